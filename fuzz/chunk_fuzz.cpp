@@ -1,0 +1,139 @@
+// Feeds arbitrary bytes to the chunk archive: headers parsed from memory, and
+// lookups, reads and copies through a file holding the bytes. Whatever the bytes,
+// nothing may crash, a read must hand out exactly its raw size, and a copied
+// entry must read back as the original.
+#include <QtGlobal>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "_manga/chunk.h"
+#include "_manga/text_encoding.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+// A private file created once per process, removed at exit.
+class CScratchFile {
+public:
+    explicit CScratchFile(const char* stem)
+    {
+        const char* folder = std::getenv("TMPDIR");
+        m_path = std::string(folder && *folder ? folder : "/tmp") + "/" + stem + "-XXXXXX";
+        const int fd = mkstemp(&m_path[0]);
+        Check(fd >= 0);
+        close(fd);
+    }
+    ~CScratchFile() { std::remove(m_path.c_str()); }
+
+    vask::WString Path() const { return vask::Utf8ToWString(m_path); }
+
+    void Fill(const uint8_t* data, size_t size) const
+    {
+        FILE* file = std::fopen(m_path.c_str(), "wb");
+        Check(file != nullptr);
+        Check(size == 0 || std::fwrite(data, 1, size, file) == size);
+        Check(std::fclose(file) == 0);
+    }
+
+private:
+    std::string m_path;
+};
+
+// The names of the headers found anywhere in the bytes, with where the first one starts.
+std::vector<std::string> NamesInBytes(const uint8_t* data, size_t size, int& firstHeader)
+{
+    std::vector<std::string> names = {"_Property_", "thumb", std::string(63, 'n')};
+    firstHeader = 0;
+    for (size_t at = 0; at + vask::kChunkHeaderSize <= size && names.size() < 12; ++at) {
+        if (std::memcmp(data + at, "PAC ", 4) != 0)
+            continue;
+        if (names.size() == 3)
+            firstHeader = static_cast<int>(at);
+        vask::TChunkHeader header;
+        header.Load(data + at);
+        names.push_back(header.GetName());
+    }
+    return names;
+}
+
+bool ReadPayload(vask::CChunkReader& reader, const std::string& name, std::vector<uint8_t>& payload)
+{
+    vask::TChunkHeader header;
+    uint8_t* data = reinterpret_cast<uint8_t*>(&payload);
+    const bool found = reader.ReadChunk(name, header, data);
+    if (!found) {
+        Check(data == nullptr);
+        return false;
+    }
+    Check(header.GetName() == name);
+    Check(header.m_rawSize >= 0 && header.m_rawSize <= vask::kChunkMaxRawSize);
+    Check((data == nullptr) == (header.m_rawSize == 0));
+    payload.assign(data, data + header.m_rawSize);
+    std::free(data);
+    return true;
+}
+
+void CheckCopy(vask::CChunkReader& reader, const std::string& name, const std::vector<uint8_t>& original,
+               const CScratchFile& copy)
+{
+    vask::CFile destination;
+    Check(destination.OpenWrite(copy.Path()));
+    if (!reader.CopyChunk(name, "copy", destination))
+        return;
+    destination.Close();
+    vask::CChunkReader copied;
+    Check(copied.Open(copy.Path()));
+    std::vector<uint8_t> payload;
+    Check(ReadPayload(copied, "copy", payload));
+    Check(payload == original);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool quiet = (qInstallMessageHandler(Quiet), true);
+    static const CScratchFile archive("qm-chunk-fuzz");
+    static const CScratchFile copy("qm-chunk-fuzz-copy");
+    (void)quiet;
+
+    int firstHeader = 0;
+    const std::vector<std::string> names = NamesInBytes(data, size, firstHeader);
+    archive.Fill(data, size);
+
+    vask::CChunkReader reader;
+    Check(reader.Open(archive.Path()));
+    Check(reader.GetFileSize() == static_cast<int64_t>(size));
+    for (int base : {0, firstHeader}) {
+        reader.SetBaseOffset(base);
+        for (const std::string& name : names) {
+            std::vector<uint8_t> payload;
+            vask::TChunkHeader header;
+            const bool found = reader.FindChunk(name, header);
+            const bool read = ReadPayload(reader, name, payload);
+            Check(found || !read);
+            if (read)
+                CheckCopy(reader, name, payload, copy);
+            uint8_t* oneShot = nullptr;
+            Check(vask::ReadChunkFromFile(archive.Path(), base, name, header, oneShot) == read);
+            std::free(oneShot);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+// Feeds arbitrary bytes to the zlib block functions and checks them against the
+// system zlib: the first two bytes choose the capacity, the rest is the stream.
+// The rest is also deflated and must inflate back unchanged.
+#include <QtGlobal>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "_manga/lexical.h"
+#include "_manga/zlib_block.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+// The system zlib's view of the stream: whether it is whole and sound, and its bytes.
+bool SystemInflate(const uint8_t* data, int size, std::vector<uint8_t>& out)
+{
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    uint8_t block[16384];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = block;
+        stream.avail_out = sizeof(block);
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.insert(out.end(), block, block + (sizeof(block) - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END;
+}
+
+void CheckInflate(const uint8_t* stream, int size, int capacity)
+{
+    std::vector<uint8_t> expected;
+    const bool sound = SystemInflate(stream, size, expected);
+
+    std::vector<uint8_t> out(static_cast<size_t>(capacity) + 1, 0xA5);
+    int length = -1;
+    const bool ok = vask::UncompressZlib(stream, size, out.data(), length, capacity);
+    Check(out[static_cast<size_t>(capacity)] == 0xA5); // nothing beyond the capacity
+    if (ok) {
+        Check(length <= capacity);
+        Check(size == 0 || sound);
+        Check(std::equal(expected.begin(), expected.end(), out.begin()) &&
+              expected.size() == static_cast<size_t>(length));
+    } else {
+        Check(length == 0 || (sound && length == static_cast<int>(expected.size()) && length > capacity));
+    }
+
+    vask::CStringBuffer buffer;
+    const bool appended = vask::UncompressZlibToBuffer(stream, size, buffer);
+    Check(appended == (sound && !expected.empty()));
+    if (appended)
+        Check(buffer.GetLength() == static_cast<int>(expected.size()) &&
+              std::memcmp(buffer.GetData(), expected.data(), expected.size()) == 0);
+}
+
+void CheckRoundTrip(const uint8_t* data, int size)
+{
+    std::vector<uint8_t> packed(static_cast<size_t>(size) + 64);
+    int packedLength = -1;
+    Check(vask::CompressZlib(data, size, packed.data(), packedLength, static_cast<int>(packed.size())));
+    std::vector<uint8_t> back(static_cast<size_t>(size) + 1);
+    int length = -1;
+    Check(vask::UncompressZlib(packed.data(), packedLength, back.data(), length, size));
+    Check(length == size && std::memcmp(back.data(), data, static_cast<size_t>(size)) == 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool quiet = (qInstallMessageHandler(Quiet), true);
+    (void)quiet;
+    if (size < 2 || size > (1u << 20))
+        return 0;
+    const int capacity = (data[0] | data[1] << 8) * 16;
+    const uint8_t* stream = data + 2;
+    const int streamSize = static_cast<int>(size - 2);
+    CheckInflate(stream, streamSize, capacity);
+    CheckRoundTrip(stream, streamSize);
+    return 0;
+}
