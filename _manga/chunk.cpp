@@ -13,6 +13,9 @@ namespace {
 const char kChunkMagic[4] = {'P', 'A', 'C', ' '};
 const int kScratchMargin = 65536;
 const int kCopyBlockSize = 65536;
+// Deflate cannot expand a byte into more than 1,032 bytes; a raw size beyond
+// that is a damaged header, whose memory is not worth reserving.
+const int64_t kMaxInflateRatio = 1032;
 
 void PutInt32(uint8_t* bytes, int32_t value)
 {
@@ -81,8 +84,6 @@ bool ReadStored(CFile& file, const TChunkHeader& header, uint8_t* out)
 
 bool ReadDeflated(CFile& file, const TChunkHeader& header, uint8_t* out)
 {
-    if (header.m_storedSize == 0)
-        return false;
     uint8_t* packed = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(header.m_storedSize)));
     if (!packed)
         return false;
@@ -99,6 +100,8 @@ bool ReadPayload(CFile& file, const TChunkHeader& header, uint8_t*& data)
 {
     if (header.m_rawSize == 0)
         return true;
+    if (header.m_mode == kChunkZlib && header.m_rawSize > kMaxInflateRatio * header.m_storedSize)
+        return false;
     uint8_t* out = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(header.m_rawSize)));
     if (!out)
         return false;

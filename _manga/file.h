@@ -15,7 +15,7 @@ namespace vask {
 // start set; a successful open clears the flag of its direction, and only a
 // failed transfer sets it again. The position counts requested bytes, also
 // of a short read or write. Transfers and skips that would take the position
-// outside 0..INT_MAX fail (and set the flag of their direction).
+// outside 0..INT_MAX fail without moving; a refused transfer sets its flag.
 class CFile {
 public:
     CFile() = default;

@@ -1,5 +1,6 @@
 #include "key_state.h"
 
+#include "lexical.h"
 #include "timing.h"
 
 #include "platform/key_state_qt.h"
@@ -138,10 +139,9 @@ WString GetKeyName(int virtualKey)
         {107, u"+"},       {109, u"-"},
     };
     if (virtualKey >= 96 && virtualKey <= 105)
-        return u"Num" + WString(1, static_cast<WChar>(u'0' + (virtualKey - 96)));
+        return u"Num" + IntToWStr(virtualKey - 96);
     if (virtualKey >= 112 && virtualKey <= 135)
-        return u"F" + WString(1, u'0').replace(0, 1, std::u16string()) +
-               WString(IntToWStrDigits(virtualKey - 111));
+        return u"F" + IntToWStr(virtualKey - 111);
     for (const auto& entry : kNames) {
         if (entry.m_key == virtualKey)
             return entry.m_name;

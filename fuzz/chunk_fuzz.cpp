@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,22 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
 {
 }
 
+// $TMPDIR, else memory-backed /dev/shm: rewriting a file on disk for every
+// input costs more than the reading under test.
+std::string ScratchFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    if (folder && *folder)
+        return folder;
+    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
 // A private file created once per process, removed at exit.
 class CScratchFile {
 public:
     explicit CScratchFile(const char* stem)
     {
-        const char* folder = std::getenv("TMPDIR");
-        m_path = std::string(folder && *folder ? folder : "/tmp") + "/" + stem + "-XXXXXX";
+        m_path = ScratchFolder() + "/" + stem + "-XXXXXX";
         const int fd = mkstemp(&m_path[0]);
         Check(fd >= 0);
         close(fd);
@@ -58,18 +68,18 @@ private:
 // The names of the headers found anywhere in the bytes, with where the first one starts.
 std::vector<std::string> NamesInBytes(const uint8_t* data, size_t size, int& firstHeader)
 {
-    std::vector<std::string> names = {"_Property_", "thumb", std::string(63, 'n')};
-    firstHeader = 0;
+    std::set<std::string> names = {"_Property_", "thumb", std::string(63, 'n')};
+    firstHeader = -1;
     for (size_t at = 0; at + vask::kChunkHeaderSize <= size && names.size() < 12; ++at) {
         if (std::memcmp(data + at, "PAC ", 4) != 0)
             continue;
-        if (names.size() == 3)
+        if (firstHeader < 0)
             firstHeader = static_cast<int>(at);
         vask::TChunkHeader header;
         header.Load(data + at);
-        names.push_back(header.GetName());
+        names.insert(header.GetName());
     }
-    return names;
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 bool ReadPayload(vask::CChunkReader& reader, const std::string& name, std::vector<uint8_t>& payload)
@@ -120,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vask::CChunkReader reader;
     Check(reader.Open(archive.Path()));
     Check(reader.GetFileSize() == static_cast<int64_t>(size));
-    for (int base : {0, firstHeader}) {
+    std::vector<int> bases = {0};
+    if (firstHeader > 0)
+        bases.push_back(firstHeader);
+    for (int base : bases) {
         reader.SetBaseOffset(base);
         for (const std::string& name : names) {
             std::vector<uint8_t> payload;

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the zlib block functions and checks them against the
-// system zlib: the first two bytes choose the capacity, the rest is the stream.
+// system zlib: the first two bytes are the capacity (little-endian), the rest is the stream.
 // The rest is also deflated and must inflate back unchanged.
 #include <QtGlobal>
 
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     if (size < 2 || size > (1u << 20))
         return 0;
-    const int capacity = (data[0] | data[1] << 8) * 16;
+    const int capacity = data[0] | data[1] << 8;
     const uint8_t* stream = data + 2;
     const int streamSize = static_cast<int>(size - 2);
     CheckInflate(stream, streamSize, capacity);

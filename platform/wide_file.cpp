@@ -24,7 +24,14 @@ FILE* WideFOpen(const WString& path, const char* mode)
     if (mode == nullptr || !WidePathToNative(path, native)) {
         return nullptr;
     }
-    return std::fopen(native.c_str(), mode);
+    FILE* file = std::fopen(native.c_str(), mode);
+    // A folder opens for reading here, but is no file to read.
+    struct stat info;
+    if (file != nullptr && (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 TCreateResult CreateFileExclusive(const WString& path)

@@ -13,7 +13,8 @@ namespace vask {
 // which could not reach the system unchanged.
 bool WidePathToNative(const WString& path, std::string& native);
 
-// fopen of a wide path; null when the path cannot be converted or opened.
+// fopen of a wide path; null when the path cannot be converted or opened, or
+// names a folder.
 FILE* WideFOpen(const WString& path, const char* mode);
 
 enum TCreateResult { CREATE_DONE, CREATE_EXISTS, CREATE_FAILED };

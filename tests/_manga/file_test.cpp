@@ -373,6 +373,17 @@ TEST_F(FileTest, CompareFilesComparesSizeAndEveryByte)
     EXPECT_FALSE(CompareFiles(Path("missing1"), Path("missing2")));
 }
 
+TEST_F(FileTest, FoldersAreNoFiles)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("f1"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("f2"));
+    CFile file;
+    EXPECT_FALSE(file.OpenRead(Path("f1")));
+    EXPECT_EQ(nullptr, OpenFile(Path("f1"), u"rb"));
+    EXPECT_FALSE(CompareFiles(Path("f1"), Path("f2")));
+    EXPECT_FALSE(CopyFileByStdio(Path("f1"), Path("copy.bin")));
+}
+
 class TempFolderTest : public FileTest {
 protected:
     void SetUp() override

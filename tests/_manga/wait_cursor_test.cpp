@@ -8,6 +8,13 @@
 
 #include <thread>
 
+// The offscreen platform plugin of Qt 5 never frees its screen objects; those leaks are
+// Qt's own, not the cursor code's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\n";
+}
+
 namespace {
 
 using namespace vask;
