@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace vask {
@@ -29,6 +28,18 @@ inline uint32_t Div65535Wide(uint64_t x)
 {
     return static_cast<uint32_t>((x + 1 + ((x + 1) >> 16)) >> 16);
 }
+
+// floor(n / t) for a quotient below 2^16 and 0 < t < 2^24, with one division per
+// pixel instead of one per channel: n * (1 / t) is off by less than 2^-35, and the
+// bias 2^-24 lies between that error and the smallest gap 1 / t to the next integer.
+class CFloorDivider {
+public:
+    explicit CFloorDivider(uint32_t t) : m_inverse(1.0 / t) {}
+    uint32_t operator()(uint32_t n) const { return static_cast<uint32_t>(n * m_inverse + 0x1p-24); }
+
+private:
+    double m_inverse;
+};
 
 // ---- pixel access per width ----
 
@@ -293,6 +304,11 @@ void SourceOver32(uint32_t& dst, uint32_t src, uint32_t opacity)
     const uint32_t t = 255 * da + a - e * da;
     if (t == 0)
         return;
+    // Transparent destination: the mode result has weight 0 and the mean is the source.
+    if (da == 0) {
+        dst = e << 24 | (src & 0x00FFFFFFu);
+        return;
+    }
     uint32_t x[3];
     MixedModeResult<M, W>(dst, src, e, x);
     uint32_t w = (t + 510) >> 8;
@@ -300,8 +316,9 @@ void SourceOver32(uint32_t& dst, uint32_t src, uint32_t opacity)
         w = Div255(da * w);
     if (w <= 254) {
         const uint32_t k = da * (255 - e);
+        const CFloorDivider divide(t);
         for (int i = 0; i < 3; ++i) {
-            const uint32_t n = (W::Channel(dst, i) * k + W::Channel(src, i) * a) / t;
+            const uint32_t n = divide(W::Channel(dst, i) * k + W::Channel(src, i) * a);
             x[i] = Div255(w * x[i] + n * (255 - w));
         }
     }
@@ -322,13 +339,19 @@ void SourceOver64(uint64_t& dst, uint64_t src, uint32_t opacity)
     const uint32_t ao = Div65535Wide(uint64_t(65535) * da + a - uint64_t(e) * da);
     if (ao == 0)
         return;
+    // Transparent destination: ao = e, the mode result has weight 0 and the mean is the source.
+    if (da == 0) {
+        dst = uint64_t(ao) << 48 | (src & 0x0000FFFFFFFFFFFFull);
+        return;
+    }
     uint32_t x[3];
     MixedModeResult<M, W>(dst, src, e, x);
     const uint32_t w = da == 65535 ? ao : Div65535(da * ao);
     if (w != 65535) {
         const uint32_t wd = Div65535((65535 - e) * da);
+        const CFloorDivider divide(ao);
         for (int i = 0; i < 3; ++i) {
-            const uint32_t n = (W::Channel(dst, i) * wd + W::Channel(src, i) * e) / ao;
+            const uint32_t n = divide(W::Channel(dst, i) * wd + W::Channel(src, i) * e);
             x[i] = Div65535(w * x[i] + n * (65535 - w));
         }
     }
@@ -341,6 +364,120 @@ inline uint32_t Invert32(uint32_t d, uint32_t s, uint32_t e)
     const int32_t amount = static_cast<int32_t>(Div255((255 - s) * e));
     return static_cast<uint32_t>(static_cast<int32_t>(d) + Div255Signed((255 - 2 * static_cast<int32_t>(d)) * amount));
 }
+
+// ---- normal and inverse kernels ----
+
+inline void NormalProtect32(uint32_t& dst, uint32_t src, uint32_t opacity)
+{
+    const uint32_t sa = src >> 24;
+    if (opacity == 0 || sa == 0)
+        return;
+    if (opacity == 255 && sa == 255) {
+        dst = (dst & 0xFF000000u) | (src & 0x00FFFFFFu);
+        return;
+    }
+    const uint32_t e = Div255(opacity * sa);
+    uint32_t x[3];
+    for (int i = 0; i < 3; ++i)
+        x[i] = Div255(TWidth32::Channel(dst, i) * (255 - e) + TWidth32::Channel(src, i) * e);
+    dst = TWidth32::Pack(x, dst >> 24);
+}
+
+inline void Normal32(uint32_t& dst, uint32_t src, uint32_t opacity)
+{
+    const uint32_t da = dst >> 24;
+    const uint32_t a = (src >> 24) * opacity;
+    const uint32_t e = Div255(a);
+    const uint32_t t = 255 * da + a - e * da;
+    if (t == 0)
+        return;
+    // Opaque source or transparent destination: the weighted mean below is the source itself.
+    if (a == 65025 || da == 0) {
+        dst = e << 24 | (src & 0x00FFFFFFu);
+        return;
+    }
+    const uint32_t wd = da * (255 - e);
+    const CFloorDivider divide(t);
+    uint32_t x[3];
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t d = TWidth32::Channel(dst, i);
+        const uint32_t s = TWidth32::Channel(src, i);
+        x[i] = d == s ? d : divide(d * wd + s * a);
+    }
+    dst = TWidth32::Pack(x, Div255(t));
+}
+
+inline void NormalProtect64(uint64_t& dst, uint64_t src, uint32_t opacity)
+{
+    const uint32_t sa = TWidth64::Alpha(src);
+    if (sa == 65535 && opacity == 65535) {
+        dst = (dst & 0xFFFF000000000000ull) | (src & 0x0000FFFFFFFFFFFFull);
+        return;
+    }
+    const uint32_t e = Div65535(opacity * sa);
+    uint32_t x[3];
+    for (int i = 0; i < 3; ++i)
+        x[i] = Div65535(TWidth64::Channel(src, i) * e + TWidth64::Channel(dst, i) * (65535 - e));
+    dst = TWidth64::Pack(x, TWidth64::Alpha(dst));
+}
+
+inline void Normal64(uint64_t& dst, uint64_t src, uint32_t opacity)
+{
+    const uint32_t da = TWidth64::Alpha(dst);
+    const uint32_t a = TWidth64::Alpha(src) * opacity;
+    const uint32_t e = Div65535(a);
+    const uint32_t ao = Div65535Wide(uint64_t(65535) * da + a - uint64_t(e) * da);
+    if (ao == 0)
+        return;
+    const uint32_t wd = Div65535(da * (65535 - e));
+    // No destination weight and nothing lost to rounding: the weighted mean below is the source itself.
+    if (wd == 0 && e == ao) {
+        dst = uint64_t(ao) << 48 | (src & 0x0000FFFFFFFFFFFFull);
+        return;
+    }
+    const CFloorDivider divide(ao);
+    uint32_t x[3];
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t d = TWidth64::Channel(dst, i);
+        const uint32_t s = TWidth64::Channel(src, i);
+        x[i] = d == s ? d : divide(d * wd + s * e);
+    }
+    dst = TWidth64::Pack(x, ao);
+}
+
+inline void InverseProtect32(uint32_t& dst, uint32_t src, uint32_t opacity)
+{
+    const uint32_t e = Div255(opacity * (src >> 24));
+    uint32_t x[3];
+    for (int i = 0; i < 3; ++i)
+        x[i] = Invert32(TWidth32::Channel(dst, i), TWidth32::Channel(src, i), e);
+    dst = TWidth32::Pack(x, dst >> 24);
+}
+
+inline void Inverse32(uint32_t& dst, uint32_t src, uint32_t opacity)
+{
+    const uint32_t da = dst >> 24;
+    const uint32_t a = opacity * (src >> 24);
+    const uint32_t t = 255 * da + a - a / 255 * da;
+    if (t == 0)
+        return;
+    const uint32_t ao = t / 255;
+    const uint32_t e = Div255(a);
+    const uint32_t w = da * ao / 255;
+    const uint32_t k = da * ((65025 - a) / 255);
+    uint32_t x[3];
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t d = TWidth32::Channel(dst, i);
+        const uint32_t s = TWidth32::Channel(src, i);
+        const uint32_t inverted = Invert32(d, s, e);
+        const uint32_t n = (s * a + d * k) / t;
+        x[i] = (inverted * w + n * (255 - w)) / 255;
+    }
+    dst = TWidth32::Pack(x, ao);
+}
+
+// The 64-bit inverse mode leaves the pixel as it is.
+inline void Unchanged64(uint64_t&, uint64_t, uint32_t) {}
 
 } // namespace
 
@@ -363,120 +500,16 @@ int32_t GetBlendModeFromName(const char* name)
     return BLEND_NORMAL;
 }
 
-// ---- normal kernels ----
+// ---- normal and inverse kernels ----
 
-void BlendNormalProtect32(uint32_t& dst, uint32_t src, uint32_t opacity)
-{
-    const uint32_t sa = src >> 24;
-    if (opacity == 0 || sa == 0)
-        return;
-    if (opacity == 255 && sa == 255) {
-        dst = (dst & 0xFF000000u) | (src & 0x00FFFFFFu);
-        return;
-    }
-    const uint32_t e = Div255(opacity * sa);
-    uint32_t x[3];
-    for (int i = 0; i < 3; ++i)
-        x[i] = Div255(TWidth32::Channel(dst, i) * (255 - e) + TWidth32::Channel(src, i) * e);
-    dst = TWidth32::Pack(x, dst >> 24);
-}
-
-void BlendNormal32(uint32_t& dst, uint32_t src, uint32_t opacity)
-{
-    const uint32_t da = dst >> 24;
-    const uint32_t a = (src >> 24) * opacity;
-    const uint32_t e = Div255(a);
-    const uint32_t t = 255 * da + a - e * da;
-    if (t == 0)
-        return;
-    // Opaque source or transparent destination: the weighted mean below is the source itself.
-    if (a == 65025 || da == 0) {
-        dst = e << 24 | (src & 0x00FFFFFFu);
-        return;
-    }
-    const uint32_t wd = da * (255 - e);
-    uint32_t x[3];
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t d = TWidth32::Channel(dst, i);
-        const uint32_t s = TWidth32::Channel(src, i);
-        x[i] = d == s ? d : (d * wd + s * a) / t;
-    }
-    dst = TWidth32::Pack(x, Div255(t));
-}
-
-void BlendNormalProtect64(uint64_t& dst, uint64_t src, uint32_t opacity)
-{
-    const uint32_t sa = TWidth64::Alpha(src);
-    if (sa == 65535 && opacity == 65535) {
-        dst = (dst & 0xFFFF000000000000ull) | (src & 0x0000FFFFFFFFFFFFull);
-        return;
-    }
-    const uint32_t e = Div65535(opacity * sa);
-    uint32_t x[3];
-    for (int i = 0; i < 3; ++i)
-        x[i] = Div65535(TWidth64::Channel(src, i) * e + TWidth64::Channel(dst, i) * (65535 - e));
-    dst = TWidth64::Pack(x, TWidth64::Alpha(dst));
-}
-
-void BlendNormal64(uint64_t& dst, uint64_t src, uint32_t opacity)
-{
-    const uint32_t da = TWidth64::Alpha(dst);
-    const uint32_t a = TWidth64::Alpha(src) * opacity;
-    const uint32_t e = Div65535(a);
-    const uint32_t ao = Div65535Wide(uint64_t(65535) * da + a - uint64_t(e) * da);
-    if (ao == 0)
-        return;
-    const uint32_t wd = Div65535(da * (65535 - e));
-    // No destination weight and nothing lost to rounding: the weighted mean below is the source itself.
-    if (wd == 0 && e == ao) {
-        dst = uint64_t(ao) << 48 | (src & 0x0000FFFFFFFFFFFFull);
-        return;
-    }
-    uint32_t x[3];
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t d = TWidth64::Channel(dst, i);
-        const uint32_t s = TWidth64::Channel(src, i);
-        x[i] = d == s ? d : (d * wd + s * e) / ao;
-    }
-    dst = TWidth64::Pack(x, ao);
-}
-
-// ---- inverse kernels ----
-
-void BlendInverseProtect32(uint32_t& dst, uint32_t src, uint32_t opacity)
-{
-    const uint32_t e = Div255(opacity * (src >> 24));
-    uint32_t x[3];
-    for (int i = 0; i < 3; ++i)
-        x[i] = Invert32(TWidth32::Channel(dst, i), TWidth32::Channel(src, i), e);
-    dst = TWidth32::Pack(x, dst >> 24);
-}
-
-void BlendInverse32(uint32_t& dst, uint32_t src, uint32_t opacity)
-{
-    const uint32_t da = dst >> 24;
-    const uint32_t a = opacity * (src >> 24);
-    const uint32_t t = 255 * da + a - a / 255 * da;
-    if (t == 0)
-        return;
-    const uint32_t ao = t / 255;
-    const uint32_t e = Div255(a);
-    const uint32_t w = da * ao / 255;
-    const uint32_t k = da * ((65025 - a) / 255);
-    uint32_t x[3];
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t d = TWidth32::Channel(dst, i);
-        const uint32_t s = TWidth32::Channel(src, i);
-        const uint32_t inverted = Invert32(d, s, e);
-        const uint32_t n = (s * a + d * k) / t;
-        x[i] = (inverted * w + n * (255 - w)) / 255;
-    }
-    dst = TWidth32::Pack(x, ao);
-}
-
-void BlendInverseProtect64(uint64_t&, uint64_t, uint32_t) {}
-
-void BlendInverse64(uint64_t&, uint64_t, uint32_t) {}
+void BlendNormalProtect32(uint32_t& dst, uint32_t src, uint32_t opacity) { NormalProtect32(dst, src, opacity); }
+void BlendNormal32(uint32_t& dst, uint32_t src, uint32_t opacity) { Normal32(dst, src, opacity); }
+void BlendNormalProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { NormalProtect64(dst, src, opacity); }
+void BlendNormal64(uint64_t& dst, uint64_t src, uint32_t opacity) { Normal64(dst, src, opacity); }
+void BlendInverseProtect32(uint32_t& dst, uint32_t src, uint32_t opacity) { InverseProtect32(dst, src, opacity); }
+void BlendInverse32(uint32_t& dst, uint32_t src, uint32_t opacity) { Inverse32(dst, src, opacity); }
+void BlendInverseProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
+void BlendInverse64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
 
 // ---- mode kernels ----
 
@@ -524,8 +557,11 @@ namespace {
 template <class TPixel, void (*Kernel)(TPixel&, TPixel, uint32_t)>
 void BlendRow(TPixel* dst, const TPixel* src, int32_t count, uint32_t opacity)
 {
-    for (int32_t i = 0; i < count; ++i)
-        Kernel(dst[i], src[i], opacity);
+    for (int32_t i = 0; i < count; ++i) {
+        TPixel pixel = dst[i];
+        Kernel(pixel, src[i], opacity);
+        dst[i] = pixel;
+    }
 }
 
 template <class TPixel>
@@ -534,48 +570,75 @@ struct TBlendEntry {
     void (*row)(TPixel*, const TPixel*, int32_t, uint32_t);
 };
 
-#define VASK_ENTRY(TPixel, Kernel) {Kernel, BlendRow<TPixel, Kernel>}
-#define VASK_ENTRIES32(Stem, Name32) {VASK_ENTRY(uint32_t, Name32), VASK_ENTRY(uint32_t, Blend##Stem##Protect32)}
-#define VASK_ENTRIES64(Stem, Name64) {VASK_ENTRY(uint64_t, Name64), VASK_ENTRY(uint64_t, Blend##Stem##Protect64)}
+// Rows run the internal kernel bodies so that they inline into the pixel loop.
+#define VASK_ENTRY(TPixel, Kernel, Body) {Kernel, BlendRow<TPixel, Body>}
+#define VASK_MODE32(Stem, Name32, Mode)                                                                            \
+    {VASK_ENTRY(uint32_t, Name32, SourceOver32<Mode>), VASK_ENTRY(uint32_t, Blend##Stem##Protect32, (KeepAlpha<Mode, TWidth32>))}
+#define VASK_MODE64(Stem, Name64, Mode)                                                                            \
+    {VASK_ENTRY(uint64_t, Name64, SourceOver64<Mode>), VASK_ENTRY(uint64_t, Blend##Stem##Protect64, (KeepAlpha<Mode, TWidth64>))}
 
-// [mode][keepAlpha]
+// [mode][keepAlpha]; pass-through paints as normal.
 const TBlendEntry<uint32_t> kBlend32[BLEND_MODE_COUNT][2] = {
-    VASK_ENTRIES32(Normal, BlendNormal32),         VASK_ENTRIES32(Normal, BlendNormal32),
-    VASK_ENTRIES32(Mul, BlendMul32),               VASK_ENTRIES32(Add, BlendAdd32),
-    VASK_ENTRIES32(Add2, BlendAdd2_32),            VASK_ENTRIES32(Sub, BlendSub32),
-    VASK_ENTRIES32(Inverse, BlendInverse32),       VASK_ENTRIES32(Div, BlendDiv32),
-    VASK_ENTRIES32(Overlay, BlendOverlay32),       VASK_ENTRIES32(Screen, BlendScreen32),
-    VASK_ENTRIES32(Light, BlendLight32),           VASK_ENTRIES32(Dark, BlendDark32),
-    VASK_ENTRIES32(Diff, BlendDiff32),             VASK_ENTRIES32(Exclusion, BlendExclusion32),
-    VASK_ENTRIES32(Dodge, BlendDodge32),           VASK_ENTRIES32(Burn, BlendBurn32),
-    VASK_ENTRIES32(LDodge, BlendLDodge32),         VASK_ENTRIES32(LBurn, BlendLBurn32),
-    VASK_ENTRIES32(SoftLight, BlendSoftLight32),   VASK_ENTRIES32(HardLight, BlendHardLight32),
-    VASK_ENTRIES32(Hue, BlendHue32),               VASK_ENTRIES32(Saturation, BlendSaturation32),
-    VASK_ENTRIES32(Color, BlendColor32),           VASK_ENTRIES32(Luminosity, BlendLuminosity32),
-    VASK_ENTRIES32(HardMix, BlendHardMix32),
+    {VASK_ENTRY(uint32_t, BlendNormal32, Normal32), VASK_ENTRY(uint32_t, BlendNormalProtect32, NormalProtect32)},
+    {VASK_ENTRY(uint32_t, BlendNormal32, Normal32), VASK_ENTRY(uint32_t, BlendNormalProtect32, NormalProtect32)},
+    VASK_MODE32(Mul, BlendMul32, TModeMul),
+    VASK_MODE32(Add, BlendAdd32, TModeAdd),
+    VASK_MODE32(Add2, BlendAdd2_32, TModeAdd2),
+    VASK_MODE32(Sub, BlendSub32, TModeSub),
+    {VASK_ENTRY(uint32_t, BlendInverse32, Inverse32), VASK_ENTRY(uint32_t, BlendInverseProtect32, InverseProtect32)},
+    VASK_MODE32(Div, BlendDiv32, TModeDiv),
+    VASK_MODE32(Overlay, BlendOverlay32, TModeOverlay),
+    VASK_MODE32(Screen, BlendScreen32, TModeScreen),
+    VASK_MODE32(Light, BlendLight32, TModeLight),
+    VASK_MODE32(Dark, BlendDark32, TModeDark),
+    VASK_MODE32(Diff, BlendDiff32, TModeDiff),
+    VASK_MODE32(Exclusion, BlendExclusion32, TModeExclusion),
+    VASK_MODE32(Dodge, BlendDodge32, TModeDodge),
+    VASK_MODE32(Burn, BlendBurn32, TModeBurn),
+    VASK_MODE32(LDodge, BlendLDodge32, TModeAdd),
+    VASK_MODE32(LBurn, BlendLBurn32, TModeLBurn),
+    VASK_MODE32(SoftLight, BlendSoftLight32, TModeSoftLight),
+    VASK_MODE32(HardLight, BlendHardLight32, TModeHardLight),
+    VASK_MODE32(Hue, BlendHue32, TModeHue),
+    VASK_MODE32(Saturation, BlendSaturation32, TModeSaturation),
+    VASK_MODE32(Color, BlendColor32, TModeColor),
+    VASK_MODE32(Luminosity, BlendLuminosity32, TModeLuminosity),
+    VASK_MODE32(HardMix, BlendHardMix32, TModeHardMix),
 };
 
 const TBlendEntry<uint64_t> kBlend64[BLEND_MODE_COUNT][2] = {
-    VASK_ENTRIES64(Normal, BlendNormal64),         VASK_ENTRIES64(Normal, BlendNormal64),
-    VASK_ENTRIES64(Mul, BlendMul64),               VASK_ENTRIES64(Add, BlendAdd64),
-    VASK_ENTRIES64(Add2, BlendAdd2_64),            VASK_ENTRIES64(Sub, BlendSub64),
-    VASK_ENTRIES64(Inverse, BlendInverse64),       VASK_ENTRIES64(Div, BlendDiv64),
-    VASK_ENTRIES64(Overlay, BlendOverlay64),       VASK_ENTRIES64(Screen, BlendScreen64),
-    VASK_ENTRIES64(Light, BlendLight64),           VASK_ENTRIES64(Dark, BlendDark64),
-    VASK_ENTRIES64(Diff, BlendDiff64),             VASK_ENTRIES64(Exclusion, BlendExclusion64),
-    VASK_ENTRIES64(Dodge, BlendDodge64),           VASK_ENTRIES64(Burn, BlendBurn64),
-    VASK_ENTRIES64(LDodge, BlendLDodge64),         VASK_ENTRIES64(LBurn, BlendLBurn64),
-    VASK_ENTRIES64(SoftLight, BlendSoftLight64),   VASK_ENTRIES64(HardLight, BlendHardLight64),
-    VASK_ENTRIES64(Hue, BlendHue64),               VASK_ENTRIES64(Saturation, BlendSaturation64),
-    VASK_ENTRIES64(Color, BlendColor64),           VASK_ENTRIES64(Luminosity, BlendLuminosity64),
-    VASK_ENTRIES64(HardMix, BlendHardMix64),
+    {VASK_ENTRY(uint64_t, BlendNormal64, Normal64), VASK_ENTRY(uint64_t, BlendNormalProtect64, NormalProtect64)},
+    {VASK_ENTRY(uint64_t, BlendNormal64, Normal64), VASK_ENTRY(uint64_t, BlendNormalProtect64, NormalProtect64)},
+    VASK_MODE64(Mul, BlendMul64, TModeMul),
+    VASK_MODE64(Add, BlendAdd64, TModeAdd),
+    VASK_MODE64(Add2, BlendAdd2_64, TModeAdd2),
+    VASK_MODE64(Sub, BlendSub64, TModeSub),
+    {VASK_ENTRY(uint64_t, BlendInverse64, Unchanged64), VASK_ENTRY(uint64_t, BlendInverseProtect64, Unchanged64)},
+    VASK_MODE64(Div, BlendDiv64, TModeDiv),
+    VASK_MODE64(Overlay, BlendOverlay64, TModeOverlay),
+    VASK_MODE64(Screen, BlendScreen64, TModeScreen),
+    VASK_MODE64(Light, BlendLight64, TModeLight),
+    VASK_MODE64(Dark, BlendDark64, TModeDark),
+    VASK_MODE64(Diff, BlendDiff64, TModeDiff),
+    VASK_MODE64(Exclusion, BlendExclusion64, TModeExclusion),
+    VASK_MODE64(Dodge, BlendDodge64, TModeDodge),
+    VASK_MODE64(Burn, BlendBurn64, TModeBurn),
+    VASK_MODE64(LDodge, BlendLDodge64, TModeAdd),
+    VASK_MODE64(LBurn, BlendLBurn64, TModeLBurn),
+    VASK_MODE64(SoftLight, BlendSoftLight64, TModeSoftLight),
+    VASK_MODE64(HardLight, BlendHardLight64, TModeHardLight),
+    VASK_MODE64(Hue, BlendHue64, TModeHue),
+    VASK_MODE64(Saturation, BlendSaturation64, TModeSaturation),
+    VASK_MODE64(Color, BlendColor64, TModeColor),
+    VASK_MODE64(Luminosity, BlendLuminosity64, TModeLuminosity),
+    VASK_MODE64(HardMix, BlendHardMix64, TModeHardMix),
 };
 
-#undef VASK_ENTRIES64
-#undef VASK_ENTRIES32
+#undef VASK_MODE64
+#undef VASK_MODE32
 #undef VASK_ENTRY
 
-// Pass-through and unknown modes paint as normal.
+// Unknown modes paint as normal.
 int32_t KernelMode(int32_t mode)
 {
     return mode > BLEND_NORMAL && mode < BLEND_MODE_COUNT ? mode : BLEND_NORMAL;

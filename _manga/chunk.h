@@ -81,7 +81,9 @@ public:
 
     // The first entry of that name: its header and its payload, inflated, in a
     // new malloc block of raw-size bytes (null for an empty payload) that the
-    // caller frees. False when the entry is missing or its payload is damaged.
+    // caller frees. False when the entry is missing or its payload is damaged:
+    // a stream that does not inflate to exactly the raw size, or a raw size
+    // beyond what the stored bytes can inflate to (checked before allocating).
     bool ReadChunk(const std::string& name, TChunkHeader& header, uint8_t*& data);
     // The entry's header; the file is left at the start of its payload.
     bool FindChunk(const std::string& name, TChunkHeader& header);

@@ -12,9 +12,22 @@ constexpr float kLumaR = 0.3f;
 constexpr float kLumaG = 0.59f;
 constexpr float kLumaB = 0.11f;
 
+// Truncates toward zero exactly, without the slow rounding-mode switch of a direct
+// extended-to-integer conversion: the double nearest to x is stepped towards zero
+// when it lies beyond x, which keeps it inside the same integer interval.
+int32_t TruncExtended(long double x)
+{
+    if (!(x > -2147483648.0L && x < 2147483648.0L))
+        return 0; // NaN or out of range: no defined integer
+    double d = static_cast<double>(x);
+    if (x >= 0 ? static_cast<long double>(d) > x : static_cast<long double>(d) < x)
+        d = std::nextafter(d, 0.0);
+    return static_cast<int32_t>(d);
+}
+
 int32_t TruncScaled(long double v, int32_t scale)
 {
-    return static_cast<int32_t>(v * scale);
+    return TruncExtended(v * scale);
 }
 
 uint32_t ClampChannel(int32_t v, int32_t max)
@@ -103,15 +116,15 @@ void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, 
         return;
     }
     const long double x = static_cast<long double>(h) / 60;
-    const int32_t sector = static_cast<int32_t>(x);
-    const long double f = x - 2 * std::floor(sector / 2.0L) - 1;
-    const long double m = f < 0 ? f + 1 : 1 - f;
-    // Channel indices 0 = R, 1 = G, 2 = B, ordered largest, middle, smallest.
-    static const int kOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {0, 2, 1}};
+    const int32_t sector = TruncExtended(x);
     if (sector < 0 || sector > 5) {
         r = g = b = 0;
         return;
     }
+    const long double f = x - 2 * (sector / 2) - 1;
+    const long double m = f < 0 ? f + 1 : 1 - f;
+    // Channel indices 0 = R, 1 = G, 2 = B, ordered largest, middle, smallest.
+    static const int kOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {0, 2, 1}};
     static const float kWeight[3] = {kLumaR, kLumaG, kLumaB};
     const int* order = kOrder[sector];
     const TChannelOrder fit = FitChroma(c, y, m, kWeight[order[0]], kWeight[order[1]]);

@@ -50,7 +50,9 @@ public:
     bool WasTapped(int key, uint32_t& duration) const;
 
     int GetPos() const { return m_pos; }
+    // slot 0..63
     const TKeyEvent& GetEvent(int slot) const { return m_events[slot]; }
+    // The keys held after the newest event, in the order they were pressed.
     const std::vector<int>& GetHeld() const { return m_held[NewestSlot(1)]; }
 
 private:

@@ -1,5 +1,5 @@
 // Outlines of the shapes that tools and operations fill: rectangles,
-// ellipses, superellipses, rounded rectangles, stroke pieces, wedges,
+// ellipses, superellipses, rounded rectangles, stroke segments, wedges,
 // thick lines and bands along an outline. Every builder replaces its output
 // except AppendRegularPolygon. Angles are in radians; the unit normal of a
 // direction d is (-dy, dx) / |d|, zero for a zero-length direction.
@@ -24,7 +24,7 @@ public:
     void SetSuperellipse(double cx, double cy, double w, double h, double e, double a);
     // Corner radius min(w, h) / 2 * ratio, rotated by a.
     void SetRoundRect(double cx, double cy, double w, double h, double a, double ratio);
-    // A stroke piece whose half-width changes from r0 at P0 to r1 at P1.
+    // A stroke segment whose half-width changes from r0 at P0 to r1 at P1.
     void SetLineQuad(double x0, double y0, double r0, double x1, double y1, double r1);
     // Triangle with its base (half-width r) at P0 and its tip at P1.
     void SetWedge(double x0, double y0, double x1, double y1, double r);

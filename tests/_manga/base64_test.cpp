@@ -59,7 +59,9 @@ TEST(Base64Test, DecodeFollowsTheSizeRuleForUnusualTexts)
     } cases[] = {
         // Characters outside the alphabet count as 0.
         {"Y!==", std::string(1, '\x60')},
-        {"Y=Jj", std::string("\x60\x02\x63", 3)},
+        // Every "=" among the last three characters takes a byte away, wherever it stands.
+        {"Y=Jj", std::string("\x60\x02", 2)},
+        {"Y=JjYWJj", std::string("\x60\x02\x63" "abc", 6)},
         // An incomplete last group is dropped.
         {"Zm9vYg", "foo"},
         {"Zm9vY", "foo"},

@@ -130,6 +130,8 @@ TEST_F(ChunkArchive, ReadsBackStoredZlibAndEmptyEntries)
     ASSERT_TRUE(writer.WriteChunk(big.data(), 200000, "zlib", kChunkZlib));
     ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "empty0", kChunkStored));
     ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "empty1", kChunkZlib));
+    const Bytes zeros(3000000, 0); // deflates close to the format's limit of 1:1032
+    ASSERT_TRUE(writer.WriteChunk(zeros.data(), 3000000, "zeros", kChunkZlib));
     ASSERT_TRUE(writer.Close());
 
     Bytes payload;
@@ -147,6 +149,9 @@ TEST_F(ChunkArchive, ReadsBackStoredZlibAndEmptyEntries)
         EXPECT_EQ(0, header.m_storedSize);
         EXPECT_EQ(0, header.m_rawSize);
     }
+    ASSERT_TRUE(Read("a.bin", "zeros", payload, &header));
+    EXPECT_EQ(zeros, payload);
+    EXPECT_GT(header.m_rawSize / header.m_storedSize, 1000);
     // Names compare byte for byte, case and length included.
     EXPECT_FALSE(Read("a.bin", "Stored", payload));
     EXPECT_FALSE(Read("a.bin", "store", payload));
@@ -420,6 +425,7 @@ TEST_F(DamagedArchive, DamagedZlibPayloadFailsToRead)
         {"flipped check value", payloadStart + static_cast<size_t>(m_packed) - 1, 0, 0x01},
         {"raw size one too large", 0, 5001, 0},
         {"raw size one too small", 0, 4999, 0},
+        {"raw size beyond what the stream can hold", 0, 1032 * m_packed + 1, 0},
     };
     for (const Case& c : cases) {
         Bytes bytes = m_good;

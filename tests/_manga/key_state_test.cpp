@@ -111,15 +111,15 @@ TEST(KeyStateTest, RingWrapsAfterSixtyFourEvents)
     EXPECT_TRUE(keys.IsHeldSet({kCtrl, kSpace}));
 
     // The tap looks back across the end of the ring.
+    g_nowMs = 5040;
     keys.KeyUp(kSpace);
     EXPECT_EQ(keys.GetPos(), 1);
     EXPECT_EQ(keys.GetEvent(0).m_key, kSpace);
     EXPECT_FALSE(keys.GetEvent(0).m_down);
     uint32_t duration = 0;
-    g_nowMs = 0;
     EXPECT_FALSE(keys.WasTapped('A', duration));
     EXPECT_TRUE(keys.WasTapped(kSpace, duration));
-    EXPECT_EQ(duration, 0u);
+    EXPECT_EQ(duration, 40u);
     EXPECT_TRUE(keys.IsHeldOnly(kCtrl));
 }
 

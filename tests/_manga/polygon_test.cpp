@@ -126,7 +126,7 @@ TEST(PolygonBuilderTest, RoundedRectangle)
     ExpectNear({{5, 3}, {-5, 3}}, {polygon.m_points[0], polygon.m_points[1]});
 }
 
-TEST(PolygonBuilderTest, StrokePieces)
+TEST(PolygonBuilderTest, StrokeSegments)
 {
     CPolygon polygon;
     polygon.SetLineQuad(0, 0, 2, 10, 0, 1);
@@ -142,7 +142,7 @@ TEST(PolygonBuilderTest, StrokePieces)
     SetDiamond(points, 0, 0, 10, 0, 2, 0.25);
     EXPECT_EQ((TPoints{{0, 0}, {2.5, 2}, {10, 0}, {2.5, -2}}), points);
 
-    // A zero-length piece has no normal: its side points collapse.
+    // A zero-length segment has no normal: its side points collapse.
     polygon.SetLineQuad(3, 3, 2, 3, 3, 2);
     EXPECT_EQ((TPoints{{3, 3}, {3, 3}, {3, 3}, {3, 3}}), polygon.m_points);
 }

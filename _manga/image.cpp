@@ -1,0 +1,303 @@
+// CImage32: construction, pixel and row access, per-pixel writes and reads
+// and the whole-image fill and tests. Painting, blits and copies live in
+// image_paint.cpp.
+#include "image.h"
+
+#include "maths.h"
+#include "pixel_math.h"
+#include "value_kernels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+namespace vask {
+
+namespace {
+
+constexpr int32_t kBits32 = 32;
+
+uint32_t AlphaOf(TPixel32 p)
+{
+    return p.m_v >> 24;
+}
+
+TPixel32 WithAlpha(TPixel32 p, uint32_t alpha)
+{
+    return TPixel32{(p.m_v & 0x00FFFFFFu) | (alpha << 24)};
+}
+
+// Runs a blend kernel on a pixel record (the records are packed, so the
+// value is passed through a local).
+void ApplyKernel(TBlendFunc32 kernel, TPixel32* d, TPixel32 c, uint32_t o)
+{
+    uint32_t v = d->m_v;
+    kernel(v, c.m_v, o);
+    d->m_v = v;
+}
+
+} // namespace
+
+CImage32::CImage32()
+{
+    m_pixels = m_inlinePixel;
+    Resize(1, 1);
+}
+
+CImage32::CImage32(int32_t w, int32_t h)
+{
+    m_pixels = m_inlinePixel;
+    Resize(w, h);
+}
+
+CImage32::CImage32(const CImage32& src) : CImageBase()
+{
+    m_pixels = m_inlinePixel;
+    Resize(src.m_width, src.m_height);
+    if (m_width != src.m_width || m_height != src.m_height)
+        return;
+    const size_t rowBytes = static_cast<size_t>(m_width) * sizeof(TPixel32);
+    for (int32_t y = 0; y < m_height; ++y)
+        std::memcpy(RowPtr(-1, y), src.RowPtrConst(0, y, m_width), rowBytes);
+}
+
+CImage32::~CImage32()
+{
+    Free();
+}
+
+bool CImage32::HasDirectPixels() const
+{
+    return true;
+}
+
+void CImage32::Free()
+{
+    FreePixels();
+}
+
+bool CImage32::Resize(int32_t w, int32_t h)
+{
+    if (w == m_width && h == m_height)
+        return true;
+    ClampToPositiveSize(w, h);
+    Free();
+    return AllocatePixels(w, h, kBits32);
+}
+
+TPixel32* CImage32::PixelPtr(int32_t x, int32_t y)
+{
+    return reinterpret_cast<TPixel32*>(CheckedAddress(x, y, kBits32));
+}
+
+const TPixel32* CImage32::PixelPtrConst(int32_t x, int32_t y) const
+{
+    return reinterpret_cast<const TPixel32*>(CheckedAddress(x, y, kBits32));
+}
+
+TPixel32* CImage32::PixelPtrUnchecked(int32_t x, int32_t y)
+{
+    return reinterpret_cast<TPixel32*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
+}
+
+const TPixel32* CImage32::PixelPtrUncheckedConst(int32_t x, int32_t y) const
+{
+    return reinterpret_cast<const TPixel32*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
+}
+
+bool CImage32::IsPlain() const
+{
+    return typeid(*this) == typeid(CImage32);
+}
+
+TPixel32* CImage32::At(int32_t x, int32_t y)
+{
+    return IsPlain() ? CImage32::PixelPtr(x, y) : PixelPtr(x, y);
+}
+
+const TPixel32* CImage32::At(int32_t x, int32_t y) const
+{
+    return IsPlain() ? CImage32::PixelPtrConst(x, y) : PixelPtrConst(x, y);
+}
+
+const TPixel32* CImage32::AtUnchecked(int32_t x, int32_t y) const
+{
+    return IsPlain() ? CImage32::PixelPtrUncheckedConst(x, y) : PixelPtrUncheckedConst(x, y);
+}
+
+TPixel32* CImage32::RowPtr(int32_t, int32_t y)
+{
+    return At(0, y);
+}
+
+const TPixel32* CImage32::RowPtrConst(int32_t, int32_t y, int32_t) const
+{
+    return At(0, y);
+}
+
+// ---- per-pixel writes ----
+
+void CImage32::SetPixel(int32_t x, int32_t y, TPixel32 c)
+{
+    if (TPixel32* d = At(x, y))
+        *d = c;
+}
+
+void CImage32::SetPixelUnchecked(int32_t x, int32_t y, TPixel32 c)
+{
+    *(IsPlain() ? CImage32::PixelPtrUnchecked(x, y) : PixelPtrUnchecked(x, y)) = c;
+}
+
+void CImage32::BlendPixelOpaque(int32_t x, int32_t y, TPixel32 c, uint32_t o)
+{
+    if (TPixel32* d = At(x, y))
+        ApplyKernel(BlendNormalProtect32, d, c, o);
+}
+
+void CImage32::MaxAlphaPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o)
+{
+    TPixel32* d = At(x, y);
+    if (d == nullptr)
+        return;
+    const uint32_t a = Div255(AlphaOf(c) * o);
+    if (AlphaOf(*d) < a)
+        *d = WithAlpha(c, a);
+}
+
+void CImage32::BlendPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o)
+{
+    TPixel32* d = At(x, y);
+    if (d == nullptr)
+        return;
+    if (AlphaOf(*d) == 0) {
+        *d = o != 255 ? WithAlpha(c, Div255(AlphaOf(c) * o)) : c;
+    } else if (o == 255 && AlphaOf(c) == 255) {
+        *d = c;
+    } else if (AlphaOf(*d) == 255) {
+        ApplyKernel(BlendNormalProtect32, d, c, o);
+    } else {
+        ApplyKernel(BlendNormal32, d, c, o);
+    }
+}
+
+void CImage32::BlendPixelInside(int32_t x, int32_t y, TPixel32 c, uint32_t o)
+{
+    TPixel32* d = At(x, y);
+    if (d != nullptr && AlphaOf(*d) != 0)
+        ApplyKernel(BlendNormalProtect32, d, c, o);
+}
+
+void CImage32::AddPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o)
+{
+    if (TPixel32* d = At(x, y))
+        ApplyKernel(BlendAddProtect32, d, c, o);
+}
+
+void CImage32::BlendPixelWith(TBlendFunc32 kernel, int32_t x, int32_t y, TPixel32 c, uint32_t o)
+{
+    if (TPixel32* d = At(x, y))
+        ApplyKernel(kernel, d, c, o);
+}
+
+// ---- per-pixel reads ----
+
+TPixel32 CImage32::GetPixel(int32_t x, int32_t y) const
+{
+    const TPixel32* d = At(x, y);
+    return d != nullptr ? *d : TPixel32{0};
+}
+
+TPixel32 CImage32::GetVisiblePixel(int32_t x, int32_t y) const
+{
+    const TPixel32 d = GetPixel(x, y);
+    return AlphaOf(d) != 0 ? d : TPixel32{0};
+}
+
+TPixel32 CImage32::GetPixelUnchecked(int32_t x, int32_t y) const
+{
+    return *AtUnchecked(x, y);
+}
+
+uint32_t CImage32::GetPixelLuminance(int32_t x, int32_t y) const
+{
+    const TPixel32* d = At(x, y);
+    return d != nullptr ? GetLuminance(*d) : 0;
+}
+
+TPixel32 CImage32::GetPixelWrap(int32_t x, int32_t y) const
+{
+    if (m_isPow2)
+        return GetPixel(x & (m_width - 1), y & (m_height - 1));
+    return GetPixel(PositiveMod(x, m_width), PositiveMod(y, m_height));
+}
+
+TPixel32 CImage32::GetAverage2x2Checked(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= m_width - 1 || y >= m_height - 1)
+        return TPixel32{0};
+    return GetAverage2x2(x, y);
+}
+
+TPixel32 CImage32::GetAverage2x2Clamped(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0)
+        return TPixel32{0};
+    if (x < m_width - 1 && y < m_height - 1)
+        return GetAverage2x2(x, y);
+    return GetPixel(std::min(x, m_width - 1), std::min(y, m_height - 1));
+}
+
+TPixel32 CImage32::GetAverage2x2(int32_t x, int32_t y) const
+{
+    return Average2x2Pixel32(AtUnchecked(x, y), m_width);
+}
+
+void CImage32::Get2x2(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const
+{
+    d00 = GetPixel(x, y);
+    d10 = GetPixel(x + 1, y);
+    d01 = GetPixel(x, y + 1);
+    d11 = GetPixel(x + 1, y + 1);
+}
+
+void CImage32::Get2x2Unchecked(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01,
+                               TPixel32& d11) const
+{
+    d00 = GetPixelUnchecked(x, y);
+    d10 = GetPixelUnchecked(x + 1, y);
+    d01 = GetPixelUnchecked(x, y + 1);
+    d11 = GetPixelUnchecked(x + 1, y + 1);
+}
+
+// ---- whole image: one contiguous run from pixel (0, 0) ----
+
+void CImage32::Fill(TPixel32 c)
+{
+    TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i)
+        p[i] = c;
+}
+
+
+bool CImage32::IsFilledWith(TPixel32 c) const
+{
+    const TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i].m_v != c.m_v)
+            return false;
+    }
+    return true;
+}
+
+
+void CImage32::ClearTransparent()
+{
+    TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i)
+        ClearTransparentPixel32(p[i]);
+}
+
+} // namespace vask
