@@ -116,11 +116,12 @@ void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, 
         return;
     }
     const long double x = static_cast<long double>(h) / 60;
-    const int32_t sector = TruncExtended(x);
-    if (sector < 0 || sector > 5) {
+    // Sectors are trunc(x) = 0..5; any other (NaN included) gives black.
+    if (!(x > -1 && x < 6)) {
         r = g = b = 0;
         return;
     }
+    const int32_t sector = TruncExtended(x);
     const long double f = x - 2 * (sector / 2) - 1;
     const long double m = f < 0 ? f + 1 : 1 - f;
     // Channel indices 0 = R, 1 = G, 2 = B, ordered largest, middle, smallest.

@@ -17,18 +17,17 @@ namespace {
 constexpr int32_t kBits64 = 64;
 constexpr uint32_t kFull16 = 0xFFFF;
 
+// The blend kernels see a pixel as B | G << 16 | R << 32 | A << 48.
 uint64_t Pack(TPixel64 p)
 {
-    uint64_t v = 0;
-    std::memcpy(&v, &p, sizeof(v));
-    return v;
+    return p.m_b | (static_cast<uint64_t>(p.m_g) << 16) | (static_cast<uint64_t>(p.m_r) << 32) |
+           (static_cast<uint64_t>(p.m_a) << 48);
 }
 
 TPixel64 Unpack(uint64_t v)
 {
-    TPixel64 p;
-    std::memcpy(&p, &v, sizeof(p));
-    return p;
+    return TPixel64{static_cast<uint16_t>(v), static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v >> 32),
+                    static_cast<uint16_t>(v >> 48)};
 }
 
 void ApplyKernel(TBlendFunc64 kernel, TPixel64* d, TPixel64 v, uint32_t o)

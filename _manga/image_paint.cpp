@@ -5,12 +5,12 @@
 #include "image.h"
 
 #include "blit_clip.h"
-#include "image_span_seams.h"
+#include "span_32.h"
+#include "span_8.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace vask {
 
@@ -177,12 +177,11 @@ TContext MakeContext(int32_t op, const typename TContext::TChannel opacity,
     return ctx;
 }
 
-// Nearest-neighbour source positions (16.16) must stay inside the source
-// row and fit the painter's 32-bit positions: the pixel count that does.
+// The scaled painter indexes the source row without bounds checks: the
+// pixel count whose 16.16 source positions stay inside the row.
 int32_t LimitScaledCount(int32_t count, int64_t srcPos, int64_t step, int32_t srcWidth)
 {
-    const int64_t last = std::min<int64_t>((static_cast<int64_t>(srcWidth) << 16) - 1,
-                                           std::numeric_limits<int32_t>::max());
+    const int64_t last = (static_cast<int64_t>(srcWidth) << 16) - 1;
     if (count <= 0 || srcPos < 0 || srcPos > last)
         return 0;
     if (step <= 0)
@@ -282,7 +281,6 @@ bool CImage32::StretchBlt(const TPaintContext32& ctx, int32_t dx, int32_t dy, in
     const int32_t x0 = static_cast<int32_t>(r.dx);
     const int32_t count =
         LimitScaledCount(std::min(static_cast<int32_t>(r.dw), m_width - x0), srcX, stepX, src.m_width);
-    const int32_t step = static_cast<int32_t>(std::min<int64_t>(stepX, std::numeric_limits<int32_t>::max()));
     int64_t s = static_cast<int64_t>(r.sy * 65536);
     const int32_t end = static_cast<int32_t>(r.dy + r.dh);
     for (int32_t i = static_cast<int32_t>(r.dy); i < end; ++i, s += stepY) {
@@ -290,7 +288,7 @@ bool CImage32::StretchBlt(const TPaintContext32& ctx, int32_t dx, int32_t dy, in
         const int64_t row = s >> 16;
         const TPixel32* srcRow = row < src.m_height ? src.RowPtrConst(0, static_cast<int32_t>(row), 0) : nullptr;
         if (dstRow != nullptr && srcRow != nullptr && count > 0)
-            PaintSpanScaled32To32(ctx, srcRow, dstRow, x0, count, static_cast<int32_t>(srcX), step);
+            PaintSpanScaled32To32(ctx, srcRow, dstRow, x0, count, srcX, stepX);
     }
     return true;
 }

@@ -103,11 +103,14 @@ void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int64_t b
         param.m_id = static_cast<int>(first + i + PARALLEL_ID_BASE);
         param.m_data = items[static_cast<size_t>(first + i)];
         tasks[i].Prepare(func, param, &barrier);
-        pool->start(&tasks[i]);
+        if (i + 1 < hi)
+            pool->start(&tasks[i]);
     }
-    // Tasks that no pool thread has taken yet run here: the caller works instead of
-    // sleeping, and a caller that is itself a pool task cannot starve its own batch.
-    for (int i = lo; i < hi; ++i) {
+    // The caller works instead of sleeping: it runs the batch's last task itself, then every
+    // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
+    // starve its own batch either.
+    tasks[hi - 1].run();
+    for (int i = lo; i + 1 < hi; ++i) {
         if (pool->tryTake(&tasks[i]))
             tasks[i].run();
     }

@@ -30,7 +30,7 @@ inline uint64_t Load(const TPixel64& p)
     return v;
 }
 
-inline void Store(TPixel64& p, uint64_t v) { std::memcpy(&p, &v, sizeof(v)); }
+inline void Store(TPixel64& p, uint64_t v) { std::memcpy(static_cast<void*>(&p), &v, sizeof(v)); }
 
 // Each 8-bit channel x 257, alpha included.
 inline uint64_t Widen(uint32_t s)

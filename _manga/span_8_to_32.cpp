@@ -4,6 +4,7 @@
 #include "span_8_common.h"
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace vask {
@@ -212,13 +213,13 @@ void ModeNormal(const TCtx& ctx, TPixel32* dst, const TPixel8* src, int32_t coun
 }
 
 // Painters of modes 1..23 (add .. inverse); entry k serves mode k + 1.
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc8To32, sizeof...(K)> MakeProtectModes(std::index_sequence<K...>)
 {
     return {{&ModeProtect<int(K) + 1>...}};
 }
 
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc8To32, sizeof...(K)> MakeNormalModes(std::index_sequence<K...>)
 {
     return {{&ModeNormal<int(K) + 1>...}};

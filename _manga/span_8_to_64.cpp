@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace vask {
@@ -249,13 +250,13 @@ void ModeNormal(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t coun
 }
 
 // Painters of modes 1..22 (add .. hardmix); entry k serves mode k + 1.
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc8To64, sizeof...(K)> MakeProtectModes(std::index_sequence<K...>)
 {
     return {{&ModeProtect<int(K) + 1>...}};
 }
 
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc8To64, sizeof...(K)> MakeNormalModes(std::index_sequence<K...>)
 {
     return {{&ModeNormal<int(K) + 1>...}};

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,25 +90,21 @@ void LoadCacheQt(benchmark::State& state) { LoadQt(state, 1); }
 void LoadMemoryVask(benchmark::State& state) { LoadVask(state, 0); }
 void LoadMemoryQt(benchmark::State& state) { LoadQt(state, 0); }
 
-void BatchSizes(benchmark::internal::Benchmark* b)
+// Ours and the peer for the same size one after the other, so that both see the same load.
+void Register(const char* name, void (*ours)(benchmark::State&), void (*peer)(benchmark::State&),
+              std::initializer_list<int> sizes, benchmark::TimeUnit unit)
 {
-    for (int n : {2, 4, 8, 16})
-        b->Arg(n);
-    b->UseRealTime();
+    for (int n : sizes) {
+        benchmark::RegisterBenchmark((std::string(name) + "/vask").c_str(), ours)->Arg(n)->UseRealTime()->Unit(unit);
+        benchmark::RegisterBenchmark((std::string(name) + "/qtconcurrent").c_str(), peer)->Arg(n)->UseRealTime()->Unit(unit);
+    }
 }
 
-void WorkerCounts(benchmark::internal::Benchmark* b)
-{
-    for (int n : {1, 2, 4, 8, 16})
-        b->Arg(n);
-    b->UseRealTime()->Unit(benchmark::kMillisecond);
-}
+const bool s_registered = [] {
+    Register("batch_empty", BatchEmptyVask, BatchEmptyQt, {2, 4, 8, 16}, benchmark::kMicrosecond);
+    Register("load_cache", LoadCacheVask, LoadCacheQt, {1, 2, 4, 8, 16}, benchmark::kMillisecond);
+    Register("load_memory", LoadMemoryVask, LoadMemoryQt, {1, 2, 4, 8, 16}, benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(BatchEmptyVask)->Name("batch_empty/vask")->Apply(BatchSizes);
-BENCHMARK(BatchEmptyQt)->Name("batch_empty/qtconcurrent")->Apply(BatchSizes);
-BENCHMARK(LoadCacheVask)->Name("load_cache/vask")->Apply(WorkerCounts);
-BENCHMARK(LoadCacheQt)->Name("load_cache/qtconcurrent")->Apply(WorkerCounts);
-BENCHMARK(LoadMemoryVask)->Name("load_memory/vask")->Apply(WorkerCounts);
-BENCHMARK(LoadMemoryQt)->Name("load_memory/qtconcurrent")->Apply(WorkerCounts);

@@ -55,6 +55,8 @@ TEST(ColourModelHcy, HcyToRgbKeepsHueAndLumaAndGivesUpChroma)
         {kHueGrey, 0.7f, 0.5f, 127, 127, 127},
         {200, 0, 0.5f, 127, 127, 127},
         {360, 1, 0.5f, 0, 0, 0}, // sector 6 does not exist
+        {NAN, 1, 0.5f, 0, 0, 0},
+        {1e30f, 1, 0.5f, 0, 0, 0},
     };
     for (const TRgbCase& c : cases) {
         int32_t r, g, b;
