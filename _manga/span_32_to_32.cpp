@@ -14,6 +14,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -135,6 +139,172 @@ void PaintOr(const TPaintContext32&, TPixel32* dst, const TPixel32* src, int32_t
         dst[i].m_v = dst[i].m_v | src[i].m_v;
 }
 
+// ---- normal (op 28), one pixel at a time ----
+
+inline uint32_t OverTransparent(uint32_t s, uint32_t o)
+{
+    return o == 255 ? s : WithAlpha(s, Div255((s >> 24) * o));
+}
+
+void PaintNormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        const uint32_t sA = s >> 24;
+        if (sA == 0)
+            continue;
+        const uint32_t d = dst[i].m_v;
+        const uint32_t dA = d >> 24;
+        if (dA == 0) {
+            dst[i].m_v = OverTransparent(s, o);
+        } else if (sA == 255 && o == 255) {
+            dst[i].m_v = s;
+        } else {
+            const uint32_t A = sA * o;
+            const uint32_t e = Div255(A);
+            dst[i].m_v = dA == 255 ? kOpaque | MixColour(d, s, e) : OverTranslucent(d, s, A, e);
+        }
+    }
+}
+
+// ---- four pixels at a time ----
+
+// Whether a span may be painted in groups of four pixels: the source must not
+// run into the destination from the left, where a group would read source
+// pixels the group itself has not yet written.
+inline bool CanPaintByFour(const TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
+    const uintptr_t s = reinterpret_cast<uintptr_t>(src);
+    return !(d > s && d < s + uintptr_t(count) * sizeof(TPixel32));
+}
+
+#if defined(__SSE2__)
+
+// Div255 of eight 16-bit lanes of at most 65025: there (x x 0x8081) >> 23
+// equals floor(x / 255), as Div255 does.
+inline __m128i Div255x8(__m128i x)
+{
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7);
+}
+
+inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+
+// Four source-over weights and mixes: per pixel e = Div255(sA x o), every
+// byte of e holding it, and each byte Div255(d x (255 - e) + s x e) (the
+// alpha byte of the mix is meaningless). At full opacity e is sA itself.
+struct TMix4 {
+    __m128i m_mixed;
+    __m128i m_weight;
+};
+
+inline __m128i MixHalf(__m128i d16, __m128i s16, __m128i e16)
+{
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), e16);
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(d16, inverse), _mm_mullo_epi16(s16, e16)));
+}
+
+template <bool FullOpacity>
+inline __m128i WeightHalf(__m128i s16, __m128i o16)
+{
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    return FullOpacity ? alpha : Div255x8(_mm_mullo_epi16(alpha, o16));
+}
+
+template <bool FullOpacity>
+inline TMix4 Mix4(__m128i d, __m128i s, __m128i o16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i eLo = WeightHalf<FullOpacity>(sLo, o16), eHi = WeightHalf<FullOpacity>(sHi, o16);
+    TMix4 mix;
+    mix.m_mixed = _mm_packus_epi16(MixHalf(_mm_unpacklo_epi8(d, zero), sLo, eLo),
+                                   MixHalf(_mm_unpackhi_epi8(d, zero), sHi, eHi));
+    mix.m_weight = _mm_packus_epi16(eLo, eHi);
+    return mix;
+}
+
+inline __m128i Load4(const TPixel32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(TPixel32* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Per pixel all ones where the alpha byte is 0 / 255.
+inline __m128i AlphaIs(__m128i v, uint32_t alpha)
+{
+    return _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(int32_t(kOpaque))), _mm_set1_epi32(int32_t(alpha << 24)));
+}
+
+inline bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+
+// Op 4 on four pixels: the scalar arithmetic, lane by lane (a zero source
+// alpha mixes to the destination itself, a full one to the source colour).
+template <bool FullOpacity>
+void ProtectNormal4(__m128i o16, TPixel32* dst, const TPixel32* src)
+{
+    const __m128i d = Load4(dst);
+    const __m128i s = Load4(src);
+    const __m128i keep = _mm_or_si128(AlphaIs(d, 0), AlphaIs(s, 0));
+    if (AllLanes(keep))
+        return;
+    const __m128i alpha = _mm_set1_epi32(int32_t(kOpaque));
+    const __m128i painted = Select(alpha, d, Mix4<FullOpacity>(d, s, o16).m_mixed);
+    Store4(dst, Select(keep, d, painted));
+}
+
+// Op 28 on four pixels whose destinations are each opaque or transparent;
+// false (nothing written) when one is neither.
+template <bool FullOpacity>
+bool Normal4(__m128i o16, TPixel32* dst, const TPixel32* src)
+{
+    const __m128i s = Load4(src);
+    const __m128i sTransparent = AlphaIs(s, 0);
+    if (AllLanes(sTransparent))
+        return true;
+    const __m128i d = Load4(dst);
+    const __m128i dOpaque = AlphaIs(d, 255);
+    const __m128i alpha = _mm_set1_epi32(int32_t(kOpaque));
+    const TMix4 mix = Mix4<FullOpacity>(d, s, o16);
+    // Over an opaque pixel: the mix with alpha 255 (a transparent source
+    // mixes to the pixel itself).
+    const __m128i overOpaque = _mm_or_si128(mix.m_mixed, alpha);
+    if (AllLanes(dOpaque)) {
+        Store4(dst, overOpaque);
+        return true;
+    }
+    if (!AllLanes(_mm_or_si128(dOpaque, AlphaIs(d, 0))))
+        return false;
+    // Over a transparent pixel: the source colour with alpha Div255(sA x o).
+    const __m128i overTransparent = Select(alpha, mix.m_weight, s);
+    Store4(dst, Select(sTransparent, d, Select(dOpaque, overOpaque, overTransparent)));
+    return true;
+}
+
+template <bool FullOpacity>
+int32_t PaintNormalByFour(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    const __m128i o16 = _mm_set1_epi16(static_cast<int16_t>(o));
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (!Normal4<FullOpacity>(o16, dst + i, src + i))
+            PaintNormalPixels(o, dst + i, src + i, 4);
+    }
+    return i;
+}
+
+template <bool FullOpacity>
+int32_t PaintProtectNormalByFour(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    const __m128i o16 = _mm_set1_epi16(static_cast<int16_t>(o));
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        ProtectNormal4<FullOpacity>(o16, dst + i, src + i);
+    return i;
+}
+
+#endif
+
 // ---- protect normal (op 4) ----
 
 void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
@@ -143,7 +313,13 @@ void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel3
     const CGammaTable& gamma = GetGammaTable();
     const uint8_t* fwd = ctx.m_gamma ? gamma.GetForward8() : nullptr;
     const uint8_t* inv = gamma.GetInverse8();
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (fwd == nullptr && CanPaintByFour(dst, src, count))
+        i = o == 255 ? PaintProtectNormalByFour<true>(o, dst, src, count)
+                     : PaintProtectNormalByFour<false>(o, dst, src, count);
+#endif
+    for (; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         const uint32_t d = dst[i].m_v;
         const uint32_t sA = s >> 24;
@@ -160,11 +336,6 @@ void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel3
 }
 
 // ---- normal (op 28) ----
-
-inline uint32_t OverTransparent(uint32_t s, uint32_t o)
-{
-    return o == 255 ? s : WithAlpha(s, Div255((s >> 24) * o));
-}
 
 void PaintNormalGamma(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
 {
@@ -198,23 +369,12 @@ void PaintNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src,
         return;
     }
     const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = src[i].m_v;
-        const uint32_t sA = s >> 24;
-        if (sA == 0)
-            continue;
-        const uint32_t d = dst[i].m_v;
-        const uint32_t dA = d >> 24;
-        if (dA == 0) {
-            dst[i].m_v = OverTransparent(s, o);
-        } else if (sA == 255 && o == 255) {
-            dst[i].m_v = s;
-        } else {
-            const uint32_t A = sA * o;
-            const uint32_t e = Div255(A);
-            dst[i].m_v = dA == 255 ? kOpaque | MixColour(d, s, e) : OverTranslucent(d, s, A, e);
-        }
-    }
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (CanPaintByFour(dst, src, count))
+        i = o == 255 ? PaintNormalByFour<true>(o, dst, src, count) : PaintNormalByFour<false>(o, dst, src, count);
+#endif
+    PaintNormalPixels(o, dst + i, src + i, count - i);
 }
 
 // ---- the generic mode painters (ops 5..27 and 29..51) ----

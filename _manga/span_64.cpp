@@ -10,7 +10,6 @@
 
 #include "span_8_common.h"
 
-#include <cmath>
 #include <utility>
 
 namespace vask {

@@ -6,8 +6,8 @@
 #include "span_8_common.h"
 #include "span_32_modes.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace vask {
@@ -189,13 +189,13 @@ struct TModeLoops {
 
 // Keep-alpha painters of modes 1..22 (add .. hardmix) and alpha-compositing
 // painters of modes 1..23 (add .. inverse); entry k serves mode k + 1.
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc64To32, sizeof...(K)> MakeProtectModes(std::index_sequence<K...>)
 {
     return {{&TModeLoops<int(K) + 1>::Protect...}};
 }
 
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc64To32, sizeof...(K)> MakeNormalModes(std::index_sequence<K...>)
 {
     return {{&TModeLoops<int(K) + 1>::Normal...}};

@@ -7,6 +7,7 @@
 #include "span_32_modes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -211,13 +212,13 @@ struct TModeLoops {
 };
 
 // Painters of modes 1..22 (add .. hardmix); entry k serves mode k + 1.
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc64To64, sizeof...(K)> MakeProtectModes(std::index_sequence<K...>)
 {
     return {{&TModeLoops<int(K) + 1>::Protect...}};
 }
 
-template <size_t... K>
+template <std::size_t... K>
 constexpr std::array<TSpanFunc64To64, sizeof...(K)> MakeNormalModes(std::index_sequence<K...>)
 {
     return {{&TModeLoops<int(K) + 1>::Normal...}};

@@ -181,7 +181,7 @@ void PaintBits(const TPaintContext1&, uint8_t* dstRow, int32_t dstBitX, const TP
 void FillStore(const TCtx8& ctx, TPixel8* dst, int32_t count)
 {
     if (count > 0)
-        std::memset(dst, ctx.m_color.m_v, static_cast<size_t>(count));
+        std::memset(static_cast<void*>(dst), ctx.m_color.m_v, static_cast<size_t>(count));
 }
 
 // Ops 4 and 28.

@@ -1,6 +1,6 @@
 // Helpers shared by the span painters from 8-bit coverage rows: the mixes,
 // the coverage steps, pixel packing for the blend kernels and the gamma form
-// of a channel mix. Internal to the span_8*.cpp files.
+// of a channel mix. Used by the span_8*.cpp painters and by other span painters.
 #pragma once
 
 #include "blend.h"
@@ -8,6 +8,7 @@
 #include "paint_context.h"
 #include "pixel_math.h"
 #include "span_coverage.h"
+#include "span_painter_common.h"
 
 #include <cstdint>
 
@@ -62,19 +63,16 @@ inline uint32_t WithAlpha32(uint32_t p, uint32_t a)
     return (p & 0x00FFFFFFu) | (a << 24);
 }
 
-// A 64-bit pixel as the blend kernels take it: B in the low 16 bits, A in the top.
+// A 64-bit pixel as the blend kernels take it, by value.
 inline uint64_t Pack64(TPixel64 p)
 {
-    return uint64_t(p.m_b) | uint64_t(p.m_g) << 16 | uint64_t(p.m_r) << 32 | uint64_t(p.m_a) << 48;
+    return LoadPixel64(p);
 }
 
 inline TPixel64 Unpack64(uint64_t v)
 {
     TPixel64 p;
-    p.m_b = static_cast<uint16_t>(v);
-    p.m_g = static_cast<uint16_t>(v >> 16);
-    p.m_r = static_cast<uint16_t>(v >> 32);
-    p.m_a = static_cast<uint16_t>(v >> 48);
+    StorePixel64(p, v);
     return p;
 }
 

@@ -80,18 +80,19 @@ template <TBlendFunc64 kKernel, bool kGamma>
 inline void RunKernel(TPixel64& d, uint64_t src, uint32_t o, const TGamma16& g)
 {
     if (!kGamma) {
-        uint64_t v = Pack64(d);
+        uint64_t v = LoadPixel64(d);
         kKernel(v, src, o);
-        d = Unpack64(v);
+        StorePixel64(d, v);
         return;
     }
     TPixel64 in = d;
     in.m_b = static_cast<uint16_t>(g.In(d.m_b));
     in.m_g = static_cast<uint16_t>(g.In(d.m_g));
     in.m_r = static_cast<uint16_t>(g.In(d.m_r));
-    uint64_t v = Pack64(in);
+    uint64_t v = LoadPixel64(in);
     kKernel(v, src, o);
-    const TPixel64 out = Unpack64(v);
+    TPixel64 out;
+    StorePixel64(out, v);
     d.m_b = static_cast<uint16_t>(g.Out(d.m_b, in.m_b, out.m_b));
     d.m_g = static_cast<uint16_t>(g.Out(d.m_g, in.m_g, out.m_g));
     d.m_r = static_cast<uint16_t>(g.Out(d.m_r, in.m_r, out.m_r));
@@ -108,7 +109,7 @@ uint64_t KernelColour(const TPixel64& c, const TGamma16& g)
         k.m_g = static_cast<uint16_t>(g.In(c.m_g));
         k.m_r = static_cast<uint16_t>(g.In(c.m_r));
     }
-    return Pack64(k) & 0x0000FFFFFFFFFFFFull;
+    return WithAlpha64(LoadPixel64(k), 0);
 }
 
 // ---- normal paint (op 28 and the default) ----
@@ -201,7 +202,7 @@ void ModeProtectLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t
         if (s == 0)
             continue;
         TPixel64 d = dst[i];
-        RunKernel<kProtectKernels[kMode], kGamma>(d, colour | uint64_t(s * 257) << 48, o, g);
+        RunKernel<kProtectKernels[kMode], kGamma>(d, WithAlpha64(colour, s * 257), o, g);
         dst[i] = d;
     }
 }
@@ -232,9 +233,9 @@ void ModeNormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t 
             SetColour(d, col);
             d.m_a = static_cast<uint16_t>(o == kFull ? sa : Div65535(sa * o));
         } else if (d.m_a == kFull) {
-            RunKernel<kProtectKernels[kMode], kGamma>(d, colour | uint64_t(sa) << 48, o, g);
+            RunKernel<kProtectKernels[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
         } else {
-            RunKernel<kNormalKernels[kMode], kGamma>(d, colour | uint64_t(sa) << 48, o, g);
+            RunKernel<kNormalKernels[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
         }
         dst[i] = d;
     }
@@ -422,14 +423,14 @@ void AlphaMin(const TCtx&, TPixel64* dst, const TPixel8* src, int32_t count)
 template <TBlendFunc64 kKernel>
 void Threshold(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
 {
-    const uint64_t colour = Pack64(ctx.m_color);
+    const uint64_t colour = LoadPixel64(ctx.m_color);
     const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
         if (src[i].m_v < 128)
             continue;
-        uint64_t v = Pack64(dst[i]);
+        uint64_t v = LoadPixel64(dst[i]);
         kKernel(v, colour, o);
-        dst[i] = Unpack64(v);
+        StorePixel64(dst[i], v);
     }
 }
 

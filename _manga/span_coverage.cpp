@@ -46,36 +46,28 @@ int32_t CSpanCoverage::ProfileValue(int32_t i) const
     return m_profile->m_table[(r2 * 4) / radius];
 }
 
-uint32_t CSpanCoverage::ApplyTexture8(uint32_t c, int32_t i) const
+uint32_t CSpanCoverage::Texture8(uint32_t c, int32_t i) const
 {
-    if (m_texture == nullptr)
-        return c;
     int32_t v = static_cast<int32_t>(c);
     CombineMaskPixel(v, TextureSample(i), m_textureMode, m_textureStrength);
     return static_cast<uint32_t>(v);
 }
 
-uint32_t CSpanCoverage::ApplyTexture16(uint32_t c, int32_t i) const
+uint32_t CSpanCoverage::Texture16(uint32_t c, int32_t i) const
 {
-    if (m_texture == nullptr)
-        return c;
     int32_t v = static_cast<int32_t>(c);
     CombineMaskPixel16(v, TextureSample(i), m_textureMode, m_textureStrength);
     return static_cast<uint32_t>(v);
 }
 
-uint32_t CSpanCoverage::ApplyProfile8(uint32_t c, int32_t i) const
+uint32_t CSpanCoverage::Profile8(uint32_t c, int32_t i) const
 {
-    if (m_profile == nullptr)
-        return c;
     const int32_t f = ProfileValue(i);
     return f < 0 ? 0 : Div255(c * static_cast<uint32_t>(f));
 }
 
-uint32_t CSpanCoverage::ApplyProfile16(uint32_t c, int32_t i) const
+uint32_t CSpanCoverage::Profile16(uint32_t c, int32_t i) const
 {
-    if (m_profile == nullptr)
-        return c;
     const int32_t f = ProfileValue(i);
     return f < 0 ? 0 : Div65535(c * static_cast<uint32_t>(f));
 }

@@ -36,11 +36,11 @@ public:
 
     // Each step returns c unchanged when its texture or profile is not set.
     // 8-bit coverage (0..255):
-    uint32_t ApplyTexture8(uint32_t c, int32_t i) const;
-    uint32_t ApplyProfile8(uint32_t c, int32_t i) const;
+    uint32_t ApplyTexture8(uint32_t c, int32_t i) const { return HasTexture() ? Texture8(c, i) : c; }
+    uint32_t ApplyProfile8(uint32_t c, int32_t i) const { return HasProfile() ? Profile8(c, i) : c; }
     // 16-bit coverage (0..65535):
-    uint32_t ApplyTexture16(uint32_t c, int32_t i) const;
-    uint32_t ApplyProfile16(uint32_t c, int32_t i) const;
+    uint32_t ApplyTexture16(uint32_t c, int32_t i) const { return HasTexture() ? Texture16(c, i) : c; }
+    uint32_t ApplyProfile16(uint32_t c, int32_t i) const { return HasProfile() ? Profile16(c, i) : c; }
 
     // Texture then profile, or profile then texture when the context's
     // texture-first flag is false.
@@ -50,6 +50,10 @@ public:
 private:
     template <class TPixel>
     void Init(const TPaintContext<TPixel>& ctx);
+    uint32_t Texture8(uint32_t c, int32_t i) const;
+    uint32_t Texture16(uint32_t c, int32_t i) const;
+    uint32_t Profile8(uint32_t c, int32_t i) const;
+    uint32_t Profile16(uint32_t c, int32_t i) const;
     // Table value of span pixel i, or -1 outside the profile.
     int32_t ProfileValue(int32_t i) const;
 

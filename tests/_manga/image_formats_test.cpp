@@ -502,12 +502,12 @@ TEST(Image64, DisplacementPairs)
                    static_cast<uint16_t>(y >> 16));
     };
     CImage64 map(3, 1);
-    map.SetPixel(0, 0, pair(-3 << 16, 0));
+    map.SetPixel(0, 0, pair(-3 * 65536, 0));
     map.SetPixel(1, 0, pair(2 << 16, 5 << 16));
     map.SetPixel(2, 0, pair(0, 1 << 16));
     int32_t minX, maxX, minY, maxY;
     map.GetPairRange(minX, maxX, minY, maxY);
-    EXPECT_EQ(minX, -3 << 16);
+    EXPECT_EQ(minX, -3 * 65536);
     EXPECT_EQ(maxX, 2 << 16);
     EXPECT_EQ(minY, 0);
     EXPECT_EQ(maxY, 5 << 16);

@@ -1,6 +1,8 @@
+#include "blend.h"
 #include "dab_falloff.h"
 #include "image.h"
 #include "paint_context.h"
+#include "pixel_math.h"
 #include "span_32.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -182,6 +185,45 @@ TEST(Span32To32, KeyedSkipsPixelsEqualToTheKeyEvenWhenOpaque)
     std::vector<TPixel32> dst = {P(9, 9, 9, 255), P(9, 9, 9, 255), P(200, 100, 50, 77)};
     PaintSpan32To32(ctx, src.data(), 0, dst.data(), 0, 3);
     EXPECT_EQ(Values(dst), Values({P(9, 9, 9, 255), P(1, 2, 3, 255), P(149, 125, 125, 77)}));
+}
+
+// Spans of every mix of source and destination alpha (runs of 0, 255 and
+// partial values, so that whole groups of pixels share a kind) against the
+// kernels whose arithmetic ops 4 and 28 follow.
+TEST(Span32To32, NormalAndProtectNormalSpansMatchTheirKernels)
+{
+    std::mt19937 rng(7);
+    auto alpha = [&](uint32_t kind) { return kind == 0 ? 0u : kind == 1 ? 255u : rng() % 256; };
+    const int32_t count = 203;
+    std::vector<TPixel32> src(count), dst(count);
+    for (int32_t i = 0; i < count; ++i) {
+        src[i].m_v = alpha((i / 5) % 3) << 24 | (rng() & 0xFFFFFF);
+        dst[i].m_v = alpha((i / 7) % 3) << 24 | (rng() & 0xFFFFFF);
+    }
+    for (uint32_t o : {255u, 200u, 1u, 0u}) {
+        TPaintContext32 ctx;
+        ctx.m_opacity = static_cast<uint8_t>(o);
+        for (int32_t op : {PAINT_NORMAL, PAINT_PROTECT_NORMAL}) {
+            ctx.m_op = op;
+            std::vector<TPixel32> painted = dst;
+            PaintSpan32To32(ctx, src.data(), 0, painted.data(), 0, count);
+            for (int32_t i = 0; i < count; ++i) {
+                const uint32_t s = src[i].m_v, sA = s >> 24;
+                uint32_t d = dst[i].m_v;
+                const uint32_t dA = d >> 24;
+                if (sA == 0 || (op == PAINT_PROTECT_NORMAL && dA == 0))
+                    ;
+                else if (op == PAINT_PROTECT_NORMAL || dA == 255)
+                    BlendNormalProtect32(d, s, o);
+                else if (dA == 0)
+                    d = (s & 0xFFFFFF) | (o == 255 ? sA : Div255(sA * o)) << 24;
+                else
+                    BlendNormal32(d, s, o);
+                ASSERT_EQ(painted[i].m_v, d) << "op " << op << " o " << o << " pixel " << i << std::hex << " s " << s
+                                             << " d " << dst[i].m_v;
+            }
+        }
+    }
 }
 
 // ---- 32 -> 64 ----

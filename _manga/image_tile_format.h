@@ -1,0 +1,140 @@
+// What the tiled image template needs to know about each pixel format: the
+// painters it runs on row buffers, the byte size of a row chunk, how values
+// compare and normalise, and the few tile rules in which the 1 and 8-bit
+// images differ from the 16, 32 and 64-bit ones. Used by the image_tile
+// sources only.
+#pragma once
+
+#include "image.h"
+#include "paint_context.h"
+#include "span_1.h"
+#include "span_16.h"
+#include "span_32.h"
+#include "span_64.h"
+#include "span_8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vask {
+
+// Tile rules of the 1 and 8-bit images.
+struct TTileRulesInk {
+    // Edit counts added when a present tile is fetched for writing.
+    static constexpr uint32_t kPresentTouches = 2;
+    // Extra tile columns and rows OptimizeRect takes beyond the covering cells.
+    static constexpr int32_t kOptimizeMargin = 0;
+    // A partial span's last tile column is (x + w - 1 + kSpanEndPad) / 128.
+    static constexpr int32_t kSpanEndPad = 0;
+    // Whether the owner may suppress revision counting.
+    static constexpr bool kNoCountSettable = false;
+    // Whether CopyRectByTiles keeps a wholly covered tile absent when it
+    // takes an absent source tile's value (else it is created filled).
+    static constexpr bool kWholeTileFillStaysAbsent = false;
+};
+
+// Tile rules of the 16, 32 and 64-bit images.
+struct TTileRulesColour {
+    static constexpr uint32_t kPresentTouches = 1;
+    static constexpr int32_t kOptimizeMargin = 1;
+    static constexpr int32_t kSpanEndPad = 1;
+    static constexpr bool kNoCountSettable = true;
+    static constexpr bool kWholeTileFillStaysAbsent = true;
+};
+
+template <class TImage>
+struct TTileFormat;
+
+template <>
+struct TTileFormat<CImage1> : TTileRulesInk {
+    typedef TPixel1 TPixel;
+    typedef uint8_t TRow;
+    typedef TSpanFunc1To1 TSpan;
+    static constexpr int32_t kChunkBytes = 16;
+    static constexpr uint32_t kOpacityMask = 0xFF;
+    static uint64_t Bits(TPixel1 v) { return v.m_v; }
+    static void FillChunk(void* chunk, TPixel1 v) { FillRow1(chunk, kChunkBytes, v.m_v); }
+    static void Normalize(TPixel1& v) { ClearTransparentPixel1(v); }
+    static void MaxPixel(CImage1& t, int32_t x, int32_t y, TPixel1 v, uint32_t o) { t.MaxPixel(x, y, v, o); }
+    static TSpan Span(const TPaintContext1& ctx) { return GetSpanFunc1To1(ctx); }
+    static void CallSpan(const TPaintContext1& ctx, TSpan painter, const TRow* src, int32_t srcX, TRow* dst,
+                         int32_t dstX, int32_t count)
+    {
+        CallSpanFunc1To1(ctx, painter, src, srcX, dst, dstX, count);
+    }
+    static void FillSpan(const TPaintContext1& ctx, TRow* row, int32_t x, int32_t count)
+    {
+        FillSpan1(ctx, row, x, count);
+    }
+    static void FillSpanAA(const TPaintContext1& ctx, TRow* row, int32_t width, double x0, double x1)
+    {
+        FillSpanAA1(ctx, row, width, x0, x1);
+    }
+};
+
+// Byte-addressed formats: chunks of 128 pixel records.
+#define VASK_TILE_FORMAT(BITS, RULES, MASK, FILL_CHUNK, BITS_OF, MAX_PIXEL)                                   \
+    template <>                                                                                               \
+    struct TTileFormat<CImage##BITS> : RULES {                                                                \
+        typedef TPixel##BITS TPixel;                                                                          \
+        typedef TPixel##BITS TRow;                                                                            \
+        typedef TSpanFunc##BITS##To##BITS TSpan;                                                              \
+        static constexpr int32_t kChunkBytes = 128 * static_cast<int32_t>(sizeof(TPixel##BITS));             \
+        static constexpr uint32_t kOpacityMask = MASK;                                                        \
+        static uint64_t Bits(TPixel##BITS v) { return BITS_OF; }                                              \
+        static void FillChunk(void* chunk, TPixel##BITS v) { FILL_CHUNK; }                                    \
+        static void Normalize(TPixel##BITS& v) { ClearTransparentPixel##BITS(v); }                            \
+        static void MaxPixel(CImage##BITS& t, int32_t x, int32_t y, TPixel##BITS v, uint32_t o) { MAX_PIXEL; } \
+        static TSpan Span(const TPaintContext##BITS& ctx) { return GetSpanFunc##BITS##To##BITS(ctx); }        \
+        static void CallSpan(const TPaintContext##BITS& ctx, TSpan painter, const TRow* src, int32_t srcX,    \
+                             TRow* dst, int32_t dstX, int32_t count)                                          \
+        {                                                                                                     \
+            CallSpanFunc##BITS##To##BITS(ctx, painter, src, srcX, dst, dstX, count);                          \
+        }                                                                                                     \
+        static void FillSpan(const TPaintContext##BITS& ctx, TRow* row, int32_t x, int32_t count)             \
+        {                                                                                                     \
+            FillSpan##BITS(ctx, row, x, count);                                                               \
+        }                                                                                                     \
+        static void FillSpanAA(const TPaintContext##BITS& ctx, TRow* row, int32_t width, double x0, double x1) \
+        {                                                                                                     \
+            FillSpanAA##BITS(ctx, row, width, x0, x1);                                                        \
+        }                                                                                                     \
+    };
+
+inline uint64_t PixelBits64(TPixel64 v)
+{
+    return (static_cast<uint64_t>(v.m_a) << 48) | (static_cast<uint64_t>(v.m_r) << 32) |
+           (static_cast<uint64_t>(v.m_g) << 16) | v.m_b;
+}
+
+VASK_TILE_FORMAT(8, TTileRulesInk, 0xFF, FillRow8(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
+VASK_TILE_FORMAT(16, TTileRulesColour, 0xFFFF, FillRow16(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
+VASK_TILE_FORMAT(32, TTileRulesColour, 0xFF, FillRow32(chunk, kChunkBytes, v.m_v), v.m_v,
+                 t.MaxAlphaPixel(x, y, v, o))
+VASK_TILE_FORMAT(64, TTileRulesColour, 0xFFFF,
+                 FillRow64(chunk, kChunkBytes, static_cast<uint32_t>(PixelBits64(v)),
+                           static_cast<uint32_t>(PixelBits64(v) >> 32)),
+                 PixelBits64(v), t.MaxPixel(x, y, v, o))
+
+#undef VASK_TILE_FORMAT
+
+// A paint context of the calling thread with the given op, opacity and colour.
+template <class TContext, class TPixel>
+TContext MakeTileContext(int32_t op, uint32_t opacity, TPixel color)
+{
+    TContext ctx;
+    ctx.m_thread = -1;
+    ctx.m_op = op;
+    ctx.m_opacity = static_cast<typename TContext::TChannel>(opacity);
+    ctx.m_color = color;
+    return ctx;
+}
+
+// True when the n bytes from p are all zero (n > 0).
+inline bool IsZeroBlock(const void* p, size_t n)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return b[0] == 0 && std::memcmp(b, b + 1, n - 1) == 0;
+}
+
+} // namespace vask
