@@ -246,7 +246,7 @@ TFillFunc16 GetFillFunc16(const TPaintContext16& ctx)
 
 void FillSpanAA16(const TPaintContext16& ctx, TPixel16* row, int32_t width, double x0, double x1)
 {
-    if (row == nullptr)
+    if (row == nullptr || width <= 0)
         return;
     if (x1 < x0)
         std::swap(x0, x1);

@@ -10,6 +10,7 @@
 #include "gamma.h"
 #include "pixel_math.h"
 #include "span_32_modes.h"
+#include "span_32_simd.h"
 
 #include <cstring>
 #include <utility>
@@ -146,7 +147,9 @@ inline uint32_t OverTransparent(uint32_t s, uint32_t o)
     return o == 255 ? s : WithAlpha(s, Div255((s >> 24) * o));
 }
 
-void PaintNormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+} // namespace
+
+void PaintNormal32Pixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
@@ -167,12 +170,14 @@ void PaintNormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t c
     }
 }
 
+namespace {
+
 // ---- four pixels at a time ----
 
-// Whether a span may be painted in groups of four pixels: the source must not
+// Whether a span may be painted in groups of pixels: the source must not
 // run into the destination from the left, where a group would read source
 // pixels the group itself has not yet written.
-inline bool CanPaintByFour(const TPixel32* dst, const TPixel32* src, int32_t count)
+inline bool CanPaintInGroups(const TPixel32* dst, const TPixel32* src, int32_t count)
 {
     const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
     const uintptr_t s = reinterpret_cast<uintptr_t>(src);
@@ -288,7 +293,7 @@ int32_t PaintNormalByFour(uint32_t o, TPixel32* dst, const TPixel32* src, int32_
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         if (!Normal4<FullOpacity>(o16, dst + i, src + i))
-            PaintNormalPixels(o, dst + i, src + i, 4);
+            PaintNormal32Pixels(o, dst + i, src + i, 4);
     }
     return i;
 }
@@ -315,9 +320,11 @@ void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel3
     const uint8_t* inv = gamma.GetInverse8();
     int32_t i = 0;
 #if defined(__SSE2__)
-    if (fwd == nullptr && CanPaintByFour(dst, src, count))
-        i = o == 255 ? PaintProtectNormalByFour<true>(o, dst, src, count)
-                     : PaintProtectNormalByFour<false>(o, dst, src, count);
+    if (fwd == nullptr && CanPaintInGroups(dst, src, count)) {
+        i = PaintProtectNormal32Avx2(o, dst, src, count);
+        i += o == 255 ? PaintProtectNormalByFour<true>(o, dst + i, src + i, count - i)
+                      : PaintProtectNormalByFour<false>(o, dst + i, src + i, count - i);
+    }
 #endif
     for (; i < count; ++i) {
         const uint32_t s = src[i].m_v;
@@ -371,10 +378,13 @@ void PaintNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src,
     const uint32_t o = ctx.m_opacity;
     int32_t i = 0;
 #if defined(__SSE2__)
-    if (CanPaintByFour(dst, src, count))
-        i = o == 255 ? PaintNormalByFour<true>(o, dst, src, count) : PaintNormalByFour<false>(o, dst, src, count);
+    if (CanPaintInGroups(dst, src, count)) {
+        i = PaintNormal32Avx2(o, dst, src, count);
+        i += o == 255 ? PaintNormalByFour<true>(o, dst + i, src + i, count - i)
+                      : PaintNormalByFour<false>(o, dst + i, src + i, count - i);
+    }
 #endif
-    PaintNormalPixels(o, dst + i, src + i, count - i);
+    PaintNormal32Pixels(o, dst + i, src + i, count - i);
 }
 
 // ---- the generic mode painters (ops 5..27 and 29..51) ----

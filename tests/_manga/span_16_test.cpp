@@ -445,6 +445,11 @@ TEST(Span16, FillSpanAA16CoversTheIntervalFractionally)
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(buffer[i + 1].m_v, c.after[i]) << c.x0 << " .. " << c.x1 << " pixel " << i;
     }
+    // An empty row takes nothing, not even the pixel under a short run at 0.
+    TPaintContext16 ctx;
+    TPixel16 guard{7};
+    FillSpanAA16(ctx, &guard, 0, -0.5, 0.3);
+    EXPECT_EQ(guard.m_v, 7);
 }
 
 } // namespace

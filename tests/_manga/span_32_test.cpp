@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -205,8 +206,11 @@ TEST(Span32To32, NormalAndProtectNormalSpansMatchTheirKernels)
         ctx.m_opacity = static_cast<uint8_t>(o);
         for (int32_t op : {PAINT_NORMAL, PAINT_PROTECT_NORMAL}) {
             ctx.m_op = op;
+            // Pieces of every length class: groups of eight, of four, and single pixels.
             std::vector<TPixel32> painted = dst;
-            PaintSpan32To32(ctx, src.data(), 0, painted.data(), 0, count);
+            const int32_t pieces[] = {13, 4, 7, 1, 12, 40, 3, 8, 16};
+            for (int32_t x = 0, k = 0; x < count; x += pieces[k++ % 9])
+                PaintSpan32To32(ctx, src.data(), x, painted.data(), x, std::min(pieces[k % 9], count - x));
             for (int32_t i = 0; i < count; ++i) {
                 const uint32_t s = src[i].m_v, sA = s >> 24;
                 uint32_t d = dst[i].m_v;
