@@ -411,7 +411,7 @@ TEST(ImageTileTest, CopyReproducesTilesAndValuesButKeepsItsOwnCounts)
     const CImageTile8 src = MakeSource();
     CImageTile8 dst(300, 200);
     for (int i = 0; i < 5; ++i)
-        dst.SetPixel(200, 150, V(static_cast<uint8_t>(i + 1))); // tile 5: 6
+        dst.SetPixel(290, 150, V(static_cast<uint8_t>(i + 1))); // tile 5: 6
     dst.Copy(src);
     EXPECT_EQ(77, dst.GetPixel(10, 20).m_v);
     EXPECT_EQ(9, dst.GetPixel(290, 190).m_v);
