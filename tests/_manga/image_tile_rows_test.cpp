@@ -321,12 +321,15 @@ TEST(ImageTileRowsTest, SixtyFourBitRowsCarryWholePixels)
     CImageTile64 img(200, 200);
     const TPixel64 c{1, 2, 3, 0xFFFF};
     img.FillTile(1, 1, c);
-    EXPECT_TRUE(img.FillRect(100, 100, 40, 1, TPixel64{7, 8, 9, 10}));
-    EXPECT_EQ(9, img.GetPixel(139, 100).m_r);
-    EXPECT_EQ(3, img.GetPixel(140, 100).m_r);
-    EXPECT_EQ(0xFFFF, img.GetPixel(199, 199).m_a);
     EXPECT_TRUE(img.RowHasContent(0, 130, 200));
     EXPECT_FALSE(img.RowHasContent(0, 10, 200));
+    EXPECT_TRUE(img.FillRect(100, 100, 40, 1, TPixel64{7, 8, 9, 10}));
+    EXPECT_EQ(9, img.GetPixel(139, 100).m_r);
+    EXPECT_EQ(10, img.GetPixel(139, 100).m_a);
+    EXPECT_EQ(0, img.GetPixel(140, 100).m_r);
+    EXPECT_EQ(3, img.GetPixel(150, 150).m_r);
+    EXPECT_EQ(0xFFFF, img.GetPixel(199, 199).m_a);
+    EXPECT_TRUE(img.RowHasContent(0, 10, 200));
 }
 
 // ---- parallel row work ----
