@@ -49,7 +49,7 @@ TEST(ImageTileRowsTest, EachWorkerSlotHasItsOwnRowBuffer)
     EXPECT_EQ(nullptr, img.RowPtr(-2, 0));
     EXPECT_EQ(nullptr, img.m_rowBuffers[1]); // untouched slots stay unallocated
     // Every buffer holds whole tile columns.
-    std::memset(slot15, 1, 3 * 128);
+    std::memset(static_cast<void*>(slot15), 1, 3 * 128);
 }
 
 // ---- gathering and scattering ----

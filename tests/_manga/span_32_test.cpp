@@ -32,6 +32,11 @@ TPixel64 P64(uint32_t b, uint32_t g, uint32_t r, uint32_t a)
     return p;
 }
 
+// Pixel values copied out of the packed records (no references to members).
+uint32_t V(TPixel32 p) { return p.m_v; }
+uint32_t V(TPixel16 p) { return p.m_v; }
+uint32_t V(TPixel8 p) { return p.m_v; }
+
 std::vector<uint32_t> Values(const std::vector<TPixel32>& row)
 {
     std::vector<uint32_t> v;
@@ -151,7 +156,7 @@ TEST(Span32To32, PaintsEachOpExactly)
         ctx.m_opacity = static_cast<uint8_t>(c.opacity);
         ctx.m_gamma = c.gamma;
         ctx.m_color = P(255, 0, 0, 255);
-        EXPECT_EQ(PaintPixel32To32(ctx, &c.dst, &c.src).m_v, c.expected.m_v) << c.name;
+        EXPECT_EQ(V(PaintPixel32To32(ctx, &c.dst, &c.src)), V(c.expected)) << c.name;
     }
 }
 
@@ -167,8 +172,8 @@ TEST(Span32To32, SpansRunLeftToRightOverCountPixelsOnly)
 
     ctx.m_op = PAINT_COPY;
     PaintSpan32To32(ctx, src.data(), 1, dst.data(), 0, 2);
-    EXPECT_EQ(dst[0].m_v, 0u);
-    EXPECT_EQ(dst[1].m_v, src[2].m_v);
+    EXPECT_EQ(V(dst[0]), 0u);
+    EXPECT_EQ(V(dst[1]), V(src[2]));
 
     const std::vector<uint32_t> before = Values(dst);
     PaintSpan32To32(ctx, src.data(), 0, dst.data(), 0, 0);
@@ -223,7 +228,7 @@ TEST(Span32To32, NormalAndProtectNormalSpansMatchTheirKernels)
                     d = (s & 0xFFFFFF) | (o == 255 ? sA : Div255(sA * o)) << 24;
                 else
                     BlendNormal32(d, s, o);
-                ASSERT_EQ(painted[i].m_v, d) << "op " << op << " o " << o << " pixel " << i << std::hex << " s " << s
+                ASSERT_EQ(V(painted[i]), d) << "op " << op << " o " << o << " pixel " << i << std::hex << " s " << s
                                              << " d " << dst[i].m_v;
             }
         }
@@ -328,11 +333,11 @@ TEST(Span32To64, NormalModulatesTheCoverageByProfileAndTexture)
     ctx.m_textureMode = 1;
     dst.assign(3, P64(9, 9, 9, 0));
     PaintSpan32To64(ctx, src.data(), 0, dst.data(), 0, 3);
-    EXPECT_EQ(dst[1].m_a, 16447);
+    EXPECT_EQ(Alphas(dst)[1], 16447);
     ctx.m_textureFirst = false;
     dst.assign(3, P64(9, 9, 9, 0));
     PaintSpan32To64(ctx, src.data(), 0, dst.data(), 0, 3);
-    EXPECT_EQ(dst[1].m_a, 257);
+    EXPECT_EQ(Alphas(dst)[1], 257);
 
     // The texture lookup follows the span and texture offsets.
     ctx.m_profile = nullptr;
@@ -362,7 +367,7 @@ TEST(Span32To64, MaxFoldsTheTextureIntoItsAlpha)
         ctx.m_textureStrength = c.strength;
         const TPixel32 src = P(1, 2, 3, 200);
         const TPixel64 dst = P64(9, 9, 9, 0);
-        EXPECT_EQ(PaintPixel32To64(ctx, &dst, &src).m_a, c.alpha) << "mode " << c.mode << " strength " << c.strength;
+        EXPECT_EQ(Channels(PaintPixel32To64(ctx, &dst, &src))[3], c.alpha) << "mode " << c.mode << " strength " << c.strength;
     }
 }
 
@@ -376,9 +381,9 @@ TEST(Span32ToMask, SixteenBitDestinationsTakeDarknessTimesAlphaForEveryOp)
         ctx.m_op = op;
         std::vector<TPixel16> dst(3, TPixel16{1234});
         PaintSpan32To16(ctx, src.data(), 0, dst.data(), 0, 3);
-        EXPECT_EQ(dst[0].m_v, 22873) << op;
-        EXPECT_EQ(dst[1].m_v, 0) << op;
-        EXPECT_EQ(dst[2].m_v, 0) << op;
+        EXPECT_EQ(V(dst[0]), 22873u) << op;
+        EXPECT_EQ(V(dst[1]), 0u) << op;
+        EXPECT_EQ(V(dst[2]), 0u) << op;
     }
 }
 
@@ -407,7 +412,7 @@ TEST(Span32ToMask, EightBitDestinationsPaintInkByOp)
         ctx.m_op = c.op;
         ctx.m_opacity = static_cast<uint8_t>(c.opacity);
         const TPixel8 dst{c.dst};
-        EXPECT_EQ(PaintPixel32To8(ctx, &dst, &c.src).m_v, c.expected) << c.name;
+        EXPECT_EQ(V(PaintPixel32To8(ctx, &dst, &c.src)), c.expected) << c.name;
     }
 }
 
@@ -434,7 +439,7 @@ TEST(Span32ToMask, ColourMatchMaskMarksPixelsOutsideTheTolerance)
         ctx.m_tolerance = c.tolerance;
         ctx.m_refColor = c.ref;
         const TPixel8 dst{77};
-        EXPECT_EQ(PaintPixel32To8(ctx, &dst, &c.src).m_v, c.expected)
+        EXPECT_EQ(V(PaintPixel32To8(ctx, &dst, &c.src)), c.expected)
             << std::hex << c.ref.m_v << " " << c.src.m_v << " t " << std::dec << c.tolerance;
     }
 }
@@ -497,7 +502,7 @@ TEST(Fill32, PaintsTheColourByOp)
         std::vector<TPixel32> dst = row;
         dst.insert(dst.begin(), P(5, 5, 5, 5));
         FillSpan32(ctx, dst.data(), 1, 3);
-        EXPECT_EQ(dst[0].m_v, P(5, 5, 5, 5).m_v) << c.name;
+        EXPECT_EQ(V(dst[0]), V(P(5, 5, 5, 5))) << c.name;
         dst.erase(dst.begin());
         EXPECT_EQ(Values(dst), Values(c.expected)) << c.name;
     }
@@ -598,12 +603,12 @@ TEST(SpanScaled32, PaintsOnlyCopyProtectNormalAndNormal)
         ctx.m_opacity = static_cast<uint8_t>(c.opacity);
         TPixel32 dst = c.dst;
         PaintSpanScaled32To32(ctx, &src, &dst, 0, 1, 0, 0);
-        EXPECT_EQ(dst.m_v, c.expected.m_v) << c.name;
+        EXPECT_EQ(V(dst), V(c.expected)) << c.name;
     }
     TPaintContext32 ctx;
     TPixel32 dst = P(1, 2, 3, 4);
     PaintSpanScaled32To32(ctx, nullptr, &dst, 0, 1, 0, 0);
-    EXPECT_EQ(dst.m_v, P(1, 2, 3, 4).m_v);
+    EXPECT_EQ(V(dst), V(P(1, 2, 3, 4)));
 }
 
 } // namespace
