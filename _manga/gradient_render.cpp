@@ -27,6 +27,11 @@ int32_t TruncateToInt(long double v)
     return static_cast<int32_t>(v);
 }
 
+bool FitsInt(long double v)
+{
+    return std::fabs(v) < std::numeric_limits<int32_t>::max();
+}
+
 uint32_t TableColour(const std::vector<uint32_t>& table, int32_t index)
 {
     return static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
@@ -162,10 +167,26 @@ struct TTwoColourRow {
     int32_t m_h;
     int32_t m_i;
     int32_t m_j;
+    // False when a step does not fit an int (a gradient far shorter than a
+    // pixel): N is then projected per pixel in floating point.
+    bool m_fixedSteps;
     uint32_t m_colour1;
     uint32_t m_colour2;
     int m_mode;
 };
+
+// N of a pixel when the steps do not fit an int, held within +-2^62.
+int64_t ProjectLinearStep(const TTwoColourRow& g, int32_t x, int32_t y)
+{
+    const TGradientShape& shape = *g.m_shape;
+    const long double n = ((x - static_cast<long double>(shape.m_x1)) * g.m_axis.m_cos +
+                           (y - static_cast<long double>(shape.m_y1)) * g.m_axis.m_sin) /
+                          g.m_axis.m_length * 65536;
+    const long double limit = static_cast<long double>(int64_t(1) << 62);
+    if (std::isnan(n))
+        return 0;
+    return n >= limit ? int64_t(1) << 62 : n <= -limit ? -(int64_t(1) << 62) : static_cast<int64_t>(n);
+}
 
 void PaintTwoColourRow(CImage32& image, const CImageTile8* mask, int32_t x0, int32_t x1, int32_t y, int32_t mx,
                        int32_t my, const TTwoColourRow& g)
@@ -178,7 +199,7 @@ void PaintTwoColourRow(CImage32& image, const CImageTile8* mask, int32_t x0, int
             continue;
         int p = 0;
         if (shape.m_shape == GRADIENT_LINEAR) {
-            p = LinearStepPosition(n, shape.m_repeat);
+            p = LinearStepPosition(g.m_fixedSteps ? n : ProjectLinearStep(g, x, y), shape.m_repeat);
         } else {
             const long double dx = x - static_cast<long double>(shape.m_x1);
             const long double dy = y - static_cast<long double>(shape.m_y1);
@@ -296,9 +317,13 @@ bool DrawTwoColourGradient(CImage32& image, const CImageTile8* mask, const TRect
     if (shape.m_shape != GRADIENT_LINEAR && shape.m_shape != GRADIENT_CIRCULAR)
         return true;
     const long double length = g.m_axis.m_length;
-    g.m_h = TruncateToInt(g.m_axis.m_cos / length * 65536);
-    g.m_i = TruncateToInt(g.m_axis.m_sin / length * 65536);
-    g.m_j = TruncateToInt(-(shape.m_x1 * g.m_axis.m_cos + shape.m_y1 * g.m_axis.m_sin) / length * 65536);
+    const long double h = g.m_axis.m_cos / length * 65536;
+    const long double i = g.m_axis.m_sin / length * 65536;
+    const long double j = -(shape.m_x1 * g.m_axis.m_cos + shape.m_y1 * g.m_axis.m_sin) / length * 65536;
+    g.m_h = TruncateToInt(h);
+    g.m_i = TruncateToInt(i);
+    g.m_j = TruncateToInt(j);
+    g.m_fixedSteps = FitsInt(h) && FitsInt(i) && FitsInt(j);
     g.m_colour1 = colour1;
     g.m_colour2 = colour2;
     g.m_mode = mode;

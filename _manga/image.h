@@ -195,6 +195,56 @@ public:
     bool CopyRectTo(int32_t x, int32_t y, const CImage32& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
     bool CopyRect(const CImage32& src, const TRect& rect);
 
+    // ---- drawing helpers and whole-image operations (image_draw.cpp) ----
+    // Runs, discs and patterns paint with a normal (source-over) context and
+    // return false when nothing of them lies inside the image.
+    // Columns x0 .. x1 (both included, in either order) of row y.
+    bool BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel32 c, uint32_t o);
+    // Rows y0 .. y1 (both included, in either order) of column x.
+    bool BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o);
+    // The real intervals x0 .. x1 of row y / y0 .. y1 of column x, with
+    // fractional coverage at their ends.
+    bool BlendHLineAA(double x0, double x1, int32_t y, TPixel32 c, uint32_t o);
+    bool BlendVLineAA(int32_t x, double y0, double y1, TPixel32 c, uint32_t o);
+    // A disc of radius r around (cx, cy), one span per integer row.
+    bool BlendDisc(double cx, double cy, double r, TPixel32 c, uint32_t o, bool aa);
+    // Rows from top (first row) toward bottom; every row keeps top's alpha.
+    void FillGradientV(TPixel32 top, TPixel32 bottom);
+    // Checkerboards of period / 2 pixel cells (period a power of two), c1 in
+    // the cell at the offset; false for a period of 0 or less.
+    bool FillCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c1, TPixel32 c2, int32_t period,
+                         int32_t offX, int32_t offY);
+    bool FillChecker(TPixel32 c1, TPixel32 c2, int32_t period);
+    bool FillCheckerShifted(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY);
+    // The same writing only B, G and R.
+    bool FillCheckerRectKeepAlpha(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c1, TPixel32 c2,
+                                  int32_t period, int32_t offX, int32_t offY);
+    bool FillCheckerKeepAlpha(TPixel32 c1, TPixel32 c2, int32_t period);
+    bool FillCheckerShiftedKeepAlpha(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY);
+    // Makes every pixel opaque over a solid colour or a checkerboard.
+    bool FlattenOnColorRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 bg);
+    bool FlattenOnColor(TPixel32 bg);
+    bool FlattenOnCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c1, TPixel32 c2, int32_t period,
+                              int32_t offX, int32_t offY);
+    bool FlattenOnChecker(TPixel32 c1, TPixel32 c2, int32_t period);
+    bool FlattenOnCheckerShifted(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY);
+    // Kinds 0 AND v, 1 OR v, 2 XOR v, 3 NOT, 4 alpha >> 7, 5 over colour v,
+    // 6 colour v with alpha from darkness, 7 grey, 8 colour v with alpha
+    // from the inverse channel mean; others nothing.
+    bool PixelOperationRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint32_t v);
+    void PixelOperation(int32_t kind, uint32_t v);
+    void Premultiply();
+    void Unpremultiply();
+    void FlipHorizontal();
+    void FlipVertical();
+    bool IsTransparent() const;
+    bool HasNonOpaquePixel() const;
+    bool Equals(const CImage32& other) const;
+    // Keeps the part inside the rectangle; null or a rectangle of the
+    // image's own size does nothing. False when the allocation fails.
+    bool Crop(const TRect* rect);
+    // ---- end of drawing helpers ----
+
 private:
     // Pixel addresses with the plain addressing inlined; derived images go
     // through their own pixel-pointer members.

@@ -434,7 +434,7 @@ typename VASK_TILE::TPixel VASK_TILE::GetPixel(int32_t x, int32_t y) const
         return TPaintTraits<TPixel>::Zero();
     const int32_t n = (x >> kTileShift) + (y >> kTileShift) * m_tilesX;
     if (const TImage* tile = m_tiles[n])
-        return tile->GetPixel(x & kTileMask, y & kTileMask);
+        return TTileFormat<TImage>::Load(*tile, x & kTileMask, y & kTileMask);
     return m_uniform[n];
 }
 
@@ -464,7 +464,7 @@ void VASK_TILE::SetPixel(int32_t x, int32_t y, TPixel v)
 {
     int32_t n = 0;
     if (TImage* tile = PixelTile(x, y, SKIP_EQUAL, v, n)) {
-        tile->SetPixelUnchecked(x & kTileMask, y & kTileMask, v);
+        TTileFormat<TImage>::Store(*tile, x & kTileMask, y & kTileMask, v);
         TouchTile(n);
     }
 }

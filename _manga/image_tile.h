@@ -97,7 +97,8 @@ public:
     void Clear();
     // Every tile absent with v.
     void Fill(TPixel v);
-    // This becomes an equal image: size, present tiles, uniform values.
+    // This becomes an equal image: size, present tiles, uniform values. The
+    // copies and pastes from this image itself change nothing.
     void Copy(const CImageTile& src);
     // Resizes to the flat image and copies its pixels; tiles only where it
     // has non-zero chunks.

@@ -56,6 +56,17 @@ struct TTileFormat<CImage1> : TTileRulesInk {
     static void FillChunk(void* chunk, TPixel1 v) { FillRow1(chunk, kChunkBytes, v.m_v); }
     static void Normalize(TPixel1& v) { ClearTransparentPixel1(v); }
     static void MaxPixel(CImage1& t, int32_t x, int32_t y, TPixel1 v, uint32_t o) { t.MaxPixel(x, y, v, o); }
+    // Direct access to the pixels of a tile (a plain 128 x 128 image).
+    static TPixel1 Load(const CImage1& t, int32_t x, int32_t y)
+    {
+        return TPixel1{static_cast<uint8_t>((t.m_pixels[y * t.m_stride + (x >> 3)] >> (x & 7)) & 1)};
+    }
+    static void Store(CImage1& t, int32_t x, int32_t y, TPixel1 v)
+    {
+        uint8_t& byte = t.m_pixels[y * t.m_stride + (x >> 3)];
+        const uint8_t bit = static_cast<uint8_t>(1u << (x & 7));
+        byte = (v.m_v & 1) != 0 ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+    }
     static TSpan Span(const TPaintContext1& ctx) { return GetSpanFunc1To1(ctx); }
     static void CallSpan(const TPaintContext1& ctx, TSpan painter, const TRow* src, int32_t srcX, TRow* dst,
                          int32_t dstX, int32_t count)
@@ -85,6 +96,16 @@ struct TTileFormat<CImage1> : TTileRulesInk {
         static void FillChunk(void* chunk, TPixel##BITS v) { FILL_CHUNK; }                                    \
         static void Normalize(TPixel##BITS& v) { ClearTransparentPixel##BITS(v); }                            \
         static void MaxPixel(CImage##BITS& t, int32_t x, int32_t y, TPixel##BITS v, uint32_t o) { MAX_PIXEL; } \
+        static TPixel##BITS Load(const CImage##BITS& t, int32_t x, int32_t y)                                 \
+        {                                                                                                     \
+            TPixel##BITS v;                                                                                   \
+            std::memcpy(&v, t.m_pixels + y * t.m_stride + x * sizeof(TPixel##BITS), sizeof v);                \
+            return v;                                                                                         \
+        }                                                                                                     \
+        static void Store(CImage##BITS& t, int32_t x, int32_t y, TPixel##BITS v)                              \
+        {                                                                                                     \
+            std::memcpy(t.m_pixels + y * t.m_stride + x * sizeof(TPixel##BITS), &v, sizeof v);                \
+        }                                                                                                     \
         static TSpan Span(const TPaintContext##BITS& ctx) { return GetSpanFunc##BITS##To##BITS(ctx); }        \
         static void CallSpan(const TPaintContext##BITS& ctx, TSpan painter, const TRow* src, int32_t srcX,    \
                              TRow* dst, int32_t dstX, int32_t count)                                          \

@@ -398,6 +398,12 @@ TEST(ImageTileRowsTest, ParallelBandsEqualTheSerialBlit)
     TParallelFunc job(BlendBand);
     ParallelFor(job, items);
     EXPECT_EQ(PARALLEL_FINISHED, job.m_state);
+    int32_t slotsUsed = 0;
+    for (auto* buffer : parallel.m_rowBuffers)
+        slotsUsed += buffer != nullptr;
+    if (GetThreadCount() > 1) {
+        EXPECT_GT(slotsUsed, 1); // the bands really ran on several workers
+    }
 
     for (int32_t n = 0; n < serial.m_tileCount; ++n)
         ASSERT_EQ(serial.m_tiles[n] == nullptr, parallel.m_tiles[n] == nullptr) << n;
