@@ -1,8 +1,8 @@
 #include "clipboard.h"
 
+#include "blt.h"
 #include "image.h"
 #include "image_tile.h"
-#include "paint_context.h"
 #include "qt_bridge.h"
 
 #include <QClipboard>
@@ -11,8 +11,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QVector>
-
-#include <vector>
 
 namespace vask {
 
@@ -40,12 +38,6 @@ bool MakeClipboardImage(int32_t w, int32_t h, QImage::Format format, QImage& qim
     return !(qimage.isNull() && w > 0 && h > 0);
 }
 
-bool PutImage(QClipboard* clipboard, const QImage& qimage)
-{
-    clipboard->setImage(qimage, QClipboard::Clipboard);
-    return true;
-}
-
 QVector<QRgb> GreyTable()
 {
     QVector<QRgb> table(256);
@@ -55,41 +47,15 @@ QVector<QRgb> GreyTable()
     return table;
 }
 
-// Paints the whole source into an empty tiled image of the same size with a
-// default context (copy at full opacity), row by row as a blit does.
-template <class TDst, class TSrc, class TPainter>
-void CopyConverted(TDst& dst, const TSrc& src, TPainter paint)
-{
-    typename TDst::TContext ctx;
-    std::vector<typename TSrc::TRow> srcRow(static_cast<size_t>(src.m_tilesX) * TSrc::kTileSize);
-    std::vector<typename TDst::TRow> dstRow(srcRow.size());
-    for (int32_t y = 0; y < src.m_height; ++y) {
-        if (!src.RowHasContent(0, y, src.m_width) && CanSkipEmptySource(ctx.m_op)) {
-            continue;
-        }
-        src.LoadRow(srcRow.data(), 0, y, src.m_width);
-        dst.LoadRow(dstRow.data(), 0, y, src.m_width);
-        ctx.m_spanX = 0;
-        ctx.m_spanY = y;
-        paint(ctx, srcRow.data(), 0, dstRow.data(), 0, src.m_width);
-        dst.StoreRow(dstRow.data(), 0, y, src.m_width);
-    }
-}
-
-// Each row of the flat source painted into image32 (resized to it and
-// cleared) with a default context: the context colour, opaque black, with
-// the source value as coverage.
-template <class TSrc, class TPainter>
-bool PaintInk(const TSrc& src, CImage32& image32, TPainter paint)
+// image32 resized to the flat source and painted from it with the copy
+// painter: black with the source value as alpha.
+template <class TSrc>
+bool CopyInkToImage32(const TSrc& src, CImage32& image32)
 {
     if (!image32.Resize(src.GetWidth(), src.GetHeight())) {
         return false;
     }
-    image32.Fill(TPixel32{0});
-    const TPaintContext32 ctx;
-    for (int32_t y = 0; y < src.GetHeight(); ++y) {
-        paint(ctx, src.RowPtrConst(0, y, src.GetWidth()), 0, image32.PixelPtr(0, y), 0, src.GetWidth());
-    }
+    CopyAt(image32, 0, 0, src);
     return true;
 }
 
@@ -103,13 +69,14 @@ bool CopyTileImage32ToClipboard(const CImageTile32& tiled)
         return false;
     }
     TileImageToQImage(tiled, qimage, -1);
-    return PutImage(clipboard, qimage);
+    clipboard->setImage(qimage, QClipboard::Clipboard);
+    return true;
 }
 
 bool CopyTileImage64ToClipboard(const CImageTile64& tiled)
 {
     CImageTile32 converted(tiled.m_width, tiled.m_height);
-    CopyConverted(converted, tiled, PaintSpan64To32);
+    CopyAt(converted, 0, 0, tiled);
     return CopyTileImage32ToClipboard(converted);
 }
 
@@ -122,13 +89,14 @@ bool CopyTileImage8ToClipboard(const CImageTile8& tiled)
     }
     qimage.setColorTable(GreyTable());
     TileImage8ToQImage(tiled, qimage, -1);
-    return PutImage(clipboard, qimage);
+    clipboard->setImage(qimage, QClipboard::Clipboard);
+    return true;
 }
 
 bool CopyTileImage16ToClipboard(const CImageTile16& tiled)
 {
     CImageTile8 converted(tiled.m_width, tiled.m_height);
-    CopyConverted(converted, tiled, PaintSpan16To8);
+    CopyAt(converted, 0, 0, tiled);
     return CopyTileImage8ToClipboard(converted);
 }
 
@@ -140,7 +108,8 @@ bool CopyTileImage1ToClipboard(const CImageTile1& tiled)
         return false;
     }
     TileImage1ToQImage(tiled, qimage, -1);
-    return PutImage(clipboard, qimage);
+    clipboard->setImage(qimage, QClipboard::Clipboard);
+    return true;
 }
 
 bool ClipboardHasImage()
@@ -191,9 +160,9 @@ bool PasteImage32FromClipboard(CImage32& image32, int32_t& depth)
     case 32:
         return true;
     case 8:
-        return PaintInk(image8, image32, PaintSpan8To32);
+        return CopyInkToImage32(image8, image32);
     case 1:
-        return PaintInk(image1, image32, PaintSpan1To32);
+        return CopyInkToImage32(image1, image32);
     default:
         return false;
     }

@@ -1,5 +1,7 @@
 #include "dab_falloff.h"
 
+#include "pixel_math.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -131,6 +133,19 @@ void CDabFalloff::SetCenter(double x, double y)
     m_centerY = y;
     m_centerCol = TruncToInt32(x);
     m_centerRow = TruncToInt32(y);
+}
+
+void CDabFalloff::Apply(uint32_t& v, int32_t x, int32_t y) const
+{
+    const int64_t dx = static_cast<int64_t>(x) - m_centerCol;
+    const int64_t dy = static_cast<int64_t>(y) - m_centerRow;
+    const int64_t d2 = dx * dx + dy * dy;
+    if (d2 >= static_cast<int64_t>(m_radiusInt) * m_radiusInt) {
+        v = 0;
+        return;
+    }
+    if (m_table != nullptr)
+        v = MulDiv255(static_cast<uint32_t>(m_table[4 * d2 / m_radiusInt]), v);
 }
 
 } // namespace vask

@@ -47,6 +47,10 @@ public:
     // radius fields but not for the table scale.
     void Setup(double radius, int32_t scale, int kind, double exponent);
     void SetCenter(double x, double y);
+    // Scales v (0..255) by the table entry of pixel (x, y), measured from the
+    // integer centre: v = MulDiv255(entry, v), 0 outside the integer radius.
+    // Without a table only the outside test applies.
+    void Apply(uint32_t& v, int32_t x, int32_t y) const;
 
     double m_centerX = 0.0;
     double m_centerY = 0.0;

@@ -7,7 +7,7 @@
 #include "blit_clip.h"
 #include "maths.h"
 #include "pixel_math.h"
-#include "span_32.h"
+#include "paint_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -501,9 +501,13 @@ bool CImage32::Crop(const TRect* rect)
 {
     if (rect == nullptr || (rect->w == m_width && rect->h == m_height))
         return true;
+    // A rectangle that misses the image leaves its first pixel as a 1 x 1
+    // image (sized here: a 0 x 0 construction would keep no pixel at all).
     const TRect r = GetIntersectRect(TRect(0, 0, m_width, m_height), *rect);
-    CImage32 part(r.w, r.h);
-    if (part.m_width != std::max(r.w, 1) || part.m_height != std::max(r.h, 1))
+    const int32_t w = std::max(r.w, 1);
+    const int32_t h = std::max(r.h, 1);
+    CImage32 part(w, h);
+    if (part.m_width != w || part.m_height != h)
         return false;
     part.CopyAt(-r.x, -r.y, *this);
     return Copy(part);

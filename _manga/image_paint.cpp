@@ -5,8 +5,7 @@
 #include "image.h"
 
 #include "blit_clip.h"
-#include "span_32.h"
-#include "span_8.h"
+#include "paint_context.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -133,6 +133,10 @@ public:
     bool HasContent() const;
     // Tight bounds of the non-zero pixels; the empty rectangle when none.
     TRect GetContentBounds() const;
+    // ---- queries added with the blits (image_tile_query.cpp) ----
+    // The 1-bit image's second pixel reader, exactly GetPixel; exists for CImageTile1 only.
+    TPixel GetPixelAlt(int32_t x, int32_t y) const;
+    // ---- end of the queries added with the blits ----
 
     // ---- pixels: writes ignore outside pixels, reads give 0 there ----
     TPixel GetPixel(int32_t x, int32_t y) const;

@@ -7,11 +7,6 @@
 
 #include "image.h"
 #include "paint_context.h"
-#include "span_1.h"
-#include "span_16.h"
-#include "span_32.h"
-#include "span_64.h"
-#include "span_8.h"
 
 #include <cstdint>
 #include <cstring>

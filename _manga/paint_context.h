@@ -358,4 +358,39 @@ void FillSpan16(const TPaintContext16& ctx, TPixel16* row, int32_t x, int32_t co
 void FillSpan32(const TPaintContext32& ctx, TPixel32* row, int32_t x, int32_t count);
 void FillSpan64(const TPaintContext64& ctx, TPixel64* row, int32_t x, int32_t count);
 
+// Anti-aliased horizontal runs of the context colour over the real interval
+// between x0 and x1 of a row of width pixels, the ends in either order and
+// clipped to the row; nothing for a null row.
+// 1 bit: copies the colour bit (bit 0 of the colour) into
+// trunc(max(x0, x1) - min(x0, x1) + 1) bits from bit trunc(min(x0, x1)),
+// whatever the op.
+void FillSpanAA1(const TPaintContext1& ctx, uint8_t* row, int32_t width, double x0, double x1);
+// 8 bits: the context value mixed in at its opacity, with fractional weights
+// at both ends.
+void FillSpanAA8(const TPaintContext8& ctx, TPixel8* row, int32_t width, double x0, double x1);
+// 16 bits: the context value mixed in by Lerp16 at the context opacity, with
+// fractional coverage at both ends.
+void FillSpanAA16(const TPaintContext16& ctx, TPixel16* row, int32_t width, double x0, double x1);
+// 32 bits: source-over at the context opacity, with fractional coverage at
+// both ends.
+void FillSpanAA32(const TPaintContext32& ctx, TPixel32* row, int32_t width, double x0, double x1);
+// 64 bits: at the 16-bit opacity with fractional weights at both ends; opaque
+// pixels keep their alpha, the others are composited source-over.
+void FillSpanAA64(const TPaintContext64& ctx, TPixel64* row, int32_t width, double x0, double x1);
+
+// Paints count 32-bit pixels from dstRow + dstX, pixel j with the coverage
+// byte srcRow[(position + j * step) >> 16] (16.16 fixed point): op 0 writes
+// the colour with the byte as alpha, op 4 blends it keeping the alpha, op 28
+// blends it source-over; other ops paint nothing, nor does a null row.
+void PaintScaledSpan8To32(const TPaintContext32& ctx, const TPixel8* srcRow, TPixel32* dstRow, int32_t dstX,
+    int32_t count, int32_t position, int32_t step);
+
+// Destination pixels dstX .. dstX + count - 1 take source pixel srcPos >> 16,
+// srcPos advancing by step per pixel (16.16 fixed point, 64-bit so that rows
+// wider than 32767 pixels step without overflow). The source row is indexed
+// without bounds checks: the caller clips. Only ops 0 (copy), 4 (protect
+// normal) and 28 (normal) paint; every other op and null rows paint nothing.
+void PaintSpanScaled32To32(const TPaintContext32& ctx, const TPixel32* srcRow, TPixel32* dstRow, int32_t dstX,
+                           int32_t count, int64_t srcPos, int64_t step);
+
 } // namespace vask

@@ -54,8 +54,10 @@ void TileImage1ToQImage(const CImageTile1& tiled, QImage& qimage, double dpi);
 // that fails. Pixels a conversion does not write keep their value when the
 // size was already right and are 0 in a newly sized image.
 
-// Depth 32: every scan-line word unchanged; depth 8: the index v as opaque
-// grey, whatever the colour table; other depths write nothing.
+// Depth 32: every scan-line word of ARGB32 and RGB32 unchanged; other 32-bit
+// formats (premultiplied, byte-ordered) go through Qt's conversion to ARGB32
+// first, so the engine always gets straight alpha. Depth 8: the index v as
+// opaque grey, whatever the colour table. Other depths write nothing.
 bool QImageToImage(const QImage& qimage, CImage32& image);
 // False unless the depth is 8. An index inside the colour table becomes
 // 255 - its luminance; an index beyond the table writes nothing.

@@ -1,10 +1,6 @@
 // Span painters from 1-bit masks into 1, 8 and 16-bit destinations, the 1-bit
 // fill painters and the anti-aliased 1-bit run fill. The painters into 32 and
 // 64-bit destinations live in span_1_to_32.cpp and span_1_to_64.cpp.
-#include "span_1.h"
-
-#include "bitmask.h"
-#include "span_1_common.h"
 #include "span_painter_common.h"
 
 #include <algorithm>

@@ -4,10 +4,6 @@
 // span_16_to_64.cpp.
 //
 // A source value s (0..65535) is a coverage; hi(s) = s >> 8 is its high byte.
-#include "span_16.h"
-
-#include "bitmask.h"
-#include "pixel_math.h"
 #include "span_painter_common.h"
 #include "value_kernels.h"
 

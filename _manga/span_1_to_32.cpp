@@ -2,14 +2,7 @@
 // The context colour C (channels CB, CG, CR, alpha Ca) is painted at opacity
 // o where the mask is set; pixels under clear bits are left unless a painter
 // says otherwise.
-#include "blend.h"
-#include "paint_context.h"
-#include "pixel_math.h"
-#include "span_1_common.h"
-#include "span_32_modes.h"
 #include "span_painter_common.h"
-
-#include <utility>
 
 namespace vask {
 
@@ -17,15 +10,12 @@ namespace {
 
 constexpr uint32_t kColour = 0x00FFFFFFu;
 
-inline uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
-inline uint32_t WithAlpha(uint32_t v, uint32_t a) { return (v & kColour) | (a << 24); }
-
 // Each colour channel (d x (256 - g) + c x g) >> 8; the alpha byte is 0.
 inline uint32_t MixColour256(uint32_t d, uint32_t c, uint32_t g)
 {
     uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= ((Channel(d, shift) * (256 - g) + Channel(c, shift) * g) >> 8) << shift;
+    for (int k = 0; k < 3; ++k)
+        out |= ((Channel32(d, k) * (256 - g) + Channel32(c, k) * g) >> 8) << (8 * k);
     return out;
 }
 
@@ -60,7 +50,7 @@ void PaintInvert(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, con
         if (o == 255)
             v = ~v;
         else
-            BlendNormalProtect32(v, ~v, o);
+            kernel::NormalProtect32(v, ~v, o);
         d.m_v = v;
     });
 }
@@ -81,20 +71,6 @@ void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dstRow, int32_t ds
     });
 }
 
-// Ops 5 .. 26: the keep-alpha kernel of the mode (whatever the destination alpha).
-template <int kMode>
-void PaintProtectMode(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, const uint8_t* srcRow,
-                      int32_t srcBitX, int32_t count)
-{
-    const uint32_t c = ctx.m_color.m_v;
-    const uint32_t o = ctx.m_opacity;
-    PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [c, o](TPixel32& d) {
-        uint32_t v = d.m_v;
-        kSpanModeKeep32[kMode](v, c, o);
-        d.m_v = v;
-    });
-}
-
 // Op 27: inverse by the colour's darkness, whatever the destination alpha;
 // the colour alpha is not used.
 void PaintProtectInverse(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, const uint8_t* srcRow,
@@ -104,11 +80,11 @@ void PaintProtectInverse(const TPaintContext32& ctx, TPixel32* dstRow, int32_t d
     const int32_t o = ctx.m_opacity;
     int32_t k[3];
     for (int i = 0; i < 3; ++i)
-        k[i] = Div255Trunc((255 - int32_t(Channel(c, 8 * i))) * o);
+        k[i] = Div255Trunc((255 - int32_t(Channel32(c, i))) * o);
     PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [&k](TPixel32& d) {
         uint32_t v = d.m_v & ~kColour;
         for (int i = 0; i < 3; ++i) {
-            const int32_t x = int32_t(Channel(d.m_v, 8 * i));
+            const int32_t x = int32_t(Channel32(d.m_v, i));
             v |= uint32_t(x + Div255Trunc((255 - 2 * x) * k[i])) << (8 * i);
         }
         d.m_v = v;
@@ -127,38 +103,53 @@ void PaintNormal(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, con
         uint32_t v = d.m_v;
         const uint32_t dA = v >> 24;
         if (dA == 0)
-            v = o == 255 ? c : WithAlpha(c, e);
+            v = o == 255 ? c : WithAlpha32(c, e);
         else if (full)
             v = c;
         else if (dA == 255)
             v = 0xFF000000u | MixColour256(v, c, e);
         else
-            BlendNormal32(v, c, o);
+            kernel::Normal32(v, c, o);
         d.m_v = v;
     });
 }
 
-// Ops 29 .. 51: the mode's keep-alpha kernel onto opaque pixels, its
-// normal-alpha kernel onto translucent ones; transparent pixels take C with
-// alpha o.
+// The mixing modes: ops 5 .. 26 run the keep-alpha kernel of the mode
+// (whatever the destination alpha); ops 29 .. 51 run it onto opaque pixels
+// and the normal-alpha kernel onto translucent ones, transparent pixels
+// taking C with alpha o.
 template <int kMode>
-void PaintNormalMode(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, const uint8_t* srcRow,
+struct TModes {
+    static void Keep(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, const uint8_t* srcRow,
                      int32_t srcBitX, int32_t count)
-{
-    const uint32_t c = ctx.m_color.m_v;
-    const uint32_t o = ctx.m_opacity;
-    PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [c, o](TPixel32& d) {
-        uint32_t v = d.m_v;
-        const uint32_t dA = v >> 24;
-        if (dA == 255)
-            kSpanModeKeep32[kMode](v, c, o);
-        else if (dA != 0)
-            kSpanModeNormal32[kMode](v, c, o);
-        else
-            v = WithAlpha(c, o);
-        d.m_v = v;
-    });
-}
+    {
+        const uint32_t c = ctx.m_color.m_v;
+        const uint32_t o = ctx.m_opacity;
+        PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [c, o](TPixel32& d) {
+            uint32_t v = d.m_v;
+            kernel::kModeKeep32[kMode](v, c, o);
+            d.m_v = v;
+        });
+    }
+
+    static void Over(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, const uint8_t* srcRow,
+                     int32_t srcBitX, int32_t count)
+    {
+        const uint32_t c = ctx.m_color.m_v;
+        const uint32_t o = ctx.m_opacity;
+        PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [c, o](TPixel32& d) {
+            uint32_t v = d.m_v;
+            const uint32_t dA = v >> 24;
+            if (dA == 255)
+                kernel::kModeKeep32[kMode](v, c, o);
+            else if (dA != 0)
+                kernel::kModeOver32[kMode](v, c, o);
+            else
+                v = WithAlpha32(c, o);
+            d.m_v = v;
+        });
+    }
+};
 
 // Op 52 erases where the mask is set, op 53 where it is clear: alpha lowered
 // by the opacity, colour bytes kept.
@@ -170,22 +161,14 @@ void PaintErase(const TPaintContext32& ctx, TPixel32* dstRow, int32_t dstX, cons
     PaintMasked<kWhereSet>(dstRow + dstX, srcRow, srcBitX, count, [o](TPixel32& d) {
         const uint32_t v = d.m_v;
         const uint32_t dA = v >> 24;
-        d.m_v = WithAlpha(v, o == 255 || dA <= o ? 0 : dA - o);
+        d.m_v = WithAlpha32(v, o == 255 || dA <= o ? 0 : dA - o);
     });
-}
-
-// The mixing modes 1 .. 23 (add .. inverse) of both op groups, K + 1 being the mode.
-template <int... K>
-void SetModePainters(CPainterTable<TSpanFunc1To32>& table, std::integer_sequence<int, K...>)
-{
-    ((table.Set(PAINT_PROTECT_NORMAL + K + 1, PaintProtectMode<K + 1>)), ...);
-    ((table.Set(PAINT_NORMAL + K + 1, PaintNormalMode<K + 1>)), ...);
 }
 
 CPainterTable<TSpanFunc1To32> Build1To32Table()
 {
     CPainterTable<TSpanFunc1To32> table(PaintColourOrClear);
-    SetModePainters(table, std::make_integer_sequence<int, kSpanModeCount - 1>());
+    SetModePainters<TModes, kernel::kModeCount - 1>(table);
     // Normal has painters of its own, and so has the protect inverse.
     table.Set(PAINT_OR, PaintColour);
     table.Set(PAINT_INVERT, PaintInvert);

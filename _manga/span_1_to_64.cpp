@@ -1,13 +1,7 @@
 // Span painters from 1-bit masks into 64-bit destinations and their lookup.
 // The 64-bit context colour C is blended at the 16-bit opacity o where the
 // mask is set; pixels under clear bits are left.
-#include "blend.h"
-#include "paint_context.h"
-#include "span_1_common.h"
-#include "span_32_modes.h"
 #include "span_painter_common.h"
-
-#include <utility>
 
 namespace vask {
 
@@ -27,41 +21,37 @@ void PaintKernel(const TPaintContext64& ctx, TPixel64* dstRow, int32_t dstX, con
     });
 }
 
-// Ops 29 .. 51: the mode's keep-alpha kernel onto opaque pixels, its
-// normal-alpha kernel onto translucent ones; transparent pixels take C with
-// alpha o.
+// The mixing modes: ops 5 .. 27 run the keep-alpha kernel of the mode;
+// ops 29 .. 51 run it onto opaque pixels and the normal-alpha kernel onto
+// translucent ones, transparent pixels taking C with alpha o.
 template <int kMode>
-void PaintNormalMode(const TPaintContext64& ctx, TPixel64* dstRow, int32_t dstX, const uint8_t* srcRow,
-                     int32_t srcBitX, int32_t count)
-{
-    const uint64_t c = LoadPixel64(ctx.m_color);
-    const uint32_t o = ctx.m_opacity;
-    PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [c, o](TPixel64& d) {
-        uint64_t v = LoadPixel64(d);
-        const uint32_t dA = Alpha64(v);
-        if (dA == 65535)
-            kSpanModeKeep64[kMode](v, c, o);
-        else if (dA != 0)
-            kSpanModeNormal64[kMode](v, c, o);
-        else
-            v = WithAlpha64(c, o);
-        StorePixel64(d, v);
-    });
-}
+struct TModes {
+    static constexpr TSpanFunc1To64 Keep = PaintKernel<kernel::kModeKeep64[kMode]>;
 
-// The mixing modes 1 .. 23 (add .. inverse) of both op groups, K + 1 being the mode.
-template <int... K>
-void SetModePainters(CPainterTable<TSpanFunc1To64>& table, std::integer_sequence<int, K...>)
-{
-    ((table.Set(PAINT_PROTECT_NORMAL + K + 1, PaintKernel<kSpanModeKeep64[K + 1]>)), ...);
-    ((table.Set(PAINT_NORMAL + K + 1, PaintNormalMode<K + 1>)), ...);
-}
+    static void Over(const TPaintContext64& ctx, TPixel64* dstRow, int32_t dstX, const uint8_t* srcRow,
+                     int32_t srcBitX, int32_t count)
+    {
+        const uint64_t c = LoadPixel64(ctx.m_color);
+        const uint32_t o = ctx.m_opacity;
+        PaintMasked<true>(dstRow + dstX, srcRow, srcBitX, count, [c, o](TPixel64& d) {
+            uint64_t v = LoadPixel64(d);
+            const uint32_t dA = Alpha64(v);
+            if (dA == 65535)
+                kernel::kModeKeep64[kMode](v, c, o);
+            else if (dA != 0)
+                kernel::kModeOver64[kMode](v, c, o);
+            else
+                v = WithAlpha64(c, o);
+            StorePixel64(d, v);
+        });
+    }
+};
 
 CPainterTable<TSpanFunc1To64> Build1To64Table()
 {
-    CPainterTable<TSpanFunc1To64> table(PaintKernel<BlendNormal64>);
-    SetModePainters(table, std::make_integer_sequence<int, kSpanModeCount - 1>());
-    table.Set(PAINT_PROTECT_NORMAL, PaintKernel<BlendNormalProtect64>);
+    CPainterTable<TSpanFunc1To64> table(PaintKernel<kernel::Normal64>);
+    SetModePainters<TModes, kernel::kModeCount - 1>(table);
+    table.Set(PAINT_PROTECT_NORMAL, PaintKernel<kernel::NormalProtect64>);
     return table;
 }
 

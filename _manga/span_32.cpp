@@ -4,10 +4,7 @@
 // span_32_to_64.cpp, the 32-bit fills in span_32_fill.cpp.
 //
 // Darkness is 255 - the pixel's luminance: ink where the source is dark.
-#include "paint_context.h"
-
-#include "blend.h"
-#include "pixel_math.h"
+#include "span_painter_common.h"
 
 #include <cstdlib>
 
@@ -15,9 +12,8 @@ namespace vask {
 
 namespace {
 
-inline uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
 inline uint32_t Darkness(uint32_t s) { return 255 - GetLuminance(TPixel32{s}); }
-inline uint32_t ChannelSum(uint32_t s) { return Channel(s, 0) + Channel(s, 8) + Channel(s, 16); }
+inline uint32_t ChannelSum(uint32_t s) { return Channel32(s, 0) + Channel32(s, 1) + Channel32(s, 2); }
 
 // ---- 32 -> 16: darkness times alpha for every op ----
 
@@ -78,11 +74,11 @@ bool IsColourMismatch(uint32_t s, uint32_t ref, int32_t t)
         return true;
     uint32_t onWhiteS = 0xFFFFFFFFu;
     uint32_t onWhiteRef = 0xFFFFFFFFu;
-    BlendNormalProtect32(onWhiteS, s, 255);
-    BlendNormalProtect32(onWhiteRef, ref, 255);
+    kernel::NormalProtect32(onWhiteS, s, 255);
+    kernel::NormalProtect32(onWhiteRef, ref, 255);
     int32_t sum = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        sum += std::abs(int32_t(Channel(onWhiteS, shift)) - int32_t(Channel(onWhiteRef, shift)));
+    for (int k = 0; k < 3; ++k)
+        sum += std::abs(int32_t(Channel32(onWhiteS, k)) - int32_t(Channel32(onWhiteRef, k)));
     return sum > 3 * t;
 }
 

@@ -6,9 +6,7 @@
 // A single-channel destination takes the ink of the source: its inverted
 // luminance 65535 - Y, weighted by the source alpha (its high byte for 8-bit
 // rows).
-#include "span_64.h"
-
-#include "span_8_common.h"
+#include "span_painter_common.h"
 
 #include <utility>
 
@@ -96,24 +94,24 @@ void FillStore(const TPaintContext64& ctx, TPixel64* dst, int32_t count)
 template <TBlendFunc64 kKernel>
 void FillBlend(const TPaintContext64& ctx, TPixel64* dst, int32_t count)
 {
-    const uint64_t c = Pack64(ctx.m_color);
+    const uint64_t c = LoadPixel64(ctx.m_color);
     const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
-        uint64_t d = Pack64(dst[i]);
+        uint64_t d = LoadPixel64(dst[i]);
         kKernel(d, c, o);
-        dst[i] = Unpack64(d);
+        StorePixel64(dst[i], d);
     }
 }
 
 // One pixel of the anti-aliased run: opaque pixels keep their alpha.
 void BlendRunPixel(TPixel64& pixel, uint64_t c, uint32_t w)
 {
-    uint64_t d = Pack64(pixel);
+    uint64_t d = LoadPixel64(pixel);
     if (pixel.m_a == kFull)
-        BlendNormalProtect64(d, c, w);
+        kernel::NormalProtect64(d, c, w);
     else
-        BlendNormal64(d, c, w);
-    pixel = Unpack64(d);
+        kernel::Normal64(d, c, w);
+    StorePixel64(pixel, d);
 }
 
 } // namespace
@@ -136,49 +134,25 @@ TSpanFunc64To8 GetSpanFunc64To8(const TPaintContext8& ctx)
 TFillFunc64 GetFillFunc64(const TPaintContext64& ctx)
 {
     switch (ctx.m_op) {
-    case PAINT_PROTECT_NORMAL: return FillBlend<BlendNormalProtect64>;
-    case PAINT_NORMAL: return FillBlend<BlendNormal64>;
+    case PAINT_PROTECT_NORMAL: return FillBlend<kernel::NormalProtect64>;
+    case PAINT_NORMAL: return FillBlend<kernel::Normal64>;
     default: return FillStore;
     }
 }
 
 void FillSpanAA64(const TPaintContext64& ctx, TPixel64* row, int32_t width, double x0, double x1)
 {
-    if (row == nullptr || width <= 0)
+    if (row == nullptr)
         return;
-    if (x0 > x1)
-        std::swap(x0, x1);
-    // Written negated so that NaN ends paint nothing.
-    if (!(x1 >= 0) || !(x0 < width))
-        return;
-    const uint64_t c = Pack64(ctx.m_color);
-    const uint32_t o = ctx.m_opacity;
-    const bool clippedLeft = x0 < 0;
-    const bool clippedRight = x1 >= width;
-    // The pixels at the integer parts of x0 and x1 (truncated toward zero);
-    // an end beyond the row gets an index that is never painted (-1, width),
-    // so no out-of-range double is converted.
-    const int32_t x0Pixel = clippedLeft ? (x0 > -1 ? 0 : -1) : static_cast<int32_t>(x0);
-    const int32_t x1Pixel = clippedRight ? width : static_cast<int32_t>(x1);
-    const double startFrac = clippedLeft ? 0.0 : x0 - x0Pixel;
-    const double endFrac = clippedRight ? 0.0 : x1 - x1Pixel;
-    const int32_t first = clippedLeft ? 0 : x0Pixel;
-    if (x0Pixel == x1Pixel) {
-        const uint32_t w = Div255(o * static_cast<uint32_t>((endFrac - startFrac) * 255));
-        uint64_t d = Pack64(row[first]);
-        BlendNormal64(d, c, w);
-        row[first] = Unpack64(d);
-        return;
-    }
-    const int32_t last = clippedRight ? width - 1 : x1Pixel;
-    for (int32_t x = first; x <= last; ++x) {
-        uint32_t w = o;
-        if (x == x0Pixel)
-            w = Div255(o * (255 - static_cast<uint32_t>(startFrac * 255)));
-        else if (x == x1Pixel)
-            w = Div255(o * static_cast<uint32_t>(endFrac * 255));
-        BlendRunPixel(row[x], c, w);
-    }
+    const uint64_t c = LoadPixel64(ctx.m_color);
+    PaintAntiAliasedRun(
+        width, x0, x1, ctx.m_opacity,
+        [&](int32_t x, uint32_t w) {
+            uint64_t d = LoadPixel64(row[x]);
+            kernel::Normal64(d, c, w);
+            StorePixel64(row[x], d);
+        },
+        [&](int32_t x, uint32_t w) { BlendRunPixel(row[x], c, w); });
 }
 
 } // namespace vask

@@ -1,9 +1,7 @@
 // Span painters from 8-bit rows into 8-bit and 1-bit rows, the 8-bit fills,
 // the anti-aliased run of an 8-bit row and the scaled span into 32-bit rows.
 // The painters into 16, 32 and 64-bit pixels live in span_8_to_<bits>.cpp.
-#include "span_8.h"
-
-#include "span_8_common.h"
+#include "span_painter_common.h"
 #include "value_kernels.h"
 
 #include <algorithm>
@@ -323,8 +321,8 @@ void PaintScaledSpan8To32(const TPaintContext32& ctx, const TPixel8* srcRow, TPi
     TPixel32* dst = dstRow + dstX;
     switch (ctx.m_op) {
     case PAINT_COPY: ScaledColourWithAlpha(ctx, srcRow, dst, count, position, step); break;
-    case PAINT_PROTECT_NORMAL: ScaledBlend<BlendNormalProtect32>(ctx, srcRow, dst, count, position, step); break;
-    case PAINT_NORMAL: ScaledBlend<BlendNormal32>(ctx, srcRow, dst, count, position, step); break;
+    case PAINT_PROTECT_NORMAL: ScaledBlend<kernel::NormalProtect32>(ctx, srcRow, dst, count, position, step); break;
+    case PAINT_NORMAL: ScaledBlend<kernel::Normal32>(ctx, srcRow, dst, count, position, step); break;
     default: break;
     }
 }

@@ -1,7 +1,7 @@
 // Span painters from 8-bit coverage rows into 16-bit values (grey or mask):
 // the context value is painted with the coverage, the 16-bit opacity, the
 // texture and the radial dab profile.
-#include "span_8_common.h"
+#include "span_painter_common.h"
 
 namespace vask {
 

@@ -1,12 +1,9 @@
 // Span painters from 8-bit coverage rows into 64-bit pixels (four 16-bit
 // channels B, G, R, A): the context colour is painted with the coverage, the
 // 16-bit opacity, the texture and the radial dab profile.
-#include "span_8_common.h"
+#include "span_painter_common.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <utility>
 
 namespace vask {
 
@@ -15,23 +12,6 @@ namespace {
 typedef TPaintContext64 TCtx;
 
 constexpr uint32_t kFull = 65535;
-
-// Kernels of the mixing modes in paint-operation order.
-constexpr TBlendFunc64 kProtectKernels[kModeCount] = {
-    BlendNormalProtect64, BlendAddProtect64, BlendAdd2Protect64, BlendSubProtect64,
-    BlendMulProtect64, BlendDivProtect64, BlendOverlayProtect64, BlendScreenProtect64,
-    BlendLightProtect64, BlendDarkProtect64, BlendDiffProtect64, BlendExclusionProtect64,
-    BlendDodgeProtect64, BlendBurnProtect64, BlendLDodgeProtect64, BlendLBurnProtect64,
-    BlendSoftLightProtect64, BlendHardLightProtect64, BlendHueProtect64, BlendSaturationProtect64,
-    BlendColorProtect64, BlendLuminosityProtect64, BlendHardMixProtect64, BlendInverseProtect64};
-
-constexpr TBlendFunc64 kNormalKernels[kModeCount] = {
-    BlendNormal64, BlendAdd64, BlendAdd2_64, BlendSub64,
-    BlendMul64, BlendDiv64, BlendOverlay64, BlendScreen64,
-    BlendLight64, BlendDark64, BlendDiff64, BlendExclusion64,
-    BlendDodge64, BlendBurn64, BlendLDodge64, BlendLBurn64,
-    BlendSoftLight64, BlendHardLight64, BlendHue64, BlendSaturation64,
-    BlendColor64, BlendLuminosity64, BlendHardMix64, BlendInverse64};
 
 inline bool SameColour(const TPixel64& a, const TPixel64& b)
 {
@@ -43,31 +23,6 @@ inline bool SamePixel(const TPixel64& a, const TPixel64& b)
     return SameColour(a, b) && a.m_a == b.m_a;
 }
 
-inline void SetColour(TPixel64& d, const TPixel64& c)
-{
-    d.m_b = c.m_b;
-    d.m_g = c.m_g;
-    d.m_r = c.m_r;
-}
-
-// B, G, R = lerp16(d, C, w).
-template <bool kGamma>
-inline void LerpColour(TPixel64& d, const TPixel64& c, uint32_t w, const TGamma16& g)
-{
-    d.m_b = static_cast<uint16_t>(MixLerp16<kGamma>(d.m_b, c.m_b, w, g));
-    d.m_g = static_cast<uint16_t>(MixLerp16<kGamma>(d.m_g, c.m_g, w, g));
-    d.m_r = static_cast<uint16_t>(MixLerp16<kGamma>(d.m_r, c.m_r, w, g));
-}
-
-// B, G, R that differ from C become (sa C + u d) / v.
-template <bool kGamma>
-inline void OverColour(TPixel64& d, const TPixel64& c, uint32_t sa, uint32_t u, uint32_t v, const TGamma16& g)
-{
-    d.m_b = static_cast<uint16_t>(MixOver<kGamma>(d.m_b, c.m_b, sa, u, v, g));
-    d.m_g = static_cast<uint16_t>(MixOver<kGamma>(d.m_g, c.m_g, sa, u, v, g));
-    d.m_r = static_cast<uint16_t>(MixOver<kGamma>(d.m_r, c.m_r, sa, u, v, g));
-}
-
 // Source-over alpha weight: Div65535(da * 65535 + c * Ca - sa * da), taken
 // modulo 2^32 as the result itself fits.
 inline uint32_t OverAlpha(uint32_t da, uint32_t cCa, uint32_t sa)
@@ -75,41 +30,11 @@ inline uint32_t OverAlpha(uint32_t da, uint32_t cCa, uint32_t sa)
     return Div65535(da * kFull + cCa - sa * da);
 }
 
-// Runs a kernel on d with a source already in the gamma domain (kGamma).
-template <TBlendFunc64 kKernel, bool kGamma>
-inline void RunKernel(TPixel64& d, uint64_t src, uint32_t o, const TGamma16& g)
-{
-    if (!kGamma) {
-        uint64_t v = LoadPixel64(d);
-        kKernel(v, src, o);
-        StorePixel64(d, v);
-        return;
-    }
-    TPixel64 in = d;
-    in.m_b = static_cast<uint16_t>(g.In(d.m_b));
-    in.m_g = static_cast<uint16_t>(g.In(d.m_g));
-    in.m_r = static_cast<uint16_t>(g.In(d.m_r));
-    uint64_t v = LoadPixel64(in);
-    kKernel(v, src, o);
-    TPixel64 out;
-    StorePixel64(out, v);
-    d.m_b = static_cast<uint16_t>(g.Out(d.m_b, in.m_b, out.m_b));
-    d.m_g = static_cast<uint16_t>(g.Out(d.m_g, in.m_g, out.m_g));
-    d.m_r = static_cast<uint16_t>(g.Out(d.m_r, in.m_r, out.m_r));
-    d.m_a = out.m_a;
-}
-
 // The colour bits of C for the kernels, through the forward table when kGamma.
 template <bool kGamma>
 uint64_t KernelColour(const TPixel64& c, const TGamma16& g)
 {
-    TPixel64 k = c;
-    if (kGamma) {
-        k.m_b = static_cast<uint16_t>(g.In(c.m_b));
-        k.m_g = static_cast<uint16_t>(g.In(c.m_g));
-        k.m_r = static_cast<uint16_t>(g.In(c.m_r));
-    }
-    return WithAlpha64(LoadPixel64(k), 0);
+    return WithAlpha64(LoadPixel64(ToGamma64<kGamma>(c, g)), 0);
 }
 
 // ---- normal paint (op 28 and the default) ----
@@ -130,33 +55,25 @@ void NormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t coun
         TPixel64 d = dst[i];
         const uint32_t da = d.m_a;
         if (da == 0) {
-            SetColour(d, col);
+            SetColour64(d, col);
             d.m_a = static_cast<uint16_t>(c);
         } else if (c == kFull) {
             d = col;
         } else {
             const uint32_t sa = Div65535(c * ca);
             if (da == kFull) {
-                LerpColour<kGamma>(d, col, sa, g);
+                LerpColour64<kGamma>(d, col, sa, g);
             } else {
                 const uint32_t v = OverAlpha(da, c * ca, sa);
                 if (v == 0)
                     continue;
                 const uint32_t u = Div65535(da * (kFull - sa));
-                OverColour<kGamma>(d, col, sa, u, v, g);
+                OverColour64<kGamma>(d, col, sa, u, v, g);
                 d.m_a = static_cast<uint16_t>(v);
             }
         }
         dst[i] = d;
     }
-}
-
-void Normal(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
-{
-    if (ctx.m_gamma)
-        NormalLoop<true>(ctx, dst, src, count);
-    else
-        NormalLoop<false>(ctx, dst, src, count);
 }
 
 // ---- normal keeping alpha (op 4) ----
@@ -173,98 +90,58 @@ void NormalProtectLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32
         if (s == 0 || d.m_a == 0)
             continue;
         if (s == 255 && o == kFull)
-            SetColour(d, col);
+            SetColour64(d, col);
         else
-            LerpColour<kGamma>(d, col, Div65535(s * 257 * o), g);
+            LerpColour64<kGamma>(d, col, Div65535(s * 257 * o), g);
         dst[i] = d;
     }
-}
-
-void NormalProtect(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
-{
-    if (ctx.m_gamma)
-        NormalProtectLoop<true>(ctx, dst, src, count);
-    else
-        NormalProtectLoop<false>(ctx, dst, src, count);
 }
 
 // ---- the mode loops (ops 5..26 and 29..50) ----
 // The source pixel is C with alpha s * 257, combined at the context opacity.
 
-template <int kMode, bool kGamma>
-void ModeProtectLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
-{
-    const TGamma16 g = TGamma16::Get();
-    const uint64_t colour = KernelColour<kGamma>(ctx.m_color, g);
-    const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = src[i].m_v;
-        if (s == 0)
-            continue;
-        TPixel64 d = dst[i];
-        RunKernel<kProtectKernels[kMode], kGamma>(d, WithAlpha64(colour, s * 257), o, g);
-        dst[i] = d;
-    }
-}
-
 template <int kMode>
-void ModeProtect(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
-{
-    if (ctx.m_gamma)
-        ModeProtectLoop<kMode, true>(ctx, dst, src, count);
-    else
-        ModeProtectLoop<kMode, false>(ctx, dst, src, count);
-}
-
-template <int kMode, bool kGamma>
-void ModeNormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
-{
-    const TGamma16 g = TGamma16::Get();
-    const TPixel64 col = ctx.m_color;
-    const uint64_t colour = KernelColour<kGamma>(col, g);
-    const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = src[i].m_v;
-        if (s == 0)
-            continue;
-        TPixel64 d = dst[i];
-        const uint32_t sa = s * 257;
-        if (d.m_a == 0) {
-            SetColour(d, col);
-            d.m_a = static_cast<uint16_t>(o == kFull ? sa : Div65535(sa * o));
-        } else if (d.m_a == kFull) {
-            RunKernel<kProtectKernels[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
-        } else {
-            RunKernel<kNormalKernels[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
+struct TModes {
+    template <bool kGamma>
+    static void KeepLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+    {
+        const TGamma16 g = TGamma16::Get();
+        const uint64_t colour = KernelColour<kGamma>(ctx.m_color, g);
+        const uint32_t o = ctx.m_opacity;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t s = src[i].m_v;
+            if (s != 0)
+                RunKernel64<kernel::kModeKeep64[kMode], kGamma>(dst[i], WithAlpha64(colour, s * 257), o, g);
         }
-        dst[i] = d;
     }
-}
 
-template <int kMode>
-void ModeNormal(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
-{
-    if (ctx.m_gamma)
-        ModeNormalLoop<kMode, true>(ctx, dst, src, count);
-    else
-        ModeNormalLoop<kMode, false>(ctx, dst, src, count);
-}
+    template <bool kGamma>
+    static void OverLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+    {
+        const TGamma16 g = TGamma16::Get();
+        const TPixel64 col = ctx.m_color;
+        const uint64_t colour = KernelColour<kGamma>(col, g);
+        const uint32_t o = ctx.m_opacity;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t s = src[i].m_v;
+            if (s == 0)
+                continue;
+            TPixel64& d = dst[i];
+            const uint32_t sa = s * 257;
+            if (d.m_a == 0) {
+                SetColour64(d, col);
+                d.m_a = static_cast<uint16_t>(o == kFull ? sa : Div65535(sa * o));
+            } else if (d.m_a == kFull) {
+                RunKernel64<kernel::kModeKeep64[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
+            } else {
+                RunKernel64<kernel::kModeOver64[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
+            }
+        }
+    }
 
-// Painters of modes 1..22 (add .. hardmix); entry k serves mode k + 1.
-template <std::size_t... K>
-constexpr std::array<TSpanFunc8To64, sizeof...(K)> MakeProtectModes(std::index_sequence<K...>)
-{
-    return {{&ModeProtect<int(K) + 1>...}};
-}
-
-template <std::size_t... K>
-constexpr std::array<TSpanFunc8To64, sizeof...(K)> MakeNormalModes(std::index_sequence<K...>)
-{
-    return {{&ModeNormal<int(K) + 1>...}};
-}
-
-constexpr auto kProtectModes = MakeProtectModes(std::make_index_sequence<22>());
-constexpr auto kNormalModes = MakeNormalModes(std::make_index_sequence<22>());
+    static constexpr TSpanFunc8To64 Keep = ByGamma<KeepLoop<false>, KeepLoop<true>>;
+    static constexpr TSpanFunc8To64 Over = ByGamma<OverLoop<false>, OverLoop<true>>;
+};
 
 // Ops 27 and 51: the inverse mode paints nothing into 64-bit pixels.
 void Unchanged(const TCtx&, TPixel64*, const TPixel8*, int32_t) {}
@@ -336,7 +213,7 @@ void NormalSkipEqual(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t
             const uint32_t v = OverAlpha(da, ca * c, sa);
             if (v == 0)
                 continue;
-            OverColour<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
+            OverColour64<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
             d.m_a = static_cast<uint16_t>(Div65535(ca * c + (kFull - c) * da));
         }
         dst[i] = d;
@@ -358,14 +235,14 @@ void ProtectSkipEqual(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_
             continue;
         const uint32_t da = d.m_a;
         if (da == 0) {
-            SetColour(d, col);
+            SetColour64(d, col);
         } else {
             const uint32_t c = Coverage16(cov, s, o, i);
             const uint32_t sa = Div65535(c * ca);
             const uint32_t v = OverAlpha(da, c * ca, sa);
             if (v == 0)
                 continue;
-            OverColour<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
+            OverColour64<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
         }
         dst[i] = d;
     }
@@ -387,19 +264,19 @@ void Max(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
         TPixel64 d = dst[i];
         const uint32_t da = d.m_a;
         if (da < c) {
-            SetColour(d, col);
+            SetColour64(d, col);
             d.m_a = static_cast<uint16_t>(c);
         } else if (da == 0 || (c == kFull && ca == kFull)) {
-            SetColour(d, col);
+            SetColour64(d, col);
         } else {
             const uint32_t sa = Div65535(ca * c);
             if (da == kFull) {
-                LerpColour<false>(d, col, sa, g);
+                LerpColour64<false>(d, col, sa, g);
             } else {
                 const uint32_t v = OverAlpha(da, ca * c, sa);
                 if (v == 0)
                     continue;
-                OverColour<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
+                OverColour64<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
             }
         }
         dst[i] = d;
@@ -447,27 +324,26 @@ void ThresholdErase(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t 
 
 TSpanFunc8To64 GetSpanFunc8To64(const TPaintContext64& ctx)
 {
-    const int32_t op = ctx.m_op;
-    if (op >= PAINT_PROTECT_ADD && op <= PAINT_PROTECT_HARDMIX)
-        return kProtectModes[op - PAINT_PROTECT_ADD];
-    if (op >= PAINT_ADD && op <= PAINT_HARDMIX)
-        return kNormalModes[op - PAINT_ADD];
-    switch (op) {
-    case PAINT_PROTECT_NORMAL: return NormalProtect;
-    case PAINT_PROTECT_INVERSE:
-    case PAINT_INVERSE: return Unchanged;
-    case PAINT_ERASE: return Erase;
-    case PAINT_ERASE_OUTSIDE: return EraseOutside;
-    case PAINT_ERASE_SCALE: return EraseScale;
-    case PAINT_NORMAL_SKIP_EQUAL: return NormalSkipEqual;
-    case PAINT_PROTECT_SKIP_EQUAL: return ProtectSkipEqual;
-    case PAINT_MAX: return Max;
-    case PAINT_ALPHA_MIN: return AlphaMin;
-    case PAINT_THRESHOLD_PROTECT: return Threshold<BlendNormalProtect64>;
-    case PAINT_THRESHOLD: return Threshold<BlendNormal64>;
-    case PAINT_THRESHOLD_ERASE: return ThresholdErase;
-    default: return Normal;
-    }
+    static const CPainterTable<TSpanFunc8To64> table = [] {
+        CPainterTable<TSpanFunc8To64> t(ByGamma<NormalLoop<false>, NormalLoop<true>>);
+        // Modes 1..22 (add .. hardmix); the inverse mode paints nothing.
+        SetModePainters<TModes, kernel::kModeCount - 2>(t);
+        t.Set(PAINT_PROTECT_NORMAL, ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>);
+        t.Set(PAINT_PROTECT_INVERSE, Unchanged);
+        t.Set(PAINT_INVERSE, Unchanged);
+        t.Set(PAINT_ERASE, Erase);
+        t.Set(PAINT_ERASE_OUTSIDE, EraseOutside);
+        t.Set(PAINT_ERASE_SCALE, EraseScale);
+        t.Set(PAINT_NORMAL_SKIP_EQUAL, NormalSkipEqual);
+        t.Set(PAINT_PROTECT_SKIP_EQUAL, ProtectSkipEqual);
+        t.Set(PAINT_MAX, Max);
+        t.Set(PAINT_ALPHA_MIN, AlphaMin);
+        t.Set(PAINT_THRESHOLD_PROTECT, Threshold<kernel::NormalProtect64>);
+        t.Set(PAINT_THRESHOLD, Threshold<kernel::Normal64>);
+        t.Set(PAINT_THRESHOLD_ERASE, ThresholdErase);
+        return t;
+    }();
+    return table.Get(ctx.m_op);
 }
 
 } // namespace vask

@@ -93,7 +93,7 @@ CDibBitmap* CreateDibSection1(const TDibInfo1& info, uint8_t*& bits)
     int padding = 0;
     GetStride32(header.m_width, stride, padding);
     const int32_t rows = header.m_height > 0 ? header.m_height : -header.m_height;
-    int64_t bytes = static_cast<int64_t>(stride) * rows;
+    const int64_t bytes = static_cast<int64_t>(stride) * rows;
     if (bytes > std::numeric_limits<int32_t>::max())
         return nullptr;
     std::unique_ptr<CDibBitmap> bitmap(new CDibBitmap);

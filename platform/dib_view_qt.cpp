@@ -60,14 +60,22 @@ void CDibSection::Swap(CDibSection& other)
     std::swap(m_painter, other.m_painter);
 }
 
+// Qt copies the alpha bytes of an RGB32 image as they are, so the copied
+// part is made opaque first.
 void BlitImage(QPainter* dst, int32_t x, int32_t y, const QImage& src, int32_t sx, int32_t sy, int32_t w, int32_t h)
 {
     if (dst == nullptr || !dst->isActive())
         return;
-    dst->save();
-    dst->setCompositionMode(QPainter::CompositionMode_Source);
-    dst->drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
-    dst->restore();
+    const QRect part = QRect(sx, sy, w, h).intersected(src.rect());
+    if (part.isEmpty())
+        return;
+    QImage opaque = src.copy(part).convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < opaque.height(); ++row) {
+        QRgb* p = reinterpret_cast<QRgb*>(opaque.scanLine(row));
+        for (int col = 0; col < opaque.width(); ++col)
+            p[col] |= 0xFF000000u;
+    }
+    dst->drawImage(QPoint(x + part.x() - sx, y + part.y() - sy), opaque);
 }
 
 void BlitImageToWidget(QWidget* window, int32_t x, int32_t y, const QImage& src, int32_t sx, int32_t sy, int32_t w,
@@ -84,7 +92,12 @@ bool LoadBitmapImage(const QString& resource, int32_t w, int32_t h, QImage& out)
     QImage loaded(resource);
     if (loaded.isNull())
         return false;
-    out = loaded.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+    // The colour bits are taken as they are, whatever the alpha (a bitmap
+    // blit ignores it), rather than composited over black.
+    QImage bits = loaded.convertToFormat(QImage::Format_ARGB32);
+    if (!bits.reinterpretAsFormat(QImage::Format_RGB32))
+        return false;
+    out = bits.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return !out.isNull();
 }
 

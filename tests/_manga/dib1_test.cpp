@@ -11,6 +11,13 @@
 #include <cstdlib>
 #include <vector>
 
+// The offscreen platform plugin of Qt 5 never frees its screen objects; those
+// leaks are Qt's own.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\n";
+}
+
 namespace {
 
 using namespace vask;

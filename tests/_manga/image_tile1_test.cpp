@@ -1,6 +1,6 @@
 #include "image_tile.h"
 
-#include "span_1.h"
+#include "paint_context.h"
 
 #include <gtest/gtest.h>
 

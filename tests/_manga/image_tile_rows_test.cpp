@@ -2,7 +2,7 @@
 #include "image_tile.h"
 
 #include "parallel.h"
-#include "span_8.h"
+#include "paint_context.h"
 
 #include <gtest/gtest.h>
 

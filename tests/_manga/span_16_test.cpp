@@ -1,4 +1,3 @@
-#include "span_16.h"
 
 #include "paint_context.h"
 #include "span_painter_audit.h"

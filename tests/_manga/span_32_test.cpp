@@ -3,7 +3,6 @@
 #include "image.h"
 #include "paint_context.h"
 #include "pixel_math.h"
-#include "span_32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "span_64.h"
 
 #include "blend.h"
 #include "gamma.h"

@@ -1,4 +1,4 @@
-#include "span_8.h"
+#include "paint_context.h"
 
 #include "blend.h"
 #include "image.h"
