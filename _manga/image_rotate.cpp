@@ -79,7 +79,8 @@ struct TVirtualSource {
 
 // The bilinear blend of four pixels with the 8-bit fractions fx and fy:
 // integer weights summing to 255, colour not weighted by alpha, opaque.
-inline __attribute__((always_inline)) uint32_t BlendBilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t fx, uint32_t fy)
+inline __attribute__((always_inline)) uint32_t BlendBilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3,
+                                                            uint32_t fx, uint32_t fy)
 {
     const uint32_t w0 = ((256 - fx) * (255 - fy)) >> 8;
     const uint32_t w1 = ((fx + 1) * (255 - fy)) >> 8;
@@ -133,33 +134,20 @@ void RenderRowBilinear(TPixel32* row, int32_t count, int64_t u, int64_t v, int64
     }
 }
 
-// The rectangle is walked in blocks of kBlockRows x kBlockWidth pixels: a
-// rotated destination row crosses many source rows (pages), and blocks keep
-// the pages of neighbouring rows in reach. The order changes no pixel.
-constexpr int32_t kBlockWidth = 1 << 30;
-constexpr int64_t kBlockRows = 1 << 30;
-
 template <class TSource>
 void RenderRows(CImage32& dst, const TSource& source, uint64_t sw, uint64_t sh, const TRotation& r, bool aa,
                 int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
 {
-    for (int64_t top = firstRow; top < endRow; top += kBlockRows) {
-        const int64_t bottom = std::min(top + kBlockRows, endRow);
-        for (int32_t strip = 0; strip < w; strip += kBlockWidth) {
-            const int64_t left = int64_t(x) + strip;
-            const int32_t count = std::min(kBlockWidth, w - strip);
-            for (int64_t y = top; y < bottom; ++y) {
-                TPixel32* row = dst.PixelPtr(static_cast<int32_t>(left), static_cast<int32_t>(y));
-                if (row == nullptr)
-                    continue;
-                const int64_t u = r.m_originU + r.m_colU * left + r.m_rowU * y + r.m_colU / 2 + r.m_rowU / 2;
-                const int64_t v = r.m_originV + r.m_colV * left + r.m_rowV * y + r.m_colV / 2 + r.m_rowV / 2;
-                if (aa)
-                    RenderRowBilinear(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh);
-                else
-                    RenderRowNearest(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh);
-            }
-        }
+    for (int64_t y = firstRow; y < endRow; ++y) {
+        TPixel32* row = dst.PixelPtr(x, static_cast<int32_t>(y));
+        if (row == nullptr)
+            continue;
+        const int64_t u = r.m_originU + r.m_colU * x + r.m_rowU * y + r.m_colU / 2 + r.m_rowU / 2;
+        const int64_t v = r.m_originV + r.m_colV * x + r.m_rowV * y + r.m_colV / 2 + r.m_rowV / 2;
+        if (aa)
+            RenderRowBilinear(row, w, u, v, r.m_colU, r.m_colV, source, sw, sh);
+        else
+            RenderRowNearest(row, w, u, v, r.m_colU, r.m_colV, source, sw, sh);
     }
 }
 

@@ -65,8 +65,9 @@ typedef TReduceBatchOf<TReduceJob64> TReduceBatch64;
 template <>
 void Reduce2x<CImageTile8, CImageTile1>(CImageTile8* dst, const CImageTile1* src);
 
-// Reduce2x<CImageTile8>, also counting one revision on every present source
-// tile it reads (unless the source suppresses counting).
+// Reduce2xAlt<CImageTile8> under its other name: Reduce2x<CImageTile8>, also
+// counting one revision on every present source tile it reads (unless the
+// source suppresses counting).
 template <class TTile>
 void Reduce2xTouch(TTile* dst, TTile* src);
 

@@ -1,6 +1,7 @@
-// The 32 -> 32 normal painters (ops 4 and 28) eight pixels at a time with
-// AVX2, chosen at run time. The arithmetic is that of the four-pixel SSE2
-// groups in span_32_to_32.cpp on twice the width: Div255 of 16-bit lanes as
+// The normal painters into 32-bit pixels eight pixels at a time with AVX2,
+// chosen at run time: 32 -> 32 ops 4 and 28 and op 28 of 8-bit coverage rows.
+// The arithmetic is that of the four-pixel SSE2 groups in span_32_to_32.cpp
+// and span_8_to_32.cpp on twice the width: Div255 of 16-bit lanes as
 // (x x 0x8081) >> 23, exact for every x up to 65025.
 #include "span_32_simd.h"
 
@@ -121,6 +122,43 @@ VASK_AVX2 int32_t PaintProtectNormalByEight(uint32_t o, TPixel32* dst, const TPi
     return i;
 }
 
+// Op 28 of coverage bytes on eight pixels whose destinations are each opaque
+// or transparent; false (nothing written) when one is neither.
+VASK_AVX2 inline bool Cover8(uint32_t c, __m256i c16, __m256i o16, TPixel32* dst, const TPixel8* src)
+{
+    const __m128i s8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+    if (_mm_cvtsi128_si64(s8) == 0)
+        return true;
+    const __m256i d = Load8(dst);
+    const __m256i dOpaque = AlphaIs(d, 255);
+    if (!AllLanes(_mm256_or_si256(dOpaque, AlphaIs(d, 0))))
+        return false;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s32 = _mm256_cvtepu8_epi32(s8);
+    const __m256i l32 = Div255x16(_mm256_mullo_epi16(s32, o16));
+    const __m256i l16 = _mm256_or_si256(l32, _mm256_slli_epi32(l32, 16));
+    const __m256i mixed =
+        _mm256_packus_epi16(MixHalf(_mm256_unpacklo_epi8(d, zero), c16, _mm256_unpacklo_epi32(l16, l16)),
+                            MixHalf(_mm256_unpackhi_epi8(d, zero), c16, _mm256_unpackhi_epi32(l16, l16)));
+    const __m256i overOpaque = _mm256_or_si256(mixed, _mm256_set1_epi32(int32_t(kOpaque)));
+    const __m256i overClear =
+        _mm256_or_si256(_mm256_set1_epi32(int32_t(c & 0x00FFFFFFu)), _mm256_slli_epi32(l32, 24));
+    Store8(dst, Select(_mm256_cmpeq_epi32(s32, zero), d, Select(dOpaque, overOpaque, overClear)));
+    return true;
+}
+
+VASK_AVX2 int32_t PaintCoverageByEight(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
+{
+    const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(c)), _mm256_setzero_si256());
+    const __m256i o16 = _mm256_set1_epi16(static_cast<int16_t>(o));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (!Cover8(c, c16, o16, dst + i, src + i))
+            PaintCoverage32Pixels(c, o, dst + i, src + i, 8);
+    }
+    return i;
+}
+
 bool DetectAvx2()
 {
     __builtin_cpu_init();
@@ -147,6 +185,11 @@ int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src,
                     : PaintProtectNormalByEight<false>(o, dst, src, count);
 }
 
+int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
+{
+    return kHasAvx2 ? PaintCoverageByEight(c, o, dst, src, count) : 0;
+}
+
 } // namespace vask
 
 #else
@@ -155,6 +198,7 @@ namespace vask {
 
 int32_t PaintNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
 int32_t PaintProtectNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
+int32_t PaintCoverage32Avx2(uint32_t, uint32_t, TPixel32*, const TPixel8*, int32_t) { return 0; }
 
 } // namespace vask
 

@@ -9,9 +9,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vask {
 
@@ -96,18 +93,6 @@ inline bool CanPaintInGroups(const TPixel32* dst, const TPixel32* src, int32_t c
 
 #if defined(__SSE2__)
 
-// Div255 of eight 16-bit lanes of at most 65025: there (x x 0x8081) >> 23
-// equals floor(x / 255), as Div255 does.
-inline __m128i Div255x8(__m128i x)
-{
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7);
-}
-
-inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
-{
-    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
-}
-
 // Four source-over weights and mixes: per pixel e = Div255(sA x o), every
 // byte of e holding it, and each byte Div255(d x (255 - e) + s x e) (the
 // alpha byte of the mix is meaningless). At full opacity e is sA itself.
@@ -115,12 +100,6 @@ struct TMix4 {
     __m128i m_mixed;
     __m128i m_weight;
 };
-
-inline __m128i MixHalf(__m128i d16, __m128i s16, __m128i e16)
-{
-    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), e16);
-    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(d16, inverse), _mm_mullo_epi16(s16, e16)));
-}
 
 template <bool FullOpacity>
 inline __m128i WeightHalf(__m128i s16, __m128i o16)
@@ -141,17 +120,6 @@ inline TMix4 Mix4(__m128i d, __m128i s, __m128i o16)
     mix.m_weight = _mm_packus_epi16(eLo, eHi);
     return mix;
 }
-
-inline __m128i Load4(const TPixel32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void Store4(TPixel32* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// Per pixel all ones where the alpha byte is 0 / 255.
-inline __m128i AlphaIs(__m128i v, uint32_t alpha)
-{
-    return _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(int32_t(kOpaque))), _mm_set1_epi32(int32_t(alpha << 24)));
-}
-
-inline bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 
 // Op 4 on four pixels: the scalar arithmetic, lane by lane (a zero source
 // alpha mixes to the destination itself, a full one to the source colour).

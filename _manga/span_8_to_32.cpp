@@ -1,7 +1,10 @@
 // Span painters from 8-bit coverage rows into 32-bit pixels (bytes B, G, R,
 // A): the context colour is painted with the coverage, the opacity and the
 // texture.
+#include "span_32_simd.h"
 #include "span_painter_common.h"
+
+#include <cstring>
 
 namespace vask {
 
@@ -42,6 +45,62 @@ inline uint32_t CoverPixel(uint32_t d, uint32_t col, uint32_t gv, uint32_t o, co
     return WithAlpha32(OverColour32<kGamma>(d, col, L, u, V, g), Div255(V));
 }
 
+} // namespace
+
+void PaintCoverage32Pixels(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s != 0)
+            dst[i].m_v = CoverPixel<false>(dst[i].m_v, c, s, o, TGamma8{});
+    }
+}
+
+namespace {
+
+#if defined(__SSE2__)
+
+// Op 28 on four pixels whose destinations are each opaque or transparent;
+// false (nothing written) when one is neither. Opaque pixels take the mix
+// Div255(d x (255 - l) + c x l) with l = Div255(s x o), transparent ones the
+// colour with alpha l, pixels with s = 0 stay.
+inline bool Cover4(uint32_t c, __m128i c16, __m128i o16, TPixel32* dst, const TPixel8* src)
+{
+    uint32_t s4;
+    std::memcpy(&s4, src, sizeof(s4));
+    if (s4 == 0)
+        return true;
+    const __m128i d = Load4(dst);
+    const __m128i dOpaque = AlphaIs(d, 255);
+    if (!AllLanes(_mm_or_si128(dOpaque, AlphaIs(d, 0))))
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(s4)), zero), zero);
+    const __m128i l32 = Div255x8(_mm_mullo_epi16(s32, o16));
+    const __m128i l16 = _mm_or_si128(l32, _mm_slli_epi32(l32, 16));
+    const __m128i mixed = _mm_packus_epi16(MixHalf(_mm_unpacklo_epi8(d, zero), c16, _mm_unpacklo_epi32(l16, l16)),
+                                           MixHalf(_mm_unpackhi_epi8(d, zero), c16, _mm_unpackhi_epi32(l16, l16)));
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i overOpaque = _mm_or_si128(mixed, alpha);
+    const __m128i overClear = _mm_or_si128(_mm_set1_epi32(int32_t(c & 0x00FFFFFFu)), _mm_slli_epi32(l32, 24));
+    Store4(dst, Select(_mm_cmpeq_epi32(s32, zero), d, Select(dOpaque, overOpaque, overClear)));
+    return true;
+}
+
+int32_t PaintCoverage32ByFour(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
+{
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(c)), _mm_setzero_si128());
+    const __m128i o16 = _mm_set1_epi16(static_cast<int16_t>(o));
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (!Cover4(c, c16, o16, dst + i, src + i))
+            PaintCoverage32Pixels(c, o, dst + i, src + i, 4);
+    }
+    return i;
+}
+
+#endif
+
 template <bool kGamma>
 void NormalLoop(const TCtx& ctx, TPixel32* dst, const TPixel8* src, int32_t count)
 {
@@ -52,7 +111,7 @@ void NormalLoop(const TCtx& ctx, TPixel32* dst, const TPixel8* src, int32_t coun
     if (!kGamma && !cov.HasTexture()) {
         i = PaintCoverage32Avx2(col, o, dst, src, count);
 #if defined(__SSE2__)
-        i += PaintCoverage32ByEight(col, o, dst + i, src + i, count - i);
+        i += PaintCoverage32ByFour(col, o, dst + i, src + i, count - i);
 #endif
     }
     const TGamma8 g = TGamma8::Get();
