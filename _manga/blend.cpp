@@ -1,6 +1,7 @@
 #include "blend.h"
 
 #include "blend_kernels.h"
+#include "blend_vector.h"
 #include "paint_context.h"
 
 #include <cstring>
@@ -162,6 +163,44 @@ constexpr TRowTable<TBlendRowFunc64> MakeRows64(std::index_sequence<K...>)
 constexpr TRowTable<TBlendRowFunc32> kRows32 = MakeRows32(std::make_index_sequence<kModeCount>());
 constexpr TRowTable<TBlendRowFunc64> kRows64 = MakeRows64(std::make_index_sequence<kModeCount>());
 
+// The vector rows of the 32-bit kernels, [keepAlpha][index], the widest the
+// processor runs; null where a kernel has none.
+struct TVectorRows32 {
+    TVectorRow32 m_row[2][kModeCount];
+};
+
+const TVectorRows32& GetVectorRows32()
+{
+    static const TVectorRows32 s_rows = [] {
+        TVectorRows32 rows{};
+        for (int keep = 0; keep < 2; ++keep) {
+            for (int32_t k = 0; k < kModeCount; ++k) {
+                const TVectorRow32 avx2 = GetVectorRow32Avx2(k, keep != 0);
+                rows.m_row[keep][k] = avx2 != nullptr ? avx2 : GetVectorRow32Sse2(k, keep != 0);
+            }
+        }
+        return rows;
+    }();
+    return s_rows;
+}
+
+// A 32-bit row through the vector groups, then the scalar kernel on the rest.
+template <int32_t kIndex, bool kKeep>
+void VectorBlendRow32(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    const TBlendRowFunc32 scalar = kKeep ? kRows32.m_keep[kIndex] : kRows32.m_over[kIndex];
+    const int32_t done = GetVectorRows32().m_row[kKeep][kIndex](dst, src, count, opacity, scalar);
+    scalar(dst + done, src + done, count - done, opacity);
+}
+
+template <size_t... K>
+constexpr TRowTable<TBlendRowFunc32> MakeVectorRows32(std::index_sequence<K...>)
+{
+    return {{&VectorBlendRow32<K, true>...}, {&VectorBlendRow32<K, false>...}};
+}
+
+constexpr TRowTable<TBlendRowFunc32> kVectorRows32 = MakeVectorRows32(std::make_index_sequence<kModeCount>());
+
 // The kernel index of a mode (its place in the op table); modes outside
 // 1..24 paint as normal.
 int32_t KernelIndex(int32_t mode)
@@ -186,6 +225,8 @@ TBlendFunc64 GetBlendFunc64(int32_t mode, bool keepAlpha)
 TBlendRowFunc32 GetBlendRowFunc32(int32_t mode, bool keepAlpha)
 {
     const int32_t k = KernelIndex(mode);
+    if (GetVectorRows32().m_row[keepAlpha][k] != nullptr)
+        return keepAlpha ? kVectorRows32.m_keep[k] : kVectorRows32.m_over[k];
     return keepAlpha ? kRows32.m_keep[k] : kRows32.m_over[k];
 }
 

@@ -54,7 +54,10 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
 {
-    static const bool s_hasAvx2 = __builtin_cpu_supports("avx2");
+    static const bool s_hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return s_hasAvx2 ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
 }
 

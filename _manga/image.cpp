@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 namespace vask {
 
@@ -25,6 +24,26 @@ uint32_t AlphaOf(TPixel32 p)
 TPixel32 WithAlpha(TPixel32 p, uint32_t alpha)
 {
     return TPixel32{(p.m_v & 0x00FFFFFFu) | (alpha << 24)};
+}
+
+// Whether every pixel of the row has the value; whole rows are compared
+// without early exits so that the loop vectorises.
+bool RowFilledWith(const TPixel32* row, int32_t count, uint32_t v)
+{
+    uint32_t differ = 0;
+    for (int32_t i = 0; i < count; ++i)
+        differ |= row[i].m_v ^ v;
+    return differ == 0;
+}
+
+// Whether the row holds a pixel that ClearTransparentPixel32 would change:
+// alpha 0 with some colour (1 .. 0x00FFFFFF).
+bool RowHasUncleared(const TPixel32* row, int32_t count)
+{
+    uint32_t found = 0;
+    for (int32_t i = 0; i < count; ++i)
+        found |= static_cast<uint32_t>(row[i].m_v - 1u < 0x00FFFFFFu);
+    return found != 0;
 }
 
 // Runs a blend kernel on a pixel record (the records are packed, so the
@@ -74,15 +93,19 @@ bool CImage32::HasDirectPixels() const
 void CImage32::Free()
 {
     FreePixels();
+    m_plainPixels = false;
 }
 
+// Even a failed allocation leaves plain pixels: the 1 x 1 inline one.
 bool CImage32::Resize(int32_t w, int32_t h)
 {
     if (w == m_width && h == m_height)
         return true;
     ClampToPositiveSize(w, h);
     Free();
-    return AllocatePixels(w, h, kBits32);
+    const bool allocated = AllocatePixels(w, h, kBits32);
+    m_plainPixels = true;
+    return allocated;
 }
 
 TPixel32* CImage32::PixelPtr(int32_t x, int32_t y)
@@ -105,26 +128,6 @@ const TPixel32* CImage32::PixelPtrUncheckedConst(int32_t x, int32_t y) const
     return reinterpret_cast<const TPixel32*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
 }
 
-bool CImage32::IsPlain() const
-{
-    return typeid(*this) == typeid(CImage32);
-}
-
-TPixel32* CImage32::At(int32_t x, int32_t y)
-{
-    return IsPlain() ? CImage32::PixelPtr(x, y) : PixelPtr(x, y);
-}
-
-const TPixel32* CImage32::At(int32_t x, int32_t y) const
-{
-    return IsPlain() ? CImage32::PixelPtrConst(x, y) : PixelPtrConst(x, y);
-}
-
-const TPixel32* CImage32::AtUnchecked(int32_t x, int32_t y) const
-{
-    return IsPlain() ? CImage32::PixelPtrUncheckedConst(x, y) : PixelPtrUncheckedConst(x, y);
-}
-
 TPixel32* CImage32::RowPtr(int32_t, int32_t y)
 {
     return At(0, y);
@@ -136,17 +139,6 @@ const TPixel32* CImage32::RowPtrConst(int32_t, int32_t y, int32_t) const
 }
 
 // ---- per-pixel writes ----
-
-void CImage32::SetPixel(int32_t x, int32_t y, TPixel32 c)
-{
-    if (TPixel32* d = At(x, y))
-        *d = c;
-}
-
-void CImage32::SetPixelUnchecked(int32_t x, int32_t y, TPixel32 c)
-{
-    *(IsPlain() ? CImage32::PixelPtrUnchecked(x, y) : PixelPtrUnchecked(x, y)) = c;
-}
 
 void CImage32::BlendPixelOpaque(int32_t x, int32_t y, TPixel32 c, uint32_t o)
 {
@@ -201,21 +193,10 @@ void CImage32::BlendPixelWith(TBlendFunc32 kernel, int32_t x, int32_t y, TPixel3
 
 // ---- per-pixel reads ----
 
-TPixel32 CImage32::GetPixel(int32_t x, int32_t y) const
-{
-    const TPixel32* d = At(x, y);
-    return d != nullptr ? *d : TPixel32{0};
-}
-
 TPixel32 CImage32::GetVisiblePixel(int32_t x, int32_t y) const
 {
     const TPixel32 d = GetPixel(x, y);
     return AlphaOf(d) != 0 ? d : TPixel32{0};
-}
-
-TPixel32 CImage32::GetPixelUnchecked(int32_t x, int32_t y) const
-{
-    return *AtUnchecked(x, y);
 }
 
 uint32_t CImage32::GetPixelLuminance(int32_t x, int32_t y) const
@@ -269,35 +250,34 @@ void CImage32::Get2x2Unchecked(int32_t x, int32_t y, TPixel32& d00, TPixel32& d1
     d11 = GetPixelUnchecked(x + 1, y + 1);
 }
 
-// ---- whole image: one contiguous run from pixel (0, 0) ----
+// ---- whole image, row by row ----
 
 void CImage32::Fill(TPixel32 c)
 {
-    TPixel32* p = At(0, 0);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i)
-        p[i] = c;
+    const int32_t rowBytes = m_width * static_cast<int32_t>(sizeof(TPixel32));
+    for (int32_t y = 0; y < m_height; ++y)
+        FillRow32(RowPtr(-1, y), rowBytes, c.m_v);
 }
-
 
 bool CImage32::IsFilledWith(TPixel32 c) const
 {
-    const TPixel32* p = At(0, 0);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i].m_v != c.m_v)
+    for (int32_t y = 0; y < m_height; ++y) {
+        if (!RowFilledWith(RowPtrConst(0, y, m_width), m_width, c.m_v))
             return false;
     }
     return true;
 }
 
-
+// Rows are only read unless they hold a transparent pixel to clear.
 void CImage32::ClearTransparent()
 {
-    TPixel32* p = At(0, 0);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i)
-        ClearTransparentPixel32(p[i]);
+    for (int32_t y = 0; y < m_height; ++y) {
+        TPixel32* row = RowPtr(-1, y);
+        if (!RowHasUncleared(row, m_width))
+            continue;
+        for (int32_t i = 0; i < m_width; ++i)
+            ClearTransparentPixel32(row[i]);
+    }
 }
 
 } // namespace vask

@@ -51,11 +51,19 @@ void ClampToPositiveSize(int32_t& w, int32_t& h);
 
 // Normalisation of one value: a 32 or 64-bit pixel with alpha 0 becomes all
 // zero; the single-channel forms do nothing.
-void ClearTransparentPixel1(TPixel1& p);
-void ClearTransparentPixel8(TPixel8& p);
-void ClearTransparentPixel16(TPixel16& p);
-void ClearTransparentPixel32(TPixel32& p);
-void ClearTransparentPixel64(TPixel64& p);
+inline void ClearTransparentPixel1(TPixel1&) {}
+inline void ClearTransparentPixel8(TPixel8&) {}
+inline void ClearTransparentPixel16(TPixel16&) {}
+inline void ClearTransparentPixel32(TPixel32& p)
+{
+    if (p.m_v < 0x01000000u)
+        p.m_v = 0;
+}
+inline void ClearTransparentPixel64(TPixel64& p)
+{
+    if (p.m_a == 0)
+        p = TPixel64{0, 0, 0, 0};
+}
 
 // ---- the common base ----
 
@@ -98,6 +106,12 @@ protected:
     // Address of the byte holding pixel (x, y) when x < width and y < height
     // as unsigned numbers, else null.
     uint8_t* CheckedAddress(int32_t x, int32_t y, int32_t bitsPerPixel) const;
+    // x < width and y < height as unsigned numbers (negatives are outside).
+    bool IsInside(int32_t x, int32_t y) const
+    {
+        return static_cast<uint32_t>(x) < static_cast<uint32_t>(m_width) &&
+               static_cast<uint32_t>(y) < static_cast<uint32_t>(m_height);
+    }
 };
 
 // ---- 32 bits per pixel ----
@@ -130,8 +144,12 @@ public:
     bool StoreRow(const TPixel32*, int32_t, int32_t, int32_t) { return true; }
     bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
 
-    void SetPixel(int32_t x, int32_t y, TPixel32 c);
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel32 c);
+    void SetPixel(int32_t x, int32_t y, TPixel32 c)
+    {
+        if (TPixel32* d = At(x, y))
+            *d = c;
+    }
+    void SetPixelUnchecked(int32_t x, int32_t y, TPixel32 c) { *AtUnchecked(x, y) = c; }
     // Normal blend keeping the destination alpha.
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel32 c, uint32_t o);
     // Raises the alpha to Div255(alpha(c) * o) with c's colour where it is lower.
@@ -146,10 +164,14 @@ public:
     void AddPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o);
     void BlendPixelWith(TBlendFunc32 kernel, int32_t x, int32_t y, TPixel32 c, uint32_t o);
 
-    TPixel32 GetPixel(int32_t x, int32_t y) const;
+    TPixel32 GetPixel(int32_t x, int32_t y) const
+    {
+        const TPixel32* d = At(x, y);
+        return d != nullptr ? *d : TPixel32{0};
+    }
     // 0 for a transparent pixel whatever its colour.
     TPixel32 GetVisiblePixel(int32_t x, int32_t y) const;
-    TPixel32 GetPixelUnchecked(int32_t x, int32_t y) const;
+    TPixel32 GetPixelUnchecked(int32_t x, int32_t y) const { return *AtUnchecked(x, y); }
     uint32_t GetPixelLuminance(int32_t x, int32_t y) const;
     // The coordinates wrapped into the image (a tiling texture).
     TPixel32 GetPixelWrap(int32_t x, int32_t y) const;
@@ -246,12 +268,36 @@ public:
     // ---- end of drawing helpers ----
 
 private:
+    // Set while m_pixels is the buffer this class allocated, addressed as
+    // x + y * width words; cleared by CImage32::Free. Images derived from
+    // CImage32 that keep their pixels elsewhere give that buffer up with
+    // CImage32::Free, so every access of theirs goes through their
+    // pixel-pointer members.
+    bool m_plainPixels = false;
+
     // Pixel addresses with the plain addressing inlined; derived images go
     // through their own pixel-pointer members.
-    bool IsPlain() const;
-    TPixel32* At(int32_t x, int32_t y);
-    const TPixel32* At(int32_t x, int32_t y) const;
-    const TPixel32* AtUnchecked(int32_t x, int32_t y) const;
+    TPixel32* PlainAt(int32_t x, int32_t y) const
+    {
+        return reinterpret_cast<TPixel32*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
+    }
+    TPixel32* At(int32_t x, int32_t y)
+    {
+        if (!m_plainPixels)
+            return PixelPtr(x, y);
+        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
+    }
+    const TPixel32* At(int32_t x, int32_t y) const
+    {
+        if (!m_plainPixels)
+            return PixelPtrConst(x, y);
+        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
+    }
+    TPixel32* AtUnchecked(int32_t x, int32_t y) { return m_plainPixels ? PlainAt(x, y) : PixelPtrUnchecked(x, y); }
+    const TPixel32* AtUnchecked(int32_t x, int32_t y) const
+    {
+        return m_plainPixels ? PlainAt(x, y) : PixelPtrUncheckedConst(x, y);
+    }
 };
 
 // ---- 1 bit per pixel ----
@@ -500,8 +546,12 @@ public:
     bool StoreRow(const TPixel64*, int32_t, int32_t, int32_t) { return true; }
     bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
 
-    void SetPixel(int32_t x, int32_t y, TPixel64 v);
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel64 v);
+    void SetPixel(int32_t x, int32_t y, TPixel64 v)
+    {
+        if (TPixel64* d = At(x, y))
+            *d = v;
+    }
+    void SetPixelUnchecked(int32_t x, int32_t y, TPixel64 v) { *AtUnchecked(x, y) = v; }
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel64 v, uint32_t o);
     // Raises the alpha toward Div65535(alpha(v) * o), mixing the colour.
     void MaxAlphaPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o);
@@ -513,7 +563,11 @@ public:
     // Source-over colour mix; the alpha moves toward alpha(v) by o.
     void MixPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o);
     void BlendPixelWith(TBlendFunc64 kernel, int32_t x, int32_t y, TPixel64 v, uint32_t o);
-    TPixel64 GetPixel(int32_t x, int32_t y) const;
+    TPixel64 GetPixel(int32_t x, int32_t y) const
+    {
+        const TPixel64* d = At(x, y);
+        return d != nullptr ? *d : TPixel64{0, 0, 0, 0};
+    }
     TPixel64 GetVisiblePixel(int32_t x, int32_t y) const;
     TPixel64 GetAverage2x2Checked(int32_t x, int32_t y) const;
     TPixel64 GetAverage2x2(int32_t x, int32_t y) const;
@@ -544,9 +598,30 @@ public:
     bool CopyRect(const CImage64& src, const TRect& rect);
 
 private:
-    bool IsPlain() const;
-    TPixel64* At(int32_t x, int32_t y);
-    const TPixel64* At(int32_t x, int32_t y) const;
+    // As in CImage32: set while m_pixels is this class's own plain buffer.
+    bool m_plainPixels = false;
+
+    TPixel64* PlainAt(int32_t x, int32_t y) const
+    {
+        return reinterpret_cast<TPixel64*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
+    }
+    TPixel64* At(int32_t x, int32_t y)
+    {
+        if (!m_plainPixels)
+            return PixelPtr(x, y);
+        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
+    }
+    const TPixel64* At(int32_t x, int32_t y) const
+    {
+        if (!m_plainPixels)
+            return PixelPtrConst(x, y);
+        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
+    }
+    TPixel64* AtUnchecked(int32_t x, int32_t y) { return m_plainPixels ? PlainAt(x, y) : PixelPtrUnchecked(x, y); }
+    const TPixel64* AtUnchecked(int32_t x, int32_t y) const
+    {
+        return m_plainPixels ? PlainAt(x, y) : PixelPtrUncheckedConst(x, y);
+    }
 };
 
 } // namespace vask

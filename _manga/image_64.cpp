@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <typeinfo>
 
 namespace vask {
 
@@ -35,6 +34,28 @@ void ApplyKernel(TBlendFunc64 kernel, TPixel64* d, TPixel64 v, uint32_t o)
     uint64_t value = Pack(*d);
     kernel(value, Pack(v), o);
     *d = Unpack(value);
+}
+
+// Whether every pixel of the row equals the packed value; whole rows are
+// compared without early exits so that the loop vectorises.
+bool RowFilledWith(const TPixel64* row, int32_t count, uint64_t packed)
+{
+    uint64_t differ = 0;
+    for (int32_t i = 0; i < count; ++i)
+        differ |= Pack(row[i]) ^ packed;
+    return differ == 0;
+}
+
+// Whether the row holds a pixel that ClearTransparentPixel64 would change:
+// alpha 0 with some colour.
+bool RowHasUncleared(const TPixel64* row, int32_t count)
+{
+    uint32_t found = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint64_t v = Pack(row[i]);
+        found |= static_cast<uint32_t>((v >> 48) == 0 && v != 0);
+    }
+    return found != 0;
 }
 
 // Div65535 of a value known to fit 32 bits although its terms do not.
@@ -116,15 +137,19 @@ bool CImage64::HasDirectPixels() const
 void CImage64::Free()
 {
     FreePixels();
+    m_plainPixels = false;
 }
 
+// Even a failed allocation leaves plain pixels: the 1 x 1 inline one.
 bool CImage64::Resize(int32_t w, int32_t h)
 {
     if (w == m_width && h == m_height)
         return true;
     ClampToPositiveSize(w, h);
     Free();
-    return AllocatePixels(w, h, kBits64);
+    const bool allocated = AllocatePixels(w, h, kBits64);
+    m_plainPixels = true;
+    return allocated;
 }
 
 TPixel64* CImage64::PixelPtr(int32_t x, int32_t y)
@@ -147,21 +172,6 @@ const TPixel64* CImage64::PixelPtrUncheckedConst(int32_t x, int32_t y) const
     return reinterpret_cast<const TPixel64*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
 }
 
-bool CImage64::IsPlain() const
-{
-    return typeid(*this) == typeid(CImage64);
-}
-
-TPixel64* CImage64::At(int32_t x, int32_t y)
-{
-    return IsPlain() ? CImage64::PixelPtr(x, y) : PixelPtr(x, y);
-}
-
-const TPixel64* CImage64::At(int32_t x, int32_t y) const
-{
-    return IsPlain() ? CImage64::PixelPtrConst(x, y) : PixelPtrConst(x, y);
-}
-
 TPixel64* CImage64::RowPtr(int32_t, int32_t y)
 {
     return At(0, y);
@@ -173,17 +183,6 @@ const TPixel64* CImage64::RowPtrConst(int32_t, int32_t y, int32_t) const
 }
 
 // ---- per pixel ----
-
-void CImage64::SetPixel(int32_t x, int32_t y, TPixel64 v)
-{
-    if (TPixel64* d = At(x, y))
-        *d = v;
-}
-
-void CImage64::SetPixelUnchecked(int32_t x, int32_t y, TPixel64 v)
-{
-    *(IsPlain() ? CImage64::PixelPtrUnchecked(x, y) : PixelPtrUnchecked(x, y)) = v;
-}
 
 void CImage64::BlendPixelOpaque(int32_t x, int32_t y, TPixel64 v, uint32_t o)
 {
@@ -270,12 +269,6 @@ void CImage64::BlendPixelWith(TBlendFunc64 kernel, int32_t x, int32_t y, TPixel6
         ApplyKernel(kernel, d, v, o);
 }
 
-TPixel64 CImage64::GetPixel(int32_t x, int32_t y) const
-{
-    const TPixel64* d = At(x, y);
-    return d != nullptr ? *d : TPixel64{0, 0, 0, 0};
-}
-
 TPixel64 CImage64::GetVisiblePixel(int32_t x, int32_t y) const
 {
     const TPixel64 d = GetPixel(x, y);
@@ -291,38 +284,39 @@ TPixel64 CImage64::GetAverage2x2Checked(int32_t x, int32_t y) const
 
 TPixel64 CImage64::GetAverage2x2(int32_t x, int32_t y) const
 {
-    return Average2x2Pixel64(IsPlain() ? CImage64::PixelPtrUncheckedConst(x, y) : PixelPtrUncheckedConst(x, y),
-                             m_width);
+    return Average2x2Pixel64(AtUnchecked(x, y), m_width);
 }
 
-// ---- whole image: one contiguous run from pixel (0, 0) ----
+// ---- whole image, row by row ----
 
 void CImage64::Fill(TPixel64 v)
 {
-    TPixel64* p = At(0, 0);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i)
-        p[i] = v;
+    const uint64_t packed = Pack(v);
+    const int32_t rowBytes = m_width * static_cast<int32_t>(sizeof(TPixel64));
+    for (int32_t y = 0; y < m_height; ++y)
+        FillRow64(RowPtr(-1, y), rowBytes, static_cast<uint32_t>(packed), static_cast<uint32_t>(packed >> 32));
 }
 
 bool CImage64::IsFilledWith(TPixel64 v) const
 {
-    const TPixel64* p = At(0, 0);
     const uint64_t packed = Pack(v);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i) {
-        if (Pack(p[i]) != packed)
+    for (int32_t y = 0; y < m_height; ++y) {
+        if (!RowFilledWith(RowPtrConst(0, y, m_width), m_width, packed))
             return false;
     }
     return true;
 }
 
+// Rows are only read unless they hold a transparent pixel to clear.
 void CImage64::ClearTransparent()
 {
-    TPixel64* p = At(0, 0);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i)
-        ClearTransparentPixel64(p[i]);
+    for (int32_t y = 0; y < m_height; ++y) {
+        TPixel64* row = RowPtr(-1, y);
+        if (!RowHasUncleared(row, m_width))
+            continue;
+        for (int32_t i = 0; i < m_width; ++i)
+            ClearTransparentPixel64(row[i]);
+    }
 }
 
 void CImage64::GetPairRange(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const

@@ -60,22 +60,6 @@ void ClampToPositiveSize(int32_t& w, int32_t& h)
         h = 1;
 }
 
-void ClearTransparentPixel1(TPixel1&) {}
-void ClearTransparentPixel8(TPixel8&) {}
-void ClearTransparentPixel16(TPixel16&) {}
-
-void ClearTransparentPixel32(TPixel32& p)
-{
-    if (p.m_v < 0x01000000u)
-        p.m_v = 0;
-}
-
-void ClearTransparentPixel64(TPixel64& p)
-{
-    if (p.m_a == 0)
-        p = TPixel64{0, 0, 0, 0};
-}
-
 CImageBase::CImageBase()
     : m_width(0), m_height(0), m_stride(0), m_isPow2(false), m_pixels(nullptr), m_inlinePixel{}
 {
@@ -132,8 +116,7 @@ void CImageBase::CopyPixelsFrom(const CImageBase& src)
 
 uint8_t* CImageBase::CheckedAddress(int32_t x, int32_t y, int32_t bitsPerPixel) const
 {
-    if (m_pixels == nullptr || static_cast<uint32_t>(x) >= static_cast<uint32_t>(m_width) ||
-        static_cast<uint32_t>(y) >= static_cast<uint32_t>(m_height))
+    if (m_pixels == nullptr || !IsInside(x, y))
         return nullptr;
     return m_pixels + static_cast<size_t>(y) * static_cast<size_t>(m_stride) +
            ((static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel)) >> 3);

@@ -222,14 +222,14 @@ void VASK_TILE::TouchTile(int32_t n)
 }
 
 // A new 128 x 128 tile showing the uniform value it replaces; null when it
-// cannot be allocated.
+// cannot be allocated (the flat image then falls back to 1 x 1).
 VASK_TILE_TEMPLATE
 TImage* VASK_TILE::CreateTile(int32_t n)
 {
-    TImage* tile = new (std::nothrow) TImage();
+    TImage* tile = new (std::nothrow) TImage(kTileSize, kTileSize);
     if (tile == nullptr)
         return nullptr;
-    if (!tile->Resize(kTileSize, kTileSize) || tile->m_width != kTileSize || tile->m_height != kTileSize) {
+    if (tile->m_width != kTileSize || tile->m_height != kTileSize) {
         delete tile;
         return nullptr;
     }

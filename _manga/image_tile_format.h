@@ -47,6 +47,7 @@ struct TTileFormat<CImage1> : TTileRulesInk {
     typedef TSpanFunc1To1 TSpan;
     static constexpr int32_t kChunkBytes = 16;
     static constexpr uint32_t kOpacityMask = 0xFF;
+    static constexpr int32_t kRunBlendOp = PAINT_NORMAL;
     static uint64_t Bits(TPixel1 v) { return v.m_v; }
     static void FillChunk(void* chunk, TPixel1 v) { FillRow1(chunk, kChunkBytes, v.m_v); }
     static void Normalize(TPixel1& v) { ClearTransparentPixel1(v); }
@@ -78,8 +79,10 @@ struct TTileFormat<CImage1> : TTileRulesInk {
     }
 };
 
-// Byte-addressed formats: chunks of 128 pixel records.
-#define VASK_TILE_FORMAT(BITS, RULES, MASK, FILL_CHUNK, BITS_OF, MAX_PIXEL)                                   \
+// Byte-addressed formats: chunks of 128 pixel records. RUN_BLEND_OP is the
+// fill op that blends a run at the caller's opacity (the 16-bit fill blends
+// only with op 4; its op 28 stores).
+#define VASK_TILE_FORMAT(BITS, RULES, MASK, RUN_BLEND_OP, FILL_CHUNK, BITS_OF, MAX_PIXEL)                     \
     template <>                                                                                               \
     struct TTileFormat<CImage##BITS> : RULES {                                                                \
         typedef TPixel##BITS TPixel;                                                                          \
@@ -87,6 +90,7 @@ struct TTileFormat<CImage1> : TTileRulesInk {
         typedef TSpanFunc##BITS##To##BITS TSpan;                                                              \
         static constexpr int32_t kChunkBytes = 128 * static_cast<int32_t>(sizeof(TPixel##BITS));             \
         static constexpr uint32_t kOpacityMask = MASK;                                                        \
+        static constexpr int32_t kRunBlendOp = RUN_BLEND_OP;                                                  \
         static uint64_t Bits(TPixel##BITS v) { return BITS_OF; }                                              \
         static void FillChunk(void* chunk, TPixel##BITS v) { FILL_CHUNK; }                                    \
         static void Normalize(TPixel##BITS& v) { ClearTransparentPixel##BITS(v); }                            \
@@ -123,11 +127,11 @@ inline uint64_t PixelBits64(TPixel64 v)
            (static_cast<uint64_t>(v.m_g) << 16) | v.m_b;
 }
 
-VASK_TILE_FORMAT(8, TTileRulesInk, 0xFF, FillRow8(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
-VASK_TILE_FORMAT(16, TTileRulesColour, 0xFFFF, FillRow16(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
-VASK_TILE_FORMAT(32, TTileRulesColour, 0xFF, FillRow32(chunk, kChunkBytes, v.m_v), v.m_v,
+VASK_TILE_FORMAT(8, TTileRulesInk, 0xFF, PAINT_NORMAL, FillRow8(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
+VASK_TILE_FORMAT(16, TTileRulesColour, 0xFFFF, PAINT_PROTECT_NORMAL, FillRow16(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
+VASK_TILE_FORMAT(32, TTileRulesColour, 0xFF, PAINT_NORMAL, FillRow32(chunk, kChunkBytes, v.m_v), v.m_v,
                  t.MaxAlphaPixel(x, y, v, o))
-VASK_TILE_FORMAT(64, TTileRulesColour, 0xFFFF,
+VASK_TILE_FORMAT(64, TTileRulesColour, 0xFFFF, PAINT_NORMAL,
                  FillRow64(chunk, kChunkBytes, static_cast<uint32_t>(PixelBits64(v)),
                            static_cast<uint32_t>(PixelBits64(v) >> 32)),
                  PixelBits64(v), t.MaxPixel(x, y, v, o))

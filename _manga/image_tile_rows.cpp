@@ -197,7 +197,7 @@ bool VASK_TILE::BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel v, uint32_t
         return false;
     const int32_t start = std::max(x0, 0);
     const int32_t count = std::min(x1, m_width - 1) - start + 1;
-    const TContext ctx = MakeTileContext<TContext>(PAINT_NORMAL, o & F::kOpacityMask, v);
+    const TContext ctx = MakeTileContext<TContext>(F::kRunBlendOp, o & F::kOpacityMask, v);
     LoadRow(buffer, start, y, count);
     F::FillSpan(ctx, buffer, start, count);
     StoreRow(buffer, start, y, count);

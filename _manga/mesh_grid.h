@@ -14,10 +14,10 @@ namespace vask {
 
 // One mesh point: destination x, y and source u, v.
 struct TMeshPoint {
-    double x = 0.0;
-    double y = 0.0;
-    double u = 0.0;
-    double v = 0.0;
+    double m_x = 0.0;
+    double m_y = 0.0;
+    double m_u = 0.0;
+    double m_v = 0.0;
 };
 
 // Rows of mesh points, row 0 at the top, point 0 of a row at the left; all

@@ -67,11 +67,6 @@ CSourceRow<TSrc> SourceRow(const TSrc& src, int32_t y)
     return CSourceRow<TSrc>(src, y);
 }
 
-inline CSourceRow<CImage32> SourceRow(const CImageView& src, int32_t y)
-{
-    return CSourceRow<CImage32>(src, y);
-}
-
 // ---- preparation ----
 
 // trunc(v) as a 64-bit step; 0 for values that are not finite.
@@ -112,11 +107,11 @@ bool FitsInt32(int64_t v)
 
 inline TPixel8 Cubic(TPixel8 p0, TPixel8 p1, TPixel8 p2, TPixel8 p3, float t)
 {
-    return CubicInterpolate8(p0, p1, p2, p3, t);
+    return TPixel8{CubicInterpolate8(p0.m_v, p1.m_v, p2.m_v, p3.m_v, t)};
 }
 inline TPixel16 Cubic(TPixel16 p0, TPixel16 p1, TPixel16 p2, TPixel16 p3, float t)
 {
-    return CubicInterpolate16(p0, p1, p2, p3, t);
+    return TPixel16{CubicInterpolate16(p0.m_v, p1.m_v, p2.m_v, p3.m_v, t)};
 }
 inline TPixel32 Cubic(TPixel32 p0, TPixel32 p1, TPixel32 p2, TPixel32 p3, float t)
 {

@@ -45,8 +45,8 @@ bool SampleBicubic(const TSource& src, int32_t x, int32_t y, typename TSource::T
 // both fractions; wrap moves taps by one period as in SampleBicubic. Always
 // true. Instance: CImage8.
 template <class TSource>
-bool SampleBilinearCurve(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out,
-                         const int32_t* curve, bool wrap);
+bool SampleBilinearCurve(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out, const int32_t* curve,
+                         bool wrap);
 
 // The source repeats endlessly: every coordinate is reduced into the source.
 // An empty source gives 0.

@@ -22,37 +22,57 @@ namespace vask {
 // 32-bit destinations. 64-bit values are reduced to their high bytes; 16 and
 // 8-bit values become the alpha of param.m_color; a 1-bit value gives
 // m_color opaque (1) or fully transparent (0) and nothing below coverage 128.
-void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel64 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel32 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel16 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel8 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel1 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel64 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel32 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel16 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel8 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel1 v, int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel64 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel32 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel16 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel8 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage32& dst, int32_t x, int32_t y, TPixel1 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel64 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel32 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel16 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel8 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel1 v,
+                          int32_t coverage);
 
 // 64-bit destinations: source-over with a16; 32-bit colours widened (x 257).
-void PlotTransformedPixel(const TTransformParam& param, CImage64& dst, int32_t x, int32_t y, TPixel64 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile64& dst, int32_t x, int32_t y, TPixel64 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile64& dst, int32_t x, int32_t y, TPixel32 v, int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage64& dst, int32_t x, int32_t y, TPixel64 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile64& dst, int32_t x, int32_t y, TPixel64 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile64& dst, int32_t x, int32_t y, TPixel32 v,
+                          int32_t coverage);
 
 // 16-bit destinations: the value blended with a16. An 8-bit value is scaled
 // by 256, or with param.m_maxWrite written as value x coverage where that is
 // not below the pixel (opacity unused).
-void PlotTransformedPixel(const TTransformParam& param, CImage16& dst, int32_t x, int32_t y, TPixel16 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile16& dst, int32_t x, int32_t y, TPixel16 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile16& dst, int32_t x, int32_t y, TPixel8 v, int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage16& dst, int32_t x, int32_t y, TPixel16 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile16& dst, int32_t x, int32_t y, TPixel16 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile16& dst, int32_t x, int32_t y, TPixel8 v,
+                          int32_t coverage);
 
 // 8-bit destinations: the value acts as coverage of full ink 255, blended at
 // MulDiv255(coverage, MulDiv255(value, opacity)).
-void PlotTransformedPixel(const TTransformParam& param, CImage8& dst, int32_t x, int32_t y, TPixel8 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile8& dst, int32_t x, int32_t y, TPixel8 v, int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage8& dst, int32_t x, int32_t y, TPixel8 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile8& dst, int32_t x, int32_t y, TPixel8 v,
+                          int32_t coverage);
 
 // 1-bit destinations: sets the bit where the value is 1 and coverage >= 128;
 // never clears one.
-void PlotTransformedPixel(const TTransformParam& param, CImage1& dst, int32_t x, int32_t y, TPixel1 v, int32_t coverage);
-void PlotTransformedPixel(const TTransformParam& param, CImageTile1& dst, int32_t x, int32_t y, TPixel1 v, int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImage1& dst, int32_t x, int32_t y, TPixel1 v,
+                          int32_t coverage);
+void PlotTransformedPixel(const TTransformParam& param, CImageTile1& dst, int32_t x, int32_t y, TPixel1 v,
+                          int32_t coverage);
 
 } // namespace vask

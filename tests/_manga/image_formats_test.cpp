@@ -530,5 +530,45 @@ TEST(Image64, TwoByTwoAverage)
     EXPECT_TRUE(Same(image.GetAverage2x2(0, 0), P64(0, 0, 0, 0)));
 }
 
+
+// Odd widths leave a tail after every whole vector of a row; each channel of
+// a single pixel anywhere, the last one included, must count.
+TEST(Image64, WholeImageTestsSeeEveryPixelAndChannel)
+{
+    const TPixel64 base = P64(1, 2, 3, 4);
+    const struct {
+        int32_t x, y;
+        TPixel64 odd;
+    } spots[] = {{0, 0, P64(0, 2, 3, 4)}, {20, 0, P64(1, 9, 3, 4)}, {7, 1, P64(1, 2, 0, 4)}, {20, 2, P64(1, 2, 3, 5)}};
+    CImage64 image(21, 3);
+    for (const auto& spot : spots) {
+        image.Fill(base);
+        EXPECT_TRUE(image.IsFilledWith(base));
+        EXPECT_TRUE(Same(image.GetPixel(20, 2), base));
+        image.SetPixel(spot.x, spot.y, spot.odd);
+        EXPECT_FALSE(image.IsFilledWith(base)) << spot.x << "," << spot.y;
+    }
+}
+
+TEST(Image64, ClearTransparentZeroesOnlyTransparentColours)
+{
+    const struct {
+        int32_t x, y;
+        TPixel64 before, after;
+    } cases[] = {
+        {0, 0, P64(1, 0, 0, 0), P64(0, 0, 0, 0)},          {20, 0, P64(0, 0, 0xFFFF, 0), P64(0, 0, 0, 0)},
+        {10, 1, P64(5, 6, 7, 1), P64(5, 6, 7, 1)},         {20, 2, P64(0, 9, 0, 0), P64(0, 0, 0, 0)},
+        {3, 2, P64(0, 0, 0, 0), P64(0, 0, 0, 0)},
+    };
+    CImage64 image(21, 3);
+    image.Fill(P64(9, 9, 9, 0x8000));
+    for (const auto& c : cases)
+        image.SetPixel(c.x, c.y, c.before);
+    image.ClearTransparent();
+    for (const auto& c : cases)
+        EXPECT_TRUE(Same(image.GetPixel(c.x, c.y), c.after)) << c.x << "," << c.y;
+    EXPECT_TRUE(Same(image.GetPixel(19, 2), P64(9, 9, 9, 0x8000)));
+}
+
 } // namespace
 } // namespace vask

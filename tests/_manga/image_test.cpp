@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -392,6 +393,119 @@ TEST(Image32, FillUniformAndCorners)
     image.SetPixel(3, 2, Px(5));
     EXPECT_TRUE(image.CornersDiffer());
     EXPECT_FALSE(CImage32(1, 5).CornersDiffer());
+}
+
+
+// Odd widths leave a tail after every whole vector of a row; a single odd
+// pixel anywhere, the last one included, must still be seen.
+TEST(Image32, WholeImageTestsSeeEveryPixel)
+{
+    const struct {
+        int32_t x, y;
+    } spots[] = {{0, 0}, {36, 0}, {17, 2}, {0, 4}, {36, 4}};
+    CImage32 image(37, 5);
+    for (const auto& spot : spots) {
+        image.Fill(Px(0xFF102030));
+        EXPECT_TRUE(image.IsFilledWith(Px(0xFF102030)));
+        image.SetPixel(spot.x, spot.y, Px(0xFF102031));
+        TPixel32 value;
+        EXPECT_FALSE(image.IsFilledWith(Px(0xFF102030))) << spot.x << "," << spot.y;
+        EXPECT_FALSE(image.IsUniform(value)) << spot.x << "," << spot.y;
+    }
+}
+
+TEST(Image32, ClearTransparentZeroesOnlyTransparentColours)
+{
+    const struct {
+        int32_t x, y;
+        uint32_t before, after;
+    } cases[] = {
+        {0, 0, 0x00000001u, 0}, {36, 0, 0x00FFFFFFu, 0},         {20, 1, 0x00000000u, 0},
+        {36, 2, 0x01000000u, 0x01000000u}, {5, 2, 0xFF000000u, 0xFF000000u}, {36, 4, 0x00800000u, 0},
+    };
+    CImage32 image(37, 5);
+    image.Fill(Px(0x80FFFFFF));
+    for (const auto& c : cases)
+        image.SetPixel(c.x, c.y, Px(c.before));
+    image.ClearTransparent();
+    for (const auto& c : cases)
+        EXPECT_EQ(image.GetPixel(c.x, c.y).m_v, c.after) << c.x << "," << c.y;
+    EXPECT_EQ(image.GetPixel(35, 4).m_v, 0x80FFFFFFu);
+}
+
+// ---- images that keep their pixels elsewhere ----
+
+// A derived image storing its rows bottom-up in its own buffer: every member
+// must reach the pixels through the virtual pixel-pointer members.
+class CBottomUpImage : public CImage32 {
+public:
+    CBottomUpImage(int32_t w, int32_t h)
+    {
+        CImage32::Free();
+        Resize(w, h);
+    }
+    ~CBottomUpImage() override { Free(); }
+
+    bool HasDirectPixels() const override { return false; }
+    void Free() override
+    {
+        m_store.clear();
+        m_pixels = nullptr;
+    }
+    bool Resize(int32_t w, int32_t h) override
+    {
+        m_store.assign(static_cast<size_t>(w) * h, Px(0));
+        SetGeometry(w, h, 32);
+        return true;
+    }
+    TPixel32* PixelPtr(int32_t x, int32_t y) override
+    {
+        return IsIn(x, y) ? PixelPtrUnchecked(x, y) : nullptr;
+    }
+    const TPixel32* PixelPtrConst(int32_t x, int32_t y) const override
+    {
+        return IsIn(x, y) ? PixelPtrUncheckedConst(x, y) : nullptr;
+    }
+    TPixel32* PixelPtrUnchecked(int32_t x, int32_t y) override { return &m_store[Index(x, y)]; }
+    const TPixel32* PixelPtrUncheckedConst(int32_t x, int32_t y) const override { return &m_store[Index(x, y)]; }
+
+    uint32_t Stored(int32_t x, int32_t y) const { return m_store[Index(x, y)].m_v; }
+
+private:
+    bool IsIn(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+    size_t Index(int32_t x, int32_t y) const { return static_cast<size_t>(m_height - 1 - y) * m_width + x; }
+
+    std::vector<TPixel32> m_store;
+};
+
+TEST(Image32, DerivedImagesGoThroughTheirPixelMembers)
+{
+    CBottomUpImage image(9, 3);
+    ASSERT_EQ(image.m_pixels, nullptr);
+    image.Fill(Px(0xFF000000));
+    EXPECT_TRUE(image.IsFilledWith(Px(0xFF000000)));
+    EXPECT_EQ(image.Stored(8, 0), 0xFF000000u);
+
+    image.SetPixel(2, 0, Px(0xFF112233));
+    EXPECT_EQ(image.Stored(2, 0), 0xFF112233u);
+    EXPECT_EQ(image.GetPixel(2, 0).m_v, 0xFF112233u);
+    EXPECT_EQ(image.GetPixelUnchecked(2, 0).m_v, 0xFF112233u);
+    EXPECT_EQ(image.RowPtr(-1, 0), image.PixelPtr(0, 0));
+    EXPECT_EQ(image.GetPixel(9, 0).m_v, 0u);
+
+    image.BlendPixel(3, 1, Px(0xFFFFFFFF), 255);
+    EXPECT_EQ(image.Stored(3, 1), 0xFFFFFFFFu);
+    image.SetPixelUnchecked(4, 2, Px(0x00ABCDEF));
+    EXPECT_EQ(image.Stored(4, 2), 0x00ABCDEFu);
+    EXPECT_FALSE(image.IsFilledWith(Px(0xFF000000)));
+    image.ClearTransparent();
+    EXPECT_EQ(image.Stored(4, 2), 0u);
+    EXPECT_EQ(image.Stored(3, 1), 0xFFFFFFFFu);
+
+    CImage32 copy(9, 3);
+    EXPECT_TRUE(copy.CopyAt(0, 0, image));
+    EXPECT_EQ(copy.GetPixel(2, 0).m_v, 0xFF112233u);
+    EXPECT_EQ(copy.GetPixel(4, 2).m_v, 0u);
 }
 
 } // namespace

@@ -210,6 +210,40 @@ TEST(ImageTileRowsTest, BlendHLinePaintsTheClippedRunInEitherOrder)
     EXPECT_FALSE(edge.BlendHLine(0, 5, 10, V(200), 255));
 }
 
+// A run at partial opacity mixes toward the value on every depth; the 16-bit
+// fill only blends with op 4, so a run painted with op 28 there would store.
+TEST(ImageTileRowsTest, BlendHLineAtPartialOpacityBlendsOnEveryDepth)
+{
+    CImageTile16 grey(300, 2);
+    grey.FillRect(0, 0, 300, 2, TPixel16{0x2000});
+    EXPECT_TRUE(grey.BlendHLine(140, 120, 1, TPixel16{0xFFFF}, 0x8000));
+    // Div65535(0x2000 * 0x7FFF + 0xFFFF * 0x8000)
+    EXPECT_EQ(0x8FFF, grey.GetPixel(120, 1).m_v);
+    EXPECT_EQ(0x8FFF, grey.GetPixel(127, 1).m_v);
+    EXPECT_EQ(0x8FFF, grey.GetPixel(140, 1).m_v);
+    EXPECT_EQ(0x2000, grey.GetPixel(119, 1).m_v);
+    EXPECT_EQ(0x2000, grey.GetPixel(141, 1).m_v);
+    EXPECT_EQ(0x2000, grey.GetPixel(130, 0).m_v);
+    EXPECT_TRUE(grey.BlendHLine(0, 5, 0, TPixel16{0x1234}, 0xFFFF));
+    EXPECT_EQ(0x1234, grey.GetPixel(5, 0).m_v);
+    EXPECT_TRUE(grey.BlendHLine(0, 5, 0, TPixel16{0xFFFF}, 0));
+    EXPECT_EQ(0x1234, grey.GetPixel(5, 0).m_v);
+
+    CImageTile16 empty(300, 1);
+    EXPECT_TRUE(empty.BlendHLine(0, 299, 0, TPixel16{0xFFFF}, 0x8000));
+    EXPECT_EQ(0x8000, empty.GetPixel(299, 0).m_v);
+
+    CImageTile8 ink(300, 1);
+    ink.FillRect(0, 0, 300, 1, V(100));
+    EXPECT_TRUE(ink.BlendHLine(120, 140, 0, V(200), 128));
+    EXPECT_EQ(150, ink.GetPixel(130, 0).m_v); // Div255(200 * 128 + 100 * 127)
+
+    CImageTile32 colour(300, 1);
+    colour.FillRect(0, 0, 300, 1, TPixel32{0xFF000000u});
+    EXPECT_TRUE(colour.BlendHLine(120, 140, 0, TPixel32{0xFFFFFFFFu}, 128));
+    EXPECT_EQ(0xFF808080u, colour.GetPixel(130, 0).m_v);
+}
+
 TEST(ImageTileRowsTest, BlendHLineAACrossesTheTileBoundaryAsThePainterComputes)
 {
     CImageTile8 img(300, 10);
