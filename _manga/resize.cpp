@@ -156,23 +156,35 @@ TPixel BicubicWindow(const TSrc& src, int64_t px, int64_t py)
     return Cubic(rows[0], rows[1], rows[2], rows[3], FractionOf(py));
 }
 
-// Flat and display sources interpolate their own window.
+// Sources whose bicubic sampler builds the resize's window with the
+// resize's kernel (single-precision t): the tiled ones and flat 32-bit.
+template <class TSrc>
+struct TBicubicSampler {
+    static const bool kMatches = false;
+};
+
+template <>
+struct TBicubicSampler<CImage32> {
+    static const bool kMatches = true;
+};
+
+template <class TImage, int TSize>
+struct TBicubicSampler<CImageTile<TImage, TSize>> {
+    static const bool kMatches = true;
+};
+
+// The bicubic sample through the source's sampler where it matches and the
+// position is within its 32-bit range, else through the window here.
 template <class TSrc, class TPixel>
 void ResizeBicubic(const TSrc& src, int64_t px, int64_t py, TPixel& out)
 {
+    if constexpr (TBicubicSampler<TSrc>::kMatches) {
+        if (FitsInt32(px) && FitsInt32(py)) {
+            SampleBicubic<TSrc>(src, static_cast<int32_t>(px), static_cast<int32_t>(py), &out, false);
+            return;
+        }
+    }
     out = BicubicWindow<TSrc, TPixel>(src, px, py);
-}
-
-// Tiled sources go through their bicubic sampler, which builds the same
-// window; positions beyond its 32-bit range take the window here.
-template <class TImage, int TSize, class TPixel>
-void ResizeBicubic(const CImageTile<TImage, TSize>& src, int64_t px, int64_t py, TPixel& out)
-{
-    if (FitsInt32(px) && FitsInt32(py))
-        SampleBicubic<CImageTile<TImage, TSize>>(src, static_cast<int32_t>(px), static_cast<int32_t>(py), &out,
-                                                 false);
-    else
-        out = BicubicWindow<CImageTile<TImage, TSize>, TPixel>(src, px, py);
 }
 
 // The bilinear sampler of a source. Positions beyond the sampler's 32-bit
@@ -362,16 +374,46 @@ struct TResizeRegion {
     int32_t m_h;
 };
 
+// Writes the pixels of one destination row inside the clipped region:
+// flat rows by address, tiled rows through the tiled pixel write (which
+// creates a tile only for a value other than its uniform one).
+template <class TDst>
+class CDestinationRow {
+public:
+    typedef typename TDst::TPixel TPixel;
+    CDestinationRow(TDst& dst, int32_t x, int32_t y) : m_row(dst.PixelPtr(x, y)), m_x(x) {}
+    void Put(int32_t x, TPixel p) { m_row[x - m_x] = p; }
+
+private:
+    TPixel* m_row;
+    int32_t m_x;
+};
+
+template <class TImage, int TSize>
+class CDestinationRow<CImageTile<TImage, TSize>> {
+public:
+    typedef typename TImage::TPixel TPixel;
+    CDestinationRow(CImageTile<TImage, TSize>& dst, int32_t, int32_t y) : m_dst(dst), m_y(y) {}
+    void Put(int32_t x, TPixel p) { m_dst.SetPixel(x, m_y, p); }
+
+private:
+    CImageTile<TImage, TSize>& m_dst;
+    int32_t m_y;
+};
+
 // Computes every pixel of the region with sample(column, row, out), writing
 // it when sample answers true, and reports progress after each row.
 template <class TDst, class TSampleFunc>
 void ResizeRows(TDst& dst, const TResizeRegion& region, TProgressFunc progress, TSampleFunc sample)
 {
     for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
-        for (int32_t c = region.m_x; c < region.m_x + region.m_w; ++c) {
-            typename TDst::TPixel out;
-            if (sample(c, r, out))
-                dst.SetPixel(c, r, out);
+        if (region.m_w > 0) {
+            CDestinationRow<TDst> row(dst, region.m_x, r);
+            for (int32_t c = region.m_x; c < region.m_x + region.m_w; ++c) {
+                typename TDst::TPixel out;
+                if (sample(c, r, out))
+                    row.Put(c, out);
+            }
         }
         SetProgressCount(progress, r - region.m_y, region.m_h);
     }

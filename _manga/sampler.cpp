@@ -69,8 +69,13 @@ TPixel32 MixBilinear(const TPixel32 p[4], const TBilinearWeights& w)
     }
     if (sumA == 0)
         return TPixel32{0};
+    // floor(sum / sumA) through the reciprocal: its error (below 2^-44 for
+    // quotients up to 255) stays far under both the bias 2^-20 and the gap of
+    // at least 1 / sumA between a fractional quotient and the next integer.
+    const double reciprocal = 1.0 / sumA;
+    auto quotient = [reciprocal](uint32_t sum) { return static_cast<uint32_t>(sum * reciprocal + 0x1p-20); };
     const uint32_t alpha = static_cast<uint32_t>(DivideWeighted(sumA));
-    return TPixel32{(alpha << 24) | ((sumR / sumA) << 16) | ((sumG / sumA) << 8) | (sumB / sumA)};
+    return TPixel32{(alpha << 24) | (quotient(sumR) << 16) | (quotient(sumG) << 8) | quotient(sumB)};
 }
 
 TPixel64 MixBilinear(const TPixel64 p[4], const TBilinearWeights& w)
@@ -129,8 +134,8 @@ void Fetch2x2(const TSource& src, int32_t ix, int32_t iy, TPixel p[4])
 template <class TImage, class TPixel>
 void Fetch2x2(const CImageTile<TImage, 128>& src, int32_t ix, int32_t iy, TPixel p[4])
 {
-    const bool oneTile = ix >= 0 && iy >= 0 && (ix & 127) != 127 && (iy & 127) != 127 && ix + 1 < src.m_width &&
-                         iy + 1 < src.m_height;
+    const bool oneTile
+        = ix >= 0 && iy >= 0 && (ix & 127) != 127 && (iy & 127) != 127 && ix + 1 < src.m_width && iy + 1 < src.m_height;
     const TImage* tile = oneTile ? src.m_tiles[(ix >> 7) + (iy >> 7) * src.m_tilesX] : nullptr;
     if (tile == nullptr) {
         p[0] = ReadSourcePixel(src, ix, iy);
@@ -210,8 +215,8 @@ void SampleNearestWrap(const TSource& src, int32_t x, int32_t y, typename TSourc
 }
 
 template <class TSource>
-bool SampleBilinearCurve(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out,
-                         const int32_t* curve, bool wrap)
+bool SampleBilinearCurve(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out, const int32_t* curve,
+                         bool wrap)
 {
     int32_t x0 = (x >> 16) - 1;
     int32_t x1 = x >> 16;

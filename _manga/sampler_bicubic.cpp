@@ -136,8 +136,8 @@ TPixel32 Cubic32(const TCubicWeights& k, TPixel32 p0, TPixel32 p1, TPixel32 p2, 
         a[i] = p[i] >> 24;
     }
     const TCubicColour r = CubicColour(k, c, a, 4 * 255, 255);
-    return TPixel32{static_cast<uint32_t>((r.m_alpha << 24) | (r.m_channel[2] << 16) | (r.m_channel[1] << 8) |
-                                          r.m_channel[0])};
+    return TPixel32{
+        static_cast<uint32_t>((r.m_alpha << 24) | (r.m_channel[2] << 16) | (r.m_channel[1] << 8) | r.m_channel[0])};
 }
 
 TPixel64 Cubic64(const TCubicWeights& k, TPixel64 p0, TPixel64 p1, TPixel64 p2, TPixel64 p3)

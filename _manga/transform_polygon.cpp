@@ -269,8 +269,7 @@ struct TBitWrapRead {
 };
 
 template <class TDst, class TRead>
-void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, const TQuadPoints& points,
-              TRead read)
+void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, const TQuadPoints& points, TRead read)
 {
     int32_t yStart = 0;
     int32_t yEnd = 0;
@@ -343,7 +342,7 @@ bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, 
     return true;
 }
 
-#define VASK_TRANSFORM_POLYGON(TDst, TSrc)                                                                            \
+#define VASK_TRANSFORM_POLYGON(TDst, TSrc)                                                                             \
     template bool TransformPolygon<TDst, TSrc>(const TTransformParam&, TDst&, const TSrc&, const CImageTile8*,         \
                                                const TQuadPoints&)
 

@@ -31,8 +31,8 @@ TPixel32 ColourWithAlpha(const TTransformParam& param, uint32_t a)
 template <class TImage, class TUnchanged, class TWrite>
 void PlotIntoTile(CImageTile<TImage, 128>& dst, int32_t x, int32_t y, TUnchanged unchanged, TWrite write)
 {
-    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(dst.m_width) ||
-        static_cast<uint32_t>(y) >= static_cast<uint32_t>(dst.m_height))
+    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(dst.m_width)
+        || static_cast<uint32_t>(y) >= static_cast<uint32_t>(dst.m_height))
         return;
     const int32_t col = x >> 7;
     const int32_t row = y >> 7;
@@ -66,8 +66,7 @@ void Blend64(const TTransformParam& param, CImageTile64& dst, int32_t x, int32_t
 {
     const uint32_t o = Opacity16(param, coverage);
     PlotIntoTile(
-        dst, x, y,
-        [v](TPixel64 u) { return u.m_b == v.m_b && u.m_g == v.m_g && u.m_r == v.m_r && u.m_a == v.m_a; },
+        dst, x, y, [v](TPixel64 u) { return u.m_b == v.m_b && u.m_g == v.m_g && u.m_r == v.m_r && u.m_a == v.m_a; },
         [v, o](CImage64& t, int32_t tx, int32_t ty) { t.BlendPixel(tx, ty, v, o); });
 }
 
@@ -226,8 +225,7 @@ void PlotTransformedPixel(const TTransformParam& param, CImageTile16& dst, int32
     PlotTransformedPixel(param, dst, x, y, TPixel16{static_cast<uint16_t>(v.m_v * 256u)}, coverage);
 }
 
-void PlotTransformedPixel(const TTransformParam& param, CImage8& dst, int32_t x, int32_t y, TPixel8 v,
-                          int32_t coverage)
+void PlotTransformedPixel(const TTransformParam& param, CImage8& dst, int32_t x, int32_t y, TPixel8 v, int32_t coverage)
 {
     dst.BlendPixelOpaque(x, y, TPixel8{255}, Ink8Opacity(param, v, coverage));
 }
@@ -247,8 +245,7 @@ void PlotTransformedPixel(const TTransformParam&, CImage1& dst, int32_t x, int32
         dst.SetPixel(x, y, TPixel1{1});
 }
 
-void PlotTransformedPixel(const TTransformParam&, CImageTile1& dst, int32_t x, int32_t y, TPixel1 v,
-                          int32_t coverage)
+void PlotTransformedPixel(const TTransformParam&, CImageTile1& dst, int32_t x, int32_t y, TPixel1 v, int32_t coverage)
 {
     if (coverage < 128 || (v.m_v & 1) == 0)
         return;

@@ -245,14 +245,28 @@ TEST(PerspectiveGridTest, NearlyVerticalEdgeIsTakenAsVerticalThroughItsEnd)
     EXPECT_EQ(right.y, centre.y);
 }
 
-TEST(PerspectiveGridTest, SplitFailsWhenTheDiagonalsAreParallel)
+// SplitQuad takes its corners in row order: tl, tr, bl, br.
+TEST(PerspectiveGridTest, SplitFailsWhenTwoLinesDoNotMeet)
 {
-    // Corner order tl, tr, bl, br: both diagonals run at 45 degrees.
-    TPointD centre(-1, -1), top(-1, -1), bottom, left, right;
-    EXPECT_FALSE(TPerspectiveGrid().SplitQuad(TPointD(0, 0), TPointD(10, 0), TPointD(20, 10), TPointD(10, 10),
-                                              centre, top, bottom, left, right));
-    EXPECT_EQ(centre, TPointD(-1, -1));
-    EXPECT_EQ(top, TPointD(-1, -1));
+    const TPointD unset(-1, -1);
+    {
+        // Both diagonals run at 45 degrees: not even the centre is found.
+        TPointD centre = unset, top = unset, bottom, left, right;
+        EXPECT_FALSE(TPerspectiveGrid().SplitQuad(TPointD(0, 0), TPointD(10, 0), TPointD(20, 10), TPointD(10, 10),
+                                                  centre, top, bottom, left, right));
+        EXPECT_EQ(centre, unset);
+        EXPECT_EQ(top, unset);
+    }
+    {
+        // Vertical sides pointing opposite ways are not parallel, and two
+        // vertical lines do not intersect: the centre is written, no more.
+        TPointD centre = unset, top = unset, bottom, left, right;
+        EXPECT_FALSE(TPerspectiveGrid().SplitQuad(TPointD(0, 0), TPointD(10, 0), TPointD(0, 10), TPointD(10, -5),
+                                                  centre, top, bottom, left, right));
+        EXPECT_NEAR(centre.x, 20.0, kEps);
+        EXPECT_NEAR(centre.y, -10.0, kEps);
+        EXPECT_EQ(top, unset);
+    }
 }
 
 TEST(PerspectiveGridTest, SnapVerticalMovesOnlyTheStartOfNearlyVerticalSegments)

@@ -115,8 +115,8 @@ TEST(TQuadEdges, IntersectRowCoversTheHalfOpenInterval)
         bool hit;
         double x, u, v;
     } cases[] = {
-        {0, true, 0, 0, 0}, {5, true, 5, 50, 25}, {2.5, true, 2.5, 25, 12.5}, {10, false, 0, 0, 0},
-        {-0.5, false, 0, 0, 0},
+        {0, true, 0, 0, 0},   {5, true, 5, 50, 25},   {2.5, true, 2.5, 25, 12.5},
+        {10, false, 0, 0, 0}, {-0.5, false, 0, 0, 0},
     };
     for (int edge = 0; edge < 2; ++edge) {
         for (const Case& c : cases) {

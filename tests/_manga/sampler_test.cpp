@@ -30,7 +30,8 @@ void FillColumns(CImageTile8& img, uint8_t left, uint8_t right)
 }
 
 template <class TImage>
-class Bilinear8Test : public ::testing::Test {};
+class Bilinear8Test : public ::testing::Test {
+};
 typedef ::testing::Types<CImage8, CImageTile8> TImages8;
 TYPED_TEST_SUITE(Bilinear8Test, TImages8);
 
@@ -42,7 +43,7 @@ TYPED_TEST(Bilinear8Test, WeightsOfFixedFractions)
         int32_t x;
         uint8_t expected;
     } cases[] = {
-        {0x0000, 0},   // fx 0: the left pixel
+        {0x0000, 0}, // fx 0: the left pixel
         {0x8000, 128}, // fx 128: w0 = 127, w1 = 128
         {0xFF00, 255}, // fx 255: the right pixel in full
         {0xFFFF, 255}, // the low fraction byte changes nothing
@@ -162,9 +163,10 @@ TEST(SampleBilinear, AllEqualShortcutOnlyFor8And32Bits)
     EXPECT_EQ(2000, out64.m_g);
     EXPECT_EQ(3000, out64.m_r);
     EXPECT_EQ(65534, out64.m_a);
-    // Bicubic returns it unchanged.
-    tiled64.Fill(TPixel64{1000, 2000, 3000, 65535});
-    SampleBicubic(tiled64, 0x4000, 0x4000, &out64, false);
+    // Bicubic returns it unchanged when all 16 taps lie inside.
+    CImageTile64 area64(4, 4);
+    area64.Fill(TPixel64{1000, 2000, 3000, 65535});
+    SampleBicubic(area64, 0x14000, 0x14000, &out64, false);
     EXPECT_EQ(65535, out64.m_a);
     EXPECT_EQ(3000, out64.m_r);
 }
@@ -320,11 +322,10 @@ TEST(SampleBilinearCurve, BlendsTheUpperLeftNeighbourhood)
         bool wrap;
         uint8_t expected;
     } cases[] = {
-        {0x10000, false, 0},   // f = 0: pixel ix - 1
+        {0x10000, false, 0}, // f = 0: pixel ix - 1
         {0x1FF00, false, 255}, // f = 255: pixel ix
-        {0x18000, false, 128},
-        {0x08000, false, 0},   // column -1 reads 0, column 0 is 0
-        {0x08000, true, 127},  // column -1 wraps to column 1 (255), weight 127
+        {0x18000, false, 128}, {0x08000, false, 0}, // column -1 reads 0, column 0 is 0
+        {0x08000, true, 127}, // column -1 wraps to column 1 (255), weight 127
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(SampleBilinearCurve(img, c.x, 0x10000, &out, nullptr, c.wrap));

@@ -88,11 +88,28 @@ TEST(PlotTransformedPixel, ThirtyTwoBitDestinationsColourAlphaOnlySamples)
         void (*plot)(const TTransformParam&, CImageTile32&, int32_t);
         uint32_t expected;
     } cases[] = {
-        {"8-bit", [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel8{255}, c); }, 0xFF112233u},
-        {"16-bit", [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel16{0xFF80}, c); }, 0xFF112233u},
-        {"1-bit set", [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel1{1}, c); }, 0xFF112233u},
-        {"1-bit clear", [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel1{0}, c); }, 0u},
-        {"64-bit", [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel64{0x12FF, 0x34FF, 0x56FF, 0xFFFF}, c); }, 0xFF563412u},
+        {"8-bit",
+         [](const TTransformParam& p, CImageTile32& d, int32_t c) {
+             PlotTransformedPixel(p, d, 0, 0, TPixel8{255}, c);
+         },
+         0xFF112233u},
+        {"16-bit",
+         [](const TTransformParam& p, CImageTile32& d, int32_t c) {
+             PlotTransformedPixel(p, d, 0, 0, TPixel16{0xFF80}, c);
+         },
+         0xFF112233u},
+        {"1-bit set",
+         [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel1{1}, c); },
+         0xFF112233u},
+        // A 0 bit gives the colour fully transparent, which a transparent pixel takes as it is.
+        {"1-bit clear",
+         [](const TTransformParam& p, CImageTile32& d, int32_t c) { PlotTransformedPixel(p, d, 0, 0, TPixel1{0}, c); },
+         0x00112233u},
+        {"64-bit",
+         [](const TTransformParam& p, CImageTile32& d, int32_t c) {
+             PlotTransformedPixel(p, d, 0, 0, TPixel64{0x12FF, 0x34FF, 0x56FF, 0xFFFF}, c);
+         },
+         0xFF563412u},
     };
     for (const Case& c : cases) {
         CImageTile32 img(4, 4);
@@ -134,9 +151,10 @@ TEST(PlotTransformedPixel, AbsentTilesAreCreatedOnlyWhenAPixelChanges)
     TTransformParam param;
     CImageTile8 full(300, 300);
     full.Fill(TPixel8{255});
+    const uint32_t before = Edits(full, 0);
     PlotTransformedPixel(param, full, 5, 5, TPixel8{255}, 255);
     EXPECT_EQ(nullptr, full.m_tiles[0]);
-    EXPECT_EQ(0u, Edits(full, 0));
+    EXPECT_EQ(before, Edits(full, 0));
 
     CImageTile8 empty(300, 300);
     const int32_t n = 1 + 2 * empty.m_tilesX; // the tile of (200, 260)
