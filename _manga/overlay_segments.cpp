@@ -3,9 +3,9 @@
 #include "polygon_rows.h"
 #include "rect.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace vask {
 

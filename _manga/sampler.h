@@ -10,7 +10,9 @@
 //
 // Every sampler is a stateless template over the source image type with the
 // instances listed beside it (defined in the sampler sources); they only read
-// the source and may run concurrently on one.
+// the source and may run concurrently on one. Display images derived from
+// CImage32 are sampled through the CImage32 instances
+// (SampleBilinear<CImage32>(view, ...)).
 #pragma once
 
 #include "image.h"

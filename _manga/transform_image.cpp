@@ -167,7 +167,8 @@ void BlendRow(CImage32& dst, const CImage32& src, int32_t kind, int32_t x, int32
     };
     switch (kind) {
     case 0:
-        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) { blend(i, src.GetPixel(pu >> 16, pv >> 16)); });
+        StepRow(w, u, v, ux, vx,
+                [&](int32_t i, int32_t pu, int32_t pv) { blend(i, src.GetPixel(pu >> 16, pv >> 16)); });
         break;
     case 1:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {

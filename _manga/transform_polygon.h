@@ -62,7 +62,8 @@ struct TTransformParam {
 // (CImageTile32, CImageTile32), (CImageTile64, CImage32),
 // (CImageTile64, CImageTile64), (CImage32, CImage32), (CImage1, CImageTile1),
 // (CImage8, CImageTile8), (CImage16, CImageTile16), (CImage32, CImageTile32),
-// (CImage64, CImageTile64).
+// (CImage64, CImageTile64). Images derived from CImage32 (display images)
+// are drawn through the CImage32 instances.
 template <class TDst, class TSrc>
 bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
                       const TQuadPoints& points);

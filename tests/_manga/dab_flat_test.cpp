@@ -142,6 +142,39 @@ TEST(DabFlat, NothingForNoRadiusAndRectanglesAreClipped)
 
 // ---- full rasteriser ----
 
+TEST(DabFlatFull, TilesOfOneImagePaintLikeTheWholeImage)
+{
+    // The right tile sees the centre at a negative, non-integer x: the
+    // sub-sample and corner grids must still line up with the left tile's.
+    std::vector<uint32_t> table(60);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = 255 - 4 * static_cast<uint32_t>(i);
+    CImage8 texture = Filled8(3, 5, 0);
+    for (int32_t i = 0; i < 15; ++i)
+        texture.SetPixel(i % 3, i / 3, TPixel8{static_cast<uint8_t>(100 + 10 * i)});
+    for (uint8_t soft : {0, 1}) {
+        TDabParam<TPixel8> style = HardStyle(TPixel8{250}, 230, 5);
+        style.m_soft = soft;
+        TDabTarget target = Target(31.3, 8.2, 9.7, 0, 0, 64, 16);
+        target.m_falloff = table.data();
+        target.m_texture = &texture;
+        target.m_textureStrength = 200;
+        CImage8 whole = Filled8(64, 16, 0);
+        DrawDabFlat(style, whole, target);
+        for (int32_t tile = 0; tile < 2; ++tile) {
+            CImage8 part = Filled8(32, 16, 0);
+            TDabTarget partTarget = target;
+            partTarget.m_originX = 32 * tile;
+            partTarget.m_rectW = 32;
+            DrawDabFlat(style, part, partTarget);
+            for (int32_t y = 0; y < 16; ++y)
+                for (int32_t x = 0; x < 32; ++x)
+                    ASSERT_EQ(At(whole, 32 * tile + x, y), At(part, x, y)) << "soft " << int(soft) << " at "
+                                                                           << 32 * tile + x << "," << y;
+        }
+    }
+}
+
 TEST(DabFlatFull, RimPixelsWithoutAntiAliasTakeFullOpacity)
 {
     // r = 10 at (64, 64): pixel (73, 67) has two corners inside, (74, 64) none.

@@ -384,7 +384,8 @@ TEST(ResizeTest, PartsMatchTheWholeResizeForEveryKind)
     ExpectPartsMatchWhole<CImageTile64, CImageTile64>(37, 29, 53, 41);
 }
 
-// Flat, tiled and display sources of equal pixels resize alike.
+// Flat, tiled and display sources of equal pixels resize alike, into flat
+// and tiled destinations.
 TEST(ResizeTest, SourceKindsAgree)
 {
     CImage32 flat(41, 33);
@@ -399,6 +400,11 @@ TEST(ResizeTest, SourceKindsAgree)
         Resize(c, view, 0, 0, 29, 47, kind, nullptr);
         EXPECT_TRUE(a.Equals(b)) << "tiled, kind " << kind;
         EXPECT_TRUE(a.Equals(c)) << "view, kind " << kind;
+        CImageTile32 d(29, 47);
+        Resize(d, tiled, 0, 0, 29, 47, kind, nullptr);
+        for (int32_t y = 0; y < 47; ++y)
+            for (int32_t x = 0; x < 29; ++x)
+                ASSERT_EQ(d.GetPixel(x, y).m_v, a.GetPixel(x, y).m_v) << "tiled into tiled, kind " << kind;
     }
 }
 
