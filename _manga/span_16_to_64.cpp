@@ -74,7 +74,7 @@ void Normal(const TPaintContext64& ctx, TPixel64* dst, const TPixel16* src, int3
 inline TPixel64 ModeColour(const TPaintContext64& ctx)
 {
     TPixel64 c = ctx.m_color;
-    c.m_a = static_cast<uint16_t>(Div65535(ctx.m_opacity * c.m_a));
+    c.m_a = static_cast<uint16_t>(Div65535(uint32_t(ctx.m_opacity) * c.m_a));
     return c;
 }
 
