@@ -54,10 +54,11 @@ inline uint32_t OverTransparent(uint32_t s, uint32_t o)
     return o == 255 ? s : WithAlpha32(s, Div255((s >> 24) * o));
 }
 
-} // namespace
-
-void PaintNormal32Pixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+// Op 28 one pixel at a time, in the gamma form when kGamma.
+template <bool kGamma>
+void NormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
+    const TGamma8 g = TGamma8::Get();
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         const uint32_t sA = s >> 24;
@@ -72,9 +73,16 @@ void PaintNormal32Pixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t
         } else {
             const uint32_t A = sA * o;
             const uint32_t e = Div255(A);
-            dst[i].m_v = dA == 255 ? LerpColour32<false>(d, s, e, TGamma8{}) : OverTranslucent<false>(d, s, A, e, TGamma8{});
+            dst[i].m_v = dA == 255 ? LerpColour32<kGamma>(d, s, e, g) : OverTranslucent<kGamma>(d, s, A, e, g);
         }
     }
+}
+
+} // namespace
+
+void PaintNormal32Pixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    NormalPixels<false>(o, dst, src, count);
 }
 
 namespace {
@@ -219,33 +227,10 @@ void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel3
 
 // ---- normal (op 28) ----
 
-void PaintNormalGamma(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
-{
-    const uint32_t o = ctx.m_opacity;
-    const TGamma8 g = TGamma8::Get();
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = src[i].m_v;
-        const uint32_t sA = s >> 24;
-        if (sA == 0)
-            continue;
-        const uint32_t d = dst[i].m_v;
-        const uint32_t dA = d >> 24;
-        if (dA == 0) {
-            dst[i].m_v = OverTransparent(s, o);
-        } else if (sA == 255 && o == 255) {
-            dst[i].m_v = s;
-        } else {
-            const uint32_t A = sA * o;
-            const uint32_t e = Div255(A);
-            dst[i].m_v = dA == 255 ? LerpColour32<true>(d, s, e, g) : OverTranslucent<true>(d, s, A, e, g);
-        }
-    }
-}
-
 void PaintNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
 {
     if (ctx.m_gamma) {
-        PaintNormalGamma(ctx, dst, src, count);
+        NormalPixels<true>(ctx.m_opacity, dst, src, count);
         return;
     }
     const uint32_t o = ctx.m_opacity;
