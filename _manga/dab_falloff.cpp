@@ -1,11 +1,11 @@
 #include "dab_falloff.h"
 
+#include "maths.h"
 #include "pixel_math.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace vask {
 
@@ -18,19 +18,6 @@ constexpr double kWideGaussWidth = 0.22217778;
 // Entries and index scale of the table for radii too small to scale by.
 constexpr int kTinyTableSize = 21;
 constexpr double kTinyRadius = 0.25;
-
-// Truncation toward zero that saturates at the int32 range instead of
-// overflowing; NaN gives 0.
-int32_t TruncToInt32(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 double Bell(double d, double e, double width)
 {

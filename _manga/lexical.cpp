@@ -1,5 +1,7 @@
 #include "lexical.h"
 
+#include "maths.h"
+
 #include <boost/lexical_cast.hpp>
 #include <climits>
 #include <cmath>
@@ -334,20 +336,15 @@ bool CStringBuffer::AppendInt32(uint32_t value)
 
 bool CStringBuffer::AppendInt16Swapped(uint16_t value, bool swap)
 {
-    const uint8_t low = static_cast<uint8_t>(value & 255);
-    const uint8_t high = static_cast<uint8_t>(value >> 8);
-    const uint8_t bytes[2] = {swap ? high : low, swap ? low : high};
-    return Append(bytes, 2);
+    uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    return Append(Swap16If(bytes, swap), 2);
 }
 
 bool CStringBuffer::AppendInt32Swapped(uint32_t value, bool swap)
 {
-    uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) {
-        const int shift = 8 * (swap ? 3 - i : i);
-        bytes[i] = static_cast<uint8_t>((value >> shift) & 255);
-    }
-    return Append(bytes, 4);
+    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return Append(Swap32If(bytes, swap), 4);
 }
 
 bool CStringBuffer::PadTo(int n)

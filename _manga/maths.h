@@ -43,6 +43,8 @@ double StepAngle(int i, int n);
 // x to a multiple of 0.5: fractions below 0.25 go down, above 0.75 up, the
 // rest to .5; symmetric about 0.
 double RoundToHalf(double x);
+// trunc(v) as an int32, held at the int32 range instead of overflowing; NaN gives 0.
+int32_t TruncToInt32(double v);
 // 0..255 -> 0..100 and back, rounded half away from zero and clamped.
 int Value255ToPercent(int v);
 int PercentTo255(int p);

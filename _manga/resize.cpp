@@ -544,31 +544,12 @@ bool Resize(CImage32& dst, const CImage32& src, int32_t kind, TProgressFunc prog
                                             int32_t&, int64_t&, int64_t&);                                        \
     template bool Resize<TDst, TSrc>(TDst&, const TSrc&, int32_t, int32_t, int32_t, int32_t, int32_t,           \
                                      TProgressFunc);
-VASK_RESIZE_PAIR(CImage8, CImage8)
-VASK_RESIZE_PAIR(CImage8, CImageTile8)
-VASK_RESIZE_PAIR(CImage16, CImage16)
-VASK_RESIZE_PAIR(CImage16, CImageTile16)
-VASK_RESIZE_PAIR(CImage32, CImage32)
-VASK_RESIZE_PAIR(CImage32, CImageView)
-VASK_RESIZE_PAIR(CImage32, CImageTile32)
-VASK_RESIZE_PAIR(CImage64, CImage64)
-VASK_RESIZE_PAIR(CImage64, CImageTile64)
-VASK_RESIZE_PAIR(CImageTile8, CImageTile8)
-VASK_RESIZE_PAIR(CImageTile16, CImageTile16)
-VASK_RESIZE_PAIR(CImageTile32, CImageTile32)
-VASK_RESIZE_PAIR(CImageTile64, CImageTile64)
+VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
 #undef VASK_RESIZE_PAIR
 
 #define VASK_SAMPLE_AREA(TSrc)                                                                                   \
     template void SampleArea<TSrc>(const TSrc&, int64_t, int64_t, int32_t, int32_t, TSrc::TPixel&);
-VASK_SAMPLE_AREA(CImage8)
-VASK_SAMPLE_AREA(CImage16)
-VASK_SAMPLE_AREA(CImage32)
-VASK_SAMPLE_AREA(CImage64)
-VASK_SAMPLE_AREA(CImageTile8)
-VASK_SAMPLE_AREA(CImageTile16)
-VASK_SAMPLE_AREA(CImageTile32)
-VASK_SAMPLE_AREA(CImageTile64)
+VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 #undef VASK_SAMPLE_AREA
 
 } // namespace vask

@@ -3,7 +3,12 @@
 // Weights are evaluated in extended precision (long double) and sums are
 // rounded by adding 0.45f and truncating toward zero. The samplers take
 // their weights from tables built once per fraction byte with the very
-// same expressions, so a table entry equals the direct evaluation.
+// same expressions, so a table entry equals the direct evaluation; the
+// kernels use the table too whenever t is one of those fractions.
+//
+// The sums run in double precision on the weights rounded to double, which
+// gives the extended-precision result wherever the two cannot straddle an
+// integer; closer to one the sum is taken again in extended precision.
 #include "sampler.h"
 
 #include "sampler_read.h"
@@ -17,6 +22,15 @@ namespace {
 
 // The rounding bias: the single-precision 0.45 (0.449999988...).
 constexpr long double kRoundBias = 0.45f;
+constexpr double kFastRoundBias = 0.45f;
+
+// Every summand is below 2^32 (a 16-bit alpha times a 16-bit colour) and
+// the absolute weights add up to at most 1 + 4 / 9, so sum |k q| + 0.45 stays
+// below 2^32.6. Six roundings of the double sum (weight, product, four
+// additions) then err by less than 6.01 x 2^-53 x 2^32.6 < 2^-17.7 and the
+// five of the long-double sum by less than 2^-29: a double sum at least
+// 2^-16 away from every integer truncates to the same integer.
+constexpr double kFastMargin = 1.0 / 65536;
 
 // Cubic convolution kernel with a = -0.75.
 long double CubicWeight(long double s)
@@ -29,26 +43,34 @@ long double CubicWeight(long double s)
     return 0;
 }
 
-// Weights of p0 .. p3 at position t between p1 and p2.
+// Weights of p0 .. p3 at position t between p1 and p2, exact and rounded
+// to double.
 struct TCubicWeights {
     long double m_k[4];
+    double m_fast[4];
 };
 
 TCubicWeights GetCubicWeights(long double t)
 {
-    return TCubicWeights{{CubicWeight(t + 1), CubicWeight(t), CubicWeight(1 - t), CubicWeight(2 - t)}};
+    TCubicWeights w{{CubicWeight(t + 1), CubicWeight(t), CubicWeight(1 - t), CubicWeight(2 - t)}, {}};
+    for (int i = 0; i < 4; ++i)
+        w.m_fast[i] = static_cast<double>(w.m_k[i]);
+    return w;
 }
 
 // Fraction byte f at t = f / 255 in single precision (the 16 to 64-bit and
-// flat 32-bit samplers) or at full precision (the flat 8-bit sampler).
+// flat 32-bit samplers and the kernels) or at full precision (the flat 8-bit
+// sampler).
 struct TCubicTables {
+    float m_singleT[256];
     TCubicWeights m_single[256];
     TCubicWeights m_full[256];
 
     TCubicTables()
     {
         for (int f = 0; f < 256; ++f) {
-            m_single[f] = GetCubicWeights(static_cast<float>(f) / 255.0f);
+            m_singleT[f] = static_cast<float>(f) / 255.0f;
+            m_single[f] = GetCubicWeights(m_singleT[f]);
             m_full[f] = GetCubicWeights(static_cast<long double>(f) / 255);
         }
     }
@@ -60,11 +82,39 @@ const TCubicTables& GetCubicTables()
     return tables;
 }
 
-// trunc(k0 q0 + k1 q1 + k2 q2 + k3 q3 + 0.45).
-int64_t WeightedSum(const TCubicWeights& k, const int64_t q[4])
+// The weights at t: from the table when t is a single-precision f / 255,
+// else evaluated into scratch.
+const TCubicWeights& WeightsAt(float t, TCubicWeights& scratch)
+{
+    const TCubicTables& tables = GetCubicTables();
+    if (t >= 0.0f && t <= 1.0f) {
+        const int f = static_cast<int>(t * 255.0f + 0.5f);
+        if (tables.m_singleT[f] == t)
+            return tables.m_single[f];
+    }
+    scratch = GetCubicWeights(t);
+    return scratch;
+}
+
+// trunc(k0 q0 + k1 q1 + k2 q2 + k3 q3 + 0.45) in extended precision.
+int64_t WeightedSumExtended(const TCubicWeights& k, const int64_t q[4])
 {
     const long double s = k.m_k[0] * q[0] + k.m_k[1] * q[1] + k.m_k[2] * q[2] + k.m_k[3] * q[3] + kRoundBias;
     return static_cast<int64_t>(s);
+}
+
+// The same, summed in double unless the sum lies within kFastMargin of an
+// integer.
+int64_t WeightedSum(const TCubicWeights& k, const int64_t q[4])
+{
+    const double s = k.m_fast[0] * static_cast<double>(q[0]) + k.m_fast[1] * static_cast<double>(q[1]) +
+                     k.m_fast[2] * static_cast<double>(q[2]) + k.m_fast[3] * static_cast<double>(q[3]) +
+                     kFastRoundBias;
+    const int64_t v = static_cast<int64_t>(s);
+    const double fraction = std::fabs(s - static_cast<double>(v));
+    if (fraction < kFastMargin || fraction > 1 - kFastMargin)
+        return WeightedSumExtended(k, q);
+    return v;
 }
 
 int64_t ClampToInputs(int64_t v, const int64_t q[4])
@@ -199,26 +249,30 @@ uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float 
 {
     if (p0 == p1 && p0 == p2 && p0 == p3)
         return p0;
-    return Cubic8(GetCubicWeights(t), p0, p1, p2, p3);
+    TCubicWeights scratch;
+    return Cubic8(WeightsAt(t, scratch), p0, p1, p2, p3);
 }
 
 uint16_t CubicInterpolate16(uint16_t p0, uint16_t p1, uint16_t p2, uint16_t p3, float t)
 {
     if (p0 == p1 && p0 == p2 && p0 == p3)
         return p0;
-    return Cubic16(GetCubicWeights(t), p0, p1, p2, p3);
+    TCubicWeights scratch;
+    return Cubic16(WeightsAt(t, scratch), p0, p1, p2, p3);
 }
 
 TPixel32 CubicInterpolate32(TPixel32 p0, TPixel32 p1, TPixel32 p2, TPixel32 p3, float t)
 {
     if (p0.m_v == p1.m_v && p0.m_v == p2.m_v && p0.m_v == p3.m_v)
         return p0;
-    return Cubic32(GetCubicWeights(t), p0, p1, p2, p3);
+    TCubicWeights scratch;
+    return Cubic32(WeightsAt(t, scratch), p0, p1, p2, p3);
 }
 
 TPixel64 CubicInterpolate64(TPixel64 p0, TPixel64 p1, TPixel64 p2, TPixel64 p3, float t)
 {
-    return Cubic64(GetCubicWeights(t), p0, p1, p2, p3);
+    TCubicWeights scratch;
+    return Cubic64(WeightsAt(t, scratch), p0, p1, p2, p3);
 }
 
 template <class TSource>

@@ -3,26 +3,14 @@
 #include "transform_image.h"
 
 #include "blit_clip.h"
+#include "maths.h"
 #include "sampler.h"
 
 #include <cmath>
-#include <limits>
 
 namespace vask {
 
 namespace {
-
-// trunc(v) as a 32-bit fixed-point value, saturated; 0 for NaN.
-int32_t ToFixed(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 // 32-bit wrapping addition of fixed-point positions.
 int32_t AddFixed(int32_t a, int32_t b)
@@ -62,10 +50,10 @@ struct TAffineMap {
         m_centerY = centerY;
         m_offsetX = offsetX;
         m_offsetY = offsetY;
-        m_ux = ToFixed(65536.0 * m_c * m_a);
-        m_vx = ToFixed(65536.0 * m_s * m_a);
-        m_uy = ToFixed(-65536.0 * m_s * m_d);
-        m_vy = ToFixed(65536.0 * m_c * m_d);
+        m_ux = TruncToInt32(65536.0 * m_c * m_a);
+        m_vx = TruncToInt32(65536.0 * m_s * m_a);
+        m_uy = TruncToInt32(-65536.0 * m_s * m_d);
+        m_vy = TruncToInt32(65536.0 * m_c * m_d);
     }
 
     // The fixed-point position of (x, y) from the centre term and the
@@ -74,10 +62,10 @@ struct TAffineMap {
     {
         const double dx = x - m_wc;
         const double dy = y - m_hc;
-        const int32_t u0 = ToFixed(65536.0 * (m_centerX + 0.5 + m_c * m_offsetX - m_s * m_offsetY));
-        const int32_t v0 = ToFixed(65536.0 * (m_centerY + 0.5 + m_s * m_offsetX + m_c * m_offsetY));
-        u = AddFixed(u0, ToFixed(65536.0 * (m_c * m_a * dx - m_s * m_d * dy)));
-        v = AddFixed(v0, ToFixed(65536.0 * (m_s * m_a * dx + m_c * m_d * dy)));
+        const int32_t u0 = TruncToInt32(65536.0 * (m_centerX + 0.5 + m_c * m_offsetX - m_s * m_offsetY));
+        const int32_t v0 = TruncToInt32(65536.0 * (m_centerY + 0.5 + m_s * m_offsetX + m_c * m_offsetY));
+        u = AddFixed(u0, TruncToInt32(65536.0 * (m_c * m_a * dx - m_s * m_d * dy)));
+        v = AddFixed(v0, TruncToInt32(65536.0 * (m_s * m_a * dx + m_c * m_d * dy)));
     }
 
     // The fixed-point position of (x, y) converted from the real point.
@@ -85,8 +73,8 @@ struct TAffineMap {
     {
         const double px = m_a * (x - m_wc) + m_offsetX;
         const double py = m_d * (y - m_hc) + m_offsetY;
-        u = ToFixed(65536.0 * (m_centerX + 0.5 + m_c * px - m_s * py));
-        v = ToFixed(65536.0 * (m_centerY + 0.5 + m_s * px + m_c * py));
+        u = TruncToInt32(65536.0 * (m_centerX + 0.5 + m_c * px - m_s * py));
+        v = TruncToInt32(65536.0 * (m_centerY + 0.5 + m_s * px + m_c * py));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "dab_coverage16.h"
 
+#include "dab_fixture.h"
 #include "dab_tile.h"
 #include "image.h"
 #include "image_tile.h"
@@ -19,15 +20,6 @@ TDabParam<TPixel16> Style(uint16_t value, uint16_t opacity, int32_t samples, uin
     style.m_stepX = step;
     style.m_stepY = step;
     return style;
-}
-
-TDabCircle Circle(double x, double y, double r)
-{
-    TDabCircle dab;
-    dab.m_x = x;
-    dab.m_y = y;
-    dab.m_radius = r;
-    return dab;
 }
 
 CImage16 Filled(int32_t w, int32_t h, uint16_t v)

@@ -1,6 +1,7 @@
 #include "dab_flat.h"
 
 #include "dab_falloff.h"
+#include "dab_fixture.h"
 #include "gamma.h"
 #include "image.h"
 #include "image_tile.h"
@@ -12,19 +13,6 @@
 
 namespace vask {
 namespace {
-
-template <class TPixel>
-TDabParam<TPixel> HardStyle(TPixel value, uint32_t opacity, int32_t samples = 4)
-{
-    TDabParam<TPixel> style;
-    style.m_value = value;
-    style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(opacity);
-    style.m_antiAlias = 1;
-    style.m_samples = samples;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    return style;
-}
 
 // A dab at (cx, cy) of radius r over the rectangle (x, y, w, h) of an image
 // whose pixel (0, 0) lies at the document origin (ox, oy).

@@ -1,6 +1,7 @@
 #include "dab.h"
 
 #include "dab_falloff.h"
+#include "dab_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 
 namespace vask {
 namespace {
-
-TDabCircle Circle(double x, double y, double r)
-{
-    TDabCircle dab;
-    dab.m_x = x;
-    dab.m_y = y;
-    dab.m_radius = r;
-    return dab;
-}
 
 TEST(Dab, BoxIsFloorAndCeilOfTheCircleClippedToTheTarget)
 {

@@ -1,6 +1,7 @@
 // test-labels: threads
 #include "dab_tile.h"
 
+#include "dab_fixture.h"
 #include "maths.h"
 #include "noise_table.h"
 #include "parallel.h"
@@ -14,28 +15,6 @@
 
 namespace vask {
 namespace {
-
-template <class TPixel>
-TDabParam<TPixel> HardStyle(TPixel value, uint32_t opacity, int32_t samples = 4)
-{
-    TDabParam<TPixel> style;
-    style.m_value = value;
-    style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(opacity);
-    style.m_antiAlias = 1;
-    style.m_samples = samples;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    return style;
-}
-
-TDabCircle Circle(double x, double y, double r)
-{
-    TDabCircle dab;
-    dab.m_x = x;
-    dab.m_y = y;
-    dab.m_radius = r;
-    return dab;
-}
 
 uint8_t At(const CImageTile8& image, int32_t x, int32_t y)
 {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,30 @@ TEST(MathsRounding, RoundToHalf)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundToHalf(c[0]), c[1]) << c[0];
+}
+
+TEST(MathsRounding, TruncToInt32SaturatesAndMapsNaNToZero)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.5, 0},
+        {2147483646.9, 2147483646},
+        {2147483647.0, INT32_MAX},
+        {1e300, INT32_MAX},
+        {inf, INT32_MAX},
+        {-2147483647.9, -2147483647},
+        {-2147483648.0, INT32_MIN},
+        {-1e300, INT32_MIN},
+        {-inf, INT32_MIN},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncToInt32(c.in), c.out) << c.in;
 }
 
 TEST(MathsAngle, Atan2OnTheAxes)
