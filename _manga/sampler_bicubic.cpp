@@ -6,11 +6,11 @@
 // same expressions, so a table entry equals the direct evaluation; the
 // kernels use the table too whenever t is one of those fractions.
 //
-// The sums run in double precision on the weights rounded to double, which
-// gives the extended-precision result wherever the two cannot straddle an
-// integer; closer to one the sum is taken again in extended precision.
+// The sums run in double precision wherever that gives the same integer
+// (sampler_cubic_sum.h).
 #include "sampler.h"
 
+#include "sampler_cubic_sum.h"
 #include "sampler_read.h"
 
 #include <algorithm>
@@ -19,18 +19,6 @@
 namespace vask {
 
 namespace {
-
-// The rounding bias: the single-precision 0.45 (0.449999988...).
-constexpr long double kRoundBias = 0.45f;
-constexpr double kFastRoundBias = 0.45f;
-
-// Every summand is below 2^32 (a 16-bit alpha times a 16-bit colour) and
-// the absolute weights add up to at most 1 + 4 / 9, so sum |k q| + 0.45 stays
-// below 2^32.6. Six roundings of the double sum (weight, product, four
-// additions) then err by less than 6.01 x 2^-53 x 2^32.6 < 2^-17.7 and the
-// five of the long-double sum by less than 2^-29: a double sum at least
-// 2^-16 away from every integer truncates to the same integer.
-constexpr double kFastMargin = 1.0 / 65536;
 
 // Cubic convolution kernel with a = -0.75.
 long double CubicWeight(long double s)
@@ -43,13 +31,7 @@ long double CubicWeight(long double s)
     return 0;
 }
 
-// Weights of p0 .. p3 at position t between p1 and p2, exact and rounded
-// to double.
-struct TCubicWeights {
-    long double m_k[4];
-    double m_fast[4];
-};
-
+// Weights of p0 .. p3 at position t between p1 and p2.
 TCubicWeights GetCubicWeights(long double t)
 {
     TCubicWeights w{{CubicWeight(t + 1), CubicWeight(t), CubicWeight(1 - t), CubicWeight(2 - t)}, {}};
@@ -96,27 +78,6 @@ const TCubicWeights& WeightsAt(float t, TCubicWeights& scratch)
     return scratch;
 }
 
-// trunc(k0 q0 + k1 q1 + k2 q2 + k3 q3 + 0.45) in extended precision.
-int64_t WeightedSumExtended(const TCubicWeights& k, const int64_t q[4])
-{
-    const long double s = k.m_k[0] * q[0] + k.m_k[1] * q[1] + k.m_k[2] * q[2] + k.m_k[3] * q[3] + kRoundBias;
-    return static_cast<int64_t>(s);
-}
-
-// The same, summed in double unless the sum lies within kFastMargin of an
-// integer.
-int64_t WeightedSum(const TCubicWeights& k, const int64_t q[4])
-{
-    const double s = k.m_fast[0] * static_cast<double>(q[0]) + k.m_fast[1] * static_cast<double>(q[1]) +
-                     k.m_fast[2] * static_cast<double>(q[2]) + k.m_fast[3] * static_cast<double>(q[3]) +
-                     kFastRoundBias;
-    const int64_t v = static_cast<int64_t>(s);
-    const double fraction = std::fabs(s - static_cast<double>(v));
-    if (fraction < kFastMargin || fraction > 1 - kFastMargin)
-        return WeightedSumExtended(k, q);
-    return v;
-}
-
 int64_t ClampToInputs(int64_t v, const int64_t q[4])
 {
     const int64_t lo = std::min(std::min(q[0], q[1]), std::min(q[2], q[3]));
@@ -130,7 +91,7 @@ int64_t CubicChannel(const TCubicWeights& k, int64_t p0, int64_t p1, int64_t p2,
     const int64_t q[4] = {p0, p1, p2, p3};
     if (p0 == p1 && p0 == p2 && p0 == p3)
         return p0;
-    return ClampToInputs(WeightedSum(k, q), q);
+    return ClampToInputs(CubicWeightedSum(k, q), q);
 }
 
 // Colour channels of four samples weighted by their alphas a; opaque sets
@@ -146,14 +107,14 @@ TCubicColour CubicColour(const TCubicWeights& k, const int64_t c[3][4], const in
     TCubicColour out;
     if (a[0] + a[1] + a[2] + a[3] == opaqueSum) {
         for (int ch = 0; ch < 3; ++ch)
-            out.m_channel[ch] = ClampToInputs(WeightedSum(k, c[ch]), c[ch]);
+            out.m_channel[ch] = ClampToInputs(CubicWeightedSum(k, c[ch]), c[ch]);
         out.m_alpha = opaque;
         return out;
     }
-    const int64_t alpha = WeightedSum(k, a);
+    const int64_t alpha = CubicWeightedSum(k, a);
     for (int ch = 0; ch < 3; ++ch) {
         const int64_t weighted[4] = {a[0] * c[ch][0], a[1] * c[ch][1], a[2] * c[ch][2], a[3] * c[ch][3]};
-        int64_t v = WeightedSum(k, weighted);
+        int64_t v = CubicWeightedSum(k, weighted);
         if (alpha != 0)
             v /= alpha;
         out.m_channel[ch] = ClampToInputs(v, c[ch]);

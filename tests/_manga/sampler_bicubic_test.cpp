@@ -3,6 +3,7 @@
 // double. The fast sums must give the very same integers everywhere.
 #include "sampler.h"
 
+#include "sampler_cubic_sum.h"
 #include "sampler_read.h"
 
 #include <gtest/gtest.h>
@@ -261,39 +262,34 @@ TEST(CubicKernels, MatchTheExtendedPrecisionReference)
     }
 }
 
-// Sums a plain double evaluation truncates differently from the long-double
-// one: colour sums of the 64-bit kernel, up to 2^32, lie within a double's
-// rounding error of an integer. Scanning the last colour over its range
-// finds such sums; the kernel must still match the reference on them.
-TEST(CubicKernels, SumsOnTheEdgeOfAnIntegerMatchTheReference)
+// Sums whose plain double evaluation truncates differently from the
+// long-double one: large summands (alpha times colour, up to 2^32) whose sum
+// lies within a double's rounding error of an integer. Scanning the last
+// summand finds them; the fast sum must still give the reference integer.
+TEST(CubicWeightedSum, SumsOnTheEdgeOfAnIntegerMatchTheReference)
 {
     std::mt19937 rng(11);
     int found = 0;
-    for (int trial = 0; trial < 400 && found < 20; ++trial) {
-        const int f = 1 + static_cast<int>(rng() % 254);
-        const float t = static_cast<float>(f) / 255.0f;
-        const TRefWeights k = RefWeights(t);
-        const double kd[4] = {static_cast<double>(k.m_k[0]), static_cast<double>(k.m_k[1]),
-                              static_cast<double>(k.m_k[2]), static_cast<double>(k.m_k[3])};
-        TPixel64 p[4];
+    for (int trial = 0; trial < 3000 && found < 5; ++trial) {
+        const TRefWeights ref = RefWeights(static_cast<float>(1 + rng() % 254) / 255.0f);
+        TCubicWeights k;
         for (int i = 0; i < 4; ++i) {
-            p[i].m_b = static_cast<uint16_t>(rng());
-            p[i].m_g = p[i].m_r = 0;
-            p[i].m_a = static_cast<uint16_t>(32768 + rng() % 32768);
+            k.m_k[i] = ref.m_k[i];
+            k.m_fast[i] = static_cast<double>(ref.m_k[i]);
         }
-        for (uint32_t c = 0; c < 65536; ++c) {
-            p[3].m_b = static_cast<uint16_t>(c);
-            const int64_t q[4] = {int64_t(p[0].m_a) * p[0].m_b, int64_t(p[1].m_a) * p[1].m_b,
-                                  int64_t(p[2].m_a) * p[2].m_b, int64_t(p[3].m_a) * p[3].m_b};
-            const double plain = kd[0] * double(q[0]) + kd[1] * double(q[1]) + kd[2] * double(q[2]) +
-                                 kd[3] * double(q[3]) + double(0.45f);
-            if (static_cast<int64_t>(plain) == static_cast<int64_t>(RefSumValue(k, q)))
+        int64_t q[4] = {rng(), rng(), rng(), 0};
+        const int64_t start = rng() % 0xFFFF0000u;
+        for (q[3] = start; q[3] < start + 65536; ++q[3]) {
+            const double plain = k.m_fast[0] * double(q[0]) + k.m_fast[1] * double(q[1]) + k.m_fast[2] * double(q[2]) +
+                                 k.m_fast[3] * double(q[3]) + double(0.45f);
+            const int64_t expected = RefSum(ref, q);
+            if (static_cast<int64_t>(plain) == expected)
                 continue;
             ++found;
-            ASSERT_TRUE(Same(RefCubic(k, p), CubicInterpolate64(p[0], p[1], p[2], p[3], t))) << f << " " << c;
+            ASSERT_EQ(expected, CubicWeightedSum(k, q)) << q[0] << " " << q[1] << " " << q[2] << " " << q[3];
         }
     }
-    EXPECT_GE(found, 1);
+    EXPECT_EQ(5, found);
 }
 
 // ---- samplers ----
