@@ -46,6 +46,8 @@ CImage1::CImage1()
 CImage1::CImage1(int32_t w, int32_t h)
 {
     m_pixels = m_inlinePixel;
+    // A fresh image is 0 x 0 until sized, so clamp first: Resize(0, 0) would keep it empty.
+    ClampToPositiveSize(w, h);
     Resize(w, h);
 }
 

@@ -22,6 +22,8 @@ CImage16::CImage16()
 CImage16::CImage16(int32_t w, int32_t h)
 {
     m_pixels = m_inlinePixel;
+    // A fresh image is 0 x 0 until sized, so clamp first: Resize(0, 0) would keep it empty.
+    ClampToPositiveSize(w, h);
     Resize(w, h);
 }
 

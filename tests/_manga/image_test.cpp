@@ -508,5 +508,21 @@ TEST(Image32, DerivedImagesGoThroughTheirPixelMembers)
     EXPECT_EQ(copy.GetPixel(4, 2).m_v, 0u);
 }
 
+TEST(ImageBase, ConstructingAtSizeZeroGivesAOneByOneImage)
+{
+    CImage32 image32(0, 0);
+    CImage8 image8(-3, 0);
+    CImage1 image1(0, 5);
+    CImage16 image16(0, 0);
+    CImage64 image64(0, -1);
+    EXPECT_EQ(image32.m_width * image32.m_height, 1);
+    EXPECT_EQ(image8.m_width * image8.m_height, 1);
+    EXPECT_EQ(image1.m_width, 1);
+    EXPECT_EQ(image1.m_height, 5);
+    EXPECT_EQ(image16.m_width * image16.m_height, 1);
+    EXPECT_EQ(image64.m_width * image64.m_height, 1);
+    EXPECT_NE(image32.m_pixels, nullptr);
+}
+
 } // namespace
 } // namespace vask
