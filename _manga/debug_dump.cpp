@@ -286,24 +286,26 @@ void DumpTileImage8(const CImageTile8& image, const WString& name)
         SaveTileBmp8(image, MakeDebugDumpPath(name), kDumpDpi, nullptr);
 }
 
-void DumpImage16(const CImage16& image, const WString& name)
+// Converts a wide image to the narrower format the dump writers take, then dumps that.
+template <class TNarrow, class TContext, class TWide>
+void DumpConverted(const TWide& image, const WString& name, void (*dump)(const TNarrow&, const WString&))
 {
     if (!IsDebugOutput())
         return;
-    CImage8 image8(image.m_width, image.m_height);
-    TPaintContext8 ctx;
-    BltWhole(ctx, image8, 0, 0, image);
-    DumpImage8(image8, name);
+    TNarrow narrow(image.m_width, image.m_height);
+    TContext ctx;
+    BltWhole(ctx, narrow, 0, 0, image);
+    dump(narrow, name);
+}
+
+void DumpImage16(const CImage16& image, const WString& name)
+{
+    DumpConverted<CImage8, TPaintContext8>(image, name, DumpImage8);
 }
 
 void DumpTileImage16(const CImageTile16& image, const WString& name)
 {
-    if (!IsDebugOutput())
-        return;
-    CImageTile8 image8(image.m_width, image.m_height);
-    TPaintContext8 ctx;
-    BltWhole(ctx, image8, 0, 0, image);
-    DumpTileImage8(image8, name);
+    DumpConverted<CImageTile8, TPaintContext8>(image, name, DumpTileImage8);
 }
 
 void DumpImage32(const CImage32& image, const WString& name)
@@ -325,22 +327,12 @@ void DumpTileImage32(const CImageTile32& image, const WString& name)
 
 void DumpImage64(const CImage64& image, const WString& name)
 {
-    if (!IsDebugOutput())
-        return;
-    CImage32 image32(image.m_width, image.m_height);
-    TPaintContext32 ctx;
-    BltWhole(ctx, image32, 0, 0, image);
-    DumpImage32(image32, name);
+    DumpConverted<CImage32, TPaintContext32>(image, name, DumpImage32);
 }
 
 void DumpTileImage64(const CImageTile64& image, const WString& name)
 {
-    if (!IsDebugOutput())
-        return;
-    CImageTile32 image32(image.m_width, image.m_height);
-    TPaintContext32 ctx;
-    BltWhole(ctx, image32, 0, 0, image);
-    DumpTileImage32(image32, name);
+    DumpConverted<CImageTile32, TPaintContext32>(image, name, DumpTileImage32);
 }
 
 void DumpDirtyRegion(const CDirtyRegion& region, const WString& name)
