@@ -277,7 +277,7 @@ TEST(CubicWeightedSum, SumsOnTheEdgeOfAnIntegerMatchTheReference)
             k.m_k[i] = ref.m_k[i];
             k.m_fast[i] = static_cast<double>(ref.m_k[i]);
         }
-        int64_t q[4] = {rng(), rng(), rng(), 0};
+        int64_t q[4] = {static_cast<int64_t>(rng()), static_cast<int64_t>(rng()), static_cast<int64_t>(rng()), 0};
         const int64_t start = rng() % 0xFFFF0000u;
         for (q[3] = start; q[3] < start + 65536; ++q[3]) {
             const double plain = k.m_fast[0] * double(q[0]) + k.m_fast[1] * double(q[1]) + k.m_fast[2] * double(q[2]) +

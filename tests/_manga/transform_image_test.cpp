@@ -30,7 +30,7 @@ void FillRandom(CImage32& image, uint32_t seed)
     std::mt19937 rng(seed);
     for (int32_t y = 0; y < image.m_height; ++y)
         for (int32_t x = 0; x < image.m_width; ++x)
-            image.SetPixel(x, y, TPixel32{rng()});
+            image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(rng())});
 }
 
 TEST(TransformImageTest, IdentityIsAnExactCopy)
