@@ -4,7 +4,7 @@
 // HSL operators on a8r8g8b8 and QPainter's composition modes on premultiplied
 // 32-bit (and, for the 64-bit cases, 64-bit) images. The peers have no keep-alpha
 // rule; the same peer operator is measured under both rule names.
-#include "blend.h"
+#include "_manga/pixel/blend.h"
 
 #include <QImage>
 #include <QPainter>

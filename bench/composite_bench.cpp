@@ -6,7 +6,7 @@
 //            a8r8g8b8 and QPainter SourceOver on premultiplied images;
 //   dab32    8 -> 32 normal (op 28) of a coverage mask in a solid colour onto
 //            an opaque canvas, against pixman OVER with an a8 mask.
-#include "paint_context.h"
+#include "_manga/pixel/paint_context.h"
 
 #include <QImage>
 #include <QPainter>

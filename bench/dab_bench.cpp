@@ -8,8 +8,8 @@
 // stroke_<kind>_32/<impl>/<depth>: a 10,000-dab stroke of diameter 32 at a
 //   spacing of 0.1 x the diameter.
 // bands_<diameter>/<impl>/<threads>: one large dab on 1, 2 or 8 bands.
-#include "dab_tile.h"
-#include "parallel.h"
+#include "_manga/raster/dab_tile.h"
+#include "_manga/core/parallel.h"
 
 #include <benchmark/benchmark.h>
 #include <mypaint-brush.h>

@@ -3,7 +3,7 @@
 // Optimize over 1024 tiles and a normal blend of a layer with 10% of its
 // tiles present. Each case is paired with memcpy of the bytes it moves, so
 // the ratio lines tell how far each stays from plain memory bandwidth.
-#include "image_tile.h"
+#include "_manga/image/image_tile.h"
 
 #include <benchmark/benchmark.h>
 

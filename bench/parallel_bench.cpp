@@ -1,7 +1,7 @@
 // ParallelFor against QtConcurrent::blockingMap over the same items on the same global pool:
 // the cost of one batch of empty items, and the load bodies on 1 to 16 workers.
-#include "parallel.h"
-#include "parallel_bench_work.h"
+#include "_manga/core/parallel.h"
+#include "_manga/core/parallel_bench_work.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 

@@ -6,7 +6,7 @@
 // the same size, without anti-aliasing for "span" and with it for the
 // others. The anti-aliasing models differ, so the ratios compare throughput
 // only. Every run fills the same target again without clearing it.
-#include "polygon_raster.h"
+#include "_manga/raster/polygon_raster.h"
 
 #include <QImage>
 #include <QPainter>

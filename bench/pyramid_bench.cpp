@@ -2,7 +2,7 @@
 // the ten levels recomputed by the parallel update and by the serial one,
 // beside QImage::scaled to half size with smooth transformation, repeated
 // level after level from the same pixels.
-#include "tile_pyramid.h"
+#include "_manga/image/tile_pyramid.h"
 
 #include <QImage>
 

@@ -9,9 +9,9 @@
 // - affine_nearest, affine_bilinear, affine_bicubic: a 2048 x 2048 layer
 //   turned by 30 degrees at scale 0.7 into a 2048 x 2048 image.
 // Everything runs single-threaded.
-#include "image.h"
-#include "resize.h"
-#include "transform_image.h"
+#include "_manga/image/image.h"
+#include "_manga/resample/resize.h"
+#include "_manga/resample/transform_image.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,9 +4,9 @@
 // transform (smooth pixmap transform for bilinear) and pixman's affine
 // composite with the matching filter. The peers run single-threaded; the
 // last name part is the thread count given to ours.
-#include "image_rotate.h"
-#include "image_view.h"
-#include "parallel.h"
+#include "_manga/image/image_rotate.h"
+#include "_manga/image/image_view.h"
+#include "_manga/core/parallel.h"
 
 #include <QImage>
 #include <QPainter>

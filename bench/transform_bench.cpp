@@ -6,8 +6,8 @@
 // tiled destination through a rotated and a perspective quad, beside pixman's
 // bilinear composite and QPainter with the same transform and smooth pixmap
 // transform. All run single-threaded and blend source-over.
-#include "sampler.h"
-#include "transform_polygon.h"
+#include "_manga/resample/sampler.h"
+#include "_manga/resample/transform_polygon.h"
 
 #include <QImage>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "_manga/base64.h"
+#include "_manga/core/base64.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "_manga/chunk.h"
-#include "_manga/text_encoding.h"
+#include "_manga/core/chunk.h"
+#include "_manga/core/text_encoding.h"
 
 namespace {
 

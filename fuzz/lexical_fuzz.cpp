@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "_manga/lexical.h"
-#include "_manga/text_encoding.h"
+#include "_manga/core/lexical.h"
+#include "_manga/core/text_encoding.h"
 
 namespace {
 

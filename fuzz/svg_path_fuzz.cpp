@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "_manga/curve_path.h"
+#include "_manga/core/curve_path.h"
 
 namespace {
 

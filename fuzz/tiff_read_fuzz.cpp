@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "_manga/tiff_read.h"
+#include "_manga/image/tiff_read.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "_manga/lexical.h"
-#include "_manga/zlib_block.h"
+#include "_manga/core/lexical.h"
+#include "_manga/core/zlib_block.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/dib1_qt.h"
 
-#include "maths.h"
+#include "_manga/core/maths.h"
 
 #include <QImage>
 #include <QPainter>

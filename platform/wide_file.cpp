@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "_manga/text_encoding.h"
+#include "_manga/core/text_encoding.h"
 
 namespace vask {
 

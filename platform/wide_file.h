@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "_manga/wstring.h"
+#include "_manga/core/wstring.h"
 
 namespace vask {
 

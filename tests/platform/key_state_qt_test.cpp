@@ -1,6 +1,7 @@
+// test-program: own (makes its own Qt application object, one per process)
 #include "platform/key_state_qt.h"
 
-#include "_manga/key_state.h"
+#include "_manga/core/key_state.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,0 +1,290 @@
+#include "_manga/core/chunk.h"
+
+#include "_manga/core/zlib_block.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace vask {
+
+namespace {
+
+const char kChunkMagic[4] = {'P', 'A', 'C', ' '};
+const int kScratchMargin = 65536;
+const int kCopyBlockSize = 65536;
+// Deflate cannot expand a byte into more than 1,032 bytes; a raw size beyond
+// that is a damaged header, whose memory is not worth reserving.
+const int64_t kMaxInflateRatio = 1032;
+
+void PutInt32(uint8_t* bytes, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t GetInt32(const uint8_t* bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+void SetSizes(TChunkHeader& header, int storedSize, int rawSize)
+{
+    header.m_storedSize = storedSize;
+    header.m_rawSize = rawSize;
+    header.m_entrySize = kChunkHeaderSize + storedSize;
+}
+
+// remaining: the bytes of the file behind the header.
+bool IsSoundHeader(const TChunkHeader& header, int64_t remaining)
+{
+    if (std::memcmp(header.m_magic, kChunkMagic, 4) != 0)
+        return false;
+    if (header.m_mode != kChunkStored && header.m_mode != kChunkZlib)
+        return false;
+    if (header.m_storedSize < 0 || header.m_storedSize > remaining)
+        return false;
+    if (header.m_rawSize < 0 || header.m_rawSize > kChunkMaxRawSize)
+        return false;
+    return header.m_mode != kChunkStored || header.m_rawSize == header.m_storedSize;
+}
+
+// Walks the headers from the base offset; on a match the file is at its payload.
+bool ScanForChunk(CFile& file, int64_t fileSize, int baseOffset, const std::string& name, TChunkHeader& header)
+{
+    if (name.size() >= kChunkNameSize || baseOffset < 0)
+        return false;
+    if (!file.Rewind() || (baseOffset != 0 && !file.Skip(baseOffset)))
+        return false;
+    uint8_t bytes[kChunkHeaderSize];
+    for (;;) {
+        if (!file.Read(bytes, kChunkHeaderSize))
+            return false;
+        TChunkHeader candidate;
+        candidate.Load(bytes);
+        if (!IsSoundHeader(candidate, fileSize - file.GetPosition()))
+            return false;
+        if (candidate.GetName() == name) {
+            header = candidate;
+            return true;
+        }
+        if (candidate.m_storedSize != 0 && !file.Skip(candidate.m_storedSize))
+            return false;
+    }
+}
+
+bool ReadStored(CFile& file, const TChunkHeader& header, uint8_t* out)
+{
+    return file.Read(out, header.m_rawSize);
+}
+
+bool ReadDeflated(CFile& file, const TChunkHeader& header, uint8_t* out)
+{
+    uint8_t* packed = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(header.m_storedSize)));
+    if (!packed)
+        return false;
+    int inflated = 0;
+    const bool ok = file.Read(packed, header.m_storedSize) &&
+                    UncompressZlib(packed, header.m_storedSize, out, inflated, header.m_rawSize) &&
+                    inflated == header.m_rawSize;
+    std::free(packed);
+    return ok;
+}
+
+// Reads the payload at the file's position into a new block of raw-size bytes.
+bool ReadPayload(CFile& file, const TChunkHeader& header, uint8_t*& data)
+{
+    if (header.m_rawSize == 0)
+        return true;
+    if (header.m_mode == kChunkZlib && header.m_rawSize > kMaxInflateRatio * header.m_storedSize)
+        return false;
+    uint8_t* out = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(header.m_rawSize)));
+    if (!out)
+        return false;
+    const bool ok = header.m_mode == kChunkStored ? ReadStored(file, header, out) : ReadDeflated(file, header, out);
+    if (!ok) {
+        std::free(out);
+        return false;
+    }
+    data = out;
+    return true;
+}
+
+} // namespace
+
+bool TChunkHeader::Init(const std::string& name, int mode)
+{
+    std::memset(this, 0, sizeof(*this));
+    std::memcpy(m_magic, kChunkMagic, 4);
+    m_mode = mode;
+    return SetName(name);
+}
+
+bool TChunkHeader::SetName(const std::string& name)
+{
+    if (name.size() >= kChunkNameSize)
+        return false;
+    std::memset(m_name, 0, kChunkNameSize);
+    std::memcpy(m_name, name.data(), name.size());
+    return true;
+}
+
+std::string TChunkHeader::GetName() const
+{
+    const char* end = static_cast<const char*>(std::memchr(m_name, 0, kChunkNameSize));
+    return std::string(m_name, end ? end : m_name + kChunkNameSize);
+}
+
+void TChunkHeader::Store(uint8_t* bytes) const
+{
+    std::memcpy(bytes, m_magic, 4);
+    PutInt32(bytes + 4, m_entrySize);
+    PutInt32(bytes + 8, m_mode);
+    PutInt32(bytes + 12, m_storedSize);
+    PutInt32(bytes + 16, m_rawSize);
+    std::memcpy(bytes + 20, m_reserved, sizeof(m_reserved));
+    std::memcpy(bytes + 68, m_name, kChunkNameSize);
+}
+
+void TChunkHeader::Load(const uint8_t* bytes)
+{
+    std::memcpy(m_magic, bytes, 4);
+    m_entrySize = GetInt32(bytes + 4);
+    m_mode = GetInt32(bytes + 8);
+    m_storedSize = GetInt32(bytes + 12);
+    m_rawSize = GetInt32(bytes + 16);
+    std::memcpy(m_reserved, bytes + 20, sizeof(m_reserved));
+    std::memcpy(m_name, bytes + 68, kChunkNameSize);
+}
+
+bool CChunkWriter::Open(const WString& path)
+{
+    return m_file.OpenWrite(path);
+}
+
+void CChunkWriter::WriteHeader(const TChunkHeader& header)
+{
+    uint8_t bytes[kChunkHeaderSize];
+    header.Store(bytes);
+    m_file.Write(bytes, kChunkHeaderSize);
+}
+
+bool CChunkWriter::WriteChunk(const void* data, int length, const std::string& name, int mode)
+{
+    TChunkHeader header;
+    if (!header.Init(name, mode) || length < 0 || length > kChunkMaxRawSize)
+        return false;
+    if (mode == kChunkStored) {
+        SetSizes(header, length, length);
+        WriteHeader(header);
+        if (length > 0)
+            m_file.Write(data, length);
+        return true;
+    }
+    if (mode != kChunkZlib)
+        return false;
+    const int capacity = length + kScratchMargin;
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(capacity)));
+    if (!scratch)
+        return false;
+    int packedLength = 0;
+    if (CompressZlib(data, length, scratch, packedLength, capacity)) {
+        SetSizes(header, packedLength, length);
+        WriteHeader(header);
+        if (packedLength > 0)
+            m_file.Write(scratch, packedLength);
+        std::free(scratch);
+        return true;
+    }
+    std::free(scratch);
+    return WriteChunk(data, length, name, kChunkStored);
+}
+
+void CChunkWriter::ReserveHeader(int& position)
+{
+    const uint8_t zeros[kChunkHeaderSize] = {};
+    position = m_file.GetPosition();
+    m_file.Write(zeros, kChunkHeaderSize);
+}
+
+bool CChunkWriter::WriteHeaderAt(int position, int size, const std::string& name)
+{
+    TChunkHeader header;
+    if (!header.Init(name, kChunkStored) || size < 0 || size > kChunkMaxRawSize || position < 0)
+        return false;
+    SetSizes(header, size, size);
+    const int current = m_file.GetPosition();
+    m_file.Rewind();
+    if (position != 0)
+        m_file.Skip(position);
+    WriteHeader(header);
+    m_file.Rewind();
+    if (current != 0)
+        m_file.Skip(current);
+    return true;
+}
+
+bool CChunkWriter::Close()
+{
+    // Buffered bytes that cannot be flushed (a full disk) are a failed write too.
+    const bool flushed = !m_file.GetHandle() || std::fflush(m_file.GetHandle()) == 0;
+    m_file.Close();
+    return flushed && !m_file.IsWriteFailed();
+}
+
+bool CChunkReader::Open(const WString& path)
+{
+    m_fileSize = GetFileLength(path);
+    return m_file.OpenRead(path);
+}
+
+bool CChunkReader::ReadChunk(const std::string& name, TChunkHeader& header, uint8_t*& data)
+{
+    data = nullptr;
+    return ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) && ReadPayload(m_file, header, data);
+}
+
+bool CChunkReader::FindChunk(const std::string& name, TChunkHeader& header)
+{
+    return ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header);
+}
+
+bool CChunkReader::CopyChunk(const std::string& name, const std::string& newName, CFile& destination)
+{
+    TChunkHeader header;
+    if (newName.size() >= kChunkNameSize || !ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header))
+        return false;
+    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(kCopyBlockSize));
+    if (!buffer)
+        return false;
+    header.SetName(newName);
+    uint8_t bytes[kChunkHeaderSize];
+    header.Store(bytes);
+    destination.Write(bytes, kChunkHeaderSize);
+    bool ok = true;
+    for (int remaining = header.m_storedSize; ok && remaining > 0;) {
+        const int block = std::min(remaining, kCopyBlockSize);
+        ok = m_file.Read(buffer, block);
+        if (ok)
+            destination.Write(buffer, block);
+        remaining -= block;
+    }
+    std::free(buffer);
+    return ok;
+}
+
+bool ReadChunkFromFile(const WString& path, int offset, const std::string& name, TChunkHeader& header,
+                       uint8_t*& data)
+{
+    data = nullptr;
+    CFile file;
+    if (!file.OpenRead(path))
+        return false;
+    return ScanForChunk(file, GetFileLength(path), offset, name, header) && ReadPayload(file, header, data);
+}
+
+} // namespace vask

@@ -1,0 +1,105 @@
+// The chunk archive: a flat run of named entries in a binary file, each a
+// 132-byte "PAC " header followed by its payload, stored or zlib-deflated.
+// There is no index: readers walk from header to header from a base offset.
+// Writers only append; a header can be reserved and patched once a streamed
+// payload's size is known.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "_manga/core/file.h"
+#include "_manga/core/wstring.h"
+
+namespace vask {
+
+enum : int {
+    kChunkHeaderSize = 132,
+    kChunkNameSize = 64, // names have at most 63 bytes
+    kChunkMaxRawSize = 1 << 30, // larger payloads are neither written nor read
+};
+
+enum TChunkMode : int {
+    kChunkStored = 0,
+    kChunkZlib = 1,
+};
+
+// The header as it sits in the file, every integer 32-bit little-endian.
+struct TChunkHeader {
+    char m_magic[4];       // "PAC "
+    int32_t m_entrySize;   // header + stored size; written, never read
+    int32_t m_mode;        // TChunkMode
+    int32_t m_storedSize;  // payload bytes in the file
+    int32_t m_rawSize;     // payload bytes once inflated
+    uint8_t m_reserved[48];
+    char m_name[kChunkNameSize]; // NUL-padded
+
+    // Magic and mode set, sizes and reserved bytes zero, name copied; false
+    // when the name has 64 bytes or more.
+    bool Init(const std::string& name, int mode);
+    // Replaces the name field; false (field untouched) for 64 bytes or more.
+    bool SetName(const std::string& name);
+    // The name field up to its first NUL.
+    std::string GetName() const;
+    void Store(uint8_t* bytes) const;
+    void Load(const uint8_t* bytes);
+};
+static_assert(sizeof(TChunkHeader) == kChunkHeaderSize, "the header is stored as it is laid out");
+
+class CChunkWriter {
+public:
+    bool Open(const WString& path);
+    // Appends one entry, stored or zlib. False, with nothing written, for a
+    // name of 64 bytes or more, a payload above kChunkMaxRawSize, another
+    // mode or no memory. Data that does not deflate into the scratch block
+    // is stored instead.
+    bool WriteChunk(const void* data, int length, const std::string& name, int mode);
+    // Remembers the write position and writes 132 zero bytes there.
+    void ReserveHeader(int& position);
+    // Writes a stored header for size payload bytes at position and returns
+    // to where writing was.
+    bool WriteHeaderAt(int position, int size, const std::string& name);
+    // Closes the file; true when every write since the open reached it.
+    bool Close();
+    // For payloads streamed between ReserveHeader and WriteHeaderAt.
+    CFile& GetFile() { return m_file; }
+
+private:
+    void WriteHeader(const TChunkHeader& header);
+
+    CFile m_file;
+};
+
+// Every lookup walks anew from the base offset and trusts no header: a walk
+// that meets something other than a sound header (magic, a mode of 0 or 1, a
+// payload inside the file, a raw size within kChunkMaxRawSize) ends as not found.
+class CChunkReader {
+public:
+    bool Open(const WString& path);
+    void SetBaseOffset(int offset) { m_baseOffset = offset; }
+    int64_t GetFileSize() const { return m_fileSize; }
+
+    // The first entry of that name: its header and its payload, inflated, in a
+    // new malloc block of raw-size bytes (null for an empty payload) that the
+    // caller frees. False when the entry is missing or its payload is damaged:
+    // a stream that does not inflate to exactly the raw size, or a raw size
+    // beyond what the stored bytes can inflate to (checked before allocating).
+    bool ReadChunk(const std::string& name, TChunkHeader& header, uint8_t*& data);
+    // The entry's header; the file is left at the start of its payload.
+    bool FindChunk(const std::string& name, TChunkHeader& header);
+    // Appends the entry under newName to destination, payload as stored.
+    // False, writing nothing, when it is missing or newName has 64 bytes or
+    // more; false after the header when the payload cannot be read.
+    bool CopyChunk(const std::string& name, const std::string& newName, CFile& destination);
+
+private:
+    CFile m_file;
+    int m_baseOffset = 0;
+    int64_t m_fileSize = 0;
+};
+
+// One-shot ReadChunk from a file, walking from offset.
+bool ReadChunkFromFile(const WString& path, int offset, const std::string& name, TChunkHeader& header,
+                       uint8_t*& data);
+
+} // namespace vask

@@ -1,0 +1,271 @@
+#include "_manga/core/dirty_region.h"
+
+#include <algorithm>
+
+namespace vask {
+
+CDirtyRegion::CDirtyRegion()
+{
+    Init(128, 128, 128, true);
+}
+
+CDirtyRegion::CDirtyRegion(int32_t width, int32_t height, int32_t cellSize)
+{
+    Init(width, height, cellSize, true);
+}
+
+void CDirtyRegion::Init(int32_t width, int32_t height, int32_t cellSize, bool force)
+{
+    if (cellSize <= 0)
+        return;
+    if (width == m_width && height == m_height && cellSize == m_cellSize) {
+        if (force)
+            Clear();
+        return;
+    }
+    m_width = width;
+    m_height = height;
+    m_cellSize = cellSize;
+    m_cols = (width + cellSize - 1) / cellSize;
+    m_rows = (height + cellSize - 1) / cellSize;
+    m_cells.resize(static_cast<size_t>(std::max(m_cols, 0)) * static_cast<size_t>(std::max(m_rows, 0)));
+    Clear();
+}
+
+void CDirtyRegion::Clear()
+{
+    std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
+    m_empty = true;
+}
+
+TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row)
+{
+    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
+        return nullptr;
+    return &m_cells[static_cast<size_t>(col) + static_cast<size_t>(row) * m_cols];
+}
+
+const TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row) const
+{
+    return const_cast<CDirtyRegion*>(this)->CellAt(col, row);
+}
+
+TRect CDirtyRegion::CellSquare(int32_t col, int32_t row) const
+{
+    return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
+}
+
+const TDirtyCell* CDirtyRegion::GetCell(int32_t col, int32_t row) const
+{
+    return CellAt(col, row);
+}
+
+void CDirtyRegion::ClearCell(int32_t col, int32_t row)
+{
+    if (TDirtyCell* cell = CellAt(col, row))
+        *cell = TDirtyCell();
+}
+
+void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
+{
+    TDirtyCell* cell = CellAt(col, row);
+    if (!cell)
+        return;
+    cell->m_marked = true;
+    m_empty = false;
+    if (r) {
+        TRect inImage;
+        inImage.SetClippedToSize(CellSquare(col, row), m_width, m_height);
+        cell->m_rect.Include(GetIntersectRect(inImage, *r));
+    }
+}
+
+void CDirtyRegion::AddRect(const TRect& r)
+{
+    TRect c = r;
+    c.ToCells(m_cellSize);
+    // Cells left of, above or beyond the grid would be ignored one by one.
+    const int32_t rowEnd = std::min(c.y + c.h, m_rows);
+    const int32_t colEnd = std::min(c.x + c.w, m_cols);
+    for (int32_t i = std::max(c.y, 0); i < rowEnd; ++i)
+        for (int32_t j = std::max(c.x, 0); j < colEnd; ++j)
+            MarkCell(j, i, &r);
+}
+
+void CDirtyRegion::AddRegion(const CDirtyRegion& other)
+{
+    for (const TRect& r : other.GetDirtyRectList())
+        AddRect(r);
+}
+
+bool CDirtyRegion::IsEmpty() const
+{
+    if (m_empty)
+        return true;
+    return std::none_of(m_cells.begin(), m_cells.end(), [](const TDirtyCell& c) { return c.m_marked; });
+}
+
+TRect CDirtyRegion::GetBounds() const
+{
+    TRect bounds;
+    if (m_empty)
+        return bounds;
+    for (const TDirtyCell& cell : m_cells)
+        if (cell.m_marked)
+            bounds.Include(cell.m_rect);
+    return bounds;
+}
+
+TRect CDirtyRegion::GetCellBounds() const
+{
+    std::vector<TRect> squares;
+    GetRects(squares);
+    TRect bounds;
+    for (const TRect& q : squares)
+        bounds.Include(q);
+    return bounds;
+}
+
+void CDirtyRegion::GetRects(std::vector<TRect>& list) const
+{
+    list.clear();
+    if (m_empty)
+        return;
+    for (int32_t row = 0; row < m_rows; ++row)
+        for (int32_t col = 0; col < m_cols; ++col)
+            if (CellAt(col, row)->m_marked)
+                list.push_back(CellSquare(col, row));
+}
+
+void CDirtyRegion::GetNewRects(std::vector<TRect>& list)
+{
+    list.clear();
+    if (m_empty)
+        return;
+    for (int32_t row = 0; row < m_rows; ++row)
+        for (int32_t col = 0; col < m_cols; ++col) {
+            TDirtyCell* cell = CellAt(col, row);
+            if (cell->m_marked && !cell->m_reported) {
+                cell->m_reported = true;
+                list.push_back(CellSquare(col, row));
+            }
+        }
+}
+
+void CDirtyRegion::GetNewMergedRects(std::vector<TRect>& list)
+{
+    list.clear();
+    if (m_empty)
+        return;
+    std::vector<TRect> squares;
+    GetNewRects(squares);
+    for (const TRect& q : squares) {
+        auto joined = std::find_if(list.begin(), list.end(), [&q](const TRect& m) { return q.Touches(m); });
+        if (joined != list.end())
+            joined->Include(q);
+        else
+            list.push_back(q);
+    }
+}
+
+std::vector<TRect> CDirtyRegion::GetDirtyRectList() const
+{
+    std::vector<TRect> list;
+    GetDirtyRects(list);
+    return list;
+}
+
+void CDirtyRegion::GetDirtyRects(std::vector<TRect>& list) const
+{
+    list.clear();
+    if (m_empty)
+        return;
+    for (const TDirtyCell& cell : m_cells)
+        if (cell.m_marked && !cell.m_rect.IsEmpty())
+            list.push_back(cell.m_rect);
+}
+
+std::vector<TRect> CDirtyRegion::GetRowRectList() const
+{
+    std::vector<TRect> list;
+    GetRowRects(list);
+    return list;
+}
+
+void CDirtyRegion::GetRowRects(std::vector<TRect>& list) const
+{
+    list.clear();
+    if (m_empty)
+        return;
+    for (int32_t row = 0; row < m_rows; ++row) {
+        TRect run;
+        for (int32_t col = 0; col < m_cols; ++col) {
+            const TDirtyCell* cell = CellAt(col, row);
+            if (cell->m_marked && !cell->m_rect.IsEmpty()) {
+                run.Include(cell->m_rect);
+                if (col + 1 < m_cols)
+                    continue;
+            }
+            if (!run.IsEmpty())
+                list.push_back(run);
+            run.Clear();
+        }
+    }
+}
+
+std::vector<TRect> CDirtyRegion::GetRectList(bool rows) const
+{
+    return rows ? GetRowRectList() : GetDirtyRectList();
+}
+
+int32_t CDirtyRegion::GetCoveragePercent() const
+{
+    if (m_empty)
+        return 100;
+    const TRect bounds = GetBounds();
+    const int64_t boundsArea = int64_t(bounds.w) * bounds.h;
+    if (boundsArea == 0)
+        return 100;
+    int64_t covered = 0;
+    for (const TRect& r : GetDirtyRectList())
+        covered += int64_t(r.w) * r.h;
+    return static_cast<int32_t>(covered * 100 / boundsArea);
+}
+
+void CRectList::Add(const TRect& r)
+{
+    if (r.IsEmpty())
+        return;
+    m_rects.push_back(r);
+    m_bounds.Include(r);
+}
+
+void CRectList::AddList(const CRectList& list)
+{
+    const std::vector<TRect> rects = list.m_rects;
+    for (const TRect& r : rects)
+        Add(r);
+}
+
+CRectList MergeRectsPerCell(const CRectList& list, int32_t width, int32_t height, int32_t cellW, int32_t cellH)
+{
+    CRectList merged;
+    if (cellW <= 0 || cellH <= 0)
+        return merged;
+    for (int64_t top = 0; top < height; top += cellH)
+        for (int64_t left = 0; left < width; left += cellW) {
+            TRect cell;
+            cell.SetClippedToSize(TRect(int32_t(left), int32_t(top), cellW, cellH), width, height);
+            TRect piece;
+            for (const TRect& r : list.GetRects()) {
+                if (r.GetRight() < cell.x || r.x >= cell.GetRight() || r.GetBottom() < cell.y ||
+                    r.y >= cell.GetBottom())
+                    continue;
+                piece.Include(GetIntersectRect(cell, r));
+            }
+            merged.Add(piece);
+        }
+    return merged;
+}
+
+} // namespace vask

@@ -1,0 +1,106 @@
+// Records which parts of a width x height image have changed, on a fixed grid
+// of square cells (128 pixels by default, the tile size of the tiled images).
+// Adding a rectangle marks every cell it touches and grows each cell's
+// sub-rectangle to the changed pixels inside it, so however much is added the
+// region never holds more than one rectangle per cell. Consumers read it back
+// as a bounding box, whole cells, per-cell rectangles, horizontal runs, merged
+// cells, only the cells not yet handed out, or a coverage percentage.
+#pragma once
+
+#include "_manga/core/rect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vask {
+
+struct TDirtyCell {
+    bool m_marked = false;   // changed since the last clear
+    bool m_reported = false; // handed out by GetNewRects / GetNewMergedRects since the last clear
+    TRect m_rect;            // union of the changed pixels inside the cell, image coordinates
+};
+
+class CDirtyRegion {
+public:
+    // An empty 128 x 128 region with 128-pixel cells.
+    CDirtyRegion();
+    // A region of the given size; a non-positive cell size leaves an empty
+    // 0 x 0 region without cells.
+    CDirtyRegion(int32_t width, int32_t height, int32_t cellSize);
+
+    // Resizes the grid (clearing it) when any of the three values differs;
+    // with the same values it clears only when force is true. A cell size of
+    // zero or less changes nothing.
+    void Init(int32_t width, int32_t height, int32_t cellSize, bool force);
+    void Clear();
+
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    int32_t GetCellSize() const { return m_cellSize; }
+    int32_t GetCols() const { return m_cols; }
+    int32_t GetRows() const { return m_rows; }
+    // The cell record, or null outside the grid.
+    const TDirtyCell* GetCell(int32_t col, int32_t row) const;
+    void ClearCell(int32_t col, int32_t row);
+
+    // Marks one cell and, when r is given, grows its rectangle by the part of
+    // r inside the cell and the image. Cells outside the grid are ignored.
+    void MarkCell(int32_t col, int32_t row, const TRect* r = nullptr);
+    void AddRect(const TRect& r);
+    void AddRectXYWH(int32_t x, int32_t y, int32_t w, int32_t h) { AddRect(TRect(x, y, w, h)); }
+    void AddRegion(const CDirtyRegion& other);
+
+    bool IsEmpty() const;
+    TRect GetBounds() const;
+    TRect GetCellBounds() const;
+    // Whole cell squares of the marked cells, row by row (not clipped to the image).
+    void GetRects(std::vector<TRect>& list) const;
+    // As GetRects, only cells not handed out before; marks them handed out.
+    void GetNewRects(std::vector<TRect>& list);
+    // The cells of GetNewRects, greedily merged along shared edges.
+    void GetNewMergedRects(std::vector<TRect>& list);
+    // The non-zero rectangles of the marked cells, row by row.
+    std::vector<TRect> GetDirtyRectList() const;
+    void GetDirtyRects(std::vector<TRect>& list) const;
+    // One union rectangle per run of consecutive dirty cells in a row.
+    std::vector<TRect> GetRowRectList() const;
+    void GetRowRects(std::vector<TRect>& list) const;
+    std::vector<TRect> GetRectList(bool rows) const;
+    // Percentage of the bounding rectangle covered by the cells' rectangles.
+    int32_t GetCoveragePercent() const;
+
+private:
+    TDirtyCell* CellAt(int32_t col, int32_t row);
+    const TDirtyCell* CellAt(int32_t col, int32_t row) const;
+    TRect CellSquare(int32_t col, int32_t row) const;
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_cols = 0;
+    int32_t m_rows = 0;
+    int32_t m_cellSize = 128;
+    bool m_empty = true;
+    std::vector<TDirtyCell> m_cells;
+};
+
+// A list of rectangles with their running bounds; all-zero rectangles are skipped.
+class CRectList {
+public:
+    void Add(const TRect& r);
+    // Adds every rectangle of list in order; list may be this list itself.
+    void AddList(const CRectList& list);
+
+    const TRect& GetBounds() const { return m_bounds; }
+    const std::vector<TRect>& GetRects() const { return m_rects; }
+
+private:
+    TRect m_bounds;
+    std::vector<TRect> m_rects;
+};
+
+// For every cellW x cellH cell of (0, 0, width, height), rows outer, the union
+// of the pieces of the given rectangles inside the cell; empty unions are left
+// out. Empty for a non-positive cell size.
+CRectList MergeRectsPerCell(const CRectList& list, int32_t width, int32_t height, int32_t cellW, int32_t cellH);
+
+} // namespace vask

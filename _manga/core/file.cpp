@@ -1,0 +1,413 @@
+#include "_manga/core/file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QString>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/wide_file.h"
+#include "_manga/core/text_encoding.h"
+
+namespace vask {
+
+namespace {
+
+const int kCopyBlockSize = 4096;
+
+struct TFileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using TFilePtr = std::unique_ptr<FILE, TFileCloser>;
+
+// The canonical path of an existing file; empty when there is none.
+QString CanonicalPath(const WString& path)
+{
+    return QFileInfo(ToQString(path)).canonicalFilePath();
+}
+
+bool IsSameFile(const WString& first, const WString& second)
+{
+    const QString canonical = CanonicalPath(first);
+    return !canonical.isEmpty() && canonical == CanonicalPath(second);
+}
+
+// The size of an open file from its end; -1 when it cannot be told.
+int64_t OpenFileSize(FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const off_t size = ftello(file);
+    if (fseeko(file, 0, SEEK_SET) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(size);
+}
+
+} // namespace
+
+// ---- CFile ----
+
+CFile::~CFile()
+{
+    Close();
+}
+
+bool CFile::Open(const WString& path, const char* mode, bool& clearedFlag)
+{
+    Close();
+    m_handle = WideFOpen(path, mode);
+    if (m_handle == nullptr) {
+        return false;
+    }
+    clearedFlag = false;
+    std::fseek(m_handle, 0, SEEK_SET);
+    return true;
+}
+
+bool CFile::OpenRead(const WString& path)
+{
+    return Open(path, "rb", m_readFailed);
+}
+
+bool CFile::OpenWrite(const WString& path)
+{
+    return Open(path, "wb", m_writeFailed);
+}
+
+bool CFile::OpenAppend(const WString& path)
+{
+    // "ab" creates a missing file as "wb" would.
+    return Open(path, "ab", m_writeFailed);
+}
+
+void CFile::Close()
+{
+    if (m_handle != nullptr) {
+        std::fclose(m_handle);
+        m_handle = nullptr;
+    }
+    m_position = 0;
+}
+
+bool CFile::CanAdvance(int length) const
+{
+    const int64_t next = static_cast<int64_t>(m_position) + length;
+    return next >= 0 && next <= INT_MAX;
+}
+
+bool CFile::Read(void* buffer, int length)
+{
+    if (length <= 0 || m_handle == nullptr) {
+        return false;
+    }
+    if (buffer == nullptr || !CanAdvance(length)) {
+        m_readFailed = true;
+        return false;
+    }
+    const bool whole = std::fread(buffer, static_cast<size_t>(length), 1, m_handle) == 1;
+    m_position += length;
+    if (!whole) {
+        m_readFailed = true;
+    }
+    return whole;
+}
+
+bool CFile::Write(const void* buffer, int length)
+{
+    if (length <= 0 || m_handle == nullptr) {
+        return false;
+    }
+    if (buffer == nullptr || !CanAdvance(length)) {
+        m_writeFailed = true;
+        return false;
+    }
+    const bool whole = std::fwrite(buffer, static_cast<size_t>(length), 1, m_handle) == 1;
+    m_position += length;
+    if (!whole) {
+        m_writeFailed = true;
+    }
+    return whole;
+}
+
+bool CFile::WriteBytes(const void* buffer, int length)
+{
+    return Write(buffer, length);
+}
+
+bool CFile::Skip(int offset)
+{
+    if (m_handle == nullptr || !CanAdvance(offset)) {
+        return false;
+    }
+    const bool ok = fseeko(m_handle, offset, SEEK_CUR) == 0;
+    m_position += offset;
+    return ok;
+}
+
+bool CFile::Rewind()
+{
+    if (m_handle == nullptr) {
+        return false;
+    }
+    m_position = 0;
+    return std::fseek(m_handle, 0, SEEK_SET) == 0;
+}
+
+bool CFile::WriteValue(uint32_t value, int byteCount)
+{
+    if (byteCount > 4) {
+        return false;
+    }
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>((value >> (8 * i)) & 255);
+    }
+    return Write(bytes, byteCount);
+}
+
+bool CFile::WriteInt32(uint32_t value)
+{
+    return WriteValue(value, 4);
+}
+
+bool CFile::WritePadding4(int count, bool fill)
+{
+    const int pad = (4 - ((count % 4) + 4) % 4) % 4;
+    if (pad == 0) {
+        return true;
+    }
+    const uint8_t value = fill ? 0xFF : 0x00;
+    const uint8_t bytes[3] = {value, value, value};
+    return Write(bytes, pad);
+}
+
+void CFile::SkipToMultiple(int n)
+{
+    if (n > 0 && m_position % n != 0) {
+        Skip(n - m_position % n);
+    }
+}
+
+void CFile::PadToMultiple(int n)
+{
+    if (n > 0 && m_position % n != 0) {
+        const std::vector<uint8_t> zeros(static_cast<size_t>(n - m_position % n), 0);
+        Write(zeros.data(), static_cast<int>(zeros.size()));
+    }
+}
+
+void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int count)
+{
+    if (buffer == nullptr || bufferSize <= 0) {
+        return;
+    }
+    while (count > 0) {
+        const int block = count < bufferSize ? count : bufferSize;
+        if (!source.Read(buffer, block) || !destination.Write(buffer, block)) {
+            return;
+        }
+        count -= block;
+    }
+}
+
+// ---- CMemBlock ----
+
+CMemBlock::~CMemBlock()
+{
+    std::free(m_data);
+}
+
+void CMemBlock::Take(uint8_t* data, int size)
+{
+    std::free(m_data);
+    m_data = data;
+    m_size = size;
+}
+
+bool CMemBlock::LoadFile(const WString& path)
+{
+    TFilePtr file(WideFOpen(path, "rb"));
+    if (!file) {
+        return false;
+    }
+    const int64_t size = OpenFileSize(file.get());
+    if (size <= 0 || size > INT_MAX) {
+        return false;
+    }
+    uint8_t* data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+    if (data == nullptr) {
+        return false;
+    }
+    if (std::fread(data, static_cast<size_t>(size), 1, file.get()) != 1) {
+        std::free(data);
+        return false;
+    }
+    Take(data, static_cast<int>(size));
+    return true;
+}
+
+bool CMemBlock::Assign(const void* source, int size)
+{
+    if (size < 0 || (size > 0 && source == nullptr)) {
+        return false;
+    }
+    if (size == 0) {
+        Take(nullptr, 0);
+        return true;
+    }
+    uint8_t* data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+    if (data == nullptr) {
+        return false;
+    }
+    std::memcpy(data, source, static_cast<size_t>(size));
+    Take(data, size);
+    return true;
+}
+
+// ---- file-system helpers ----
+
+FILE* OpenFile(const WString& path, const WString& mode)
+{
+    return WideFOpen(path, WStringToUtf8(mode).c_str());
+}
+
+bool FileExists(const WString& path)
+{
+    return QFile::exists(ToQString(path));
+}
+
+bool FolderExists(const WString& path)
+{
+    return !path.empty() && QDir(ToQString(path)).exists();
+}
+
+int64_t GetFileLength(const WString& path)
+{
+    const QFileInfo info(ToQString(path));
+    return info.isFile() ? static_cast<int64_t>(info.size()) : 0;
+}
+
+bool RemoveFile(const WString& path)
+{
+    return QFile::remove(ToQString(path));
+}
+
+bool MakeFolder(const WString& path)
+{
+    return !path.empty() && QDir().mkpath(ToQString(path));
+}
+
+bool RemoveFolder(const WString& path)
+{
+    return !path.empty() && QDir().rmdir(ToQString(path));
+}
+
+bool CopyFileOverwrite(const WString& source, const WString& destination)
+{
+    QFile in(ToQString(source));
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // QSaveFile writes a temporary file beside the destination and renames it
+    // over the destination only on commit.
+    QSaveFile out(ToQString(destination));
+    if (!out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (out.write(buffer.data(), got) != got) {
+            return false;
+        }
+    }
+    out.setPermissions(in.permissions());
+    return out.commit();
+}
+
+bool CopyFileByStdio(const WString& source, const WString& destination)
+{
+    // Opening the destination truncates it: never when it is the source.
+    if (IsSameFile(source, destination)) {
+        return false;
+    }
+    TFilePtr in(WideFOpen(source, "rb"));
+    if (!in) {
+        return false;
+    }
+    int64_t remaining = OpenFileSize(in.get());
+    if (remaining < 0) {
+        return false;
+    }
+    TFilePtr out(WideFOpen(destination, "wb"));
+    if (!out) {
+        return false;
+    }
+    std::vector<char> buffer(kCopyBlockSize);
+    while (remaining > 0) {
+        const size_t block = static_cast<size_t>(remaining < kCopyBlockSize ? remaining : kCopyBlockSize);
+        if (std::fread(buffer.data(), block, 1, in.get()) != 1 || std::fwrite(buffer.data(), block, 1, out.get()) != 1) {
+            return false;
+        }
+        remaining -= static_cast<int64_t>(block);
+    }
+    return std::fclose(out.release()) == 0;
+}
+
+bool CompareFiles(const WString& first, const WString& second)
+{
+    const int64_t size = GetFileLength(first);
+    if (size != GetFileLength(second)) {
+        return false;
+    }
+    TFilePtr a(WideFOpen(first, "rb"));
+    TFilePtr b(WideFOpen(second, "rb"));
+    if (!a || !b) {
+        return false;
+    }
+    std::vector<char> bufferA(kCopyBlockSize);
+    std::vector<char> bufferB(kCopyBlockSize);
+    int64_t remaining = size;
+    while (remaining > 0) {
+        const size_t block = static_cast<size_t>(remaining < kCopyBlockSize ? remaining : kCopyBlockSize);
+        if (std::fread(bufferA.data(), block, 1, a.get()) != 1 || std::fread(bufferB.data(), block, 1, b.get()) != 1
+            || std::memcmp(bufferA.data(), bufferB.data(), block) != 0) {
+            return false;
+        }
+        remaining -= static_cast<int64_t>(block);
+    }
+    return true;
+}
+
+WString GetTempFolder()
+{
+    const QStringList bases = QStandardPaths::standardLocations(QStandardPaths::TempLocation);
+    const QString base = bases.isEmpty() ? QDir::tempPath() : bases.first();
+    const WString shared = FromQString(base + QStringLiteral("/quillmoss-") + QString::number(CurrentUserId()));
+    if (EnsurePrivateFolder(shared)) {
+        return shared + u"/";
+    }
+    // Someone else holds that name: fall back to the user's own cache folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const WString own = FromQString(cache + QStringLiteral("/quillmoss-temp"));
+    if (!cache.isEmpty() && MakeFolder(own) && EnsurePrivateFolder(own)) {
+        return own + u"/";
+    }
+    return WString();
+}
+
+} // namespace vask

@@ -1,0 +1,115 @@
+// Binary files over the C runtime's buffered streams, an owned heap block
+// that can hold a whole file, and the file-system helpers of the core.
+// Paths are UTF-16 wide strings with "/" separators.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "_manga/core/wstring.h"
+
+namespace vask {
+
+// A binary file that counts the bytes it moves and remembers failures, so a
+// writer can issue many writes and check once at the end. Both failure flags
+// start set; a successful open clears the flag of its direction, and only a
+// failed transfer sets it again. The position counts requested bytes, also
+// of a short read or write. Transfers and skips that would take the position
+// outside 0..INT_MAX fail without moving; a refused transfer sets its flag.
+class CFile {
+public:
+    CFile() = default;
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    bool OpenRead(const WString& path);
+    bool OpenWrite(const WString& path);
+    bool OpenAppend(const WString& path);
+    void Close();
+
+    // Whole blocks only: false for length <= 0, a closed file or a short transfer.
+    bool Read(void* buffer, int length);
+    bool Write(const void* buffer, int length);
+    bool WriteBytes(const void* buffer, int length);
+
+    bool Skip(int offset);
+    bool Rewind();
+
+    int GetPosition() const { return m_position; }
+    FILE* GetHandle() const { return m_handle; }
+    bool IsReadFailed() const { return m_readFailed; }
+    bool IsWriteFailed() const { return m_writeFailed; }
+
+    // The lowest byteCount bytes of value, least significant first; false
+    // without writing when byteCount is above 4.
+    bool WriteValue(uint32_t value, int byteCount);
+    bool WriteInt32(uint32_t value);
+    // Brings count up to a multiple of 4 with 0xFF (fill) or 0x00 bytes.
+    bool WritePadding4(int count, bool fill);
+    void SkipToMultiple(int n);
+    void PadToMultiple(int n);
+
+private:
+    bool Open(const WString& path, const char* mode, bool& clearedFlag);
+    bool CanAdvance(int length) const;
+
+    FILE* m_handle = nullptr;
+    int m_position = 0;
+    bool m_readFailed = true;
+    bool m_writeFailed = true;
+};
+
+// Copies count bytes from source to destination through the caller's buffer;
+// stops at the first failed block, which the files' flags record.
+void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int count);
+
+// An owned malloc block.
+class CMemBlock {
+public:
+    CMemBlock() = default;
+    ~CMemBlock();
+    CMemBlock(const CMemBlock&) = delete;
+    CMemBlock& operator=(const CMemBlock&) = delete;
+
+    // Reads the whole file. False for a missing, empty, unreadable or too
+    // large (2 GiB and more) file, or when memory runs out; the previous
+    // contents are then kept.
+    bool LoadFile(const WString& path);
+    // Keeps a copy of size bytes; false (previous contents kept) when size is
+    // negative or the copy cannot be allocated. Size 0 leaves an empty block.
+    bool Assign(const void* source, int size);
+
+    uint8_t* GetData() const { return m_data; }
+    int GetSize() const { return m_size; }
+
+private:
+    void Take(uint8_t* data, int size);
+
+    uint8_t* m_data = nullptr;
+    int m_size = 0;
+};
+
+// The C runtime's fopen for a wide path and a wide mode such as u"rb".
+FILE* OpenFile(const WString& path, const WString& mode);
+bool FileExists(const WString& path);
+bool FolderExists(const WString& path);
+// The size in bytes of a regular file; 0 when there is none at the path.
+int64_t GetFileLength(const WString& path);
+bool RemoveFile(const WString& path);
+// Creates the folder with every missing parent.
+bool MakeFolder(const WString& path);
+// Removes the folder when it is empty.
+bool RemoveFolder(const WString& path);
+// Copies into a temporary file beside the destination and renames it over the
+// destination, so an existing destination survives a failed copy.
+bool CopyFileOverwrite(const WString& source, const WString& destination);
+// Copies with the C runtime in blocks of 4,096 bytes; true when every block
+// was read and written whole.
+bool CopyFileByStdio(const WString& source, const WString& destination);
+// True when both files have the same size and bytes.
+bool CompareFiles(const WString& first, const WString& second);
+// A folder for temporary files that only this user can enter, ending in "/".
+WString GetTempFolder();
+
+} // namespace vask

@@ -1,0 +1,215 @@
+#include "_manga/core/global_options.h"
+
+#include "_manga/core/dirty_region.h"
+
+#include <cstdint>
+
+namespace vask {
+
+namespace {
+
+// Regions whose bounds cover no more pixels than this repaint as one rectangle.
+const int64_t kBrushDirtyMinArea = 16383;
+const int32_t kBrushDirtyMaxCoverage = 50;
+
+bool g_debugLayer = false;
+bool g_brushDirty = false;
+bool g_darkTheme = false;
+const bool g_gammaPaint = false;
+const bool g_gammaComposite = false;
+
+WString g_brushBitmapFolder;
+const WString g_brushBitmapFolder2;
+WString g_brushScriptFolder;
+WString g_brushTextureFolder;
+const WString g_brushTextureFolder2;
+
+// The part after the last "/" or "\"; empty when that is empty, "." or "..".
+WString SafeFileName(const WString& name)
+{
+    const size_t separator = name.find_last_of(u"/\\");
+    const WString file = separator == WString::npos ? name : name.substr(separator + 1);
+    if (file == u"." || file == u"..") {
+        return WString();
+    }
+    return file;
+}
+
+WString JoinSafe(const WString& folder, const WString& name)
+{
+    const WString file = SafeFileName(name);
+    return file.empty() ? WString() : folder + file;
+}
+
+TPixel32 Themed(uint32_t light, uint32_t dark)
+{
+    return TPixel32{g_darkTheme ? dark : light};
+}
+
+} // namespace
+
+bool IsDebugLayer()
+{
+    return g_debugLayer;
+}
+
+void SetDebugLayer(bool on)
+{
+    g_debugLayer = on;
+}
+
+bool IsBrushDirty()
+{
+    return g_brushDirty;
+}
+
+bool SetBrushDirty(bool on)
+{
+    g_brushDirty = on;
+    return g_brushDirty;
+}
+
+bool IsBrushDirtyFor(const CDirtyRegion& region, bool checkSize)
+{
+    if (!g_brushDirty) {
+        return false;
+    }
+    if (!checkSize) {
+        return true;
+    }
+    const TRect bounds = region.GetBounds();
+    const int64_t area = static_cast<int64_t>(bounds.w) * bounds.h;
+    return area > kBrushDirtyMinArea && region.GetCoveragePercent() <= kBrushDirtyMaxCoverage;
+}
+
+bool IsDarkTheme()
+{
+    return g_darkTheme;
+}
+
+void SetDarkTheme(bool on)
+{
+    g_darkTheme = on;
+}
+
+bool IsGammaPaint()
+{
+    return g_gammaPaint;
+}
+
+bool IsGammaComposite()
+{
+    return g_gammaComposite;
+}
+
+WString GetBrushBitmapFolder()
+{
+    return g_brushBitmapFolder;
+}
+
+void SetBrushBitmapFolder(const WString& folder)
+{
+    g_brushBitmapFolder = folder;
+}
+
+WString GetBrushBitmapFolder2()
+{
+    return g_brushBitmapFolder2;
+}
+
+WString GetBrushScriptFolder()
+{
+    return g_brushScriptFolder;
+}
+
+void SetBrushScriptFolder(const WString& folder)
+{
+    g_brushScriptFolder = folder;
+}
+
+WString GetBrushTextureFolder()
+{
+    return g_brushTextureFolder;
+}
+
+void SetBrushTextureFolder(const WString& folder)
+{
+    g_brushTextureFolder = folder;
+}
+
+WString GetBrushTextureFolder2()
+{
+    return g_brushTextureFolder2;
+}
+
+WString GetBrushBitmapPath(const WString& name, bool alternateFolder)
+{
+    return JoinSafe(alternateFolder ? g_brushBitmapFolder2 : g_brushBitmapFolder, name);
+}
+
+WString GetBrushTexturePath(const WString& name, bool alternateFolder)
+{
+    return JoinSafe(alternateFolder ? g_brushTextureFolder2 : g_brushTextureFolder, name);
+}
+
+WString GetBrushScriptPath(const WString& name)
+{
+    return g_brushScriptFolder.empty() ? name : JoinSafe(g_brushScriptFolder, name);
+}
+
+TPixel32 GetListBgColor()
+{
+    return Themed(0xFFFFFFFFu, 0xFF5C5C5Cu);
+}
+
+TPixel32 GetListTextColor()
+{
+    return Themed(0xFF000000u, 0xFFFFFFFFu);
+}
+
+TPixel32 GetListLineColor()
+{
+    return Themed(0xFF808080u, 0xFF4A4747u);
+}
+
+TPixel32 GetCanvasSurroundColor()
+{
+    return Themed(0xFF707070u, 0xFF383838u);
+}
+
+TPixel32 GetSizePreviewBgColor()
+{
+    return Themed(0xFFFFFFFFu, 0xFF505050u);
+}
+
+TPixel32 GetSizePreviewLineColor()
+{
+    return Themed(0xFF808080u, 0xFFA0A0A0u);
+}
+
+TPixel32 GetSizePreviewTextColor()
+{
+    return Themed(0xFF000000u, 0xFF707070u);
+}
+
+TPixel32 GetPreviewInkColor()
+{
+    return Themed(0xFF000000u, 0xFFC0C0C0u);
+}
+
+TPixel32 GetPreviewBgColor()
+{
+    return Themed(0xFFFFFFFFu, 0xFF202020u);
+}
+
+TPixel32 GetSwatchBgColor()
+{
+    return Themed(0xFFFFFFFFu, 0xFF585858u);
+}
+
+TPixel32 GetSwatchFrameColor()
+{
+    return Themed(0xFFE8E8E8u, 0xFF404040u);
+}
+
+} // namespace vask

@@ -1,0 +1,289 @@
+#include "_manga/core/parallel.h"
+
+#include "_manga/core/timing.h"
+
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace vask {
+
+namespace {
+
+// Process-wide settings. Changed from the GUI thread only, but read by running operations
+// on any thread, hence atomics (relaxed: no other data hangs on them).
+std::atomic<bool> s_multiThread{true};
+std::atomic<int> s_threadCount{0}; // 0 = automatic
+
+const int PARALLEL_ID_BASE = 1000000;
+const int SERIAL_ID_BASE = 2000000;
+
+// Waits until every task of a batch has finished.
+class CBatchBarrier {
+public:
+    void Reset(int pending)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending = pending;
+    }
+
+    // Called by each task as its last step; the caller may return as soon as Wait does.
+    void Arrive()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_pending == 0)
+            m_allDone.notify_one();
+    }
+
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_allDone.wait(lock, [this] { return m_pending == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_allDone;
+    int m_pending = 0;
+};
+
+// One worker slot of a run: a pool task owned by the caller's stack, reused batch after batch.
+class CParallelTask : public QRunnable {
+public:
+    CParallelTask() { setAutoDelete(false); }
+
+    void Prepare(TParallelWorkFunc func, const TParallelFuncParam& param, CBatchBarrier* barrier)
+    {
+        m_func = func;
+        m_param = param;
+        m_barrier = barrier;
+        // The pool hands the task over under its own locks, which live in an uninstrumented
+        // library; this release (and the acquire in run) shows the same order to race checkers.
+        m_handoff.store(true, std::memory_order_release);
+    }
+
+    void run() override
+    {
+        m_handoff.load(std::memory_order_acquire);
+        m_func(&m_param);
+        m_barrier->Arrive();
+    }
+
+private:
+    TParallelWorkFunc m_func = nullptr;
+    TParallelFuncParam m_param;
+    CBatchBarrier* m_barrier = nullptr;
+    std::atomic<bool> m_handoff{false};
+};
+
+// Runs the items of one batch (positions batch * width .. + width - 1 that exist) as
+// concurrent tasks on the global pool, slot i taking position batch * width + i, and
+// waits for all of them.
+void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int64_t batch, int width,
+              CParallelTask* tasks, CBatchBarrier& barrier)
+{
+    const int64_t first = batch * width;
+    const int64_t n = static_cast<int64_t>(items.size());
+    const int lo = static_cast<int>(std::clamp<int64_t>(-first, 0, width));
+    const int hi = static_cast<int>(std::clamp<int64_t>(n - first, 0, width));
+    if (lo >= hi)
+        return;
+    barrier.Reset(hi - lo);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int i = lo; i < hi; ++i) {
+        TParallelFuncParam param;
+        param.m_index = i;
+        param.m_count = width;
+        param.m_id = static_cast<int>(first + i + PARALLEL_ID_BASE);
+        param.m_data = items[static_cast<size_t>(first + i)];
+        tasks[i].Prepare(func, param, &barrier);
+        if (i + 1 < hi)
+            pool->start(&tasks[i]);
+    }
+    // The caller works instead of sleeping: it runs the batch's last task itself, then every
+    // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
+    // starve its own batch either.
+    tasks[hi - 1].run();
+    for (int i = lo; i + 1 < hi; ++i) {
+        if (pool->tryTake(&tasks[i]))
+            tasks[i].run();
+    }
+    barrier.Wait();
+}
+
+void RunParallel(TParallelFunc& job, const std::vector<void*>& items)
+{
+    const int64_t n = static_cast<int64_t>(items.size());
+    const int width = GetThreadCountUpTo(job.m_maxTasks);
+    const int64_t batches = (n + width - 1) / width;
+    const uint32_t startMs = static_cast<uint32_t>(GetTimeMs());
+    CParallelTask tasks[MAX_PARALLEL_TASKS];
+    CBatchBarrier barrier;
+    for (;;) {
+        const int64_t batch = job.m_batch;
+        RunBatch(job.m_func, items, batch, width, tasks, barrier);
+        if (!SetProgressCount(job.m_progress, static_cast<int>(batch), static_cast<int>(batches))) {
+            job.m_state = PARALLEL_CANCELLED;
+            return;
+        }
+        job.m_batch = static_cast<int>(batch + 1);
+        if ((batch + 1) * width >= n) {
+            job.m_state = PARALLEL_FINISHED;
+            return;
+        }
+        if (job.m_timeLimit != 0 &&
+            ElapsedMs(startMs, static_cast<uint32_t>(GetTimeMs())) >= job.m_timeLimit)
+            return; // out of time: a later call resumes at m_batch
+    }
+}
+
+void RunSerial(TParallelFunc& job, const std::vector<void*>& items)
+{
+    const int n = static_cast<int>(items.size());
+    const int count = GetThreadCount();
+    for (int k = 0; k < n; ++k) {
+        TParallelFuncParam param;
+        param.m_index = 0;
+        param.m_count = count;
+        param.m_id = k + SERIAL_ID_BASE;
+        param.m_data = items[static_cast<size_t>(k)];
+        job.m_func(&param);
+        if (!SetProgressCount(job.m_progress, k, n)) {
+            job.m_state = PARALLEL_CANCELLED;
+            return;
+        }
+    }
+    job.m_state = PARALLEL_FINISHED;
+}
+
+} // namespace
+
+void* TParallelFuncParam::Get(int& index, int& count, int& id) const
+{
+    index = m_index;
+    count = m_count;
+    id = m_id;
+    return m_data;
+}
+
+void* TParallelFuncParam::GetData() const
+{
+    return m_data;
+}
+
+int TParallelFuncParam::GetWorkerIndex() const
+{
+    return m_index;
+}
+
+TParallelFunc::TParallelFunc(TParallelWorkFunc func, TProgressFunc progress)
+    : m_func(func), m_progress(progress), m_maxTasks(0), m_batch(0), m_timeLimit(0), m_state(0)
+{
+}
+
+TParallelFunc::TParallelFunc(TParallelWorkFunc func) : TParallelFunc(func, nullptr)
+{
+}
+
+void ParallelFor(TParallelFunc& job, const std::vector<void*>& items)
+{
+    if (items.empty())
+        return;
+    if (items.size() >= 2 && IsMultiThread())
+        RunParallel(job, items);
+    else
+        RunSerial(job, items);
+}
+
+bool IsMultiThread()
+{
+    return s_multiThread.load(std::memory_order_relaxed);
+}
+
+bool SetMultiThread(bool on)
+{
+    s_multiThread.store(on, std::memory_order_relaxed);
+    return on;
+}
+
+int GetIdealThreadCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, MAX_PARALLEL_TASKS);
+}
+
+int GetCpuThreadCount()
+{
+    return std::max(QThread::idealThreadCount(), 1);
+}
+
+int GetThreadCount()
+{
+    const int setting = s_threadCount.load(std::memory_order_relaxed);
+    return setting != 0 ? setting : GetIdealThreadCount();
+}
+
+int SetThreadCount(int n)
+{
+    if (n <= 0) {
+        s_threadCount.store(0, std::memory_order_relaxed);
+        return n;
+    }
+    const int stored = std::min(n, MAX_PARALLEL_TASKS);
+    s_threadCount.store(stored, std::memory_order_relaxed);
+    return stored;
+}
+
+int GetThreadCountUpTo(int n)
+{
+    const int count = GetThreadCount();
+    return (n > 0 && n < count) ? n : count;
+}
+
+int GetThreadCountFor(int n)
+{
+    return std::max(std::min(n, GetThreadCount()), 1);
+}
+
+int GetThreadCountForMinShare(int total, int minShare)
+{
+    if (total <= minShare)
+        return 1;
+    int workers = GetThreadCount();
+    for (;;) {
+        const int64_t share = (static_cast<int64_t>(total) + workers - 1) / workers;
+        if (share >= minShare)
+            return workers;
+        workers /= 2;
+        if (workers <= 1)
+            return 1;
+    }
+}
+
+} // namespace vask
+
+#if defined(__SANITIZE_THREAD__)
+#define VASK_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VASK_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef VASK_THREAD_SANITIZER
+// Qt's thread pool keeps its task queue and thread lists under futex-based locks inside an
+// uninstrumented library, which the race checker cannot see. These entries silence reports
+// about that bookkeeping only; the work items are ordered by the hand-over above.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:QThreadPoolPrivate::enqueueTask\n"
+           "race:QListData::realloc_grow\n"
+           "race:QListData::detach_grow\n"
+           "race:QListData::append\n";
+}
+#endif

@@ -1,0 +1,215 @@
+#include "_manga/core/profiling.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/timing.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace vask {
+
+namespace {
+
+int NowMs()
+{
+    return static_cast<int>(static_cast<uint32_t>(GetTimeMs()));
+}
+
+// Milliseconds since start, right across a wrap of the 32-bit clock value.
+int ElapsedSince(int startMs)
+{
+    return static_cast<int>(ElapsedMs(static_cast<uint32_t>(startMs), static_cast<uint32_t>(NowMs())));
+}
+
+// Totals wrap around like the 32-bit clock instead of overflowing.
+int AddWrapping(int total, int amount)
+{
+    return static_cast<int>(static_cast<uint32_t>(total) + static_cast<uint32_t>(amount));
+}
+
+CProfileTimer g_profileTimer;
+CThreadProfileTimer g_threadProfileTimer;
+
+class CTraceLog {
+public:
+    bool Open(const WString& path)
+    {
+        m_file.Close();
+        m_steps.clear();
+        m_open = m_file.OpenWrite(path);
+        return m_open;
+    }
+
+    void WriteLine(const std::string& text)
+    {
+        if (!m_open)
+            return;
+        const std::string line = text + "\n";
+        m_file.Write(line.data(), static_cast<int>(line.size()));
+        std::fflush(m_file.GetHandle());
+    }
+
+    void Begin(const std::string& name)
+    {
+        if (!m_open)
+            return;
+        WriteLine(Indent() + "Begin: " + name);
+        m_steps.push_back(name);
+    }
+
+    void End()
+    {
+        if (!m_open || m_steps.empty())
+            return;
+        const std::string name = m_steps.back();
+        m_steps.pop_back();
+        WriteLine(Indent() + "End: " + name);
+    }
+
+private:
+    std::string Indent() const { return std::string(2 * m_steps.size(), ' '); }
+
+    CFile m_file;
+    bool m_open = false;
+    std::vector<std::string> m_steps;
+};
+
+CTraceLog g_traceLog;
+
+} // namespace
+
+bool CProfileTimer::IsActiveSlot(int slot) const
+{
+    return m_enabled != 0 && slot >= 0 && slot < kSlotCount;
+}
+
+void CProfileTimer::Start(int slot)
+{
+    if (!IsActiveSlot(slot))
+        return;
+    m_startMs[slot] = NowMs();
+    m_startTicks[slot] = GetPerfCounter();
+}
+
+void CProfileTimer::Stop(int slot)
+{
+    if (!IsActiveSlot(slot))
+        return;
+    m_totalMs[slot] = AddWrapping(m_totalMs[slot], ElapsedSince(m_startMs[slot]));
+    m_totalTicks[slot] += GetPerfCounter() - m_startTicks[slot];
+}
+
+void CProfileTimer::Count(int slot)
+{
+    if (!IsActiveSlot(slot))
+        return;
+    m_totalMs[slot] = AddWrapping(m_totalMs[slot], 1);
+    m_totalTicks[slot] += 1;
+}
+
+int CProfileTimer::GetTime(int slot) const
+{
+    return slot >= 0 && slot < kSlotCount ? m_totalMs[slot] : 0;
+}
+
+uint64_t CProfileTimer::GetTicks(int slot) const
+{
+    return slot >= 0 && slot < kSlotCount ? m_totalTicks[slot] : 0;
+}
+
+void CProfileTimer::ResetAll()
+{
+    ResetRange(0, kSlotCount - 1);
+}
+
+void CProfileTimer::ResetRange(int first, int last)
+{
+    for (int slot = first; slot <= last; ++slot) {
+        m_totalMs[slot] = 0;
+        m_totalTicks[slot] = 0;
+    }
+}
+
+bool CThreadProfileTimer::FindCell(int thread, int slot, int& row) const
+{
+    if (m_enabled == 0 || slot < 0 || slot >= kSlotCount || thread >= kThreadCount)
+        return false;
+    row = thread < 0 ? 0 : thread;
+    return true;
+}
+
+void CThreadProfileTimer::Start(int thread, int slot)
+{
+    int row = 0;
+    if (!FindCell(thread, slot, row))
+        return;
+    m_startMs[row][slot] = NowMs();
+    m_startTicks[row][slot] = GetPerfCounter();
+}
+
+void CThreadProfileTimer::Stop(int thread, int slot)
+{
+    int row = 0;
+    if (!FindCell(thread, slot, row))
+        return;
+    m_totalMs[row][slot] = AddWrapping(m_totalMs[row][slot], ElapsedSince(m_startMs[row][slot]));
+    m_totalTicks[row][slot] += GetPerfCounter() - m_startTicks[row][slot];
+}
+
+int CThreadProfileTimer::GetTime(int slot) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return 0;
+    int total = 0;
+    for (int row = 0; row < kThreadCount; ++row)
+        total = AddWrapping(total, m_totalMs[row][slot]);
+    return total;
+}
+
+void CThreadProfileTimer::ResetColumn(int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    for (int row = 0; row < kThreadCount; ++row) {
+        m_totalMs[row][slot] = 0;
+        m_totalTicks[row][slot] = 0;
+    }
+}
+
+void CThreadProfileTimer::ResetAll()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ResetColumn(slot);
+}
+
+CProfileTimer& GetProfileTimer()
+{
+    return g_profileTimer;
+}
+
+CThreadProfileTimer& GetThreadProfileTimer()
+{
+    return g_threadProfileTimer;
+}
+
+bool OpenTraceLog(const WString& path)
+{
+    return g_traceLog.Open(path);
+}
+
+void WriteTraceLog(const std::string& text)
+{
+    g_traceLog.WriteLine(text);
+}
+
+void TraceBegin(const std::string& name)
+{
+    g_traceLog.Begin(name);
+}
+
+void TraceEnd()
+{
+    g_traceLog.End();
+}
+
+} // namespace vask

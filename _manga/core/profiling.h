@@ -1,0 +1,112 @@
+// Process-wide profiling timers that stay silent until a debug or benchmark
+// window switches them on, and the start-up trace log.
+#pragma once
+
+#include "_manga/core/wstring.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vask {
+
+// 91 measuring slots, each adding up milliseconds and fine counter ticks (or,
+// with Count, events). Slots outside 0..90 are ignored and read as 0. Not
+// locked: a slot belongs to the thread that runs the measured operation.
+class CProfileTimer {
+public:
+    static constexpr int kSlotCount = 91;
+
+    // Constant-initialised, so the global table is ready before any code runs.
+    constexpr CProfileTimer()
+        : m_enabled(0), m_startMs{}, m_totalMs{}, m_startTicks{}, m_totalTicks{}
+    {
+    }
+
+    bool IsEnabled() const { return m_enabled != 0; }
+    void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+
+    void Start(int slot);
+    // Adds the time since the slot's last Start.
+    void Stop(int slot);
+    // Adds 1 to both totals.
+    void Count(int slot);
+
+    int GetTime(int slot) const;
+    uint64_t GetTicks(int slot) const;
+
+    void ResetAll();
+    // The groups that one report prints and resets together.
+    void ResetGroup0() { ResetRange(0, 10); }
+    void ResetGroup1() { ResetRange(11, 15); }
+    void ResetGroup2() { ResetRange(16, 22); }
+    void ResetGroup3() { ResetRange(23, 33); }
+    void ResetGroup4() { ResetRange(34, 38); }
+    void ResetGroup5() { ResetRange(39, 40); }
+    void ResetGroup6() { ResetRange(41, 43); }
+    void ResetGroup7() { ResetRange(44, 52); }
+    void ResetGroup8() { ResetRange(53, 59); }
+    void ResetGroup9() { ResetRange(60, 65); }
+    void ResetGroup10() { ResetRange(66, 68); }
+    void ResetGroup11() { ResetRange(69, 74); }
+    void ResetGroup12() { ResetRange(75, 80); }
+    void ResetGroup13() { ResetRange(81, 86); }
+    void ResetGroup14() { ResetRange(87, 90); }
+
+private:
+    bool IsActiveSlot(int slot) const;
+    void ResetRange(int first, int last);
+
+    int m_enabled;
+    int m_startMs[kSlotCount];
+    int m_totalMs[kSlotCount];
+    uint64_t m_startTicks[kSlotCount];
+    uint64_t m_totalTicks[kSlotCount];
+};
+
+// 9 measuring slots for each of the 16 worker slots of the parallel-for; each
+// task uses only its own row, so no lock is needed. Thread -1 (the calling
+// thread) uses row 0; other threads outside 0..15 are ignored.
+class CThreadProfileTimer {
+public:
+    static constexpr int kThreadCount = 16;
+    static constexpr int kSlotCount = 9;
+
+    constexpr CThreadProfileTimer()
+        : m_enabled(0), m_startMs{}, m_totalMs{}, m_startTicks{}, m_totalTicks{}
+    {
+    }
+
+    void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+
+    void Start(int thread, int slot);
+    void Stop(int thread, int slot);
+    // The milliseconds of the slot summed over all threads.
+    int GetTime(int slot) const;
+
+    void ResetColumn(int slot);
+    void ResetAll();
+
+private:
+    bool FindCell(int thread, int slot, int& row) const;
+
+    int m_enabled;
+    int m_startMs[kThreadCount][kSlotCount];
+    int m_totalMs[kThreadCount][kSlotCount];
+    uint64_t m_startTicks[kThreadCount][kSlotCount];
+    uint64_t m_totalTicks[kThreadCount][kSlotCount];
+};
+
+CProfileTimer& GetProfileTimer();
+CThreadProfileTimer& GetThreadProfileTimer();
+
+// The start-up trace: a text file of indented "Begin: " and "End: " lines
+// around each step. Until it is opened every trace call writes nothing. GUI
+// thread only.
+bool OpenTraceLog(const WString& path);
+// The text and a line feed, flushed at once.
+void WriteTraceLog(const std::string& text);
+void TraceBegin(const std::string& name);
+// Closes the newest open step.
+void TraceEnd();
+
+} // namespace vask

@@ -1,0 +1,207 @@
+#include "_manga/core/rect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+
+namespace vask {
+
+namespace {
+
+// Spans [lo1, hi1] of this rectangle and [lo2, hi2] of the other, ends sorted.
+bool SpansOverlap(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
+{
+    const int32_t lo1 = std::min(a0, a1), hi1 = std::max(a0, a1);
+    const int32_t lo2 = std::min(b0, b1), hi2 = std::max(b0, b1);
+    if (lo1 == lo2 && hi1 == hi2)
+        return true;
+    return (lo2 > lo1 && lo2 < hi1) || (hi2 > lo1 && hi2 < hi1);
+}
+
+// Truncation towards zero; a value without an int meaning (NaN, overflow) gives 0.
+int32_t TruncToInt(long double v)
+{
+    if (!(v > static_cast<long double>(INT_MIN) - 1 && v < static_cast<long double>(INT_MAX) + 1))
+        return 0;
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
+bool TRect::Contains(int32_t px, int32_t py) const
+{
+    return px >= x && px < x + w && py >= y && py < y + h;
+}
+
+bool TRect::ContainsRect(const TRect& r) const
+{
+    return r.x >= x && r.y >= y && x + w >= r.x + r.w && y + h >= r.y + r.h;
+}
+
+bool TRect::Touches(const TRect& r) const
+{
+    if (y == r.y + r.h && SpansOverlap(x, x + w, r.x, r.x + r.w))
+        return true;
+    if (y + h == r.y && SpansOverlap(x, x + w, r.x, r.x + r.w))
+        return true;
+    if (x == r.x + r.w && SpansOverlap(y, y + h, r.y, r.y + r.h))
+        return true;
+    return x + w == r.x && SpansOverlap(y, y + h, r.y, r.y + r.h);
+}
+
+int32_t TRect::GetArea() const
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(w) * static_cast<uint32_t>(h));
+}
+
+void TRect::Inflate(int32_t dx, int32_t dy)
+{
+    if (IsEmpty())
+        return;
+    x -= dx;
+    y -= dy;
+    w += 2 * dx;
+    h += 2 * dy;
+}
+
+void TRect::Include(const TRect& r)
+{
+    if (r.IsEmpty())
+        return;
+    if (IsEmpty()) {
+        *this = r;
+        return;
+    }
+    if (r.x < x) {
+        w += x - r.x;
+        x = r.x;
+    }
+    if (r.y < y) {
+        h += y - r.y;
+        y = r.y;
+    }
+    if (x + w < r.x + r.w)
+        w = r.x + r.w - x;
+    if (y + h < r.y + r.h)
+        h = r.y + r.h - y;
+}
+
+void TRect::SetIntersect(const TRect& a, const TRect& b)
+{
+    const int32_t left = std::max(a.x, b.x);
+    const int32_t top = std::max(a.y, b.y);
+    const int32_t width = std::min(a.x + a.w, b.x + b.w) - left;
+    const int32_t height = std::min(a.y + a.h, b.y + b.h) - top;
+    if (width <= 0 || height <= 0)
+        Clear();
+    else
+        Set(left, top, width, height);
+}
+
+void TRect::SetClippedToSize(const TRect& r, int32_t w_, int32_t h_)
+{
+    SetIntersect(r, TRect(w_, h_));
+}
+
+void TRect::AlignOut(int32_t gx, int32_t gy)
+{
+    if (IsEmpty())
+        return;
+    const int32_t alignedX = FloorToMultiple(x, gx);
+    const int32_t alignedY = FloorToMultiple(y, gy);
+    w = CeilToMultiple(w + (x - alignedX), gx);
+    h = CeilToMultiple(h + (y - alignedY), gy);
+    x = alignedX;
+    y = alignedY;
+}
+
+void TRect::Scale(int32_t n)
+{
+    x *= n;
+    y *= n;
+    w *= n;
+    h *= n;
+}
+
+void TRect::Divide(int32_t n)
+{
+    x /= n;
+    y /= n;
+    w /= n;
+    h /= n;
+}
+
+void TRect::ToCells(int32_t n)
+{
+    AlignOut(n, n);
+    Divide(n);
+}
+
+TRect GetIntersectRect(const TRect& a, const TRect& b)
+{
+    TRect r;
+    r.SetIntersect(a, b);
+    return r;
+}
+
+void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h)
+{
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+}
+
+void FitAspectSize(int32_t boxW, int32_t boxH, int32_t w, int32_t h, TRect& out)
+{
+    const long double aspect = h == 0 ? 1.0L : static_cast<long double>(w) / h;
+    const long double boxAspect = boxH == 0 ? 1.0L : static_cast<long double>(boxW) / boxH;
+    if (boxAspect > aspect)
+        out.Set(0, 0, TruncToInt(boxH * aspect), boxH);
+    else
+        out.Set(0, 0, boxW, TruncToInt(boxW / aspect));
+}
+
+TRect GetFitAspectRect(int32_t boxW, int32_t boxH, int32_t w, int32_t h)
+{
+    TRect r;
+    FitAspectSize(boxW, boxH, w, h, r);
+    return r;
+}
+
+void GetRotatedBoundsSize(const TRect& r, double angle, double& outW, double& outH)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double hw = r.w / 2.0;
+    const double hh = r.h / 2.0;
+    const double corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    double maxX = 0;
+    double maxY = 0;
+    for (const auto& p : corners) {
+        maxX = std::max(maxX, std::fabs(p[0] * c - p[1] * s));
+        maxY = std::max(maxY, std::fabs(p[0] * s + p[1] * c));
+    }
+    outW = 2 * maxX;
+    outH = 2 * maxY;
+}
+
+int32_t FloorToMultiple(int32_t a, int32_t b)
+{
+    if (a > 0 || a % b == 0)
+        return b * (a / b);
+    return b * (a / b) - b;
+}
+
+int32_t CeilToMultiple(int32_t a, int32_t b)
+{
+    if (a % b == 0)
+        return a;
+    return b * (a / b + 1);
+}
+
+} // namespace vask

@@ -1,0 +1,30 @@
+// Walking TinyXml trees the way every format reader does: count the child
+// elements of one name, fetch the i-th of them, read attributes as text.
+// Element names compare exactly; text, comments and declarations are skipped.
+// A null node or element is accepted and reads as empty.
+#pragma once
+
+#include <string>
+
+#include "_manga/core/wstring.h"
+
+class TiXmlElement;
+class TiXmlNode;
+
+namespace vask {
+
+int XmlCountChildren(const TiXmlNode* node, const char* name);
+// The index-th child element of that name (0-based), or null.
+TiXmlElement* XmlGetChild(const TiXmlNode* node, const char* name, int index);
+TiXmlElement* XmlGetLastChild(const TiXmlNode* node, const char* name);
+// The first child element of that name whose attribute equals value byte for byte.
+TiXmlElement* XmlFindChildByAttr(const TiXmlNode* node, const char* name, const char* attribute,
+                                 const std::string& value);
+
+// The attribute's value; empty when it is absent.
+std::string XmlGetAttr(const TiXmlElement* element, const char* attribute);
+WString XmlGetAttrW(const TiXmlElement* element, const char* attribute);
+// Adds or replaces the attribute with the UTF-8 form of value, cut at its first 0.
+void XmlSetAttrW(TiXmlElement* element, const char* attribute, const WString& value);
+
+} // namespace vask

@@ -1,0 +1,125 @@
+#include "_manga/image/image.h"
+
+#include "_manga/image/blit_clip.h"
+#include "_manga/core/maths.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace vask {
+
+namespace {
+
+// Written from worker threads that allocate tiles and row buffers.
+std::atomic<bool> g_imageAllocFailed{false};
+std::atomic<TImageAllocator> g_imageAllocator{nullptr};
+
+void NoteImageAllocFailure()
+{
+    g_imageAllocFailed.store(true, std::memory_order_relaxed);
+}
+
+// Stride and byte count of a w x h image; false when they do not fit (the
+// stride is a signed 32-bit field).
+bool GetImageBytes(int32_t w, int32_t h, int32_t bitsPerPixel, size_t& stride, size_t& bytes)
+{
+    stride = (static_cast<size_t>(w) * static_cast<size_t>(bitsPerPixel) + 7) / 8;
+    if (stride > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    return !__builtin_mul_overflow(stride, static_cast<size_t>(h), &bytes);
+}
+
+} // namespace
+
+void* ImageMalloc(size_t size)
+{
+    const TImageAllocator allocator = g_imageAllocator.load(std::memory_order_relaxed);
+    void* block = allocator != nullptr ? allocator(size) : std::malloc(size);
+    if (block == nullptr)
+        NoteImageAllocFailure();
+    return block;
+}
+
+bool ImageAllocFailed()
+{
+    return g_imageAllocFailed.load(std::memory_order_relaxed);
+}
+
+void SetImageAllocator(TImageAllocator allocator)
+{
+    g_imageAllocator.store(allocator, std::memory_order_relaxed);
+}
+
+void ClampToPositiveSize(int32_t& w, int32_t& h)
+{
+    if (w <= 0)
+        w = 1;
+    if (h <= 0)
+        h = 1;
+}
+
+CImageBase::CImageBase()
+    : m_width(0), m_height(0), m_stride(0), m_isPow2(false), m_pixels(nullptr), m_inlinePixel{}
+{
+}
+
+void CImageBase::SetGeometry(int32_t w, int32_t h, int32_t bitsPerPixel)
+{
+    size_t stride = 0;
+    size_t bytes = 0;
+    GetImageBytes(w, h, bitsPerPixel, stride, bytes);
+    m_width = w;
+    m_height = h;
+    m_stride = static_cast<int32_t>(stride);
+    m_isPow2 = IsPowerOfTwo(static_cast<uint32_t>(w)) && IsPowerOfTwo(static_cast<uint32_t>(h));
+}
+
+bool CImageBase::IntersectsRect(int32_t x, int32_t y, int32_t w, int32_t h) const
+{
+    TRect rect(x, y, w, h);
+    return ClipRectToSize(m_width, m_height, rect);
+}
+
+void CImageBase::FreePixels()
+{
+    if (m_pixels != m_inlinePixel)
+        std::free(m_pixels);
+    m_pixels = nullptr;
+}
+
+bool CImageBase::AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel)
+{
+    size_t stride = 0;
+    size_t bytes = 0;
+    void* block = nullptr;
+    if (GetImageBytes(w, h, bitsPerPixel, stride, bytes))
+        block = ImageMalloc(bytes);
+    else
+        NoteImageAllocFailure();
+    if (block == nullptr) {
+        m_pixels = m_inlinePixel;
+        SetGeometry(1, 1, bitsPerPixel);
+        return false;
+    }
+    m_pixels = static_cast<uint8_t*>(block);
+    SetGeometry(w, h, bitsPerPixel);
+    return true;
+}
+
+void CImageBase::CopyPixelsFrom(const CImageBase& src)
+{
+    if (m_width == src.m_width && m_height == src.m_height && m_stride == src.m_stride)
+        std::memcpy(m_pixels, src.m_pixels, static_cast<size_t>(m_stride) * static_cast<size_t>(m_height));
+}
+
+uint8_t* CImageBase::CheckedAddress(int32_t x, int32_t y, int32_t bitsPerPixel) const
+{
+    if (m_pixels == nullptr || !IsInside(x, y))
+        return nullptr;
+    return m_pixels + static_cast<size_t>(y) * static_cast<size_t>(m_stride) +
+           ((static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel)) >> 3);
+}
+
+} // namespace vask

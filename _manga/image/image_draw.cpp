@@ -1,0 +1,516 @@
+// CImage32 drawing helpers and whole-image operations. Row-wise operations
+// take one row pointer per row; whole-image ones walk width x height pixels
+// from pixel (0, 0) as one run, which display images allow too.
+#include "_manga/image/image_draw.h"
+
+#include "_manga/pixel/blend.h"
+#include "_manga/image/blit_clip.h"
+#include "_manga/core/maths.h"
+#include "_manga/pixel/pixel_math.h"
+#include "_manga/pixel/paint_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vask {
+
+namespace {
+
+uint32_t AlphaOf(uint32_t v)
+{
+    return v >> 24;
+}
+
+uint32_t Channel(uint32_t v, int shift)
+{
+    return (v >> shift) & 0xFFu;
+}
+
+TPaintContext32 NormalContext(TPixel32 c, uint32_t o)
+{
+    TPaintContext32 ctx;
+    ctx.m_op = PAINT_NORMAL;
+    ctx.m_color = c;
+    ctx.m_opacity = static_cast<uint8_t>(o);
+    return ctx;
+}
+
+// The whole part of v is trunc(v); the fraction keeps v's sign.
+double FracTowardZero(double v)
+{
+    return v - std::trunc(v);
+}
+
+// trunc(fraction x 255) as a coverage weight.
+int32_t CoverageWeight(double fraction)
+{
+    return static_cast<int32_t>(fraction * 255);
+}
+
+// o x weight / 255 with the weight brought into 0..255: an end above the
+// image has a negative fraction, which would give a weight above full.
+uint32_t ScaleByWeight(uint32_t o, int32_t weight)
+{
+    return o * static_cast<uint32_t>(std::min(std::max(weight, 0), 255)) / 255;
+}
+
+// A double column brought into [-1, width] before truncation, which keeps
+// every result of the clipped run and avoids out-of-range conversions.
+int32_t TruncColumn(double x, int32_t width)
+{
+    return static_cast<int32_t>(std::min(std::max(x, -1.0), static_cast<double>(width)));
+}
+
+// ---- checkerboards ----
+
+struct TChecker {
+    TPixel32 c1;
+    TPixel32 c2;
+    int32_t period;
+    int32_t ox;
+    int32_t oy;
+
+    bool FirstHalf(int32_t v, int32_t origin) const { return ((v - origin) & (period - 1)) < period / 2; }
+};
+
+bool MakeChecker(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY, TChecker& out)
+{
+    if (period <= 0)
+        return false;
+    out = TChecker{c1, c2, period, PositiveMod(offX, period), PositiveMod(offY, period)};
+    return true;
+}
+
+// Calls apply(pixel, checker colour) for every pixel of the clipped rectangle.
+template <class TApply>
+bool ForCheckerRect(CImage32& image, int32_t x, int32_t y, int32_t w, int32_t h, const TChecker& checker,
+                    TApply apply)
+{
+    TRect r(x, y, w, h);
+    if (!ClipRectToSize(image.m_width, image.m_height, r))
+        return false;
+    for (int32_t row = r.y; row < r.y + r.h; ++row) {
+        TPixel32* p = image.RowPtr(-1, row);
+        if (p == nullptr)
+            continue;
+        const bool rowFirst = checker.FirstHalf(row, checker.oy);
+        for (int32_t col = r.x; col < r.x + r.w; ++col)
+            apply(p[col], rowFirst != checker.FirstHalf(col, checker.ox) ? checker.c2 : checker.c1);
+    }
+    return true;
+}
+
+void SetColour(TPixel32& d, TPixel32 c)
+{
+    d = c;
+}
+
+void SetColourKeepAlpha(TPixel32& d, TPixel32 c)
+{
+    d.m_v = (d.m_v & 0xFF000000u) | (c.m_v & 0x00FFFFFFu);
+}
+
+// Composites a non-opaque pixel over the background colour b.
+void FlattenPixel(TPixel32& d, TPixel32 b)
+{
+    const uint32_t a = AlphaOf(d.m_v);
+    if (a == 255)
+        return;
+    if (a == 0) {
+        d = b;
+        return;
+    }
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= Div255(Channel(d.m_v, shift) * a + Channel(b.m_v, shift) * (255 - a)) << shift;
+    d.m_v = out;
+}
+
+// ---- per-pixel operations ----
+
+typedef void (*TPixelOp)(TPixel32& d, uint32_t v);
+
+void OpAnd(TPixel32& d, uint32_t v) { d.m_v &= v; }
+void OpOr(TPixel32& d, uint32_t v) { d.m_v |= v; }
+void OpXor(TPixel32& d, uint32_t v) { d.m_v ^= v; }
+void OpNot(TPixel32& d, uint32_t) { d.m_v = ~d.m_v; }
+
+void OpAlphaBit(TPixel32& d, uint32_t)
+{
+    d.m_v = (d.m_v & 0x00FFFFFFu) | ((AlphaOf(d.m_v) >> 7) << 24);
+}
+
+void OpOverColour(TPixel32& d, uint32_t v)
+{
+    uint32_t t = v;
+    BlendNormalProtect32(t, d.m_v, 255);
+    d.m_v = t;
+}
+
+void OpAlphaFromDarkness(TPixel32& d, uint32_t v)
+{
+    const uint32_t alpha = ((255 - GetLuminance(d)) * (AlphaOf(d.m_v) + 1)) >> 8;
+    d.m_v = (v & 0x00FFFFFFu) | (alpha << 24);
+}
+
+void OpGrey(TPixel32& d, uint32_t)
+{
+    const uint32_t l = GetLuminance(d);
+    d.m_v = (d.m_v & 0xFF000000u) | (l << 16) | (l << 8) | l;
+}
+
+void OpAlphaFromMean(TPixel32& d, uint32_t v)
+{
+    const uint32_t mean = (Channel(d.m_v, 0) + Channel(d.m_v, 8) + Channel(d.m_v, 16)) / 3;
+    d.m_v = (v & 0x00FFFFFFu) | ((255 - mean) << 24);
+}
+
+TPixelOp GetPixelOp(int32_t kind)
+{
+    static const TPixelOp kOps[] = {OpAnd,        OpOr,  OpXor, OpNot, OpAlphaBit, OpOverColour, OpAlphaFromDarkness,
+                                    OpGrey, OpAlphaFromMean};
+    if (kind < 0 || kind >= static_cast<int32_t>(sizeof(kOps) / sizeof(kOps[0])))
+        return nullptr;
+    return kOps[kind];
+}
+
+void PremultiplyPixel(TPixel32& d)
+{
+    const uint32_t a = AlphaOf(d.m_v);
+    if (a == 0 || a == 255)
+        return;
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (Channel(d.m_v, shift) * a / 255) << shift;
+    d.m_v = out;
+}
+
+// Extended precision, as the division by alpha / 255 was specified in.
+void UnpremultiplyPixel(TPixel32& d)
+{
+    const uint32_t a = AlphaOf(d.m_v);
+    if (a == 0 || a == 255)
+        return;
+    const long double f = static_cast<long double>(a) / 255.0L;
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const long double c = static_cast<long double>(Channel(d.m_v, shift)) / f;
+        out |= std::min<uint32_t>(255, static_cast<uint32_t>(c)) << shift;
+    }
+    d.m_v = out;
+}
+
+} // namespace
+
+// ---- runs and discs ----
+
+bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel32 c, uint32_t o)
+{
+    TPixel32* row = RowPtr(-1, y);
+    if (row == nullptr)
+        return false;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (x1 < 0 || x0 >= m_width)
+        return false;
+    const int32_t first = std::max(x0, 0);
+    const int32_t last = std::min(x1, m_width - 1);
+    FillSpan32(NormalContext(c, o), row, first, last - first + 1);
+    return true;
+}
+
+bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o)
+{
+    if (x < 0 || x >= m_width)
+        return false;
+    if (y1 < y0)
+        std::swap(y0, y1);
+    if (y1 < 0 || y0 >= m_height)
+        return false;
+    const int32_t last = std::min(y1, m_height - 1);
+    for (int32_t i = std::max(y0, 0); i <= last; ++i) {
+        TPixel32* d = At(x, i);
+        if (AlphaOf(d->m_v) == 255)
+            BlendNormalProtect32(d->m_v, c.m_v, o);
+        else
+            BlendNormal32(d->m_v, c.m_v, o);
+    }
+    return true;
+}
+
+bool CImage32::BlendHLineAA(double x0, double x1, int32_t y, TPixel32 c, uint32_t o)
+{
+    TPixel32* row = RowPtr(-1, y);
+    if (row == nullptr)
+        return false;
+    FillSpanAA32(NormalContext(c, o), row, m_width, x0, x1);
+    return true;
+}
+
+bool CImage32::BlendVLineAA(int32_t x, double y0, double y1, TPixel32 c, uint32_t o)
+{
+    if (x < 0 || x >= m_width)
+        return false;
+    if (y1 < y0)
+        std::swap(y0, y1);
+    // Negated so that NaN ends paint nothing.
+    if (!(y1 >= 0) || !(y0 < m_height))
+        return false;
+    const double f = std::trunc(y0);
+    const double g = std::trunc(y1);
+    const int32_t first = static_cast<int32_t>(std::max(f, 0.0));
+    const int32_t last = static_cast<int32_t>(std::min(g, static_cast<double>(m_height - 1)));
+    if (first == last) {
+        BlendPixel(x, last, c, ScaleByWeight(o, CoverageWeight(FracTowardZero(y1) - FracTowardZero(y0))));
+        return true;
+    }
+    for (int32_t i = first; i <= last; ++i) {
+        uint32_t weight = o;
+        if (i == f)
+            weight = ScaleByWeight(o, 255 - CoverageWeight(FracTowardZero(y0)));
+        else if (i == g)
+            weight = ScaleByWeight(o, CoverageWeight(FracTowardZero(y1)));
+        BlendPixel(x, i, c, weight);
+    }
+    return true;
+}
+
+bool CImage32::BlendDisc(double cx, double cy, double r, TPixel32 c, uint32_t o, bool aa)
+{
+    // Negated so that NaN arguments paint nothing.
+    if (!(r > 0) || !(cx + r >= 0) || !(cy + r >= 0) || !(cx - r <= m_width) || !(cy - r <= m_height))
+        return false;
+    const int32_t first = static_cast<int32_t>(std::max(cy - r, 0.0));
+    const int32_t last = static_cast<int32_t>(std::min(cy + r, static_cast<double>(m_height - 1)));
+    for (int32_t i = first; i <= last; ++i) {
+        const double t = r * r - (i - cy) * (i - cy);
+        if (!(t > 0))
+            continue;
+        const double half = std::sqrt(t);
+        if (aa)
+            BlendHLineAA(cx - half, cx + half, i, c, o);
+        else
+            BlendHLine(TruncColumn(cx - half, m_width), TruncColumn(cx + half, m_width), i, c, o);
+    }
+    return true;
+}
+
+void CImage32::FillGradientV(TPixel32 top, TPixel32 bottom)
+{
+    for (int32_t i = 0; i < m_height; ++i) {
+        uint32_t v = top.m_v;
+        BlendNormalProtect32(v, bottom.m_v, static_cast<uint32_t>(static_cast<int64_t>(i) * 255 / m_height));
+        TPixel32* row = RowPtr(-1, i);
+        if (row != nullptr)
+            std::fill(row, row + m_width, TPixel32{v});
+    }
+}
+
+// ---- checkerboards and flattening ----
+
+bool CImage32::FillCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c1, TPixel32 c2,
+                               int32_t period, int32_t offX, int32_t offY)
+{
+    TChecker checker;
+    return MakeChecker(c1, c2, period, offX, offY, checker) && ForCheckerRect(*this, x, y, w, h, checker, SetColour);
+}
+
+bool CImage32::FillChecker(TPixel32 c1, TPixel32 c2, int32_t period)
+{
+    return FillCheckerRect(0, 0, m_width, m_height, c1, c2, period, 0, 0);
+}
+
+bool CImage32::FillCheckerShifted(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY)
+{
+    return FillCheckerRect(0, 0, m_width, m_height, c1, c2, period, offX, offY);
+}
+
+bool CImage32::FillCheckerRectKeepAlpha(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c1, TPixel32 c2,
+                                        int32_t period, int32_t offX, int32_t offY)
+{
+    TChecker checker;
+    return MakeChecker(c1, c2, period, offX, offY, checker) &&
+           ForCheckerRect(*this, x, y, w, h, checker, SetColourKeepAlpha);
+}
+
+bool CImage32::FillCheckerKeepAlpha(TPixel32 c1, TPixel32 c2, int32_t period)
+{
+    return FillCheckerRectKeepAlpha(0, 0, m_width, m_height, c1, c2, period, 0, 0);
+}
+
+bool CImage32::FillCheckerShiftedKeepAlpha(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY)
+{
+    return FillCheckerRectKeepAlpha(0, 0, m_width, m_height, c1, c2, period, offX, offY);
+}
+
+bool CImage32::FlattenOnColorRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 bg)
+{
+    // A solid background is a checkerboard of one colour.
+    TChecker checker;
+    MakeChecker(bg, bg, 2, 0, 0, checker);
+    return ForCheckerRect(*this, x, y, w, h, checker, FlattenPixel);
+}
+
+bool CImage32::FlattenOnColor(TPixel32 bg)
+{
+    return FlattenOnColorRect(0, 0, m_width, m_height, bg);
+}
+
+bool CImage32::FlattenOnCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c1, TPixel32 c2,
+                                    int32_t period, int32_t offX, int32_t offY)
+{
+    TChecker checker;
+    return MakeChecker(c1, c2, period, offX, offY, checker) &&
+           ForCheckerRect(*this, x, y, w, h, checker, FlattenPixel);
+}
+
+bool CImage32::FlattenOnChecker(TPixel32 c1, TPixel32 c2, int32_t period)
+{
+    return FlattenOnCheckerRect(0, 0, m_width, m_height, c1, c2, period, 0, 0);
+}
+
+bool CImage32::FlattenOnCheckerShifted(TPixel32 c1, TPixel32 c2, int32_t period, int32_t offX, int32_t offY)
+{
+    return FlattenOnCheckerRect(0, 0, m_width, m_height, c1, c2, period, offX, offY);
+}
+
+// ---- per-pixel operations ----
+
+bool CImage32::PixelOperationRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint32_t v)
+{
+    TRect r(x, y, w, h);
+    if (!ClipRectToSize(m_width, m_height, r))
+        return false;
+    const TPixelOp op = GetPixelOp(kind);
+    if (op == nullptr)
+        return true;
+    for (int32_t row = r.y; row < r.y + r.h; ++row) {
+        TPixel32* p = RowPtr(-1, row);
+        for (int32_t col = r.x; p != nullptr && col < r.x + r.w; ++col)
+            op(p[col], v);
+    }
+    return true;
+}
+
+void CImage32::PixelOperation(int32_t kind, uint32_t v)
+{
+    const TPixelOp op = GetPixelOp(kind);
+    if (op == nullptr)
+        return;
+    TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i)
+        op(p[i], v);
+}
+
+void CImage32::Premultiply()
+{
+    TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i)
+        PremultiplyPixel(p[i]);
+}
+
+void CImage32::Unpremultiply()
+{
+    TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i)
+        UnpremultiplyPixel(p[i]);
+}
+
+void CImage32::FlipHorizontal()
+{
+    for (int32_t y = 0; y < m_height; ++y) {
+        TPixel32* row = RowPtr(-1, y);
+        if (row != nullptr)
+            std::reverse(row, row + m_width);
+    }
+}
+
+void CImage32::FlipVertical()
+{
+    for (int32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+        TPixel32* a = RowPtr(-1, top);
+        TPixel32* b = RowPtr(-1, bottom);
+        if (a != nullptr && b != nullptr)
+            std::swap_ranges(a, a + m_width, b);
+    }
+}
+
+// ---- tests ----
+
+bool CImage32::IsTransparent() const
+{
+    const TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i) {
+        if (AlphaOf(p[i].m_v) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool CImage32::HasNonOpaquePixel() const
+{
+    const TPixel32* p = At(0, 0);
+    const size_t n = GetPixelCount();
+    for (size_t i = 0; i < n; ++i) {
+        if (AlphaOf(p[i].m_v) != 255)
+            return true;
+    }
+    return false;
+}
+
+bool CImage32::Equals(const CImage32& other) const
+{
+    if (m_width != other.m_width || m_height != other.m_height)
+        return false;
+    const TPixel32* a = At(0, 0);
+    const TPixel32* b = other.At(0, 0);
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::memcmp(a, b, GetPixelCount() * sizeof(TPixel32)) == 0;
+}
+
+TRect GetDiffRect(const CImage32& a, const CImage32& b)
+{
+    if (a.m_width != b.m_width || a.m_height != b.m_height)
+        return TRect(0, 0, a.m_width, a.m_height);
+    TRect diff;
+    for (int32_t y = 0; y < a.m_height; ++y) {
+        const TPixel32* ra = a.RowPtrConst(0, y, a.m_width);
+        const TPixel32* rb = b.RowPtrConst(0, y, b.m_width);
+        if (ra == nullptr || rb == nullptr)
+            continue;
+        int32_t first = 0;
+        while (first < a.m_width && ra[first].m_v == rb[first].m_v)
+            ++first;
+        if (first == a.m_width)
+            continue;
+        int32_t last = a.m_width - 1;
+        while (ra[last].m_v == rb[last].m_v)
+            --last;
+        diff.Include(TRect(first, y, last - first + 1, 1));
+    }
+    return diff;
+}
+
+bool CImage32::Crop(const TRect* rect)
+{
+    if (rect == nullptr || (rect->w == m_width && rect->h == m_height))
+        return true;
+    // A rectangle that misses the image leaves its first pixel as a 1 x 1
+    // image (sized here: a 0 x 0 construction would keep no pixel at all).
+    const TRect r = GetIntersectRect(TRect(0, 0, m_width, m_height), *rect);
+    const int32_t w = std::max(r.w, 1);
+    const int32_t h = std::max(r.h, 1);
+    CImage32 part(w, h);
+    if (part.m_width != w || part.m_height != h)
+        return false;
+    part.CopyAt(-r.x, -r.y, *this);
+    return Copy(part);
+}
+
+} // namespace vask

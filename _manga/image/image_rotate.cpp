@@ -1,0 +1,249 @@
+#include "_manga/image/image_rotate.h"
+
+#include "_manga/image/blit_clip.h"
+#include "_manga/core/parallel.h"
+#include "_manga/core/rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// The inverse mapping in 16.16 fixed point: destination pixel (X, Y) samples
+// source position (m_u0 + m_du x X + m_dv x Y, ...) plus half a step of each.
+// 64-bit, so that small scales on large images do not overflow.
+struct TRotation {
+    int64_t m_colU = 0; // per destination column
+    int64_t m_colV = 0;
+    int64_t m_rowU = 0; // per destination row
+    int64_t m_rowV = 0;
+    int64_t m_originU = 0;
+    int64_t m_originV = 0;
+};
+
+// trunc(65536 x v), saturated to +-limit (NaN gives 0).
+int64_t ToFixed(long double v, int64_t limit)
+{
+    const long double f = v * 65536.0L;
+    if (!(f == f))
+        return 0;
+    const long double bound = static_cast<long double>(limit);
+    return static_cast<int64_t>(std::min(std::max(f, -bound), bound));
+}
+
+TRotation MakeRotation(int32_t dstW, int32_t dstH, double angle, double scale, const double* pair, int32_t cx,
+                       int32_t cy)
+{
+    // Steps and origin stay small enough that origin + step x column + step
+    // x row fits in 64 bits for every destination pixel; values a 32-bit
+    // computation could hold are never saturated.
+    const int64_t originLimit = int64_t(1) << 61;
+    const int64_t stepLimit = (int64_t(1) << 61) / (int64_t(dstW) + dstH + 2);
+    const long double a = angle;
+    const long double inv = 1.0L / static_cast<long double>(scale);
+    const long double sx = pair != nullptr ? pair[0] : 1.0L;
+    const long double sy = pair != nullptr ? pair[1] : 1.0L;
+    const long double hx = inv * sx;
+    const long double quarter = static_cast<long double>(1.5707963267948966);
+    TRotation r;
+    r.m_colU = ToFixed(hx * std::cos(a), stepLimit);
+    r.m_colV = ToFixed(hx * std::sin(a), stepLimit);
+    r.m_rowU = ToFixed(inv * std::cos(a + quarter), stepLimit);
+    r.m_rowV = ToFixed(inv * std::sin(a + quarter), stepLimit);
+    const long double o = -(dstW / 2.0L) * sx;
+    const long double n = -(dstH / 2.0L) * sy;
+    const long double cu = cx + std::cos(a) * (o * inv) - std::sin(a) * (n * inv);
+    const long double cv = cy + std::sin(a) * (o * inv) + std::cos(a) * (n * inv);
+    r.m_originU = ToFixed(cu, originLimit);
+    r.m_originV = ToFixed(cv, originLimit);
+    return r;
+}
+
+// Source reads: straight from the buffer of an image with direct pixels,
+// through the virtual pixel pointer otherwise (display images).
+struct TDirectSource {
+    const TPixel32* m_base;
+    int64_t m_width;
+    const TPixel32* At(int64_t i, int64_t j) const { return m_base + j * m_width + i; }
+};
+
+struct TVirtualSource {
+    const CImage32* m_src;
+    const TPixel32* At(int64_t i, int64_t j) const
+    {
+        return m_src->PixelPtrUncheckedConst(static_cast<int32_t>(i), static_cast<int32_t>(j));
+    }
+};
+
+// The bilinear blend of four pixels with the 8-bit fractions fx and fy:
+// integer weights summing to 255, colour not weighted by alpha, opaque.
+inline __attribute__((always_inline)) uint32_t BlendBilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3,
+                                                            uint32_t fx, uint32_t fy)
+{
+    const uint32_t w0 = ((256 - fx) * (255 - fy)) >> 8;
+    const uint32_t w1 = ((fx + 1) * (255 - fy)) >> 8;
+    const uint32_t w2 = ((256 - fx) * fy) >> 8;
+    const uint32_t w3 = 255 - w0 - w1 - w2;
+    // Red and blue share one word: each 16-bit lane stays below 65536.
+    const uint32_t rb = (p0 & 0x00FF00FFu) * w0 + (p1 & 0x00FF00FFu) * w1 + (p2 & 0x00FF00FFu) * w2 +
+                        (p3 & 0x00FF00FFu) * w3 + 0x01FE01FEu;
+    const uint32_t g = ((p0 >> 8) & 0xFFu) * w0 + ((p1 >> 8) & 0xFFu) * w1 + ((p2 >> 8) & 0xFFu) * w2 +
+                       ((p3 >> 8) & 0xFFu) * w3 + 510;
+    return 0xFF000000u | ((rb >> 8) & 0x00FF00FFu) | (g & 0xFF00u);
+}
+
+template <class TSource>
+void RenderRowNearest(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                      const TSource& source, uint64_t sw, uint64_t sh)
+{
+    for (int32_t k = 0; k < count; ++k, u += du, v += dv) {
+        const int64_t i = u >> 16;
+        const int64_t j = v >> 16;
+        if (static_cast<uint64_t>(i) < sw && static_cast<uint64_t>(j) < sh)
+            row[k] = *source.At(i, j);
+    }
+}
+
+template <class TSource>
+void RenderRowBilinear(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                       const TSource& source, uint64_t sw, uint64_t sh)
+{
+    u -= 0x8000;
+    v -= 0x8000;
+    for (int32_t k = 0; k < count; ++k, u += du, v += dv) {
+        const int64_t i = u >> 16;
+        const int64_t j = v >> 16;
+        if (static_cast<uint64_t>(i) >= sw - 1 || static_cast<uint64_t>(j) >= sh - 1) {
+            row[k].m_v = 0;
+            continue;
+        }
+        const TPixel32* top = source.At(i, j);
+        const TPixel32* bottom = source.At(i, j + 1);
+        const uint32_t p0 = top[0].m_v;
+        const uint32_t p1 = top[1].m_v;
+        const uint32_t p2 = bottom[0].m_v;
+        const uint32_t p3 = bottom[1].m_v;
+        // Blended always and chosen without a branch: uniform blocks and
+        // edges alternate too irregularly to predict.
+        const uint32_t blended = BlendBilinear(p0, p1, p2, p3, static_cast<uint32_t>(u >> 8) & 0xFFu,
+                                               static_cast<uint32_t>(v >> 8) & 0xFFu);
+        const bool uniform = ((p0 ^ p1) | (p0 ^ p2) | (p0 ^ p3)) == 0;
+        row[k].m_v = uniform ? p0 : blended;
+    }
+}
+
+template <class TSource>
+void RenderRows(CImage32& dst, const TSource& source, uint64_t sw, uint64_t sh, const TRotation& r, bool aa,
+                int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
+{
+    for (int64_t y = firstRow; y < endRow; ++y) {
+        TPixel32* row = dst.PixelPtr(x, static_cast<int32_t>(y));
+        if (row == nullptr)
+            continue;
+        const int64_t u = r.m_originU + r.m_colU * x + r.m_rowU * y + r.m_colU / 2 + r.m_rowU / 2;
+        const int64_t v = r.m_originV + r.m_colV * x + r.m_rowV * y + r.m_colV / 2 + r.m_rowV / 2;
+        if (aa)
+            RenderRowBilinear(row, w, u, v, r.m_colU, r.m_colV, source, sw, sh);
+        else
+            RenderRowNearest(row, w, u, v, r.m_colU, r.m_colV, source, sw, sh);
+    }
+}
+
+// Renders rows firstRow .. endRow - 1 of the (already clipped) rectangle.
+void RenderRotated(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
+                   int32_t x, int32_t w, int64_t firstRow, int64_t endRow, int32_t cx, int32_t cy)
+{
+    if (firstRow >= endRow)
+        return;
+    const TRotation r = MakeRotation(dst.m_width, dst.m_height, angle, scale, pair, cx, cy);
+    const uint64_t sw = static_cast<uint64_t>(src.m_width);
+    const uint64_t sh = static_cast<uint64_t>(src.m_height);
+    if (src.HasDirectPixels() && src.m_pixels != nullptr) {
+        const TDirectSource source{reinterpret_cast<const TPixel32*>(src.m_pixels), src.m_width};
+        RenderRows(dst, source, sw, sh, r, aa, x, w, firstRow, endRow);
+    } else {
+        RenderRows(dst, TVirtualSource{&src}, sw, sh, r, aa, x, w, firstRow, endRow);
+    }
+}
+
+} // namespace
+
+void RotateImageRect(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
+                     int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy)
+{
+    if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return;
+    RenderRotated(dst, src, angle, scale, aa, pair, x, w, y, int64_t(y) + h, cx, cy);
+}
+
+void RotateImage(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
+                 int32_t cx, int32_t cy)
+{
+    RotateImageRect(dst, src, angle, scale, aa, pair, 0, 0, dst.m_width, dst.m_height, cx, cy);
+}
+
+// The rectangle is normalised before the bands are sized, so a negative
+// height covers the same rows as in the single-threaded form.
+void RotateImageRectMT(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
+                       int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy)
+{
+    NormalizeRect(x, y, w, h);
+    const int32_t n = GetThreadCount();
+    TRotateBandJob job;
+    job.m_dst = &dst;
+    job.m_src = &src;
+    job.m_bandHeight = static_cast<int32_t>((int64_t(h) + n - 1) / n);
+    job.m_angle = angle;
+    job.m_scale = scale;
+    job.m_antialias = aa;
+    job.m_axisFactors = pair;
+    job.m_x = x;
+    job.m_y = y;
+    job.m_w = w;
+    job.m_h = h;
+    job.m_centerX = cx;
+    job.m_centerY = cy;
+    std::vector<TRotateBandJob> jobs(static_cast<size_t>(n), job);
+    for (int32_t i = 0; i < n; ++i)
+        jobs[static_cast<size_t>(i)].m_bandIndex = i;
+    RunRotateBands(jobs);
+}
+
+void RotateImageMT(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
+                   int32_t cx, int32_t cy)
+{
+    RotateImageRectMT(dst, src, angle, scale, aa, pair, 0, 0, dst.m_width, dst.m_height, cx, cy);
+}
+
+void RunRotateBands(std::vector<TRotateBandJob>& jobs)
+{
+    if (jobs.empty())
+        return;
+    std::vector<void*> items;
+    items.reserve(jobs.size());
+    for (TRotateBandJob& job : jobs)
+        items.push_back(&job);
+    TParallelFunc func(RotateBandWorker);
+    ParallelFor(func, items);
+}
+
+void RotateBandWorker(void* param)
+{
+    const auto* job = static_cast<const TRotateBandJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    if (job == nullptr || job->m_dst == nullptr || job->m_src == nullptr || job->m_scale == 0)
+        return;
+    int32_t x = job->m_x;
+    int32_t y = job->m_y;
+    int32_t w = job->m_w;
+    int32_t h = job->m_h;
+    if (!NormalizeAndClipRect(job->m_dst->m_width, job->m_dst->m_height, x, y, w, h))
+        return;
+    const int64_t first = int64_t(y) + int64_t(job->m_bandIndex) * job->m_bandHeight;
+    const int64_t end = std::min(first + job->m_bandHeight, int64_t(y) + h);
+    RenderRotated(*job->m_dst, *job->m_src, job->m_angle, job->m_scale, job->m_antialias, job->m_axisFactors, x, w,
+                  first, end, job->m_centerX, job->m_centerY);
+}
+
+} // namespace vask

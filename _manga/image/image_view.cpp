@@ -1,0 +1,309 @@
+#include "_manga/image/image_view.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+#include <algorithm>
+
+namespace vask {
+
+namespace {
+
+constexpr int32_t kBits32 = 32;
+constexpr int32_t kDefaultSize = 8;
+constexpr int32_t kDirtyCellSize = 128;
+
+// Copies a GDI-made image into a CImage32 and makes it opaque (the bitmap
+// side leaves the alpha bytes undefined).
+void TakeOpaque(CImage32& image, const CImage32& made)
+{
+    image.CopyAt(0, 0, made);
+    image.PixelOperation(1, 0xFF000000u);
+}
+
+} // namespace
+
+// ---- CImageView ----
+
+CImageView::CImageView() : CImageView(kDefaultSize, kDefaultSize) {}
+
+// The CImage32 part owns a 1 x 1 buffer after its constructor; it is given
+// up so that the view starts without pixels.
+CImageView::CImageView(int32_t w, int32_t h)
+{
+    CImage32::Free();
+    SetGeometry(0, 0, kBits32);
+    if (!Resize(w, h))
+        Resize(kDefaultSize, kDefaultSize);
+}
+
+CImageView::~CImageView()
+{
+    Free();
+}
+
+bool CImageView::HasDirectPixels() const
+{
+    return false;
+}
+
+void CImageView::Free()
+{
+    delete m_image;
+    m_image = nullptr;
+    m_pixels = nullptr;
+}
+
+bool CImageView::Resize(int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0)
+        return false;
+    if (m_image != nullptr && w == m_width && h == m_height)
+        return true;
+    QImage* image = new QImage(w, h, QImage::Format_RGB32);
+    if (image->isNull()) {
+        delete image;
+        return false;
+    }
+    Free();
+    m_image = image;
+    SetGeometry(w, h, kBits32);
+    return true;
+}
+
+TPixel32* CImageView::PixelPtr(int32_t x, int32_t y)
+{
+    if (m_image == nullptr || static_cast<uint32_t>(x) >= static_cast<uint32_t>(m_width) ||
+        static_cast<uint32_t>(y) >= static_cast<uint32_t>(m_height))
+        return nullptr;
+    return PixelPtrUnchecked(x, y);
+}
+
+const TPixel32* CImageView::PixelPtrConst(int32_t x, int32_t y) const
+{
+    if (m_image == nullptr || static_cast<uint32_t>(x) >= static_cast<uint32_t>(m_width) ||
+        static_cast<uint32_t>(y) >= static_cast<uint32_t>(m_height))
+        return nullptr;
+    return PixelPtrUncheckedConst(x, y);
+}
+
+TPixel32* CImageView::PixelPtrUnchecked(int32_t x, int32_t y)
+{
+    return reinterpret_cast<TPixel32*>(m_image->scanLine(y)) + x;
+}
+
+// Reads take the row without detaching: the same address while the QImage
+// is not shared, and safe for readers on several threads.
+const TPixel32* CImageView::PixelPtrUncheckedConst(int32_t x, int32_t y) const
+{
+    return reinterpret_cast<const TPixel32*>(m_image->constScanLine(y)) + x;
+}
+
+void CImageView::Draw(QPainter* painter) const
+{
+    DrawPart(painter, 0, 0, 0, 0, -1, -1);
+}
+
+void CImageView::DrawAt(QPainter* painter, int32_t x, int32_t y) const
+{
+    DrawPart(painter, x, y, 0, 0, -1, -1);
+}
+
+void CImageView::DrawPart(QPainter* painter, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t sw,
+                          int32_t sh) const
+{
+    if (painter == nullptr || m_image == nullptr)
+        return;
+    painter->drawImage(QPoint(x, y), *m_image, QRect(sx, sy, sw, sh));
+}
+
+void CImageView::DrawRect(QPainter* painter, const TRect& rect) const
+{
+    DrawPart(painter, rect.x, rect.y, rect.x, rect.y, rect.w, rect.h);
+}
+
+void CImageView::DrawCorners(QPainter* painter, const QRect& corners) const
+{
+    DrawRect(painter, TRect(corners.left(), corners.top(), corners.right() - corners.left() + 1,
+                            corners.bottom() - corners.top() + 1));
+}
+
+// ---- CImageViewWin32 ----
+
+CImageViewWin32::CImageViewWin32() : CImageViewWin32(kDefaultSize, kDefaultSize) {}
+
+CImageViewWin32::CImageViewWin32(int32_t w, int32_t h)
+{
+    CImage32::Free();
+    SetGeometry(0, 0, kBits32);
+    if (!Resize(w, h))
+        Resize(kDefaultSize, kDefaultSize);
+}
+
+CImageViewWin32::~CImageViewWin32()
+{
+    Free();
+}
+
+void CImageViewWin32::Free()
+{
+    m_bitmap.Release();
+    m_pixels = nullptr;
+}
+
+bool CImageViewWin32::Resize(int32_t w, int32_t h)
+{
+    if (m_bitmap.IsValid() && w == m_width && h == m_height)
+        return true;
+    ClampToPositiveSize(w, h);
+    CDibSection replacement;
+    if (!replacement.Create(w, h))
+        return false;
+    Free();
+    m_bitmap.Swap(replacement);
+    m_pixels = m_bitmap.GetBits();
+    SetGeometry(w, h, kBits32);
+    return true;
+}
+
+QPainter* CImageViewWin32::GetDC() const
+{
+    return m_bitmap.GetPainter();
+}
+
+void CImageViewWin32::DrawTo(QPainter* dc, int32_t x, int32_t y) const
+{
+    DrawPartTo(dc, x, y, 0, 0, m_width, m_height);
+}
+
+void CImageViewWin32::DrawPartTo(QPainter* dc, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w,
+                                 int32_t h) const
+{
+    if (m_bitmap.IsValid())
+        BlitImage(dc, x, y, *m_bitmap.GetImage(), sx, sy, w, h);
+}
+
+void CImageViewWin32::DrawRectTo(QPainter* dc, const TRect& rect) const
+{
+    DrawPartTo(dc, rect.x, rect.y, rect.x, rect.y, rect.w, rect.h);
+}
+
+void CImageViewWin32::DrawToWindow(QWidget* window, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w,
+                                   int32_t h) const
+{
+    if (m_bitmap.IsValid())
+        BlitImageToWidget(window, x, y, *m_bitmap.GetImage(), sx, sy, w, h);
+}
+
+void CImageViewWin32::DrawToWindow(QWidget* window) const
+{
+    DrawToWindow(window, 0, 0, 0, 0, m_width, m_height);
+}
+
+void CImageViewWin32::DrawToWindow(QWidget* window, int32_t x, int32_t y) const
+{
+    DrawToWindow(window, x, y, 0, 0, m_width, m_height);
+}
+
+void CImageViewWin32::DrawToWindow(QWidget* window, const TRect& rect) const
+{
+    DrawToWindow(window, rect.x, rect.y, rect.x, rect.y, rect.w, rect.h);
+}
+
+// ---- images made by the bitmap side ----
+
+bool LoadBitmapResource(CImage32& image, const QString& resource)
+{
+    QImage loaded;
+    if (!LoadBitmapImage(resource, image.m_width, image.m_height, loaded))
+        return false;
+    CImageViewWin32 made(image.m_width, image.m_height);
+    if (made.m_width != image.m_width || made.m_height != image.m_height)
+        return false;
+    BlitImage(made.GetDC(), 0, 0, loaded, 0, 0, image.m_width, image.m_height);
+    TakeOpaque(image, made);
+    return true;
+}
+
+bool CaptureDC(CImage32& image, QWidget* widget, int32_t w, int32_t h)
+{
+    QImage grabbed;
+    if (!image.Resize(w, h) || !GrabWidgetImage(widget, image.m_width, image.m_height, grabbed))
+        return false;
+    CImageViewWin32 made(image.m_width, image.m_height);
+    if (made.m_width != image.m_width || made.m_height != image.m_height)
+        return false;
+    made.Fill(TPixel32{0});
+    BlitImage(made.GetDC(), 0, 0, grabbed, 0, 0, image.m_width, image.m_height);
+    TakeOpaque(image, made);
+    return true;
+}
+
+// ---- CImageDirtyList ----
+
+void CImageDirtyList::AddRect(const CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [image](const TImageDirty& entry) { return entry.m_image == image; });
+    if (it == m_entries.end()) {
+        TImageDirty entry;
+        entry.m_image = image;
+        if (image != nullptr)
+            entry.m_region.Init(image->m_width, image->m_height, kDirtyCellSize, true);
+        m_entries.push_back(entry);
+        it = m_entries.end() - 1;
+    }
+    it->m_region.AddRectXYWH(x, y, w, h);
+}
+
+void CImageDirtyList::AddTRect(const CImage32* image, const TRect& rect)
+{
+    AddRect(image, rect.x, rect.y, rect.w, rect.h);
+}
+
+TRect CImageDirtyList::GetBounds(const CImage32* image) const
+{
+    TRect bounds;
+    for (const TImageDirty& entry : m_entries) {
+        if (entry.m_image == image)
+            bounds.Include(entry.m_region.GetBounds());
+    }
+    return bounds;
+}
+
+TRect CImageDirtyList::GetFirstBounds() const
+{
+    return m_entries.empty() ? TRect() : GetBounds(m_entries.front().m_image);
+}
+
+const CImage32* CImageDirtyList::GetFirstImage() const
+{
+    return m_entries.empty() ? nullptr : m_entries.front().m_image;
+}
+
+bool CImageDirtyList::HasOtherImage() const
+{
+    const CImage32* first = GetFirstImage();
+    if (first == nullptr)
+        return false;
+    return std::any_of(m_entries.begin() + 1, m_entries.end(),
+                       [first](const TImageDirty& entry) { return entry.m_image != first; });
+}
+
+void CImageDirtyList::Clear()
+{
+    m_entries.clear();
+}
+
+void CImageDirtyList::Remove(const CImage32* image)
+{
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [image](const TImageDirty& entry) { return entry.m_image == image; }),
+                    m_entries.end());
+}
+
+} // namespace vask

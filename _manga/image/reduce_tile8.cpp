@@ -1,0 +1,69 @@
+// Whole-image half-size reduction of 8-bit tiled images.
+#include "_manga/image/reduce_tile8.h"
+
+namespace vask {
+
+namespace {
+
+// Writes the 2 x 2 means of a non-uniform source tile (c, r) into dst.
+void ReduceTilePixels(CImageTile8& dst, const CImage8& tile, int32_t c, int32_t r)
+{
+    const int32_t half = CImageTile8::kTileSize / 2;
+    for (int32_t k = 0; k < CImageTile8::kTileSize; k += 2) {
+        const int32_t dy = r * half + k / 2;
+        if (dy >= dst.m_height)
+            break;
+        for (int32_t l = 0; l < CImageTile8::kTileSize; l += 2) {
+            const int32_t dx = c * half + l / 2;
+            if (dx >= dst.m_width)
+                break;
+            const TPixel8 mean = tile.GetAverage2x2(l, k);
+            if (mean.m_v != 0)
+                dst.SetPixel(dx, dy, mean);
+        }
+    }
+}
+
+void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched)
+{
+    const int32_t half = CImageTile8::kTileSize / 2;
+    dst.Clear();
+    for (int32_t r = 0; r < src.m_tilesY; ++r) {
+        for (int32_t c = 0; c < src.m_tilesX; ++c) {
+            const int32_t n = c + r * src.m_tilesX;
+            TPixel8 value = src.m_uniform[n];
+            if (const CImage8* tile = src.m_tiles[n]) {
+                if (touched != nullptr)
+                    touched->TouchTile(n);
+                if (!tile->IsUniform(value)) {
+                    ReduceTilePixels(dst, *tile, c, r);
+                    continue;
+                }
+            } else if (value.m_v == 0) {
+                continue;
+            }
+            dst.FillRect(c * half, r * half, half, half, value);
+        }
+    }
+}
+
+} // namespace
+
+template <class TDst, class TSrc>
+void Reduce2x(TDst* dst, const TSrc* src)
+{
+    if (dst != nullptr && src != nullptr && static_cast<const void*>(dst) != src)
+        ReduceWhole(*dst, *src, nullptr);
+}
+
+template <class TDst, class TSrc>
+void Reduce2xAlt(TDst* dst, TSrc* src)
+{
+    if (dst != nullptr && src != nullptr && static_cast<const void*>(dst) != src)
+        ReduceWhole(*dst, *src, src);
+}
+
+template void Reduce2x<CImageTile8, CImageTile8>(CImageTile8*, const CImageTile8*);
+template void Reduce2xAlt<CImageTile8, CImageTile8>(CImageTile8*, CImageTile8*);
+
+} // namespace vask

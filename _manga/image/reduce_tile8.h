@@ -1,0 +1,28 @@
+// Whole-image half-size reduction of 8-bit tiled images, the step from one
+// reduction level to the next: source pixel (x, y) with x and y even becomes
+// destination pixel (x / 2, y / 2), source tile (c, r) the destination square
+// (64 c, 64 r, 64, 64).
+#pragma once
+
+#include "_manga/image/image_tile.h"
+
+namespace vask {
+
+// Clears dst, then writes the truncated 2 x 2 means of every present source
+// tile that is not uniform (means of 0 and positions outside dst are not
+// written; absent destination tiles stay absent for a mean equal to their
+// value) and fills the square of a uniform or absent source tile with its
+// value (absent tiles of value 0 write nothing). Nothing when either is null
+// or when both are the same image.
+template <class TDst, class TSrc = TDst>
+void Reduce2x(TDst* dst, const TSrc* src);
+
+// The same, also counting a revision on every present source tile it reads
+// (unless the source suppresses counting).
+template <class TDst, class TSrc = TDst>
+void Reduce2xAlt(TDst* dst, TSrc* src);
+
+extern template void Reduce2x<CImageTile8, CImageTile8>(CImageTile8*, const CImageTile8*);
+extern template void Reduce2xAlt<CImageTile8, CImageTile8>(CImageTile8*, CImageTile8*);
+
+} // namespace vask

@@ -1,0 +1,561 @@
+#include "_manga/image/tile_pyramid.h"
+
+#include "_manga/core/bitmask.h"
+#include "_manga/image/blit_clip.h"
+#include "_manga/pixel/paint_context.h"
+#include "_manga/image/reduce2x.h"
+#include "_manga/pixel/value_kernels.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vask {
+
+namespace {
+
+const int32_t kTileSize = 128;
+const int32_t kTileShift = 7;
+const int32_t kHalfTile = 64;
+// Levels with fewer tiles to reduce than this stay on the calling thread.
+const int64_t kParallelTileCount = 16;
+
+// ---- quadrant kernels ----
+
+// Runs block(top-left source pixel) for every destination pixel of the
+// quadrant, or fill(row) for every row when there is no source.
+template <class TPixel, class TBlock, class TFill>
+void ReduceQuadrantWith(const TPixel* src, TPixel* dst, TBlock block, TFill fill)
+{
+    for (int32_t j = 0; j < kHalfTile; ++j) {
+        TPixel* out = dst + j * kTileSize;
+        if (src == nullptr) {
+            fill(out);
+            continue;
+        }
+        const TPixel* in = src + 2 * j * kTileSize;
+        for (int32_t i = 0; i < kHalfTile; ++i)
+            out[i] = block(in + 2 * i);
+    }
+}
+
+TPixel32 ReduceBlock32(const TPixel32* p)
+{
+    const uint32_t first = p[0].m_v;
+    if (first == p[1].m_v && first == p[kTileSize].m_v && first == p[kTileSize + 1].m_v)
+        return (first >> 24) != 0 ? p[0] : TPixel32{0};
+    return Average2x2Pixel32(p, kTileSize);
+}
+
+// Equal alphas take the plain channel means (the weighted form would quarter
+// the alpha first and round differently).
+TPixel64 ReduceBlock64(const TPixel64* p)
+{
+    const uint16_t alpha = p[0].m_a;
+    if (alpha != p[1].m_a || alpha != p[kTileSize].m_a || alpha != p[kTileSize + 1].m_a)
+        return Average2x2Pixel64(p, kTileSize);
+    if (alpha == 0)
+        return TPixel64{0, 0, 0, 0};
+    TPixel64 mean = Average2x2Pixel64Opaque(p, kTileSize);
+    mean.m_a = alpha;
+    return mean;
+}
+
+// ---- level formats ----
+
+template <class TTile>
+struct TLevelFormat;
+
+template <>
+struct TLevelFormat<CImageTile8> {
+    typedef TPixel8 TPixel;
+    typedef TReduceJob TJob;
+    static TPixel8 Zero() { return TPixel8{0}; }
+    static bool IsZero(TPixel8 v) { return v.m_v == 0; }
+    static void Reduce(const TPixel8* s, TPixel8* d, TPixel8 v) { ReduceQuadrant8(s, d, v); }
+    static TJob MakeJob(const TPixel8* s, TPixel8* d, TPixel8 v) { return TJob{s, d, v.m_v}; }
+    static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched8(jobs, 0); }
+};
+
+template <>
+struct TLevelFormat<CImageTile16> {
+    typedef TPixel16 TPixel;
+    typedef TReduceJob TJob;
+    static TPixel16 Zero() { return TPixel16{0}; }
+    static bool IsZero(TPixel16 v) { return v.m_v == 0; }
+    static void Reduce(const TPixel16* s, TPixel16* d, TPixel16 v) { ReduceQuadrant16(s, d, v); }
+    static TJob MakeJob(const TPixel16* s, TPixel16* d, TPixel16 v) { return TJob{s, d, v.m_v}; }
+    static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched16(jobs, 0); }
+};
+
+template <>
+struct TLevelFormat<CImageTile32> {
+    typedef TPixel32 TPixel;
+    typedef TReduceJob TJob;
+    static TPixel32 Zero() { return TPixel32{0}; }
+    static bool IsZero(TPixel32 v) { return v.m_v == 0; }
+    static void Reduce(const TPixel32* s, TPixel32* d, TPixel32 v) { ReduceQuadrant32(s, d, v); }
+    static TJob MakeJob(const TPixel32* s, TPixel32* d, TPixel32 v) { return TJob{s, d, v.m_v}; }
+    static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched32(jobs, 0); }
+};
+
+template <>
+struct TLevelFormat<CImageTile64> {
+    typedef TPixel64 TPixel;
+    typedef TReduceJob64 TJob;
+    static TPixel64 Zero() { return TPixel64{0, 0, 0, 0}; }
+    static bool IsZero(TPixel64 v) { return v.m_b == 0 && v.m_g == 0 && v.m_r == 0 && v.m_a == 0; }
+    static void Reduce(const TPixel64* s, TPixel64* d, TPixel64 v) { ReduceQuadrant64(s, d, v); }
+    static TJob MakeJob(const TPixel64* s, TPixel64* d, TPixel64 v) { return TJob{s, d, v}; }
+    static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched64(jobs, 0); }
+};
+
+// First pixel of quadrant (qx, qy) (0 or 1 each) of a 128 x 128 tile.
+template <class TPixel, class TImage>
+TPixel* QuadrantOf(TImage& tile, int32_t qx, int32_t qy)
+{
+    return reinterpret_cast<TPixel*>(tile.m_pixels) + qy * kHalfTile * kTileSize + qx * kHalfTile;
+}
+
+template <class TPixel, class TImage>
+const TPixel* PixelsOf(const TImage* tile)
+{
+    return tile != nullptr ? reinterpret_cast<const TPixel*>(tile->m_pixels) : nullptr;
+}
+
+// ---- tile-range reduction ----
+
+// What source tile (col, row) writes into its destination quadrant.
+template <class TTile>
+struct TQuadrantWork {
+    typedef typename TLevelFormat<TTile>::TPixel TPixel;
+    const TPixel* m_source;
+    TPixel* m_destination;
+    TPixel m_value;
+};
+
+// Decides what source tile (col, row) does to its quadrant and, when it
+// writes, obtains the destination tile for writing. False when nothing is
+// to be written or the destination tile cannot be had.
+template <class TTile>
+bool PlanQuadrant(TTile& dst, const TTile& src, int32_t col, int32_t row, TQuadrantWork<TTile>& work)
+{
+    typedef TLevelFormat<TTile> F;
+    typedef typename F::TPixel TPixel;
+    const typename TTile::TImageType* source = nullptr;
+    TPixel value = F::Zero();
+    const bool inSource = col < src.m_tilesX && row < src.m_tilesY;
+    if (inSource) {
+        const int32_t n = col + row * src.m_tilesX;
+        source = src.m_tiles[n];
+        value = src.m_uniform[n];
+    }
+    if (source == nullptr && (!inSource || F::IsZero(value))) {
+        // Zeroes the quadrant, but never over a destination tile that is
+        // absent with value 0 already.
+        if (col * kHalfTile >= dst.m_width || row * kHalfTile >= dst.m_height)
+            return false;
+        const int32_t n = col / 2 + (row / 2) * dst.m_tilesX;
+        if (dst.m_tiles[n] == nullptr && F::IsZero(dst.m_uniform[n]))
+            return false;
+        value = F::Zero();
+    }
+    typename TTile::TImageType* tile = dst.GetTileForWrite(col / 2, row / 2);
+    if (tile == nullptr)
+        return false;
+    work.m_source = PixelsOf<TPixel>(source);
+    work.m_destination = QuadrantOf<TPixel>(*tile, col & 1, row & 1);
+    work.m_value = value;
+    return true;
+}
+
+template <class TTile>
+void ReduceTilesSerial(TTile& dst, const TTile& src, const TRect& cells)
+{
+    for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
+        for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
+            TQuadrantWork<TTile> work;
+            if (PlanQuadrant(dst, src, col, row, work))
+                TLevelFormat<TTile>::Reduce(work.m_source, work.m_destination, work.m_value);
+        }
+    }
+}
+
+// Every destination tile is obtained on this thread; the workers only write
+// their own quadrants.
+template <class TTile>
+void ReduceTilesParallel(TTile& dst, const TTile& src, const TRect& cells)
+{
+    typedef TLevelFormat<TTile> F;
+    std::vector<typename F::TJob> jobs;
+    jobs.reserve(static_cast<size_t>(cells.w) * static_cast<size_t>(cells.h));
+    for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
+        for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
+            TQuadrantWork<TTile> work;
+            if (PlanQuadrant(dst, src, col, row, work))
+                jobs.push_back(F::MakeJob(work.m_source, work.m_destination, work.m_value));
+        }
+    }
+    F::RunJobs(jobs);
+}
+
+// Source cells that can change anything: those inside src, or whose quadrant
+// lies inside dst's tile grid.
+template <class TTile>
+TRect ClipCells(const TTile& dst, const TTile& src, TRect cells)
+{
+    const int32_t cols = std::max(src.m_tilesX, 2 * dst.m_tilesX);
+    const int32_t rows = std::max(src.m_tilesY, 2 * dst.m_tilesY);
+    cells.SetIntersect(cells, TRect(cols, rows));
+    return cells;
+}
+
+template <class TTile>
+void ReduceTilesChecked(TTile* dst, const TTile* src, const TRect& cells)
+{
+    if (dst != nullptr && src != nullptr)
+        ReduceTilesSerial(*dst, *src, ClipCells(*dst, *src, cells));
+}
+
+// ---- rectangle updates ----
+
+// The source cells of level k under pixels [x, x + w) x [y, y + h) of level 0:
+// every tile of level k that holds a pixel those pixels reduce into.
+TRect GetLevelCells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
+{
+    const int32_t shift = kTileShift + k;
+    const int64_t x0 = static_cast<int64_t>(x) >> shift;
+    const int64_t y0 = static_cast<int64_t>(y) >> shift;
+    const int64_t x1 = (static_cast<int64_t>(x) + w - 1) >> shift;
+    const int64_t y1 = (static_cast<int64_t>(y) + h - 1) >> shift;
+    const int64_t limit = INT32_MAX / 2;
+    const int64_t left = std::clamp<int64_t>(x0, -1, limit);
+    const int64_t top = std::clamp<int64_t>(y0, -1, limit);
+    return TRect(static_cast<int32_t>(left), static_cast<int32_t>(top),
+                 static_cast<int32_t>(std::clamp<int64_t>(x1, -1, limit) - left + 1),
+                 static_cast<int32_t>(std::clamp<int64_t>(y1, -1, limit) - top + 1));
+}
+
+enum TUpdateMode { UPDATE_PARALLEL, UPDATE_SERIAL };
+
+template <class TTile>
+void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h, TUpdateMode mode)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    for (int32_t k = 0; k + 1 < TTilePyramid::kLevelCount; ++k) {
+        const TTile* src = pyramid.GetLevel<TTile>(k);
+        TTile* dst = pyramid.GetLevel<TTile>(k + 1);
+        if (src == nullptr || dst == nullptr) {
+            if (mode == UPDATE_SERIAL)
+                return;
+            continue;
+        }
+        const TRect cells = ClipCells(*dst, *src, GetLevelCells(x, y, w, h, k));
+        if (mode == UPDATE_PARALLEL && static_cast<int64_t>(cells.w) * cells.h >= kParallelTileCount)
+            ReduceTilesParallel(*dst, *src, cells);
+        else
+            ReduceTilesSerial(*dst, *src, cells);
+    }
+}
+
+template <class TTile>
+void UpdateWholeLevels(const TTilePyramid& pyramid, TUpdateMode mode)
+{
+    if (const TTile* base = pyramid.GetLevel<TTile>(0))
+        UpdateLevels<TTile>(pyramid, 0, 0, base->m_width, base->m_height, mode);
+}
+
+// ---- full rebuilds ----
+
+// What a level-0 or level tile of either source format gives a quadrant.
+TPixel8 FillValueOf(TPixel8 v)
+{
+    return v;
+}
+
+TPixel8 FillValueOf(TPixel1 v)
+{
+    return TPixel8{static_cast<uint8_t>((v.m_v & 1) != 0 ? 255 : 0)};
+}
+
+void ReduceSourceTile(const CImage8* tile, TPixel8* dst, TPixel8 v)
+{
+    ReduceQuadrant8(PixelsOf<TPixel8>(tile), dst, v);
+}
+
+void ReduceSourceTile(const CImage1* tile, TPixel8* dst, TPixel8 v)
+{
+    ReduceQuadrant1To8(tile != nullptr ? tile->m_pixels : nullptr, dst, v);
+}
+
+enum TAbsentTiles { ABSENT_AS_VALUE, ABSENT_AS_ZERO };
+
+// Builds every tile of dst from its four source tiles (reading a present
+// source tile counts a revision on it).
+template <class TSrcTile>
+void RebuildLevelByTiles(CImageTile8& dst, TSrcTile& src, TAbsentTiles absent)
+{
+    typedef typename TSrcTile::TImageType TSrcImage;
+    for (int32_t row = 0; row < dst.m_tilesY; ++row) {
+        for (int32_t col = 0; col < dst.m_tilesX; ++col) {
+            const TSrcImage* tiles[4];
+            typename TSrcTile::TPixel values[4];
+            bool clear = true;
+            for (int32_t q = 0; q < 4; ++q) {
+                tiles[q] = src.GetTileOrValue(2 * col + (q & 1), 2 * row + (q >> 1), values[q]);
+                if (tiles[q] == nullptr && absent == ABSENT_AS_ZERO)
+                    values[q].m_v = 0;
+                clear = clear && tiles[q] == nullptr && values[q].m_v == 0;
+            }
+            if (clear) {
+                dst.ClearTile(col, row);
+                continue;
+            }
+            CImage8* tile = dst.GetTileForWrite(col, row);
+            if (tile == nullptr)
+                continue;
+            for (int32_t q = 0; q < 4; ++q)
+                ReduceSourceTile(tiles[q], QuadrantOf<TPixel8>(*tile, q & 1, q >> 1), FillValueOf(values[q]));
+        }
+    }
+}
+
+// Levels k + 1 = from .. 10 from the 8-bit level above, tile by tile while
+// the source level is at least one tile in each direction.
+void RebuildLevels8(const TTilePyramid& pyramid, int32_t from, TAbsentTiles absent)
+{
+    for (int32_t k = from - 1; k + 1 < TTilePyramid::kLevelCount; ++k) {
+        CImageTile8* src = pyramid.GetLevel<CImageTile8>(k);
+        CImageTile8* dst = pyramid.GetLevel<CImageTile8>(k + 1);
+        if (src == nullptr || dst == nullptr)
+            continue;
+        if (src->m_width >= kTileSize && src->m_height >= kTileSize)
+            RebuildLevelByTiles(*dst, *src, absent);
+        else
+            Reduce2x<CImageTile8>(dst, src);
+    }
+}
+
+typedef int32_t (*TLevelSizeFunc)(int32_t size, int32_t level);
+
+// Trunc(size / 2^level) with odd results rounded down to even, at least 1.
+int32_t GetPyramidLevelSizeDown(int32_t size, int32_t level)
+{
+    const int32_t n = size > 0 ? size >> std::clamp(level, 0, 31) : 0;
+    return std::max(n & ~1, 1);
+}
+
+// Resizes (and so clears) levels 1..10 after level 0's size; false without level 0.
+template <class TBase>
+bool ResizeLevels(const TTilePyramid& pyramid, TLevelSizeFunc size)
+{
+    const TBase* base = pyramid.GetLevel<TBase>(0);
+    if (base == nullptr)
+        return false;
+    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
+        if (CImageTile8* level = pyramid.GetLevel<CImageTile8>(k))
+            level->Resize(size(base->m_width, k), size(base->m_height, k));
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- kernels ----
+
+void ReduceQuadrant8(const TPixel8* src, TPixel8* dst, TPixel8 v)
+{
+    ReduceQuadrantWith(
+        src, dst, [](const TPixel8* p) { return Average2x2Value8(p, kTileSize); },
+        [v](TPixel8* row) { FillRow8(row, kHalfTile * sizeof(TPixel8), v.m_v); });
+}
+
+void ReduceQuadrant16(const TPixel16* src, TPixel16* dst, TPixel16 v)
+{
+    ReduceQuadrantWith(
+        src, dst, [](const TPixel16* p) { return Average2x2Value16(p, kTileSize); },
+        [v](TPixel16* row) { FillRow16(row, kHalfTile * sizeof(TPixel16), v.m_v); });
+}
+
+void ReduceQuadrant32(const TPixel32* src, TPixel32* dst, TPixel32 v)
+{
+    ReduceQuadrantWith(src, dst, ReduceBlock32,
+                       [v](TPixel32* row) { FillRow32(row, kHalfTile * sizeof(TPixel32), v.m_v); });
+}
+
+void ReduceQuadrant64(const TPixel64* src, TPixel64* dst, TPixel64 v)
+{
+    const uint32_t low = v.m_b | (static_cast<uint32_t>(v.m_g) << 16);
+    const uint32_t high = v.m_r | (static_cast<uint32_t>(v.m_a) << 16);
+    ReduceQuadrantWith(src, dst, ReduceBlock64,
+                       [low, high](TPixel64* row) { FillRow64(row, kHalfTile * sizeof(TPixel64), low, high); });
+}
+
+void ReduceQuadrant1To8(const uint8_t* src, TPixel8* dst, TPixel8 v)
+{
+    const int32_t rowBytes = kTileSize / 8;
+    const TBitMaskTable& table = GetBitMaskTable();
+    for (int32_t j = 0; j < kHalfTile; ++j) {
+        TPixel8* out = dst + j * kTileSize;
+        if (src == nullptr) {
+            FillRow8(out, kHalfTile, v.m_v);
+            continue;
+        }
+        const uint8_t* top = src + 2 * j * rowBytes;
+        const uint8_t* bottom = top + rowBytes;
+        for (int32_t i = 0; i < kHalfTile; ++i) {
+            const int32_t shift = (i & 3) * 2;
+            const int32_t n = table[kBitCount2 + ((top[i >> 2] >> shift) & 3)] +
+                              table[kBitCount2 + ((bottom[i >> 2] >> shift) & 3)];
+            out[i] = TPixel8{static_cast<uint8_t>(n == 4 ? 255 : n * 64)};
+        }
+    }
+}
+
+void ReduceTiles8(CImageTile8* dst, const CImageTile8* src, const TRect& cells)
+{
+    ReduceTilesChecked(dst, src, cells);
+}
+
+void ReduceTiles16(CImageTile16* dst, const CImageTile16* src, const TRect& cells)
+{
+    ReduceTilesChecked(dst, src, cells);
+}
+
+void ReduceTiles32(CImageTile32* dst, const CImageTile32* src, const TRect& cells)
+{
+    ReduceTilesChecked(dst, src, cells);
+}
+
+void ReduceTiles64(CImageTile64* dst, const CImageTile64* src, const TRect& cells)
+{
+    ReduceTilesChecked(dst, src, cells);
+}
+
+int32_t GetPyramidLevelSize(int32_t size, int32_t level)
+{
+    const int32_t n = size > 0 ? size >> std::clamp(level, 0, 31) : 0;
+    return std::max(n + (n & 1), 1);
+}
+
+// ---- pyramid ----
+
+void TTilePyramid::Rebuild()
+{
+    ResizeLevels<CImageTile8>(*this, GetPyramidLevelSize);
+    RebuildLevels8(*this, 1, ABSENT_AS_VALUE);
+}
+
+void TTilePyramid::RebuildFrom1Bit()
+{
+    if (!ResizeLevels<CImageTile1>(*this, GetPyramidLevelSize))
+        return;
+    if (CImageTile8* level1 = GetLevel<CImageTile8>(1))
+        RebuildLevelByTiles(*level1, *GetLevel<CImageTile1>(0), ABSENT_AS_VALUE);
+    RebuildLevels8(*this, 2, ABSENT_AS_VALUE);
+}
+
+void TTilePyramid::RebuildIgnoringValues()
+{
+    ResizeLevels<CImageTile8>(*this, GetPyramidLevelSizeDown);
+    RebuildLevels8(*this, 1, ABSENT_AS_ZERO);
+}
+
+void TTilePyramid::UpdateRect8(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile8>(*this, x, y, w, h, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateAll8()
+{
+    UpdateWholeLevels<CImageTile8>(*this, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile16>(*this, x, y, w, h, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateAll16()
+{
+    UpdateWholeLevels<CImageTile16>(*this, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateRect32(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile32>(*this, x, y, w, h, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateAll32()
+{
+    UpdateWholeLevels<CImageTile32>(*this, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateRect64(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile64>(*this, x, y, w, h, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateAll64()
+{
+    UpdateWholeLevels<CImageTile64>(*this, UPDATE_PARALLEL);
+}
+
+void TTilePyramid::UpdateRectSerial8(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile8>(*this, x, y, w, h, UPDATE_SERIAL);
+}
+
+void TTilePyramid::UpdateRectSerial32(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile32>(*this, x, y, w, h, UPDATE_SERIAL);
+}
+
+void TTilePyramid::UpdateRectSerial64(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevels<CImageTile64>(*this, x, y, w, h, UPDATE_SERIAL);
+}
+
+void TTilePyramid::UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const CImageTile16* base = GetLevel<CImageTile16>(0);
+    TRect clipped(x, y, w, h);
+    if (base == nullptr || !ClipRectToSize(base->m_width, base->m_height, clipped))
+        return;
+    for (int32_t k = 0; k + 1 < kLevelCount; ++k) {
+        TRect rect = clipped;
+        rect.AlignOutSquare(2 << k);
+        rect.Divide(1 << k);
+        Reduce2xRect<CImageTile16>(GetLevel<CImageTile16>(k + 1), GetLevel<CImageTile16>(k), rect.x, rect.y, rect.w,
+                                   rect.h);
+    }
+}
+
+// ---- services of the layer model ----
+
+void RefreshPyramidRect8(TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    pyramid.UpdateRect8(x, y, w, h);
+}
+
+void RefreshPyramidRect32(TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    pyramid.UpdateRect32(x, y, w, h);
+}
+
+void RefreshPyramidRect64(TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    pyramid.UpdateRect64(x, y, w, h);
+}
+
+void UpdatePyramidRect32(TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    pyramid.UpdateRectSerial32(x, y, w, h);
+}
+
+void UpdatePyramidRect64(TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    pyramid.UpdateRectSerial64(x, y, w, h);
+}
+
+} // namespace vask

@@ -1,0 +1,239 @@
+#include "_manga/pixel/blend.h"
+
+#include "_manga/pixel/blend_kernels.h"
+#include "_manga/pixel/blend_vector.h"
+#include "_manga/pixel/paint_context.h"
+
+#include <cstring>
+#include <utility>
+
+namespace vask {
+
+using namespace kernel;
+
+namespace {
+
+const char* const kBlendModeNames[BLEND_MODE_COUNT] = {
+    "through", "normal", "mul",   "add",       "add2",  "sub",    "inverse", "div",       "overlay",
+    "screen",  "light",  "dark",  "diff",      "exclusion", "dodge", "burn", "ldodge",    "lburn",
+    "softlight", "hardlight", "hue", "saturation", "color", "luminosity", "hardmix"};
+
+} // namespace
+
+// ---- names ----
+
+const char* GetBlendModeName(int32_t mode)
+{
+    if (mode == BLEND_THROUGH || (mode >= BLEND_MUL && mode < BLEND_MODE_COUNT))
+        return kBlendModeNames[mode];
+    return kBlendModeNames[BLEND_NORMAL];
+}
+
+int32_t GetBlendModeFromName(const char* name)
+{
+    if (name != nullptr) {
+        for (int32_t mode = 0; mode < BLEND_MODE_COUNT; ++mode)
+            if (std::strcmp(name, kBlendModeNames[mode]) == 0)
+                return mode;
+    }
+    return BLEND_NORMAL;
+}
+
+// ---- normal and inverse kernels ----
+
+void BlendNormalProtect32(uint32_t& dst, uint32_t src, uint32_t opacity) { NormalProtect32(dst, src, opacity); }
+void BlendNormal32(uint32_t& dst, uint32_t src, uint32_t opacity) { Normal32(dst, src, opacity); }
+void BlendNormalProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { NormalProtect64(dst, src, opacity); }
+void BlendNormal64(uint64_t& dst, uint64_t src, uint32_t opacity) { Normal64(dst, src, opacity); }
+void BlendInverseProtect32(uint32_t& dst, uint32_t src, uint32_t opacity) { InverseProtect32(dst, src, opacity); }
+void BlendInverse32(uint32_t& dst, uint32_t src, uint32_t opacity) { Inverse32(dst, src, opacity); }
+void BlendInverseProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
+void BlendInverse64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
+
+// ---- mode kernels ----
+
+#define VASK_BLEND_MODE_KERNELS(Stem, Name32, Name64, Mode)                                                        \
+    void Blend##Stem##Protect32(uint32_t& dst, uint32_t src, uint32_t opacity)                                      \
+    {                                                                                                              \
+        KeepAlpha<Mode, TWidth32>(dst, src, opacity);                                                              \
+    }                                                                                                              \
+    void Blend##Stem##Protect64(uint64_t& dst, uint64_t src, uint32_t opacity)                                      \
+    {                                                                                                              \
+        KeepAlpha<Mode, TWidth64>(dst, src, opacity);                                                              \
+    }                                                                                                              \
+    void Name32(uint32_t& dst, uint32_t src, uint32_t opacity) { SourceOver32<Mode>(dst, src, opacity); }          \
+    void Name64(uint64_t& dst, uint64_t src, uint32_t opacity) { SourceOver64<Mode>(dst, src, opacity); }
+
+VASK_BLEND_MODE_KERNELS(Mul, BlendMul32, BlendMul64, TModeMul)
+VASK_BLEND_MODE_KERNELS(Add, BlendAdd32, BlendAdd64, TModeAdd)
+VASK_BLEND_MODE_KERNELS(Add2, BlendAdd2_32, BlendAdd2_64, TModeAdd2)
+VASK_BLEND_MODE_KERNELS(Sub, BlendSub32, BlendSub64, TModeSub)
+VASK_BLEND_MODE_KERNELS(Div, BlendDiv32, BlendDiv64, TModeDiv)
+VASK_BLEND_MODE_KERNELS(Overlay, BlendOverlay32, BlendOverlay64, TModeOverlay)
+VASK_BLEND_MODE_KERNELS(Screen, BlendScreen32, BlendScreen64, TModeScreen)
+VASK_BLEND_MODE_KERNELS(Light, BlendLight32, BlendLight64, TModeLight)
+VASK_BLEND_MODE_KERNELS(Dark, BlendDark32, BlendDark64, TModeDark)
+VASK_BLEND_MODE_KERNELS(Diff, BlendDiff32, BlendDiff64, TModeDiff)
+VASK_BLEND_MODE_KERNELS(Exclusion, BlendExclusion32, BlendExclusion64, TModeExclusion)
+VASK_BLEND_MODE_KERNELS(Dodge, BlendDodge32, BlendDodge64, TModeDodge)
+VASK_BLEND_MODE_KERNELS(Burn, BlendBurn32, BlendBurn64, TModeBurn)
+VASK_BLEND_MODE_KERNELS(LDodge, BlendLDodge32, BlendLDodge64, TModeLDodge)
+VASK_BLEND_MODE_KERNELS(LBurn, BlendLBurn32, BlendLBurn64, TModeLBurn)
+VASK_BLEND_MODE_KERNELS(SoftLight, BlendSoftLight32, BlendSoftLight64, TModeSoftLight)
+VASK_BLEND_MODE_KERNELS(HardLight, BlendHardLight32, BlendHardLight64, TModeHardLight)
+VASK_BLEND_MODE_KERNELS(Hue, BlendHue32, BlendHue64, TModeHue)
+VASK_BLEND_MODE_KERNELS(Saturation, BlendSaturation32, BlendSaturation64, TModeSaturation)
+VASK_BLEND_MODE_KERNELS(Color, BlendColor32, BlendColor64, TModeColor)
+VASK_BLEND_MODE_KERNELS(Luminosity, BlendLuminosity32, BlendLuminosity64, TModeLuminosity)
+VASK_BLEND_MODE_KERNELS(HardMix, BlendHardMix32, BlendHardMix64, TModeHardMix)
+
+#undef VASK_BLEND_MODE_KERNELS
+
+// ---- lookup by mode ----
+
+namespace {
+
+// The named kernels in paint-operation order, as kernel::kModeKeep32 and its
+// siblings hold their bodies.
+constexpr TBlendFunc32 kNamedKeep32[kModeCount] = {
+    BlendNormalProtect32, BlendAddProtect32,       BlendAdd2Protect32,      BlendSubProtect32,
+    BlendMulProtect32,    BlendDivProtect32,       BlendOverlayProtect32,   BlendScreenProtect32,
+    BlendLightProtect32,  BlendDarkProtect32,      BlendDiffProtect32,      BlendExclusionProtect32,
+    BlendDodgeProtect32,  BlendBurnProtect32,      BlendLDodgeProtect32,    BlendLBurnProtect32,
+    BlendSoftLightProtect32, BlendHardLightProtect32, BlendHueProtect32,    BlendSaturationProtect32,
+    BlendColorProtect32,  BlendLuminosityProtect32, BlendHardMixProtect32,  BlendInverseProtect32,
+};
+
+constexpr TBlendFunc32 kNamedOver32[kModeCount] = {
+    BlendNormal32,    BlendAdd32,       BlendAdd2_32,     BlendSub32,
+    BlendMul32,       BlendDiv32,       BlendOverlay32,   BlendScreen32,
+    BlendLight32,     BlendDark32,      BlendDiff32,      BlendExclusion32,
+    BlendDodge32,     BlendBurn32,      BlendLDodge32,    BlendLBurn32,
+    BlendSoftLight32, BlendHardLight32, BlendHue32,       BlendSaturation32,
+    BlendColor32,     BlendLuminosity32, BlendHardMix32,  BlendInverse32,
+};
+
+constexpr TBlendFunc64 kNamedKeep64[kModeCount] = {
+    BlendNormalProtect64, BlendAddProtect64,       BlendAdd2Protect64,      BlendSubProtect64,
+    BlendMulProtect64,    BlendDivProtect64,       BlendOverlayProtect64,   BlendScreenProtect64,
+    BlendLightProtect64,  BlendDarkProtect64,      BlendDiffProtect64,      BlendExclusionProtect64,
+    BlendDodgeProtect64,  BlendBurnProtect64,      BlendLDodgeProtect64,    BlendLBurnProtect64,
+    BlendSoftLightProtect64, BlendHardLightProtect64, BlendHueProtect64,    BlendSaturationProtect64,
+    BlendColorProtect64,  BlendLuminosityProtect64, BlendHardMixProtect64,  BlendInverseProtect64,
+};
+
+constexpr TBlendFunc64 kNamedOver64[kModeCount] = {
+    BlendNormal64,    BlendAdd64,       BlendAdd2_64,     BlendSub64,
+    BlendMul64,       BlendDiv64,       BlendOverlay64,   BlendScreen64,
+    BlendLight64,     BlendDark64,      BlendDiff64,      BlendExclusion64,
+    BlendDodge64,     BlendBurn64,      BlendLDodge64,    BlendLBurn64,
+    BlendSoftLight64, BlendHardLight64, BlendHue64,       BlendSaturation64,
+    BlendColor64,     BlendLuminosity64, BlendHardMix64,  BlendInverse64,
+};
+
+// Rows run the inline kernel bodies so that they compile into the pixel loop.
+template <class TPixel, void (*Kernel)(TPixel&, TPixel, uint32_t)>
+void BlendRow(TPixel* dst, const TPixel* src, int32_t count, uint32_t opacity)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        TPixel pixel = dst[i];
+        Kernel(pixel, src[i], opacity);
+        dst[i] = pixel;
+    }
+}
+
+template <class TRow>
+struct TRowTable {
+    TRow m_keep[kModeCount];
+    TRow m_over[kModeCount];
+};
+
+template <size_t... K>
+constexpr TRowTable<TBlendRowFunc32> MakeRows32(std::index_sequence<K...>)
+{
+    return {{&BlendRow<uint32_t, kModeKeep32[K]>...}, {&BlendRow<uint32_t, kModeOver32[K]>...}};
+}
+
+template <size_t... K>
+constexpr TRowTable<TBlendRowFunc64> MakeRows64(std::index_sequence<K...>)
+{
+    return {{&BlendRow<uint64_t, kModeKeep64[K]>...}, {&BlendRow<uint64_t, kModeOver64[K]>...}};
+}
+
+constexpr TRowTable<TBlendRowFunc32> kRows32 = MakeRows32(std::make_index_sequence<kModeCount>());
+constexpr TRowTable<TBlendRowFunc64> kRows64 = MakeRows64(std::make_index_sequence<kModeCount>());
+
+// The vector rows of the 32-bit kernels, [keepAlpha][index], the widest the
+// processor runs; null where a kernel has none.
+struct TVectorRows32 {
+    TVectorRow32 m_row[2][kModeCount];
+};
+
+const TVectorRows32& GetVectorRows32()
+{
+    static const TVectorRows32 s_rows = [] {
+        TVectorRows32 rows{};
+        for (int keep = 0; keep < 2; ++keep) {
+            for (int32_t k = 0; k < kModeCount; ++k) {
+                const TVectorRow32 avx2 = GetVectorRow32Avx2(k, keep != 0);
+                rows.m_row[keep][k] = avx2 != nullptr ? avx2 : GetVectorRow32Sse2(k, keep != 0);
+            }
+        }
+        return rows;
+    }();
+    return s_rows;
+}
+
+// A 32-bit row through the vector groups, then the scalar kernel on the rest.
+template <int32_t kIndex, bool kKeep>
+void VectorBlendRow32(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    const TBlendRowFunc32 scalar = kKeep ? kRows32.m_keep[kIndex] : kRows32.m_over[kIndex];
+    const int32_t done = GetVectorRows32().m_row[kKeep][kIndex](dst, src, count, opacity, scalar);
+    scalar(dst + done, src + done, count - done, opacity);
+}
+
+template <size_t... K>
+constexpr TRowTable<TBlendRowFunc32> MakeVectorRows32(std::index_sequence<K...>)
+{
+    return {{&VectorBlendRow32<K, true>...}, {&VectorBlendRow32<K, false>...}};
+}
+
+constexpr TRowTable<TBlendRowFunc32> kVectorRows32 = MakeVectorRows32(std::make_index_sequence<kModeCount>());
+
+// The kernel index of a mode (its place in the op table); modes outside
+// 1..24 paint as normal.
+int32_t KernelIndex(int32_t mode)
+{
+    return GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+}
+
+} // namespace
+
+TBlendFunc32 GetBlendFunc32(int32_t mode, bool keepAlpha)
+{
+    const int32_t k = KernelIndex(mode);
+    return keepAlpha ? kNamedKeep32[k] : kNamedOver32[k];
+}
+
+TBlendFunc64 GetBlendFunc64(int32_t mode, bool keepAlpha)
+{
+    const int32_t k = KernelIndex(mode);
+    return keepAlpha ? kNamedKeep64[k] : kNamedOver64[k];
+}
+
+TBlendRowFunc32 GetBlendRowFunc32(int32_t mode, bool keepAlpha)
+{
+    const int32_t k = KernelIndex(mode);
+    if (GetVectorRows32().m_row[keepAlpha][k] != nullptr)
+        return keepAlpha ? kVectorRows32.m_keep[k] : kVectorRows32.m_over[k];
+    return keepAlpha ? kRows32.m_keep[k] : kRows32.m_over[k];
+}
+
+TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha)
+{
+    const int32_t k = KernelIndex(mode);
+    return keepAlpha ? kRows64.m_keep[k] : kRows64.m_over[k];
+}
+
+} // namespace vask

@@ -1,0 +1,26 @@
+// Vector paths of the 32-bit blend rows: the keep-alpha rule of the separable
+// modes whose arithmetic fits 16-bit lanes, and the source-over rule on
+// destinations that are opaque or transparent. Internal to blend.cpp and the
+// blend_vector_*.cpp files. Every vector path gives exactly the results of
+// the scalar kernels of blend_kernels.h.
+#pragma once
+
+#include "_manga/pixel/blend.h"
+
+#include <cstdint>
+
+namespace vask {
+
+// Paints the leading whole groups of a row and returns how many pixels they
+// hold; groups the vector path cannot take go to the scalar row of the same
+// kernel, and the caller runs it on the pixels after the groups.
+using TVectorRow32 = int32_t (*)(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity,
+                                 TBlendRowFunc32 scalar);
+
+// The vector rows by kernel index (the mode's place in the op table, 0 normal
+// .. 23 inverse), null where a mode has none; keepAlpha picks the rule. The
+// AVX2 rows are null on processors without AVX2.
+TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha);
+TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha);
+
+} // namespace vask

@@ -1,0 +1,205 @@
+// The normal painters into 32-bit pixels eight pixels at a time with AVX2,
+// chosen at run time: 32 -> 32 ops 4 and 28 and op 28 of 8-bit coverage rows.
+// The arithmetic is that of the four-pixel SSE2 groups in span_32_to_32.cpp
+// and span_8_to_32.cpp on twice the width: Div255 of 16-bit lanes as
+// (x x 0x8081) >> 23, exact for every x up to 65025.
+#include "_manga/pixel/span_32_simd.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <immintrin.h>
+
+#define VASK_AVX2 __attribute__((target("avx2")))
+
+namespace vask {
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+VASK_AVX2 inline __m256i Div255x16(__m256i x)
+{
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(0x8081))), 7);
+}
+
+VASK_AVX2 inline __m256i Select(__m256i mask, __m256i ifSet, __m256i ifClear)
+{
+    return _mm256_blendv_epi8(ifClear, ifSet, mask);
+}
+
+VASK_AVX2 inline __m256i MixHalf(__m256i d16, __m256i s16, __m256i e16)
+{
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), e16);
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(d16, inverse), _mm256_mullo_epi16(s16, e16)));
+}
+
+template <bool FullOpacity>
+VASK_AVX2 inline __m256i WeightHalf(__m256i s16, __m256i o16)
+{
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    return FullOpacity ? alpha : Div255x16(_mm256_mullo_epi16(alpha, o16));
+}
+
+// Per pixel: the weights e = Div255(sA x o) in every byte, and the mixes
+// Div255(d x (255 - e) + s x e) per byte (the alpha byte meaningless).
+template <bool FullOpacity>
+VASK_AVX2 inline void Mix8(__m256i d, __m256i s, __m256i o16, __m256i& mixed, __m256i& weight)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i eLo = WeightHalf<FullOpacity>(sLo, o16), eHi = WeightHalf<FullOpacity>(sHi, o16);
+    mixed = _mm256_packus_epi16(MixHalf(_mm256_unpacklo_epi8(d, zero), sLo, eLo),
+                                MixHalf(_mm256_unpackhi_epi8(d, zero), sHi, eHi));
+    weight = _mm256_packus_epi16(eLo, eHi);
+}
+
+VASK_AVX2 inline __m256i Load8(const TPixel32* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+VASK_AVX2 inline void Store8(TPixel32* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+VASK_AVX2 inline __m256i AlphaIs(__m256i v, uint32_t alpha)
+{
+    const __m256i mask = _mm256_set1_epi32(int32_t(kOpaque));
+    return _mm256_cmpeq_epi32(_mm256_and_si256(v, mask), _mm256_set1_epi32(int32_t(alpha << 24)));
+}
+
+VASK_AVX2 inline bool AllLanes(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
+
+// Op 28 on eight pixels whose destinations are each opaque or transparent;
+// false (nothing written) when one is neither.
+template <bool FullOpacity>
+VASK_AVX2 inline bool Normal8(__m256i o16, TPixel32* dst, const TPixel32* src)
+{
+    const __m256i s = Load8(src);
+    const __m256i sTransparent = AlphaIs(s, 0);
+    if (AllLanes(sTransparent))
+        return true;
+    const __m256i d = Load8(dst);
+    const __m256i dOpaque = AlphaIs(d, 255);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(kOpaque));
+    __m256i mixed, weight;
+    Mix8<FullOpacity>(d, s, o16, mixed, weight);
+    const __m256i overOpaque = _mm256_or_si256(mixed, alpha);
+    if (AllLanes(dOpaque)) {
+        Store8(dst, overOpaque);
+        return true;
+    }
+    if (!AllLanes(_mm256_or_si256(dOpaque, AlphaIs(d, 0))))
+        return false;
+    const __m256i overTransparent = Select(alpha, weight, s);
+    Store8(dst, Select(sTransparent, d, Select(dOpaque, overOpaque, overTransparent)));
+    return true;
+}
+
+template <bool FullOpacity>
+VASK_AVX2 int32_t PaintNormalByEight(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    const __m256i o16 = _mm256_set1_epi16(static_cast<int16_t>(o));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (!Normal8<FullOpacity>(o16, dst + i, src + i))
+            PaintNormal32Pixels(o, dst + i, src + i, 8);
+    }
+    return i;
+}
+
+// Op 4 on eight pixels: pixels with source or destination alpha 0 stay.
+template <bool FullOpacity>
+VASK_AVX2 int32_t PaintProtectNormalByEight(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    const __m256i o16 = _mm256_set1_epi16(static_cast<int16_t>(o));
+    const __m256i alpha = _mm256_set1_epi32(int32_t(kOpaque));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = Load8(dst + i);
+        const __m256i s = Load8(src + i);
+        const __m256i keep = _mm256_or_si256(AlphaIs(d, 0), AlphaIs(s, 0));
+        if (AllLanes(keep))
+            continue;
+        __m256i mixed, weight;
+        Mix8<FullOpacity>(d, s, o16, mixed, weight);
+        Store8(dst + i, Select(keep, d, Select(alpha, d, mixed)));
+    }
+    return i;
+}
+
+// Op 28 of coverage bytes on eight pixels whose destinations are each opaque
+// or transparent; false (nothing written) when one is neither.
+VASK_AVX2 inline bool Cover8(uint32_t c, __m256i c16, __m256i o16, TPixel32* dst, const TPixel8* src)
+{
+    const __m128i s8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+    if (_mm_cvtsi128_si64(s8) == 0)
+        return true;
+    const __m256i d = Load8(dst);
+    const __m256i dOpaque = AlphaIs(d, 255);
+    if (!AllLanes(_mm256_or_si256(dOpaque, AlphaIs(d, 0))))
+        return false;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s32 = _mm256_cvtepu8_epi32(s8);
+    const __m256i l32 = Div255x16(_mm256_mullo_epi16(s32, o16));
+    const __m256i l16 = _mm256_or_si256(l32, _mm256_slli_epi32(l32, 16));
+    const __m256i mixed =
+        _mm256_packus_epi16(MixHalf(_mm256_unpacklo_epi8(d, zero), c16, _mm256_unpacklo_epi32(l16, l16)),
+                            MixHalf(_mm256_unpackhi_epi8(d, zero), c16, _mm256_unpackhi_epi32(l16, l16)));
+    const __m256i overOpaque = _mm256_or_si256(mixed, _mm256_set1_epi32(int32_t(kOpaque)));
+    const __m256i overClear =
+        _mm256_or_si256(_mm256_set1_epi32(int32_t(c & 0x00FFFFFFu)), _mm256_slli_epi32(l32, 24));
+    Store8(dst, Select(_mm256_cmpeq_epi32(s32, zero), d, Select(dOpaque, overOpaque, overClear)));
+    return true;
+}
+
+VASK_AVX2 int32_t PaintCoverageByEight(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
+{
+    const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(c)), _mm256_setzero_si256());
+    const __m256i o16 = _mm256_set1_epi16(static_cast<int16_t>(o));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (!Cover8(c, c16, o16, dst + i, src + i))
+            PaintCoverage32Pixels(c, o, dst + i, src + i, 8);
+    }
+    return i;
+}
+
+bool DetectAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+// False until initialised, which only keeps the narrower paths.
+const bool kHasAvx2 = DetectAvx2();
+
+} // namespace
+
+int32_t PaintNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    if (!kHasAvx2)
+        return 0;
+    return o == 255 ? PaintNormalByEight<true>(o, dst, src, count) : PaintNormalByEight<false>(o, dst, src, count);
+}
+
+int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    if (!kHasAvx2)
+        return 0;
+    return o == 255 ? PaintProtectNormalByEight<true>(o, dst, src, count)
+                    : PaintProtectNormalByEight<false>(o, dst, src, count);
+}
+
+int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
+{
+    return kHasAvx2 ? PaintCoverageByEight(c, o, dst, src, count) : 0;
+}
+
+} // namespace vask
+
+#else
+
+namespace vask {
+
+int32_t PaintNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
+int32_t PaintProtectNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
+int32_t PaintCoverage32Avx2(uint32_t, uint32_t, TPixel32*, const TPixel8*, int32_t) { return 0; }
+
+} // namespace vask
+
+#endif

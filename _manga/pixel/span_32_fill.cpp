@@ -1,0 +1,112 @@
+// Fill painters of 32-bit rows: the context colour painted by the op, and the
+// anti-aliased span fill with fractional end coverage.
+#include "_manga/pixel/span_painter_common.h"
+
+
+namespace vask {
+
+namespace {
+
+constexpr uint32_t kColour = 0x00FFFFFFu;
+
+// Op 0 and the default: every pixel takes the colour.
+void FillStore(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    const uint32_t c = ctx.m_color.m_v;
+    for (int32_t i = 0; i < count; ++i)
+        dst[i].m_v = c;
+}
+
+void FillProtectNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    const uint32_t c = ctx.m_color.m_v;
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t d = dst[i].m_v;
+        kernel::NormalProtect32(d, c, o);
+        dst[i].m_v = d;
+    }
+}
+
+// The colour over a transparent pixel: the colour itself, with its alpha
+// scaled by the opacity below full.
+inline uint32_t OverTransparent(uint32_t c, uint32_t o)
+{
+    return o == 255 ? c : (c & kColour) | (Div255((c >> 24) * o) << 24);
+}
+
+// Ops 28, 29, 31, 32: the keep-alpha kernel over opaque pixels, the
+// normal-alpha kernel over the others.
+template <TBlendFunc32 KeepKernel, TBlendFunc32 NormalKernel>
+void FillMode(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    const uint32_t c = ctx.m_color.m_v;
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t d = dst[i].m_v;
+        const uint32_t dA = d >> 24;
+        if (dA == 0)
+            d = OverTransparent(c, o);
+        else if (dA == 255)
+            KeepKernel(d, c, o);
+        else
+            NormalKernel(d, c, o);
+        dst[i].m_v = d;
+    }
+}
+
+void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    if ((ctx.m_color.m_v >> 24) == 255 && ctx.m_opacity == 255)
+        FillStore(ctx, dst, count);
+    else
+        FillMode<kernel::NormalProtect32, kernel::Normal32>(ctx, dst, count);
+}
+
+// The colour blended into one pixel of the run by weight w.
+inline void BlendCoverage(uint32_t c, TPixel32& pixel, uint32_t w)
+{
+    uint32_t d = pixel.m_v;
+    if ((d >> 24) == 255)
+        kernel::NormalProtect32(d, c, w);
+    else
+        kernel::Normal32(d, c, w);
+    pixel.m_v = d;
+}
+
+} // namespace
+
+TFillFunc32 GetFillFunc32(const TPaintContext32& ctx)
+{
+    switch (ctx.m_op) {
+    case PAINT_PROTECT_NORMAL:
+        return &FillProtectNormal;
+    case PAINT_NORMAL:
+        return &FillNormal;
+    case PAINT_ADD:
+        return &FillMode<kernel::KeepAlpha<kernel::TModeAdd, kernel::TWidth32>, kernel::SourceOver32<kernel::TModeAdd>>;
+    case PAINT_SUB:
+        return &FillMode<kernel::KeepAlpha<kernel::TModeSub, kernel::TWidth32>, kernel::SourceOver32<kernel::TModeSub>>;
+    case PAINT_MUL:
+        return &FillMode<kernel::KeepAlpha<kernel::TModeMul, kernel::TWidth32>, kernel::SourceOver32<kernel::TModeMul>>;
+    default:
+        return &FillStore;
+    }
+}
+
+void FillSpanAA32(const TPaintContext32& ctx, TPixel32* row, int32_t width, double x0, double x1)
+{
+    if (row == nullptr)
+        return;
+    const uint32_t c = ctx.m_color.m_v;
+    PaintAntiAliasedRun(
+        width, x0, x1, ctx.m_opacity,
+        [&](int32_t x, uint32_t w) {
+            uint32_t d = row[x].m_v;
+            kernel::Normal32(d, c, w);
+            row[x].m_v = d;
+        },
+        [&](int32_t x, uint32_t w) { BlendCoverage(c, row[x], w); });
+}
+
+} // namespace vask

@@ -1,0 +1,69 @@
+// Vector paths of the normal painters into 32-bit pixels: 32 -> 32 ops 4 and
+// 28, and op 28 of 8-bit coverage rows (the dab path), shared by
+// span_32_to_32.cpp, span_8_to_32.cpp and span_32_avx2.cpp. Every vector path
+// gives exactly the results of the one-pixel-at-a-time arithmetic.
+#pragma once
+
+#include "_manga/pixel/pixel.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vask {
+
+#if defined(__SSE2__)
+
+// Div255 of eight 16-bit lanes of at most 65025: there (x x 0x8081) >> 23
+// equals floor(x / 255), as Div255 does.
+inline __m128i Div255x8(__m128i x)
+{
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7);
+}
+
+inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+
+// Div255(d x (255 - e) + s x e) on eight 16-bit lanes.
+inline __m128i MixHalf(__m128i d16, __m128i s16, __m128i e16)
+{
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), e16);
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(d16, inverse), _mm_mullo_epi16(s16, e16)));
+}
+
+inline __m128i Load4(const TPixel32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(TPixel32* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Per pixel all ones where the alpha byte is alpha.
+inline __m128i AlphaIs(__m128i v, uint32_t alpha)
+{
+    return _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(int32_t(0xFF000000u))),
+                           _mm_set1_epi32(int32_t(alpha << 24)));
+}
+
+inline bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+
+#endif
+
+// Op 28 one pixel at a time at opacity o (no gamma); vector groups whose
+// destination alphas are not all 0 or 255 fall back on it.
+void PaintNormal32Pixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count);
+
+// Ops 28 and 4 (no gamma) in groups of eight pixels with AVX2. They return the
+// number of leading pixels painted, a multiple of 8; 0 when the processor
+// lacks AVX2. The source must not run into the destination from the left.
+int32_t PaintNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count);
+int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count);
+
+// Op 28 of 8-bit coverage rows (colour c at opacity o, no gamma, no
+// texture): one pixel at a time, the fallback of vector groups whose
+// destination alphas are not all 0 or 255; and in groups of eight pixels
+// with AVX2, returning the number of leading pixels painted (0 without AVX2).
+void PaintCoverage32Pixels(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count);
+int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count);
+
+} // namespace vask

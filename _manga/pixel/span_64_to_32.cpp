@@ -1,0 +1,178 @@
+// Span painters from 64-bit sources into 32-bit destinations and their lookup.
+//
+// A source channel enters a 32-bit pixel as its high byte (S8 = S >> 8,
+// A8 = Sa >> 8); the context opacity o is a byte. The gamma form mixes the
+// colour channels in linear light through the 8-bit tables.
+#include "_manga/pixel/span_painter_common.h"
+
+namespace vask {
+
+namespace {
+
+typedef TPaintContext32 TCtx;
+
+inline uint32_t Converted(const TPixel64& s) { return ToPixel32(s).m_v; }
+
+// The alpha a transparent destination takes from source alpha Sa at opacity o.
+inline uint32_t AlphaOntoClear(uint32_t Sa, uint32_t o)
+{
+    return o == 255 ? Sa >> 8 : (Sa * o) >> 16;
+}
+
+// ---- convert (op 0 and the default), nothing (op 27) ----
+
+void Convert(const TCtx&, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dst[i] = ToPixel32(src[i]);
+}
+
+void Nothing(const TCtx&, TPixel32*, const TPixel64*, int32_t) {}
+
+// ---- normal keeping alpha (op 4) ----
+
+template <bool kGamma>
+void NormalProtectLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    const TGamma8 g = TGamma8::Get();
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t Sa = src[i].m_a;
+        if (Sa == 0)
+            continue;
+        const uint32_t s = Converted(src[i]);
+        const uint32_t d = dst[i].m_v;
+        if (Sa == 65535 && o == 255)
+            dst[i].m_v = WithAlpha32(s, Channel32(d, 3));
+        else
+            dst[i].m_v = LerpColour32<kGamma>(d, s, Div255((Sa >> 8) * o), g);
+    }
+}
+
+// ---- normal compositing (op 28) ----
+
+template <bool kGamma>
+void NormalLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    const TGamma8 g = TGamma8::Get();
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t Sa = src[i].m_a;
+        if (Sa == 0)
+            continue;
+        const uint32_t s = Converted(src[i]);
+        const uint32_t d = dst[i].m_v;
+        const uint32_t da = Channel32(d, 3);
+        if (da == 0) {
+            dst[i].m_v = WithAlpha32(s, AlphaOntoClear(Sa, o));
+        } else if (Sa == 65535 && o == 255) {
+            dst[i].m_v = WithAlpha32(s, 255);
+        } else {
+            const uint32_t h = o * (Sa >> 8);
+            const uint32_t l = Div255(h);
+            if (da == 255) {
+                dst[i].m_v = LerpColour32<kGamma>(d, s, l, g);
+                continue;
+            }
+            const uint32_t V = h + (255 - l) * da;
+            if (V == 0)
+                continue;
+            dst[i].m_v = WithAlpha32(OverColour32<kGamma>(d, s, h, (255 - l) * da, V, g), Div255(V));
+        }
+    }
+}
+
+// ---- the mode loops (ops 5..26 and 29..51) ----
+
+template <int kMode>
+struct TModes {
+    // Every pixel, whatever its source alpha.
+    template <bool kGamma>
+    static void KeepLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+    {
+        const TGamma8 g = TGamma8::Get();
+        const uint32_t o = ctx.m_opacity;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t s = ToGamma32<kGamma>(Converted(src[i]), g);
+            dst[i].m_v = RunKernel32<kernel::kModeKeep32[kMode], kGamma>(dst[i].m_v, s, o, g);
+        }
+    }
+
+    template <bool kGamma>
+    static void OverLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+    {
+        const TGamma8 g = TGamma8::Get();
+        const uint32_t o = ctx.m_opacity;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t Sa = src[i].m_a;
+            if (Sa == 0)
+                continue;
+            const uint32_t s = Converted(src[i]);
+            const uint32_t d = dst[i].m_v;
+            const uint32_t da = Channel32(d, 3);
+            if (da == 0)
+                dst[i].m_v = WithAlpha32(s, AlphaOntoClear(Sa, o));
+            else if (da == 255)
+                dst[i].m_v = RunKernel32<kernel::kModeKeep32[kMode], kGamma>(d, ToGamma32<kGamma>(s, g), o, g);
+            else
+                dst[i].m_v = RunKernel32<kernel::kModeOver32[kMode], kGamma>(d, ToGamma32<kGamma>(s, g), o, g);
+        }
+    }
+
+    static constexpr TSpanFunc64To32 Keep = ByGamma<KeepLoop<false>, KeepLoop<true>>;
+    static constexpr TSpanFunc64To32 Over = ByGamma<OverLoop<false>, OverLoop<true>>;
+};
+
+// ---- erasing (ops 52..55): only the alpha byte changes ----
+
+enum TEraseKind { ERASE_SUBTRACT, ERASE_SCALE };
+
+// The amount b is A8, or 255 - A8 outside: nothing for 0, the whole alpha
+// when b and o are both full, else b at opacity o, subtracted from the alpha
+// or scaled by it first.
+template <bool kOutside, TEraseKind kKind>
+void Erase(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t a8 = src[i].m_a >> 8;
+        uint32_t b = kOutside ? 255 - a8 : a8;
+        if (b == 0)
+            continue;
+        const uint32_t d = dst[i].m_v;
+        const uint32_t da = Channel32(d, 3);
+        uint32_t na;
+        if (o == 255 && b == 255)
+            na = 0;
+        else {
+            if (o != 255)
+                b = Div255(b * o);
+            na = kKind == ERASE_SUBTRACT ? (da > b ? da - b : 0) : da - Div255(b * da);
+        }
+        dst[i].m_v = WithAlpha32(d, na);
+    }
+}
+
+} // namespace
+
+TSpanFunc64To32 GetSpanFunc64To32(const TPaintContext32& ctx)
+{
+    static const CPainterTable<TSpanFunc64To32> table = [] {
+        CPainterTable<TSpanFunc64To32> t(Convert);
+        // Keep-alpha painters of modes 1..22 (add .. hardmix), alpha-compositing
+        // painters of modes 1..23 (add .. inverse).
+        SetKeepModePainters<TModes, 1>(t, std::make_integer_sequence<int, kernel::kModeCount - 2>());
+        SetOverModePainters<TModes, 1>(t, std::make_integer_sequence<int, kernel::kModeCount - 1>());
+        t.Set(PAINT_PROTECT_NORMAL, ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>);
+        t.Set(PAINT_PROTECT_INVERSE, Nothing);
+        t.Set(PAINT_NORMAL, ByGamma<NormalLoop<false>, NormalLoop<true>>);
+        t.Set(PAINT_ERASE, Erase<false, ERASE_SUBTRACT>);
+        t.Set(PAINT_ERASE_OUTSIDE, Erase<true, ERASE_SUBTRACT>);
+        t.Set(PAINT_ERASE_SCALE, Erase<false, ERASE_SCALE>);
+        t.Set(PAINT_ERASE_OUTSIDE_SCALE, Erase<true, ERASE_SCALE>);
+        return t;
+    }();
+    return table.Get(ctx.m_op);
+}
+
+} // namespace vask

@@ -1,0 +1,349 @@
+// Span painters from 8-bit coverage rows into 64-bit pixels (four 16-bit
+// channels B, G, R, A): the context colour is painted with the coverage, the
+// 16-bit opacity, the texture and the radial dab profile.
+#include "_manga/pixel/span_painter_common.h"
+
+#include <algorithm>
+
+namespace vask {
+
+namespace {
+
+typedef TPaintContext64 TCtx;
+
+constexpr uint32_t kFull = 65535;
+
+inline bool SameColour(const TPixel64& a, const TPixel64& b)
+{
+    return a.m_b == b.m_b && a.m_g == b.m_g && a.m_r == b.m_r;
+}
+
+inline bool SamePixel(const TPixel64& a, const TPixel64& b)
+{
+    return SameColour(a, b) && a.m_a == b.m_a;
+}
+
+// Source-over alpha weight: Div65535(da * 65535 + c * Ca - sa * da), taken
+// modulo 2^32 as the result itself fits.
+inline uint32_t OverAlpha(uint32_t da, uint32_t cCa, uint32_t sa)
+{
+    return Div65535(da * kFull + cCa - sa * da);
+}
+
+// The colour bits of C for the kernels, through the forward table when kGamma.
+template <bool kGamma>
+uint64_t KernelColour(const TPixel64& c, const TGamma16& g)
+{
+    return WithAlpha64(LoadPixel64(ToGamma64<kGamma>(c, g)), 0);
+}
+
+// ---- normal paint (op 28 and the default) ----
+
+template <bool kGamma>
+void NormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const CSpanCoverage cov(ctx);
+    const TGamma16 g = TGamma16::Get();
+    const TPixel64 col = ctx.m_color;
+    const uint32_t ca = col.m_a;
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s == 0)
+            continue;
+        const uint32_t c = Coverage16(cov, s, o, i);
+        TPixel64 d = dst[i];
+        const uint32_t da = d.m_a;
+        if (da == 0) {
+            SetColour64(d, col);
+            d.m_a = static_cast<uint16_t>(c);
+        } else if (c == kFull) {
+            d = col;
+        } else {
+            const uint32_t sa = Div65535(c * ca);
+            if (da == kFull) {
+                LerpColour64<kGamma>(d, col, sa, g);
+            } else {
+                const uint32_t v = OverAlpha(da, c * ca, sa);
+                if (v == 0)
+                    continue;
+                const uint32_t u = Div65535(da * (kFull - sa));
+                OverColour64<kGamma>(d, col, sa, u, v, g);
+                d.m_a = static_cast<uint16_t>(v);
+            }
+        }
+        dst[i] = d;
+    }
+}
+
+// ---- normal keeping alpha (op 4) ----
+
+template <bool kGamma>
+void NormalProtectLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const TGamma16 g = TGamma16::Get();
+    const TPixel64 col = ctx.m_color;
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        TPixel64 d = dst[i];
+        if (s == 0 || d.m_a == 0)
+            continue;
+        if (s == 255 && o == kFull)
+            SetColour64(d, col);
+        else
+            LerpColour64<kGamma>(d, col, Div65535(s * 257 * o), g);
+        dst[i] = d;
+    }
+}
+
+// ---- the mode loops (ops 5..26 and 29..50) ----
+// The source pixel is C with alpha s * 257, combined at the context opacity.
+
+template <int kMode>
+struct TModes {
+    template <bool kGamma>
+    static void KeepLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+    {
+        const TGamma16 g = TGamma16::Get();
+        const uint64_t colour = KernelColour<kGamma>(ctx.m_color, g);
+        const uint32_t o = ctx.m_opacity;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t s = src[i].m_v;
+            if (s != 0)
+                RunKernel64<kernel::kModeKeep64[kMode], kGamma>(dst[i], WithAlpha64(colour, s * 257), o, g);
+        }
+    }
+
+    template <bool kGamma>
+    static void OverLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+    {
+        const TGamma16 g = TGamma16::Get();
+        const TPixel64 col = ctx.m_color;
+        const uint64_t colour = KernelColour<kGamma>(col, g);
+        const uint32_t o = ctx.m_opacity;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t s = src[i].m_v;
+            if (s == 0)
+                continue;
+            TPixel64& d = dst[i];
+            const uint32_t sa = s * 257;
+            if (d.m_a == 0) {
+                SetColour64(d, col);
+                d.m_a = static_cast<uint16_t>(o == kFull ? sa : Div65535(sa * o));
+            } else if (d.m_a == kFull) {
+                RunKernel64<kernel::kModeKeep64[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
+            } else {
+                RunKernel64<kernel::kModeOver64[kMode], kGamma>(d, WithAlpha64(colour, sa), o, g);
+            }
+        }
+    }
+
+    static constexpr TSpanFunc8To64 Keep = ByGamma<KeepLoop<false>, KeepLoop<true>>;
+    static constexpr TSpanFunc8To64 Over = ByGamma<OverLoop<false>, OverLoop<true>>;
+};
+
+// Ops 27 and 51: the inverse mode paints nothing into 64-bit pixels.
+void Unchanged(const TCtx&, TPixel64*, const TPixel8*, int32_t) {}
+
+// ---- erasing ----
+
+void Erase(const TCtx&, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s == 0)
+            continue;
+        const int32_t da = dst[i].m_a;
+        dst[i].m_a = static_cast<uint16_t>(s == 255 ? 0 : std::max(da - int32_t(s * 256), 0));
+    }
+}
+
+void EraseOutside(const TCtx&, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s == 255)
+            continue;
+        const int32_t da = dst[i].m_a;
+        dst[i].m_a = static_cast<uint16_t>(s == 0 ? 0 : std::max(da - int32_t((255 - s) * 256), 0));
+    }
+}
+
+void EraseScale(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s == 0)
+            continue;
+        if (o == kFull && s == 255) {
+            dst[i] = TPixel64{0, 0, 0, 0};
+            continue;
+        }
+        const uint32_t w = o == kFull ? s : Div65535(o * s);
+        const uint32_t da = dst[i].m_a;
+        dst[i].m_a = static_cast<uint16_t>(da - Div255(w * da));
+    }
+}
+
+// ---- tool ops with texture and profile ----
+
+// Op 56: normal paint that skips pixels already equal to C.
+void NormalSkipEqual(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const CSpanCoverage cov(ctx);
+    const TPixel64 col = ctx.m_color;
+    const uint32_t ca = col.m_a;
+    const uint32_t o = ctx.m_opacity;
+    const TGamma16 g{};
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        TPixel64 d = dst[i];
+        if (s == 0 || SamePixel(d, col))
+            continue;
+        const uint32_t c = Coverage16(cov, s, o, i);
+        const uint32_t da = d.m_a;
+        if (da == 0) {
+            d = col;
+            if (c != kFull)
+                d.m_a = static_cast<uint16_t>(Div65535(ca * c));
+        } else {
+            const uint32_t sa = Div65535(ca * c);
+            const uint32_t v = OverAlpha(da, ca * c, sa);
+            if (v == 0)
+                continue;
+            OverColour64<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
+            d.m_a = static_cast<uint16_t>(Div65535(ca * c + (kFull - c) * da));
+        }
+        dst[i] = d;
+    }
+}
+
+// Op 57: the colour of op 56 with the destination alpha kept.
+void ProtectSkipEqual(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const CSpanCoverage cov(ctx);
+    const TPixel64 col = ctx.m_color;
+    const uint32_t ca = col.m_a;
+    const uint32_t o = ctx.m_opacity;
+    const TGamma16 g{};
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        TPixel64 d = dst[i];
+        if (s == 0 || SamePixel(d, col))
+            continue;
+        const uint32_t da = d.m_a;
+        if (da == 0) {
+            SetColour64(d, col);
+        } else {
+            const uint32_t c = Coverage16(cov, s, o, i);
+            const uint32_t sa = Div65535(c * ca);
+            const uint32_t v = OverAlpha(da, c * ca, sa);
+            if (v == 0)
+                continue;
+            OverColour64<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
+        }
+        dst[i] = d;
+    }
+}
+
+// Op 58: raise the alpha to the coverage, mixing the colour in.
+void Max(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const CSpanCoverage cov(ctx);
+    const TPixel64 col = ctx.m_color;
+    const uint32_t ca = col.m_a;
+    const uint32_t o = ctx.m_opacity;
+    const TGamma16 g{};
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s == 0)
+            continue;
+        const uint32_t c = Coverage16(cov, s, o, i);
+        TPixel64 d = dst[i];
+        const uint32_t da = d.m_a;
+        if (da < c) {
+            SetColour64(d, col);
+            d.m_a = static_cast<uint16_t>(c);
+        } else if (da == 0 || (c == kFull && ca == kFull)) {
+            SetColour64(d, col);
+        } else {
+            const uint32_t sa = Div65535(ca * c);
+            if (da == kFull) {
+                LerpColour64<false>(d, col, sa, g);
+            } else {
+                const uint32_t v = OverAlpha(da, ca * c, sa);
+                if (v == 0)
+                    continue;
+                OverColour64<false>(d, col, sa, Div65535(da * (kFull - sa)), v, g);
+            }
+        }
+        dst[i] = d;
+    }
+}
+
+// Op 66: the alpha becomes at most the coverage.
+void AlphaMin(const TCtx&, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        if (s == 255)
+            continue;
+        if (s == 0 || s * 256 < dst[i].m_a)
+            dst[i].m_a = static_cast<uint16_t>(s * 256);
+    }
+}
+
+// ---- thresholds (ops 68..70): where the source is at least half ----
+
+template <TBlendFunc64 kKernel>
+void Threshold(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const uint64_t colour = LoadPixel64(ctx.m_color);
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        if (src[i].m_v < 128)
+            continue;
+        uint64_t v = LoadPixel64(dst[i]);
+        kKernel(v, colour, o);
+        StorePixel64(dst[i], v);
+    }
+}
+
+void ThresholdErase(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const int32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        if (src[i].m_v >= 128)
+            dst[i].m_a = static_cast<uint16_t>(std::max(int32_t(dst[i].m_a) - o, 0));
+    }
+}
+
+} // namespace
+
+TSpanFunc8To64 GetSpanFunc8To64(const TPaintContext64& ctx)
+{
+    static const CPainterTable<TSpanFunc8To64> table = [] {
+        CPainterTable<TSpanFunc8To64> t(ByGamma<NormalLoop<false>, NormalLoop<true>>);
+        // Modes 1..22 (add .. hardmix); the inverse mode paints nothing.
+        SetModePainters<TModes, kernel::kModeCount - 2>(t);
+        t.Set(PAINT_PROTECT_NORMAL, ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>);
+        t.Set(PAINT_PROTECT_INVERSE, Unchanged);
+        t.Set(PAINT_INVERSE, Unchanged);
+        t.Set(PAINT_ERASE, Erase);
+        t.Set(PAINT_ERASE_OUTSIDE, EraseOutside);
+        t.Set(PAINT_ERASE_SCALE, EraseScale);
+        t.Set(PAINT_NORMAL_SKIP_EQUAL, NormalSkipEqual);
+        t.Set(PAINT_PROTECT_SKIP_EQUAL, ProtectSkipEqual);
+        t.Set(PAINT_MAX, Max);
+        t.Set(PAINT_ALPHA_MIN, AlphaMin);
+        t.Set(PAINT_THRESHOLD_PROTECT, Threshold<kernel::NormalProtect64>);
+        t.Set(PAINT_THRESHOLD, Threshold<kernel::Normal64>);
+        t.Set(PAINT_THRESHOLD_ERASE, ThresholdErase);
+        return t;
+    }();
+    return table.Get(ctx.m_op);
+}
+
+} // namespace vask

@@ -1,0 +1,466 @@
+#include "_manga/raster/dab_flat.h"
+
+#include "_manga/image/blit_clip.h"
+#include "_manga/core/dab_falloff.h"
+#include "_manga/raster/dab_flat64.h"
+#include "_manga/pixel/mask_combine.h"
+#include "_manga/pixel/pixel_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// The radius from which the simple rasteriser takes over.
+constexpr double kSimpleDabRadius = 50.0;
+
+// What the alpha needs of a style, whatever its value type.
+struct TFlatDabStyle {
+    uint32_t m_opacity = 0;
+    bool m_wide = false; // 16-bit alphas and falloff factors 0..65535
+    bool m_antiAlias = false;
+    bool m_soft = false;
+    double m_exponent = 1.0;
+    int32_t m_edgeWidth = 0;
+    int32_t m_samples = 0;
+    int32_t m_stepX = 0;
+    int32_t m_stepY = 0;
+};
+
+template <class TPixel>
+TFlatDabStyle GetFlatDabStyle(const TDabParam<TPixel>& style)
+{
+    TFlatDabStyle s;
+    s.m_opacity = style.m_opacity;
+    s.m_wide = TDabOpacity<TPixel>::kFull == 65535;
+    s.m_antiAlias = style.m_antiAlias != 0;
+    s.m_soft = style.m_soft != 0;
+    s.m_exponent = style.m_exponent;
+    s.m_edgeWidth = style.m_edgeWidth;
+    s.m_samples = style.m_samples;
+    s.m_stepX = style.m_stepX;
+    s.m_stepY = style.m_stepY;
+    return s;
+}
+
+int64_t FloorToInt(double v)
+{
+    return static_cast<int64_t>(std::floor(v));
+}
+
+// The alpha of every pixel of a flat dab, 0 for pixels to leave alone: the
+// sub-pixel coverage of the full rasteriser or the whole-pixel test of the
+// simple one, then mask, falloff and texture. Coordinates are the image's.
+class CFlatDabAlpha {
+public:
+    CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& target);
+
+    // False when nothing can be drawn: no radius, or a dab too far out.
+    bool IsValid() const { return m_valid; }
+    uint32_t GetFull(int32_t x, int32_t y) const;
+    uint32_t GetSimple(int32_t x, int32_t y) const;
+
+private:
+    uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
+    bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
+    bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
+    uint32_t ScaleByFalloff(uint32_t a, int64_t index) const;
+    uint32_t ApplyTexture(int32_t x, int32_t y, uint32_t a) const;
+
+    const TFlatDabStyle& m_style;
+    const TDabTarget& m_target;
+    bool m_valid = false;
+    double m_ccx = 0.0; // the centre in image pixels
+    double m_ccy = 0.0;
+    double m_r = 0.0;
+    uint32_t m_full = 255;
+    // Full rasteriser.
+    bool m_small = false;
+    TDabSampleGrid m_grid;
+    int64_t m_cnx = 0;
+    int64_t m_cny = 0;
+    int64_t m_rn2 = 0;
+    int64_t m_c8x = 0;
+    int64_t m_c8y = 0;
+    int64_t m_r2 = 0;
+    int64_t m_h4 = 0;
+    int64_t m_rf2 = 0;  // squared inner radius of the rim fade, 1/8 pixel
+    int32_t m_fade = 0; // width of the rim fade in pixels
+    float m_fx = 0.0f;
+    float m_fy = 0.0f;
+    float m_fr = 0.0f;
+    // Simple rasteriser.
+    int64_t m_icx = 0;
+    int64_t m_icy = 0;
+    int64_t m_f = 0;
+    int64_t m_f2 = 0;
+    int64_t m_band = 0; // width of the anti-aliased rim band, squared units
+};
+
+CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& target)
+    : m_style(style), m_target(target)
+{
+    m_ccx = target.m_centreX - target.m_originX;
+    m_ccy = target.m_centreY - target.m_originY;
+    m_r = target.m_radius;
+    TDabCircle dab;
+    dab.m_x = m_ccx;
+    dab.m_y = m_ccy;
+    dab.m_radius = m_r;
+    m_valid = m_r > 0.0 && IsDabInRange(dab, style.m_samples);
+    if (!m_valid)
+        return;
+    m_full = style.m_wide ? 65535 : 255;
+
+    const int32_t n = style.m_samples;
+    m_small = IsSmallDab(m_r);
+    m_grid = MakeDabSampleGrid(n, style.m_stepX, style.m_stepY);
+    m_cnx = FloorToInt(m_ccx * n);
+    m_cny = FloorToInt(m_ccy * n);
+    const int64_t rn = static_cast<int64_t>(m_r * n);
+    m_rn2 = rn * rn;
+    m_c8x = FloorToInt(m_ccx * 8);
+    m_c8y = FloorToInt(m_ccy * 8);
+    const int64_t r8 = static_cast<int64_t>(m_r * 8);
+    m_r2 = r8 * r8;
+    m_h4 = static_cast<int64_t>(m_r * 4);
+    const int64_t rf = std::max<int64_t>(r8 - 8 * (static_cast<int64_t>(style.m_edgeWidth) + 1), 0);
+    m_rf2 = rf * rf;
+    const int64_t whole = static_cast<int64_t>(m_r);
+    if (style.m_antiAlias)
+        m_fade = whole < style.m_edgeWidth && style.m_edgeWidth > 0 ? static_cast<int32_t>(whole) + 1 : style.m_edgeWidth;
+    m_fx = static_cast<float>(m_ccx);
+    m_fy = static_cast<float>(m_ccy);
+    m_fr = static_cast<float>(m_r);
+
+    m_icx = FloorToInt(m_ccx);
+    m_icy = FloorToInt(m_ccy);
+    m_f = whole;
+    m_f2 = m_f * m_f;
+    m_band = 2 * m_f - 1;
+    if (style.m_antiAlias)
+        m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
+}
+
+uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
+{
+    const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
+    const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
+    bool partial = m_small;
+    if (!m_small) {
+        const int32_t corners = CountCornersInside(dx, dy, m_r2);
+        if (corners == 0)
+            return 0;
+        partial = corners < 4;
+    }
+    uint32_t a = m_style.m_opacity;
+    if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0) {
+        const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
+        const int64_t sy = static_cast<int64_t>(m_style.m_samples) * y - m_cny;
+        a = MulDiv255(GetDabCoverage(m_grid, sx, sy, m_rn2), a);
+    }
+    if (m_fade > 0 && dx * dx + dy * dy > m_rf2)
+        a = FadeRim(x, y, a);
+    if (!m_style.m_antiAlias && m_small)
+        a = a < m_style.m_opacity / 2 ? 0 : m_style.m_opacity;
+    if (a == 0 || !ApplyMask(x, y, a) || !ApplyFullFalloff(x, y, a))
+        return 0;
+    return ApplyTexture(x, y, a);
+}
+
+uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
+{
+    const int64_t dx = x - m_icx;
+    const int64_t dy = y - m_icy;
+    const int64_t w = dx * dx + dy * dy;
+    if (w >= m_f2)
+        return 0;
+    uint32_t a = m_style.m_opacity;
+    if (!ApplyMask(x, y, a))
+        return 0;
+    if (m_style.m_soft)
+        a = ScaleByFalloff(a, w * 4 / m_f);
+    a = ApplyTexture(x, y, a);
+    if (m_style.m_antiAlias && m_f2 - w < m_band)
+        a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
+    return a;
+}
+
+// The linear fade over the last (fade + 1) pixels inside the radius,
+// measured from the pixel centre in single precision.
+uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
+{
+    const float dx = static_cast<float>(x) + 0.5f - m_fx;
+    const float dy = static_cast<float>(y) + 0.5f - m_fy;
+    const float dist = std::sqrt(dx * dx + dy * dy);
+    if (dist >= m_fr)
+        return 0;
+    const float left = m_fr - dist;
+    if (static_cast<float>(m_fade) + 1.0f > left)
+        return static_cast<uint32_t>(left * static_cast<float>(a) / static_cast<float>(m_fade + 1));
+    return a;
+}
+
+// The mask image's pixel (0 outside it), or the mask opacity without one;
+// false when it is 0 and the pixel is to be left alone.
+bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
+{
+    const uint32_t m = m_target.m_mask != nullptr ? m_target.m_mask->GetPixel(x, y).m_v : m_target.m_maskOpacity;
+    return ApplyDabMask(a, m) && a != 0;
+}
+
+// Soft styles: small dabs evaluate the bell at the pixel centre, larger ones
+// read the target's falloff table; false for pixels outside the radius.
+bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
+{
+    if (!m_style.m_soft)
+        return true;
+    if (m_small) {
+        const double dx = x + 0.5 - m_ccx;
+        const double dy = y + 0.5 - m_ccy;
+        const double d2 = dx * dx + dy * dy;
+        const double dn = d2 == 0.0 ? 0.0 : std::sqrt(d2) / m_r;
+        if (!(dn < 1.0))
+            return false;
+        const double f = std::min(std::max(GaussFalloff(dn, m_style.m_exponent), 0.0), 1.0);
+        a = static_cast<uint32_t>(f * a);
+        return a != 0;
+    }
+    const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
+    const int64_t d2 = dx * dx + dy * dy;
+    if (d2 >= m_r2)
+        return false;
+    a = ScaleByFalloff(a, m_h4 * d2 / m_r2);
+    return a != 0;
+}
+
+// The alpha times table entry index, a factor of 0..255 or 0..65535; without
+// a table the alpha stays.
+uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
+{
+    if (m_target.m_falloff == nullptr)
+        return a;
+    const uint32_t factor = std::min(m_target.m_falloff[index], m_full);
+    return m_style.m_wide ? MulDiv65535(a, factor) : MulDiv255(a, factor);
+}
+
+uint32_t CFlatDabAlpha::ApplyTexture(int32_t x, int32_t y, uint32_t a) const
+{
+    const CImage8* texture = m_target.m_texture;
+    if (texture == nullptr)
+        return a;
+    const uint8_t t = texture->GetPixelWrap(x + m_target.m_originX + m_target.m_textureOffsetX,
+                                            y + m_target.m_originY + m_target.m_textureOffsetY)
+                          .m_v;
+    const uint32_t strength = std::min<uint32_t>(m_target.m_textureStrength, 255);
+    int32_t v = static_cast<int32_t>(a);
+    if (m_style.m_wide)
+        CombineMaskPixel16(v, t, m_target.m_textureMode, strength);
+    else
+        CombineMaskPixel(v, t, m_target.m_textureMode, strength);
+    return v > 0 ? static_cast<uint32_t>(v) : 0;
+}
+
+// ---- write rules ----
+// Every writer is made from (style, image, target), is told each row before
+// its pixels and writes pixel x of the row at alpha a (1 .. full).
+
+// Grey values: rounded lerp towards the value, or its maximum with the
+// pixel; the maximum pre-test leaves pixels already at value x opacity alone.
+template <class TImage, uint32_t kFull>
+class CFlatWriterGrey {
+public:
+    typedef typename TImage::TPixel TPixel;
+
+    CFlatWriterGrey(const TDabParam<TPixel>& style, TImage& image, const TDabTarget&)
+        : m_image(image), m_value(style.m_value.m_v), m_maximum(style.m_maximum != 0),
+          m_maxValue(style.m_value.m_v * static_cast<uint32_t>(style.m_opacity) / kFull)
+    {
+    }
+    void BeginRow(int32_t y) { m_row = m_image.PixelPtr(0, y); }
+    bool Skip(int32_t x) const { return m_maximum && m_row[x].m_v >= m_maxValue; }
+    void Write(int32_t x, uint32_t a)
+    {
+        const uint32_t d = m_row[x].m_v;
+        uint32_t out;
+        if (m_maximum)
+            out = std::max(d, a == kFull ? m_value : Div(m_value * a));
+        else
+            out = Div(m_value * a + d * (kFull - a));
+        m_row[x].m_v = static_cast<TChannel>(out);
+    }
+
+private:
+    typedef decltype(TPixel().m_v) TChannel;
+    static uint32_t Div(uint32_t product) { return kFull == 255 ? Div255(product) : Div65535(product); }
+
+    TImage& m_image;
+    TPixel* m_row = nullptr;
+    uint32_t m_value;
+    bool m_maximum;
+    uint32_t m_maxValue;
+};
+
+typedef CFlatWriterGrey<CImage8, 255> CFlatWriter8;
+typedef CFlatWriterGrey<CImage16, 65535> CFlatWriter16;
+
+// Colours: source-over with the exact transparent, opaque-source and opaque
+// destination cases of the image's own pixel blend.
+class CFlatWriter32 {
+public:
+    CFlatWriter32(const TDabParam<TPixel32>& style, CImage32& image, const TDabTarget&)
+        : m_image(image), m_colour(style.m_value)
+    {
+    }
+    void BeginRow(int32_t y) { m_y = y; }
+    bool Skip(int32_t) const { return false; }
+    void Write(int32_t x, uint32_t a) { m_image.BlendPixel(x, m_y, m_colour, a); }
+
+private:
+    CImage32& m_image;
+    TPixel32 m_colour;
+    int32_t m_y = 0;
+};
+
+// ---- the loops ----
+
+template <class TWriter, class TPixel, class TImage>
+void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabTarget& target, bool simple)
+{
+    const TFlatDabStyle alphaStyle = GetFlatDabStyle(style);
+    const CFlatDabAlpha alpha(alphaStyle, target);
+    TRect rect(target.m_rectX, target.m_rectY, target.m_rectW, target.m_rectH);
+    if (!alpha.IsValid() || !ClipRectToSize(image.m_width, image.m_height, rect))
+        return;
+    TWriter writer(style, image, target);
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        writer.BeginRow(y);
+        for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
+            if (!simple && writer.Skip(x))
+                continue;
+            const uint32_t a = simple ? alpha.GetSimple(x, y) : alpha.GetFull(x, y);
+            if (a != 0)
+                writer.Write(x, a);
+        }
+    }
+}
+
+// The whole image at the style's opacity through the image's paint-all.
+template <class TImage, class TPixel>
+void PaintWholeImage(const TDabParam<TPixel>& style, TImage& image, int32_t op)
+{
+    typename TImage::TContext ctx;
+    ctx.m_thread = -1;
+    ctx.m_op = op;
+    ctx.m_opacity = style.m_opacity;
+    ctx.m_color = style.m_value;
+    image.PaintAll(ctx);
+}
+
+template <class TPixel, class TImage>
+void DispatchFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabTarget& target, int32_t wholeOp)
+{
+    if (target.m_whole)
+        PaintWholeImage(style, image, wholeOp);
+    else if (target.m_radius >= kSimpleDabRadius)
+        DrawDabFlatSimple(style, image, target);
+    else
+        DrawDabFlatFull(style, image, target);
+}
+
+int32_t GetWholeGreyOp(uint8_t maximum)
+{
+    return maximum ? PAINT_MAX : PAINT_PROTECT_NORMAL;
+}
+
+} // namespace
+
+// ---- entries ----
+
+void DrawDabFlat(const TDabParam<TPixel8>& style, CImage8& image, const TDabTarget& target)
+{
+    DispatchFlatDab(style, image, target, GetWholeGreyOp(style.m_maximum));
+}
+
+void DrawDabFlat(const TDabParam<TPixel16>& style, CImage16& image, const TDabTarget& target)
+{
+    DispatchFlatDab(style, image, target, GetWholeGreyOp(style.m_maximum));
+}
+
+void DrawDabFlat(const TDabParam<TPixel32>& style, CImage32& image, const TDabTarget& target)
+{
+    DispatchFlatDab(style, image, target, PAINT_NORMAL);
+}
+
+// Clone and displacement styles paint the colour too when the dab covers the whole image.
+void DrawDabFlat(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target)
+{
+    DispatchFlatDab(style, image, target, PAINT_NORMAL);
+}
+
+void DrawDabFlatFull(const TDabParam<TPixel8>& style, CImage8& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatWriter8>(style, image, target, false);
+}
+
+void DrawDabFlatFull(const TDabParam<TPixel16>& style, CImage16& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatWriter16>(style, image, target, false);
+}
+
+void DrawDabFlatFull(const TDabParam<TPixel32>& style, CImage32& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatWriter32>(style, image, target, false);
+}
+
+void DrawDabFlatFull(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatDabWriter64>(style, image, target, false);
+}
+
+void DrawDabFlatSimple(const TDabParam<TPixel8>& style, CImage8& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatWriter8>(style, image, target, true);
+}
+
+void DrawDabFlatSimple(const TDabParam<TPixel16>& style, CImage16& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatWriter16>(style, image, target, true);
+}
+
+void DrawDabFlatSimple(const TDabParam<TPixel32>& style, CImage32& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatWriter32>(style, image, target, true);
+}
+
+void DrawDabFlatSimple(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target)
+{
+    RasteriseFlatDab<CFlatDabWriter64>(style, image, target, true);
+}
+
+TPixel8 ScaleByDabOpacity(TPixel8 pixel, const TDabParam<TPixel8>& style)
+{
+    return TPixel8{static_cast<uint8_t>(MulDiv255(pixel.m_v, style.m_opacity))};
+}
+
+TPixel16 ScaleByDabOpacity(TPixel16 pixel, const TDabParam<TPixel16>& style)
+{
+    return TPixel16{static_cast<uint16_t>(MulDiv65535(pixel.m_v, style.m_opacity))};
+}
+
+TPixel32 ScaleByDabOpacity(TPixel32 pixel, const TDabParam<TPixel32>& style)
+{
+    const uint32_t alpha = MulDiv255(pixel.m_v >> 24, style.m_opacity);
+    return TPixel32{(pixel.m_v & 0x00FFFFFFu) | (alpha << 24)};
+}
+
+TPixel64 ScaleByDabOpacity(TPixel64 pixel, const TDabParam<TPixel64>& style)
+{
+    pixel.m_a = static_cast<uint16_t>(MulDiv65535(pixel.m_a, style.m_opacity));
+    return pixel;
+}
+
+} // namespace vask

@@ -1,0 +1,47 @@
+// The pixel operations of 64-bit flat dabs, used by the rasteriser loop of
+// dab_flat.cpp: painting the colour (source-over, alpha lerp or alpha
+// maximum, optionally in linear light and keeping the destination alpha),
+// cloning from a source tiled image, or moving the vectors of a
+// displacement map.
+#pragma once
+
+#include "_manga/raster/dab.h"
+#include "_manga/image/image.h"
+#include "_manga/pixel/pixel.h"
+
+#include <cstdint>
+
+namespace vask {
+
+class CFlatDabWriter64 {
+public:
+    CFlatDabWriter64(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target);
+
+    void BeginRow(int32_t y);
+    // 64-bit dabs have no maximum pre-test.
+    bool Skip(int32_t) const { return false; }
+    // Applies the style's operation to pixel x of the row at alpha a (1..65535).
+    void Write(int32_t x, uint32_t a);
+
+private:
+    enum TOperation { kColour, kClone, kDisplace };
+
+    void PaintColour(TPixel64& p, uint32_t a) const;
+    void Clone(TPixel64& p, int32_t x, uint32_t a) const;
+    void Displace(TPixel64& p, int32_t x, uint32_t a) const;
+
+    const TDabParam<TPixel64>& m_style;
+    CImage64& m_image;
+    const TDabTarget& m_target;
+    TOperation m_operation;
+    TPixel64* m_row = nullptr;
+    int32_t m_y = 0;
+    // Linear-light tables when the style blends through them, else null.
+    const uint32_t* m_linear = nullptr;
+    const int32_t* m_inverse = nullptr;
+    // How far back along the stroke direction the shift displacement reads.
+    int64_t m_shiftX = 0;
+    int64_t m_shiftY = 0;
+};
+
+} // namespace vask

@@ -1,0 +1,606 @@
+// The row rasterisers of tiled dabs: one template walks the row tile by tile
+// and mask tile by mask tile; a small traits record per member decides the
+// coverage details and the write rule.
+#include "_manga/raster/dab_tile.h"
+
+#include "_manga/pixel/blend.h"
+#include "_manga/filter/noise_table.h"
+#include "_manga/pixel/pixel_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vask {
+
+namespace {
+
+constexpr int32_t kTileShift = 7;
+constexpr int32_t kTileMask = 127;
+
+// ---- tile access ----
+
+// The target tile of (col, row): created and counted on the serial path,
+// read from the table where the parallel pre-pass settled it.
+template <class TTile>
+typename TTile::TImageType* FetchTargetTile(TTile& target, int32_t col, int32_t row, bool counted)
+{
+    if (counted)
+        return target.GetTileForWrite(col, row);
+    if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(target.m_tilesX) ||
+        static_cast<uint32_t>(row) >= static_cast<uint32_t>(target.m_tilesY))
+        return nullptr;
+    return target.m_tiles[col + row * target.m_tilesX];
+}
+
+// The mask over a run of pixels up to the next mask-tile boundary: a walked
+// pixel pointer into a present tile, or one value for the whole run (0 for
+// an absent tile of value 0 and for positions outside the mask).
+struct TMaskRun {
+    const uint8_t* m_pixels = nullptr;
+    uint32_t m_value = 255;
+};
+
+TMaskRun FetchMaskRun(CImageTile8& mask, int32_t mx, int32_t my, bool counted)
+{
+    TMaskRun run;
+    run.m_value = 0;
+    if (mx < 0 || my < 0 || mx >= mask.m_width || my >= mask.m_height)
+        return run;
+    const int32_t col = mx >> kTileShift;
+    const int32_t row = my >> kTileShift;
+    if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(mask.m_tilesX) ||
+        static_cast<uint32_t>(row) >= static_cast<uint32_t>(mask.m_tilesY))
+        return run;
+    TPixel8 value;
+    const CImage8* tile = nullptr;
+    if (counted) {
+        tile = mask.GetTileOrValue(col, row, value);
+    } else {
+        const int32_t n = col + row * mask.m_tilesX;
+        tile = mask.m_tiles[n];
+        value = mask.m_uniform[n];
+    }
+    run.m_value = value.m_v;
+    if (tile != nullptr)
+        run.m_pixels = tile->m_pixels + (my & kTileMask) * tile->m_stride + (mx & kTileMask);
+    return run;
+}
+
+// ---- coverage ----
+
+int64_t FloorDiv8(int64_t v)
+{
+    return v >= 0 ? v / 8 : -((-v + 7) / 8);
+}
+
+// Largest m >= 0 with m * m < limit; -1 when limit <= 0.
+int64_t LargestRootBelow(int64_t limit)
+{
+    if (limit <= 0)
+        return -1;
+    int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
+    while (m > 0 && m * m >= limit)
+        --m;
+    while ((m + 1) * (m + 1) < limit)
+        ++m;
+    return m;
+}
+
+// The pixels x of [begin, end) with lo <= 8 x - c <= hi, as [first, last).
+void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first, int32_t& last)
+{
+    const int64_t from = -FloorDiv8(-(c + lo));
+    const int64_t to = FloorDiv8(c + hi) + 1;
+    first = static_cast<int32_t>(std::max<int64_t>(begin, from));
+    last = static_cast<int32_t>(std::min<int64_t>(end, to));
+    if (last < first)
+        last = first;
+}
+
+// Exact (d2 >> shift) x h / divisor of the falloff index (GetFalloffIndex)
+// by a multiplication with a correction step instead of a division per pixel.
+class CFalloffIndex {
+public:
+    CFalloffIndex(int32_t h, int64_t r2)
+        : m_h(h), m_shift((r2 >> 8) != 0 ? 8 : 0), m_divisor(r2 >> m_shift),
+          m_inverse(m_divisor != 0 ? 1.0 / static_cast<double>(m_divisor) : 0.0)
+    {
+    }
+    int64_t operator()(int64_t d2) const
+    {
+        const int64_t n = (d2 >> m_shift) * m_h;
+        int64_t q = static_cast<int64_t>(static_cast<double>(n) * m_inverse);
+        if (q * m_divisor > n)
+            --q;
+        else if ((q + 1) * m_divisor <= n)
+            ++q;
+        return q;
+    }
+
+private:
+    int64_t m_h;
+    int m_shift;
+    int64_t m_divisor;
+    double m_inverse;
+};
+
+// What the pixels of one row share: the style's switches, the row's
+// geometry and which of its pixels can be drawn at all.
+template <class TPixel>
+struct TRowContext {
+    const TDabSetup<TPixel>& m_setup;
+    bool m_soft;
+    bool m_small;
+    bool m_antiAlias;
+    const int32_t* m_table;
+    CFalloffIndex m_index;
+    int64_t m_r2;
+    int64_t m_c8x;    // hard: dx = 8 x - m_c8x
+    int64_t m_dy;     // hard: 8 y - c8y
+    int64_t m_softX;  // soft: x distance of a pixel centre = m_softX - 8 x
+    int64_t m_softY2; // soft: squared y distance of the row's pixel centres
+    int64_t m_sampleY; // n y - cny
+    // Pixels outside [m_drawBegin, m_drawEnd) have no corner (hard) or
+    // centre (soft) inside the circle; those in [m_fullBegin, m_fullEnd)
+    // are wholly covered and need no corner test or supersampling.
+    int32_t m_drawBegin = 0;
+    int32_t m_drawEnd = 0;
+    int32_t m_fullBegin = 0;
+    int32_t m_fullEnd = 0;
+
+    TRowContext(const TDabSetup<TPixel>& s, int32_t y)
+        : m_setup(s), m_soft(s.m_style->m_soft != 0), m_small(s.m_small != 0), m_antiAlias(s.m_style->m_antiAlias != 0),
+          m_table(s.m_falloff.m_table), m_index(s.m_h, s.m_r2), m_r2(s.m_r2), m_c8x(s.m_c8x),
+          m_dy(static_cast<int64_t>(s.m_rowY8)), m_softX(static_cast<int64_t>(s.m_c8x) - 4),
+          m_sampleY(static_cast<int64_t>(s.m_samples) * y - s.m_cny)
+    {
+        const int64_t softY = static_cast<int64_t>(s.m_c8y) - 4 - 8 * static_cast<int64_t>(y);
+        m_softY2 = softY * softY;
+        const int32_t begin = s.m_box->x;
+        const int32_t end = s.m_box->x + s.m_box->w;
+        if (m_soft) {
+            const int64_t m = LargestRootBelow(m_r2 - m_softY2);
+            GetPixelRange(m_softX, -m, m, begin, end, m_drawBegin, m_drawEnd);
+            if (!m_small) {
+                m_fullBegin = m_drawBegin;
+                m_fullEnd = m_drawEnd;
+            }
+        } else if (m_small) {
+            m_drawBegin = begin;
+            m_drawEnd = end;
+        } else {
+            const int64_t dyNear = std::min(m_dy * m_dy, (m_dy + 8) * (m_dy + 8));
+            const int64_t outer = LargestRootBelow(m_r2 - dyNear);
+            GetPixelRange(m_c8x, -outer - 8, outer, begin, end, m_drawBegin, m_drawEnd);
+            const int64_t inner = LargestRootBelow(s.m_rin2 - m_dy * m_dy);
+            GetPixelRange(m_c8x, -inner, inner, begin, end, m_fullBegin, m_fullEnd);
+        }
+    }
+
+    // The falloff entry of a soft pixel; 0 skips it.
+    uint32_t GetEntry(int32_t x) const
+    {
+        const int64_t dx = m_softX - 8 * static_cast<int64_t>(x);
+        const int64_t d2 = dx * dx + m_softY2;
+        if (d2 >= m_r2)
+            return 0;
+        const int32_t entry = m_table[m_index(d2)];
+        return entry > 0 ? static_cast<uint32_t>(entry) : 0;
+    }
+
+    // Corners of a hard rim pixel inside the circle.
+    int32_t CountCorners(int32_t x) const { return CountCornersInside(8 * static_cast<int64_t>(x) - m_c8x, m_dy, m_r2); }
+
+    uint32_t GetCoverage(int32_t x) const
+    {
+        const int64_t sx = static_cast<int64_t>(m_setup.m_samples) * x - m_setup.m_cnx;
+        return GetDabCoverage(m_setup.m_grid, sx, m_sampleY, m_setup.m_rn2);
+    }
+
+    // Folds a partial pixel's coverage into the alpha; false skips the pixel.
+    bool ApplyCoverage(int32_t x, uint32_t& alpha) const
+    {
+        const uint32_t coverage = GetCoverage(x);
+        if (!m_antiAlias)
+            return coverage >= 128;
+        alpha = MulDiv255(coverage, alpha);
+        return true;
+    }
+};
+
+// ---- write rules ----
+
+inline uint32_t Lerp255(uint32_t d, uint32_t v, uint32_t a)
+{
+    return Div255(v * a + d * (255 - a));
+}
+
+inline uint32_t Lerp65535(uint32_t d, uint32_t v, uint32_t a)
+{
+    return Div65535(v * a + d * (65535 - a));
+}
+
+// Grey values: maximum of the alpha, a full write, union or lerp.
+template <uint32_t kFull>
+inline uint32_t WriteGrey(uint32_t d, uint32_t v, uint32_t a, bool maximum, bool unite)
+{
+    if (maximum)
+        return a > d ? a : d;
+    if (a >= kFull)
+        return v;
+    if (unite) {
+        const uint32_t s = kFull == 255 ? MulDiv255(v, a) : MulDiv65535(v, a);
+        return d + s - (kFull == 255 ? MulDiv255(d, s) : MulDiv65535(d, s));
+    }
+    return kFull == 255 ? Lerp255(d, v, a) : Lerp65535(d, v, a);
+}
+
+uint64_t Load64(const TPixel64* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store64(TPixel64* p, uint64_t v)
+{
+    p->m_b = static_cast<uint16_t>(v);
+    p->m_g = static_cast<uint16_t>(v >> 16);
+    p->m_r = static_cast<uint16_t>(v >> 32);
+    p->m_a = static_cast<uint16_t>(v >> 48);
+}
+
+// Source-over of colour c by alpha a into d with the fast paths of dabs.
+void Over32(uint32_t& d, uint32_t c, uint32_t a)
+{
+    const uint32_t da = d >> 24;
+    const uint32_t ca = c >> 24;
+    if (da == 0) {
+        d = (c & 0x00FFFFFFu) | ((a == 255 ? ca : MulDiv255(ca, a)) << 24);
+    } else if (a == 255 && ca == 255) {
+        d = c;
+    } else if (da == 255) {
+        const uint32_t sa = MulDiv255(ca, a);
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= Lerp255((d >> shift) & 0xFF, (c >> shift) & 0xFF, sa) << shift;
+        d = out;
+    } else {
+        BlendNormal32(d, c, a);
+    }
+}
+
+void Over64(uint64_t& d, uint64_t c, uint32_t a)
+{
+    const uint32_t da = static_cast<uint32_t>(d >> 48);
+    const uint32_t ca = static_cast<uint32_t>(c >> 48);
+    if (da == 0) {
+        d = (c & 0x0000FFFFFFFFFFFFull) | (static_cast<uint64_t>(a == 65535 ? ca : MulDiv65535(ca, a)) << 48);
+    } else if (a == 65535 && ca == 65535) {
+        d = c;
+    } else if (da == 65535) {
+        const uint32_t sa = MulDiv65535(ca, a);
+        uint64_t out = 0xFFFF000000000000ull;
+        for (int shift = 0; shift < 48; shift += 16) {
+            const uint32_t channel = Lerp65535(static_cast<uint32_t>(d >> shift) & 0xFFFF,
+                                               static_cast<uint32_t>(c >> shift) & 0xFFFF, sa);
+            out |= static_cast<uint64_t>(channel) << shift;
+        }
+        d = out;
+    } else {
+        BlendNormal64(d, c, a);
+    }
+}
+
+// ---- members ----
+// Each member names its pixel, alpha range and features and writes one pixel.
+
+struct TRow8 {
+    typedef TPixel8 TPixel;
+    static constexpr uint32_t kFull = 255;
+    static constexpr bool kMaxPreTest = true;
+    static constexpr bool kDither = true;
+    static constexpr bool kTexture = true;
+    static uint32_t StartAlpha(const TDabSetup<TPixel8>& s)
+    {
+        return s.m_maximum ? s.m_maxValue : s.m_style->m_opacity;
+    }
+    static void Write(TPixel8* p, uint32_t a, const TDabSetup<TPixel8>& s)
+    {
+        p->m_v = static_cast<uint8_t>(WriteGrey<255>(p->m_v, s.m_value.m_v, a, s.m_maximum,
+                                                                         s.m_style->m_unionBlend));
+    }
+};
+
+struct TRow16 {
+    typedef TPixel16 TPixel;
+    static constexpr uint32_t kFull = 65535;
+    static constexpr bool kMaxPreTest = false;
+    static constexpr bool kDither = true;
+    static constexpr bool kTexture = true;
+    static uint32_t StartAlpha(const TDabSetup<TPixel16>& s) { return s.m_style->m_opacity; }
+    static void Write(TPixel16* p, uint32_t a, const TDabSetup<TPixel16>& s)
+    {
+        p->m_v = static_cast<uint16_t>(WriteGrey<65535>(p->m_v, s.m_value.m_v, a, s.m_maximum,
+                                                                                s.m_style->m_unionBlend));
+    }
+};
+
+struct TRow32 {
+    typedef TPixel32 TPixel;
+    static constexpr uint32_t kFull = 255;
+    static constexpr bool kMaxPreTest = false;
+    static constexpr bool kDither = true;
+    static constexpr bool kTexture = false;
+    static uint32_t StartAlpha(const TDabSetup<TPixel32>& s) { return s.m_style->m_opacity; }
+    static void Write(TPixel32* p, uint32_t a, const TDabSetup<TPixel32>& s)
+    {
+        uint32_t d = p->m_v;
+        if (s.m_style->m_normalBlend)
+            Over32(d, s.m_value.m_v, a);
+        else
+            BlendNormalProtect32(d, s.m_value.m_v, a);
+        p->m_v = d;
+    }
+};
+
+struct TRow64 {
+    typedef TPixel64 TPixel;
+    static constexpr uint32_t kFull = 65535;
+    static constexpr bool kMaxPreTest = false;
+    static constexpr bool kDither = true;
+    static constexpr bool kTexture = true;
+    static uint32_t StartAlpha(const TDabSetup<TPixel64>& s) { return s.m_style->m_opacity; }
+    static void Write(TPixel64* p, uint32_t a, const TDabSetup<TPixel64>& s)
+    {
+        uint64_t d = Load64(p);
+        const uint64_t c = Load64(&s.m_value);
+        if (s.m_style->m_normalBlend)
+            Over64(d, c, a);
+        else
+            BlendNormalProtect64(d, c, a);
+        Store64(p, d);
+    }
+};
+
+// Colour channels source-over, alpha lerped towards the colour's alpha.
+struct TRow64AlphaLerp {
+    typedef TPixel64 TPixel;
+    static constexpr uint32_t kFull = 65535;
+    static constexpr bool kMaxPreTest = false;
+    static constexpr bool kDither = false;
+    static constexpr bool kTexture = true;
+    static uint32_t StartAlpha(const TDabSetup<TPixel64>& s) { return s.m_style->m_opacity; }
+    static void Write(TPixel64* p, uint32_t a, const TDabSetup<TPixel64>& s)
+    {
+        uint64_t d = Load64(p);
+        const uint64_t c = Load64(&s.m_value);
+        const uint32_t da = static_cast<uint32_t>(d >> 48);
+        uint64_t over = d;
+        Over64(over, c, a);
+        if (da != 0) {
+            const uint64_t alpha = Lerp65535(da, static_cast<uint32_t>(c >> 48), a);
+            over = (over & 0x0000FFFFFFFFFFFFull) | (alpha << 48);
+        }
+        Store64(p, over);
+    }
+};
+
+// Below the noise threshold the pixel is skipped; otherwise its alpha
+// (compared by its high byte when 16-bit) becomes full.
+template <uint32_t kFull>
+bool ApplyDither(uint32_t& alpha, int32_t x, int32_t y)
+{
+    const uint32_t level = kFull == 255 ? alpha : alpha >> 8;
+    if (level < GetNoise(x, y))
+        return false;
+    alpha = kFull;
+    return true;
+}
+
+// The pixels [x, end) of row y, all inside the row's full range (kFull) or
+// all outside it; p points at pixel x, maskPixel at its mask pixel or null.
+template <class TMember, bool kFull>
+void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
+                 int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c)
+{
+    const TDabSetup<typename TMember::TPixel>& s = c.m_setup;
+    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
+    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
+    const uint32_t maxValue = s.m_maxValue;
+    const uint32_t startAlpha = TMember::StartAlpha(s);
+    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
+        // Wholly covered hard pixels at one alpha.
+        for (; x < end; ++x, ++p)
+            TMember::Write(p, startAlpha, s);
+        return;
+    }
+    for (; x < end; ++x, ++p) {
+        const uint32_t m = maskPixel != nullptr ? *maskPixel++ : maskValue;
+        if constexpr (TMember::kMaxPreTest) {
+            if (maximumTest && p->m_v >= maxValue)
+                continue;
+        }
+        uint32_t alpha = startAlpha;
+        bool partial = false;
+        if (c.m_soft) {
+            alpha = c.GetEntry(x);
+            if (alpha == 0)
+                continue;
+            partial = !kFull;
+        } else if (!kFull) {
+            const int32_t corners = c.m_small ? 1 : c.CountCorners(x);
+            if (corners == 0)
+                continue;
+            partial = corners < 4;
+        }
+        if (hasMask && !ApplyDabMask(alpha, m))
+            continue;
+        if (partial && !c.ApplyCoverage(x, alpha))
+            continue;
+        if constexpr (TMember::kDither) {
+            if (dither && !ApplyDither<TMember::kFull>(alpha, x, y))
+                continue;
+        }
+        if constexpr (TMember::kTexture) {
+            if (texture != nullptr)
+                alpha = MulDiv255(texture->GetPixelWrap(x, y).m_v, alpha);
+        }
+        TMember::Write(p, alpha, s);
+    }
+}
+
+// Pixels [x, end) of row y in one target tile and one mask run; p points at
+// pixel x. Split into the parts before, inside and after the full range.
+template <class TMember>
+void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, const TMaskRun& maskRun, bool hasMask,
+             const CImage8* texture, const TRowContext<typename TMember::TPixel>& c)
+{
+    const int32_t from = std::max(x, c.m_drawBegin);
+    const int32_t to = std::min(end, c.m_drawEnd);
+    if (from >= to)
+        return;
+    const int32_t fullFrom = std::min(std::max(from, c.m_fullBegin), to);
+    const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
+    auto segment = [&](int32_t a, int32_t b, bool full) {
+        if (a >= b)
+            return;
+        const uint8_t* mask = maskRun.m_pixels != nullptr ? maskRun.m_pixels + (a - x) : nullptr;
+        if (full)
+            DrawSegment<TMember, true>(p + (a - x), mask, maskRun.m_value, hasMask, a, b, y, texture, c);
+        else
+            DrawSegment<TMember, false>(p + (a - x), mask, maskRun.m_value, hasMask, a, b, y, texture, c);
+    };
+    segment(from, fullFrom, false);
+    segment(fullFrom, fullTo, true);
+    segment(fullTo, to, false);
+}
+
+// 1-bit pixels [x, end) of row y; row points at the tile row's bytes.
+void DrawRun1(uint8_t* row, int32_t x, int32_t end, int32_t y, const TMaskRun& maskRun, bool hasMask,
+              const TRowContext<TPixel8>& c)
+{
+    const TDabParam<TPixel8>& style = *c.m_setup.m_style;
+    const bool ink = (c.m_setup.m_value.m_v & 1) != 0;
+    const int32_t from = std::max(x, c.m_drawBegin);
+    const int32_t to = std::min(end, c.m_drawEnd);
+    const uint8_t* maskPixel = maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr;
+    for (x = from; x < to; ++x) {
+        const uint32_t m = maskPixel != nullptr ? *maskPixel++ : maskRun.m_value;
+        if (hasMask && m < 128)
+            continue;
+        if (c.m_soft) {
+            const uint32_t entry = c.GetEntry(x);
+            if (entry == 0 || (style.m_dither && GetNoise(x, y) > entry))
+                continue;
+        } else {
+            const bool full = x >= c.m_fullBegin && x < c.m_fullEnd;
+            const int32_t corners = full ? 4 : c.m_small ? 1 : c.CountCorners(x);
+            if (corners == 0)
+                continue;
+            if (style.m_dither && GetNoise(x, y) > style.m_opacity)
+                continue;
+            if (corners < 4 && c.GetCoverage(x) <= 127)
+                continue;
+        }
+        uint8_t& byte = row[(x & kTileMask) >> 3];
+        const uint8_t bit = static_cast<uint8_t>(1u << (x & 7));
+        byte = ink ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+    }
+}
+
+// Walks row y of the box: target tiles are fetched when the row starts and
+// at every multiple of 128, mask tiles likewise along the mask's x; each
+// piece between two such points is handed to drawRun(tile, x, end, maskRun).
+template <class TTile, class TPixel, class TDrawRun>
+void WalkDabRow(TTile& target, CImageTile8* mask, const TDabSetup<TPixel>& s, int32_t y, TDrawRun drawRun)
+{
+    const bool counted = !s.m_tilesReady;
+    const int32_t xEnd = s.m_box->x + s.m_box->w;
+    int32_t x = s.m_box->x;
+    int32_t mx = s.m_maskX;
+    int32_t tileEnd = x;
+    int32_t maskEnd = mask != nullptr ? x : xEnd;
+    typename TTile::TImageType* tile = nullptr;
+    TMaskRun maskRun;
+    while (x < xEnd) {
+        if (x == tileEnd) {
+            tile = FetchTargetTile(target, x >> kTileShift, y >> kTileShift, counted);
+            if (tile == nullptr)
+                return;
+            tileEnd = std::min(xEnd, (x | kTileMask) + 1);
+        }
+        if (mask != nullptr && x == maskEnd) {
+            maskRun = FetchMaskRun(*mask, mx, s.m_maskY, counted);
+            maskEnd = x + (128 - (mx & kTileMask));
+        }
+        const int32_t end = std::min(tileEnd, maskEnd);
+        if (mask == nullptr || maskRun.m_pixels != nullptr || maskRun.m_value != 0)
+            drawRun(*tile, x, end, maskRun);
+        if (maskRun.m_pixels != nullptr)
+            maskRun.m_pixels += end - x;
+        mx += end - x;
+        x = end;
+    }
+}
+
+template <class TMember, class TTile>
+void DrawMemberRow(TTile& target, CImageTile8* mask, const CImage8* texture,
+                   const TDabSetup<typename TMember::TPixel>& s, int32_t y)
+{
+    typedef typename TMember::TPixel TPixel;
+    if (s.m_style->m_soft && s.m_falloff.m_table == nullptr)
+        return;
+    const TRowContext<TPixel> row(s, y);
+    const bool hasMask = mask != nullptr;
+    WalkDabRow(target, mask, s, y, [&](typename TTile::TImageType& tile, int32_t x, int32_t end, const TMaskRun& run) {
+        TPixel* p = reinterpret_cast<TPixel*>(tile.m_pixels + (y & kTileMask) * tile.m_stride) + (x & kTileMask);
+        DrawRun<TMember>(p, x, end, y, run, hasMask, texture, row);
+    });
+}
+
+} // namespace
+
+void DrawDabRow(CImageTile1& target, CImageTile8* mask, const CImage8*, const TDabSetup<TPixel8>& s, int32_t y)
+{
+    if (s.m_style->m_soft && s.m_falloff.m_table == nullptr)
+        return;
+    const TRowContext<TPixel8> row(s, y);
+    const bool hasMask = mask != nullptr;
+    WalkDabRow(target, mask, s, y, [&](CImage1& tile, int32_t x, int32_t end, const TMaskRun& run) {
+        DrawRun1(tile.m_pixels + (y & kTileMask) * tile.m_stride, x, end, y, run, hasMask, row);
+    });
+}
+
+void DrawDabRow(CImageTile8& target, CImageTile8* mask, const CImage8* texture, const TDabSetup<TPixel8>& s,
+                int32_t y)
+{
+    DrawMemberRow<TRow8>(target, mask, texture, s, y);
+}
+
+void DrawDabRow(CImageTile16& target, CImageTile8* mask, const CImage8* texture, const TDabSetup<TPixel16>& s,
+                int32_t y)
+{
+    DrawMemberRow<TRow16>(target, mask, texture, s, y);
+}
+
+void DrawDabRow(CImageTile32& target, CImageTile8* mask, const CImage8* texture, const TDabSetup<TPixel32>& s,
+                int32_t y)
+{
+    DrawMemberRow<TRow32>(target, mask, texture, s, y);
+}
+
+void DrawDabRow(CImageTile64& target, CImageTile8* mask, const CImage8* texture, const TDabSetup<TPixel64>& s,
+                int32_t y)
+{
+    DrawMemberRow<TRow64>(target, mask, texture, s, y);
+}
+
+void DrawDabRowAlphaLerp(CImageTile64& target, CImageTile8* mask, const CImage8* texture,
+                         const TDabSetup<TPixel64>& s, int32_t y)
+{
+    DrawMemberRow<TRow64AlphaLerp>(target, mask, texture, s, y);
+}
+
+} // namespace vask

@@ -1,0 +1,367 @@
+#include "_manga/raster/polygon_raster.h"
+
+#include "_manga/raster/polygon_rows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+// ---- TRasterParam ----
+
+TRasterParam::TRasterParam(bool aa)
+{
+    SetAntiAlias(aa);
+}
+
+void TRasterParam::SetAntiAlias(bool on)
+{
+    m_aaEnds = on;
+    m_aaRows = on;
+}
+
+void TRasterParam::SetAALevel(int32_t level)
+{
+    m_aaLevel = std::min(std::max(level, 1), 4);
+}
+
+void TRasterParam::ResetShape()
+{
+    m_aaLevel = 1;
+    m_enabled = true;
+    m_winding = 0;
+    m_aaEnds = false;
+    m_aaRows = false;
+    m_threshold = false;
+    m_maxMode = false;
+    m_lerpAlpha = false;
+    m_lerpAlphaAux = false;
+    m_falloff = nullptr;
+}
+
+bool TRasterParam::IsSimple() const
+{
+    return !m_aaRows && !m_maxMode && m_mask == nullptr && m_texture == nullptr;
+}
+
+// ---- TEdgeList ----
+
+namespace {
+
+// Where every sampled line sits below the line it is asked for, so that a
+// line through a row of whole-number vertices still sees their edges.
+const double kScanlineOffset = 0.00123456789;
+
+} // namespace
+
+void TEdgeList::Free()
+{
+    std::vector<TEdge>().swap(m_edges);
+}
+
+bool TEdgeList::Add(const TPointD* a, const TPointD* b)
+{
+    TEdge edge;
+    edge.m_first = a;
+    edge.m_second = b;
+    m_edges.push_back(edge);
+    return true;
+}
+
+void TEdgeList::ComputeSlopes()
+{
+    for (TEdge& e : m_edges) {
+        const double dy = e.m_second->y - e.m_first->y;
+        e.m_inverseSlope = dy != 0 ? (e.m_second->x - e.m_first->x) / dy : 0.0;
+        e.m_downward = e.m_second->y > e.m_first->y;
+    }
+}
+
+void TEdgeList::CollectBand(TEdgeList& out, double y, double h) const
+{
+    const double bottom = y + h;
+    for (const TEdge& e : m_edges) {
+        const double a = e.m_first->y;
+        const double b = e.m_second->y;
+        if ((a >= y && b <= bottom) || (b >= y && a <= bottom))
+            out.Add(e.m_first, e.m_second);
+    }
+}
+
+bool TEdgeList::XAtScanline(uint32_t i, double y, double& x) const
+{
+    const TEdge& e = m_edges[i];
+    const TPointD& a = *e.m_first;
+    const TPointD& b = *e.m_second;
+    if (a.y == b.y)
+        return false;
+    const double c = y + kScanlineOffset;
+    if (!((a.y <= c && c <= b.y) || (b.y <= c && c <= a.y)))
+        return false;
+    x = a.y > b.y ? b.x + e.m_inverseSlope * (c - b.y) : a.x + e.m_inverseSlope * (c - a.y);
+    return true;
+}
+
+void TEdgeList::GetEdge(uint32_t i, const TPointD*& a, const TPointD*& b, double& inverseSlope) const
+{
+    a = m_edges[i].m_first;
+    b = m_edges[i].m_second;
+    inverseSlope = m_edges[i].m_inverseSlope;
+}
+
+void TEdgeList::GetEdgeDirection(uint32_t i, const TPointD*& a, const TPointD*& b, bool& downward) const
+{
+    a = m_edges[i].m_first;
+    b = m_edges[i].m_second;
+    downward = m_edges[i].m_downward;
+}
+
+// ---- row helpers of the bodies ----
+
+void RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow)
+{
+    if (!firstRow && (y & (kActiveBandRows - 1)) != 0)
+        return;
+    active.Clear();
+    edges.CollectBand(active, y, kActiveBandRows);
+    active.ComputeSlopes();
+}
+
+bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t& count)
+{
+    count = 0;
+    const uint32_t n = active.Count();
+    for (uint32_t i = 0; i < n; ++i) {
+        double x = 0;
+        if (!active.XAtScanline(i, y, x))
+            continue;
+        out[count].m_x = x;
+        out[count].m_dir = active.IsDownward(i) ? 1 : -1;
+        if (++count > kMaxCrossings)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Below this many crossings an insertion sort beats the merges.
+const int32_t kInsertionSortMax = 24;
+
+void InsertionSortCrossings(TCrossing* c, int32_t count)
+{
+    for (int32_t i = 1; i < count; ++i) {
+        const TCrossing key = c[i];
+        int32_t j = i;
+        for (; j > 0 && c[j - 1].m_x > key.m_x; --j)
+            c[j] = c[j - 1];
+        c[j] = key;
+    }
+}
+
+// Merges the sorted runs [lo, mid) and [mid, hi) of from into to; a right
+// value moves first only when strictly smaller, which keeps the order stable.
+void MergeCrossings(const TCrossing* from, TCrossing* to, int32_t lo, int32_t mid, int32_t hi)
+{
+    int32_t i = lo;
+    int32_t j = mid;
+    for (int32_t k = lo; k < hi; ++k) {
+        if (j < hi && (i >= mid || from[j].m_x < from[i].m_x))
+            to[k] = from[j++];
+        else
+            to[k] = from[i++];
+    }
+}
+
+} // namespace
+
+void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
+{
+    if (count <= kInsertionSortMax) {
+        InsertionSortCrossings(crossings, count);
+        return;
+    }
+    for (int32_t lo = 0; lo < count; lo += kInsertionSortMax)
+        InsertionSortCrossings(crossings + lo, std::min(kInsertionSortMax, count - lo));
+    TCrossing* from = crossings;
+    TCrossing* to = scratch;
+    for (int32_t width = kInsertionSortMax; width < count; width *= 2) {
+        for (int32_t lo = 0; lo < count; lo += 2 * width) {
+            const int32_t mid = std::min(lo + width, count);
+            MergeCrossings(from, to, lo, mid, std::min(lo + 2 * width, count));
+        }
+        std::swap(from, to);
+    }
+    if (from != crossings)
+        std::copy(from, from + count, crossings);
+}
+
+int32_t TruncToInt(double v)
+{
+    const double kLimit = 1073741824.0;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::min(std::max(v, -kLimit), kLimit));
+}
+
+// ---- fill entries ----
+
+namespace {
+
+// Adds the edges of one closed polygon, leaving out those lying wholly above
+// or wholly below the target's rows.
+void AddPolygonEdges(TEdgeList& edges, const TPolygonPoints& polygon, int32_t height)
+{
+    const size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TPointD& a = polygon[i];
+        const TPointD& b = polygon[i + 1 < n ? i + 1 : 0];
+        if ((a.y < 0 && b.y < 0) || (a.y > height && b.y > height))
+            continue;
+        edges.Add(&a, &b);
+    }
+}
+
+// Extends [lo, hi] by the truncated y of every point; started says whether
+// the range holds a point yet.
+void ExtendRowRange(const TPolygonPoints& polygon, bool& started, int32_t& lo, int32_t& hi)
+{
+    for (const TPointD& p : polygon) {
+        const int32_t y = TruncToInt(p.y);
+        lo = started ? std::min(lo, y) : y;
+        hi = started ? std::max(hi, y) : y;
+        started = true;
+    }
+}
+
+template <class TTarget>
+bool FillRows(const TRasterParam& param, TTarget& target, const TEdgeList& edges, typename TTarget::TPixel colour,
+              uint32_t opacity, int32_t first, int32_t last)
+{
+    if (param.IsSimple()) {
+        if (param.m_winding == 0)
+            return FillSpansEvenOdd(param, target, edges, colour, opacity, first, last);
+        return FillSpansNonZero(param, target, edges, colour, opacity, first, last);
+    }
+    if (param.m_winding == 0)
+        return FillCoverageEvenOdd(param, target, edges, colour, opacity, first, last);
+    return FillCoverageNonZero(param, target, edges, colour, opacity, first, last);
+}
+
+template <class TTarget>
+bool FillOne(const TRasterParam& param, TTarget& target, const TPolygonPoints& polygon,
+             typename TTarget::TPixel colour, uint32_t opacity)
+{
+    if (polygon.size() < 3)
+        return false;
+    bool started = false;
+    int32_t minY = 0;
+    int32_t maxY = 0;
+    ExtendRowRange(polygon, started, minY, maxY);
+    const int32_t height = TPolygonTarget<TTarget>::Height(target);
+    TEdgeList edges;
+    AddPolygonEdges(edges, polygon, height);
+    const int32_t top = std::max(minY, 0);
+    if (top >= height || maxY < 0)
+        return false;
+    const int32_t bottom = std::min(maxY, height - 1);
+    return FillRows(param, target, edges, colour, opacity, top - 1, bottom + 1);
+}
+
+template <class TTarget>
+bool FillList(const TRasterParam& param, TTarget& target, const TPolygonList& polygons,
+              typename TTarget::TPixel colour, uint32_t opacity)
+{
+    const int32_t height = TPolygonTarget<TTarget>::Height(target);
+    TEdgeList edges;
+    bool started = false;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    for (const TPolygonPoints& polygon : polygons) {
+        if (polygon.size() < 3)
+            continue;
+        ExtendRowRange(polygon, started, lo, hi);
+        lo = std::max(lo, 0);
+        if (lo >= height || hi < 0)
+            continue;
+        hi = std::min(hi, height - 1);
+        AddPolygonEdges(edges, polygon, height);
+    }
+    return FillRows(param, target, edges, colour, opacity, lo - 1, std::min(hi, height - 1) + 1);
+}
+
+} // namespace
+
+bool FillPolygon(const TRasterParam& param, CImageTile1& target, const TPolygonPoints& polygon, TPixel1 colour,
+                 uint32_t opacity)
+{
+    return FillOne(param, target, polygon, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile8& target, const TPolygonPoints& polygon, TPixel8 colour,
+                 uint32_t opacity)
+{
+    return FillOne(param, target, polygon, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile32& target, const TPolygonPoints& polygon, TPixel32 colour,
+                 uint32_t opacity)
+{
+    return FillOne(param, target, polygon, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile64& target, const TPolygonPoints& polygon, TPixel64 colour,
+                 uint32_t opacity)
+{
+    return FillOne(param, target, polygon, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImage32& target, const TPolygonPoints& polygon, TPixel32 colour,
+                 uint32_t opacity)
+{
+    return FillOne(param, target, polygon, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile1& target, const TPolygonList& polygons, TPixel1 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile8& target, const TPolygonList& polygons, TPixel8 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile16& target, const TPolygonList& polygons, TPixel16 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile32& target, const TPolygonList& polygons, TPixel32 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImageTile64& target, const TPolygonList& polygons, TPixel64 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImage8& target, const TPolygonList& polygons, TPixel8 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+bool FillPolygon(const TRasterParam& param, CImage32& target, const TPolygonList& polygons, TPixel32 colour,
+                 uint32_t opacity)
+{
+    return FillList(param, target, polygons, colour, opacity);
+}
+
+} // namespace vask

@@ -1,0 +1,115 @@
+// The span path of the polygon fills: one sampled line per pixel row at the
+// row's top edge, the runs between crossings handed whole to the target's
+// run writers.
+#include "_manga/raster/polygon_raster.h"
+
+#include "_manga/raster/polygon_rows.h"
+
+#include <algorithm>
+
+namespace vask {
+
+namespace {
+
+// Start value of the end of the last drawn span: no crossing equals it.
+const double kNoPreviousEnd = -999.9;
+
+// Draws the run x1 .. x2 (already clipped to [0, width]) of row y: with
+// fractional ends, or as the whole pixels whose centres it covers (at least
+// the one pixel at trunc(x1 + 0.5)).
+template <class TTarget>
+void DrawSpan(const TRasterParam& param, TTarget& target, int32_t y, double x1, double x2,
+              typename TTarget::TPixel colour, uint32_t opacity)
+{
+    if (param.m_aaEnds) {
+        target.BlendHLineAA(x1, x2, y, colour, opacity);
+        return;
+    }
+    const int32_t a = TruncToInt(x1 + 0.5);
+    const int32_t b = TruncToInt(x2 + 0.5);
+    target.BlendHLine(a, b > a ? b - 1 : a, y, colour, opacity);
+}
+
+// The candidate span x1 .. x2 lies at least partly over the row and has a width.
+bool SpanTouchesRow(double x1, double x2, int32_t width)
+{
+    return !(x2 < 0 || x1 >= width || x1 == x2);
+}
+
+template <class TTarget, bool kNonZero>
+bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edges, typename TTarget::TPixel colour,
+               uint32_t opacity, int32_t first, int32_t last)
+{
+    typedef TPolygonTarget<TTarget> T;
+    const int32_t width = T::Width(target);
+    opacity &= T::kOpacityMask;
+    TEdgeList active;
+    TCrossing crossings[kMaxCrossings + 1];
+    TCrossing scratch[kMaxCrossings + 1];
+    for (int32_t y = first; y <= last; ++y) {
+        RefreshActiveEdges(edges, active, y, y == first);
+        int32_t count = 0;
+        if (!CollectCrossings(active, y, crossings, count))
+            return false;
+        if (count == 0 || (count & 1) != 0)
+            continue;
+        SortCrossings(crossings, count, scratch);
+        if (!param.m_enabled)
+            continue;
+        if (!kNonZero) {
+            for (int32_t j = 1; j < count; j += 2) {
+                const double x1 = crossings[j - 1].m_x;
+                const double x2 = crossings[j].m_x;
+                if (SpanTouchesRow(x1, x2, width))
+                    DrawSpan(param, target, y, std::max(x1, 0.0), std::min(x2, double(width)), colour, opacity);
+            }
+            continue;
+        }
+        int32_t winding = 0;
+        double previousEnd = kNoPreviousEnd;
+        for (int32_t j = 1; j < count; ++j) {
+            winding += crossings[j - 1].m_dir;
+            double x1 = crossings[j - 1].m_x;
+            const double x2 = crossings[j].m_x;
+            if (!SpanTouchesRow(x1, x2, width) || winding == 0)
+                continue;
+            if (x1 == previousEnd)
+                x1 = TruncToInt(x1);
+            DrawSpan(param, target, y, std::max(x1, 0.0), std::min(x2, double(width)), colour, opacity);
+            previousEnd = x2;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+template <class TTarget>
+bool FillSpansEvenOdd(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
+                      typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
+{
+    return FillSpans<TTarget, false>(param, target, edges, colour, opacity, first, last);
+}
+
+template <class TTarget>
+bool FillSpansNonZero(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
+                      typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
+{
+    return FillSpans<TTarget, true>(param, target, edges, colour, opacity, first, last);
+}
+
+#define VASK_SPAN_BODIES(T)                                                                                       \
+    template bool FillSpansEvenOdd<T>(const TRasterParam&, T&, const TEdgeList&, T::TPixel, uint32_t, int32_t,     \
+                                      int32_t);                                                                   \
+    template bool FillSpansNonZero<T>(const TRasterParam&, T&, const TEdgeList&, T::TPixel, uint32_t, int32_t,     \
+                                      int32_t);
+VASK_SPAN_BODIES(CImageTile1)
+VASK_SPAN_BODIES(CImageTile8)
+VASK_SPAN_BODIES(CImageTile16)
+VASK_SPAN_BODIES(CImageTile32)
+VASK_SPAN_BODIES(CImageTile64)
+VASK_SPAN_BODIES(CImage8)
+VASK_SPAN_BODIES(CImage32)
+#undef VASK_SPAN_BODIES
+
+} // namespace vask

@@ -1,0 +1,103 @@
+// Scaling a whole image onto a whole image of another size, computing only
+// the destination pixels inside a rectangle.
+//
+// The mapping always relates the whole destination to the whole source, so
+// a rectangle computed alone gives exactly the pixels a whole resize gives
+// there. Kinds: 0 nearest pixel, 1 bilinear, 2 bicubic, 3 area average; any
+// other kind writes nothing. Nearest and area map the outer edges onto each
+// other (step = source size / destination size), bilinear and bicubic the
+// first and last pixels (step = (source size - 1) / (destination size - 1)).
+// When the destination is a whole multiple of the source in both directions
+// every kind runs as nearest pixel.
+//
+// Positions and steps are 16.16 fixed point held in 64 bits, so sources of
+// any size resize alike. Pairings (destination, source):
+//   CImage8  <- CImage8, CImageTile8      CImage16 <- CImage16, CImageTile16
+//   CImage32 <- CImage32, CImageView, CImageTile32
+//   CImage64 <- CImage64, CImageTile64
+//   CImageTile8 <- CImageTile8 (and 16, 32, 64 alike)
+#pragma once
+
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/core/progress.h"
+
+#include <cstdint>
+
+namespace vask {
+
+class CImageView;
+
+// Resize kinds.
+enum TResizeKind : int32_t {
+    RESIZE_NEAREST = 0,
+    RESIZE_BILINEAR = 1,
+    RESIZE_BICUBIC = 2,
+    RESIZE_AREA = 3,
+};
+
+// Settles a resize: clips the region (x, y, w, h) to the destination (it
+// may come out empty), turns the kind into nearest for whole multiples and
+// sets the steps of the kind. False when the source has no pixel, in which
+// case nothing may be computed.
+template <class TDst, class TSrc>
+bool PrepareResize(const TDst& dst, const TSrc& src, int32_t& x, int32_t& y, int32_t& w, int32_t& h,
+                   int32_t& kind, int64_t& stepX, int64_t& stepY);
+
+// The area average of the source box under destination pixel (column, row)
+// for the 16.16 steps: coverage-weighted, colours also weighted by alpha.
+template <class TSrc>
+void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, int32_t row,
+                typename TSrc::TPixel& out);
+
+// Computes the destination pixels of the region (x, y, w, h) of a resize of
+// the whole source onto the whole destination; reports progress after every
+// row (never 100 %, the answer is ignored). Always true.
+template <class TDst, class TSrc>
+bool Resize(TDst& dst, const TSrc& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
+            TProgressFunc progress);
+
+// The whole destination.
+bool Resize(CImage8& dst, const CImage8& src, int32_t kind, TProgressFunc progress);
+bool Resize(CImage32& dst, const CImage32& src, int32_t kind, TProgressFunc progress);
+
+// The destination and source types the resize bodies are built for.
+#define VASK_RESIZE_PAIRS(X)                                                                                     \
+    X(CImage8, CImage8)                                                                                          \
+    X(CImage8, CImageTile8)                                                                                      \
+    X(CImage16, CImage16)                                                                                        \
+    X(CImage16, CImageTile16)                                                                                    \
+    X(CImage32, CImage32)                                                                                        \
+    X(CImage32, CImageView)                                                                                      \
+    X(CImage32, CImageTile32)                                                                                    \
+    X(CImage64, CImage64)                                                                                        \
+    X(CImage64, CImageTile64)                                                                                    \
+    X(CImageTile8, CImageTile8)                                                                                  \
+    X(CImageTile16, CImageTile16)                                                                                \
+    X(CImageTile32, CImageTile32)                                                                                \
+    X(CImageTile64, CImageTile64)
+
+#define VASK_RESIZE_SOURCES(X)                                                                                   \
+    X(CImage8)                                                                                                   \
+    X(CImage16)                                                                                                  \
+    X(CImage32)                                                                                                  \
+    X(CImage64)                                                                                                  \
+    X(CImageTile8)                                                                                               \
+    X(CImageTile16)                                                                                              \
+    X(CImageTile32)                                                                                              \
+    X(CImageTile64)
+
+#define VASK_RESIZE_PAIR(TDst, TSrc)                                                                             \
+    extern template bool PrepareResize<TDst, TSrc>(const TDst&, const TSrc&, int32_t&, int32_t&, int32_t&,      \
+                                                   int32_t&, int32_t&, int64_t&, int64_t&);                      \
+    extern template bool Resize<TDst, TSrc>(TDst&, const TSrc&, int32_t, int32_t, int32_t, int32_t, int32_t,    \
+                                            TProgressFunc);
+VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
+#undef VASK_RESIZE_PAIR
+
+#define VASK_SAMPLE_AREA(TSrc)                                                                                   \
+    extern template void SampleArea<TSrc>(const TSrc&, int64_t, int64_t, int32_t, int32_t, TSrc::TPixel&);
+VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
+#undef VASK_SAMPLE_AREA
+
+} // namespace vask

@@ -1,0 +1,74 @@
+// Pixel samplers: one output pixel from a source image at a fractional
+// position, and the cubic interpolation kernels behind the bicubic ones.
+//
+// Positions are signed 32-bit 16.16 fixed point. The pixel is ix = x >> 16
+// (the floor, also below 0) and only the high byte of the fraction counts:
+// fx = (x >> 8) & 255, read as fx / 255, so fx = 255 already gives the next
+// pixel in full. Pixels outside the source read 0 (a tiled source is only
+// looked up, never grown). 32 and 64-bit colours are interpolated weighted by
+// alpha, so transparent samples give no colour.
+//
+// Every sampler is a stateless template over the source image type with the
+// instances listed beside it (defined in the sampler sources); they only read
+// the source and may run concurrently on one. Display images derived from
+// CImage32 are sampled through the CImage32 instances
+// (SampleBilinear<CImage32>(view, ...)).
+#pragma once
+
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/pixel/pixel.h"
+
+#include <cstdint>
+
+namespace vask {
+
+// 2 x 2 neighbourhood (ix, iy) .. (ix + 1, iy + 1), weights summing to 255.
+// False with out = 0 when ix < -1, iy < -1, ix >= width or iy >= height;
+// otherwise true. The 8 and 32-bit instances return the value itself when
+// all four pixels are equal.
+// Instances: CImageTile8, CImageTile16, CImageTile32, CImageTile64, CImage8,
+// CImage16, CImage32, CImage64.
+template <class TSource>
+bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out);
+
+// 4 x 4 cubic convolution over columns ix - 1 .. ix + 2 and rows
+// iy - 1 .. iy + 2. With wrap, every tap is moved by one period of the
+// source size towards the inside (still outside after that: 0). Always
+// writes out and returns true.
+// Instances: CImageTile8, CImageTile16, CImageTile32, CImageTile64, CImage8,
+// CImage32.
+template <class TSource>
+bool SampleBicubic(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out, bool wrap);
+
+// Bilinear blend of the 2 x 2 block to the upper left of (ix, iy) of a flat
+// 8-bit image: position ix + f blends pixel ix - 1 (f = 0) into pixel ix
+// (f = 255). curve (null or 256 weights indexed by a fraction byte) reshapes
+// both fractions; wrap moves taps by one period as in SampleBicubic. Always
+// true. Instance: CImage8.
+template <class TSource>
+bool SampleBilinearCurve(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out, const int32_t* curve,
+                         bool wrap);
+
+// The source repeats endlessly: every coordinate is reduced into the source.
+// An empty source gives 0.
+// Nearest pixel, 1 bit (out 0 or 1). Instance: CImageTile1.
+template <class TSource>
+void SampleNearestWrap(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out);
+// Bilinear with the weights of SampleBilinear, no all-equal shortcut.
+// Instances: CImageTile8, CImageTile16, CImageTile32, CImageTile64, CImage8,
+// CImage32.
+template <class TSource>
+void SampleBilinearWrap(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out);
+
+// One-dimensional cubic step between p1 (t = 0) and p2 (t = 1) over four
+// consecutive samples, t in [0, 1]. Kernel of cubic convolution with
+// a = -0.75 evaluated in extended precision; rounded by adding 0.45 and
+// truncating; the result stays within the range of its four inputs (per
+// channel, and alpha-weighted for the colour forms).
+uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float t);
+uint16_t CubicInterpolate16(uint16_t p0, uint16_t p1, uint16_t p2, uint16_t p3, float t);
+TPixel32 CubicInterpolate32(TPixel32 p0, TPixel32 p1, TPixel32 p2, TPixel32 p3, float t);
+TPixel64 CubicInterpolate64(TPixel64 p0, TPixel64 p1, TPixel64 p2, TPixel64 p3, float t);
+
+} // namespace vask

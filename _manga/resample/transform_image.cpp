@@ -1,0 +1,224 @@
+// The affine image transform: rotation and scale about a centre by inverse
+// mapping, replacing or blending.
+#include "_manga/resample/transform_image.h"
+
+#include "_manga/image/blit_clip.h"
+#include "_manga/core/maths.h"
+#include "_manga/resample/sampler.h"
+
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// 32-bit wrapping addition of fixed-point positions.
+int32_t AddFixed(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// The mapping of one call: destination pixel (X, Y) to the source point (u, v).
+struct TAffineMap {
+    double m_c;
+    double m_s;
+    double m_a;
+    double m_d;
+    int32_t m_wc;
+    int32_t m_hc;
+    double m_centerX;
+    double m_centerY;
+    double m_offsetX;
+    double m_offsetY;
+    // 16.16 steps per destination column and per destination row.
+    int32_t m_ux;
+    int32_t m_vx;
+    int32_t m_uy;
+    int32_t m_vy;
+
+    TAffineMap(int32_t dstW, int32_t dstH, double angle, double scale, const double* stepScaleXY, double centerX,
+               double centerY, double offsetX, double offsetY)
+    {
+        m_c = std::cos(angle);
+        m_s = std::sin(angle);
+        const double inv = 1.0 / scale;
+        m_a = stepScaleXY != nullptr ? stepScaleXY[0] * inv : inv;
+        m_d = stepScaleXY != nullptr ? stepScaleXY[1] * inv : inv;
+        m_wc = dstW / 2;
+        m_hc = dstH / 2;
+        m_centerX = centerX;
+        m_centerY = centerY;
+        m_offsetX = offsetX;
+        m_offsetY = offsetY;
+        m_ux = TruncToInt32(65536.0 * m_c * m_a);
+        m_vx = TruncToInt32(65536.0 * m_s * m_a);
+        m_uy = TruncToInt32(-65536.0 * m_s * m_d);
+        m_vy = TruncToInt32(65536.0 * m_c * m_d);
+    }
+
+    // The fixed-point position of (x, y) from the centre term and the
+    // destination offset converted separately (the stepping form).
+    void SteppedStart(int32_t x, int32_t y, int32_t& u, int32_t& v) const
+    {
+        const double dx = x - m_wc;
+        const double dy = y - m_hc;
+        const int32_t u0 = TruncToInt32(65536.0 * (m_centerX + 0.5 + m_c * m_offsetX - m_s * m_offsetY));
+        const int32_t v0 = TruncToInt32(65536.0 * (m_centerY + 0.5 + m_s * m_offsetX + m_c * m_offsetY));
+        u = AddFixed(u0, TruncToInt32(65536.0 * (m_c * m_a * dx - m_s * m_d * dy)));
+        v = AddFixed(v0, TruncToInt32(65536.0 * (m_s * m_a * dx + m_c * m_d * dy)));
+    }
+
+    // The fixed-point position of (x, y) converted from the real point.
+    void ExactStart(int32_t x, int32_t y, int32_t& u, int32_t& v) const
+    {
+        const double px = m_a * (x - m_wc) + m_offsetX;
+        const double py = m_d * (y - m_hc) + m_offsetY;
+        u = TruncToInt32(65536.0 * (m_centerX + 0.5 + m_c * px - m_s * py));
+        v = TruncToInt32(65536.0 * (m_centerY + 0.5 + m_s * px + m_c * py));
+    }
+};
+
+// Nearest-pixel reads by address: straight from the buffer when the source
+// has direct pixels, else through its pixel-address member.
+class CNearestSource {
+public:
+    explicit CNearestSource(const CImage32& src)
+        : m_src(src), m_direct(src.HasDirectPixels() ? reinterpret_cast<const TPixel32*>(src.m_pixels) : nullptr)
+    {
+    }
+
+    // Null outside the source.
+    const TPixel32* At(int32_t u, int32_t v) const
+    {
+        const int32_t ix = u >> 16;
+        const int32_t iy = v >> 16;
+        if (static_cast<uint32_t>(ix) >= static_cast<uint32_t>(m_src.m_width) ||
+            static_cast<uint32_t>(iy) >= static_cast<uint32_t>(m_src.m_height))
+            return nullptr;
+        if (m_direct != nullptr)
+            return m_direct + (static_cast<ptrdiff_t>(iy) * m_src.m_width + ix);
+        return m_src.PixelPtrUncheckedConst(ix, iy);
+    }
+
+private:
+    const CImage32& m_src;
+    const TPixel32* m_direct;
+};
+
+// Visits the w pixels of a row: visit(i, u, v) with the position stepping
+// by (ux, vx).
+template <class TVisit>
+void StepRow(int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx, TVisit visit)
+{
+    for (int32_t i = 0; i < w; ++i, u = AddFixed(u, ux), v = AddFixed(v, vx))
+        visit(i, u, v);
+}
+
+// One destination row of the replacing form: w pixels from address row.
+void ReplaceRow(TPixel32* row, const CImage32& src, const CNearestSource& nearest, int32_t kind, int32_t w,
+                int32_t u, int32_t v, int32_t ux, int32_t vx)
+{
+    switch (kind) {
+    case 0:
+        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
+            if (const TPixel32* p = nearest.At(pu, pv))
+                row[i] = *p;
+        });
+        break;
+    case 1:
+        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
+            TPixel32 out;
+            SampleBilinear<CImage32>(src, pu, pv, &out);
+            row[i] = out;
+        });
+        break;
+    case 2:
+        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
+            TPixel32 out;
+            SampleBicubic<CImage32>(src, pu, pv, &out, false);
+            row[i] = out;
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+// One destination row of the blending form, starting at column x of row y;
+// samples equal to 0 are not blended.
+void BlendRow(CImage32& dst, const CImage32& src, int32_t kind, int32_t x, int32_t y, int32_t w, int32_t u,
+              int32_t v, int32_t ux, int32_t vx)
+{
+    const auto blend = [&](int32_t i, TPixel32 out) {
+        if (out.m_v != 0)
+            dst.BlendPixel(x + i, y, out, 255);
+    };
+    switch (kind) {
+    case 0:
+        StepRow(w, u, v, ux, vx,
+                [&](int32_t i, int32_t pu, int32_t pv) { blend(i, src.GetPixel(pu >> 16, pv >> 16)); });
+        break;
+    case 1:
+        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
+            TPixel32 out;
+            SampleBilinear<CImage32>(src, pu, pv, &out);
+            blend(i, out);
+        });
+        break;
+    case 2:
+        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
+            TPixel32 out;
+            SampleBicubic<CImage32>(src, pu, pv, &out, false);
+            blend(i, out);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+template <class TDst, class TSrc>
+void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind, const double* stepScaleXY,
+                    int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX, double srcCenterY, double offsetX,
+                    double offsetY)
+{
+    if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return;
+    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
+                         offsetY);
+    const CNearestSource nearest(src);
+    int32_t u = 0;
+    int32_t v = 0;
+    map.SteppedStart(x, y, u, v);
+    for (int32_t row = y; row < y + h; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
+        ReplaceRow(dst.PixelPtr(x, row), src, nearest, kind, w, u, v, map.m_ux, map.m_vx);
+}
+
+template <class TDst, class TSrc>
+void TransformImageBlend(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind,
+                         const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX,
+                         double srcCenterY, double offsetX, double offsetY, TProgressFunc progress)
+{
+    if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return;
+    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
+                         offsetY);
+    for (int32_t row = y; row < y + h; ++row) {
+        int32_t u = 0;
+        int32_t v = 0;
+        map.ExactStart(x, row, u, v);
+        BlendRow(dst, src, kind, x, row, w, u, v, map.m_ux, map.m_vx);
+        if (progress != nullptr)
+            SetProgressCount(progress, row - y, h);
+    }
+}
+
+template void TransformImage<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t, const double*,
+                                                 int32_t, int32_t, int32_t, int32_t, double, double, double, double);
+template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
+                                                      const double*, int32_t, int32_t, int32_t, int32_t, double,
+                                                      double, double, double, TProgressFunc);
+
+} // namespace vask

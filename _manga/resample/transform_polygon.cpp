@@ -1,0 +1,369 @@
+#include "_manga/resample/transform_polygon.h"
+
+#include "_manga/pixel/mask_combine.h"
+#include "_manga/resample/sampler.h"
+#include "_manga/resample/sampler_read.h"
+#include "_manga/raster/transform_writer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace vask {
+
+namespace {
+
+// One row's run of destination pixels [m_xs, m_xe) and the 16.16 source
+// position of its first pixel with the step per pixel. Positions are 64-bit
+// so that long spans over large layers cannot overflow.
+struct TRowSpan {
+    int32_t m_xs;
+    int32_t m_xe;
+    int64_t m_su;
+    int64_t m_sv;
+    int64_t m_dsu;
+    int64_t m_dsv;
+};
+
+// The largest source step, in source pixels per destination pixel, a row may take.
+constexpr double kMaxSourceStep = 1000;
+
+// v x 65536 truncated toward zero; NaN gives 0 and the magnitude is capped
+// far beyond any image.
+int64_t ToFixed64(double v)
+{
+    constexpr double kLimit = 4611686018427387904.0; // 2^62
+    const double p = v * 65536;
+    if (std::isnan(p))
+        return 0;
+    if (p >= kLimit)
+        return static_cast<int64_t>(kLimit);
+    if (p <= -kLimit)
+        return -static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(p);
+}
+
+// A 64-bit value the 32-bit sampler positions cannot hold is clamped: such
+// positions lie outside every source the samplers address.
+int32_t ClampToInt32(int64_t v)
+{
+    if (v > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// A 16.16 position of a repeating source of size n. Outside the 32-bit range
+// it is first moved by whole periods, which leaves every wrapped read alike.
+int32_t WrapFixed(int64_t s, int32_t n)
+{
+    if (s == ClampToInt32(s) || n < 1)
+        return ClampToInt32(s);
+    const int64_t period = static_cast<int64_t>(n) << 16;
+    int64_t r = s % period;
+    if (r < 0)
+        r += period;
+    return ClampToInt32(r);
+}
+
+// Pixel index of a 16.16 position wrapped into 0 .. n - 1 (n < 1: outside).
+int32_t WrapIndex(int64_t s, int32_t n)
+{
+    const int64_t c = s >> 16;
+    if (n < 1)
+        return -1;
+    int64_t r = c % n;
+    if (r < 0)
+        r += n;
+    return static_cast<int32_t>(r);
+}
+
+// trunc(v) plus 1 when the fraction exceeds one half.
+double RoundHalfUp(double v)
+{
+    const double t = std::trunc(v);
+    return v - t > 0.5 ? t + 1 : t;
+}
+
+// trunc(v) minus 1 when the fraction is below one half.
+double RoundHalfDown(double v)
+{
+    const double t = std::trunc(v);
+    return v - t < 0.5 ? t - 1 : t;
+}
+
+int32_t ClampRow(double row, int32_t height)
+{
+    if (!(row > 0))
+        return 0;
+    if (row > height - 1)
+        return height - 1;
+    return static_cast<int32_t>(row);
+}
+
+void GetRowRange(const TQuadPoints& points, int32_t height, int32_t& yStart, int32_t& yEnd)
+{
+    double minY = points.PointAt(0)->m_y;
+    double maxY = minY;
+    for (int32_t i = 1; i < points.GetCount(); ++i) {
+        minY = std::fmin(minY, points.PointAt(i)->m_y);
+        maxY = std::fmax(maxY, points.PointAt(i)->m_y);
+    }
+    yStart = ClampRow(RoundHalfUp(minY), height);
+    yEnd = ClampRow(RoundHalfDown(maxY), height);
+}
+
+void BuildEdges(const TQuadPoints& points, TQuadEdges& edges)
+{
+    const int32_t n = points.GetCount();
+    edges.Clear();
+    for (int32_t i = 0; i + 1 < n; ++i)
+        edges.Add(points.PointAt(i), points.PointAt(i + 1));
+    edges.Add(points.PointAt(n - 1), points.PointAt(0));
+}
+
+struct TCrossing {
+    double m_x;
+    double m_u;
+    double m_v;
+};
+
+// The first crossing of the row and the first later one at another x; false
+// when the row has no two such crossings.
+bool FindCrossings(const TQuadEdges& edges, double yc, TCrossing& a, TCrossing& b)
+{
+    bool haveA = false;
+    for (int32_t i = 0; i < edges.GetCount(); ++i) {
+        TCrossing c;
+        if (!edges.IntersectRow(i, yc, c.m_x, c.m_u, c.m_v))
+            continue;
+        if (!haveA) {
+            a = c;
+            haveA = true;
+        } else if (c.m_x != a.m_x) {
+            b = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The span of row y of a destination width pixels wide; false when the row
+// draws nothing. Filtered samplers take positions whose integers are pixel
+// centres, so their positions move back half a pixel.
+bool GetRowSpan(const TQuadEdges& edges, int32_t y, int32_t width, bool filtered, TRowSpan& span)
+{
+    TCrossing a;
+    TCrossing b;
+    if (!FindCrossings(edges, y + 0.5, a, b))
+        return false;
+    const TCrossing& left = a.m_x < b.m_x ? a : b;
+    const TCrossing& right = a.m_x < b.m_x ? b : a;
+    if (!(right.m_x > 0) || !(left.m_x < width))
+        return false;
+    const double du = (right.m_u - left.m_u) / (right.m_x - left.m_x);
+    const double dv = (right.m_v - left.m_v) / (right.m_x - left.m_x);
+    if (!(std::fabs(du) <= kMaxSourceStep) || !(std::fabs(dv) <= kMaxSourceStep))
+        return false;
+    double u = left.m_u;
+    double v = left.m_v;
+    double f = 0;
+    if (left.m_x < 0) {
+        u += du * -left.m_x;
+        v += dv * -left.m_x;
+        span.m_xs = 0;
+    } else {
+        span.m_xs = static_cast<int32_t>(RoundHalfUp(left.m_x));
+        f = left.m_x - std::trunc(left.m_x);
+    }
+    span.m_xe = static_cast<int32_t>(RoundHalfUp(right.m_x > width ? width : right.m_x));
+    if (span.m_xs >= span.m_xe)
+        return false;
+    const double o = f <= 0.5 ? 0.5 - f : 1.5 - f;
+    span.m_su = ToFixed64(u + du * o);
+    span.m_sv = ToFixed64(v + dv * o);
+    span.m_dsu = ToFixed64(du);
+    span.m_dsv = ToFixed64(dv);
+    if (filtered) {
+        span.m_su -= 32768;
+        span.m_sv -= 32768;
+    }
+    return true;
+}
+
+// 255, or the mask's value, scaled by the repeating texture.
+int32_t GetCoverage(const TTransformParam& param, const CImageTile8* mask, int32_t x, int32_t y)
+{
+    int32_t c = mask != nullptr ? ReadSourcePixel(*mask, x, y).m_v : 255;
+    if (param.m_texture != nullptr && c != 0) {
+        const TPixel8 t = param.m_texture->GetPixelWrap(x + param.m_textureOffsetX, y + param.m_textureOffsetY);
+        CombineMaskPixel(c, t.m_v, param.m_textureMode, static_cast<uint32_t>(param.m_textureOpacity));
+    }
+    return c;
+}
+
+// ---- samplers at 64-bit 16.16 positions ----
+
+template <class TSrc>
+struct TNearestRead {
+    const TSrc& m_src;
+    typename TSrc::TPixel operator()(int64_t su, int64_t sv) const
+    {
+        return ReadSourcePixel(m_src, ClampToInt32(su >> 16), ClampToInt32(sv >> 16));
+    }
+};
+
+template <class TSrc>
+struct TNearestWrapRead {
+    const TSrc& m_src;
+    typename TSrc::TPixel operator()(int64_t su, int64_t sv) const
+    {
+        return ReadSourcePixel(m_src, WrapIndex(su, m_src.m_width), WrapIndex(sv, m_src.m_height));
+    }
+};
+
+template <class TSrc>
+struct TBilinearRead {
+    const TSrc& m_src;
+    typename TSrc::TPixel operator()(int64_t su, int64_t sv) const
+    {
+        typename TSrc::TPixel out;
+        SampleBilinear(m_src, ClampToInt32(su), ClampToInt32(sv), &out);
+        return out;
+    }
+};
+
+template <class TSrc>
+struct TBilinearWrapRead {
+    const TSrc& m_src;
+    typename TSrc::TPixel operator()(int64_t su, int64_t sv) const
+    {
+        typename TSrc::TPixel out;
+        SampleBilinearWrap(m_src, WrapFixed(su, m_src.m_width), WrapFixed(sv, m_src.m_height), &out);
+        return out;
+    }
+};
+
+template <class TSrc>
+struct TBicubicRead {
+    const TSrc& m_src;
+    typename TSrc::TPixel operator()(int64_t su, int64_t sv) const
+    {
+        typename TSrc::TPixel out;
+        SampleBicubic(m_src, ClampToInt32(su), ClampToInt32(sv), &out, false);
+        return out;
+    }
+};
+
+// 1-bit sources have no filter: the wrapped form is the nearest wrapped read.
+struct TBitWrapRead {
+    const CImageTile1& m_src;
+    TPixel1 operator()(int64_t su, int64_t sv) const
+    {
+        TPixel1 out;
+        SampleNearestWrap(m_src, WrapFixed(su, m_src.m_width), WrapFixed(sv, m_src.m_height), &out);
+        return out;
+    }
+};
+
+template <class TDst, class TRead>
+void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, const TQuadPoints& points, TRead read)
+{
+    int32_t yStart = 0;
+    int32_t yEnd = 0;
+    GetRowRange(points, dst.m_height, yStart, yEnd);
+    TQuadEdges edges;
+    BuildEdges(points, edges);
+    const bool filtered = param.m_interpolation != INTERPOLATION_NEAREST;
+    for (int32_t y = yStart; y <= yEnd; ++y) {
+        TRowSpan span;
+        if (!GetRowSpan(edges, y, dst.m_width, filtered, span))
+            continue;
+        int64_t su = span.m_su;
+        int64_t sv = span.m_sv;
+        for (int32_t x = span.m_xs; x < span.m_xe; ++x, su += span.m_dsu, sv += span.m_dsv) {
+            const int32_t c = GetCoverage(param, mask, x, y);
+            if (c != 0)
+                PlotTransformedPixel(param, dst, x, y, read(su, sv), c);
+        }
+    }
+}
+
+template <class TDst, class TSrc>
+void DrawFiltered(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
+                  const TQuadPoints& points)
+{
+    if (param.m_interpolation == INTERPOLATION_BICUBIC)
+        DrawRows(param, dst, mask, points, TBicubicRead<TSrc>{src});
+    else if (param.m_wrap)
+        DrawRows(param, dst, mask, points, TBilinearWrapRead<TSrc>{src});
+    else
+        DrawRows(param, dst, mask, points, TBilinearRead<TSrc>{src});
+}
+
+// A 1-bit source reads the nearest pixel at the filtered (half-pixel) position.
+template <class TDst>
+void DrawFiltered(const TTransformParam& param, TDst& dst, const CImageTile1& src, const CImageTile8* mask,
+                  const TQuadPoints& points)
+{
+    if (param.m_interpolation == INTERPOLATION_BILINEAR && param.m_wrap)
+        DrawRows(param, dst, mask, points, TBitWrapRead{src});
+    else
+        DrawRows(param, dst, mask, points, TNearestRead<CImageTile1>{src});
+}
+
+} // namespace
+
+template <class TDst, class TSrc>
+bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
+                      const TQuadPoints& points)
+{
+    if (points.GetCount() < 3)
+        return false;
+    if (dst.m_width <= 0 || dst.m_height <= 0)
+        return true;
+    switch (param.m_interpolation) {
+    case INTERPOLATION_NEAREST:
+        if (param.m_wrap)
+            DrawRows(param, dst, mask, points, TNearestWrapRead<TSrc>{src});
+        else
+            DrawRows(param, dst, mask, points, TNearestRead<TSrc>{src});
+        break;
+    case INTERPOLATION_BILINEAR:
+    case INTERPOLATION_BICUBIC:
+        DrawFiltered(param, dst, src, mask, points);
+        break;
+    default:
+        // Unknown kinds take no sample and draw nothing.
+        break;
+    }
+    return true;
+}
+
+#define VASK_TRANSFORM_POLYGON(TDst, TSrc)                                                                             \
+    template bool TransformPolygon<TDst, TSrc>(const TTransformParam&, TDst&, const TSrc&, const CImageTile8*,         \
+                                               const TQuadPoints&)
+
+VASK_TRANSFORM_POLYGON(CImageTile1, CImageTile1);
+VASK_TRANSFORM_POLYGON(CImageTile8, CImage8);
+VASK_TRANSFORM_POLYGON(CImageTile8, CImageTile8);
+VASK_TRANSFORM_POLYGON(CImageTile16, CImage8);
+VASK_TRANSFORM_POLYGON(CImageTile16, CImageTile16);
+VASK_TRANSFORM_POLYGON(CImageTile32, CImageTile1);
+VASK_TRANSFORM_POLYGON(CImageTile32, CImageTile8);
+VASK_TRANSFORM_POLYGON(CImageTile32, CImageTile16);
+VASK_TRANSFORM_POLYGON(CImageTile32, CImageTile64);
+VASK_TRANSFORM_POLYGON(CImageTile32, CImage32);
+VASK_TRANSFORM_POLYGON(CImageTile32, CImageTile32);
+VASK_TRANSFORM_POLYGON(CImageTile64, CImage32);
+VASK_TRANSFORM_POLYGON(CImageTile64, CImageTile64);
+VASK_TRANSFORM_POLYGON(CImage32, CImage32);
+VASK_TRANSFORM_POLYGON(CImage1, CImageTile1);
+VASK_TRANSFORM_POLYGON(CImage8, CImageTile8);
+VASK_TRANSFORM_POLYGON(CImage16, CImageTile16);
+VASK_TRANSFORM_POLYGON(CImage32, CImageTile32);
+VASK_TRANSFORM_POLYGON(CImage64, CImageTile64);
+
+} // namespace vask

@@ -1,0 +1,379 @@
+// test-labels: threads
+#include "_manga/core/parallel.h"
+
+#include "_manga/core/timing.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace vask;
+
+// What one work item saw when it ran.
+struct TItem {
+    int sleepMs = 0;
+    int runs = 0;
+    int index = -1;
+    int count = -1;
+    int id = -1;
+    int doneBefore = -1; // items finished anywhere when this one started
+    std::thread::id thread;
+};
+
+std::atomic<int> g_done{0};
+std::atomic<int> g_running{0};
+std::atomic<int> g_maxRunning{0};
+std::atomic<int> g_slotClashes{0};
+std::atomic<bool> g_slotBusy[MAX_PARALLEL_TASKS];
+
+void RecordWork(void* p)
+{
+    const TParallelFuncParam* param = static_cast<TParallelFuncParam*>(p);
+    int index = -1, count = -1, id = -1;
+    TItem* item = static_cast<TItem*>(param->Get(index, count, id));
+    ++item->runs;
+    item->index = index;
+    item->count = count;
+    item->id = id;
+    item->thread = std::this_thread::get_id();
+    item->doneBefore = g_done.load();
+
+    const int running = ++g_running;
+    int seen = g_maxRunning.load();
+    while (running > seen && !g_maxRunning.compare_exchange_weak(seen, running)) {
+    }
+    const bool validSlot = index >= 0 && index < MAX_PARALLEL_TASKS;
+    if (validSlot && g_slotBusy[index].exchange(true))
+        ++g_slotClashes;
+    if (item->sleepMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(item->sleepMs));
+    else
+        std::this_thread::yield();
+    if (validSlot)
+        g_slotBusy[index].store(false);
+    --g_running;
+    ++g_done;
+}
+
+struct TReport {
+    double percent;
+    std::thread::id thread;
+};
+std::vector<TReport> g_reports;
+bool g_answer = true;
+
+bool RecordProgress(TProgressInfo info)
+{
+    g_reports.push_back({info.m_percent, std::this_thread::get_id()});
+    return g_answer;
+}
+
+std::vector<void*> PointersTo(std::vector<TItem>& items)
+{
+    std::vector<void*> list;
+    for (TItem& item : items)
+        list.push_back(&item);
+    return list;
+}
+
+class ParallelForTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMultiThread(true);
+        SetThreadCount(0);
+        g_done = 0;
+        g_running = 0;
+        g_maxRunning = 0;
+        g_slotClashes = 0;
+        g_reports.clear();
+        g_answer = true;
+        GetTimeMs(); // start the clock: reports in its first 100 ms are swallowed
+    }
+    void TearDown() override
+    {
+        SetMultiThread(true);
+        SetThreadCount(0);
+    }
+
+    static std::vector<TItem> MakeItems(int n, int sleepMs = 0)
+    {
+        std::vector<TItem> items(static_cast<size_t>(n));
+        for (TItem& item : items)
+            item.sleepMs = sleepMs;
+        return items;
+    }
+};
+
+TEST_F(ParallelForTest, TenItemsOnFourWorkersRunInBatchesOfFourFourTwo)
+{
+    SetThreadCount(4);
+    // Each batch takes over 100 ms, so every progress report gets past the throttle.
+    std::vector<TItem> items = MakeItems(10, 110);
+    TParallelFunc job(RecordWork, RecordProgress);
+    ParallelFor(job, PointersTo(items));
+
+    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
+    EXPECT_EQ(job.m_batch, 3);
+    for (int k = 0; k < 10; ++k) {
+        const TItem& item = items[static_cast<size_t>(k)];
+        const int batch = k / 4;
+        EXPECT_EQ(item.runs, 1) << k;
+        EXPECT_EQ(item.id, 1000000 + k) << k;
+        EXPECT_EQ(item.index, k % 4) << k;
+        EXPECT_EQ(item.count, 4) << k;
+        // The barrier: every earlier batch had finished, and nothing of a later one had run.
+        EXPECT_GE(item.doneBefore, batch * 4) << k;
+        EXPECT_LT(item.doneBefore, std::min(10, batch * 4 + 4)) << k;
+    }
+    EXPECT_LE(g_maxRunning.load(), 4);
+    EXPECT_EQ(g_slotClashes.load(), 0);
+
+    ASSERT_EQ(g_reports.size(), 3u);
+    EXPECT_DOUBLE_EQ(g_reports[0].percent, 0.0);
+    EXPECT_DOUBLE_EQ(g_reports[1].percent, 100.0 / 3.0);
+    EXPECT_DOUBLE_EQ(g_reports[2].percent, 200.0 / 3.0);
+    for (const TReport& report : g_reports)
+        EXPECT_EQ(report.thread, std::this_thread::get_id());
+}
+
+TEST_F(ParallelForTest, BatchWidthIsTheTaskBoundCappedByTheThreadCount)
+{
+    SetThreadCount(8);
+    struct TCase {
+        int maxTasks, width;
+    };
+    const TCase cases[] = {{2, 2}, {5, 5}, {0, 8}, {-3, 8}, {8, 8}, {20, 8}};
+    for (const TCase& c : cases) {
+        g_maxRunning = 0;
+        std::vector<TItem> items = MakeItems(17);
+        TParallelFunc job(RecordWork);
+        job.m_maxTasks = c.maxTasks;
+        ParallelFor(job, PointersTo(items));
+        EXPECT_EQ(job.m_state, PARALLEL_FINISHED) << c.maxTasks;
+        EXPECT_EQ(job.m_batch, (17 + c.width - 1) / c.width) << c.maxTasks;
+        for (size_t k = 0; k < items.size(); ++k) {
+            EXPECT_EQ(items[k].runs, 1) << c.maxTasks << " item " << k;
+            EXPECT_EQ(items[k].count, c.width) << c.maxTasks << " item " << k;
+            EXPECT_EQ(items[k].index, static_cast<int>(k) % c.width) << c.maxTasks << " item " << k;
+        }
+        EXPECT_LE(g_maxRunning.load(), c.width) << c.maxTasks;
+    }
+}
+
+TEST_F(ParallelForTest, NoWorkerSlotIsUsedTwiceAtOnce)
+{
+    SetThreadCount(16);
+    std::vector<TItem> items = MakeItems(300);
+    for (size_t k = 0; k < items.size(); k += 7)
+        items[k].sleepMs = 1;
+    TParallelFunc job(RecordWork);
+    ParallelFor(job, PointersTo(items));
+
+    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
+    EXPECT_EQ(g_slotClashes.load(), 0);
+    EXPECT_LE(g_maxRunning.load(), 16);
+    EXPECT_EQ(g_done.load(), 300);
+    for (const TItem& item : items) {
+        EXPECT_EQ(item.runs, 1);
+        EXPECT_GE(item.index, 0);
+        EXPECT_LT(item.index, 16);
+    }
+}
+
+std::atomic<int> g_innerRuns{0};
+
+void CountInnerRun(void*)
+{
+    ++g_innerRuns;
+}
+
+void RunInnerParallelFor(void*)
+{
+    std::vector<void*> inner(16, nullptr);
+    TParallelFunc job(CountInnerRun);
+    ParallelFor(job, inner);
+}
+
+TEST_F(ParallelForTest, WorkMayItselfRunParallelFor)
+{
+    SetThreadCount(16);
+    g_innerRuns = 0;
+    std::vector<void*> outer(48, nullptr);
+    TParallelFunc job(RunInnerParallelFor);
+    ParallelFor(job, outer);
+    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
+    EXPECT_EQ(g_innerRuns.load(), 48 * 16);
+}
+
+TEST_F(ParallelForTest, OneItemRunsSeriallyOnTheCallingThread)
+{
+    SetThreadCount(5);
+    std::vector<TItem> items = MakeItems(1);
+    TParallelFunc job(RecordWork);
+    ParallelFor(job, PointersTo(items));
+
+    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
+    EXPECT_EQ(items[0].runs, 1);
+    EXPECT_EQ(items[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(items[0].index, 0);
+    EXPECT_EQ(items[0].count, 5);
+    EXPECT_EQ(items[0].id, 2000000);
+}
+
+TEST_F(ParallelForTest, SwitchOffRunsEveryItemInOrderOnTheCallingThread)
+{
+    SetMultiThread(false);
+    std::vector<TItem> items = MakeItems(6);
+    TParallelFunc job(RecordWork);
+    ParallelFor(job, PointersTo(items));
+
+    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
+    EXPECT_EQ(job.m_batch, 0);
+    for (int k = 0; k < 6; ++k) {
+        const TItem& item = items[static_cast<size_t>(k)];
+        EXPECT_EQ(item.runs, 1);
+        EXPECT_EQ(item.thread, std::this_thread::get_id());
+        EXPECT_EQ(item.doneBefore, k);
+        EXPECT_EQ(item.index, 0);
+        EXPECT_EQ(item.count, GetThreadCount());
+        EXPECT_EQ(item.id, 2000000 + k);
+    }
+}
+
+TEST_F(ParallelForTest, EmptyListDoesNothingAndKeepsTheState)
+{
+    TParallelFunc job(RecordWork, RecordProgress);
+    job.m_state = PARALLEL_CANCELLED;
+    job.m_batch = 4;
+    ParallelFor(job, {});
+    EXPECT_EQ(job.m_state, PARALLEL_CANCELLED);
+    EXPECT_EQ(job.m_batch, 4);
+    EXPECT_TRUE(g_reports.empty());
+    EXPECT_EQ(g_done.load(), 0);
+}
+
+TEST_F(ParallelForTest, CancelStopsAParallelRunAfterTheCurrentBatch)
+{
+    SetThreadCount(4);
+    std::vector<TItem> items = MakeItems(10, 105);
+    g_answer = false;
+    TParallelFunc job(RecordWork, RecordProgress);
+    ParallelFor(job, PointersTo(items));
+
+    EXPECT_EQ(job.m_state, PARALLEL_CANCELLED);
+    EXPECT_EQ(job.m_batch, 0);
+    EXPECT_EQ(g_reports.size(), 1u);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(items[static_cast<size_t>(k)].runs, k < 4 ? 1 : 0) << k;
+}
+
+TEST_F(ParallelForTest, CancelStopsASerialRunAfterTheCurrentItemAndSaysSo)
+{
+    SetMultiThread(false);
+    std::vector<TItem> items = MakeItems(5, 105);
+    g_answer = false;
+    TParallelFunc job(RecordWork, RecordProgress);
+    ParallelFor(job, PointersTo(items));
+
+    // A stopped run must not look like a finished one.
+    EXPECT_EQ(job.m_state, PARALLEL_CANCELLED);
+    EXPECT_EQ(g_reports.size(), 1u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(items[static_cast<size_t>(k)].runs, k == 0 ? 1 : 0) << k;
+}
+
+TEST_F(ParallelForTest, TimeBudgetEndsACallAfterABatchAndTheNextCallResumes)
+{
+    SetThreadCount(2);
+    std::vector<TItem> items = MakeItems(10, 15);
+    const std::vector<void*> list = PointersTo(items);
+    TParallelFunc job(RecordWork);
+    job.m_timeLimit = 1;
+
+    ParallelFor(job, list);
+    EXPECT_EQ(job.m_state, PARALLEL_UNFINISHED);
+    EXPECT_EQ(job.m_batch, 1);
+    EXPECT_EQ(g_done.load(), 2);
+
+    int calls = 1;
+    while (job.m_state == PARALLEL_UNFINISHED && calls < 20) {
+        ParallelFor(job, list);
+        ++calls;
+    }
+    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
+    EXPECT_EQ(calls, 5);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(items[static_cast<size_t>(k)].runs, 1) << k;
+        EXPECT_EQ(items[static_cast<size_t>(k)].id, 1000000 + k) << k;
+    }
+}
+
+TEST(ParallelSettingsTest, ThreadCountSettingIsAutomaticOrClampedTo16)
+{
+    struct TCase {
+        int n, returned, count;
+    };
+    const int automatic = GetIdealThreadCount();
+    const TCase cases[] = {{0, 0, automatic}, {-3, -3, automatic}, {40, 16, 16}, {16, 16, 16}, {5, 5, 5}, {1, 1, 1}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(SetThreadCount(c.n), c.returned) << c.n;
+        EXPECT_EQ(GetThreadCount(), c.count) << c.n;
+    }
+    SetThreadCount(0);
+
+    EXPECT_GE(GetIdealThreadCount(), 1);
+    EXPECT_LE(GetIdealThreadCount(), 16);
+    EXPECT_EQ(GetCpuThreadCount(), std::max(QThread::idealThreadCount(), 1));
+}
+
+TEST(ParallelSettingsTest, MultiThreadSwitch)
+{
+    EXPECT_TRUE(IsMultiThread());
+    EXPECT_FALSE(SetMultiThread(false));
+    EXPECT_FALSE(IsMultiThread());
+    EXPECT_TRUE(SetMultiThread(true));
+    EXPECT_TRUE(IsMultiThread());
+}
+
+TEST(ParallelSettingsTest, ThreadCountsForWorkSizes)
+{
+    SetThreadCount(8);
+    struct TCase {
+        int n, upTo, forN;
+    };
+    const TCase cases[] = {{0, 8, 1}, {-2, 8, 1}, {1, 1, 1}, {3, 3, 3}, {8, 8, 8}, {20, 8, 8}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(GetThreadCountUpTo(c.n), c.upTo) << c.n;
+        EXPECT_EQ(GetThreadCountFor(c.n), c.forN) << c.n;
+    }
+
+    SetThreadCount(16);
+    struct TShareCase {
+        int total, minShare, workers;
+    };
+    const TShareCase shares[] = {
+        {1000, 128, 4},  // 63 and 125 rows are too small a share
+        {100, 128, 1},   // the total is below one share
+        {128, 128, 1},
+        {129, 128, 1},   // halving down to one worker
+        {4096, 128, 16},
+        {2032, 128, 8},  // 127 rows each for 16 workers
+        {INT_MAX, 1, 16},
+    };
+    for (const TShareCase& c : shares)
+        EXPECT_EQ(GetThreadCountForMinShare(c.total, c.minShare), c.workers) << c.total << "/" << c.minShare;
+    SetThreadCount(0);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "_manga/core/xml_access.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+
+namespace vask {
+namespace {
+
+const char kDocument[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<list>"
+    "  <brush id=\"1\" name=\"Pen\"/>"
+    "  <!-- a comment -->"
+    "  <group id=\"g\"/>"
+    "  text"
+    "  <brush id=\"2\" name=\"\"/>"
+    "  <Brush id=\"3\"/>"
+    "  <brush name=\"Last\"/>"
+    "</list>";
+
+class XmlAccess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_doc.Parse(kDocument);
+        ASSERT_FALSE(m_doc.Error()) << m_doc.ErrorDesc();
+        m_list = m_doc.FirstChildElement("list");
+        ASSERT_NE(nullptr, m_list);
+    }
+
+    TiXmlDocument m_doc;
+    TiXmlElement* m_list = nullptr;
+};
+
+TEST_F(XmlAccess, ChildrenOfOneNameAreCountedAndIndexedInDocumentOrder)
+{
+    EXPECT_EQ(3, XmlCountChildren(m_list, "brush")); // "Brush" differs in case
+    EXPECT_EQ(1, XmlCountChildren(m_list, "Brush"));
+    EXPECT_EQ("1", XmlGetAttr(XmlGetChild(m_list, "brush", 0), "id"));
+    EXPECT_EQ("2", XmlGetAttr(XmlGetChild(m_list, "brush", 1), "id")); // the group between does not count
+    EXPECT_EQ("Last", XmlGetAttr(XmlGetChild(m_list, "brush", 2), "name"));
+    EXPECT_EQ(nullptr, XmlGetChild(m_list, "brush", 3));
+    EXPECT_EQ(nullptr, XmlGetChild(m_list, "brush", -1));
+    EXPECT_EQ(XmlGetChild(m_list, "brush", 2), XmlGetLastChild(m_list, "brush"));
+    EXPECT_EQ(1, XmlCountChildren(&m_doc, "list"));
+}
+
+TEST_F(XmlAccess, MissingChildrenAndNullNodes)
+{
+    EXPECT_EQ(0, XmlCountChildren(m_list, "tip"));
+    EXPECT_EQ(nullptr, XmlGetChild(m_list, "tip", 0));
+    EXPECT_EQ(nullptr, XmlGetLastChild(m_list, "tip"));
+    EXPECT_EQ(nullptr, XmlFindChildByAttr(m_list, "tip", "id", "1"));
+    // Chained lookups through a missing element stay harmless.
+    TiXmlElement* missing = XmlGetChild(m_list, "tip", 0);
+    EXPECT_EQ(0, XmlCountChildren(missing, "brush"));
+    EXPECT_EQ(nullptr, XmlGetLastChild(missing, "brush"));
+    EXPECT_EQ("", XmlGetAttr(missing, "id"));
+    EXPECT_TRUE(XmlGetAttrW(missing, "id").empty());
+    XmlSetAttrW(missing, "id", u"x");
+}
+
+TEST_F(XmlAccess, FindChildByAttributeMatchesExactly)
+{
+    EXPECT_EQ(XmlGetChild(m_list, "brush", 1), XmlFindChildByAttr(m_list, "brush", "id", "2"));
+    EXPECT_EQ(XmlGetChild(m_list, "brush", 1), XmlFindChildByAttr(m_list, "brush", "name", ""));
+    EXPECT_EQ(nullptr, XmlFindChildByAttr(m_list, "brush", "name", "pen"));
+    EXPECT_EQ(nullptr, XmlFindChildByAttr(m_list, "brush", "id", "3")); // only on "Brush"
+    // An element without the attribute does not match an empty value.
+    EXPECT_EQ(nullptr, XmlFindChildByAttr(m_list, "group", "name", ""));
+}
+
+TEST_F(XmlAccess, EmptyAndAbsentAttributesReadAsEmpty)
+{
+    TiXmlElement* second = XmlGetChild(m_list, "brush", 1);
+    EXPECT_EQ("", XmlGetAttr(second, "name"));
+    EXPECT_EQ("", XmlGetAttr(second, "size"));
+    EXPECT_TRUE(XmlGetAttrW(second, "name").empty());
+    EXPECT_TRUE(XmlGetAttrW(second, "size").empty());
+}
+
+TEST_F(XmlAccess, WideValuesSurviveAWriteAndReadOfTheFile)
+{
+    const WString name = u"\u30da\u30f3 <\"&'> \u00e9 \U0001F600";
+    TiXmlElement* first = XmlGetChild(m_list, "brush", 0);
+    XmlSetAttrW(first, "name", name); // replaces
+    XmlSetAttrW(first, "extra", name); // adds
+    XmlSetAttrW(first, "cut", WString(u"ab\0cd", 5));
+
+    TiXmlPrinter printer;
+    m_doc.Accept(&printer);
+    TiXmlDocument reread;
+    reread.Parse(printer.CStr());
+    ASSERT_FALSE(reread.Error()) << reread.ErrorDesc();
+    const TiXmlElement* copy = XmlGetChild(reread.FirstChildElement("list"), "brush", 0);
+    EXPECT_EQ(name, XmlGetAttrW(copy, "name"));
+    EXPECT_EQ(name, XmlGetAttrW(copy, "extra"));
+    EXPECT_EQ(u"ab", XmlGetAttrW(copy, "cut"));
+    EXPECT_EQ("\xe3\x83\x9a\xe3\x83\xb3", XmlGetAttr(copy, "name").substr(0, 6)); // stored as UTF-8
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,189 @@
+#include "_manga/core/zlib_block.h"
+
+#include "_manga/core/lexical.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace vask {
+namespace {
+
+std::vector<uint8_t> MakeSample(int size)
+{
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    uint32_t x = 12345;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[static_cast<size_t>(i)] = static_cast<uint8_t>((i % 7 == 0) ? (x >> 16) : i / 13);
+    }
+    return data;
+}
+
+std::vector<uint8_t> SystemDeflate(const std::vector<uint8_t>& data, int level)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<uint8_t> out(size);
+    EXPECT_EQ(Z_OK, compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level));
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> out(data.size() + 1024);
+    int length = -1;
+    EXPECT_TRUE(CompressZlib(data.data(), static_cast<int>(data.size()), out.data(), length,
+                             static_cast<int>(out.size())));
+    out.resize(static_cast<size_t>(length));
+    return out;
+}
+
+TEST(CompressZlib, WritesABareZlibStreamThatSystemZlibInflates)
+{
+    const std::vector<uint8_t> data = MakeSample(20000);
+    const std::vector<uint8_t> packed = Deflate(data);
+    ASSERT_GT(packed.size(), 2u);
+    EXPECT_EQ(0x78, packed[0]);
+    EXPECT_EQ(0, ((packed[0] << 8) | packed[1]) % 31) << "zlib header check bits";
+
+    std::vector<uint8_t> inflated(data.size() + 16);
+    uLongf size = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(Z_OK, uncompress(inflated.data(), &size, packed.data(), static_cast<uLong>(packed.size())));
+    inflated.resize(size);
+    EXPECT_EQ(data, inflated);
+}
+
+TEST(CompressZlib, EmptyBlockHasEmptyStream)
+{
+    uint8_t destination = 0xAB;
+    int length = -1;
+    EXPECT_TRUE(CompressZlib(nullptr, 0, &destination, length, 0));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(0xAB, destination);
+}
+
+TEST(CompressZlib, ResultTooLargeReportsFullLengthAndLeavesDestination)
+{
+    const std::vector<uint8_t> zeros(1000, 0);
+    std::vector<uint8_t> destination(10, 0xCD);
+    int length = -1;
+    EXPECT_FALSE(CompressZlib(zeros.data(), 1000, destination.data(), length, 10));
+    EXPECT_GT(length, 10);
+    EXPECT_EQ(std::vector<uint8_t>(10, 0xCD), destination);
+
+    // Retrying with the reported length succeeds.
+    destination.assign(static_cast<size_t>(length), 0);
+    int again = -1;
+    EXPECT_TRUE(CompressZlib(zeros.data(), 1000, destination.data(), again, length));
+    EXPECT_EQ(length, again);
+}
+
+TEST(CompressZlib, NegativeLengthFails)
+{
+    uint8_t destination[16] = {};
+    int length = -1;
+    EXPECT_FALSE(CompressZlib(destination, -5, destination, length, 16));
+    EXPECT_EQ(0, length);
+}
+
+TEST(UncompressZlib, InflatesStreamsOfAnyDeflater)
+{
+    const std::vector<uint8_t> data = MakeSample(5000);
+    for (const std::vector<uint8_t>& packed : {Deflate(data), SystemDeflate(data, 1), SystemDeflate(data, 9)}) {
+        std::vector<uint8_t> out(data.size());
+        int length = -1;
+        EXPECT_TRUE(UncompressZlib(packed.data(), static_cast<int>(packed.size()), out.data(), length, 5000));
+        EXPECT_EQ(5000, length);
+        EXPECT_EQ(data, out);
+    }
+}
+
+TEST(UncompressZlib, CapacityIsOnlyAnUpperBound)
+{
+    const std::vector<uint8_t> data = MakeSample(300);
+    const std::vector<uint8_t> packed = Deflate(data);
+    std::vector<uint8_t> out(1000, 0xEE);
+    int length = -1;
+    EXPECT_TRUE(UncompressZlib(packed.data(), static_cast<int>(packed.size()), out.data(), length, 1000));
+    EXPECT_EQ(300, length);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
+    EXPECT_EQ(0xEE, out[300]);
+}
+
+TEST(UncompressZlib, TooSmallCapacityReportsFullLengthAndLeavesDestination)
+{
+    const std::vector<uint8_t> packed = Deflate(MakeSample(5000));
+    std::vector<uint8_t> out(4999, 0x11);
+    int length = -1;
+    EXPECT_FALSE(UncompressZlib(packed.data(), static_cast<int>(packed.size()), out.data(), length, 4999));
+    EXPECT_EQ(5000, length);
+    EXPECT_EQ(std::vector<uint8_t>(4999, 0x11), out);
+}
+
+TEST(UncompressZlib, EmptySourceAndEmptyStreamAreTheEmptyBlock)
+{
+    uint8_t out = 0x22;
+    int length = -1;
+    EXPECT_TRUE(UncompressZlib(nullptr, 0, &out, length, 100));
+    EXPECT_EQ(0, length);
+
+    const std::vector<uint8_t> emptyStream = SystemDeflate({}, 6);
+    length = -1;
+    EXPECT_TRUE(UncompressZlib(emptyStream.data(), static_cast<int>(emptyStream.size()), &out, length, 0));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(0x22, out);
+}
+
+TEST(UncompressZlib, DamagedStreamsFail)
+{
+    const std::vector<uint8_t> data = MakeSample(4000);
+    const std::vector<uint8_t> packed = Deflate(data);
+
+    std::vector<uint8_t> truncated(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
+    std::vector<uint8_t> badChecksum = packed;
+    badChecksum.back() ^= 0x01;
+    std::vector<uint8_t> notZlib = MakeSample(64);
+    notZlib[0] = 0x13;
+    std::vector<uint8_t> headerOnly(packed.begin(), packed.begin() + 2);
+
+    for (const std::vector<uint8_t>& bad : {truncated, badChecksum, notZlib, headerOnly}) {
+        std::vector<uint8_t> out(data.size(), 0x33);
+        int length = -1;
+        EXPECT_FALSE(UncompressZlib(bad.data(), static_cast<int>(bad.size()), out.data(), length, 4000));
+        EXPECT_EQ(0, length);
+        EXPECT_EQ(std::vector<uint8_t>(data.size(), 0x33), out);
+    }
+}
+
+TEST(UncompressZlibToBuffer, AppendsInflatedBytes)
+{
+    const std::vector<uint8_t> data = MakeSample(70000);
+    const std::vector<uint8_t> packed = Deflate(data);
+    CStringBuffer buffer;
+    ASSERT_TRUE(buffer.AppendString("head"));
+    EXPECT_TRUE(UncompressZlibToBuffer(packed.data(), static_cast<int>(packed.size()), buffer));
+    ASSERT_EQ(4 + 70000, buffer.GetLength());
+    EXPECT_EQ(0, std::memcmp(buffer.GetData(), "head", 4));
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), buffer.GetData() + 4));
+}
+
+TEST(UncompressZlibToBuffer, NothingInflatedLeavesBufferUnchanged)
+{
+    const std::vector<uint8_t> emptyStream = SystemDeflate({}, 6);
+    const std::vector<uint8_t> garbage = MakeSample(50);
+    CStringBuffer buffer;
+    ASSERT_TRUE(buffer.AppendString("keep"));
+    EXPECT_FALSE(UncompressZlibToBuffer(emptyStream.data(), static_cast<int>(emptyStream.size()), buffer));
+    EXPECT_FALSE(UncompressZlibToBuffer(garbage.data(), static_cast<int>(garbage.size()), buffer));
+    EXPECT_FALSE(UncompressZlibToBuffer(nullptr, 0, buffer));
+    EXPECT_EQ(4, buffer.GetLength());
+    EXPECT_STREQ("keep", buffer.GetString());
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,314 @@
+// test-labels: threads
+// Rotated rendering: the fixed-point mapping, both samplers, the band
+// worker and the multi-threaded forms against the single-threaded ones.
+#include "_manga/image/image_rotate.h"
+
+#include "_manga/image/image_draw.h"
+#include "_manga/image/image_view.h"
+#include "_manga/core/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace vask {
+namespace {
+
+constexpr uint32_t kMarker = 0x5A5A5A5Au;
+const double kPi = 3.14159265358979323846;
+
+uint32_t At(const CImage32& image, int32_t x, int32_t y)
+{
+    return image.GetPixel(x, y).m_v;
+}
+
+void FillNumbered(CImage32& image)
+{
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(0xFF000000u | (y << 12) | x)});
+    }
+}
+
+// Pixels of every alpha with runs of equal values, so that both the uniform
+// shortcut and the weighted blend of the bilinear sampler are exercised.
+void FillPattern(CImage32& image)
+{
+    uint32_t state = 12345;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            if ((x / 3 + y / 2) % 3 == 0) {
+                image.SetPixel(x, y, TPixel32{0x80406080u});
+                continue;
+            }
+            state = state * 1103515245u + 12345u;
+            image.SetPixel(x, y, TPixel32{state});
+        }
+    }
+}
+
+CImage32 Marked(int32_t w, int32_t h)
+{
+    CImage32 image(w, h);
+    image.Fill(TPixel32{kMarker});
+    return image;
+}
+
+// ---- the mapping ----
+
+TEST(RotateMapping, IdentityReproducesTheSourceWithNearestSampling)
+{
+    for (auto size : {std::make_pair(8, 6), std::make_pair(5, 3), std::make_pair(1, 1)}) {
+        CImage32 src(size.first, size.second);
+        FillNumbered(src);
+        CImage32 dst = Marked(size.first, size.second);
+        RotateImage(dst, src, 0.0, 1.0, false, nullptr, size.first / 2, size.second / 2);
+        EXPECT_TRUE(dst.Equals(src)) << size.first << "x" << size.second;
+    }
+}
+
+TEST(RotateMapping, QuarterTurnMapsColumnsToRows)
+{
+    const int32_t n = 6;
+    CImage32 src(n, n);
+    FillNumbered(src);
+    CImage32 dst = Marked(n, n);
+    RotateImage(dst, src, kPi / 2, 1.0, false, nullptr, n / 2, n / 2);
+    for (int32_t y = 0; y < n; ++y) {
+        for (int32_t x = 0; x < n; ++x)
+            EXPECT_EQ(At(dst, x, y), At(src, n - 1 - y, x)) << x << "," << y;
+    }
+}
+
+TEST(RotateMapping, MirrorFactorFlipsAboutTheVerticalCentre)
+{
+    CImage32 src(10, 4);
+    FillNumbered(src);
+    const double mirror[2] = {-1.0, 1.0};
+    CImage32 plain = Marked(10, 4);
+    CImage32 mirrored = Marked(10, 4);
+    RotateImage(plain, src, 0.0, 1.0, false, nullptr, 5, 2);
+    RotateImage(mirrored, src, 0.0, 1.0, false, mirror, 5, 2);
+    mirrored.FlipHorizontal();
+    EXPECT_TRUE(mirrored.Equals(plain));
+}
+
+TEST(RotateMapping, ZeroScaleAndEmptyRectanglesDrawNothing)
+{
+    CImage32 src(4, 4);
+    FillNumbered(src);
+    for (bool aa : {false, true}) {
+        CImage32 dst = Marked(4, 4);
+        RotateImage(dst, src, 0.3, 0.0, aa, nullptr, 2, 2);
+        RotateImageMT(dst, src, 0.3, 0.0, aa, nullptr, 2, 2);
+        RotateImageRect(dst, src, 0.0, 1.0, aa, nullptr, 4, 0, 3, 3, 2, 2);
+        RotateImageRectMT(dst, src, 0.0, 1.0, aa, nullptr, 0, -5, 4, 5, 2, 2);
+        EXPECT_TRUE(dst.IsFilledWith(TPixel32{kMarker})) << aa;
+    }
+}
+
+TEST(RotateMapping, OutsidePixelsStayForNearestAndClearForBilinear)
+{
+    CImage32 src(2, 2);
+    src.Fill(TPixel32{0xFF102030u});
+    CImage32 nearest = Marked(6, 6);
+    RotateImage(nearest, src, 0.0, 1.0, false, nullptr, 1, 1);
+    EXPECT_EQ(At(nearest, 0, 0), kMarker);
+    EXPECT_EQ(At(nearest, 2, 2), 0xFF102030u);
+    EXPECT_EQ(At(nearest, 3, 3), 0xFF102030u);
+    EXPECT_EQ(At(nearest, 4, 4), kMarker);
+
+    // The last source column and row are reached only as right and lower
+    // neighbours: a 2 x 2 source gives one sample position per axis.
+    CImage32 bilinear = Marked(6, 6);
+    RotateImage(bilinear, src, 0.0, 1.0, true, nullptr, 1, 1);
+    EXPECT_EQ(At(bilinear, 0, 0), 0u);
+    EXPECT_EQ(At(bilinear, 2, 2), 0xFF102030u);
+    EXPECT_EQ(At(bilinear, 3, 2), 0u);
+    EXPECT_EQ(At(bilinear, 2, 3), 0u);
+}
+
+// ---- bilinear weights ----
+
+TEST(RotateBilinear, UniformBlocksAreCopiedAndEdgesBlendOpaque)
+{
+    // One destination pixel whose sample lies half a pixel right of and
+    // below source pixel (1, 1): fx = fy = 128, weights 63, 63, 64, 65.
+    struct TCase {
+        uint32_t p00, p10, p01, p11, expected;
+    };
+    const TCase cases[] = {
+        {0x40123456u, 0x40123456u, 0x40123456u, 0x40123456u, 0x40123456u},
+        {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x00000000u, 0xFF414040u},
+        {0x00000000u, 0xFF000000u, 0x80000000u, 0x01000000u, 0xFF010101u},
+        {0xFFFFFFFFu, 0x00FFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFFFF0000u, 0xFF420101u},
+    };
+    for (const TCase& c : cases) {
+        CImage32 src(4, 4);
+        src.Fill(TPixel32{0});
+        src.SetPixel(1, 1, TPixel32{c.p00});
+        src.SetPixel(2, 1, TPixel32{c.p10});
+        src.SetPixel(1, 2, TPixel32{c.p01});
+        src.SetPixel(2, 2, TPixel32{c.p11});
+        CImage32 dst = Marked(1, 1);
+        RotateImage(dst, src, 0.0, 1.0, true, nullptr, 2, 2);
+        EXPECT_EQ(At(dst, 0, 0), c.expected) << std::hex << c.p00 << " " << c.p11;
+    }
+}
+
+TEST(RotateBilinear, WholePixelPositionsRoundTheWeightedSum)
+{
+    // At the identity of an even-sized image the fractions are 0: w00 = 255
+    // and each channel becomes (255 c + 510) >> 8.
+    CImage32 src(4, 4);
+    src.Fill(TPixel32{0xFF646464u});
+    src.SetPixel(1, 0, TPixel32{0xFFFFFFFFu});
+    CImage32 dst = Marked(4, 4);
+    RotateImage(dst, src, 0.0, 1.0, true, nullptr, 2, 2);
+    EXPECT_EQ(At(dst, 0, 0), 0xFF656565u); // (255 x 100 + 510) >> 8 = 101
+    EXPECT_EQ(At(dst, 1, 1), 0xFF646464u); // a uniform block
+    EXPECT_EQ(At(dst, 3, 0), 0u);          // last column
+    EXPECT_EQ(At(dst, 0, 3), 0u);          // last row
+}
+
+// ---- 64-bit positions ----
+
+TEST(RotateMapping, SmallScalesOnWideImagesDoNotOverflow)
+{
+    // Scale 1 / 128 steps 128 source pixels per destination pixel: the
+    // position of column X is 2^23 X + 2^22 in 16.16, beyond 32 bits from
+    // X = 256 on.
+    CImage32 src(128000, 1);
+    for (int32_t x = 0; x < src.m_width; ++x)
+        src.SetPixel(x, 0, TPixel32{0xFF000000u | static_cast<uint32_t>(x)});
+    CImage32 dst = Marked(1000, 1);
+    CImage32 dstMT = Marked(1000, 1);
+    RotateImage(dst, src, 0.0, 1.0 / 128, false, nullptr, 64000, 0);
+    RotateImageMT(dstMT, src, 0.0, 1.0 / 128, false, nullptr, 64000, 0);
+    for (int32_t x = 0; x < 1000; ++x)
+        ASSERT_EQ(At(dst, x, 0), 0xFF000000u | static_cast<uint32_t>(128 * x + 64)) << x;
+    EXPECT_TRUE(dstMT.Equals(dst));
+
+    // A vanishing scale maps everything far outside without breaking.
+    CImage32 tiny = Marked(64, 64);
+    RotateImageMT(tiny, src, 0.7, 1e-300, true, nullptr, 50000, 0);
+    EXPECT_EQ(At(tiny, 0, 0), 0u);
+}
+
+// ---- bands and threads ----
+
+class CThreadCountGuard {
+public:
+    ~CThreadCountGuard() { SetThreadCount(0); }
+};
+
+TEST(RotateThreads, ParallelEqualsSerialForEveryThreadCount)
+{
+    CThreadCountGuard guard;
+    CImage32 src(61, 47);
+    FillPattern(src);
+    CImageView viewSource(61, 47);
+    viewSource.CopyAt(0, 0, src);
+    const double mirror[2] = {-1.0, 1.0};
+    struct TCase {
+        double angle, scale;
+        bool aa;
+        const double* pair;
+        int32_t x, y, w, h;
+    };
+    const TCase cases[] = {
+        {0.37, 1.3, false, nullptr, 0, 0, 53, 37},
+        {0.37, 1.3, true, nullptr, 0, 0, 53, 37},
+        {-2.1, 0.6, true, mirror, 5, 3, 40, 29},
+        {1.0, 2.5, false, mirror, -4, 30, 70, 100},
+        {4.0, 0.9, true, nullptr, 50, 36, -30, -17},
+    };
+    for (int32_t n = 1; n <= 16; ++n) {
+        ASSERT_EQ(SetThreadCount(n), n);
+        for (const TCase& c : cases) {
+            CImage32 serial = Marked(53, 37);
+            RotateImageRect(serial, src, c.angle, c.scale, c.aa, c.pair, c.x, c.y, c.w, c.h, 30, 23);
+            ASSERT_FALSE(serial.IsFilledWith(TPixel32{kMarker}));
+
+            CImage32 parallel = Marked(53, 37);
+            RotateImageRectMT(parallel, src, c.angle, c.scale, c.aa, c.pair, c.x, c.y, c.w, c.h, 30, 23);
+            EXPECT_TRUE(parallel.Equals(serial)) << n << " threads, angle " << c.angle;
+
+            // A display image on either side reads and writes the same pixels.
+            CImageView view(53, 37);
+            view.Fill(TPixel32{kMarker});
+            RotateImageRectMT(view, viewSource, c.angle, c.scale, c.aa, c.pair, c.x, c.y, c.w, c.h, 30, 23);
+            EXPECT_TRUE(view.Equals(serial)) << n << " threads, angle " << c.angle;
+        }
+    }
+}
+
+TEST(RotateThreads, NegativeHeightCoversTheSameRowsInBothForms)
+{
+    CThreadCountGuard guard;
+    SetThreadCount(4);
+    CImage32 src(32, 32);
+    FillNumbered(src);
+    CImage32 serial = Marked(32, 32);
+    CImage32 parallel = Marked(32, 32);
+    RotateImageRect(serial, src, 0.2, 1.0, false, nullptr, 2, 20, 25, -13, 16, 16);
+    RotateImageRectMT(parallel, src, 0.2, 1.0, false, nullptr, 2, 20, 25, -13, 16, 16);
+    EXPECT_EQ(GetDiffRect(serial, Marked(32, 32)), TRect(2, 7, 25, 13));
+    EXPECT_TRUE(parallel.Equals(serial));
+}
+
+TEST(RotateBands, EachJobDrawsOnlyItsRows)
+{
+    CImage32 src(16, 16);
+    FillNumbered(src);
+    CImage32 reference = Marked(16, 16);
+    RotateImage(reference, src, 0.0, 1.0, false, nullptr, 8, 8);
+
+    TRotateBandJob job;
+    job.m_src = &src;
+    job.m_bandHeight = 4;
+    job.m_x = 1;
+    job.m_y = 3;
+    job.m_w = 10;
+    job.m_h = 10;
+    job.m_centerX = 8;
+    job.m_centerY = 8;
+
+    struct TCase {
+        int32_t band;
+        TRect rows;
+    };
+    const TCase cases[] = {
+        {0, TRect(1, 3, 10, 4)},
+        {2, TRect(1, 11, 10, 2)}, // the last band is shorter
+        {3, TRect()},             // starts below the rectangle
+    };
+    for (const TCase& c : cases) {
+        CImage32 dst = Marked(16, 16);
+        job.m_dst = &dst;
+        job.m_bandIndex = c.band;
+        std::vector<TRotateBandJob> jobs{job};
+        RunRotateBands(jobs);
+        EXPECT_EQ(GetDiffRect(dst, Marked(16, 16)), c.rows) << c.band;
+        EXPECT_EQ(At(dst, c.rows.x, c.rows.y), c.rows.IsEmpty() ? kMarker : At(reference, c.rows.x, c.rows.y));
+    }
+
+    CImage32 untouched = Marked(16, 16);
+    job.m_dst = &untouched;
+    job.m_bandIndex = 0;
+    job.m_scale = 0;
+    std::vector<TRotateBandJob> zeroScale{job};
+    RunRotateBands(zeroScale);
+    job.m_scale = 1;
+    job.m_dst = nullptr;
+    std::vector<TRotateBandJob> noDestination{job};
+    RunRotateBands(noDestination);
+    std::vector<TRotateBandJob> none;
+    RunRotateBands(none);
+    EXPECT_TRUE(untouched.IsFilledWith(TPixel32{kMarker}));
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,146 @@
+// The vector paths of the 32-bit blend rows and of the coverage painter give
+// exactly what the one-pixel kernels give, over a broad set of pixel pairs.
+#include "_manga/pixel/blend.h"
+#include "_manga/pixel/blend_vector.h"
+#include "_manga/pixel/paint_context.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace vask {
+namespace {
+
+// Channel and alpha values around every edge of the kernels' branches.
+const uint8_t kEdgeValues[] = {0, 1, 2, 64, 126, 127, 128, 129, 191, 253, 254, 255};
+const uint32_t kOpacities[] = {255, 254, 128, 1, 0};
+
+uint8_t PickValue(std::mt19937& rng)
+{
+    return rng() % 2 ? kEdgeValues[rng() % sizeof(kEdgeValues)] : uint8_t(rng());
+}
+
+uint32_t PickPixel(std::mt19937& rng, uint32_t alpha)
+{
+    return alpha << 24 | uint32_t(PickValue(rng)) << 16 | uint32_t(PickValue(rng)) << 8 | PickValue(rng);
+}
+
+// Rows of pixel pairs; each run of eight destinations is either all opaque or
+// transparent (so that source-over groups take the vector path) or mixed.
+void MakeRows(std::mt19937& rng, int32_t count, std::vector<uint32_t>& dst, std::vector<uint32_t>& src)
+{
+    dst.resize(count);
+    src.resize(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const bool clearOrOpaque = (i / 8) % 3 != 2;
+        const uint32_t dstAlpha = clearOrOpaque ? (rng() % 4 == 0 ? 0 : 255) : PickValue(rng);
+        dst[i] = PickPixel(rng, dstAlpha);
+        src[i] = PickPixel(rng, PickValue(rng));
+    }
+}
+
+std::vector<uint32_t> ScalarResult(TBlendFunc32 kernel, std::vector<uint32_t> dst, const std::vector<uint32_t>& src,
+                                   uint32_t opacity)
+{
+    for (size_t i = 0; i < dst.size(); ++i)
+        kernel(dst[i], src[i], opacity);
+    return dst;
+}
+
+void ExpectVectorRowMatchesKernel(TVectorRow32 vector, int32_t mode, bool keep, const char* name)
+{
+    const TBlendFunc32 kernel = GetBlendFunc32(mode, keep);
+    std::mt19937 rng(mode * 2 + keep);
+    for (uint32_t opacity : kOpacities) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<uint32_t> dst, src;
+            MakeRows(rng, 203, dst, src);
+            const std::vector<uint32_t> expected = ScalarResult(kernel, dst, src, opacity);
+            const int32_t done = vector(dst.data(), src.data(), int32_t(dst.size()), opacity,
+                                        GetBlendRowFunc32(mode, keep));
+            ASSERT_GT(done, 0);
+            for (int32_t i = 0; i < done; ++i)
+                ASSERT_EQ(dst[i], expected[i]) << name << " mode " << mode << " keep " << keep << " opacity "
+                                               << opacity << " pixel " << i;
+        }
+    }
+}
+
+TEST(BlendVector, RowsMatchTheScalarKernels)
+{
+    int32_t vectorised = 0;
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+        for (bool keep : {true, false}) {
+            const TVectorRow32 sse2 = GetVectorRow32Sse2(index, keep);
+            if (sse2 != nullptr) {
+                ++vectorised;
+                ExpectVectorRowMatchesKernel(sse2, mode, keep, "sse2");
+            }
+            if (const TVectorRow32 avx2 = GetVectorRow32Avx2(index, keep)) {
+                EXPECT_NE(sse2, nullptr);
+                ExpectVectorRowMatchesKernel(avx2, mode, keep, "avx2");
+            }
+        }
+    }
+    // Normal has the keep-alpha rule only; thirteen separable modes (add and
+    // ldodge counted apart) have both rules.
+    EXPECT_EQ(vectorised, 1 + 2 * 13);
+}
+
+TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
+{
+    std::mt19937 rng(99);
+    for (int32_t mode = 0; mode < BLEND_MODE_COUNT; ++mode) {
+        for (bool keep : {true, false}) {
+            for (int32_t count : {1, 3, 7, 8, 13, 64}) {
+                std::vector<uint32_t> dst, src;
+                MakeRows(rng, count, dst, src);
+                const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, keep), dst, src, 200);
+                GetBlendRowFunc32(mode, keep)(dst.data(), src.data(), count, 200);
+                ASSERT_EQ(dst, expected) << "mode " << mode << " keep " << keep << " count " << count;
+            }
+        }
+    }
+}
+
+// Op 28 from 8-bit coverage: the row painter (vector groups over opaque and
+// transparent destinations) against the same pixels painted one at a time.
+TEST(BlendVector, CoverageRowMatchesPixelByPixel)
+{
+    std::mt19937 rng(5);
+    for (uint32_t opacity : kOpacities) {
+        for (uint32_t colourAlpha : {255u, 128u, 0u}) {
+            TPaintContext32 ctx;
+            ctx.m_op = PAINT_NORMAL;
+            ctx.m_opacity = static_cast<uint8_t>(opacity);
+            ctx.m_color.m_v = PickPixel(rng, colourAlpha);
+            std::vector<uint32_t> dst, unused;
+            MakeRows(rng, 197, dst, unused);
+            std::vector<TPixel32> row(dst.size());
+            std::vector<TPixel8> coverage(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                row[i].m_v = dst[i];
+                coverage[i].m_v = i % 16 < 4 ? 0 : PickValue(rng);
+            }
+            std::vector<TPixel32> expected(row.size());
+            for (size_t i = 0; i < row.size(); ++i)
+                expected[i] = PaintPixel8To32(ctx, &row[i], &coverage[i]);
+            // The whole row (groups of eight where the processor has AVX2),
+            // and spans of seven (groups of four).
+            std::vector<TPixel32> bySeven = row;
+            PaintSpan8To32(ctx, coverage.data(), 0, row.data(), 0, int32_t(row.size()));
+            for (int32_t x = 0; x < int32_t(row.size()); x += 7)
+                PaintSpan8To32(ctx, coverage.data(), x, bySeven.data(), x, std::min(7, int32_t(row.size()) - x));
+            for (size_t i = 0; i < row.size(); ++i) {
+                ASSERT_EQ(row[i].m_v, expected[i].m_v) << "opacity " << opacity << " pixel " << i;
+                ASSERT_EQ(bySeven[i].m_v, expected[i].m_v) << "opacity " << opacity << " pixel " << i;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,143 @@
+#include "_manga/raster/dab.h"
+
+#include "_manga/core/dab_falloff.h"
+#include "tests/_manga/raster/dab_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vask {
+namespace {
+
+TEST(Dab, BoxIsFloorAndCeilOfTheCircleClippedToTheTarget)
+{
+    struct TCase {
+        TDabCircle dab;
+        bool drawn;
+        TRect box;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const TCase cases[] = {
+        {Circle(10.5, 20.25, 3.0), true, TRect(7, 17, 7, 7)},
+        {Circle(10, 20, 2), true, TRect(8, 18, 4, 4)},
+        {Circle(-2.5, 30.2, 5), true, TRect(0, 25, 3, 11)},
+        {Circle(50, 40, 1e9), true, TRect(0, 0, 64, 48)},
+        {Circle(10, 10, 0), false, TRect()},
+        {Circle(10, 10, -1), false, TRect()},
+        {Circle(-5, 10, 5), false, TRect()}, // touches column 0 only at its rim
+        {Circle(10, 60, 5), false, TRect()},
+        {Circle(nan, 10, 5), false, TRect()},
+        {Circle(10, 10, inf), false, TRect()},
+    };
+    for (const TCase& c : cases) {
+        TRect box;
+        EXPECT_EQ(GetDabBox(c.dab, 64, 48, box), c.drawn) << c.dab.m_x << " " << c.dab.m_radius;
+        if (c.drawn) {
+            EXPECT_EQ(box, c.box) << c.dab.m_x << " " << c.dab.m_radius;
+        }
+    }
+}
+
+TEST(Dab, SmallDabsEndAtRadiusThree)
+{
+    EXPECT_TRUE(IsSmallDab(3.0));
+    EXPECT_FALSE(IsSmallDab(3.0001));
+}
+
+TEST(Dab, FixedPointSetUpMustFitInt)
+{
+    EXPECT_TRUE(IsDabInRange(Circle(1000, 1000, 2000), 16));
+    EXPECT_FALSE(IsDabInRange(Circle(3e8, 10, 5), 4));
+    EXPECT_FALSE(IsDabInRange(Circle(10, 10, 3e8), 4));
+    EXPECT_FALSE(IsDabInRange(Circle(10, 10, 3e7), 100));
+}
+
+TEST(Dab, CornersAreCountedStrictlyInside)
+{
+    // Radius 1 pixel (8 units): the pixel right of the centre has corners at
+    // distances 0, 8, 8 and 8 sqrt 2.
+    EXPECT_EQ(CountCornersInside(0, 0, 64), 1);
+    EXPECT_EQ(CountCornersInside(0, 0, 65), 3);
+    EXPECT_EQ(CountCornersInside(-8, -8, 129), 4);
+    EXPECT_EQ(CountCornersInside(100, 100, 64), 0);
+    // Large offsets stay exact in 64 bits.
+    EXPECT_EQ(CountCornersInside(-200000, 0, 50000000000LL), 4);
+    EXPECT_EQ(CountCornersInside(-200000, 0, 40000000000LL), 2);
+}
+
+TEST(Dab, CoverageCountsSubSamplesFromTheTopLeftCorner)
+{
+    struct TCase {
+        int64_t sx0, sy0;
+        int32_t n, stepX, stepY;
+        int64_t rn2;
+        uint32_t coverage;
+    };
+    const TCase cases[] = {
+        {-4, -4, 4, 1, 1, 16, 127}, // 8 of 16
+        {0, -4, 4, 1, 1, 16, 175},  // 11 of 16
+        {0, 0, 4, 1, 1, 16, 239},   // 15 of 16
+        {0, 0, 4, 2, 2, 16, 255},   // 4 samples, all inside
+        {0, 0, 4, 3, 1, 16, 223},   // columns 0 and 3: 7 of 8
+        {50, 50, 4, 1, 1, 16, 0},
+        {0, 0, 0, 1, 1, 16, 0},     // no samples
+        {0, 0, 4, 0, -1, 16, 239},  // steps below 1 count as 1
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GetDabCoverage(MakeDabSampleGrid(c.n, c.stepX, c.stepY), c.sx0, c.sy0, c.rn2), c.coverage)
+            << c.sx0 << "," << c.sy0 << " n " << c.n << " steps " << c.stepX << "," << c.stepY;
+}
+
+TEST(Dab, FalloffIndexDropsLowBitsOnlyForLargeRadii)
+{
+    EXPECT_EQ(GetFalloffIndex(1312, 40, 6400), 8);    // (1312 >> 8) x 40 / 25
+    EXPECT_EQ(GetFalloffIndex(100, 8, 256), 0);       // 0 x 8 / 1
+    EXPECT_EQ(GetFalloffIndex(100, 4, 200), 2);       // small: 100 x 4 / 200
+    // Radius 2000: (d2 >> 8) x h overflows 32 bits.
+    const int64_t r2 = 16000LL * 16000;
+    EXPECT_EQ(GetFalloffIndex(r2 - 1, 8000, r2), 7999);
+}
+
+TEST(Dab, MaskValueGatesAndScales)
+{
+    struct TCase {
+        uint32_t alpha, m;
+        bool drawn;
+        uint32_t out;
+    };
+    const TCase cases[] = {
+        {200, 0, false, 200}, {200, 255, true, 200}, {200, 128, true, 100}, {65535, 128, true, 32895},
+    };
+    for (const TCase& c : cases) {
+        uint32_t a = c.alpha;
+        EXPECT_EQ(ApplyDabMask(a, c.m), c.drawn);
+        EXPECT_EQ(a, c.out) << c.alpha << " " << c.m;
+    }
+}
+
+TEST(Dab, FalloffApplyScalesByTheEntryOfTheIntegerDistance)
+{
+    CDabFalloff falloff;
+    falloff.Setup(10.0, 255, kFalloffGauss, 1.0);
+    falloff.SetCenter(20.7, 30.2); // integer centre (20, 30)
+    struct TCase {
+        int32_t x, y;
+        uint32_t v, out;
+    };
+    const TCase cases[] = {
+        {20, 30, 200, 200}, // entry 0 = 255
+        {25, 30, 255, 45},  // d2 25, index 4 x 25 / 10 = 10: int(255 exp(-0.25 / 0.1458))
+        {20, 40, 255, 0},   // d2 = r x r: outside
+        {29, 35, 255, 0},
+    };
+    for (const TCase& c : cases) {
+        uint32_t v = c.v;
+        falloff.Apply(v, c.x, c.y);
+        EXPECT_EQ(v, c.out) << c.x << "," << c.y;
+    }
+}
+
+} // namespace
+} // namespace vask

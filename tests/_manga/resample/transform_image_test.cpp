@@ -1,0 +1,223 @@
+#include "_manga/resample/transform_image.h"
+
+#include "_manga/image/image_view.h"
+#include "_manga/core/timing.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace vask;
+
+const uint32_t kSentinel = 0x5A5A5A5Au;
+
+// Opaque pixels that differ from each other and from the sentinel.
+void FillDistinct(CImage32& image)
+{
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel32{0xFF000000u | uint32_t(y * 4096 + x * 16 + 1)});
+}
+
+void FillRandom(CImage32& image, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(rng())});
+}
+
+TEST(TransformImageTest, IdentityIsAnExactCopy)
+{
+    CImage32 src(16, 10);
+    FillDistinct(src);
+    CImage32 dst(16, 10);
+    dst.Fill(TPixel32{kSentinel});
+    TransformImage(dst, src, 0.0, 1.0, 0, nullptr, 0, 0, 16, 10, 8.0, 5.0, 0.0, 0.0);
+    EXPECT_TRUE(dst.Equals(src));
+
+    // A display image is written through its own rows.
+    CImageView view(16, 10);
+    TransformImage<CImage32, CImage32>(view, src, 0.0, 1.0, 0, nullptr, 0, 0, 16, 10, 8.0, 5.0, 0.0, 0.0);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            ASSERT_EQ(view.GetPixel(x, y).m_v, src.GetPixel(x, y).m_v);
+
+    CImage32 blended(16, 10);
+    blended.Fill(TPixel32{0xFF000000u});
+    TransformImageBlend(blended, src, 0.0, 1.0, 0, nullptr, 0, 0, 16, 10, 8.0, 5.0, 0.0, 0.0, nullptr);
+    EXPECT_TRUE(blended.Equals(src));
+}
+
+// Kinds 1 and 2 sample half a pixel right of and below each source pixel
+// and write their sample also where it fades out beyond the source.
+TEST(TransformImageTest, FilteredKindsSampleAtPixelCornersAndWriteTheFade)
+{
+    CImage32 src(4, 4);
+    src.Fill(TPixel32{0xFF000000u});
+    src.FillRect(2, 0, 2, 4, TPixel32{0xFFFFFFFFu});
+    CImage32 dst(4, 4);
+    dst.Fill(TPixel32{kSentinel});
+    TransformImage(dst, src, 0.0, 1.0, 1, nullptr, 0, 0, 4, 4, 2.0, 2.0, 0.0, 0.0);
+    // Between black and white at fraction 128: (63 + 65) of 255 white.
+    EXPECT_EQ(dst.GetPixel(1, 1).m_v, 0xFF808080u);
+    // The corner keeps only its own weight 63, as alpha.
+    EXPECT_EQ(dst.GetPixel(3, 3).m_v, 0x3FFFFFFFu);
+
+    TransformImage(dst, src, 0.0, 1.0, 2, nullptr, 0, 0, 4, 4, 2.0, 2.0, 0.0, 0.0);
+    EXPECT_EQ(dst.GetPixel(0, 0).m_v >> 24, 255u);
+    EXPECT_LT(dst.GetPixel(3, 3).m_v >> 24, 255u);
+}
+
+// Angle 0 and a half turn with scale, step factors and offset: every
+// position is a half pixel, so the nearest pixel follows from the mapping.
+TEST(TransformImageTest, NearestFollowsTheMapping)
+{
+    struct TCase {
+        double angle, scale, sx, sy, offsetX, offsetY;
+    };
+    const TCase cases[] = {
+        {0.0, 0.5, 1.0, 1.0, 0.0, 0.0},
+        {0.0, 1.0, 2.0, 1.0, 0.0, 0.0},
+        {0.0, 1.0, 1.0, 1.0, 1.0, -2.0},
+        {M_PI, 1.0, 1.0, 1.0, 1.0, 0.0},
+        {0.0, -1.0, 1.0, 1.0, 0.0, 0.0},
+    };
+    CImage32 src(8, 6);
+    FillDistinct(src);
+    for (const TCase& c : cases) {
+        CImage32 dst(10, 8);
+        dst.Fill(TPixel32{kSentinel});
+        const double steps[2] = {c.sx, c.sy};
+        TransformImage(dst, src, c.angle, c.scale, 0, steps, 0, 0, 10, 8, 4.0, 3.0, c.offsetX, c.offsetY);
+        const double cs = std::cos(c.angle), sn = std::sin(c.angle);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 10; ++x) {
+                const double px = c.sx / c.scale * (x - 5) + c.offsetX;
+                const double py = c.sy / c.scale * (y - 4) + c.offsetY;
+                const int32_t u = int32_t(std::floor(4.5 + cs * px - sn * py));
+                const int32_t v = int32_t(std::floor(3.5 + sn * px + cs * py));
+                const bool inside = u >= 0 && u < 8 && v >= 0 && v < 6;
+                ASSERT_EQ(dst.GetPixel(x, y).m_v, inside ? src.GetPixel(u, v).m_v : kSentinel)
+                    << "case angle " << c.angle << " scale " << c.scale << " at " << x << "," << y;
+            }
+    }
+}
+
+// A quarter turn at scale 2: one column right moves half a pixel down in
+// the source (0, 32768), one row down half a pixel left (-32768, 0). The
+// first pixel maps to (294911, 32768): 2.5 + 2 less the cosine's rounding.
+TEST(TransformImageTest, QuarterTurnSteps)
+{
+    CImage32 src(4, 4);
+    FillDistinct(src);
+    CImage32 dst(8, 8);
+    dst.Fill(TPixel32{kSentinel});
+    TransformImage(dst, src, M_PI / 2, 2.0, 0, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            const int32_t u = (294911 - 32768 * y) >> 16;
+            const int32_t v = (32768 + 32768 * x) >> 16;
+            const bool inside = u < 4 && v < 4;
+            ASSERT_EQ(dst.GetPixel(x, y).m_v, inside ? src.GetPixel(u, v).m_v : kSentinel) << x << "," << y;
+        }
+}
+
+TEST(TransformImageTest, ScaleZeroAndUnknownKindsLeaveTheDestination)
+{
+    CImage32 src(8, 8);
+    FillDistinct(src);
+    for (int32_t kind : {0, 1, 2, 7}) {
+        CImage32 dst(8, 8);
+        dst.Fill(TPixel32{kSentinel});
+        const double scale = kind == 7 ? 1.0 : 0.0;
+        TransformImage(dst, src, 0.3, scale, kind, nullptr, 0, 0, 8, 8, 4.0, 4.0, 0.0, 0.0);
+        TransformImageBlend(dst, src, 0.3, scale, kind, nullptr, 0, 0, 8, 8, 4.0, 4.0, 0.0, 0.0, nullptr);
+        EXPECT_TRUE(dst.IsFilledWith(TPixel32{kSentinel})) << "kind " << kind;
+    }
+}
+
+// Outside the source: kind 0 keeps the old pixel, kinds 1 and 2 write 0;
+// the blending form never blends the 0 and keeps the old pixel.
+TEST(TransformImageTest, PixelsMappingOutsideTheSource)
+{
+    CImage32 src(4, 4);
+    FillDistinct(src);
+    for (int32_t kind = 0; kind <= 2; ++kind) {
+        CImage32 dst(16, 16);
+        dst.Fill(TPixel32{0xFF102030u});
+        TransformImage(dst, src, 0.2, 1.0, kind, nullptr, 0, 0, 16, 16, 2.0, 2.0, 0.0, 0.0);
+        EXPECT_EQ(dst.GetPixel(0, 0).m_v, kind == 0 ? 0xFF102030u : 0u) << "kind " << kind;
+
+        dst.Fill(TPixel32{0xFF102030u});
+        TransformImageBlend(dst, src, 0.2, 1.0, kind, nullptr, 0, 0, 16, 16, 2.0, 2.0, 0.0, 0.0, nullptr);
+        EXPECT_EQ(dst.GetPixel(0, 0).m_v, 0xFF102030u) << "kind " << kind;
+        EXPECT_NE(dst.GetPixel(8, 8).m_v, 0xFF102030u) << "kind " << kind;
+    }
+}
+
+// Parts of the destination keep the positions of a whole call: negative
+// sizes, clipping, and bands computed separately.
+TEST(TransformImageTest, RectanglesKeepTheWholeDestinationsMapping)
+{
+    CImage32 src(23, 19);
+    FillRandom(src, 7);
+    for (int32_t kind = 0; kind <= 2; ++kind) {
+        CImage32 whole(30, 26);
+        whole.Fill(TPixel32{kSentinel});
+        TransformImage(whole, src, 0.0, 0.5, kind, nullptr, 0, 0, 30, 26, 11.0, 9.0, 0.25, 0.0);
+
+        CImage32 halves(30, 26);
+        halves.Fill(TPixel32{kSentinel});
+        TransformImage(halves, src, 0.0, 0.5, kind, nullptr, 0, 0, 30, 13, 11.0, 9.0, 0.25, 0.0);
+        TransformImage(halves, src, 0.0, 0.5, kind, nullptr, 30, 26, -30, -13, 11.0, 9.0, 0.25, 0.0);
+        EXPECT_TRUE(halves.Equals(whole)) << "kind " << kind;
+
+        // The blending form converts every row start exactly, at any angle
+        // (columns step from the rectangle's left edge in both forms).
+        CImage32 blendWhole(30, 26), blendPart(30, 26);
+        blendWhole.Fill(TPixel32{0xFF000000u});
+        blendPart.Fill(TPixel32{0xFF000000u});
+        TransformImageBlend(blendWhole, src, 0.7, 1.3, kind, nullptr, 0, 0, 30, 26, 11.0, 9.0, 0.5, 1.0, nullptr);
+        TransformImageBlend(blendPart, src, 0.7, 1.3, kind, nullptr, -5, -4, 20, 12, 11.0, 9.0, 0.5, 1.0, nullptr);
+        for (int32_t y = 0; y < 26; ++y)
+            for (int32_t x = 0; x < 30; ++x) {
+                const bool inPart = x < 15 && y < 8;
+                ASSERT_EQ(blendPart.GetPixel(x, y).m_v, inPart ? blendWhole.GetPixel(x, y).m_v : 0xFF000000u)
+                    << "kind " << kind << " at " << x << "," << y;
+            }
+    }
+}
+
+std::vector<double> g_percents;
+
+// Waits out the 100 ms throttle so that every report is delivered.
+bool RecordSlowly(TProgressInfo info)
+{
+    g_percents.push_back(info.m_percent);
+    std::this_thread::sleep_for(std::chrono::milliseconds(105));
+    return false;
+}
+
+TEST(TransformImageTest, BlendReportsEveryRowAndNever100)
+{
+    CImage32 src(8, 8);
+    FillDistinct(src);
+    for (int32_t kind : {1, 9}) {
+        GetTimeMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(105));
+        g_percents.clear();
+        CImage32 dst(8, 8);
+        dst.Fill(TPixel32{0xFF000000u});
+        TransformImageBlend(dst, src, 0.1, 1.0, kind, nullptr, 0, 2, 8, 4, 4.0, 4.0, 0.0, 0.0, RecordSlowly);
+        EXPECT_EQ(g_percents, (std::vector<double>{0, 25, 50, 75})) << "kind " << kind;
+    }
+}
+
+} // namespace
