@@ -151,6 +151,14 @@ double GetNearestPointOnPolyline(const TPolylineD& points, bool closed, double x
     return best;
 }
 
+double GetPolylineLength(const TPolylineD& points)
+{
+    double length = 0.0;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+    return length;
+}
+
 void ThinPolyline(TPolylineD& points, double minDistance)
 {
     if (points.size() < 3)

@@ -36,6 +36,9 @@ double GetDistanceToNearestPoint(const TPolylineD& points, double x, double y, i
 double GetNearestPointOnPolyline(const TPolylineD& points, bool closed, double x, double y,
                                  int& segment, double& fx, double& fy);
 
+// Sum of the distances between consecutive points; 0 for fewer than two.
+double GetPolylineLength(const TPolylineD& points);
+
 // Drops interior points closer than minDistance to the last point kept.
 void ThinPolyline(TPolylineD& points, double minDistance);
 // Appends a copy of the first point to a non-empty list.

@@ -1,0 +1,97 @@
+// The stroke being drawn: incoming pen samples are smoothed over a window of
+// the last raw samples and stored; the engine interpolates between the stored
+// samples (straight or along a Catmull-Rom curve) to place dabs, and at pen
+// release the brush's pressure shaping rewrites their pressures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "_manga/brush/pen_sample.h"
+#include "_manga/core/geometry_d.h"
+
+namespace vask {
+
+class CBrushInfo;
+struct TPressureShaping;
+
+// The smoothing window never holds more than this many samples plus one,
+// whatever window size a brush asks for.
+constexpr uint32_t kMaxSmoothingWindow = 128;
+
+class CPenStroke {
+public:
+    CPenStroke();
+    ~CPenStroke();
+
+    // Empties the window and the samples; window size, flags and brush stay.
+    void Clear();
+    // The brush the stroke is drawn with; not owned.
+    void SetBrush(CBrushInfo* brush) { m_brush = brush; }
+    CBrushInfo* GetBrush() const { return m_brush; }
+    void SetAveragePos(bool on) { m_averagePos = on; }
+    void SetAveragePressure(bool on) { m_averagePressure = on; }
+
+    // Appends a smoothed copy of the sample.
+    void AddSample(const TPenSample& sample);
+    // Appends s smoothed: s is rewritten with the smoothed values and out
+    // receives the appended sample. Always true.
+    bool AddSmoothed(TPenSample& s, TPenSample& out);
+
+    // The processed samples. GetSample and GetSamplePos do not check i.
+    int GetCount() const { return static_cast<int>(m_samples.size()); }
+    const TPenSample& GetSample(int i) const { return m_samples[static_cast<size_t>(i)]; }
+    TPointD GetSamplePos(int i) const;
+    const std::vector<TPenSample>& GetSamples() const { return m_samples; }
+    // A default sample when there is none.
+    TPenSample GetLastSample() const;
+    // Index of the sample nearest (x, y), the lower on ties; -1 when empty.
+    int FindNearest(double x, double y) const;
+    // Samples, curve flag and window size of the other stroke.
+    void CopySamples(const CPenStroke& other);
+
+    // Polyline length of the samples.
+    double GetLength() const;
+    // Straight distance from sample i to i + 1 (indices clamped).
+    double GetSegmentDistance(int i) const;
+    // Length of the curve from sample i to i + 1 measured over steps chords;
+    // the straight distance for the first and the last segment.
+    double GetCurveSegmentLength(int i, int steps) const;
+
+    // The sample at t (0..1) between samples i and i + 1 (indices clamped; the
+    // stroke must not be empty); segLen, when given, receives the segment's
+    // length. The fourth pen value of out is left alone. Always true.
+    bool InterpolateLinear(int i, double t, TPenSample& out, double* segLen = nullptr) const;
+    bool InterpolateCurve(int i, double t, TPenSample& out, double* segLen = nullptr) const;
+    // The curve when m_curve is on, else the straight line.
+    bool Interpolate(int i, double t, TPenSample& out, double* segLen = nullptr) const;
+
+    // Multiplier, fade, ink pools and normalisation over the whole stroke.
+    // Nothing changes for a stroke of length 0, nor when a pressure would
+    // come out infinite or NaN (the shaping values come from files unchecked).
+    void ApplyPressureShaping(const TPressureShaping& shaping);
+
+    // Smoothing window size N, set by the owner before a stroke; 0 is off.
+    uint32_t m_windowSize = 0;
+    // Interpolate along the curve (else straight lines); set by the owner.
+    bool m_curve = true;
+
+private:
+    // Sample k with k clamped to the list.
+    const TPenSample& GetClamped(int k) const;
+    // Entry k: the polyline length from sample 0 to sample k.
+    std::vector<double> GetPrefixLengths() const;
+    void ScaleByMeanPressure(const TPressureShaping& shaping);
+    void ApplyFade(const TPressureShaping& shaping, const std::vector<double>& prefix, double length);
+    void ApplyInkPools(const TPressureShaping& shaping, const std::vector<double>& prefix, double length);
+    double GetMaxPressure() const;
+
+    std::vector<TPenSample> m_window;
+    std::vector<TPenSample> m_samples;
+    bool m_averagePos = true;
+    bool m_averagePressure = true;
+    CBrushInfo* m_brush = nullptr;
+};
+
+} // namespace vask

@@ -1,0 +1,17 @@
+// Conversions between pixels and the cylindrical HLS colour model (hue in
+// degrees 0 up to 360, lightness and saturation 0..1), in single precision.
+// 64-bit pixels hold 16-bit channels B, G, R, A from the low end. The
+// conversions to RGB write B, G and R only; the alpha keeps its value.
+#pragma once
+
+#include <cstdint>
+
+namespace vask {
+
+// A grey colour gives hue 0 and saturation 0. Always true.
+bool RgbToHls16(uint64_t pixel, float& hue, float& lightness, float& saturation);
+// Saturation 0 gives grey of the lightness; hue -1 (undefined) with a
+// saturation gives black. Channels are truncated. Always true.
+bool HlsToRgb16(float hue, float lightness, float saturation, uint64_t& pixel);
+
+} // namespace vask
