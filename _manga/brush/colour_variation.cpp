@@ -59,23 +59,59 @@ double GetHueJitter(int32_t percent, double r)
     return percent / 100.0 * (r - 0.5) * kFullTurn;
 }
 
+// The two models as hue, light and saturation: in HCL the luma is the light
+// and the chroma the saturation.
+struct THclModel {
+    static void ToModel(uint64_t color, float& hue, float& light, float& sat) { PixelToHcy64(color, hue, sat, light); }
+    static void FromModel(float hue, float light, float sat, uint64_t& color) { HcyToPixel64(hue, sat, light, color); }
+};
+
+struct THslModel {
+    static void ToModel(uint64_t color, float& hue, float& light, float& sat) { RgbToHls16(color, hue, light, sat); }
+    static void FromModel(float hue, float light, float sat, uint64_t& color) { HlsToRgb16(hue, light, sat, color); }
+};
+
+template <class TModel>
+void ApplyOffset(const TColorOffset& offset, uint64_t& color)
+{
+    float hue;
+    float light;
+    float sat;
+    TModel::ToModel(color, hue, light, sat);
+    TModel::FromModel(WrapHue(static_cast<double>(hue) + offset.m_hue), ShiftToward(light, offset.m_light),
+                      ShiftToward(sat, offset.m_sat), color);
+}
+
+template <class TModel>
+void ApplyJitter(const TColorJitter& jitter, bool hueOn, uint64_t& color, double r1, double r2, double r3)
+{
+    float hue;
+    float light;
+    float sat;
+    if (hueOn) {
+        TModel::ToModel(color, hue, light, sat);
+        TModel::FromModel(WrapHue(hue + GetHueJitter(jitter.m_hue, r1)), light, sat, color);
+    }
+    if (jitter.m_light > 0 || jitter.m_sat > 0) {
+        TModel::ToModel(color, hue, light, sat);
+        if (jitter.m_light > 0)
+            light = JitterValue(light, jitter.m_light, r2);
+        if (jitter.m_sat > 0)
+            sat = JitterValue(sat, jitter.m_sat, r3);
+        TModel::FromModel(hue, light, sat, color);
+    }
+}
+
 } // namespace
 
 void TColorOffset::Apply(uint64_t& color) const
 {
     if (m_hue == 0 && m_light == 0 && m_sat == 0)
         return;
-    float h;
-    float a;
-    float b;
-    if (m_model == kColorModelHcl) {
-        PixelToHcy64(color, h, a, b); // a chroma, b luma
-        HcyToPixel64(WrapHue(static_cast<double>(h) + m_hue), ShiftToward(a, m_sat), ShiftToward(b, m_light),
-                     color);
-    } else if (m_model == kColorModelHsl) {
-        RgbToHls16(color, h, a, b); // a lightness, b saturation
-        HlsToRgb16(WrapHue(static_cast<double>(h) + m_hue), ShiftToward(a, m_light), ShiftToward(b, m_sat), color);
-    }
+    if (m_model == kColorModelHcl)
+        ApplyOffset<THclModel>(*this, color);
+    else if (m_model == kColorModelHsl)
+        ApplyOffset<THslModel>(*this, color);
 }
 
 void TColorJitter::Apply(uint64_t& color, double r1, double r2, double r3) const
@@ -88,42 +124,13 @@ void TColorJitter::Apply(uint64_t& color, double r1, double r2, double r3) const
 
 void TColorJitter::ApplyHcl(uint64_t& color, double r1, double r2, double r3) const
 {
-    float h;
-    float c;
-    float y;
-    if (m_hue != 0) {
-        PixelToHcy64(color, h, c, y);
-        HcyToPixel64(WrapHue(h + GetHueJitter(m_hue, r1)), c, y, color);
-    }
-    if (m_light > 0 || m_sat > 0) {
-        PixelToHcy64(color, h, c, y);
-        if (m_light > 0)
-            y = JitterValue(y, m_light, r2);
-        if (m_sat > 0)
-            c = JitterValue(c, m_sat, r3);
-        HcyToPixel64(h, c, y, color);
-    }
+    ApplyJitter<THclModel>(*this, m_hue != 0, color, r1, r2, r3);
 }
 
 void TColorJitter::ApplyHsl(uint64_t& color, double r1, double r2, double r3) const
 {
-    float h;
-    float l;
-    float s;
-    if (m_hue > 0) {
-        RgbToHls16(color, h, l, s);
-        HlsToRgb16(WrapHue(h + GetHueJitter(m_hue, r1)), l, s, color);
-    }
-    if (m_light > 0 || m_sat > 0) {
-        RgbToHls16(color, h, l, s);
-        if (m_light > 0)
-            l = JitterValue(l, m_light, r2);
-        if (m_sat > 0)
-            s = JitterValue(s, m_sat, r3);
-        HlsToRgb16(h, l, s, color);
-    }
+    ApplyJitter<THslModel>(*this, m_hue > 0, color, r1, r2, r3);
 }
-
 int TColorJitter::ApplyAlpha(int alpha, double r) const
 {
     if (m_alpha <= 0)

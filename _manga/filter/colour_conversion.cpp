@@ -28,6 +28,21 @@ uint64_t ToChannel16(float value)
 
 } // namespace
 
+float GetHueDegrees(float r, float g, float b, float max, float delta)
+{
+    float hue;
+    if (r == max)
+        hue = (g - b) / delta;
+    else if (g == max)
+        hue = (b - r) / delta + 2;
+    else
+        hue = (r - g) / delta + 4;
+    hue *= 60;
+    if (hue < 0)
+        hue += 360;
+    return hue;
+}
+
 bool RgbToHls16(uint64_t pixel, float& hue, float& lightness, float& saturation)
 {
     const float r = Channel16(pixel, 32);
@@ -43,15 +58,7 @@ bool RgbToHls16(uint64_t pixel, float& hue, float& lightness, float& saturation)
     }
     const float delta = max - min;
     saturation = lightness <= 0.5f ? delta / (max + min) : delta / (2 - max - min);
-    if (r == max)
-        hue = (g - b) / delta;
-    else if (g == max)
-        hue = (b - r) / delta + 2;
-    else
-        hue = (r - g) / delta + 4;
-    hue *= 60;
-    if (hue < 0)
-        hue += 360;
+    hue = GetHueDegrees(r, g, b, max, delta);
     return true;
 }
 

@@ -8,6 +8,10 @@
 
 namespace vask {
 
+// Hue in degrees 0 up to 360 of channels r, g, b (0..1) whose largest is max
+// and whose spread max - min is delta (not 0); ties go to red, then green.
+float GetHueDegrees(float r, float g, float b, float max, float delta);
+
 // A grey colour gives hue 0 and saturation 0. Always true.
 bool RgbToHls16(uint64_t pixel, float& hue, float& lightness, float& saturation);
 // Saturation 0 gives grey of the lightness; hue -1 (undefined) with a

@@ -1,6 +1,7 @@
 #include "_manga/raster/list_draw.h"
 
 #include "_manga/core/global_options.h"
+#include "_manga/filter/colour_conversion.h"
 #include "_manga/image/image_view.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/core/ui_scale.h"
@@ -80,15 +81,7 @@ void ColorToHsvF(TPixel32 colour, float& hue, float& saturation, float& value)
         hue = 0.0f;
         return;
     }
-    if (largest == r)
-        hue = (g - b) / delta;
-    else if (largest == g)
-        hue = (b - r) / delta + 2;
-    else
-        hue = (r - g) / delta + 4;
-    hue *= 60;
-    if (hue < 0)
-        hue += 360;
+    hue = GetHueDegrees(r, g, b, largest, delta);
 }
 
 int ComboIndexToValue(int index)
