@@ -129,7 +129,7 @@ public:
     bool ResolveAA(bool globalDefault) const;
 
     int GetTipCount() const { return static_cast<int>(m_tips.size()); }
-    // Tip i; default tips are appended until it exists.
+    // Tip i; default tips are appended until it exists (a negative i gives tip 0).
     TBrushTip& GetTipAt(int i);
     TBrushTip& AppendTip();
     // A random permutation of the tip indices into m_tipOrderList.
