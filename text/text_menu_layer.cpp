@@ -634,7 +634,7 @@ const TTextRow kRows[] = {
       "Líneas (destello erizo de mar)...",
       "Linien (Seeigel-Blitz)",
       "Lignes (flash oursin)",
-      "Линии (вспышка-ёж)..."}},
+      "Линии (морской ёж)..."}},
     {58,
      {"Unsharp Mask...",
       "アンシャープマスク...",
