@@ -9,15 +9,24 @@
 int activeTextColumn()
 {
     const UILanguage* language = UILanguage::instance();
-    using Predicate = bool (UILanguage::*)() const;
-    static const Predicate predicates[] = {
-        &UILanguage::isJa, &UILanguage::isZhHans, &UILanguage::isZhHant,
-        &UILanguage::isKo, &UILanguage::isPt,     &UILanguage::isEs,
-        &UILanguage::isDe, &UILanguage::isFr,     &UILanguage::isRu};
-    for (int column = 1; column < kTextLanguageCount; ++column) {
-        if ((language->*predicates[column - 1])())
-            return column;
-    }
+    if (language->isJa())
+        return 1;
+    if (language->isZhHans())
+        return 2;
+    if (language->isZhHant())
+        return 3;
+    if (language->isKo())
+        return 4;
+    if (language->isPt())
+        return 5;
+    if (language->isEs())
+        return 6;
+    if (language->isDe())
+        return 7;
+    if (language->isFr())
+        return 8;
+    if (language->isRu())
+        return 9;
     return 0;
 }
 
