@@ -9,6 +9,7 @@ PACKAGES=(
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev libboost-dev picojson-dev
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libcairo2-dev libmypaint-dev
+  qttranslations5-l10n
   xvfb xauth
 )
 

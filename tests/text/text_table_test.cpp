@@ -1,0 +1,373 @@
+#include "text/text_lookup.h"
+#include "text/text_tables.h"
+#include "text/ui_language.h"
+
+#include "tests/text/language_scope.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextCodec>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Table = QString (*)(int);
+using Ranges = std::vector<std::pair<int, int>>;  // inclusive id ranges
+
+const char* const kCodes[] = {"en", "ja", "zh_Hans", "zh_Hant", "ko",
+                              "pt", "es", "de",      "fr",      "ru"};
+constexpr int kHighestTestedId = 1400;
+
+std::set<int> Ids(const Ranges& ranges)
+{
+    std::set<int> ids;
+    for (const auto& r : ranges) {
+        for (int id = r.first; id <= r.second; ++id)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+// Rows that show the English text, per language column 1..9.
+using Coverage = std::map<int, Ranges>;
+
+Coverage EveryLanguageBut(const Ranges& rows, std::set<int> skipped = {})
+{
+    Coverage coverage;
+    for (int column = 1; column < kTextLanguageCount; ++column) {
+        if (!skipped.count(column))
+            coverage[column] = rows;
+    }
+    return coverage;
+}
+
+Coverage Merge(Coverage a, const Coverage& b)
+{
+    for (const auto& entry : b)
+        a[entry.first].insert(a[entry.first].end(), entry.second.begin(), entry.second.end());
+    return a;
+}
+
+enum Column { JA = 1, ZH_HANS, ZH_HANT, KO, PT, ES, DE, FR, RU };
+
+struct TableSpec
+{
+    const char* name;
+    Table table;
+    Ranges ids;
+    size_t rowCount;
+    Coverage english;
+};
+
+const std::vector<TableSpec>& Specs()
+{
+    static const std::vector<TableSpec> specs = {
+        {"textMenuFile", textMenuFile, {{0, 32}}, 33, EveryLanguageBut({{31, 32}}, {JA})},
+        {"textMenuEdit", textMenuEdit, {{0, 16}}, 17,
+         Merge(EveryLanguageBut({{14, 16}}, {JA}), EveryLanguageBut({{13, 13}}, {JA, RU}))},
+        {"textMenuSelect", textMenuSelect, {{0, 14}}, 15, EveryLanguageBut({{13, 14}}, {JA})},
+        {"textMenuLayer", textMenuLayer, {{0, 53}, {55, 86}, {100, 103}, {200, 202}}, 93,
+         {{JA, {{80, 80}}},
+          {ZH_HANS, {{80, 86}}},
+          {ZH_HANT, {{53, 53}, {80, 86}}},
+          {KO, {{80, 86}}},
+          {PT, {{24, 24}, {35, 42}, {80, 86}}},
+          {ES, {{24, 24}, {80, 86}}},
+          {DE, {{24, 24}, {32, 34}, {80, 86}}},
+          {FR, {{33, 33}, {35, 42}, {80, 86}}},
+          {RU, {{35, 42}, {58, 58}, {80, 86}, {201, 201}}}}},
+        {"textMenuView", textMenuView, {{0, 14}, {21, 25}, {27, 36}, {40, 42}}, 33,
+         Merge(Merge({{DE, {{23, 23}}}}, EveryLanguageBut({{28, 29}})),
+               EveryLanguageBut({{40, 42}}, {JA}))},
+        {"textMenuWindow", textMenuWindow, {{0, 11}, {13, 19}}, 19,
+         Merge({{ES, {{3, 3}, {11, 11}}}, {DE, {{7, 7}, {9, 9}, {11, 11}}}, {FR, {{9, 9}, {11, 11}}}},
+               EveryLanguageBut({{19, 19}}, {JA}))},
+        {"textMenuTool", textMenuTool, {{0, 19}}, 20,
+         {{DE, {{0, 0}, {13, 14}}}, {FR, {{16, 16}}}, {PT, {{19, 19}}}}},
+        {"textMenuSnap", textMenuSnap, {{0, 10}, {12, 17}}, 17,
+         Merge({{KO, {{1, 1}}}, {PT, {{5, 5}}}, {FR, {{5, 5}}}}, EveryLanguageBut({{17, 17}}, {JA}))},
+        {"textMenuColor", textMenuColor, {{0, 15}}, 16, {{ES, {{0, 0}}}, {DE, {{5, 5}}}, {FR, {{5, 5}}}}},
+        {"textMenuAnimation", textMenuAnimation, {{0, 0}, {15, 21}, {30, 36}}, 15,
+         Merge(EveryLanguageBut({{21, 21}, {33, 36}}, {JA}), {{DE, {{0, 0}, {18, 18}}}, {FR, {{0, 0}}}})},
+        {"textMenuHelp", textMenuHelp, {{0, 13}, {200, 200}}, 15,
+         EveryLanguageBut({{9, 9}, {11, 13}}, {JA})},
+        // French 1305 is a text of its own that is spelled like the English one.
+        {"textKoma", textKoma, {{0, 2}, {1300, 1308}}, 12, {{FR, {{1305, 1305}}}}},
+        {"textNewCanvas", textNewCanvas,
+         {{0, 16}, {18, 30}, {40, 43}, {54, 57}, {60, 64}, {70, 73}}, 47,
+         {{ZH_HANS, {{16, 16}, {70, 73}}},
+          {ZH_HANT, {{7, 7}, {16, 16}, {70, 73}}},
+          {KO, {{16, 16}, {70, 73}}},
+          {PT, {{7, 7}, {16, 16}, {18, 18}, {70, 73}}},
+          {ES, {{16, 16}, {18, 18}, {70, 73}}},
+          {DE, {{7, 7}, {10, 11}, {16, 16}, {20, 20}, {23, 23}, {60, 60}, {70, 73}}},
+          {FR, {{7, 7}, {10, 10}, {15, 16}, {18, 18}, {23, 23}, {60, 60}, {70, 73}}},
+          {RU, {{16, 16}, {70, 73}}}}},
+        {"textNavigator", textNavigator, {{0, 7}}, 8, {{PT, {{7, 7}}}, {DE, {{7, 7}}}, {FR, {{7, 7}}}}},
+        {"textPalette", textPalette, {{0, 3}, {100, 104}, {200, 202}}, 12, {{DE, {{102, 102}}}}},
+        {"textSaveOption", textSaveOption, {{0, 5}, {14, 14}}, 7,
+         Merge(EveryLanguageBut({{2, 2}}), {{FR, {{1, 1}}}, {PT, {{14, 14}}}})},
+        {"textPrint", textPrint, {{0, 3}}, 4, {{DE, {{0, 3}}}}},
+    };
+    return specs;
+}
+
+const TableSpec* FindSpec(const QString& name)
+{
+    for (const TableSpec& spec : Specs()) {
+        if (name == spec.name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+QJsonArray LoadBindingCells()
+{
+    const char* root = std::getenv("QM_SOURCE_DIR");
+    QFile file(QDir(root ? root : ".").filePath("tests/text/fixtures/binding_cells.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+}  // namespace
+
+TEST(TextTableTest, EachTableHoldsExactlyItsRows)
+{
+    for (const TableSpec& spec : Specs()) {
+        const std::set<int> ids = Ids(spec.ids);
+        EXPECT_EQ(ids.size(), spec.rowCount) << spec.name;
+        for (int id = -3; id <= kHighestTestedId; ++id) {
+            const QString text = spec.table(id);
+            EXPECT_EQ(ids.count(id) == 1, !text.isEmpty()) << spec.name << " " << id;
+        }
+    }
+}
+
+TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
+{
+    const int missing[] = {-1, -100, 54, 104, 203, 1309, 100000};
+    for (int column = 0; column <= 13; ++column) {
+        for (bool enabled : {true, false}) {
+            LanguageScope scope(column, enabled);
+            for (const TableSpec& spec : Specs()) {
+                for (int id : missing) {
+                    if (Ids(spec.ids).count(id))
+                        continue;
+                    const QString text = spec.table(id);
+                    EXPECT_TRUE(text.isEmpty() && !text.isNull()) << spec.name << " " << id;
+                }
+            }
+        }
+    }
+}
+
+TEST(TextTableTest, BindingCellsMatchByteForByte)
+{
+    const QJsonArray cells = LoadBindingCells();
+    ASSERT_EQ(cells.size(), 3244) << "fixture tests/text/fixtures/binding_cells.json";
+    for (const QJsonValue& value : cells) {
+        const QJsonArray cell = value.toArray();
+        const TableSpec* spec = FindSpec(cell[0].toString());
+        ASSERT_NE(spec, nullptr) << Utf8(cell[0].toString());
+        const int id = cell[1].toInt();
+        int column = 0;
+        while (column < kTextLanguageCount && cell[2].toString() != kCodes[column])
+            ++column;
+        ASSERT_LT(column, kTextLanguageCount);
+        LanguageScope scope(column);
+        EXPECT_EQ(Utf8(spec->table(id)), Utf8(cell[3].toString()))
+            << spec->name << " " << id << " " << kCodes[column];
+    }
+}
+
+TEST(TextTableTest, EnglishShownRowsAreExactlyEachCoverageList)
+{
+    for (const TableSpec& spec : Specs()) {
+        for (int column = 1; column < kTextLanguageCount; ++column) {
+            const auto listed = spec.english.find(column);
+            const std::set<int> expected =
+                listed == spec.english.end() ? std::set<int>() : Ids(listed->second);
+            std::set<int> shown;
+            for (int id : Ids(spec.ids)) {
+                QString english;
+                {
+                    LanguageScope scope(0);
+                    english = spec.table(id);
+                }
+                LanguageScope scope(column);
+                if (spec.table(id) == english)
+                    shown.insert(id);
+            }
+            EXPECT_EQ(shown, expected) << spec.name << " " << kCodes[column];
+        }
+    }
+}
+
+TEST(TextTableTest, EnglishWheneverNoTranslatedLanguageIsActive)
+{
+    // Localisation off, Hindi, Bengali, Polish and unknown ids all show English.
+    const std::pair<int, bool> settings[] = {{1, false}, {7, false}, {10, true}, {11, true},
+                                             {12, true}, {13, true}, {-1, true}};
+    for (const TableSpec& spec : Specs()) {
+        for (int id : Ids(spec.ids)) {
+            QString english;
+            {
+                LanguageScope scope(0);
+                english = spec.table(id);
+            }
+            for (const auto& s : settings) {
+                LanguageScope scope(s.first, s.second);
+                EXPECT_EQ(spec.table(id), english) << spec.name << " " << id << " " << s.first;
+            }
+        }
+    }
+}
+
+TEST(TextTableTest, NoTextIsLeftOpenOrBrokenInAnyLanguage)
+{
+    for (int column = 0; column < kTextLanguageCount; ++column) {
+        LanguageScope scope(column);
+        for (const TableSpec& spec : Specs()) {
+            for (int id : Ids(spec.ids)) {
+                const QString text = spec.table(id);
+                EXPECT_FALSE(text.contains("implementer", Qt::CaseInsensitive))
+                    << spec.name << " " << id << " " << kCodes[column];
+                EXPECT_FALSE(text.contains(QChar::ReplacementCharacter))
+                    << spec.name << " " << id << " " << kCodes[column];
+                EXPECT_FALSE(text.contains('\t') || text.contains('\n')) << spec.name << " " << id;
+            }
+        }
+    }
+}
+
+TEST(TextTableTest, DataFilesAreValidUtf8)
+{
+    const char* root = std::getenv("QM_SOURCE_DIR");
+    const QDir dir(QDir(root ? root : ".").filePath("text"));
+    const QStringList files = dir.entryList({"*.cpp", "*.h"}, QDir::Files);
+    ASSERT_GE(files.size(), 17);
+    QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+    for (const QString& name : files) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Utf8(name);
+        const QByteArray bytes = file.readAll();
+        QTextCodec::ConverterState state;
+        const QString decoded = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
+        EXPECT_EQ(state.invalidChars, 0) << Utf8(name);
+        EXPECT_EQ(decoded.toUtf8(), bytes) << Utf8(name);
+    }
+}
+
+TEST(TextTableTest, ValuesThatStandOut)
+{
+    {
+        LanguageScope scope(0);
+        EXPECT_EQ(textMenuSelect(1), "All(&A)");
+        EXPECT_EQ(textMenuLayer(71), "Aling Bottom Right");
+        EXPECT_EQ(textMenuFile(19), QString::fromUtf8("Export\u3000Animation (APNG)..."));
+        EXPECT_EQ(textNewCanvas(61), QString::fromUtf8("Create Folder\u3000for Frame"));
+    }
+    {
+        LanguageScope scope(DE);
+        EXPECT_EQ(textMenuView(36), "Pinsel-Cursor ausblenden(&C)(&C)");
+        EXPECT_EQ(textMenuTool(16), "Lasso  ");
+        EXPECT_EQ(textMenuTool(11), "Radierer wählen ");
+        EXPECT_EQ(textMenuLayer(102), " Ebenenmaske anwenden");
+        EXPECT_EQ(textMenuLayer(32), "Filter(&R)");
+    }
+    for (int column = -1; column <= 13; ++column) {
+        LanguageScope scope(column);
+        EXPECT_EQ(textMenuLayer(80), "ZTK") << column;
+        EXPECT_EQ(textMenuView(28), "100%") << column;
+        EXPECT_EQ(textSaveOption(2), "24-bit PNG") << column;
+    }
+    {
+        LanguageScope scope(RU);
+        EXPECT_EQ(textMenuSnap(12), QString::fromUtf8("3D-перспектива"));
+        EXPECT_EQ(textNewCanvas(56), QString::fromUtf8("Выбрать RGB-профильe"));
+    }
+    {
+        LanguageScope scope(JA);
+        EXPECT_EQ(textMenuFile(14), QString::fromUtf8("画像をレイヤーとして開く..."));
+        EXPECT_EQ(textMenuSelect(1), QString::fromUtf8("全て選択(&A)"));
+    }
+}
+
+TEST(TextTableTest, AnswersFollowTheLanguageOfEachCall)
+{
+    LanguageScope scope(JA);
+    EXPECT_EQ(textMenuFile(0), QString::fromUtf8("ファイル(&F)"));
+    EXPECT_EQ(textMenuFile(0), textMenuFile(0));
+    UILanguage::instance()->setLanguage(FR);
+    EXPECT_EQ(textMenuFile(0), "Fichier(&F)");
+    UILanguage::instance()->setEnabled(false);
+    EXPECT_EQ(textMenuFile(0), "File(&F)");
+}
+
+// The Layer and Filter menu rows without an explicit ten-language form follow
+// the menu rules: the English accelerator group, and "..." where the entry opens
+// a dialog, except where a language writes its entries without dots.
+TEST(TextTableTest, LayerMenuRowsKeepAcceleratorsAndDots)
+{
+    const std::set<int> tenLanguageRows = {0,  6,  15, 16, 19, 21, 23, 32, 41, 44,
+                                           45, 46, 47, 48, 49, 50, 51, 52, 53, 76,
+                                           77, 78, 79, 100, 101, 102, 103, 200, 201};
+    const std::map<int, Ranges> withoutDots = {
+        {ZH_HANS, {{43, 46}, {49, 49}, {52, 52}, {55, 61}, {76, 78}}},
+        {ZH_HANT, {{25, 25}, {43, 46}, {49, 49}, {52, 52}, {55, 61}, {76, 77}}},
+        {KO, {{25, 25}, {27, 28}, {30, 30}, {43, 46}, {49, 49}, {55, 61}, {76, 77}}},
+        {PT, {{30, 30}, {43, 43}, {49, 49}, {56, 56}}},
+        {DE, {{43, 43}, {55, 61}, {76, 76}}},
+        {FR, {{43, 43}, {55, 61}}},
+        {RU, {{43, 43}}}};
+    const TableSpec& spec = *FindSpec("textMenuLayer");
+    for (int column = 1; column < kTextLanguageCount; ++column) {
+        const auto dropped = withoutDots.find(column);
+        const std::set<int> noDots =
+            dropped == withoutDots.end() ? std::set<int>() : Ids(dropped->second);
+        for (int id : Ids(spec.ids)) {
+            QString english;
+            {
+                LanguageScope scope(0);
+                english = textMenuLayer(id);
+            }
+            LanguageScope scope(column);
+            const QString text = textMenuLayer(id);
+            if (text == english)
+                continue;
+            const bool englishDots = english.endsWith("...");
+            const bool dots = id == 82 && column == JA ? true : englishDots && !noDots.count(id);
+            EXPECT_EQ(text.endsWith("..."), dots) << id << " " << kCodes[column];
+            if (tenLanguageRows.count(id))
+                continue;
+            QString bare = english;
+            if (englishDots)
+                bare.chop(3);
+            const QString group = bare.endsWith(')') && bare.contains("(&") ? bare.right(4) : "";
+            QString translated = text;
+            if (translated.endsWith("..."))
+                translated.chop(3);
+            if (group.isEmpty())
+                EXPECT_FALSE(translated.contains('&')) << id << " " << kCodes[column];
+            else
+                EXPECT_TRUE(translated.endsWith(group) && !translated.endsWith(" " + group))
+                    << id << " " << kCodes[column];
+        }
+    }
+}

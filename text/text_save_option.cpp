@@ -1,0 +1,95 @@
+// Texts of the PNG, JPEG and export save options, one row per message id.
+// Every text stands exactly as shown, blanks, punctuation and spelling included.
+#include "text/text_tables.h"
+
+#include "text/text_lookup.h"
+
+namespace {
+
+// en, ja, zh_Hans, zh_Hant, ko, pt, es, de, fr, ru; nullptr shows the English text.
+const TTextRow kRows[] = {
+    {0,
+     {"Save Settings",
+      "保存設定",
+      "保存设定",
+      "儲存設定",
+      "저장 설정",
+      "Gravar configurações",
+      "Ajustes de guardado",
+      "Einstellungen speichern",
+      "Mémoriser les paramètres",
+      "Настройки сохранения"}},
+    {1,
+     {"Transparent PNG",
+      "透過PNG",
+      "透过PNG",
+      "透明PNG",
+      "투과 PNG",
+      "PNG transparente",
+      "PNG transparente",
+      "Transparentes PNG",
+      nullptr,
+      "Прозрачный PNG"}},
+    {2,
+     {"24-bit PNG",
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr}},
+    {3,
+     {"Quality",
+      "品質",
+      "品质",
+      "品質",
+      "품질",
+      "Qualidade",
+      "Calidad",
+      "Qualität",
+      "Qualité",
+      "Качество"}},
+    {4,
+     {"JPEG format deteriorates.",
+      "JPEG形式は、劣化の伴うフォーマットです",
+      "JPEG是会出现劣化的格式",
+      "JPEG是會劣化的圖檔格式。",
+      "JPEG 형식은 화질이 열화되는 형식입니다.",
+      "O formato JPEG se deteriora.",
+      "El formato JPEG se deteriorará.",
+      "JPEG-Format erleidet Qualitätsverlust.",
+      "Le format JPEG entraîne une perte de qualité.",
+      "Сохранение в формате JPEG приведет к потери качества."}},
+    {5,
+     {"If you want to save a file with high quality, we recommend saving as a PNG.",
+      "高品質で保存する場合、PNG形式を推奨します",
+      "如想高品质保存时，推荐PNG格式",
+      "若欲儲存為高品質圖檔，建議選擇PNG格式。",
+      "고품질로 저장할 경우에는, PNG 형식을 권장합니다.",
+      "Se quiser salvar um arquivo em alta qualidade, recomendamos o formato PNG.",
+      "Se recomienda el formato PNG para un almacenamiento de alta calidad.",
+      "Wenn Sie die Datei in hoher Qualität speichern möchten, empfehlen wir das PNG-Format.",
+      "Pour enregistrer un fichier en haute qualité, nous recommandons le format PNG.",
+      "Если вы хотите сохранить файл в высоком качестве, предлагаем использовать PNG формат."}},
+    {14,
+     {"Grayscale PNG",
+      "グレースケール PNG",
+      "灰阶 PNG",
+      "灰階 PNG",
+      "그레이 스케일 PNG",
+      nullptr,
+      "Escala de grises PNG",
+      "Graustufen PNG",
+      "PNG en niveaux de gris",
+      "Серый PNG"}},
+};
+
+}  // namespace
+
+QString textSaveOption(int id)
+{
+    return lookupText(kRows, id);
+}
