@@ -583,17 +583,23 @@ TEST(ImageTileTest, ColourImagesOptimizeOneTileBeyondTheRectangle)
     EXPECT_NE(nullptr, colour.m_tiles[8]);
 }
 
-TEST(ImageTileTest, ColourImagesLetTheirOwnerSuppressCounting)
+TEST(ImageTileTest, EveryFormatLetsItsOwnerSuppressCounting)
 {
     CImageTile8 ink(256, 256);
-    EXPECT_FALSE(ink.SetNoCount(true));
-    EXPECT_FALSE(ink.m_noCount);
+    ink.SetPixel(1, 1, TPixel8{1});
+    const uint32_t inkCounted = ink.m_revisions[0].m_edit;
+    ASSERT_GT(inkCounted, 0u);
+    ink.SetNoCount(true);
+    ink.SetPixel(1, 1, TPixel8{2});
+    ink.FillTile(1, 1, TPixel8{3});
+    EXPECT_EQ(inkCounted, ink.m_revisions[0].m_edit);
+    EXPECT_EQ(0u, ink.m_revisions[3].m_edit);
 
     CImageTile32 colour(256, 256);
     colour.SetPixel(1, 1, TPixel32{0xFF000001});
     const uint32_t counted = colour.m_revisions[0].m_edit;
     ASSERT_GT(counted, 0u);
-    EXPECT_TRUE(colour.SetNoCount(true));
+    colour.SetNoCount(true);
     colour.SetPixel(1, 1, TPixel32{0xFF000002});
     colour.FillTile(1, 1, TPixel32{0xFF000003});
     EXPECT_EQ(counted, colour.m_revisions[0].m_edit);
