@@ -28,6 +28,13 @@ int32_t FlagSlot(int32_t i)
     return i >= 0 && i < CMangaLayer::kBandSlots ? i : 0;
 }
 
+template <class TTile>
+void SizeOf(const TTile& image, int32_t& width, int32_t& height)
+{
+    width = image.m_width;
+    height = image.m_height;
+}
+
 template <class T>
 T* SlotOf(T* slots, int32_t i)
 {
@@ -153,30 +160,46 @@ bool CMangaLayer::DeleteMask()
 
 // ---- size ----
 
-int32_t CMangaLayer::GetWidth() const
+void CMangaLayer::GetLayerSize(int32_t& width, int32_t& height) const
 {
     switch (GetKind()) {
-    case 1: return m_image1.m_width;
-    case 2: return m_image8.m_width;
-    case 3: return m_image16.m_width;
+    case 1:
+        SizeOf(m_image1, width, height);
+        return;
+    case 2:
+        SizeOf(m_image8, width, height);
+        return;
+    case 3:
+        SizeOf(m_image16, width, height);
+        return;
     case 4:
-    case 8: return m_image32.m_width;
-    case 5: return m_image64.m_width;
-    default: return m_doc != nullptr ? m_doc->GetWidth() : 1;
+    case 8:
+        SizeOf(m_image32, width, height);
+        return;
+    case 5:
+        SizeOf(m_image64, width, height);
+        return;
+    default:
+        width = m_doc != nullptr ? m_doc->GetWidth() : 1;
+        height = m_doc != nullptr ? m_doc->GetHeight() : 1;
+        return;
     }
+}
+
+int32_t CMangaLayer::GetWidth() const
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    GetLayerSize(width, height);
+    return width;
 }
 
 int32_t CMangaLayer::GetHeight() const
 {
-    switch (GetKind()) {
-    case 1: return m_image1.m_height;
-    case 2: return m_image8.m_height;
-    case 3: return m_image16.m_height;
-    case 4:
-    case 8: return m_image32.m_height;
-    case 5: return m_image64.m_height;
-    default: return m_doc != nullptr ? m_doc->GetHeight() : 1;
-    }
+    int32_t width = 0;
+    int32_t height = 0;
+    GetLayerSize(width, height);
+    return height;
 }
 
 int32_t CMangaLayer::GetEditWidth() const

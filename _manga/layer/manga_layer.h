@@ -346,6 +346,8 @@ public:
     TRect m_clipRect[kBandSlots];
 
 private:
+    // The size of the kind's bitmap, or the document's (1 x 1 without one).
+    void GetLayerSize(int32_t& width, int32_t& height) const;
     // The axis-locked component a of the pair (a, b).
     double LockedMove(double a, double b) const;
 };
