@@ -46,7 +46,9 @@ TEST(MangaSettingsTest, TabletInterfaceIsClampedAndDecoded)
         int32_t stored;
         bool wintab;
         bool pointer;
-    } cases[] = {{5, 2, false, true}, {2, 2, false, true}, {1, 1, true, false}, {0, 0, true, true}, {-3, 0, true, true}};
+    } cases[] = {
+        {5, 2, false, true}, {2, 2, false, true}, {1, 1, true, false}, {0, 0, true, true}, {-3, 0, true, true},
+    };
     CMangaSettings s;
     for (const auto& c : cases) {
         s.SetTabletApi(c.set);
