@@ -204,12 +204,9 @@ void VASK_TILE::Copy(const CImageTile& src)
 }
 
 VASK_TILE_TEMPLATE
-bool VASK_TILE::SetNoCount(bool on)
+void VASK_TILE::SetNoCount(bool on)
 {
-    if (!TTileFormat<TImage>::kNoCountSettable)
-        return false;
     m_noCount = on;
-    return true;
 }
 
 // ---- tiles ----

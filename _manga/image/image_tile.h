@@ -104,10 +104,9 @@ public:
     // has non-zero chunks.
     void CopyFromImage(const TImage& src);
 
-    // Who may suppress revision counting: the 16, 32 and 64-bit images let
-    // their owner do so (true); the 1 and 8-bit ones only suppress it inside
-    // the optimiser and ignore the request (false).
-    bool SetNoCount(bool on);
+    // Switches revision counting off (true) or back on; the optimiser also
+    // switches it off while it runs and back on when it is done.
+    void SetNoCount(bool on);
 
     // ---- tiles (col, row are tile coordinates) ----
     // The tile, created from its uniform value when absent; null outside the

@@ -21,8 +21,6 @@ struct TTileRulesInk {
     static constexpr int32_t kOptimizeMargin = 0;
     // A partial span's last tile column is (x + w - 1 + kSpanEndPad) / 128.
     static constexpr int32_t kSpanEndPad = 0;
-    // Whether the owner may suppress revision counting.
-    static constexpr bool kNoCountSettable = false;
     // Whether CopyRectByTiles keeps a wholly covered tile absent when it
     // takes an absent source tile's value (else it is created filled).
     static constexpr bool kWholeTileFillStaysAbsent = false;
@@ -33,7 +31,6 @@ struct TTileRulesColour {
     static constexpr uint32_t kPresentTouches = 1;
     static constexpr int32_t kOptimizeMargin = 1;
     static constexpr int32_t kSpanEndPad = 1;
-    static constexpr bool kNoCountSettable = true;
     static constexpr bool kWholeTileFillStaysAbsent = true;
 };
 

@@ -7,6 +7,7 @@
 #include "_manga/pixel/value_kernels.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace vask {
@@ -346,14 +347,14 @@ int32_t GetPyramidLevelSizeDown(int32_t size, int32_t level)
 }
 
 // Resizes (and so clears) levels 1..10 after level 0's size; false without level 0.
-template <class TBase>
+template <class TBase, class TLevel = CImageTile8>
 bool ResizeLevels(const TTilePyramid& pyramid, TLevelSizeFunc size)
 {
     const TBase* base = pyramid.GetLevel<TBase>(0);
     if (base == nullptr)
         return false;
     for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
-        if (CImageTile8* level = pyramid.GetLevel<CImageTile8>(k))
+        if (TLevel* level = pyramid.GetLevel<TLevel>(k))
             level->Resize(size(base->m_width, k), size(base->m_height, k));
     }
     return true;
@@ -437,6 +438,46 @@ int32_t GetPyramidLevelSize(int32_t size, int32_t level)
     const int32_t n = size > 0 ? size >> std::clamp(level, 0, 31) : 0;
     return std::max(n + (n & 1), 1);
 }
+
+// ---- owned levels ----
+
+template <class TLevel>
+bool AllocatePyramidLevels(TTilePyramid& pyramid)
+{
+    bool complete = true;
+    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
+        if (pyramid.m_levels[k] == nullptr)
+            pyramid.m_levels[k] = new (std::nothrow) TLevel(0, 0);
+        complete = complete && pyramid.m_levels[k] != nullptr;
+    }
+    return complete;
+}
+
+template <class TLevel>
+void FreePyramidLevels(TTilePyramid& pyramid)
+{
+    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
+        delete pyramid.GetLevel<TLevel>(k);
+        pyramid.m_levels[k] = nullptr;
+    }
+}
+
+template <class TLevel, class TBase>
+void ResizeMipmapLevels(const TTilePyramid& pyramid)
+{
+    ResizeLevels<TBase, TLevel>(pyramid, GetPyramidLevelSize);
+}
+
+#define VASK_PYRAMID_LEVELS(TLEVEL, TBASE)                                       \
+    template bool AllocatePyramidLevels<TLEVEL>(TTilePyramid&);                 \
+    template void FreePyramidLevels<TLEVEL>(TTilePyramid&);                     \
+    template void ResizeMipmapLevels<TLEVEL, TBASE>(const TTilePyramid&);
+VASK_PYRAMID_LEVELS(CImageTile8, CImageTile8)
+VASK_PYRAMID_LEVELS(CImageTile16, CImageTile16)
+VASK_PYRAMID_LEVELS(CImageTile32, CImageTile32)
+VASK_PYRAMID_LEVELS(CImageTile64, CImageTile64)
+#undef VASK_PYRAMID_LEVELS
+template void ResizeMipmapLevels<CImageTile8, CImageTile1>(const TTilePyramid&);
 
 // ---- pyramid ----
 

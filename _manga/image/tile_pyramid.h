@@ -112,6 +112,19 @@ struct TTilePyramid {
     void UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
+// Levels 1..10 owned by the pyramid's owner. Allocate creates an empty
+// level image in every null entry (false when one cannot be had); Free deletes
+// them and sets the entries to null.
+template <class TLevel>
+bool AllocatePyramidLevels(TTilePyramid& pyramid);
+template <class TLevel>
+void FreePyramidLevels(TTilePyramid& pyramid);
+// Resizes (and so empties) levels 1..10 of type TLevel by the
+// GetPyramidLevelSize rule from level 0 of type TBase; nothing without level
+// 0. Instances: 8, 16, 32 and 64 bits, and 8-bit levels over a 1-bit base.
+template <class TLevel, class TBase = TLevel>
+void ResizeMipmapLevels(const TTilePyramid& pyramid);
+
 // The pyramid services of the layer model.
 // Parallel rectangle updates of levels 1..10 (UpdateRect8/32/64).
 void RefreshPyramidRect8(TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h);

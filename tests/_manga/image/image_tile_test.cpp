@@ -583,21 +583,29 @@ TEST(ImageTileTest, ColourImagesOptimizeOneTileBeyondTheRectangle)
     EXPECT_NE(nullptr, colour.m_tiles[8]);
 }
 
-TEST(ImageTileTest, ColourImagesLetTheirOwnerSuppressCounting)
+// Writes into tile 0 and fills tile 3 with counting off: no edit count moves.
+template <class TTile>
+void ExpectSuppressedCounting(TTile& img, typename TTile::TPixel a, typename TTile::TPixel b)
 {
+    img.SetPixel(1, 1, a);
+    const uint32_t counted = img.m_revisions[0].m_edit;
+    ASSERT_GT(counted, 0u);
+    img.SetNoCount(true);
+    img.SetPixel(1, 1, b);
+    img.FillTile(1, 1, b);
+    EXPECT_EQ(counted, img.m_revisions[0].m_edit);
+    EXPECT_EQ(0u, img.m_revisions[3].m_edit);
+}
+
+TEST(ImageTileTest, EveryFormatLetsItsOwnerSuppressCounting)
+{
+    CImageTile1 bits(256, 256);
+    ExpectSuppressedCounting(bits, TPixel1{1}, TPixel1{0});
     CImageTile8 ink(256, 256);
-    EXPECT_FALSE(ink.SetNoCount(true));
-    EXPECT_FALSE(ink.m_noCount);
+    ExpectSuppressedCounting(ink, TPixel8{1}, TPixel8{2});
 
     CImageTile32 colour(256, 256);
-    colour.SetPixel(1, 1, TPixel32{0xFF000001});
-    const uint32_t counted = colour.m_revisions[0].m_edit;
-    ASSERT_GT(counted, 0u);
-    EXPECT_TRUE(colour.SetNoCount(true));
-    colour.SetPixel(1, 1, TPixel32{0xFF000002});
-    colour.FillTile(1, 1, TPixel32{0xFF000003});
-    EXPECT_EQ(counted, colour.m_revisions[0].m_edit);
-    EXPECT_EQ(0u, colour.m_revisions[3].m_edit);
+    ExpectSuppressedCounting(colour, TPixel32{0xFF000001}, TPixel32{0xFF000002});
     EXPECT_TRUE(colour.Resize(300, 300)); // no restart above the old maximum
     EXPECT_EQ(0u, colour.m_revisions[0].m_edit);
     colour.Optimize(); // the optimiser turns counting back on

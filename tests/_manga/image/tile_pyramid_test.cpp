@@ -179,6 +179,36 @@ TEST(TilePyramidLevelSize, RebuildsSizeTheLevels)
     }
 }
 
+TEST(TilePyramidLevelSize, OwnedLevelsAreAllocatedSizedAndFreed)
+{
+    CImageTile16 base16(1001, 6);
+    TTilePyramid grey;
+    ASSERT_TRUE(AllocatePyramidLevels<CImageTile16>(grey));
+    ResizeMipmapLevels<CImageTile16>(grey); // no level 0: nothing
+    EXPECT_EQ(0, grey.GetLevel<CImageTile16>(1)->m_width);
+    grey.m_levels[0] = &base16;
+    ResizeMipmapLevels<CImageTile16>(grey);
+    const int32_t widths[] = {500, 250, 126, 62, 32, 16, 8, 4, 2, 1};
+    const int32_t heights[] = {4, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int32_t k = 1; k <= 10; ++k) {
+        EXPECT_EQ(widths[k - 1], grey.GetLevel<CImageTile16>(k)->m_width) << k;
+        EXPECT_EQ(heights[k - 1], grey.GetLevel<CImageTile16>(k)->m_height) << k;
+    }
+    FreePyramidLevels<CImageTile16>(grey);
+    for (int32_t k = 1; k <= 10; ++k)
+        EXPECT_EQ(nullptr, grey.m_levels[k]) << k;
+    EXPECT_EQ(&base16, grey.m_levels[0]);
+
+    CImageTile1 base1(1000, 1);
+    TTilePyramid coverage;
+    coverage.m_levels[0] = &base1;
+    ASSERT_TRUE(AllocatePyramidLevels<CImageTile8>(coverage));
+    ResizeMipmapLevels<CImageTile8, CImageTile1>(coverage);
+    EXPECT_EQ(500, coverage.GetLevel<CImageTile8>(1)->m_width);
+    EXPECT_EQ(1, coverage.GetLevel<CImageTile8>(10)->m_width);
+    FreePyramidLevels<CImageTile8>(coverage);
+}
+
 // ---- quadrant kernels ----
 
 // Runs a kernel over a source tile made of one repeated 2 x 2 block into the

@@ -195,7 +195,7 @@ TEST(PlotTransformedPixel, OutsidePositionsAndSuppressedCountsChangeNothing)
     EXPECT_EQ(nullptr, img.m_tiles[0]);
     EXPECT_EQ(0u, img.m_revisions[0].m_edit);
 
-    ASSERT_TRUE(img.SetNoCount(true));
+    img.SetNoCount(true);
     PlotTransformedPixel(param, img, 1, 1, TPixel32{0xFFFFFFFFu}, 255);
     EXPECT_NE(nullptr, img.m_tiles[0]);
     EXPECT_EQ(0u, img.m_revisions[0].m_edit);

@@ -1,0 +1,355 @@
+// One layer of a document: a bitmap of a fixed depth, a folder, a vector,
+// text, pen-stroke or adjustment layer. It keeps its persistent attributes
+// in a property record, owns tiled bitmaps of all five depths (only the one
+// of its kind holds pixels; an 8-bit layer also keeps its halftone view in
+// the 1-bit one), the stroke backup of the same depths, reduction pyramids,
+// thumbnails, a halftone table, a histogram, sixteen band slots of the
+// compositor and the sub-objects of its kind. The document owns its layers.
+//
+// Kinds:
+//   1 1-bit   m_image1    2 8-bit grey  m_image8    3 16-bit grey  m_image16
+//   4 colour  m_image32   5 64-bit      m_image64   6 folder (no pixels)
+//   7 vector, 8 text and 9 pen layers render into m_image32
+//   10 adjustment (no pixels, draws nothing)
+//
+// No document is ever required: without one a layer that is not a bitmap
+// reports the size 1 x 1 and drags are never axis-locked.
+//
+// No lock: a layer is used from the thread that owns its document; only the
+// band slots are per worker (worker i of the parallel-for uses slot i).
+#pragma once
+
+#include "_manga/core/dirty_region.h"
+#include "_manga/core/rect.h"
+#include "_manga/core/wstring.h"
+#include "_manga/filter/halftone_table.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/image/tile_pyramid.h"
+#include "_manga/layer/layer_effect.h"
+#include "_manga/layer/layer_prop.h"
+#include "_manga/layer/layer_text.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/stroke_list.h"
+#include "_manga/layer/vector_list.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vask {
+
+class CLayerMask;
+class CMangaDoc;
+class CMangaSettings;
+
+class CMangaLayer {
+public:
+    static constexpr int32_t kBandSlots = 16;
+
+    // Kind 4 with every default, size 0 x 0, no document, no mask, marked new.
+    CMangaLayer();
+    // Deletes the mask first, then everything else the layer owns.
+    ~CMangaLayer();
+    CMangaLayer(const CMangaLayer&) = delete;
+    CMangaLayer& operator=(const CMangaLayer&) = delete;
+
+    // ---- lifecycle ----
+    // Sets the document, sizes every bitmap (while kind 4 is still in force,
+    // so the stroke backup takes the 32-bit bitmap's size), sets the kind and
+    // renders the thumbnails.
+    void Init(int32_t kind, int32_t width, int32_t height, CMangaDoc* doc);
+    // ResizeBitmaps, then ResizeBackups.
+    void SetSize(int32_t width, int32_t height);
+    // Resizes (and so empties) the five main bitmaps and sizes every pyramid's levels.
+    void ResizeBitmaps(int32_t width, int32_t height);
+    // Resizes the five backup bitmaps to GetWidth x GetHeight and empties the
+    // changed-cell grid at that size.
+    void ResizeBackups();
+    // Renders the layer's own thumbnails; nothing yet.
+    void UpdateThumb();
+
+    // ---- document ----
+    CMangaDoc* GetDoc() const { return m_doc; }
+    // The document's settings record, or a default record without one.
+    const CMangaSettings& GetSettings() const;
+
+    // ---- property record ----
+    TLayerProp& GetProp() { return m_prop; }
+    const TLayerProp& GetProp() const { return m_prop; }
+    int32_t GetId() const { return m_prop.m_id; }
+    void SetId(int32_t id) { m_prop.m_id = id; }
+    int32_t GetParentId() const { return m_prop.m_parentId; }
+    void SetParentId(int32_t id) { m_prop.m_parentId = id; }
+    bool IsTopLevel() const { return m_prop.m_parentId == -1; }
+    int32_t GetParentIndex() const { return m_prop.m_parentIndex; }
+    void SetParentIndex(int32_t index) { m_prop.m_parentIndex = index; }
+    int32_t GetKind() const { return m_prop.m_kind; }
+    // Does not convert pixels.
+    void SetKind(int32_t kind) { m_prop.m_kind = kind; }
+    int32_t GetMode() const { return m_prop.m_mode; }
+    void SetMode(int32_t mode) { m_prop.m_mode = mode; }
+    bool IsPassThrough() const { return m_prop.m_mode == 0; }
+    bool IsVisible() const { return m_prop.m_visible != 0; }
+    void SetVisible(bool on) { m_prop.m_visible = on ? 1 : 0; }
+    uint8_t GetAlpha() const { return m_prop.m_alpha; }
+    void SetAlpha(uint8_t alpha) { m_prop.m_alpha = alpha; }
+    // The opacity on 0..65535.
+    uint32_t GetAlpha16() const { return m_prop.m_alpha * 257u; }
+    uint32_t GetColor() const { return m_prop.m_color; }
+    void SetColor(uint32_t color) { m_prop.m_color = color; }
+    uint32_t GetUiColor() const { return m_prop.m_uiColor; }
+    void SetUiColor(uint32_t color) { m_prop.m_uiColor = color; }
+    bool IsDraft() const { return m_prop.m_draft != 0; }
+    void SetDraft(bool on) { m_prop.m_draft = on ? 1 : 0; }
+    bool IsLocked() const { return m_prop.m_locked != 0; }
+    void SetLocked(bool on) { m_prop.m_locked = on ? 1 : 0; }
+    // Hidden, or else locked.
+    bool IsLockedOrHidden() const { return !IsVisible() || IsLocked(); }
+    bool IsClipping() const { return m_prop.m_clipping != 0; }
+    void SetClipping(bool on) { m_prop.m_clipping = on ? 1 : 0; }
+    bool IsProtectAlpha() const { return m_prop.m_protectAlpha != 0; }
+    void SetProtectAlpha(bool on) { m_prop.m_protectAlpha = on ? 1 : 0; }
+    bool IsReference() const { return m_prop.m_reference != 0; }
+    void SetReference(bool on) { m_prop.m_reference = on ? 1 : 0; }
+    int32_t GetFrameNum() const { return m_prop.m_frameNum; }
+    void SetFrameNum(int32_t frames) { m_prop.m_frameNum = frames; }
+    bool IsFolderOpen() const { return m_prop.m_folderOpen != 0; }
+    void SetFolderOpen(bool on) { m_prop.m_folderOpen = on ? 1 : 0; }
+    bool IsMasking() const { return m_prop.m_masking != 0; }
+    void SetMasking(bool on) { m_prop.m_masking = on ? 1 : 0; }
+    int32_t GetMaskingType() const { return m_prop.m_maskingType; }
+    void SetMaskingType(int32_t type) { m_prop.m_maskingType = type; }
+    bool IsMaskType() const { return m_prop.m_maskingType == 0; }
+    bool IsStencilType() const { return m_prop.m_maskingType == 1; }
+    bool IsClippingOrMasking() const { return IsClipping() || IsMasking(); }
+    int32_t GetHalftoneType() const { return m_prop.m_halftoneType; }
+    int32_t GetHalftoneLine() const { return m_prop.m_halftoneLine; }
+    int32_t GetAa() const { return m_prop.m_aa; }
+    void SetAa(int32_t aa) { m_prop.m_aa = aa; }
+    WString& GetName() { return m_prop.m_name; }
+    const WString& GetName() const { return m_prop.m_name; }
+    void SetName(const WString& name) { m_prop.m_name = name; }
+    // A pass-through folder, or any layer that neither clips nor masks.
+    bool IsClipBase() const;
+    bool HasEffect() const { return m_effect.GetEffect() != 0; }
+    // Id of the folder's last current child layer, -1 none.
+    int32_t GetActiveChildId() const { return m_activeChildId; }
+    void SetActiveChildId(int32_t id) { m_activeChildId = id; }
+
+    // ---- kind predicates ----
+    bool IsKind1() const { return GetKind() == 1; }
+    bool IsKind8() const { return GetKind() == 2; }
+    bool IsKind16() const { return GetKind() == 3; }
+    bool IsKind32() const { return GetKind() == 4; }
+    bool IsKind64() const { return GetKind() == 5; }
+    bool IsFolder() const { return GetKind() == 6; }
+    bool IsVector() const { return GetKind() == 7; }
+    bool IsText() const { return GetKind() == 8; }
+    bool IsPen() const { return GetKind() == 9; }
+    bool IsAdjust() const { return GetKind() == 10; }
+    bool IsRaster() const { return GetKind() >= 1 && GetKind() <= 5; }
+    bool IsRasterOrFolder() const { return GetKind() >= 1 && GetKind() <= 6; }
+    bool IsRasterOrPen() const { return IsRaster() || IsPen(); }
+    bool IsRasterFolderOrPen() const { return IsRasterOrFolder() || IsPen(); }
+    bool IsMono() const { return IsKind1() || IsKind8(); }
+    bool IsGrey() const { return IsKind8() || IsKind16(); }
+    bool IsColor() const { return IsKind32() || IsKind64(); }
+    bool Is32Bit() const { return IsKind32() || IsPen(); }
+    bool UsesImage32() const { return IsKind32() || IsText() || IsPen(); }
+    bool UsesImage32OrVector() const { return UsesImage32() || IsVector(); }
+    bool Is8BitChannel() const { return IsKind8() || IsKind32(); }
+    bool Is16BitChannel() const { return IsKind16() || IsKind64(); }
+
+    // ---- sub-objects ----
+    CLayerMask* GetMask() const { return m_mask; }
+    bool HasMask() const { return m_mask != nullptr; }
+    // The mask's enabled flag; false without mask.
+    bool IsMaskEnabled() const;
+    // Without a mask, false. Otherwise hands the mask's stream entries on to
+    // the finalised stream, deletes the mask and makes the pixels the edit
+    // target; true.
+    bool DeleteMask();
+    CMaterialList& GetMaterials() { return m_materials; }
+    const CMaterialList& GetMaterials() const { return m_materials; }
+    CLayerEffect& GetEffect() { return m_effect; }
+    CVectorList& GetVectorList() { return m_vectors; }
+    CStrokeList& GetStrokes() { return m_strokes; }
+    CLayerText& GetText() { return m_text; }
+    // A pen layer whose strokes are being rendered.
+    bool IsPenRendering() const { return IsPen() && m_strokes.IsRendering(); }
+
+    // ---- size ----
+    // The size of the kind's bitmap (kinds 1..5 and 8), else the document's, 1 without one.
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    // The mask image's size while the mask is edited, else GetWidth / GetHeight.
+    int32_t GetEditWidth() const;
+    int32_t GetEditHeight() const;
+
+    // ---- offsets and pending move ----
+    int32_t GetOfsX() const { return m_prop.m_ofsX; }
+    int32_t GetOfsY() const { return m_prop.m_ofsY; }
+    void SetOfs(int32_t x, int32_t y)
+    {
+        m_prop.m_ofsX = x;
+        m_prop.m_ofsY = y;
+    }
+    bool IsOfsZero() const { return GetOfsX() == 0 && GetOfsY() == 0; }
+    // Both offsets multiples of 128 (zero included).
+    bool IsOfsTileAligned() const;
+    // The mask's offset while the mask is edited, else the layer's.
+    int32_t GetEditOfsX() const;
+    int32_t GetEditOfsY() const;
+    // Sets the pending move and its start pair to (dx, dy).
+    void SetMoveOffset(double dx, double dy);
+    void AddMoveOffset(double dx, double dy);
+    // The start pair becomes the pending move.
+    void KeepMoveStart();
+    bool HasPendingMove() const { return m_prop.m_moveX != 0.0 || m_prop.m_moveY != 0.0; }
+    // The pending move under the document's axis lock: while it is on, the
+    // component of smaller magnitude reads 0 (equal magnitudes both pass).
+    double GetMoveDX() const;
+    double GetMoveDY() const;
+    double GetMoveStartDX() const;
+    double GetMoveStartDY() const;
+    // GetMoveDX / GetMoveDY rounded as floor(v + 0.5).
+    int32_t GetMoveX() const;
+    int32_t GetMoveY() const;
+
+    // ---- edit targets ----
+    // Stores t while an enabled mask exists, else 0.
+    void SetEditTarget(int32_t t);
+    int32_t GetEditTarget() const { return m_prop.m_editTarget; }
+    bool IsEditingLayer() const { return m_mask == nullptr || m_prop.m_editTarget == 0; }
+    bool IsEditingMask() const { return m_mask != nullptr && m_prop.m_editTarget == 1; }
+    // Whether edits go to the pixels and to the mask; a linked mask takes both.
+    void GetEditTargets(bool& layer, bool& mask) const;
+    // The mask is edited, or else the kind is 1..5.
+    bool IsEditingBitmap() const { return IsEditingMask() || IsRaster(); }
+    // The mask is not edited and the kind is 7.
+    bool IsEditingVectorLayer() const { return !IsEditingMask() && IsVector(); }
+
+    // ---- modification state ----
+    // Marks the layer changed now: modified, time stamp, one more edit, not
+    // new, histogram and layer panel stale.
+    void SetModified();
+    bool IsModified() const { return m_modified != 0; }
+    // Stores v as the modified flag and clears the new flag, nothing else.
+    void SetModifiedFlag(bool v);
+    uint32_t GetModifiedTime() const { return m_modifiedTime; }
+    uint32_t GetEditCount() const { return m_editCount; }
+    bool IsNew() const { return m_isNew != 0; }
+    void SetNew(bool v) { m_isNew = v ? 1 : 0; }
+    // Modified or new: the project writer writes the layer's pixels.
+    bool NeedsSave() const { return IsModified() || IsNew(); }
+    bool IsHistogramStale() const { return m_histogramStale != 0; }
+    void SetHistogramStale(bool v) { m_histogramStale = v ? 1 : 0; }
+    // The panel-stale flag, cleared.
+    bool TakePanelStale();
+
+    // ---- blend operation ----
+    // The paint operation of the blend mode with source-over alpha (28..51);
+    // the luminous variant of mode 3 gives mode 4's.
+    int32_t GetBlendOp() const;
+    // The same keeping the destination alpha (4..27).
+    int32_t GetBlendOpKeepAlpha() const;
+
+    // ---- band slots of the compositor ----
+    // Slot i for 0..15, slot 0 for a negative i, null above 15.
+    CImage32* GetBandImage32(int32_t i);
+    CImage32* GetClipImage32(int32_t i);
+    CImage64* GetBandImage64(int32_t i);
+    CImage64* GetClipImage64(int32_t i);
+    TRect* GetClipRect(int32_t i);
+    // Slot i for 0..15, slot 0 for any other i.
+    void SetBandClear(bool v, int32_t i);
+    bool IsBandClear(int32_t i) const;
+    void SetClipClear(bool v, int32_t i);
+
+    // ---- tile revisions and stroke backup ----
+    // The largest revision over the tiles of the kind's bitmap (kinds 1..5, 8
+    // and 9); 0 for other kinds or a bitmap without tiles.
+    uint32_t GetTileRevision() const;
+    // Stores n as the revision of every tile of the kind's bitmap, absent
+    // tiles included; nothing while counting is suspended on it or for other
+    // kinds. Returns n.
+    uint32_t SetTileRevision(uint32_t n);
+    // Adds n to the revision of every tile, on the same conditions.
+    void AddTileRevision(uint32_t n);
+    // Switch revision counting off / on for all five main bitmaps; pairs
+    // must close before any other writer runs.
+    void SuspendTileRevisions();
+    void ResumeTileRevisions();
+    // A stroke backup is pending.
+    bool HasBackup() const { return !m_origDirty.IsEmpty(); }
+    // Empties the five backup bitmaps and the changed-cell grid.
+    void ClearBackups();
+
+    // ---- fields ----
+    CMangaDoc* m_doc; // not owned
+    TLayerProp m_prop;
+    std::vector<int64_t> m_stream;
+    // Entries handed over by a deleted mask.
+    std::vector<int64_t> m_finalizedStream;
+    uint8_t m_bandClear[kBandSlots];
+    uint8_t m_clipClear[kBandSlots];
+    CLayerMask* m_mask; // owned, or null
+    CMaterialList m_materials;
+    CLayerEffect m_effect;
+    CVectorList m_vectors;
+    CStrokeList m_strokes;
+    CLayerText m_text;
+    // The main bitmaps, all sized together.
+    CImageTile64 m_image64;
+    CImageTile32 m_image32;
+    CImageTile16 m_image16;
+    CImageTile8 m_image8;
+    CImageTile1 m_image1;
+    // The stroke backup: tiles as they were before the stroke in progress,
+    // and the 128-pixel cells they cover.
+    CImageTile64 m_orig64;
+    CImageTile32 m_orig32;
+    CImageTile16 m_orig16;
+    CImageTile8 m_orig8;
+    CImageTile1 m_orig1;
+    CDirtyRegion m_origDirty;
+    // Entry 0 the main bitmap of the depth, 1..10 owned levels (8-bit for
+    // m_levels8 and m_levels1).
+    TTilePyramid m_levels64;
+    TTilePyramid m_levels32;
+    TTilePyramid m_levels16;
+    TTilePyramid m_levels8;
+    TTilePyramid m_levels1;
+    CImage64 m_thumb64;
+    CImage32 m_thumb32;
+    CImage16 m_thumb16;
+    CImage8 m_thumb8;
+    CHalftoneTable m_halftone;
+    TRect m_tileBounds;
+    TRect m_bounds;
+    // 0 grey (or red, green and blue together), 1 red, 2 green, 3 blue; 256 bins each.
+    std::vector<int32_t> m_histogram[4];
+    uint8_t m_modified;
+    uint32_t m_modifiedTime;
+    uint32_t m_editCount;
+    uint8_t m_isNew;
+    uint8_t m_histogramStale;
+    uint8_t m_panelStale;
+    int32_t m_activeChildId;
+    // Pass-through folders above the layer, nearest first (not owned).
+    std::vector<CMangaLayer*> m_throughAncestors;
+    // Band slots, 1 x 1 until the compositor sizes them.
+    CImage32 m_bandImage32[kBandSlots];
+    CImage32 m_clipImage32[kBandSlots];
+    CImage64 m_bandImage64[kBandSlots];
+    CImage64 m_clipImage64[kBandSlots];
+    TRect m_clipRect[kBandSlots];
+
+private:
+    // The size of the kind's bitmap, or the document's (1 x 1 without one).
+    void GetLayerSize(int32_t& width, int32_t& height) const;
+    // The axis-locked component a of the pair (a, b).
+    double LockedMove(double a, double b) const;
+};
+
+} // namespace vask
