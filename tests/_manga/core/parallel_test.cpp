@@ -193,31 +193,6 @@ TEST_F(ParallelForTest, NoWorkerSlotIsUsedTwiceAtOnce)
     }
 }
 
-std::atomic<int> g_innerRuns{0};
-
-void CountInnerRun(void*)
-{
-    ++g_innerRuns;
-}
-
-void RunInnerParallelFor(void*)
-{
-    std::vector<void*> inner(16, nullptr);
-    TParallelFunc job(CountInnerRun);
-    ParallelFor(job, inner);
-}
-
-TEST_F(ParallelForTest, WorkMayItselfRunParallelFor)
-{
-    SetThreadCount(16);
-    g_innerRuns = 0;
-    std::vector<void*> outer(48, nullptr);
-    TParallelFunc job(RunInnerParallelFor);
-    ParallelFor(job, outer);
-    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
-    EXPECT_EQ(g_innerRuns.load(), 48 * 16);
-}
-
 TEST_F(ParallelForTest, OneItemRunsSeriallyOnTheCallingThread)
 {
     SetThreadCount(5);
@@ -323,43 +298,37 @@ TEST_F(ParallelForTest, TimeBudgetEndsACallAfterABatchAndTheNextCallResumes)
     }
 }
 
-TEST_F(ParallelForTest, ResumingAfterTheThreadCountChangedRunsEveryItemOnce)
+TEST_F(ParallelForTest, ALaterCallResumesAtTheNextItemWhateverChangedBetween)
 {
-    SetThreadCount(2);
-    std::vector<TItem> items = MakeItems(32, 2);
-    const std::vector<void*> list = PointersTo(items);
-    TParallelFunc job(RecordWork);
-    job.m_timeLimit = 1;
-    ParallelFor(job, list);
-    ASSERT_EQ(job.m_state, PARALLEL_UNFINISHED);
-
-    SetThreadCount(8);
-    for (int calls = 0; job.m_state == PARALLEL_UNFINISHED && calls < 40; ++calls)
+    struct TCase {
+        const char* name;
+        int threadCount;
+        bool multiThread;
+    };
+    const TCase cases[] = {{"more threads", 8, true}, {"serial", 2, false}};
+    for (const TCase& c : cases) {
+        SetThreadCount(2);
+        SetMultiThread(true);
+        std::vector<TItem> items = MakeItems(32, 2);
+        const std::vector<void*> list = PointersTo(items);
+        TParallelFunc job(RecordWork);
+        job.m_timeLimit = 1;
         ParallelFor(job, list);
-    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
-    EXPECT_EQ(g_slotClashes.load(), 0);
-    for (int k = 0; k < 32; ++k)
-        EXPECT_EQ(items[static_cast<size_t>(k)].runs, 1) << k;
-}
+        ASSERT_EQ(job.m_state, PARALLEL_UNFINISHED) << c.name;
+        ASSERT_EQ(job.m_next, 2) << c.name;
 
-TEST_F(ParallelForTest, ASerialCallResumesWhereTheParallelOneStopped)
-{
-    SetThreadCount(2);
-    std::vector<TItem> items = MakeItems(10, 2);
-    const std::vector<void*> list = PointersTo(items);
-    TParallelFunc job(RecordWork);
-    job.m_timeLimit = 1;
-    ParallelFor(job, list);
-    ASSERT_EQ(job.m_state, PARALLEL_UNFINISHED);
-
-    SetMultiThread(false);
-    ParallelFor(job, list);
-    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
-    for (int k = 0; k < 10; ++k) {
-        const TItem& item = items[static_cast<size_t>(k)];
-        EXPECT_EQ(item.runs, 1) << k;
-        EXPECT_EQ(item.id, (k < 2 ? 1000000 : 2000000) + k) << k;
+        SetThreadCount(c.threadCount);
+        SetMultiThread(c.multiThread);
+        for (int calls = 0; job.m_state == PARALLEL_UNFINISHED && calls < 40; ++calls)
+            ParallelFor(job, list);
+        EXPECT_EQ(job.m_state, PARALLEL_FINISHED) << c.name;
+        for (int k = 0; k < 32; ++k) {
+            const TItem& item = items[static_cast<size_t>(k)];
+            EXPECT_EQ(item.runs, 1) << c.name << " " << k;
+            EXPECT_EQ(item.id, (k >= 2 && !c.multiThread ? 2000000 : 1000000) + k) << c.name << " " << k;
+        }
     }
+    EXPECT_EQ(g_slotClashes.load(), 0);
 }
 
 // ---- a work function that throws ----
@@ -471,7 +440,7 @@ void OuterSlotWork(void* p)
 {
     const int slot = static_cast<TParallelFuncParam*>(p)->GetWorkerIndex();
     const bool claimed = ClaimSlot(slot);
-    std::vector<void*> inner(8, nullptr);
+    std::vector<void*> inner(16, nullptr);
     TParallelFunc job(InnerSlotWork);
     ParallelFor(job, inner);
     HoldSlotBriefly(slot);
@@ -479,21 +448,23 @@ void OuterSlotWork(void* p)
         g_slotOwner[slot].store(0);
 }
 
-TEST_F(ParallelForTest, NestedRunsNeverShareASlotWithAnotherRunningTask)
+TEST_F(ParallelForTest, WorkMayItselfRunParallelForButNeverOnAnotherTasksSlot)
 {
     // Work picks per-slot buffers of shared images by its slot, so the tasks of a run
     // nested in another must not take the slots of the outer run's other tasks.
-    SetThreadCount(4);
-    for (std::atomic<int>& owner : g_slotOwner)
-        owner = 0;
-    g_nestedClashes = 0;
-    g_nestedInnerRuns = 0;
-    std::vector<void*> outer(16, nullptr);
-    TParallelFunc job(OuterSlotWork);
-    ParallelFor(job, outer);
-    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
-    EXPECT_EQ(g_nestedInnerRuns.load(), 16 * 8);
-    EXPECT_EQ(g_nestedClashes.load(), 0);
+    for (int threads : {4, 16}) {
+        SetThreadCount(threads);
+        for (std::atomic<int>& owner : g_slotOwner)
+            owner = 0;
+        g_nestedClashes = 0;
+        g_nestedInnerRuns = 0;
+        std::vector<void*> outer(48, nullptr);
+        TParallelFunc job(OuterSlotWork);
+        ParallelFor(job, outer);
+        EXPECT_EQ(job.m_state, PARALLEL_FINISHED) << threads;
+        EXPECT_EQ(g_nestedInnerRuns.load(), 48 * 16) << threads;
+        EXPECT_EQ(g_nestedClashes.load(), 0) << threads;
+    }
 }
 
 TEST(ParallelSettingsTest, ThreadCountSettingIsAutomaticOrClampedTo16)

@@ -294,22 +294,37 @@ TEST_F(ImageLoadTest, DamagedOrForeignTiffsAreRefused)
     }
 }
 
-TEST_F(ImageLoadTest, TiffInSeveralStripsIsReadStripByStrip)
+TEST_F(ImageLoadTest, TiffInEveryStripShapeReadsTheSamePixels)
 {
-    for (uint32_t type : {3u, 4u}) {
+    struct TCase {
+        const char* name;
+        uint32_t rowsPerStrip;
+        uint32_t offsetType;
+        bool offsetsFirst;
+    };
+    const TCase cases[] = {
+        {"32-bit strip offsets", 2, 4, false},
+        {"16-bit strip offsets", 2, 3, false},
+        // The depth triple comes after the pixels' entry: the pixels must still be read at 24 bits.
+        {"strips before the depths", 2, 4, true},
+        {"one strip before the depths", 0, 4, true},
+    };
+    for (const TCase& c : cases) {
         TTiffFixture f = StripedFixture();
-        f.stripOffsetType = type;
+        f.rowsPerStrip = c.rowsPerStrip;
+        f.stripOffsetType = c.offsetType;
+        f.stripOffsetsFirst = c.offsetsFirst;
         const std::vector<uint8_t> bytes = BuildTiff(f);
         CImage32 image;
         ASSERT_TRUE(ReadTiffBytes(&image, nullptr, nullptr, m_dpi, m_depth, bytes.data(), bytes.size(), nullptr))
-            << type;
-        EXPECT_EQ(m_depth, 24);
-        ASSERT_EQ(image.m_width, 3);
-        ASSERT_EQ(image.m_height, 5);
+            << c.name;
+        EXPECT_EQ(m_depth, 24) << c.name;
+        ASSERT_EQ(image.m_width, 3) << c.name;
+        ASSERT_EQ(image.m_height, 5) << c.name;
         for (int32_t y = 0; y < 5; ++y)
             for (int32_t x = 0; x < 3; ++x)
                 EXPECT_EQ(image.GetPixel(x, y).m_v, 0xFF000102u | static_cast<uint32_t>(10 * y + x) << 16)
-                    << type << ": " << x << "," << y;
+                    << c.name << ": " << x << "," << y;
     }
 }
 
@@ -342,23 +357,6 @@ TEST_F(ImageLoadTest, DamagedStripsAreRefused)
     const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(tableAt + 6));
     CImage32 image;
     EXPECT_FALSE(ReadTiffBytes(&image, nullptr, nullptr, m_dpi, m_depth, cut.data(), cut.size(), nullptr));
-}
-
-TEST_F(ImageLoadTest, StripOffsetsBeforeTheSampleDepthsStillReadThePixels)
-{
-    for (uint32_t rowsPerStrip : {0u, 2u}) {
-        TTiffFixture f = StripedFixture();
-        f.rowsPerStrip = rowsPerStrip;
-        f.stripOffsetsFirst = true;
-        const std::vector<uint8_t> bytes = BuildTiff(f);
-        CImage32 image;
-        ASSERT_TRUE(ReadTiffBytes(&image, nullptr, nullptr, m_dpi, m_depth, bytes.data(), bytes.size(), nullptr))
-            << rowsPerStrip;
-        EXPECT_EQ(m_depth, 24);
-        ASSERT_EQ(image.m_width, 3) << rowsPerStrip;
-        ASSERT_EQ(image.m_height, 5) << rowsPerStrip;
-        EXPECT_EQ(image.GetPixel(2, 4).m_v, 0xFF2A0102u) << rowsPerStrip;
-    }
 }
 
 TEST_F(ImageLoadTest, BilevelTiffOfTheWidestRowsIsReadWhole)
