@@ -139,7 +139,7 @@ void RunParallel(TParallelFunc& job, const std::vector<void*>& items)
 {
     const int n = static_cast<int>(items.size());
     const int width = GetThreadCountUpTo(job.m_maxTasks);
-    const int batches = (n + width - 1) / width;
+    const int batches = static_cast<int>((static_cast<int64_t>(n) + width - 1) / width);
     const uint32_t startMs = static_cast<uint32_t>(GetTimeMs());
     CParallelTask tasks[MAX_PARALLEL_TASKS];
     CBatchBarrier barrier;
