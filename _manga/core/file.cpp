@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/wide_file.h"
@@ -26,16 +28,32 @@ struct TFileCloser {
 };
 using TFilePtr = std::unique_ptr<FILE, TFileCloser>;
 
-// The canonical path of an existing file; empty when there is none.
-QString CanonicalPath(const WString& path)
+// Whether the path leads to the open file (the same device and inode), under
+// whatever name: a hard link is as much the file as its first name.
+bool IsSameFile(FILE* file, const WString& path)
 {
-    return QFileInfo(ToQString(path)).canonicalFilePath();
+    std::string native;
+    struct stat open;
+    struct stat named;
+    return WidePathToNative(path, native) && ::fstat(::fileno(file), &open) == 0 &&
+           ::stat(native.c_str(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool IsSameFile(const WString& first, const WString& second)
+// Writes the blocks readBlock (buffer, capacity) hands out (their length, 0 at
+// the end, -1 on failure) into out; true when every block arrived whole.
+template <class TReadBlock>
+bool WriteBlocks(QSaveFile& out, size_t blockSize, TReadBlock readBlock)
 {
-    const QString canonical = CanonicalPath(first);
-    return !canonical.isEmpty() && canonical == CanonicalPath(second);
+    std::vector<char> buffer(blockSize);
+    for (;;) {
+        const qint64 got = readBlock(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (out.write(buffer.data(), got) != got) {
+            return false;
+        }
+    }
 }
 
 // The size of an open file from its end; -1 when it cannot be told.
@@ -91,7 +109,10 @@ bool CFile::OpenAppend(const WString& path)
 void CFile::Close()
 {
     if (m_handle != nullptr) {
-        std::fclose(m_handle);
+        // Buffered bytes that cannot be written out (a full disk) are a failed write.
+        if (std::fclose(m_handle) != 0) {
+            m_writeFailed = true;
+        }
         m_handle = nullptr;
     }
     m_position = 0;
@@ -322,18 +343,8 @@ bool CopyFileOverwrite(const WString& source, const WString& destination)
     if (!out.open(QIODevice::WriteOnly)) {
         return false;
     }
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        if (out.write(buffer.data(), got) != got) {
-            return false;
-        }
+    if (!WriteBlocks(out, 64 * 1024, [&in](char* buffer, qint64 capacity) { return in.read(buffer, capacity); })) {
+        return false;
     }
     out.setPermissions(in.permissions());
     return out.commit();
@@ -341,31 +352,31 @@ bool CopyFileOverwrite(const WString& source, const WString& destination)
 
 bool CopyFileByStdio(const WString& source, const WString& destination)
 {
-    // Opening the destination truncates it: never when it is the source.
-    if (IsSameFile(source, destination)) {
-        return false;
-    }
     TFilePtr in(WideFOpen(source, "rb"));
     if (!in) {
+        return false;
+    }
+    // Copying a file over itself, under any name, could only lose it.
+    if (IsSameFile(in.get(), destination)) {
         return false;
     }
     int64_t remaining = OpenFileSize(in.get());
     if (remaining < 0) {
         return false;
     }
-    TFilePtr out(WideFOpen(destination, "wb"));
-    if (!out) {
+    QSaveFile out(ToQString(destination));
+    if (!out.open(QIODevice::WriteOnly)) {
         return false;
     }
-    std::vector<char> buffer(kCopyBlockSize);
-    while (remaining > 0) {
-        const size_t block = static_cast<size_t>(remaining < kCopyBlockSize ? remaining : kCopyBlockSize);
-        if (std::fread(buffer.data(), block, 1, in.get()) != 1 || std::fwrite(buffer.data(), block, 1, out.get()) != 1) {
-            return false;
+    const bool copied = WriteBlocks(out, kCopyBlockSize, [&](char* buffer, qint64 capacity) -> qint64 {
+        const qint64 block = remaining < capacity ? remaining : capacity;
+        if (block > 0 && std::fread(buffer, static_cast<size_t>(block), 1, in.get()) != 1) {
+            return -1;
         }
-        remaining -= static_cast<int64_t>(block);
-    }
-    return std::fclose(out.release()) == 0;
+        remaining -= block;
+        return block;
+    });
+    return copied && out.commit();
 }
 
 bool CompareFiles(const WString& first, const WString& second)

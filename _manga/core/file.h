@@ -13,7 +13,8 @@ namespace vask {
 // A binary file that counts the bytes it moves and remembers failures, so a
 // writer can issue many writes and check once at the end. Both failure flags
 // start set; a successful open clears the flag of its direction, and only a
-// failed transfer sets it again. The position counts requested bytes, also
+// failed transfer, or a close that cannot write out the buffered bytes, sets
+// it again. The position counts requested bytes, also
 // of a short read or write. Transfers and skips that would take the position
 // outside 0..INT_MAX fail without moving; a refused transfer sets its flag.
 class CFile {
@@ -104,8 +105,10 @@ bool RemoveFolder(const WString& path);
 // Copies into a temporary file beside the destination and renames it over the
 // destination, so an existing destination survives a failed copy.
 bool CopyFileOverwrite(const WString& source, const WString& destination);
-// Copies with the C runtime in blocks of 4,096 bytes; true when every block
-// was read and written whole.
+// Reads with the C runtime in blocks of 4,096 bytes into a temporary file
+// beside the destination, renamed over it (as CopyFileOverwrite) when every
+// block was read and written whole. False, with the destination untouched,
+// otherwise and when the destination is the source under any name.
 bool CopyFileByStdio(const WString& source, const WString& destination);
 // True when both files have the same size and bytes.
 bool CompareFiles(const WString& first, const WString& second);

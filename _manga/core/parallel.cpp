@@ -10,7 +10,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
+#include <utility>
 
 namespace vask {
 
@@ -24,7 +26,10 @@ std::atomic<int> s_threadCount{0}; // 0 = automatic
 const int PARALLEL_ID_BASE = 1000000;
 const int SERIAL_ID_BASE = 2000000;
 
-// Waits until every task of a batch has finished.
+// The worker slot of the task running on this thread; -1 outside every task.
+thread_local int t_runningSlot = -1;
+
+// Waits until every task of a batch has finished, and keeps the first exception one threw.
 class CBatchBarrier {
 public:
     void Reset(int pending)
@@ -34,23 +39,29 @@ public:
     }
 
     // Called by each task as its last step; the caller may return as soon as Wait does.
-    void Arrive()
+    void Arrive(std::exception_ptr failure)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (failure && !m_failure)
+            m_failure = std::move(failure);
         if (--m_pending == 0)
             m_allDone.notify_one();
     }
 
+    // Waits for the batch, then rethrows the first exception of its tasks.
     void Wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_allDone.wait(lock, [this] { return m_pending == 0; });
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_allDone;
     int m_pending = 0;
+    std::exception_ptr m_failure;
 };
 
 // One worker slot of a run: a pool task owned by the caller's stack, reused batch after batch.
@@ -68,11 +79,20 @@ public:
         m_handoff.store(true, std::memory_order_release);
     }
 
+    // Never throws: the pool cannot take an exception, and the barrier must hear of every task.
     void run() override
     {
         m_handoff.load(std::memory_order_acquire);
-        m_func(&m_param);
-        m_barrier->Arrive();
+        std::exception_ptr failure;
+        const int outerSlot = t_runningSlot;
+        t_runningSlot = m_param.m_index;
+        try {
+            m_func(&m_param);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        t_runningSlot = outerSlot;
+        m_barrier->Arrive(std::move(failure));
     }
 
 private:
@@ -82,35 +102,33 @@ private:
     std::atomic<bool> m_handoff{false};
 };
 
-// Runs the items of one batch (positions batch * width .. + width - 1 that exist) as
-// concurrent tasks on the global pool, slot i taking position batch * width + i, and
-// waits for all of them.
-void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int64_t batch, int width,
+// Runs the items first .. first + count - 1 (count at most width) as concurrent tasks on
+// the global pool, slot i taking item first + i, and waits for all of them.
+void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first, int count, int width,
               CParallelTask* tasks, CBatchBarrier& barrier)
 {
-    const int64_t first = batch * width;
-    const int64_t n = static_cast<int64_t>(items.size());
-    const int lo = static_cast<int>(std::clamp<int64_t>(-first, 0, width));
-    const int hi = static_cast<int>(std::clamp<int64_t>(n - first, 0, width));
-    if (lo >= hi)
-        return;
-    barrier.Reset(hi - lo);
+    barrier.Reset(count);
     QThreadPool* pool = QThreadPool::globalInstance();
-    for (int i = lo; i < hi; ++i) {
+    for (int i = 0; i < count; ++i) {
         TParallelFuncParam param;
         param.m_index = i;
         param.m_count = width;
-        param.m_id = static_cast<int>(first + i + PARALLEL_ID_BASE);
+        param.m_id = first + i + PARALLEL_ID_BASE;
         param.m_data = items[static_cast<size_t>(first + i)];
         tasks[i].Prepare(func, param, &barrier);
-        if (i + 1 < hi)
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        try {
             pool->start(&tasks[i]);
+        } catch (...) {
+            tasks[i].run(); // the pool could not queue it (no memory): run it here
+        }
     }
     // The caller works instead of sleeping: it runs the batch's last task itself, then every
     // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
     // starve its own batch either.
-    tasks[hi - 1].run();
-    for (int i = lo; i + 1 < hi; ++i) {
+    tasks[count - 1].run();
+    for (int i = 0; i + 1 < count; ++i) {
         if (pool->tryTake(&tasks[i]))
             tasks[i].run();
     }
@@ -119,41 +137,46 @@ void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int64_t b
 
 void RunParallel(TParallelFunc& job, const std::vector<void*>& items)
 {
-    const int64_t n = static_cast<int64_t>(items.size());
+    const int n = static_cast<int>(items.size());
     const int width = GetThreadCountUpTo(job.m_maxTasks);
-    const int64_t batches = (n + width - 1) / width;
+    const int batches = static_cast<int>((static_cast<int64_t>(n) + width - 1) / width);
     const uint32_t startMs = static_cast<uint32_t>(GetTimeMs());
     CParallelTask tasks[MAX_PARALLEL_TASKS];
     CBatchBarrier barrier;
     for (;;) {
-        const int64_t batch = job.m_batch;
-        RunBatch(job.m_func, items, batch, width, tasks, barrier);
-        if (!SetProgressCount(job.m_progress, static_cast<int>(batch), static_cast<int>(batches))) {
+        const int first = std::clamp(job.m_next, 0, n);
+        const int count = std::min(width, n - first);
+        if (count > 0)
+            RunBatch(job.m_func, items, first, count, width, tasks, barrier);
+        job.m_next = first + count;
+        if (!SetProgressCount(job.m_progress, first / width, batches)) {
             job.m_state = PARALLEL_CANCELLED;
             return;
         }
-        job.m_batch = static_cast<int>(batch + 1);
-        if ((batch + 1) * width >= n) {
+        ++job.m_batch;
+        if (job.m_next >= n) {
             job.m_state = PARALLEL_FINISHED;
             return;
         }
         if (job.m_timeLimit != 0 &&
             ElapsedMs(startMs, static_cast<uint32_t>(GetTimeMs())) >= job.m_timeLimit)
-            return; // out of time: a later call resumes at m_batch
+            return; // out of time: a later call resumes at m_next
     }
 }
 
-void RunSerial(TParallelFunc& job, const std::vector<void*>& items)
+// Items one by one on the calling thread, each given the slot.
+void RunSerial(TParallelFunc& job, const std::vector<void*>& items, int slot)
 {
     const int n = static_cast<int>(items.size());
     const int count = GetThreadCount();
-    for (int k = 0; k < n; ++k) {
+    for (int k = std::clamp(job.m_next, 0, n); k < n; ++k) {
         TParallelFuncParam param;
-        param.m_index = 0;
+        param.m_index = slot;
         param.m_count = count;
         param.m_id = k + SERIAL_ID_BASE;
         param.m_data = items[static_cast<size_t>(k)];
         job.m_func(&param);
+        job.m_next = k + 1;
         if (!SetProgressCount(job.m_progress, k, n)) {
             job.m_state = PARALLEL_CANCELLED;
             return;
@@ -183,7 +206,7 @@ int TParallelFuncParam::GetWorkerIndex() const
 }
 
 TParallelFunc::TParallelFunc(TParallelWorkFunc func, TProgressFunc progress)
-    : m_func(func), m_progress(progress), m_maxTasks(0), m_batch(0), m_timeLimit(0), m_state(0)
+    : m_func(func), m_progress(progress), m_maxTasks(0), m_batch(0), m_timeLimit(0), m_state(0), m_next(0)
 {
 }
 
@@ -193,12 +216,12 @@ TParallelFunc::TParallelFunc(TParallelWorkFunc func) : TParallelFunc(func, nullp
 
 void ParallelFor(TParallelFunc& job, const std::vector<void*>& items)
 {
-    if (items.empty())
-        return;
-    if (items.size() >= 2 && IsMultiThread())
+    if (t_runningSlot >= 0)
+        RunSerial(job, items, t_runningSlot);
+    else if (items.size() >= 2 && IsMultiThread())
         RunParallel(job, items);
     else
-        RunSerial(job, items);
+        RunSerial(job, items, 0);
 }
 
 bool IsMultiThread()

@@ -41,15 +41,21 @@ struct TParallelFunc {
     TParallelWorkFunc m_func;
     TProgressFunc m_progress;
     int m_maxTasks;           // tasks per batch at most; 0 or less: the worker-thread count
-    int m_batch;              // next batch to run
+    int m_batch;              // batches run so far
     unsigned int m_timeLimit; // budget of one call in ms; 0 = none
     int m_state;              // a TParallelState
+    int m_next;               // list position of the next item to run; a later call resumes there
 };
 
-// Runs job.m_func once per element of items: in batches on the thread pool when
-// multi-threading is on and there are at least two items, otherwise one by one on the
-// calling thread. Reports progress from the calling thread after each batch or item and
-// stops when the callback answers false. Every started task has finished on return.
+// Runs job.m_func once per element of items from job.m_next on: in batches on the thread
+// pool when multi-threading is on and there are at least two items, otherwise one by one
+// on the calling thread. Reports progress from the calling thread after each batch or
+// item and stops when the callback answers false. An empty list is finished at once.
+// A run started from inside a task of another run goes one by one on that task's thread
+// and slot, so that no slot is ever held by two running tasks.
+// Every started task has finished on return, also when a work function throws: the
+// first exception is then rethrown on the calling thread once the batch is over, and no
+// later batch starts.
 void ParallelFor(TParallelFunc& job, const std::vector<void*>& items);
 
 // The multi-thread switch (on at start). SetMultiThread returns the value stored.

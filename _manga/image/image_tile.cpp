@@ -365,10 +365,15 @@ TRect VASK_TILE::GetTileBounds() const
     typedef TTileFormat<TImage> F;
     TRect bounds;
     for (int32_t n = 0; n < m_tileCount; ++n) {
-        if (m_tiles[n] != nullptr || F::Bits(m_uniform[n]) != 0)
-            bounds.Include(TRect((n % m_tilesX) * kTileSize, (n / m_tilesX) * kTileSize, kTileSize, kTileSize));
+        if (m_tiles[n] != nullptr || F::Bits(m_uniform[n]) != 0) {
+            // Each square clipped to the image on its own: the last ones of the widest
+            // images would otherwise end past an int.
+            const int32_t x = (n % m_tilesX) * kTileSize;
+            const int32_t y = (n / m_tilesX) * kTileSize;
+            bounds.Include(TRect(x, y, std::min(kTileSize, m_width - x), std::min(kTileSize, m_height - y)));
+        }
     }
-    return GetIntersectRect(bounds, TRect(m_width, m_height));
+    return bounds;
 }
 
 VASK_TILE_TEMPLATE

@@ -17,8 +17,11 @@
 //   works on it as a plain row and scatters it back, creating tiles only
 //   where a chunk is not all zero over an empty tile. Row buffer k belongs
 //   to worker slot k (the paint context's m_thread), buffer 0 also to the
-//   calling thread (-1); each buffer is allocated on its first use, by its
-//   own thread. The member row operations always use buffer 0.
+//   calling thread (-1); each buffer is allocated on its first use, safely
+//   also when two threads get there at once. The member row operations
+//   write through buffer 0 of the image they change; the member blits read
+//   their source through a buffer of their own, so any number of threads
+//   may read one shared image at once.
 //
 // No locks: concurrent writers must write disjoint tiles whose presence was
 // settled beforehand (for example bands of whole tile rows).
@@ -61,7 +64,7 @@ public:
 
     int32_t m_width;
     int32_t m_height;
-    // Row buffers of m_tilesX * 128 pixels, null until first used.
+    // Row buffers of m_tilesX * 128 pixels, null until first used (set atomically).
     mutable TRow* m_rowBuffers[kRowBufferSlots];
     // 16 while the image has tiles, 0 for a 0 x 0 image.
     int32_t m_rowBufferCount;
@@ -154,7 +157,8 @@ public:
     // Copies the chunks of row y that [x, x + w) touches into buffer; the
     // buffer, or null when nothing of the row is inside.
     TRow* LoadRow(TRow* buffer, int32_t x, int32_t y, int32_t w) const;
-    // Writes those chunks back into their tiles; true when one was written.
+    // Writes those chunks back into their tiles; true when one was written,
+    // false (nothing written) when nothing of the row is inside.
     bool StoreRow(const TRow* buffer, int32_t x, int32_t y, int32_t w);
     // Whether a tile the span touches is present or has a value other than m_default.
     bool RowHasContent(int32_t x, int32_t y, int32_t w) const;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace vask {
@@ -37,6 +38,16 @@ uint8_t* TileRow(TImage* tile, int32_t y)
     return tile->m_pixels + static_cast<size_t>(y) * static_cast<size_t>(tile->m_stride);
 }
 
+// Whether the span [x, x + w) has a pixel inside a row of the width.
+bool SpanMeetsRow(int32_t x, int32_t w, int32_t width)
+{
+    return w > 0 && x < width && static_cast<int64_t>(x) + w > 0;
+}
+
+struct TRowFree {
+    void operator()(void* row) const { std::free(row); }
+};
+
 } // namespace
 
 // ---- row buffers and row transfer ----
@@ -47,12 +58,19 @@ typename VASK_TILE::TRow* VASK_TILE::RowPtr(int32_t thread, int32_t) const
     const int32_t slot = thread < 0 ? 0 : thread;
     if (thread < -1 || slot >= m_rowBufferCount)
         return nullptr;
-    // Only the owner of a slot touches its entry, so the first use needs no lock.
-    TRow*& buffer = m_rowBuffers[slot];
-    if (buffer == nullptr) {
-        const size_t bytes = static_cast<size_t>(m_tilesX) * TTileFormat<TImage>::kChunkBytes;
-        buffer = static_cast<TRow*>(ImageMalloc(bytes));
-    }
+    // Slot 0 serves the calling thread and worker 0 alike, so the first use may come from
+    // two threads at once: the buffer is published atomically and a second one dropped.
+    TRow** entry = &m_rowBuffers[slot];
+    TRow* buffer = __atomic_load_n(entry, __ATOMIC_ACQUIRE);
+    if (buffer != nullptr)
+        return buffer;
+    const size_t bytes = static_cast<size_t>(m_tilesX) * TTileFormat<TImage>::kChunkBytes;
+    TRow* fresh = static_cast<TRow*>(ImageMalloc(bytes));
+    if (fresh == nullptr)
+        return nullptr;
+    if (__atomic_compare_exchange_n(entry, &buffer, fresh, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return fresh;
+    std::free(fresh);
     return buffer;
 }
 
@@ -60,16 +78,12 @@ VASK_TILE_TEMPLATE
 typename VASK_TILE::TRow* VASK_TILE::LoadRow(TRow* buffer, int32_t x, int32_t y, int32_t w) const
 {
     typedef TTileFormat<TImage> F;
-    if (buffer == nullptr || w <= 0)
+    if (buffer == nullptr || !SpanMeetsRow(x, w, m_width) || y < 0 || y >= m_height)
         return nullptr;
     if (x < 0) {
         w += x;
-        if (w <= 0)
-            return nullptr;
         x = 0;
     }
-    if (y < 0 || y >= m_height)
-        return nullptr;
     const int64_t end = static_cast<int64_t>(x) + std::min<int64_t>(w, static_cast<int64_t>(m_width) - x);
     const int32_t last = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>((end - 1) / kTileSize, 0), m_tilesX - 1));
     const int32_t first = std::min(x / kTileSize, m_tilesX - 1);
@@ -89,7 +103,7 @@ VASK_TILE_TEMPLATE
 bool VASK_TILE::StoreRow(const TRow* buffer, int32_t x, int32_t y, int32_t w)
 {
     typedef TTileFormat<TImage> F;
-    if (buffer == nullptr || w <= 0 || y < 0 || y >= m_height)
+    if (buffer == nullptr || !SpanMeetsRow(x, w, m_width) || y < 0 || y >= m_height)
         return false;
     const int32_t first = std::min(std::max(x / kTileSize, 0), m_tilesX - 1);
     const int64_t lastPixel = static_cast<int64_t>(x) + w - 1;
@@ -244,7 +258,11 @@ bool VASK_TILE::Blt(const TContext& ctx, int32_t x, int32_t y, const CImageTile&
     rect.Set(sx, sy, w, h, x, y);
     if (!ClipBltRect(src.m_width, src.m_height, m_width, m_height, rect))
         return false;
-    TRow* srcRow = src.RowPtr(-1, 0);
+    // The source is only read, possibly by several threads at once: its rows go into a
+    // buffer of this call, never into one of the source's own.
+    const size_t srcBytes = static_cast<size_t>(src.m_tilesX) * F::kChunkBytes;
+    const std::unique_ptr<TRow, TRowFree> srcBuffer(static_cast<TRow*>(ImageMalloc(srcBytes)));
+    TRow* srcRow = srcBuffer.get();
     TRow* dstRow = RowPtr(-1, 0);
     if (srcRow == nullptr || dstRow == nullptr)
         return false;

@@ -3,6 +3,7 @@
 #include "_manga/core/bitmask.h"
 #include "_manga/core/file.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -23,20 +24,36 @@ enum TTiffTag : uint32_t {
     TAG_BITS_PER_SAMPLE = 258,
     TAG_COMPRESSION = 259,
     TAG_PHOTOMETRIC = 262,
-    TAG_STRIP_OFFSET = 273,
+    TAG_STRIP_OFFSETS = 273,
     TAG_SAMPLES_PER_PIXEL = 277,
+    TAG_ROWS_PER_STRIP = 278,
+    TAG_STRIP_BYTE_COUNTS = 279,
     TAG_X_RESOLUTION = 282,
     TAG_Y_RESOLUTION = 283,
+};
+
+enum TTiffType : uint32_t {
+    TYPE_SHORT = 3,
+    TYPE_LONG = 4,
 };
 
 constexpr uint32_t kUncompressed = 1;
 constexpr uint32_t kBlackIsZero = 1;
 
-enum TDeferredKind { DEFER_BITS, DEFER_RESOLUTION, DEFER_PIXELS };
+enum TDeferredKind { DEFER_BITS, DEFER_RESOLUTION };
 
 struct TDeferredRead {
     TDeferredKind m_kind;
     uint32_t m_offset;
+};
+
+// A list of numbers in one entry: the value itself when there is one, else
+// m_count numbers of the type at the offset m_value.
+struct TTiffList {
+    bool m_present = false;
+    uint32_t m_type = TYPE_LONG;
+    uint32_t m_count = 0;
+    uint32_t m_value = 0;
 };
 
 // What the directory says; the defaults are those of the format.
@@ -47,7 +64,24 @@ struct TTiffInfo {
     uint32_t m_samplesPerPixel = 1;
     uint32_t m_compression = kUncompressed;
     uint32_t m_photometric = 0;
+    uint32_t m_rowsPerStrip = UINT32_MAX;
+    TTiffList m_stripOffsets;
+    TTiffList m_stripByteCounts;
+    // Reads of the sample depths and resolutions, in the order of their entries.
     std::vector<TDeferredRead> m_deferred;
+};
+
+// Where the stored rows lie: strip s holds rows s * m_rowsPerStrip onwards.
+struct TStripLayout {
+    std::vector<uint64_t> m_offsets;
+    uint64_t m_rowsPerStrip = 1;
+    uint64_t m_rowBytes = 0;
+
+    uint64_t RowOffset(int32_t y) const
+    {
+        const uint64_t row = static_cast<uint64_t>(y);
+        return m_offsets[row / m_rowsPerStrip] + row % m_rowsPerStrip * m_rowBytes;
+    }
 };
 
 // Bounds-checked little-endian access to the file's bytes.
@@ -89,7 +123,7 @@ bool ReadHeader(const CTiffData& data)
            magic == kTiffMagic && data.Read32(4, offset) && offset == kFirstDirectoryOffset;
 }
 
-void ApplyEntry(TTiffInfo& info, uint32_t tag, uint32_t count, uint32_t value)
+void ApplyEntry(TTiffInfo& info, uint32_t tag, uint32_t type, uint32_t count, uint32_t value)
 {
     switch (tag) {
     case TAG_WIDTH:
@@ -117,8 +151,14 @@ void ApplyEntry(TTiffInfo& info, uint32_t tag, uint32_t count, uint32_t value)
     case TAG_Y_RESOLUTION:
         info.m_deferred.push_back({DEFER_RESOLUTION, value});
         break;
-    case TAG_STRIP_OFFSET:
-        info.m_deferred.push_back({DEFER_PIXELS, value});
+    case TAG_ROWS_PER_STRIP:
+        info.m_rowsPerStrip = type == TYPE_SHORT ? value & 0xFFFFu : value;
+        break;
+    case TAG_STRIP_OFFSETS:
+        info.m_stripOffsets = {true, type, count, value};
+        break;
+    case TAG_STRIP_BYTE_COUNTS:
+        info.m_stripByteCounts = {true, type, count, value};
         break;
     default:
         break;
@@ -139,11 +179,13 @@ bool ReadDirectory(const CTiffData& data, TTiffInfo& info)
             return false;
         if (tag == 0)
             return true;
+        uint32_t type = 0;
         uint32_t count = 0;
         uint32_t value = 0;
-        if (!data.Has(at, kEntrySize) || !data.Read32(at + 4, count) || !data.Read32(at + 8, value))
+        if (!data.Has(at, kEntrySize) || !data.Read16(at + 2, type) || !data.Read32(at + 4, count) ||
+            !data.Read32(at + 8, value))
             return false;
-        ApplyEntry(info, tag, count, value);
+        ApplyEntry(info, tag, type, count, value);
     }
     return false;
 }
@@ -168,13 +210,56 @@ uint64_t RowBytes(int32_t depth, uint32_t width)
     }
 }
 
-// The size fits an image and the whole pixel block lies inside the data.
-bool HasPixelBlock(const CTiffData& data, uint32_t offset, const TTiffInfo& info, int32_t depth)
+// Number k of the list: 16 or 32 bits, inline when the list has one number.
+bool ReadListEntry(const CTiffData& data, const TTiffList& list, uint32_t k, uint64_t& v)
 {
-    if (info.m_width == 0 || info.m_height == 0 || info.m_width > INT32_MAX || info.m_height > INT32_MAX)
+    if (list.m_type != TYPE_SHORT && list.m_type != TYPE_LONG)
         return false;
-    const uint64_t rowBytes = RowBytes(depth, info.m_width);
-    return rowBytes <= data.Size() / info.m_height && data.Has(offset, rowBytes * info.m_height);
+    const bool shortType = list.m_type == TYPE_SHORT;
+    if (list.m_count == 1) {
+        v = shortType ? list.m_value & 0xFFFFu : list.m_value;
+        return true;
+    }
+    uint32_t value = 0;
+    const uint64_t at = static_cast<uint64_t>(list.m_value) + static_cast<uint64_t>(k) * (shortType ? 2 : 4);
+    if (!(shortType ? data.Read16(at, value) : data.Read32(at, value)))
+        return false;
+    v = value;
+    return true;
+}
+
+// The strips of the image: a single strip holds every row; several need as
+// many strips as the rows per strip give, each inside the data and not
+// shorter than its byte count says when there is one. The stored pixels may
+// not take more bytes than the data holds, strips shared or not.
+bool ReadStripLayout(const CTiffData& data, const TTiffInfo& info, int32_t depth, TStripLayout& layout)
+{
+    const TTiffList& offsets = info.m_stripOffsets;
+    if (info.m_width == 0 || info.m_height == 0 || info.m_width > INT32_MAX || info.m_height > INT32_MAX ||
+        offsets.m_count == 0)
+        return false;
+    layout.m_rowBytes = RowBytes(depth, info.m_width);
+    if (layout.m_rowBytes > data.Size() / info.m_height)
+        return false;
+    const uint64_t height = info.m_height;
+    layout.m_rowsPerStrip = offsets.m_count == 1 ? height : std::min<uint64_t>(info.m_rowsPerStrip, height);
+    if (layout.m_rowsPerStrip == 0 || (height + layout.m_rowsPerStrip - 1) / layout.m_rowsPerStrip != offsets.m_count)
+        return false;
+    const TTiffList& byteCounts = info.m_stripByteCounts;
+    if (byteCounts.m_present && byteCounts.m_count != offsets.m_count)
+        return false;
+    layout.m_offsets.clear();
+    for (uint32_t k = 0; k < offsets.m_count; ++k) {
+        const uint64_t rows = std::min(layout.m_rowsPerStrip, height - k * layout.m_rowsPerStrip);
+        const uint64_t bytes = rows * layout.m_rowBytes;
+        uint64_t offset = 0;
+        uint64_t byteCount = bytes;
+        if (!ReadListEntry(data, offsets, k, offset) || !data.Has(offset, bytes) ||
+            (byteCounts.m_present && !ReadListEntry(data, byteCounts, k, byteCount)) || byteCount < bytes)
+            return false;
+        layout.m_offsets.push_back(offset);
+    }
+    return true;
 }
 
 template <class TImage>
@@ -185,29 +270,28 @@ bool ResizeExactly(TImage& image, const TTiffInfo& info)
     return image.Resize(w, h) && image.m_width == w && image.m_height == h;
 }
 
-// Calls readRow (stored row, image row) for every row of the block.
+// Calls readRow (stored row, image row) for every row of the image.
 template <class TReadRow>
-void ForEachRow(const CTiffData& data, uint32_t offset, const TTiffInfo& info, int32_t depth, TProgressFunc progress,
+void ForEachRow(const CTiffData& data, const TStripLayout& layout, const TTiffInfo& info, TProgressFunc progress,
                 TReadRow readRow)
 {
-    const uint64_t rowBytes = RowBytes(depth, info.m_width);
     const int32_t h = static_cast<int32_t>(info.m_height);
     for (int32_t y = 0; y < h; ++y) {
-        readRow(data.At(offset + rowBytes * static_cast<uint64_t>(y)), y);
+        readRow(data.At(layout.RowOffset(y)), y);
         SetProgressCount(progress, y, h);
     }
 }
 
-bool ReadPixels1(const CTiffData& data, uint32_t offset, const TTiffInfo& info, CImage1& image,
+bool ReadPixels1(const CTiffData& data, const TStripLayout& layout, const TTiffInfo& info, CImage1& image,
                  TProgressFunc progress)
 {
     if (!ResizeExactly(image, info))
         return false;
-    const int32_t rowBytes = (image.m_width + 7) / 8;
+    const uint64_t rowBytes = layout.m_rowBytes;
     const uint8_t invert = info.m_photometric == kBlackIsZero ? 0xFF : 0x00;
-    ForEachRow(data, offset, info, 1, progress, [&](const uint8_t* src, int32_t y) {
+    ForEachRow(data, layout, info, progress, [&](const uint8_t* src, int32_t y) {
         uint8_t* row = image.GetRow(y);
-        for (int32_t i = 0; i < rowBytes; ++i) {
+        for (uint64_t i = 0; i < rowBytes; ++i) {
             uint8_t byte = static_cast<uint8_t>(src[i] ^ invert);
             ReverseBits(byte);
             row[i] = byte;
@@ -216,14 +300,14 @@ bool ReadPixels1(const CTiffData& data, uint32_t offset, const TTiffInfo& info, 
     return true;
 }
 
-bool ReadPixels8(const CTiffData& data, uint32_t offset, const TTiffInfo& info, CImage8& image,
+bool ReadPixels8(const CTiffData& data, const TStripLayout& layout, const TTiffInfo& info, CImage8& image,
                  TProgressFunc progress)
 {
     if (!ResizeExactly(image, info))
         return false;
     const int32_t w = image.m_width;
     const uint8_t invert = info.m_photometric == kBlackIsZero ? 0xFF : 0x00;
-    ForEachRow(data, offset, info, 8, progress, [&](const uint8_t* src, int32_t y) {
+    ForEachRow(data, layout, info, progress, [&](const uint8_t* src, int32_t y) {
         TPixel8* row = image.PixelPtr(0, y);
         for (int32_t x = 0; x < w; ++x)
             row[x].m_v = static_cast<uint8_t>(src[x] ^ invert);
@@ -231,13 +315,13 @@ bool ReadPixels8(const CTiffData& data, uint32_t offset, const TTiffInfo& info, 
     return true;
 }
 
-bool ReadPixels24(const CTiffData& data, uint32_t offset, const TTiffInfo& info, CImage32& image,
+bool ReadPixels24(const CTiffData& data, const TStripLayout& layout, const TTiffInfo& info, CImage32& image,
                   TProgressFunc progress)
 {
     if (!ResizeExactly(image, info))
         return false;
     const int32_t w = image.m_width;
-    ForEachRow(data, offset, info, 24, progress, [&](const uint8_t* src, int32_t y) {
+    ForEachRow(data, layout, info, progress, [&](const uint8_t* src, int32_t y) {
         TPixel32* row = image.PixelPtr(0, y);
         for (int32_t x = 0; x < w; ++x, src += 3)
             row[x].m_v = 0xFF000000u | static_cast<uint32_t>(src[0]) << 16 | static_cast<uint32_t>(src[1]) << 8 |
@@ -246,21 +330,22 @@ bool ReadPixels24(const CTiffData& data, uint32_t offset, const TTiffInfo& info,
     return true;
 }
 
-// The pixel block for the depth; a depth of 0 reads nothing and succeeds.
-bool ReadPixels(const CTiffData& data, uint32_t offset, const TTiffInfo& info, int32_t depth, CImage32* image32,
-                CImage8* image8, CImage1* image1, TProgressFunc progress)
+// The pixels for the depth; a depth of 0 reads nothing and succeeds.
+bool ReadPixels(const CTiffData& data, const TTiffInfo& info, int32_t depth, CImage32* image32, CImage8* image8,
+                CImage1* image1, TProgressFunc progress)
 {
     if (depth == 0)
         return true;
-    if (!HasPixelBlock(data, offset, info, depth))
+    TStripLayout layout;
+    if (!ReadStripLayout(data, info, depth, layout))
         return false;
     switch (depth) {
     case 1:
-        return image1 != nullptr && ReadPixels1(data, offset, info, *image1, progress);
+        return image1 != nullptr && ReadPixels1(data, layout, info, *image1, progress);
     case 8:
-        return image8 != nullptr && ReadPixels8(data, offset, info, *image8, progress);
+        return image8 != nullptr && ReadPixels8(data, layout, info, *image8, progress);
     default:
-        return image32 != nullptr && ReadPixels24(data, offset, info, *image32, progress);
+        return image32 != nullptr && ReadPixels24(data, layout, info, *image32, progress);
     }
 }
 
@@ -298,25 +383,15 @@ bool ReadTiffBytes(CImage32* image32, CImage8* image8, CImage1* image1, int32_t&
     if (!ReadHeader(data) || !ReadDirectory(data, info) || info.m_compression != kUncompressed)
         return false;
     depth = DepthOf(info);
-    bool pixelsRead = false;
     for (const TDeferredRead& read : info.m_deferred) {
-        bool ok = true;
-        switch (read.m_kind) {
-        case DEFER_BITS:
-            ok = ReadBitsTriple(data, read.m_offset, depth);
-            break;
-        case DEFER_RESOLUTION:
-            ok = ReadResolution(data, read.m_offset, dpi);
-            break;
-        case DEFER_PIXELS:
-            ok = ReadPixels(data, read.m_offset, info, depth, image32, image8, image1, progress);
-            pixelsRead = ok;
-            break;
-        }
+        const bool ok = read.m_kind == DEFER_BITS ? ReadBitsTriple(data, read.m_offset, depth)
+                                                  : ReadResolution(data, read.m_offset, dpi);
         if (!ok)
             return false;
     }
-    return pixelsRead;
+    // The pixels last, once every entry that decides their depth has been applied.
+    return info.m_stripOffsets.m_present &&
+           ReadPixels(data, info, depth, image32, image8, image1, progress);
 }
 
 bool ReadTiff(CImage32* image32, CImage8* image8, CImage1* image1, int32_t& dpi, int32_t& depth,

@@ -1,12 +1,15 @@
-// A reader of uncompressed, single-strip, little-endian TIFF files of 1 bit
-// (bilevel), 8 bits (grey) or 3 x 8 bits (RGB) per pixel, as brush bitmaps
-// and textures come.
+// A reader of uncompressed, little-endian TIFF files of 1 bit (bilevel),
+// 8 bits (grey) or 3 x 8 bits (RGB) per pixel, as brush bitmaps and textures
+// come, in one strip or several.
 //
 // The first directory must follow the 8-byte header directly. Its entries
 // are read until one whose tag is 0 (the next-directory offset after the
-// last entry); the bits-per-sample triple, the resolutions and the pixel data
-// are then read at their offsets in the order of their entries. Depth: 1 or
-// 8 for one sample of 1 or 8 bits, 24 for a triple of 8-bit samples, else 0.
+// last entry); the bits-per-sample triple and the resolutions are then read
+// at their offsets in the order of their entries, and the pixel data last.
+// One strip holds every row; several must be as many as the rows per strip
+// give, with their offsets (and byte counts, when given) as 16 or 32-bit
+// lists. Depth: 1 or 8 for one sample of 1 or 8 bits, 24 for a triple of
+// 8-bit samples, else 0.
 // Pixels: 1-bit rows become engine ink bits and 8-bit values ink density,
 // each inverted first when the photometric interpretation is 1 (black is
 // zero); RGB pixels become opaque 32-bit colours. The resolution is the
@@ -14,8 +17,9 @@
 // read); a denominator of 0 or below leaves dpi alone.
 //
 // The reader checks every offset, count and size against the data: a
-// directory running past the end, a pixel block larger than what follows
-// its offset, or a short value is a failure, never a read beyond the data.
+// directory running past the end, a strip larger than what follows its
+// offset or than its byte count, pixels taking more bytes than the whole
+// data, or a short value is a failure, never a read beyond the data.
 #pragma once
 
 #include "_manga/image/image.h"

@@ -350,6 +350,54 @@ TEST_F(FileTest, CopyOntoItselfKeepsTheFile)
     EXPECT_EQ("contents", ReadFile(path));
 }
 
+TEST_F(FileTest, CopyOntoAHardLinkOfTheSourceKeepsIt)
+{
+    const WString source = WriteFile("src.bin", "contents");
+    ASSERT_EQ(0, ::link(m_dir.filePath("src.bin").toUtf8().constData(), m_dir.filePath("link.bin").toUtf8().constData()));
+    EXPECT_FALSE(CopyFileByStdio(source, Path("link.bin")));
+    EXPECT_EQ("contents", ReadFile(source));
+    EXPECT_FALSE(CopyFileByStdio(Path("link.bin"), source));
+    EXPECT_EQ("contents", ReadFile(source));
+}
+
+TEST_F(FileTest, CopyFileByStdioReplacesTheDestinationInsteadOfWritingThroughIt)
+{
+    // Another name of the old destination keeps the old bytes, the destination
+    // keeps its permissions, and no temporary file is left.
+    const WString source = WriteFile("src.bin", Pattern(5000));
+    const WString destination = WriteFile("dst.bin", "old");
+    ASSERT_EQ(0, ::link(m_dir.filePath("dst.bin").toUtf8().constData(), m_dir.filePath("other.bin").toUtf8().constData()));
+    ASSERT_EQ(0, ::chmod(m_dir.filePath("dst.bin").toUtf8().constData(), 0600));
+    ASSERT_TRUE(CopyFileByStdio(source, destination));
+    EXPECT_EQ(Pattern(5000), ReadFile(destination));
+    EXPECT_EQ("old", ReadFile(Path("other.bin")));
+    struct stat info;
+    ASSERT_EQ(0, ::stat(m_dir.filePath("dst.bin").toUtf8().constData(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777u);
+    EXPECT_EQ(QStringList({"dst.bin", "other.bin", "src.bin"}), Entries());
+}
+
+TEST_F(FileTest, CloseRecordsBytesThatCouldNotBeWritten)
+{
+    // The full device takes writes into the stream's buffer and fails when they are flushed.
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    CFile file;
+    ASSERT_TRUE(file.OpenWrite(u"/dev/full"));
+    EXPECT_TRUE(file.Write("abcd", 4));
+    EXPECT_FALSE(file.IsWriteFailed());
+    file.Close();
+    EXPECT_TRUE(file.IsWriteFailed());
+    EXPECT_EQ(nullptr, file.GetHandle());
+
+    // Closing what was read changes no flag.
+    const WString path = WriteFile("read.bin", "abc");
+    CFile reader;
+    ASSERT_TRUE(reader.OpenRead(path));
+    reader.Close();
+    EXPECT_FALSE(reader.IsReadFailed());
+}
+
 TEST_F(FileTest, CopyFileByStdioCopiesEverySize)
 {
     for (int size : {0, 1, 4095, 4096, 4097, 8192, 10000}) {

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <climits>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -191,31 +193,6 @@ TEST_F(ParallelForTest, NoWorkerSlotIsUsedTwiceAtOnce)
     }
 }
 
-std::atomic<int> g_innerRuns{0};
-
-void CountInnerRun(void*)
-{
-    ++g_innerRuns;
-}
-
-void RunInnerParallelFor(void*)
-{
-    std::vector<void*> inner(16, nullptr);
-    TParallelFunc job(CountInnerRun);
-    ParallelFor(job, inner);
-}
-
-TEST_F(ParallelForTest, WorkMayItselfRunParallelFor)
-{
-    SetThreadCount(16);
-    g_innerRuns = 0;
-    std::vector<void*> outer(48, nullptr);
-    TParallelFunc job(RunInnerParallelFor);
-    ParallelFor(job, outer);
-    EXPECT_EQ(job.m_state, PARALLEL_FINISHED);
-    EXPECT_EQ(g_innerRuns.load(), 48 * 16);
-}
-
 TEST_F(ParallelForTest, OneItemRunsSeriallyOnTheCallingThread)
 {
     SetThreadCount(5);
@@ -251,14 +228,16 @@ TEST_F(ParallelForTest, SwitchOffRunsEveryItemInOrderOnTheCallingThread)
     }
 }
 
-TEST_F(ParallelForTest, EmptyListDoesNothingAndKeepsTheState)
+TEST_F(ParallelForTest, EmptyListIsFinishedAtOnce)
 {
-    TParallelFunc job(RecordWork, RecordProgress);
-    job.m_state = PARALLEL_CANCELLED;
-    job.m_batch = 4;
-    ParallelFor(job, {});
-    EXPECT_EQ(job.m_state, PARALLEL_CANCELLED);
-    EXPECT_EQ(job.m_batch, 4);
+    // A caller that calls until finished must not loop forever over nothing.
+    for (bool multiThread : {true, false}) {
+        SetMultiThread(multiThread);
+        TParallelFunc job(RecordWork, RecordProgress);
+        job.m_timeLimit = 1;
+        ParallelFor(job, {});
+        EXPECT_EQ(job.m_state, PARALLEL_FINISHED) << multiThread;
+    }
     EXPECT_TRUE(g_reports.empty());
     EXPECT_EQ(g_done.load(), 0);
 }
@@ -316,6 +295,175 @@ TEST_F(ParallelForTest, TimeBudgetEndsACallAfterABatchAndTheNextCallResumes)
     for (int k = 0; k < 10; ++k) {
         EXPECT_EQ(items[static_cast<size_t>(k)].runs, 1) << k;
         EXPECT_EQ(items[static_cast<size_t>(k)].id, 1000000 + k) << k;
+    }
+}
+
+TEST_F(ParallelForTest, ALaterCallResumesAtTheNextItemWhateverChangedBetween)
+{
+    struct TCase {
+        const char* name;
+        int threadCount;
+        bool multiThread;
+    };
+    const TCase cases[] = {{"more threads", 8, true}, {"serial", 2, false}};
+    for (const TCase& c : cases) {
+        SetThreadCount(2);
+        SetMultiThread(true);
+        std::vector<TItem> items = MakeItems(32, 2);
+        const std::vector<void*> list = PointersTo(items);
+        TParallelFunc job(RecordWork);
+        job.m_timeLimit = 1;
+        ParallelFor(job, list);
+        ASSERT_EQ(job.m_state, PARALLEL_UNFINISHED) << c.name;
+        ASSERT_EQ(job.m_next, 2) << c.name;
+
+        SetThreadCount(c.threadCount);
+        SetMultiThread(c.multiThread);
+        for (int calls = 0; job.m_state == PARALLEL_UNFINISHED && calls < 40; ++calls)
+            ParallelFor(job, list);
+        EXPECT_EQ(job.m_state, PARALLEL_FINISHED) << c.name;
+        for (int k = 0; k < 32; ++k) {
+            const TItem& item = items[static_cast<size_t>(k)];
+            EXPECT_EQ(item.runs, 1) << c.name << " " << k;
+            EXPECT_EQ(item.id, (k >= 2 && !c.multiThread ? 2000000 : 1000000) + k) << c.name << " " << k;
+        }
+    }
+    EXPECT_EQ(g_slotClashes.load(), 0);
+}
+
+// ---- a work function that throws ----
+
+struct TThrowingItem {
+    int throwKind = 0; // 0: none, 1: std::bad_alloc, 2: std::runtime_error
+    std::atomic<int> runs{0};
+};
+
+std::atomic<int> g_throwRunning{0};
+
+void SleepThenMaybeThrow(void* p)
+{
+    TThrowingItem* item = static_cast<TThrowingItem*>(static_cast<TParallelFuncParam*>(p)->GetData());
+    ++g_throwRunning;
+    ++item->runs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(item->throwKind != 0 ? 1 : 30));
+    --g_throwRunning;
+    if (item->throwKind == 1)
+        throw std::bad_alloc();
+    if (item->throwKind == 2)
+        throw std::runtime_error("work failed");
+}
+
+TEST_F(ParallelForTest, AThrowIsRethrownOnceAfterEveryStartedTaskFinished)
+{
+    SetThreadCount(4);
+    // Batch 0 is items 0..3; the calling thread runs item 3 itself, pool threads the others.
+    struct TCase {
+        const char* name;
+        int position;
+        int kind;
+    };
+    const TCase cases[] = {{"calling thread", 3, 1}, {"pool thread", 1, 2}, {"calling thread, later batch", 7, 1}};
+    for (const TCase& c : cases) {
+        std::vector<TThrowingItem> items(12);
+        items[static_cast<size_t>(c.position)].throwKind = c.kind;
+        std::vector<void*> list;
+        for (TThrowingItem& item : items)
+            list.push_back(&item);
+        TParallelFunc job(SleepThenMaybeThrow);
+        bool caught = false;
+        try {
+            ParallelFor(job, list);
+        } catch (const std::bad_alloc&) {
+            caught = c.kind == 1;
+        } catch (const std::runtime_error&) {
+            caught = c.kind == 2;
+        }
+        EXPECT_TRUE(caught) << c.name;
+        // Nothing of the run is still working, and no batch after the failed one started.
+        EXPECT_EQ(g_throwRunning.load(), 0) << c.name;
+        const int failedBatchEnd = (c.position / 4 + 1) * 4;
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(items[static_cast<size_t>(k)].runs.load(), k < failedBatchEnd ? 1 : 0) << c.name << " " << k;
+    }
+
+    // Several failures in one batch: the caller still gets exactly one exception.
+    std::vector<TThrowingItem> items(4);
+    for (TThrowingItem& item : items)
+        item.throwKind = 2;
+    std::vector<void*> list;
+    for (TThrowingItem& item : items)
+        list.push_back(&item);
+    TParallelFunc job(SleepThenMaybeThrow);
+    EXPECT_THROW(ParallelFor(job, list), std::runtime_error);
+    EXPECT_EQ(g_throwRunning.load(), 0);
+}
+
+// ---- worker slots of nested runs ----
+
+std::atomic<int> g_slotOwner[MAX_PARALLEL_TASKS];
+std::atomic<int> g_nextThreadToken{0};
+std::atomic<int> g_nestedClashes{0};
+std::atomic<int> g_nestedInnerRuns{0};
+
+int ThreadToken()
+{
+    thread_local const int token = ++g_nextThreadToken;
+    return token;
+}
+
+// Takes the slot for this thread; false when this thread already held it (or another did: a clash).
+bool ClaimSlot(int slot)
+{
+    int owner = 0;
+    if (g_slotOwner[slot].compare_exchange_strong(owner, ThreadToken()))
+        return true;
+    if (owner != ThreadToken())
+        ++g_nestedClashes;
+    return false;
+}
+
+void HoldSlotBriefly(int slot)
+{
+    const bool claimed = ClaimSlot(slot);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (claimed)
+        g_slotOwner[slot].store(0);
+}
+
+void InnerSlotWork(void* p)
+{
+    ++g_nestedInnerRuns;
+    HoldSlotBriefly(static_cast<TParallelFuncParam*>(p)->GetWorkerIndex());
+}
+
+void OuterSlotWork(void* p)
+{
+    const int slot = static_cast<TParallelFuncParam*>(p)->GetWorkerIndex();
+    const bool claimed = ClaimSlot(slot);
+    std::vector<void*> inner(16, nullptr);
+    TParallelFunc job(InnerSlotWork);
+    ParallelFor(job, inner);
+    HoldSlotBriefly(slot);
+    if (claimed)
+        g_slotOwner[slot].store(0);
+}
+
+TEST_F(ParallelForTest, WorkMayItselfRunParallelForButNeverOnAnotherTasksSlot)
+{
+    // Work picks per-slot buffers of shared images by its slot, so the tasks of a run
+    // nested in another must not take the slots of the outer run's other tasks.
+    for (int threads : {4, 16}) {
+        SetThreadCount(threads);
+        for (std::atomic<int>& owner : g_slotOwner)
+            owner = 0;
+        g_nestedClashes = 0;
+        g_nestedInnerRuns = 0;
+        std::vector<void*> outer(48, nullptr);
+        TParallelFunc job(OuterSlotWork);
+        ParallelFor(job, outer);
+        EXPECT_EQ(job.m_state, PARALLEL_FINISHED) << threads;
+        EXPECT_EQ(g_nestedInnerRuns.load(), 48 * 16) << threads;
+        EXPECT_EQ(g_nestedClashes.load(), 0) << threads;
     }
 }
 

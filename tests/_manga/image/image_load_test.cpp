@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +37,10 @@ struct TTiffFixture {
     uint32_t numerator = 7200;
     uint32_t denominator = 24;
     std::vector<uint8_t> pixels = RgbPixels();
+    // 0: one strip; otherwise strips of this many rows, stored last strip first.
+    uint32_t rowsPerStrip = 0;
+    uint32_t stripOffsetType = 4; // 3: 16-bit offsets, 4: 32-bit offsets
+    bool stripOffsetsFirst = false; // the strip offsets entry before all others
 
     // Four pixels 0x102030, 0x405060, 0x708090, 0xA0B0C0.
     static std::vector<uint8_t> RgbPixels()
@@ -55,30 +64,48 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
     Put16(out, v >> 16);
 }
 
-// Header, directory at 8 (entries in tag order, then a zero next-directory
-// offset), the bits triple, the resolution and the pixels.
+uint32_t StripCount(const TTiffFixture& f)
+{
+    return f.rowsPerStrip == 0 ? 1 : (f.height + f.rowsPerStrip - 1) / f.rowsPerStrip;
+}
+
+// Header, directory at 8 (entries in tag order unless the strip offsets come
+// first, then a zero next-directory offset), the bits triple, the resolution,
+// the strip offsets when there are several strips and the pixels.
 std::vector<uint8_t> BuildTiff(const TTiffFixture& f)
 {
     struct TEntry {
         uint32_t tag, type, count, value;
     };
-    const uint32_t entryCount = f.resolution ? 9 : 7;
+    const uint32_t strips = StripCount(f);
+    const uint32_t entryCount = (f.resolution ? 9 : 7) + (f.rowsPerStrip != 0 ? 2 : 0);
     const uint32_t bitsAt = 8 + 2 + 12 * entryCount + 4;
     const uint32_t resolutionAt = bitsAt + 6;
-    const uint32_t pixelsAt = resolutionAt + (f.resolution ? 8 : 0);
+    const uint32_t tableAt = resolutionAt + (f.resolution ? 8 : 0);
+    const uint32_t offsetBytes = f.stripOffsetType == 3 ? 2 : 4;
+    const uint32_t countsAt = tableAt + (strips > 1 ? strips * offsetBytes : 0);
+    const uint32_t pixelsAt = countsAt + (strips > 1 ? strips * offsetBytes : 0);
+    const size_t stripBytes = f.pixels.size() / f.height * f.rowsPerStrip;
     std::vector<TEntry> entries = {
         {256, 4, 1, f.width},
         {257, 4, 1, f.height},
         {258, 3, static_cast<uint32_t>(f.bits.size()), f.bits.size() == 3 ? bitsAt : f.bits[0]},
         {259, 3, 1, f.compression},
         {262, 3, 1, f.photometric},
-        {273, 4, 1, pixelsAt},
+        {273, f.stripOffsetType, strips, strips > 1 ? tableAt : pixelsAt},
         {277, 3, 1, f.samples},
     };
+    if (f.rowsPerStrip != 0) {
+        entries.push_back({278, 4, 1, f.rowsPerStrip});
+        entries.push_back({279, f.stripOffsetType, strips,
+                           strips > 1 ? countsAt : static_cast<uint32_t>(f.pixels.size())});
+    }
     if (f.resolution) {
         entries.push_back({282, 5, 1, resolutionAt});
         entries.push_back({283, 5, 1, resolutionAt});
     }
+    if (f.stripOffsetsFirst)
+        std::rotate(entries.begin(), entries.begin() + 5, entries.begin() + 6);
     std::vector<uint8_t> out = {'I', 'I'};
     Put16(out, 42);
     Put32(out, 8);
@@ -96,8 +123,50 @@ std::vector<uint8_t> BuildTiff(const TTiffFixture& f)
         Put32(out, f.numerator);
         Put32(out, f.denominator);
     }
-    out.insert(out.end(), f.pixels.begin(), f.pixels.end());
+    if (strips == 1) {
+        out.insert(out.end(), f.pixels.begin(), f.pixels.end());
+        return out;
+    }
+    // Strip s holds rows s * rowsPerStrip onwards; the last strip is stored first.
+    std::vector<uint8_t> stored;
+    std::vector<uint32_t> offsets(strips);
+    std::vector<uint32_t> counts(strips);
+    for (uint32_t s = strips; s-- > 0;) {
+        offsets[s] = pixelsAt + static_cast<uint32_t>(stored.size());
+        const size_t begin = s * stripBytes;
+        const size_t end = std::min(f.pixels.size(), begin + stripBytes);
+        counts[s] = static_cast<uint32_t>(end - begin);
+        stored.insert(stored.end(), f.pixels.begin() + static_cast<std::ptrdiff_t>(begin),
+                      f.pixels.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    for (const std::vector<uint32_t>* table : {&offsets, &counts}) {
+        for (uint32_t v : *table) {
+            if (offsetBytes == 2)
+                Put16(out, v);
+            else
+                Put32(out, v);
+        }
+    }
+    out.insert(out.end(), stored.begin(), stored.end());
     return out;
+}
+
+// A 3 x 5 RGB image in strips of two rows; pixel (x, y) is (10 y + x, 1, 2).
+TTiffFixture StripedFixture()
+{
+    TTiffFixture f;
+    f.width = 3;
+    f.height = 5;
+    f.rowsPerStrip = 2;
+    f.pixels.clear();
+    for (uint8_t y = 0; y < 5; ++y) {
+        for (uint8_t x = 0; x < 3; ++x) {
+            f.pixels.push_back(static_cast<uint8_t>(10 * y + x));
+            f.pixels.push_back(1);
+            f.pixels.push_back(2);
+        }
+    }
+    return f;
 }
 
 TTiffFixture GreyFixture(uint32_t photometric)
@@ -223,6 +292,98 @@ TEST_F(ImageLoadTest, DamagedOrForeignTiffsAreRefused)
         EXPECT_FALSE(ReadTiff(&image32, &image8, &image1, m_dpi, m_depth, path, nullptr)) << c.name;
         EXPECT_FALSE(LoadImageFile(image32, path, m_dpi, m_depth)) << c.name;
     }
+}
+
+TEST_F(ImageLoadTest, TiffInEveryStripShapeReadsTheSamePixels)
+{
+    struct TCase {
+        const char* name;
+        uint32_t rowsPerStrip;
+        uint32_t offsetType;
+        bool offsetsFirst;
+    };
+    const TCase cases[] = {
+        {"32-bit strip offsets", 2, 4, false},
+        {"16-bit strip offsets", 2, 3, false},
+        // The depth triple comes after the pixels' entry: the pixels must still be read at 24 bits.
+        {"strips before the depths", 2, 4, true},
+        {"one strip before the depths", 0, 4, true},
+    };
+    for (const TCase& c : cases) {
+        TTiffFixture f = StripedFixture();
+        f.rowsPerStrip = c.rowsPerStrip;
+        f.stripOffsetType = c.offsetType;
+        f.stripOffsetsFirst = c.offsetsFirst;
+        const std::vector<uint8_t> bytes = BuildTiff(f);
+        CImage32 image;
+        ASSERT_TRUE(ReadTiffBytes(&image, nullptr, nullptr, m_dpi, m_depth, bytes.data(), bytes.size(), nullptr))
+            << c.name;
+        EXPECT_EQ(m_depth, 24) << c.name;
+        ASSERT_EQ(image.m_width, 3) << c.name;
+        ASSERT_EQ(image.m_height, 5) << c.name;
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(image.GetPixel(x, y).m_v, 0xFF000102u | static_cast<uint32_t>(10 * y + x) << 16)
+                    << c.name << ": " << x << "," << y;
+    }
+}
+
+TEST_F(ImageLoadTest, DamagedStripsAreRefused)
+{
+    // Entries 256 257 258 259 262 273 277 278 279 282 283, then the bits, the
+    // resolution, three strip offsets and three byte counts.
+    const std::vector<uint8_t> good = BuildTiff(StripedFixture());
+    const size_t entryAt = 8 + 2;
+    const size_t tableAt = entryAt + 12 * 11 + 4 + 6 + 8;
+    struct TCase {
+        const char* name;
+        size_t at;
+        uint8_t value;
+    };
+    const TCase cases[] = {
+        {"strip past the end", tableAt + 4 * 2 + 1, 0x7F},
+        {"too few strips", entryAt + 12 * 5 + 4, 2},
+        {"more rows than the strips hold", entryAt + 12 * 1 + 8, 6},
+        {"zero rows per strip", entryAt + 12 * 7 + 8, 0},
+        {"byte counts of another number of strips", entryAt + 12 * 8 + 4, 2},
+        {"a strip shorter than its rows", tableAt + 12 + 4, 17},
+    };
+    for (const TCase& c : cases) {
+        std::vector<uint8_t> b = good;
+        b[c.at] = c.value;
+        CImage32 image;
+        EXPECT_FALSE(ReadTiffBytes(&image, nullptr, nullptr, m_dpi, m_depth, b.data(), b.size(), nullptr)) << c.name;
+    }
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(tableAt + 6));
+    CImage32 image;
+    EXPECT_FALSE(ReadTiffBytes(&image, nullptr, nullptr, m_dpi, m_depth, cut.data(), cut.size(), nullptr));
+}
+
+TEST_F(ImageLoadTest, BilevelTiffOfTheWidestRowsIsReadWhole)
+{
+    // INT_MAX pixels take 2^28 bytes a row. The pixel bytes are zero pages of
+    // an anonymous mapping, so only the image itself costs memory.
+    TTiffFixture f = BilevelFixture(1);
+    f.width = INT_MAX;
+    f.resolution = false;
+    f.pixels.clear();
+    const std::vector<uint8_t> header = BuildTiff(f);
+    const size_t rowBytes = size_t(1) << 28;
+    const size_t size = header.size() + rowBytes;
+    void* mapping = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(MAP_FAILED, mapping);
+    std::memcpy(mapping, header.data(), header.size());
+    CImage1 image1;
+    const bool read =
+        ReadTiffBytes(nullptr, nullptr, &image1, m_dpi, m_depth, static_cast<const uint8_t*>(mapping), size, nullptr);
+    ::munmap(mapping, size);
+    if (!read && image1.m_width != INT_MAX)
+        GTEST_SKIP() << "no memory for the image";
+    ASSERT_TRUE(read);
+    ASSERT_EQ(INT_MAX, image1.m_width);
+    // Zero bytes with black as zero: every pixel is ink, up to the row's last byte.
+    EXPECT_EQ(0xFF, image1.GetRowConst(0)[0]);
+    EXPECT_EQ(0xFF, image1.GetRowConst(0)[rowBytes - 1]);
 }
 
 TEST_F(ImageLoadTest, GreyTiffIsReadAsInkButNotLoadedAsColour)

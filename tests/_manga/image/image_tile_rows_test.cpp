@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <climits>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace vask {
@@ -101,6 +105,29 @@ TEST(ImageTileRowsTest, StoreRowCreatesTilesOnlyForChunksThatChangeThem)
     EXPECT_FALSE(img.StoreRow(row.data(), 0, 200, 384));
     EXPECT_FALSE(img.StoreRow(row.data(), 0, -1, 384));
     EXPECT_FALSE(img.StoreRow(nullptr, 0, 0, 384));
+}
+
+TEST(ImageTileRowsTest, SpansWhollyOutsideTheRowMoveNothing)
+{
+    CImageTile8 img(300, 10);
+    std::vector<TPixel8> row(3 * 128, V(7));
+    const struct {
+        int32_t x, w;
+    } outside[] = {{-500, 100}, {-100, 100}, {300, 50}, {1000, 10}, {INT32_MAX - 5, 10}, {INT32_MIN, 10}};
+    for (const auto& c : outside) {
+        EXPECT_EQ(nullptr, img.LoadRow(row.data(), c.x, 0, c.w)) << c.x;
+        EXPECT_FALSE(img.StoreRow(row.data(), c.x, 0, c.w)) << c.x;
+    }
+    EXPECT_EQ(0, PresentTiles(img));
+    for (const TPixel8& p : row)
+        ASSERT_EQ(7, p.m_v);
+
+    // A span that reaches into the row still moves the chunks it touches.
+    EXPECT_TRUE(img.StoreRow(row.data(), -50, 0, 100));
+    EXPECT_TRUE(img.StoreRow(row.data(), 250, 1, 100));
+    EXPECT_EQ(7, img.GetPixel(0, 0).m_v);
+    EXPECT_EQ(7, img.GetPixel(299, 1).m_v);
+    EXPECT_EQ(0, img.GetPixel(299, 0).m_v);
 }
 
 TEST(ImageTileRowsTest, RowRoundTripKeepsPixelsOutsideTheSpan)
@@ -447,6 +474,89 @@ TEST(ImageTileRowsTest, ParallelBandsEqualTheSerialBlit)
 
     SetThreadCount(0);
     SetMultiThread(multiThread);
+}
+
+
+// ---- readers sharing one source ----
+
+// Every row of the source has its own colour, and a few columns another.
+void PaintDistinctRows(CImageTile32& img)
+{
+    for (int32_t y = 0; y < img.m_height; ++y)
+        img.FillRect(0, y, img.m_width, 1, TPixel32{0xFF000000u | (static_cast<uint32_t>(y) * 2654435761u >> 8)});
+    for (int32_t y = 0; y < img.m_height; y += 7)
+        img.SetPixel((y * 13) % img.m_width, y, TPixel32{0x80FFFFFFu});
+}
+
+int32_t CountWrongRows(const CImageTile32& a, const CImageTile32& b)
+{
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < a.m_height; ++y) {
+        for (int32_t x = 0; x < a.m_width; ++x) {
+            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v) {
+                ++wrong;
+                break;
+            }
+        }
+    }
+    return wrong;
+}
+
+TEST(ImageTileRowsTest, ThreadsCopyingFromOneSharedSourceGetEveryRow)
+{
+    CImageTile32 src(600, 1024);
+    PaintDistinctRows(src);
+    const CImageTile32& shared = src;
+    for (int threads : {2, 8}) {
+        std::vector<std::unique_ptr<CImageTile32>> copies;
+        std::vector<std::unique_ptr<CImageTile32>> rects;
+        for (int t = 0; t < threads; ++t) {
+            copies.push_back(std::make_unique<CImageTile32>(600, 1024));
+            rects.push_back(std::make_unique<CImageTile32>(600, 1024));
+        }
+        std::atomic<bool> go{false};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                while (!go.load())
+                    std::this_thread::yield();
+                for (int repeat = 0; repeat < 3; ++repeat) {
+                    copies[static_cast<size_t>(t)]->CopyAt(0, 0, shared);
+                    rects[static_cast<size_t>(t)]->CopyRect(shared, TRect(0, 0, 600, 1024));
+                }
+            });
+        }
+        go = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        for (int t = 0; t < threads; ++t) {
+            EXPECT_EQ(0, CountWrongRows(src, *copies[static_cast<size_t>(t)])) << threads << " threads, copy " << t;
+            EXPECT_EQ(0, CountWrongRows(src, *rects[static_cast<size_t>(t)])) << threads << " threads, rect " << t;
+        }
+    }
+}
+
+TEST(ImageTileRowsTest, FirstUseOfABufferFromSeveralThreadsHandsOutOneBuffer)
+{
+    for (int repeat = 0; repeat < 20; ++repeat) {
+        const CImageTile8 img(300, 10);
+        std::atomic<bool> go{false};
+        TPixel8* seen[8] = {};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < 8; ++t) {
+            workers.emplace_back([&, t] {
+                while (!go.load())
+                    std::this_thread::yield();
+                seen[t] = img.RowPtr(-1, 0);
+            });
+        }
+        go = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        ASSERT_NE(nullptr, seen[0]);
+        for (TPixel8* buffer : seen)
+            ASSERT_EQ(seen[0], buffer) << repeat;
+    }
 }
 
 } // namespace

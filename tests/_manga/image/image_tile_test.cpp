@@ -563,6 +563,17 @@ TEST(ImageTileTest, TileBoundsCoverPresentAndNonZeroTilesClippedToTheImage)
     EXPECT_EQ(TRect(128, 0, 128, 128), valued.GetContentBounds());
 }
 
+TEST(ImageTileTest, TileBoundsAtTheRightEdgeOfTheWidestImage)
+{
+    // The last tile column starts 127 pixels before INT_MAX: its square would end past an int.
+    CImageTile8 img(INT_MAX, 1);
+    ASSERT_EQ(INT_MAX, img.m_width);
+    const int32_t lastX = (img.m_tilesX - 1) * 128;
+    img.FillTile(img.m_tilesX - 1, 0, V(5));
+    EXPECT_EQ(TRect(lastX, 0, INT_MAX - lastX, 1), img.GetTileBounds());
+    EXPECT_EQ(TRect(lastX, 0, INT_MAX - lastX, 1), img.GetContentBounds());
+}
+
 // ---- what differs between the 1/8-bit and the 16/32/64-bit images ----
 
 TEST(ImageTileTest, ColourImagesOptimizeOneTileBeyondTheRectangle)
