@@ -22,9 +22,25 @@ QString textMenuAnimation(int id);
 QString textMenuHelp(int id);
 
 // Dialogs and panels.
+QString textFilter(int id);
+// The "Preview" check box of the filter dialogs: textFilter(503).
+QString textPreview();
+QString textLayer(int id);
+QString text3D(int id);
 QString textKoma(int id);
 QString textNewCanvas(int id);
 QString textNavigator(int id);
 QString textPalette(int id);
 QString textSaveOption(int id);
 QString textPrint(int id);
+
+// Tools, their option bars, the dock panels and the main window's messages.
+// Id 52 ("%1 is already opened, proceed?") gets the file name that
+// UILanguage::setParam stored in place of "%1" in the languages whose text
+// names the file (English, Portuguese, Spanish, German, French, Russian).
+QString textTool(int id);
+
+// The name of a layer blend mode 0..24 (the engine's numbering, see
+// vask::TBlendMode) as textLayer gives it; mode 6 and values outside 0..24
+// have no name and give an empty string.
+QString blendModeTextId(int mode);

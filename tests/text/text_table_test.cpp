@@ -1,3 +1,5 @@
+#include "_manga/core/text_encoding.h"
+#include "text/core_text.h"
 #include "text/text_lookup.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
@@ -26,7 +28,7 @@ using Ranges = std::vector<std::pair<int, int>>;  // inclusive id ranges
 
 const char* const kCodes[] = {"en", "ja", "zh_Hans", "zh_Hant", "ko",
                               "pt", "es", "de",      "fr",      "ru"};
-constexpr int kHighestTestedId = 1400;
+constexpr int kHighestTestedId = 2000;
 
 std::set<int> Ids(const Ranges& ranges)
 {
@@ -60,6 +62,33 @@ Coverage Merge(Coverage a, const Coverage& b)
 
 enum Column { JA = 1, ZH_HANS, ZH_HANT, KO, PT, ES, DE, FR, RU };
 
+// The tool rows that show English: ids below 100, then the rows from 100 on.
+Coverage ToolCoverage()
+{
+    const Ranges chineseKoreanSpanish = {
+        {134, 134}, {141, 141}, {260, 260}, {301, 301}, {313, 315}, {320, 321}, {330, 331},
+        {440, 440}, {450, 451}, {502, 503}, {510, 510}, {600, 605}};
+    const Ranges common = {{134, 134}, {141, 141}, {260, 260}, {313, 315}, {330, 331},
+                           {440, 440}, {450, 451}, {502, 503}, {510, 510}, {600, 605}};
+    Coverage high = EveryLanguageBut(common, {JA});
+    for (int column : {ZH_HANS, ZH_HANT, KO, ES})
+        high[column] = chineseKoreanSpanish;
+    const Coverage extra = {
+        {PT, {{301, 301}}},
+        {DE, {{115, 115}, {137, 137}, {182, 182}, {200, 200}, {213, 213}, {232, 232}}},
+        {FR, {{114, 115}, {137, 137}, {182, 182}, {201, 201}, {213, 213}, {240, 241}, {301, 301}}},
+        {RU, {{182, 182}, {185, 185}}}};
+    const Coverage low = {
+        {ZH_HANS, {{39, 39}}},
+        {ZH_HANT, {{39, 39}}},
+        {PT, {{30, 30}, {39, 39}, {48, 49}, {57, 58}, {76, 76}, {84, 84}}},
+        {ES, {{31, 31}, {40, 40}, {47, 49}, {84, 84}, {98, 99}}},
+        {DE, {{35, 36}, {38, 39}, {43, 43}, {46, 49}, {57, 58}, {75, 76}, {84, 84}}},
+        {FR, {{29, 29}, {34, 35}, {38, 39}, {46, 49}, {57, 58}, {71, 71}, {76, 76}}},
+        {RU, {{84, 84}}}};
+    return Merge(Merge(low, high), extra);
+}
+
 struct TableSpec
 {
     const char* name;
@@ -67,7 +96,13 @@ struct TableSpec
     Ranges ids;
     size_t rowCount;
     Coverage english;
+    bool lineBreaks = false;  // messages with "\n" in them
 };
+
+QString CoreText(int id)
+{
+    return vask::ToQString(textCore(id));
+}
 
 const std::vector<TableSpec>& Specs()
 {
@@ -118,6 +153,46 @@ const std::vector<TableSpec>& Specs()
         {"textSaveOption", textSaveOption, {{0, 5}, {14, 14}}, 7,
          Merge(EveryLanguageBut({{2, 2}}), {{FR, {{1, 1}}}, {PT, {{14, 14}}}})},
         {"textPrint", textPrint, {{0, 3}}, 4, {{DE, {{0, 3}}}}},
+        {"textFilter", textFilter,
+         {{0, 3}, {100, 104}, {200, 201}, {300, 304}, {310, 314}, {400, 400}, {500, 503},
+          {600, 602}, {700, 702}, {800, 803}, {900, 901}, {1000, 1018}, {1050, 1058},
+          {1100, 1112}, {1200, 1208}, {1300, 1309}, {1400, 1400}, {1500, 1500}, {1600, 1604},
+          {1700, 1703}, {1800, 1801}, {1900, 1900}, {1910, 1915}, {1920, 1921}, {1930, 1931}},
+         122,
+         {{ZH_HANS, {{104, 104}}},
+          {ZH_HANT, {{104, 104}}},
+          {KO, {{104, 104}}},
+          {RU, {{104, 104}}},
+          {PT, {{104, 104}, {1013, 1013}, {1016, 1016}}},
+          {ES, {{104, 104}, {1013, 1013}, {1016, 1016}, {1603, 1603}}},
+          {DE, {{104, 104}, {501, 501}, {801, 801}, {1002, 1004}, {1008, 1008}, {1010, 1010},
+                {1013, 1016}, {1051, 1051}, {1058, 1058}}},
+          {FR, {{101, 101}, {104, 104}, {1002, 1004}, {1010, 1010}, {1013, 1016}, {1057, 1057},
+                {1109, 1109}, {1602, 1602}, {1604, 1604}}}}},
+        {"textLayer", textLayer,
+         {{0, 8}, {10, 12}, {100, 112}, {120, 130}, {200, 205}, {300, 308}, {310, 335},
+          {350, 354}, {400, 430}},
+         113,
+         {{ZH_HANS, {{112, 112}, {334, 335}, {428, 430}}},
+          {ZH_HANT, {{112, 112}, {334, 335}, {428, 430}}},
+          {KO, {{112, 112}, {334, 335}, {428, 430}}},
+          {PT, {{112, 112}, {305, 306}, {310, 310}, {334, 335}, {429, 430}}},
+          {ES, {{112, 112}, {310, 310}, {323, 323}, {325, 325}, {334, 335}, {403, 403}, {429, 430}}},
+          {DE, {{112, 112}, {125, 125}, {310, 310}, {334, 335}, {400, 400}, {429, 430}}},
+          {FR, {{112, 112}, {125, 125}, {305, 306}, {310, 310}, {324, 324}, {329, 329},
+                {335, 335}, {429, 430}}},
+          {RU, {{11, 11}, {112, 112}, {305, 306}, {335, 335}, {429, 430}}}}},
+        {"textTool", textTool,
+         {{1, 24}, {27, 52}, {54, 58}, {60, 68}, {70, 73}, {75, 99}, {110, 141}, {150, 150},
+          {160, 160}, {162, 165}, {170, 177}, {180, 185}, {190, 192}, {200, 208}, {210, 215},
+          {219, 219}, {221, 224}, {230, 232}, {240, 244}, {249, 249}, {260, 260}, {300, 301},
+          {310, 315}, {320, 321}, {330, 331}, {425, 427}, {440, 440}, {450, 451}, {500, 503},
+          {510, 510}, {600, 605}},
+         207, ToolCoverage(), true},
+        {"textCore", CoreText, {{0, 10}, {12, 36}}, 36,
+         Merge(EveryLanguageBut({{6, 10}, {12, 12}}), {{PT, {{2, 2}}}, {DE, {{2, 2}}}, {FR, {{2, 2}}}})},
+        {"text3D", text3D, {{0, 7}, {10, 16}, {20, 24}, {30, 35}, {40, 41}}, 28,
+         {{ZH_HANS, {{6, 7}}}, {DE, {{6, 7}}}}},
     };
     return specs;
 }
@@ -180,7 +255,9 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 3244) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 4664) << "fixture tests/text/fixtures/binding_cells.json";
+    // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
+    UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
         const QJsonArray cell = value.toArray();
         const TableSpec* spec = FindSpec(cell[0].toString());
@@ -194,6 +271,7 @@ TEST(TextTableTest, BindingCellsMatchByteForByte)
         EXPECT_EQ(Utf8(spec->table(id)), Utf8(cell[3].toString()))
             << spec->name << " " << id << " " << kCodes[column];
     }
+    UILanguage::instance()->setParam(QString());
 }
 
 TEST(TextTableTest, EnglishShownRowsAreExactlyEachCoverageList)
@@ -250,7 +328,8 @@ TEST(TextTableTest, NoTextIsLeftOpenOrBrokenInAnyLanguage)
                     << spec.name << " " << id << " " << kCodes[column];
                 EXPECT_FALSE(text.contains(QChar::ReplacementCharacter))
                     << spec.name << " " << id << " " << kCodes[column];
-                EXPECT_FALSE(text.contains('\t') || text.contains('\n')) << spec.name << " " << id;
+                EXPECT_FALSE(text.contains('\t')) << spec.name << " " << id;
+                EXPECT_TRUE(spec.lineBreaks || !text.contains('\n')) << spec.name << " " << id;
             }
         }
     }
