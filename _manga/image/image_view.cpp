@@ -158,7 +158,7 @@ bool CImageViewWin32::Resize(int32_t w, int32_t h)
     if (m_bitmap.IsValid() && w == m_width && h == m_height)
         return true;
     ClampToPositiveSize(w, h);
-    CDibSection replacement;
+    CDibSection32 replacement;
     if (!replacement.Create(w, h))
         return false;
     Free();
