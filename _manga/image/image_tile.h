@@ -25,6 +25,7 @@
 #pragma once
 
 #include "_manga/image/image.h"
+#include "_manga/image/image_fwd.h"
 #include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/core/rect.h"
@@ -202,12 +203,6 @@ private:
     bool PaintRows(const TContext& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
     void CopyCell(const CImageTile& src, int32_t col, int32_t row, const TRect& rect);
 };
-
-typedef CImageTile<CImage1, 128> CImageTile1;
-typedef CImageTile<CImage8, 128> CImageTile8;
-typedef CImageTile<CImage16, 128> CImageTile16;
-typedef CImageTile<CImage32, 128> CImageTile32;
-typedef CImageTile<CImage64, 128> CImageTile64;
 
 extern template class CImageTile<CImage1, 128>;
 extern template class CImageTile<CImage8, 128>;
