@@ -244,14 +244,31 @@ private:
     }
 };
 
-// ---- one channel of values: 8 and 16 bits (image_value.cpp) ----
+// ---- whole-byte pixel records: 8 to 64 bits (image_records.cpp) ----
 
 template <class TImage, class TPixelType>
-class CImageValue : public CImageFlat<TImage, TPixelType> {
+class CImageRecords : public CImageFlat<TImage, TPixelType> {
 public:
     typedef CImageFlat<TImage, TPixelType> TFlat;
     typedef TPixelType TPixel;
     using TFlat::TFlat;
+
+    // Mean of the 2 x 2 block at (x, y), truncated for one channel and
+    // alpha-weighted for colours: checked (0 unless it fits) and unchecked.
+    TPixel GetAverage2x2Checked(int32_t x, int32_t y) const;
+    TPixel GetAverage2x2(int32_t x, int32_t y) const;
+    // The format's BlendRect over the whole image.
+    bool BlendAll(TPixel v, uint32_t o);
+};
+
+// ---- one channel of values: 8 and 16 bits (image_value.cpp) ----
+
+template <class TImage, class TPixelType>
+class CImageValue : public CImageRecords<TImage, TPixelType> {
+public:
+    typedef CImageFlat<TImage, TPixelType> TFlat;
+    typedef TPixelType TPixel;
+    using CImageRecords<TImage, TPixelType>::CImageRecords;
 
     // The lerp toward v by o (o full stores v).
     void BlendPixel(int32_t x, int32_t y, TPixel v, uint32_t o);
@@ -262,34 +279,33 @@ public:
     void MinPixel(int32_t x, int32_t y, TPixel v);
     void MixPixel(int32_t, int32_t, TPixel, uint32_t) {}
     void ClearTransparent() {}
-    // Truncated mean of the 2 x 2 block at (x, y): checked (0 unless it
-    // fits) and unchecked.
-    TPixel GetAverage2x2Checked(int32_t x, int32_t y) const;
-    TPixel GetAverage2x2(int32_t x, int32_t y) const;
     // Keep-alpha normal blend of a value over a rectangle.
     bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel v, uint32_t o);
-    bool BlendAll(TPixel v, uint32_t o);
 };
 
 // ---- four channels with alpha: 32 and 64 bits (image_colour.cpp) ----
 // The buffer and pixel-pointer members are virtual here.
 
 template <class TImage, class TPixelType>
-class CImageColour : public CImageFlat<TImage, TPixelType> {
+class CImageColour : public CImageRecords<TImage, TPixelType> {
 public:
     typedef CImageFlat<TImage, TPixelType> TFlat;
     typedef TPixelType TPixel;
     typedef typename std::conditional<std::is_same<TPixelType, TPixel32>::value, TBlendFunc32, TBlendFunc64>::type
         TBlendFunc;
-    using TFlat::TFlat;
+    using CImageRecords<TImage, TPixelType>::CImageRecords;
 
-    // Display images keep their pixels elsewhere and override these.
-    virtual void Free();
-    virtual bool Resize(int32_t w, int32_t h);
-    virtual TPixel* PixelPtr(int32_t x, int32_t y);
-    virtual const TPixel* PixelPtrConst(int32_t x, int32_t y) const;
-    virtual TPixel* PixelPtrUnchecked(int32_t x, int32_t y);
-    virtual const TPixel* PixelPtrUncheckedConst(int32_t x, int32_t y) const;
+    // Display images keep their pixels elsewhere and override these; here
+    // they are the plain buffer's.
+    virtual void Free() { TFlat::Free(); }
+    virtual bool Resize(int32_t w, int32_t h) { return TFlat::Resize(w, h); }
+    virtual TPixel* PixelPtr(int32_t x, int32_t y) { return TFlat::PixelPtr(x, y); }
+    virtual const TPixel* PixelPtrConst(int32_t x, int32_t y) const { return TFlat::PixelPtrConst(x, y); }
+    virtual TPixel* PixelPtrUnchecked(int32_t x, int32_t y) { return TFlat::PixelPtrUnchecked(x, y); }
+    virtual const TPixel* PixelPtrUncheckedConst(int32_t x, int32_t y) const
+    {
+        return TFlat::PixelPtrUncheckedConst(x, y);
+    }
 
     // Normal blend keeping the destination alpha.
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel v, uint32_t o);
@@ -300,10 +316,6 @@ public:
     void MinPixel(int32_t, int32_t, TPixel) {}
     // 0 for a transparent pixel whatever its colour.
     TPixel GetVisiblePixel(int32_t x, int32_t y) const;
-    // Alpha-weighted mean of the 2 x 2 block at (x, y): checked (0 unless it
-    // fits) and unchecked.
-    TPixel GetAverage2x2Checked(int32_t x, int32_t y) const;
-    TPixel GetAverage2x2(int32_t x, int32_t y) const;
     // Gives every transparent pixel the value 0; rows are only read unless
     // they hold such a pixel with some colour.
     void ClearTransparent();
@@ -340,7 +352,6 @@ public:
     // Source-over blend of a colour over a rectangle.
     bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c, uint32_t o);
     bool BlendTRect(const TRect& rect, TPixel32 c, uint32_t o);
-    bool BlendAll(TPixel32 c, uint32_t o);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c);
     bool FillTRect(const TRect& rect, TPixel32 c);
 
@@ -506,7 +517,6 @@ public:
 
     // Keep-alpha normal blend of a colour over a rectangle.
     bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel64 v, uint32_t o);
-    bool BlendAll(TPixel64 v, uint32_t o);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel64 v);
 };
 
@@ -515,6 +525,10 @@ extern template class CImageFlat<CImage8, TPixel8>;
 extern template class CImageFlat<CImage16, TPixel16>;
 extern template class CImageFlat<CImage32, TPixel32>;
 extern template class CImageFlat<CImage64, TPixel64>;
+extern template class CImageRecords<CImage8, TPixel8>;
+extern template class CImageRecords<CImage16, TPixel16>;
+extern template class CImageRecords<CImage32, TPixel32>;
+extern template class CImageRecords<CImage64, TPixel64>;
 extern template class CImageValue<CImage8, TPixel8>;
 extern template class CImageValue<CImage16, TPixel16>;
 extern template class CImageColour<CImage32, TPixel32>;

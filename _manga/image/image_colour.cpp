@@ -1,10 +1,8 @@
 // The members of the four-channel formats with alpha, 32 and 64 bits
-// (CImageColour): the virtual buffer and pixel-pointer members and the
-// alpha-aware writes.
+// (CImageColour): the alpha-aware writes and reads.
 #include "_manga/image/image.h"
 
 #include "_manga/pixel/blend.h"
-#include "_manga/pixel/value_kernels.h"
 
 namespace vask {
 
@@ -61,16 +59,6 @@ struct TColourKernels<TPixel64> {
     static constexpr TBlendFunc64 kNormalProtect = BlendNormalProtect64;
 };
 
-TPixel32 Average2x2(const TPixel32* p, int32_t stride)
-{
-    return Average2x2Pixel32(p, stride);
-}
-
-TPixel64 Average2x2(const TPixel64* p, int32_t stride)
-{
-    return Average2x2Pixel64(p, stride);
-}
-
 // Whether the row holds a pixel that ClearTransparent would change: alpha 0
 // with some colour. Whole rows are read without early exits so that the
 // loop vectorises.
@@ -84,44 +72,6 @@ bool RowHasUncleared(const TPixel* row, int32_t count)
 }
 
 } // namespace
-
-// ---- the buffer and pixel pointers ----
-
-template <class TImage, class TPixel>
-void CImageColour<TImage, TPixel>::Free()
-{
-    TFlat::Free();
-}
-
-template <class TImage, class TPixel>
-bool CImageColour<TImage, TPixel>::Resize(int32_t w, int32_t h)
-{
-    return TFlat::Resize(w, h);
-}
-
-template <class TImage, class TPixel>
-TPixel* CImageColour<TImage, TPixel>::PixelPtr(int32_t x, int32_t y)
-{
-    return TFlat::PixelPtr(x, y);
-}
-
-template <class TImage, class TPixel>
-const TPixel* CImageColour<TImage, TPixel>::PixelPtrConst(int32_t x, int32_t y) const
-{
-    return TFlat::PixelPtrConst(x, y);
-}
-
-template <class TImage, class TPixel>
-TPixel* CImageColour<TImage, TPixel>::PixelPtrUnchecked(int32_t x, int32_t y)
-{
-    return TFlat::PixelPtrUnchecked(x, y);
-}
-
-template <class TImage, class TPixel>
-const TPixel* CImageColour<TImage, TPixel>::PixelPtrUncheckedConst(int32_t x, int32_t y) const
-{
-    return TFlat::PixelPtrUncheckedConst(x, y);
-}
 
 // ---- per pixel ----
 
@@ -160,20 +110,6 @@ TPixel CImageColour<TImage, TPixel>::GetVisiblePixel(int32_t x, int32_t y) const
 {
     const TPixel d = this->GetPixel(x, y);
     return AlphaOf(d) != 0 ? d : TPaintTraits<TPixel>::Zero();
-}
-
-template <class TImage, class TPixel>
-TPixel CImageColour<TImage, TPixel>::GetAverage2x2Checked(int32_t x, int32_t y) const
-{
-    if (x < 0 || y < 0 || x >= this->m_width - 1 || y >= this->m_height - 1)
-        return TPaintTraits<TPixel>::Zero();
-    return GetAverage2x2(x, y);
-}
-
-template <class TImage, class TPixel>
-TPixel CImageColour<TImage, TPixel>::GetAverage2x2(int32_t x, int32_t y) const
-{
-    return Average2x2(this->AtUnchecked(x, y), this->m_width);
 }
 
 // ---- whole image ----

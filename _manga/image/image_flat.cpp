@@ -1,9 +1,12 @@
 // The members every flat format shares (CImageFlat), defined once over the
 // format and instantiated for the five formats. A blit clips with
-// ClipBltRect, looks the painter of its format up once and calls it per row.
+// ClipBltRect, looks the painter of its format up once and calls it per row;
+// the painters of each format are those the tiled images use
+// (image_tile_format.h).
 #include "_manga/image/image.h"
 
 #include "_manga/image/blit_clip.h"
+#include "_manga/image/image_tile_format.h"
 #include "_manga/pixel/paint_context.h"
 
 #include <cstdlib>
@@ -35,7 +38,7 @@ void FillRowWith(uint8_t* row, int32_t count, uint8_t e)
 
 void FillRowWith(TPixel8* row, int32_t count, TPixel8 v)
 {
-    std::memset(row, v.m_v, static_cast<size_t>(count));
+    std::memset(static_cast<void*>(row), v.m_v, static_cast<size_t>(count));
 }
 
 void FillRowWith(TPixel16* row, int32_t count, TPixel16 v)
@@ -103,58 +106,43 @@ bool SamePixel(const TPixel& a, const TPixel& b)
 
 // ---- painting and blits ----
 
-template <class TImage>
-struct TFormat;
+// The fill painter of a context, looked up once per rectangle, and its call
+// on one row (1-bit rows travel as row bases with bit positions).
+TFillFunc1 FillPainter(const TPaintContext1& ctx)
+{
+    return GetFillFunc1(ctx);
+}
 
-// Formats with byte-addressed pixels: the painters get pixel indices.
-#define VASK_PIXEL_FORMAT(BITS)                                                                                  \
-    template <>                                                                                                  \
-    struct TFormat<CImage##BITS> {                                                                               \
-        typedef TPixel##BITS TRow;                                                                               \
-        typedef TSpanFunc##BITS##To##BITS TSpan;                                                                 \
-        typedef TFillFunc##BITS TFill;                                                                           \
-        static constexpr int32_t kBits = BITS;                                                                   \
-        static TSpan Span(const TPaintContext##BITS& ctx) { return GetSpanFunc##BITS##To##BITS(ctx); }           \
-        static void CallSpan(const TPaintContext##BITS& ctx, TSpan painter, const TRow* src, int32_t srcX,       \
-                             TRow* dst, int32_t dstX, int32_t count)                                             \
-        {                                                                                                        \
-            CallSpanFunc##BITS##To##BITS(ctx, painter, src, srcX, dst, dstX, count);                             \
-        }                                                                                                        \
-        static TFill Fill(const TPaintContext##BITS& ctx) { return GetFillFunc##BITS(ctx); }                     \
-        static void CallFill(const TPaintContext##BITS& ctx, TFill painter, TRow* row, int32_t x, int32_t count) \
-        {                                                                                                        \
-            if (painter != nullptr && row != nullptr)                                                            \
-                painter(ctx, row + x, count);                                                                    \
-        }                                                                                                        \
-    };
+TFillFunc8 FillPainter(const TPaintContext8& ctx)
+{
+    return GetFillFunc8(ctx);
+}
 
-VASK_PIXEL_FORMAT(8)
-VASK_PIXEL_FORMAT(16)
-VASK_PIXEL_FORMAT(32)
-VASK_PIXEL_FORMAT(64)
+TFillFunc16 FillPainter(const TPaintContext16& ctx)
+{
+    return GetFillFunc16(ctx);
+}
 
-#undef VASK_PIXEL_FORMAT
+TFillFunc32 FillPainter(const TPaintContext32& ctx)
+{
+    return GetFillFunc32(ctx);
+}
 
-// 1-bit rows travel as row bases with bit positions.
-template <>
-struct TFormat<CImage1> {
-    typedef uint8_t TRow;
-    typedef TSpanFunc1To1 TSpan;
-    typedef TFillFunc1 TFill;
-    static constexpr int32_t kBits = 1;
-    static TSpan Span(const TPaintContext1& ctx) { return GetSpanFunc1To1(ctx); }
-    static void CallSpan(const TPaintContext1& ctx, TSpan painter, const TRow* src, int32_t srcX, TRow* dst,
-                         int32_t dstX, int32_t count)
-    {
-        CallSpanFunc1To1(ctx, painter, src, srcX, dst, dstX, count);
-    }
-    static TFill Fill(const TPaintContext1& ctx) { return GetFillFunc1(ctx); }
-    static void CallFill(const TPaintContext1& ctx, TFill painter, TRow* row, int32_t x, int32_t count)
-    {
-        if (painter != nullptr && row != nullptr)
-            painter(ctx, row, x, count);
-    }
-};
+TFillFunc64 FillPainter(const TPaintContext64& ctx)
+{
+    return GetFillFunc64(ctx);
+}
+
+void CallFill(const TPaintContext1& ctx, TFillFunc1 painter, uint8_t* row, int32_t x, int32_t count)
+{
+    painter(ctx, row, x, count);
+}
+
+template <class TContext, class TFill, class TRow>
+void CallFill(const TContext& ctx, TFill painter, TRow* row, int32_t x, int32_t count)
+{
+    painter(ctx, row + x, count);
+}
 
 // A copy of the source pixels x .. x + count - 1 of one row, taken before
 // the row is painted over. For 1 bit the copy keeps the bit position within
@@ -162,8 +150,8 @@ struct TFormat<CImage1> {
 template <class TImage>
 class CStagedRow {
 public:
-    typedef typename TFormat<TImage>::TRow TRow;
-    static constexpr int32_t kBits = TFormat<TImage>::kBits;
+    typedef typename TImage::TRow TRow;
+    static constexpr int32_t kBits = TImage::kBits;
 
     CStagedRow(int32_t x, int32_t count)
         : m_stagedX(kBits == 1 ? (x & 7) : 0),
@@ -198,7 +186,7 @@ private:
 // painted, and the rows are walked so that none is overwritten before it is
 // read, which gives the result of painting from an unchanged source.
 template <class TImage>
-bool BltWithinImage(TImage& image, const typename TImage::TContext& ctx, typename TFormat<TImage>::TSpan painter,
+bool BltWithinImage(TImage& image, const typename TImage::TContext& ctx, typename TTileFormat<TImage>::TSpan painter,
                     const TBltRect& r)
 {
     CStagedRow<TImage> staged(r.sx, r.w);
@@ -208,7 +196,7 @@ bool BltWithinImage(TImage& image, const typename TImage::TContext& ctx, typenam
     for (int32_t k = 0; k < r.h; ++k) {
         const int32_t i = upwards ? r.h - 1 - k : k;
         const auto* src = staged.Take(image.RowPtrConst(r.sx, r.sy + i, r.w));
-        TFormat<TImage>::CallSpan(ctx, painter, src, staged.GetX(), image.RowPtr(ctx.m_thread, r.dy + i), r.dx, r.w);
+        TTileFormat<TImage>::CallSpan(ctx, painter, src, staged.GetX(), image.RowPtr(ctx.m_thread, r.dy + i), r.dx, r.w);
     }
     return true;
 }
@@ -221,11 +209,11 @@ bool BltImage(TImage& dst, const typename TImage::TContext& ctx, int32_t x, int3
     r.Set(sx, sy, w, h, x, y);
     if (!ClipBltRect(src.m_width, src.m_height, dst.m_width, dst.m_height, r))
         return false;
-    const typename TFormat<TImage>::TSpan painter = TFormat<TImage>::Span(ctx);
+    const typename TTileFormat<TImage>::TSpan painter = TTileFormat<TImage>::Span(ctx);
     if (&src == &dst)
         return BltWithinImage(dst, ctx, painter, r);
     for (int32_t i = 0; i < r.h; ++i) {
-        TFormat<TImage>::CallSpan(ctx, painter, src.RowPtrConst(r.sx, r.sy + i, r.w), r.sx,
+        TTileFormat<TImage>::CallSpan(ctx, painter, src.RowPtrConst(r.sx, r.sy + i, r.w), r.sx,
                                   dst.RowPtr(ctx.m_thread, r.dy + i), r.dx, r.w);
     }
     return true;
@@ -237,9 +225,13 @@ bool PaintRectImage(TImage& dst, const typename TImage::TContext& ctx, int32_t x
     TRect r(x, y, w, h);
     if (!ClipRectToSize(dst.m_width, dst.m_height, r))
         return false;
-    const typename TFormat<TImage>::TFill painter = TFormat<TImage>::Fill(ctx);
-    for (int32_t row = r.y; row < r.y + r.h; ++row)
-        TFormat<TImage>::CallFill(ctx, painter, dst.RowPtr(ctx.m_thread, row), r.x, r.w);
+    const auto painter = FillPainter(ctx);
+    if (painter == nullptr)
+        return true;
+    for (int32_t row = r.y; row < r.y + r.h; ++row) {
+        if (auto* d = dst.RowPtr(ctx.m_thread, row))
+            CallFill(ctx, painter, d, r.x, r.w);
+    }
     return true;
 }
 
@@ -390,11 +382,7 @@ template <class TImage, class TPixel>
 typename CImageFlat<TImage, TPixel>::TContext CImageFlat<TImage, TPixel>::ContextOf(int32_t op, uint32_t opacity,
                                                                                    TPixel v)
 {
-    TContext ctx;
-    ctx.m_op = op;
-    ctx.m_opacity = static_cast<typename TContext::TChannel>(opacity);
-    ctx.m_color = v;
-    return ctx;
+    return MakeTileContext<TContext>(op, opacity, v);
 }
 
 template <class TImage, class TPixel>

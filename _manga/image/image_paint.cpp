@@ -38,11 +38,6 @@ bool CImage32::BlendTRect(const TRect& rect, TPixel32 c, uint32_t o)
     return BlendRect(rect.x, rect.y, rect.w, rect.h, c, o);
 }
 
-bool CImage32::BlendAll(TPixel32 c, uint32_t o)
-{
-    return BlendRect(0, 0, m_width, m_height, c, o);
-}
-
 bool CImage32::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c)
 {
     return PaintRect(ContextOf(PAINT_COPY, 255, c), x, y, w, h);
@@ -145,11 +140,6 @@ bool CImage16::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel16 v)
 bool CImage64::BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel64 v, uint32_t o)
 {
     return PaintRect(ContextOf(PAINT_PROTECT_NORMAL, o, v), x, y, w, h);
-}
-
-bool CImage64::BlendAll(TPixel64 v, uint32_t o)
-{
-    return BlendRect(0, 0, m_width, m_height, v, o);
 }
 
 bool CImage64::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel64 v)

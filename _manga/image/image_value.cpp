@@ -29,16 +29,6 @@ uint32_t ScaleValue(TPixel16 v, uint32_t o)
     return Div65535(v.m_v * o);
 }
 
-TPixel8 Average2x2(const TPixel8* p, int32_t stride)
-{
-    return Average2x2Value8(p, stride);
-}
-
-TPixel16 Average2x2(const TPixel16* p, int32_t stride)
-{
-    return Average2x2Value16(p, stride);
-}
-
 } // namespace
 
 // ---- per pixel ----
@@ -86,34 +76,12 @@ void CImageValue<TImage, TPixel>::MinPixel(int32_t x, int32_t y, TPixel v)
         *d = v;
 }
 
-// ---- 2 x 2 means ----
-
-template <class TImage, class TPixel>
-TPixel CImageValue<TImage, TPixel>::GetAverage2x2Checked(int32_t x, int32_t y) const
-{
-    if (x < 0 || y < 0 || x >= this->m_width - 1 || y >= this->m_height - 1)
-        return TPaintTraits<TPixel>::Zero();
-    return GetAverage2x2(x, y);
-}
-
-template <class TImage, class TPixel>
-TPixel CImageValue<TImage, TPixel>::GetAverage2x2(int32_t x, int32_t y) const
-{
-    return Average2x2(this->AtUnchecked(x, y), this->m_width);
-}
-
 // ---- rectangles ----
 
 template <class TImage, class TPixel>
 bool CImageValue<TImage, TPixel>::BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel v, uint32_t o)
 {
     return this->PaintRect(TFlat::ContextOf(PAINT_PROTECT_NORMAL, o, v), x, y, w, h);
-}
-
-template <class TImage, class TPixel>
-bool CImageValue<TImage, TPixel>::BlendAll(TPixel v, uint32_t o)
-{
-    return BlendRect(0, 0, this->m_width, this->m_height, v, o);
 }
 
 template class CImageValue<CImage8, TPixel8>;
