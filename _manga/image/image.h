@@ -362,7 +362,8 @@ public:
     bool StretchCopy(const CImage32& src);
     bool StretchCopyRect(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& src);
 
-    // ---- drawing helpers and whole-image operations (image_draw.cpp) ----
+    // ---- drawing helpers (row runs in image_paint.cpp, the rest and the
+    // whole-image operations in image_draw.cpp) ----
     // Runs, discs and patterns paint with a normal (source-over) context and
     // return false when nothing of them lies inside the image.
     // Columns x0 .. x1 (both included, in either order) of row y.

@@ -1,9 +1,10 @@
 // The painting members of the flat images that differ per format: blends and
-// fills of rectangles and runs, and the stretching blit of 32 bits. The
+// fills of rectangles and row runs, and the stretching blit of 32 bits. The
 // blits and copies every format shares are in image_flat.cpp.
 #include "_manga/image/image.h"
 
 #include "_manga/image/blit_clip.h"
+#include "_manga/image/image_tile_format.h"
 #include "_manga/pixel/paint_context.h"
 
 #include <algorithm>
@@ -24,9 +25,47 @@ int32_t LimitScaledCount(int32_t count, int64_t srcPos, int64_t step, int32_t sr
     return static_cast<int32_t>(std::min<int64_t>(count, (last - srcPos) / step + 1));
 }
 
+// Blends columns x0 .. x1 (both included, in either order) of row y.
+template <class TImage>
+bool BlendRun(TImage& image, const typename TImage::TContext& ctx, int32_t x0, int32_t x1, int32_t y)
+{
+    typename TImage::TRow* row = image.RowPtr(-1, y);
+    if (row == nullptr)
+        return false;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (x1 < 0 || x0 >= image.m_width)
+        return false;
+    const int32_t first = std::max(x0, 0);
+    const int32_t last = std::min(x1, image.m_width - 1);
+    TTileFormat<TImage>::FillSpan(ctx, row, first, last - first + 1);
+    return true;
+}
+
+// Paints the real interval x0 .. x1 of row y with fractional coverage at its ends.
+template <class TImage>
+bool BlendRunAA(TImage& image, const typename TImage::TContext& ctx, double x0, double x1, int32_t y)
+{
+    typename TImage::TRow* row = image.RowPtr(-1, y);
+    if (row == nullptr)
+        return false;
+    TTileFormat<TImage>::FillSpanAA(ctx, row, image.m_width, x0, x1);
+    return true;
+}
+
 } // namespace
 
 // ---- 32 bits ----
+
+bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel32 c, uint32_t o)
+{
+    return BlendRun(*this, ContextOf(PAINT_NORMAL, o, c), x0, x1, y);
+}
+
+bool CImage32::BlendHLineAA(double x0, double x1, int32_t y, TPixel32 c, uint32_t o)
+{
+    return BlendRunAA(*this, ContextOf(PAINT_NORMAL, o, c), x0, x1, y);
+}
 
 bool CImage32::BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c, uint32_t o)
 {
@@ -105,26 +144,12 @@ bool CImage8::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel8 v)
 
 bool CImage8::BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel8 v, uint32_t o)
 {
-    TPixel8* row = RowPtr(-1, y);
-    if (row == nullptr)
-        return false;
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= m_width)
-        return false;
-    const int32_t first = std::max(x0, 0);
-    const int32_t last = std::min(x1, m_width - 1);
-    FillSpan8(ContextOf(PAINT_PROTECT_NORMAL, o, v), row, first, last - first + 1);
-    return true;
+    return BlendRun(*this, ContextOf(PAINT_PROTECT_NORMAL, o, v), x0, x1, y);
 }
 
 bool CImage8::BlendHLineAA(double x0, double x1, int32_t y, TPixel8 v, uint32_t o)
 {
-    TPixel8* row = RowPtr(-1, y);
-    if (row == nullptr)
-        return false;
-    FillSpanAA8(ContextOf(PAINT_COPY, o, v), row, m_width, x0, x1);
-    return true;
+    return BlendRunAA(*this, ContextOf(PAINT_COPY, o, v), x0, x1, y);
 }
 
 // ---- 16 bits ----
