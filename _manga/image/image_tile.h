@@ -200,6 +200,10 @@ private:
     void OptimizeTile(int32_t n);
     void TakeTile(int32_t n, const CImageTile& src, int32_t sn);
     TImage* PixelTile(int32_t x, int32_t y, TAbsentRule rule, TPixel v, int32_t& n);
+    // Runs write(tile, x, y within the tile) on the tile of pixel (x, y)
+    // that PixelTile gives and counts the write.
+    template <class TWrite>
+    void WritePixel(int32_t x, int32_t y, TAbsentRule rule, TPixel v, TWrite write);
     bool PaintRows(const TContext& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
     void CopyCell(const CImageTile& src, int32_t col, int32_t row, const TRect& rect);
 };
