@@ -46,18 +46,16 @@ uint32_t AlphaOf(TPixel64 p)
 template <class TPixel>
 constexpr decltype(Pack(TPixel())) kColourBits = (decltype(Pack(TPixel()))(1) << (sizeof(TPixel) * 6)) - 1;
 
-template <class TPixel>
-struct TColourKernels;
+// The keep-alpha normal blend of each format.
+TBlendFunc32 NormalProtectKernel(TPixel32)
+{
+    return BlendNormalProtect32;
+}
 
-template <>
-struct TColourKernels<TPixel32> {
-    static constexpr TBlendFunc32 kNormalProtect = BlendNormalProtect32;
-};
-
-template <>
-struct TColourKernels<TPixel64> {
-    static constexpr TBlendFunc64 kNormalProtect = BlendNormalProtect64;
-};
+TBlendFunc64 NormalProtectKernel(TPixel64)
+{
+    return BlendNormalProtect64;
+}
 
 // Whether the row holds a pixel that ClearTransparent would change: alpha 0
 // with some colour. Whole rows are read without early exits so that the
@@ -87,7 +85,7 @@ template <class TImage, class TPixel>
 void CImageColour<TImage, TPixel>::BlendPixelOpaque(int32_t x, int32_t y, TPixel v, uint32_t o)
 {
     if (TPixel* d = this->At(x, y))
-        ApplyKernel(TColourKernels<TPixel>::kNormalProtect, d, v, o);
+        ApplyKernel(NormalProtectKernel(TPixel()), d, v, o);
 }
 
 template <class TImage, class TPixel>
@@ -95,7 +93,7 @@ void CImageColour<TImage, TPixel>::BlendPixelInside(int32_t x, int32_t y, TPixel
 {
     TPixel* d = this->At(x, y);
     if (d != nullptr && AlphaOf(*d) != 0)
-        ApplyKernel(TColourKernels<TPixel>::kNormalProtect, d, v, o);
+        ApplyKernel(NormalProtectKernel(TPixel()), d, v, o);
 }
 
 template <class TImage, class TPixel>
