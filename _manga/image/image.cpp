@@ -3,7 +3,6 @@
 #include "_manga/image/image.h"
 
 #include "_manga/pixel/pixel_math.h"
-#include "_manga/pixel/value_kernels.h"
 
 namespace vask {
 
