@@ -12,12 +12,12 @@
 
 namespace vask {
 
-CDibSection::~CDibSection()
+CDibSection32::~CDibSection32()
 {
     Release();
 }
 
-bool CDibSection::Create(int32_t w, int32_t h)
+bool CDibSection32::Create(int32_t w, int32_t h)
 {
     Release();
     if (w <= 0)
@@ -41,7 +41,7 @@ bool CDibSection::Create(int32_t w, int32_t h)
     return true;
 }
 
-void CDibSection::Release()
+void CDibSection32::Release()
 {
     if (m_painter != nullptr && m_painter->isActive())
         m_painter->end();
@@ -53,7 +53,7 @@ void CDibSection::Release()
     m_bits = nullptr;
 }
 
-void CDibSection::Swap(CDibSection& other)
+void CDibSection32::Swap(CDibSection32& other)
 {
     std::swap(m_bits, other.m_bits);
     std::swap(m_image, other.m_image);

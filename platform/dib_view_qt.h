@@ -14,12 +14,12 @@ class QWidget;
 
 namespace vask {
 
-class CDibSection {
+class CDibSection32 {
 public:
-    CDibSection() = default;
-    ~CDibSection();
-    CDibSection(const CDibSection&) = delete;
-    CDibSection& operator=(const CDibSection&) = delete;
+    CDibSection32() = default;
+    ~CDibSection32();
+    CDibSection32(const CDibSection32&) = delete;
+    CDibSection32& operator=(const CDibSection32&) = delete;
 
     // Allocates w x h pixels (sizes of 0 or less become 1) and opens the
     // painter; false, leaving the section empty, when that fails.
@@ -27,7 +27,7 @@ public:
     // Closes the painter and frees the pixels.
     void Release();
     // Exchanges the bitmaps (the painters stay with their pixels).
-    void Swap(CDibSection& other);
+    void Swap(CDibSection32& other);
 
     bool IsValid() const { return m_bits != nullptr; }
     // First byte of row 0; null when empty.

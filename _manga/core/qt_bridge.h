@@ -15,6 +15,8 @@
 // belong to the GUI thread.
 #pragma once
 
+#include "_manga/image/image_fwd.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,15 +28,6 @@ class QSettings;
 class QWidget;
 
 namespace vask {
-
-class CImage1;
-class CImage8;
-class CImage32;
-template <class TImage, int TSize>
-class CImageTile;
-typedef CImageTile<CImage1, 128> CImageTile1;
-typedef CImageTile<CImage8, 128> CImageTile8;
-typedef CImageTile<CImage32, 128> CImageTile32;
 
 // ---- engine images to QImage ----
 // The tiled forms write the tiled image's own area (absent tiles as their

@@ -59,18 +59,26 @@ bool CopyInkToImage32(const TSrc& src, CImage32& image32)
     return true;
 }
 
+// Makes a w x h clipboard image of the format, lets draw fill it and puts
+// it on the clipboard; false without a clipboard or image.
+template <class TDraw>
+bool PutImageOnClipboard(int32_t w, int32_t h, QImage::Format format, TDraw draw)
+{
+    QClipboard* clipboard = GetClipboard();
+    QImage qimage;
+    if (clipboard == nullptr || !MakeClipboardImage(w, h, format, qimage))
+        return false;
+    draw(qimage);
+    clipboard->setImage(qimage, QClipboard::Clipboard);
+    return true;
+}
+
 } // namespace
 
 bool CopyTileImage32ToClipboard(const CImageTile32& tiled)
 {
-    QClipboard* clipboard = GetClipboard();
-    QImage qimage;
-    if (clipboard == nullptr || !MakeClipboardImage(tiled.m_width, tiled.m_height, QImage::Format_ARGB32, qimage)) {
-        return false;
-    }
-    TileImageToQImage(tiled, qimage, -1);
-    clipboard->setImage(qimage, QClipboard::Clipboard);
-    return true;
+    return PutImageOnClipboard(tiled.m_width, tiled.m_height, QImage::Format_ARGB32,
+                               [&tiled](QImage& qimage) { TileImageToQImage(tiled, qimage, -1); });
 }
 
 bool CopyTileImage64ToClipboard(const CImageTile64& tiled)
@@ -82,15 +90,10 @@ bool CopyTileImage64ToClipboard(const CImageTile64& tiled)
 
 bool CopyTileImage8ToClipboard(const CImageTile8& tiled)
 {
-    QClipboard* clipboard = GetClipboard();
-    QImage qimage;
-    if (clipboard == nullptr || !MakeClipboardImage(tiled.m_width, tiled.m_height, QImage::Format_Indexed8, qimage)) {
-        return false;
-    }
-    qimage.setColorTable(GreyTable());
-    TileImage8ToQImage(tiled, qimage, -1);
-    clipboard->setImage(qimage, QClipboard::Clipboard);
-    return true;
+    return PutImageOnClipboard(tiled.m_width, tiled.m_height, QImage::Format_Indexed8, [&tiled](QImage& qimage) {
+        qimage.setColorTable(GreyTable());
+        TileImage8ToQImage(tiled, qimage, -1);
+    });
 }
 
 bool CopyTileImage16ToClipboard(const CImageTile16& tiled)
@@ -102,14 +105,8 @@ bool CopyTileImage16ToClipboard(const CImageTile16& tiled)
 
 bool CopyTileImage1ToClipboard(const CImageTile1& tiled)
 {
-    QClipboard* clipboard = GetClipboard();
-    QImage qimage;
-    if (clipboard == nullptr || !MakeClipboardImage(tiled.m_width, tiled.m_height, QImage::Format_Mono, qimage)) {
-        return false;
-    }
-    TileImage1ToQImage(tiled, qimage, -1);
-    clipboard->setImage(qimage, QClipboard::Clipboard);
-    return true;
+    return PutImageOnClipboard(tiled.m_width, tiled.m_height, QImage::Format_Mono,
+                               [&tiled](QImage& qimage) { TileImage1ToQImage(tiled, qimage, -1); });
 }
 
 bool ClipboardHasImage()

@@ -8,22 +8,11 @@
 // size, without resolution. GUI thread only.
 #pragma once
 
+#include "_manga/image/image_fwd.h"
+
 #include <cstdint>
 
 namespace vask {
-
-class CImage1;
-class CImage8;
-class CImage16;
-class CImage32;
-class CImage64;
-template <class TImage, int TSize>
-class CImageTile;
-typedef CImageTile<CImage1, 128> CImageTile1;
-typedef CImageTile<CImage8, 128> CImageTile8;
-typedef CImageTile<CImage16, 128> CImageTile16;
-typedef CImageTile<CImage32, 128> CImageTile32;
-typedef CImageTile<CImage64, 128> CImageTile64;
 
 // Each puts one image on the clipboard; false when the application has no
 // clipboard or the clipboard image cannot be allocated. The 64 and 16-bit

@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace vask {
 
@@ -100,9 +101,6 @@ protected:
     // Allocates w x h pixels (sizes already clamped); on failure falls back
     // to the inline pixel as a 1 x 1 image and returns false.
     bool AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel);
-    // Copies the pixels of an image of the same format and size; a size
-    // mismatch (after a failed allocation) copies nothing.
-    void CopyPixelsFrom(const CImageBase& src);
     // Address of the byte holding pixel (x, y) when x < width and y < height
     // as unsigned numbers, else null.
     uint8_t* CheckedAddress(int32_t x, int32_t y, int32_t bitsPerPixel) const;
@@ -114,95 +112,249 @@ protected:
     }
 };
 
-// ---- 32 bits per pixel ----
+// ---- the members every format shares ----
+// One template over the format's class TImage (which derives from it) and its
+// pixel record, defined and instantiated for the five formats in
+// image_flat.cpp. Pixels are reached through At: the plain buffer inline,
+// otherwise the format's own PixelPtr (virtual for 32 and 64 bits, so that
+// display images deriving from CImage32 can keep their pixels elsewhere).
 
-class CImage32 : public CImageBase {
+template <class TImage, class TPixelType>
+class CImageFlat : public CImageBase {
 public:
-    typedef TPixel32 TPixel;
-    typedef TPaintContext32 TContext;
+    typedef TPixelType TPixel;
+    typedef TPaintContext<TPixelType> TContext;
+    // One element of a row: the pixel record, or a byte of eight pixels for 1 bit.
+    typedef typename std::conditional<std::is_same<TPixelType, TPixel1>::value, uint8_t, TPixelType>::type TRow;
+    static constexpr int32_t kBits =
+        std::is_same<TPixelType, TPixel1>::value ? 1 : static_cast<int32_t>(sizeof(TPixelType) * 8);
 
-    CImage32();
-    CImage32(int32_t w, int32_t h);
-    CImage32(const CImage32& src);
-    CImage32& operator=(const CImage32&) = delete;
-    virtual ~CImage32();
+    CImageFlat();
+    CImageFlat(int32_t w, int32_t h);
+    CImageFlat(const CImageFlat& src);
+    CImageFlat& operator=(const CImageFlat&) = delete;
+    virtual ~CImageFlat();
 
     // False only for display images whose rows are not addressed from m_pixels.
     virtual bool HasDirectPixels() const;
-    virtual void Free();
+    void Free();
     // Same size: true and the pixels stay; else reallocates (pixels undefined).
-    virtual bool Resize(int32_t w, int32_t h);
-    virtual TPixel32* PixelPtr(int32_t x, int32_t y);
-    virtual const TPixel32* PixelPtrConst(int32_t x, int32_t y) const;
-    virtual TPixel32* PixelPtrUnchecked(int32_t x, int32_t y);
-    virtual const TPixel32* PixelPtrUncheckedConst(int32_t x, int32_t y) const;
+    // Even a failed allocation leaves plain pixels: the 1 x 1 inline one.
+    bool Resize(int32_t w, int32_t h);
+    // The pixel, for 1 bit the byte holding it; null outside.
+    TRow* PixelPtr(int32_t x, int32_t y);
+    const TRow* PixelPtrConst(int32_t x, int32_t y) const;
 
     // Row hooks of the blit and raster templates: a flat row is image memory.
-    TPixel32* RowPtr(int32_t thread, int32_t y);
-    const TPixel32* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
-    void LoadRow(TPixel32*, int32_t, int32_t, int32_t) const {}
-    bool StoreRow(const TPixel32*, int32_t, int32_t, int32_t) { return true; }
+    TRow* RowPtr(int32_t thread, int32_t y);
+    const TRow* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
+    void LoadRow(TRow*, int32_t, int32_t, int32_t) const {}
+    bool StoreRow(const TRow*, int32_t, int32_t, int32_t) { return true; }
     bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
 
-    void SetPixel(int32_t x, int32_t y, TPixel32 c)
+    void SetPixel(int32_t x, int32_t y, TPixel v)
     {
-        if (TPixel32* d = At(x, y))
-            *d = c;
+        if (TRow* d = At(x, y))
+            Store(d, x, v);
     }
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel32 c) { *AtUnchecked(x, y) = c; }
+    void SetPixelUnchecked(int32_t x, int32_t y, TPixel v) { Store(AtUnchecked(x, y), x, v); }
+    TPixel GetPixel(int32_t x, int32_t y) const
+    {
+        const TRow* d = At(x, y);
+        return d != nullptr ? Load(d, x) : TPaintTraits<TPixel>::Zero();
+    }
+
+    // For 1 bit these include the spare bits after each row.
+    void Fill(TPixel v);
+    bool IsFilledWith(TPixel v) const;
+    bool IsUniform(TPixel& out) const;
+    // Whether the corners of the main diagonals differ (a cheap "not uniform").
+    bool CornersDiffer() const;
+
+    // ---- painting, blits and copies ----
+    bool PaintRect(const TContext& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
+    bool PaintAll(const TContext& ctx);
+    bool Blt(const TContext& ctx, int32_t x, int32_t y, const TImage& src, int32_t sx, int32_t sy, int32_t w,
+             int32_t h);
+    bool BltAll(const TContext& ctx, int32_t x, int32_t y, const TImage& src);
+    bool BltSameRect(const TContext& ctx, const TImage& src, const TRect& rect);
+    // Resizes to the source and copies it; false when either step fails.
+    bool Copy(const TImage& src);
+    void CopyFrom(const TImage& src);
+    bool CopyAt(int32_t x, int32_t y, const TImage& src);
+    bool CopyRectTo(int32_t x, int32_t y, const TImage& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
+    bool CopyRect(const TImage& src, const TRect& rect);
+
+protected:
+    // A context painting the colour v with the operation at the opacity.
+    static TContext ContextOf(int32_t op, uint32_t opacity, TPixel v);
+
+    // Set while m_pixels is the buffer Resize allocated, rows m_stride bytes
+    // apart; cleared by Free. Display images give that buffer up with Free,
+    // so every access of theirs goes through their pixel-pointer members.
+    bool m_plainPixels = false;
+
+    // The plain addresses, without any test.
+    TRow* PixelPtrUnchecked(int32_t x, int32_t y) const
+    {
+        return reinterpret_cast<TRow*>(m_pixels + static_cast<ptrdiff_t>(y) * m_stride) + (kBits == 1 ? x >> 3 : x);
+    }
+    const TRow* PixelPtrUncheckedConst(int32_t x, int32_t y) const { return PixelPtrUnchecked(x, y); }
+
+    // Pixel addresses with the plain addressing inlined.
+    TRow* At(int32_t x, int32_t y)
+    {
+        if (!m_plainPixels)
+            return Self().PixelPtr(x, y);
+        return IsInside(x, y) ? PixelPtrUnchecked(x, y) : nullptr;
+    }
+    const TRow* At(int32_t x, int32_t y) const
+    {
+        if (!m_plainPixels)
+            return Self().PixelPtrConst(x, y);
+        return IsInside(x, y) ? PixelPtrUnchecked(x, y) : nullptr;
+    }
+    TRow* AtUnchecked(int32_t x, int32_t y)
+    {
+        return m_plainPixels ? PixelPtrUnchecked(x, y) : Self().PixelPtrUnchecked(x, y);
+    }
+    const TRow* AtUnchecked(int32_t x, int32_t y) const
+    {
+        return m_plainPixels ? PixelPtrUnchecked(x, y) : Self().PixelPtrUncheckedConst(x, y);
+    }
+
+private:
+    TImage& Self() { return static_cast<TImage&>(*this); }
+    const TImage& Self() const { return static_cast<const TImage&>(*this); }
+
+    // Pixel x in its row element: the whole record, or bit x & 7 of the byte.
+    static void Store(TRow* d, int32_t x, TPixel v)
+    {
+        if constexpr (kBits == 1)
+            *d = static_cast<uint8_t>((*d & ~(1u << (x & 7))) | ((v.m_v & 1u) << (x & 7)));
+        else
+            *d = v;
+    }
+    static TPixel Load(const TRow* d, int32_t x)
+    {
+        if constexpr (kBits == 1)
+            return TPixel1{static_cast<uint8_t>((*d >> (x & 7)) & 1)};
+        else
+            return *d;
+    }
+};
+
+// ---- whole-byte pixel records: 8 to 64 bits (image_records.cpp) ----
+
+template <class TImage, class TPixelType>
+class CImageRecords : public CImageFlat<TImage, TPixelType> {
+public:
+    typedef CImageFlat<TImage, TPixelType> TFlat;
+    typedef TPixelType TPixel;
+    using TFlat::TFlat;
+
+    // Mean of the 2 x 2 block at (x, y), truncated for one channel and
+    // alpha-weighted for colours: checked (0 unless it fits) and unchecked.
+    TPixel GetAverage2x2Checked(int32_t x, int32_t y) const;
+    TPixel GetAverage2x2(int32_t x, int32_t y) const;
+    // The format's BlendRect over the whole image.
+    bool BlendAll(TPixel v, uint32_t o);
+};
+
+// ---- one channel of values: 8 and 16 bits (image_value.cpp) ----
+
+template <class TImage, class TPixelType>
+class CImageValue : public CImageRecords<TImage, TPixelType> {
+public:
+    typedef CImageFlat<TImage, TPixelType> TFlat;
+    typedef TPixelType TPixel;
+    using CImageRecords<TImage, TPixelType>::CImageRecords;
+
+    // The lerp toward v by o (o full stores v).
+    void BlendPixel(int32_t x, int32_t y, TPixel v, uint32_t o);
+    void BlendPixelInside(int32_t x, int32_t y, TPixel v, uint32_t o);
+    // Raises the pixel to v * o / full opacity, rounded.
+    void MaxPixel(int32_t x, int32_t y, TPixel v, uint32_t o);
+    void MaxPixel(int32_t x, int32_t y, TPixel v);
+    void MinPixel(int32_t x, int32_t y, TPixel v);
+    void MixPixel(int32_t, int32_t, TPixel, uint32_t) {}
+    void ClearTransparent() {}
+    // Keep-alpha normal blend of a value over a rectangle.
+    bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel v, uint32_t o);
+};
+
+// ---- four channels with alpha: 32 and 64 bits (image_colour.cpp) ----
+// The buffer and pixel-pointer members are virtual here.
+
+template <class TImage, class TPixelType>
+class CImageColour : public CImageRecords<TImage, TPixelType> {
+public:
+    typedef CImageFlat<TImage, TPixelType> TFlat;
+    typedef TPixelType TPixel;
+    typedef typename std::conditional<std::is_same<TPixelType, TPixel32>::value, TBlendFunc32, TBlendFunc64>::type
+        TBlendFunc;
+    using CImageRecords<TImage, TPixelType>::CImageRecords;
+
+    // Display images keep their pixels elsewhere and override these; here
+    // they are the plain buffer's.
+    virtual void Free() { TFlat::Free(); }
+    virtual bool Resize(int32_t w, int32_t h) { return TFlat::Resize(w, h); }
+    virtual TPixel* PixelPtr(int32_t x, int32_t y) { return TFlat::PixelPtr(x, y); }
+    virtual const TPixel* PixelPtrConst(int32_t x, int32_t y) const { return TFlat::PixelPtrConst(x, y); }
+    virtual TPixel* PixelPtrUnchecked(int32_t x, int32_t y) { return TFlat::PixelPtrUnchecked(x, y); }
+    virtual const TPixel* PixelPtrUncheckedConst(int32_t x, int32_t y) const
+    {
+        return TFlat::PixelPtrUncheckedConst(x, y);
+    }
+
     // Normal blend keeping the destination alpha.
-    void BlendPixelOpaque(int32_t x, int32_t y, TPixel32 c, uint32_t o);
+    void BlendPixelOpaque(int32_t x, int32_t y, TPixel v, uint32_t o);
+    // The same for pixels that are not transparent.
+    void BlendPixelInside(int32_t x, int32_t y, TPixel v, uint32_t o);
+    void BlendPixelWith(TBlendFunc kernel, int32_t x, int32_t y, TPixel v, uint32_t o);
+    void MaxPixel(int32_t, int32_t, TPixel) {}
+    void MinPixel(int32_t, int32_t, TPixel) {}
+    // 0 for a transparent pixel whatever its colour.
+    TPixel GetVisiblePixel(int32_t x, int32_t y) const;
+    // Gives every transparent pixel the value 0; rows are only read unless
+    // they hold such a pixel with some colour.
+    void ClearTransparent();
+
+protected:
+    // Runs a blend kernel on a pixel record (the records are packed, so the
+    // value goes through a local).
+    static void ApplyKernel(TBlendFunc kernel, TPixel* d, TPixel v, uint32_t o);
+};
+
+// ---- 32 bits per pixel ----
+
+class CImage32 : public CImageColour<CImage32, TPixel32> {
+public:
+    using CImageColour::CImageColour;
+
     // Raises the alpha to Div255(alpha(c) * o) with c's colour where it is lower.
     void MaxAlphaPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o);
-    void MaxPixel(int32_t, int32_t, TPixel32) {}
-    void MinPixel(int32_t, int32_t, TPixel32) {}
     // Normal blend with the transparent and opaque cases exact.
     void BlendPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o);
-    // Keep-alpha blend of pixels that are not transparent.
-    void BlendPixelInside(int32_t x, int32_t y, TPixel32 c, uint32_t o);
     void MixPixel(int32_t, int32_t, TPixel32, uint32_t) {}
     void AddPixel(int32_t x, int32_t y, TPixel32 c, uint32_t o);
-    void BlendPixelWith(TBlendFunc32 kernel, int32_t x, int32_t y, TPixel32 c, uint32_t o);
 
-    TPixel32 GetPixel(int32_t x, int32_t y) const
-    {
-        const TPixel32* d = At(x, y);
-        return d != nullptr ? *d : TPixel32{0};
-    }
-    // 0 for a transparent pixel whatever its colour.
-    TPixel32 GetVisiblePixel(int32_t x, int32_t y) const;
     TPixel32 GetPixelUnchecked(int32_t x, int32_t y) const { return *AtUnchecked(x, y); }
     uint32_t GetPixelLuminance(int32_t x, int32_t y) const;
     // The coordinates wrapped into the image (a tiling texture).
     TPixel32 GetPixelWrap(int32_t x, int32_t y) const;
-    // Alpha-weighted mean of the 2 x 2 block at (x, y): checked (0 unless it
-    // fits), clamped (the edge pixel where it does not fit), unchecked.
-    TPixel32 GetAverage2x2Checked(int32_t x, int32_t y) const;
+    // The 2 x 2 mean, the edge pixel where the block does not fit.
     TPixel32 GetAverage2x2Clamped(int32_t x, int32_t y) const;
-    TPixel32 GetAverage2x2(int32_t x, int32_t y) const;
     void Get2x2(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const;
     void Get2x2Unchecked(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const;
 
-    void Fill(TPixel32 c);
-    bool IsUniform(TPixel32& out) const;
-    bool IsFilledWith(TPixel32 c) const;
-    bool CornersDiffer() const;
-    void ClearTransparent();
-
     // ---- painting, blits and copies ----
-    bool PaintRect(const TPaintContext32& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
-    bool PaintAll(const TPaintContext32& ctx);
     // Source-over blend of a colour over a rectangle.
     bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c, uint32_t o);
     bool BlendTRect(const TRect& rect, TPixel32 c, uint32_t o);
-    bool BlendAll(TPixel32 c, uint32_t o);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c);
     bool FillTRect(const TRect& rect, TPixel32 c);
 
-    bool Blt(const TPaintContext32& ctx, int32_t x, int32_t y, const CImage32& src, int32_t sx, int32_t sy, int32_t w,
-             int32_t h);
-    bool BltAll(const TPaintContext32& ctx, int32_t x, int32_t y, const CImage32& src);
-    bool BltSameRect(const TPaintContext32& ctx, const CImage32& src, const TRect& rect);
     // Nearest-neighbour scaling; only copy, normal and keep-alpha normal paint.
     bool StretchBlt(const TPaintContext32& ctx, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& src,
                     int32_t sx, int32_t sy, int32_t sw, int32_t sh);
@@ -210,14 +362,8 @@ public:
     bool StretchCopy(const CImage32& src);
     bool StretchCopyRect(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& src);
 
-    // Resizes to the source and copies it; false when either step fails.
-    bool Copy(const CImage32& src);
-    void CopyFrom(const CImage32& src);
-    bool CopyAt(int32_t x, int32_t y, const CImage32& src);
-    bool CopyRectTo(int32_t x, int32_t y, const CImage32& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-    bool CopyRect(const CImage32& src, const TRect& rect);
-
-    // ---- drawing helpers and whole-image operations (image_draw.cpp) ----
+    // ---- drawing helpers (row runs in image_paint.cpp, the rest and the
+    // whole-image operations in image_draw.cpp) ----
     // Runs, discs and patterns paint with a normal (source-over) context and
     // return false when nothing of them lies inside the image.
     // Columns x0 .. x1 (both included, in either order) of row y.
@@ -266,73 +412,20 @@ public:
     // image's own size does nothing. False when the allocation fails.
     bool Crop(const TRect* rect);
     // ---- end of drawing helpers ----
-
-private:
-    // Set while m_pixels is the buffer this class allocated, addressed as
-    // x + y * width words; cleared by CImage32::Free. Images derived from
-    // CImage32 that keep their pixels elsewhere give that buffer up with
-    // CImage32::Free, so every access of theirs goes through their
-    // pixel-pointer members.
-    bool m_plainPixels = false;
-
-    // Pixel addresses with the plain addressing inlined; derived images go
-    // through their own pixel-pointer members.
-    TPixel32* PlainAt(int32_t x, int32_t y) const
-    {
-        return reinterpret_cast<TPixel32*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
-    }
-    TPixel32* At(int32_t x, int32_t y)
-    {
-        if (!m_plainPixels)
-            return PixelPtr(x, y);
-        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
-    }
-    const TPixel32* At(int32_t x, int32_t y) const
-    {
-        if (!m_plainPixels)
-            return PixelPtrConst(x, y);
-        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
-    }
-    TPixel32* AtUnchecked(int32_t x, int32_t y) { return m_plainPixels ? PlainAt(x, y) : PixelPtrUnchecked(x, y); }
-    const TPixel32* AtUnchecked(int32_t x, int32_t y) const
-    {
-        return m_plainPixels ? PlainAt(x, y) : PixelPtrUncheckedConst(x, y);
-    }
 };
 
 // ---- 1 bit per pixel ----
 
-class CImage1 : public CImageBase {
+class CImage1 : public CImageFlat<CImage1, TPixel1> {
 public:
-    typedef TPixel1 TPixel;
-    typedef TPaintContext1 TContext;
+    using CImageFlat::CImageFlat;
 
-    CImage1();
-    CImage1(int32_t w, int32_t h);
-    CImage1(const CImage1& src);
-    CImage1& operator=(const CImage1&) = delete;
-    virtual ~CImage1();
-    virtual bool HasDirectPixels() const;
-
-    void Free();
-    bool Resize(int32_t w, int32_t h);
-    // The byte holding pixel (x, y), null outside.
-    uint8_t* PixelPtr(int32_t x, int32_t y);
-    const uint8_t* PixelPtrConst(int32_t x, int32_t y) const;
-    // The same, also giving the pixel's bit in the byte.
+    // The byte holding pixel (x, y) and the pixel's bit in it, null outside.
     uint8_t* PixelPtrAndBit(int32_t x, int32_t y, int32_t& bit);
     const uint8_t* PixelPtrAndBitConst(int32_t x, int32_t y, int32_t& bit) const;
     uint8_t* GetRow(int32_t y);
     const uint8_t* GetRowConst(int32_t y) const;
 
-    uint8_t* RowPtr(int32_t thread, int32_t y);
-    const uint8_t* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
-    void LoadRow(uint8_t*, int32_t, int32_t, int32_t) const {}
-    bool StoreRow(const uint8_t*, int32_t, int32_t, int32_t) { return true; }
-    bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
-
-    void SetPixel(int32_t x, int32_t y, TPixel1 v);
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel1 v);
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel1 v, uint32_t o);
     void MaxPixel(int32_t, int32_t, TPixel1, uint32_t) {}
     // Sets the bit for 1 (OR) / clears it for 0 (AND).
@@ -341,7 +434,6 @@ public:
     // Writes the value only at opacity 128 or more.
     void BlendPixel(int32_t x, int32_t y, TPixel1 v, uint32_t o);
     void MixPixel(int32_t, int32_t, TPixel1, uint32_t) {}
-    TPixel1 GetPixel(int32_t x, int32_t y) const;
     TPixel1 GetPixelWrap(int32_t x, int32_t y) const;
     // Coverage of pixels x, x + 1 of rows y, y + 1: 0, 64, 128, 192 or 255.
     uint8_t GetCoverage2x2(int32_t x, int32_t y) const;
@@ -351,82 +443,32 @@ public:
     void SetByte(int32_t x, int32_t y, uint8_t b);
     uint8_t GetByte(int32_t x, int32_t y) const;
 
-    // Whole-buffer operations include the spare bits after each row.
-    void Fill(TPixel1 v);
+    using CImageFlat::Fill;
     void Fill(bool v);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel1 bit);
-    bool IsFilledWith(TPixel1 bit) const;
-    bool IsUniform(TPixel1& out) const;
+    using CImageFlat::IsUniform;
     bool IsUniform() const;
     bool IsClear() const;
     bool Equals(const CImage1& other) const;
-    bool CornersDiffer() const;
     void ClearTransparent() {}
-
-    bool PaintRect(const TPaintContext1& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
-    bool PaintAll(const TPaintContext1& ctx);
-    bool Blt(const TPaintContext1& ctx, int32_t x, int32_t y, const CImage1& src, int32_t sx, int32_t sy, int32_t w,
-             int32_t h);
-    bool BltAll(const TPaintContext1& ctx, int32_t x, int32_t y, const CImage1& src);
-    bool BltSameRect(const TPaintContext1& ctx, const CImage1& src, const TRect& rect);
-    bool Copy(const CImage1& src);
-    void CopyFrom(const CImage1& src);
-    bool CopyAt(int32_t x, int32_t y, const CImage1& src);
-    bool CopyRectTo(int32_t x, int32_t y, const CImage1& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-    bool CopyRect(const CImage1& src, const TRect& rect);
 };
 
 // ---- 8 bits per pixel ----
 
-class CImage8 : public CImageBase {
+class CImage8 : public CImageValue<CImage8, TPixel8> {
 public:
-    typedef TPixel8 TPixel;
-    typedef TPaintContext8 TContext;
+    using CImageValue::CImageValue;
 
-    CImage8();
-    CImage8(int32_t w, int32_t h);
-    CImage8(const CImage8& src);
-    CImage8& operator=(const CImage8&) = delete;
-    virtual ~CImage8();
-    virtual bool HasDirectPixels() const;
-
-    void Free();
-    bool Resize(int32_t w, int32_t h);
-    TPixel8* PixelPtr(int32_t x, int32_t y);
-    const TPixel8* PixelPtrConst(int32_t x, int32_t y) const;
-
-    TPixel8* RowPtr(int32_t thread, int32_t y);
-    const TPixel8* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
-    void LoadRow(TPixel8*, int32_t, int32_t, int32_t) const {}
-    bool StoreRow(const TPixel8*, int32_t, int32_t, int32_t) { return true; }
-    bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
-
-    void SetPixel(int32_t x, int32_t y, TPixel8 v);
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel8 v);
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel8 v, uint32_t o);
-    // Raises the pixel to Div255(v * o).
-    void MaxPixel(int32_t x, int32_t y, TPixel8 v, uint32_t o);
-    void MaxPixel(int32_t x, int32_t y, TPixel8 v);
-    void MinPixel(int32_t x, int32_t y, TPixel8 v);
-    void BlendPixel(int32_t x, int32_t y, TPixel8 v, uint32_t o);
-    void BlendPixelInside(int32_t x, int32_t y, TPixel8 v, uint32_t o);
-    void MixPixel(int32_t, int32_t, TPixel8, uint32_t) {}
-    TPixel8 GetPixel(int32_t x, int32_t y) const;
     TPixel8 GetPixelWrap(int32_t x, int32_t y) const;
-    // Truncated mean of the 2 x 2 block at (x, y).
-    TPixel8 GetAverage2x2Checked(int32_t x, int32_t y) const;
+    // The 2 x 2 mean, the edge pixel where the block does not fit.
     TPixel8 GetAverage2x2Clamped(int32_t x, int32_t y) const;
-    TPixel8 GetAverage2x2(int32_t x, int32_t y) const;
     void Get2x2(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const;
     void Get2x2Unchecked(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const;
 
-    void Fill(TPixel8 v);
-    bool IsFilledWith(TPixel8 v) const;
-    bool IsUniform(TPixel8& out) const;
+    using CImageValue::IsUniform;
     bool IsUniform() const;
     bool IsClear() const;
-    bool CornersDiffer() const;
-    void ClearTransparent() {}
     // Kinds 0 AND v, 1 OR v, 2 XOR v, 3 NOT, 4 shift right by 7; others nothing.
     bool PixelOperationRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint8_t v);
     void PixelOperation(int32_t kind, uint8_t v);
@@ -436,192 +478,61 @@ public:
     // Every value becomes min(255, trunc(f * value)).
     void Scale(double f);
 
-    bool PaintRect(const TPaintContext8& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
-    bool PaintAll(const TPaintContext8& ctx);
-    bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel8 v, uint32_t o);
-    bool BlendAll(TPixel8 v, uint32_t o);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel8 v);
     // Columns x0 .. x1 (both included, in either order) of row y.
     bool BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel8 v, uint32_t o);
     // The real interval x0 .. x1 of row y with fractional coverage at its ends.
     bool BlendHLineAA(double x0, double x1, int32_t y, TPixel8 v, uint32_t o);
-    bool Blt(const TPaintContext8& ctx, int32_t x, int32_t y, const CImage8& src, int32_t sx, int32_t sy, int32_t w,
-             int32_t h);
-    bool BltAll(const TPaintContext8& ctx, int32_t x, int32_t y, const CImage8& src);
-    bool BltSameRect(const TPaintContext8& ctx, const CImage8& src, const TRect& rect);
-    bool Copy(const CImage8& src);
-    void CopyFrom(const CImage8& src);
-    bool CopyAt(int32_t x, int32_t y, const CImage8& src);
-    bool CopyRectTo(int32_t x, int32_t y, const CImage8& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-    bool CopyRect(const CImage8& src, const TRect& rect);
 };
 
 // ---- 16 bits per pixel ----
 
-class CImage16 : public CImageBase {
+class CImage16 : public CImageValue<CImage16, TPixel16> {
 public:
-    typedef TPixel16 TPixel;
-    typedef TPaintContext16 TContext;
+    using CImageValue::CImageValue;
 
-    CImage16();
-    CImage16(int32_t w, int32_t h);
-    CImage16(const CImage16& src);
-    CImage16& operator=(const CImage16&) = delete;
-    virtual ~CImage16();
-    virtual bool HasDirectPixels() const;
-
-    void Free();
-    bool Resize(int32_t w, int32_t h);
-    TPixel16* PixelPtr(int32_t x, int32_t y);
-    const TPixel16* PixelPtrConst(int32_t x, int32_t y) const;
-
-    TPixel16* RowPtr(int32_t thread, int32_t y);
-    const TPixel16* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
-    void LoadRow(TPixel16*, int32_t, int32_t, int32_t) const {}
-    bool StoreRow(const TPixel16*, int32_t, int32_t, int32_t) { return true; }
-    bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
-
-    void SetPixel(int32_t x, int32_t y, TPixel16 v);
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel16 v);
     // The 16-bit lerp (o 0 keeps, o 65535 stores).
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel16 v, uint32_t o);
-    void MaxPixel(int32_t x, int32_t y, TPixel16 v, uint32_t o);
-    void MaxPixel(int32_t x, int32_t y, TPixel16 v);
-    void MinPixel(int32_t x, int32_t y, TPixel16 v);
-    void BlendPixel(int32_t x, int32_t y, TPixel16 v, uint32_t o);
-    void BlendPixelInside(int32_t x, int32_t y, TPixel16 v, uint32_t o);
-    void MixPixel(int32_t, int32_t, TPixel16, uint32_t) {}
-    TPixel16 GetPixel(int32_t x, int32_t y) const;
-    TPixel16 GetAverage2x2Checked(int32_t x, int32_t y) const;
-    TPixel16 GetAverage2x2(int32_t x, int32_t y) const;
-
-    void Fill(TPixel16 v);
-    bool IsFilledWith(TPixel16 v) const;
-    bool IsUniform(TPixel16& out) const;
-    bool CornersDiffer() const;
-    void ClearTransparent() {}
-
-    bool PaintRect(const TPaintContext16& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
-    bool PaintAll(const TPaintContext16& ctx);
-    bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel16 v, uint32_t o);
-    bool BlendAll(TPixel16 v, uint32_t o);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel16 v);
-    bool Blt(const TPaintContext16& ctx, int32_t x, int32_t y, const CImage16& src, int32_t sx, int32_t sy, int32_t w,
-             int32_t h);
-    bool BltAll(const TPaintContext16& ctx, int32_t x, int32_t y, const CImage16& src);
-    bool BltSameRect(const TPaintContext16& ctx, const CImage16& src, const TRect& rect);
-    bool Copy(const CImage16& src);
-    void CopyFrom(const CImage16& src);
-    bool CopyAt(int32_t x, int32_t y, const CImage16& src);
-    bool CopyRectTo(int32_t x, int32_t y, const CImage16& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-    bool CopyRect(const CImage16& src, const TRect& rect);
 };
 
 // ---- 64 bits per pixel ----
 // Also holds displacement maps: (G << 16 | B) as a signed 16.16 dx and
 // (A << 16 | R) as dy.
 
-class CImage64 : public CImageBase {
+class CImage64 : public CImageColour<CImage64, TPixel64> {
 public:
-    typedef TPixel64 TPixel;
-    typedef TPaintContext64 TContext;
+    using CImageColour::CImageColour;
 
-    CImage64();
-    CImage64(int32_t w, int32_t h);
-    CImage64(const CImage64& src);
-    CImage64& operator=(const CImage64&) = delete;
-    virtual ~CImage64();
-
-    virtual bool HasDirectPixels() const;
-    virtual void Free();
-    virtual bool Resize(int32_t w, int32_t h);
-    virtual TPixel64* PixelPtr(int32_t x, int32_t y);
-    virtual const TPixel64* PixelPtrConst(int32_t x, int32_t y) const;
-    virtual TPixel64* PixelPtrUnchecked(int32_t x, int32_t y);
-    virtual const TPixel64* PixelPtrUncheckedConst(int32_t x, int32_t y) const;
-
-    TPixel64* RowPtr(int32_t thread, int32_t y);
-    const TPixel64* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
-    void LoadRow(TPixel64*, int32_t, int32_t, int32_t) const {}
-    bool StoreRow(const TPixel64*, int32_t, int32_t, int32_t) { return true; }
-    bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }
-
-    void SetPixel(int32_t x, int32_t y, TPixel64 v)
-    {
-        if (TPixel64* d = At(x, y))
-            *d = v;
-    }
-    void SetPixelUnchecked(int32_t x, int32_t y, TPixel64 v) { *AtUnchecked(x, y) = v; }
-    void BlendPixelOpaque(int32_t x, int32_t y, TPixel64 v, uint32_t o);
     // Raises the alpha toward Div65535(alpha(v) * o), mixing the colour.
     void MaxAlphaPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o);
     void MaxPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o);
-    void MaxPixel(int32_t, int32_t, TPixel64) {}
-    void MinPixel(int32_t, int32_t, TPixel64) {}
+    using CImageColour::MaxPixel;
     void BlendPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o);
-    void BlendPixelInside(int32_t x, int32_t y, TPixel64 v, uint32_t o);
     // Source-over colour mix; the alpha moves toward alpha(v) by o.
     void MixPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o);
-    void BlendPixelWith(TBlendFunc64 kernel, int32_t x, int32_t y, TPixel64 v, uint32_t o);
-    TPixel64 GetPixel(int32_t x, int32_t y) const
-    {
-        const TPixel64* d = At(x, y);
-        return d != nullptr ? *d : TPixel64{0, 0, 0, 0};
-    }
-    TPixel64 GetVisiblePixel(int32_t x, int32_t y) const;
-    TPixel64 GetAverage2x2Checked(int32_t x, int32_t y) const;
-    TPixel64 GetAverage2x2(int32_t x, int32_t y) const;
 
-    void Fill(TPixel64 v);
-    bool IsFilledWith(TPixel64 v) const;
-    bool IsUniform(TPixel64& out) const;
-    bool CornersDiffer() const;
-    void ClearTransparent();
     // Smallest and largest dx and dy of a displacement map.
     void GetPairRange(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const;
     void GetMaxPairMagnitude(int32_t& mx, int32_t& my) const;
 
-    bool PaintRect(const TPaintContext64& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
-    bool PaintAll(const TPaintContext64& ctx);
     // Keep-alpha normal blend of a colour over a rectangle.
     bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel64 v, uint32_t o);
-    bool BlendAll(TPixel64 v, uint32_t o);
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel64 v);
-    bool Blt(const TPaintContext64& ctx, int32_t x, int32_t y, const CImage64& src, int32_t sx, int32_t sy, int32_t w,
-             int32_t h);
-    bool BltAll(const TPaintContext64& ctx, int32_t x, int32_t y, const CImage64& src);
-    bool BltSameRect(const TPaintContext64& ctx, const CImage64& src, const TRect& rect);
-    bool Copy(const CImage64& src);
-    void CopyFrom(const CImage64& src);
-    bool CopyAt(int32_t x, int32_t y, const CImage64& src);
-    bool CopyRectTo(int32_t x, int32_t y, const CImage64& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-    bool CopyRect(const CImage64& src, const TRect& rect);
-
-private:
-    // As in CImage32: set while m_pixels is this class's own plain buffer.
-    bool m_plainPixels = false;
-
-    TPixel64* PlainAt(int32_t x, int32_t y) const
-    {
-        return reinterpret_cast<TPixel64*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
-    }
-    TPixel64* At(int32_t x, int32_t y)
-    {
-        if (!m_plainPixels)
-            return PixelPtr(x, y);
-        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
-    }
-    const TPixel64* At(int32_t x, int32_t y) const
-    {
-        if (!m_plainPixels)
-            return PixelPtrConst(x, y);
-        return IsInside(x, y) ? PlainAt(x, y) : nullptr;
-    }
-    TPixel64* AtUnchecked(int32_t x, int32_t y) { return m_plainPixels ? PlainAt(x, y) : PixelPtrUnchecked(x, y); }
-    const TPixel64* AtUnchecked(int32_t x, int32_t y) const
-    {
-        return m_plainPixels ? PlainAt(x, y) : PixelPtrUncheckedConst(x, y);
-    }
 };
+
+extern template class CImageFlat<CImage1, TPixel1>;
+extern template class CImageFlat<CImage8, TPixel8>;
+extern template class CImageFlat<CImage16, TPixel16>;
+extern template class CImageFlat<CImage32, TPixel32>;
+extern template class CImageFlat<CImage64, TPixel64>;
+extern template class CImageRecords<CImage8, TPixel8>;
+extern template class CImageRecords<CImage16, TPixel16>;
+extern template class CImageRecords<CImage32, TPixel32>;
+extern template class CImageRecords<CImage64, TPixel64>;
+extern template class CImageValue<CImage8, TPixel8>;
+extern template class CImageValue<CImage16, TPixel16>;
+extern template class CImageColour<CImage32, TPixel32>;
+extern template class CImageColour<CImage64, TPixel64>;
 
 } // namespace vask

@@ -1,23 +1,16 @@
-// CImage1: one bit per pixel, eight pixels a byte, the leftmost pixel of a
-// byte in its lowest bit. Painting, blits and copies live in image_paint.cpp.
+// CImage1: the members only one bit per pixel has (eight pixels a byte, the
+// leftmost pixel of a byte in its lowest bit). Painting, blits and copies
+// live in image_paint.cpp.
 #include "_manga/image/image.h"
 
 #include "_manga/core/bitmask.h"
 #include "_manga/image/blit_clip.h"
-#include "_manga/core/maths.h"
 
 #include <cstring>
 
 namespace vask {
 
 namespace {
-
-constexpr int32_t kBits1 = 1;
-
-uint8_t FillByteOf(TPixel1 v)
-{
-    return (v.m_v & 1) != 0 ? 0xFF : 0x00;
-}
 
 // Set pixels among pixel bit and the one above it in the same byte.
 int32_t PairCount(uint8_t byte, int32_t bit)
@@ -37,61 +30,6 @@ uint8_t CoverageOf(uint8_t top, uint8_t bottom, int32_t bit)
 
 } // namespace
 
-CImage1::CImage1()
-{
-    m_pixels = m_inlinePixel;
-    Resize(1, 1);
-}
-
-CImage1::CImage1(int32_t w, int32_t h)
-{
-    m_pixels = m_inlinePixel;
-    // A fresh image is 0 x 0 until sized, so clamp first: Resize(0, 0) would keep it empty.
-    ClampToPositiveSize(w, h);
-    Resize(w, h);
-}
-
-CImage1::CImage1(const CImage1& src) : CImageBase()
-{
-    m_pixels = m_inlinePixel;
-    Resize(src.m_width, src.m_height);
-    CopyPixelsFrom(src);
-}
-
-CImage1::~CImage1()
-{
-    Free();
-}
-
-bool CImage1::HasDirectPixels() const
-{
-    return true;
-}
-
-void CImage1::Free()
-{
-    FreePixels();
-}
-
-bool CImage1::Resize(int32_t w, int32_t h)
-{
-    if (w == m_width && h == m_height)
-        return true;
-    ClampToPositiveSize(w, h);
-    Free();
-    return AllocatePixels(w, h, kBits1);
-}
-
-uint8_t* CImage1::PixelPtr(int32_t x, int32_t y)
-{
-    return CheckedAddress(x, y, kBits1);
-}
-
-const uint8_t* CImage1::PixelPtrConst(int32_t x, int32_t y) const
-{
-    return CheckedAddress(x, y, kBits1);
-}
-
 uint8_t* CImage1::PixelPtrAndBit(int32_t x, int32_t y, int32_t& bit)
 {
     bit = x & 7;
@@ -106,39 +44,15 @@ const uint8_t* CImage1::PixelPtrAndBitConst(int32_t x, int32_t y, int32_t& bit) 
 
 uint8_t* CImage1::GetRow(int32_t y)
 {
-    return CheckedAddress(0, y, kBits1);
+    return PixelPtr(0, y);
 }
 
 const uint8_t* CImage1::GetRowConst(int32_t y) const
 {
-    return CheckedAddress(0, y, kBits1);
-}
-
-uint8_t* CImage1::RowPtr(int32_t, int32_t y)
-{
-    return GetRow(y);
-}
-
-const uint8_t* CImage1::RowPtrConst(int32_t, int32_t y, int32_t) const
-{
-    return GetRowConst(y);
+    return PixelPtrConst(0, y);
 }
 
 // ---- per pixel ----
-
-void CImage1::SetPixel(int32_t x, int32_t y, TPixel1 v)
-{
-    int32_t bit = 0;
-    if (uint8_t* p = PixelPtrAndBit(x, y, bit))
-        *p = static_cast<uint8_t>((*p & ~(1u << bit)) | ((v.m_v & 1u) << bit));
-}
-
-void CImage1::SetPixelUnchecked(int32_t x, int32_t y, TPixel1 v)
-{
-    uint8_t* p = m_pixels + static_cast<ptrdiff_t>(y) * m_stride + (x >> 3);
-    const int32_t bit = x & 7;
-    *p = static_cast<uint8_t>((*p & ~(1u << bit)) | ((v.m_v & 1u) << bit));
-}
 
 void CImage1::BlendPixelOpaque(int32_t x, int32_t y, TPixel1 v, uint32_t)
 {
@@ -165,18 +79,6 @@ void CImage1::BlendPixel(int32_t x, int32_t y, TPixel1 v, uint32_t o)
 {
     if (o >= 128)
         SetPixel(x, y, v);
-}
-
-TPixel1 CImage1::GetPixel(int32_t x, int32_t y) const
-{
-    int32_t bit = 0;
-    const uint8_t* p = PixelPtrAndBitConst(x, y, bit);
-    return TPixel1{static_cast<uint8_t>(p != nullptr ? (*p >> bit) & 1 : 0)};
-}
-
-TPixel1 CImage1::GetPixelWrap(int32_t x, int32_t y) const
-{
-    return GetPixel(PositiveMod(x, m_width), PositiveMod(y, m_height));
 }
 
 uint8_t CImage1::GetCoverage2x2(int32_t x, int32_t y) const
@@ -208,11 +110,6 @@ uint8_t CImage1::GetByte(int32_t x, int32_t y) const
 
 // ---- whole buffer, spare bits included ----
 
-void CImage1::Fill(TPixel1 v)
-{
-    std::memset(m_pixels, FillByteOf(v), static_cast<size_t>(m_stride) * static_cast<size_t>(m_height));
-}
-
 void CImage1::Fill(bool v)
 {
     Fill(TPixel1{static_cast<uint8_t>(v ? 1 : 0)});
@@ -228,34 +125,10 @@ bool CImage1::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel1 bit)
     return true;
 }
 
-bool CImage1::IsFilledWith(TPixel1 bit) const
-{
-    const uint8_t b = FillByteOf(bit);
-    const size_t n = static_cast<size_t>(m_stride) * static_cast<size_t>(m_height);
-    for (size_t i = 0; i < n; ++i) {
-        if (m_pixels[i] != b)
-            return false;
-    }
-    return true;
-}
-
-
-bool CImage1::IsUniform() const
-{
-    TPixel1 value;
-    return IsUniform(value);
-}
-
-bool CImage1::IsClear() const
-{
-    return IsFilledWith(TPixel1{0});
-}
-
 bool CImage1::Equals(const CImage1& other) const
 {
     return m_width == other.m_width && m_height == other.m_height &&
            std::memcmp(m_pixels, other.m_pixels, static_cast<size_t>(m_stride) * static_cast<size_t>(m_height)) == 0;
 }
-
 
 } // namespace vask

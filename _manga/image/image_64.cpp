@@ -1,62 +1,17 @@
-// CImage64: four 16-bit channels B, G, R, A, also used for displacement maps.
-// Painting, blits and copies live in image_paint.cpp.
+// CImage64: the per-pixel writes only 64 bits have, and the ranges of
+// displacement maps. Painting, blits and copies live in image_paint.cpp.
 #include "_manga/image/image.h"
 
 #include "_manga/pixel/pixel_math.h"
-#include "_manga/pixel/value_kernels.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace vask {
 
 namespace {
 
-constexpr int32_t kBits64 = 64;
 constexpr uint32_t kFull16 = 0xFFFF;
-
-// The blend kernels see a pixel as B | G << 16 | R << 32 | A << 48.
-uint64_t Pack(TPixel64 p)
-{
-    return p.m_b | (static_cast<uint64_t>(p.m_g) << 16) | (static_cast<uint64_t>(p.m_r) << 32) |
-           (static_cast<uint64_t>(p.m_a) << 48);
-}
-
-TPixel64 Unpack(uint64_t v)
-{
-    return TPixel64{static_cast<uint16_t>(v), static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v >> 32),
-                    static_cast<uint16_t>(v >> 48)};
-}
-
-void ApplyKernel(TBlendFunc64 kernel, TPixel64* d, TPixel64 v, uint32_t o)
-{
-    uint64_t value = Pack(*d);
-    kernel(value, Pack(v), o);
-    *d = Unpack(value);
-}
-
-// Whether every pixel of the row equals the packed value; whole rows are
-// compared without early exits so that the loop vectorises.
-bool RowFilledWith(const TPixel64* row, int32_t count, uint64_t packed)
-{
-    uint64_t differ = 0;
-    for (int32_t i = 0; i < count; ++i)
-        differ |= Pack(row[i]) ^ packed;
-    return differ == 0;
-}
-
-// Whether the row holds a pixel that ClearTransparentPixel64 would change:
-// alpha 0 with some colour.
-bool RowHasUncleared(const TPixel64* row, int32_t count)
-{
-    uint32_t found = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint64_t v = Pack(row[i]);
-        found |= static_cast<uint32_t>((v >> 48) == 0 && v != 0);
-    }
-    return found != 0;
-}
 
 // Div65535 of a value known to fit 32 bits although its terms do not.
 uint32_t Div65535Of(uint64_t x)
@@ -101,96 +56,7 @@ int32_t Magnitude(int32_t min, int32_t max)
 
 } // namespace
 
-CImage64::CImage64()
-{
-    m_pixels = m_inlinePixel;
-    Resize(1, 1);
-}
-
-CImage64::CImage64(int32_t w, int32_t h)
-{
-    m_pixels = m_inlinePixel;
-    // A fresh image is 0 x 0 until sized, so clamp first: Resize(0, 0) would keep it empty.
-    ClampToPositiveSize(w, h);
-    Resize(w, h);
-}
-
-CImage64::CImage64(const CImage64& src) : CImageBase()
-{
-    m_pixels = m_inlinePixel;
-    Resize(src.m_width, src.m_height);
-    if (m_width != src.m_width || m_height != src.m_height)
-        return;
-    const size_t rowBytes = static_cast<size_t>(m_width) * sizeof(TPixel64);
-    for (int32_t y = 0; y < m_height; ++y)
-        std::memcpy(RowPtr(-1, y), src.RowPtrConst(0, y, m_width), rowBytes);
-}
-
-CImage64::~CImage64()
-{
-    Free();
-}
-
-bool CImage64::HasDirectPixels() const
-{
-    return true;
-}
-
-void CImage64::Free()
-{
-    FreePixels();
-    m_plainPixels = false;
-}
-
-// Even a failed allocation leaves plain pixels: the 1 x 1 inline one.
-bool CImage64::Resize(int32_t w, int32_t h)
-{
-    if (w == m_width && h == m_height)
-        return true;
-    ClampToPositiveSize(w, h);
-    Free();
-    const bool allocated = AllocatePixels(w, h, kBits64);
-    m_plainPixels = true;
-    return allocated;
-}
-
-TPixel64* CImage64::PixelPtr(int32_t x, int32_t y)
-{
-    return reinterpret_cast<TPixel64*>(CheckedAddress(x, y, kBits64));
-}
-
-const TPixel64* CImage64::PixelPtrConst(int32_t x, int32_t y) const
-{
-    return reinterpret_cast<const TPixel64*>(CheckedAddress(x, y, kBits64));
-}
-
-TPixel64* CImage64::PixelPtrUnchecked(int32_t x, int32_t y)
-{
-    return reinterpret_cast<TPixel64*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
-}
-
-const TPixel64* CImage64::PixelPtrUncheckedConst(int32_t x, int32_t y) const
-{
-    return reinterpret_cast<const TPixel64*>(m_pixels) + (static_cast<ptrdiff_t>(y) * m_width + x);
-}
-
-TPixel64* CImage64::RowPtr(int32_t, int32_t y)
-{
-    return At(0, y);
-}
-
-const TPixel64* CImage64::RowPtrConst(int32_t, int32_t y, int32_t) const
-{
-    return At(0, y);
-}
-
 // ---- per pixel ----
-
-void CImage64::BlendPixelOpaque(int32_t x, int32_t y, TPixel64 v, uint32_t o)
-{
-    if (TPixel64* d = At(x, y))
-        ApplyKernel(BlendNormalProtect64, d, v, o);
-}
 
 void CImage64::MaxAlphaPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o)
 {
@@ -230,15 +96,7 @@ void CImage64::MaxPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o)
 
 void CImage64::BlendPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o)
 {
-    if (TPixel64* d = At(x, y))
-        ApplyKernel(BlendNormal64, d, v, o);
-}
-
-void CImage64::BlendPixelInside(int32_t x, int32_t y, TPixel64 v, uint32_t o)
-{
-    TPixel64* d = At(x, y);
-    if (d != nullptr && d->m_a != 0)
-        ApplyKernel(BlendNormalProtect64, d, v, o);
+    BlendPixelWith(BlendNormal64, x, y, v, o);
 }
 
 void CImage64::MixPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o)
@@ -263,62 +121,6 @@ void CImage64::MixPixel(int32_t x, int32_t y, TPixel64 v, uint32_t o)
     MixColour(d, v, Div65535(dA * (kFull16 - e)), e, r);
     d.m_a = static_cast<uint16_t>(Div65535((kFull16 - o) * dA + s));
     *p = d;
-}
-
-void CImage64::BlendPixelWith(TBlendFunc64 kernel, int32_t x, int32_t y, TPixel64 v, uint32_t o)
-{
-    if (TPixel64* d = At(x, y))
-        ApplyKernel(kernel, d, v, o);
-}
-
-TPixel64 CImage64::GetVisiblePixel(int32_t x, int32_t y) const
-{
-    const TPixel64 d = GetPixel(x, y);
-    return d.m_a != 0 ? d : TPixel64{0, 0, 0, 0};
-}
-
-TPixel64 CImage64::GetAverage2x2Checked(int32_t x, int32_t y) const
-{
-    if (x < 0 || y < 0 || x >= m_width - 1 || y >= m_height - 1)
-        return TPixel64{0, 0, 0, 0};
-    return GetAverage2x2(x, y);
-}
-
-TPixel64 CImage64::GetAverage2x2(int32_t x, int32_t y) const
-{
-    return Average2x2Pixel64(AtUnchecked(x, y), m_width);
-}
-
-// ---- whole image, row by row ----
-
-void CImage64::Fill(TPixel64 v)
-{
-    const uint64_t packed = Pack(v);
-    const int32_t rowBytes = m_width * static_cast<int32_t>(sizeof(TPixel64));
-    for (int32_t y = 0; y < m_height; ++y)
-        FillRow64(RowPtr(-1, y), rowBytes, static_cast<uint32_t>(packed), static_cast<uint32_t>(packed >> 32));
-}
-
-bool CImage64::IsFilledWith(TPixel64 v) const
-{
-    const uint64_t packed = Pack(v);
-    for (int32_t y = 0; y < m_height; ++y) {
-        if (!RowFilledWith(RowPtrConst(0, y, m_width), m_width, packed))
-            return false;
-    }
-    return true;
-}
-
-// Rows are only read unless they hold a transparent pixel to clear.
-void CImage64::ClearTransparent()
-{
-    for (int32_t y = 0; y < m_height; ++y) {
-        TPixel64* row = RowPtr(-1, y);
-        if (!RowHasUncleared(row, m_width))
-            continue;
-        for (int32_t i = 0; i < m_width; ++i)
-            ClearTransparentPixel64(row[i]);
-    }
 }
 
 void CImage64::GetPairRange(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace vask {
@@ -106,12 +105,6 @@ bool CImageBase::AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel)
     m_pixels = static_cast<uint8_t*>(block);
     SetGeometry(w, h, bitsPerPixel);
     return true;
-}
-
-void CImageBase::CopyPixelsFrom(const CImageBase& src)
-{
-    if (m_width == src.m_width && m_height == src.m_height && m_stride == src.m_stride)
-        std::memcpy(m_pixels, src.m_pixels, static_cast<size_t>(m_stride) * static_cast<size_t>(m_height));
 }
 
 uint8_t* CImageBase::CheckedAddress(int32_t x, int32_t y, int32_t bitsPerPixel) const

@@ -1,50 +1,71 @@
-// Members whose body is the same for every flat format.
+// Members that several formats have, each written once here.
 #include "_manga/image/image.h"
 
-#include <cstring>
+#include "_manga/core/maths.h"
+
+#include <algorithm>
 
 namespace vask {
 
 namespace {
 
-template <class TPixel>
-bool SamePixel(const TPixel& a, const TPixel& b)
+template <class TImage>
+typename TImage::TPixel PixelWrapOf(const TImage& image, int32_t x, int32_t y)
 {
-    return std::memcmp(&a, &b, sizeof(TPixel)) == 0;
+    if (image.m_isPow2)
+        return image.GetPixel(x & (image.m_width - 1), y & (image.m_height - 1));
+    return image.GetPixel(PositiveMod(x, image.m_width), PositiveMod(y, image.m_height));
 }
 
 template <class TImage>
-bool UniformOf(const TImage& image, typename TImage::TPixel& out)
+typename TImage::TPixel Average2x2ClampedOf(const TImage& image, int32_t x, int32_t y)
 {
-    out = image.GetPixel(0, 0);
-    return image.IsFilledWith(out);
+    if (x < 0 || y < 0)
+        return TPaintTraits<typename TImage::TPixel>::Zero();
+    if (x < image.m_width - 1 && y < image.m_height - 1)
+        return image.GetAverage2x2(x, y);
+    return image.GetPixel(std::min(x, image.m_width - 1), std::min(y, image.m_height - 1));
 }
 
-// Whether the corners of the main diagonals differ (a cheap "not uniform").
-template <class TImage>
-bool CornersDifferOf(const TImage& image)
+template <class TImage, class TPixel>
+void Get2x2Of(const TImage& image, int32_t x, int32_t y, TPixel& d00, TPixel& d10, TPixel& d01, TPixel& d11)
 {
-    const int32_t r = image.m_width - 1;
-    const int32_t b = image.m_height - 1;
-    if (r < 1 || b < 1)
-        return false;
-    if (!SamePixel(image.GetPixel(0, 0), image.GetPixel(r, b)))
-        return true;
-    return !SamePixel(image.GetPixel(r, 0), image.GetPixel(0, b));
+    d00 = image.GetPixel(x, y);
+    d10 = image.GetPixel(x + 1, y);
+    d01 = image.GetPixel(x, y + 1);
+    d11 = image.GetPixel(x + 1, y + 1);
+}
+
+template <class TImage>
+bool IsUniformOf(const TImage& image)
+{
+    typename TImage::TPixel value;
+    return image.IsUniform(value);
 }
 
 } // namespace
 
-bool CImage1::IsUniform(TPixel1& out) const { return UniformOf(*this, out); }
-bool CImage8::IsUniform(TPixel8& out) const { return UniformOf(*this, out); }
-bool CImage16::IsUniform(TPixel16& out) const { return UniformOf(*this, out); }
-bool CImage32::IsUniform(TPixel32& out) const { return UniformOf(*this, out); }
-bool CImage64::IsUniform(TPixel64& out) const { return UniformOf(*this, out); }
+TPixel1 CImage1::GetPixelWrap(int32_t x, int32_t y) const { return PixelWrapOf(*this, x, y); }
+TPixel8 CImage8::GetPixelWrap(int32_t x, int32_t y) const { return PixelWrapOf(*this, x, y); }
+TPixel32 CImage32::GetPixelWrap(int32_t x, int32_t y) const { return PixelWrapOf(*this, x, y); }
 
-bool CImage1::CornersDiffer() const { return CornersDifferOf(*this); }
-bool CImage8::CornersDiffer() const { return CornersDifferOf(*this); }
-bool CImage16::CornersDiffer() const { return CornersDifferOf(*this); }
-bool CImage32::CornersDiffer() const { return CornersDifferOf(*this); }
-bool CImage64::CornersDiffer() const { return CornersDifferOf(*this); }
+TPixel8 CImage8::GetAverage2x2Clamped(int32_t x, int32_t y) const { return Average2x2ClampedOf(*this, x, y); }
+TPixel32 CImage32::GetAverage2x2Clamped(int32_t x, int32_t y) const { return Average2x2ClampedOf(*this, x, y); }
+
+void CImage8::Get2x2(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const
+{
+    Get2x2Of(*this, x, y, d00, d10, d01, d11);
+}
+
+void CImage32::Get2x2(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const
+{
+    Get2x2Of(*this, x, y, d00, d10, d01, d11);
+}
+
+bool CImage1::IsUniform() const { return IsUniformOf(*this); }
+bool CImage8::IsUniform() const { return IsUniformOf(*this); }
+
+bool CImage1::IsClear() const { return IsFilledWith(TPixel1{0}); }
+bool CImage8::IsClear() const { return IsFilledWith(TPixel8{0}); }
 
 } // namespace vask

@@ -27,15 +27,6 @@ uint32_t Channel(uint32_t v, int shift)
     return (v >> shift) & 0xFFu;
 }
 
-TPaintContext32 NormalContext(TPixel32 c, uint32_t o)
-{
-    TPaintContext32 ctx;
-    ctx.m_op = PAINT_NORMAL;
-    ctx.m_color = c;
-    ctx.m_opacity = static_cast<uint8_t>(o);
-    return ctx;
-}
-
 // The whole part of v is trunc(v); the fraction keeps v's sign.
 double FracTowardZero(double v)
 {
@@ -205,21 +196,6 @@ void UnpremultiplyPixel(TPixel32& d)
 
 // ---- runs and discs ----
 
-bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel32 c, uint32_t o)
-{
-    TPixel32* row = RowPtr(-1, y);
-    if (row == nullptr)
-        return false;
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= m_width)
-        return false;
-    const int32_t first = std::max(x0, 0);
-    const int32_t last = std::min(x1, m_width - 1);
-    FillSpan32(NormalContext(c, o), row, first, last - first + 1);
-    return true;
-}
-
 bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o)
 {
     if (x < 0 || x >= m_width)
@@ -236,15 +212,6 @@ bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_
         else
             BlendNormal32(d->m_v, c.m_v, o);
     }
-    return true;
-}
-
-bool CImage32::BlendHLineAA(double x0, double x1, int32_t y, TPixel32 c, uint32_t o)
-{
-    TPixel32* row = RowPtr(-1, y);
-    if (row == nullptr)
-        return false;
-    FillSpanAA32(NormalContext(c, o), row, m_width, x0, x1);
     return true;
 }
 

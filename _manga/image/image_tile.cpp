@@ -462,64 +462,60 @@ TImage* VASK_TILE::PixelTile(int32_t x, int32_t y, TAbsentRule rule, TPixel v, i
 }
 
 VASK_TILE_TEMPLATE
-void VASK_TILE::SetPixel(int32_t x, int32_t y, TPixel v)
+template <class TWrite>
+void VASK_TILE::WritePixel(int32_t x, int32_t y, TAbsentRule rule, TPixel v, TWrite write)
 {
     int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, SKIP_EQUAL, v, n)) {
-        TTileFormat<TImage>::Store(*tile, x & kTileMask, y & kTileMask, v);
+    if (TImage* tile = PixelTile(x, y, rule, v, n)) {
+        write(*tile, x & kTileMask, y & kTileMask);
         TouchTile(n);
     }
+}
+
+VASK_TILE_TEMPLATE
+void VASK_TILE::SetPixel(int32_t x, int32_t y, TPixel v)
+{
+    WritePixel(x, y, SKIP_EQUAL, v,
+               [v](TImage& tile, int32_t tx, int32_t ty) { TTileFormat<TImage>::Store(tile, tx, ty, v); });
 }
 
 VASK_TILE_TEMPLATE
 void VASK_TILE::BlendPixel(int32_t x, int32_t y, TPixel v, uint32_t o)
 {
-    int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, SKIP_EQUAL, v, n)) {
-        tile->BlendPixel(x & kTileMask, y & kTileMask, v, o & TTileFormat<TImage>::kOpacityMask);
-        TouchTile(n);
-    }
+    const uint32_t opacity = o & TTileFormat<TImage>::kOpacityMask;
+    WritePixel(x, y, SKIP_EQUAL, v,
+               [v, opacity](TImage& tile, int32_t tx, int32_t ty) { tile.BlendPixel(tx, ty, v, opacity); });
 }
 
 VASK_TILE_TEMPLATE
 void VASK_TILE::BlendPixelOpaque(int32_t x, int32_t y, TPixel v, uint32_t o)
 {
-    int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, SKIP_EQUAL, v, n)) {
-        tile->BlendPixelOpaque(x & kTileMask, y & kTileMask, v, o & TTileFormat<TImage>::kOpacityMask);
-        TouchTile(n);
-    }
+    const uint32_t opacity = o & TTileFormat<TImage>::kOpacityMask;
+    WritePixel(x, y, SKIP_EQUAL, v,
+               [v, opacity](TImage& tile, int32_t tx, int32_t ty) { tile.BlendPixelOpaque(tx, ty, v, opacity); });
 }
 
 VASK_TILE_TEMPLATE
 void VASK_TILE::MaxPixel(int32_t x, int32_t y, TPixel v, uint32_t o)
 {
-    typedef TTileFormat<TImage> F;
-    int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, SKIP_BELOW, v, n)) {
-        F::MaxPixel(*tile, x & kTileMask, y & kTileMask, v, o & F::kOpacityMask);
-        TouchTile(n);
-    }
+    const uint32_t opacity = o & TTileFormat<TImage>::kOpacityMask;
+    WritePixel(x, y, SKIP_BELOW, v, [v, opacity](TImage& tile, int32_t tx, int32_t ty) {
+        TTileFormat<TImage>::MaxPixel(tile, tx, ty, v, opacity);
+    });
 }
 
 VASK_TILE_TEMPLATE
 void VASK_TILE::MinPixel(int32_t x, int32_t y, TPixel v)
 {
-    int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, SKIP_ABOVE, v, n)) {
-        tile->MinPixel(x & kTileMask, y & kTileMask, v);
-        TouchTile(n);
-    }
+    WritePixel(x, y, SKIP_ABOVE, v, [v](TImage& tile, int32_t tx, int32_t ty) { tile.MinPixel(tx, ty, v); });
 }
 
 VASK_TILE_TEMPLATE
 void VASK_TILE::MixPixel(int32_t x, int32_t y, TPixel v, uint32_t o)
 {
-    int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, SKIP_NEVER, v, n)) {
-        tile->MixPixel(x & kTileMask, y & kTileMask, v, o & TTileFormat<TImage>::kOpacityMask);
-        TouchTile(n);
-    }
+    const uint32_t opacity = o & TTileFormat<TImage>::kOpacityMask;
+    WritePixel(x, y, SKIP_NEVER, v,
+               [v, opacity](TImage& tile, int32_t tx, int32_t ty) { tile.MixPixel(tx, ty, v, opacity); });
 }
 
 // ---- tile-wise copies ----

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "_manga/image/image.h"
+#include "_manga/image/image_fwd.h"
 #include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/core/rect.h"
@@ -202,15 +203,13 @@ private:
     void OptimizeTile(int32_t n);
     void TakeTile(int32_t n, const CImageTile& src, int32_t sn);
     TImage* PixelTile(int32_t x, int32_t y, TAbsentRule rule, TPixel v, int32_t& n);
+    // Runs write(tile, x, y within the tile) on the tile of pixel (x, y)
+    // that PixelTile gives and counts the write.
+    template <class TWrite>
+    void WritePixel(int32_t x, int32_t y, TAbsentRule rule, TPixel v, TWrite write);
     bool PaintRows(const TContext& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
     void CopyCell(const CImageTile& src, int32_t col, int32_t row, const TRect& rect);
 };
-
-typedef CImageTile<CImage1, 128> CImageTile1;
-typedef CImageTile<CImage8, 128> CImageTile8;
-typedef CImageTile<CImage16, 128> CImageTile16;
-typedef CImageTile<CImage32, 128> CImageTile32;
-typedef CImageTile<CImage64, 128> CImageTile64;
 
 extern template class CImageTile<CImage1, 128>;
 extern template class CImageTile<CImage8, 128>;

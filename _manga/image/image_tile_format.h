@@ -2,7 +2,7 @@
 // painters it runs on row buffers, the byte size of a row chunk, how values
 // compare and normalise, and the few tile rules in which the 1 and 8-bit
 // images differ from the 16, 32 and 64-bit ones. Used by the image_tile
-// sources only.
+// sources and, for the blit painters, by the flat image template.
 #pragma once
 
 #include "_manga/image/image.h"

@@ -23,20 +23,27 @@ void TakeOpaque(CImage32& image, const CImage32& made)
     image.PixelOperation(1, 0xFF000000u);
 }
 
+// The CImage32 part owns a 1 x 1 buffer after its constructor; it is given
+// up so that the view starts without pixels, then the view takes w x h
+// pixels (the default size when that fails).
+template <class TView>
+void StartView(TView& view, int32_t w, int32_t h)
+{
+    view.CImage32::Free();
+    view.SetGeometry(0, 0, kBits32);
+    if (!view.Resize(w, h))
+        view.Resize(kDefaultSize, kDefaultSize);
+}
+
 } // namespace
 
 // ---- CImageView ----
 
 CImageView::CImageView() : CImageView(kDefaultSize, kDefaultSize) {}
 
-// The CImage32 part owns a 1 x 1 buffer after its constructor; it is given
-// up so that the view starts without pixels.
 CImageView::CImageView(int32_t w, int32_t h)
 {
-    CImage32::Free();
-    SetGeometry(0, 0, kBits32);
-    if (!Resize(w, h))
-        Resize(kDefaultSize, kDefaultSize);
+    StartView(*this, w, h);
 }
 
 CImageView::~CImageView()
@@ -136,10 +143,7 @@ CImageViewWin32::CImageViewWin32() : CImageViewWin32(kDefaultSize, kDefaultSize)
 
 CImageViewWin32::CImageViewWin32(int32_t w, int32_t h)
 {
-    CImage32::Free();
-    SetGeometry(0, 0, kBits32);
-    if (!Resize(w, h))
-        Resize(kDefaultSize, kDefaultSize);
+    StartView(*this, w, h);
 }
 
 CImageViewWin32::~CImageViewWin32()
@@ -158,7 +162,7 @@ bool CImageViewWin32::Resize(int32_t w, int32_t h)
     if (m_bitmap.IsValid() && w == m_width && h == m_height)
         return true;
     ClampToPositiveSize(w, h);
-    CDibSection replacement;
+    CDibSection32 replacement;
     if (!replacement.Create(w, h))
         return false;
     Free();

@@ -89,7 +89,7 @@ public:
     void DrawToWindow(QWidget* window, const TRect& rect) const;
 
 private:
-    CDibSection m_bitmap;
+    CDibSection32 m_bitmap;
 };
 
 // Loads a bitmap resource stretched to the image's current size and makes it

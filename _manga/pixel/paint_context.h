@@ -9,6 +9,7 @@
 // rows are bytes of eight pixels, pixel i in bit (i & 7) of byte i >> 3.
 #pragma once
 
+#include "_manga/image/image_fwd.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/core/rect.h"
 
@@ -16,7 +17,6 @@
 
 namespace vask {
 
-class CImage8;
 class CDabFalloff;
 
 // Paint operation ids. The numbers are stored in brush and layer records.

@@ -13,6 +13,7 @@
 
 #include "_manga/raster/dab.h"
 #include "_manga/image/image.h"
+#include "_manga/image/image_fwd.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
 
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace vask {
-
-class CImageView;
-class CImageViewWin32;
 
 // ---- disc fills ----
 

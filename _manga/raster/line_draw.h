@@ -16,15 +16,13 @@
 #pragma once
 
 #include "_manga/image/image.h"
+#include "_manga/image/image_fwd.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
 
 #include <cstdint>
 
 namespace vask {
-
-class CImageView;
-class CImageViewWin32;
 
 // The value a line is drawn with: the grey value for 8-bit tiled images, a
 // 0xAARRGGBB colour for every other target.

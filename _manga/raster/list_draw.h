@@ -6,13 +6,12 @@
 #pragma once
 
 #include "_manga/image/image.h"
+#include "_manga/image/image_fwd.h"
 #include "_manga/pixel/pixel.h"
 
 #include <cstdint>
 
 namespace vask {
-
-class CImageView;
 
 // ---- value helpers ----
 
