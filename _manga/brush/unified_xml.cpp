@@ -22,8 +22,6 @@ const char* const kEraseThroughWords[] = {"folder", "selected"};
 const char* const kPathRuleWords[] = {"evenOdd", "nonZero"};
 const char* const kRotationWords[] = {"none", "along", "azimuth"};
 
-constexpr double kUnbounded = 1e300;
-
 // ---- writing ----
 
 void SetText(TiXmlElement& element, const char* key, const std::string& text)
@@ -82,10 +80,14 @@ bool ReadBool(const TiXmlElement& element, const char* key, bool def)
     return StrToBool(Attr(element, key), def);
 }
 
-double ReadReal(const TiXmlElement& element, const char* key, double def, double lo = -kUnbounded,
-                double hi = kUnbounded)
+double ReadReal(const TiXmlElement& element, const char* key, double def)
 {
-    return std::clamp(StrToDoubleDef(Attr(element, key), def), lo, hi);
+    return StrToDoubleDef(Attr(element, key), def);
+}
+
+double ReadReal(const TiXmlElement& element, const char* key, double def, double lo, double hi)
+{
+    return std::clamp(ReadReal(element, key, def), lo, hi);
 }
 
 int32_t ReadInt(const TiXmlElement& element, const char* key, int32_t def, int32_t lo, int32_t hi)
