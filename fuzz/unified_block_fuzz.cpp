@@ -2,7 +2,8 @@
 // "uStroke" (the root itself or its first child of that name) into block 0
 // of a fresh brush and writes the block back. Whatever the bytes, every
 // value read stays in its range, and what is written reads back without a
-// malformed number.
+// malformed number. An accepted text is never nested deeper than the limit.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,14 @@ void CheckBlock(const vask::TUnifiedTip& b)
         CheckControl(*control);
 }
 
+int GetDepth(const TiXmlNode* node)
+{
+    int deepest = 0;
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        deepest = std::max(deepest, 1 + GetDepth(child));
+    return deepest;
+}
+
 const TiXmlElement* FindStroke(const TiXmlDocument& doc)
 {
     const TiXmlElement* root = doc.RootElement();
@@ -71,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TiXmlDocument doc;
     if (!vask::XmlParseBounded(doc, std::string(reinterpret_cast<const char*>(data), size)))
         return 0;
+    Check(GetDepth(&doc) <= vask::kMaxXmlDepth);
     vask::CBrushInfo brush;
     vask::TUnifiedTip& block = brush.m_unified.m_blocks[0];
     vask::ReadUnifiedBlockXml(block, FindStroke(doc));
