@@ -34,11 +34,6 @@ std::vector<TInputControl*> GetControls(TUnifiedTip& block)
             &block.m_wcExtControl, &block.m_tipIndexControl, &block.m_textureEffectControl};
 }
 
-bool IsValidBlock(int block)
-{
-    return block >= 0 && block < kUnifiedBlockCount;
-}
-
 } // namespace
 
 CBrushInfo::CBrushInfo()
@@ -111,7 +106,7 @@ int CBrushInfo::GetAlpha16() const
 
 double CBrushInfo::GetPressureSize(int block, double s, double p, double v) const
 {
-    if (!IsValidBlock(block))
+    if (!IsUnifiedBlockIndex(block))
         return s;
     const TInputControl& control = m_unified.m_blocks[block].m_sizeControl;
     if (!control.m_enabled[kInputPressure] && !control.m_enabled[kInputSpeed])

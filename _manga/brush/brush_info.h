@@ -176,7 +176,8 @@ private:
     int GetUsedBlockCount() const;
 };
 
-// Default dab interval factor of the type for block b.
+// Default dab interval factor of the type for block b (block 0 for an index
+// outside 0..2).
 double GetDefaultInterval(const CBrushInfo& brush, int32_t type, int block);
 // Ink of a colour on grey and 1-bit layers: 255 - mean(B, G, R).
 uint8_t GetInk8(uint32_t color);

@@ -244,7 +244,7 @@ bool CBrushInfo::IsScatterBlock(int block) const
 {
     if (IsScatter())
         return true;
-    return IsUnified() && block >= 0 && block < kUnifiedBlockCount && m_unified.m_blocks[block].IsScatterOn();
+    return IsUnified() && IsUnifiedBlockIndex(block) && m_unified.m_blocks[block].IsScatterOn();
 }
 
 bool CBrushInfo::UsesRoller() const
@@ -295,7 +295,7 @@ bool CBrushInfo::IsSoftEdge(int block) const
         return true;
     if (IsOneOf(m_type, {kBrushWatercolor, kBrushErase, kBrushPattern}))
         return GetFirstTip(0).m_softEdge != 0;
-    if (!IsUnified() || block < 0 || block >= kUnifiedBlockCount)
+    if (!IsUnified() || !IsUnifiedBlockIndex(block))
         return false;
     const TBrushTip& tip = GetFirstTip(block);
     return tip.m_softEdge != 0 && tip.m_softEdgeProfile == 0;
@@ -352,7 +352,7 @@ double GetDefaultInterval(const CBrushInfo& brush, int32_t type, int block)
     case kBrushScatterWc:
         return 0.02;
     case kBrushUnified: {
-        const TUnifiedTip& b = brush.m_unified.m_blocks[block >= 0 && block < kUnifiedBlockCount ? block : 0];
+        const TUnifiedTip& b = brush.m_unified.m_blocks[IsUnifiedBlockIndex(block) ? block : 0];
         if (b.IsDrawRoller())
             return 0.1;
         return b.IsScatterOn() ? 0.02 : b.GetInterval() * 2;
