@@ -29,6 +29,11 @@ enum TEraseThroughType : int32_t {
 
 constexpr int kUnifiedBlockCount = 3;
 
+constexpr bool IsUnifiedBlockIndex(int block)
+{
+    return block >= 0 && block < kUnifiedBlockCount;
+}
+
 class TUnifiedBrush {
 public:
     TUnifiedBrush();

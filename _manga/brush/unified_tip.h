@@ -71,6 +71,9 @@ enum TTextureTarget : int32_t {
     kTextureArea = 1,
 };
 
+// The most tips a block keeps (what converting a brush can make).
+constexpr int kMaxBlockTips = 1024;
+
 // The largest side of a working texture.
 constexpr int32_t kMaxTextureSide = 8192;
 

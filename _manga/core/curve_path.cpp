@@ -463,13 +463,20 @@ void CPath::GetPolylines(std::vector<std::vector<TPointD>>& polylines) const
     }
 }
 
+// The points of GetPolylines, one segment at a time: a path from a file may
+// have millions of segments of thousands of points each.
 TRectD CPath::GetBounds() const
 {
-    std::vector<std::vector<TPointD>> polylines;
-    GetPolylines(polylines);
     TRectD bounds;
-    for (const std::vector<TPointD>& polyline : polylines) {
-        for (const TPointD& p : polyline)
+    std::vector<TPointD> points;
+    for (int i = 0; i < GetSegmentCount(); ++i) {
+        const bool starts = i == 0 || (static_cast<size_t>(i) < m_commands.size() && m_commands[i] == 1);
+        if (starts)
+            points.clear();
+        else if (points.size() > 1)
+            points.erase(points.begin(), points.end() - 1);
+        AppendSegmentPoints(i, points);
+        for (const TPointD& p : points)
             bounds.IncludePoint(p.x, p.y);
     }
     return bounds;

@@ -240,6 +240,18 @@ double StrToDouble(const std::string& text)
     return boost::lexical_cast<double>(text);
 }
 
+double StrToDoubleDef(const std::string& text, double defaultValue)
+{
+    if (text.empty()) {
+        return defaultValue;
+    }
+    const double value = boost::lexical_cast<double>(text);
+    if (!std::isfinite(value)) {
+        throw boost::bad_lexical_cast();
+    }
+    return value;
+}
+
 CStringBuffer::CStringBuffer()
 {
     Clear();

@@ -43,6 +43,9 @@ WString DoubleToWStrExact(double value);
 int StrToInt(const std::string& text);
 int StrToIntDef(const std::string& text, int defaultValue);
 double StrToDouble(const std::string& text);
+// The default for "", else the cast of StrToDouble; a result that is not
+// finite ("nan", "inf") is malformed too.
+double StrToDoubleDef(const std::string& text, double defaultValue);
 
 // A growable byte buffer, always followed by at least one 0 byte. The
 // capacity starts at 16 and doubles. Appends that cannot grow the buffer

@@ -8,10 +8,24 @@
 
 #include "_manga/core/wstring.h"
 
+class TiXmlDocument;
 class TiXmlElement;
 class TiXmlNode;
 
 namespace vask {
+
+// The largest XML text and the deepest element nesting XmlParseBounded takes.
+constexpr size_t kMaxXmlTextBytes = 16u << 20;
+constexpr int kMaxXmlDepth = 64;
+
+// Parses text (up to its first 0 byte) into doc. False, before TinyXml
+// sees the text, for a text above kMaxXmlTextBytes, for elements nested
+// deeper than kMaxXmlDepth (TinyXml parses recursively), for a multi-byte
+// UTF-8 lead byte without as many continuation bytes as it announces and
+// for a byte-order mark after the start (TinyXml steps over such bytes,
+// whatever they are, even the end of the text); otherwise false when
+// TinyXml reports an error. Every XML text from a file goes through here.
+bool XmlParseBounded(TiXmlDocument& doc, const std::string& text);
 
 int XmlCountChildren(const TiXmlNode* node, const char* name);
 // The index-th child element of that name (0-based), or null.

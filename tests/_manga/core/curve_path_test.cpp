@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,25 @@ TEST(SvgPathTest, DefaultBrushShapeFitsTheUnitBox)
     EXPECT_DOUBLE_EQ(-0.5, b.y);
     EXPECT_DOUBLE_EQ(0.5, b.GetRight());
     EXPECT_DOUBLE_EQ(0.5, b.GetBottom());
+}
+
+TEST(PathTest, BoundsAreThoseOfTheFlattenedSubpaths)
+{
+    CPath path;
+    ASSERT_TRUE(path.SetSvgPath("M 0 0 C 0 -8 10 12 10 4 Q 20 -6 12 0 M 30 30 L 31 32 C 40 40 20 50 25 45 Z"));
+    std::vector<std::vector<TPointD>> polylines;
+    path.GetPolylines(polylines);
+    TRectD expected;
+    for (const std::vector<TPointD>& polyline : polylines) {
+        for (const TPointD& p : polyline)
+            expected.IncludePoint(p.x, p.y);
+    }
+    const TRectD b = path.GetBounds();
+    EXPECT_EQ(expected.x, b.x);
+    EXPECT_EQ(expected.y, b.y);
+    EXPECT_EQ(expected.w, b.w);
+    EXPECT_EQ(expected.h, b.h);
+    EXPECT_LT(b.y, -2.0); // the first curve bulges above its end points
 }
 
 TEST(PathTest, FitToKeepsAspectAndLeavesFlatPathsAlone)

@@ -191,6 +191,16 @@ TEST(NumberCastTest, MalformedTextsThrowTheCastException)
     }
 }
 
+TEST(NumberCastTest, DoubleWithDefaultRefusesWhatIsNotFinite)
+{
+    EXPECT_EQ(0.25, StrToDoubleDef("", 0.25));
+    EXPECT_EQ(-3.5, StrToDoubleDef("-3.5", 0.25));
+    EXPECT_EQ(1e300, StrToDoubleDef("1e300", 0.0));
+    for (const char* text : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "INF", "1e999", " 1", "1x"}) {
+        EXPECT_THROW(StrToDoubleDef(text, 0.0), boost::bad_lexical_cast) << text;
+    }
+}
+
 TEST(CStringBufferTest, StartsWithSixteenZeroBytes)
 {
     CStringBuffer buffer;

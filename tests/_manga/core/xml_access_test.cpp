@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 
 namespace vask {
@@ -99,6 +100,103 @@ TEST_F(XmlAccess, WideValuesSurviveAWriteAndReadOfTheFile)
     EXPECT_EQ(name, XmlGetAttrW(copy, "extra"));
     EXPECT_EQ(u"ab", XmlGetAttrW(copy, "cut"));
     EXPECT_EQ("\xe3\x83\x9a\xe3\x83\xb3", XmlGetAttr(copy, "name").substr(0, 6)); // stored as UTF-8
+}
+
+std::string Repeat(const std::string& part, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += part;
+    return text;
+}
+
+std::string Nested(const char* name, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += std::string("<") + name + ">";
+    for (int i = 0; i < depth; ++i)
+        text += std::string("</") + name + ">";
+    return text;
+}
+
+int GetDepth(const TiXmlNode* node)
+{
+    int deepest = 0;
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        deepest = std::max(deepest, 1 + GetDepth(child));
+    return deepest;
+}
+
+TEST(XmlParseBounded, DepthIsLimitedWhereverTinyXmlWouldNest)
+{
+    const std::string open70 = Repeat("<a>", 70);
+    const struct {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {Nested("a", kMaxXmlDepth), true},
+        {Nested("a", kMaxXmlDepth + 1), false},
+        {Nested("a", 100000), false},
+        {"<r><!--" + open70 + "--></r>", true},
+        {"<r><![CDATA[" + open70 + "]]></r>", true},
+        {"<r q='" + open70 + "' b=\"/>\"></r>", true},
+        {"<r><!DOCTYPE " + std::string(70, 'x') + ">" + Nested("a", 10) + "</r>", true},
+        // "/>" in text closes nothing
+        {"<r>" + Repeat("<a>/>", 70), false},
+        // a quoted version value hides "<!--" from the declaration's end
+        {"<?xml version=\"><!--\"?>" + open70 + "-->", false},
+        {"<?XML encoding='>' ?>" + Nested("a", 70), false},
+        // an unquoted value cannot hold a quote, so the quote below does not hide the tags
+        {"<r b=c\"" + open70, false},
+    };
+    for (const auto& c : cases) {
+        TiXmlDocument doc;
+        const bool parsed = XmlParseBounded(doc, c.text);
+        if (c.accepted) {
+            EXPECT_TRUE(parsed) << c.text.substr(0, 80);
+            EXPECT_LE(GetDepth(&doc), kMaxXmlDepth);
+        } else {
+            EXPECT_FALSE(parsed) << c.text.substr(0, 80);
+        }
+    }
+}
+
+TEST(XmlParseBounded, RefusesCutUtf8SequencesAndLateMarks)
+{
+    const struct {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {"<a>\xE3\x81\x82</a>", true},
+        {"\xEF\xBB\xBF<a b=\"\xF0\x9F\x98\x80\"/>", true},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>x\xE0</a>", false},
+        {std::string("<a>x\xE0", 5), false},
+        {"<a b=\"\xC3\"/>", false},
+        {"<a>\xEF\xBB\xBF</a>", false},
+        {"<?xml \xEF\xBB\xBFversion=\"><!--\" ?><a/>-->", false},
+    };
+    for (const auto& c : cases) {
+        TiXmlDocument doc;
+        EXPECT_EQ(c.accepted, XmlParseBounded(doc, c.text)) << c.text;
+    }
+}
+
+TEST(XmlParseBounded, SizeLimitAndTheFirstZeroByte)
+{
+    TiXmlDocument doc;
+    std::string text = "<a/>";
+    text.resize(kMaxXmlTextBytes, ' ');
+    EXPECT_TRUE(XmlParseBounded(doc, text));
+    text += ' ';
+    EXPECT_FALSE(XmlParseBounded(doc, text));
+    EXPECT_EQ(nullptr, doc.RootElement());
+
+    ASSERT_TRUE(XmlParseBounded(doc, std::string("<a/>\0<b><b>", 10)));
+    EXPECT_EQ(std::string("a"), doc.RootElement()->Value());
+    EXPECT_EQ(nullptr, doc.RootElement()->NextSiblingElement());
+    EXPECT_FALSE(XmlParseBounded(doc, "<a><b></a>"));
+    EXPECT_FALSE(XmlParseBounded(doc, ""));
 }
 
 } // namespace
