@@ -463,21 +463,21 @@ void FreePyramidLevels(TTilePyramid& pyramid)
 }
 
 template <class TLevel, class TBase>
-void ResizeMipmapLevels(const TTilePyramid& pyramid)
+bool ResizeMipmapLevels(const TTilePyramid& pyramid)
 {
-    ResizeLevels<TBase, TLevel>(pyramid, GetPyramidLevelSize);
+    return ResizeLevels<TBase, TLevel>(pyramid, GetPyramidLevelSize);
 }
 
 #define VASK_PYRAMID_LEVELS(TLEVEL, TBASE)                                       \
     template bool AllocatePyramidLevels<TLEVEL>(TTilePyramid&);                 \
     template void FreePyramidLevels<TLEVEL>(TTilePyramid&);                     \
-    template void ResizeMipmapLevels<TLEVEL, TBASE>(const TTilePyramid&);
+    template bool ResizeMipmapLevels<TLEVEL, TBASE>(const TTilePyramid&);
 VASK_PYRAMID_LEVELS(CImageTile8, CImageTile8)
 VASK_PYRAMID_LEVELS(CImageTile16, CImageTile16)
 VASK_PYRAMID_LEVELS(CImageTile32, CImageTile32)
 VASK_PYRAMID_LEVELS(CImageTile64, CImageTile64)
 #undef VASK_PYRAMID_LEVELS
-template void ResizeMipmapLevels<CImageTile8, CImageTile1>(const TTilePyramid&);
+template bool ResizeMipmapLevels<CImageTile8, CImageTile1>(const TTilePyramid&);
 
 // ---- pyramid ----
 

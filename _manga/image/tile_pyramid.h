@@ -120,10 +120,11 @@ bool AllocatePyramidLevels(TTilePyramid& pyramid);
 template <class TLevel>
 void FreePyramidLevels(TTilePyramid& pyramid);
 // Resizes (and so empties) levels 1..10 of type TLevel by the
-// GetPyramidLevelSize rule from level 0 of type TBase; nothing without level
-// 0. Instances: 8, 16, 32 and 64 bits, and 8-bit levels over a 1-bit base.
+// GetPyramidLevelSize rule from level 0 of type TBase; false, and nothing
+// changed, without level 0. Instances: 8, 16, 32 and 64 bits, and 8-bit
+// levels over a 1-bit base.
 template <class TLevel, class TBase = TLevel>
-void ResizeMipmapLevels(const TTilePyramid& pyramid);
+bool ResizeMipmapLevels(const TTilePyramid& pyramid);
 
 // The pyramid services of the layer model.
 // Parallel rectangle updates of levels 1..10 (UpdateRect8/32/64).
