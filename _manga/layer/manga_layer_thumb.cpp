@@ -37,6 +37,11 @@ TThumbFrame FrameThumb(const CMangaLayer& layer, int32_t side, bool crop)
     return f;
 }
 
+void FillZero(CImage1& image)
+{
+    image.Fill(false);
+}
+
 void FillZero(CImage8& image)
 {
     image.Fill(TPixel8{0});
@@ -80,6 +85,7 @@ void RenderLevel(TTarget& target, const TTile& level, int32_t n, const TThumbFra
     }
     const TRect part = ScaleRect(f.m_draft, 1.0 / (1 << n));
     typename TTile::TImageType copy(part.w, part.h);
+    FillZero(copy);
     CopyAt(copy, -part.x, -part.y, level);
     Resize(target, copy, 0, 0, target.m_width, target.m_height, RESIZE_AREA, nullptr);
 }
