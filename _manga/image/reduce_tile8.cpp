@@ -49,8 +49,8 @@ void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched 
     }
 }
 
-// 16, 32 and 64 bits: the tile-range reduction over every source cell of a
-// cleared dst.
+// 16, 32 and 64 bits: the parallel tile-range reduction over every source
+// cell of a cleared dst.
 template <class TTile>
 void ReduceWholeByCells(TTile& dst, const TTile& src, void (*reduce)(TTile*, const TTile*, const TRect&))
 {
@@ -60,17 +60,17 @@ void ReduceWholeByCells(TTile& dst, const TTile& src, void (*reduce)(TTile*, con
 
 void ReduceWhole(CImageTile16& dst, const CImageTile16& src)
 {
-    ReduceWholeByCells(dst, src, ReduceTiles16);
+    ReduceWholeByCells(dst, src, ReduceTilesParallel16);
 }
 
 void ReduceWhole(CImageTile32& dst, const CImageTile32& src)
 {
-    ReduceWholeByCells(dst, src, ReduceTiles32);
+    ReduceWholeByCells(dst, src, ReduceTilesParallel32);
 }
 
 void ReduceWhole(CImageTile64& dst, const CImageTile64& src)
 {
-    ReduceWholeByCells(dst, src, ReduceTiles64);
+    ReduceWholeByCells(dst, src, ReduceTilesParallel64);
 }
 
 } // namespace

@@ -15,8 +15,9 @@ namespace vask {
 // value (absent tiles of value 0 write nothing). Nothing when either is null
 // or when both are the same image.
 // The 16, 32 and 64-bit instances clear dst and run the tile-range reduction
-// (ReduceTiles16/32/64, tile_pyramid.h) over every source cell: the same
-// values, with the 2 x 2 filter of those kernels.
+// (ReduceTilesParallel16/32/64, tile_pyramid.h) over every source cell: the
+// same values, with the 2 x 2 filter of those kernels, reduced on the workers
+// of ParallelFor from 16 cells on.
 template <class TDst, class TSrc = TDst>
 void Reduce2x(TDst* dst, const TSrc* src);
 

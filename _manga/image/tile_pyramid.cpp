@@ -238,6 +238,24 @@ TRect GetLevelCells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
 
 enum TUpdateMode { UPDATE_PARALLEL, UPDATE_SERIAL };
 
+// The tile-range reduction, in parallel for 16 or more cells when allowed.
+template <class TTile>
+void ReduceTilesIn(TTile& dst, const TTile& src, const TRect& cells, TUpdateMode mode)
+{
+    const TRect clipped = ClipCells(dst, src, cells);
+    if (mode == UPDATE_PARALLEL && static_cast<int64_t>(clipped.w) * clipped.h >= kParallelTileCount)
+        ReduceTilesParallel(dst, src, clipped);
+    else
+        ReduceTilesSerial(dst, src, clipped);
+}
+
+template <class TTile>
+void ReduceTilesInParallel(TTile* dst, const TTile* src, const TRect& cells)
+{
+    if (dst != nullptr && src != nullptr)
+        ReduceTilesIn(*dst, *src, cells, UPDATE_PARALLEL);
+}
+
 template <class TTile>
 void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h, TUpdateMode mode)
 {
@@ -251,11 +269,7 @@ void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, 
                 return;
             continue;
         }
-        const TRect cells = ClipCells(*dst, *src, GetLevelCells(x, y, w, h, k));
-        if (mode == UPDATE_PARALLEL && static_cast<int64_t>(cells.w) * cells.h >= kParallelTileCount)
-            ReduceTilesParallel(*dst, *src, cells);
-        else
-            ReduceTilesSerial(*dst, *src, cells);
+        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), mode);
     }
 }
 
@@ -431,6 +445,21 @@ void ReduceTiles32(CImageTile32* dst, const CImageTile32* src, const TRect& cell
 void ReduceTiles64(CImageTile64* dst, const CImageTile64* src, const TRect& cells)
 {
     ReduceTilesChecked(dst, src, cells);
+}
+
+void ReduceTilesParallel16(CImageTile16* dst, const CImageTile16* src, const TRect& cells)
+{
+    ReduceTilesInParallel(dst, src, cells);
+}
+
+void ReduceTilesParallel32(CImageTile32* dst, const CImageTile32* src, const TRect& cells)
+{
+    ReduceTilesInParallel(dst, src, cells);
+}
+
+void ReduceTilesParallel64(CImageTile64* dst, const CImageTile64* src, const TRect& cells)
+{
+    ReduceTilesInParallel(dst, src, cells);
 }
 
 int32_t GetPyramidLevelSize(int32_t size, int32_t level)

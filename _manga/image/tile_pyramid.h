@@ -55,6 +55,11 @@ void ReduceTiles8(CImageTile8* dst, const CImageTile8* src, const TRect& cells);
 void ReduceTiles16(CImageTile16* dst, const CImageTile16* src, const TRect& cells);
 void ReduceTiles32(CImageTile32* dst, const CImageTile32* src, const TRect& cells);
 void ReduceTiles64(CImageTile64* dst, const CImageTile64* src, const TRect& cells);
+// The same, ranges of 16 cells or more reduced on the workers of ParallelFor
+// (every destination tile created on the calling thread first).
+void ReduceTilesParallel16(CImageTile16* dst, const CImageTile16* src, const TRect& cells);
+void ReduceTilesParallel32(CImageTile32* dst, const CImageTile32* src, const TRect& cells);
+void ReduceTilesParallel64(CImageTile64* dst, const CImageTile64* src, const TRect& cells);
 
 // Side of level k (1..10) for a level-0 side of size: trunc(size / 2^k),
 // made even by adding 1 when odd, at least 1.
