@@ -7,6 +7,8 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/reduction_levels.h"
 
+#include "bench/support/painted_pixel.h"
+
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -17,19 +19,6 @@ using namespace vask;
 
 const int32_t kWidth = 4000;
 const int32_t kHeight = 6000;
-
-// Opaque colour ramps with noise; every fourth tile translucent.
-uint32_t PixelAt(int32_t x, int32_t y)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u;
-    h ^= h >> 15;
-    const uint32_t r = (static_cast<uint32_t>(x) >> 5) & 0xFF;
-    const uint32_t g = (static_cast<uint32_t>(y) >> 5) & 0xFF;
-    const uint32_t b = h & 0x3F;
-    const bool translucent = (((x >> 7) + (y >> 7)) & 3) == 0;
-    const uint32_t a = translucent ? (h >> 8) & 0xFF : 0xFF;
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
 
 struct TPaintedLayer {
     CMangaSettings m_settings;
@@ -44,22 +33,8 @@ struct TPaintedLayer {
     {
         m_doc.SetSizeValues(kWidth, kHeight);
         m_layer.Init(4, kWidth, kHeight, &m_doc);
-        CImageTile32& image = m_layer.m_image32;
-        for (int32_t row = 0; row < image.m_tilesY; ++row) {
-            for (int32_t col = 0; col < image.m_tilesX; ++col) {
-                CImage32* tile = image.GetTileForWrite(col, row);
-                for (int32_t y = 0; y < 128; ++y) {
-                    uint32_t* out = reinterpret_cast<uint32_t*>(tile->m_pixels + y * tile->m_stride);
-                    for (int32_t x = 0; x < 128; ++x)
-                        out[x] = PixelAt(col * 128 + x, row * 128 + y);
-                }
-            }
-        }
-        for (int32_t y = 0; y < kHeight; ++y) {
-            uint32_t* out = reinterpret_cast<uint32_t*>(m_image.scanLine(y));
-            for (int32_t x = 0; x < kWidth; ++x)
-                out[x] = PixelAt(x, y);
-        }
+        bench_support::PaintTiles(m_layer.m_image32);
+        bench_support::PaintImage(m_image);
         m_layer.UpdateAll();
         m_thumbW = m_layer.m_thumb32.m_width;
         m_thumbH = m_layer.m_thumb32.m_height;

@@ -318,7 +318,6 @@ public:
     TRect GetDraftRectInDoc() const;
     void UpdateDraftRect() { m_tileBounds = GetDraftRect(); }
     void SetDraftRect(const TRect& rect) { m_tileBounds = rect; }
-    const TRect& GetCachedDraftRect() const { return m_tileBounds; }
 
     // The bitmap of kinds 1..5 and 9 has a present tile or a non-zero tile value.
     bool HasPixels() const;

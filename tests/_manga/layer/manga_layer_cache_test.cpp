@@ -52,7 +52,7 @@ TEST(LayerCache, UpdateAllRebuildsTheKindsLevelsAndFreesUniformTiles)
     EXPECT_EQ(kOpaqueRed.m_v, level1.GetPixel(100, 10).m_v);
     EXPECT_EQ(0x3F00FF00u, level1.GetPixel(150, 100).m_v);
     EXPECT_EQ(1, CountPresentTiles(level1)); // the red square became a tile value
-    EXPECT_EQ(TRect(0, 0, 384, 256), layer.GetCachedDraftRect());
+    EXPECT_EQ(TRect(0, 0, 384, 256), layer.m_tileBounds);
     for (int32_t kind : {1, 2, 3, 5}) {
         CMangaLayer other;
         other.Init(kind, 256, 256, nullptr);
