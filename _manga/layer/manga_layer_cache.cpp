@@ -7,6 +7,8 @@
 #include "_manga/filter/histogram.h"
 #include "_manga/layer/reduction_levels.h"
 
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -72,17 +74,30 @@ int64_t GetTileBytes(const TTile&)
     return static_cast<int64_t>(TTile::kTileSize) * TTile::kTileSize * sizeof(typename TTile::TPixel);
 }
 
-// A tile of the image that is present or of non-zero value meets rect.
+// Every byte of a tile value is 0.
+template <class TPixel>
+bool IsZeroValue(const TPixel& v)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&v);
+    return std::all_of(bytes, bytes + sizeof v, [](unsigned char b) { return b == 0; });
+}
+
+// The 128 x 128 square of a tile that is present or of non-zero value meets rect.
 template <class TTile>
 bool HasContentIn(const TTile& image, const TRect& rect)
 {
-    TRect r;
-    r.SetClippedToSize(rect, image.m_width, image.m_height);
-    if (r.w <= 0 || r.h <= 0)
+    const int32_t size = TTile::kTileSize;
+    TRect cells;
+    cells.SetIntersect(rect, TRect(image.m_tilesX * size, image.m_tilesY * size));
+    if (cells.w <= 0 || cells.h <= 0)
         return false;
-    for (int32_t y = r.y; y < r.GetBottom(); y = (y / TTile::kTileSize + 1) * TTile::kTileSize) {
-        if (image.RowHasContent(r.x, y, r.w))
-            return true;
+    cells.ToCells(size);
+    for (int32_t row = cells.y; row < cells.GetBottom(); ++row) {
+        for (int32_t col = cells.x; col < cells.GetRight(); ++col) {
+            const int32_t n = col + row * image.m_tilesX;
+            if (image.m_tiles[n] != nullptr || !IsZeroValue(image.m_uniform[n]))
+                return true;
+        }
     }
     return false;
 }

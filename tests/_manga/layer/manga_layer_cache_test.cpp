@@ -134,6 +134,12 @@ TEST(LayerCache, ContentTests)
     EXPECT_TRUE(layer.HasPixelsIn(TRect(383, 127, 5, 5)));
     EXPECT_FALSE(layer.HasPixelsIn(TRect(0, 0, 256, 300)));
     EXPECT_FALSE(layer.HasPixelsIn(TRect(260, 128, 10, 100)));
+    CMangaLayer colour;
+    colour.Init(4, 300, 300, nullptr);
+    colour.m_image32.Fill(TPixel32{0});
+    colour.m_image32.FillTile(2, 0, TPixel32{1});
+    EXPECT_FALSE(colour.HasPixelsIn(TRect(0, 0, 256, 300)));
+    EXPECT_TRUE(colour.HasPixelsIn(TRect(350, 100, 5, 5))); // beyond the layer, inside the square
     EXPECT_TRUE(layer.HasMovableContent());
     layer.SetLocked(true);
     EXPECT_FALSE(layer.HasMovableContent());
