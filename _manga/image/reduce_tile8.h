@@ -15,9 +15,11 @@ namespace vask {
 // value (absent tiles of value 0 write nothing). Nothing when either is null
 // or when both are the same image.
 // The 16, 32 and 64-bit instances clear dst and run the tile-range reduction
-// (ReduceTilesParallel16/32/64, tile_pyramid.h) over every source cell: the
-// same values, with the 2 x 2 filter of those kernels, reduced on the workers
-// of ParallelFor from 16 cells on.
+// (ReduceTilesParallel16/32/64, tile_pyramid.h) over every source cell, with
+// the 2 x 2 filter of those kernels, on the workers of ParallelFor from 16
+// cells on. Their quadrant kernels reduce whole tiles, so a level's extra
+// even-making column or row takes the reduction of the pixels beyond the
+// level above's edge.
 template <class TDst, class TSrc = TDst>
 void Reduce2x(TDst* dst, const TSrc* src);
 

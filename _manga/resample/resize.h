@@ -105,7 +105,9 @@ VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 // The share of set pixels in the source box under destination pixel
 // (column, row) as a grey level 0..255 (every bit set gives 255): the box
 // and its pixel weights are those of SampleArea, each pixel adding its
-// weight when set. Instances: CImageTile1, CImage1.
+// weight when set. As there, a last row or column that the source's edge
+// cuts off keeps its weight (an edge fraction of 0 inside the source gives
+// the minimum weight 255). Instances: CImageTile1, CImage1.
 template <class TSrc>
 void GetAreaCoverage(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, int32_t row, uint8_t& out);
 
