@@ -71,6 +71,27 @@ TEST(LayerCache, UpdateAllRebuildsTheKindsLevelsAndFreesUniformTiles)
     }
 }
 
+TEST(LayerCache, VectorLayersRenderAfreshOtherKindsKeepTheirImage)
+{
+    CMangaSettings settings;
+    CMangaDoc doc(&settings);
+    doc.SetSizeValues(300, 200);
+    CMangaLayer vector;
+    vector.Init(7, 10, 10, &doc);
+    vector.m_image32.SetPixel(5, 5, kOpaqueRed);
+    vector.GetRenderImage32(1)->SetPixel(2, 2, kOpaqueRed);
+    vector.UpdateAll();
+    EXPECT_FALSE(vector.m_image32.HasContent());
+    EXPECT_FALSE(vector.GetRenderImage32(1)->HasContent());
+    EXPECT_EQ(TRect(0, 0, 300, 200), vector.m_tileBounds);
+    CMangaLayer folder;
+    folder.Init(6, 10, 10, &doc);
+    folder.m_image32.SetPixel(5, 5, kOpaqueRed);
+    folder.UpdateAll();
+    EXPECT_EQ(kOpaqueRed.m_v, folder.m_image32.GetPixel(5, 5).m_v);
+    EXPECT_FALSE(folder.GetRenderImage32(1)->HasContent());
+}
+
 TEST(LayerCache, RenderImageIsTheEffectsWhileThereIsOne)
 {
     CMangaLayer layer;
