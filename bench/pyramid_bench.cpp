@@ -4,6 +4,8 @@
 // level after level from the same pixels.
 #include "_manga/image/tile_pyramid.h"
 
+#include "bench/support/painted_pixel.h"
+
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -18,20 +20,6 @@ using namespace vask;
 
 const int32_t kSize = 8192;
 
-// Opaque colour ramps with noise; every fourth tile translucent with varying
-// alpha, so both the opaque and the weighted paths of the kernel run.
-uint32_t PixelAt(int32_t x, int32_t y)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u;
-    h ^= h >> 15;
-    const uint32_t r = (static_cast<uint32_t>(x) >> 5) & 0xFF;
-    const uint32_t g = (static_cast<uint32_t>(y) >> 5) & 0xFF;
-    const uint32_t b = h & 0x3F;
-    const bool translucent = (((x >> 7) + (y >> 7)) & 3) == 0;
-    const uint32_t a = translucent ? (h >> 8) & 0xFF : 0xFF;
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
 struct TLayer {
     CImageTile32 m_base{kSize, kSize};
     std::vector<std::unique_ptr<CImageTile32>> m_levels;
@@ -40,21 +28,8 @@ struct TLayer {
 
     TLayer()
     {
-        for (int32_t row = 0; row < m_base.m_tilesY; ++row) {
-            for (int32_t col = 0; col < m_base.m_tilesX; ++col) {
-                CImage32* tile = m_base.GetTileForWrite(col, row);
-                for (int32_t y = 0; y < 128; ++y) {
-                    uint32_t* out = reinterpret_cast<uint32_t*>(tile->m_pixels + y * tile->m_stride);
-                    for (int32_t x = 0; x < 128; ++x)
-                        out[x] = PixelAt(col * 128 + x, row * 128 + y);
-                }
-            }
-        }
-        for (int32_t y = 0; y < kSize; ++y) {
-            uint32_t* out = reinterpret_cast<uint32_t*>(m_image.scanLine(y));
-            for (int32_t x = 0; x < kSize; ++x)
-                out[x] = PixelAt(x, y);
-        }
+        bench_support::PaintTiles(m_base);
+        bench_support::PaintImage(m_image);
         m_pyramid.m_levels[0] = &m_base;
         for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
             m_levels.emplace_back(new CImageTile32(GetPyramidLevelSize(kSize, k), GetPyramidLevelSize(kSize, k)));

@@ -173,6 +173,12 @@ TRect GetFitAspectRect(int32_t boxW, int32_t boxH, int32_t w, int32_t h)
     return r;
 }
 
+TRect ScaleRect(const TRect& rect, double factor)
+{
+    return TRect(TruncToInt(rect.x * factor), TruncToInt(rect.y * factor), TruncToInt(rect.w * factor),
+                 TruncToInt(rect.h * factor));
+}
+
 void GetRotatedBoundsSize(const TRect& r, double angle, double& outW, double& outH)
 {
     const double c = std::cos(angle);

@@ -87,6 +87,9 @@ void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h);
 void FitAspectSize(int32_t boxW, int32_t boxH, int32_t w, int32_t h, TRect& out);
 TRect GetFitAspectRect(int32_t boxW, int32_t boxH, int32_t w, int32_t h);
 
+// x, y, w and h each multiplied by factor and truncated toward zero.
+TRect ScaleRect(const TRect& rect, double factor);
+
 // Size of the axis-aligned bounding box of an r.w x r.h rectangle rotated by
 // angle radians about its centre.
 void GetRotatedBoundsSize(const TRect& r, double angle, double& outW, double& outH);

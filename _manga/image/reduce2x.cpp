@@ -30,23 +30,46 @@ void WriteTileCoverage(CImageTile8& dst, const CImage1& tile, int32_t col, int32
 
 // ---- rectangle reduction ----
 
+// How a source tile format reads into its level format: the same format
+// gives 2 x 2 means, a 1-bit source 8-bit coverage.
+template <class TImage>
+struct TBlockReader {
+    typedef typename TImage::TPixel TOut;
+    static TOut Value(typename TImage::TPixel v) { return v; }
+    // 0 when the block would leave the tile.
+    static TOut Bounded(const TImage& tile, int32_t x, int32_t y) { return tile.GetAverage2x2Checked(x, y); }
+    static TOut Unbounded(const TImage& tile, int32_t x, int32_t y) { return tile.GetAverage2x2(x, y); }
+};
+
+template <>
+struct TBlockReader<CImage1> {
+    typedef TPixel8 TOut;
+    static TPixel8 Value(TPixel1 v) { return TPixel8{static_cast<uint8_t>((v.m_v & 1) != 0 ? 255 : 0)}; }
+    // A second row outside the tile counts as clear.
+    static TPixel8 Bounded(const CImage1& tile, int32_t x, int32_t y) { return TPixel8{tile.GetCoverage2x2(x, y)}; }
+    static TPixel8 Unbounded(const CImage1& tile, int32_t x, int32_t y)
+    {
+        return TPixel8{tile.GetCoverage2x2Unchecked(x, y)};
+    }
+};
+
 // The 2 x 2 mean at source pixel (sx, sy), inside its tile: the uniform value
 // of an absent tile, 0 when the block would leave the tile or the image.
-template <class TTile>
-typename TTile::TPixel BlockMeanInTile(const TTile& src, int32_t sx, int32_t sy)
+template <class TSrc>
+typename TBlockReader<typename TSrc::TImageType>::TOut BlockMeanInTile(const TSrc& src, int32_t sx, int32_t sy)
 {
-    typedef typename TTile::TPixel TPixel;
+    typedef TBlockReader<typename TSrc::TImageType> R;
     if (sx >= src.m_width || sy >= src.m_height)
-        return TPixel{0};
+        return typename R::TOut{0};
     const int32_t n = (sx / kTileSize) + (sy / kTileSize) * src.m_tilesX;
-    const typename TTile::TImageType* tile = src.m_tiles[n];
+    const typename TSrc::TImageType* tile = src.m_tiles[n];
     if (tile == nullptr)
-        return src.m_uniform[n];
-    return tile->GetAverage2x2Checked(sx % kTileSize, sy % kTileSize);
+        return R::Value(src.m_uniform[n]);
+    return R::Bounded(*tile, sx % kTileSize, sy % kTileSize);
 }
 
-template <class TTile>
-void ReduceRectByPixels(TTile& dst, const TTile& src, const TRect& rect)
+template <class TDst, class TSrc>
+void ReduceRectByPixels(TDst& dst, const TSrc& src, const TRect& rect)
 {
     for (int32_t sy = rect.y; sy < rect.y + rect.h; sy += 2) {
         for (int32_t sx = rect.x; sx < rect.x + rect.w; sx += 2)
@@ -55,24 +78,25 @@ void ReduceRectByPixels(TTile& dst, const TTile& src, const TRect& rect)
 }
 
 // Every 2 x 2 mean of a mixed source tile, zeros included.
-template <class TTile>
-void WriteTileMeans(TTile& dst, const typename TTile::TImageType& tile, int32_t col, int32_t row)
+template <class TDst, class TImage>
+void WriteTileMeans(TDst& dst, const TImage& tile, int32_t col, int32_t row)
 {
     for (int32_t k = 0; k < kTileSize; k += 2) {
         const int32_t dy = (kTileSize * row + k) / 2;
         for (int32_t l = 0; l < kTileSize; l += 2)
-            dst.SetPixel((kTileSize * col + l) / 2, dy, tile.GetAverage2x2(l, k));
+            dst.SetPixel((kTileSize * col + l) / 2, dy, TBlockReader<TImage>::Unbounded(tile, l, k));
     }
 }
 
-template <class TTile>
-void ReduceRectByTiles(TTile& dst, const TTile& src, TRect cells)
+template <class TDst, class TSrc>
+void ReduceRectByTiles(TDst& dst, const TSrc& src, TRect cells)
 {
+    typedef typename TSrc::TImageType TImage;
     cells.ToCells(kTileSize);
     for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
         for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
-            typename TTile::TPixel value = src.m_default;
-            const typename TTile::TImageType* tile = nullptr;
+            typename TSrc::TPixel value = src.m_default;
+            const TImage* tile = nullptr;
             if (col < src.m_tilesX && row < src.m_tilesY) {
                 const int32_t n = col + row * src.m_tilesX;
                 value = src.m_uniform[n];
@@ -83,7 +107,8 @@ void ReduceRectByTiles(TTile& dst, const TTile& src, TRect cells)
             if (tile != nullptr && !tile->IsUniform(value))
                 WriteTileMeans(dst, *tile, col, row);
             else
-                dst.FillRect(kHalfTile * col, kHalfTile * row, kHalfTile, kHalfTile, value);
+                dst.FillRect(kHalfTile * col, kHalfTile * row, kHalfTile, kHalfTile,
+                             TBlockReader<TImage>::Value(value));
         }
     }
 }
@@ -198,8 +223,8 @@ void Reduce2xTouch(TTile* dst, TTile* src)
     Reduce2xAlt<TTile>(dst, src);
 }
 
-template <class TTile>
-void Reduce2xRect(TTile* dst, const TTile* src, int32_t x, int32_t y, int32_t w, int32_t h)
+template <class TDst, class TSrc>
+void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     TRect rect(x, y, w, h);
     if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
@@ -213,7 +238,10 @@ void Reduce2xRect(TTile* dst, const TTile* src, int32_t x, int32_t y, int32_t w,
 }
 
 template void Reduce2xTouch<CImageTile8>(CImageTile8*, CImageTile8*);
+template void Reduce2xRect<CImageTile8>(CImageTile8*, const CImageTile8*, int32_t, int32_t, int32_t, int32_t);
 template void Reduce2xRect<CImageTile16>(CImageTile16*, const CImageTile16*, int32_t, int32_t, int32_t, int32_t);
+template void Reduce2xRect<CImageTile8, CImageTile1>(CImageTile8*, const CImageTile1*, int32_t, int32_t, int32_t,
+                                                     int32_t);
 
 void ReduceJobWorker8(void* param)
 {

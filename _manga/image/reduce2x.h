@@ -77,9 +77,12 @@ void Reduce2xTouch(TTile* dst, TTile* src);
 // 2 x 2 mean inside its tile (0 when the block would leave the tile, the
 // uniform value of an absent tile); larger rectangles work on the whole
 // tiles they touch, uniform and absent tiles filling their square. Zero is
-// written like any other value.
-template <class TTile>
-void Reduce2xRect(TTile* dst, const TTile* src, int32_t x, int32_t y, int32_t w, int32_t h);
+// written like any other value. Instances: 8 and 16 bits, and an 8-bit level
+// from a 1-bit source, whose blocks give coverage (64 per set pixel, 255 for
+// four; a second row outside the tile counts as clear) and whose uniform
+// tiles give 255 when set, 0 when clear.
+template <class TDst, class TSrc = TDst>
+void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // ---- quarter-tile jobs ----
 
@@ -109,7 +112,11 @@ void ReduceBatchWorker32(void* param);
 void ReduceBatchWorker64(void* param);
 
 extern template void Reduce2xTouch<CImageTile8>(CImageTile8*, CImageTile8*);
+extern template void Reduce2xRect<CImageTile8>(CImageTile8*, const CImageTile8*, int32_t, int32_t, int32_t,
+                                               int32_t);
 extern template void Reduce2xRect<CImageTile16>(CImageTile16*, const CImageTile16*, int32_t, int32_t, int32_t,
                                                 int32_t);
+extern template void Reduce2xRect<CImageTile8, CImageTile1>(CImageTile8*, const CImageTile1*, int32_t, int32_t,
+                                                            int32_t, int32_t);
 
 } // namespace vask

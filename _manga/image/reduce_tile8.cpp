@@ -1,5 +1,7 @@
-// Whole-image half-size reduction of 8-bit tiled images.
+// Whole-image half-size reduction of tiled images.
 #include "_manga/image/reduce_tile8.h"
+
+#include "_manga/image/tile_pyramid.h"
 
 namespace vask {
 
@@ -24,7 +26,7 @@ void ReduceTilePixels(CImageTile8& dst, const CImage8& tile, int32_t c, int32_t 
     }
 }
 
-void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched)
+void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched = nullptr)
 {
     const int32_t half = CImageTile8::kTileSize / 2;
     dst.Clear();
@@ -47,13 +49,37 @@ void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched)
     }
 }
 
+// 16, 32 and 64 bits: the parallel tile-range reduction over every source
+// cell of a cleared dst.
+template <class TTile>
+void ReduceWholeByCells(TTile& dst, const TTile& src, void (*reduce)(TTile*, const TTile*, const TRect&))
+{
+    dst.Clear();
+    reduce(&dst, &src, TRect(src.m_tilesX, src.m_tilesY));
+}
+
+void ReduceWhole(CImageTile16& dst, const CImageTile16& src)
+{
+    ReduceWholeByCells(dst, src, ReduceTilesParallel16);
+}
+
+void ReduceWhole(CImageTile32& dst, const CImageTile32& src)
+{
+    ReduceWholeByCells(dst, src, ReduceTilesParallel32);
+}
+
+void ReduceWhole(CImageTile64& dst, const CImageTile64& src)
+{
+    ReduceWholeByCells(dst, src, ReduceTilesParallel64);
+}
+
 } // namespace
 
 template <class TDst, class TSrc>
 void Reduce2x(TDst* dst, const TSrc* src)
 {
     if (dst != nullptr && src != nullptr && static_cast<const void*>(dst) != src)
-        ReduceWhole(*dst, *src, nullptr);
+        ReduceWhole(*dst, *src);
 }
 
 template <class TDst, class TSrc>
@@ -64,6 +90,9 @@ void Reduce2xAlt(TDst* dst, TSrc* src)
 }
 
 template void Reduce2x<CImageTile8, CImageTile8>(CImageTile8*, const CImageTile8*);
+template void Reduce2x<CImageTile16, CImageTile16>(CImageTile16*, const CImageTile16*);
+template void Reduce2x<CImageTile32, CImageTile32>(CImageTile32*, const CImageTile32*);
+template void Reduce2x<CImageTile64, CImageTile64>(CImageTile64*, const CImageTile64*);
 template void Reduce2xAlt<CImageTile8, CImageTile8>(CImageTile8*, CImageTile8*);
 
 } // namespace vask

@@ -238,6 +238,24 @@ TRect GetLevelCells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
 
 enum TUpdateMode { UPDATE_PARALLEL, UPDATE_SERIAL };
 
+// The tile-range reduction, in parallel for 16 or more cells when allowed.
+template <class TTile>
+void ReduceTilesIn(TTile& dst, const TTile& src, const TRect& cells, TUpdateMode mode)
+{
+    const TRect clipped = ClipCells(dst, src, cells);
+    if (mode == UPDATE_PARALLEL && static_cast<int64_t>(clipped.w) * clipped.h >= kParallelTileCount)
+        ReduceTilesParallel(dst, src, clipped);
+    else
+        ReduceTilesSerial(dst, src, clipped);
+}
+
+template <class TTile>
+void ReduceTilesInParallel(TTile* dst, const TTile* src, const TRect& cells)
+{
+    if (dst != nullptr && src != nullptr)
+        ReduceTilesIn(*dst, *src, cells, UPDATE_PARALLEL);
+}
+
 template <class TTile>
 void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h, TUpdateMode mode)
 {
@@ -251,11 +269,7 @@ void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, 
                 return;
             continue;
         }
-        const TRect cells = ClipCells(*dst, *src, GetLevelCells(x, y, w, h, k));
-        if (mode == UPDATE_PARALLEL && static_cast<int64_t>(cells.w) * cells.h >= kParallelTileCount)
-            ReduceTilesParallel(*dst, *src, cells);
-        else
-            ReduceTilesSerial(*dst, *src, cells);
+        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), mode);
     }
 }
 
@@ -433,6 +447,21 @@ void ReduceTiles64(CImageTile64* dst, const CImageTile64* src, const TRect& cell
     ReduceTilesChecked(dst, src, cells);
 }
 
+void ReduceTilesParallel16(CImageTile16* dst, const CImageTile16* src, const TRect& cells)
+{
+    ReduceTilesInParallel(dst, src, cells);
+}
+
+void ReduceTilesParallel32(CImageTile32* dst, const CImageTile32* src, const TRect& cells)
+{
+    ReduceTilesInParallel(dst, src, cells);
+}
+
+void ReduceTilesParallel64(CImageTile64* dst, const CImageTile64* src, const TRect& cells)
+{
+    ReduceTilesInParallel(dst, src, cells);
+}
+
 int32_t GetPyramidLevelSize(int32_t size, int32_t level)
 {
     const int32_t n = size > 0 ? size >> std::clamp(level, 0, 31) : 0;
@@ -463,21 +492,21 @@ void FreePyramidLevels(TTilePyramid& pyramid)
 }
 
 template <class TLevel, class TBase>
-void ResizeMipmapLevels(const TTilePyramid& pyramid)
+bool ResizeMipmapLevels(const TTilePyramid& pyramid)
 {
-    ResizeLevels<TBase, TLevel>(pyramid, GetPyramidLevelSize);
+    return ResizeLevels<TBase, TLevel>(pyramid, GetPyramidLevelSize);
 }
 
 #define VASK_PYRAMID_LEVELS(TLEVEL, TBASE)                                       \
     template bool AllocatePyramidLevels<TLEVEL>(TTilePyramid&);                 \
     template void FreePyramidLevels<TLEVEL>(TTilePyramid&);                     \
-    template void ResizeMipmapLevels<TLEVEL, TBASE>(const TTilePyramid&);
+    template bool ResizeMipmapLevels<TLEVEL, TBASE>(const TTilePyramid&);
 VASK_PYRAMID_LEVELS(CImageTile8, CImageTile8)
 VASK_PYRAMID_LEVELS(CImageTile16, CImageTile16)
 VASK_PYRAMID_LEVELS(CImageTile32, CImageTile32)
 VASK_PYRAMID_LEVELS(CImageTile64, CImageTile64)
 #undef VASK_PYRAMID_LEVELS
-template void ResizeMipmapLevels<CImageTile8, CImageTile1>(const TTilePyramid&);
+template bool ResizeMipmapLevels<CImageTile8, CImageTile1>(const TTilePyramid&);
 
 // ---- pyramid ----
 

@@ -55,6 +55,11 @@ void ReduceTiles8(CImageTile8* dst, const CImageTile8* src, const TRect& cells);
 void ReduceTiles16(CImageTile16* dst, const CImageTile16* src, const TRect& cells);
 void ReduceTiles32(CImageTile32* dst, const CImageTile32* src, const TRect& cells);
 void ReduceTiles64(CImageTile64* dst, const CImageTile64* src, const TRect& cells);
+// The same, ranges of 16 cells or more reduced on the workers of ParallelFor
+// (every destination tile created on the calling thread first).
+void ReduceTilesParallel16(CImageTile16* dst, const CImageTile16* src, const TRect& cells);
+void ReduceTilesParallel32(CImageTile32* dst, const CImageTile32* src, const TRect& cells);
+void ReduceTilesParallel64(CImageTile64* dst, const CImageTile64* src, const TRect& cells);
 
 // Side of level k (1..10) for a level-0 side of size: trunc(size / 2^k),
 // made even by adding 1 when odd, at least 1.
@@ -120,10 +125,11 @@ bool AllocatePyramidLevels(TTilePyramid& pyramid);
 template <class TLevel>
 void FreePyramidLevels(TTilePyramid& pyramid);
 // Resizes (and so empties) levels 1..10 of type TLevel by the
-// GetPyramidLevelSize rule from level 0 of type TBase; nothing without level
-// 0. Instances: 8, 16, 32 and 64 bits, and 8-bit levels over a 1-bit base.
+// GetPyramidLevelSize rule from level 0 of type TBase; false, and nothing
+// changed, without level 0. Instances: 8, 16, 32 and 64 bits, and 8-bit
+// levels over a 1-bit base.
 template <class TLevel, class TBase = TLevel>
-void ResizeMipmapLevels(const TTilePyramid& pyramid);
+bool ResizeMipmapLevels(const TTilePyramid& pyramid);
 
 // The pyramid services of the layer model.
 // Parallel rectangle updates of levels 1..10 (UpdateRect8/32/64).

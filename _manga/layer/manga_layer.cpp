@@ -118,10 +118,6 @@ void CMangaLayer::ResizeBackups()
     m_origDirty.Init(width, height, kTileSize, true);
 }
 
-void CMangaLayer::UpdateThumb()
-{
-}
-
 // ---- document ----
 
 const CMangaSettings& CMangaLayer::GetSettings() const

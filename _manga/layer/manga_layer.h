@@ -65,8 +65,6 @@ public:
     // Resizes the five backup bitmaps to GetWidth x GetHeight and empties the
     // changed-cell grid at that size.
     void ResizeBackups();
-    // Renders the layer's own thumbnails; nothing yet.
-    void UpdateThumb();
 
     // ---- document ----
     CMangaDoc* GetDoc() const { return m_doc; }
@@ -266,6 +264,101 @@ public:
     bool IsBandClear(int32_t i) const;
     void SetClipClear(bool v, int32_t i);
 
+    // ---- caches (manga_layer_cache.cpp) ----
+    // Only the pyramid of the kind is kept: kind 1 m_levels1 (8-bit levels of
+    // grey coverage), 2 m_levels8, 3 m_levels16, 4, 7, 8 and 9 m_levels32, 5
+    // m_levels64.
+    // UpdateCache (true), after any whole-layer change. Always true.
+    bool UpdateAll();
+    // Rebuilds the kind's levels (kind 7 through UpdateVector) and frees their
+    // uniform tiles, renders the effect, re-renders the halftone view of an
+    // 8-bit layer, stores GetDraftRect and, when asked, the own thumbnails.
+    void UpdateCache(bool withThumbs);
+    // Kind 7: renders the vector objects afresh into the emptied m_image32
+    // and rebuilds m_levels32, under the wait cursor. Other kinds: nothing.
+    void UpdateVector();
+    // Pen layers: start a render of the strokes into m_image32 (with a
+    // document only) / a full re-render. Nothing yet: the pen strokes fill them.
+    void RenderPen();
+    void RerenderPen();
+    // The edge effect of the kind's bitmap inside rect (null: the whole
+    // layer). Nothing yet: the layer effect fills it.
+    void RenderEffect(const TRect* rect);
+    // Kind 7: the 3D scenes of every object afresh. Nothing yet: the 3D
+    // objects fill it.
+    void Render3DObjects();
+    // 8-bit layers: the halftone view afresh. Nothing yet: the halftone view fills it.
+    void UpdateHalftone();
+    // Levels 1..10 of the depth's pyramid from image instead of the bitmap
+    // (entry 0 points at image for the rebuild only).
+    void RebuildLevelsFrom64(CImageTile64& image);
+    void RebuildLevelsFrom32(CImageTile32& image);
+    void RebuildLevelsFrom8(CImageTile8& image);
+    // The image the compositor draws at a level: 0 the bitmap, 1..10 its
+    // levels (the effect's render and levels while there is an effect);
+    // null for any other level.
+    CImageTile32* GetRenderImage32(int32_t level);
+    CImageTile64* GetRenderImage64(int32_t level);
+
+    // Exact content bounds in layer coordinates: kinds 1..5 and 9 the
+    // non-zero pixels of the bitmap, kind 8 the text's offset and m_image32's
+    // size, others the whole layer. InDoc: moved by the offset for kinds 1..5.
+    TRect GetDetailRect() const;
+    TRect GetDetailRectInDoc() const;
+    // m_bounds from the bitmap (kinds 1..5 and 9), the text (8) or the
+    // vector objects (7); empty for other kinds.
+    void UpdateBounds();
+    TRect GetBounds();
+    const TRect& GetCachedBounds() const { return m_bounds; }
+    // Tile-grained bounds: the 128 x 128 squares of the tiles of the bitmap
+    // that are present or of non-zero value, clipped to it (kinds 1..5 and
+    // 9); kind 8 the text rectangle; others the whole layer. InDoc: moved by
+    // the offset for kinds 1..5.
+    TRect GetDraftRect() const;
+    TRect GetDraftRectInDoc() const;
+    void UpdateDraftRect() { m_tileBounds = GetDraftRect(); }
+    void SetDraftRect(const TRect& rect) { m_tileBounds = rect; }
+
+    // The bitmap of kinds 1..5 and 9 has a present tile or a non-zero tile value.
+    bool HasPixels() const;
+    // The same for a tile whose square meets rect (kinds 1..5).
+    bool HasPixelsIn(const TRect& rect) const;
+    // Whether "Move Layer" has anything to move; false while locked.
+    bool HasMovableContent() const;
+    // An unlocked vector layer with a marked path object.
+    bool HasEditablePathObject() const;
+    // Bytes of the kind's bitmap were every tile allocated; 0 for kinds
+    // without a bitmap.
+    int64_t GetFullSizeBytes() const;
+
+    // Recounts m_histogram from a level of at most about 1536 pixels a side
+    // (kinds 2, 4 and 5; other kinds leave it zero) and clears the stale flag.
+    void UpdateHistogram();
+
+    // Empty m_image64 and its levels.
+    void ClearImage64();
+    // Empty the bitmap of kind 1, 2, 4 or 5 and its levels; other kinds nothing.
+    void ClearBitmap(int32_t kind);
+    // Bitmap layers of kinds 1, 2, 4 and 5 empty the bitmaps of the other
+    // three of those kinds; other kinds nothing.
+    void ReleaseOtherBitmaps();
+    // Kinds 1..5: uniform tiles of the bitmap become tile values.
+    void Optimize();
+
+    // ---- thumbnails (manga_layer_thumb.cpp) ----
+    // Renders the layer into the target of its kind (1 and 2 image8, 3
+    // image16, 4, 7, 8 and 9 image32, 5 image64; 6 and 10 none) from the
+    // smallest level at most twice the target's size, by area resampling,
+    // framed on the drawn tiles when the settings ask for it and whole is
+    // off. The layer's own thumbnails among the arguments first take the
+    // frame's size (S x S fitted to the layer's aspect). Nothing without a
+    // document or target.
+    void RenderThumb(CImage64* image64, CImage32* image32, CImage16* image16, CImage8* image8, bool whole);
+    // RenderThumb on the own thumbnails, whole off.
+    void UpdateThumb();
+    // The own thumbnails filled with 0, sizes kept.
+    void ClearThumbs();
+
     // ---- tile revisions and stroke backup ----
     // The largest revision over the tiles of the kind's bitmap (kinds 1..5, 8
     // and 9); 0 for other kinds or a bitmap without tiles.
@@ -346,6 +439,8 @@ public:
     TRect m_clipRect[kBandSlots];
 
 private:
+    // Kind 8's rectangle: the text's offset and m_image32's size.
+    TRect GetTextRect() const;
     // The size of the kind's bitmap, or the document's (1 x 1 without one).
     void GetLayerSize(int32_t& width, int32_t& height) const;
     // The axis-locked component a of the pair (a, b).

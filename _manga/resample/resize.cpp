@@ -552,4 +552,114 @@ VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
 VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 #undef VASK_SAMPLE_AREA
 
+// ---- grey resizing of 1-bit images ----
+
+namespace {
+
+bool IsBitSet(const CImageTile1& src, int32_t x, int32_t y)
+{
+    return (src.GetPixel(x, y).m_v & 1) != 0;
+}
+
+bool IsBitSet(const CImage1& src, int32_t x, int32_t y)
+{
+    return (src.GetPixel(x, y).m_v & 1) != 0;
+}
+
+// trunc(a / b x 65536) for the sizes of two images.
+int64_t RatioStep(int32_t a, int32_t b)
+{
+    return b > 0 ? ToFixed64(static_cast<double>(a) / b * 65536.0) : 0;
+}
+
+template <class TSrc>
+void ResizeBitsNearest(CImage8& dst, const TSrc& src, const TResizeRegion& region, int64_t stepX, int64_t stepY,
+                       TProgressFunc progress)
+{
+    ResizeRows(dst, region, progress, [&](int32_t c, int32_t r, TPixel8& out) {
+        const int64_t px = stepX / 2 + c * stepX;
+        const int64_t py = stepY / 2 + r * stepY;
+        const bool set = FitsInt32(px >> 16) && FitsInt32(py >> 16) &&
+                         IsBitSet(src, static_cast<int32_t>(px >> 16), static_cast<int32_t>(py >> 16));
+        out.m_v = set ? 255 : 0;
+        return true;
+    });
+}
+
+template <class TSrc>
+bool ResizeBits(CImage8& dst, const TSrc& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
+                TProgressFunc progress)
+{
+    const int32_t dw = dst.m_width;
+    const int32_t dh = dst.m_height;
+    const int32_t sw = src.m_width;
+    const int32_t sh = src.m_height;
+    ClipSpan(x, w, dw);
+    ClipSpan(y, h, dh);
+    if (sw <= 0 || sh <= 0 || h <= 0)
+        return true;
+    const TResizeRegion region = {x, y, std::max(w, 0), h};
+    if (dw % sw == 0 && dh % sh == 0) {
+        ResizeBitsNearest(dst, src, region, RatioStep(sw, dw), RatioStep(sh, dh), progress);
+    } else if (kind == RESIZE_BILINEAR || kind == RESIZE_BICUBIC) {
+        const int64_t stepX = dw >= 2 ? RatioStep(sw - 1, dw - 1) : 0;
+        const int64_t stepY = dh >= 2 ? RatioStep(sh - 1, dh - 1) : 0;
+        ResizeBitsNearest(dst, src, region, stepX, stepY, progress);
+    } else if (kind == RESIZE_AREA) {
+        const int64_t stepX = RatioStep(sw, dw);
+        const int64_t stepY = RatioStep(sh, dh);
+        ResizeRows(dst, region, progress, [&](int32_t c, int32_t r, TPixel8& out) {
+            GetAreaCoverage(src, stepX, stepY, c, r, out.m_v);
+            return true;
+        });
+    } else {
+        ResizeBitsNearest(dst, src, region, RatioStep(sw, dw), RatioStep(sh, dh), progress);
+    }
+    return true;
+}
+
+} // namespace
+
+template <class TSrc>
+void GetAreaCoverage(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, int32_t row, uint8_t& out)
+{
+    const TAreaAxis ax(column * stepX, stepX, src.m_width);
+    const TAreaAxis ay(row * stepY, stepY, src.m_height);
+    out = 0;
+    if (ay.m_first > ay.m_last || ax.m_first > ax.m_last)
+        return;
+    uint64_t sumW = 0;
+    uint64_t sumSet = 0;
+    for (int64_t yy = ay.m_first; yy <= ay.m_last; ++yy) {
+        const bool edgeRow = yy == ay.m_first || yy == ay.m_last;
+        const uint64_t wy = static_cast<uint64_t>(ay.Weight(yy));
+        for (int64_t xx = ax.m_first; xx <= ax.m_last; ++xx) {
+            const bool edge = edgeRow || xx == ax.m_first || xx == ax.m_last;
+            const uint64_t w = edge ? std::max<uint64_t>(static_cast<uint64_t>(ax.Weight(xx)) * wy, 255) : 65025;
+            sumW += w;
+            if (IsBitSet(src, static_cast<int32_t>(xx), static_cast<int32_t>(yy)))
+                sumSet += w;
+        }
+    }
+    if (sumSet != 0)
+        out = static_cast<uint8_t>(sumSet * 255 / sumW);
+}
+
+template <>
+bool Resize<CImage8, CImageTile1>(CImage8& dst, const CImageTile1& src, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  int32_t kind, TProgressFunc progress)
+{
+    return ResizeBits(dst, src, x, y, w, h, kind, progress);
+}
+
+template <>
+bool Resize<CImage8, CImage1>(CImage8& dst, const CImage1& src, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t kind, TProgressFunc progress)
+{
+    return ResizeBits(dst, src, x, y, w, h, kind, progress);
+}
+
+template void GetAreaCoverage<CImageTile1>(const CImageTile1&, int64_t, int64_t, int32_t, int32_t, uint8_t&);
+template void GetAreaCoverage<CImage1>(const CImage1&, int64_t, int64_t, int32_t, int32_t, uint8_t&);
+
 } // namespace vask

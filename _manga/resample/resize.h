@@ -100,4 +100,32 @@ VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
 VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 #undef VASK_SAMPLE_AREA
 
+// ---- grey resizing of 1-bit images ----
+
+// The share of set pixels in the source box under destination pixel
+// (column, row) as a grey level 0..255 (every bit set gives 255): the box
+// and its pixel weights are those of SampleArea, each pixel adding its
+// weight when set. As there, a last row or column that the source's edge
+// cuts off keeps its weight (an edge fraction of 0 inside the source gives
+// the minimum weight 255). Instances: CImageTile1, CImage1.
+template <class TSrc>
+void GetAreaCoverage(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, int32_t row, uint8_t& out);
+
+// A 1-bit source into the region (x, y, w, h) of an 8-bit image of grey
+// coverage; a region left of or above the image loses that part. Whole
+// multiples, and any other kind than area, sample the nearest pixel (set
+// 255, clear 0; kinds 1 and 2 map the first and last pixels onto each
+// other); the area kind gives GetAreaCoverage with the steps source size /
+// destination size. A source without pixels writes nothing. Always true.
+template <>
+bool Resize<CImage8, CImageTile1>(CImage8& dst, const CImageTile1& src, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  int32_t kind, TProgressFunc progress);
+template <>
+bool Resize<CImage8, CImage1>(CImage8& dst, const CImage1& src, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t kind, TProgressFunc progress);
+
+extern template void GetAreaCoverage<CImageTile1>(const CImageTile1&, int64_t, int64_t, int32_t, int32_t,
+                                                  uint8_t&);
+extern template void GetAreaCoverage<CImage1>(const CImage1&, int64_t, int64_t, int32_t, int32_t, uint8_t&);
+
 } // namespace vask

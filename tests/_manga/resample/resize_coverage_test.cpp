@@ -1,0 +1,110 @@
+#include "_manga/resample/resize.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vask {
+namespace {
+
+// The area sampler at exact halving: a 3 x 3 box whose last row and column
+// (end fraction 0) weigh the minimum 255. On a clipped 2 x 2 source the
+// clipped last row keeps its weight (so the average is 127, not 1).
+TEST(AreaKernels, HalvingFootprintWeighsTheThirdRowAndColumnMinimally)
+{
+    CImageTile8 src(3, 3);
+    src.SetPixel(0, 1, TPixel8{255});
+    src.SetPixel(1, 1, TPixel8{255});
+    TPixel8 out;
+    SampleArea(src, 131072, 131072, 0, 0, out);
+    EXPECT_EQ(126, out.m_v);
+    CImageTile8 small(2, 2);
+    small.SetPixel(0, 1, TPixel8{255});
+    small.SetPixel(1, 1, TPixel8{255});
+    SampleArea(small, 131072, 131072, 0, 0, out);
+    EXPECT_EQ(127, out.m_v);
+}
+
+TEST(AreaKernels, CoverageCountsSetBitsByWeight)
+{
+    CImageTile1 bits(360, 360);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            bits.SetPixel(x, y, TPixel1{1});
+    uint8_t out = 0;
+    // 100 interior-weight pixels against 21 minimum-weight ones of row and column 10.
+    GetAreaCoverage(bits, 655360, 655360, 0, 0, out);
+    EXPECT_EQ(6502500u * 255 / 6507855, out);
+    GetAreaCoverage(bits, 655360, 655360, 1, 0, out);
+    EXPECT_EQ(0, out);
+    GetAreaCoverage(bits, 655360, 655360, 36, 0, out); // first column beyond the source
+    EXPECT_EQ(0, out);
+    CImage1 full(20, 20);
+    full.Fill(true);
+    GetAreaCoverage(full, 150000, 150000, 1, 1, out);
+    EXPECT_EQ(255, out);
+    full.Fill(false);
+    GetAreaCoverage(full, 150000, 150000, 1, 1, out);
+    EXPECT_EQ(0, out);
+}
+
+TEST(GreyResize, ShrinkingTakesAreaCoverageWithTenPixelSteps)
+{
+    CImageTile1 bits(360, 360);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            bits.SetPixel(x, y, TPixel1{1});
+    CImage1 flat(360, 360);
+    flat.Fill(false);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            flat.SetPixel(x, y, TPixel1{1});
+    CImage8 fromTiles(36, 36);
+    CImage8 fromFlat(36, 36);
+    EXPECT_TRUE(Resize(fromTiles, bits, 0, 0, 36, 36, RESIZE_AREA, nullptr));
+    EXPECT_TRUE(Resize(fromFlat, flat, 0, 0, 36, 36, RESIZE_AREA, nullptr));
+    uint8_t expected = 0;
+    GetAreaCoverage(bits, 655360, 655360, 0, 0, expected);
+    EXPECT_EQ(expected, fromTiles.GetPixel(0, 0).m_v);
+    EXPECT_EQ(254, fromTiles.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0, fromTiles.GetPixel(1, 0).m_v);
+    for (int32_t y = 0; y < 36; ++y)
+        for (int32_t x = 0; x < 36; ++x)
+            ASSERT_EQ(fromTiles.GetPixel(x, y).m_v, fromFlat.GetPixel(x, y).m_v);
+}
+
+TEST(GreyResize, EnlargingSamplesNearestEvenForTheAreaKind)
+{
+    CImageTile1 bits(10, 10);
+    for (int32_t i = 0; i < 10; ++i)
+        bits.SetPixel(i, i, TPixel1{1});
+    CImage8 dst(20, 20);
+    EXPECT_TRUE(Resize(dst, bits, 0, 0, 20, 20, RESIZE_AREA, nullptr));
+    std::set<int> values;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            values.insert(dst.GetPixel(x, y).m_v);
+    EXPECT_EQ((std::set<int>{0, 255}), values);
+    EXPECT_EQ(255, dst.GetPixel(5, 4).m_v);
+    EXPECT_EQ(0, dst.GetPixel(6, 4).m_v);
+}
+
+TEST(GreyResize, FilteredKindsMapFirstAndLastPixelsAndRegionsClip)
+{
+    CImage1 bits(3, 1);
+    bits.Fill(false);
+    bits.SetPixel(2, 0, TPixel1{1});
+    CImage8 dst(5, 2);
+    dst.Fill(TPixel8{7});
+    // Steps (3 - 1) / (5 - 1): columns sample 0, 0, 1, 1, 2 (after half a step).
+    EXPECT_TRUE(Resize(dst, bits, -1, 0, 6, 1, RESIZE_BILINEAR, nullptr));
+    EXPECT_EQ(0, dst.GetPixel(3, 0).m_v);
+    EXPECT_EQ(255, dst.GetPixel(4, 0).m_v);
+    EXPECT_EQ(7, dst.GetPixel(0, 1).m_v); // row 1 outside the region
+    CImageTile1 none(0, 0);
+    EXPECT_TRUE(Resize(dst, none, 0, 0, 5, 2, RESIZE_AREA, nullptr));
+    EXPECT_EQ(7, dst.GetPixel(0, 1).m_v);
+}
+
+} // namespace
+} // namespace vask
