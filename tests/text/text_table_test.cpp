@@ -3,6 +3,7 @@
 #include "text/text_lookup.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
+#include "net/web_host.h"
 
 #include "tests/text/language_scope.h"
 
@@ -28,7 +29,7 @@ using Ranges = std::vector<std::pair<int, int>>;  // inclusive id ranges
 
 const char* const kCodes[] = {"en", "ja", "zh_Hans", "zh_Hant", "ko",
                               "pt", "es", "de",      "fr",      "ru"};
-constexpr int kHighestTestedId = 2000;
+constexpr int kHighestTestedId = 4500;
 
 std::set<int> Ids(const Ranges& ranges)
 {
@@ -97,6 +98,8 @@ struct TableSpec
     size_t rowCount;
     Coverage english;
     bool lineBreaks = false;  // messages with "\n" in them
+    Ranges emptyRows = {};    // rows whose text is empty in every language
+    Coverage sameWord = {};   // own texts that are the English word itself
 };
 
 QString CoreText(int id)
@@ -193,6 +196,11 @@ const std::vector<TableSpec>& Specs()
          Merge(EveryLanguageBut({{6, 10}, {12, 12}}), {{PT, {{2, 2}}}, {DE, {{2, 2}}}, {FR, {{2, 2}}}})},
         {"text3D", text3D, {{0, 7}, {10, 16}, {20, 24}, {30, 35}, {40, 41}}, 28,
          {{ZH_HANS, {{6, 7}}}, {DE, {{6, 7}}}}},
+        {"textBorder", textBorder, {{0, 3}}, 4, {}},
+        {"textBrushGroup", textBrushGroup, {{0, 1}}, 2, {}},
+        {"textBrushMenu", textBrushMenu, {{0, 12}, {20, 21}, {30, 31}, {40, 40}}, 18,
+         Merge(EveryLanguageBut({{12, 12}}, {JA}), {{ZH_HANS, {{40, 40}}}})},
+        {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
     };
     return specs;
 }
@@ -227,9 +235,11 @@ TEST(TextTableTest, EachTableHoldsExactlyItsRows)
     for (const TableSpec& spec : Specs()) {
         const std::set<int> ids = Ids(spec.ids);
         EXPECT_EQ(ids.size(), spec.rowCount) << spec.name;
+        const std::set<int> empty = Ids(spec.emptyRows);
         for (int id = -3; id <= kHighestTestedId; ++id) {
             const QString text = spec.table(id);
-            EXPECT_EQ(ids.count(id) == 1, !text.isEmpty()) << spec.name << " " << id;
+            EXPECT_EQ(ids.count(id) == 1 && !empty.count(id), !text.isEmpty())
+                << spec.name << " " << id;
         }
     }
 }
@@ -255,7 +265,7 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 4664) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 4720) << "fixture tests/text/fixtures/binding_cells.json";
     // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
     UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
@@ -268,7 +278,8 @@ TEST(TextTableTest, BindingCellsMatchByteForByte)
             ++column;
         ASSERT_LT(column, kTextLanguageCount);
         LanguageScope scope(column);
-        EXPECT_EQ(Utf8(spec->table(id)), Utf8(cell[3].toString()))
+        const QString expected = cell[3].toString().replace("{HOST}", kWebHost);
+        EXPECT_EQ(Utf8(spec->table(id)), Utf8(expected))
             << spec->name << " " << id << " " << kCodes[column];
     }
     UILanguage::instance()->setParam(QString());
@@ -279,8 +290,16 @@ TEST(TextTableTest, EnglishShownRowsAreExactlyEachCoverageList)
     for (const TableSpec& spec : Specs()) {
         for (int column = 1; column < kTextLanguageCount; ++column) {
             const auto listed = spec.english.find(column);
-            const std::set<int> expected =
+            std::set<int> expected =
                 listed == spec.english.end() ? std::set<int>() : Ids(listed->second);
+            const auto same = spec.sameWord.find(column);
+            if (same != spec.sameWord.end()) {
+                for (int id : Ids(same->second))
+                    expected.insert(id);
+            }
+            // An empty row reads the same in every language.
+            for (int id : Ids(spec.emptyRows))
+                expected.insert(id);
             std::set<int> shown;
             for (int id : Ids(spec.ids)) {
                 QString english;
