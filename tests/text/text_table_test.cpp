@@ -90,6 +90,21 @@ Coverage ToolCoverage()
     return Merge(Merge(low, high), extra);
 }
 
+// The environment rows that show English.
+Coverage EnvCoverage()
+{
+    const Ranges japaneseOnly = {{12, 15},   {47, 49},   {84, 85},   {140, 141},
+                                 {150, 151}, {160, 160}, {170, 170}, {180, 181},
+                                 {190, 193}, {200, 201}, {210, 211}, {1000, 1002}};
+    Coverage english = EveryLanguageBut(japaneseOnly, {JA});
+    english = Merge(english, EveryLanguageBut({{71, 72}}, {ES, DE, RU}));
+    english = Merge(english, EveryLanguageBut({{73, 73}}, {DE, RU}));
+    english = Merge(english, {{PT, {{11, 11}}}, {DE, {{11, 11}}}, {FR, {{11, 11}}}, {RU, {{11, 11}}}});
+    for (int column : {JA, ZH_HANS, ZH_HANT, KO, ES})
+        english[column].push_back({80, 80});
+    return english;
+}
+
 struct TableSpec
 {
     const char* name;
@@ -200,6 +215,11 @@ const std::vector<TableSpec>& Specs()
         {"textBrushGroup", textBrushGroup, {{0, 1}}, 2, {}},
         {"textBrushMenu", textBrushMenu, {{0, 12}, {20, 21}, {30, 31}, {40, 40}}, 18,
          Merge(EveryLanguageBut({{12, 12}}, {JA}), {{ZH_HANS, {{40, 40}}}})},
+        {"textEnv", textEnv,
+         {{0, 22}, {26, 26}, {41, 54}, {56, 56}, {60, 63}, {70, 73}, {80, 85}, {90, 91},
+          {100, 102}, {110, 110}, {120, 121}, {130, 132}, {140, 141}, {150, 151}, {160, 160},
+          {170, 170}, {180, 181}, {190, 193}, {200, 201}, {210, 211}, {1000, 1002}},
+         83, EnvCoverage()},
         {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
     };
     return specs;
@@ -265,7 +285,7 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 4720) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 4809) << "fixture tests/text/fixtures/binding_cells.json";
     // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
     UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
