@@ -220,6 +220,19 @@ const std::vector<TableSpec>& Specs()
           {100, 102}, {110, 110}, {120, 121}, {130, 132}, {140, 141}, {150, 151}, {160, 160},
           {170, 170}, {180, 181}, {190, 193}, {200, 201}, {210, 211}, {1000, 1002}},
          83, EnvCoverage()},
+        {"textBrushPanel", textBrushPanel,
+         {{0, 13}, {30, 34}, {40, 44}, {100, 107}, {115, 122}, {1000, 1100}}, 141,
+         Merge(EveryLanguageBut({{1000, 1000}, {1100, 1100}}),
+               {{ZH_HANS, {{13, 13}, {34, 34}, {1001, 1006}, {1093, 1093}}},
+                {ZH_HANT, {{13, 13}, {34, 34}, {1001, 1006}, {1093, 1093}}},
+                {KO, {{13, 13}, {34, 34}}},
+                {PT, {{13, 13}, {34, 34}, {122, 122}}},
+                {ES, {{13, 13}, {34, 34}, {103, 103}, {105, 105}, {122, 122}, {1047, 1048}}},
+                {DE, {{12, 13}, {34, 34}, {100, 100}, {105, 105}, {107, 107}, {122, 122},
+                      {1015, 1015}, {1047, 1048}}},
+                {FR, {{13, 13}, {34, 34}, {105, 105}, {122, 122}, {1047, 1048}}},
+                {RU, {{13, 13}, {30, 30}, {34, 34}}}}),
+         false, {{1000, 1000}}},
         {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
     };
     return specs;
@@ -285,7 +298,7 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 4809) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 4959) << "fixture tests/text/fixtures/binding_cells.json";
     // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
     UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
