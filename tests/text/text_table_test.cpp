@@ -105,6 +105,42 @@ Coverage EnvCoverage()
     return english;
 }
 
+// The ranges of `ranges` that start at `first` or above.
+Ranges From(const Ranges& ranges, int first)
+{
+    Ranges out;
+    for (const auto& r : ranges) {
+        if (r.first >= first)
+            out.push_back(r);
+    }
+    return out;
+}
+
+const Ranges kBrushEditIds = {
+    {0, 58},      {60, 84},     {90, 91},     {100, 104},   {110, 111},   {1000, 1003},
+    {1010, 1012}, {1020, 1025}, {1030, 1030}, {1040, 1042}, {1050, 1054}, {1100, 1102},
+    {1110, 1113}, {1120, 1124}, {1130, 1131}, {1140, 1144}, {1150, 1151}, {1160, 1160},
+    {1170, 1171}, {1180, 1180}, {1190, 1192}, {1200, 1200}, {1210, 1210}, {1220, 1226},
+    {1230, 1231}, {1240, 1244}, {1250, 1251}, {1260, 1268}, {1270, 1276}, {1280, 1281},
+    {1290, 1292}, {1300, 1300}, {1310, 1316}, {1320, 1323}, {1325, 1325}, {1340, 1342},
+    {1350, 1353}, {1360, 1364}, {1370, 1372}, {1380, 1381}, {1390, 1394}, {1400, 1403},
+    {1410, 1412}, {1420, 1425}, {1430, 1435}, {1440, 1444}, {1450, 1458}, {1460, 1470},
+    {1475, 1486}, {1500, 1504}, {1520, 1520}, {1600, 1601}, {2000, 2002}, {3000, 3002},
+    {3010, 3012}, {3020, 3020}};
+
+// The brush editor rows that show English: every language but Japanese from
+// 1000 on, and all but Japanese and Russian at 111.
+Coverage BrushEditCoverage()
+{
+    const Ranges high = From(kBrushEditIds, 1000);
+    Ranges highAndNewEngine = high;
+    highAndNewEngine.push_back({111, 111});
+    Coverage english = EveryLanguageBut(highAndNewEngine, {JA, RU});
+    english[RU] = high;
+    english[JA] = {{1463, 1463}, {1466, 1466}, {1486, 1486}};
+    return english;
+}
+
 struct TableSpec
 {
     const char* name;
@@ -233,6 +269,12 @@ const std::vector<TableSpec>& Specs()
                 {FR, {{13, 13}, {34, 34}, {105, 105}, {122, 122}, {1047, 1048}}},
                 {RU, {{13, 13}, {30, 30}, {34, 34}}}}),
          false, {{1000, 1000}}},
+        {"textBrushEdit", textBrushEdit, kBrushEditIds, 291, BrushEditCoverage(), false,
+         {{1463, 1463}, {1466, 1466}, {1486, 1486}},
+         {{DE, {{0, 0}, {17, 17}, {49, 49}, {81, 81}, {104, 104}}},
+          {FR, {{1, 1}, {11, 11}, {16, 17}, {49, 49}, {60, 60}}},
+          {PT, {{17, 17}, {81, 81}, {104, 104}}},
+          {ES, {{104, 104}}}}},
         {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
     };
     return specs;
@@ -298,7 +340,7 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 4959) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 5292) << "fixture tests/text/fixtures/binding_cells.json";
     // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
     UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
