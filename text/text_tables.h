@@ -34,6 +34,23 @@ QString textPalette(int id);
 QString textSaveOption(int id);
 QString textPrint(int id);
 
+// Brush panel, brush list, brush groups and the brush editor. textBrushPanel
+// also names the built-in brushes, textBrushEdit the brush types.
+QString textBrushPanel(int id);
+QString textBrushMenu(int id);
+QString textBrushGroup(int id);
+QString textBrushEdit(int id);
+
+// The selection-border dialog, the environment settings dialogs and the
+// questions, warnings and file dialogs of saving, opening and exporting.
+QString textBorder(int id);
+QString textEnv(int id);
+QString textFile(int id);
+
+// Small dialogs and messages, the gradient editor and the names of the
+// built-in gradients. Id 38 names the product web site's host (QM_WEB_HOST).
+QString textGeneral(int id);
+
 // Tools, their option bars, the dock panels and the main window's messages.
 // Id 52 ("%1 is already opened, proceed?") gets the file name that
 // UILanguage::setParam stored in place of "%1" in the languages whose text

@@ -3,6 +3,7 @@
 #include "text/text_lookup.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
+#include "net/web_host.h"
 
 #include "tests/text/language_scope.h"
 
@@ -28,7 +29,7 @@ using Ranges = std::vector<std::pair<int, int>>;  // inclusive id ranges
 
 const char* const kCodes[] = {"en", "ja", "zh_Hans", "zh_Hant", "ko",
                               "pt", "es", "de",      "fr",      "ru"};
-constexpr int kHighestTestedId = 2000;
+constexpr int kHighestTestedId = 4500;
 
 std::set<int> Ids(const Ranges& ranges)
 {
@@ -89,6 +90,94 @@ Coverage ToolCoverage()
     return Merge(Merge(low, high), extra);
 }
 
+// The environment rows that show English.
+Coverage EnvCoverage()
+{
+    const Ranges japaneseOnly = {{12, 15},   {47, 49},   {84, 85},   {140, 141},
+                                 {150, 151}, {160, 160}, {170, 170}, {180, 181},
+                                 {190, 193}, {200, 201}, {210, 211}, {1000, 1002}};
+    Coverage english = EveryLanguageBut(japaneseOnly, {JA});
+    english = Merge(english, EveryLanguageBut({{71, 72}}, {ES, DE, RU}));
+    english = Merge(english, EveryLanguageBut({{73, 73}}, {DE, RU}));
+    english = Merge(english, {{PT, {{11, 11}}}, {DE, {{11, 11}}}, {FR, {{11, 11}}}, {RU, {{11, 11}}}});
+    for (int column : {JA, ZH_HANS, ZH_HANT, KO, ES})
+        english[column].push_back({80, 80});
+    return english;
+}
+
+// The ranges of `ranges` that start at `first` or above.
+Ranges From(const Ranges& ranges, int first)
+{
+    Ranges out;
+    for (const auto& r : ranges) {
+        if (r.first >= first)
+            out.push_back(r);
+    }
+    return out;
+}
+
+const Ranges kBrushEditIds = {
+    {0, 58},      {60, 84},     {90, 91},     {100, 104},   {110, 111},   {1000, 1003},
+    {1010, 1012}, {1020, 1025}, {1030, 1030}, {1040, 1042}, {1050, 1054}, {1100, 1102},
+    {1110, 1113}, {1120, 1124}, {1130, 1131}, {1140, 1144}, {1150, 1151}, {1160, 1160},
+    {1170, 1171}, {1180, 1180}, {1190, 1192}, {1200, 1200}, {1210, 1210}, {1220, 1226},
+    {1230, 1231}, {1240, 1244}, {1250, 1251}, {1260, 1268}, {1270, 1276}, {1280, 1281},
+    {1290, 1292}, {1300, 1300}, {1310, 1316}, {1320, 1323}, {1325, 1325}, {1340, 1342},
+    {1350, 1353}, {1360, 1364}, {1370, 1372}, {1380, 1381}, {1390, 1394}, {1400, 1403},
+    {1410, 1412}, {1420, 1425}, {1430, 1435}, {1440, 1444}, {1450, 1458}, {1460, 1470},
+    {1475, 1486}, {1500, 1504}, {1520, 1520}, {1600, 1601}, {2000, 2002}, {3000, 3002},
+    {3010, 3012}, {3020, 3020}};
+
+// The brush editor rows that show English: every language but Japanese from
+// 1000 on, and all but Japanese and Russian at 111.
+Coverage BrushEditCoverage()
+{
+    const Ranges high = From(kBrushEditIds, 1000);
+    Ranges highAndNewEngine = high;
+    highAndNewEngine.push_back({111, 111});
+    Coverage english = EveryLanguageBut(highAndNewEngine, {JA, RU});
+    english[RU] = high;
+    english[JA] = {{1463, 1463}, {1466, 1466}, {1486, 1486}};
+    return english;
+}
+
+const Ranges kGeneralIds = {
+    {0, 2},       {10, 17},     {20, 21},     {30, 43},     {100, 105},   {800, 816},
+    {900, 901},   {1700, 1701}, {1800, 1804}, {2000, 2013}, {2020, 2028}, {2100, 2114},
+    {2200, 2201}, {2205, 2207}, {2300, 2301}, {2400, 2401}, {2500, 2501}, {2600, 2600},
+    {2602, 2604}, {2680, 2682}, {2700, 2705}, {2800, 2801}, {2900, 2902}, {3000, 3001},
+    {3005, 3006}, {3010, 3012}, {3015, 3016}, {3020, 3025}, {3029, 3038}, {3040, 3045},
+    {3050, 3053}, {3055, 3065}, {3100, 3151}, {3200, 3201}, {3300, 3302}, {3400, 3402},
+    {3500, 3502}, {3600, 3604}, {3700, 3700}, {3800, 3800}, {3810, 3813}, {3900, 3902},
+    {3905, 3907}, {3910, 3910}, {3920, 3922}, {3930, 3935}, {3940, 3941}, {3950, 3953},
+    {3960, 3962}, {3970, 3974}, {3976, 3977}, {3980, 3981}, {3990, 3990}, {4100, 4101},
+    {4200, 4201}, {4220, 4220}, {4300, 4301}, {4400, 4403}};
+
+// The general rows that show English.
+Coverage GeneralCoverage()
+{
+    const Ranges chineseKorean = {{2, 2}, {2028, 2028}, {2112, 2114}, {2603, 2604}};
+    Coverage english = Merge(EveryLanguageBut(From(kGeneralIds, 3700), {JA}),
+                             EveryLanguageBut(chineseKorean, {JA, RU}));
+    const Coverage extra = {
+        {JA, {{3042, 3045}}},
+        {ZH_HANS, {{3045, 3045}}},
+        {ZH_HANT, {{3045, 3045}}},
+        {KO, {{3042, 3045}}},
+        {PT, {{809, 809}, {2205, 2207}, {3010, 3011}, {3041, 3041}, {3102, 3103}, {3107, 3109},
+              {3602, 3603}}},
+        {ES, {{36, 36}, {2105, 2105}, {2200, 2200}, {3011, 3011}, {3033, 3033}, {3102, 3103},
+              {3105, 3109}, {3145, 3145}, {3147, 3148}, {3602, 3603}}},
+        {DE, {{2501, 2501}, {3005, 3005}, {3010, 3011}, {3031, 3031}, {3038, 3038}, {3041, 3041},
+              {3045, 3045}, {3102, 3102}, {3106, 3108}, {3113, 3113}, {3119, 3119}, {3128, 3128},
+              {3145, 3145}, {3148, 3148}, {3151, 3151}, {3302, 3302}, {3603, 3604}}},
+        {FR, {{12, 12}, {35, 35}, {810, 810}, {1804, 1804}, {3011, 3011}, {3031, 3031},
+              {3038, 3038}, {3045, 3045}, {3065, 3065}, {3101, 3101}, {3103, 3103}, {3105, 3105},
+              {3108, 3109}, {3112, 3113}, {3142, 3142}, {3144, 3144}, {3302, 3302}, {3601, 3604}}},
+        {RU, {{2, 2}, {2023, 2023}, {2028, 2028}, {2112, 2114}, {2205, 2207}}}};
+    return Merge(english, extra);
+}
+
 struct TableSpec
 {
     const char* name;
@@ -97,6 +186,8 @@ struct TableSpec
     size_t rowCount;
     Coverage english;
     bool lineBreaks = false;  // messages with "\n" in them
+    Ranges emptyRows = {};    // rows whose text is empty in every language
+    Coverage sameWord = {};   // own texts that are the English word itself
 };
 
 QString CoreText(int id)
@@ -193,6 +284,37 @@ const std::vector<TableSpec>& Specs()
          Merge(EveryLanguageBut({{6, 10}, {12, 12}}), {{PT, {{2, 2}}}, {DE, {{2, 2}}}, {FR, {{2, 2}}}})},
         {"text3D", text3D, {{0, 7}, {10, 16}, {20, 24}, {30, 35}, {40, 41}}, 28,
          {{ZH_HANS, {{6, 7}}}, {DE, {{6, 7}}}}},
+        {"textBorder", textBorder, {{0, 3}}, 4, {}},
+        {"textBrushGroup", textBrushGroup, {{0, 1}}, 2, {}},
+        {"textBrushMenu", textBrushMenu, {{0, 12}, {20, 21}, {30, 31}, {40, 40}}, 18,
+         Merge(EveryLanguageBut({{12, 12}}, {JA}), {{ZH_HANS, {{40, 40}}}})},
+        {"textEnv", textEnv,
+         {{0, 22}, {26, 26}, {41, 54}, {56, 56}, {60, 63}, {70, 73}, {80, 85}, {90, 91},
+          {100, 102}, {110, 110}, {120, 121}, {130, 132}, {140, 141}, {150, 151}, {160, 160},
+          {170, 170}, {180, 181}, {190, 193}, {200, 201}, {210, 211}, {1000, 1002}},
+         83, EnvCoverage()},
+        {"textBrushPanel", textBrushPanel,
+         {{0, 13}, {30, 34}, {40, 44}, {100, 107}, {115, 122}, {1000, 1100}}, 141,
+         Merge(EveryLanguageBut({{1000, 1000}, {1100, 1100}}),
+               {{ZH_HANS, {{13, 13}, {34, 34}, {1001, 1006}, {1093, 1093}}},
+                {ZH_HANT, {{13, 13}, {34, 34}, {1001, 1006}, {1093, 1093}}},
+                {KO, {{13, 13}, {34, 34}}},
+                {PT, {{13, 13}, {34, 34}, {122, 122}}},
+                {ES, {{13, 13}, {34, 34}, {103, 103}, {105, 105}, {122, 122}, {1047, 1048}}},
+                {DE, {{12, 13}, {34, 34}, {100, 100}, {105, 105}, {107, 107}, {122, 122},
+                      {1015, 1015}, {1047, 1048}}},
+                {FR, {{13, 13}, {34, 34}, {105, 105}, {122, 122}, {1047, 1048}}},
+                {RU, {{13, 13}, {30, 30}, {34, 34}}}}),
+         false, {{1000, 1000}}},
+        {"textBrushEdit", textBrushEdit, kBrushEditIds, 291, BrushEditCoverage(), false,
+         {{1463, 1463}, {1466, 1466}, {1486, 1486}},
+         {{DE, {{0, 0}, {17, 17}, {49, 49}, {81, 81}, {104, 104}}},
+          {FR, {{1, 1}, {11, 11}, {16, 17}, {49, 49}, {60, 60}}},
+          {PT, {{17, 17}, {81, 81}, {104, 104}}},
+          {ES, {{104, 104}}}}},
+        {"textGeneral", textGeneral, kGeneralIds, 292, GeneralCoverage(), false,
+         {{2007, 2009}, {2021, 2021}, {3139, 3139}}},
+        {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
     };
     return specs;
 }
@@ -227,9 +349,11 @@ TEST(TextTableTest, EachTableHoldsExactlyItsRows)
     for (const TableSpec& spec : Specs()) {
         const std::set<int> ids = Ids(spec.ids);
         EXPECT_EQ(ids.size(), spec.rowCount) << spec.name;
+        const std::set<int> empty = Ids(spec.emptyRows);
         for (int id = -3; id <= kHighestTestedId; ++id) {
             const QString text = spec.table(id);
-            EXPECT_EQ(ids.count(id) == 1, !text.isEmpty()) << spec.name << " " << id;
+            EXPECT_EQ(ids.count(id) == 1 && !empty.count(id), !text.isEmpty())
+                << spec.name << " " << id;
         }
     }
 }
@@ -255,7 +379,7 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 4664) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 5668) << "fixture tests/text/fixtures/binding_cells.json";
     // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
     UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
@@ -268,7 +392,8 @@ TEST(TextTableTest, BindingCellsMatchByteForByte)
             ++column;
         ASSERT_LT(column, kTextLanguageCount);
         LanguageScope scope(column);
-        EXPECT_EQ(Utf8(spec->table(id)), Utf8(cell[3].toString()))
+        const QString expected = cell[3].toString().replace("{HOST}", kWebHost);
+        EXPECT_EQ(Utf8(spec->table(id)), Utf8(expected))
             << spec->name << " " << id << " " << kCodes[column];
     }
     UILanguage::instance()->setParam(QString());
@@ -279,8 +404,16 @@ TEST(TextTableTest, EnglishShownRowsAreExactlyEachCoverageList)
     for (const TableSpec& spec : Specs()) {
         for (int column = 1; column < kTextLanguageCount; ++column) {
             const auto listed = spec.english.find(column);
-            const std::set<int> expected =
+            std::set<int> expected =
                 listed == spec.english.end() ? std::set<int>() : Ids(listed->second);
+            const auto same = spec.sameWord.find(column);
+            if (same != spec.sameWord.end()) {
+                for (int id : Ids(same->second))
+                    expected.insert(id);
+            }
+            // An empty row reads the same in every language.
+            for (int id : Ids(spec.emptyRows))
+                expected.insert(id);
             std::set<int> shown;
             for (int id : Ids(spec.ids)) {
                 QString english;
