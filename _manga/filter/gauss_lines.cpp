@@ -203,10 +203,18 @@ TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, typename TBlurTraits<
     typedef TBlurTraits<TPixel> T;
     if (s[0] == 0 || weight == 0)
         return ZeroPixel<TPixel>();
+    // Quotients of integers below 2^53 by a correctly rounded double
+    // division truncate to the exact integer quotient, and four of them run
+    // side by side where integer divisions would not.
+    double numerator[T::kLanes];
+    double divisor[T::kLanes];
+    for (int l = 0; l < T::kLanes; ++l) {
+        numerator[l] = static_cast<double>(s[l]);
+        divisor[l] = static_cast<double>(l == 0 ? weight : s[0]);
+    }
     typename T::TSum v[T::kLanes];
-    v[0] = s[0] / weight;
-    for (int l = 1; l < T::kLanes; ++l)
-        v[l] = s[l] / s[0];
+    for (int l = 0; l < T::kLanes; ++l)
+        v[l] = static_cast<typename T::TSum>(numerator[l] / divisor[l]);
     return T::Compose(v);
 }
 
