@@ -24,7 +24,9 @@ struct TBlurTraits;
 template <>
 struct TBlurTraits<TPixel8> {
     typedef uint32_t TSum;
+    typedef int32_t TConvert;
     static constexpr int kLanes = 1;
+    static constexpr uint32_t kMaxAlpha = 255u;
     static TSum Get(TPixel8 p, int) { return p.m_v; }
     static TPixel8 Compose(const TSum* v) { return TPixel8{static_cast<uint8_t>(v[0])}; }
 };
@@ -32,7 +34,9 @@ struct TBlurTraits<TPixel8> {
 template <>
 struct TBlurTraits<TPixel16> {
     typedef uint32_t TSum;
+    typedef int64_t TConvert;
     static constexpr int kLanes = 1;
+    static constexpr uint32_t kMaxAlpha = 65535u;
     static TSum Get(TPixel16 p, int) { return p.m_v; }
     static TPixel16 Compose(const TSum* v) { return TPixel16{static_cast<uint16_t>(v[0])}; }
 };
@@ -40,7 +44,9 @@ struct TBlurTraits<TPixel16> {
 template <>
 struct TBlurTraits<TPixel32> {
     typedef uint32_t TSum;
+    typedef int32_t TConvert; // sums stay below 2^31 (at most about 2^27 in the exact kernel)
     static constexpr int kLanes = 4;
+    static constexpr uint32_t kMaxAlpha = 255u;
     static TSum Get(TPixel32 p, int lane)
     {
         return lane == 0 ? p.m_v >> 24 : (p.m_v >> (8 * (lane - 1))) & 0xFF;
@@ -51,7 +57,9 @@ struct TBlurTraits<TPixel32> {
 template <>
 struct TBlurTraits<TPixel64> {
     typedef uint64_t TSum;
+    typedef int64_t TConvert;
     static constexpr int kLanes = 4;
+    static constexpr uint32_t kMaxAlpha = 65535u;
     static TSum Get(TPixel64 p, int lane)
     {
         const uint16_t channels[4] = {p.m_a, p.m_b, p.m_g, p.m_r};
@@ -78,6 +86,15 @@ template <class TPixel>
 bool SamePixel(const TPixel& a, const TPixel& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+inline uint64_t PixelBits(TPixel8 p) { return p.m_v; }
+inline uint64_t PixelBits(TPixel16 p) { return p.m_v; }
+inline uint64_t PixelBits(TPixel32 p) { return p.m_v; }
+inline uint64_t PixelBits(TPixel64 p)
+{
+    return (static_cast<uint64_t>(p.m_a) << 48) | (static_cast<uint64_t>(p.m_r) << 32) |
+           (static_cast<uint64_t>(p.m_g) << 16) | p.m_b;
 }
 
 inline TPixel32 Widen(TPixel32 p, TPixel32*) { return p; }
@@ -197,35 +214,102 @@ void Split(TPixel p, TLanes<TPixel>& out)
 }
 
 // The blurred pixel of weighted sums s over a total weight (or count).
+// Quotients of integers below 2^53 by a correctly rounded double division
+// truncate to the exact integer quotient, and the lanes divide side by side
+// where integer divisions would not. The sums pass through signed integers
+// of TBlurTraits::TConvert, which hold them and convert fastest.
 template <class TPixel>
-TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, typename TBlurTraits<TPixel>::TSum weight)
+inline TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, typename TBlurTraits<TPixel>::TSum weight)
 {
     typedef TBlurTraits<TPixel> T;
+    typedef typename T::TConvert TConvert;
     if (s[0] == 0 || weight == 0)
         return ZeroPixel<TPixel>();
-    // Quotients of integers below 2^53 by a correctly rounded double
-    // division truncate to the exact integer quotient, and four of them run
-    // side by side where integer divisions would not.
-    double numerator[T::kLanes];
-    double divisor[T::kLanes];
-    for (int l = 0; l < T::kLanes; ++l) {
-        numerator[l] = static_cast<double>(s[l]);
-        divisor[l] = static_cast<double>(l == 0 ? weight : s[0]);
-    }
     typename T::TSum v[T::kLanes];
-    for (int l = 0; l < T::kLanes; ++l)
-        v[l] = static_cast<typename T::TSum>(numerator[l] / divisor[l]);
+    if constexpr (T::kLanes == 4) {
+        typedef TConvert TVecI __attribute__((vector_size(4 * sizeof(TConvert))));
+        typedef double TVecD __attribute__((vector_size(32)));
+        const TVecI numerator = {TConvert(s[0]), TConvert(s[1]), TConvert(s[2]), TConvert(s[3])};
+        const TVecI divisor = {TConvert(weight), TConvert(s[0]), TConvert(s[0]), TConvert(s[0])};
+        const TVecI q = __builtin_convertvector(
+            __builtin_convertvector(numerator, TVecD) / __builtin_convertvector(divisor, TVecD), TVecI);
+        for (int l = 0; l < T::kLanes; ++l)
+            v[l] = static_cast<typename T::TSum>(q[l]);
+    } else {
+        v[0] = static_cast<typename T::TSum>(
+            static_cast<TConvert>(static_cast<double>(static_cast<TConvert>(s[0])) / static_cast<TConvert>(weight)));
+    }
     return T::Compose(v);
 }
+
+// floor(n / d) from a precomputed inverse of d: the double estimate is off
+// by at most one and corrected exactly.
+template <class TSum>
+inline TSum DivideBy(TSum n, TSum d, double inverse)
+{
+    TSum q = static_cast<TSum>(static_cast<int64_t>(static_cast<double>(n) * inverse));
+    if (q * d > n)
+        --q;
+    else if ((q + 1) * d <= n)
+        ++q;
+    return q;
+}
+
+// Finish for the many pixels whose weight (or count) is the full one: an
+// all-opaque window gives the maximal alpha and colours divided by a
+// constant, a single value divides by a constant; no division is left.
+template <class TPixel>
+class CFullWeight {
+public:
+    typedef TBlurTraits<TPixel> T;
+    typedef typename T::TSum TSum;
+
+    explicit CFullWeight(TSum weight)
+        : m_weight(weight), m_opaque(weight * T::kMaxAlpha), m_inverseWeight(1.0 / static_cast<double>(weight)),
+          m_inverseOpaque(1.0 / static_cast<double>(m_opaque))
+    {
+    }
+
+    TPixel Finish(const TSum* s) const
+    {
+        TSum v[T::kLanes];
+        if (s[0] == m_opaque) {
+            v[0] = T::kMaxAlpha;
+            for (int l = 1; l < T::kLanes; ++l)
+                v[l] = DivideBy(s[l], m_opaque, m_inverseOpaque);
+            return T::Compose(v);
+        }
+        if constexpr (T::kLanes == 1) {
+            v[0] = DivideBy(s[0], m_weight, m_inverseWeight);
+            return T::Compose(v);
+        }
+        return vask::Finish<TPixel>(s, m_weight);
+    }
+
+private:
+    TSum m_weight;
+    TSum m_opaque;
+    double m_inverseWeight;
+    double m_inverseOpaque;
+};
+
+// Columns a vertical pass loads and stores together: one cache line of
+// 32-bit pixels, never across a tile edge.
+const int32_t kBlockColumns = 16;
 
 } // namespace
 
 template <class TDst, class TSrc>
 struct CBlurLine<TDst, TSrc>::TData {
     typedef typename TDst::TPixel TDstPixel;
-    std::unique_ptr<typename TSrc::TPixel[]> m_source;
+    typedef typename TSrc::TPixel TSrcPixel;
+    std::unique_ptr<TSrcPixel[]> m_source; // kBlockColumns lines of m_size
     std::unique_ptr<TLanes<TDstPixel>[]> m_lanes;
-    std::unique_ptr<TDstPixel[]> m_result;
+    std::unique_ptr<TDstPixel[]> m_result; // kBlockColumns lines of m_size
+    size_t m_size = 0;
+
+    TSrcPixel* Source(int32_t j) { return m_source.get() + j * m_size; }
+    TDstPixel* Result(int32_t j) { return m_result.get() + j * m_size; }
 };
 
 template <class TDst, class TSrc>
@@ -242,9 +326,10 @@ bool CBlurLine<TDst, TSrc>::Allocate(int32_t n)
     m_data.reset(new (std::nothrow) TData);
     if (!m_data)
         return false;
-    m_data->m_source.reset(new (std::nothrow) typename TSrc::TPixel[size]);
+    m_data->m_size = size;
+    m_data->m_source.reset(new (std::nothrow) typename TSrc::TPixel[size * kBlockColumns]);
     m_data->m_lanes.reset(new (std::nothrow) TLanes<TDstPixel>[size]);
-    m_data->m_result.reset(new (std::nothrow) TDstPixel[size]);
+    m_data->m_result.reset(new (std::nothrow) TDstPixel[size * kBlockColumns]);
     if (!m_data->m_source || !m_data->m_lanes || !m_data->m_result) {
         m_data.reset();
         return false;
@@ -302,53 +387,117 @@ void TLineProgress::Report(int32_t line) const
 
 namespace {
 
-template <bool kVertical, class TDst, class TSrc>
-bool GaussLine(int32_t line, int32_t start, int32_t end, int32_t radius, CBlurLine<TDst, TSrc>& buffer,
-               const int32_t* kernel, const TSrc& src, TDst& dst)
+// The per-pixel arithmetic also in an AVX2 build, picked at load time on
+// processors that have it (four lanes multiply and divide in one step).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VASK_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VASK_BLUR_CLONES
+#endif
+
+// The exact convolution of source pixels p[start..end) into out[start..end).
+template <class TPixel, class TSrcPixel>
+VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, int32_t radius, const int32_t* kernel,
+              TLanes<TPixel>* q, TPixel* out)
 {
-    typedef typename TDst::TPixel TPixel;
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TSum TSum;
-    if (start >= end || !buffer.m_data)
-        return false;
-    auto& data = *buffer.m_data;
-    if (!LoadLine<kVertical>(src, line, start, end, data.m_source.get()))
-        return false;
-    TLanes<TPixel>* q = data.m_lanes.get();
     for (int32_t i = start; i < end; ++i)
-        Split(Widen(data.m_source[i], static_cast<TPixel*>(nullptr)), q[i]);
+        Split(Widen(p[i], static_cast<TPixel*>(nullptr)), q[i]);
     TSum w[kMaxKernelRadius + 1];
     TSum total = 0;
     for (int32_t k = 0; k <= radius; ++k) {
         w[k] = static_cast<TSum>(kernel[k]);
         total += k == 0 ? w[k] : 2 * w[k];
     }
-    TPixel* out = data.m_result.get();
-    for (int32_t i = start; i < end; ++i) {
-        TSum s[T::kLanes];
+    // Inside, where every tap exists, a vector of sums covers kGroup pixels
+    // and the taps add pairwise; near the ends taps are dropped one by one.
+    typedef TSum TVec __attribute__((vector_size(32)));
+    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
+    constexpr int32_t kVecSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
+    constexpr int32_t kGroup = kVecSums / T::kLanes;
+    const TSum* flat = q[0].v;
+#define VASK_SUMS_AT(pixel) (*reinterpret_cast<const TVecAt*>(flat + static_cast<ptrdiff_t>(pixel) * T::kLanes))
+    const CFullWeight<TPixel> full(total);
+    for (int32_t i = start; i < end;) {
+        if (i - radius >= start && i + kGroup - 1 + radius < end) {
+            TVec acc = w[0] * VASK_SUMS_AT(i);
+            for (int32_t k = 1; k <= radius; ++k)
+                acc += w[k] * (VASK_SUMS_AT(i - k) + VASK_SUMS_AT(i + k));
+            TSum sums[kVecSums];
+            *reinterpret_cast<TVecAt*>(sums) = acc;
+            for (int32_t g = 0; g < kGroup; ++g)
+                out[i + g] = full.Finish(sums + g * T::kLanes);
+            i += kGroup;
+            continue;
+        }
+        TSum s[T::kLanes] = {};
         TSum weight = 0;
-        if (i - radius >= start && i + radius < end) {
+        const int32_t k0 = std::max(-radius, start - i);
+        const int32_t k1 = std::min(radius, end - 1 - i);
+        for (int32_t k = k0; k <= k1; ++k) {
+            const TSum wk = w[k < 0 ? -k : k];
+            weight += wk;
             for (int l = 0; l < T::kLanes; ++l)
-                s[l] = w[0] * q[i].v[l];
-            for (int32_t k = 1; k <= radius; ++k) {
-                for (int l = 0; l < T::kLanes; ++l)
-                    s[l] += w[k] * (q[i - k].v[l] + q[i + k].v[l]);
-            }
-            weight = total;
-        } else {
-            std::fill(s, s + T::kLanes, TSum(0));
-            const int32_t k0 = std::max(-radius, start - i);
-            const int32_t k1 = std::min(radius, end - 1 - i);
-            for (int32_t k = k0; k <= k1; ++k) {
-                const TSum wk = w[k < 0 ? -k : k];
-                weight += wk;
-                for (int l = 0; l < T::kLanes; ++l)
-                    s[l] += wk * q[i + k].v[l];
-            }
+                s[l] += wk * q[i + k].v[l];
         }
         out[i] = Finish<TPixel>(s, weight);
+        ++i;
     }
-    StoreLine<kVertical>(dst, line, start, end, out);
+#undef VASK_SUMS_AT
+}
+
+// The box average of half-width r of p[start..end) into out[start..end):
+// each pixel averages the pixels of [i - r, i + r] inside [start, end).
+template <class TPixel>
+VASK_BLUR_CLONES void BoxAverage(const TPixel* p, int32_t start, int32_t end, int32_t r, TLanes<TPixel>* q, TPixel* out)
+{
+    typedef TBlurTraits<TPixel> T;
+    typedef typename T::TSum TSum;
+    for (int32_t i = start; i < end; ++i)
+        Split(p[i], q[i]);
+    TSum s[T::kLanes] = {};
+    TSum count = 0;
+    const TSum fullCount = 2 * static_cast<TSum>(r) + 1;
+    const CFullWeight<TPixel> full(fullCount);
+    for (int32_t j = start; j < std::min(start + r, end); ++j) {
+        for (int l = 0; l < T::kLanes; ++l)
+            s[l] += q[j].v[l];
+        ++count;
+    }
+    for (int32_t i = start; i < end; ++i) {
+        if (i + r < end) {
+            for (int l = 0; l < T::kLanes; ++l)
+                s[l] += q[i + r].v[l];
+            ++count;
+        }
+        out[i] = count == fullCount ? full.Finish(s) : Finish<TPixel>(s, count);
+        if (i - r >= start) {
+            for (int l = 0; l < T::kLanes; ++l)
+                s[l] -= q[i - r].v[l];
+            --count;
+        }
+    }
+}
+
+// The range a box line reads: up to r pixels beyond [start, end) inside [0, n).
+void GetBoxReadRange(int32_t start, int32_t end, int32_t r, int32_t n, int32_t& lo, int32_t& hi)
+{
+    lo = std::min(std::max(start - r, 0), n - 1);
+    hi = std::min(std::max(end + r, 0), n - 1);
+}
+
+template <bool kVertical, class TDst, class TSrc>
+bool GaussLine(int32_t line, int32_t start, int32_t end, int32_t radius, CBlurLine<TDst, TSrc>& buffer,
+               const int32_t* kernel, const TSrc& src, TDst& dst)
+{
+    if (start >= end || !buffer.m_data)
+        return false;
+    auto& data = *buffer.m_data;
+    if (!LoadLine<kVertical>(src, line, start, end, data.Source(0)))
+        return false;
+    Convolve(data.Source(0), start, end, radius, kernel, data.m_lanes.get(), data.Result(0));
+    StoreLine<kVertical>(dst, line, start, end, data.Result(0));
     return true;
 }
 
@@ -356,42 +505,111 @@ template <bool kVertical, class TImage>
 void BoxLine(int32_t line, int32_t start, int32_t end, int32_t r, int32_t n, CBlurLine<TImage, TImage>& buffer,
              const TImage& src, TImage& dst)
 {
-    typedef typename TImage::TPixel TPixel;
-    typedef TBlurTraits<TPixel> T;
-    typedef typename T::TSum TSum;
     if (start >= end || n <= 0 || !buffer.m_data)
         return;
     auto& data = *buffer.m_data;
-    const int32_t lo = std::min(std::max(start - r, 0), n - 1);
-    const int32_t hi = std::min(std::max(end + r, 0), n - 1);
+    int32_t lo = 0;
+    int32_t hi = 0;
+    GetBoxReadRange(start, end, r, n, lo, hi);
     // Pixels read beyond the work range only decide whether the line is skipped.
-    if (!LoadLine<kVertical>(src, line, lo, hi + 1, data.m_source.get()))
+    if (!LoadLine<kVertical>(src, line, lo, hi + 1, data.Source(0)))
         return;
-    TLanes<TPixel>* q = data.m_lanes.get();
-    for (int32_t i = start; i < end; ++i)
-        Split(data.m_source[i], q[i]);
-    TSum s[T::kLanes] = {};
-    TSum count = 0;
-    for (int32_t j = start; j < std::min(start + r, end); ++j) {
-        for (int l = 0; l < T::kLanes; ++l)
-            s[l] += q[j].v[l];
-        ++count;
-    }
-    TPixel* out = data.m_result.get();
-    for (int32_t i = start; i < end; ++i) {
-        if (i + r < end) {
-            for (int l = 0; l < T::kLanes; ++l)
-                s[l] += q[i + r].v[l];
-            ++count;
+    BoxAverage(data.Source(0), start, end, r, data.m_lanes.get(), data.Result(0));
+    StoreLine<kVertical>(dst, line, start, end, data.Result(0));
+}
+
+// Columns [x, x + count) of one block, rows [from, to) (all inside the image):
+// column j goes to out + j * stride, indexed by row; nonzero[j] tells
+// whether it holds a pixel other than 0.
+template <class TTiled>
+void LoadColumns(const TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
+                 typename TTiled::TPixel* out, size_t stride, bool* nonzero)
+{
+    typedef typename TTiled::TPixel TPixel;
+    const int32_t col = x >> 7;
+    const int32_t xIn = x & 127;
+    uint64_t ink[kBlockColumns] = {};
+    for (int32_t p = from; p < to;) {
+        const int32_t t = p >> 7;
+        const int32_t runEnd = std::min(to, (t + 1) << 7);
+        const int32_t n = col + t * img.m_tilesX;
+        if (const auto* tile = img.m_tiles[n]) {
+            for (int32_t y = p; y < runEnd; ++y) {
+                const TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
+                for (int32_t j = 0; j < count; ++j) {
+                    out[j * stride + y] = row[j];
+                    ink[j] |= PixelBits(row[j]);
+                }
+            }
+        } else {
+            const TPixel v = img.m_uniform[n];
+            for (int32_t j = 0; j < count; ++j) {
+                std::fill(out + j * stride + p, out + j * stride + runEnd, v);
+                ink[j] |= PixelBits(v);
+            }
         }
-        out[i] = Finish<TPixel>(s, count);
-        if (i - r >= start) {
-            for (int l = 0; l < T::kLanes; ++l)
-                s[l] -= q[i - r].v[l];
-            --count;
-        }
+        p = runEnd;
     }
-    StoreLine<kVertical>(dst, line, start, end, out);
+    for (int32_t j = 0; j < count; ++j)
+        nonzero[j] = ink[j] != 0;
+}
+
+// Writes rows [from, to) of the block's columns whose write flag is set,
+// exactly as StoreLine would column after column.
+template <class TTiled>
+void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
+                  const typename TTiled::TPixel* values, size_t stride, const bool* write)
+{
+    typedef typename TTiled::TPixel TPixel;
+    const int32_t col = x >> 7;
+    const int32_t xIn = x & 127;
+    for (int32_t p = from; p < to;) {
+        const int32_t t = p >> 7;
+        const int32_t runEnd = std::min(to, (t + 1) << 7);
+        const int32_t n = col + t * img.m_tilesX;
+        auto* tile = img.m_tiles[n];
+        // Rows from which each column writes: over an absent tile, a column
+        // starts at its first value other than the uniform one and creates
+        // the tile; columns after that write the whole run.
+        int32_t firstRow[kBlockColumns];
+        uint32_t edits = 0;
+        for (int32_t j = 0; j < count; ++j) {
+            firstRow[j] = runEnd;
+            if (!write[j])
+                continue;
+            int32_t first = p;
+            if (tile == nullptr) {
+                const TPixel* column = values + j * stride;
+                while (first < runEnd && SamePixel(column[first], img.m_uniform[n]))
+                    ++first;
+                if (first < runEnd)
+                    tile = img.GetTileForWrite(col, t);
+                if (tile == nullptr)
+                    continue;
+            }
+            firstRow[j] = first;
+            edits += static_cast<uint32_t>(runEnd - first);
+        }
+        if (tile != nullptr) {
+            for (int32_t y = p; y < runEnd; ++y) {
+                TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
+                for (int32_t j = 0; j < count; ++j) {
+                    if (y >= firstRow[j])
+                        row[j] = values[j * stride + y];
+                }
+            }
+            if (!img.m_noCount)
+                img.m_revisions[n].m_edit += edits;
+        }
+        p = runEnd;
+    }
+}
+
+// The block of columns that holds column x, clipped to [first, last).
+void GetColumnBlock(int32_t x, int32_t first, int32_t last, int32_t& blockStart, int32_t& blockEnd)
+{
+    blockStart = std::max(first, x - (x % kBlockColumns));
+    blockEnd = std::min(last, x - (x % kBlockColumns) + kBlockColumns);
 }
 
 } // namespace
@@ -446,10 +664,32 @@ void RunGaussPass(const TFilterContext& ctx, TDst& dst, const TSrc& src, double 
     const int32_t last = first + (kVertical ? c.w : c.h);
     const int32_t start = kVertical ? c.y : c.x;
     const int32_t end = start + (kVertical ? c.h : c.w);
-    for (int32_t line = first; line < last; ++line) {
-        const bool written = GaussLine<kVertical>(line, start, end, radius, buffer, kernel.get(), src, dst);
-        if (written || reportSkipped)
-            progress.Report(line);
+    if (!kVertical) {
+        for (int32_t line = first; line < last; ++line) {
+            const bool written = GaussLine<false>(line, start, end, radius, buffer, kernel.get(), src, dst);
+            if (written || reportSkipped)
+                progress.Report(line);
+        }
+        return;
+    }
+    auto& data = *buffer.m_data;
+    for (int32_t x = first; x < last;) {
+        int32_t blockStart = 0;
+        int32_t blockEnd = 0;
+        GetColumnBlock(x, first, last, blockStart, blockEnd);
+        const int32_t count = blockEnd - blockStart;
+        bool written[kBlockColumns];
+        LoadColumns(src, blockStart, count, start, end, data.Source(0), data.m_size, written);
+        for (int32_t j = 0; j < count; ++j) {
+            if (written[j])
+                Convolve(data.Source(j), start, end, radius, kernel.get(), data.m_lanes.get(), data.Result(j));
+        }
+        StoreColumns(dst, blockStart, count, start, end, data.Result(0), data.m_size, written);
+        for (int32_t j = 0; j < count; ++j) {
+            if (written[j] || reportSkipped)
+                progress.Report(blockStart + j);
+        }
+        x = blockEnd;
     }
 }
 
@@ -474,16 +714,44 @@ template <bool kVertical, class TImage>
 void RunBoxLines(const TBoxStageItem<TImage>& item, CBlurLine<TImage, TImage>& buffer, int32_t rounds,
                  int32_t offset, int32_t step, const TLineProgress& progress)
 {
-    TImage& src = *item.m_source;
-    TImage& dst = *item.m_destination;
-    for (int32_t k = offset; k < item.m_count; k += step) {
-        const int32_t line = item.m_first + k;
-        BoxLine<kVertical>(line, item.m_start, item.m_end, item.m_radius, item.m_length, buffer, src, dst);
-        if (rounds == 3) {
-            BoxLine<kVertical>(line, item.m_start, item.m_end, item.m_radius, item.m_length, buffer, dst, src);
-            BoxLine<kVertical>(line, item.m_start, item.m_end, item.m_radius, item.m_length, buffer, src, dst);
+    TImage* images[2] = {item.m_source, item.m_destination};
+    if (!kVertical) {
+        for (int32_t k = offset; k < item.m_count; k += step) {
+            const int32_t line = item.m_first + k;
+            for (int32_t round = 0; round < rounds; ++round)
+                BoxLine<false>(line, item.m_start, item.m_end, item.m_radius, item.m_length, buffer,
+                               *images[round & 1], *images[(round + 1) & 1]);
+            progress.Report(line);
         }
-        progress.Report(line);
+        return;
+    }
+    if (!buffer.m_data || item.m_count <= 0 || item.m_start >= item.m_end)
+        return;
+    auto& data = *buffer.m_data;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    GetBoxReadRange(item.m_start, item.m_end, item.m_radius, item.m_length, lo, hi);
+    const int32_t last = item.m_first + item.m_count;
+    const int32_t alignedFirst = item.m_first - item.m_first % kBlockColumns;
+    for (int32_t x = alignedFirst + offset * kBlockColumns; x < last; x += step * kBlockColumns) {
+        int32_t blockStart = 0;
+        int32_t blockEnd = 0;
+        GetColumnBlock(std::max(x, item.m_first), item.m_first, last, blockStart, blockEnd);
+        const int32_t count = blockEnd - blockStart;
+        for (int32_t round = 0; round < rounds; ++round) {
+            // Pixels read beyond the work range only decide whether a column is skipped.
+            bool written[kBlockColumns];
+            LoadColumns(*images[round & 1], blockStart, count, lo, hi + 1, data.Source(0), data.m_size, written);
+            for (int32_t j = 0; j < count; ++j) {
+                if (written[j])
+                    BoxAverage(data.Source(j), item.m_start, item.m_end, item.m_radius, data.m_lanes.get(),
+                               data.Result(j));
+            }
+            StoreColumns(*images[(round + 1) & 1], blockStart, count, item.m_start, item.m_end, data.Result(0),
+                         data.m_size, written);
+        }
+        for (int32_t line = blockStart; line < blockEnd; ++line)
+            progress.Report(line);
     }
 }
 

@@ -116,10 +116,12 @@ struct TBoxStageItem {
 template <bool kVertical, class TImage>
 bool MakeBoxStageItem(const TFilterContext& ctx, TImage& dst, TImage& src, int32_t r, TBoxStageItem<TImage>& item);
 
-// Box lines over lines first + offset, first + offset + step, ...: rounds 1
-// runs source into destination; rounds 3 runs source into destination,
-// destination into source and source into destination again; progress is
-// reported after each line.
+// Box lines over the item's rows first + offset, first + offset + step, ...
+// (H) or over its columns in blocks of 16 (aligned to multiples of 16),
+// blocks offset, offset + step, ... (V): rounds 1 runs source into
+// destination; rounds 3 runs source into destination, destination into
+// source and source into destination again. Progress is reported after
+// each line.
 template <bool kVertical, class TImage>
 void RunBoxLines(const TBoxStageItem<TImage>& item, CBlurLine<TImage, TImage>& buffer, int32_t rounds,
                  int32_t offset, int32_t step, const TLineProgress& progress);

@@ -24,7 +24,7 @@ void FillOpaqueRandom(CImageTile32& image, uint32_t seed)
     std::mt19937 rng(seed);
     for (int32_t y = 0; y < image.m_height; ++y)
         for (int32_t x = 0; x < image.m_width; ++x)
-            image.SetPixel(x, y, TPixel32{0xFF000000u | (rng() & 0xFFFFFFu)});
+            image.SetPixel(x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(rng() & 0xFFFFFFu)});
 }
 
 void FillOpaqueRandom(CImageTile64& image, uint32_t seed)
