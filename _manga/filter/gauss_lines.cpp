@@ -7,10 +7,18 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace vask {
 
 namespace {
+
+// The helpers of the per-pixel arithmetic go inline into each build of it.
+#if defined(__GNUC__)
+#define VASK_BLUR_INLINE inline __attribute__((always_inline))
+#else
+#define VASK_BLUR_INLINE inline
+#endif
 
 // Widest kernel the exact line sums without overflow: (2R + 1) taps of
 // weight 64 times the largest weighted channel (65025 or 65535) stay below 2^32.
@@ -88,15 +96,6 @@ bool SamePixel(const TPixel& a, const TPixel& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-inline uint64_t PixelBits(TPixel8 p) { return p.m_v; }
-inline uint64_t PixelBits(TPixel16 p) { return p.m_v; }
-inline uint64_t PixelBits(TPixel32 p) { return p.m_v; }
-inline uint64_t PixelBits(TPixel64 p)
-{
-    return (static_cast<uint64_t>(p.m_a) << 48) | (static_cast<uint64_t>(p.m_r) << 32) |
-           (static_cast<uint64_t>(p.m_g) << 16) | p.m_b;
-}
-
 inline TPixel32 Widen(TPixel32 p, TPixel32*) { return p; }
 inline TPixel64 Widen(TPixel32 p, TPixel64*) { return ToPixel64(p); }
 template <class TPixel>
@@ -110,6 +109,15 @@ template <class TPixel, class TTile>
 TPixel* TilePixel(TTile* tile, int32_t x, int32_t y)
 {
     return reinterpret_cast<TPixel*>(tile->m_pixels + static_cast<size_t>(y) * tile->m_stride) + x;
+}
+
+// Whether one of count (> 0) pixels is not 0.
+template <class TPixel>
+bool HasInk(const TPixel* p, int32_t count)
+{
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p);
+    const size_t size = static_cast<size_t>(count) * sizeof(TPixel);
+    return bytes[0] != 0 || std::memcmp(bytes, bytes + 1, size - 1) != 0;
 }
 
 // Pixels [from, to) of row or column `line` into out[from..to); outside the
@@ -149,9 +157,7 @@ bool LoadLine(const TTiled& img, int32_t line, int32_t from, int32_t to, typenam
         }
         p = runEnd;
     }
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(out + from);
-    const size_t size = static_cast<size_t>(to - from) * sizeof(TPixel);
-    return bytes[0] != 0 || std::memcmp(bytes, bytes + 1, size - 1) != 0;
+    return HasInk(out + from, to - from);
 }
 
 // Writes values[from..to) on row or column `line` as pixel writes would:
@@ -204,7 +210,7 @@ struct TLanes {
 
 // The weighted lanes of a pixel: alpha, then alpha times each colour.
 template <class TPixel>
-void Split(TPixel p, TLanes<TPixel>& out)
+VASK_BLUR_INLINE void Split(TPixel p, TLanes<TPixel>& out)
 {
     typedef TBlurTraits<TPixel> T;
     const typename T::TSum a = T::Get(p, 0);
@@ -219,7 +225,7 @@ void Split(TPixel p, TLanes<TPixel>& out)
 // where integer divisions would not. The sums pass through signed integers
 // of TBlurTraits::TConvert, which hold them and convert fastest.
 template <class TPixel>
-inline TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, typename TBlurTraits<TPixel>::TSum weight)
+VASK_BLUR_INLINE TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, typename TBlurTraits<TPixel>::TSum weight)
 {
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TConvert TConvert;
@@ -245,7 +251,7 @@ inline TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, typename TBlur
 // floor(n / d) from a precomputed inverse of d: the double estimate is off
 // by at most one and corrected exactly.
 template <class TSum>
-inline TSum DivideBy(TSum n, TSum d, double inverse)
+VASK_BLUR_INLINE TSum DivideBy(TSum n, TSum d, double inverse)
 {
     TSum q = static_cast<TSum>(static_cast<int64_t>(static_cast<double>(n) * inverse));
     if (q * d > n)
@@ -270,7 +276,7 @@ public:
     {
     }
 
-    TPixel Finish(const TSum* s) const
+    VASK_BLUR_INLINE TPixel Finish(const TSum* s) const
     {
         TSum v[T::kLanes];
         if (s[0] == m_opaque) {
@@ -284,6 +290,52 @@ public:
             return T::Compose(v);
         }
         return vask::Finish<TPixel>(s, m_weight);
+    }
+
+    // The pixels of 32 bytes of sums (8 lanes: 8 values or 2 colour
+    // pixels) at once where the sums are 32-bit and their quotients convert
+    // through 32-bit integers; pixel by pixel otherwise.
+    VASK_BLUR_INLINE void FinishGroup(const TSum* s, TPixel* out) const
+    {
+        constexpr int32_t kSums = 32 / static_cast<int32_t>(sizeof(TSum));
+        constexpr int32_t kGroup = kSums / T::kLanes;
+        if constexpr (std::is_same<TSum, uint32_t>::value && std::is_same<typename T::TConvert, int32_t>::value) {
+            typedef int32_t TVecI8 __attribute__((vector_size(32)));
+            typedef int32_t TVecI4 __attribute__((vector_size(16)));
+            typedef double TVecD4 __attribute__((vector_size(32)));
+            TVecI8 n;
+            std::memcpy(&n, s, sizeof n);
+            TVecI8 d;
+            TVecD4 inverse;
+            for (int32_t e = 0; e < 8; ++e) {
+                const bool alphaLane = e % T::kLanes == 0;
+                d[e] = static_cast<int32_t>(alphaLane ? m_weight : m_opaque);
+                if (e < 4)
+                    inverse[e] = alphaLane ? m_inverseWeight : m_inverseOpaque;
+            }
+            const TVecI4 low = __builtin_shufflevector(n, n, 0, 1, 2, 3);
+            const TVecI4 high = __builtin_shufflevector(n, n, 4, 5, 6, 7);
+            const TVecI4 qLow = __builtin_convertvector(__builtin_convertvector(low, TVecD4) * inverse, TVecI4);
+            const TVecI4 qHigh = __builtin_convertvector(__builtin_convertvector(high, TVecD4) * inverse, TVecI4);
+            TVecI8 q = __builtin_shufflevector(qLow, qHigh, 0, 1, 2, 3, 4, 5, 6, 7);
+            const TVecI8 product = q * d;
+            q += (product > n);        // comparisons give -1 where true
+            q -= (product + d <= n);
+            for (int32_t g = 0; g < kGroup; ++g) {
+                const TSum* pixel = s + g * T::kLanes;
+                if (T::kLanes == 1 || pixel[0] == m_opaque) {
+                    TSum v[T::kLanes];
+                    for (int l = 0; l < T::kLanes; ++l)
+                        v[l] = static_cast<TSum>(q[g * T::kLanes + l]);
+                    out[g] = T::Compose(v);
+                } else {
+                    out[g] = vask::Finish<TPixel>(pixel, m_weight);
+                }
+            }
+        } else {
+            for (int32_t g = 0; g < kGroup; ++g)
+                out[g] = Finish(s + g * T::kLanes);
+        }
     }
 
 private:
@@ -305,6 +357,7 @@ struct CBlurLine<TDst, TSrc>::TData {
     typedef typename TSrc::TPixel TSrcPixel;
     std::unique_ptr<TSrcPixel[]> m_source; // kBlockColumns lines of m_size
     std::unique_ptr<TLanes<TDstPixel>[]> m_lanes;
+    std::unique_ptr<TLanes<TDstPixel>[]> m_sums;
     std::unique_ptr<TDstPixel[]> m_result; // kBlockColumns lines of m_size
     size_t m_size = 0;
 
@@ -329,8 +382,9 @@ bool CBlurLine<TDst, TSrc>::Allocate(int32_t n)
     m_data->m_size = size;
     m_data->m_source.reset(new (std::nothrow) typename TSrc::TPixel[size * kBlockColumns]);
     m_data->m_lanes.reset(new (std::nothrow) TLanes<TDstPixel>[size]);
+    m_data->m_sums.reset(new (std::nothrow) TLanes<TDstPixel>[size]);
     m_data->m_result.reset(new (std::nothrow) TDstPixel[size * kBlockColumns]);
-    if (!m_data->m_source || !m_data->m_lanes || !m_data->m_result) {
+    if (!m_data->m_source || !m_data->m_lanes || !m_data->m_sums || !m_data->m_result) {
         m_data.reset();
         return false;
     }
@@ -426,8 +480,7 @@ VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, i
                 acc += w[k] * (VASK_SUMS_AT(i - k) + VASK_SUMS_AT(i + k));
             TSum sums[kVecSums];
             *reinterpret_cast<TVecAt*>(sums) = acc;
-            for (int32_t g = 0; g < kGroup; ++g)
-                out[i + g] = full.Finish(sums + g * T::kLanes);
+            full.FinishGroup(sums, out + i);
             i += kGroup;
             continue;
         }
@@ -450,33 +503,41 @@ VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, i
 // The box average of half-width r of p[start..end) into out[start..end):
 // each pixel averages the pixels of [i - r, i + r] inside [start, end).
 template <class TPixel>
-VASK_BLUR_CLONES void BoxAverage(const TPixel* p, int32_t start, int32_t end, int32_t r, TLanes<TPixel>* q, TPixel* out)
+VASK_BLUR_CLONES void BoxAverage(const TPixel* p, int32_t start, int32_t end, int32_t r, TLanes<TPixel>* q,
+                                 TLanes<TPixel>* sums, TPixel* out)
 {
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TSum TSum;
     for (int32_t i = start; i < end; ++i)
         Split(p[i], q[i]);
-    TSum s[T::kLanes] = {};
-    TSum count = 0;
-    const TSum fullCount = 2 * static_cast<TSum>(r) + 1;
-    const CFullWeight<TPixel> full(fullCount);
+    TLanes<TPixel> s = {};
     for (int32_t j = start; j < std::min(start + r, end); ++j) {
         for (int l = 0; l < T::kLanes; ++l)
-            s[l] += q[j].v[l];
-        ++count;
+            s.v[l] += q[j].v[l];
     }
     for (int32_t i = start; i < end; ++i) {
         if (i + r < end) {
             for (int l = 0; l < T::kLanes; ++l)
-                s[l] += q[i + r].v[l];
-            ++count;
+                s.v[l] += q[i + r].v[l];
         }
-        out[i] = count == fullCount ? full.Finish(s) : Finish<TPixel>(s, count);
+        sums[i] = s;
         if (i - r >= start) {
             for (int l = 0; l < T::kLanes; ++l)
-                s[l] -= q[i - r].v[l];
-            --count;
+                s.v[l] -= q[i - r].v[l];
         }
+    }
+    // Windows wholly inside the range hold 2r + 1 pixels; the others count theirs.
+    constexpr int32_t kGroup = 32 / static_cast<int32_t>(sizeof(TSum)) / T::kLanes;
+    const CFullWeight<TPixel> full(2 * static_cast<TSum>(r) + 1);
+    for (int32_t i = start; i < end;) {
+        if (i - r >= start && i + kGroup - 1 + r < end) {
+            full.FinishGroup(sums[i].v, out + i);
+            i += kGroup;
+            continue;
+        }
+        const TSum count = static_cast<TSum>(std::min(i + r, end - 1) - std::max(i - r, start) + 1);
+        out[i] = Finish<TPixel>(sums[i].v, count);
+        ++i;
     }
 }
 
@@ -514,7 +575,7 @@ void BoxLine(int32_t line, int32_t start, int32_t end, int32_t r, int32_t n, CBl
     // Pixels read beyond the work range only decide whether the line is skipped.
     if (!LoadLine<kVertical>(src, line, lo, hi + 1, data.Source(0)))
         return;
-    BoxAverage(data.Source(0), start, end, r, data.m_lanes.get(), data.Result(0));
+    BoxAverage(data.Source(0), start, end, r, data.m_lanes.get(), data.m_sums.get(), data.Result(0));
     StoreLine<kVertical>(dst, line, start, end, data.Result(0));
 }
 
@@ -528,7 +589,6 @@ void LoadColumns(const TTiled& img, int32_t x, int32_t count, int32_t from, int3
     typedef typename TTiled::TPixel TPixel;
     const int32_t col = x >> 7;
     const int32_t xIn = x & 127;
-    uint64_t ink[kBlockColumns] = {};
     for (int32_t p = from; p < to;) {
         const int32_t t = p >> 7;
         const int32_t runEnd = std::min(to, (t + 1) << 7);
@@ -536,22 +596,18 @@ void LoadColumns(const TTiled& img, int32_t x, int32_t count, int32_t from, int3
         if (const auto* tile = img.m_tiles[n]) {
             for (int32_t y = p; y < runEnd; ++y) {
                 const TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
-                for (int32_t j = 0; j < count; ++j) {
+                for (int32_t j = 0; j < count; ++j)
                     out[j * stride + y] = row[j];
-                    ink[j] |= PixelBits(row[j]);
-                }
             }
         } else {
             const TPixel v = img.m_uniform[n];
-            for (int32_t j = 0; j < count; ++j) {
+            for (int32_t j = 0; j < count; ++j)
                 std::fill(out + j * stride + p, out + j * stride + runEnd, v);
-                ink[j] |= PixelBits(v);
-            }
         }
         p = runEnd;
     }
     for (int32_t j = 0; j < count; ++j)
-        nonzero[j] = ink[j] != 0;
+        nonzero[j] = HasInk(out + j * stride + from, to - from);
 }
 
 // Writes rows [from, to) of the block's columns whose write flag is set,
@@ -745,7 +801,7 @@ void RunBoxLines(const TBoxStageItem<TImage>& item, CBlurLine<TImage, TImage>& b
             for (int32_t j = 0; j < count; ++j) {
                 if (written[j])
                     BoxAverage(data.Source(j), item.m_start, item.m_end, item.m_radius, data.m_lanes.get(),
-                               data.Result(j));
+                               data.m_sums.get(), data.Result(j));
             }
             StoreColumns(*images[(round + 1) & 1], blockStart, count, item.m_start, item.m_end, data.Result(0),
                          data.m_size, written);
