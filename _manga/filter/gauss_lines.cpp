@@ -248,6 +248,63 @@ VASK_BLUR_INLINE TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, type
     return T::Compose(v);
 }
 
+// Eight 32-bit lanes of quotients stored as pixels in one step: eight
+// single values, or two colour pixels when both windows were opaque (lanes
+// A, B, G, R each). False when the caller has to compose pixel by pixel.
+template <class TPixel, class TVecI8>
+VASK_BLUR_INLINE bool ComposeGroup(TVecI8 q, bool bothOpaque, TPixel* out)
+{
+    typedef uint8_t TBytes8 __attribute__((vector_size(8)));
+    typedef uint8_t TBytes32 __attribute__((vector_size(32)));
+    if constexpr (std::is_same<TPixel, TPixel8>::value) {
+        const TBytes8 bytes = __builtin_convertvector(q, TBytes8);
+        std::memcpy(static_cast<void*>(out), &bytes, sizeof bytes);
+        return true;
+    } else if constexpr (std::is_same<TPixel, TPixel32>::value) {
+        if (!bothOpaque)
+            return false;
+        TBytes32 all;
+        std::memcpy(&all, &q, sizeof all);
+        // Low bytes of the lanes in memory order B, G, R, A per pixel.
+        const TBytes8 bytes = __builtin_shufflevector(all, all, 4, 8, 12, 0, 20, 24, 28, 16);
+        std::memcpy(static_cast<void*>(out), &bytes, sizeof bytes);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+// Split of src[start..end) into q, eight lanes a step for 8 and 32-bit pixels.
+template <class TPixel, class TSrcPixel>
+VASK_BLUR_INLINE void SplitLine(const TSrcPixel* p, int32_t start, int32_t end, TLanes<TPixel>* q)
+{
+    typedef int32_t TVecI8 __attribute__((vector_size(32)));
+    typedef uint8_t TBytes8 __attribute__((vector_size(8)));
+    int32_t i = start;
+    if constexpr (std::is_same<TPixel, TPixel8>::value && std::is_same<TSrcPixel, TPixel8>::value) {
+        for (; i + 8 <= end; i += 8) {
+            TBytes8 bytes;
+            std::memcpy(&bytes, p + i, sizeof bytes);
+            const TVecI8 lanes = __builtin_convertvector(bytes, TVecI8);
+            std::memcpy(q + i, &lanes, sizeof lanes);
+        }
+    } else if constexpr (std::is_same<TPixel, TPixel32>::value && std::is_same<TSrcPixel, TPixel32>::value) {
+        for (; i + 2 <= end; i += 2) {
+            TBytes8 bytes;
+            std::memcpy(&bytes, p + i, sizeof bytes);
+            const TVecI8 c = __builtin_convertvector(bytes, TVecI8); // B, G, R, A of two pixels
+            const TVecI8 ordered = __builtin_shufflevector(c, c, 3, 0, 1, 2, 7, 4, 5, 6);
+            const TVecI8 alpha = __builtin_shufflevector(c, c, 3, 3, 3, 3, 7, 7, 7, 7);
+            const TVecI8 alphaLane = {1, 0, 0, 0, 1, 0, 0, 0};
+            const TVecI8 ones = {1, 1, 1, 1, 1, 1, 1, 1};
+            const TVecI8 lanes = ordered * (alphaLane != 0 ? ones : alpha);
+            std::memcpy(q + i, &lanes, sizeof lanes);
+        }
+    }
+    for (; i < end; ++i)
+        Split(Widen(p[i], static_cast<TPixel*>(nullptr)), q[i]);
+}
+
 // floor(n / d) from a precomputed inverse of d: the double estimate is off
 // by at most one and corrected exactly.
 template <class TSum>
@@ -321,6 +378,8 @@ public:
             const TVecI8 product = q * d;
             q += (product > n);        // comparisons give -1 where true
             q -= (product + d <= n);
+            if (ComposeGroup<TPixel>(q, s[0] == m_opaque && s[kSums - T::kLanes] == m_opaque, out))
+                return;
             for (int32_t g = 0; g < kGroup; ++g) {
                 const TSum* pixel = s + g * T::kLanes;
                 if (T::kLanes == 1 || pixel[0] == m_opaque) {
@@ -456,8 +515,7 @@ VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, i
 {
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TSum TSum;
-    for (int32_t i = start; i < end; ++i)
-        Split(Widen(p[i], static_cast<TPixel*>(nullptr)), q[i]);
+    SplitLine(p, start, end, q);
     TSum w[kMaxKernelRadius + 1];
     TSum total = 0;
     for (int32_t k = 0; k <= radius; ++k) {
@@ -508,8 +566,7 @@ VASK_BLUR_CLONES void BoxAverage(const TPixel* p, int32_t start, int32_t end, in
 {
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TSum TSum;
-    for (int32_t i = start; i < end; ++i)
-        Split(p[i], q[i]);
+    SplitLine(p, start, end, q);
     TLanes<TPixel> s = {};
     for (int32_t j = start; j < std::min(start + r, end); ++j) {
         for (int l = 0; l < T::kLanes; ++l)
