@@ -130,34 +130,29 @@ bool IsExact(double sigma)
     return sigma < 9.0;
 }
 
+template <class TTiled, class TPixel, class TBlur>
+void TimeOurs(benchmark::State& state, const TPixel* pixels, TBlur blur)
+{
+    TTiled original(kSize, kSize);
+    LoadTiled(original, pixels);
+    for (auto _ : state) {
+        TTiled image(original);
+        TFilterContext ctx;
+        ctx.InitWhole(image, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        blur(&ctx, image, Sigma(state));
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
 void RunOurs(benchmark::State& state, TSource source)
 {
-    const double sigma = Sigma(state);
     const bool wasMultiThread = IsMultiThread();
-    SetMultiThread(!IsExact(sigma));
-    if (source == SOURCE_MASK) {
-        CImageTile8 original(kSize, kSize);
-        LoadTiled(original, reinterpret_cast<const TPixel8*>(Mask().data()));
-        for (auto _ : state) {
-            CImageTile8 image(original);
-            TFilterContext ctx;
-            ctx.InitWhole(image, nullptr);
-            const auto start = std::chrono::steady_clock::now();
-            FilterGauss8(&ctx, image, sigma);
-            state.SetIterationTime(Seconds(start));
-        }
-    } else {
-        CImageTile32 original(kSize, kSize);
-        LoadTiled(original, reinterpret_cast<const TPixel32*>(Colour(source).data()));
-        for (auto _ : state) {
-            CImageTile32 image(original);
-            TFilterContext ctx;
-            ctx.InitWhole(image, nullptr);
-            const auto start = std::chrono::steady_clock::now();
-            FilterGauss32(&ctx, image, sigma);
-            state.SetIterationTime(Seconds(start));
-        }
-    }
+    SetMultiThread(!IsExact(Sigma(state)));
+    if (source == SOURCE_MASK)
+        TimeOurs<CImageTile8>(state, reinterpret_cast<const TPixel8*>(Mask().data()), FilterGauss8);
+    else
+        TimeOurs<CImageTile32>(state, reinterpret_cast<const TPixel32*>(Colour(source).data()), FilterGauss32);
     SetMultiThread(wasMultiThread);
 }
 

@@ -29,24 +29,24 @@ const int32_t kMaxKernelRadius = 500;
 template <class TPixel>
 struct TBlurTraits;
 
-template <>
-struct TBlurTraits<TPixel8> {
+// A single value: its own alpha, no colour.
+template <class TPixel, class TValue, uint32_t kMax, class TConvertTo>
+struct TValueBlurTraits {
     typedef uint32_t TSum;
-    typedef int32_t TConvert;
+    typedef TConvertTo TConvert;
     static constexpr int kLanes = 1;
-    static constexpr uint32_t kMaxAlpha = 255u;
-    static TSum Get(TPixel8 p, int) { return p.m_v; }
-    static TPixel8 Compose(const TSum* v) { return TPixel8{static_cast<uint8_t>(v[0])}; }
+    static constexpr uint32_t kMaxAlpha = kMax;
+    static TSum Get(TPixel p, int) { return p.m_v; }
+    static TPixel Compose(const TSum* v) { return TPixel{static_cast<TValue>(v[0])}; }
 };
 
 template <>
-struct TBlurTraits<TPixel16> {
-    typedef uint32_t TSum;
-    typedef int64_t TConvert;
-    static constexpr int kLanes = 1;
-    static constexpr uint32_t kMaxAlpha = 65535u;
-    static TSum Get(TPixel16 p, int) { return p.m_v; }
-    static TPixel16 Compose(const TSum* v) { return TPixel16{static_cast<uint16_t>(v[0])}; }
+struct TBlurTraits<TPixel8> : TValueBlurTraits<TPixel8, uint8_t, 255u, int32_t> {
+};
+
+// Sums of 16-bit values may pass 2^31 in very long windows.
+template <>
+struct TBlurTraits<TPixel16> : TValueBlurTraits<TPixel16, uint16_t, 65535u, int64_t> {
 };
 
 template <>
@@ -194,7 +194,8 @@ void StoreLine(TTiled& img, int32_t line, int32_t from, int32_t to, const typena
                 for (int32_t q = first; q < runEnd; ++q)
                     *TilePixel<TPixel>(tile, lineIn, q & 127) = values[q];
             } else {
-                std::memcpy(TilePixel<TPixel>(tile, first & 127, lineIn), values + first, (runEnd - first) * sizeof(TPixel));
+                std::memcpy(TilePixel<TPixel>(tile, first & 127, lineIn), values + first,
+                            (runEnd - first) * sizeof(TPixel));
             }
             if (!img.m_noCount)
                 img.m_revisions[n].m_edit += static_cast<uint32_t>(runEnd - first);
@@ -252,7 +253,7 @@ VASK_BLUR_INLINE TPixel Finish(const typename TBlurTraits<TPixel>::TSum* s, type
 // single values, or two colour pixels when both windows were opaque (lanes
 // A, B, G, R each). False when the caller has to compose pixel by pixel.
 template <class TPixel, class TVecI8>
-VASK_BLUR_INLINE bool ComposeGroup(TVecI8 q, bool bothOpaque, TPixel* out)
+VASK_BLUR_INLINE bool ComposeGroup(const TVecI8& q, bool bothOpaque, TPixel* out)
 {
     typedef uint8_t TBytes8 __attribute__((vector_size(8)));
     typedef uint8_t TBytes32 __attribute__((vector_size(32)));
@@ -609,10 +610,13 @@ template <bool kVertical, class TDst, class TSrc>
 bool GaussLine(int32_t line, int32_t start, int32_t end, int32_t radius, CBlurLine<TDst, TSrc>& buffer,
                const int32_t* kernel, const TSrc& src, TDst& dst)
 {
-    if (start >= end || !buffer.m_data)
+    if (!buffer.m_data)
         return false;
     auto& data = *buffer.m_data;
-    if (!LoadLine<kVertical>(src, line, start, end, data.Source(0)))
+    // The buffer holds positions 0 .. size - 1 of a line.
+    start = std::max(start, 0);
+    end = std::min(end, static_cast<int32_t>(data.m_size));
+    if (start >= end || !LoadLine<kVertical>(src, line, start, end, data.Source(0)))
         return false;
     Convolve(data.Source(0), start, end, radius, kernel, data.m_lanes.get(), data.Result(0));
     StoreLine<kVertical>(dst, line, start, end, data.Result(0));
@@ -623,9 +627,15 @@ template <bool kVertical, class TImage>
 void BoxLine(int32_t line, int32_t start, int32_t end, int32_t r, int32_t n, CBlurLine<TImage, TImage>& buffer,
              const TImage& src, TImage& dst)
 {
-    if (start >= end || n <= 0 || !buffer.m_data)
+    if (!buffer.m_data)
         return;
     auto& data = *buffer.m_data;
+    // The buffer holds positions 0 .. size - 1 of a line.
+    n = std::min(n, static_cast<int32_t>(data.m_size));
+    start = std::max(start, 0);
+    end = std::min(end, n);
+    if (start >= end)
+        return;
     int32_t lo = 0;
     int32_t hi = 0;
     GetBoxReadRange(start, end, r, n, lo, hi);
