@@ -295,10 +295,9 @@ VASK_BLUR_INLINE void SplitLine(const TSrcPixel* p, int32_t start, int32_t end, 
             std::memcpy(&bytes, p + i, sizeof bytes);
             const TVecI8 c = __builtin_convertvector(bytes, TVecI8); // B, G, R, A of two pixels
             const TVecI8 ordered = __builtin_shufflevector(c, c, 3, 0, 1, 2, 7, 4, 5, 6);
-            const TVecI8 alpha = __builtin_shufflevector(c, c, 3, 3, 3, 3, 7, 7, 7, 7);
-            const TVecI8 alphaLane = {1, 0, 0, 0, 1, 0, 0, 0};
             const TVecI8 ones = {1, 1, 1, 1, 1, 1, 1, 1};
-            const TVecI8 lanes = ordered * (alphaLane != 0 ? ones : alpha);
+            const TVecI8 factor = __builtin_shufflevector(c, ones, 8, 3, 3, 3, 8, 7, 7, 7); // 1, A, A, A
+            const TVecI8 lanes = ordered * factor;
             std::memcpy(q + i, &lanes, sizeof lanes);
         }
     }
@@ -502,8 +501,9 @@ void TLineProgress::Report(int32_t line) const
 namespace {
 
 // The per-pixel arithmetic also in an AVX2 build, picked at load time on
-// processors that have it (four lanes multiply and divide in one step).
-#if defined(__x86_64__) && defined(__GNUC__)
+// processors that have it (eight lanes multiply in one step). Clang builds
+// clones of no template, so its builds keep the baseline one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VASK_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VASK_BLUR_CLONES
