@@ -714,8 +714,14 @@ void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t t
             edits += static_cast<uint32_t>(runEnd - first);
         }
         if (tile != nullptr) {
+            const bool whole = std::all_of(firstRow, firstRow + count, [p](int32_t first) { return first == p; });
             for (int32_t y = p; y < runEnd; ++y) {
                 TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
+                if (whole) {
+                    for (int32_t j = 0; j < count; ++j)
+                        row[j] = values[j * stride + y];
+                    continue;
+                }
                 for (int32_t j = 0; j < count; ++j) {
                     if (y >= firstRow[j])
                         row[j] = values[j * stride + y];

@@ -358,6 +358,27 @@ TEST(GaussBlurTest, RectangleBlurFrom32BitsBlursIn64Bits)
     }
 }
 
+TEST(GaussBlurTest, WideningPassesEqualPassesOfTheWidenedImage)
+{
+    CImageTile32 src(150, 130);
+    FillOpaqueRandom(src, 14);
+    src.SetPixel(20, 20, TPixel32{0x00FFFFFFu});
+    src.SetPixel(21, 20, TPixel32{0x30FF0000u});
+    CImageTile64 wide(150, 130); // each channel times 257, as the passes read it
+    for (int32_t y = 0; y < 130; ++y)
+        for (int32_t x = 0; x < 150; ++x)
+            wide.SetPixel(x, y, ToPixel64(src.GetPixel(x, y)));
+    const TFilterContext ctx = WholeContext(src);
+    CImageTile64 viaWide(150, 130);
+    CImageTile64 direct(150, 130);
+    GaussPassH(&ctx, viaWide, wide, 2.2);
+    GaussPassH(&ctx, direct, src, 2.2);
+    EXPECT_TRUE(SamePixels(viaWide, direct));
+    GaussPassV(&ctx, viaWide, wide, 1.3);
+    GaussPassV(&ctx, direct, src, 1.3);
+    EXPECT_TRUE(SamePixels(viaWide, direct));
+}
+
 TEST(GaussBlurTest, UnusableSigmaLeavesTheImage)
 {
     for (double sigma : {0.0, -2.0, std::nan("")}) {
