@@ -502,8 +502,10 @@ namespace {
 
 // The per-pixel arithmetic also in an AVX2 build, picked at load time on
 // processors that have it (eight lanes multiply in one step). Clang builds
-// clones of no template, so its builds keep the baseline one.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// clones of no template, and sanitizer runtimes are not ready when the
+// loader picks a clone, so those builds keep the baseline one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) &&            \
+    !defined(__SANITIZE_THREAD__)
 #define VASK_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VASK_BLUR_CLONES
