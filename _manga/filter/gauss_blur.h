@@ -54,8 +54,10 @@ template <class TImage>
 void BoxStageH(const TFilterContext* ctx, TImage& dst, TImage& src, int32_t r, int32_t stage);
 template <class TImage>
 void BoxStageV(const TFilterContext* ctx, TImage& dst, TImage& src, int32_t r, int32_t stage);
-// The same split over GetThreadCountFor(lines / 256) workers, worker k
-// taking lines k, k + N, ...; with one worker the serial stage. The tiles
+// The same split over N = GetThreadCountFor(lines / 256) workers, worker k
+// taking rows k, k + N, ... (H) or the blocks k, k + N, ... of 16 columns
+// (V, so that no two workers share a cache line); with one worker the
+// serial stage. The tiles
 // the stage writes must be present (else it runs serially); each is counted
 // once before the workers start, which write with counting off.
 template <class TImage>
