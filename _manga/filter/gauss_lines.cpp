@@ -415,7 +415,7 @@ struct CBlurLine<TDst, TSrc>::TData {
     typedef typename TDst::TPixel TDstPixel;
     typedef typename TSrc::TPixel TSrcPixel;
     std::unique_ptr<TSrcPixel[]> m_source; // kBlockColumns lines of m_size
-    std::unique_ptr<TLanes<TDstPixel>[]> m_lanes;
+    std::unique_ptr<TLanes<TDstPixel>[]> m_lanes; // kBlockColumns lines of m_size
     std::unique_ptr<TLanes<TDstPixel>[]> m_sums;
     std::unique_ptr<TDstPixel[]> m_result; // kBlockColumns lines of m_size
     size_t m_size = 0;
@@ -440,7 +440,7 @@ bool CBlurLine<TDst, TSrc>::Allocate(int32_t n)
         return false;
     m_data->m_size = size;
     m_data->m_source.reset(new (std::nothrow) typename TSrc::TPixel[size * kBlockColumns]);
-    m_data->m_lanes.reset(new (std::nothrow) TLanes<TDstPixel>[size]);
+    m_data->m_lanes.reset(new (std::nothrow) TLanes<TDstPixel>[size * kBlockColumns]);
     m_data->m_sums.reset(new (std::nothrow) TLanes<TDstPixel>[size]);
     m_data->m_result.reset(new (std::nothrow) TDstPixel[size * kBlockColumns]);
     if (!m_data->m_source || !m_data->m_lanes || !m_data->m_sums || !m_data->m_result) {
@@ -557,6 +557,64 @@ VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, i
         }
         out[i] = Finish<TPixel>(s, weight);
         ++i;
+    }
+#undef VASK_SUMS_AT
+}
+
+// The exact convolution along the columns of a block held row by row
+// (pixel (j, y) at p[y * kBlockColumns + j]) over rows [start, end): every
+// column at once, a vector of sums covering consecutive pixels of a row and
+// its taps the same pixels kBlockColumns further up and down.
+template <class TPixel, class TSrcPixel>
+VASK_BLUR_CLONES void ConvolveBlock(const TSrcPixel* p, int32_t start, int32_t end, int32_t radius,
+                                    const int32_t* kernel, TLanes<TPixel>* q, TPixel* out)
+{
+    typedef TBlurTraits<TPixel> T;
+    typedef typename T::TSum TSum;
+    typedef TSum TVec __attribute__((vector_size(32)));
+    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
+    constexpr int32_t kVecSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
+    constexpr int32_t kGroup = kVecSums / T::kLanes;
+    constexpr ptrdiff_t kRowSums = kBlockColumns * T::kLanes;
+    SplitLine(p, start * kBlockColumns, end * kBlockColumns, q);
+    TSum w[kMaxKernelRadius + 1];
+    TSum total = 0;
+    for (int32_t k = 0; k <= radius; ++k) {
+        w[k] = static_cast<TSum>(kernel[k]);
+        total += k == 0 ? w[k] : 2 * w[k];
+    }
+    const TSum* flat = q[0].v;
+#define VASK_SUMS_AT(position) (*reinterpret_cast<const TVecAt*>(flat + (position)))
+    const CFullWeight<TPixel> full(total);
+    for (int32_t y = start; y < end; ++y) {
+        const bool inside = y - radius >= start && y + radius < end;
+        const int32_t k0 = std::max(-radius, start - y);
+        const int32_t k1 = std::min(radius, end - 1 - y);
+        TSum weight = 0;
+        for (int32_t k = k0; k <= k1; ++k)
+            weight += w[k < 0 ? -k : k];
+        for (int32_t v = 0; v < kRowSums / kVecSums; ++v) {
+            const ptrdiff_t at = y * kRowSums + v * kVecSums;
+            TVec acc = w[0] * VASK_SUMS_AT(at);
+            if (inside) {
+                for (int32_t k = 1; k <= radius; ++k)
+                    acc += w[k] * (VASK_SUMS_AT(at - k * kRowSums) + VASK_SUMS_AT(at + k * kRowSums));
+            } else {
+                for (int32_t k = k0; k <= k1; ++k) {
+                    if (k != 0)
+                        acc += w[k < 0 ? -k : k] * VASK_SUMS_AT(at + k * kRowSums);
+                }
+            }
+            TSum sums[kVecSums];
+            *reinterpret_cast<TVecAt*>(sums) = acc;
+            TPixel* target = out + static_cast<ptrdiff_t>(y) * kBlockColumns + v * kGroup;
+            if (inside) {
+                full.FinishGroup(sums, target);
+            } else {
+                for (int32_t g = 0; g < kGroup; ++g)
+                    target[g] = Finish<TPixel>(sums + g * T::kLanes, weight);
+            }
+        }
     }
 #undef VASK_SUMS_AT
 }
@@ -679,11 +737,47 @@ void LoadColumns(const TTiled& img, int32_t x, int32_t count, int32_t from, int3
         nonzero[j] = HasInk(out + j * stride + from, to - from);
 }
 
+// Columns [x, x + count) of one block, rows [from, to) (all inside the
+// image), row by row: pixel (j, y) goes to out[y * kBlockColumns + j], the
+// columns from count on are 0; nonzero[j] tells whether column j holds a
+// pixel other than 0.
+template <class TTiled>
+void LoadBlockRows(const TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
+                   typename TTiled::TPixel* out, bool* nonzero)
+{
+    typedef typename TTiled::TPixel TPixel;
+    const int32_t col = x >> 7;
+    const int32_t xIn = x & 127;
+    const size_t rowBytes = static_cast<size_t>(count) * sizeof(TPixel);
+    uint8_t ink[kBlockColumns * sizeof(TPixel)] = {};
+    for (int32_t p = from; p < to;) {
+        const int32_t t = p >> 7;
+        const int32_t runEnd = std::min(to, (t + 1) << 7);
+        const int32_t n = col + t * img.m_tilesX;
+        const auto* tile = img.m_tiles[n];
+        for (int32_t y = p; y < runEnd; ++y) {
+            TPixel* row = out + static_cast<size_t>(y) * kBlockColumns;
+            if (tile != nullptr)
+                std::memcpy(row, TilePixel<TPixel>(tile, xIn, y & 127), rowBytes);
+            else
+                std::fill(row, row + count, img.m_uniform[n]);
+            std::fill(row + count, row + kBlockColumns, ZeroPixel<TPixel>());
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(row);
+            for (size_t b = 0; b < rowBytes; ++b)
+                ink[b] |= bytes[b];
+        }
+        p = runEnd;
+    }
+    for (int32_t j = 0; j < count; ++j)
+        nonzero[j] = HasInk(reinterpret_cast<const TPixel*>(ink) + j, 1);
+}
+
 // Writes rows [from, to) of the block's columns whose write flag is set,
-// exactly as StoreLine would column after column.
+// exactly as StoreLine would column after column; column j of row y is
+// values[j * stride + y * rowStride].
 template <class TTiled>
 void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
-                  const typename TTiled::TPixel* values, size_t stride, const bool* write)
+                  const typename TTiled::TPixel* values, size_t stride, size_t rowStride, const bool* write)
 {
     typedef typename TTiled::TPixel TPixel;
     const int32_t col = x >> 7;
@@ -705,7 +799,7 @@ void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t t
             int32_t first = p;
             if (tile == nullptr) {
                 const TPixel* column = values + j * stride;
-                while (first < runEnd && SamePixel(column[first], img.m_uniform[n]))
+                while (first < runEnd && SamePixel(column[first * rowStride], img.m_uniform[n]))
                     ++first;
                 if (first < runEnd)
                     tile = img.GetTileForWrite(col, t);
@@ -721,12 +815,12 @@ void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t t
                 TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
                 if (whole) {
                     for (int32_t j = 0; j < count; ++j)
-                        row[j] = values[j * stride + y];
+                        row[j] = values[j * stride + y * rowStride];
                     continue;
                 }
                 for (int32_t j = 0; j < count; ++j) {
                     if (y >= firstRow[j])
-                        row[j] = values[j * stride + y];
+                        row[j] = values[j * stride + y * rowStride];
                 }
             }
             if (!img.m_noCount)
@@ -810,12 +904,11 @@ void RunGaussPass(const TFilterContext& ctx, TDst& dst, const TSrc& src, double 
         GetColumnBlock(x, first, last, blockStart, blockEnd);
         const int32_t count = blockEnd - blockStart;
         bool written[kBlockColumns];
-        LoadColumns(src, blockStart, count, start, end, data.Source(0), data.m_size, written);
-        for (int32_t j = 0; j < count; ++j) {
-            if (written[j])
-                Convolve(data.Source(j), start, end, radius, kernel.get(), data.m_lanes.get(), data.Result(j));
-        }
-        StoreColumns(dst, blockStart, count, start, end, data.Result(0), data.m_size, written);
+        LoadBlockRows(src, blockStart, count, start, end, data.m_source.get(), written);
+        if (std::any_of(written, written + count, [](bool w) { return w; }))
+            ConvolveBlock(data.m_source.get(), start, end, radius, kernel.get(), data.m_lanes.get(),
+                          data.m_result.get());
+        StoreColumns(dst, blockStart, count, start, end, data.m_result.get(), 1, kBlockColumns, written);
         for (int32_t j = 0; j < count; ++j) {
             if (written[j] || reportSkipped)
                 progress.Report(blockStart + j);
@@ -879,7 +972,7 @@ void RunBoxLines(const TBoxStageItem<TImage>& item, CBlurLine<TImage, TImage>& b
                                data.m_sums.get(), data.Result(j));
             }
             StoreColumns(*images[(round + 1) & 1], blockStart, count, item.m_start, item.m_end, data.Result(0),
-                         data.m_size, written);
+                         data.m_size, 1, written);
         }
         for (int32_t line = blockStart; line < blockEnd; ++line)
             progress.Report(line);
