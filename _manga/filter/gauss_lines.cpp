@@ -757,7 +757,9 @@ void LoadBlockRows(const TTiled& img, int32_t x, int32_t count, int32_t from, in
         const auto* tile = img.m_tiles[n];
         for (int32_t y = p; y < runEnd; ++y) {
             TPixel* row = out + static_cast<size_t>(y) * kBlockColumns;
-            if (tile != nullptr)
+            if (tile != nullptr && count == kBlockColumns) // a constant size copies inline
+                std::memcpy(row, TilePixel<TPixel>(tile, xIn, y & 127), kBlockColumns * sizeof(TPixel));
+            else if (tile != nullptr)
                 std::memcpy(row, TilePixel<TPixel>(tile, xIn, y & 127), rowBytes);
             else
                 std::fill(row, row + count, img.m_uniform[n]);
@@ -813,6 +815,10 @@ void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t t
             const bool whole = std::all_of(firstRow, firstRow + count, [p](int32_t first) { return first == p; });
             for (int32_t y = p; y < runEnd; ++y) {
                 TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
+                if (whole && stride == 1 && count == kBlockColumns) { // a block held row by row
+                    std::memcpy(row, values + y * rowStride, kBlockColumns * sizeof(TPixel));
+                    continue;
+                }
                 if (whole) {
                     for (int32_t j = 0; j < count; ++j)
                         row[j] = values[j * stride + y * rowStride];
