@@ -414,14 +414,11 @@ template <class TDst, class TSrc>
 struct CBlurLine<TDst, TSrc>::TData {
     typedef typename TDst::TPixel TDstPixel;
     typedef typename TSrc::TPixel TSrcPixel;
-    std::unique_ptr<TSrcPixel[]> m_source; // kBlockColumns lines of m_size
-    std::unique_ptr<TLanes<TDstPixel>[]> m_lanes; // kBlockColumns lines of m_size
-    std::unique_ptr<TLanes<TDstPixel>[]> m_sums;
-    std::unique_ptr<TDstPixel[]> m_result; // kBlockColumns lines of m_size
-    size_t m_size = 0;
-
-    TSrcPixel* Source(int32_t j) { return m_source.get() + j * m_size; }
-    TDstPixel* Result(int32_t j) { return m_result.get() + j * m_size; }
+    std::unique_ptr<TSrcPixel[]> m_source; // a line, or a block of kBlockColumns lines row by row
+    std::unique_ptr<TLanes<TDstPixel>[]> m_lanes; // as m_source
+    std::unique_ptr<TLanes<TDstPixel>[]> m_sums;  // as m_source
+    size_t m_size = 0;                            // the line length
+    std::unique_ptr<TDstPixel[]> m_result; // as m_source
 };
 
 template <class TDst, class TSrc>
@@ -441,7 +438,7 @@ bool CBlurLine<TDst, TSrc>::Allocate(int32_t n)
     m_data->m_size = size;
     m_data->m_source.reset(new (std::nothrow) typename TSrc::TPixel[size * kBlockColumns]);
     m_data->m_lanes.reset(new (std::nothrow) TLanes<TDstPixel>[size * kBlockColumns]);
-    m_data->m_sums.reset(new (std::nothrow) TLanes<TDstPixel>[size]);
+    m_data->m_sums.reset(new (std::nothrow) TLanes<TDstPixel>[size * kBlockColumns]);
     m_data->m_result.reset(new (std::nothrow) TDstPixel[size * kBlockColumns]);
     if (!m_data->m_source || !m_data->m_lanes || !m_data->m_sums || !m_data->m_result) {
         m_data.reset();
@@ -659,6 +656,56 @@ VASK_BLUR_CLONES void BoxAverage(const TPixel* p, int32_t start, int32_t end, in
     }
 }
 
+// The box average along the columns of a block held row by row (pixel
+// (j, y) at p[y * kBlockColumns + j]) over rows [start, end): running sums
+// of whole rows, then the quotients.
+template <class TPixel>
+VASK_BLUR_CLONES void BoxAverageBlock(const TPixel* p, int32_t start, int32_t end, int32_t r, TLanes<TPixel>* q,
+                                      TLanes<TPixel>* sums, TPixel* out)
+{
+    typedef TBlurTraits<TPixel> T;
+    typedef typename T::TSum TSum;
+    typedef TSum TVec __attribute__((vector_size(32)));
+    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
+    constexpr int32_t kVecSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
+    constexpr int32_t kGroup = kVecSums / T::kLanes;
+    constexpr ptrdiff_t kRowSums = kBlockColumns * T::kLanes;
+    constexpr int32_t kRowVecs = static_cast<int32_t>(kRowSums / kVecSums);
+    SplitLine(p, start * kBlockColumns, end * kBlockColumns, q);
+    const TSum* flat = q[0].v;
+    TSum* sumsFlat = sums[0].v;
+#define VASK_ROW_AT(row, v) (*reinterpret_cast<const TVecAt*>(flat + (row) * kRowSums + (v) * kVecSums))
+    TVec s[kRowVecs] = {};
+    for (int32_t y = start; y < std::min(start + r, end); ++y) {
+        for (int32_t v = 0; v < kRowVecs; ++v)
+            s[v] += VASK_ROW_AT(y, v);
+    }
+    for (int32_t y = start; y < end; ++y) {
+        for (int32_t v = 0; v < kRowVecs; ++v) {
+            if (y + r < end)
+                s[v] += VASK_ROW_AT(y + r, v);
+            *reinterpret_cast<TVecAt*>(sumsFlat + y * kRowSums + v * kVecSums) = s[v];
+            if (y - r >= start)
+                s[v] -= VASK_ROW_AT(y - r, v);
+        }
+    }
+#undef VASK_ROW_AT
+    // Windows wholly inside the range hold 2r + 1 rows; the others count theirs.
+    const CFullWeight<TPixel> full(2 * static_cast<TSum>(r) + 1);
+    for (int32_t y = start; y < end; ++y) {
+        TPixel* row = out + static_cast<ptrdiff_t>(y) * kBlockColumns;
+        const TSum* rowSums = sumsFlat + y * kRowSums;
+        if (y - r >= start && y + r < end) {
+            for (int32_t v = 0; v < kRowVecs; ++v)
+                full.FinishGroup(rowSums + v * kVecSums, row + v * kGroup);
+            continue;
+        }
+        const TSum count = static_cast<TSum>(std::min(y + r, end - 1) - std::max(y - r, start) + 1);
+        for (int32_t j = 0; j < kBlockColumns; ++j)
+            row[j] = Finish<TPixel>(rowSums + j * T::kLanes, count);
+    }
+}
+
 // The range a box line reads: up to r pixels beyond [start, end) inside [0, n).
 void GetBoxReadRange(int32_t start, int32_t end, int32_t r, int32_t n, int32_t& lo, int32_t& hi)
 {
@@ -676,10 +723,10 @@ bool GaussLine(int32_t line, int32_t start, int32_t end, int32_t radius, CBlurLi
     // The buffer holds positions 0 .. size - 1 of a line.
     start = std::max(start, 0);
     end = std::min(end, static_cast<int32_t>(data.m_size));
-    if (start >= end || !LoadLine<kVertical>(src, line, start, end, data.Source(0)))
+    if (start >= end || !LoadLine<kVertical>(src, line, start, end, data.m_source.get()))
         return false;
-    Convolve(data.Source(0), start, end, radius, kernel, data.m_lanes.get(), data.Result(0));
-    StoreLine<kVertical>(dst, line, start, end, data.Result(0));
+    Convolve(data.m_source.get(), start, end, radius, kernel, data.m_lanes.get(), data.m_result.get());
+    StoreLine<kVertical>(dst, line, start, end, data.m_result.get());
     return true;
 }
 
@@ -700,41 +747,10 @@ void BoxLine(int32_t line, int32_t start, int32_t end, int32_t r, int32_t n, CBl
     int32_t hi = 0;
     GetBoxReadRange(start, end, r, n, lo, hi);
     // Pixels read beyond the work range only decide whether the line is skipped.
-    if (!LoadLine<kVertical>(src, line, lo, hi + 1, data.Source(0)))
+    if (!LoadLine<kVertical>(src, line, lo, hi + 1, data.m_source.get()))
         return;
-    BoxAverage(data.Source(0), start, end, r, data.m_lanes.get(), data.m_sums.get(), data.Result(0));
-    StoreLine<kVertical>(dst, line, start, end, data.Result(0));
-}
-
-// Columns [x, x + count) of one block, rows [from, to) (all inside the image):
-// column j goes to out + j * stride, indexed by row; nonzero[j] tells
-// whether it holds a pixel other than 0.
-template <class TTiled>
-void LoadColumns(const TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
-                 typename TTiled::TPixel* out, size_t stride, bool* nonzero)
-{
-    typedef typename TTiled::TPixel TPixel;
-    const int32_t col = x >> 7;
-    const int32_t xIn = x & 127;
-    for (int32_t p = from; p < to;) {
-        const int32_t t = p >> 7;
-        const int32_t runEnd = std::min(to, (t + 1) << 7);
-        const int32_t n = col + t * img.m_tilesX;
-        if (const auto* tile = img.m_tiles[n]) {
-            for (int32_t y = p; y < runEnd; ++y) {
-                const TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
-                for (int32_t j = 0; j < count; ++j)
-                    out[j * stride + y] = row[j];
-            }
-        } else {
-            const TPixel v = img.m_uniform[n];
-            for (int32_t j = 0; j < count; ++j)
-                std::fill(out + j * stride + p, out + j * stride + runEnd, v);
-        }
-        p = runEnd;
-    }
-    for (int32_t j = 0; j < count; ++j)
-        nonzero[j] = HasInk(out + j * stride + from, to - from);
+    BoxAverage(data.m_source.get(), start, end, r, data.m_lanes.get(), data.m_sums.get(), data.m_result.get());
+    StoreLine<kVertical>(dst, line, start, end, data.m_result.get());
 }
 
 // Columns [x, x + count) of one block, rows [from, to) (all inside the
@@ -775,11 +791,11 @@ void LoadBlockRows(const TTiled& img, int32_t x, int32_t count, int32_t from, in
 }
 
 // Writes rows [from, to) of the block's columns whose write flag is set,
-// exactly as StoreLine would column after column; column j of row y is
-// values[j * stride + y * rowStride].
+// exactly as StoreLine would column after column; pixel (j, y) is
+// values[y * kBlockColumns + j].
 template <class TTiled>
-void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
-                  const typename TTiled::TPixel* values, size_t stride, size_t rowStride, const bool* write)
+void StoreBlockRows(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t to,
+                    const typename TTiled::TPixel* values, const bool* write)
 {
     typedef typename TTiled::TPixel TPixel;
     const int32_t col = x >> 7;
@@ -800,8 +816,8 @@ void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t t
                 continue;
             int32_t first = p;
             if (tile == nullptr) {
-                const TPixel* column = values + j * stride;
-                while (first < runEnd && SamePixel(column[first * rowStride], img.m_uniform[n]))
+                const TPixel* column = values + j;
+                while (first < runEnd && SamePixel(column[first * kBlockColumns], img.m_uniform[n]))
                     ++first;
                 if (first < runEnd)
                     tile = img.GetTileForWrite(col, t);
@@ -815,18 +831,18 @@ void StoreColumns(TTiled& img, int32_t x, int32_t count, int32_t from, int32_t t
             const bool whole = std::all_of(firstRow, firstRow + count, [p](int32_t first) { return first == p; });
             for (int32_t y = p; y < runEnd; ++y) {
                 TPixel* row = TilePixel<TPixel>(tile, xIn, y & 127);
-                if (whole && stride == 1 && count == kBlockColumns) { // a block held row by row
-                    std::memcpy(row, values + y * rowStride, kBlockColumns * sizeof(TPixel));
+                const TPixel* source = values + static_cast<ptrdiff_t>(y) * kBlockColumns;
+                if (whole && count == kBlockColumns) { // a constant size copies inline
+                    std::memcpy(row, source, kBlockColumns * sizeof(TPixel));
                     continue;
                 }
                 if (whole) {
-                    for (int32_t j = 0; j < count; ++j)
-                        row[j] = values[j * stride + y * rowStride];
+                    std::memcpy(row, source, static_cast<size_t>(count) * sizeof(TPixel));
                     continue;
                 }
                 for (int32_t j = 0; j < count; ++j) {
                     if (y >= firstRow[j])
-                        row[j] = values[j * stride + y * rowStride];
+                        row[j] = source[j];
                 }
             }
             if (!img.m_noCount)
@@ -914,7 +930,7 @@ void RunGaussPass(const TFilterContext& ctx, TDst& dst, const TSrc& src, double 
         if (std::any_of(written, written + count, [](bool w) { return w; }))
             ConvolveBlock(data.m_source.get(), start, end, radius, kernel.get(), data.m_lanes.get(),
                           data.m_result.get());
-        StoreColumns(dst, blockStart, count, start, end, data.m_result.get(), 1, kBlockColumns, written);
+        StoreBlockRows(dst, blockStart, count, start, end, data.m_result.get(), written);
         for (int32_t j = 0; j < count; ++j) {
             if (written[j] || reportSkipped)
                 progress.Report(blockStart + j);
@@ -971,14 +987,12 @@ void RunBoxLines(const TBoxStageItem<TImage>& item, CBlurLine<TImage, TImage>& b
         for (int32_t round = 0; round < rounds; ++round) {
             // Pixels read beyond the work range only decide whether a column is skipped.
             bool written[kBlockColumns];
-            LoadColumns(*images[round & 1], blockStart, count, lo, hi + 1, data.Source(0), data.m_size, written);
-            for (int32_t j = 0; j < count; ++j) {
-                if (written[j])
-                    BoxAverage(data.Source(j), item.m_start, item.m_end, item.m_radius, data.m_lanes.get(),
-                               data.m_sums.get(), data.Result(j));
-            }
-            StoreColumns(*images[(round + 1) & 1], blockStart, count, item.m_start, item.m_end, data.Result(0),
-                         data.m_size, 1, written);
+            LoadBlockRows(*images[round & 1], blockStart, count, lo, hi + 1, data.m_source.get(), written);
+            if (std::any_of(written, written + count, [](bool w) { return w; }))
+                BoxAverageBlock(data.m_source.get(), item.m_start, item.m_end, item.m_radius, data.m_lanes.get(),
+                                data.m_sums.get(), data.m_result.get());
+            StoreBlockRows(*images[(round + 1) & 1], blockStart, count, item.m_start, item.m_end,
+                           data.m_result.get(), written);
         }
         for (int32_t line = blockStart; line < blockEnd; ++line)
             progress.Report(line);
