@@ -508,6 +508,29 @@ namespace {
 #define VASK_BLUR_CLONES
 #endif
 
+// 32 bytes of sums: the vector the per-pixel arithmetic works in, kGroup
+// pixels of kLanes sums each (TVecAt reads and writes it anywhere).
+template <class TPixel>
+struct TSumVector {
+    typedef typename TBlurTraits<TPixel>::TSum TSum;
+    typedef TSum TVec __attribute__((vector_size(32)));
+    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
+    static constexpr int32_t kSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
+    static constexpr int32_t kGroup = kSums / TBlurTraits<TPixel>::kLanes;
+};
+
+// The kernel's weights as sums into w; returns the weight of all 2R + 1 taps.
+template <class TSum>
+VASK_BLUR_INLINE TSum LoadWeights(const int32_t* kernel, int32_t radius, TSum* w)
+{
+    TSum total = 0;
+    for (int32_t k = 0; k <= radius; ++k) {
+        w[k] = static_cast<TSum>(kernel[k]);
+        total += k == 0 ? w[k] : 2 * w[k];
+    }
+    return total;
+}
+
 // The exact convolution of source pixels p[start..end) into out[start..end).
 template <class TPixel, class TSrcPixel>
 VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, int32_t radius, const int32_t* kernel,
@@ -517,17 +540,13 @@ VASK_BLUR_CLONES void Convolve(const TSrcPixel* p, int32_t start, int32_t end, i
     typedef typename T::TSum TSum;
     SplitLine(p, start, end, q);
     TSum w[kMaxKernelRadius + 1];
-    TSum total = 0;
-    for (int32_t k = 0; k <= radius; ++k) {
-        w[k] = static_cast<TSum>(kernel[k]);
-        total += k == 0 ? w[k] : 2 * w[k];
-    }
+    const TSum total = LoadWeights(kernel, radius, w);
     // Inside, where every tap exists, a vector of sums covers kGroup pixels
     // and the taps add pairwise; near the ends taps are dropped one by one.
-    typedef TSum TVec __attribute__((vector_size(32)));
-    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
-    constexpr int32_t kVecSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
-    constexpr int32_t kGroup = kVecSums / T::kLanes;
+    typedef typename TSumVector<TPixel>::TVec TVec;
+    typedef typename TSumVector<TPixel>::TVecAt TVecAt;
+    constexpr int32_t kVecSums = TSumVector<TPixel>::kSums;
+    constexpr int32_t kGroup = TSumVector<TPixel>::kGroup;
     const TSum* flat = q[0].v;
 #define VASK_SUMS_AT(pixel) (*reinterpret_cast<const TVecAt*>(flat + static_cast<ptrdiff_t>(pixel) * T::kLanes))
     const CFullWeight<TPixel> full(total);
@@ -568,18 +587,14 @@ VASK_BLUR_CLONES void ConvolveBlock(const TSrcPixel* p, int32_t start, int32_t e
 {
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TSum TSum;
-    typedef TSum TVec __attribute__((vector_size(32)));
-    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
-    constexpr int32_t kVecSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
-    constexpr int32_t kGroup = kVecSums / T::kLanes;
+    typedef typename TSumVector<TPixel>::TVec TVec;
+    typedef typename TSumVector<TPixel>::TVecAt TVecAt;
+    constexpr int32_t kVecSums = TSumVector<TPixel>::kSums;
+    constexpr int32_t kGroup = TSumVector<TPixel>::kGroup;
     constexpr ptrdiff_t kRowSums = kBlockColumns * T::kLanes;
     SplitLine(p, start * kBlockColumns, end * kBlockColumns, q);
     TSum w[kMaxKernelRadius + 1];
-    TSum total = 0;
-    for (int32_t k = 0; k <= radius; ++k) {
-        w[k] = static_cast<TSum>(kernel[k]);
-        total += k == 0 ? w[k] : 2 * w[k];
-    }
+    const TSum total = LoadWeights(kernel, radius, w);
     const TSum* flat = q[0].v;
 #define VASK_SUMS_AT(position) (*reinterpret_cast<const TVecAt*>(flat + (position)))
     const CFullWeight<TPixel> full(total);
@@ -665,10 +680,10 @@ VASK_BLUR_CLONES void BoxAverageBlock(const TPixel* p, int32_t start, int32_t en
 {
     typedef TBlurTraits<TPixel> T;
     typedef typename T::TSum TSum;
-    typedef TSum TVec __attribute__((vector_size(32)));
-    typedef TSum TVecAt __attribute__((vector_size(32), aligned(alignof(TSum)), may_alias));
-    constexpr int32_t kVecSums = static_cast<int32_t>(sizeof(TVec) / sizeof(TSum));
-    constexpr int32_t kGroup = kVecSums / T::kLanes;
+    typedef typename TSumVector<TPixel>::TVec TVec;
+    typedef typename TSumVector<TPixel>::TVecAt TVecAt;
+    constexpr int32_t kVecSums = TSumVector<TPixel>::kSums;
+    constexpr int32_t kGroup = TSumVector<TPixel>::kGroup;
     constexpr ptrdiff_t kRowSums = kBlockColumns * T::kLanes;
     constexpr int32_t kRowVecs = static_cast<int32_t>(kRowSums / kVecSums);
     SplitLine(p, start * kBlockColumns, end * kBlockColumns, q);
