@@ -407,6 +407,21 @@ TEST(GaussBlurTest, HugeSigmaBlursLikeTheWholeLine)
     EXPECT_TRUE(SamePixels(a, b));
 }
 
+TEST(GaussBlurTest, ExactPathRefusesKernelsItsSumsCannotHold)
+{
+    // Above 1001 taps the 32-bit sums could overflow: no kernel, no change.
+    int32_t radius = 0;
+    EXPECT_TRUE(MakeGaussKernel(166.0, radius));
+    EXPECT_EQ(radius, 498);
+    EXPECT_FALSE(MakeGaussKernel(167.0, radius));
+    CImageTile32 before(60, 40);
+    FillOpaqueRandom(before, 15);
+    CImageTile32 image(before);
+    const TFilterContext ctx = WholeContext(image);
+    FilterGaussExact32(&ctx, image, 200.0);
+    EXPECT_TRUE(SamePixels(before, image));
+}
+
 void* FailAllocation(size_t)
 {
     return nullptr;
