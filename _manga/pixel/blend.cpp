@@ -189,7 +189,7 @@ template <int32_t kIndex, bool kKeep>
 void VectorBlendRow32(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const TBlendRowFunc32 scalar = kKeep ? kRows32.m_keep[kIndex] : kRows32.m_over[kIndex];
-    const int32_t done = GetVectorRows32().m_row[kKeep][kIndex](dst, src, count, opacity, scalar);
+    const int32_t done = GetVectorRows32().m_row[kKeep][kIndex](dst, src, count, opacity);
     scalar(dst + done, src + done, count - done, opacity);
 }
 

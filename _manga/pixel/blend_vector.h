@@ -1,8 +1,7 @@
-// Vector paths of the 32-bit blend rows: the keep-alpha rule of the separable
-// modes whose arithmetic fits 16-bit lanes, and the source-over rule on
-// destinations that are opaque or transparent. Internal to blend.cpp and the
-// blend_vector_*.cpp files. Every vector path gives exactly the results of
-// the scalar kernels of blend_kernels.h.
+// Vector paths of the 32-bit blend rows: both alpha rules of normal and of
+// the separable modes whose arithmetic fits 16-bit lanes. Internal to
+// blend.cpp and the blend_vector_*.cpp files. Every vector path gives
+// exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once
 
 #include "_manga/pixel/blend.h"
@@ -12,10 +11,8 @@
 namespace vask {
 
 // Paints the leading whole groups of a row and returns how many pixels they
-// hold; groups the vector path cannot take go to the scalar row of the same
-// kernel, and the caller runs it on the pixels after the groups.
-using TVectorRow32 = int32_t (*)(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity,
-                                 TBlendRowFunc32 scalar);
+// hold; the caller runs the scalar row of the same kernel on the rest.
+using TVectorRow32 = int32_t (*)(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity);
 
 // The vector rows by kernel index (the mode's place in the op table, 0 normal
 // .. 23 inverse), null where a mode has none; keepAlpha picks the rule. The

@@ -44,6 +44,20 @@ struct TAvx2 {
     static T AlphaLanes(T v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
     static T AlphaIs(T v, uint32_t a) { return _mm256_cmpeq_epi32(And(v, Set32(0xFF000000u)), Set32(a << 24)); }
     static bool AllLanes(T mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static T Shift32Right(T a, int n) { return _mm256_srli_epi32(a, n); }
+    static T Shift32Left(T a, int n) { return _mm256_slli_epi32(a, n); }
+    static T Sub32(T a, T b) { return _mm256_sub_epi32(a, b); }
+    static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
+
+    typedef __m256 F;
+    static F ToFloat(T v) { return _mm256_cvtepi32_ps(v); }
+    static T Truncate(F v) { return _mm256_cvttps_epi32(v); }
+    static F FSet(float v) { return _mm256_set1_ps(v); }
+    static F FAdd(F a, F b) { return _mm256_add_ps(a, b); }
+    static F FSub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
+    static T NotGreater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
 };
 
 #include "_manga/pixel/blend_vector_ops.h"

@@ -7,9 +7,11 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs and AllLanes.
+// AlphaLanes, AlphaIs, AllLanes, Shift32Right, Shift32Left, Sub32 and
+// IsZero32 on integer lanes, and F, ToFloat, Truncate, FSet, FAdd, FSub,
+// FMul, Reciprocal and NotGreater on float lanes.
 
-// Div255 of lanes of at most 65025: (x x 0x8081) >> 23 is floor(x / 255).
+// Div255 of 16-bit lanes: (x x 0x8081) >> 23 is floor(x / 255).
 template <class V>
 typename V::T Div255V(typename V::T x)
 {
@@ -143,7 +145,7 @@ typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T o, typen
 }
 
 template <class M, class V>
-int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity, TBlendRowFunc32)
+int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const typename V::T o = V::Set16(static_cast<int16_t>(opacity));
     int32_t i = 0;
@@ -154,42 +156,158 @@ int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
     return i;
 }
 
-// The source-over rule on groups whose destinations are each opaque or
-// transparent: over an opaque pixel it is the keep-alpha result with alpha
-// 255, over a transparent one the source colour with alpha e, unless the
-// source weight o x source alpha is 0. Other groups go to the scalar row.
-template <class M, class V>
-int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity, TBlendRowFunc32 scalar)
+// ---- the source-over rule ----
+
+// The alpha terms of the source-over kernels per pixel, each in the low half
+// of its pixel's 32-bit lane: a = o x source alpha, wd = da x (255 -
+// Div255(a)) and t = wd + a, at most 65279.
+template <class V>
+struct TOverTerms {
+    typename V::T a, wd, t;
+};
+
+template <class V>
+TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
 {
-    const typename V::T o = V::Set16(static_cast<int16_t>(opacity));
+    TOverTerms<V> terms;
+    terms.a = V::Mul(V::Shift32Right(s, 24), o32);
+    terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), Div255V<V>(terms.a)));
+    terms.t = V::Add(terms.wd, terms.a);
+    return terms;
+}
+
+// floor((d x wd + s x a) / t) of every colour channel, in its byte. Both
+// products and their sum stay below 2^24 and so are exact in float lanes.
+// The reciprocal estimate is within 1.5 x 2^-12 of 1 / t and the quotient at
+// most 255, so n x rcp(t) - 1/2 is within 1/2 of n / t - 1/2: its truncation
+// is the quotient or one below, and the exact test (q + 1) x t <= n settles
+// which. Lanes with t = 0 give garbage; callers keep their destination.
+template <class V>
+typename V::T WeightedMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+{
+    typedef typename V::T T;
+    typedef typename V::F F;
+    const F t = V::ToFloat(terms.t);
+    const F wd = V::ToFloat(terms.wd);
+    const F a = V::ToFloat(terms.a);
+    const F inverse = V::Reciprocal(t);
+    const T byte = V::Set32(0xFF);
+    T mean = V::Set32(0);
+    for (int shift = 0; shift < 24; shift += 8) {
+        const F dc = V::ToFloat(V::And(V::Shift32Right(d, shift), byte));
+        const F sc = V::ToFloat(V::And(V::Shift32Right(s, shift), byte));
+        const F n = V::FAdd(V::FMul(dc, wd), V::FMul(sc, a));
+        const T q = V::Truncate(V::FSub(V::FMul(n, inverse), V::FSet(0.5f)));
+        const T below = V::NotGreater(V::FMul(V::FAdd(V::ToFloat(q), V::FSet(1.0f)), t), n);
+        mean = V::Or(mean, V::Shift32Left(V::Sub32(q, below), shift));
+    }
+    return mean;
+}
+
+// The normal kernel's result: the weighted mean with alpha Div255(t).
+template <class V>
+typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+{
+    return V::Or(WeightedMean<V>(d, s, terms), V::Shift32Left(Div255V<V>(terms.t), 24));
+}
+
+// Over transparent destinations every mode gives the source colour with
+// alpha Div255(o x source alpha); pixels without source weight stay (the
+// callers have ruled out opacity 0).
+template <class V>
+typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
+{
+    const typename V::T e = V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24);
+    return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
+}
+
+// The normal kernel under the source-over rule. Per group: no source weight
+// leaves the destination, an opaque source at full opacity is copied, a
+// transparent destination takes the source; the rest is the weighted mean.
+template <class V>
+int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    const typename V::T o32 = V::Set32(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const typename V::T s = V::Load(src + i);
+        if (V::AllLanes(V::AlphaIs(s, 0)))
+            continue;
+        if (opacity == 255 && V::AllLanes(V::AlphaIs(s, 255))) {
+            V::Store(dst + i, s);
+            continue;
+        }
+        const typename V::T d = V::Load(dst + i);
+        if (V::AllLanes(V::AlphaIs(d, 0))) {
+            V::Store(dst + i, OverTransparent<V>(d, s, o32));
+            continue;
+        }
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        V::Store(dst + i, V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms)));
+    }
+    return i;
+}
+
+// A mode under the source-over rule on any group: the keep-alpha result x
+// and the weighted mean n mixed as Div255(w x x + n x (255 - w)) with
+// w = Div255(da x ((t + 510) >> 8)), alpha Div255(t); t = 0 keeps the pixel.
+template <class M, class V>
+typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T o16, typename V::T o32)
+{
+    typedef typename V::T T;
+    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+    const T mean = OverMean<V>(d, s, terms);
+    T weights;
+    const T mixed = KeepGroup<M, V>(d, s, o16, weights);
+    // (t + 510) >> 8 as ((t >> 1) + 255) >> 7, which stays within 16 bits;
+    // w reaches 256, where the kernel keeps x as w = 255 does.
+    const T rounded = V::ShiftRight(V::Add(V::ShiftRight(terms.t, 1), V::Set32(255)), 7);
+    const T weight = V::Min(Div255V<V>(V::Mul(V::Shift32Right(d, 24), rounded)), V::Set32(255));
+    const T w = V::Shift32Left(weight, 24);
+    const T colour = V::Pack(MixV<V>(V::Lo(mean), V::Lo(mixed), V::AlphaLanes(V::Lo(w))),
+                             MixV<V>(V::Hi(mean), V::Hi(mixed), V::AlphaLanes(V::Hi(w))));
+    return V::Select(V::IsZero32(terms.t), d, V::Select(V::Set32(0xFF000000u), mean, colour));
+}
+
+// The separable modes under the source-over rule. Groups without source
+// weight stay; groups whose destinations are each opaque or transparent take
+// the short form: over an opaque pixel the keep-alpha result with alpha 255,
+// over a transparent one the source.
+template <class M, class V>
+int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
+    const typename V::T o32 = V::Set32(opacity);
     const typename V::T alpha = V::Set32(0xFF000000u);
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
+        const typename V::T s = V::Load(src + i);
+        if (V::AllLanes(V::AlphaIs(s, 0)))
+            continue;
         const typename V::T d = V::Load(dst + i);
         const typename V::T dOpaque = V::AlphaIs(d, 255);
         if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0)))) {
-            scalar(dst + i, src + i, V::kPixels, opacity);
+            V::Store(dst + i, OverAnyGroup<M, V>(d, s, o16, o32));
             continue;
         }
-        const typename V::T s = V::Load(src + i);
         typename V::T weights;
-        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o, weights), alpha);
-        const typename V::T overClear = V::Select(alpha, weights, s);
-        const typename V::T unchanged = opacity == 0 ? V::Set32(0xFFFFFFFFu) : V::AlphaIs(s, 0);
-        const typename V::T overTransparent = V::Select(unchanged, d, overClear);
-        V::Store(dst + i, V::Select(dOpaque, overOpaque, overTransparent));
+        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o16, weights), alpha);
+        V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
     }
     return i;
 }
 
 // The vector rows of both rules by kernel index (0 normal .. 23 inverse);
-// null where a mode has none. Normal has only the keep-alpha row: its
-// source-over kernel is a weighted mean, not the mode mix.
+// null where a mode has none.
 template <class V>
 TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
 {
     switch (index) {
-    case 0: return keepAlpha ? KeepRow<TVecNormal, V> : nullptr;
+    case 0: return keepAlpha ? KeepRow<TVecNormal, V> : OverNormalRow<V>;
 #define VASK_VECTOR_MODE(Index, Mode) \
     case Index: return keepAlpha ? KeepRow<Mode, V> : OverRow<Mode, V>;
     VASK_VECTOR_MODE(1, TVecAdd)

@@ -35,6 +35,20 @@ struct TSse2 {
     static T AlphaLanes(T v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
     static T AlphaIs(T v, uint32_t a) { return _mm_cmpeq_epi32(And(v, Set32(0xFF000000u)), Set32(a << 24)); }
     static bool AllLanes(T mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    static T Shift32Right(T a, int n) { return _mm_srli_epi32(a, n); }
+    static T Shift32Left(T a, int n) { return _mm_slli_epi32(a, n); }
+    static T Sub32(T a, T b) { return _mm_sub_epi32(a, b); }
+    static T IsZero32(T v) { return _mm_cmpeq_epi32(v, _mm_setzero_si128()); }
+
+    typedef __m128 F;
+    static F ToFloat(T v) { return _mm_cvtepi32_ps(v); }
+    static T Truncate(F v) { return _mm_cvttps_epi32(v); }
+    static F FSet(float v) { return _mm_set1_ps(v); }
+    static F FAdd(F a, F b) { return _mm_add_ps(a, b); }
+    static F FSub(F a, F b) { return _mm_sub_ps(a, b); }
+    static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
+    static F Reciprocal(F v) { return _mm_rcp_ps(v); }
+    static T NotGreater(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
 };
 
 #include "_manga/pixel/blend_vector_ops.h"

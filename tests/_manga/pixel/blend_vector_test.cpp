@@ -27,17 +27,19 @@ uint32_t PickPixel(std::mt19937& rng, uint32_t alpha)
     return alpha << 24 | uint32_t(PickValue(rng)) << 16 | uint32_t(PickValue(rng)) << 8 | PickValue(rng);
 }
 
-// Rows of pixel pairs; each run of eight destinations is either all opaque or
-// transparent (so that source-over groups take the vector path) or mixed.
+// Rows of pixel pairs in runs of eight that take each early exit of the
+// source-over rows: destinations all opaque or transparent, sources all
+// transparent or opaque, and mixed alphas.
 void MakeRows(std::mt19937& rng, int32_t count, std::vector<uint32_t>& dst, std::vector<uint32_t>& src)
 {
     dst.resize(count);
     src.resize(count);
     for (int32_t i = 0; i < count; ++i) {
-        const bool clearOrOpaque = (i / 8) % 3 != 2;
-        const uint32_t dstAlpha = clearOrOpaque ? (rng() % 4 == 0 ? 0 : 255) : PickValue(rng);
+        const int32_t run = (i / 8) % 6;
+        const uint32_t dstAlpha = run == 0 || run == 1 ? (rng() % 4 == 0 ? 0 : 255) : run == 2 ? 0 : PickValue(rng);
+        const uint32_t srcAlpha = run == 3 ? 0 : run == 4 ? 255 : PickValue(rng);
         dst[i] = PickPixel(rng, dstAlpha);
-        src[i] = PickPixel(rng, PickValue(rng));
+        src[i] = PickPixel(rng, srcAlpha);
     }
 }
 
@@ -58,8 +60,7 @@ void ExpectVectorRowMatchesKernel(TVectorRow32 vector, int32_t mode, bool keep, 
             std::vector<uint32_t> dst, src;
             MakeRows(rng, 203, dst, src);
             const std::vector<uint32_t> expected = ScalarResult(kernel, dst, src, opacity);
-            const int32_t done = vector(dst.data(), src.data(), int32_t(dst.size()), opacity,
-                                        GetBlendRowFunc32(mode, keep));
+            const int32_t done = vector(dst.data(), src.data(), int32_t(dst.size()), opacity);
             ASSERT_GT(done, 0);
             for (int32_t i = 0; i < done; ++i)
                 ASSERT_EQ(dst[i], expected[i]) << name << " mode " << mode << " keep " << keep << " opacity "
@@ -85,9 +86,75 @@ TEST(BlendVector, RowsMatchTheScalarKernels)
             }
         }
     }
-    // Normal has the keep-alpha rule only; thirteen separable modes (add and
-    // ldodge counted apart) have both rules.
-    EXPECT_EQ(vectorised, 1 + 2 * 13);
+    // Normal and thirteen separable modes (add and ldodge counted apart)
+    // under both rules.
+    EXPECT_EQ(vectorised, 2 * 14);
+}
+
+// Runs the source-over rows of a mode on both instruction sets (where the
+// processor has them) and expects the kernel's result on every pixel.
+void ExpectOverRowsMatchKernel(int32_t mode, const std::vector<uint32_t>& dst, const std::vector<uint32_t>& src,
+                               uint32_t opacity)
+{
+    const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+    const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, false), dst, src, opacity);
+    const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, false), GetVectorRow32Avx2(index, false)};
+    for (int isa = 0; isa < 2; ++isa) {
+        if (rows[isa] == nullptr)
+            continue;
+        std::vector<uint32_t> out = dst;
+        ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " opacity " << opacity
+                                           << " src " << std::hex << src[i] << " dst " << dst[i];
+    }
+}
+
+bool HasOverRow(int32_t mode)
+{
+    return GetVectorRow32Sse2(GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL, false) != nullptr;
+}
+
+// Every pair of source and destination alpha, at the opacities around the
+// kernels' branches and random colours, through both instruction sets; the
+// pairs laid out once with the destination alpha and once with the source
+// alpha constant along each group, so that every early exit is taken.
+TEST(BlendVector, SourceOverRowsMatchTheKernelsOverEveryAlphaPair)
+{
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        if (!HasOverRow(mode))
+            continue;
+        std::mt19937 rng(mode);
+        for (uint32_t opacity : {255u, 254u, 200u, 128u, 1u}) {
+            for (bool dstAlongGroups : {true, false}) {
+                std::vector<uint32_t> dst(256 * 256), src(dst.size());
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    const uint32_t slow = uint32_t(i >> 8), fast = uint32_t(i & 255);
+                    dst[i] = PickPixel(rng, dstAlongGroups ? slow : fast);
+                    src[i] = PickPixel(rng, dstAlongGroups ? fast : slow);
+                }
+                ExpectOverRowsMatchKernel(mode, dst, src, opacity);
+            }
+        }
+    }
+}
+
+// A large random sample of pixel pairs at random opacities.
+TEST(BlendVector, SourceOverRowsMatchTheKernelsOnRandomPixels)
+{
+    std::mt19937 rng(2024);
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        if (!HasOverRow(mode))
+            continue;
+        for (int round = 0; round < 8; ++round) {
+            std::vector<uint32_t> dst(1 << 16), src(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                dst[i] = rng();
+                src[i] = rng();
+            }
+            ExpectOverRowsMatchKernel(mode, dst, src, rng() % 256);
+        }
+    }
 }
 
 TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
