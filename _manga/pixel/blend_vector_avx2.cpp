@@ -44,6 +44,16 @@ struct TAvx2 {
     static T AlphaLanes(T v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
     static T AlphaIs(T v, uint32_t a) { return _mm256_cmpeq_epi32(And(v, Set32(0xFF000000u)), Set32(a << 24)); }
     static bool AllLanes(T mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static bool AllAlphaAre(T v, uint32_t a)
+    {
+        const T alpha = Set32(0xFF000000u);
+        if (a == 0)
+            return _mm256_testz_si256(v, alpha) != 0;
+        if (a == 255)
+            return _mm256_testc_si256(v, alpha) != 0;
+        return AllLanes(AlphaIs(v, a));
+    }
+    static void Prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
     static T Shift32Right(T a, int n) { return _mm256_srli_epi32(a, n); }
     static T Shift32Left(T a, int n) { return _mm256_slli_epi32(a, n); }
     static T Sub32(T a, T b) { return _mm256_sub_epi32(a, b); }

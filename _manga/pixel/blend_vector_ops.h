@@ -7,9 +7,13 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs, AllLanes, Shift32Right, Shift32Left, Sub32 and
+// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32 and
 // IsZero32 on integer lanes, and F, ToFloat, Truncate, FSet, FAdd, FSub,
 // FMul, Reciprocal and NotGreater on float lanes.
+
+// The group steps are inlined into their rows whatever their size: a call
+// per group passes every lane through memory.
+#define VASK_GROUP_STEP inline __attribute__((always_inline))
 
 // Div255 of 16-bit lanes: (x x 0x8081) >> 23 is floor(x / 255).
 template <class V>
@@ -126,7 +130,7 @@ struct TVecHardMix {
 // Half a group (V::kPixels / 2 pixels as 16-bit lanes): the mode result mixed
 // with d by the weight e = Div255(o x source alpha), which is also returned.
 template <class M, class V>
-typename V::T KeepHalf(typename V::T d, typename V::T s, typename V::T o, typename V::T& e)
+VASK_GROUP_STEP typename V::T KeepHalf(typename V::T d, typename V::T s, typename V::T o, typename V::T& e)
 {
     e = Div255V<V>(V::Mul(V::AlphaLanes(s), o));
     return MixV<V>(d, M::template Mix<V>(d, s), e);
@@ -135,7 +139,7 @@ typename V::T KeepHalf(typename V::T d, typename V::T s, typename V::T o, typena
 // One group of the keep-alpha rule: colour mixed, the alpha of d kept. Also
 // gives the weights e of the pixels in every byte.
 template <class M, class V>
-typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T o, typename V::T& weights)
+VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T o, typename V::T& weights)
 {
     typename V::T eLo, eHi;
     const typename V::T xLo = KeepHalf<M, V>(V::Lo(d), V::Lo(s), o, eLo);
@@ -167,7 +171,7 @@ struct TOverTerms {
 };
 
 template <class V>
-TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
+VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
 {
     TOverTerms<V> terms;
     terms.a = V::Mul(V::Shift32Right(s, 24), o32);
@@ -176,37 +180,42 @@ TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
     return terms;
 }
 
-// floor((d x wd + s x a) / t) of every colour channel, in its byte. Both
-// products and their sum stay below 2^24 and so are exact in float lanes.
-// The reciprocal estimate is within 1.5 x 2^-12 of 1 / t and the quotient at
-// most 255, so n x rcp(t) - 1/2 is within 1/2 of n / t - 1/2: its truncation
-// is the quotient or one below, and the exact test (q + 1) x t <= n settles
-// which. Lanes with t = 0 give garbage; callers keep their destination.
-template <class V>
-typename V::T WeightedMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+// floor((d x wd + s x a) / t) of the colour channel at bit kShift, in its
+// byte. Both products and their sum stay below 2^24 and so are exact in float
+// lanes. The reciprocal estimate is within 1.5 x 2^-12 of 1 / t; scaled down
+// by 2^-10 it gives an estimate of the quotient q (at most 255) in
+// (q - 1, q + 1), whose truncation is q or q - 1, and the exact test
+// (q + 1) x t <= n settles which. Lanes with t = 0 give garbage.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, typename V::F wd, typename V::F a,
+                                          typename V::F t, typename V::F inverse)
 {
     typedef typename V::T T;
+    typedef typename V::F F;
+    const T byte = V::Set32(0xFF);
+    const F dc = V::ToFloat(V::And(V::Shift32Right(d, kShift), byte));
+    const F sc = V::ToFloat(V::And(V::Shift32Right(s, kShift), byte));
+    const F n = V::FAdd(V::FMul(dc, wd), V::FMul(sc, a));
+    const T q = V::Truncate(V::FMul(n, inverse));
+    const T below = V::NotGreater(V::FMul(V::FAdd(V::ToFloat(q), V::FSet(1.0f)), t), n);
+    return V::Shift32Left(V::Sub32(q, below), kShift);
+}
+
+template <class V>
+VASK_GROUP_STEP typename V::T WeightedMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+{
     typedef typename V::F F;
     const F t = V::ToFloat(terms.t);
     const F wd = V::ToFloat(terms.wd);
     const F a = V::ToFloat(terms.a);
-    const F inverse = V::Reciprocal(t);
-    const T byte = V::Set32(0xFF);
-    T mean = V::Set32(0);
-    for (int shift = 0; shift < 24; shift += 8) {
-        const F dc = V::ToFloat(V::And(V::Shift32Right(d, shift), byte));
-        const F sc = V::ToFloat(V::And(V::Shift32Right(s, shift), byte));
-        const F n = V::FAdd(V::FMul(dc, wd), V::FMul(sc, a));
-        const T q = V::Truncate(V::FSub(V::FMul(n, inverse), V::FSet(0.5f)));
-        const T below = V::NotGreater(V::FMul(V::FAdd(V::ToFloat(q), V::FSet(1.0f)), t), n);
-        mean = V::Or(mean, V::Shift32Left(V::Sub32(q, below), shift));
-    }
-    return mean;
+    const F inverse = V::FMul(V::Reciprocal(t), V::FSet(1.0f - 0x1p-10f));
+    return V::Or(V::Or(MeanChannel<0, V>(d, s, wd, a, t, inverse), MeanChannel<8, V>(d, s, wd, a, t, inverse)),
+                 MeanChannel<16, V>(d, s, wd, a, t, inverse));
 }
 
 // The normal kernel's result: the weighted mean with alpha Div255(t).
 template <class V>
-typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
 {
     return V::Or(WeightedMean<V>(d, s, terms), V::Shift32Left(Div255V<V>(terms.t), 24));
 }
@@ -215,7 +224,7 @@ typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& te
 // alpha Div255(o x source alpha); pixels without source weight stay (the
 // callers have ruled out opacity 0).
 template <class V>
-typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
+VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
 {
     const typename V::T e = V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24);
     return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
@@ -232,15 +241,16 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
     const typename V::T o32 = V::Set32(opacity);
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
+        V::Prefetch(src + i + 512);
         const typename V::T s = V::Load(src + i);
-        if (V::AllLanes(V::AlphaIs(s, 0)))
+        if (V::AllAlphaAre(s, 0))
             continue;
-        if (opacity == 255 && V::AllLanes(V::AlphaIs(s, 255))) {
+        if (opacity == 255 && V::AllAlphaAre(s, 255)) {
             V::Store(dst + i, s);
             continue;
         }
         const typename V::T d = V::Load(dst + i);
-        if (V::AllLanes(V::AlphaIs(d, 0))) {
+        if (V::AllAlphaAre(d, 0)) {
             V::Store(dst + i, OverTransparent<V>(d, s, o32));
             continue;
         }
@@ -254,7 +264,7 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
 // and the weighted mean n mixed as Div255(w x x + n x (255 - w)) with
 // w = Div255(da x ((t + 510) >> 8)), alpha Div255(t); t = 0 keeps the pixel.
 template <class M, class V>
-typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T o16, typename V::T o32)
+VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T o16, typename V::T o32)
 {
     typedef typename V::T T;
     const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
@@ -286,7 +296,7 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const typename V::T s = V::Load(src + i);
-        if (V::AllLanes(V::AlphaIs(s, 0)))
+        if (V::AllAlphaAre(s, 0))
             continue;
         const typename V::T d = V::Load(dst + i);
         const typename V::T dOpaque = V::AlphaIs(d, 255);
@@ -327,3 +337,5 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
     default: return nullptr;
     }
 }
+
+#undef VASK_GROUP_STEP

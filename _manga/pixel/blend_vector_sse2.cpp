@@ -35,6 +35,8 @@ struct TSse2 {
     static T AlphaLanes(T v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
     static T AlphaIs(T v, uint32_t a) { return _mm_cmpeq_epi32(And(v, Set32(0xFF000000u)), Set32(a << 24)); }
     static bool AllLanes(T mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    static bool AllAlphaAre(T v, uint32_t a) { return AllLanes(AlphaIs(v, a)); }
+    static void Prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
     static T Shift32Right(T a, int n) { return _mm_srli_epi32(a, n); }
     static T Shift32Left(T a, int n) { return _mm_slli_epi32(a, n); }
     static T Sub32(T a, T b) { return _mm_sub_epi32(a, b); }
