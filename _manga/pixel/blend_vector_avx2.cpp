@@ -1,6 +1,8 @@
-// The vector blend rows on AVX2: eight pixels a group, chosen at run time.
+// The vector blend rows on AVX2: eight 32-bit or four 64-bit pixels a group,
+// chosen at run time.
 // Everything after the target switch below is compiled for AVX2 and reached
-// only through GetVectorRow32Avx2 on processors that have it.
+// only through GetVectorRow32Avx2 and GetVectorRow64Avx2 on processors that
+// have it.
 #include "_manga/pixel/blend_vector.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -68,6 +70,36 @@ struct TAvx2 {
     static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
     static T NotGreater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
+
+    typedef __m256d D;
+    static constexpr int32_t kPixels64 = 4;
+    static T Load64(const uint64_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store64(uint64_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static T Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+    static T Shift64Left(T a, int n) { return _mm256_slli_epi64(a, n); }
+    static T Shift64Right(T a, int n) { return _mm256_srli_epi64(a, n); }
+    static bool AllAlpha64Are(T v, uint32_t a)
+    {
+        const T alpha = Set64(0xFFFF000000000000ull);
+        if (a == 0)
+            return _mm256_testz_si256(v, alpha) != 0;
+        if (a == 65535)
+            return _mm256_testc_si256(v, alpha) != 0;
+        return AllLanes(_mm256_cmpeq_epi64(And(v, alpha), Set64(uint64_t(a) << 48)));
+    }
+    static D AsDouble(T v) { return _mm256_castsi256_pd(v); }
+    static T AsInteger(D v) { return _mm256_castpd_si256(v); }
+    static D DSet(double v) { return _mm256_set1_pd(v); }
+    static D DAdd(D a, D b) { return _mm256_add_pd(a, b); }
+    static D DSub(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D DMul(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D DDiv(D a, D b) { return _mm256_div_pd(a, b); }
+    static D DFloor(D v) { return _mm256_floor_pd(v); }
+    static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
+    {
+        return _mm256_blendv_pd(otherwise, ifEqual, _mm256_cmp_pd(a, b, _CMP_EQ_OQ));
+    }
+    static T IsZero64(D v) { return _mm256_castpd_si256(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ)); }
 };
 
 #include "_manga/pixel/blend_vector_ops.h"
@@ -84,13 +116,27 @@ struct TAvx2 {
 
 namespace vask {
 
-TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
+namespace {
+
+bool HasAvx2()
 {
     static const bool s_hasAvx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return s_hasAvx2 ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
+    return s_hasAvx2;
+}
+
+} // namespace
+
+TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
+{
+    return HasAvx2() ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
+}
+
+TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
+{
+    return HasAvx2() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
 }
 
 } // namespace vask
@@ -100,6 +146,7 @@ TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
 namespace vask {
 
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
+TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
 
 } // namespace vask
 

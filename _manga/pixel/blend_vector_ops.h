@@ -8,8 +8,11 @@
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32 and
-// IsZero32 on integer lanes, and F, ToFloat, Truncate, FSet, FAdd, FSub,
-// FMul, Reciprocal and NotGreater on float lanes.
+// IsZero32 on integer lanes, F, ToFloat, Truncate, FSet, FAdd, FSub, FMul,
+// Reciprocal and NotGreater on float lanes, and for 64-bit pixels
+// kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
+// AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
+// DMul, DDiv, DFloor and DSelectEqual on double lanes.
 
 // The group steps are inlined into their rows whatever their size: a call
 // per group passes every lane through memory.
@@ -309,6 +312,95 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
         V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
     }
     return i;
+}
+
+// ---- 64-bit pixels: normal under the source-over rule ----
+// One pixel a 64-bit lane, its channels as double lanes: every product of the
+// kernel is below 2^53 and so exact, and floor(n / m) for a quotient below
+// 2^16 and 0 < m < 2^24 is floor(n x (1 / m) + 2^-24), as the scalar kernel
+// divides.
+
+// The 16-bit channel at bit kShift as a double: its bits under the exponent
+// of 2^52, less 2^52.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::D Channel64(typename V::T p)
+{
+    const typename V::T bits = V::Shift64Right(p, kShift);
+    const typename V::T biased = V::Or(V::And(bits, V::Set64(0xFFFF)), V::Set64(0x4330000000000000ull));
+    return V::DSub(V::AsDouble(biased), V::DSet(0x1p52));
+}
+
+// A whole double below 2^16 back to its bits, placed at kShift.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T ChannelBits64(typename V::D v)
+{
+    return V::Shift64Left(V::And(V::AsInteger(V::DAdd(v, V::DSet(0x1p52))), V::Set64(0xFFFF)), kShift);
+}
+
+template <class V>
+VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse)
+{
+    return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
+}
+
+// d where the channels agree, else floor((d x wd + s x e) / ao).
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T MeanChannel64(typename V::T d, typename V::T s, typename V::D wd, typename V::D e,
+                                            typename V::D inverse)
+{
+    const typename V::D dc = Channel64<kShift, V>(d);
+    const typename V::D sc = Channel64<kShift, V>(s);
+    const typename V::D q = FloorDivide<V>(V::DAdd(V::DMul(dc, wd), V::DMul(sc, e)), inverse);
+    return ChannelBits64<kShift, V>(V::DSelectEqual(dc, sc, dc, q));
+}
+
+// e = Div65535(a), ao = Div65535(da x (65535 - e) + a) and
+// wd = Div65535(da x (65535 - e)) for a = o x source alpha; ao = 0 keeps the
+// pixel.
+template <class V>
+VASK_GROUP_STEP typename V::T OverNormalGroup64(typename V::T d, typename V::T s, typename V::D o)
+{
+    typedef typename V::D D;
+    typedef typename V::T T;
+    const D byFull = V::DSet(1.0 / 65535);
+    const D da = Channel64<48, V>(d);
+    const D a = V::DMul(Channel64<48, V>(s), o);
+    const D e = FloorDivide<V>(a, byFull);
+    const D kept = V::DMul(da, V::DSub(V::DSet(65535), e));
+    const D ao = FloorDivide<V>(V::DAdd(kept, a), byFull);
+    const D wd = FloorDivide<V>(kept, byFull);
+    const D inverse = V::DDiv(V::DSet(1.0), ao);
+    const T mean = V::Or(V::Or(MeanChannel64<0, V>(d, s, wd, e, inverse), MeanChannel64<16, V>(d, s, wd, e, inverse)),
+                         MeanChannel64<32, V>(d, s, wd, e, inverse));
+    return V::Select(V::IsZero64(ao), d, V::Or(mean, ChannelBits64<48, V>(ao)));
+}
+
+// Groups without source alpha stay, opaque sources at full opacity are copied.
+template <class V>
+int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    const typename V::D o = V::DSet(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        V::Prefetch(reinterpret_cast<const uint32_t*>(src + i + 128));
+        const typename V::T s = V::Load64(src + i);
+        if (V::AllAlpha64Are(s, 0))
+            continue;
+        if (opacity == 65535 && V::AllAlpha64Are(s, 65535)) {
+            V::Store64(dst + i, s);
+            continue;
+        }
+        V::Store64(dst + i, OverNormalGroup64<V>(V::Load64(dst + i), s, o));
+    }
+    return i;
+}
+
+template <class V>
+TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
+{
+    return index == 0 && !keepAlpha ? OverNormalRow64<V> : nullptr;
 }
 
 // The vector rows of both rules by kernel index (0 normal .. 23 inverse);

@@ -1,4 +1,4 @@
-// The vector blend rows on SSE2: four pixels a group.
+// The vector blend rows on SSE2: four 32-bit or two 64-bit pixels a group.
 #include "_manga/pixel/blend_vector.h"
 
 #if defined(__SSE2__)
@@ -51,6 +51,33 @@ struct TSse2 {
     static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm_rcp_ps(v); }
     static T NotGreater(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
+
+    typedef __m128d D;
+    static constexpr int32_t kPixels64 = 2;
+    static T Load64(const uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store64(uint64_t* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static T Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
+    static T Shift64Left(T a, int n) { return _mm_slli_epi64(a, n); }
+    static T Shift64Right(T a, int n) { return _mm_srli_epi64(a, n); }
+    static bool AllAlpha64Are(T v, uint32_t a)
+    {
+        const T alpha = Set64(0xFFFF000000000000ull);
+        return AllLanes(_mm_cmpeq_epi32(And(v, alpha), Set64(uint64_t(a) << 48)));
+    }
+    static D AsDouble(T v) { return _mm_castsi128_pd(v); }
+    static T AsInteger(D v) { return _mm_castpd_si128(v); }
+    static D DSet(double v) { return _mm_set1_pd(v); }
+    static D DAdd(D a, D b) { return _mm_add_pd(a, b); }
+    static D DSub(D a, D b) { return _mm_sub_pd(a, b); }
+    static D DMul(D a, D b) { return _mm_mul_pd(a, b); }
+    static D DDiv(D a, D b) { return _mm_div_pd(a, b); }
+    static D DFloor(D v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+    static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
+    {
+        const D mask = _mm_cmpeq_pd(a, b);
+        return _mm_or_pd(_mm_and_pd(mask, ifEqual), _mm_andnot_pd(mask, otherwise));
+    }
+    static T IsZero64(D v) { return _mm_castpd_si128(_mm_cmpeq_pd(v, _mm_setzero_pd())); }
 };
 
 #include "_manga/pixel/blend_vector_ops.h"
@@ -62,6 +89,11 @@ TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha)
     return VectorRow32<TSse2>(index, keepAlpha);
 }
 
+TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha)
+{
+    return VectorRow64<TSse2>(index, keepAlpha);
+}
+
 } // namespace vask
 
 #else
@@ -69,6 +101,7 @@ TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha)
 namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
+TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
 
 } // namespace vask
 

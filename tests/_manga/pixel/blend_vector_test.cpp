@@ -1,5 +1,5 @@
-// The vector paths of the 32-bit blend rows and of the coverage painter give
-// exactly what the one-pixel kernels give, over a broad set of pixel pairs.
+// The vector paths of the blend rows and of the coverage painter give exactly
+// what the one-pixel kernels give, over a broad set of pixel pairs.
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/paint_context.h"
@@ -157,6 +157,53 @@ TEST(BlendVector, SourceOverRowsMatchTheKernelsOnRandomPixels)
     }
 }
 
+// 64-bit pixels: channels near the kernel's edges or random, alphas from a
+// list of edges and random values paired every way, laid out so that groups
+// take the skip and copy exits too.
+uint32_t Pick16(std::mt19937& rng)
+{
+    static const uint32_t kEdges16[] = {0, 1, 2, 255, 256, 257, 32767, 32768, 65279, 65280, 65534, 65535};
+    return rng() % 2 ? kEdges16[rng() % (sizeof(kEdges16) / sizeof(kEdges16[0]))] : rng() & 0xFFFF;
+}
+
+uint64_t PickPixel64(std::mt19937& rng, uint32_t alpha)
+{
+    return uint64_t(alpha) << 48 | uint64_t(Pick16(rng)) << 32 | uint64_t(Pick16(rng)) << 16 | Pick16(rng);
+}
+
+TEST(BlendVector, SourceOverRows64MatchTheKernel)
+{
+    const int32_t index = GetPaintOpForBlendMode(BLEND_NORMAL, 0) - PAINT_NORMAL;
+    const TVectorRow64 rows[] = {GetVectorRow64Sse2(index, false), GetVectorRow64Avx2(index, false)};
+    ASSERT_NE(rows[0], nullptr);
+    const TBlendFunc64 kernel = GetBlendFunc64(BLEND_NORMAL, false);
+    std::mt19937 rng(64);
+    for (uint32_t opacity : {65535u, 65534u, 32768u, 257u, 1u, 0u}) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<uint64_t> dst(4096), src(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const uint32_t run = uint32_t(i / 4) % 4;
+                dst[i] = PickPixel64(rng, Pick16(rng));
+                src[i] = PickPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : Pick16(rng));
+                if (round % 2 == 1 && run == 2)
+                    src[i] = dst[i] ^ (uint64_t(rng() & 1) << (16 * (rng() % 3)));
+            }
+            std::vector<uint64_t> expected = dst;
+            for (size_t i = 0; i < dst.size(); ++i)
+                kernel(expected[i], src[i], opacity);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                std::vector<uint64_t> out = dst;
+                ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " opacity " << opacity << " src "
+                                                   << std::hex << src[i] << " dst " << dst[i];
+            }
+        }
+    }
+}
+
 TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
 {
     std::mt19937 rng(99);
@@ -168,6 +215,16 @@ TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
                 const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, keep), dst, src, 200);
                 GetBlendRowFunc32(mode, keep)(dst.data(), src.data(), count, 200);
                 ASSERT_EQ(dst, expected) << "mode " << mode << " keep " << keep << " count " << count;
+                std::vector<uint64_t> dst64(count), src64(count);
+                for (int32_t i = 0; i < count; ++i) {
+                    dst64[i] = PickPixel64(rng, Pick16(rng));
+                    src64[i] = PickPixel64(rng, Pick16(rng));
+                }
+                std::vector<uint64_t> expected64 = dst64;
+                for (int32_t i = 0; i < count; ++i)
+                    GetBlendFunc64(mode, keep)(expected64[i], src64[i], 51400);
+                GetBlendRowFunc64(mode, keep)(dst64.data(), src64.data(), count, 51400);
+                ASSERT_EQ(dst64, expected64) << "64-bit mode " << mode << " keep " << keep << " count " << count;
             }
         }
     }
