@@ -74,19 +74,6 @@ int64_t FloorDiv8(int64_t v)
     return v >= 0 ? v / 8 : -((-v + 7) / 8);
 }
 
-// Largest m >= 0 with m * m < limit; -1 when limit <= 0.
-int64_t LargestRootBelow(int64_t limit)
-{
-    if (limit <= 0)
-        return -1;
-    int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
-    while (m > 0 && m * m >= limit)
-        --m;
-    while ((m + 1) * (m + 1) < limit)
-        ++m;
-    return m;
-}
-
 // The pixels x of [begin, end) with lo <= 8 x - c <= hi, as [first, last).
 void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first, int32_t& last)
 {
@@ -148,6 +135,11 @@ struct TRowContext {
     int32_t m_drawEnd = 0;
     int32_t m_fullBegin = 0;
     int32_t m_fullEnd = 0;
+    // The roots of the row's sample rows (see CountSamplesInside), worked
+    // out once per row where the grid has at most kCachedRoots rows.
+    static constexpr int64_t kCachedRoots = 16;
+    int64_t m_roots[kCachedRoots];
+    bool m_rootsCached = false;
 
     TRowContext(const TDabSetup<TPixel>& s, int32_t y)
         : m_setup(s), m_soft(s.m_style->m_soft != 0), m_small(s.m_small != 0), m_antiAlias(s.m_style->m_antiAlias != 0),
@@ -176,6 +168,12 @@ struct TRowContext {
             const int64_t inner = LargestRootBelow(s.m_rin2 - m_dy * m_dy);
             GetPixelRange(m_c8x, -inner, inner, begin, end, m_fullBegin, m_fullEnd);
         }
+        const TDabSampleGrid& grid = s.m_grid;
+        m_rootsCached = !m_soft && grid.m_columns > 0 && grid.m_rows > 0 && grid.m_rows <= kCachedRoots;
+        for (int64_t j = 0; m_rootsCached && j < grid.m_rows; ++j) {
+            const int64_t sy = m_sampleY + j * grid.m_stepY;
+            m_roots[j] = LargestRootBelow(s.m_rn2 - sy * sy);
+        }
     }
 
     // The falloff entry of a soft pixel; 0 skips it.
@@ -195,7 +193,13 @@ struct TRowContext {
     uint32_t GetCoverage(int32_t x) const
     {
         const int64_t sx = static_cast<int64_t>(m_setup.m_samples) * x - m_setup.m_cnx;
-        return GetDabCoverage(m_setup.m_grid, sx, m_sampleY, m_setup.m_rn2);
+        const TDabSampleGrid& grid = m_setup.m_grid;
+        if (!m_rootsCached)
+            return GetDabCoverage(grid, sx, m_sampleY, m_setup.m_rn2);
+        int64_t inside = 0;
+        for (int64_t j = 0; j < grid.m_rows; ++j)
+            inside += CountSamplesInside(grid, sx, m_roots[j]);
+        return ScaleDabCoverage(grid, inside);
     }
 
     // Folds a partial pixel's coverage into the alpha; false skips the pixel.
