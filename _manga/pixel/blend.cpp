@@ -50,6 +50,8 @@ void BlendInverse32(uint32_t& dst, uint32_t src, uint32_t opacity) { Inverse32(d
 void BlendInverseProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
 void BlendInverse64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
 
+void BlendDabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha) { DabOver32(dst, colour, alpha); }
+
 // ---- mode kernels ----
 
 #define VASK_BLEND_MODE_KERNELS(Stem, Name32, Name64, Mode)                                                        \
@@ -262,6 +264,17 @@ TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha)
     if (GetVectorRows64().m_row[keepAlpha][k] != nullptr)
         return keepAlpha ? kVectorRows64.m_keep[k] : kVectorRows64.m_over[k];
     return keepAlpha ? kRows64.m_keep[k] : kRows64.m_over[k];
+}
+
+void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha)
+{
+    static const TVectorDabRow32 s_row = [] {
+        const TVectorDabRow32 avx2 = GetVectorDabRow32Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabRow32Sse2();
+    }();
+    int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0;
+    for (; i < count; ++i)
+        DabOver32(dst[i], colour, alpha);
 }
 
 } // namespace vask

@@ -66,6 +66,13 @@ using TBlendRowFunc64 = void (*)(uint64_t* dst, const uint64_t* src, int32_t cou
 TBlendRowFunc32 GetBlendRowFunc32(int32_t mode, bool keepAlpha);
 TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha);
 
+// Source-over of one colour at alpha 0..255 as dabs paint it: an opaque
+// destination mixes in the colour by e = Div255(colour alpha x alpha) and
+// stays opaque, a transparent one takes the colour with alpha e, any other
+// blends as BlendNormal32. The row paints count pixels.
+void BlendDabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha);
+void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
+
 // The kernels. The 64-bit inverse kernels leave the destination unchanged.
 void BlendNormalProtect32(uint32_t& dst, uint32_t src, uint32_t opacity);
 void BlendNormal32(uint32_t& dst, uint32_t src, uint32_t opacity);

@@ -410,6 +410,21 @@ inline void Normal32(uint32_t& dst, uint32_t src, uint32_t opacity)
     dst = TWidth32::Pack(x, Div255(t));
 }
 
+inline void DabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha)
+{
+    const uint32_t da = dst >> 24;
+    const uint32_t ca = colour >> 24;
+    if (da == 0) {
+        dst = (colour & 0x00FFFFFFu) | Div255(ca * alpha) << 24;
+    } else if (alpha == 255 && ca == 255) {
+        dst = colour;
+    } else if (da == 255) {
+        NormalProtect32(dst, colour, alpha);
+    } else {
+        Normal32(dst, colour, alpha);
+    }
+}
+
 inline void NormalProtect64(uint64_t& dst, uint64_t src, uint32_t opacity)
 {
     const uint32_t sa = TWidth64::Alpha(src);

@@ -1,6 +1,6 @@
 // Vector paths of the blend rows: at 32 bits both alpha rules of normal and
 // of the separable modes whose arithmetic fits 16-bit lanes, at 64 bits
-// normal under the source-over rule. Internal to
+// normal under the source-over rule, and the dabs' source-over of one colour. Internal to
 // blend.cpp and the blend_vector_*.cpp files. Every vector path gives
 // exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once
@@ -17,6 +17,10 @@ using TVectorRow32 = int32_t (*)(uint32_t* dst, const uint32_t* src, int32_t cou
 
 using TVectorRow64 = int32_t (*)(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity);
 
+// Paints the leading whole groups of a row of BlendDabOver32 and returns
+// how many pixels they hold.
+using TVectorDabRow32 = int32_t (*)(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
+
 // The vector rows by kernel index (the mode's place in the op table, 0 normal
 // .. 23 inverse), null where a mode has none; keepAlpha picks the rule. The
 // AVX2 rows are null on processors without AVX2.
@@ -24,5 +28,7 @@ TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha);
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha);
 TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha);
 TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha);
+TVectorDabRow32 GetVectorDabRow32Sse2();
+TVectorDabRow32 GetVectorDabRow32Avx2();
 
 } // namespace vask

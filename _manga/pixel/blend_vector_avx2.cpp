@@ -1,8 +1,7 @@
 // The vector blend rows on AVX2: eight 32-bit or four 64-bit pixels a group,
 // chosen at run time.
 // Everything after the target switch below is compiled for AVX2 and reached
-// only through GetVectorRow32Avx2 and GetVectorRow64Avx2 on processors that
-// have it.
+// only through the GetVector*Avx2 functions on processors that have it.
 #include "_manga/pixel/blend_vector.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -139,6 +138,11 @@ TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
     return HasAvx2() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
 }
 
+TVectorDabRow32 GetVectorDabRow32Avx2()
+{
+    return HasAvx2() ? DabOverRow<TAvx2> : nullptr;
+}
+
 } // namespace vask
 
 #else
@@ -147,6 +151,7 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
+TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
 
 } // namespace vask
 

@@ -314,6 +314,35 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
     return i;
 }
 
+// BlendDabOver32 of one colour at one alpha: the keep-alpha mix over opaque
+// pixels, the colour with alpha Div255(colour alpha x alpha) over
+// transparent ones, the normal kernel's source-over elsewhere.
+template <class V>
+int32_t DabOverRow(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha)
+{
+    typedef typename V::T T;
+    const T s = V::Set32(colour);
+    const T o16 = V::Set16(static_cast<int16_t>(alpha));
+    const T o32 = V::Set32(alpha);
+    const T alphaMask = V::Set32(0xFF000000u);
+    const T e = V::Shift32Left(Div255V<V>(V::Set32((colour >> 24) * alpha)), 24);
+    const T overClear = V::Select(alphaMask, e, s);
+    int32_t i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const T d = V::Load(dst + i);
+        T weights;
+        const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, o16, weights), alphaMask);
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst + i, overOpaque);
+            continue;
+        }
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
+        V::Store(dst + i, V::Select(V::AlphaIs(d, 255), overOpaque, V::Select(V::AlphaIs(d, 0), overClear, mean)));
+    }
+    return i;
+}
+
 // ---- 64-bit pixels: normal under the source-over rule ----
 // One pixel a 64-bit lane, its channels as double lanes: every product of the
 // kernel is below 2^53 and so exact, and floor(n / m) for a quotient below

@@ -94,6 +94,11 @@ TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha)
     return VectorRow64<TSse2>(index, keepAlpha);
 }
 
+TVectorDabRow32 GetVectorDabRow32Sse2()
+{
+    return DabOverRow<TSse2>;
+}
+
 } // namespace vask
 
 #else
@@ -102,6 +107,7 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
+TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
 
 } // namespace vask
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace vask {
 
@@ -256,25 +257,6 @@ void Store64(TPixel64* p, uint64_t v)
 }
 
 // Source-over of colour c by alpha a into d with the fast paths of dabs.
-void Over32(uint32_t& d, uint32_t c, uint32_t a)
-{
-    const uint32_t da = d >> 24;
-    const uint32_t ca = c >> 24;
-    if (da == 0) {
-        d = (c & 0x00FFFFFFu) | ((a == 255 ? ca : MulDiv255(ca, a)) << 24);
-    } else if (a == 255 && ca == 255) {
-        d = c;
-    } else if (da == 255) {
-        const uint32_t sa = MulDiv255(ca, a);
-        uint32_t out = 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8)
-            out |= Lerp255((d >> shift) & 0xFF, (c >> shift) & 0xFF, sa) << shift;
-        d = out;
-    } else {
-        BlendNormal32(d, c, a);
-    }
-}
-
 void Over64(uint64_t& d, uint64_t c, uint32_t a)
 {
     const uint32_t da = static_cast<uint32_t>(d >> 48);
@@ -342,10 +324,19 @@ struct TRow32 {
     {
         uint32_t d = p->m_v;
         if (s.m_style->m_normalBlend)
-            Over32(d, s.m_value.m_v, a);
+            BlendDabOver32(d, s.m_value.m_v, a);
         else
             BlendNormalProtect32(d, s.m_value.m_v, a);
         p->m_v = d;
+    }
+    // Wholly covered pixels at one alpha; false where Write must paint them
+    // one by one.
+    static bool WriteRun(TPixel32* p, int32_t count, uint32_t a, const TDabSetup<TPixel32>& s)
+    {
+        if (!s.m_style->m_normalBlend)
+            return false;
+        BlendDabOverRow32(&p->m_v, count, s.m_value.m_v, a);
+        return true;
     }
 };
 
@@ -416,6 +407,10 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
     const uint32_t startAlpha = TMember::StartAlpha(s);
     if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
         // Wholly covered hard pixels at one alpha.
+        if constexpr (std::is_same_v<TMember, TRow32>) {
+            if (TMember::WriteRun(p, end - x, startAlpha, s))
+                return;
+        }
         for (; x < end; ++x, ++p)
             TMember::Write(p, startAlpha, s);
         return;

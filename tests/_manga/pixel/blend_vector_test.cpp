@@ -157,6 +157,40 @@ TEST(BlendVector, SourceOverRowsMatchTheKernelsOnRandomPixels)
     }
 }
 
+// The dabs' source-over of one colour: every destination alpha under colour
+// alphas and alphas around the kernel's branches, through both instruction
+// sets and through the public row with its tail.
+TEST(BlendVector, DabRowsMatchTheKernel)
+{
+    const TVectorDabRow32 rows[] = {GetVectorDabRow32Sse2(), GetVectorDabRow32Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(32);
+    for (uint32_t colourAlpha : {255u, 254u, 200u, 128u, 1u, 0u}) {
+        for (uint32_t alpha : {255u, 254u, 77u, 1u, 0u}) {
+            const uint32_t colour = PickPixel(rng, colourAlpha);
+            std::vector<uint32_t> dst(256 * 8 + 5);
+            for (size_t i = 0; i < dst.size(); ++i)
+                dst[i] = PickPixel(rng, i < 2048 ? uint32_t(i / 8) : PickValue(rng));
+            std::vector<uint32_t> expected = dst;
+            for (uint32_t& pixel : expected)
+                BlendDabOver32(pixel, colour, alpha);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                std::vector<uint32_t> out = dst;
+                const int32_t done = rows[isa](out.data(), int32_t(out.size()), colour, alpha);
+                ASSERT_GE(done, 2048);
+                for (int32_t i = 0; i < done; ++i)
+                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " colour " << std::hex << colour
+                                                   << " alpha " << alpha << " dst " << dst[i];
+            }
+            std::vector<uint32_t> out = dst;
+            BlendDabOverRow32(out.data(), int32_t(out.size()), colour, alpha);
+            ASSERT_EQ(out, expected) << "colour " << std::hex << colour << " alpha " << alpha;
+        }
+    }
+}
+
 // 64-bit pixels: channels near the kernel's edges or random, alphas from a
 // list of edges and random values paired every way, laid out so that groups
 // take the skip and copy exits too.
