@@ -51,6 +51,7 @@ void BlendInverseProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unch
 void BlendInverse64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
 
 void BlendDabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha) { DabOver32(dst, colour, alpha); }
+void BlendDabOver64(uint64_t& dst, uint64_t colour, uint32_t alpha) { DabOver64(dst, colour, alpha); }
 
 // ---- mode kernels ----
 
@@ -275,6 +276,20 @@ void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t a
     int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0;
     for (; i < count; ++i)
         DabOver32(dst[i], colour, alpha);
+}
+
+void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha)
+{
+    static const TVectorDabRow64 s_row = [] {
+        const TVectorDabRow64 avx2 = GetVectorDabRow64Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabRow64Sse2();
+    }();
+    for (int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0; i < count; ++i) {
+        uint64_t pixel;
+        std::memcpy(&pixel, &dst[i], sizeof pixel);
+        DabOver64(pixel, colour, alpha);
+        std::memcpy(&dst[i], &pixel, sizeof pixel);
+    }
 }
 
 } // namespace vask

@@ -463,6 +463,21 @@ inline void Normal64(uint64_t& dst, uint64_t src, uint32_t opacity)
     dst = TWidth64::Pack(x, ao);
 }
 
+inline void DabOver64(uint64_t& dst, uint64_t colour, uint32_t alpha)
+{
+    const uint32_t da = TWidth64::Alpha(dst);
+    const uint32_t ca = TWidth64::Alpha(colour);
+    if (da == 0) {
+        dst = (colour & 0x0000FFFFFFFFFFFFull) | uint64_t(Div65535(ca * alpha)) << 48;
+    } else if (alpha == 65535 && ca == 65535) {
+        dst = colour;
+    } else if (da == 65535) {
+        NormalProtect64(dst, colour, alpha);
+    } else {
+        Normal64(dst, colour, alpha);
+    }
+}
+
 inline void InverseProtect32(uint32_t& dst, uint32_t src, uint32_t opacity)
 {
     const uint32_t e = Div255(opacity * (src >> 24));

@@ -84,7 +84,11 @@ struct TAvx2 {
             return _mm256_testz_si256(v, alpha) != 0;
         if (a == 65535)
             return _mm256_testc_si256(v, alpha) != 0;
-        return AllLanes(_mm256_cmpeq_epi64(And(v, alpha), Set64(uint64_t(a) << 48)));
+        return AllLanes(Alpha64Is(v, a));
+    }
+    static T Alpha64Is(T v, uint32_t a)
+    {
+        return _mm256_cmpeq_epi64(And(v, Set64(0xFFFF000000000000ull)), Set64(uint64_t(a) << 48));
     }
     static D AsDouble(T v) { return _mm256_castsi256_pd(v); }
     static T AsInteger(D v) { return _mm256_castpd_si256(v); }
@@ -143,6 +147,11 @@ TVectorDabRow32 GetVectorDabRow32Avx2()
     return HasAvx2() ? DabOverRow<TAvx2> : nullptr;
 }
 
+TVectorDabRow64 GetVectorDabRow64Avx2()
+{
+    return HasAvx2() ? DabOverRow64<TAvx2> : nullptr;
+}
+
 } // namespace vask
 
 #else
@@ -152,6 +161,7 @@ namespace vask {
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
+TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }
 
 } // namespace vask
 

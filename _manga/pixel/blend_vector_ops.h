@@ -11,7 +11,7 @@
 // IsZero32 on integer lanes, F, ToFloat, Truncate, FSet, FAdd, FSub, FMul,
 // Reciprocal and NotGreater on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
-// AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
+// Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor and DSelectEqual on double lanes.
 
 // The group steps are inlined into their rows whatever their size: a call
@@ -244,7 +244,7 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
     const typename V::T o32 = V::Set32(opacity);
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
-        V::Prefetch(src + i + 512);
+        V::Prefetch(src + i + 256);
         const typename V::T s = V::Load(src + i);
         if (V::AllAlphaAre(s, 0))
             continue;
@@ -372,6 +372,15 @@ VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse
     return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
 }
 
+// Div65535(s x e + d x (65535 - e)) of the channel at bit kShift.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T LerpChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest,
+                                            typename V::D byFull)
+{
+    const typename V::D mixed = V::DAdd(V::DMul(Channel64<kShift, V>(s), e), V::DMul(Channel64<kShift, V>(d), rest));
+    return ChannelBits64<kShift, V>(FloorDivide<V>(mixed, byFull));
+}
+
 // d where the channels agree, else floor((d x wd + s x e) / ao).
 template <int kShift, class V>
 VASK_GROUP_STEP typename V::T MeanChannel64(typename V::T d, typename V::T s, typename V::D wd, typename V::D e,
@@ -422,6 +431,40 @@ int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint3
             continue;
         }
         V::Store64(dst + i, OverNormalGroup64<V>(V::Load64(dst + i), s, o));
+    }
+    return i;
+}
+
+// BlendDabOver64 of one colour at one alpha: over opaque pixels the colour
+// mixed in by e = Div65535(colour alpha x alpha), alpha kept; over
+// transparent ones the colour with alpha e; elsewhere the normal kernel.
+template <class V>
+int32_t DabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha)
+{
+    typedef typename V::T T;
+    typedef typename V::D D;
+    const T s = V::Set64(colour);
+    const D o = V::DSet(alpha);
+    const uint64_t e = Div65535(static_cast<uint32_t>(colour >> 48) * alpha);
+    const T overClear = V::Set64((colour & 0x0000FFFFFFFFFFFFull) | e << 48);
+    const D weight = V::DSet(static_cast<double>(e));
+    const D rest = V::DSet(static_cast<double>(65535 - e));
+    const D byFull = V::DSet(1.0 / 65535);
+    const T alphaMask = V::Set64(0xFFFF000000000000ull);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
+        const T d = V::Load64(p);
+        T mixed = V::And(d, alphaMask);
+        mixed = V::Or(mixed, LerpChannel64<0, V>(d, s, weight, rest, byFull));
+        mixed = V::Or(mixed, LerpChannel64<16, V>(d, s, weight, rest, byFull));
+        mixed = V::Or(mixed, LerpChannel64<32, V>(d, s, weight, rest, byFull));
+        if (V::AllAlpha64Are(d, 65535)) {
+            V::Store64(p, mixed);
+            continue;
+        }
+        const T mean = OverNormalGroup64<V>(d, s, o);
+        V::Store64(p, V::Select(V::Alpha64Is(d, 65535), mixed, V::Select(V::Alpha64Is(d, 0), overClear, mean)));
     }
     return i;
 }

@@ -59,11 +59,14 @@ struct TSse2 {
     static T Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
     static T Shift64Left(T a, int n) { return _mm_slli_epi64(a, n); }
     static T Shift64Right(T a, int n) { return _mm_srli_epi64(a, n); }
-    static bool AllAlpha64Are(T v, uint32_t a)
+    // The alpha lies in the high half of each 64-bit lane: its comparison
+    // is copied to the low half.
+    static T Alpha64Is(T v, uint32_t a)
     {
-        const T alpha = Set64(0xFFFF000000000000ull);
-        return AllLanes(_mm_cmpeq_epi32(And(v, alpha), Set64(uint64_t(a) << 48)));
+        const T high = _mm_cmpeq_epi32(And(v, Set64(0xFFFF000000000000ull)), Set64(uint64_t(a) << 48));
+        return _mm_shuffle_epi32(high, _MM_SHUFFLE(3, 3, 1, 1));
     }
+    static bool AllAlpha64Are(T v, uint32_t a) { return AllLanes(Alpha64Is(v, a)); }
     static D AsDouble(T v) { return _mm_castsi128_pd(v); }
     static T AsInteger(D v) { return _mm_castpd_si128(v); }
     static D DSet(double v) { return _mm_set1_pd(v); }
@@ -99,6 +102,11 @@ TVectorDabRow32 GetVectorDabRow32Sse2()
     return DabOverRow<TSse2>;
 }
 
+TVectorDabRow64 GetVectorDabRow64Sse2()
+{
+    return DabOverRow64<TSse2>;
+}
+
 } // namespace vask
 
 #else
@@ -108,6 +116,7 @@ namespace vask {
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
+TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }
 
 } // namespace vask
 

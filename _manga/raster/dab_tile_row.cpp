@@ -256,29 +256,6 @@ void Store64(TPixel64* p, uint64_t v)
     p->m_a = static_cast<uint16_t>(v >> 48);
 }
 
-// Source-over of colour c by alpha a into d with the fast paths of dabs.
-void Over64(uint64_t& d, uint64_t c, uint32_t a)
-{
-    const uint32_t da = static_cast<uint32_t>(d >> 48);
-    const uint32_t ca = static_cast<uint32_t>(c >> 48);
-    if (da == 0) {
-        d = (c & 0x0000FFFFFFFFFFFFull) | (static_cast<uint64_t>(a == 65535 ? ca : MulDiv65535(ca, a)) << 48);
-    } else if (a == 65535 && ca == 65535) {
-        d = c;
-    } else if (da == 65535) {
-        const uint32_t sa = MulDiv65535(ca, a);
-        uint64_t out = 0xFFFF000000000000ull;
-        for (int shift = 0; shift < 48; shift += 16) {
-            const uint32_t channel = Lerp65535(static_cast<uint32_t>(d >> shift) & 0xFFFF,
-                                               static_cast<uint32_t>(c >> shift) & 0xFFFF, sa);
-            out |= static_cast<uint64_t>(channel) << shift;
-        }
-        d = out;
-    } else {
-        BlendNormal64(d, c, a);
-    }
-}
-
 // ---- members ----
 // Each member names its pixel, alpha range and features and writes one pixel.
 
@@ -352,10 +329,17 @@ struct TRow64 {
         uint64_t d = Load64(p);
         const uint64_t c = Load64(&s.m_value);
         if (s.m_style->m_normalBlend)
-            Over64(d, c, a);
+            BlendDabOver64(d, c, a);
         else
             BlendNormalProtect64(d, c, a);
         Store64(p, d);
+    }
+    static bool WriteRun(TPixel64* p, int32_t count, uint32_t a, const TDabSetup<TPixel64>& s)
+    {
+        if (!s.m_style->m_normalBlend)
+            return false;
+        BlendDabOverRow64(p, count, Load64(&s.m_value), a);
+        return true;
     }
 };
 
@@ -373,7 +357,7 @@ struct TRow64AlphaLerp {
         const uint64_t c = Load64(&s.m_value);
         const uint32_t da = static_cast<uint32_t>(d >> 48);
         uint64_t over = d;
-        Over64(over, c, a);
+        BlendDabOver64(over, c, a);
         if (da != 0) {
             const uint64_t alpha = Lerp65535(da, static_cast<uint32_t>(c >> 48), a);
             over = (over & 0x0000FFFFFFFFFFFFull) | (alpha << 48);
@@ -407,7 +391,7 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
     const uint32_t startAlpha = TMember::StartAlpha(s);
     if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
         // Wholly covered hard pixels at one alpha.
-        if constexpr (std::is_same_v<TMember, TRow32>) {
+        if constexpr (std::is_same_v<TMember, TRow32> || std::is_same_v<TMember, TRow64>) {
             if (TMember::WriteRun(p, end - x, startAlpha, s))
                 return;
         }

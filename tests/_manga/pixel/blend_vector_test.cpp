@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -233,6 +234,45 @@ TEST(BlendVector, SourceOverRows64MatchTheKernel)
                 for (size_t i = 0; i < out.size(); ++i)
                     ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " opacity " << opacity << " src "
                                                    << std::hex << src[i] << " dst " << dst[i];
+            }
+        }
+    }
+}
+
+// The dabs' source-over of one colour at 64 bits, through both instruction
+// sets and the public row with its tail.
+TEST(BlendVector, DabRows64MatchTheKernel)
+{
+    const TVectorDabRow64 rows[] = {GetVectorDabRow64Sse2(), GetVectorDabRow64Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(6464);
+    for (uint32_t colourAlpha : {65535u, 65534u, 40000u, 257u, 1u, 0u}) {
+        for (uint32_t alpha : {65535u, 65534u, 32768u, 1u, 0u}) {
+            const uint64_t colour = PickPixel64(rng, colourAlpha);
+            std::vector<uint64_t> dst(1027);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const uint32_t run = uint32_t(i / 4) % 4;
+                dst[i] = PickPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : Pick16(rng));
+            }
+            std::vector<uint64_t> expected = dst;
+            for (uint64_t& pixel : expected)
+                BlendDabOver64(pixel, colour, alpha);
+            std::vector<TPixel64> pixels(dst.size());
+            for (int isa = 0; isa < 3; ++isa) {
+                if (isa < 2 && rows[isa] == nullptr)
+                    continue;
+                std::memcpy(pixels.data(), dst.data(), dst.size() * sizeof(uint64_t));
+                int32_t done = int32_t(dst.size());
+                if (isa < 2)
+                    done = rows[isa](pixels.data(), int32_t(pixels.size()), colour, alpha);
+                else
+                    BlendDabOverRow64(pixels.data(), int32_t(pixels.size()), colour, alpha);
+                ASSERT_GE(done, 1024);
+                std::vector<uint64_t> out(dst.size());
+                std::memcpy(out.data(), pixels.data(), out.size() * sizeof(uint64_t));
+                for (int32_t i = 0; i < done; ++i)
+                    ASSERT_EQ(out[i], expected[i]) << "path " << isa << " colour " << std::hex << colour << " alpha "
+                                                   << alpha << " dst " << dst[i];
             }
         }
     }
