@@ -278,6 +278,18 @@ void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t a
         DabOver32(dst[i], colour, alpha);
 }
 
+void BlendDabOverAlphaRow32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+{
+    static const TVectorDabAlphaRow32 s_row = [] {
+        const TVectorDabAlphaRow32 avx2 = GetVectorDabAlphaRow32Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabAlphaRow32Sse2();
+    }();
+    for (int32_t i = s_row != nullptr ? s_row(dst, alphas, count, colour) : 0; i < count; ++i) {
+        if (alphas[i] != kDabSkip)
+            DabOver32(dst[i], colour, alphas[i]);
+    }
+}
+
 void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha)
 {
     static const TVectorDabRow64 s_row = [] {

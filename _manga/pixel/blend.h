@@ -74,6 +74,9 @@ TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha);
 // blends as BlendNormal32. The row paints count pixels.
 void BlendDabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha);
 void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
+// The same at an alpha per pixel, 0..255; pixels whose alpha is kDabSkip stay.
+inline constexpr uint32_t kDabSkip = 256;
+void BlendDabOverAlphaRow32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour);
 // The same at 64 bits, alpha 0..65535.
 void BlendDabOver64(uint64_t& dst, uint64_t colour, uint32_t alpha);
 void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha);

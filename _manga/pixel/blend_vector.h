@@ -22,6 +22,7 @@ using TVectorRow64 = int32_t (*)(uint64_t* dst, const uint64_t* src, int32_t cou
 // Paint the leading whole groups of a row of BlendDabOver32 or 64 and return
 // how many pixels they hold.
 using TVectorDabRow32 = int32_t (*)(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
+using TVectorDabAlphaRow32 = int32_t (*)(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour);
 using TVectorDabRow64 = int32_t (*)(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha);
 
 // The vector rows by kernel index (the mode's place in the op table, 0 normal
@@ -33,6 +34,8 @@ TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha);
 TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha);
 TVectorDabRow32 GetVectorDabRow32Sse2();
 TVectorDabRow32 GetVectorDabRow32Avx2();
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2();
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2();
 TVectorDabRow64 GetVectorDabRow64Sse2();
 TVectorDabRow64 GetVectorDabRow64Avx2();
 

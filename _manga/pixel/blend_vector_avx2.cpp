@@ -147,6 +147,11 @@ TVectorDabRow32 GetVectorDabRow32Avx2()
     return HasAvx2() ? DabOverRow<TAvx2> : nullptr;
 }
 
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2()
+{
+    return HasAvx2() ? DabOverAlphaRow<TAvx2> : nullptr;
+}
+
 TVectorDabRow64 GetVectorDabRow64Avx2()
 {
     return HasAvx2() ? DabOverRow64<TAvx2> : nullptr;
@@ -161,6 +166,7 @@ namespace vask {
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }
 
 } // namespace vask

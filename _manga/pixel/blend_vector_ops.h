@@ -140,13 +140,15 @@ VASK_GROUP_STEP typename V::T KeepHalf(typename V::T d, typename V::T s, typenam
 }
 
 // One group of the keep-alpha rule: colour mixed, the alpha of d kept. Also
-// gives the weights e of the pixels in every byte.
+// gives the weights e of the pixels in every byte. The opacities oLo and oHi
+// of the two halves are 16-bit lanes, four a pixel.
 template <class M, class V>
-VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T o, typename V::T& weights)
+VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T oLo, typename V::T oHi,
+                                        typename V::T& weights)
 {
     typename V::T eLo, eHi;
-    const typename V::T xLo = KeepHalf<M, V>(V::Lo(d), V::Lo(s), o, eLo);
-    const typename V::T xHi = KeepHalf<M, V>(V::Hi(d), V::Hi(s), o, eHi);
+    const typename V::T xLo = KeepHalf<M, V>(V::Lo(d), V::Lo(s), oLo, eLo);
+    const typename V::T xHi = KeepHalf<M, V>(V::Hi(d), V::Hi(s), oHi, eHi);
     weights = V::Pack(eLo, eHi);
     return V::Select(V::Set32(0xFF000000u), d, V::Pack(xLo, xHi));
 }
@@ -158,7 +160,7 @@ int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
         typename V::T weights;
-        V::Store(dst + i, KeepGroup<M, V>(V::Load(dst + i), V::Load(src + i), o, weights));
+        V::Store(dst + i, KeepGroup<M, V>(V::Load(dst + i), V::Load(src + i), o, o, weights));
     }
     return i;
 }
@@ -273,7 +275,7 @@ VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typ
     const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
     const T mean = OverMean<V>(d, s, terms);
     T weights;
-    const T mixed = KeepGroup<M, V>(d, s, o16, weights);
+    const T mixed = KeepGroup<M, V>(d, s, o16, o16, weights);
     // (t + 510) >> 8 as ((t >> 1) + 255) >> 7, which stays within 16 bits;
     // w reaches 256, where the kernel keeps x as w = 255 does.
     const T rounded = V::ShiftRight(V::Add(V::ShiftRight(terms.t, 1), V::Set32(255)), 7);
@@ -308,7 +310,7 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
             continue;
         }
         typename V::T weights;
-        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o16, weights), alpha);
+        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o16, o16, weights), alpha);
         V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
     }
     return i;
@@ -331,7 +333,7 @@ int32_t DabOverRow(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const T d = V::Load(dst + i);
         T weights;
-        const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, o16, weights), alphaMask);
+        const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, o16, o16, weights), alphaMask);
         if (V::AllAlphaAre(d, 255)) {
             V::Store(dst + i, overOpaque);
             continue;
@@ -339,6 +341,35 @@ int32_t DabOverRow(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha
         const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
         const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
         V::Store(dst + i, V::Select(V::AlphaIs(d, 255), overOpaque, V::Select(V::AlphaIs(d, 0), overClear, mean)));
+    }
+    return i;
+}
+
+// BlendDabOver32 of one colour at an alpha per pixel; pixels whose alpha is
+// kDabSkip stay.
+template <class V>
+int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+{
+    typedef typename V::T T;
+    const T s = V::Set32(colour);
+    const T skipValue = V::Set32(kDabSkip);
+    const T alphaMask = V::Set32(0xFF000000u);
+    int32_t i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const T a = V::Load(alphas + i);
+        const T skip = V::IsZero32(V::Sub32(a, skipValue));
+        if (V::AllLanes(skip))
+            continue;
+        const T o32 = V::Min(a, V::Set32(255));
+        const T oBytes = V::Or(V::Or(o32, V::Shift32Left(o32, 8)), V::Or(V::Shift32Left(o32, 16), V::Shift32Left(o32, 24)));
+        const T d = V::Load(dst + i);
+        T weights;
+        const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, V::Lo(oBytes), V::Hi(oBytes), weights), alphaMask);
+        const T overClear = V::Select(alphaMask, V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24), s);
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
+        const T painted = V::Select(V::AlphaIs(d, 255), overOpaque, V::Select(V::AlphaIs(d, 0), overClear, mean));
+        V::Store(dst + i, V::Select(skip, d, painted));
     }
     return i;
 }

@@ -102,6 +102,11 @@ TVectorDabRow32 GetVectorDabRow32Sse2()
     return DabOverRow<TSse2>;
 }
 
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2()
+{
+    return DabOverAlphaRow<TSse2>;
+}
+
 TVectorDabRow64 GetVectorDabRow64Sse2()
 {
     return DabOverRow64<TSse2>;
@@ -116,6 +121,7 @@ namespace vask {
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }
 
 } // namespace vask

@@ -378,27 +378,19 @@ bool ApplyDither(uint32_t& alpha, int32_t x, int32_t y)
     return true;
 }
 
-// The pixels [x, end) of row y, all inside the row's full range (kFull) or
-// all outside it; p points at pixel x, maskPixel at its mask pixel or null.
-template <class TMember, bool kFull>
-void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
-                 int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c)
+// The alpha of every pixel of [x, end) of row y that is painted, handed to
+// paint(p, x, alpha) in order; p points at pixel x, maskPixel at its mask
+// pixel or null.
+template <class TMember, bool kFull, class TPaint>
+void VisitSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
+                  int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c,
+                  TPaint paint)
 {
     const TDabSetup<typename TMember::TPixel>& s = c.m_setup;
     const bool dither = TMember::kDither && s.m_style->m_dither != 0;
     const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
     const uint32_t maxValue = s.m_maxValue;
     const uint32_t startAlpha = TMember::StartAlpha(s);
-    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
-        // Wholly covered hard pixels at one alpha.
-        if constexpr (std::is_same_v<TMember, TRow32> || std::is_same_v<TMember, TRow64>) {
-            if (TMember::WriteRun(p, end - x, startAlpha, s))
-                return;
-        }
-        for (; x < end; ++x, ++p)
-            TMember::Write(p, startAlpha, s);
-        return;
-    }
     for (; x < end; ++x, ++p) {
         const uint32_t m = maskPixel != nullptr ? *maskPixel++ : maskValue;
         if constexpr (TMember::kMaxPreTest) {
@@ -430,8 +422,46 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
             if (texture != nullptr)
                 alpha = MulDiv255(texture->GetPixelWrap(x, y).m_v, alpha);
         }
-        TMember::Write(p, alpha, s);
+        paint(p, x, alpha);
     }
+}
+
+// The pixels [x, end) of row y (at most a tile's width), all inside the
+// row's full range (kFull) or all outside it; p points at pixel x, maskPixel
+// at its mask pixel or null.
+template <class TMember, bool kFull>
+void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
+                 int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c)
+{
+    typedef typename TMember::TPixel TPixel;
+    const TDabSetup<TPixel>& s = c.m_setup;
+    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
+    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
+    const uint32_t startAlpha = TMember::StartAlpha(s);
+    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
+        // Wholly covered hard pixels at one alpha.
+        if constexpr (std::is_same_v<TMember, TRow32> || std::is_same_v<TMember, TRow64>) {
+            if (TMember::WriteRun(p, end - x, startAlpha, s))
+                return;
+        }
+        for (; x < end; ++x, ++p)
+            TMember::Write(p, startAlpha, s);
+        return;
+    }
+    if constexpr (std::is_same_v<TMember, TRow32>) {
+        if (s.m_style->m_normalBlend && end - x <= kTileMask + 1) {
+            // The alphas first, then one row of the dab blend.
+            uint32_t alphas[kTileMask + 1];
+            const int32_t first = x;
+            std::fill(alphas, alphas + (end - first), kDabSkip);
+            VisitSegment<TMember, kFull>(p, maskPixel, maskValue, hasMask, x, end, y, texture, c,
+                                         [&](TPixel*, int32_t at, uint32_t alpha) { alphas[at - first] = alpha; });
+            BlendDabOverAlphaRow32(&p->m_v, alphas, end - first, s.m_value.m_v);
+            return;
+        }
+    }
+    VisitSegment<TMember, kFull>(p, maskPixel, maskValue, hasMask, x, end, y, texture, c,
+                                 [&](TPixel* at, int32_t, uint32_t alpha) { TMember::Write(at, alpha, s); });
 }
 
 // Pixels [x, end) of row y in one target tile and one mask run; p points at

@@ -192,6 +192,40 @@ TEST(BlendVector, DabRowsMatchTheKernel)
     }
 }
 
+// The same at an alpha per pixel, skipped pixels among them.
+TEST(BlendVector, DabAlphaRowsMatchTheKernel)
+{
+    const TVectorDabAlphaRow32 rows[] = {GetVectorDabAlphaRow32Sse2(), GetVectorDabAlphaRow32Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(33);
+    for (uint32_t colourAlpha : {255u, 254u, 200u, 1u, 0u}) {
+        const uint32_t colour = PickPixel(rng, colourAlpha);
+        std::vector<uint32_t> dst(256 * 8 + 5), alphas(dst.size());
+        for (size_t i = 0; i < dst.size(); ++i) {
+            dst[i] = PickPixel(rng, i < 2048 ? uint32_t(i / 8) : PickValue(rng));
+            alphas[i] = (i / 8) % 5 == 4 || rng() % 7 == 0 ? kDabSkip : PickValue(rng);
+        }
+        std::vector<uint32_t> expected = dst;
+        for (size_t i = 0; i < dst.size(); ++i)
+            if (alphas[i] != kDabSkip)
+                BlendDabOver32(expected[i], colour, alphas[i]);
+        for (int path = 0; path < 3; ++path) {
+            if (path < 2 && rows[path] == nullptr)
+                continue;
+            std::vector<uint32_t> out = dst;
+            int32_t done = int32_t(out.size());
+            if (path < 2)
+                done = rows[path](out.data(), alphas.data(), int32_t(out.size()), colour);
+            else
+                BlendDabOverAlphaRow32(out.data(), alphas.data(), int32_t(out.size()), colour);
+            ASSERT_GE(done, 2048);
+            for (int32_t i = 0; i < done; ++i)
+                ASSERT_EQ(out[i], expected[i]) << "path " << path << " colour " << std::hex << colour << " alpha "
+                                               << alphas[i] << " dst " << dst[i];
+        }
+    }
+}
+
 // 64-bit pixels: channels near the kernel's edges or random, alphas from a
 // list of edges and random values paired every way, laid out so that groups
 // take the skip and copy exits too.
