@@ -1,7 +1,8 @@
 // The vector blend rows on AVX2: eight 32-bit or four 64-bit pixels a group,
 // chosen at run time.
-// Everything after the target switch below is compiled for AVX2 and reached
-// only through the GetVector*Avx2 functions on processors that have it.
+// Everything after the target switch below is compiled for AVX2 and FMA and
+// reached only through the GetVector*Avx2 functions on processors that have
+// both.
 #include "_manga/pixel/blend_vector.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -9,10 +10,10 @@
 #include <immintrin.h>
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 
 namespace vask {
@@ -69,6 +70,17 @@ struct TAvx2 {
     static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
     static T NotGreater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
+    static F FMulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
+    static F FNegMulAdd(F a, F b, F c) { return _mm256_fnmadd_ps(a, b, c); }
+    // The byte at bit kShift of every 32-bit lane, alone in its lane.
+    template <int kShift>
+    static T ByteLanes(T v)
+    {
+        constexpr char k = kShift / 8;
+        constexpr char z = -128;
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z,
+                                                       k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z));
+    }
 
     typedef __m256d D;
     static constexpr int32_t kPixels64 = 4;
@@ -121,40 +133,40 @@ namespace vask {
 
 namespace {
 
-bool HasAvx2()
+bool HasAvx2Fma()
 {
-    static const bool s_hasAvx2 = [] {
+    static const bool s_hasAvx2Fma = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
     }();
-    return s_hasAvx2;
+    return s_hasAvx2Fma;
 }
 
 } // namespace
 
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
 {
-    return HasAvx2() ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
+    return HasAvx2Fma() ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
 }
 
 TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
 {
-    return HasAvx2() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
+    return HasAvx2Fma() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
 }
 
 TVectorDabRow32 GetVectorDabRow32Avx2()
 {
-    return HasAvx2() ? DabOverRow<TAvx2> : nullptr;
+    return HasAvx2Fma() ? DabOverRow<TAvx2> : nullptr;
 }
 
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2()
 {
-    return HasAvx2() ? DabOverAlphaRow<TAvx2> : nullptr;
+    return HasAvx2Fma() ? DabOverAlphaRow<TAvx2> : nullptr;
 }
 
 TVectorDabRow64 GetVectorDabRow64Avx2()
 {
-    return HasAvx2() ? DabOverRow64<TAvx2> : nullptr;
+    return HasAvx2Fma() ? DabOverRow64<TAvx2> : nullptr;
 }
 
 } // namespace vask

@@ -8,8 +8,8 @@
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32 and
-// IsZero32 on integer lanes, F, ToFloat, Truncate, FSet, FAdd, FSub, FMul,
-// Reciprocal and NotGreater on float lanes, and for 64-bit pixels
+// IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
+// FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor and DSelectEqual on double lanes.
@@ -197,12 +197,12 @@ VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, type
 {
     typedef typename V::T T;
     typedef typename V::F F;
-    const T byte = V::Set32(0xFF);
-    const F dc = V::ToFloat(V::And(V::Shift32Right(d, kShift), byte));
-    const F sc = V::ToFloat(V::And(V::Shift32Right(s, kShift), byte));
-    const F n = V::FAdd(V::FMul(dc, wd), V::FMul(sc, a));
+    const F dc = V::ToFloat(V::template ByteLanes<kShift>(d));
+    const F sc = V::ToFloat(V::template ByteLanes<kShift>(s));
+    const F n = V::FMulAdd(dc, wd, V::FMul(sc, a));
     const T q = V::Truncate(V::FMul(n, inverse));
-    const T below = V::NotGreater(V::FMul(V::FAdd(V::ToFloat(q), V::FSet(1.0f)), t), n);
+    // (q + 1) x t <= n as n - q x t >= t, exact below 2^24.
+    const T below = V::NotGreater(t, V::FNegMulAdd(V::ToFloat(q), t, n));
     return V::Shift32Left(V::Sub32(q, below), kShift);
 }
 

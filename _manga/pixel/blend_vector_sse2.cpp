@@ -51,6 +51,12 @@ struct TSse2 {
     static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm_rcp_ps(v); }
     static T NotGreater(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
+    // a x b + c and c - a x b, used where every product and sum is exact.
+    static F FMulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+    static F FNegMulAdd(F a, F b, F c) { return _mm_sub_ps(c, _mm_mul_ps(a, b)); }
+    // The byte at bit kShift of every 32-bit lane, alone in its lane.
+    template <int kShift>
+    static T ByteLanes(T v) { return And(Shift32Right(v, kShift), Set32(0xFF)); }
 
     typedef __m128d D;
     static constexpr int32_t kPixels64 = 2;
