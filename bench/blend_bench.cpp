@@ -1,9 +1,11 @@
 // Throughput of the layer blend modes: every mode at 32 and 64 bits with both
 // alpha rules ("keep": destination alpha kept, "over": source-over), on a
-// 128 x 128 tile and on 1080 rows of 1920 pixels, next to pixman's separable and
-// HSL operators on a8r8g8b8 and QPainter's composition modes on premultiplied
-// 32-bit (and, for the 64-bit cases, 64-bit) images. The peers have no keep-alpha
-// rule; the same peer operator is measured under both rule names.
+// 128 x 128 tile and on 1080 rows of 1920 pixels of random pixels, and normal
+// under the source-over rule on a realistic layer (runs of 80 % transparent,
+// 10 % opaque and 10 % soft pixels) over the same destination, next to pixman's
+// separable and HSL operators on a8r8g8b8 and QPainter's composition modes on
+// premultiplied 32-bit (and, for the 64-bit cases, 64-bit) images. The peers have
+// no keep-alpha rule; the same peer operator is measured under both rule names.
 #include "_manga/pixel/blend.h"
 
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,9 +29,11 @@ struct TSize {
     int width;
     int height;
     const char* name;
+    bool layer;  // the source is a realistic layer rather than random pixels
 };
 
-const TSize kSizes[] = {{128, 128, "128x128"}, {1920, 1080, "1920x1080"}};
+const TSize kSizes[] = {{128, 128, "128x128", false}, {1920, 1080, "1920x1080", false}};
+const TSize kLayer = {1920, 1080, "layer1920x1080", true};
 
 // Straight-alpha source and destination pixels with every alpha, the same for
 // every implementation (the peers get premultiplied copies).
@@ -54,10 +59,25 @@ QImage Premultiplied(const std::vector<uint32_t>& pixels, int width, int height,
     return straight.convertToFormat(format);
 }
 
+// Runs of 16 to 256 pixels, 80 % of them transparent, 10 % opaque and 10 %
+// soft (alpha 1..254), with random colours.
+void FillLayer(std::mt19937& rng, std::vector<uint32_t>& pixels)
+{
+    size_t i = 0;
+    while (i < pixels.size()) {
+        const uint32_t kind = rng() % 10;
+        const size_t end = std::min(pixels.size(), i + 16 + rng() % 241);
+        for (; i < end; ++i) {
+            const uint32_t alpha = kind < 8 ? 0 : kind == 8 ? 255 : 1 + rng() % 254;
+            pixels[i] = alpha << 24 | (rng() & 0xFFFFFFu);
+        }
+    }
+}
+
 const TWorkload& GetWorkload(const TSize& size)
 {
-    static std::map<int, std::unique_ptr<TWorkload>> s_cache;
-    std::unique_ptr<TWorkload>& slot = s_cache[size.width];
+    static std::map<std::string, std::unique_ptr<TWorkload>> s_cache;
+    std::unique_ptr<TWorkload>& slot = s_cache[size.name];
     if (slot)
         return *slot;
     slot = std::make_unique<TWorkload>();
@@ -70,6 +90,8 @@ const TWorkload& GetWorkload(const TSize& size)
         w.src32[i] = rng();
         w.dst32[i] = rng();
     }
+    if (size.layer)
+        FillLayer(rng, w.src32);
     w.src64.resize(count);
     w.dst64.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -227,6 +249,8 @@ const bool g_registered = [] {
             for (bool keep : {true, false})
                 for (int32_t mode = 0; mode < BLEND_MODE_COUNT; ++mode)
                     RegisterMode(mode, bits, keep, size);
+    for (int bits : {32, 64})
+        RegisterMode(BLEND_NORMAL, bits, false, kLayer);
     return true;
 }();
 

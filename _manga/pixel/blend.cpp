@@ -50,6 +50,9 @@ void BlendInverse32(uint32_t& dst, uint32_t src, uint32_t opacity) { Inverse32(d
 void BlendInverseProtect64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
 void BlendInverse64(uint64_t& dst, uint64_t src, uint32_t opacity) { Unchanged64(dst, src, opacity); }
 
+void BlendDabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha) { DabOver32(dst, colour, alpha); }
+void BlendDabOver64(uint64_t& dst, uint64_t colour, uint32_t alpha) { DabOver64(dst, colour, alpha); }
+
 // ---- mode kernels ----
 
 #define VASK_BLEND_MODE_KERNELS(Stem, Name32, Name64, Mode)                                                        \
@@ -163,33 +166,52 @@ constexpr TRowTable<TBlendRowFunc64> MakeRows64(std::index_sequence<K...>)
 constexpr TRowTable<TBlendRowFunc32> kRows32 = MakeRows32(std::make_index_sequence<kModeCount>());
 constexpr TRowTable<TBlendRowFunc64> kRows64 = MakeRows64(std::make_index_sequence<kModeCount>());
 
-// The vector rows of the 32-bit kernels, [keepAlpha][index], the widest the
+// The vector rows of the kernels, [keepAlpha][index], the widest the
 // processor runs; null where a kernel has none.
-struct TVectorRows32 {
-    TVectorRow32 m_row[2][kModeCount];
+template <class TVectorRow>
+struct TVectorRows {
+    TVectorRow m_row[2][kModeCount];
 };
 
-const TVectorRows32& GetVectorRows32()
+template <class TVectorRow>
+TVectorRows<TVectorRow> PickVectorRows(TVectorRow (*avx2)(int32_t, bool), TVectorRow (*sse2)(int32_t, bool))
 {
-    static const TVectorRows32 s_rows = [] {
-        TVectorRows32 rows{};
-        for (int keep = 0; keep < 2; ++keep) {
-            for (int32_t k = 0; k < kModeCount; ++k) {
-                const TVectorRow32 avx2 = GetVectorRow32Avx2(k, keep != 0);
-                rows.m_row[keep][k] = avx2 != nullptr ? avx2 : GetVectorRow32Sse2(k, keep != 0);
-            }
+    TVectorRows<TVectorRow> rows{};
+    for (int keep = 0; keep < 2; ++keep) {
+        for (int32_t k = 0; k < kModeCount; ++k) {
+            const TVectorRow wide = avx2(k, keep != 0);
+            rows.m_row[keep][k] = wide != nullptr ? wide : sse2(k, keep != 0);
         }
-        return rows;
-    }();
+    }
+    return rows;
+}
+
+const TVectorRows<TVectorRow32>& GetVectorRows32()
+{
+    static const TVectorRows<TVectorRow32> s_rows = PickVectorRows(GetVectorRow32Avx2, GetVectorRow32Sse2);
     return s_rows;
 }
 
-// A 32-bit row through the vector groups, then the scalar kernel on the rest.
+const TVectorRows<TVectorRow64>& GetVectorRows64()
+{
+    static const TVectorRows<TVectorRow64> s_rows = PickVectorRows(GetVectorRow64Avx2, GetVectorRow64Sse2);
+    return s_rows;
+}
+
+// A row through the vector groups, then the scalar kernel on the rest.
 template <int32_t kIndex, bool kKeep>
 void VectorBlendRow32(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const TBlendRowFunc32 scalar = kKeep ? kRows32.m_keep[kIndex] : kRows32.m_over[kIndex];
-    const int32_t done = GetVectorRows32().m_row[kKeep][kIndex](dst, src, count, opacity, scalar);
+    const int32_t done = GetVectorRows32().m_row[kKeep][kIndex](dst, src, count, opacity);
+    scalar(dst + done, src + done, count - done, opacity);
+}
+
+template <int32_t kIndex, bool kKeep>
+void VectorBlendRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
+{
+    const TBlendRowFunc64 scalar = kKeep ? kRows64.m_keep[kIndex] : kRows64.m_over[kIndex];
+    const int32_t done = GetVectorRows64().m_row[kKeep][kIndex](dst, src, count, opacity);
     scalar(dst + done, src + done, count - done, opacity);
 }
 
@@ -199,7 +221,14 @@ constexpr TRowTable<TBlendRowFunc32> MakeVectorRows32(std::index_sequence<K...>)
     return {{&VectorBlendRow32<K, true>...}, {&VectorBlendRow32<K, false>...}};
 }
 
+template <size_t... K>
+constexpr TRowTable<TBlendRowFunc64> MakeVectorRows64(std::index_sequence<K...>)
+{
+    return {{&VectorBlendRow64<K, true>...}, {&VectorBlendRow64<K, false>...}};
+}
+
 constexpr TRowTable<TBlendRowFunc32> kVectorRows32 = MakeVectorRows32(std::make_index_sequence<kModeCount>());
+constexpr TRowTable<TBlendRowFunc64> kVectorRows64 = MakeVectorRows64(std::make_index_sequence<kModeCount>());
 
 // The kernel index of a mode (its place in the op table); modes outside
 // 1..24 paint as normal.
@@ -233,7 +262,46 @@ TBlendRowFunc32 GetBlendRowFunc32(int32_t mode, bool keepAlpha)
 TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha)
 {
     const int32_t k = KernelIndex(mode);
+    if (GetVectorRows64().m_row[keepAlpha][k] != nullptr)
+        return keepAlpha ? kVectorRows64.m_keep[k] : kVectorRows64.m_over[k];
     return keepAlpha ? kRows64.m_keep[k] : kRows64.m_over[k];
+}
+
+void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha)
+{
+    static const TVectorDabRow32 s_row = [] {
+        const TVectorDabRow32 avx2 = GetVectorDabRow32Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabRow32Sse2();
+    }();
+    int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0;
+    for (; i < count; ++i)
+        DabOver32(dst[i], colour, alpha);
+}
+
+void BlendDabOverAlphaRow32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+{
+    static const TVectorDabAlphaRow32 s_row = [] {
+        const TVectorDabAlphaRow32 avx2 = GetVectorDabAlphaRow32Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabAlphaRow32Sse2();
+    }();
+    for (int32_t i = s_row != nullptr ? s_row(dst, alphas, count, colour) : 0; i < count; ++i) {
+        if (alphas[i] != kDabSkip)
+            DabOver32(dst[i], colour, alphas[i]);
+    }
+}
+
+void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha)
+{
+    static const TVectorDabRow64 s_row = [] {
+        const TVectorDabRow64 avx2 = GetVectorDabRow64Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabRow64Sse2();
+    }();
+    for (int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0; i < count; ++i) {
+        uint64_t pixel;
+        std::memcpy(&pixel, &dst[i], sizeof pixel);
+        DabOver64(pixel, colour, alpha);
+        std::memcpy(&dst[i], &pixel, sizeof pixel);
+    }
 }
 
 } // namespace vask

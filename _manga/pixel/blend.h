@@ -13,6 +13,8 @@
 
 namespace vask {
 
+struct TPixel64;
+
 // Blend mode ids as layers and brushes store them; 0 has no kernel of its own
 // (it paints as normal) and is given its pass-through meaning by the compositor.
 enum TBlendMode : int32_t {
@@ -65,6 +67,19 @@ using TBlendRowFunc32 = void (*)(uint32_t* dst, const uint32_t* src, int32_t cou
 using TBlendRowFunc64 = void (*)(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity);
 TBlendRowFunc32 GetBlendRowFunc32(int32_t mode, bool keepAlpha);
 TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha);
+
+// Source-over of one colour at alpha 0..255 as dabs paint it: an opaque
+// destination mixes in the colour by e = Div255(colour alpha x alpha) and
+// stays opaque, a transparent one takes the colour with alpha e, any other
+// blends as BlendNormal32. The row paints count pixels.
+void BlendDabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha);
+void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
+// The same at an alpha per pixel, 0..255; pixels whose alpha is kDabSkip stay.
+inline constexpr uint32_t kDabSkip = 256;
+void BlendDabOverAlphaRow32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour);
+// The same at 64 bits, alpha 0..65535.
+void BlendDabOver64(uint64_t& dst, uint64_t colour, uint32_t alpha);
+void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha);
 
 // The kernels. The 64-bit inverse kernels leave the destination unchanged.
 void BlendNormalProtect32(uint32_t& dst, uint32_t src, uint32_t opacity);

@@ -410,6 +410,21 @@ inline void Normal32(uint32_t& dst, uint32_t src, uint32_t opacity)
     dst = TWidth32::Pack(x, Div255(t));
 }
 
+inline void DabOver32(uint32_t& dst, uint32_t colour, uint32_t alpha)
+{
+    const uint32_t da = dst >> 24;
+    const uint32_t ca = colour >> 24;
+    if (da == 0) {
+        dst = (colour & 0x00FFFFFFu) | Div255(ca * alpha) << 24;
+    } else if (alpha == 255 && ca == 255) {
+        dst = colour;
+    } else if (da == 255) {
+        NormalProtect32(dst, colour, alpha);
+    } else {
+        Normal32(dst, colour, alpha);
+    }
+}
+
 inline void NormalProtect64(uint64_t& dst, uint64_t src, uint32_t opacity)
 {
     const uint32_t sa = TWidth64::Alpha(src);
@@ -446,6 +461,21 @@ inline void Normal64(uint64_t& dst, uint64_t src, uint32_t opacity)
         x[i] = d == s ? d : divide(d * wd + s * e);
     }
     dst = TWidth64::Pack(x, ao);
+}
+
+inline void DabOver64(uint64_t& dst, uint64_t colour, uint32_t alpha)
+{
+    const uint32_t da = TWidth64::Alpha(dst);
+    const uint32_t ca = TWidth64::Alpha(colour);
+    if (da == 0) {
+        dst = (colour & 0x0000FFFFFFFFFFFFull) | uint64_t(Div65535(ca * alpha)) << 48;
+    } else if (alpha == 65535 && ca == 65535) {
+        dst = colour;
+    } else if (da == 65535) {
+        NormalProtect64(dst, colour, alpha);
+    } else {
+        Normal64(dst, colour, alpha);
+    }
 }
 
 inline void InverseProtect32(uint32_t& dst, uint32_t src, uint32_t opacity)

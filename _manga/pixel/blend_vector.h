@@ -1,26 +1,42 @@
-// Vector paths of the 32-bit blend rows: the keep-alpha rule of the separable
-// modes whose arithmetic fits 16-bit lanes, and the source-over rule on
-// destinations that are opaque or transparent. Internal to blend.cpp and the
-// blend_vector_*.cpp files. Every vector path gives exactly the results of
-// the scalar kernels of blend_kernels.h.
+// Vector paths of the blend rows: at 32 bits both alpha rules of normal and
+// of the separable modes whose arithmetic fits 16-bit lanes, at 64 bits
+// normal under the source-over rule, and the dabs' source-over of one colour. Internal to
+// blend.cpp and the blend_vector_*.cpp files. Every vector path gives
+// exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once
 
 #include "_manga/pixel/blend.h"
+#include "_manga/pixel/pixel.h"
+#include "_manga/pixel/pixel_math.h"
 
 #include <cstdint>
 
 namespace vask {
 
 // Paints the leading whole groups of a row and returns how many pixels they
-// hold; groups the vector path cannot take go to the scalar row of the same
-// kernel, and the caller runs it on the pixels after the groups.
-using TVectorRow32 = int32_t (*)(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity,
-                                 TBlendRowFunc32 scalar);
+// hold; the caller runs the scalar row of the same kernel on the rest.
+using TVectorRow32 = int32_t (*)(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity);
+
+using TVectorRow64 = int32_t (*)(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity);
+
+// Paint the leading whole groups of a row of BlendDabOver32 or 64 and return
+// how many pixels they hold.
+using TVectorDabRow32 = int32_t (*)(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
+using TVectorDabAlphaRow32 = int32_t (*)(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour);
+using TVectorDabRow64 = int32_t (*)(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha);
 
 // The vector rows by kernel index (the mode's place in the op table, 0 normal
 // .. 23 inverse), null where a mode has none; keepAlpha picks the rule. The
 // AVX2 rows are null on processors without AVX2.
 TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha);
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha);
+TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha);
+TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha);
+TVectorDabRow32 GetVectorDabRow32Sse2();
+TVectorDabRow32 GetVectorDabRow32Avx2();
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2();
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2();
+TVectorDabRow64 GetVectorDabRow64Sse2();
+TVectorDabRow64 GetVectorDabRow64Avx2();
 
 } // namespace vask

@@ -1,6 +1,8 @@
-// The vector blend rows on AVX2: eight pixels a group, chosen at run time.
-// Everything after the target switch below is compiled for AVX2 and reached
-// only through GetVectorRow32Avx2 on processors that have it.
+// The vector blend rows on AVX2: eight 32-bit or four 64-bit pixels a group,
+// chosen at run time.
+// Everything after the target switch below is compiled for AVX2 and FMA and
+// reached only through the GetVector*Avx2 functions on processors that have
+// both.
 #include "_manga/pixel/blend_vector.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -8,10 +10,10 @@
 #include <immintrin.h>
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 
 namespace vask {
@@ -44,6 +46,75 @@ struct TAvx2 {
     static T AlphaLanes(T v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
     static T AlphaIs(T v, uint32_t a) { return _mm256_cmpeq_epi32(And(v, Set32(0xFF000000u)), Set32(a << 24)); }
     static bool AllLanes(T mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static bool AllAlphaAre(T v, uint32_t a)
+    {
+        const T alpha = Set32(0xFF000000u);
+        if (a == 0)
+            return _mm256_testz_si256(v, alpha) != 0;
+        if (a == 255)
+            return _mm256_testc_si256(v, alpha) != 0;
+        return AllLanes(AlphaIs(v, a));
+    }
+    static void Prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+    static T Shift32Right(T a, int n) { return _mm256_srli_epi32(a, n); }
+    static T Shift32Left(T a, int n) { return _mm256_slli_epi32(a, n); }
+    static T Sub32(T a, T b) { return _mm256_sub_epi32(a, b); }
+    static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
+
+    typedef __m256 F;
+    static F ToFloat(T v) { return _mm256_cvtepi32_ps(v); }
+    static T Truncate(F v) { return _mm256_cvttps_epi32(v); }
+    static F FSet(float v) { return _mm256_set1_ps(v); }
+    static F FAdd(F a, F b) { return _mm256_add_ps(a, b); }
+    static F FSub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
+    static T NotGreater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
+    static F FMulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
+    static F FNegMulAdd(F a, F b, F c) { return _mm256_fnmadd_ps(a, b, c); }
+    // The byte at bit kShift of every 32-bit lane, alone in its lane.
+    template <int kShift>
+    static T ByteLanes(T v)
+    {
+        constexpr char k = kShift / 8;
+        constexpr char z = -128;
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z,
+                                                       k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z));
+    }
+
+    typedef __m256d D;
+    static constexpr int32_t kPixels64 = 4;
+    static T Load64(const uint64_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store64(uint64_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static T Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+    static T Shift64Left(T a, int n) { return _mm256_slli_epi64(a, n); }
+    static T Shift64Right(T a, int n) { return _mm256_srli_epi64(a, n); }
+    static bool AllAlpha64Are(T v, uint32_t a)
+    {
+        const T alpha = Set64(0xFFFF000000000000ull);
+        if (a == 0)
+            return _mm256_testz_si256(v, alpha) != 0;
+        if (a == 65535)
+            return _mm256_testc_si256(v, alpha) != 0;
+        return AllLanes(Alpha64Is(v, a));
+    }
+    static T Alpha64Is(T v, uint32_t a)
+    {
+        return _mm256_cmpeq_epi64(And(v, Set64(0xFFFF000000000000ull)), Set64(uint64_t(a) << 48));
+    }
+    static D AsDouble(T v) { return _mm256_castsi256_pd(v); }
+    static T AsInteger(D v) { return _mm256_castpd_si256(v); }
+    static D DSet(double v) { return _mm256_set1_pd(v); }
+    static D DAdd(D a, D b) { return _mm256_add_pd(a, b); }
+    static D DSub(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D DMul(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D DDiv(D a, D b) { return _mm256_div_pd(a, b); }
+    static D DFloor(D v) { return _mm256_floor_pd(v); }
+    static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
+    {
+        return _mm256_blendv_pd(otherwise, ifEqual, _mm256_cmp_pd(a, b, _CMP_EQ_OQ));
+    }
+    static T IsZero64(D v) { return _mm256_castpd_si256(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ)); }
 };
 
 #include "_manga/pixel/blend_vector_ops.h"
@@ -60,13 +131,42 @@ struct TAvx2 {
 
 namespace vask {
 
+namespace {
+
+bool HasAvx2Fma()
+{
+    static const bool s_hasAvx2Fma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
+    }();
+    return s_hasAvx2Fma;
+}
+
+} // namespace
+
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
 {
-    static const bool s_hasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_hasAvx2 ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
+    return HasAvx2Fma() ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
+}
+
+TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
+{
+    return HasAvx2Fma() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
+}
+
+TVectorDabRow32 GetVectorDabRow32Avx2()
+{
+    return HasAvx2Fma() ? DabOverRow<TAvx2> : nullptr;
+}
+
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2()
+{
+    return HasAvx2Fma() ? DabOverAlphaRow<TAvx2> : nullptr;
+}
+
+TVectorDabRow64 GetVectorDabRow64Avx2()
+{
+    return HasAvx2Fma() ? DabOverRow64<TAvx2> : nullptr;
 }
 
 } // namespace vask
@@ -76,6 +176,10 @@ TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
 namespace vask {
 
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
+TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
+TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2() { return nullptr; }
+TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }
 
 } // namespace vask
 

@@ -7,9 +7,18 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs and AllLanes.
+// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32 and
+// IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
+// FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
+// kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
+// Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
+// DMul, DDiv, DFloor and DSelectEqual on double lanes.
 
-// Div255 of lanes of at most 65025: (x x 0x8081) >> 23 is floor(x / 255).
+// The group steps are inlined into their rows whatever their size: a call
+// per group passes every lane through memory.
+#define VASK_GROUP_STEP inline __attribute__((always_inline))
+
+// Div255 of 16-bit lanes: (x x 0x8081) >> 23 is floor(x / 255).
 template <class V>
 typename V::T Div255V(typename V::T x)
 {
@@ -124,72 +133,386 @@ struct TVecHardMix {
 // Half a group (V::kPixels / 2 pixels as 16-bit lanes): the mode result mixed
 // with d by the weight e = Div255(o x source alpha), which is also returned.
 template <class M, class V>
-typename V::T KeepHalf(typename V::T d, typename V::T s, typename V::T o, typename V::T& e)
+VASK_GROUP_STEP typename V::T KeepHalf(typename V::T d, typename V::T s, typename V::T o, typename V::T& e)
 {
     e = Div255V<V>(V::Mul(V::AlphaLanes(s), o));
     return MixV<V>(d, M::template Mix<V>(d, s), e);
 }
 
 // One group of the keep-alpha rule: colour mixed, the alpha of d kept. Also
-// gives the weights e of the pixels in every byte.
+// gives the weights e of the pixels in every byte. The opacities oLo and oHi
+// of the two halves are 16-bit lanes, four a pixel.
 template <class M, class V>
-typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T o, typename V::T& weights)
+VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T oLo, typename V::T oHi,
+                                        typename V::T& weights)
 {
     typename V::T eLo, eHi;
-    const typename V::T xLo = KeepHalf<M, V>(V::Lo(d), V::Lo(s), o, eLo);
-    const typename V::T xHi = KeepHalf<M, V>(V::Hi(d), V::Hi(s), o, eHi);
+    const typename V::T xLo = KeepHalf<M, V>(V::Lo(d), V::Lo(s), oLo, eLo);
+    const typename V::T xHi = KeepHalf<M, V>(V::Hi(d), V::Hi(s), oHi, eHi);
     weights = V::Pack(eLo, eHi);
     return V::Select(V::Set32(0xFF000000u), d, V::Pack(xLo, xHi));
 }
 
 template <class M, class V>
-int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity, TBlendRowFunc32)
+int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const typename V::T o = V::Set16(static_cast<int16_t>(opacity));
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
         typename V::T weights;
-        V::Store(dst + i, KeepGroup<M, V>(V::Load(dst + i), V::Load(src + i), o, weights));
+        V::Store(dst + i, KeepGroup<M, V>(V::Load(dst + i), V::Load(src + i), o, o, weights));
     }
     return i;
 }
 
-// The source-over rule on groups whose destinations are each opaque or
-// transparent: over an opaque pixel it is the keep-alpha result with alpha
-// 255, over a transparent one the source colour with alpha e, unless the
-// source weight o x source alpha is 0. Other groups go to the scalar row.
-template <class M, class V>
-int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity, TBlendRowFunc32 scalar)
+// ---- the source-over rule ----
+
+// The alpha terms of the source-over kernels per pixel, each in the low half
+// of its pixel's 32-bit lane: a = o x source alpha, wd = da x (255 -
+// Div255(a)) and t = wd + a, at most 65279.
+template <class V>
+struct TOverTerms {
+    typename V::T a, wd, t;
+};
+
+template <class V>
+VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
 {
-    const typename V::T o = V::Set16(static_cast<int16_t>(opacity));
+    TOverTerms<V> terms;
+    terms.a = V::Mul(V::Shift32Right(s, 24), o32);
+    terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), Div255V<V>(terms.a)));
+    terms.t = V::Add(terms.wd, terms.a);
+    return terms;
+}
+
+// floor((d x wd + s x a) / t) of the colour channel at bit kShift, in its
+// byte. Both products and their sum stay below 2^24 and so are exact in float
+// lanes. The reciprocal estimate is within 1.5 x 2^-12 of 1 / t; scaled down
+// by 2^-10 it gives an estimate of the quotient q (at most 255) in
+// (q - 1, q + 1), whose truncation is q or q - 1, and the exact test
+// (q + 1) x t <= n settles which. Lanes with t = 0 give garbage.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, typename V::F wd, typename V::F a,
+                                          typename V::F t, typename V::F inverse)
+{
+    typedef typename V::T T;
+    typedef typename V::F F;
+    const F dc = V::ToFloat(V::template ByteLanes<kShift>(d));
+    const F sc = V::ToFloat(V::template ByteLanes<kShift>(s));
+    const F n = V::FMulAdd(dc, wd, V::FMul(sc, a));
+    const T q = V::Truncate(V::FMul(n, inverse));
+    // (q + 1) x t <= n as n - q x t >= t, exact below 2^24.
+    const T below = V::NotGreater(t, V::FNegMulAdd(V::ToFloat(q), t, n));
+    return V::Shift32Left(V::Sub32(q, below), kShift);
+}
+
+template <class V>
+VASK_GROUP_STEP typename V::T WeightedMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+{
+    typedef typename V::F F;
+    const F t = V::ToFloat(terms.t);
+    const F wd = V::ToFloat(terms.wd);
+    const F a = V::ToFloat(terms.a);
+    const F inverse = V::FMul(V::Reciprocal(t), V::FSet(1.0f - 0x1p-10f));
+    return V::Or(V::Or(MeanChannel<0, V>(d, s, wd, a, t, inverse), MeanChannel<8, V>(d, s, wd, a, t, inverse)),
+                 MeanChannel<16, V>(d, s, wd, a, t, inverse));
+}
+
+// The normal kernel's result: the weighted mean with alpha Div255(t).
+template <class V>
+VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+{
+    return V::Or(WeightedMean<V>(d, s, terms), V::Shift32Left(Div255V<V>(terms.t), 24));
+}
+
+// Over transparent destinations every mode gives the source colour with
+// alpha Div255(o x source alpha); pixels without source weight stay (the
+// callers have ruled out opacity 0).
+template <class V>
+VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
+{
+    const typename V::T e = V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24);
+    return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
+}
+
+// The normal kernel under the source-over rule. Per group: no source weight
+// leaves the destination, an opaque source at full opacity is copied, a
+// transparent destination takes the source; the rest is the weighted mean.
+template <class V>
+int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    const typename V::T o32 = V::Set32(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        V::Prefetch(src + i + 256);
+        const typename V::T s = V::Load(src + i);
+        if (V::AllAlphaAre(s, 0))
+            continue;
+        if (opacity == 255 && V::AllAlphaAre(s, 255)) {
+            V::Store(dst + i, s);
+            continue;
+        }
+        const typename V::T d = V::Load(dst + i);
+        if (V::AllAlphaAre(d, 0)) {
+            V::Store(dst + i, OverTransparent<V>(d, s, o32));
+            continue;
+        }
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        V::Store(dst + i, V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms)));
+    }
+    return i;
+}
+
+// A mode under the source-over rule on any group: the keep-alpha result x
+// and the weighted mean n mixed as Div255(w x x + n x (255 - w)) with
+// w = Div255(da x ((t + 510) >> 8)), alpha Div255(t); t = 0 keeps the pixel.
+template <class M, class V>
+VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T o16, typename V::T o32)
+{
+    typedef typename V::T T;
+    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+    const T mean = OverMean<V>(d, s, terms);
+    T weights;
+    const T mixed = KeepGroup<M, V>(d, s, o16, o16, weights);
+    // (t + 510) >> 8 as ((t >> 1) + 255) >> 7, which stays within 16 bits;
+    // w reaches 256, where the kernel keeps x as w = 255 does.
+    const T rounded = V::ShiftRight(V::Add(V::ShiftRight(terms.t, 1), V::Set32(255)), 7);
+    const T weight = V::Min(Div255V<V>(V::Mul(V::Shift32Right(d, 24), rounded)), V::Set32(255));
+    const T w = V::Shift32Left(weight, 24);
+    const T colour = V::Pack(MixV<V>(V::Lo(mean), V::Lo(mixed), V::AlphaLanes(V::Lo(w))),
+                             MixV<V>(V::Hi(mean), V::Hi(mixed), V::AlphaLanes(V::Hi(w))));
+    return V::Select(V::IsZero32(terms.t), d, V::Select(V::Set32(0xFF000000u), mean, colour));
+}
+
+// The separable modes under the source-over rule. Groups without source
+// weight stay; groups whose destinations are each opaque or transparent take
+// the short form: over an opaque pixel the keep-alpha result with alpha 255,
+// over a transparent one the source.
+template <class M, class V>
+int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
+    const typename V::T o32 = V::Set32(opacity);
     const typename V::T alpha = V::Set32(0xFF000000u);
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
+        const typename V::T s = V::Load(src + i);
+        if (V::AllAlphaAre(s, 0))
+            continue;
         const typename V::T d = V::Load(dst + i);
         const typename V::T dOpaque = V::AlphaIs(d, 255);
         if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0)))) {
-            scalar(dst + i, src + i, V::kPixels, opacity);
+            V::Store(dst + i, OverAnyGroup<M, V>(d, s, o16, o32));
             continue;
         }
-        const typename V::T s = V::Load(src + i);
         typename V::T weights;
-        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o, weights), alpha);
-        const typename V::T overClear = V::Select(alpha, weights, s);
-        const typename V::T unchanged = opacity == 0 ? V::Set32(0xFFFFFFFFu) : V::AlphaIs(s, 0);
-        const typename V::T overTransparent = V::Select(unchanged, d, overClear);
-        V::Store(dst + i, V::Select(dOpaque, overOpaque, overTransparent));
+        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o16, o16, weights), alpha);
+        V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
     }
     return i;
 }
 
+// BlendDabOver32 of one colour at one alpha: the keep-alpha mix over opaque
+// pixels, the colour with alpha Div255(colour alpha x alpha) over
+// transparent ones, the normal kernel's source-over elsewhere.
+template <class V>
+int32_t DabOverRow(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha)
+{
+    typedef typename V::T T;
+    const T s = V::Set32(colour);
+    const T o16 = V::Set16(static_cast<int16_t>(alpha));
+    const T o32 = V::Set32(alpha);
+    const T alphaMask = V::Set32(0xFF000000u);
+    const T e = V::Shift32Left(Div255V<V>(V::Set32((colour >> 24) * alpha)), 24);
+    const T overClear = V::Select(alphaMask, e, s);
+    int32_t i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const T d = V::Load(dst + i);
+        T weights;
+        const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, o16, o16, weights), alphaMask);
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst + i, overOpaque);
+            continue;
+        }
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
+        V::Store(dst + i, V::Select(V::AlphaIs(d, 255), overOpaque, V::Select(V::AlphaIs(d, 0), overClear, mean)));
+    }
+    return i;
+}
+
+// BlendDabOver32 of one colour at an alpha per pixel; pixels whose alpha is
+// kDabSkip stay.
+template <class V>
+int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+{
+    typedef typename V::T T;
+    const T s = V::Set32(colour);
+    const T skipValue = V::Set32(kDabSkip);
+    const T alphaMask = V::Set32(0xFF000000u);
+    int32_t i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const T a = V::Load(alphas + i);
+        const T skip = V::IsZero32(V::Sub32(a, skipValue));
+        if (V::AllLanes(skip))
+            continue;
+        const T o32 = V::Min(a, V::Set32(255));
+        const T oBytes = V::Or(V::Or(o32, V::Shift32Left(o32, 8)), V::Or(V::Shift32Left(o32, 16), V::Shift32Left(o32, 24)));
+        const T d = V::Load(dst + i);
+        T weights;
+        const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, V::Lo(oBytes), V::Hi(oBytes), weights), alphaMask);
+        const T overClear = V::Select(alphaMask, V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24), s);
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
+        const T painted = V::Select(V::AlphaIs(d, 255), overOpaque, V::Select(V::AlphaIs(d, 0), overClear, mean));
+        V::Store(dst + i, V::Select(skip, d, painted));
+    }
+    return i;
+}
+
+// ---- 64-bit pixels: normal under the source-over rule ----
+// One pixel a 64-bit lane, its channels as double lanes: every product of the
+// kernel is below 2^53 and so exact, and floor(n / m) for a quotient below
+// 2^16 and 0 < m < 2^24 is floor(n x (1 / m) + 2^-24), as the scalar kernel
+// divides.
+
+// The 16-bit channel at bit kShift as a double: its bits under the exponent
+// of 2^52, less 2^52.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::D Channel64(typename V::T p)
+{
+    const typename V::T bits = V::Shift64Right(p, kShift);
+    const typename V::T biased = V::Or(V::And(bits, V::Set64(0xFFFF)), V::Set64(0x4330000000000000ull));
+    return V::DSub(V::AsDouble(biased), V::DSet(0x1p52));
+}
+
+// A whole double below 2^16 back to its bits, placed at kShift.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T ChannelBits64(typename V::D v)
+{
+    return V::Shift64Left(V::And(V::AsInteger(V::DAdd(v, V::DSet(0x1p52))), V::Set64(0xFFFF)), kShift);
+}
+
+template <class V>
+VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse)
+{
+    return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
+}
+
+// Div65535(s x e + d x (65535 - e)) of the channel at bit kShift.
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T LerpChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest,
+                                            typename V::D byFull)
+{
+    const typename V::D mixed = V::DAdd(V::DMul(Channel64<kShift, V>(s), e), V::DMul(Channel64<kShift, V>(d), rest));
+    return ChannelBits64<kShift, V>(FloorDivide<V>(mixed, byFull));
+}
+
+// d where the channels agree, else floor((d x wd + s x e) / ao).
+template <int kShift, class V>
+VASK_GROUP_STEP typename V::T MeanChannel64(typename V::T d, typename V::T s, typename V::D wd, typename V::D e,
+                                            typename V::D inverse)
+{
+    const typename V::D dc = Channel64<kShift, V>(d);
+    const typename V::D sc = Channel64<kShift, V>(s);
+    const typename V::D q = FloorDivide<V>(V::DAdd(V::DMul(dc, wd), V::DMul(sc, e)), inverse);
+    return ChannelBits64<kShift, V>(V::DSelectEqual(dc, sc, dc, q));
+}
+
+// e = Div65535(a), ao = Div65535(da x (65535 - e) + a) and
+// wd = Div65535(da x (65535 - e)) for a = o x source alpha; ao = 0 keeps the
+// pixel.
+template <class V>
+VASK_GROUP_STEP typename V::T OverNormalGroup64(typename V::T d, typename V::T s, typename V::D o)
+{
+    typedef typename V::D D;
+    typedef typename V::T T;
+    const D byFull = V::DSet(1.0 / 65535);
+    const D da = Channel64<48, V>(d);
+    const D a = V::DMul(Channel64<48, V>(s), o);
+    const D e = FloorDivide<V>(a, byFull);
+    const D kept = V::DMul(da, V::DSub(V::DSet(65535), e));
+    const D ao = FloorDivide<V>(V::DAdd(kept, a), byFull);
+    const D wd = FloorDivide<V>(kept, byFull);
+    const D inverse = V::DDiv(V::DSet(1.0), ao);
+    const T mean = V::Or(V::Or(MeanChannel64<0, V>(d, s, wd, e, inverse), MeanChannel64<16, V>(d, s, wd, e, inverse)),
+                         MeanChannel64<32, V>(d, s, wd, e, inverse));
+    return V::Select(V::IsZero64(ao), d, V::Or(mean, ChannelBits64<48, V>(ao)));
+}
+
+// Groups without source alpha stay, opaque sources at full opacity are copied.
+template <class V>
+int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    const typename V::D o = V::DSet(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        V::Prefetch(reinterpret_cast<const uint32_t*>(src + i + 128));
+        const typename V::T s = V::Load64(src + i);
+        if (V::AllAlpha64Are(s, 0))
+            continue;
+        if (opacity == 65535 && V::AllAlpha64Are(s, 65535)) {
+            V::Store64(dst + i, s);
+            continue;
+        }
+        V::Store64(dst + i, OverNormalGroup64<V>(V::Load64(dst + i), s, o));
+    }
+    return i;
+}
+
+// BlendDabOver64 of one colour at one alpha: over opaque pixels the colour
+// mixed in by e = Div65535(colour alpha x alpha), alpha kept; over
+// transparent ones the colour with alpha e; elsewhere the normal kernel.
+template <class V>
+int32_t DabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha)
+{
+    typedef typename V::T T;
+    typedef typename V::D D;
+    const T s = V::Set64(colour);
+    const D o = V::DSet(alpha);
+    const uint64_t e = Div65535(static_cast<uint32_t>(colour >> 48) * alpha);
+    const T overClear = V::Set64((colour & 0x0000FFFFFFFFFFFFull) | e << 48);
+    const D weight = V::DSet(static_cast<double>(e));
+    const D rest = V::DSet(static_cast<double>(65535 - e));
+    const D byFull = V::DSet(1.0 / 65535);
+    const T alphaMask = V::Set64(0xFFFF000000000000ull);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
+        const T d = V::Load64(p);
+        T mixed = V::And(d, alphaMask);
+        mixed = V::Or(mixed, LerpChannel64<0, V>(d, s, weight, rest, byFull));
+        mixed = V::Or(mixed, LerpChannel64<16, V>(d, s, weight, rest, byFull));
+        mixed = V::Or(mixed, LerpChannel64<32, V>(d, s, weight, rest, byFull));
+        if (V::AllAlpha64Are(d, 65535)) {
+            V::Store64(p, mixed);
+            continue;
+        }
+        const T mean = OverNormalGroup64<V>(d, s, o);
+        V::Store64(p, V::Select(V::Alpha64Is(d, 65535), mixed, V::Select(V::Alpha64Is(d, 0), overClear, mean)));
+    }
+    return i;
+}
+
+template <class V>
+TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
+{
+    return index == 0 && !keepAlpha ? OverNormalRow64<V> : nullptr;
+}
+
 // The vector rows of both rules by kernel index (0 normal .. 23 inverse);
-// null where a mode has none. Normal has only the keep-alpha row: its
-// source-over kernel is a weighted mean, not the mode mix.
+// null where a mode has none.
 template <class V>
 TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
 {
     switch (index) {
-    case 0: return keepAlpha ? KeepRow<TVecNormal, V> : nullptr;
+    case 0: return keepAlpha ? KeepRow<TVecNormal, V> : OverNormalRow<V>;
 #define VASK_VECTOR_MODE(Index, Mode) \
     case Index: return keepAlpha ? KeepRow<Mode, V> : OverRow<Mode, V>;
     VASK_VECTOR_MODE(1, TVecAdd)
@@ -209,3 +532,5 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
     default: return nullptr;
     }
 }
+
+#undef VASK_GROUP_STEP

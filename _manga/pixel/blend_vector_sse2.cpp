@@ -1,4 +1,4 @@
-// The vector blend rows on SSE2: four pixels a group.
+// The vector blend rows on SSE2: four 32-bit or two 64-bit pixels a group.
 #include "_manga/pixel/blend_vector.h"
 
 #if defined(__SSE2__)
@@ -35,6 +35,58 @@ struct TSse2 {
     static T AlphaLanes(T v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
     static T AlphaIs(T v, uint32_t a) { return _mm_cmpeq_epi32(And(v, Set32(0xFF000000u)), Set32(a << 24)); }
     static bool AllLanes(T mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    static bool AllAlphaAre(T v, uint32_t a) { return AllLanes(AlphaIs(v, a)); }
+    static void Prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+    static T Shift32Right(T a, int n) { return _mm_srli_epi32(a, n); }
+    static T Shift32Left(T a, int n) { return _mm_slli_epi32(a, n); }
+    static T Sub32(T a, T b) { return _mm_sub_epi32(a, b); }
+    static T IsZero32(T v) { return _mm_cmpeq_epi32(v, _mm_setzero_si128()); }
+
+    typedef __m128 F;
+    static F ToFloat(T v) { return _mm_cvtepi32_ps(v); }
+    static T Truncate(F v) { return _mm_cvttps_epi32(v); }
+    static F FSet(float v) { return _mm_set1_ps(v); }
+    static F FAdd(F a, F b) { return _mm_add_ps(a, b); }
+    static F FSub(F a, F b) { return _mm_sub_ps(a, b); }
+    static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
+    static F Reciprocal(F v) { return _mm_rcp_ps(v); }
+    static T NotGreater(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
+    // a x b + c and c - a x b, used where every product and sum is exact.
+    static F FMulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+    static F FNegMulAdd(F a, F b, F c) { return _mm_sub_ps(c, _mm_mul_ps(a, b)); }
+    // The byte at bit kShift of every 32-bit lane, alone in its lane.
+    template <int kShift>
+    static T ByteLanes(T v) { return And(Shift32Right(v, kShift), Set32(0xFF)); }
+
+    typedef __m128d D;
+    static constexpr int32_t kPixels64 = 2;
+    static T Load64(const uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store64(uint64_t* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static T Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
+    static T Shift64Left(T a, int n) { return _mm_slli_epi64(a, n); }
+    static T Shift64Right(T a, int n) { return _mm_srli_epi64(a, n); }
+    // The alpha lies in the high half of each 64-bit lane: its comparison
+    // is copied to the low half.
+    static T Alpha64Is(T v, uint32_t a)
+    {
+        const T high = _mm_cmpeq_epi32(And(v, Set64(0xFFFF000000000000ull)), Set64(uint64_t(a) << 48));
+        return _mm_shuffle_epi32(high, _MM_SHUFFLE(3, 3, 1, 1));
+    }
+    static bool AllAlpha64Are(T v, uint32_t a) { return AllLanes(Alpha64Is(v, a)); }
+    static D AsDouble(T v) { return _mm_castsi128_pd(v); }
+    static T AsInteger(D v) { return _mm_castpd_si128(v); }
+    static D DSet(double v) { return _mm_set1_pd(v); }
+    static D DAdd(D a, D b) { return _mm_add_pd(a, b); }
+    static D DSub(D a, D b) { return _mm_sub_pd(a, b); }
+    static D DMul(D a, D b) { return _mm_mul_pd(a, b); }
+    static D DDiv(D a, D b) { return _mm_div_pd(a, b); }
+    static D DFloor(D v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+    static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
+    {
+        const D mask = _mm_cmpeq_pd(a, b);
+        return _mm_or_pd(_mm_and_pd(mask, ifEqual), _mm_andnot_pd(mask, otherwise));
+    }
+    static T IsZero64(D v) { return _mm_castpd_si128(_mm_cmpeq_pd(v, _mm_setzero_pd())); }
 };
 
 #include "_manga/pixel/blend_vector_ops.h"
@@ -46,6 +98,26 @@ TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha)
     return VectorRow32<TSse2>(index, keepAlpha);
 }
 
+TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha)
+{
+    return VectorRow64<TSse2>(index, keepAlpha);
+}
+
+TVectorDabRow32 GetVectorDabRow32Sse2()
+{
+    return DabOverRow<TSse2>;
+}
+
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2()
+{
+    return DabOverAlphaRow<TSse2>;
+}
+
+TVectorDabRow64 GetVectorDabRow64Sse2()
+{
+    return DabOverRow64<TSse2>;
+}
+
 } // namespace vask
 
 #else
@@ -53,6 +125,10 @@ TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha)
 namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
+TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
+TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
+TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2() { return nullptr; }
+TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }
 
 } // namespace vask
 

@@ -303,14 +303,22 @@ void FillSpanAA8(const TPaintContext8& ctx, TPixel8* row, int32_t width, double 
         Lerp8(row[x0Pixel], col, Div255(o * static_cast<uint32_t>((endFrac - startFrac) * 255)));
         return;
     }
-    for (int32_t x = startPixel; x <= endPixel; ++x) {
-        uint32_t w = o;
-        if (x == x0Pixel)
-            w = Div255((255 - static_cast<uint32_t>(startFrac * 255)) * o);
-        else if (x == x1Pixel)
-            w = Div255(o * static_cast<uint32_t>(endFrac * 255));
-        Lerp8(row[x], col, w);
+    // The partial end pixels; the pixels between take the whole opacity.
+    int32_t from = startPixel;
+    int32_t to = endPixel;
+    if (from == x0Pixel)
+        Lerp8(row[from++], col, Div255((255 - static_cast<uint32_t>(startFrac * 255)) * o));
+    if (to == x1Pixel && to >= from)
+        Lerp8(row[to--], col, Div255(o * static_cast<uint32_t>(endFrac * 255)));
+    if (from > to)
+        return;
+    if (o == 255) {
+        std::memset(row + from, col.m_v, static_cast<size_t>(to - from + 1));
+        return;
     }
+    const uint32_t weighted = col.m_v * o;
+    for (int32_t x = from; x <= to; ++x)
+        row[x].m_v = static_cast<uint8_t>(Div255(weighted + row[x].m_v * (255 - o)));
 }
 
 void PaintScaledSpan8To32(const TPaintContext32& ctx, const TPixel8* srcRow, TPixel32* dstRow, int32_t dstX,

@@ -13,6 +13,8 @@
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/core/rect.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vask {
@@ -159,6 +161,47 @@ struct TDabSampleGrid {
 
 TDabSampleGrid MakeDabSampleGrid(int32_t samples, int32_t stepX, int32_t stepY);
 
+// Largest m >= 0 with m * m < limit; -1 when limit <= 0.
+inline int64_t LargestRootBelow(int64_t limit)
+{
+    if (limit <= 0)
+        return -1;
+    int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
+    while (m > 0 && m * m >= limit)
+        --m;
+    while ((m + 1) * (m + 1) < limit)
+        ++m;
+    return m;
+}
+
+// floor(a / b) for b > 0.
+inline int64_t FloorDivide(int64_t a, int64_t b)
+{
+    return a >= 0 ? a / b : -((b - 1 - a) / b);
+}
+
+// The samples sx0 + i x step (0 <= i < columns) of one sample row that lie
+// inside the circle, given the row's root: the largest m with m^2 below
+// rn2 - sy^2, or -1 when none. They are those with -m <= sx <= m.
+inline int64_t CountSamplesInside(const TDabSampleGrid& grid, int64_t sx0, int64_t root)
+{
+    int64_t first = -root - sx0;
+    int64_t last = root - sx0;
+    if (grid.m_stepX != 1) {
+        first = -FloorDivide(-first, grid.m_stepX);
+        last = FloorDivide(last, grid.m_stepX);
+    }
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, grid.m_columns - 1);
+    return last >= first ? last - first + 1 : 0;
+}
+
+// 255 x inside / count of the grid's samples.
+inline uint32_t ScaleDabCoverage(const TDabSampleGrid& grid, int64_t inside)
+{
+    return static_cast<uint32_t>(inside * 255 / (grid.m_columns * grid.m_rows));
+}
+
 // Supersampled coverage 0..255 of a pixel whose first sub-sample lies at
 // (sx0, sy0) units from the centre: inside when sx^2 + sy^2 < rn2; 255 x
 // inside / count, 0 when the grid has no samples.
@@ -169,15 +212,9 @@ inline uint32_t GetDabCoverage(const TDabSampleGrid& grid, int64_t sx0, int64_t 
     int64_t inside = 0;
     for (int64_t j = 0; j < grid.m_rows; ++j) {
         const int64_t sy = sy0 + j * grid.m_stepY;
-        const int64_t left = rn2 - sy * sy;
-        if (left <= 0)
-            continue;
-        for (int64_t i = 0; i < grid.m_columns; ++i) {
-            const int64_t sx = sx0 + i * grid.m_stepX;
-            inside += sx * sx < left;
-        }
+        inside += CountSamplesInside(grid, sx0, LargestRootBelow(rn2 - sy * sy));
     }
-    return static_cast<uint32_t>(inside * 255 / (grid.m_columns * grid.m_rows));
+    return ScaleDabCoverage(grid, inside);
 }
 
 // Index into a falloff table of index scale h for a pixel centre at squared

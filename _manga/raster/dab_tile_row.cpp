@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace vask {
 
@@ -74,19 +75,6 @@ int64_t FloorDiv8(int64_t v)
     return v >= 0 ? v / 8 : -((-v + 7) / 8);
 }
 
-// Largest m >= 0 with m * m < limit; -1 when limit <= 0.
-int64_t LargestRootBelow(int64_t limit)
-{
-    if (limit <= 0)
-        return -1;
-    int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
-    while (m > 0 && m * m >= limit)
-        --m;
-    while ((m + 1) * (m + 1) < limit)
-        ++m;
-    return m;
-}
-
 // The pixels x of [begin, end) with lo <= 8 x - c <= hi, as [first, last).
 void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first, int32_t& last)
 {
@@ -148,6 +136,11 @@ struct TRowContext {
     int32_t m_drawEnd = 0;
     int32_t m_fullBegin = 0;
     int32_t m_fullEnd = 0;
+    // The roots of the row's sample rows (see CountSamplesInside), worked
+    // out once per row where the grid has at most kCachedRoots rows.
+    static constexpr int64_t kCachedRoots = 16;
+    int64_t m_roots[kCachedRoots];
+    bool m_rootsCached = false;
 
     TRowContext(const TDabSetup<TPixel>& s, int32_t y)
         : m_setup(s), m_soft(s.m_style->m_soft != 0), m_small(s.m_small != 0), m_antiAlias(s.m_style->m_antiAlias != 0),
@@ -176,6 +169,12 @@ struct TRowContext {
             const int64_t inner = LargestRootBelow(s.m_rin2 - m_dy * m_dy);
             GetPixelRange(m_c8x, -inner, inner, begin, end, m_fullBegin, m_fullEnd);
         }
+        const TDabSampleGrid& grid = s.m_grid;
+        m_rootsCached = !m_soft && grid.m_columns > 0 && grid.m_rows > 0 && grid.m_rows <= kCachedRoots;
+        for (int64_t j = 0; m_rootsCached && j < grid.m_rows; ++j) {
+            const int64_t sy = m_sampleY + j * grid.m_stepY;
+            m_roots[j] = LargestRootBelow(s.m_rn2 - sy * sy);
+        }
     }
 
     // The falloff entry of a soft pixel; 0 skips it.
@@ -195,7 +194,13 @@ struct TRowContext {
     uint32_t GetCoverage(int32_t x) const
     {
         const int64_t sx = static_cast<int64_t>(m_setup.m_samples) * x - m_setup.m_cnx;
-        return GetDabCoverage(m_setup.m_grid, sx, m_sampleY, m_setup.m_rn2);
+        const TDabSampleGrid& grid = m_setup.m_grid;
+        if (!m_rootsCached)
+            return GetDabCoverage(grid, sx, m_sampleY, m_setup.m_rn2);
+        int64_t inside = 0;
+        for (int64_t j = 0; j < grid.m_rows; ++j)
+            inside += CountSamplesInside(grid, sx, m_roots[j]);
+        return ScaleDabCoverage(grid, inside);
     }
 
     // Folds a partial pixel's coverage into the alpha; false skips the pixel.
@@ -251,48 +256,6 @@ void Store64(TPixel64* p, uint64_t v)
     p->m_a = static_cast<uint16_t>(v >> 48);
 }
 
-// Source-over of colour c by alpha a into d with the fast paths of dabs.
-void Over32(uint32_t& d, uint32_t c, uint32_t a)
-{
-    const uint32_t da = d >> 24;
-    const uint32_t ca = c >> 24;
-    if (da == 0) {
-        d = (c & 0x00FFFFFFu) | ((a == 255 ? ca : MulDiv255(ca, a)) << 24);
-    } else if (a == 255 && ca == 255) {
-        d = c;
-    } else if (da == 255) {
-        const uint32_t sa = MulDiv255(ca, a);
-        uint32_t out = 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8)
-            out |= Lerp255((d >> shift) & 0xFF, (c >> shift) & 0xFF, sa) << shift;
-        d = out;
-    } else {
-        BlendNormal32(d, c, a);
-    }
-}
-
-void Over64(uint64_t& d, uint64_t c, uint32_t a)
-{
-    const uint32_t da = static_cast<uint32_t>(d >> 48);
-    const uint32_t ca = static_cast<uint32_t>(c >> 48);
-    if (da == 0) {
-        d = (c & 0x0000FFFFFFFFFFFFull) | (static_cast<uint64_t>(a == 65535 ? ca : MulDiv65535(ca, a)) << 48);
-    } else if (a == 65535 && ca == 65535) {
-        d = c;
-    } else if (da == 65535) {
-        const uint32_t sa = MulDiv65535(ca, a);
-        uint64_t out = 0xFFFF000000000000ull;
-        for (int shift = 0; shift < 48; shift += 16) {
-            const uint32_t channel = Lerp65535(static_cast<uint32_t>(d >> shift) & 0xFFFF,
-                                               static_cast<uint32_t>(c >> shift) & 0xFFFF, sa);
-            out |= static_cast<uint64_t>(channel) << shift;
-        }
-        d = out;
-    } else {
-        BlendNormal64(d, c, a);
-    }
-}
-
 // ---- members ----
 // Each member names its pixel, alpha range and features and writes one pixel.
 
@@ -338,10 +301,19 @@ struct TRow32 {
     {
         uint32_t d = p->m_v;
         if (s.m_style->m_normalBlend)
-            Over32(d, s.m_value.m_v, a);
+            BlendDabOver32(d, s.m_value.m_v, a);
         else
             BlendNormalProtect32(d, s.m_value.m_v, a);
         p->m_v = d;
+    }
+    // Wholly covered pixels at one alpha; false where Write must paint them
+    // one by one.
+    static bool WriteRun(TPixel32* p, int32_t count, uint32_t a, const TDabSetup<TPixel32>& s)
+    {
+        if (!s.m_style->m_normalBlend)
+            return false;
+        BlendDabOverRow32(&p->m_v, count, s.m_value.m_v, a);
+        return true;
     }
 };
 
@@ -357,10 +329,17 @@ struct TRow64 {
         uint64_t d = Load64(p);
         const uint64_t c = Load64(&s.m_value);
         if (s.m_style->m_normalBlend)
-            Over64(d, c, a);
+            BlendDabOver64(d, c, a);
         else
             BlendNormalProtect64(d, c, a);
         Store64(p, d);
+    }
+    static bool WriteRun(TPixel64* p, int32_t count, uint32_t a, const TDabSetup<TPixel64>& s)
+    {
+        if (!s.m_style->m_normalBlend)
+            return false;
+        BlendDabOverRow64(p, count, Load64(&s.m_value), a);
+        return true;
     }
 };
 
@@ -378,7 +357,7 @@ struct TRow64AlphaLerp {
         const uint64_t c = Load64(&s.m_value);
         const uint32_t da = static_cast<uint32_t>(d >> 48);
         uint64_t over = d;
-        Over64(over, c, a);
+        BlendDabOver64(over, c, a);
         if (da != 0) {
             const uint64_t alpha = Lerp65535(da, static_cast<uint32_t>(c >> 48), a);
             over = (over & 0x0000FFFFFFFFFFFFull) | (alpha << 48);
@@ -399,23 +378,19 @@ bool ApplyDither(uint32_t& alpha, int32_t x, int32_t y)
     return true;
 }
 
-// The pixels [x, end) of row y, all inside the row's full range (kFull) or
-// all outside it; p points at pixel x, maskPixel at its mask pixel or null.
-template <class TMember, bool kFull>
-void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
-                 int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c)
+// The alpha of every pixel of [x, end) of row y that is painted, handed to
+// paint(p, x, alpha) in order; p points at pixel x, maskPixel at its mask
+// pixel or null.
+template <class TMember, bool kFull, class TPaint>
+void VisitSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
+                  int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c,
+                  TPaint paint)
 {
     const TDabSetup<typename TMember::TPixel>& s = c.m_setup;
     const bool dither = TMember::kDither && s.m_style->m_dither != 0;
     const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
     const uint32_t maxValue = s.m_maxValue;
     const uint32_t startAlpha = TMember::StartAlpha(s);
-    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
-        // Wholly covered hard pixels at one alpha.
-        for (; x < end; ++x, ++p)
-            TMember::Write(p, startAlpha, s);
-        return;
-    }
     for (; x < end; ++x, ++p) {
         const uint32_t m = maskPixel != nullptr ? *maskPixel++ : maskValue;
         if constexpr (TMember::kMaxPreTest) {
@@ -447,8 +422,46 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
             if (texture != nullptr)
                 alpha = MulDiv255(texture->GetPixelWrap(x, y).m_v, alpha);
         }
-        TMember::Write(p, alpha, s);
+        paint(p, x, alpha);
     }
+}
+
+// The pixels [x, end) of row y (at most a tile's width), all inside the
+// row's full range (kFull) or all outside it; p points at pixel x, maskPixel
+// at its mask pixel or null.
+template <class TMember, bool kFull>
+void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t x,
+                 int32_t end, int32_t y, const CImage8* texture, const TRowContext<typename TMember::TPixel>& c)
+{
+    typedef typename TMember::TPixel TPixel;
+    const TDabSetup<TPixel>& s = c.m_setup;
+    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
+    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
+    const uint32_t startAlpha = TMember::StartAlpha(s);
+    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
+        // Wholly covered hard pixels at one alpha.
+        if constexpr (std::is_same_v<TMember, TRow32> || std::is_same_v<TMember, TRow64>) {
+            if (TMember::WriteRun(p, end - x, startAlpha, s))
+                return;
+        }
+        for (; x < end; ++x, ++p)
+            TMember::Write(p, startAlpha, s);
+        return;
+    }
+    if constexpr (std::is_same_v<TMember, TRow32>) {
+        if (s.m_style->m_normalBlend && end - x <= kTileMask + 1) {
+            // The alphas first, then one row of the dab blend.
+            uint32_t alphas[kTileMask + 1];
+            const int32_t first = x;
+            std::fill(alphas, alphas + (end - first), kDabSkip);
+            VisitSegment<TMember, kFull>(p, maskPixel, maskValue, hasMask, x, end, y, texture, c,
+                                         [&](TPixel*, int32_t at, uint32_t alpha) { alphas[at - first] = alpha; });
+            BlendDabOverAlphaRow32(&p->m_v, alphas, end - first, s.m_value.m_v);
+            return;
+        }
+    }
+    VisitSegment<TMember, kFull>(p, maskPixel, maskValue, hasMask, x, end, y, texture, c,
+                                 [&](TPixel* at, int32_t, uint32_t alpha) { TMember::Write(at, alpha, s); });
 }
 
 // Pixels [x, end) of row y in one target tile and one mask run; p points at

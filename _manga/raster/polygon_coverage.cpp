@@ -9,6 +9,7 @@
 #include "_manga/raster/polygon_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vask {
@@ -29,6 +30,7 @@ struct TCoverageWork {
     int32_t m_counts[kMaxSubRows];
     TCrossing m_scratch[kCrossingSlots];
     TPixel8* m_rows[kMaxSubRows];
+    std::vector<uint16_t> m_sums; // per column of a pixel row, the sum of its sub-row values
 
     // Sizes the buffers for width x subRows; false when the coverage buffer
     // cannot be had.
@@ -45,6 +47,7 @@ struct TCoverageWork {
         for (int32_t k = 0; k < subRows; ++k)
             m_rows[k] = m_coverage.PixelPtr(0, k);
         m_crossings.resize(static_cast<size_t>(subRows) * kCrossingSlots);
+        m_sums.resize(static_cast<size_t>(width));
         return true;
     }
 };
@@ -151,22 +154,58 @@ uint32_t ShapeOpacity(const TRasterParam& param, uint32_t v, int32_t x, int32_t 
     return v;
 }
 
+// Sums the sub-row values of columns x0 .. x1 into sums and clears them.
+void SumColumns(TPixel8* const* rows, int32_t subRows, int32_t x0, int32_t x1, uint16_t* sums)
+{
+    std::fill(sums + x0, sums + x1 + 1, uint16_t(0));
+    for (int32_t k = 0; k < subRows; ++k) {
+        TPixel8* row = rows[k];
+        for (int32_t x = x0; x <= x1; ++x)
+            sums[x] = static_cast<uint16_t>(sums[x] + row[x].m_v);
+        std::memset(row + x0, 0, static_cast<size_t>(x1 - x0 + 1));
+    }
+}
+
+// The mean sub-row value of every column, with the division by a constant.
+template <int32_t kSubRows>
+void AverageColumns(uint16_t* sums, int32_t x0, int32_t x1)
+{
+    for (int32_t x = x0; x <= x1; ++x)
+        sums[x] = static_cast<uint16_t>(sums[x] / kSubRows);
+}
+
+void AverageColumns(uint16_t* sums, int32_t subRows, int32_t x0, int32_t x1)
+{
+    switch (subRows) {
+    case 1: break;
+    case 4: AverageColumns<4>(sums, x0, x1); break;
+    case 8: AverageColumns<8>(sums, x0, x1); break;
+    case 12: AverageColumns<12>(sums, x0, x1); break;
+    default: AverageColumns<16>(sums, x0, x1); break;
+    }
+}
+
+bool ShapesOpacity(const TRasterParam& param)
+{
+    return param.m_falloff != nullptr || param.m_texture != nullptr || param.m_threshold || param.m_mask != nullptr;
+}
+
 // Averages, clears and writes the columns of row y that spans touched.
 template <class TTarget>
-void WriteColumns(const TRasterParam& param, TTarget& target, TPixel8* const* rows, int32_t subRows, int32_t y,
+void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows, int32_t y,
                   int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity, TWriteMode mode)
 {
     typedef TPolygonTarget<TTarget> T;
+    uint16_t* sums = work.m_sums.data();
+    SumColumns(work.m_rows, subRows, x0, x1, sums);
+    AverageColumns(sums, subRows, x0, x1);
+    const bool shaped = ShapesOpacity(param);
     for (int32_t x = x0; x <= x1; ++x) {
-        uint32_t sum = 0;
-        for (int32_t k = 0; k < subRows; ++k) {
-            sum += rows[k][x].m_v;
-            rows[k][x].m_v = 0;
-        }
-        uint32_t v = sum / static_cast<uint32_t>(subRows);
+        uint32_t v = sums[x];
         if (opacity != 255)
             v = MulDiv255(v, opacity);
-        v = ShapeOpacity<TTarget>(param, v, x, y);
+        if (shaped)
+            v = ShapeOpacity<TTarget>(param, v, x, y);
         switch (mode) {
         case WRITE_LERP_ALPHA: target.MixPixel(x, y, colour, v); break;
         case WRITE_MAX: T::Max(target, x, y, colour, v); break;
@@ -206,7 +245,7 @@ bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& e
             continue;
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
         const int32_t x1 = std::min(std::max(range.m_hi, 0), width - 1);
-        WriteColumns(param, target, work.m_rows, subRows, y, x0, x1, colour, opacity, mode);
+        WriteColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
     }
     return true;
 }

@@ -44,6 +44,10 @@ public:
 
     void PrintRatios() const
     {
+        // The console reporter leaves its colour reset at the start of the
+        // next line; end that line first so that every ratio line starts with
+        // "ratio:".
+        std::printf("\n");
         std::map<std::string, double> ours;
         for (const TEntry& e : m_entries)
             if (e.impl == "vask")

@@ -1,5 +1,5 @@
-// The vector paths of the 32-bit blend rows and of the coverage painter give
-// exactly what the one-pixel kernels give, over a broad set of pixel pairs.
+// The vector paths of the blend rows and of the coverage painter give exactly
+// what the one-pixel kernels give, over a broad set of pixel pairs.
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/paint_context.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -27,17 +28,19 @@ uint32_t PickPixel(std::mt19937& rng, uint32_t alpha)
     return alpha << 24 | uint32_t(PickValue(rng)) << 16 | uint32_t(PickValue(rng)) << 8 | PickValue(rng);
 }
 
-// Rows of pixel pairs; each run of eight destinations is either all opaque or
-// transparent (so that source-over groups take the vector path) or mixed.
+// Rows of pixel pairs in runs of eight that take each early exit of the
+// source-over rows: destinations all opaque or transparent, sources all
+// transparent or opaque, and mixed alphas.
 void MakeRows(std::mt19937& rng, int32_t count, std::vector<uint32_t>& dst, std::vector<uint32_t>& src)
 {
     dst.resize(count);
     src.resize(count);
     for (int32_t i = 0; i < count; ++i) {
-        const bool clearOrOpaque = (i / 8) % 3 != 2;
-        const uint32_t dstAlpha = clearOrOpaque ? (rng() % 4 == 0 ? 0 : 255) : PickValue(rng);
+        const int32_t run = (i / 8) % 6;
+        const uint32_t dstAlpha = run == 0 || run == 1 ? (rng() % 4 == 0 ? 0 : 255) : run == 2 ? 0 : PickValue(rng);
+        const uint32_t srcAlpha = run == 3 ? 0 : run == 4 ? 255 : PickValue(rng);
         dst[i] = PickPixel(rng, dstAlpha);
-        src[i] = PickPixel(rng, PickValue(rng));
+        src[i] = PickPixel(rng, srcAlpha);
     }
 }
 
@@ -58,8 +61,7 @@ void ExpectVectorRowMatchesKernel(TVectorRow32 vector, int32_t mode, bool keep, 
             std::vector<uint32_t> dst, src;
             MakeRows(rng, 203, dst, src);
             const std::vector<uint32_t> expected = ScalarResult(kernel, dst, src, opacity);
-            const int32_t done = vector(dst.data(), src.data(), int32_t(dst.size()), opacity,
-                                        GetBlendRowFunc32(mode, keep));
+            const int32_t done = vector(dst.data(), src.data(), int32_t(dst.size()), opacity);
             ASSERT_GT(done, 0);
             for (int32_t i = 0; i < done; ++i)
                 ASSERT_EQ(dst[i], expected[i]) << name << " mode " << mode << " keep " << keep << " opacity "
@@ -85,9 +87,229 @@ TEST(BlendVector, RowsMatchTheScalarKernels)
             }
         }
     }
-    // Normal has the keep-alpha rule only; thirteen separable modes (add and
-    // ldodge counted apart) have both rules.
-    EXPECT_EQ(vectorised, 1 + 2 * 13);
+    // Normal and thirteen separable modes (add and ldodge counted apart)
+    // under both rules.
+    EXPECT_EQ(vectorised, 2 * 14);
+}
+
+// Runs the source-over rows of a mode on both instruction sets (where the
+// processor has them) and expects the kernel's result on every pixel.
+void ExpectOverRowsMatchKernel(int32_t mode, const std::vector<uint32_t>& dst, const std::vector<uint32_t>& src,
+                               uint32_t opacity)
+{
+    const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+    const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, false), dst, src, opacity);
+    const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, false), GetVectorRow32Avx2(index, false)};
+    for (int isa = 0; isa < 2; ++isa) {
+        if (rows[isa] == nullptr)
+            continue;
+        std::vector<uint32_t> out = dst;
+        ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " opacity " << opacity
+                                           << " src " << std::hex << src[i] << " dst " << dst[i];
+    }
+}
+
+bool HasOverRow(int32_t mode)
+{
+    return GetVectorRow32Sse2(GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL, false) != nullptr;
+}
+
+// Every pair of source and destination alpha, at the opacities around the
+// kernels' branches and random colours, through both instruction sets; the
+// pairs laid out once with the destination alpha and once with the source
+// alpha constant along each group, so that every early exit is taken.
+TEST(BlendVector, SourceOverRowsMatchTheKernelsOverEveryAlphaPair)
+{
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        if (!HasOverRow(mode))
+            continue;
+        std::mt19937 rng(mode);
+        for (uint32_t opacity : {255u, 254u, 200u, 128u, 1u}) {
+            for (bool dstAlongGroups : {true, false}) {
+                std::vector<uint32_t> dst(256 * 256), src(dst.size());
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    const uint32_t slow = uint32_t(i >> 8), fast = uint32_t(i & 255);
+                    dst[i] = PickPixel(rng, dstAlongGroups ? slow : fast);
+                    src[i] = PickPixel(rng, dstAlongGroups ? fast : slow);
+                }
+                ExpectOverRowsMatchKernel(mode, dst, src, opacity);
+            }
+        }
+    }
+}
+
+// A large random sample of pixel pairs at random opacities.
+TEST(BlendVector, SourceOverRowsMatchTheKernelsOnRandomPixels)
+{
+    std::mt19937 rng(2024);
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        if (!HasOverRow(mode))
+            continue;
+        for (int round = 0; round < 8; ++round) {
+            std::vector<uint32_t> dst(1 << 16), src(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                dst[i] = rng();
+                src[i] = rng();
+            }
+            ExpectOverRowsMatchKernel(mode, dst, src, rng() % 256);
+        }
+    }
+}
+
+// The dabs' source-over of one colour: every destination alpha under colour
+// alphas and alphas around the kernel's branches, through both instruction
+// sets and through the public row with its tail.
+TEST(BlendVector, DabRowsMatchTheKernel)
+{
+    const TVectorDabRow32 rows[] = {GetVectorDabRow32Sse2(), GetVectorDabRow32Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(32);
+    for (uint32_t colourAlpha : {255u, 254u, 200u, 128u, 1u, 0u}) {
+        for (uint32_t alpha : {255u, 254u, 77u, 1u, 0u}) {
+            const uint32_t colour = PickPixel(rng, colourAlpha);
+            std::vector<uint32_t> dst(256 * 8 + 5);
+            for (size_t i = 0; i < dst.size(); ++i)
+                dst[i] = PickPixel(rng, i < 2048 ? uint32_t(i / 8) : PickValue(rng));
+            std::vector<uint32_t> expected = dst;
+            for (uint32_t& pixel : expected)
+                BlendDabOver32(pixel, colour, alpha);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                std::vector<uint32_t> out = dst;
+                const int32_t done = rows[isa](out.data(), int32_t(out.size()), colour, alpha);
+                ASSERT_GE(done, 2048);
+                for (int32_t i = 0; i < done; ++i)
+                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " colour " << std::hex << colour
+                                                   << " alpha " << alpha << " dst " << dst[i];
+            }
+            std::vector<uint32_t> out = dst;
+            BlendDabOverRow32(out.data(), int32_t(out.size()), colour, alpha);
+            ASSERT_EQ(out, expected) << "colour " << std::hex << colour << " alpha " << alpha;
+        }
+    }
+}
+
+// The same at an alpha per pixel, skipped pixels among them.
+TEST(BlendVector, DabAlphaRowsMatchTheKernel)
+{
+    const TVectorDabAlphaRow32 rows[] = {GetVectorDabAlphaRow32Sse2(), GetVectorDabAlphaRow32Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(33);
+    for (uint32_t colourAlpha : {255u, 254u, 200u, 1u, 0u}) {
+        const uint32_t colour = PickPixel(rng, colourAlpha);
+        std::vector<uint32_t> dst(256 * 8 + 5), alphas(dst.size());
+        for (size_t i = 0; i < dst.size(); ++i) {
+            dst[i] = PickPixel(rng, i < 2048 ? uint32_t(i / 8) : PickValue(rng));
+            alphas[i] = (i / 8) % 5 == 4 || rng() % 7 == 0 ? kDabSkip : PickValue(rng);
+        }
+        std::vector<uint32_t> expected = dst;
+        for (size_t i = 0; i < dst.size(); ++i)
+            if (alphas[i] != kDabSkip)
+                BlendDabOver32(expected[i], colour, alphas[i]);
+        for (int path = 0; path < 3; ++path) {
+            if (path < 2 && rows[path] == nullptr)
+                continue;
+            std::vector<uint32_t> out = dst;
+            int32_t done = int32_t(out.size());
+            if (path < 2)
+                done = rows[path](out.data(), alphas.data(), int32_t(out.size()), colour);
+            else
+                BlendDabOverAlphaRow32(out.data(), alphas.data(), int32_t(out.size()), colour);
+            ASSERT_GE(done, 2048);
+            for (int32_t i = 0; i < done; ++i)
+                ASSERT_EQ(out[i], expected[i]) << "path " << path << " colour " << std::hex << colour << " alpha "
+                                               << alphas[i] << " dst " << dst[i];
+        }
+    }
+}
+
+// 64-bit pixels: channels near the kernel's edges or random, alphas from a
+// list of edges and random values paired every way, laid out so that groups
+// take the skip and copy exits too.
+uint32_t Pick16(std::mt19937& rng)
+{
+    static const uint32_t kEdges16[] = {0, 1, 2, 255, 256, 257, 32767, 32768, 65279, 65280, 65534, 65535};
+    return rng() % 2 ? kEdges16[rng() % (sizeof(kEdges16) / sizeof(kEdges16[0]))] : rng() & 0xFFFF;
+}
+
+uint64_t PickPixel64(std::mt19937& rng, uint32_t alpha)
+{
+    return uint64_t(alpha) << 48 | uint64_t(Pick16(rng)) << 32 | uint64_t(Pick16(rng)) << 16 | Pick16(rng);
+}
+
+TEST(BlendVector, SourceOverRows64MatchTheKernel)
+{
+    const int32_t index = GetPaintOpForBlendMode(BLEND_NORMAL, 0) - PAINT_NORMAL;
+    const TVectorRow64 rows[] = {GetVectorRow64Sse2(index, false), GetVectorRow64Avx2(index, false)};
+    ASSERT_NE(rows[0], nullptr);
+    const TBlendFunc64 kernel = GetBlendFunc64(BLEND_NORMAL, false);
+    std::mt19937 rng(64);
+    for (uint32_t opacity : {65535u, 65534u, 32768u, 257u, 1u, 0u}) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<uint64_t> dst(4096), src(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const uint32_t run = uint32_t(i / 4) % 4;
+                dst[i] = PickPixel64(rng, Pick16(rng));
+                src[i] = PickPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : Pick16(rng));
+                if (round % 2 == 1 && run == 2)
+                    src[i] = dst[i] ^ (uint64_t(rng() & 1) << (16 * (rng() % 3)));
+            }
+            std::vector<uint64_t> expected = dst;
+            for (size_t i = 0; i < dst.size(); ++i)
+                kernel(expected[i], src[i], opacity);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                std::vector<uint64_t> out = dst;
+                ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " opacity " << opacity << " src "
+                                                   << std::hex << src[i] << " dst " << dst[i];
+            }
+        }
+    }
+}
+
+// The dabs' source-over of one colour at 64 bits, through both instruction
+// sets and the public row with its tail.
+TEST(BlendVector, DabRows64MatchTheKernel)
+{
+    const TVectorDabRow64 rows[] = {GetVectorDabRow64Sse2(), GetVectorDabRow64Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(6464);
+    for (uint32_t colourAlpha : {65535u, 65534u, 40000u, 257u, 1u, 0u}) {
+        for (uint32_t alpha : {65535u, 65534u, 32768u, 1u, 0u}) {
+            const uint64_t colour = PickPixel64(rng, colourAlpha);
+            std::vector<uint64_t> dst(1027);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const uint32_t run = uint32_t(i / 4) % 4;
+                dst[i] = PickPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : Pick16(rng));
+            }
+            std::vector<uint64_t> expected = dst;
+            for (uint64_t& pixel : expected)
+                BlendDabOver64(pixel, colour, alpha);
+            std::vector<TPixel64> pixels(dst.size());
+            for (int isa = 0; isa < 3; ++isa) {
+                if (isa < 2 && rows[isa] == nullptr)
+                    continue;
+                std::memcpy(pixels.data(), dst.data(), dst.size() * sizeof(uint64_t));
+                int32_t done = int32_t(dst.size());
+                if (isa < 2)
+                    done = rows[isa](pixels.data(), int32_t(pixels.size()), colour, alpha);
+                else
+                    BlendDabOverRow64(pixels.data(), int32_t(pixels.size()), colour, alpha);
+                ASSERT_GE(done, 1024);
+                std::vector<uint64_t> out(dst.size());
+                std::memcpy(out.data(), pixels.data(), out.size() * sizeof(uint64_t));
+                for (int32_t i = 0; i < done; ++i)
+                    ASSERT_EQ(out[i], expected[i]) << "path " << isa << " colour " << std::hex << colour << " alpha "
+                                                   << alpha << " dst " << dst[i];
+            }
+        }
+    }
 }
 
 TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
@@ -101,6 +323,16 @@ TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
                 const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, keep), dst, src, 200);
                 GetBlendRowFunc32(mode, keep)(dst.data(), src.data(), count, 200);
                 ASSERT_EQ(dst, expected) << "mode " << mode << " keep " << keep << " count " << count;
+                std::vector<uint64_t> dst64(count), src64(count);
+                for (int32_t i = 0; i < count; ++i) {
+                    dst64[i] = PickPixel64(rng, Pick16(rng));
+                    src64[i] = PickPixel64(rng, Pick16(rng));
+                }
+                std::vector<uint64_t> expected64 = dst64;
+                for (int32_t i = 0; i < count; ++i)
+                    GetBlendFunc64(mode, keep)(expected64[i], src64[i], 51400);
+                GetBlendRowFunc64(mode, keep)(dst64.data(), src64.data(), count, 51400);
+                ASSERT_EQ(dst64, expected64) << "64-bit mode " << mode << " keep " << keep << " count " << count;
             }
         }
     }

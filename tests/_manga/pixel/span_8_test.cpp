@@ -219,6 +219,29 @@ std::vector<uint32_t> RunWeights(double x0, double x1, int32_t width = 10, uint8
     return w;
 }
 
+// Over a row of any values each pixel is mixed towards the colour by the
+// weight the same run gives over zeros, ends and whole pixels alike.
+TEST(Span8FillAA, MixesEveryPixelByItsRunWeight)
+{
+    const int32_t width = 40;
+    for (uint8_t opacity : {255, 200, 77, 1}) {
+        for (double x0 : {-3.0, 0.0, 1.25, 5.5}) {
+            for (double x1 : {5.75, 17.0, 39.5, 45.0}) {
+                const std::vector<uint32_t> weights = RunWeights(x0, x1, width, opacity);
+                std::vector<TPixel8> row(width);
+                for (int32_t x = 0; x < width; ++x)
+                    row[x].m_v = static_cast<uint8_t>(x * 37 + 11);
+                FillSpanAA8(Ctx8(0, 90, opacity), row.data(), width, x0, x1);
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint32_t d = static_cast<uint8_t>(x * 37 + 11);
+                    ASSERT_EQ(row[x].m_v, Div255(90 * weights[x] + d * (255 - weights[x])))
+                        << "opacity " << int(opacity) << " run " << x0 << ".." << x1 << " pixel " << x;
+                }
+            }
+        }
+    }
+}
+
 TEST(Span8FillAA, FractionalEnds)
 {
     typedef std::vector<uint32_t> W;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace vask {
 namespace {
@@ -88,6 +89,31 @@ TEST(Dab, CoverageCountsSubSamplesFromTheTopLeftCorner)
     for (const TCase& c : cases)
         EXPECT_EQ(GetDabCoverage(MakeDabSampleGrid(c.n, c.stepX, c.stepY), c.sx0, c.sy0, c.rn2), c.coverage)
             << c.sx0 << "," << c.sy0 << " n " << c.n << " steps " << c.stepX << "," << c.stepY;
+}
+
+// The coverage counts each sample row's inside samples from the row's root;
+// it gives what testing every sample gives, for grids with any steps, on
+// both sides of the centre and near the rim.
+TEST(Dab, CoverageMatchesTestingEverySample)
+{
+    std::mt19937 rng(8);
+    for (int round = 0; round < 20000; ++round) {
+        const int32_t n = 1 + int32_t(rng() % 12);
+        const TDabSampleGrid grid = MakeDabSampleGrid(n, 1 + int32_t(rng() % 4), 1 + int32_t(rng() % 4));
+        const int64_t rn = int64_t(rng() % 4000);
+        const int64_t rn2 = rn * rn + int64_t(rng() % 3);
+        const int64_t sx0 = int64_t(rng() % (2 * rn + 2 * n + 1)) - rn - n;
+        const int64_t sy0 = int64_t(rng() % (2 * rn + 2 * n + 1)) - rn - n;
+        int64_t inside = 0;
+        for (int64_t j = 0; j < grid.m_rows; ++j)
+            for (int64_t i = 0; i < grid.m_columns; ++i) {
+                const int64_t sx = sx0 + i * grid.m_stepX, sy = sy0 + j * grid.m_stepY;
+                inside += sx * sx + sy * sy < rn2;
+            }
+        ASSERT_EQ(GetDabCoverage(grid, sx0, sy0, rn2), uint32_t(inside * 255 / (grid.m_columns * grid.m_rows)))
+            << "n " << n << " steps " << grid.m_stepX << "," << grid.m_stepY << " at " << sx0 << "," << sy0
+            << " rn2 " << rn2;
+    }
 }
 
 TEST(Dab, FalloffIndexDropsLowBitsOnlyForLargeRadii)

@@ -173,6 +173,53 @@ TEST(DabTile, RowShortcutsMatchThePixelRules)
     }
 }
 
+// 32-bit dabs under the normal blend paint their rows at once; over a
+// translucent background every pixel is BlendDabOver32 at the alpha the
+// pixel rules give, and skipped pixels stay.
+TEST(DabTile, ColourRowsMatchThePixelRules)
+{
+    SRand(7);
+    for (int i = 0; i < 200; ++i) {
+        TDabParam<TPixel8> rules = HardStyle(TPixel8{255}, 1 + Rand() % 255, 1 + Rand() % 8);
+        rules.m_stepX = 1 + Rand() % 3;
+        rules.m_stepY = 1 + Rand() % 3;
+        rules.m_antiAlias = Rand() % 4 != 0;
+        rules.m_soft = Rand() % 2;
+        TDabParam<TPixel32> style = HardStyle(TPixel32{0x80000000u | (Rand() & 0xFFFFFF)}, rules.m_opacity,
+                                              rules.m_samples);
+        style.m_stepX = rules.m_stepX;
+        style.m_stepY = rules.m_stepY;
+        style.m_antiAlias = rules.m_antiAlias;
+        style.m_soft = rules.m_soft;
+        style.m_normalBlend = 1;
+        const double radius = i < 60 ? 0.2 + RandUnit() * 4 : 0.5 + RandUnit() * 60;
+        const TDabCircle dab = Circle(RandRange(-10, 138), RandRange(-10, 138), radius);
+        CImageTile32 image(140, 140);
+        for (int32_t y = 0; y < 140; ++y)
+            for (int32_t x = 0; x < 140; ++x)
+                image.SetPixel(x, y, TPixel32{uint32_t((x * 7 + y * 13) % 5 * 63) << 24 | uint32_t(x * 2654435761u + y)});
+        CImageTile32 before(140, 140);
+        for (int32_t y = 0; y < 140; ++y)
+            for (int32_t x = 0; x < 140; ++x)
+                before.SetPixel(x, y, image.GetPixel(x, y));
+        DrawDabSerial(style, image, dab, TDabMask());
+        int32_t* table = rules.m_soft ? BuildFalloffTable(radius, rules.m_opacity, 0, 1.0) : nullptr;
+        TRect box;
+        const bool anyBox = GetDabBox(dab, 140, 140, box);
+        for (int32_t y = 0; y < 140; ++y) {
+            for (int32_t x = 0; x < 140; ++x) {
+                uint32_t expected = before.GetPixel(x, y).m_v;
+                const int32_t alpha = anyBox && box.Contains(x, y) ? ReferenceAlpha(rules, dab, table, x, y) : -1;
+                if (alpha >= 0)
+                    BlendDabOver32(expected, style.m_value.m_v, uint32_t(alpha));
+                ASSERT_EQ(image.GetPixel(x, y).m_v, expected)
+                    << "dab " << i << " at " << x << "," << y << " r " << radius << " soft " << int(rules.m_soft);
+            }
+        }
+        std::free(table);
+    }
+}
+
 // ---- entry results ----
 
 TEST(DabTile, RefusesDabsWithoutRadiusOrOutsideTheImage)
