@@ -237,9 +237,9 @@ bool CBrushEngine::DrawSpan(CPenStroke& stroke, TStrokeColor& color, int32_t fir
 bool CBrushEngine::DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
                              CDirtyRegion& region)
 {
-    CBrushInfo* brush = stroke.GetBrush();
-    if (brush == nullptr || !BeginIfNeeded(stroke, color, first, end, region))
+    if (!BeginIfNeeded(stroke, color, first, end, region))
         return false;
+    CBrushInfo* brush = stroke.GetBrush();
     bool drew = false;
     for (int tip = 0; tip < kTipCount; ++tip) {
         if (!IsBlockEnabled(*brush, tip))
@@ -260,7 +260,7 @@ bool CBrushEngine::ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStr
                                CDirtyRegion& region, int32_t tip)
 {
     const int32_t end = stroke.GetCount();
-    if (stroke.GetBrush() == nullptr || !IsTipIndex(tip) || !BeginIfNeeded(stroke, color, 0, end, region))
+    if (!IsTipIndex(tip) || !BeginIfNeeded(stroke, color, 0, end, region))
         return false;
     std::vector<TDab> placed;
     PlaceDabs(stroke, color, 0, end, placed, tip);
@@ -271,7 +271,8 @@ bool CBrushEngine::ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStr
 bool CBrushEngine::BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end,
                                  CDirtyRegion& region)
 {
-    if (stroke.GetCount() == 0)
+    // A stroke without a brush has nothing to draw with.
+    if (stroke.GetCount() == 0 || stroke.GetBrush() == nullptr)
         return false;
     if (first >= m_lastEnd) {
         m_lastEnd = end;
@@ -285,7 +286,7 @@ bool CBrushEngine::BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_
     ResetPerCopy(stroke, color, firstSample);
     if (m_drawType == kBrushProgram)
         CountProgramStroke();
-    if (m_drawType == kBrushUnified && stroke.GetBrush() != nullptr) {
+    if (m_drawType == kBrushUnified) {
         for (TUnifiedTip& block : stroke.GetBrush()->m_unified.m_blocks)
             ParsePendingPaths(block);
     }
@@ -332,10 +333,8 @@ void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor&, CDirtyRegion& 
     for (int tip = 0; tip < kTipCount; ++tip) {
         m_lastDabPos[tip] = TPointD(firstSample.m_x, firstSample.m_y);
         m_lastDabRadius[tip] = 0.0;
-        if (brush != nullptr) {
-            brush->m_unified.m_blocks[tip].m_scatterRemainder = 0.0;
-            brush->m_unified.m_blocks[tip].m_scatterTotal = 0.0;
-        }
+        brush->m_unified.m_blocks[tip].m_scatterRemainder = 0.0;
+        brush->m_unified.m_blocks[tip].m_scatterTotal = 0.0;
     }
     m_dirtyRegion.Init(region.GetWidth(), region.GetHeight(), region.GetCellSize(), false);
     m_strokeRandom = RandUnit();

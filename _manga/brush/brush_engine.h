@@ -143,8 +143,9 @@ public:
     static void GetIncrementalSpan(const CPenStroke& stroke, int32_t start, int32_t& first, int32_t& end);
 
     // ---- pipeline steps ----
-    // Stroke begin detection; false when the stroke has no sample.
+    // Stroke begin detection; false when the stroke has no sample or no brush.
     bool BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, CDirtyRegion& region);
+    // The stroke must have a brush.
     void ResetStroke(CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region, const TPenSample& firstSample);
     void ResetPerCopy(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
     bool DrawDabs(std::vector<TDab>& list, CDirtyRegion& region);

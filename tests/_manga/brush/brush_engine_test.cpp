@@ -85,6 +85,11 @@ TEST(BrushEngineTest, DrawCallsJoinIntoOneStrokeOrBeginAnew)
     empty.SetBrush(&brush);
     EXPECT_FALSE(engine.DrawStroke(empty, color, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), CBrushEngine::kNoSample);
+    CPenStroke brushless;
+    brushless.AddSample(TPenSample(1.0, 1.0, 1.0));
+    EXPECT_FALSE(engine.DrawStroke(brushless, color, rect, region));
+    EXPECT_FALSE(engine.DrawStrokeIncremental(brushless, color, 0, rect, region));
+    EXPECT_EQ(engine.GetLastEnd(), CBrushEngine::kNoSample);
 
     FillStroke(stroke, brush, 5, false);
     EXPECT_FALSE(engine.DrawStroke(stroke, color, rect, region));
