@@ -67,16 +67,12 @@ TPixel64 GetBlockColor(const TUnifiedTip& block, const TStrokeColor& color)
     return FromColorBits(bits);
 }
 
+// The image's size; 1 x 1 without an image.
 template <class TTiled>
-int32_t GetImageWidth(const TTiled* image)
+void GetImageSize(const TTiled* image, int32_t& width, int32_t& height)
 {
-    return image != nullptr ? image->m_width : 1;
-}
-
-template <class TTiled>
-int32_t GetImageHeight(const TTiled* image)
-{
-    return image != nullptr ? image->m_height : 1;
+    width = image != nullptr ? image->m_width : 1;
+    height = image != nullptr ? image->m_height : 1;
 }
 
 } // namespace
@@ -576,40 +572,45 @@ void CBrushEngine::ClearDirty()
     m_dirtyRegion.Clear();
 }
 
-int32_t CBrushEngine::GetTargetWidth() const
+void CBrushEngine::GetTargetSize(int32_t& width, int32_t& height) const
 {
     switch (m_targetKind) {
     case kTarget64:
-        return GetImageWidth(m_target.m_layer64);
+        GetImageSize(m_target.m_layer64, width, height);
+        break;
     case kTarget32:
-        return GetImageWidth(m_target.m_layer32);
+        GetImageSize(m_target.m_layer32, width, height);
+        break;
     case kTarget16:
-        return GetImageWidth(m_target.m_layer16);
+        GetImageSize(m_target.m_layer16, width, height);
+        break;
     case kTarget8:
-        return GetImageWidth(m_target.m_layer8);
+        GetImageSize(m_target.m_layer8, width, height);
+        break;
     case kTarget1:
-        return GetImageWidth(m_target.m_layer1);
+        GetImageSize(m_target.m_layer1, width, height);
+        break;
     default:
-        return 1;
+        width = 1;
+        height = 1;
+        break;
     }
+}
+
+int32_t CBrushEngine::GetTargetWidth() const
+{
+    int32_t width = 1;
+    int32_t height = 1;
+    GetTargetSize(width, height);
+    return width;
 }
 
 int32_t CBrushEngine::GetTargetHeight() const
 {
-    switch (m_targetKind) {
-    case kTarget64:
-        return GetImageHeight(m_target.m_layer64);
-    case kTarget32:
-        return GetImageHeight(m_target.m_layer32);
-    case kTarget16:
-        return GetImageHeight(m_target.m_layer16);
-    case kTarget8:
-        return GetImageHeight(m_target.m_layer8);
-    case kTarget1:
-        return GetImageHeight(m_target.m_layer1);
-    default:
-        return 1;
-    }
+    int32_t width = 1;
+    int32_t height = 1;
+    GetTargetSize(width, height);
+    return height;
 }
 
 TDabTrail& CBrushEngine::GetTrail(int32_t tip, int32_t copy)

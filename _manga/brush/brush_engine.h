@@ -218,6 +218,8 @@ public:
 private:
     bool DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
                    CDirtyRegion& region);
+    // The layer image's size of the current kind; 1 x 1 without one.
+    void GetTargetSize(int32_t& width, int32_t& height) const;
     void BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer);
     void BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
     void ApplyAreaForKind(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
