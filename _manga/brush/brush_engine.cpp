@@ -2,7 +2,6 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
-#include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/maths.h"
