@@ -2,6 +2,7 @@
 
 #include "_manga/core/dirty_region.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vask {
@@ -13,7 +14,8 @@ const int64_t kBrushDirtyMinArea = 16383;
 const int32_t kBrushDirtyMaxCoverage = 50;
 
 bool g_debugLayer = false;
-bool g_brushDirty = false;
+// Written by a menu on the GUI thread, read by the area update on a canvas thread.
+std::atomic<bool> g_brushDirty{false};
 bool g_darkTheme = false;
 const bool g_gammaPaint = false;
 const bool g_gammaComposite = false;
@@ -60,18 +62,18 @@ void SetDebugLayer(bool on)
 
 bool IsBrushDirty()
 {
-    return g_brushDirty;
+    return g_brushDirty.load(std::memory_order_relaxed);
 }
 
 bool SetBrushDirty(bool on)
 {
-    g_brushDirty = on;
-    return g_brushDirty;
+    g_brushDirty.store(on, std::memory_order_relaxed);
+    return on;
 }
 
 bool IsBrushDirtyFor(const CDirtyRegion& region, bool checkSize)
 {
-    if (!g_brushDirty) {
+    if (!IsBrushDirty()) {
         return false;
     }
     if (!checkSize) {

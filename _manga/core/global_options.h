@@ -1,7 +1,8 @@
 // Process-wide options the engine and the user interface read everywhere: a
 // few switches, the brush resource folders and the theme colours of the
 // custom-drawn lists, previews and the canvas surround. Plain globals, written
-// from the GUI thread and read without a lock.
+// from the GUI thread and read without a lock; the brush-dirty switch, read
+// on canvas threads, is atomic.
 #pragma once
 
 #include "_manga/pixel/pixel.h"

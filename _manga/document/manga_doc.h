@@ -1,10 +1,12 @@
 // One open canvas. For now the document holds only what its layers read of
 // it: its size and resolution, the engine settings record it refers to, the
-// move axis lock and the vector edit mark. It has no snap ruler, brush
-// environment or working copies yet (their accessors give null); the layer
-// stack and the canvas buffers come with the document model.
+// move axis lock, the vector edit mark and the stroke work buffers. It has
+// no snap ruler, brush environment or working copies yet (their accessors
+// give null); the layer stack and the canvas buffers come with the document
+// model.
 #pragma once
 
+#include "_manga/brush/stroke_buffer.h"
 #include "_manga/image/image_tile.h"
 
 #include <cstdint>
@@ -37,6 +39,8 @@ public:
     CMangaSettings* GetSettings() const { return m_settings; }
     CSnapRuler* GetSnapRuler() const { return nullptr; }
     CBrushEnv* GetBrushEnv() const { return nullptr; }
+    // The work images of the stroke being drawn on this document.
+    CStrokeBuffer& GetStrokeBuffer() { return m_strokeBuffer; }
     // The copy of the current layer's 32-bit bitmap.
     CImageTile32* GetWorkingCopy32() const { return nullptr; }
 
@@ -58,6 +62,7 @@ private:
     uint8_t m_moveAxisLock;
     uint8_t m_vectorEditMark;
     int32_t m_vectorEditIndex;
+    CStrokeBuffer m_strokeBuffer;
 };
 
 } // namespace vask

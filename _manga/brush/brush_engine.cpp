@@ -1,0 +1,673 @@
+#include "_manga/brush/brush_engine.h"
+
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_color.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/profiling.h"
+#include "_manga/core/timing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// Timing probes of the statistics window.
+const int kProbePlace = 16;
+const int kProbeDrawDabs = 17;
+const int kProbeArea = 18;
+const int kProbeRenderer = 23;
+
+bool IsTipIndex(int32_t tip)
+{
+    return tip >= 0 && tip < CBrushEngine::kTipCount;
+}
+
+bool IsBlockEnabled(const CBrushInfo& brush, int tip)
+{
+    if (!brush.IsUnified())
+        return tip == 0;
+    return brush.m_unified.m_blocks[tip].IsEnabled();
+}
+
+uint64_t ToColorBits(TPixel64 p)
+{
+    return (static_cast<uint64_t>(p.m_a) << 48) | (static_cast<uint64_t>(p.m_r) << 32) |
+           (static_cast<uint64_t>(p.m_g) << 16) | p.m_b;
+}
+
+TPixel64 FromColorBits(uint64_t v)
+{
+    TPixel64 p;
+    p.m_b = static_cast<uint16_t>(v);
+    p.m_g = static_cast<uint16_t>(v >> 16);
+    p.m_r = static_cast<uint16_t>(v >> 32);
+    p.m_a = static_cast<uint16_t>(v >> 48);
+    return p;
+}
+
+// The stroke colour of a block: its colour source, then its offset and jitter.
+TPixel64 GetBlockColor(const TUnifiedTip& block, const TStrokeColor& color)
+{
+    uint32_t source = color.m_fore;
+    if (block.IsStrokeColorBg())
+        source = color.m_back;
+    else if (block.IsStrokeColorSpec())
+        source = block.m_strokeColorSpec;
+    uint64_t bits = ToColorBits(ToPixel64(TPixel32{source}));
+    block.m_colorOffset.Apply(bits);
+    const double r1 = RandUnit();
+    const double r2 = RandUnit();
+    const double r3 = RandUnit();
+    block.m_colorJitter.Apply(bits, r1, r2, r3);
+    return FromColorBits(bits);
+}
+
+// The image's size; 1 x 1 without an image.
+template <class TTiled>
+void GetImageSize(const TTiled* image, int32_t& width, int32_t& height)
+{
+    width = image != nullptr ? image->m_width : 1;
+    height = image != nullptr ? image->m_height : 1;
+}
+
+} // namespace
+
+CBrushEngine::CBrushEngine() : m_scripts(1)
+{
+}
+
+CBrushEngine::~CBrushEngine()
+{
+    DestroyScriptSlots();
+}
+
+void CBrushEngine::DestroyScriptSlots()
+{
+    for (TBrushScriptSlot& slot : m_scripts)
+        slot.Reset();
+    m_scriptState.m_image64.reset();
+    m_scriptState.m_image32.reset();
+    m_scriptState.m_image8.reset();
+    m_scriptState.m_image1.reset();
+    m_scriptState.m_coverage8.reset();
+    if (GetCurrentBrushEngine() == this)
+        SetCurrentBrushEngine(nullptr);
+}
+
+// ---- set-up ----
+
+void CBrushEngine::SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, double viewAngle, double viewZoom)
+{
+    m_canvasWidth = width;
+    m_canvasHeight = height;
+    m_canvasDpi = dpi;
+    m_viewAngle = viewAngle;
+    m_viewZoom = viewZoom;
+}
+
+bool CBrushEngine::IsBlendingType() const
+{
+    return m_drawType == kBrushBlur || m_drawType == kBrushFinger || m_drawType == kBrushMix ||
+           m_drawType == kBrushCopyStamp || m_drawType == kBrushPattern;
+}
+
+void CBrushEngine::SetPatternImages(CImage32* image32, CImage8* image8, CImage1* image1)
+{
+    m_pattern32 = image32;
+    m_pattern8 = image8;
+    m_pattern1 = image1;
+}
+
+uint32_t CBrushEngine::StartStrokeClock()
+{
+    m_strokeTime = static_cast<uint32_t>(GetTimeMs());
+    return m_strokeTime;
+}
+
+void CBrushEngine::SetAreaOrigin(int32_t x, int32_t y)
+{
+    m_originX = x;
+    m_originY = y;
+}
+
+void CBrushEngine::BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer)
+{
+    m_targetKind = kind;
+    m_target = TBrushTarget();
+    m_target.m_buffer = buffer;
+    m_target.m_doc = doc;
+    m_target.m_mask = mask;
+}
+
+void CBrushEngine::SetTarget64(CMangaDoc* doc, CImageTile64* layer, CImageTile64* copy, CImageTile8* mask,
+                               CStrokeBuffer* buffer, CBrushInfo*)
+{
+    BindTarget(kTarget64, doc, mask, buffer);
+    m_target.m_layer64 = layer;
+    m_target.m_copy64 = copy;
+}
+
+void CBrushEngine::SetTarget32(CMangaDoc* doc, CImageTile32* layer, CImageTile32* copy, CImageTile8* mask,
+                               CStrokeBuffer* buffer, CBrushInfo*)
+{
+    BindTarget(kTarget32, doc, mask, buffer);
+    m_target.m_layer32 = layer;
+    m_target.m_copy32 = copy;
+}
+
+void CBrushEngine::SetTarget16(CMangaDoc* doc, CImageTile16* layer, CImageTile16* copy, CImageTile8* mask,
+                               CStrokeBuffer* buffer, CBrushInfo*)
+{
+    BindTarget(kTarget16, doc, mask, buffer);
+    m_target.m_layer16 = layer;
+    m_target.m_copy16 = copy;
+}
+
+void CBrushEngine::SetTarget8(CMangaDoc* doc, CImageTile8* layer, CImageTile8* copy, CImageTile8* mask,
+                              CStrokeBuffer* buffer, CBrushInfo*)
+{
+    BindTarget(kTarget8, doc, mask, buffer);
+    m_target.m_layer8 = layer;
+    m_target.m_copy8 = copy;
+}
+
+void CBrushEngine::SetTarget1(CMangaDoc* doc, CImageTile1* layer, CImageTile1* copy, CImageTile8* mask,
+                              CStrokeBuffer* buffer, CBrushInfo*)
+{
+    BindTarget(kTarget1, doc, mask, buffer);
+    m_target.m_layer1 = layer;
+    m_target.m_copy1 = copy;
+}
+
+void CBrushEngine::SetFirstDabFlags(uint8_t on)
+{
+    for (uint8_t& flag : m_firstDab)
+        flag = on;
+}
+
+// ---- drawing ----
+
+bool CBrushEngine::DrawStroke(CPenStroke& stroke, TStrokeColor& color, TRect& rect, CDirtyRegion& region)
+{
+    m_lastEnd = kNoSample;
+    m_cachedSegment = kNoSample;
+    return DrawRange(stroke, color, 0, stroke.GetCount(), rect, region);
+}
+
+void CBrushEngine::GetIncrementalSpan(const CPenStroke& stroke, int32_t start, int32_t& first, int32_t& end)
+{
+    const int32_t count = stroke.GetCount();
+    if (count <= start) {
+        first = 0;
+        end = 1;
+        return;
+    }
+    const int32_t lag = stroke.m_curve ? 3 : 2;
+    first = start - lag;
+    end = count - lag;
+}
+
+bool CBrushEngine::DrawStrokeIncremental(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect,
+                                         CDirtyRegion& region)
+{
+    int32_t first = 0;
+    int32_t end = 0;
+    GetIncrementalSpan(stroke, start, first, end);
+    return DrawRange(stroke, color, first, end, rect, region);
+}
+
+bool CBrushEngine::DrawSpan(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
+                            CDirtyRegion& region)
+{
+    m_replay = 1;
+    const bool drew = DrawRange(stroke, color, first, end, rect, region);
+    m_replay = 0;
+    return drew;
+}
+
+bool CBrushEngine::DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
+                             CDirtyRegion& region)
+{
+    if (!BeginIfNeeded(stroke, color, first, end, region))
+        return false;
+    CBrushInfo* brush = stroke.GetBrush();
+    bool drew = false;
+    for (int tip = 0; tip < kTipCount; ++tip) {
+        if (!IsBlockEnabled(*brush, tip))
+            continue;
+        std::vector<TDab> list;
+        GetProfileTimer().Start(kProbePlace);
+        const bool placed = PlaceDabs(stroke, color, first, end, list, tip);
+        GetProfileTimer().Stop(kProbePlace);
+        if (placed && DrawDabs(list, region))
+            drew = true;
+    }
+    if (!drew)
+        return false;
+    return UpdateArea(brush, &color, rect, region);
+}
+
+bool CBrushEngine::ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStrokeColor& color,
+                               CDirtyRegion& region, int32_t tip)
+{
+    const int32_t end = stroke.GetCount();
+    if (!IsTipIndex(tip) || !BeginIfNeeded(stroke, color, 0, end, region))
+        return false;
+    std::vector<TDab> placed;
+    PlaceDabs(stroke, color, 0, end, placed, tip);
+    list = GetDabList(tip);
+    return true;
+}
+
+bool CBrushEngine::BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end,
+                                 CDirtyRegion& region)
+{
+    // A stroke without a brush has nothing to draw with.
+    if (stroke.GetCount() == 0 || stroke.GetBrush() == nullptr)
+        return false;
+    if (first >= m_lastEnd) {
+        m_lastEnd = end;
+        return true;
+    }
+    const TPenSample& firstSample = stroke.GetSample(0);
+    BeginTipBlocks(stroke, color, firstSample);
+    m_lastEnd = end;
+    m_cachedSegment = kNoSample;
+    ResetStroke(stroke, color, region, firstSample);
+    ResetPerCopy(stroke, color, firstSample);
+    if (m_drawType == kBrushProgram)
+        CountProgramStroke();
+    if (m_drawType == kBrushUnified) {
+        for (TUnifiedTip& block : stroke.GetBrush()->m_unified.m_blocks)
+            ParsePendingPaths(block);
+    }
+    return true;
+}
+
+// Flags, start, counters, colour, random value and texture offset of every tip block.
+void CBrushEngine::BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample)
+{
+    const int32_t copies = m_symmetry.GetCopyCount();
+    const CBrushInfo* brush = stroke.GetBrush();
+    for (int tip = 0; tip < kTipCount; ++tip) {
+        m_firstDab[tip] = 1;
+        m_gateOpen[tip] = 0;
+        m_tipStart[tip] = TPointD(firstSample.m_x, firstSample.m_y);
+        m_dabCounters[tip].assign(static_cast<size_t>(std::max(copies, 1)), 0);
+    }
+    for (int tip = 0; tip < kTipCount; ++tip) {
+        const TUnifiedTip& block = brush->m_unified.m_blocks[tip];
+        m_tipColor[tip] = GetBlockColor(block, color);
+        m_tipRandom[tip] = RandUnit();
+    }
+    for (int tip = 0; tip < kTipCount; ++tip) {
+        const TUnifiedTip& block = brush->m_unified.m_blocks[tip];
+        m_texOffset[tip][0] = 0;
+        m_texOffset[tip][1] = 0;
+        const CImage8* texture = block.m_textureWork;
+        if (block.GetTextureRandomOfs() && texture != nullptr && texture->m_width > 0 && texture->m_height > 0) {
+            m_texOffset[tip][0] = Rand() % texture->m_width;
+            m_texOffset[tip][1] = Rand() % texture->m_height;
+        }
+    }
+}
+
+void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor&, CDirtyRegion& region,
+                               const TPenSample& firstSample)
+{
+    CBrushInfo* brush = stroke.GetBrush();
+    {
+        std::lock_guard<std::mutex> lock(m_dabMutex);
+        for (std::vector<TDab>& list : m_dabs)
+            list.clear();
+    }
+    for (int tip = 0; tip < kTipCount; ++tip) {
+        m_lastDabPos[tip] = TPointD(firstSample.m_x, firstSample.m_y);
+        m_lastDabRadius[tip] = 0.0;
+        brush->m_unified.m_blocks[tip].m_scatterRemainder = 0.0;
+        brush->m_unified.m_blocks[tip].m_scatterTotal = 0.0;
+    }
+    m_dirtyRegion.Init(region.GetWidth(), region.GetHeight(), region.GetCellSize(), false);
+    m_strokeRandom = RandUnit();
+}
+
+void CBrushEngine::ResetPerCopy(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample)
+{
+    const size_t copies = static_cast<size_t>(std::max(m_symmetry.GetCopyCount(), 1));
+    m_scripts.resize(copies);
+    if (m_drawType == kBrushWatercolor || m_drawType == kBrushBitmapWc || m_drawType == kBrushScatterWc) {
+        m_pickup.resize(copies);
+        for (size_t copy = 0; copy < copies; ++copy) {
+            double x = firstSample.m_x;
+            double y = firstSample.m_y;
+            MapToCopy(static_cast<int32_t>(copy), x, y);
+            PickupColor(static_cast<int32_t>(copy), stroke, color, x, y);
+        }
+    }
+    if (m_drawType == kBrushRoller || m_drawType == kBrushUnified) {
+        for (std::vector<TDabTrail>& trails : m_trails) {
+            trails.resize(copies);
+            for (TDabTrail& trail : trails)
+                trail.Reset();
+        }
+    }
+}
+
+void CBrushEngine::MapToCopy(int32_t copy, double& x, double& y) const
+{
+    x += m_originX;
+    y += m_originY;
+    m_symmetry.MapPoint(x, y, copy, m_canvasWidth, m_canvasHeight, m_tipStart[0].x, m_tipStart[0].y);
+    x -= m_originX;
+    y -= m_originY;
+}
+
+bool CBrushEngine::DrawDabs(std::vector<TDab>& list, CDirtyRegion& region)
+{
+    GetProfileTimer().Start(kProbeDrawDabs);
+    const DabRenderer renderer = GetDabRenderer(m_drawType);
+    bool drew = false;
+    for (TDab& dab : list) {
+        if (dab.m_enabled != 0 && DrawDab(renderer, dab, region))
+            drew = true;
+    }
+    GetProfileTimer().Stop(kProbeDrawDabs);
+    return drew;
+}
+
+bool CBrushEngine::DrawDab(DabRenderer renderer, TDab& dab, CDirtyRegion& region)
+{
+    m_currentCopy = dab.m_copyIndex;
+    uint8_t drawn = 0;
+    GetProfileTimer().Start(kProbeRenderer);
+    renderer(this, &dab, &drawn);
+    GetProfileTimer().Stop(kProbeRenderer);
+    if (drawn != 0 && m_drawType != kBrushProgram)
+        region.AddRect(dab.m_rect);
+    return drawn != 0;
+}
+
+std::vector<TRect> CBrushEngine::GetAreaRects(const CDirtyRegion& region, const TRect& rect) const
+{
+    const bool byRects = m_drawType == kBrushProgram || IsBrushDirtyFor(region, IsSingleCopy());
+    if (!byRects)
+        return std::vector<TRect>(1, rect);
+    return IsSingleCopy() ? region.GetRowRectList() : region.GetDirtyRectList();
+}
+
+bool CBrushEngine::UpdateArea(CBrushInfo* brush, TStrokeColor* color, TRect& rect, CDirtyRegion& region)
+{
+    if (m_drawType == kBrushProgram) {
+        for (const TBrushScriptSlot& slot : m_scripts)
+            region.AddRegion(slot.m_region);
+    }
+    rect = region.GetBounds();
+    if (rect.IsEmpty())
+        return false;
+    GetProfileTimer().Start(kProbeArea);
+    if (m_drawType == kBrushProgram)
+        rect.Inflate(2, 2);
+    for (const TRect& part : GetAreaRects(region, rect))
+        ApplyAreaForKind(brush, color, part);
+    GetProfileTimer().Stop(kProbeArea);
+    m_dirtyBounds.Include(rect);
+    m_dirtyRegion.AddRegion(region);
+    for (TBrushScriptSlot& slot : m_scripts)
+        slot.m_region.Clear();
+    return true;
+}
+
+void CBrushEngine::ApplyAreaForKind(CBrushInfo* brush, TStrokeColor* color, const TRect& rect)
+{
+    switch (m_targetKind) {
+    case kTarget64:
+        ApplyArea64(brush, color, rect);
+        break;
+    case kTarget32:
+        ApplyArea32(brush, color, rect);
+        break;
+    case kTarget16:
+        ApplyArea16(brush, color, rect);
+        break;
+    case kTarget8:
+        ApplyArea8(brush, color, rect);
+        break;
+    case kTarget1:
+        ApplyArea1(brush, color, rect);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- end of stroke ----
+
+void CBrushEngine::SetScriptHostValues(const CBrushInfo& brush, const TStrokeColor& color)
+{
+    m_scriptState.m_foreColor = TPixel32{color.m_fore};
+    m_scriptState.m_backColor = TPixel32{color.m_back};
+    m_scriptState.m_antiAlias = color.m_antiAlias;
+    m_scriptState.m_opacity = brush.m_alpha;
+    const double size = brush.GetSize();
+    m_scriptState.m_width = brush.GetSizeAt(size, 1.0);
+    m_scriptState.m_widthMax = m_scriptState.m_width;
+    m_scriptState.m_widthMin = brush.GetSizeAt(size, 0.0);
+}
+
+bool CBrushEngine::EndStroke(CPenStroke& stroke, TStrokeColor& color, double x, double y, double pressure)
+{
+    const CBrushInfo* brush = stroke.GetBrush();
+    if (brush == nullptr)
+        return false;
+    if (m_firstDab[0] != 0)
+        PrepareScript(stroke);
+    SetScriptHostValues(*brush, color);
+    pressure = std::min(std::max(pressure, 0.0), 1.0);
+    bool ran = false;
+    for (size_t k = 0; k < m_scripts.size(); ++k) {
+        m_currentCopy = static_cast<int32_t>(k);
+        TBrushScriptSlot& slot = m_scripts[k];
+        if (slot.m_loaded == 0)
+            continue;
+        std::string error;
+        const int32_t result = CallBrushScriptLast(slot.m_lua, x, y, pressure, error);
+        if (result < 0)
+            return false;
+        if (result == 0)
+            m_scriptState.m_error = error;
+        for (const TRect& rect : slot.m_region.GetRowRectList())
+            ApplyAreaForKind(stroke.GetBrush(), &color, rect);
+        ran = true;
+    }
+    return ran;
+}
+
+// ---- dab lists ----
+
+void CBrushEngine::AppendDabs(int32_t tip, const std::vector<TDab>& list)
+{
+    if (!IsTipIndex(tip))
+        return;
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    m_dabs[tip].insert(m_dabs[tip].end(), list.begin(), list.end());
+}
+
+std::vector<TDab> CBrushEngine::GetDabList(int32_t tip) const
+{
+    if (!IsTipIndex(tip))
+        return std::vector<TDab>();
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    return m_dabs[tip];
+}
+
+void CBrushEngine::ClearDabList(int32_t tip)
+{
+    if (!IsTipIndex(tip))
+        return;
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    m_dabs[tip].clear();
+}
+
+double CBrushEngine::GetStrokeLength(int32_t tip) const
+{
+    if (!IsTipIndex(tip))
+        return 0.0;
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    const std::vector<TDab>& list = m_dabs[tip];
+    double length = 0.0;
+    for (size_t i = 1; i < list.size(); ++i)
+        length += std::hypot(list[i].m_x - list[i - 1].m_x, list[i].m_y - list[i - 1].m_y);
+    return length;
+}
+
+double CBrushEngine::GetDabDistanceSum(int32_t tip) const
+{
+    if (!IsTipIndex(tip))
+        return 0.0;
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    const std::vector<TDab>& list = m_dabs[tip];
+    if (list.size() < 2)
+        return 0.0;
+    double sum = 0.0;
+    for (const TDab& dab : list)
+        sum += dab.m_distance;
+    return sum;
+}
+
+int32_t CBrushEngine::FindNearestDab(int32_t tip, double x, double y) const
+{
+    if (!IsTipIndex(tip))
+        return -1;
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    const std::vector<TDab>& list = m_dabs[tip];
+    int32_t nearest = -1;
+    double best = 0.0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const double dx = list[i].m_x - x;
+        const double dy = list[i].m_y - y;
+        const double d = dx * dx + dy * dy;
+        if (nearest < 0 || d < best) {
+            nearest = static_cast<int32_t>(i);
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+std::vector<int32_t> CBrushEngine::GetDabCounters(int32_t tip) const
+{
+    return IsTipIndex(tip) ? m_dabCounters[tip] : std::vector<int32_t>();
+}
+
+// ---- queries ----
+
+void CBrushEngine::ClearDirty()
+{
+    m_dirtyBounds = TRect();
+    m_dirtyRegion.Clear();
+}
+
+void CBrushEngine::GetTargetSize(int32_t& width, int32_t& height) const
+{
+    switch (m_targetKind) {
+    case kTarget64:
+        GetImageSize(m_target.m_layer64, width, height);
+        break;
+    case kTarget32:
+        GetImageSize(m_target.m_layer32, width, height);
+        break;
+    case kTarget16:
+        GetImageSize(m_target.m_layer16, width, height);
+        break;
+    case kTarget8:
+        GetImageSize(m_target.m_layer8, width, height);
+        break;
+    case kTarget1:
+        GetImageSize(m_target.m_layer1, width, height);
+        break;
+    default:
+        width = 1;
+        height = 1;
+        break;
+    }
+}
+
+int32_t CBrushEngine::GetTargetWidth() const
+{
+    int32_t width = 1;
+    int32_t height = 1;
+    GetTargetSize(width, height);
+    return width;
+}
+
+int32_t CBrushEngine::GetTargetHeight() const
+{
+    int32_t width = 1;
+    int32_t height = 1;
+    GetTargetSize(width, height);
+    return height;
+}
+
+TDabTrail& CBrushEngine::GetTrail(int32_t tip, int32_t copy)
+{
+    return m_trails[tip][static_cast<size_t>(copy)];
+}
+
+bool CBrushEngine::CanDrawOnDepth(int32_t brushType, int32_t depth)
+{
+    if (depth == 1) {
+        switch (brushType) {
+        case kBrushWatercolor:
+        case kBrushBlur:
+        case kBrushFinger:
+        case kBrushMix:
+        case kBrushBitmapWc:
+        case kBrushScatterWc:
+        case kBrushScatterMix:
+            return false;
+        default:
+            return true;
+        }
+    }
+    if (depth == 16) {
+        switch (brushType) {
+        case kBrushPen:
+        case kBrushAir:
+        case kBrushErase:
+        case kBrushEdge:
+        case kBrushEdge2:
+        case kBrushUnified:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- script support ----
+
+void CBrushEngine::AddScriptRect(const TRect& rect)
+{
+    TBrushScriptSlot& slot = m_scripts[static_cast<size_t>(m_currentCopy)];
+    slot.m_bounds.Include(rect);
+    slot.m_region.AddRect(rect);
+}
+
+void CBrushEngine::AddScriptPixel(int32_t x, int32_t y)
+{
+    AddScriptRect(TRect(x, y, 1, 1));
+}
+
+void CBrushEngine::ClearBackupRegions()
+{
+    m_backupRegion.Clear();
+    for (CDirtyRegion& region : m_tipBackupRegions)
+        region.Clear();
+}
+
+} // namespace vask

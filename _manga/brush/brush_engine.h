@@ -1,0 +1,278 @@
+// The stroke renderer: turns the pen samples of one stroke and the brush
+// attached to it into paint on one target layer image. One draw call begins
+// a stroke when its span starts before the end of the previous call, places
+// the dabs of the span for every enabled tip block (and their symmetry
+// copies), draws them with the renderer of the draw type into the stroke work
+// buffers, and composites the changed area into the layer, growing the
+// stroke's dirty bounds and region.
+//
+// All calls for one stroke come from one thread. The dab lists are the one
+// exception: a GUI thread may read them (and empty list 0) while a drawing
+// thread appends, so they are guarded by a mutex of the engine.
+#pragma once
+
+#include "_manga/brush/brush_dab.h"
+#include "_manga/brush/dab_renderer.h"
+#include "_manga/brush/dab_trail.h"
+#include "_manga/brush/pickup_color.h"
+#include "_manga/brush/script_slot.h"
+#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/core/dirty_region.h"
+#include "_manga/core/geometry_d.h"
+#include "_manga/core/rect.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/pixel/pixel.h"
+#include "_manga/script/brush_script_host.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace vask {
+
+class CBrushInfo;
+class CImage1;
+class CImage32;
+class CImage8;
+class CMangaDoc;
+class CPenStroke;
+class CSnapRuler;
+class CStrokeBuffer;
+struct TPenSample;
+struct TStrokeColor;
+
+// Target kinds: the layer kinds 1..5.
+enum TTargetKind : int32_t {
+    kTargetNone = 0,
+    kTarget1 = 1,
+    kTarget8 = 2,
+    kTarget16 = 3,
+    kTarget32 = 4,
+    kTarget64 = 5,
+};
+
+// The images a stroke is drawn into; none owned. Only the layer image and
+// working copy of the current kind are set.
+struct TBrushTarget {
+    CMangaDoc* m_doc = nullptr;
+    CImageTile64* m_layer64 = nullptr;
+    CImageTile32* m_layer32 = nullptr;
+    CImageTile16* m_layer16 = nullptr;
+    CImageTile8* m_layer8 = nullptr;
+    CImageTile1* m_layer1 = nullptr;
+    // The document's copy of the layer taken at stroke begin.
+    CImageTile64* m_copy64 = nullptr;
+    CImageTile32* m_copy32 = nullptr;
+    CImageTile16* m_copy16 = nullptr;
+    CImageTile8* m_copy8 = nullptr;
+    CImageTile1* m_copy1 = nullptr;
+    // The selection; null when nothing is selected.
+    CImageTile8* m_mask = nullptr;
+    // The work images (every member but the liquify base).
+    CStrokeBuffer* m_buffer = nullptr;
+};
+
+class CBrushEngine {
+public:
+    static constexpr int kTipCount = 3;
+    // m_lastEnd and m_cachedSegment meaning "none".
+    static constexpr int32_t kNoSample = 999999;
+    static constexpr int32_t kNoDrawType = 21;
+
+    CBrushEngine();
+    // Releases the script slots; clears the current engine only when it is this one.
+    ~CBrushEngine();
+    CBrushEngine(const CBrushEngine&) = delete;
+    CBrushEngine& operator=(const CBrushEngine&) = delete;
+
+    // ---- set-up ----
+    void SetSnapRuler(CSnapRuler* ruler) { m_snapRuler = ruler; }
+    CSnapRuler* GetSnapRuler() const { return m_snapRuler; }
+    void SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, double viewAngle, double viewZoom);
+    int32_t GetCanvasWidth() const { return m_canvasWidth; }
+    int32_t GetCanvasHeight() const { return m_canvasHeight; }
+    int32_t GetCanvasDpi() const { return m_canvasDpi; }
+    double GetViewAngle() const { return m_viewAngle; }
+    double GetViewZoom() const { return m_viewZoom; }
+    void SetSymmetry(const CSymmetryRuler& ruler) { m_symmetry = ruler; }
+    void GetSymmetry(CSymmetryRuler& ruler) const { ruler = m_symmetry; }
+    void SetDrawType(int32_t type) { m_drawType = type; }
+    int32_t GetDrawType() const { return m_drawType; }
+    // Blur, finger, mix, copy stamp and pattern: the brush tool erases with the eraser instead.
+    bool IsBlendingType() const;
+    void SetEraseMode(uint8_t on) { m_eraseMode = on; }
+    void SetProtectAlpha(uint8_t on) { m_protectAlpha = on; }
+    // The pattern sources of type 17: 32-, 8- and 1-bit, each optional.
+    void SetPatternImages(CImage32* image32, CImage8* image8, CImage1* image1);
+    uint32_t StartStrokeClock();
+    void SetAreaOrigin(int32_t x, int32_t y);
+    int32_t GetAreaOriginX() const { return m_originX; }
+    int32_t GetAreaOriginY() const { return m_originY; }
+    // Each binds the target of one kind; the brush is not used.
+    void SetTarget64(CMangaDoc* doc, CImageTile64* layer, CImageTile64* copy, CImageTile8* mask,
+                     CStrokeBuffer* buffer, CBrushInfo* brush);
+    void SetTarget32(CMangaDoc* doc, CImageTile32* layer, CImageTile32* copy, CImageTile8* mask,
+                     CStrokeBuffer* buffer, CBrushInfo* brush);
+    void SetTarget16(CMangaDoc* doc, CImageTile16* layer, CImageTile16* copy, CImageTile8* mask,
+                     CStrokeBuffer* buffer, CBrushInfo* brush);
+    void SetTarget8(CMangaDoc* doc, CImageTile8* layer, CImageTile8* copy, CImageTile8* mask,
+                    CStrokeBuffer* buffer, CBrushInfo* brush);
+    void SetTarget1(CMangaDoc* doc, CImageTile1* layer, CImageTile1* copy, CImageTile8* mask,
+                    CStrokeBuffer* buffer, CBrushInfo* brush);
+    const TBrushTarget& GetTarget() const { return m_target; }
+    int32_t GetTargetKind() const { return m_targetKind; }
+    void SetFirstDabFlags(uint8_t on);
+
+    // ---- drawing; each true when something was drawn ----
+    // Every segment of the stroke from a fresh start.
+    bool DrawStroke(CPenStroke& stroke, TStrokeColor& color, TRect& rect, CDirtyRegion& region);
+    // The segments made final since the last call; start = the sample count
+    // before the new samples.
+    bool DrawStrokeIncremental(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect,
+                               CDirtyRegion& region);
+    // An explicit span, drawn as a replay.
+    bool DrawSpan(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
+                  CDirtyRegion& region);
+    // True when a script's "last" ran.
+    bool EndStroke(CPenStroke& stroke, TStrokeColor& color, double x, double y, double pressure);
+    // Places every dab of the stroke for one tip block without drawing them;
+    // list becomes the tip block's whole dab list. False for an empty stroke.
+    bool ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region,
+                     int32_t tip);
+    // The span DrawStrokeIncremental draws for a stroke of count samples.
+    static void GetIncrementalSpan(const CPenStroke& stroke, int32_t start, int32_t& first, int32_t& end);
+
+    // ---- pipeline steps ----
+    // Stroke begin detection; false when the stroke has no sample or no brush.
+    bool BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, CDirtyRegion& region);
+    // The stroke must have a brush.
+    void ResetStroke(CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region, const TPenSample& firstSample);
+    void ResetPerCopy(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
+    bool DrawDabs(std::vector<TDab>& list, CDirtyRegion& region);
+    bool DrawDab(DabRenderer renderer, TDab& dab, CDirtyRegion& region);
+    // Composites the region's area into the target; false when it is empty.
+    bool UpdateArea(CBrushInfo* brush, TStrokeColor* color, TRect& rect, CDirtyRegion& region);
+    // The rectangles the area update applies for a region whose bounds
+    // (grown for scripts) are rect.
+    std::vector<TRect> GetAreaRects(const CDirtyRegion& region, const TRect& rect) const;
+    // The copy's position of a work-area point.
+    void MapToCopy(int32_t copy, double& x, double& y) const;
+
+    // ---- placement, scripts and area application (their own sources) ----
+    bool PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, std::vector<TDab>& list,
+                   int32_t tip);
+    // Appends a placed list to the tip block's dab list.
+    void AppendDabs(int32_t tip, const std::vector<TDab>& list);
+    void PrepareScript(CPenStroke& stroke);
+    void PickupColor(int32_t copy, CPenStroke& stroke, TStrokeColor& color, double x, double y);
+    void ApplyArea64(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    void ApplyArea32(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    void ApplyArea16(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    void ApplyArea8(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    void ApplyArea1(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+
+    // ---- queries ----
+    const TRect& GetDirtyBounds() const { return m_dirtyBounds; }
+    const CDirtyRegion& GetDirtyRegion() const { return m_dirtyRegion; }
+    void ClearDirty();
+    // A copy of the tip block's dab list (empty for a bad index).
+    std::vector<TDab> GetDabList(int32_t tip) const;
+    void ClearDabList(int32_t tip);
+    // Sum of the distances between consecutive dab centres; 0 below two dabs.
+    double GetStrokeLength(int32_t tip) const;
+    // Sum of the dabs' distances to their previous dab; 0 below two dabs.
+    double GetDabDistanceSum(int32_t tip) const;
+    // -1 for an empty list, else the nearest dab, the earliest on ties.
+    int32_t FindNearestDab(int32_t tip, double x, double y) const;
+    // The per-copy dab counters of a tip block.
+    std::vector<int32_t> GetDabCounters(int32_t tip) const;
+    int32_t GetTargetWidth() const;
+    int32_t GetTargetHeight() const;
+    TBrushScriptSlot& GetScriptSlot(int32_t index) { return m_scripts[static_cast<size_t>(index)]; }
+    int32_t GetScriptSlotCount() const { return static_cast<int32_t>(m_scripts.size()); }
+    TBrushScriptState& GetScriptState() { return m_scriptState; }
+    int32_t GetCurrentCopy() const { return m_currentCopy; }
+    bool IsSingleCopy() const { return m_symmetry.GetCopyCount() == 1; }
+    bool IsFirstCopy() const { return m_currentCopy == 0; }
+    uint32_t GetStrokeStartTime() const { return m_strokeTime; }
+    double GetStrokeRandom() const { return m_strokeRandom; }
+    TDabTrail& GetTrail(int32_t tip, int32_t copy);
+    TPickupColor& GetPickupColor(int32_t copy) { return m_pickup[static_cast<size_t>(copy)]; }
+    int32_t GetPickupCount() const { return static_cast<int32_t>(m_pickup.size()); }
+    int32_t GetTrailCount(int32_t tip) const { return static_cast<int32_t>(m_trails[tip].size()); }
+    const TPixel64& GetTipColor(int32_t tip) const { return m_tipColor[tip]; }
+    int32_t GetLastEnd() const { return m_lastEnd; }
+    bool IsFirstDab(int32_t tip) const { return m_firstDab[tip] != 0; }
+    const TPointD& GetTipStart(int32_t tip) const { return m_tipStart[tip]; }
+
+    // Whether a brush type may paint on a target of the depth code (1, 8,
+    // 16 for a layer mask, 32, 64; 0 otherwise).
+    static bool CanDrawOnDepth(int32_t brushType, int32_t depth);
+
+    // ---- script support ----
+    void AddScriptRect(const TRect& rect);
+    void AddScriptPixel(int32_t x, int32_t y);
+    // Empties the backup region and the three tip backup regions.
+    void ClearBackupRegions();
+
+private:
+    bool DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
+                   CDirtyRegion& region);
+    // The layer image's size of the current kind; 1 x 1 without one.
+    void GetTargetSize(int32_t& width, int32_t& height) const;
+    void BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer);
+    void BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
+    void ApplyAreaForKind(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    void SetScriptHostValues(const CBrushInfo& brush, const TStrokeColor& color);
+    void DestroyScriptSlots();
+
+    int32_t m_texOffset[kTipCount][2] = {};
+    int32_t m_drawType = kNoDrawType;
+    int32_t m_targetKind = kTargetNone;
+    CSnapRuler* m_snapRuler = nullptr;
+    std::vector<TPointD> m_guidePath;
+    int32_t m_guideIndex = -1;
+    int32_t m_canvasWidth = 100;
+    int32_t m_canvasHeight = 100;
+    int32_t m_canvasDpi = 600;
+    double m_viewAngle = 0.0;
+    double m_viewZoom = 1.0;
+    CSymmetryRuler m_symmetry;
+    uint8_t m_replay = 0;
+    double m_sizeBoost = 1.5;
+    uint8_t m_protectAlpha = 0;
+    uint8_t m_eraseMode = 0;
+    // Guarded by m_dabMutex.
+    std::vector<TDab> m_dabs[kTipCount];
+    std::vector<int32_t> m_dabCounters[kTipCount];
+    uint32_t m_strokeTime = 0;
+    double m_strokeRandom = 0.0;
+    int32_t m_originX = 0;
+    int32_t m_originY = 0;
+    TBrushTarget m_target;
+    CImage32* m_pattern32 = nullptr;
+    CImage8* m_pattern8 = nullptr;
+    CImage1* m_pattern1 = nullptr;
+    TRect m_dirtyBounds;
+    CDirtyRegion m_dirtyRegion;
+    CDirtyRegion m_backupRegion;
+    CDirtyRegion m_tipBackupRegions[kTipCount];
+    std::vector<TDabTrail> m_trails[kTipCount];
+    std::vector<TPickupColor> m_pickup;
+    std::vector<TBrushScriptSlot> m_scripts;
+    int32_t m_currentCopy = 0;
+    uint8_t m_firstDab[kTipCount] = {1, 1, 1};
+    uint8_t m_gateOpen[kTipCount] = {};
+    TPointD m_tipStart[kTipCount];
+    TPointD m_lastDabPos[kTipCount];
+    double m_lastDabRadius[kTipCount] = {};
+    int32_t m_lastEnd = kNoSample;
+    int32_t m_cachedSegment = kNoSample;
+    double m_cachedSegmentLength = 0.0;
+    TPixel64 m_tipColor[kTipCount];
+    double m_tipRandom[kTipCount] = {};
+    TBrushScriptState m_scriptState;
+    mutable std::mutex m_dabMutex;
+};
+
+} // namespace vask
