@@ -19,7 +19,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/document/comic_guide.h"
-#include "_manga/document/marked_list.h"
+#include "_manga/core/marked_list.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_prop.h"
@@ -40,6 +40,8 @@ class CMangaAnime;
 class CMangaLayer;
 class CMipmapList;
 class CSelectMask;
+class CVectorList;
+class CVectorObject;
 
 // The engine parts of a private document (brush preview, temporary loads,
 // undo snapshots); the record must outlive the document built from it.
@@ -248,6 +250,16 @@ public:
     void DestroySelectMasks();
     // 0 for a negative row, the listed entry inside the list, the layer count past its end.
     int32_t GetRowLayerIndex(const std::vector<int32_t>& rows, int32_t row) const;
+
+    // ---- vector objects ----
+    // A new object at index of the vector layer's list (appended for an index
+    // outside it), current and the only marked one, owned by this document;
+    // null for a missing or non-vector layer or a full list.
+    CVectorObject* InsertVectorObject(CMangaLayer* layer, int32_t index);
+    // Null for a layer that is not a vector layer or an object index outside its list.
+    CVectorObject* GetVectorObject(int32_t layerIndex, int32_t objectIndex) const;
+    // The current layer's object list when it is a vector layer, else null.
+    CVectorList* GetCurrentVectorList() const;
 
     // ---- selection masks ----
     int32_t GetSelectMaskCount() const { return m_selectMaskCount; }

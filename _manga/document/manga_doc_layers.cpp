@@ -231,6 +231,28 @@ void CMangaDoc::DestroyMarks()
     m_layers.DeleteMarks();
 }
 
+CVectorObject* CMangaDoc::InsertVectorObject(CMangaLayer* layer, int32_t index)
+{
+    if (layer == nullptr || !layer->IsVector())
+        return nullptr;
+    CVectorObject* object = layer->GetVectorList().InsertNew(index);
+    if (object != nullptr)
+        object->m_doc = this;
+    return object;
+}
+
+CVectorObject* CMangaDoc::GetVectorObject(int32_t layerIndex, int32_t objectIndex) const
+{
+    CMangaLayer* layer = GetLayer(layerIndex);
+    return layer != nullptr && layer->IsVector() ? layer->GetVectorList().GetItem(objectIndex) : nullptr;
+}
+
+CVectorList* CMangaDoc::GetCurrentVectorList() const
+{
+    CMangaLayer* layer = GetLayer(GetCurrentIndex());
+    return layer != nullptr && layer->IsVector() ? &layer->GetVectorList() : nullptr;
+}
+
 int32_t CMangaDoc::GetRowLayerIndex(const std::vector<int32_t>& rows, int32_t row) const
 {
     if (row < 0)

@@ -276,5 +276,34 @@ TEST(MangaDocLayersTest, PropsRowsAndSelectionSlots)
     EXPECT_EQ(nullptr, doc.GetCurrentSelectMask());
 }
 
+TEST(MangaDocLayersTest, VectorObjectsGoIntoVectorLayersOnly)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    CMangaLayer* raster = doc.InsertLayer(-1);
+    EXPECT_EQ(nullptr, doc.InsertVectorObject(raster, 0));
+    EXPECT_EQ(nullptr, doc.InsertVectorObject(nullptr, 0));
+    EXPECT_EQ(nullptr, doc.GetCurrentVectorList());
+    CMangaLayer* vector = doc.InsertLayer(-1);
+    vector->SetKind(7);
+    CVectorObject* first = doc.InsertVectorObject(vector, 0);
+    CVectorObject* second = doc.InsertVectorObject(vector, 0);
+    CVectorObject* third = doc.InsertVectorObject(vector, 9);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(&doc, first->m_doc);
+    EXPECT_EQ(second, doc.GetVectorObject(1, 0));
+    EXPECT_EQ(first, doc.GetVectorObject(1, 1));
+    EXPECT_EQ(third, doc.GetVectorObject(1, 2));
+    EXPECT_EQ(nullptr, doc.GetVectorObject(1, 3));
+    EXPECT_EQ(nullptr, doc.GetVectorObject(0, 0));
+    CVectorList* list = doc.GetCurrentVectorList();
+    ASSERT_EQ(&vector->GetVectorList(), list);
+    EXPECT_EQ(2, list->m_current);
+    EXPECT_TRUE(list->IsMarked(2));
+    EXPECT_FALSE(list->IsMarked(0));
+    for (int32_t i = 3; i < 1024; ++i)
+        ASSERT_NE(nullptr, doc.InsertVectorObject(vector, -1));
+    EXPECT_EQ(nullptr, doc.InsertVectorObject(vector, 0));
+}
+
 } // namespace
 } // namespace vask
