@@ -14,18 +14,18 @@
 // No lock: one thread at a time uses a document.
 #pragma once
 
+#include "_manga/brush/brush_env.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/saved_snap.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/core/marked_list.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/document/comic_guide.h"
-#include "_manga/core/marked_list.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_prop.h"
 #include "_manga/layer/manga_settings.h"
-#include "_manga/brush/brush_env.h"
-#include "_manga/canvas/snap_ruler.h"
 #include "_manga/tool/tool_state.h"
 
 #include <cstdint>
@@ -320,18 +320,18 @@ public:
 
 private:
     // Calls f(index) on every enclosing folder of the layer at index, nearest
-    // first, climbing by ids (or by the cached parent indices) until f returns
-    // true. The result: the climb ended at the top level; false at a missing
-    // parent, a cycle (more steps than layers), an index outside the list or
-    // when f stopped it.
+    // first, climbing by ids (the lowest layer with the parent id) or by the
+    // cached parent indices, until f returns true. The result: the climb
+    // ended at the top level; false at a missing parent, a cycle (more steps
+    // than layers), an index outside the list or when f stopped it.
     template <class TFunc>
-    bool ClimbByIds(int32_t index, TFunc f) const;
-    template <class TFunc>
-    bool ClimbByIndices(int32_t index, TFunc f) const;
+    bool Climb(int32_t index, bool byIds, TFunc f) const;
     // The nearest layer at or below index with the same parent id that
     // passes test; -1 when none.
     template <class TTest>
     int32_t FindInGroupBelow(int32_t index, TTest test) const;
+    // The flag of the layer or of an enclosing folder (climbing by ids).
+    bool HasFlagInTree(int32_t index, bool (CMangaLayer::*flag)() const) const;
     // Starting at the layer with the id and climbing by ids or by cached
     // indices: the first folder at the top level; null when none is met.
     CMangaLayer* FindTopLevelFolder(int32_t id, bool byIds) const;

@@ -7,29 +7,21 @@
 
 namespace vask {
 
-template <class TFunc>
-bool CMangaDoc::ClimbByIds(int32_t index, TFunc f) const
-{
-    const CMangaLayer* layer = GetLayer(index);
-    if (layer == nullptr)
-        return false;
-    for (int32_t steps = 0; !layer->IsTopLevel(); ++steps) {
-        const int32_t parent = FindLayerIndex(layer->GetParentId());
-        if (parent < 0 || steps >= GetLayerCount() || f(parent))
-            return false;
-        layer = GetLayer(parent);
-    }
-    return true;
-}
+namespace {
+
+const bool kByIds = true;
+const bool kByIndices = false;
+
+} // namespace
 
 template <class TFunc>
-bool CMangaDoc::ClimbByIndices(int32_t index, TFunc f) const
+bool CMangaDoc::Climb(int32_t index, bool byIds, TFunc f) const
 {
     const CMangaLayer* layer = GetLayer(index);
     if (layer == nullptr)
         return false;
     for (int32_t steps = 0; !layer->IsTopLevel(); ++steps) {
-        const int32_t parent = layer->GetParentIndex();
+        const int32_t parent = byIds ? FindLayerIndex(layer->GetParentId()) : layer->GetParentIndex();
         if (GetLayer(parent) == nullptr || steps >= GetLayerCount() || f(parent))
             return false;
         layer = GetLayer(parent);
@@ -62,7 +54,7 @@ int32_t CMangaDoc::GetParentIndex(int32_t index) const
 int32_t CMangaDoc::GetLayerDepth(int32_t index) const
 {
     int32_t depth = 0;
-    ClimbByIds(index, [&depth](int32_t) {
+    Climb(index, kByIds, [&depth](int32_t) {
         ++depth;
         return false;
     });
@@ -77,7 +69,7 @@ bool CMangaDoc::IsInFolder(int32_t index, int32_t folderId) const
     if (layer->GetParentId() == folderId)
         return true;
     bool inside = false;
-    ClimbByIds(index, [this, folderId, &inside](int32_t parent) {
+    Climb(index, kByIds, [this, folderId, &inside](int32_t parent) {
         inside = GetLayer(parent)->GetParentId() == folderId;
         return inside;
     });
@@ -134,7 +126,7 @@ bool CMangaDoc::IsTreeConsistent() const
 int32_t CMangaDoc::GetTopLevelIndex(int32_t index) const
 {
     int32_t top = index;
-    return ClimbByIds(index, [&top](int32_t parent) {
+    return Climb(index, kByIds, [&top](int32_t parent) {
         top = parent;
         return false;
     }) ? top : -1;
@@ -149,23 +141,19 @@ CMangaLayer* CMangaDoc::FindTopLevelFolder(int32_t id, bool byIds) const
             found = i;
         return found >= 0;
     };
-    if (id != -1 && start >= 0 && !test(start)) {
-        if (byIds)
-            ClimbByIds(start, test);
-        else
-            ClimbByIndices(start, test);
-    }
+    if (id != -1 && start >= 0 && !test(start))
+        Climb(start, byIds, test);
     return GetLayer(found);
 }
 
 CMangaLayer* CMangaDoc::GetTopLevelFolder(int32_t id) const
 {
-    return FindTopLevelFolder(id, false);
+    return FindTopLevelFolder(id, kByIndices);
 }
 
 CMangaLayer* CMangaDoc::GetTopLevelFolderByIds(int32_t id) const
 {
-    return FindTopLevelFolder(id, true);
+    return FindTopLevelFolder(id, kByIds);
 }
 
 int32_t CMangaDoc::CountTopLevelLayers() const
@@ -181,7 +169,7 @@ void CMangaDoc::RememberActiveChild()
     const CMangaLayer* current = GetLayer(GetCurrentIndex());
     if (current == nullptr || current->IsFolder())
         return;
-    ClimbByIds(GetCurrentIndex(), [this, current](int32_t parent) {
+    Climb(GetCurrentIndex(), kByIds, [this, current](int32_t parent) {
         GetLayer(parent)->SetActiveChildId(current->GetId());
         return false;
     });
@@ -195,7 +183,7 @@ void CMangaDoc::MarkLayerChanged(CMangaLayer* layer)
     int32_t index = 0;
     while (index < GetLayerCount() && GetLayer(index) != layer)
         ++index;
-    ClimbByIds(index, [this](int32_t parent) {
+    Climb(index, kByIds, [this](int32_t parent) {
         GetLayer(parent)->SetModified();
         return false;
     });
@@ -203,7 +191,7 @@ void CMangaDoc::MarkLayerChanged(CMangaLayer* layer)
 
 void CMangaDoc::OpenEnclosingFolders(int32_t index)
 {
-    ClimbByIds(index, [this](int32_t parent) {
+    Climb(index, kByIds, [this](int32_t parent) {
         GetLayer(parent)->SetFolderOpen(true);
         return false;
     });
@@ -222,7 +210,7 @@ int32_t CMangaDoc::GetRowIndent(int32_t index, bool& clipped) const
 bool CMangaDoc::IsEnclosingFolderSelected(int32_t index) const
 {
     bool selected = false;
-    ClimbByIds(index, [this, &selected](int32_t parent) {
+    Climb(index, kByIds, [this, &selected](int32_t parent) {
         selected = IsLayerMarked(parent);
         return selected;
     });
@@ -271,7 +259,7 @@ bool CMangaDoc::IsLayerVisibleInTree(int32_t index) const
 {
     const CMangaLayer* layer = GetLayer(index);
     return layer != nullptr && layer->IsVisible() &&
-           ClimbByIds(index, [this](int32_t parent) { return !GetLayer(parent)->IsVisible(); });
+           Climb(index, kByIds, [this](int32_t parent) { return !GetLayer(parent)->IsVisible(); });
 }
 
 bool CMangaDoc::IsShownInTree(int32_t index, bool& broken) const
@@ -282,7 +270,7 @@ bool CMangaDoc::IsShownInTree(int32_t index, bool& broken) const
         return false;
     }
     bool selfParent = false;
-    const bool shown = layer->IsVisible() && ClimbByIndices(index, [this, &selfParent](int32_t parent) {
+    const bool shown = layer->IsVisible() && Climb(index, kByIndices, [this, &selfParent](int32_t parent) {
         const CMangaLayer* folder = GetLayer(parent);
         selfParent = folder->GetParentIndex() == parent;
         return selfParent || !folder->IsVisible();
@@ -297,26 +285,41 @@ bool CMangaDoc::IsShownInTree(int32_t index, bool& broken) const
 bool CMangaDoc::HasHiddenAncestor(int32_t index) const
 {
     bool hidden = false;
-    ClimbByIndices(index, [this, &hidden](int32_t parent) {
+    Climb(index, kByIndices, [this, &hidden](int32_t parent) {
         hidden = !GetLayer(parent)->IsVisible();
         return hidden;
     });
     return hidden;
 }
 
-bool CMangaDoc::IsLayerLockedInTree(int32_t index) const
+bool CMangaDoc::HasFlagInTree(int32_t index, bool (CMangaLayer::*flag)() const) const
 {
     const CMangaLayer* layer = GetLayer(index);
     if (layer == nullptr)
         return false;
-    bool locked = layer->IsLocked();
-    if (!locked) {
-        ClimbByIds(index, [this, &locked](int32_t parent) {
-            locked = GetLayer(parent)->IsLocked();
-            return locked;
+    bool set = (layer->*flag)();
+    if (!set) {
+        Climb(index, kByIds, [this, flag, &set](int32_t parent) {
+            set = (GetLayer(parent)->*flag)();
+            return set;
         });
     }
-    return locked;
+    return set;
+}
+
+bool CMangaDoc::IsLayerLockedInTree(int32_t index) const
+{
+    return HasFlagInTree(index, &CMangaLayer::IsLocked);
+}
+
+bool CMangaDoc::IsDraftInTree(int32_t index) const
+{
+    return HasFlagInTree(index, &CMangaLayer::IsDraft);
+}
+
+bool CMangaDoc::IsReferenceInTree(int32_t index) const
+{
+    return HasFlagInTree(index, &CMangaLayer::IsReference);
 }
 
 bool CMangaDoc::IsTreeEditable(int32_t index) const
@@ -329,41 +332,11 @@ bool CMangaDoc::IsTreeEditable(int32_t index) const
     if (layer->IsFolder() && layer->IsLockedOrHidden())
         return false;
     bool blocked = false;
-    ClimbByIds(index, [this, &blocked](int32_t parent) {
+    Climb(index, kByIds, [this, &blocked](int32_t parent) {
         blocked = GetLayer(parent)->IsLockedOrHidden();
         return blocked;
     });
     return !blocked;
-}
-
-bool CMangaDoc::IsDraftInTree(int32_t index) const
-{
-    const CMangaLayer* layer = GetLayer(index);
-    if (layer == nullptr)
-        return false;
-    bool draft = layer->IsDraft();
-    if (!draft) {
-        ClimbByIds(index, [this, &draft](int32_t parent) {
-            draft = GetLayer(parent)->IsDraft();
-            return draft;
-        });
-    }
-    return draft;
-}
-
-bool CMangaDoc::IsReferenceInTree(int32_t index) const
-{
-    const CMangaLayer* layer = GetLayer(index);
-    if (layer == nullptr)
-        return false;
-    bool reference = layer->IsReference();
-    if (!reference) {
-        ClimbByIds(index, [this, &reference](int32_t parent) {
-            reference = GetLayer(parent)->IsReference();
-            return reference;
-        });
-    }
-    return reference;
 }
 
 bool CMangaDoc::IsOpenInTree(int32_t index) const
@@ -371,7 +344,7 @@ bool CMangaDoc::IsOpenInTree(int32_t index) const
     if (GetLayer(index) == nullptr)
         return false;
     bool closed = false;
-    ClimbByIds(index, [this, &closed](int32_t parent) {
+    Climb(index, kByIds, [this, &closed](int32_t parent) {
         closed = !GetLayer(parent)->IsFolderOpen();
         return closed;
     });
@@ -486,7 +459,7 @@ void CMangaDoc::ResetCompositeSlots(int32_t slot)
 int32_t CMangaDoc::GetCompositeTarget(int32_t index, bool& visible, int32_t& opacity, int32_t stop) const
 {
     int32_t target = -1;
-    ClimbByIds(index, [this, stop, &target, &visible, &opacity](int32_t parent) {
+    Climb(index, kByIds, [this, stop, &target, &visible, &opacity](int32_t parent) {
         const CMangaLayer* folder = GetLayer(parent);
         if (!folder->IsPassThrough()) {
             target = parent;

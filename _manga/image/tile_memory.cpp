@@ -2,33 +2,6 @@
 
 namespace vask {
 
-namespace {
-
-template <class TTile>
-struct TTileBits;
-template <>
-struct TTileBits<CImageTile1> {
-    static constexpr uint64_t kBits = 1;
-};
-template <>
-struct TTileBits<CImageTile8> {
-    static constexpr uint64_t kBits = 8;
-};
-template <>
-struct TTileBits<CImageTile16> {
-    static constexpr uint64_t kBits = 16;
-};
-template <>
-struct TTileBits<CImageTile32> {
-    static constexpr uint64_t kBits = 32;
-};
-template <>
-struct TTileBits<CImageTile64> {
-    static constexpr uint64_t kBits = 64;
-};
-
-} // namespace
-
 template <class TTile>
 int32_t GetPresentTileCount(const TTile& image)
 {
@@ -41,7 +14,7 @@ int32_t GetPresentTileCount(const TTile& image)
 template <class TTile>
 uint64_t GetTileMemory(const TTile& image)
 {
-    const uint64_t tileBytes = TTile::kTileSize * TTile::kTileSize * TTileBits<TTile>::kBits / 8;
+    const uint64_t tileBytes = TTile::kTileSize * TTile::kTileSize * TTile::TImageType::kBits / 8;
     return static_cast<uint64_t>(GetPresentTileCount(image)) * tileBytes;
 }
 
