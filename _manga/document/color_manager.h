@@ -1,5 +1,6 @@
-// The colour profiles of a document and the transforms of finished images for display and soft proof.
-// Only the object the document creates for now; the profiles come with colour management.
+// The colour profiles of a document and the transforms of finished images for
+// display and soft proof. Only the object the document creates for now; the
+// profiles come with colour management.
 #pragma once
 
 namespace vask {

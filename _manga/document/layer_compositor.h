@@ -1,5 +1,6 @@
-// Composites the layer stack band by band into 32-bit or 64-bit images. Only the object the document
-// creates for now; the bands come with the compositor.
+// Composites the layer stack band by band into 32-bit or 64-bit images. Only
+// the object the document creates for now; the bands come with the
+// compositor.
 #pragma once
 
 namespace vask {

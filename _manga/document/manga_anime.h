@@ -1,5 +1,6 @@
-// The animation settings of a document: frame rate, frame list and onion skins. Only the object the
-// document creates for now; its settings and frames come with the animation.
+// The animation settings of a document: frame rate, frame list and onion
+// skins. Only the object the document creates for now; its settings and
+// frames come with the animation.
 #pragma once
 
 namespace vask {
