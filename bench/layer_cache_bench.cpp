@@ -22,7 +22,7 @@ const int32_t kHeight = 6000;
 
 struct TPaintedLayer {
     CMangaSettings m_settings;
-    CMangaDoc m_doc{&m_settings};
+    CMangaDoc m_doc{nullptr, nullptr, nullptr, &m_settings};
     CMangaLayer m_layer;
     QImage m_image{kWidth, kHeight, QImage::Format_ARGB32};
     QImage m_thumbSource;

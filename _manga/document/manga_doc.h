@@ -1,67 +1,399 @@
-// One open canvas. For now the document holds only what its layers read of
-// it: its size and resolution, the engine settings record it refers to, the
-// move axis lock, the vector edit mark and the stroke work buffers. It has
-// no snap ruler, brush environment or working copies yet (their accessors
-// give null); the layer stack and the canvas buffers come with the document
-// model.
+// One open canvas: the layer stack and what describes the picture as a whole
+// (size, resolution, background, comic guide, guides, saved snap rulers), the
+// caches that rendering needs (composite tiles and rows, the view images) and
+// the working images that hold the current layer while it is edited.
+//
+// The layers lie in one flat list, index 0 at the bottom; folders are layers
+// of kind 6 whose contents carry the folder's id as parent id and lie in the
+// contiguous block of indices directly below it. Beside every layer lies a
+// selection mark. The tree queries climb parent links either by ids or by
+// the cached parent indices; a damaged file may link parents in a cycle, so
+// every climb stops after as many steps as there are layers and then counts
+// as ending at a missing parent.
+//
+// No lock: one thread at a time uses a document.
 #pragma once
 
+#include "_manga/brush/brush_env.h"
 #include "_manga/brush/stroke_buffer.h"
+#include "_manga/canvas/saved_snap.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/core/marked_list.h"
+#include "_manga/core/rect.h"
+#include "_manga/core/wstring.h"
+#include "_manga/document/comic_guide.h"
+#include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/layer/layer_prop.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/tool/tool_state.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
-class CBrushEnv;
-class CMangaSettings;
-class CSnapRuler;
+class CColorManager;
+class CDocMipmap;
+class CLayerCompositor;
+class CMangaAnime;
+class CMangaLayer;
+class CMipmapList;
+class CSelectMask;
+class CVectorList;
+class CVectorObject;
+
+// The engine parts of a private document (brush preview, temporary loads,
+// undo snapshots); the record must outlive the document built from it.
+struct TDocEnv {
+    CToolState m_toolState;
+    CBrushEnv m_brushEnv;
+    CSnapRuler m_snapRuler;
+    CMangaSettings m_settings;
+};
+
+typedef TMarkedList<CMangaLayer> TLayerList;
+
+// The mark normalisation of the layer list: with no layer marked the current
+// one is; when the current one is not marked the topmost marked layer becomes
+// current; the current mark follows the current layer.
+void NormalizeLayerMarks(TLayerList& list);
 
 class CMangaDoc {
 public:
-    // A 10 x 10 document at 600 dpi referring to the given settings record
-    // (not owned; may be null).
-    explicit CMangaDoc(CMangaSettings* settings);
-    // Forgets the document as the settings record's clipboard source.
+    static constexpr int32_t kMaxLayers = TLayerList::kCapacity;
+    static constexpr int32_t kMaxSelectMasks = 16;
+
+    // The four engine parts are referred to, not owned (any may be null).
+    CMangaDoc(CToolState* toolState, CBrushEnv* brushEnv, CSnapRuler* snapRuler, CMangaSettings* settings);
+    explicit CMangaDoc(TDocEnv* env);
+    // Also forgets the document as the settings record's clipboard source.
     ~CMangaDoc();
     CMangaDoc(const CMangaDoc&) = delete;
     CMangaDoc& operator=(const CMangaDoc&) = delete;
 
+    // ---- engine parts ----
+    CToolState* GetToolState() const { return m_toolState; }
+    CBrushEnv* GetBrushEnv() const { return m_brushEnv; }
+    CSnapRuler* GetSnapRuler() const { return m_snapRuler; }
+    CMangaSettings* GetSettings() const { return m_settings; }
+
+    // ---- size and resolution ----
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
+    // Each side clamped to 1..32760; sizes every canvas buffer, emptied.
+    void SetSize(int32_t width, int32_t height);
     // Stores the size without touching any buffer.
     void SetSizeValues(int32_t width, int32_t height);
+    // SetSize, no layers, one selection mask, the comic guide fitted and hidden.
+    void Clear(int32_t width, int32_t height);
     // A stored value of 0 or less reads as 600.
     int32_t GetDpi() const;
     // 0 or less stores 600.
     void SetDpi(int32_t dpi);
+    bool IsInside(int32_t x, int32_t y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
+    bool IsOutside(int32_t x, int32_t y) const { return !IsInside(x, y); }
+    // Where a w x h rectangle goes for anchor 0..8 (rows top to bottom, each
+    // left to right); another anchor leaves x and y unchanged.
+    void GetAnchorOffset(int32_t w, int32_t h, int32_t anchor, int32_t& x, int32_t& y) const;
 
-    CMangaSettings* GetSettings() const { return m_settings; }
-    CSnapRuler* GetSnapRuler() const { return nullptr; }
-    CBrushEnv* GetBrushEnv() const { return nullptr; }
-    // The work images of the stroke being drawn on this document.
-    CStrokeBuffer& GetStrokeBuffer() { return m_strokeBuffer; }
-    // The copy of the current layer's 32-bit bitmap.
-    CImageTile32* GetWorkingCopy32() const { return nullptr; }
+    // ---- bits per channel and depth mode ----
+    // 8 or 16; other values are ignored.
+    void SetBitsPerChannel(int32_t bits);
+    int32_t GetBitsPerChannel() const { return m_bitsPerChannel; }
+    bool Is8BitsPerChannel() const { return m_bitsPerChannel == 8; }
+    bool Is16BitsPerChannel() const { return m_bitsPerChannel == 16; }
+    void SetImageBitsPerChannel(int32_t bits);
+    int32_t GetImageBitsPerChannel() const { return m_imageBitsPerChannel; }
+    bool IsImage8BitsPerChannel() const { return m_imageBitsPerChannel == 8; }
+    bool IsImage16BitsPerChannel() const { return m_imageBitsPerChannel == 16; }
+    // 0: 8 bits per colour channel, 1: 16.
+    int32_t GetDepthMode() const { return m_depthMode; }
+    bool IsDepthMode8() const { return m_depthMode == 0; }
+    bool IsDepthMode16() const { return m_depthMode == 1; }
+    void SetDepthMode(int32_t mode) { m_depthMode = mode; }
+    // 1 for kinds 3 and 5, else 0.
+    void SetDepthModeFromKind(int32_t kind) { m_depthMode = (kind == 3 || kind == 5) ? 1 : 0; }
 
+    // ---- state flags ----
+    void SetModified() { m_modified = 1; }
+    bool IsModified() const { return m_modified != 0; }
+    void ClearModified() { m_modified = 0; }
+    int32_t GetChangeCount() const { return m_changeCount; }
+    void SetChangeCount(int32_t n) { m_changeCount = n; }
+    void IncrementChangeCount() { ++m_changeCount; }
+    void DecrementChangeCount() { --m_changeCount; }
+    void SetBusy(bool on) { m_busy = on ? 1 : 0; }
+    bool IsBusy() const { return m_busy != 0; }
+    void SetShowActiveLayerOnly(bool on) { m_showActiveLayerOnly = on ? 1 : 0; }
+    bool IsShowActiveLayerOnly() const { return m_showActiveLayerOnly != 0; }
+    // Samples whether Shift and Control are held.
+    void UpdateModifierKeys();
+    bool IsShiftDown() const { return m_shiftDown != 0; }
+    bool IsCtrlDown() const { return m_ctrlDown != 0; }
     // While set, a layer drag keeps only the larger of its two move components.
-    bool IsMoveAxisLock() const { return m_moveAxisLock != 0; }
     void SetMoveAxisLock(bool on) { m_moveAxisLock = on ? 1 : 0; }
-
-    // The vector object under edit (flag and index, (off, -1) when none),
-    // drawn marked by the vector layer's render.
+    bool IsMoveAxisLock() const { return m_moveAxisLock != 0; }
+    void SetMoveModifier(bool on) { m_moveModifier = on ? 1 : 0; }
+    bool GetMoveModifier() const { return m_moveModifier != 0; }
+    // The vector object under edit (flag and index, (off, -1) when none).
     void SetVectorEditMark(bool on, int32_t index);
     bool IsVectorEditMarked() const { return m_vectorEditMark != 0; }
     int32_t GetVectorEditIndex() const { return m_vectorEditIndex; }
+    bool IsLiquifyPending() const { return m_liquifyPending != 0; }
+    void SetLiquifyPending(bool on) { m_liquifyPending = on ? 1 : 0; }
+
+    // ---- name and project bookkeeping ----
+    WString GetName() const { return m_name; }
+    void SetName(const WString& name) { m_name = name; }
+    int32_t GetCreateTime() const { return m_createTime; }
+    void SetCreateTime(int32_t t) { m_createTime = t; }
+    int32_t GetRevision() const { return m_revision; }
+    void SetRevision(int32_t n) { m_revision = n; }
+    void IncrementRevision() { ++m_revision; }
+    // Copies the document-wide values (not checkerDark, no layer, image, cache or owned part).
+    void CopyBaseFrom(const CMangaDoc& src);
+
+    // ---- background ----
+    uint32_t GetBackgroundColor() const { return m_backgroundColor; }
+    void SetBackgroundColor(uint32_t color) { m_backgroundColor = color; }
+    bool IsCheckerBG() const { return m_checkerBG != 0; }
+    void SetCheckerBG(bool on) { m_checkerBG = on ? 1 : 0; }
+    bool IsCheckerDark() const { return m_checkerDark != 0; }
+    void SetCheckerDark(bool on) { m_checkerDark = on ? 1 : 0; }
+
+    // ---- view images ----
+    // The view image to w x h; the reduced view image to the largest
+    // power-of-two reduction (down to 1/1024) whose half fits into w x h.
+    void SetViewImageSize(int32_t w, int32_t h);
+    void SaveViewImages(CImage32& view, CImage32& reduced, double& scale) const;
+    void RestoreViewImages(const CImage32& view, const CImage32& reduced, double scale);
+    CImage32* GetViewImage() const { return m_viewImage; }
+    CImage32* GetReducedViewImage() const { return m_reducedViewImage; }
+    double GetViewScale() const { return m_viewScale; }
+
+    // ---- caches and bounds ----
+    // Frees every composite row and empties the composite tiles.
+    void ClearCompositeCache();
+    // The union of the document-space bounds of every layer that is not a folder.
+    void UpdateDocumentBounds();
+    TRect* GetDocumentBounds() { return &m_documentBounds; }
+    void ResizeStrokeBuffers();
+    CStrokeBuffer& GetStrokeBuffer() { return m_strokeBuffer; }
+    int32_t GetCompositeRowCount() const { return m_compositeRowCount; }
+    uint32_t* GetCompositeRow(int32_t y) const;
+    uint32_t* GetFallbackRow() const { return m_fallbackRow; }
+    CImageTile32& GetCompositeTiles() { return m_compositeTiles; }
+
+    // ---- working copies ----
+    CImageTile32* GetWorkingCopy32() { return &m_workingCopy32; }
+
+    // ---- memory ----
+    // Estimate of the bytes the document holds.
+    uint64_t GetMemoryUsage() const;
+    // The largest bitmap memory of a single layer of its own kind.
+    uint64_t GetLargestLayerMemory() const;
+
+    // ---- owned parts ----
+    CMangaAnime* GetAnime() const { return m_anime; }
+    CDocMipmap* GetMipmap() const { return m_mipmap; }
+    CLayerCompositor* GetCompositor() const { return m_compositor; }
+    CMipmapList* GetMipmapList() const { return m_mipmapList; }
+    CColorManager* GetColorManager() const { return m_colorManager; }
+
+    // ---- comic guide, guides, saved snaps ----
+    TComicGuide& GetComicGuide() { return m_comicGuide; }
+    std::vector<TGuide>& GetGuides() { return m_guides; }
+    std::vector<TSavedSnap>& GetSavedSnaps() { return m_savedSnaps; }
+
+    // ---- layer list (manga_doc_layers.cpp) ----
+    int32_t GetLayerCount() const { return m_layers.m_count; }
+    int32_t GetCurrentIndex() const { return m_layers.m_current; }
+    TLayerList& GetLayerList() { return m_layers; }
+    // A new default layer at index (appended for an index outside the list),
+    // current and the only marked one; null when 1024 layers exist.
+    CMangaLayer* InsertLayer(int32_t index);
+    // Deletes the layer and its mark; false for an index outside the list.
+    bool RemoveLayer(int32_t index);
+    CMangaLayer* GetLayer(int32_t index) const { return m_layers.GetItem(index); }
+    bool CanAddLayer() const { return !m_layers.IsFull(); }
+    bool IsLayerMarked(int32_t index) const { return m_layers.IsMarked(index); }
+    // The lowest-index layer with the id; null for -1 or when none.
+    CMangaLayer* FindLayerById(int32_t id) const;
+    int32_t FindLayerIndex(int32_t id) const;
+    // The largest id, at least 0.
+    int32_t GetMaxLayerId() const;
+    // GetMaxLayerId + 1; when that would leave the int range the ids are
+    // first renumbered 1..n with the folder links kept.
+    int32_t GetNewLayerId();
+    // The smallest id, 9999999 for an empty list.
+    int32_t GetMinLayerId() const;
+    // Gives every later duplicate id a new id; the layers inside the
+    // duplicate's old id move to the top level.
+    void FixDuplicateLayerIds();
+    // Renumbers a copied layer: base + (its id - the source's smallest id) +
+    // 1, its parent moved by the same amount (-1 when the source parent is
+    // missing). Ids that would leave the int range renumber this document first.
+    void RemapCopiedLayerIds(CMangaLayer* layer, const CMangaDoc& source, const CMangaLayer* sourceLayer,
+                             int32_t base);
+    // Every layer's cached parent index.
+    void UpdateParentIndices();
+    // base followed by the first n = 1, 2, ... that no layer's name equals.
+    WString MakeUniqueLayerName(const WString& base) const;
+    // Kind from depth (1, 8, 16, 32, 64) at the canvas size, a new id, a
+    // default name (8-bit sub-types 1 mask and 2 stencil), and the parent.
+    void InitNewLayer(int32_t depth, int32_t subType, const CMangaLayer* parent, CMangaLayer* layer);
+    // false when the count differs from the layer count; else each record into its layer.
+    bool SetLayerProps(const std::vector<TLayerProp>& props);
+    void DestroyLayers();
+    void DestroyMarks();
+    void DestroySelectMasks();
+    // 0 for a negative row, the listed entry inside the list, the layer count past its end.
+    int32_t GetRowLayerIndex(const std::vector<int32_t>& rows, int32_t row) const;
+
+    // ---- vector objects ----
+    // A new object at index of the vector layer's list (appended for an index
+    // outside it), current and the only marked one, owned by this document;
+    // null for a missing or non-vector layer or a full list.
+    CVectorObject* InsertVectorObject(CMangaLayer* layer, int32_t index);
+    // Null for a layer that is not a vector layer or an object index outside its list.
+    CVectorObject* GetVectorObject(int32_t layerIndex, int32_t objectIndex) const;
+    // The current layer's object list when it is a vector layer, else null.
+    CVectorList* GetCurrentVectorList() const;
+
+    // ---- selection masks ----
+    int32_t GetSelectMaskCount() const { return m_selectMaskCount; }
+    int32_t GetCurrentSelectMaskIndex() const { return m_currentSelectMask; }
+    CSelectMask* GetSelectMask(int32_t index) const;
+    CSelectMask* GetCurrentSelectMask() const { return GetSelectMask(m_currentSelectMask); }
+    // Appends a width x height selection as the current one; ignored when 16 exist.
+    void AddSelectMask(int32_t width, int32_t height);
+    // Appends an unsized selection as the current one; null when 16 exist.
+    CSelectMask* AddSelectMaskSlot(int32_t& index);
+
+    // ---- tree structure (manga_doc_tree.cpp) ----
+    int32_t GetParentIndex(int32_t index) const;
+    int32_t GetLayerDepth(int32_t index) const;
+    bool IsInFolder(int32_t index, int32_t folderId) const;
+    bool GetFolderRange(int32_t index, int32_t& first, int32_t& last) const;
+    bool GetFolderBlock(int32_t index, int32_t& first, int32_t& last) const;
+    bool IsInParentBlock(int32_t index) const;
+    bool IsTreeConsistent() const;
+    int32_t GetTopLevelIndex(int32_t index) const;
+    CMangaLayer* GetTopLevelFolder(int32_t id) const;
+    CMangaLayer* GetTopLevelFolderByIds(int32_t id) const;
+    int32_t CountTopLevelLayers() const;
+    void RememberActiveChild();
+    void MarkLayerChanged(CMangaLayer* layer);
+    void OpenEnclosingFolders(int32_t index);
+    int32_t GetRowIndent(int32_t index, bool& clipped) const;
+
+    // ---- marks in the tree ----
+    bool IsEnclosingFolderSelected(int32_t index) const;
+    bool IsLayerSelectedInTree(int32_t index) const;
+    bool IsMarkedInTree(int32_t index) const;
+    int32_t GetSelectedLayersBitDepth() const;
+    bool IsIdInIndexList(const std::vector<int32_t>& indices, int32_t id) const;
+
+    // ---- inherited flags ----
+    bool IsLayerVisibleInTree(int32_t index) const;
+    bool IsShownInTree(int32_t index, bool& broken) const;
+    bool HasHiddenAncestor(int32_t index) const;
+    bool IsLayerLockedInTree(int32_t index) const;
+    bool IsTreeEditable(int32_t index) const;
+    bool IsDraftInTree(int32_t index) const;
+    bool IsReferenceInTree(int32_t index) const;
+    bool IsOpenInTree(int32_t index) const;
+    bool HasHiddenBitmap(int32_t index) const;
+    int32_t GetVisibleRowIndex(int32_t index) const;
+
+    // ---- clipping groups ----
+    bool HasClippedLayers(int32_t index) const;
+    int32_t GetClippingBase(int32_t index) const;
+    int32_t GetClipGroupEnd(int32_t index) const;
+    void ForceClipGroupEnd(int32_t index, bool& end) const;
+    CImage32* GetClipGroupImage32(int32_t index, TRect& rect, int32_t& baseIndex, int32_t slot) const;
+    CImage64* GetClipGroupImage64(int32_t index, TRect& rect, int32_t& baseIndex, int32_t slot) const;
+    void ResetCompositeSlots(int32_t slot);
+    int32_t GetCompositeTarget(int32_t index, bool& visible, int32_t& opacity, int32_t stop) const;
+    CMangaLayer* GetMaskLayerAbove(const CMangaLayer* layer, bool& stencil) const;
 
 private:
+    // Calls f(index) on every enclosing folder of the layer at index, nearest
+    // first, climbing by ids (the lowest layer with the parent id) or by the
+    // cached parent indices, until f returns true. The result: the climb
+    // ended at the top level; false at a missing parent, a cycle (more steps
+    // than layers), an index outside the list or when f stopped it.
+    template <class TFunc>
+    bool Climb(int32_t index, bool byIds, TFunc f) const;
+    // The nearest layer at or below index with the same parent id that
+    // passes test; -1 when none.
+    template <class TTest>
+    int32_t FindInGroupBelow(int32_t index, TTest test) const;
+    // The flag of the layer or of an enclosing folder (climbing by ids).
+    bool HasFlagInTree(int32_t index, bool (CMangaLayer::*flag)() const) const;
+    // Starting at the layer with the id and climbing by ids or by cached
+    // indices: the first folder at the top level; null when none is met.
+    CMangaLayer* FindTopLevelFolder(int32_t id, bool byIds) const;
+    // The ids 1..n in list order, parent ids following their folders.
+    void RenumberLayerIds();
+    void CreateOwnedParts();
+
+    CToolState* m_toolState;
+    CBrushEnv* m_brushEnv;
+    CSnapRuler* m_snapRuler;
     CMangaSettings* m_settings;
+    uint8_t m_modified;
+    int32_t m_changeCount;
+    WString m_name;
+    int32_t m_createTime;
+    int32_t m_revision;
     int32_t m_width;
     int32_t m_height;
     int32_t m_dpi;
-    uint8_t m_moveAxisLock;
+    int32_t m_imageBitsPerChannel;
+    int32_t m_bitsPerChannel;
+    uint32_t m_backgroundColor;
+    uint8_t m_checkerBG;
+    uint8_t m_checkerDark;
+    CImage32* m_viewImage;
+    CImage32* m_reducedViewImage;
+    double m_viewScale;
+    CImageTile64 m_workingCopy64;
+    CImageTile32 m_workingCopy32;
+    CImageTile16 m_workingCopy16;
+    CImageTile8 m_workingCopy8;
+    CImageTile1 m_workingCopy1;
+    CImageTile8 m_selectionCopy;
+    CImageTile16 m_layerMaskCopy;
+    int32_t m_workingCopyLayerId;
     uint8_t m_vectorEditMark;
     int32_t m_vectorEditIndex;
+    TComicGuide m_comicGuide;
+    std::vector<TSavedSnap> m_savedSnaps;
+    std::vector<TGuide> m_guides;
+    uint8_t m_shiftDown;
+    uint8_t m_ctrlDown;
+    uint8_t m_moveAxisLock;
+    uint8_t m_moveModifier;
+    uint8_t m_busy;
+    uint8_t m_liquifyPending;
+    uint8_t m_showActiveLayerOnly;
+    int32_t m_depthMode;
+    TLayerList m_layers;
+    int32_t m_selectMaskCount;
+    CSelectMask** m_selectMasks;
+    int32_t m_currentSelectMask;
+    CImageTile32 m_compositeTiles;
+    TRect m_documentBounds;
+    uint32_t** m_compositeRows;
+    int32_t m_compositeRowCount;
+    uint32_t* m_fallbackRow;
+    CMangaAnime* m_anime;
+    CDocMipmap* m_mipmap;
+    CLayerCompositor* m_compositor;
+    CMipmapList* m_mipmapList;
+    CColorManager* m_colorManager;
     CStrokeBuffer m_strokeBuffer;
 };
 

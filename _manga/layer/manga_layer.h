@@ -330,6 +330,11 @@ public:
     // Bytes of the kind's bitmap were every tile allocated; 0 for kinds
     // without a bitmap.
     int64_t GetFullSizeBytes() const;
+    // Bytes of the present tiles of the kind's bitmap (kinds 1..5 and 9; 0 for others).
+    uint64_t GetBitmapMemory() const;
+    // Bytes the layer holds. For now the kind's bitmap only; the backups,
+    // levels, band slots and sub-objects join it with the memory accounting.
+    uint64_t GetMemoryUsage() const { return GetBitmapMemory(); }
 
     // Recounts m_histogram from a level of at most about 1536 pixels a side
     // (kinds 2, 4 and 5; other kinds leave it zero) and clears the stale flag.

@@ -5,6 +5,7 @@
 
 #include "_manga/core/wait_cursor.h"
 #include "_manga/filter/histogram.h"
+#include "_manga/image/tile_memory.h"
 #include "_manga/layer/reduction_levels.h"
 
 #include <algorithm>
@@ -245,6 +246,13 @@ TRect CMangaLayer::GetBounds()
 {
     UpdateBounds();
     return m_bounds;
+}
+
+uint64_t CMangaLayer::GetBitmapMemory() const
+{
+    uint64_t bytes = 0;
+    WithKindBitmap(*this, [&bytes](const auto& image) { bytes = GetTileMemory(image); });
+    return bytes;
 }
 
 TRect CMangaLayer::GetDraftRect() const

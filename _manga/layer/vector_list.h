@@ -1,16 +1,19 @@
-// The vector objects of a vector layer. Empty for now: the queries answer as
-// for a list without objects and the render draws nothing; the objects, their
-// selection and their rendering come with the vector objects.
+// The vector objects of a vector layer: a marked list of at most 1024
+// objects. The objects are created and removed; the queries still answer as
+// for a list without objects and the render draws nothing: the objects'
+// geometry and rendering come with the vector objects.
 #pragma once
 
+#include "_manga/core/marked_list.h"
 #include "_manga/core/rect.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/layer/vector_object.h"
 
 #include <cstdint>
 
 namespace vask {
 
-class CVectorList {
+class CVectorList : public TMarkedList<CVectorObject> {
 public:
     // Union of the bounds of every object (empty without objects).
     TRect GetBounds() const { return TRect(); }

@@ -158,4 +158,14 @@ VASK_LINE_TARGET(CImage32)
 #undef VASK_LINE_TARGET
 template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t, TPixel8);
 
+void DrawLine2(CImageTile32& image, double x1, double y1, double x2, double y2, uint32_t colour, int32_t alpha)
+{
+    const uint8_t opacity = static_cast<uint8_t>(alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha));
+    DrawLine(image, x1, y1, x2, y2, TPixel32{colour}, opacity);
+    if (std::fabs(x1 - x2) > std::fabs(y1 - y2))
+        DrawLine(image, x1, y1 + 1, x2, y2 + 1, TPixel32{colour}, opacity);
+    else
+        DrawLine(image, x1 + 1, y1, x2 + 1, y2, TPixel32{colour}, opacity);
+}
+
 } // namespace vask

@@ -73,4 +73,9 @@ VASK_LINE_TARGET(CImage32)
 extern template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t,
                                              TPixel8);
 
+// A line two pixels wide: DrawLine from (x1, y1) to (x2, y2), then the same
+// line one pixel lower when it is mostly horizontal (|dx| > |dy|), else one
+// pixel to the right. The opacity is clamped to 0..255.
+void DrawLine2(CImageTile32& image, double x1, double y1, double x2, double y2, uint32_t colour, int32_t alpha);
+
 } // namespace vask

@@ -1,5 +1,7 @@
 #pragma once
 // Counts the present tiles of a tiled image in test checks.
+#include "_manga/image/tile_memory.h"
+
 #include <cstdint>
 
 namespace vask {
@@ -7,10 +9,7 @@ namespace vask {
 template <class TTile>
 int32_t CountPresentTiles(const TTile& image)
 {
-    int32_t count = 0;
-    for (int32_t n = 0; n < image.m_tileCount; ++n)
-        count += image.m_tiles[n] != nullptr;
-    return count;
+    return GetPresentTileCount(image);
 }
 
 } // namespace vask

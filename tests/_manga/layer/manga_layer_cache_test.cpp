@@ -74,7 +74,7 @@ TEST(LayerCache, UpdateAllRebuildsTheKindsLevelsAndFreesUniformTiles)
 TEST(LayerCache, VectorLayersRenderAfreshOtherKindsKeepTheirImage)
 {
     CMangaSettings settings;
-    CMangaDoc doc(&settings);
+    CMangaDoc doc(nullptr, nullptr, nullptr, &settings);
     doc.SetSizeValues(300, 200);
     CMangaLayer vector;
     vector.Init(7, 10, 10, &doc);
@@ -126,7 +126,7 @@ TEST(LayerCache, BoundsOfADotInTwoGrains)
 TEST(LayerCache, BoundsOfLayersWithoutABitmap)
 {
     CMangaSettings settings;
-    CMangaDoc doc(&settings);
+    CMangaDoc doc(nullptr, nullptr, nullptr, &settings);
     doc.SetSizeValues(400, 200);
     CMangaLayer text;
     text.Init(8, 50, 20, &doc);

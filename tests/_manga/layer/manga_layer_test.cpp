@@ -141,7 +141,7 @@ TEST(MangaLayerTest, EveryKindInitialisesWithAndWithoutDocument)
                            {6, false}, {7, false}, {8, true},  {9, false}, {10, false}};
     CMangaSettings settings;
     settings.m_thumbSize = 48;
-    CMangaDoc doc(&settings);
+    CMangaDoc doc(nullptr, nullptr, nullptr, &settings);
     doc.SetSizeValues(1000, 800);
     doc.SetMoveAxisLock(true);
     for (const TCase& c : cases) {
@@ -208,7 +208,7 @@ TEST(MangaLayerTest, AxisLockKeepsTheLargerMoveComponent)
     const TCase cases[] = {
         {3, -5, 0, -5}, {4, 4, 4, 4}, {-6, 2, -6, 0}, {0, 0, 0, 0}, {-2.5, 2.5, -2.5, 2.5},
     };
-    CMangaDoc doc(nullptr);
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     CMangaLayer layer;
     layer.Init(4, 10, 10, &doc);
     for (const TCase& c : cases) {
@@ -269,7 +269,7 @@ TEST(MangaLayerTest, BandSlotsMapOutOfRangeIndices)
 
 TEST(MangaLayerTest, EditTargetsFollowTheMask)
 {
-    CMangaDoc doc(nullptr);
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     doc.SetSizeValues(500, 400);
     CMangaLayer layer;
     layer.Init(6, 500, 400, &doc);
@@ -426,7 +426,7 @@ TEST(MangaLayerTest, ModificationStateAndPropertyCopies)
 
 TEST(MangaLayerTest, EmptyLargeLayerHoldsOnlyTileTables)
 {
-    CMangaDoc doc(nullptr);
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     doc.SetSizeValues(4000, 6000);
     const size_t before = HeapInUse();
     std::unique_ptr<CMangaLayer> layer(new CMangaLayer);

@@ -17,7 +17,7 @@ const uint32_t kBlue = 0xFF0000FFu;
 // A document with the default thumbnail size 36 and the crop setting.
 struct TThumbDoc {
     CMangaSettings m_settings;
-    CMangaDoc m_doc{&m_settings};
+    CMangaDoc m_doc{nullptr, nullptr, nullptr, &m_settings};
 
     explicit TThumbDoc(bool crop)
     {

@@ -66,8 +66,8 @@ TEST(MangaSettingsTest, ClipboardSourceBelongsToOneLiveDocument)
     s.SetClipDpi(350);
     EXPECT_EQ(350, s.m_clipDpi);
 
-    CMangaDoc cut(&s);
-    CMangaDoc other(&s);
+    CMangaDoc cut(nullptr, nullptr, nullptr, &s);
+    CMangaDoc other(nullptr, nullptr, nullptr, &s);
     s.m_clipDoc = &cut;
     s.m_clipX = 40;
     s.m_clipY = -12;
@@ -83,11 +83,11 @@ TEST(MangaSettingsTest, ClipboardSourceBelongsToOneLiveDocument)
     EXPECT_EQ(0, x);
 
     // A document going away forgets itself as the source, and only itself.
-    std::unique_ptr<CMangaDoc> gone(new CMangaDoc(&s));
+    std::unique_ptr<CMangaDoc> gone(new CMangaDoc(nullptr, nullptr, nullptr, &s));
     gone.reset();
     EXPECT_EQ(&cut, s.m_clipDoc);
     s.m_clipDoc = nullptr;
-    std::unique_ptr<CMangaDoc> source(new CMangaDoc(&s));
+    std::unique_ptr<CMangaDoc> source(new CMangaDoc(nullptr, nullptr, nullptr, &s));
     s.m_clipDoc = source.get();
     source.reset();
     EXPECT_EQ(nullptr, s.m_clipDoc);
