@@ -26,16 +26,6 @@ int32_t WorkerIndexOf(void* param)
     return static_cast<TParallelFuncParam*>(param)->GetWorkerIndex();
 }
 
-template <class TItem>
-void RunList(const std::vector<TItem>& items, TParallelFunc& job)
-{
-    std::vector<void*> list;
-    list.reserve(items.size());
-    for (const TItem& item : items)
-        list.push_back(const_cast<TItem*>(&item));
-    ParallelFor(job, list);
-}
-
 void DrawTileItem(const TViewTileItem& item, int32_t thread)
 {
     DrawViewTile(item.m_target, item.m_cache, item.m_index, item.m_x, item.m_y, item.m_arg, item.m_zoom, thread);
@@ -56,21 +46,11 @@ struct TWorkerOf<TViewTileItem> {
 
 } // namespace
 
-std::vector<std::vector<int32_t>> SplitWorkItems(size_t itemCount, int n)
-{
-    const size_t count = static_cast<size_t>(GetThreadCountUpTo(n));
-    const size_t lists = count >= itemCount ? itemCount : count;
-    std::vector<std::vector<int32_t>> batches(lists);
-    for (size_t k = 0; k < itemCount; ++k)
-        batches[k % lists].push_back(static_cast<int32_t>(k));
-    return batches;
-}
-
 template <class TItem>
 void RunWorkItems(const std::vector<TItem>& items, TProgressFunc progress)
 {
     TParallelFunc job(TWorkerOf<TItem>::kItem, progress);
-    RunList(items, job);
+    ParallelForEach(job, items);
 }
 
 template <class TItem>
@@ -85,7 +65,7 @@ void RunWorkItemsBatched(const std::vector<TItem>& items, int n)
         batches.push_back(TWorkBatch<TItem>{&items, std::move(indices)});
     TParallelFunc job(TWorkerOf<TItem>::kBatch);
     job.m_maxTasks = n;
-    RunList(batches, job);
+    ParallelForEach(job, batches);
 }
 
 void HalftoneTileWorker(void* param)

@@ -51,17 +51,11 @@ struct TViewTileItem {
     CImageView* m_target;
 };
 
-// The item indices of each task of a batched run of itemCount items under
-// the thread limit n (0: every worker thread): with count =
-// GetThreadCountUpTo(n) not below itemCount one list per item, else count
-// interleaved lists (list i holds every k with k mod count = i, increasing).
-std::vector<std::vector<int32_t>> SplitWorkItems(size_t itemCount, int n);
-
 // One task per item, with the progress callback (members: THalftoneTileItem
 // with none, TViewTileItem).
 template <class TItem>
 void RunWorkItems(const std::vector<TItem>& items, TProgressFunc progress = nullptr);
-// Batched as SplitWorkItems says, no progress (member: TViewTileItem).
+// Batched as SplitWorkItems (parallel.h) says, no progress (member: TViewTileItem).
 template <class TItem>
 void RunWorkItemsBatched(const std::vector<TItem>& items, int n);
 
