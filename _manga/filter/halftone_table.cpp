@@ -316,4 +316,30 @@ int32_t CHalftoneTable::Lookup(int32_t x, int32_t y, int32_t v) const
     return LookupLines(cx, cy, px, py, v);
 }
 
+void CHalftoneTable::LookupRow(int32_t x, int32_t y, const TPixel8* values, uint8_t value, int32_t count,
+                               uint8_t* bits) const
+{
+    const int32_t cy = FloorDiv(y, m_cellH);
+    const int32_t py = FloorMod(y, m_cellH);
+    int32_t cx = FloorDiv(x, m_cellW);
+    int32_t px = FloorMod(x, m_cellW);
+    for (int32_t b = 0; b < count / 8; ++b) {
+        uint32_t byte = 0;
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t v = values != nullptr ? values[b * 8 + i].m_v : value;
+            int32_t bit;
+            if (v <= 0 || v >= 255 || m_cells == nullptr)
+                bit = Lookup(x + b * 8 + i, y, v);
+            else
+                bit = m_kind == 1 ? LookupDots(cx, cy, px, py, v) : LookupLines(cx, cy, px, py, v);
+            byte |= static_cast<uint32_t>(bit) << i;
+            if (++px == m_cellW) {
+                px = 0;
+                ++cx;
+            }
+        }
+        bits[b] = static_cast<uint8_t>(byte);
+    }
+}
+
 } // namespace vask

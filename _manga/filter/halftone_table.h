@@ -41,6 +41,11 @@ public:
     // never inks, 255 always; without cells a threshold at 128. Negative
     // positions wrap like positive ones (floored cell coordinates).
     int32_t Lookup(int32_t x, int32_t y, int32_t v) const;
+    // Lookup for the count pixels from (x, y) rightwards, with the grey
+    // values of values (or value everywhere when values is null), packed
+    // eight to a byte into bits (pixel i in bit i & 7 of byte i / 8, as in
+    // CImage1 rows); count is a multiple of 8.
+    void LookupRow(int32_t x, int32_t y, const TPixel8* values, uint8_t value, int32_t count, uint8_t* bits) const;
 
     int32_t GetKind() const { return m_kind; }
     int32_t GetCellWidth() const { return m_cellW; }

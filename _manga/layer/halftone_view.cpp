@@ -62,16 +62,7 @@ void RenderHalftoneTile(const CHalftoneTable& table, CImageTile1& target, const 
     const int32_t y0 = row * kTile + CHalftoneTable::GetPhase(ofsY, table.GetPhaseHeight());
     for (int32_t y = 0; y < kTile; ++y) {
         const TPixel8* values = source != nullptr ? source->PixelPtrConst(0, y) : nullptr;
-        uint8_t* bits = tile->GetRow(y);
-        for (int32_t b = 0; b < kTile / 8; ++b) {
-            uint8_t byte = 0;
-            for (int32_t i = 0; i < 8; ++i) {
-                const int32_t x = b * 8 + i;
-                const int32_t v = values != nullptr ? values[x].m_v : value;
-                byte = static_cast<uint8_t>(byte | (table.Lookup(x0 + x, y0 + y, v) << i));
-            }
-            bits[b] = byte;
-        }
+        table.LookupRow(x0, y0 + y, values, value, kTile, tile->GetRow(y));
     }
     target.TouchTile(n);
 }

@@ -131,6 +131,30 @@ TEST(HalftoneTableTest, NegativePositionsWrapWithTheScreen)
     }
 }
 
+TEST(HalftoneTableTest, RowLookupAnswersLikeLookup)
+{
+    TPixel8 values[64];
+    for (int32_t i = 0; i < 64; ++i)
+        values[i].m_v = static_cast<uint8_t>(i * 4 + (i & 3));
+    CHalftoneTable none;
+    for (int32_t kind : {0, 1, 2, 3}) {
+        CHalftoneTable table;
+        if (kind != 0)
+            table.Build(kind, 45.0, 600);
+        for (int32_t x : {-133, -7, 0, 5, 1000}) {
+            for (int32_t y : {-64, 0, 13}) {
+                uint8_t bits[8];
+                table.LookupRow(x, y, values, 0, 64, bits);
+                for (int32_t i = 0; i < 64; ++i)
+                    ASSERT_EQ(table.Lookup(x + i, y, values[i].m_v), (bits[i / 8] >> (i & 7)) & 1) << kind << " " << x;
+                table.LookupRow(x, y, nullptr, 100, 64, bits);
+                for (int32_t i = 0; i < 64; ++i)
+                    ASSERT_EQ(table.Lookup(x + i, y, 100), (bits[i / 8] >> (i & 7)) & 1) << kind << " " << x;
+            }
+        }
+    }
+}
+
 TEST(HalftoneTableTest, PhaseOfNegativeOffsets)
 {
     EXPECT_EQ(0, CHalftoneTable::GetPhase(0, 14));
