@@ -268,6 +268,16 @@ int GetThreadCountUpTo(int n)
     return (n > 0 && n < count) ? n : count;
 }
 
+std::vector<std::vector<int32_t>> SplitWorkItems(size_t itemCount, int n)
+{
+    const size_t count = static_cast<size_t>(GetThreadCountUpTo(n));
+    const size_t lists = count >= itemCount ? itemCount : count;
+    std::vector<std::vector<int32_t>> batches(lists);
+    for (size_t k = 0; k < itemCount; ++k)
+        batches[k % lists].push_back(static_cast<int32_t>(k));
+    return batches;
+}
+
 int GetThreadCountFor(int n)
 {
     return std::max(std::min(n, GetThreadCount()), 1);

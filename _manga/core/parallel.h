@@ -3,6 +3,8 @@
 
 #include "_manga/core/progress.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vask {
@@ -72,6 +74,23 @@ int GetThreadCount();
 int SetThreadCount(int n);
 // n when 0 < n < GetThreadCount, else GetThreadCount.
 int GetThreadCountUpTo(int n);
+// The item indices of each task of a batched run of itemCount items under the
+// thread limit n (0: every worker thread): with count = GetThreadCountUpTo(n)
+// not below itemCount one list per item, else count interleaved lists (list
+// i holds every k with k mod count = i, in increasing order).
+std::vector<std::vector<int32_t>> SplitWorkItems(size_t itemCount, int n);
+
+// ParallelFor over pointers to the elements of items, in order.
+template <class TItem>
+void ParallelForEach(TParallelFunc& job, const std::vector<TItem>& items)
+{
+    std::vector<void*> list;
+    list.reserve(items.size());
+    for (const TItem& item : items)
+        list.push_back(const_cast<TItem*>(&item));
+    ParallelFor(job, list);
+}
+
 // min(n, GetThreadCount), at least 1.
 int GetThreadCountFor(int n);
 // The most workers (halving from GetThreadCount) that each get at least minShare of total.

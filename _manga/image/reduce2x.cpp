@@ -154,25 +154,15 @@ template <class TJob, void (*TRun)(const TJob&)>
 void RunBatch(void* param)
 {
     const TReduceBatchOf<TJob>& batch = JobOf<TReduceBatchOf<TJob>>(param);
-    for (uint32_t index : batch.m_indices)
+    for (int32_t index : batch.m_indices)
         TRun((*batch.m_jobs)[index]);
-}
-
-template <class TItem>
-void RunItems(const std::vector<TItem>& items, TParallelFunc& job)
-{
-    std::vector<void*> list;
-    list.reserve(items.size());
-    for (const TItem& item : items)
-        list.push_back(const_cast<TItem*>(&item));
-    ParallelFor(job, list);
 }
 
 template <class TJob>
 void RunJobs(const std::vector<TJob>& jobs, TProgressFunc progress, TParallelWorkFunc worker)
 {
     TParallelFunc job(worker, progress);
-    RunItems(jobs, job);
+    ParallelForEach(job, jobs);
 }
 
 template <class TJob>
@@ -184,12 +174,12 @@ void RunJobsBatched(const std::vector<TJob>& jobs, int threadLimit, TParallelWor
         RunJobs(jobs, nullptr, jobWorker);
         return;
     }
-    std::vector<TReduceBatchOf<TJob>> batches(count, TReduceBatchOf<TJob>{&jobs, {}});
-    for (size_t b = 0; b < jobs.size(); ++b)
-        batches[b % count].m_indices.push_back(static_cast<uint32_t>(b));
+    std::vector<TReduceBatchOf<TJob>> batches;
+    for (std::vector<int32_t>& indices : SplitWorkItems(jobs.size(), threadLimit))
+        batches.push_back(TReduceBatchOf<TJob>{&jobs, std::move(indices)});
     TParallelFunc job(batchWorker);
     job.m_maxTasks = threadLimit;
-    RunItems(batches, job);
+    ParallelForEach(job, batches);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ struct TReduceJob64 {
 template <class TJob>
 struct TReduceBatchOf {
     const std::vector<TJob>* m_jobs;
-    std::vector<uint32_t> m_indices;
+    std::vector<int32_t> m_indices;
 };
 typedef TReduceBatchOf<TReduceJob> TReduceBatch;
 typedef TReduceBatchOf<TReduceJob64> TReduceBatch64;

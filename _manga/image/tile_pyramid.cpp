@@ -586,19 +586,40 @@ void TTilePyramid::UpdateRectSerial64(int32_t x, int32_t y, int32_t w, int32_t h
     UpdateLevels<CImageTile64>(*this, x, y, w, h, UPDATE_SERIAL);
 }
 
-void TTilePyramid::UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h)
+namespace {
+
+// Levels 1..10 over the rectangle of level 0 through Reduce2xRect: clipped
+// to level 0 and, per level k, aligned outwards to 2^(k + 1) pixels and
+// divided by 2^k. Level 1 reads the base in its own format.
+template <class TLevel, class TBase>
+void UpdateLevelsPixelwise(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const CImageTile16* base = GetLevel<CImageTile16>(0);
+    const TBase* base = pyramid.GetLevel<TBase>(0);
     TRect clipped(x, y, w, h);
     if (base == nullptr || !ClipRectToSize(base->m_width, base->m_height, clipped))
         return;
-    for (int32_t k = 0; k + 1 < kLevelCount; ++k) {
+    for (int32_t k = 0; k + 1 < TTilePyramid::kLevelCount; ++k) {
         TRect rect = clipped;
         rect.AlignOutSquare(2 << k);
         rect.Divide(1 << k);
-        Reduce2xRect<CImageTile16>(GetLevel<CImageTile16>(k + 1), GetLevel<CImageTile16>(k), rect.x, rect.y, rect.w,
-                                   rect.h);
+        TLevel* target = pyramid.GetLevel<TLevel>(k + 1);
+        if (k == 0)
+            Reduce2xRect<TLevel, TBase>(target, base, rect.x, rect.y, rect.w, rect.h);
+        else
+            Reduce2xRect<TLevel>(target, pyramid.GetLevel<TLevel>(k), rect.x, rect.y, rect.w, rect.h);
     }
+}
+
+} // namespace
+
+void TTilePyramid::UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevelsPixelwise<CImageTile16, CImageTile16>(*this, x, y, w, h);
+}
+
+void TTilePyramid::UpdateRectPixelwise1To8(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UpdateLevelsPixelwise<CImageTile8, CImageTile1>(*this, x, y, w, h);
 }
 
 // ---- services of the layer model ----

@@ -115,6 +115,9 @@ struct TTilePyramid {
     // 16-bit update through Reduce2xRect: the rectangle clipped to level 0
     // and, per level k, aligned outwards to 2^(k + 1) pixels and divided by 2^k.
     void UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The same for 8-bit levels of a 1-bit level 0 (level 1 takes the
+    // coverage of the bits).
+    void UpdateRectPixelwise1To8(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
 // Levels 1..10 owned by the pyramid's owner. Allocate creates an empty

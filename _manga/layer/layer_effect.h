@@ -23,6 +23,9 @@ public:
     int32_t GetEffect() const { return m_effectKind; }
     // Stored unchecked.
     void SetEffect(int32_t kind) { m_effectKind = kind; }
+    // Sizes the working and render images to the layer. Nothing yet: the
+    // effect fills it.
+    void SetSize(int32_t, int32_t) {}
 
     // The effect render of 32-bit (and text and pen) layers and of 64-bit
     // layers; entry 0 of each pyramid refers to its render.

@@ -3,6 +3,7 @@
 // reduction levels and a thumbnail. A layer owns at most one.
 #pragma once
 
+#include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/tile_pyramid.h"
@@ -46,6 +47,27 @@ public:
     void Clear();
     // Fills the thumbnail with 0.
     void ClearThumb();
+
+    // The mask fitted into the settings' thumbnail square (T x T, aspect
+    // kept), read from the first level that still covers it by area
+    // resampling; all 0 for an empty source. Nothing for a null target.
+    void RenderThumb(CImage16* target) const;
+    // RenderThumb into the own thumbnail.
+    void UpdateThumb();
+    // Levels 1..10 from the mask image afresh, uniform tiles freed, then the thumbnail.
+    void UpdateReductions();
+    // The same inside a rectangle of mask-image coordinates (zero values written).
+    void UpdateReductionsRect(const TRect& rect);
+    void UpdateReductionsRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The other mask's image, reductions, enabled flag and offsets.
+    void CopyFrom(const CLayerMask& other);
+    // Grows the image by the margins, content at (left, top); offsets kept
+    // (the caller moves them). Nothing for four zero margins or a size that
+    // cannot be made.
+    void Expand(int32_t top, int32_t bottom, int32_t left, int32_t right);
+
+    // The levels with the mask image as level 0, whether or not the base is set.
+    TTilePyramid GetImagePyramid() const;
 
     CMangaDoc* m_doc; // not owned
     uint8_t m_enabled;

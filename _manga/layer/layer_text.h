@@ -16,6 +16,7 @@ public:
         m_ofsX = x;
         m_ofsY = y;
     }
+    void MoveOfs(int32_t dx, int32_t dy) { SetOfs(m_ofsX + dx, m_ofsY + dy); }
 
 private:
     int32_t m_ofsX = 0;

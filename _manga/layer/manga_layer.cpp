@@ -90,6 +90,9 @@ void CMangaLayer::SetSize(int32_t width, int32_t height)
 {
     ResizeBitmaps(width, height);
     ResizeBackups();
+    m_materials.SetSize(width, height);
+    m_materials.Update();
+    m_effect.SetSize(width, height);
 }
 
 void CMangaLayer::ResizeBitmaps(int32_t width, int32_t height)

@@ -34,6 +34,7 @@
 #include "_manga/layer/vector_list.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace vask {
@@ -58,8 +59,11 @@ public:
     // so the stroke backup takes the 32-bit bitmap's size), sets the kind and
     // renders the thumbnails.
     void Init(int32_t kind, int32_t width, int32_t height, CMangaDoc* doc);
-    // ResizeBitmaps, then ResizeBackups.
+    // ResizeBitmaps, then ResizeBackups, then the materials and the effect
+    // take the size.
     void SetSize(int32_t width, int32_t height);
+    // Sets the document, then SetSize.
+    void SetDocAndSize(int32_t width, int32_t height, CMangaDoc* doc);
     // Resizes (and so empties) the five main bitmaps and sizes every pyramid's levels.
     void ResizeBitmaps(int32_t width, int32_t height);
     // Resizes the five backup bitmaps to GetWidth x GetHeight and empties the
@@ -220,6 +224,28 @@ public:
     int32_t GetEditTarget() const { return m_prop.m_editTarget; }
     bool IsEditingLayer() const { return m_mask == nullptr || m_prop.m_editTarget == 0; }
     bool IsEditingMask() const { return m_mask != nullptr && m_prop.m_editTarget == 1; }
+    // ---- mask (manga_layer_mask.cpp) ----
+    // The existing mask unchanged, or a new all-0 mask of width x height
+    // whose level base is its image; the edit target becomes the mask when
+    // editMask is set.
+    CLayerMask* CreateMaskSized(int32_t width, int32_t height, bool editMask = true);
+    // CreateMaskSized with the document's size (the layer's without one).
+    CLayerMask* CreateMask(bool editMask = true);
+    // Moves the mask content and re-fits the mask image by FitBitmapRect;
+    // an empty mask takes the document's size at offset 0. Nothing without a
+    // mask, and nothing when the new image cannot be made.
+    void MoveMask(int32_t dx, int32_t dy);
+    // Erases the layer's pixels by the mask (32 and 64 bits: alpha removed by
+    // the mask value; 8 and 16 bits: grey lowered by it; 1 bit: cleared from
+    // 32768 on), then DeleteMask and its result. Vector layers: false, the
+    // mask kept. Other kinds only delete the mask.
+    bool ApplyMask();
+    // Inserts the finalised stream's entries into set and empties it.
+    void FlushFinalizedStream(std::set<int64_t>& set);
+    // FlushFinalizedStream, then the mask's and the layer's own stream
+    // entries (both kept).
+    void CollectStreams(std::set<int64_t>& set);
+
     // Whether edits go to the pixels and to the mask; a linked mask takes both.
     void GetEditTargets(bool& layer, bool& mask) const;
     // The mask is edited, or else the kind is 1..5.
@@ -287,7 +313,7 @@ public:
     // Kind 7: the 3D scenes of every object afresh. Nothing yet: the 3D
     // objects fill it.
     void Render3DObjects();
-    // 8-bit layers: the halftone view afresh. Nothing yet: the halftone view fills it.
+    // 8-bit layers: RebuildHalftone; other kinds nothing.
     void UpdateHalftone();
     // Levels 1..10 of the depth's pyramid from image instead of the bitmap
     // (entry 0 points at image for the rebuild only).
@@ -363,6 +389,51 @@ public:
     void UpdateThumb();
     // The own thumbnails filled with 0, sizes kept.
     void ClearThumbs();
+
+    // ---- halftone view (manga_layer_halftone.cpp) ----
+    // 8-bit layers only (others: nothing, result 0): stores the type (0 none,
+    // 1 circle, 2 x-lines, 3 y-lines) and the line count (at least 5) and
+    // builds the table at the document's resolution (600 dpi without one);
+    // type 0 frees it. With resetView the view and its levels are sized
+    // from the 8-bit bitmap (empty). Result 1.
+    int32_t SetHalftone(int32_t type, int32_t lines, bool resetView);
+    // SetHalftone with the stored type and line count, resetting the view.
+    void RefreshHalftone();
+    // Empties the view and its levels, then renders it over the tile bounds
+    // of the 8-bit bitmap (kind 2 with a halftone type only); those bounds.
+    TRect RebuildHalftone();
+    // Kind 2 with a halftone type: RenderHalftoneRect.
+    void UpdateHalftoneRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    TRect UpdateHalftoneRect(const TRect& rect);
+    // The view and its levels inside a rectangle of bitmap coordinates.
+    void RenderHalftoneRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    // ---- size, move, expansion and crop (manga_layer_geometry.cpp) ----
+    // Sizes the kind's levels from its bitmap (kind 2 also resets its
+    // halftone view; kind 1 the view's 8-bit levels).
+    void ResizeLevels();
+    // The materials and the effect take the size, then ResizeLevels,
+    // ResizeBackups, UpdateCache with thumbnails and the mask's levels and
+    // reductions. The main bitmaps keep their size.
+    void SetCanvasSize(int32_t width, int32_t height);
+    // Moves the layer's own content by (dx, dy) document pixels: raster
+    // kinds re-fit their bitmap by FitBitmapRect (an empty one becomes the
+    // document's size at offset 0; a bitmap that cannot be made leaves
+    // everything as it was); text moves its offset, pen its strokes, vector
+    // its objects.
+    void MovePixels(int32_t dx, int32_t dy);
+    // MovePixels and / or MoveMask as GetEditTargets says.
+    void Move(int32_t dx, int32_t dy);
+    // Grows the raster bitmap and its backup by the margins, content at
+    // (left, top); offsets unchanged (the caller moves them). False for four
+    // zero margins or a size that cannot be made.
+    bool ExpandCanvas(int32_t top, int32_t bottom, int32_t left, int32_t right);
+    // Re-fits after loading: Move (0, 0) and UpdateCache, unless the size
+    // matches and the offsets are 0.
+    void FitToCanvas(int32_t width, int32_t height);
+    // Crops (resize) or shifts the layer to rect, the new canvas in old
+    // document coordinates.
+    void Crop(const TRect& rect, bool resize);
 
     // ---- tile revisions and stroke backup ----
     // The largest revision over the tiles of the kind's bitmap (kinds 1..5, 8

@@ -175,10 +175,6 @@ void CMangaLayer::Render3DObjects()
 {
 }
 
-void CMangaLayer::UpdateHalftone()
-{
-}
-
 void CMangaLayer::RebuildLevelsFrom64(CImageTile64& image)
 {
     m_levels64.m_levels[0] = &image;

@@ -3,9 +3,17 @@
 // rendering come with the materials.
 #pragma once
 
+#include <cstdint>
+
 namespace vask {
 
 class CMaterialList {
+public:
+    // Sizes the container's cache to the canvas; redraws every item into it;
+    // moves every item and sizes the cache. Nothing yet: the materials fill them.
+    void SetSize(int32_t, int32_t) {}
+    void Update() {}
+    void Offset(int32_t, int32_t, int32_t, int32_t) {}
 };
 
 } // namespace vask

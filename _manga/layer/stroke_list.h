@@ -15,6 +15,8 @@ public:
     void SetLayer(CMangaLayer* layer) { m_layer = layer; }
     CMangaLayer* GetLayer() const { return m_layer; }
     bool IsRendering() const { return m_rendering != 0; }
+    // Moves every recorded stroke. Nothing yet: the pen strokes fill it.
+    void MoveAll(int32_t, int32_t) {}
 
 private:
     CMangaLayer* m_layer = nullptr;

@@ -24,6 +24,10 @@ public:
     // Renders every visible object into target at the document size with the
     // anti-alias setting, moved by (moveX, moveY).
     void RenderAll(int32_t, int32_t, CImageTile32&, int32_t, int32_t, int32_t) {}
+    // Moves every object; moves every object and renders its thumbnail
+    // afresh. Nothing yet: the vector objects fill them.
+    void MoveAll(int32_t, int32_t) {}
+    void OffsetAll(int32_t, int32_t) {}
 };
 
 } // namespace vask

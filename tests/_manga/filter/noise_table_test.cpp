@@ -54,5 +54,19 @@ TEST(NoiseTable, CoordinatesWrapEvery512)
     EXPECT_GT(values.size(), 200u);
 }
 
+// Runs after the first use above: a rebuild refills the table from the
+// generator's next values, and the wrap still holds.
+TEST(NoiseTable, RebuildRefillsFromTheGenerator)
+{
+    GetNoise(0, 0);
+    SRand(77);
+    BuildNoiseTable();
+    SRand(77);
+    for (int32_t y = 0; y < 512; ++y)
+        for (int32_t x = 0; x < 512; ++x)
+            ASSERT_EQ(GetNoise(x, y), Rand() & 0xFF) << x << "," << y;
+    EXPECT_EQ(GetNoise(0, 3), GetNoise(512, 3));
+}
+
 } // namespace
 } // namespace vask

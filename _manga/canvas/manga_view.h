@@ -1,0 +1,18 @@
+// The canvas view: what the layer kernels call of it so far. The view's
+// display tile cache and its update pipeline come with the canvas view.
+#pragma once
+
+#include <cstdint>
+
+namespace vask {
+
+class CImageView;
+class CViewTileCache;
+
+// Draws tile index of the view's tile cache into target at (x, y) scaled by
+// zoom, with the row buffers of worker slot thread; nothing for index -1 or
+// an empty cache entry. Draws nothing yet: the update pipeline fills it.
+void DrawViewTile(CImageView* target, CViewTileCache* cache, int32_t index, int32_t x, int32_t y, int32_t arg,
+                  double zoom, int32_t thread);
+
+} // namespace vask
