@@ -104,6 +104,7 @@ void CMangaLayer::ResizeBitmaps(int32_t width, int32_t height)
     ResizeMipmapLevels<CImageTile16>(m_levels16);
     ResizeMipmapLevels<CImageTile8>(m_levels8);
     ResizeMipmapLevels<CImageTile8, CImageTile1>(m_levels1);
+    m_effect.SetSize(width, height);
 }
 
 void CMangaLayer::ResizeBackups()
