@@ -1,5 +1,6 @@
 #include "_manga/layer/layer_effect.h"
 
+#include "_manga/core/profiling.h"
 #include "_manga/filter/watercolor_edge.h"
 #include "_manga/image/blt.h"
 #include "_manga/layer/effect_image_convert.h"
@@ -12,6 +13,15 @@ namespace vask {
 namespace {
 
 constexpr int32_t kEdgeThreshold = 16;
+
+// Profiling slots of the partial render's phases.
+enum TEffectSlot {
+    SLOT_DETECT = 34,
+    SLOT_WIDEN = 35,
+    SLOT_COPY = 36,
+    SLOT_COLOUR = 37,
+    SLOT_LEVELS = 38,
+};
 
 void FindEdges(CImageTile32& source, CImageTile8& map, const TRect* rect, const TWatercolorEdgeParam& param)
 {
@@ -172,19 +182,32 @@ void CLayerEffect::RenderEdges(TTiled& source, const TRect* rect)
         RebuildReductionLevels<TTiled>(levels);
         return;
     }
+    CProfileTimer& timer = GetProfileTimer();
     if (param.m_kind >= 0) {
         TRect grown = *rect;
         grown.Inflate(param.m_width + 2, param.m_width + 2);
+        timer.Start(SLOT_DETECT);
         m_edgeScratch.Clear();
         FindEdges(source, m_edgeScratch, &grown, param);
+        timer.Stop(SLOT_DETECT);
+        timer.Start(SLOT_WIDEN);
         if (param.m_width > 1)
             WidenEdges(m_edgeScratch, param, &grown);
+        timer.Stop(SLOT_WIDEN);
+        timer.Start(SLOT_COPY);
         m_edgeMap.CopyRect(m_edgeScratch, *rect);
+    } else {
+        timer.Start(SLOT_COPY);
     }
     render.CopyRect(source, *rect);
+    timer.Stop(SLOT_COPY);
+    timer.Start(SLOT_COLOUR);
     if (param.m_kind >= 0)
         ApplyEdges(m_edgeMap, render, rect, param);
+    timer.Stop(SLOT_COLOUR);
+    timer.Start(SLOT_LEVELS);
     UpdateLevelsRect(levels, render, *rect);
+    timer.Stop(SLOT_LEVELS);
 }
 
 void CLayerEffect::Render32(CImageTile32& source, const TRect* rect)
@@ -214,7 +237,9 @@ void RenderColour(CLayerEffect& effect, TSrc& source, const TRect* rect, TPixel3
     TPaintContext32 ctx;
     ctx.m_color = colour;
     Blt(ctx, effect.m_render32, rect->x, rect->y, source, *rect);
+    GetProfileTimer().Start(SLOT_LEVELS);
     UpdatePyramidRect32(effect.m_renderLevels32, rect->x, rect->y, rect->w, rect->h);
+    GetProfileTimer().Stop(SLOT_LEVELS);
 }
 
 } // namespace
