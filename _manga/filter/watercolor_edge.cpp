@@ -232,8 +232,7 @@ void ApplyPixel32(TPixel32& p, uint32_t t, int32_t kind)
 
 void ApplyPixel64(TPixel64& p, uint32_t t, int32_t kind)
 {
-    uint64_t v;
-    std::memcpy(&v, &p, sizeof v);
+    uint64_t v = uint64_t(p.m_a) << 48 | uint64_t(p.m_r) << 32 | uint64_t(p.m_g) << 16 | p.m_b;
     const TColour c{p.m_r / 65535.0f, p.m_g / 65535.0f, p.m_b / 65535.0f};
     float hue;
     float saturation;
@@ -241,7 +240,10 @@ void ApplyPixel64(TPixel64& p, uint32_t t, int32_t kind)
     if (Saturate(c, t / 255.0f * 0.25f, hue, saturation, value))
         HsvToRgb16(hue, saturation, value, v);
     BlendNormalProtect64(v, 0xFFFF000000000000ull, (kind == 0 ? t / 10 : t / 3) * 256);
-    std::memcpy(&p, &v, sizeof v);
+    p.m_b = static_cast<uint16_t>(v);
+    p.m_g = static_cast<uint16_t>(v >> 16);
+    p.m_r = static_cast<uint16_t>(v >> 32);
+    p.m_a = static_cast<uint16_t>(v >> 48);
 }
 
 template <class TFlat, class TWrite>
