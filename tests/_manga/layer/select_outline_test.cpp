@@ -149,6 +149,9 @@ TEST(SelectOutline, AnglesClipAndStaleness)
     TDrawFixture f(20, 1, -kPi / 2, {{3, 0, 0}});
     f.outline.Draw(f.target, 0, kWhite, kBlack, 10, 10);
     EXPECT_DOUBLE_EQ(f.outline.GetLevel(0).m_angle, 3 * kPi / 2);
+    // Turned a quarter: (3, 0) lands at (0, -3); steep, so the dash follows y.
+    EXPECT_EQ(f.At(10, 7), kBlack);
+    EXPECT_EQ(f.At(13, 10), 0u);
     TDrawFixture g(20, 1, 2 * kPi, {{3, 0, 0}});
     g.outline.Draw(g.target, 0, kWhite, kBlack, 0, 0);
     EXPECT_DOUBLE_EQ(g.outline.GetLevel(0).m_angle, 0);
