@@ -290,7 +290,7 @@ CSelectMask* CMangaDoc::AddSelectMaskSlot(int32_t& index)
     if (m_selectMaskCount >= kMaxSelectMasks)
         return nullptr;
     CSelectMask* mask = new CSelectMask();
-    mask->m_doc = this;
+    mask->SetOwner(this);
     index = m_selectMaskCount;
     m_selectMasks[m_selectMaskCount++] = mask;
     m_currentSelectMask = index;
@@ -303,8 +303,8 @@ void CMangaDoc::AddSelectMask(int32_t width, int32_t height)
     CSelectMask* mask = AddSelectMaskSlot(index);
     if (mask == nullptr)
         return;
-    mask->m_mask.Resize(width, height);
-    ResizeMipmapLevels<CImageTile8>(mask->m_levels);
+    mask->GetMask().Resize(width, height);
+    mask->SizeLevels();
     mask->ResizePreview();
     mask->ClearPreview();
 }

@@ -3,6 +3,7 @@
 #include "_manga/pixel/colour_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vask {
 
@@ -26,7 +27,68 @@ uint64_t ToChannel16(float value)
     return static_cast<uint64_t>(scaled);
 }
 
+uint32_t ToChannel8(float value)
+{
+    const float scaled = value * 255.0f;
+    if (!(scaled > 0))
+        return 0;
+    if (scaled >= 255.0f)
+        return 0xFF;
+    return static_cast<uint32_t>(scaled);
+}
+
+struct TRgbFloat {
+    float r;
+    float g;
+    float b;
+};
+
+TRgbFloat HsvToRgbFloat(float hue, float saturation, float value)
+{
+    if (saturation == 0)
+        return {value, value, value};
+    const float p = value * (1 - saturation);
+    if (hue == 360)
+        return {value, p, p};
+    if (!(hue >= 0 && hue < 360))
+        return {0, 0, 0};
+    const float sector = std::floor(hue / 60.0f);
+    const float f = hue / 60.0f - sector;
+    const float q = value * (1 - saturation * f);
+    const float t = value * (1 - saturation * (1 - f));
+    switch (static_cast<int32_t>(sector)) {
+    case 0:
+        return {value, t, p};
+    case 1:
+        return {q, value, p};
+    case 2:
+        return {p, value, t};
+    case 3:
+        return {p, q, value};
+    case 4:
+        return {t, p, value};
+    case 5:
+        return {value, p, q};
+    default:
+        return {0, 0, 0};
+    }
+}
+
 } // namespace
+
+bool HsvToRgb8(float hue, float saturation, float value, uint32_t& pixel)
+{
+    const TRgbFloat c = HsvToRgbFloat(hue, saturation, value);
+    pixel = (pixel & 0xFF000000u) | ToChannel8(c.r) << 16 | ToChannel8(c.g) << 8 | ToChannel8(c.b);
+    return true;
+}
+
+bool HsvToRgb16(float hue, float saturation, float value, uint64_t& pixel)
+{
+    const TRgbFloat c = HsvToRgbFloat(hue, saturation, value);
+    pixel = (pixel & 0xFFFF000000000000ull) | ToChannel16(c.r) << 32 | ToChannel16(c.g) << 16 | ToChannel16(c.b);
+    return true;
+}
 
 float GetHueDegrees(float r, float g, float b, float max, float delta)
 {

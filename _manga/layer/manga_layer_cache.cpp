@@ -167,8 +167,28 @@ void CMangaLayer::RerenderPen()
 {
 }
 
-void CMangaLayer::RenderEffect(const TRect*)
+void CMangaLayer::RenderEffect(const TRect* rect)
 {
+    if (!HasEffect())
+        return;
+    switch (GetKind()) {
+    case 1:
+        m_effect.Render1(m_image1, rect, TPixel32{GetColor()});
+        break;
+    case 2:
+        m_effect.Render8(m_image8, rect, TPixel32{GetColor()});
+        break;
+    case 4:
+    case 8:
+    case 9:
+        m_effect.Render32(m_image32, rect);
+        break;
+    case 5:
+        m_effect.Render64(m_image64, rect);
+        break;
+    default:
+        break;
+    }
 }
 
 void CMangaLayer::Render3DObjects()

@@ -261,11 +261,11 @@ TEST(MangaDocLayersTest, PropsRowsAndSelectionSlots)
     int32_t index = -1;
     EXPECT_EQ(nullptr, doc.AddSelectMaskSlot(index));
     EXPECT_EQ(-1, index);
-    const CSelectMask* mask = doc.GetCurrentSelectMask();
-    EXPECT_EQ(&doc, mask->m_doc);
-    EXPECT_EQ(50, mask->m_preview.m_width);
-    EXPECT_EQ(1, mask->m_preview.m_height);
-    EXPECT_EQ(150, mask->m_levels.GetLevel<CImageTile8>(1)->m_width);
+    CSelectMask* mask = doc.GetCurrentSelectMask();
+    EXPECT_EQ(&doc, mask->GetOwner());
+    EXPECT_EQ(50, mask->GetPreview().m_width);
+    EXPECT_EQ(1, mask->GetPreview().m_height);
+    EXPECT_EQ(150, mask->GetLevel(1)->m_width);
     EXPECT_EQ(0u, mask->GetMemoryUsage());
 
     doc.DestroySelectMasks();

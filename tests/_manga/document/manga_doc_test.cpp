@@ -89,11 +89,11 @@ TEST(MangaDocTest, ClearClampsSizeAndLeavesOneSelectionAndAHiddenFittedGuide)
     EXPECT_EQ(0, doc.GetLayerCount());
     ASSERT_EQ(1, doc.GetSelectMaskCount());
     EXPECT_EQ(0, doc.GetCurrentSelectMaskIndex());
-    const CSelectMask* mask = doc.GetCurrentSelectMask();
+    CSelectMask* mask = doc.GetCurrentSelectMask();
     ASSERT_NE(nullptr, mask);
-    EXPECT_EQ(1, mask->m_mask.m_width);
-    EXPECT_EQ(32760, mask->m_mask.m_height);
-    EXPECT_EQ(16380, mask->m_levels.GetLevel<CImageTile8>(1)->m_height);
+    EXPECT_EQ(1, mask->GetMask().m_width);
+    EXPECT_EQ(32760, mask->GetMask().m_height);
+    EXPECT_EQ(16380, mask->GetLevel(1)->m_height);
     const TComicGuide& guide = doc.GetComicGuide();
     EXPECT_EQ(0, guide.m_visible);
     EXPECT_DOUBLE_EQ(0.1, guide.m_outerWidth);

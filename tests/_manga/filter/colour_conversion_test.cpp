@@ -84,3 +84,44 @@ TEST(ColourConversion, HlsRoundTrip)
 
 } // namespace
 } // namespace vask
+
+namespace vask {
+namespace {
+
+TEST(ColourConversion, HsvToRgb8)
+{
+    struct {
+        float hue, saturation, value;
+        uint32_t expected;
+    } const cases[] = {
+        {0, 1, 1, 0x12FF0000u},
+        {360, 1, 1, 0x12FF0000u},
+        {120, 1, 1, 0x1200FF00u},
+        {240, 1, 0.5f, 0x1200007Fu},
+        {60, 0.5f, 1, 0x12FFFF7Fu},
+        {400, 1, 1, 0x12000000u},
+        {-10, 1, 1, 0x12000000u},
+        // Saturation 0 ignores the hue, even an undefined one.
+        {-1, 0, 1, 0x12FFFFFFu},
+        {500, 0, 0.5f, 0x127F7F7Fu},
+    };
+    for (const auto& c : cases) {
+        uint32_t pixel = 0x12345678u;
+        EXPECT_TRUE(HsvToRgb8(c.hue, c.saturation, c.value, pixel));
+        EXPECT_EQ(pixel, c.expected) << c.hue << " " << c.saturation << " " << c.value;
+    }
+}
+
+TEST(ColourConversion, HsvToRgb16)
+{
+    uint64_t pixel = 0x1234000000000000ull;
+    HsvToRgb16(300, 1, 1, pixel);
+    EXPECT_EQ(pixel, 0x1234FFFF0000FFFFull);
+    HsvToRgb16(30, 1, 1, pixel);
+    EXPECT_EQ(pixel, 0x1234FFFF7FFF0000ull);
+    HsvToRgb16(0, 0, 1, pixel);
+    EXPECT_EQ(pixel, 0x1234FFFFFFFFFFFFull);
+}
+
+} // namespace
+} // namespace vask
