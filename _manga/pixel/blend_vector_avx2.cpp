@@ -46,11 +46,11 @@ struct TAvx2 {
     static bool AllLanes(T mask) { return _mm256_movemask_epi8(mask) == -1; }
 };
 
-#include "_manga/pixel/blend_vector_ops.h"
-
 } // namespace
 
 } // namespace vask
+
+#include "_manga/pixel/blend_vector_ops.h"
 
 #if defined(__clang__)
 #pragma clang attribute pop

@@ -2,12 +2,21 @@
 // AVX2, see blend_vector_sse2.cpp and blend_vector_avx2.cpp): channels travel
 // as 16-bit lanes, four lanes a pixel. Every mix follows the scalar kernel of
 // blend_kernels.h to the unit. Internal to the blend_vector_*.cpp files,
-// which include it inside an anonymous namespace after the instruction set
-// is chosen, so it includes nothing itself.
+// which include it after the instruction set is chosen; its templates live in
+// an anonymous namespace, so each file compiles its own for its own V.
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs and AllLanes.
+#pragma once
+
+#include "_manga/pixel/blend_vector.h"
+
+#include <cstdint>
+
+namespace vask {
+
+namespace {
 
 // Div255 of lanes of at most 65025: (x x 0x8081) >> 23 is floor(x / 255).
 template <class V>
@@ -209,3 +218,7 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
     default: return nullptr;
     }
 }
+
+} // namespace
+
+} // namespace vask

@@ -37,9 +37,13 @@ struct TSse2 {
     static bool AllLanes(T mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 };
 
+} // namespace
+
+} // namespace vask
+
 #include "_manga/pixel/blend_vector_ops.h"
 
-} // namespace
+namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha)
 {
