@@ -2,6 +2,9 @@
 # Installs what is missing, builds everything and runs every test.
 #   ./scripts/test.sh          normal build + suite, then the ASan/UBSan build of the core + suite
 #   ./scripts/test.sh --tsan   ThreadSanitizer build of the core tests that exercise threads
+# Each stage ends with its wall time and the CPU time of everything it ran.
+# The build keys ccache on paths relative to this folder (see CMakeLists.txt),
+# so a fresh clone elsewhere reuses what this one compiled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -10,8 +13,21 @@ export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 
 stage_start=0
-stage() { stage_start=$(date +%s); echo "== $1"; }
-stage_done() { echo "== $1 took $(( $(date +%s) - stage_start )) s"; }
+stage_cpu=0
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+children_cpu=0
+read_children_cpu() { # children_cpu = user + system ms of every finished child so far
+  # The builtin runs in this shell only when not in a pipe or $(...).
+  times > "$times_file"
+  children_cpu=$(tail -1 "$times_file" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t * 1000 }')
+}
+stage() { stage_start=$(date +%s); read_children_cpu; stage_cpu=$children_cpu; echo "== $1"; }
+stage_done() {
+  read_children_cpu
+  echo "== $1 took $(( $(date +%s) - stage_start )) s," \
+    "$(awk -v ms=$(( children_cpu - stage_cpu )) 'BEGIN { printf "%.2f", ms / 60000 }') CPU min"
+}
 
 ./scripts/deps.sh
 
@@ -43,6 +59,7 @@ stage "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 stage_done "tests"
 
+# The core and its tests only: no benchmarks, no header check.
 stage "sanitizer build (ASan + UBSan)"
 mkdir -p build-asan
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF

@@ -300,7 +300,7 @@ void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t a
         uint64_t pixel;
         std::memcpy(&pixel, &dst[i], sizeof pixel);
         DabOver64(pixel, colour, alpha);
-        std::memcpy(&dst[i], &pixel, sizeof pixel);
+        std::memcpy(static_cast<void*>(&dst[i]), &pixel, sizeof pixel);
     }
 }
 

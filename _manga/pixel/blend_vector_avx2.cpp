@@ -117,11 +117,11 @@ struct TAvx2 {
     static T IsZero64(D v) { return _mm256_castpd_si256(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ)); }
 };
 
-#include "_manga/pixel/blend_vector_ops.h"
-
 } // namespace
 
 } // namespace vask
+
+#include "_manga/pixel/blend_vector_ops.h"
 
 #if defined(__clang__)
 #pragma clang attribute pop

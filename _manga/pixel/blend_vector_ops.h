@@ -2,8 +2,8 @@
 // AVX2, see blend_vector_sse2.cpp and blend_vector_avx2.cpp): channels travel
 // as 16-bit lanes, four lanes a pixel. Every mix follows the scalar kernel of
 // blend_kernels.h to the unit. Internal to the blend_vector_*.cpp files,
-// which include it inside an anonymous namespace after the instruction set
-// is chosen, so it includes nothing itself.
+// which include it after the instruction set is chosen; its templates live in
+// an anonymous namespace, so each file compiles its own for its own V.
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
@@ -13,6 +13,15 @@
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor and DSelectEqual on double lanes.
+#pragma once
+
+#include "_manga/pixel/blend_vector.h"
+
+#include <cstdint>
+
+namespace vask {
+
+namespace {
 
 // The group steps are inlined into their rows whatever their size: a call
 // per group passes every lane through memory.
@@ -534,3 +543,7 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
 }
 
 #undef VASK_GROUP_STEP
+
+} // namespace
+
+} // namespace vask

@@ -89,9 +89,13 @@ struct TSse2 {
     static T IsZero64(D v) { return _mm_castpd_si128(_mm_cmpeq_pd(v, _mm_setzero_pd())); }
 };
 
+} // namespace
+
+} // namespace vask
+
 #include "_manga/pixel/blend_vector_ops.h"
 
-} // namespace
+namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha)
 {

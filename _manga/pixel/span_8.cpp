@@ -313,7 +313,7 @@ void FillSpanAA8(const TPaintContext8& ctx, TPixel8* row, int32_t width, double 
     if (from > to)
         return;
     if (o == 255) {
-        std::memset(row + from, col.m_v, static_cast<size_t>(to - from + 1));
+        std::memset(static_cast<void*>(row + from), col.m_v, static_cast<size_t>(to - from + 1));
         return;
     }
     const uint32_t weighted = col.m_v * o;

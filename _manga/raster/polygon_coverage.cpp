@@ -162,7 +162,7 @@ void SumColumns(TPixel8* const* rows, int32_t subRows, int32_t x0, int32_t x1, u
         TPixel8* row = rows[k];
         for (int32_t x = x0; x <= x1; ++x)
             sums[x] = static_cast<uint16_t>(sums[x] + row[x].m_v);
-        std::memset(row + x0, 0, static_cast<size_t>(x1 - x0 + 1));
+        std::memset(static_cast<void*>(row + x0), 0, static_cast<size_t>(x1 - x0 + 1));
     }
 }
 

@@ -154,8 +154,9 @@ TEST(GaussBlurGreyTest, SelectionLeavesUnselectedPixels)
         FilterGauss8(&ctx, image, sigma);
         for (int32_t y = 0; y < 128; ++y) {
             for (int32_t x = 0; x < 256; ++x) {
-                if (x != 5 || y != 5)
+                if (x != 5 || y != 5) {
                     ASSERT_EQ(image.GetPixel(x, y).m_v, before.GetPixel(x, y).m_v);
+                }
             }
         }
         EXPECT_NE(image.GetPixel(5, 5).m_v, before.GetPixel(5, 5).m_v);

@@ -47,10 +47,12 @@ TEST(HalftoneTableTest, DotsGrowOnEvenCellsThenShrinkOnOddOnes)
         for (int32_t y = 0; y < 2 * n; ++y) {
             for (int32_t x = 0; x < 2 * n; ++x) {
                 const bool odd = ((x / n + y / n) & 1) != 0;
-                if (odd && v <= 127)
+                if (odd && v <= 127) {
                     ASSERT_EQ(0, table.Lookup(x, y, v)) << v;
-                if (!odd && v >= 128)
+                }
+                if (!odd && v >= 128) {
                     ASSERT_EQ(1, table.Lookup(x, y, v)) << v;
+                }
             }
         }
     }

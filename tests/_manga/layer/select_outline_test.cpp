@@ -69,8 +69,9 @@ TEST(SelectOutline, LevelChoice)
     for (const auto& c : cases) {
         outline.Prepare(0, 0, 0, c.zoom, 0);
         EXPECT_EQ(outline.GetCurrentLevel(), c.level) << c.zoom;
-        if (c.level >= 0)
+        if (c.level >= 0) {
             EXPECT_DOUBLE_EQ(outline.GetLevel(c.level).m_scale, c.scale) << c.zoom;
+        }
     }
     EXPECT_FALSE(outline.SelectLevel(0.0009));
     EXPECT_EQ(outline.GetCurrentLevel(), -1);

@@ -295,7 +295,7 @@ TEST(BlendVector, DabRows64MatchTheKernel)
             for (int isa = 0; isa < 3; ++isa) {
                 if (isa < 2 && rows[isa] == nullptr)
                     continue;
-                std::memcpy(pixels.data(), dst.data(), dst.size() * sizeof(uint64_t));
+                std::memcpy(static_cast<void*>(pixels.data()), dst.data(), dst.size() * sizeof(uint64_t));
                 int32_t done = int32_t(dst.size());
                 if (isa < 2)
                     done = rows[isa](pixels.data(), int32_t(pixels.size()), colour, alpha);
