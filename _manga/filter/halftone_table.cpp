@@ -1,4 +1,5 @@
 #include "_manga/filter/halftone_table.h"
+#include "_manga/core/maths.h"
 
 #include "_manga/raster/disc.h"
 
@@ -24,12 +25,6 @@ int32_t FloorDiv(int32_t a, int32_t b)
 {
     const int32_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-int32_t FloorMod(int32_t a, int32_t b)
-{
-    const int32_t r = a % b;
-    return r < 0 ? r + b : r;
 }
 
 // Rounds halves away from zero, held at 2..kMaxCellSide.
@@ -309,8 +304,8 @@ int32_t CHalftoneTable::Lookup(int32_t x, int32_t y, int32_t v) const
         return v >= 128 ? 1 : 0;
     const int32_t cx = FloorDiv(x, m_cellW);
     const int32_t cy = FloorDiv(y, m_cellH);
-    const int32_t px = FloorMod(x, m_cellW);
-    const int32_t py = FloorMod(y, m_cellH);
+    const int32_t px = PositiveMod(x, m_cellW);
+    const int32_t py = PositiveMod(y, m_cellH);
     if (m_kind == 1)
         return LookupDots(cx, cy, px, py, v);
     return LookupLines(cx, cy, px, py, v);
@@ -320,9 +315,9 @@ void CHalftoneTable::LookupRow(int32_t x, int32_t y, const TPixel8* values, uint
                                uint8_t* bits) const
 {
     const int32_t cy = FloorDiv(y, m_cellH);
-    const int32_t py = FloorMod(y, m_cellH);
+    const int32_t py = PositiveMod(y, m_cellH);
     int32_t cx = FloorDiv(x, m_cellW);
-    int32_t px = FloorMod(x, m_cellW);
+    int32_t px = PositiveMod(x, m_cellW);
     for (int32_t b = 0; b < count / 8; ++b) {
         uint32_t byte = 0;
         for (int32_t i = 0; i < 8; ++i) {

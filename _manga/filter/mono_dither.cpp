@@ -1,16 +1,11 @@
 #include "_manga/filter/mono_dither.h"
+#include "_manga/core/maths.h"
 
 namespace vask {
 
 namespace {
 
 const int32_t kBayer4[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-
-int32_t FloorMod(int32_t a, int32_t b)
-{
-    const int32_t r = a % b;
-    return r < 0 ? r + b : r;
-}
 
 } // namespace
 
@@ -47,7 +42,7 @@ int32_t CMonoDither::TestMatrix(int32_t x, int32_t y, int32_t v) const
 {
     if (m_size <= 0)
         return 0;
-    const int32_t t = m_size * m_size * m_matrix[FloorMod(x, m_size) + m_size * FloorMod(y, m_size)];
+    const int32_t t = m_size * m_size * m_matrix[PositiveMod(x, m_size) + m_size * PositiveMod(y, m_size)];
     return t < v ? 1 : 0;
 }
 
