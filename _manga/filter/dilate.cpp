@@ -295,6 +295,9 @@ bool DilateDisc8(CImageTile8& image, int32_t radius, TProgressFunc progress)
 {
     if (radius <= 0)
         return true;
+    // The disc of radius 1 is the cross.
+    if (radius == 1)
+        return DilateCross8(image, radius, progress);
     CImageTile8 square(image);
     CImageTile8 cross(image);
     if (!DilateSquare8(square, radius, progress) || !DilateCross8(cross, radius, progress))
