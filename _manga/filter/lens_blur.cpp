@@ -2,6 +2,7 @@
 
 #include "_manga/core/parallel.h"
 #include "_manga/core/timing.h"
+#include "_manga/filter/selection_mix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,28 +50,6 @@ void GetLensResult(const TLensSums& s, int32_t n, double gamma, TPixel64& out)
                    static_cast<uint16_t>(ToChannel(sa / n, 65535))};
 }
 
-uint32_t Mix(uint32_t source, uint32_t result, uint32_t m)
-{
-    const uint32_t v = source * (255 - m) + result * m + 1;
-    return (v + (v >> 8)) >> 8;
-}
-
-TPixel32 Blend(TPixel32 source, TPixel32 result, uint32_t m)
-{
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 32; shift += 8)
-        out |= Mix((source.m_v >> shift) & 255u, (result.m_v >> shift) & 255u, m) << shift;
-    return TPixel32{out};
-}
-
-TPixel64 Blend(TPixel64 source, TPixel64 result, uint32_t m)
-{
-    return TPixel64{static_cast<uint16_t>(Mix(source.m_b, result.m_b, m)),
-                    static_cast<uint16_t>(Mix(source.m_g, result.m_g, m)),
-                    static_cast<uint16_t>(Mix(source.m_r, result.m_r, m)),
-                    static_cast<uint16_t>(Mix(source.m_a, result.m_a, m))};
-}
-
 // Writes into a present tile without counting; the callers count per pass.
 template <class TTiled>
 void WritePixel(TTiled& out, int32_t x, int32_t y, typename TTiled::TPixel v)
@@ -106,7 +85,7 @@ void BlurRow(const TTiled& src, TTiled& out, TLensBlurRow& row)
             if (m == 0)
                 continue;
             if (m != 255)
-                result = Blend(src.GetPixel(x, y), result, m);
+                result = MixSelection(result, src.GetPixel(x, y), m);
         }
         WritePixel(out, x, y, result);
     }
@@ -216,14 +195,17 @@ bool CLensBlur::FinishPass(int32_t rows)
     return true;
 }
 
+bool CLensBlur::HasRowsLeft()
+{
+    if (m_height <= 0)
+        m_done = true;
+    return !m_done;
+}
+
 void CLensBlur::Step(unsigned int budget)
 {
-    if (m_done)
+    if (!HasRowsLeft())
         return;
-    if (m_height <= 0) {
-        m_done = true;
-        return;
-    }
     const int64_t start = GetTimeMs();
     TLensBlurRow row = MakeRow(m_nextRow);
     do {
@@ -236,12 +218,8 @@ void CLensBlur::Step(unsigned int budget)
 
 void CLensBlur::StepParallel(unsigned int budget)
 {
-    if (m_done)
+    if (!HasRowsLeft())
         return;
-    if (m_height <= 0) {
-        m_done = true;
-        return;
-    }
     const int64_t start = GetTimeMs();
     do {
         std::vector<TLensBlurRow> rows;

@@ -57,6 +57,8 @@ public:
 
 private:
     void InitCommon(const TFilterContext& ctx, int32_t w, int32_t h, int32_t radius, double gamma);
+    // False when the run is done (a run without rows is done at once).
+    bool HasRowsLeft();
     TLensBlurRow MakeRow(int32_t y);
     // Counts one revision of every output tile that rows y0 .. y1 - 1 touch.
     void TouchRows(int32_t y0, int32_t y1);

@@ -1,5 +1,7 @@
 #include "_manga/filter/mosaic.h"
 
+#include "_manga/filter/selection_mix.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -71,38 +73,6 @@ void GetCellValue(const TCellSums& s, TPixel64& out)
                                 static_cast<uint16_t>(s.m_r / s.m_a), static_cast<uint16_t>(s.m_a / s.m_n)};
 }
 
-uint32_t Mix(uint32_t cell, uint32_t source, uint32_t m)
-{
-    const uint32_t v = cell * m + source * (255 - m) + 1;
-    return (v + (v >> 8)) >> 8;
-}
-
-TPixel8 Blend(TPixel8 cell, TPixel8 source, uint32_t m)
-{
-    return TPixel8{static_cast<uint8_t>(Mix(cell.m_v, source.m_v, m))};
-}
-
-TPixel16 Blend(TPixel16 cell, TPixel16 source, uint32_t m)
-{
-    return TPixel16{static_cast<uint16_t>(Mix(cell.m_v, source.m_v, m))};
-}
-
-TPixel32 Blend(TPixel32 cell, TPixel32 source, uint32_t m)
-{
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 32; shift += 8)
-        out |= Mix((cell.m_v >> shift) & 255u, (source.m_v >> shift) & 255u, m) << shift;
-    return TPixel32{out};
-}
-
-TPixel64 Blend(TPixel64 cell, TPixel64 source, uint32_t m)
-{
-    return TPixel64{static_cast<uint16_t>(Mix(cell.m_b, source.m_b, m)),
-                    static_cast<uint16_t>(Mix(cell.m_g, source.m_g, m)),
-                    static_cast<uint16_t>(Mix(cell.m_r, source.m_r, m)),
-                    static_cast<uint16_t>(Mix(cell.m_a, source.m_a, m))};
-}
-
 // A cell: columns left .. left + w - 1, rows top .. top + h - 1.
 struct TCell {
     int64_t m_left;
@@ -161,7 +131,7 @@ void MosaicCell(const TFilterContext& ctx, const TTiled& src, TTiled& dst, const
             if (m == 255)
                 dst.SetPixel(x, y, value);
             else if (m != 0)
-                dst.SetPixel(x, y, Blend(value, src.GetPixel(x, y), m));
+                dst.SetPixel(x, y, MixSelection(value, src.GetPixel(x, y), m));
         }
 }
 

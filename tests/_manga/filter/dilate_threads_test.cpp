@@ -1,7 +1,7 @@
 // test-labels: threads
 #include "_manga/filter/dilate.h"
 
-#include "_manga/core/parallel.h"
+#include "tests/support/thread_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,10 @@ std::vector<uint8_t> DilatedPixels(bool (*dilate)(CImageTile8&, int32_t, TProgre
                        TPixel8{static_cast<uint8_t>(rng() % 256)});
     image.FillRect(100, 100, 300, 260, TPixel8{255});
     image.FillTile(4, 3, TPixel8{120});
-    const int oldThreads = GetThreadCount();
-    const bool wasMulti = IsMultiThread();
-    SetMultiThread(threads > 1);
-    SetThreadCount(threads);
-    dilate(image, r, nullptr);
-    SetThreadCount(oldThreads);
-    SetMultiThread(wasMulti);
+    {
+        const CThreadSetting setting(threads);
+        dilate(image, r, nullptr);
+    }
     std::vector<uint8_t> v;
     for (int32_t y = 0; y < image.m_height; ++y)
         for (int32_t x = 0; x < image.m_width; ++x)
@@ -40,7 +37,7 @@ TEST(Dilate8Threads, WavesEqualSerialRun)
     for (auto dilate : {&DilateSquare8, &DilateCross8, &DilateDisc8})
         for (int32_t r : {1, 40, 140}) {
             if (dilate == &DilateDisc8 && r > 40)
-                continue; // the exact disc search is serial; its passes are covered below 140
+                continue; // the exact disc search is serial and slow at this radius
             const std::vector<uint8_t> serial = DilatedPixels(dilate, r, 1);
             EXPECT_EQ(DilatedPixels(dilate, r, 2), serial) << r;
             EXPECT_EQ(DilatedPixels(dilate, r, 8), serial) << r;

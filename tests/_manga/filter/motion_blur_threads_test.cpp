@@ -1,7 +1,7 @@
 // test-labels: threads
 #include "_manga/filter/motion_blur.h"
 
-#include "_manga/core/parallel.h"
+#include "tests/support/thread_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,12 @@ std::vector<uint32_t> Blurred(int threads)
     for (int32_t i = 0; i < 20000; ++i)
         image.SetPixel(static_cast<int32_t>(rng() % 400), static_cast<int32_t>(rng() % 300),
                        TPixel32{static_cast<uint32_t>(rng())});
-    const int oldThreads = GetThreadCount();
-    const bool wasMulti = IsMultiThread();
-    SetMultiThread(threads > 1);
-    SetThreadCount(threads);
-    TFilterContext ctx;
-    ctx.Init32(image, 0, 0, nullptr, nullptr);
-    FilterMotionBlur32(ctx, image, 12.0, 0.5);
-    SetThreadCount(oldThreads);
-    SetMultiThread(wasMulti);
+    {
+        const CThreadSetting setting(threads);
+        TFilterContext ctx;
+        ctx.Init32(image, 0, 0, nullptr, nullptr);
+        FilterMotionBlur32(ctx, image, 12.0, 0.5);
+    }
     std::vector<uint32_t> v;
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x)

@@ -1,7 +1,7 @@
 // test-labels: threads
 #include "_manga/filter/unsharp_mask.h"
 
-#include "_manga/core/parallel.h"
+#include "tests/support/thread_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,12 @@ std::vector<uint32_t> Sharpened(int threads)
     for (int32_t y = 0; y < 300; y += 2)
         for (int32_t x = 0; x < 400; ++x)
             image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(rng())});
-    const int oldThreads = GetThreadCount();
-    const bool wasMulti = IsMultiThread();
-    SetMultiThread(threads > 1);
-    SetThreadCount(threads);
-    TFilterContext ctx;
-    ctx.Init32(image, 0, 0, nullptr, nullptr);
-    FilterUnsharpMask32(ctx, image, 3.0, 150);
-    SetThreadCount(oldThreads);
-    SetMultiThread(wasMulti);
+    {
+        const CThreadSetting setting(threads);
+        TFilterContext ctx;
+        ctx.Init32(image, 0, 0, nullptr, nullptr);
+        FilterUnsharpMask32(ctx, image, 3.0, 150);
+    }
     std::vector<uint32_t> v;
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x)
