@@ -17,6 +17,8 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/raster/disc.h"
 
+#include "bench/support/photo_image.h"
+
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
@@ -54,24 +56,6 @@ std::vector<uint8_t> MakeMask()
     return px;
 }
 
-// Smooth opaque colour fields with grain.
-std::vector<uint32_t> MakePhoto()
-{
-    std::vector<uint32_t> px(size_t(kSize) * kSize);
-    std::mt19937 rng(7);
-    for (int32_t y = 0; y < kSize; ++y)
-        for (int32_t x = 0; x < kSize; ++x) {
-            const double u = x / 300.0, v = y / 240.0;
-            const uint32_t grain = rng() % 24;
-            const uint32_t r = uint32_t(110 + 90 * std::sin(u) * std::cos(v)) + grain;
-            const uint32_t g = uint32_t(120 + 80 * std::sin(u * 0.7 + v)) + grain;
-            const uint32_t b = uint32_t(100 + 70 * std::cos(u - v * 1.3)) + grain;
-            px[size_t(y) * kSize + x] = 0xFF000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
-                                        std::min(b, 255u);
-        }
-    return px;
-}
-
 const std::vector<uint8_t>& Mask()
 {
     static const std::vector<uint8_t> s_mask = MakeMask();
@@ -80,19 +64,8 @@ const std::vector<uint8_t>& Mask()
 
 const std::vector<uint32_t>& Photo()
 {
-    static const std::vector<uint32_t> s_photo = MakePhoto();
+    static const std::vector<uint32_t> s_photo = bench_support::MakePhotoPixels(kSize);
     return s_photo;
-}
-
-template <class TTiled, class TPixel>
-void LoadTiled(TTiled& image, const TPixel* px)
-{
-    for (int32_t y = 0; y < kSize; ++y) {
-        typename TTiled::TRow* row = image.RowPtr(-1, y);
-        std::memcpy(row, px + size_t(y) * kSize, size_t(kSize) * sizeof(TPixel));
-        image.StoreRow(row, 0, y, kSize);
-    }
-    image.Optimize();
 }
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -110,7 +83,8 @@ template <class TTiled, class TPixel, class TRun>
 void TimeOurs(benchmark::State& state, const TPixel* pixels, TRun run)
 {
     TTiled original(kSize, kSize);
-    LoadTiled(original, pixels);
+    bench_support::LoadTiledRows(original, pixels);
+    original.Optimize();
     for (auto _ : state) {
         TTiled image(original);
         const auto start = std::chrono::steady_clock::now();
