@@ -112,13 +112,45 @@ typename TTiled::TPixel ReadInside(const TTiled& image, int32_t x, int32_t y)
     return tile->GetPixel(x & CImageTile8::kTileMask, y & CImageTile8::kTileMask);
 }
 
+// One sample position along the line: the offset and the summed weights of
+// every half-pixel step that lands on it.
+struct TMotionTap {
+    int32_t m_dx;
+    int32_t m_dy;
+    uint32_t m_weight;
+};
+
+// The steps -e .. e merged into taps; equal offsets are consecutive because
+// the offsets grow monotonically with the step.
+std::vector<TMotionTap> GetMotionTaps(int32_t stepX, int32_t stepY, int32_t e)
+{
+    const std::vector<uint32_t> weights = GetMotionWeights(e);
+    std::vector<TMotionTap> taps;
+    for (int32_t l = -e; l <= e; ++l) {
+        const int32_t dx = static_cast<int32_t>((static_cast<int64_t>(l) * stepX) >> 16);
+        const int32_t dy = static_cast<int32_t>((static_cast<int64_t>(l) * stepY) >> 16);
+        const uint32_t w = weights[static_cast<size_t>(std::abs(l))];
+        if (!taps.empty() && taps.back().m_dx == dx && taps.back().m_dy == dy)
+            taps.back().m_weight += w;
+        else
+            taps.push_back(TMotionTap{dx, dy, w});
+    }
+    return taps;
+}
+
+bool IsInsideImage(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(w) && static_cast<uint32_t>(y) < static_cast<uint32_t>(h);
+}
+
 template <class TTiled>
 void BlurTile(const TMotionBlurTile<TTiled>& job)
 {
     typedef typename TTiled::TPixel TPixel;
     const TTiled& src = *job.m_src;
-    const std::vector<uint32_t> weights = GetMotionWeights(job.m_steps);
-    const int32_t e = job.m_steps;
+    const std::vector<TMotionTap> taps = GetMotionTaps(job.m_stepX, job.m_stepY, job.m_steps);
+    // The step l = e, whose pixel colours a transparent result.
+    const TMotionTap& last = taps.back();
     const int32_t rows = std::min(kTile, src.m_height - job.m_tileY);
     const int32_t cols = std::min(kTile, src.m_width - job.m_tileX);
     for (int32_t ly = 0; ly < rows; ++ly) {
@@ -126,20 +158,15 @@ void BlurTile(const TMotionBlurTile<TTiled>& job)
         for (int32_t lx = 0; lx < cols; ++lx) {
             const int32_t x = job.m_tileX + lx;
             TMotionSums sums;
-            TPixel last;
-            std::memset(&last, 0, sizeof last);
-            for (int32_t l = -e; l <= e; ++l) {
-                const int32_t sx = x + static_cast<int32_t>((static_cast<int64_t>(l) * job.m_stepX) >> 16);
-                const int32_t sy = y + static_cast<int32_t>((static_cast<int64_t>(l) * job.m_stepY) >> 16);
-                if (static_cast<uint32_t>(sx) >= static_cast<uint32_t>(src.m_width) ||
-                    static_cast<uint32_t>(sy) >= static_cast<uint32_t>(src.m_height))
-                    continue;
-                const TPixel p = ReadInside(src, sx, sy);
-                AddSample(sums, p, weights[static_cast<size_t>(std::abs(l))]);
-                if (l == e)
-                    last = p;
-            }
-            TPixel result = GetResult(sums, last);
+            for (const TMotionTap& tap : taps)
+                if (IsInsideImage(x + tap.m_dx, y + tap.m_dy, src.m_width, src.m_height))
+                    AddSample(sums, ReadInside(src, x + tap.m_dx, y + tap.m_dy), tap.m_weight);
+            TPixel lastPixel;
+            if (sums.m_a == 0 && IsInsideImage(x + last.m_dx, y + last.m_dy, src.m_width, src.m_height))
+                lastPixel = ReadInside(src, x + last.m_dx, y + last.m_dy);
+            else
+                std::memset(&lastPixel, 0, sizeof lastPixel);
+            TPixel result = GetResult(sums, lastPixel);
             if (job.m_mask != nullptr) {
                 const uint32_t m = job.m_mask->GetPixel(x + job.m_ofsX, y + job.m_ofsY).m_v;
                 if (m != 255)
