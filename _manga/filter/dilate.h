@@ -16,7 +16,6 @@
 #include "_manga/image/image_tile.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace vask {
 

@@ -3,7 +3,7 @@
 #include "_manga/filter/selection_mix.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 namespace vask {
 
