@@ -143,24 +143,61 @@ bool IsInsideImage(int32_t x, int32_t y, int32_t w, int32_t h)
     return static_cast<uint32_t>(x) < static_cast<uint32_t>(w) && static_cast<uint32_t>(y) < static_cast<uint32_t>(h);
 }
 
+// The sums over the taps of centre (x, y) when the taps' bounding box lies
+// in the single source tile n: its pixels are addressed directly, an absent
+// tile's value counts once with the total weight.
+template <class TTiled>
+void SumInTile(const TTiled& src, int32_t n, int32_t x, int32_t y, const std::vector<TMotionTap>& taps,
+               uint32_t totalWeight, TMotionSums& sums)
+{
+    typedef typename TTiled::TPixel TPixel;
+    const auto* tile = src.m_tiles[n];
+    if (tile == nullptr) {
+        AddSample(sums, src.m_uniform[n], totalWeight);
+        return;
+    }
+    const ptrdiff_t stride = tile->m_stride / static_cast<ptrdiff_t>(sizeof(TPixel));
+    const TPixel* centre = reinterpret_cast<const TPixel*>(tile->m_pixels) +
+                           (y & CImageTile8::kTileMask) * stride + (x & CImageTile8::kTileMask);
+    for (const TMotionTap& tap : taps)
+        AddSample(sums, centre[tap.m_dy * stride + tap.m_dx], tap.m_weight);
+}
+
 template <class TTiled>
 void BlurTile(const TMotionBlurTile<TTiled>& job)
 {
     typedef typename TTiled::TPixel TPixel;
     const TTiled& src = *job.m_src;
     const std::vector<TMotionTap> taps = GetMotionTaps(job.m_stepX, job.m_stepY, job.m_steps);
+    int32_t minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+    uint32_t totalWeight = 0;
+    for (const TMotionTap& tap : taps) {
+        minDx = std::min(minDx, tap.m_dx);
+        maxDx = std::max(maxDx, tap.m_dx);
+        minDy = std::min(minDy, tap.m_dy);
+        maxDy = std::max(maxDy, tap.m_dy);
+        totalWeight += tap.m_weight;
+    }
     // The step l = e, whose pixel colours a transparent result.
     const TMotionTap& last = taps.back();
     const int32_t rows = std::min(kTile, src.m_height - job.m_tileY);
     const int32_t cols = std::min(kTile, src.m_width - job.m_tileX);
+    const int32_t shift = CImageTile8::kTileShift;
     for (int32_t ly = 0; ly < rows; ++ly) {
         const int32_t y = job.m_tileY + ly;
+        const bool rowsInOneTile = y + minDy >= 0 && y + maxDy < src.m_height && (y + minDy) >> shift == (y + maxDy) >> shift;
         for (int32_t lx = 0; lx < cols; ++lx) {
             const int32_t x = job.m_tileX + lx;
             TMotionSums sums;
-            for (const TMotionTap& tap : taps)
-                if (IsInsideImage(x + tap.m_dx, y + tap.m_dy, src.m_width, src.m_height))
-                    AddSample(sums, ReadInside(src, x + tap.m_dx, y + tap.m_dy), tap.m_weight);
+            if (rowsInOneTile && x + minDx >= 0 && x + maxDx < src.m_width &&
+                (x + minDx) >> shift == (x + maxDx) >> shift) {
+                SumInTile(src, ((x + minDx) >> shift) + ((y + minDy) >> shift) * src.m_tilesX, x, y, taps,
+                          totalWeight, sums);
+            } else {
+                for (const TMotionTap& tap : taps)
+                    if (IsInsideImage(x + tap.m_dx, y + tap.m_dy, src.m_width, src.m_height))
+                        AddSample(sums, ReadInside(src, x + tap.m_dx, y + tap.m_dy), tap.m_weight);
+            }
             TPixel lastPixel;
             if (sums.m_a == 0 && IsInsideImage(x + last.m_dx, y + last.m_dy, src.m_width, src.m_height))
                 lastPixel = ReadInside(src, x + last.m_dx, y + last.m_dy);

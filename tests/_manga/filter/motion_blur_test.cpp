@@ -94,6 +94,59 @@ TEST(MotionBlur, VerticalAngleMaskAndDegenerateDistances)
     EXPECT_EQ(blurred.GetPixel(20, 151).m_v, (32 * 250 / 164 * 128) / 255);
 }
 
+// The blur of one pixel as a sum over every half-pixel step.
+uint32_t ReferencePixel(const CImageTile32& src, int32_t x, int32_t y, double distance, double angle)
+{
+    const int32_t stepX = static_cast<int32_t>(std::cos(angle) * 65536 * 0.5);
+    const int32_t stepY = static_cast<int32_t>(std::sin(angle) * 65536 * 0.5);
+    const int32_t e = static_cast<int32_t>(2 * distance);
+    const std::vector<uint32_t> w = GetMotionWeights(e);
+    uint64_t sa = 0, sw = 0, sc[3] = {0, 0, 0};
+    uint32_t last = 0;
+    for (int32_t l = -e; l <= e; ++l) {
+        const int32_t sx = x + ((l * stepX) >> 16), sy = y + ((l * stepY) >> 16);
+        if (sx < 0 || sy < 0 || sx >= src.m_width || sy >= src.m_height)
+            continue;
+        const uint32_t p = src.GetPixel(sx, sy).m_v;
+        const uint64_t u = uint64_t(w[size_t(std::abs(l))]) * (p >> 24);
+        sa += u;
+        for (int32_t c = 0; c < 3; ++c)
+            sc[c] += u * ((p >> (16 - 8 * c)) & 255u);
+        sw += w[size_t(std::abs(l))];
+        if (l == e)
+            last = p;
+    }
+    if (sw == 0)
+        return 0;
+    if (sa == 0)
+        return last & 0x00FFFFFFu;
+    uint32_t out = uint32_t(sa / sw) << 24;
+    for (int32_t c = 0; c < 3; ++c)
+        out |= uint32_t(sc[c] / sa) << (16 - 8 * c);
+    return out;
+}
+
+TEST(MotionBlur, MatchesEveryStepSummed)
+{
+    CImageTile32 image(300, 260);
+    std::mt19937 rng(17);
+    for (int32_t y = 0; y < 260; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            if (rng() % 3 != 0)
+                image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(rng())});
+    image.FillTile(1, 1, TPixel32{0x80402010u});
+    image.FillTile(0, 1, TPixel32{0});
+    for (double angle : {0.0, 0.5, 2.0, -1.3}) {
+        CImageTile32 blurred(image);
+        TFilterContext ctx;
+        ctx.Init32(image, 0, 0, nullptr, nullptr);
+        FilterMotionBlur32(ctx, blurred, 12.0, angle);
+        for (int32_t y = 0; y < 260; y += 3)
+            for (int32_t x = 0; x < 300; ++x)
+                ASSERT_EQ(blurred.GetPixel(x, y).m_v, ReferencePixel(image, x, y, 12.0, angle)) << x << " " << y;
+    }
+}
+
 TEST(MotionBlur, FarTilesUntouched)
 {
     CImageTile32 image(1024, 128);
