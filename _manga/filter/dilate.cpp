@@ -156,10 +156,16 @@ bool DilatePass(const CImageTile8& src, CImageTile8& dst, int32_t radius, TProgr
         }
     }
     for (std::vector<TDilateJob>& wave : jobs) {
+        // One run of consecutive jobs per worker: a tile's job is short, so
+        // a work item per tile would spend its time waking workers.
+        const size_t count = wave.size();
+        const size_t parts = std::min(count, static_cast<size_t>(IsMultiThread() ? GetThreadCount() : 1));
+        std::vector<TDilateJobRange> ranges;
+        for (size_t k = 0; k < parts; ++k)
+            ranges.push_back(TDilateJobRange{wave.data() + count * k / parts, wave.data() + count * (k + 1) / parts});
         std::vector<void*> items;
-        items.reserve(wave.size());
-        for (TDilateJob& job : wave)
-            items.push_back(&job);
+        for (TDilateJobRange& range : ranges)
+            items.push_back(&range);
         TParallelFunc run(&RunDilateJob, progress);
         ParallelFor(run, items);
         if (run.m_state == PARALLEL_CANCELLED)
@@ -250,11 +256,13 @@ void DilateTileColumns8(int32_t col, int32_t row, const CImageTile8& src, CImage
 
 void RunDilateJob(void* param)
 {
-    const auto* job = static_cast<const TDilateJob*>(static_cast<const TParallelFuncParam*>(param)->GetData());
-    if (job->m_horizontal)
-        DilateTileRows8(job->m_col, job->m_row, *job->m_src, *job->m_dst, job->m_radius);
-    else
-        DilateTileColumns8(job->m_col, job->m_row, *job->m_src, *job->m_dst, job->m_radius);
+    const auto* range = static_cast<const TDilateJobRange*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    for (const TDilateJob* job = range->m_begin; job != range->m_end; ++job) {
+        if (job->m_horizontal)
+            DilateTileRows8(job->m_col, job->m_row, *job->m_src, *job->m_dst, job->m_radius);
+        else
+            DilateTileColumns8(job->m_col, job->m_row, *job->m_src, *job->m_dst, job->m_radius);
+    }
 }
 
 bool DilateRows8(const CImageTile8& src, CImageTile8& dst, int32_t radius, TProgressFunc progress)

@@ -29,6 +29,12 @@ struct TDilateJob {
     int32_t m_radius;
 };
 
+// The work item of the parallel-for: consecutive jobs of one wave.
+struct TDilateJobRange {
+    const TDilateJob* m_begin;
+    const TDilateJob* m_end;
+};
+
 // The tiles a pass looks at on each side: r / 128 + 1.
 int32_t GetDilateReach(int32_t radius);
 
@@ -48,7 +54,7 @@ bool DilateColumns8(const CImageTile8& src, CImageTile8& dst, int32_t radius, TP
 // The workers of one source tile (tile column and row).
 void DilateTileRows8(int32_t col, int32_t row, const CImageTile8& src, CImageTile8& dst, int32_t radius);
 void DilateTileColumns8(int32_t col, int32_t row, const CImageTile8& src, CImageTile8& dst, int32_t radius);
-// Work function of the parallel-for: the TDilateJob of the item.
+// Work function of the parallel-for: every TDilateJob of the item's range.
 void RunDilateJob(void* param);
 
 } // namespace vask
