@@ -17,6 +17,8 @@
 #include "_manga/filter/gauss_blur_grey.h"
 #include "_manga/image/image_tile.h"
 
+#include "bench/support/photo_image.h"
+
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
@@ -37,24 +39,6 @@ const int32_t kSize = 4096;
 const int kSigmaTenths[] = {10, 40, 89, 90, 300, 1000};
 
 enum TSource { SOURCE_PHOTO, SOURCE_STROKES, SOURCE_MASK };
-
-// Smooth colour fields with grain, fully opaque.
-std::vector<uint32_t> MakePhoto()
-{
-    std::vector<uint32_t> px(size_t(kSize) * kSize);
-    std::mt19937 rng(7);
-    for (int32_t y = 0; y < kSize; ++y)
-        for (int32_t x = 0; x < kSize; ++x) {
-            const double u = x / 300.0, v = y / 240.0;
-            const uint32_t grain = rng() % 24;
-            const uint32_t r = uint32_t(110 + 90 * std::sin(u) * std::cos(v)) + grain;
-            const uint32_t g = uint32_t(120 + 80 * std::sin(u * 0.7 + v)) + grain;
-            const uint32_t b = uint32_t(100 + 70 * std::cos(u - v * 1.3)) + grain;
-            px[size_t(y) * kSize + x] = 0xFF000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
-                                        std::min(b, 255u);
-        }
-    return px;
-}
 
 // Thick strokes of a few colours over transparency; most of the layer stays empty.
 std::vector<uint32_t> MakeStrokes()
@@ -94,7 +78,7 @@ std::vector<uint8_t> MakeMask()
 
 const std::vector<uint32_t>& Colour(TSource source)
 {
-    static const std::vector<uint32_t> s_photo = MakePhoto();
+    static const std::vector<uint32_t> s_photo = bench_support::MakePhotoPixels(kSize);
     static const std::vector<uint32_t> s_strokes = MakeStrokes();
     return source == SOURCE_PHOTO ? s_photo : s_strokes;
 }
@@ -103,16 +87,6 @@ const std::vector<uint8_t>& Mask()
 {
     static const std::vector<uint8_t> s_mask = MakeMask();
     return s_mask;
-}
-
-template <class TTiled, class TPixel>
-void LoadTiled(TTiled& image, const TPixel* px)
-{
-    for (int32_t y = 0; y < kSize; ++y) {
-        typename TTiled::TRow* row = image.RowPtr(-1, y);
-        std::memcpy(row, px + size_t(y) * kSize, size_t(kSize) * sizeof(TPixel));
-        image.StoreRow(row, 0, y, kSize);
-    }
 }
 
 double Sigma(const benchmark::State& state)
@@ -134,7 +108,7 @@ template <class TTiled, class TPixel, class TBlur>
 void TimeOurs(benchmark::State& state, const TPixel* pixels, TBlur blur)
 {
     TTiled original(kSize, kSize);
-    LoadTiled(original, pixels);
+    bench_support::LoadTiledRows(original, pixels);
     for (auto _ : state) {
         TTiled image(original);
         TFilterContext ctx;
