@@ -312,6 +312,15 @@ struct TAreaFormat<TPixel64> {
     }
 };
 
+// Weights of a box's pixels: a border pixel weighs wx x wy, at least 255; an
+// interior pixel the full 255 x 255.
+constexpr uint64_t kInteriorWeight = 65025;
+
+uint64_t EdgeWeight(uint64_t weight)
+{
+    return std::max<uint64_t>(weight, 255);
+}
+
 // The running sums of one box.
 template <class TPixel>
 class CAreaSums {
@@ -319,15 +328,15 @@ public:
     typedef TAreaFormat<TPixel> F;
     typedef typename F::TSum TSum;
 
-    // A pixel on the box's border: weight wx x wy, at least 255.
+    // A pixel on the box's border.
     void AddEdge(TPixel p, uint64_t weight)
     {
-        const uint64_t w = std::max<uint64_t>(weight, 255);
+        const uint64_t w = EdgeWeight(weight);
         const uint64_t t = static_cast<uint64_t>(F::Alpha(p)) * w + 1;
         Add(p, w, (t + (t >> 8)) >> 8);
     }
 
-    void AddInterior(TPixel p) { Add(p, 65025, static_cast<uint64_t>(F::Alpha(p)) * 255); }
+    void AddInterior(TPixel p) { Add(p, kInteriorWeight, static_cast<uint64_t>(F::Alpha(p)) * 255); }
 
     TPixel Result() const
     {
@@ -635,7 +644,7 @@ void GetAreaCoverage(const TSrc& src, int64_t stepX, int64_t stepY, int32_t colu
         const uint64_t wy = static_cast<uint64_t>(ay.Weight(yy));
         for (int64_t xx = ax.m_first; xx <= ax.m_last; ++xx) {
             const bool edge = edgeRow || xx == ax.m_first || xx == ax.m_last;
-            const uint64_t w = edge ? std::max<uint64_t>(static_cast<uint64_t>(ax.Weight(xx)) * wy, 255) : 65025;
+            const uint64_t w = edge ? EdgeWeight(static_cast<uint64_t>(ax.Weight(xx)) * wy) : kInteriorWeight;
             sumW += w;
             if (IsBitSet(src, static_cast<int32_t>(xx), static_cast<int32_t>(yy)))
                 sumSet += w;
