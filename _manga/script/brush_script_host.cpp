@@ -10,6 +10,8 @@ thread_local CBrushEngine* t_currentEngine = nullptr;
 thread_local double t_scriptInterval = 0.0;
 thread_local int32_t t_scriptMode = 0;
 std::atomic<int32_t> g_programStrokes{0};
+// Written once on the GUI thread before any script runs.
+std::string g_scriptLanguageCode;
 
 } // namespace
 
@@ -43,6 +45,16 @@ int32_t GetProgramStrokeCount()
 void CountProgramStroke()
 {
     g_programStrokes.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SetScriptLanguageCode(const std::string& code)
+{
+    g_scriptLanguageCode = code;
+}
+
+std::string GetScriptLanguageCode()
+{
+    return g_scriptLanguageCode.empty() ? std::string("en") : g_scriptLanguageCode;
 }
 
 void CloseBrushScriptState(lua_State*)

@@ -74,6 +74,11 @@ int32_t GetScriptMode();
 int32_t GetProgramStrokeCount();
 void CountProgramStroke();
 
+// The UI language code that "bs_lang" answers ("ja", "zh_Hans", ...; UTF-8):
+// set once by the main window at start-up, "en" until then.
+void SetScriptLanguageCode(const std::string& code);
+std::string GetScriptLanguageCode();
+
 // Closes a script state (null: nothing).
 void CloseBrushScriptState(lua_State* state);
 // Runs the script's "last"(x, y, pressure): 1 when it ran, 0 when it failed

@@ -1,0 +1,132 @@
+#include "app/app_context.h"
+
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/file.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/text_encoding.h"
+#include "app/debug_log.h"
+#include "app/program_start.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const int kKeyDebugLabel = 7;
+
+// Creates the folder with its parents; failures are not reported.
+QString madeFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+QString dataLocation()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
+    return QFileInfo(locations.value(0)).absoluteFilePath();
+}
+
+void readInt(const QSettings& settings, const char* key, int& value)
+{
+    value = settings.value(QLatin1String(key), value).toInt();
+}
+
+void readBool(const QSettings& settings, const char* key, bool& value)
+{
+    value = settings.value(QLatin1String(key), value).toBool();
+}
+
+// A stored nearest-neighbour filter (0) is read as bilinear (1).
+void readFilter(const QSettings& settings, const char* key, int& value)
+{
+    readInt(settings, key, value);
+    if (value == 0 && settings.contains(QLatin1String(key)))
+        value = 1;
+}
+
+} // namespace
+
+AppContext* AppContext::instance()
+{
+    static AppContext* context = new AppContext();
+    return context;
+}
+
+AppContext::AppContext()
+{
+    setProgramNames();
+    vask::GetMangaEngine()->GetSettings()->m_showBrushSize = 1;
+    vask::SetBrushDirty(true);
+    m_dataFolder = madeFolder(dataLocation()) + QLatin1Char('/');
+    m_iccProfileFolder = madeFolder(m_dataFolder + QStringLiteral("icc_profile"));
+    m_tmpFolder = madeFolder(m_dataFolder + QStringLiteral("tmp")) + QLatin1Char('/');
+    m_debugFolder = madeFolder(m_dataFolder + QStringLiteral("debug")) + QLatin1Char('/');
+}
+
+void AppContext::handleKeyEvent(bool& refreshMenus, bool& swallow, QEvent* e)
+{
+    refreshMenus = false;
+    swallow = false;
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        refreshMenus = true;
+        setDebugLabel(kKeyDebugLabel, QStringLiteral("QEvent::ShortcutOverride"));
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->isAutoRepeat()) {
+            swallow = true;
+            break;
+        }
+        refreshMenus = true;
+        if (key->key() == Qt::Key_Alt)
+            m_altDown = true;
+        setDebugLabel(kKeyDebugLabel, QStringLiteral("QEvent::KeyPress: ") + QString::number(key->key()));
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->isAutoRepeat()) {
+            swallow = true;
+            break;
+        }
+        if (key->key() == Qt::Key_Alt)
+            m_altDown = false;
+        setDebugLabel(kKeyDebugLabel, QStringLiteral("QEvent::KeyRelease: ") + QString::number(key->key()));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AppContext::readOptions(const QSettings& settings)
+{
+    readFilter(settings, "etc/transformFilter", m_transformFilter);
+    readFilter(settings, "etc/meshFilter", m_meshFilter);
+    readInt(settings, "etc/transformAnchor", m_transformAnchor);
+    readInt(settings, "env/jpeg", m_jpegQuality);
+    readBool(settings, "env/fullPath", m_showFullPath);
+    readBool(settings, "env/useMonitorProfile", m_useMonitorProfile);
+    readBool(settings, "env/referenceSync", m_referenceSync);
+}
+
+bool AppContext::configSwitchExists() const
+{
+    return vask::FileExists(vask::FromQString(m_configSwitchPath));
+}
+
+void AppContext::setConfigSwitch(bool on)
+{
+    const vask::WString path = vask::FromQString(m_configSwitchPath);
+    if (!on) {
+        vask::RemoveFile(path);
+        return;
+    }
+    vask::CFile marker;
+    marker.OpenWrite(path);
+}

@@ -1,0 +1,77 @@
+// The UI-side application context: the per-user data folders, the options
+// the settings store keeps for the transform bars, exports, titles and colour
+// management, the pointer-input event filter, the Alt-key state, the status
+// text and the recent-file and recent-folder lists. One per process, created
+// on first use and never freed; GUI thread only.
+#pragma once
+
+#include "widgets/windows_tablet_handler.h"
+
+#include <QString>
+
+#include <vector>
+
+class QAction;
+class QEvent;
+class QSettings;
+
+class AppContext
+{
+public:
+    static constexpr int kRecentCount = 8;
+
+    // The one context, constructed on the first call.
+    static AppContext* instance();
+
+    // The main window's key hook, asked about every event before Qt handles
+    // it. refreshMenus: the menus must recompute their states (a shortcut
+    // override or a key press); swallow: the event is an auto-repeated key
+    // press or release and must go no further.
+    void handleKeyEvent(bool& refreshMenus, bool& swallow, QEvent* e);
+
+    // The seven options of the main settings store; an absent key keeps the
+    // current value, a stored transform or mesh filter 0 becomes 1.
+    void readOptions(const QSettings& settings);
+
+    // The configuration-switch marker file. Nothing names the file, so it
+    // never exists and switching does nothing.
+    bool configSwitchExists() const;
+    void setConfigSwitch(bool on);
+
+    // The status-bar line to show at the next status flush.
+    void setStatusText(const QString& text);
+    // The monitor's ICC profile and the installed and user profile folders.
+    void initColorProfiles();
+
+    QString m_dataFolder;
+    QString m_iccProfileFolder;
+    QString m_tmpFolder;
+    QString m_debugFolder;
+    QString m_configSwitchPath;
+    QString m_fpsText;
+    CWindowsTabletHandler m_tabletHandler;
+    // Resampling filter of the free and the mesh transform bar: 0 nearest,
+    // 1 bilinear, 2 bicubic.
+    int m_transformFilter = 2;
+    int m_meshFilter = 2;
+    // 0 fixes the centre, 1 the diagonal.
+    int m_transformAnchor = 0;
+    int m_jpegQuality = 95;
+    bool m_altDown = false;
+    bool m_closing = false;
+    bool m_showFullPath = false;
+    bool m_useMonitorProfile = true;
+    bool m_referenceSync = true;
+    QString m_statusText;
+    bool m_statusDirty = false;
+    // Newest first, at most kRecentCount each.
+    std::vector<QString> m_recentFiles;
+    QAction* m_recentFileActions[kRecentCount] = {};
+    std::vector<QString> m_recentFolders;
+    QAction* m_recentFolderActions[kRecentCount] = {};
+
+private:
+    AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+};

@@ -1,0 +1,24 @@
+// The program entry: one instance per title, the UI scale of the primary
+// screen, the main window and the event loop.
+#include "_manga/core/ui_scale.h"
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "app/program_start.h"
+#include "widgets/tablet_application.h"
+
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    const QString title = programTitle();
+    if (!acquireInstanceLock(title))
+        return 0;
+    TabletApplication app(argc, argv);
+    vask::SetUIScaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+    MainWindow window;
+    window.setWindowTitle(title);
+    app.setMainWindow(&window);
+    app.installNativeEventFilter(&AppContext::instance()->m_tabletHandler);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,140 @@
+// The program's one top-level window: the menu form, the tool and option
+// bars, the dock panels, the document area of canvas windows, the settings
+// stores and the UI state that belongs to no canvas. Built in a fixed order
+// whose steps the start-up log records.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <vector>
+
+class QEvent;
+class QResizeEvent;
+class QSettings;
+class WidgetBrush;
+class WidgetBrushControl;
+class WidgetBrushPreview;
+class WidgetBrushSize;
+class WidgetCanvas;
+class WidgetCentral;
+class WidgetColor;
+class WidgetColorHistory;
+class WidgetLayer;
+class WidgetNavi;
+class WidgetPalette;
+class WidgetReference;
+class WindowStateManager;
+struct Ui_MainWindow;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The canvas window of the document area's current subwindow; null when
+    // there is none or it holds another widget. Looked up on every call.
+    WidgetCanvas* currentCanvas() const;
+    WidgetCentral* widgetCentral() const { return central; }
+
+    // Hands the text to the application context's status line.
+    void setStatusText(const QString& text);
+    // debugLog and benchLog once per line, in order.
+    void debugLogLines(const std::vector<std::u16string>& lines);
+    void benchLogLines(const std::vector<std::u16string>& lines);
+
+    // Shrinks the tool bars' icons on a low window when that option is on.
+    void setSmallIcon(bool small);
+    // Opens the settings folder in the system file browser.
+    void onHelpConfig();
+
+    // 0 automatic, 1 English, 2..13 the other UI languages ("language/index").
+    int languageIndex = 0;
+    // Paths of the files in the settings folder.
+    QString initializeIniPath, configIniPath, languageIniPath, colorHistoryIniPath, newHistoryIniPath,
+        shortcutIniPath, gradXmlPath, abortMarkerPath, startupLogPath, brushIniPath, brushGroupIniPath,
+        eraserIniPath, eraserGroupIniPath, brushSizeIniPath, brushListPath, eraserListPath, brushListTmpPath,
+        eraserListTmpPath;
+    // Sub-folders of the settings folder, each ending with "/".
+    QString brushBitmapFolder, brushPathFolder, brushScriptFolder, brushTextureFolder, newTemplateFolder,
+        timelapseFolder, debugFolder, backupSettingsFolder;
+    // Made by openSettings on "Config.ini".
+    QSettings* settings = nullptr;
+    // The store on "Language.ini".
+    QSettings* languageSettings = nullptr;
+    // This start writes the start-up log.
+    bool startupLogActive = false;
+    WindowStateManager* windowState = nullptr;
+    bool smallIcon = false;
+    // Time taken by translateMenu.
+    int translateMenuMs = 0;
+    // The dock panels (made by InitWidgets).
+    WidgetColor* widgetColor = nullptr;
+    WidgetColorHistory* widgetColorHistory = nullptr;
+    WidgetPalette* widgetPalette = nullptr;
+    WidgetBrushPreview* widgetBrushPreview = nullptr;
+    WidgetBrushControl* widgetBrushControl = nullptr;
+    WidgetBrushSize* widgetBrushSize = nullptr;
+    WidgetBrush* widgetBrush = nullptr;
+    WidgetNavi* widgetNavi = nullptr;
+    WidgetLayer* widgetLayer = nullptr;
+    WidgetReference* widgetReference = nullptr;
+    WidgetCentral* central = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Construction steps, in the constructor's order.
+    void InitPaths();
+    void checkAbortMarker();
+    void writeStartupLogHeader();
+    void chooseLanguage();
+    void translateMenu();
+    void registerCommandNames();
+    void installQtTranslator();
+    void openSettingsBrushSize();
+    void InitAction();
+    void InitToolbar();
+    void InitWidgets();
+    void InitRecentMenu();
+    void InitConnection();
+    void applyEngineStartValues();
+    void openSettings();
+    void openSettingsBrush();
+    void openSettingsBrushGroup();
+    void openSettingsColorPalette();
+    void openSettingsColorHistory();
+    void applyShortcuts();
+    void loadGradients();
+    void updateSnapButton();
+    void initSymmetryPresets();
+
+    // Every main menu recomputes the state of its actions.
+    void updateAllMenus();
+    void updateFileMenu();
+    void updateEditMenu();
+    void updateLayerMenu();
+    void updateFilterMenu();
+    void updateSelectMenu();
+    void updateSnapMenu();
+    void updateColorMenu();
+    void updateBrushMenu();
+    void updateToolMenu();
+    void updateViewMenu();
+    void updateAnimeMenu();
+    void updateWindowMenu();
+    void updateHelpMenu();
+    // Once per process, at the first layout request: saves the layout as the
+    // screen's initial state unless one is stored, then restores.
+    void queueInitialWindowState();
+
+    Ui_MainWindow* ui;
+};
+
+// The one main window; null before its constructor has begun.
+MainWindow* mainWindow();

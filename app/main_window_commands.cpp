@@ -1,0 +1,21 @@
+// Command slots of the main window. Only the settings-folder command exists
+// yet; the shortcut map's command names and the snap buttons are not built.
+#include "app/main_window.h"
+
+#include "app/app_context.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void MainWindow::registerCommandNames()
+{
+}
+
+void MainWindow::updateSnapButton()
+{
+}
+
+void MainWindow::onHelpConfig()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(AppContext::instance()->m_dataFolder));
+}

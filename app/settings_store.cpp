@@ -1,0 +1,44 @@
+// Readers of the settings and user-data files. Only the main store and the
+// application context's options are read yet.
+#include "app/main_window.h"
+
+#include "_manga/core/qt_bridge.h"
+#include "app/app_context.h"
+#include "widgets/window_state_manager.h"
+
+#include <QSettings>
+
+void MainWindow::openSettings()
+{
+    settings = vask::NewSettings(configIniPath);
+    windowState = new WindowStateManager(this);
+    AppContext::instance()->readOptions(*settings);
+}
+
+void MainWindow::openSettingsBrushSize()
+{
+}
+
+void MainWindow::openSettingsBrush()
+{
+}
+
+void MainWindow::openSettingsBrushGroup()
+{
+}
+
+void MainWindow::openSettingsColorPalette()
+{
+}
+
+void MainWindow::openSettingsColorHistory()
+{
+}
+
+void MainWindow::applyShortcuts()
+{
+}
+
+void MainWindow::loadGradients()
+{
+}

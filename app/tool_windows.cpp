@@ -1,0 +1,98 @@
+#include "app/tool_windows.h"
+
+#include "app/main_window.h"
+#include "dialogs/dialog_bench.h"
+#include "dialogs/dialog_bs.h"
+#include "dialogs/dialog_debug.h"
+#include "dialogs/dialog_debug2.h"
+#include "dialogs/dialog_onion_play.h"
+
+#include <QPointer>
+
+namespace {
+
+// Guarded pointers: a window dies with its main window, and a later main
+// window creates its own.
+QPointer<DialogBS> g_brushScriptEditor;
+QPointer<DialogOnionPlay> g_onionPlayWindow;
+QPointer<DialogDebug> g_debugLogWindow;
+QPointer<DialogDebug2> g_debug2Window;
+QPointer<DialogBench> g_benchLogWindow;
+
+bool isShown(const QWidget* window)
+{
+    return window != nullptr && window->isVisible();
+}
+
+template <typename TWindow>
+void showToolWindow(QPointer<TWindow>& window, const char* title)
+{
+    if (window == nullptr) {
+        window = new TWindow(mainWindow());
+        window->setWindowTitle(QLatin1String(title));
+    }
+    window->setVisible(true);
+}
+
+} // namespace
+
+DialogBS* brushScriptEditor()
+{
+    return g_brushScriptEditor;
+}
+
+bool isBrushScriptEditorVisible()
+{
+    return isShown(g_brushScriptEditor);
+}
+
+void refreshBrushScriptEditor()
+{
+    if (g_brushScriptEditor != nullptr)
+        g_brushScriptEditor->refreshButtons();
+}
+
+DialogOnionPlay* onionPlayWindow()
+{
+    return g_onionPlayWindow;
+}
+
+bool isOnionPlayWindowVisible()
+{
+    return isShown(g_onionPlayWindow);
+}
+
+DialogDebug* debugLogWindow()
+{
+    return g_debugLogWindow;
+}
+
+void showDebugLog()
+{
+    showToolWindow(g_debugLogWindow, "Debug Log");
+}
+
+bool isDebugLogVisible()
+{
+    return isShown(g_debugLogWindow);
+}
+
+bool isDebug2WindowVisible()
+{
+    return isShown(g_debug2Window);
+}
+
+DialogBench* benchLogWindow()
+{
+    return g_benchLogWindow;
+}
+
+void showBenchLog()
+{
+    showToolWindow(g_benchLogWindow, "Benchmark Log");
+}
+
+bool isBenchLogVisible()
+{
+    return isShown(g_benchLogWindow);
+}

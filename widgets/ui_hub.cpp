@@ -1,0 +1,15 @@
+#include "widgets/ui_hub.h"
+
+UIHub* UIHub::instance()
+{
+    static UIHub* hub = new UIHub();
+    return hub;
+}
+
+void UIHub::setMainWindowParts(MainWindow* window, WidgetNavi*, WidgetLayer*, WidgetBrush*, WidgetBrushControl*,
+                               WidgetBrushPreview*, WidgetBrushSize*, WidgetColor*, WidgetColorHistory*,
+                               WidgetPalette*, WidgetCentral* central, WidgetReference*)
+{
+    m_mainWindow = window;
+    m_central = central;
+}

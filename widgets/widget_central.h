@@ -1,0 +1,21 @@
+// The main window's central widget: the tabbed document area of canvas
+// windows. Its progress, transform, mesh, timeline and stroke-log bars are
+// not built yet.
+#pragma once
+
+#include <QWidget>
+
+class QMdiArea;
+
+class WidgetCentral : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetCentral(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+
+private:
+    QMdiArea* m_mdiArea;
+};

@@ -1,0 +1,7 @@
+#include "widgets/window_state_manager.h"
+
+#include <QMainWindow>
+
+WindowStateManager::WindowStateManager(QMainWindow* window) : QObject(window)
+{
+}

@@ -1,0 +1,6 @@
+#include "widgets/windows_tablet_handler.h"
+
+bool CWindowsTabletHandler::nativeEventFilter(const QByteArray&, void*, long*)
+{
+    return false;
+}
