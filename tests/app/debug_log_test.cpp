@@ -1,0 +1,106 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "app/debug_log.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_bench.h"
+#include "dialogs/dialog_debug.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+// The writers share process-wide state (the line counter, the windows), so
+// the tests run in their written order and build on each other.
+namespace {
+
+TEST(DebugLogTest, WritersDoNothingWithoutTheWindows)
+{
+    debugLog(QStringLiteral("lost"));
+    setDebugLabel(0, QStringLiteral("lost"));
+    benchLog(QStringLiteral("lost"));
+    EXPECT_EQ(debugLogWindow(), nullptr);
+    EXPECT_FALSE(isDebugLogVisible());
+    EXPECT_EQ(benchLogWindow(), nullptr);
+    EXPECT_FALSE(isBenchLogVisible());
+    EXPECT_FALSE(isBrushScriptEditorVisible());
+    EXPECT_FALSE(isOnionPlayWindowVisible());
+    EXPECT_FALSE(isDebug2WindowVisible());
+}
+
+TEST(DebugLogTest, ShowingTwiceMakesOneTitledWindow)
+{
+    showDebugLog();
+    DialogDebug* window = debugLogWindow();
+    ASSERT_NE(window, nullptr);
+    showDebugLog();
+    EXPECT_EQ(debugLogWindow(), window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Debug Log"));
+    EXPECT_TRUE(isDebugLogVisible());
+    EXPECT_EQ(window->labelText(0), QStringLiteral("---"));
+}
+
+TEST(DebugLogTest, LinesAreNumberedOnlyWhenWritten)
+{
+    DialogDebug* window = debugLogWindow();
+    ASSERT_NE(window, nullptr);
+    // The line dropped before the window existed took no number.
+    debugLog(QStringLiteral("first"));
+    window->m_addLog->setChecked(false);
+    debugLog(QStringLiteral("unchecked"));
+    debugWmLog(QStringLiteral("wm off"));
+    window->m_addWMLog->setChecked(true);
+    debugWmLog(QStringLiteral("wm on"));
+    window->m_addLog->setChecked(true);
+    window->hide();
+    EXPECT_FALSE(isDebugLogVisible());
+    debugLog(QStringLiteral("hidden"));
+    window->show();
+    debugLog(QStringLiteral("second"));
+    EXPECT_EQ(window->logText(), QStringLiteral("[0] first\n\n[1] wm on\n\n[2] second\n"));
+}
+
+TEST(DebugLogTest, LabelsTakeIndexesZeroToEightAlsoWhenHidden)
+{
+    DialogDebug* window = debugLogWindow();
+    ASSERT_NE(window, nullptr);
+    window->hide();
+    setDebugLabel(8, QStringLiteral("eight"));
+    setDebugLabel(9, QStringLiteral("nine"));
+    setDebugLabel(-1, QStringLiteral("minus"));
+    EXPECT_EQ(window->labelText(8), QStringLiteral("eight"));
+    EXPECT_EQ(window->labelText(0), QStringLiteral("---"));
+    setDebugTimeLabel(0, QStringLiteral("mousePress"), 16);
+    EXPECT_EQ(window->labelText(0), QStringLiteral("mousePress: 16 ms -> 62 fps"));
+    setDebugTimeLabel(4, QStringLiteral("OS Paint"), 0);
+    EXPECT_EQ(window->labelText(4), QStringLiteral("OS Paint: 0 ms -> 0 fps"));
+    setDebugTimeLabel(5, QStringLiteral("App Paint"), 3);
+    EXPECT_EQ(window->labelText(5), QStringLiteral("App Paint: 3 ms -> 333 fps"));
+}
+
+TEST(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
+{
+    benchBegin();
+    benchEnd(QStringLiteral("no window: "));
+    showBenchLog();
+    DialogBench* window = benchLogWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Benchmark Log"));
+    benchBegin();
+    int elapsed = -1;
+    benchEndMs(QStringLiteral("Gaussian Blur: "), &elapsed);
+    EXPECT_GE(elapsed, 0);
+    EXPECT_EQ(window->logText(), QStringLiteral("Gaussian Blur: ") + QString::number(elapsed) + QStringLiteral(" [ms]"));
+    window->hide();
+    benchLog(QStringLiteral("hidden"));
+    EXPECT_FALSE(window->logText().contains(QStringLiteral("hidden")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
