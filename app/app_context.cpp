@@ -76,32 +76,27 @@ void AppContext::handleKeyEvent(bool& refreshMenus, bool& swallow, QEvent* e)
         refreshMenus = true;
         setDebugLabel(kKeyDebugLabel, QStringLiteral("QEvent::ShortcutOverride"));
         break;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->isAutoRepeat()) {
-            swallow = true;
-            break;
-        }
-        refreshMenus = true;
-        if (key->key() == Qt::Key_Alt)
-            m_altDown = true;
-        setDebugLabel(kKeyDebugLabel, QStringLiteral("QEvent::KeyPress: ") + QString::number(key->key()));
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        handleKey(refreshMenus, swallow, static_cast<QKeyEvent*>(e));
         break;
-    }
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->isAutoRepeat()) {
-            swallow = true;
-            break;
-        }
-        if (key->key() == Qt::Key_Alt)
-            m_altDown = false;
-        setDebugLabel(kKeyDebugLabel, QStringLiteral("QEvent::KeyRelease: ") + QString::number(key->key()));
-        break;
-    }
     default:
         break;
     }
+}
+
+void AppContext::handleKey(bool& refreshMenus, bool& swallow, QKeyEvent* key)
+{
+    if (key->isAutoRepeat()) {
+        swallow = true;
+        return;
+    }
+    const bool press = key->type() == QEvent::KeyPress;
+    refreshMenus = press;
+    if (key->key() == Qt::Key_Alt)
+        m_altDown = press;
+    const QString kind = press ? QStringLiteral("QEvent::KeyPress: ") : QStringLiteral("QEvent::KeyRelease: ");
+    setDebugLabel(kKeyDebugLabel, kind + QString::number(key->key()));
 }
 
 void AppContext::readOptions(const QSettings& settings)

@@ -13,6 +13,7 @@
 
 class QAction;
 class QEvent;
+class QKeyEvent;
 class QSettings;
 
 class AppContext
@@ -72,6 +73,9 @@ public:
 
 private:
     AppContext();
+    // A key press or release: auto-repeats are swallowed, presses refresh
+    // the menus, Alt sets or clears m_altDown.
+    void handleKey(bool& refreshMenus, bool& swallow, QKeyEvent* key);
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 };

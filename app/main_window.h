@@ -4,26 +4,19 @@
 // whose steps the start-up log records.
 #pragma once
 
+#include "widgets/panels_fwd.h"
+
 #include <QMainWindow>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QEvent;
 class QResizeEvent;
 class QSettings;
-class WidgetBrush;
-class WidgetBrushControl;
-class WidgetBrushPreview;
-class WidgetBrushSize;
 class WidgetCanvas;
 class WidgetCentral;
-class WidgetColor;
-class WidgetColorHistory;
-class WidgetLayer;
-class WidgetNavi;
-class WidgetPalette;
-class WidgetReference;
 class WindowStateManager;
 struct Ui_MainWindow;
 

@@ -2,18 +2,10 @@
 // the registration of the main window's parts exists yet.
 #pragma once
 
+#include "widgets/panels_fwd.h"
+
 class MainWindow;
-class WidgetBrush;
-class WidgetBrushControl;
-class WidgetBrushPreview;
-class WidgetBrushSize;
 class WidgetCentral;
-class WidgetColor;
-class WidgetColorHistory;
-class WidgetLayer;
-class WidgetNavi;
-class WidgetPalette;
-class WidgetReference;
 
 class UIHub
 {
