@@ -100,7 +100,9 @@ TEST(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Kept until exit, as the program keeps its application object.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -318,7 +318,9 @@ int main(int argc, char** argv)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(name, path.toLocal8Bit());
     }
-    QApplication app(argc, argv);
+    // Kept until exit, as the program keeps its application object.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
