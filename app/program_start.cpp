@@ -39,8 +39,6 @@ void setProgramNames()
 bool acquireInstanceLock(const QString& title)
 {
     std::unique_ptr<QLockFile>& lock = instanceLock();
-    if (lock && lock->isLocked())
-        return true;
     lock.reset(new QLockFile(runtimeFolder() + QLatin1Char('/') + title + QStringLiteral(".lock")));
     // Only a dead owner makes a lock stale, however old it is.
     lock->setStaleLockTime(0);

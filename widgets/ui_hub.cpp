@@ -6,10 +6,8 @@ UIHub* UIHub::instance()
     return hub;
 }
 
-void UIHub::setMainWindowParts(MainWindow* window, WidgetNavi*, WidgetLayer*, WidgetBrush*, WidgetBrushControl*,
+void UIHub::setMainWindowParts(MainWindow*, WidgetNavi*, WidgetLayer*, WidgetBrush*, WidgetBrushControl*,
                                WidgetBrushPreview*, WidgetBrushSize*, WidgetColor*, WidgetColorHistory*,
-                               WidgetPalette*, WidgetCentral* central, WidgetReference*)
+                               WidgetPalette*, WidgetCentral*, WidgetReference*)
 {
-    m_mainWindow = window;
-    m_central = central;
 }

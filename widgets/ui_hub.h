@@ -1,5 +1,5 @@
-// The registry of the main window's panels that every widget reaches. Only
-// the registration of the main window's parts exists yet.
+// The registry of the main window's panels that every widget reaches. Not
+// built yet: the registration keeps nothing.
 #pragma once
 
 #include "widgets/panels_fwd.h"
@@ -18,12 +18,6 @@ public:
                             WidgetBrushSize* brushSize, WidgetColor* color, WidgetColorHistory* colorHistory,
                             WidgetPalette* palette, WidgetCentral* central, WidgetReference* reference);
 
-    MainWindow* mainWindow() const { return m_mainWindow; }
-    WidgetCentral* central() const { return m_central; }
-
 private:
     UIHub() = default;
-
-    MainWindow* m_mainWindow = nullptr;
-    WidgetCentral* m_central = nullptr;
 };

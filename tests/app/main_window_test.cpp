@@ -168,7 +168,10 @@ TEST_F(MainWindowTest, StoredLanguageIndexChoosesTheLanguage)
         int language;
         bool enabled;
         const char* scriptCode;
-    } cases[] = {{4, 3, true, "zh_Hant"}, {1, 0, false, "en"}, {14, 0, true, "en"}};
+        bool qtTranslated;
+    } cases[] = {{4, 3, true, "zh_Hant", true}, {2, 1, true, "ja", true}, {1, 0, false, "en", false},
+                 {14, 0, true, "en", false}};
+    const QString cancel = QStringLiteral("Cancel");
     for (const auto& c : cases) {
         LanguageScope scope(0);
         {
@@ -180,7 +183,10 @@ TEST_F(MainWindowTest, StoredLanguageIndexChoosesTheLanguage)
         EXPECT_EQ(UILanguage::instance()->language(), c.language) << c.index;
         EXPECT_EQ(UILanguage::instance()->isEnabled(), c.enabled) << c.index;
         EXPECT_EQ(vask::GetScriptLanguageCode(), c.scriptCode) << c.index;
+        // Qt's own texts follow the UI language.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel") != cancel, c.qtTranslated) << c.index;
     }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     QFile::remove(dataPath("Language.ini"));
 }
 
