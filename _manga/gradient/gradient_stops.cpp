@@ -38,13 +38,7 @@ void CGradient::Init(const WString& name, int type, int spread)
 
 void CGradient::AddColorStop(uint32_t color, double alpha, int curve, double pos)
 {
-    TGradientStop stop;
-    stop.pos = pos;
-    stop.colorType = GRADIENT_COLOR_SPEC;
-    stop.color = color;
-    stop.alpha = alpha;
-    stop.interp = curve;
-    m_controls.push_back(stop);
+    m_controls.push_back(TGradientStop{pos, GRADIENT_COLOR_SPEC, color, alpha, curve});
 }
 
 void CGradient::InsertStopAfter(int i, uint32_t fore, uint32_t back)

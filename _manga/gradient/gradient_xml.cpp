@@ -98,6 +98,11 @@ void WriteGradientStop(const TGradientStop& stop, TiXmlElement* element)
     element->SetAttribute("colorB", IntToStr(stop.color & 0xFF).c_str());
 }
 
+TiXmlElement* AppendGradientChild(TiXmlElement* parent, const char* name)
+{
+    return parent->InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
 void ReadGradientStopsOf(CGradient& gradient, std::vector<TGradientStop>& stops, const TiXmlElement* element)
 {
     if (!element)
@@ -144,18 +149,10 @@ void WriteGradientXml(const CGradient& gradient, TiXmlElement* element)
 {
     if (!element)
         return;
-    TiXmlElement prop("Prop");
-    WriteGradientProp(gradient.m_prop, &prop);
-    element->InsertEndChild(prop);
-    TiXmlElement propSrc("PropSrc");
-    WriteGradientProp(gradient.m_propSrc, &propSrc);
-    element->InsertEndChild(propSrc);
-    TiXmlElement controls("Controls");
-    WriteGradientStops(gradient.m_controls, &controls);
-    element->InsertEndChild(controls);
-    TiXmlElement controlsSrc("ControlsSrc");
-    WriteGradientStops(gradient.m_controlsSrc, &controlsSrc);
-    element->InsertEndChild(controlsSrc);
+    WriteGradientProp(gradient.m_prop, AppendGradientChild(element, "Prop"));
+    WriteGradientProp(gradient.m_propSrc, AppendGradientChild(element, "PropSrc"));
+    WriteGradientStops(gradient.m_controls, AppendGradientChild(element, "Controls"));
+    WriteGradientStops(gradient.m_controlsSrc, AppendGradientChild(element, "ControlsSrc"));
     if (!gradient.m_importFileName.empty())
         XmlSetAttrW(element, "importFileName", gradient.m_importFileName);
 }

@@ -7,15 +7,10 @@
 namespace vask {
 namespace {
 
+// A stop of the given colour type (the record's own order: pos, colorType, color, alpha, interp).
 TGradientStop MakeStop(double pos, uint32_t color, int interp, int colorType = GRADIENT_COLOR_SPEC, double alpha = 1.0)
 {
-    TGradientStop stop;
-    stop.pos = pos;
-    stop.color = color;
-    stop.interp = interp;
-    stop.colorType = colorType;
-    stop.alpha = alpha;
-    return stop;
+    return TGradientStop{pos, colorType, color, alpha, interp};
 }
 
 TEST(Gradient, NewGradientIsUnmodifiedWithDefaults)
