@@ -48,10 +48,9 @@ template <class TBits>
 typename TBits::TEntry PackEntry(const TStopColor& color)
 {
     using TEntry = typename TBits::TEntry;
-    TEntry entry = 0;
-    for (int k = 0; k < 4; ++k)
-        entry |= static_cast<TEntry>(static_cast<uint32_t>(color.c[k]) & TBits::kMax) << (k * TBits::kBits);
-    return entry;
+    const auto channel = [&color](int k) { return static_cast<TEntry>(static_cast<uint32_t>(color.c[k]) & TBits::kMax); };
+    return channel(0) | channel(1) << TBits::kBits | channel(2) << (2 * TBits::kBits) |
+           channel(3) << (3 * TBits::kBits);
 }
 
 // A colour word 0xAARRGGBB at the table's channel width.
