@@ -38,9 +38,14 @@ for name in "${targets[@]}"; do
   corpus="fuzz/out/$name"
   crashes="fuzz/out/$name.crashes"
   mkdir -p "$corpus" "$crashes"
-  if [ -d "fuzz/corpus/$name" ]; then
-    cp -n "fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
-  fi
+  seeds=("fuzz/corpus/$name")
+  # Seeds kept elsewhere in the tree (as QM_FUZZ_MORE_SEEDS_* in CMakeLists.txt).
+  [ "$name" = gradient ] && seeds+=("resources/grads")
+  for folder in "${seeds[@]}"; do
+    if [ -d "$folder" ]; then
+      cp -n "$folder"/* "$corpus"/ 2>/dev/null || true
+    fi
+  done
   echo "== fuzzing $name for $RUN_SECONDS s"
   if ! "build-fuzz/${name}_fuzz" -max_total_time="$RUN_SECONDS" -print_final_stats=1 \
       -artifact_prefix="$crashes/" "$corpus"; then

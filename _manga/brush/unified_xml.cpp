@@ -9,6 +9,7 @@
 #include "_manga/brush/unified_brush.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/xml_access.h"
+#include "_manga/gradient/gradient_xml.h"
 
 namespace vask {
 
@@ -253,7 +254,7 @@ void WriteColorSettings(const TUnifiedTip& block, TiXmlElement& e)
         SetText(e, "uStrokeColorSpec", ColorToStr(block.m_strokeColorSpec));
     if (block.IsStrokeColorGrad()) {
         TiXmlElement grad("uGrad");
-        block.m_gradient.WriteXml(&grad);
+        WriteGradientXml(block.m_gradient, &grad);
         e.InsertEndChild(grad);
         WriteControl(e, "uGradControl", block.m_gradControl);
     }
@@ -266,7 +267,7 @@ void ReadColorSettings(TUnifiedTip& block, const TiXmlElement& e)
         block.m_strokeColorSpec = StrToColor(Attr(e, "uStrokeColorSpec"));
     if (block.IsStrokeColorGrad()) {
         if (const TiXmlElement* grad = XmlGetChild(&e, "uGrad", 0))
-            block.m_gradient.ReadXml(grad);
+            ReadGradientXml(block.m_gradient, grad);
         ReadControl(e, "uGradControl", block.m_gradControl);
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/wide_file.h"
+#include "_manga/core/file_path.h"
 #include "_manga/core/text_encoding.h"
 
 namespace vask {
@@ -321,6 +322,13 @@ bool RemoveFile(const WString& path)
     return QFile::remove(ToQString(path));
 }
 
+bool RenameFile(const WString& path, const WString& newPath)
+{
+    std::string from;
+    std::string to;
+    return WidePathToNative(path, from) && WidePathToNative(newPath, to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool MakeFolder(const WString& path)
 {
     return !path.empty() && QDir().mkpath(ToQString(path));
@@ -377,6 +385,35 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
         return block;
     });
     return copied && out.commit();
+}
+
+namespace {
+
+bool WriteAndVerify(const WString& path, const std::string& bytes)
+{
+    CFile file;
+    if (!file.OpenWrite(path))
+        return false;
+    file.Write(bytes.data(), static_cast<int>(bytes.size()));
+    file.Close();
+    CMemBlock written;
+    return !file.IsWriteFailed() && written.LoadFile(path) && written.GetSize() == static_cast<int>(bytes.size()) &&
+           std::memcmp(written.GetData(), bytes.data(), bytes.size()) == 0;
+}
+
+} // namespace
+
+bool SaveFileReplacing(const WString& path, const std::string& bytes)
+{
+    if (bytes.empty() || bytes.size() > INT_MAX)
+        return false;
+    const WString temporary = MakeUniqueFileName(path + u".tmp");
+    if (temporary.empty())
+        return false;
+    if (WriteAndVerify(temporary, bytes) && RenameFile(temporary, path))
+        return true;
+    RemoveFile(temporary);
+    return false;
 }
 
 bool CompareFiles(const WString& first, const WString& second)

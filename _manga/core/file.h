@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "_manga/core/wstring.h"
 
@@ -98,6 +99,8 @@ bool FolderExists(const WString& path);
 // The size in bytes of a regular file; 0 when there is none at the path.
 int64_t GetFileLength(const WString& path);
 bool RemoveFile(const WString& path);
+// Renames the file, replacing a file already at the new path.
+bool RenameFile(const WString& path, const WString& newPath);
 // Creates the folder with every missing parent.
 bool MakeFolder(const WString& path);
 // Removes the folder when it is empty.
@@ -110,6 +113,10 @@ bool CopyFileOverwrite(const WString& source, const WString& destination);
 // block was read and written whole. False, with the destination untouched,
 // otherwise and when the destination is the source under any name.
 bool CopyFileByStdio(const WString& source, const WString& destination);
+// Writes the bytes into a new file beside the destination, reads them back
+// and renames that file over the destination. False, with the destination
+// untouched and the new file removed, when any step fails; false for no bytes.
+bool SaveFileReplacing(const WString& path, const std::string& bytes);
 // True when both files have the same size and bytes.
 bool CompareFiles(const WString& first, const WString& second);
 // A folder for temporary files that only this user can enter, ending in "/".

@@ -288,8 +288,17 @@ WString XmlGetAttrW(const TiXmlElement* element, const char* attribute)
 
 void XmlSetAttrW(TiXmlElement* element, const char* attribute, const WString& value)
 {
-    if (element)
-        element->SetAttribute(attribute, WStringToUtf8(value).c_str());
+    if (!element)
+        return;
+    // TinyXml skips these three as white space wherever they stand (and
+    // XmlParseBounded refuses them after the start): a file holding one
+    // would not read back.
+    WString kept;
+    for (WChar unit : value) {
+        if (unit != 0xFEFF && unit != 0xFFFE && unit != 0xFFFF)
+            kept += unit;
+    }
+    element->SetAttribute(attribute, WStringToUtf8(kept).c_str());
 }
 
 } // namespace vask

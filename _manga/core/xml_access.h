@@ -38,7 +38,9 @@ TiXmlElement* XmlFindChildByAttr(const TiXmlNode* node, const char* name, const 
 // The attribute's value; empty when it is absent.
 std::string XmlGetAttr(const TiXmlElement* element, const char* attribute);
 WString XmlGetAttrW(const TiXmlElement* element, const char* attribute);
-// Adds or replaces the attribute with the UTF-8 form of value, cut at its first 0.
+// Adds or replaces the attribute with the UTF-8 form of value, cut at its
+// first 0 and without U+FEFF, U+FFFE and U+FFFF, which no XML text read
+// through XmlParseBounded may hold.
 void XmlSetAttrW(TiXmlElement* element, const char* attribute, const WString& value);
 
 } // namespace vask

@@ -37,10 +37,10 @@ uint32_t TableColour(const std::vector<uint32_t>& table, int32_t index)
     return static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
 }
 
-uint32_t GradientColour(const TGradientShape& shape, const TGradientAxis& axis, const std::vector<uint32_t>& table,
+uint32_t GradientColour(const TGradationShape& shape, const TGradientAxis& axis, const std::vector<uint32_t>& table,
                         long double px, long double py)
 {
-    return TableColour(table, GetGradientTableIndex(GetGradientPosition(shape, axis, px, py), shape.m_repeat));
+    return TableColour(table, GetGradientTableIndex(GetGradientPosition(shape, axis, px, py), shape.spread));
 }
 
 uint32_t Channel(uint32_t colour, int shift)
@@ -63,7 +63,7 @@ bool CornersNearlyEqual(const uint32_t corner[4])
     return true;
 }
 
-uint32_t SupersampleSquare(const TGradientShape& shape, const TGradientAxis& axis, const std::vector<uint32_t>& table,
+uint32_t SupersampleSquare(const TGradationShape& shape, const TGradientAxis& axis, const std::vector<uint32_t>& table,
                            long double px, long double py)
 {
     uint32_t alphaSum = 0;
@@ -83,10 +83,10 @@ uint32_t SupersampleSquare(const TGradientShape& shape, const TGradientAxis& axi
            weighted[0] / alphaSum;
 }
 
-void BlendGradientPixel(CImage32& image, const TGradientShape& shape, int32_t x, int32_t y, uint32_t colour,
+void BlendGradientPixel(CImage32& image, const TGradationShape& shape, int32_t x, int32_t y, uint32_t colour,
                         uint32_t opacity)
 {
-    if (shape.m_keepAlpha)
+    if (shape.protectAlpha)
         image.BlendPixelOpaque(x, y, TPixel32{colour}, opacity);
     else
         image.BlendPixel(x, y, TPixel32{colour}, opacity);
@@ -161,7 +161,7 @@ uint32_t MaskCoverage(const CImageTile8* mask, int64_t x, int64_t y)
 }
 
 struct TTwoColourRow {
-    const TGradientShape* m_shape;
+    const TGradationShape* m_shape;
     TGradientAxis m_axis;
     // Linear 16.16 steps: N = J + x H + y I.
     int32_t m_h;
@@ -178,9 +178,9 @@ struct TTwoColourRow {
 // N of a pixel when the steps do not fit an int, held within +-2^62.
 int64_t ProjectLinearStep(const TTwoColourRow& g, int32_t x, int32_t y)
 {
-    const TGradientShape& shape = *g.m_shape;
-    const long double n = ((x - static_cast<long double>(shape.m_x1)) * g.m_axis.m_cos +
-                           (y - static_cast<long double>(shape.m_y1)) * g.m_axis.m_sin) /
+    const TGradationShape& shape = *g.m_shape;
+    const long double n = ((x - static_cast<long double>(shape.x0)) * g.m_axis.m_cos +
+                           (y - static_cast<long double>(shape.y0)) * g.m_axis.m_sin) /
                           g.m_axis.m_length * 65536;
     const long double limit = static_cast<long double>(int64_t(1) << 62);
     if (std::isnan(n))
@@ -191,19 +191,19 @@ int64_t ProjectLinearStep(const TTwoColourRow& g, int32_t x, int32_t y)
 void PaintTwoColourRow(CImage32& image, const CImageTile8* mask, int32_t x0, int32_t x1, int32_t y, int32_t mx,
                        int32_t my, const TTwoColourRow& g)
 {
-    const TGradientShape& shape = *g.m_shape;
+    const TGradationShape& shape = *g.m_shape;
     int64_t n = g.m_j + static_cast<int64_t>(x0) * g.m_h + static_cast<int64_t>(y) * g.m_i;
     for (int32_t x = x0; x < x1; ++x, n += g.m_h) {
         const uint32_t c = MaskCoverage(mask, static_cast<int64_t>(mx) + x, static_cast<int64_t>(my) + y);
         if (c == 0)
             continue;
         int p = 0;
-        if (shape.m_shape == GRADIENT_LINEAR) {
-            p = LinearStepPosition(g.m_fixedSteps ? n : ProjectLinearStep(g, x, y), shape.m_repeat);
+        if (shape.type == GRADIENT_LINEAR) {
+            p = LinearStepPosition(g.m_fixedSteps ? n : ProjectLinearStep(g, x, y), shape.spread);
         } else {
-            const long double dx = x - static_cast<long double>(shape.m_x1);
-            const long double dy = y - static_cast<long double>(shape.m_y1);
-            p = CircularStepPosition(dx * dx + dy * dy, g.m_axis, shape.m_repeat);
+            const long double dx = x - static_cast<long double>(shape.x0);
+            const long double dy = y - static_cast<long double>(shape.y0);
+            p = CircularStepPosition(dx * dx + dy * dy, g.m_axis, shape.spread);
         }
         uint32_t opacity = 0;
         const uint32_t colour = TwoColourPixel(g.m_mode, g.m_colour1, g.m_colour2, p, c, opacity);
@@ -214,10 +214,10 @@ void PaintTwoColourRow(CImage32& image, const CImageTile8* mask, int32_t x0, int
 
 } // namespace
 
-TGradientAxis GetGradientAxis(const TGradientShape& shape)
+TGradientAxis GetGradientAxis(const TGradationShape& shape)
 {
-    const long double dx = static_cast<long double>(shape.m_x2) - shape.m_x1;
-    const long double dy = static_cast<long double>(shape.m_y2) - shape.m_y1;
+    const long double dx = static_cast<long double>(shape.x1) - shape.x0;
+    const long double dy = static_cast<long double>(shape.y1) - shape.y0;
     TGradientAxis axis;
     axis.m_length = std::sqrt(dx * dx + dy * dy);
     axis.m_angle = std::atan2(dy, dx);
@@ -226,11 +226,11 @@ TGradientAxis GetGradientAxis(const TGradientShape& shape)
     return axis;
 }
 
-int32_t GetGradientPosition(const TGradientShape& shape, const TGradientAxis& axis, long double px, long double py)
+int32_t GetGradientPosition(const TGradationShape& shape, const TGradientAxis& axis, long double px, long double py)
 {
-    const long double dx = px - shape.m_x1;
-    const long double dy = py - shape.m_y1;
-    switch (shape.m_shape) {
+    const long double dx = px - shape.x0;
+    const long double dy = py - shape.y0;
+    switch (shape.type) {
     case GRADIENT_LINEAR:
         return TruncateToInt((dx * axis.m_cos + dy * axis.m_sin) / axis.m_length * 65535);
     case GRADIENT_CIRCULAR:
@@ -263,7 +263,7 @@ int32_t GetGradientTableIndex(int32_t t, int repeat)
     }
 }
 
-uint32_t SmoothGradientSample(const TGradientShape& shape, const TGradientAxis& axis,
+uint32_t SmoothGradientSample(const TGradationShape& shape, const TGradientAxis& axis,
                               const std::vector<uint32_t>& table, long double px, long double py)
 {
     const uint32_t corner[4] = {
@@ -280,7 +280,7 @@ uint32_t SmoothGradientSample(const TGradientShape& shape, const TGradientAxis& 
 }
 
 bool DrawGradient(CImage32& image, const CImageTile8* mask, const TRect& rect, int32_t gx, int32_t gy,
-                  const TGradientShape& shape, std::vector<uint32_t>& table)
+                  const TGradationShape& shape, std::vector<uint32_t>& table)
 {
     const TGradientAxis axis = GetGradientAxis(shape);
     if (axis.m_length == 0)
@@ -297,7 +297,7 @@ bool DrawGradient(CImage32& image, const CImageTile8* mask, const TRect& rect, i
             if (MaskCoverage(mask, x, y) == 0)
                 continue;
             const long double px = static_cast<long double>(gx) + x;
-            const uint32_t colour = shape.m_smooth ? SmoothGradientSample(shape, axis, table, px, py)
+            const uint32_t colour = shape.antiAlias ? SmoothGradientSample(shape, axis, table, px, py)
                                                    : GradientColour(shape, axis, table, px, py);
             BlendGradientPixel(image, shape, x, y, colour, 255);
         }
@@ -306,7 +306,7 @@ bool DrawGradient(CImage32& image, const CImageTile8* mask, const TRect& rect, i
 }
 
 bool DrawTwoColourGradient(CImage32& image, const CImageTile8* mask, const TRect& rect, int32_t mx, int32_t my,
-                           const TGradientShape& shape, uint32_t colour1, uint32_t colour2, int mode,
+                           const TGradationShape& shape, uint32_t colour1, uint32_t colour2, int mode,
                            TProgressFunc progress)
 {
     TTwoColourRow g;
@@ -314,12 +314,12 @@ bool DrawTwoColourGradient(CImage32& image, const CImageTile8* mask, const TRect
     g.m_axis = GetGradientAxis(shape);
     if (g.m_axis.m_length == 0)
         return false;
-    if (shape.m_shape != GRADIENT_LINEAR && shape.m_shape != GRADIENT_CIRCULAR)
+    if (shape.type != GRADIENT_LINEAR && shape.type != GRADIENT_CIRCULAR)
         return true;
     const long double length = g.m_axis.m_length;
     const long double h = g.m_axis.m_cos / length * 65536;
     const long double i = g.m_axis.m_sin / length * 65536;
-    const long double j = -(shape.m_x1 * g.m_axis.m_cos + shape.m_y1 * g.m_axis.m_sin) / length * 65536;
+    const long double j = -(shape.x0 * g.m_axis.m_cos + shape.y0 * g.m_axis.m_sin) / length * 65536;
     g.m_h = TruncateToInt(h);
     g.m_i = TruncateToInt(i);
     g.m_j = TruncateToInt(j);
@@ -329,7 +329,7 @@ bool DrawTwoColourGradient(CImage32& image, const CImageTile8* mask, const TRect
     g.m_mode = mode;
 
     TRect area = rect;
-    if (shape.m_keepAlpha && !ClipRectToSize(image.GetWidth(), image.GetHeight(), area))
+    if (shape.protectAlpha && !ClipRectToSize(image.GetWidth(), image.GetHeight(), area))
         return true;
     // Columns outside the image would not be written anyway.
     const int64_t x0 = std::max<int64_t>(area.x, 0);

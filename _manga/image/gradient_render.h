@@ -28,12 +28,12 @@ struct TGradientAxis {
     long double m_sin;
 };
 
-TGradientAxis GetGradientAxis(const TGradientShape& shape);
+TGradientAxis GetGradientAxis(const TGradationShape& shape);
 
 // Position t of the point (px, py) on the gradient, truncated: 0 .. 65535
 // spans it once; 0 for an unknown shape. Values beyond the int range are
 // held at +-2147483647.
-int32_t GetGradientPosition(const TGradientShape& shape, const TGradientAxis& axis, long double px, long double py);
+int32_t GetGradientPosition(const TGradationShape& shape, const TGradientAxis& axis, long double px, long double py);
 // Table index 0 .. 65535 of a position by the repeat mode; an unknown mode
 // clamps as GRADIENT_REPEAT_NONE does.
 int32_t GetGradientTableIndex(int32_t t, int repeat);
@@ -41,7 +41,7 @@ int32_t GetGradientTableIndex(int32_t t, int repeat);
 // The anti-aliased colour of the unit square at (px, py): the corner colour
 // where the four corners (nearly) agree, else the alpha-weighted mean of
 // 10 x 10 samples. Entries missing from a short table read as 0.
-uint32_t SmoothGradientSample(const TGradientShape& shape, const TGradientAxis& axis,
+uint32_t SmoothGradientSample(const TGradationShape& shape, const TGradientAxis& axis,
                               const std::vector<uint32_t>& table, long double px, long double py);
 
 // Paints the table gradient over the rectangle, the gradient evaluated at
@@ -50,7 +50,7 @@ uint32_t SmoothGradientSample(const TGradientShape& shape, const TGradientAxis& 
 // zero entries; entries missing from a short one read as 0. False when the
 // start and end points coincide.
 bool DrawGradient(CImage32& image, const CImageTile8* mask, const TRect& rect, int32_t gx, int32_t gy,
-                  const TGradientShape& shape, std::vector<uint32_t>& table);
+                  const TGradationShape& shape, std::vector<uint32_t>& table);
 
 // How DrawTwoColourGradient colours a pixel at position p (0 .. 255).
 enum : int {
@@ -64,7 +64,7 @@ enum : int {
 // mask). Reports each finished row to the progress callback. False when the
 // start and end points coincide or the callback cancelled.
 bool DrawTwoColourGradient(CImage32& image, const CImageTile8* mask, const TRect& rect, int32_t mx, int32_t my,
-                           const TGradientShape& shape, uint32_t colour1, uint32_t colour2, int mode,
+                           const TGradationShape& shape, uint32_t colour1, uint32_t colour2, int mode,
                            TProgressFunc progress);
 
 } // namespace vask

@@ -1,9 +1,10 @@
-// The geometry of a gradient: where it runs, its shape and how it repeats.
+// The geometry a gradation renderer receives with a colour table: where the
+// gradient runs, its shape, how it continues past its ends, and two flags.
 #pragma once
 
 namespace vask {
 
-// Values of TGradientShape::m_shape.
+// Values of TGradationShape::type.
 enum : int {
     GRADIENT_LINEAR = 0,
     // By the distance from the start point.
@@ -12,7 +13,7 @@ enum : int {
     GRADIENT_ANGULAR = 2,
 };
 
-// Values of TGradientShape::m_repeat.
+// Values of TGradationShape::spread.
 enum : int {
     // Clamped at both ends.
     GRADIENT_REPEAT_NONE = 0,
@@ -20,32 +21,38 @@ enum : int {
     GRADIENT_REFLECT = 2,
 };
 
-struct TGradientShape {
-    double m_x1;
-    double m_y1;
-    double m_x2;
-    double m_y2;
-    int m_shape;
-    int m_repeat;
+struct TGradationShape {
+    // Start point.
+    double x0;
+    double y0;
+    // End point.
+    double x1;
+    double y1;
+    int type;
+    int spread;
     // Anti-aliased evaluation.
-    bool m_smooth;
+    bool antiAlias;
     // Blend keeping the destination's alpha.
-    bool m_keepAlpha;
+    bool protectAlpha;
 
-    TGradientShape()
-        : m_x1(100), m_y1(100), m_x2(200), m_y2(150), m_shape(GRADIENT_LINEAR), m_repeat(GRADIENT_REPEAT_NONE),
-          m_smooth(true), m_keepAlpha(false)
+    TGradationShape() { Reset(); }
+
+    void Reset()
     {
+        Set(100, 100, 200, 150, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+        antiAlias = true;
+        protectAlpha = false;
     }
 
-    void Set(double x1, double y1, double x2, double y2, int shape, int repeat)
+    // The flags stay as they are.
+    void Set(double startX, double startY, double endX, double endY, int shapeType, int spreadMode)
     {
-        m_x1 = x1;
-        m_y1 = y1;
-        m_x2 = x2;
-        m_y2 = y2;
-        m_shape = shape;
-        m_repeat = repeat;
+        x0 = startX;
+        y0 = startY;
+        x1 = endX;
+        y1 = endY;
+        type = shapeType;
+        spread = spreadMode;
     }
 };
 

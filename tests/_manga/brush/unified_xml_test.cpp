@@ -1,6 +1,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/unified_xml.h"
 #include "_manga/core/xml_access.h"
+#include "_manga/image/gradient_shape.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -163,12 +164,12 @@ TUnifiedTip MakeGradScatterBlock()
     block.SetEnabled(true);
     block.SetMerge(kMergeStencil);
     block.SetStrokeColor(kColorGrad);
-    TiXmlElement grad("uGrad");
-    TiXmlElement prop("Prop");
-    prop.SetAttribute("kind", "linear");
-    grad.InsertEndChild(prop);
-    grad.SetAttribute("importFileName", "g.kzg");
-    block.m_gradient.ReadXml(&grad);
+    block.m_gradient.Init(u"Sky", GRADIENT_CIRCULAR, GRADIENT_REFLECT);
+    block.m_gradient.AddColorStop(0xFF102030u, 0.5, GRADIENT_CURVE_SMOOTH, 0.0);
+    block.m_gradient.AddColorStop(0xFFFFFFFFu, 1.0, GRADIENT_CURVE_LINEAR, 1.0 / 3.0);
+    block.m_gradient.AddColorStop(0xFF000000u, 1.0, GRADIENT_CURVE_LINEAR, 1.0);
+    block.m_gradient.m_controls.back().colorType = GRADIENT_COLOR_BG;
+    block.m_gradient.m_importFileName = u"g.kzg";
     SetCurve(block.m_gradControl, kInputSpeed, {{0, 0}, {0.5, 0.9}, {1, 1}});
     block.SetStrokeMix(kMixSmudge);
     block.m_scatterEnabled = 1;
@@ -233,7 +234,9 @@ TEST(UnifiedXml, BlocksComeBackByteForByte)
         "uMul", "uTransformX", "uTransformY", "uWeight", "uColor", "uColorSpec", "uSoftEdge",
         "uSoftEdgeHardness",
         // input curves and the gradient
-        "uInput", "uPoints", "Prop", "kind", "importFileName"};
+        "uInput", "uPoints", "Prop", "PropSrc", "Controls", "ControlsSrc", "Control", "name", "type", "spread",
+        "hue", "aa", "repeat", "pos", "alpha", "interp", "colorType", "colorR", "colorG", "colorB",
+        "importFileName"};
     EXPECT_EQ(table, keys);
 }
 

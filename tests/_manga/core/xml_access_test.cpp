@@ -89,6 +89,7 @@ TEST_F(XmlAccess, WideValuesSurviveAWriteAndReadOfTheFile)
     XmlSetAttrW(first, "name", name); // replaces
     XmlSetAttrW(first, "extra", name); // adds
     XmlSetAttrW(first, "cut", WString(u"ab\0cd", 5));
+    XmlSetAttrW(first, "marks", u"a\uFEFFb\uFFFEc\uFFFF");
 
     TiXmlPrinter printer;
     m_doc.Accept(&printer);
@@ -99,7 +100,10 @@ TEST_F(XmlAccess, WideValuesSurviveAWriteAndReadOfTheFile)
     EXPECT_EQ(name, XmlGetAttrW(copy, "name"));
     EXPECT_EQ(name, XmlGetAttrW(copy, "extra"));
     EXPECT_EQ(u"ab", XmlGetAttrW(copy, "cut"));
+    EXPECT_EQ(u"abc", XmlGetAttrW(copy, "marks"));
     EXPECT_EQ("\xe3\x83\x9a\xe3\x83\xb3", XmlGetAttr(copy, "name").substr(0, 6)); // stored as UTF-8
+    TiXmlDocument bounded;
+    EXPECT_TRUE(XmlParseBounded(bounded, printer.CStr()));
 }
 
 std::string Repeat(const std::string& part, int count)

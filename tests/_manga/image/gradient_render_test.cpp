@@ -25,11 +25,11 @@ std::vector<uint32_t> IndexTable()
     return table;
 }
 
-TGradientShape MakeShape(double x1, double y1, double x2, double y2, int shape, int repeat)
+TGradationShape MakeShape(double x1, double y1, double x2, double y2, int shape, int repeat)
 {
-    TGradientShape s;
+    TGradationShape s;
     s.Set(x1, y1, x2, y2, shape, repeat);
-    s.m_smooth = false;
+    s.antiAlias = false;
     return s;
 }
 
@@ -40,22 +40,34 @@ uint32_t PixelAt(const CImage32& image, int x, int y)
 
 TEST(GradientShapeTest, DefaultsAndSetter)
 {
-    TGradientShape s;
-    EXPECT_EQ(s.m_x1, 100);
-    EXPECT_EQ(s.m_y1, 100);
-    EXPECT_EQ(s.m_x2, 200);
-    EXPECT_EQ(s.m_y2, 150);
-    EXPECT_EQ(s.m_shape, GRADIENT_LINEAR);
-    EXPECT_EQ(s.m_repeat, GRADIENT_REPEAT_NONE);
-    EXPECT_TRUE(s.m_smooth);
-    EXPECT_FALSE(s.m_keepAlpha);
+    TGradationShape s;
+    EXPECT_EQ(s.x0, 100);
+    EXPECT_EQ(s.y0, 100);
+    EXPECT_EQ(s.x1, 200);
+    EXPECT_EQ(s.y1, 150);
+    EXPECT_EQ(s.type, GRADIENT_LINEAR);
+    EXPECT_EQ(s.spread, GRADIENT_REPEAT_NONE);
+    EXPECT_TRUE(s.antiAlias);
+    EXPECT_FALSE(s.protectAlpha);
     s.Set(1, 2, 3, 4, GRADIENT_ANGULAR, GRADIENT_REFLECT);
-    EXPECT_EQ(s.m_x1, 1);
-    EXPECT_EQ(s.m_y1, 2);
-    EXPECT_EQ(s.m_x2, 3);
-    EXPECT_EQ(s.m_y2, 4);
-    EXPECT_EQ(s.m_shape, GRADIENT_ANGULAR);
-    EXPECT_EQ(s.m_repeat, GRADIENT_REFLECT);
+    EXPECT_EQ(s.x0, 1);
+    EXPECT_EQ(s.y0, 2);
+    EXPECT_EQ(s.x1, 3);
+    EXPECT_EQ(s.y1, 4);
+    EXPECT_EQ(s.type, GRADIENT_ANGULAR);
+    EXPECT_EQ(s.spread, GRADIENT_REFLECT);
+    s.antiAlias = false;
+    s.protectAlpha = true;
+    s.Set(5, 6, 7, 8, GRADIENT_CIRCULAR, GRADIENT_REPEAT);
+    EXPECT_FALSE(s.antiAlias);
+    EXPECT_TRUE(s.protectAlpha);
+    s.Reset();
+    EXPECT_EQ(s.x0, 100);
+    EXPECT_EQ(s.y1, 150);
+    EXPECT_EQ(s.type, GRADIENT_LINEAR);
+    EXPECT_EQ(s.spread, GRADIENT_REPEAT_NONE);
+    EXPECT_TRUE(s.antiAlias);
+    EXPECT_FALSE(s.protectAlpha);
 }
 
 TEST(GradientRenderTest, TableIndexByRepeatMode)
@@ -82,7 +94,7 @@ TEST(GradientRenderTest, CoincidingPointsDrawNothing)
     CImage32 image(8, 8);
     image.Fill(TPixel32{0x12345678});
     std::vector<uint32_t> table = IndexTable();
-    const TGradientShape shape = MakeShape(3, 3, 3, 3, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(3, 3, 3, 3, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     EXPECT_FALSE(DrawGradient(image, nullptr, TRect(0, 0, 8, 8), 0, 0, shape, table));
     EXPECT_FALSE(DrawTwoColourGradient(image, nullptr, TRect(0, 0, 8, 8), 0, 0, shape, kOpaque, kOpaque,
                                        GRADIENT_COLOUR1_TO_COLOUR2, nullptr));
@@ -105,7 +117,7 @@ void ExpectTableIndices(double x1, double y1, double x2, double y2, const TPosit
         const TPositionCase& c = cases[i];
         CImage32 image(1, 1);
         image.Fill(TPixel32{0});
-        const TGradientShape shape = MakeShape(x1, y1, x2, y2, c.shape, c.repeat);
+        const TGradationShape shape = MakeShape(x1, y1, x2, y2, c.shape, c.repeat);
         // The one pixel evaluates the gradient at (gx, gy).
         ASSERT_TRUE(DrawGradient(image, nullptr, TRect(0, 0, 1, 1), c.px, c.py, shape, table));
         EXPECT_EQ(PixelAt(image, 0, 0), kOpaque | c.index)
@@ -177,7 +189,7 @@ TEST(GradientRenderTest, TableGradientMaskOnlyGates)
     CImage32 image(6, 1);
     image.Fill(TPixel32{0x11223344});
     std::vector<uint32_t> table(kGradientTableSize, 0xFF808080u);
-    const TGradientShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     ASSERT_TRUE(DrawGradient(image, &mask, TRect(0, 0, 6, 1), 0, 0, shape, table));
     const uint32_t expected[6] = {0x11223344, 0xFF808080, 0xFF808080, 0x11223344, 0x11223344, 0x11223344};
     for (int x = 0; x < 6; ++x)
@@ -187,7 +199,7 @@ TEST(GradientRenderTest, TableGradientMaskOnlyGates)
 TEST(GradientRenderTest, TableGradientPaintsOnlyTheRectangleAndCanKeepAlpha)
 {
     std::vector<uint32_t> table(kGradientTableSize, 0xFFA0B0C0u);
-    TGradientShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    TGradationShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(4, 4);
     image.Fill(TPixel32{0x40112233});
     // Reaching out of the image is harmless.
@@ -196,14 +208,14 @@ TEST(GradientRenderTest, TableGradientPaintsOnlyTheRectangleAndCanKeepAlpha)
     EXPECT_EQ(PixelAt(image, 1, 3), 0xFFA0B0C0u);
     EXPECT_EQ(PixelAt(image, 2, 1), 0x40112233u);
     EXPECT_EQ(PixelAt(image, 0, 0), 0x40112233u);
-    shape.m_keepAlpha = true;
+    shape.protectAlpha = true;
     ASSERT_TRUE(DrawGradient(image, nullptr, TRect(2, 0, 1, 1), 0, 0, shape, table));
     EXPECT_EQ(PixelAt(image, 2, 0), 0x40A0B0C0u);
 }
 
 TEST(GradientRenderTest, ShortOrEmptyTablesNeverReadPastTheirEnd)
 {
-    const TGradientShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(64, 1);
     image.Fill(TPixel32{0xFF808080});
     std::vector<uint32_t> empty;
@@ -220,8 +232,8 @@ TEST(GradientRenderTest, ShortOrEmptyTablesNeverReadPastTheirEnd)
     EXPECT_EQ(PixelAt(image, 2, 0), 0xFF808080u);
     EXPECT_EQ(PixelAt(image, 63, 0), 0xFF808080u);
 
-    TGradientShape smooth = shape;
-    smooth.m_smooth = true;
+    TGradationShape smooth = shape;
+    smooth.antiAlias = true;
     ASSERT_TRUE(DrawGradient(image, nullptr, TRect(0, 0, 64, 1), 0, 0, smooth, shortTable));
 }
 
@@ -230,7 +242,7 @@ TEST(GradientRenderTest, NearZeroLengthIsASharpStep)
     // Start and end differ by far less than a pixel: positions run out of
     // the int range and must saturate, not wrap.
     std::vector<uint32_t> table = IndexTable();
-    const TGradientShape shape = MakeShape(2, 0, 2 + 1e-12, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(2, 0, 2 + 1e-12, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(5, 1);
     image.Fill(TPixel32{0});
     ASSERT_TRUE(DrawGradient(image, nullptr, TRect(0, 0, 5, 1), 0, 0, shape, table));
@@ -238,7 +250,7 @@ TEST(GradientRenderTest, NearZeroLengthIsASharpStep)
     EXPECT_EQ(PixelAt(image, 2, 0), kOpaque | 0);
     EXPECT_EQ(PixelAt(image, 3, 0), kOpaque | 65535);
 
-    const TGradientShape tiny = MakeShape(0, 0, 1e-300, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape tiny = MakeShape(0, 0, 1e-300, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     image.Fill(TPixel32{0});
     ASSERT_TRUE(DrawGradient(image, nullptr, TRect(0, 0, 5, 1), 0, 0, tiny, table));
     EXPECT_EQ(PixelAt(image, 4, 0), kOpaque | 65535);
@@ -250,7 +262,7 @@ TEST(GradientRenderTest, NearZeroLengthIsASharpStep)
     EXPECT_EQ(PixelAt(image, 3, 0), 0xFF102030u);
     EXPECT_EQ(PixelAt(image, 4, 0), 0xFF102030u);
 
-    const TGradientShape tinyCircle = MakeShape(0, 0, 1e-300, 0, GRADIENT_CIRCULAR, GRADIENT_REFLECT);
+    const TGradationShape tinyCircle = MakeShape(0, 0, 1e-300, 0, GRADIENT_CIRCULAR, GRADIENT_REFLECT);
     EXPECT_TRUE(DrawTwoColourGradient(image, nullptr, TRect(0, 0, 5, 1), 0, 0, tinyCircle, 0xFF102030u, 0,
                                       GRADIENT_COLOUR1_FADING_IN, nullptr));
 }
@@ -258,8 +270,8 @@ TEST(GradientRenderTest, NearZeroLengthIsASharpStep)
 TEST(GradientRenderTest, SmoothSampleOfAUniformTableIsTheTableColour)
 {
     std::vector<uint32_t> table(kGradientTableSize, 0x80FF0000u);
-    TGradientShape shape = MakeShape(0, 0, 64, 0, GRADIENT_ANGULAR, GRADIENT_REPEAT_NONE);
-    shape.m_smooth = true;
+    TGradationShape shape = MakeShape(0, 0, 64, 0, GRADIENT_ANGULAR, GRADIENT_REPEAT_NONE);
+    shape.antiAlias = true;
     CImage32 image(16, 16);
     image.Fill(TPixel32{0});
     ASSERT_TRUE(DrawGradient(image, nullptr, TRect(0, 0, 16, 16), -8, -8, shape, table));
@@ -272,11 +284,11 @@ TEST(GradientRenderTest, SmoothSampleAveragesWeightedByAlphaAcrossAnEdge)
     // x = 32.0005, so 9 of the 10 sample columns of pixel 32 are opaque.
     std::vector<uint32_t> table(kGradientTableSize, 0);
     std::fill(table.begin() + 32768, table.end(), 0xFF3060F0u);
-    TGradientShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    TGradationShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     const TGradientAxis axis = GetGradientAxis(shape);
     EXPECT_EQ(SmoothGradientSample(shape, axis, table, 32, 0), 0xE53060F0u);
     EXPECT_EQ(SmoothGradientSample(shape, axis, table, 10, 0), 0u);
-    shape.m_smooth = true;
+    shape.antiAlias = true;
     CImage32 image(40, 1);
     image.Fill(TPixel32{0});
     ASSERT_TRUE(DrawGradient(image, nullptr, TRect(0, 0, 40, 1), 0, 0, shape, table));
@@ -296,7 +308,7 @@ TEST(GradientRenderTest, SmoothSampleKeepsTheCornerWhileChannelsDifferByAtMost16
         {8, 0xFF000018u},  // differences 8 + 0 + 8: the first corner (24)
         {9, 0xFF000023u},  // differences 9 + 0 + 9: the mean (27 + 9 x 36) / 10
     };
-    const TGradientShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(0, 0, 64, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     const TGradientAxis axis = GetGradientAxis(shape);
     for (const TCase& c : cases) {
         std::vector<uint32_t> table(kGradientTableSize);
@@ -308,7 +320,7 @@ TEST(GradientRenderTest, SmoothSampleKeepsTheCornerWhileChannelsDifferByAtMost16
 
 // Mode "colour 1 fading in" paints colour 1 with opacity p, so over a
 // transparent image each pixel's alpha shows its position p.
-void ExpectTwoColourPositions(const TGradientShape& shape, int width, int height,
+void ExpectTwoColourPositions(const TGradationShape& shape, int width, int height,
                               const std::vector<std::pair<std::pair<int, int>, uint32_t>>& expected)
 {
     CImage32 image(width, height);
@@ -319,7 +331,7 @@ void ExpectTwoColourPositions(const TGradientShape& shape, int width, int height
         const uint32_t p = e.second;
         const uint32_t want = p == 0 ? 0u : p << 24 | 0x102030u;
         EXPECT_EQ(PixelAt(image, e.first.first, e.first.second), want)
-            << "repeat " << shape.m_repeat << " at " << e.first.first << "," << e.first.second;
+            << "repeat " << shape.spread << " at " << e.first.first << "," << e.first.second;
     }
 }
 
@@ -349,7 +361,7 @@ TEST(GradientRenderTest, TwoColourCircularFollowsTheSquaredDistanceWithoutRepeat
 
 TEST(GradientRenderTest, TwoColourModesAndMaskCoverage)
 {
-    const TGradientShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(300, 1);
     image.Fill(TPixel32{0});
     ASSERT_TRUE(DrawTwoColourGradient(image, nullptr, TRect(0, 0, 300, 1), 0, 0, shape, 0xFF0000FFu, 0xFFFF0000u,
@@ -366,8 +378,8 @@ TEST(GradientRenderTest, TwoColourModesAndMaskCoverage)
 
     image.Fill(TPixel32{0x11223344});
     EXPECT_TRUE(DrawTwoColourGradient(image, nullptr, TRect(0, 0, 300, 1), 0, 0, shape, 0xFF0000FFu, 0, 3, nullptr));
-    TGradientShape angular = shape;
-    angular.m_shape = GRADIENT_ANGULAR;
+    TGradationShape angular = shape;
+    angular.type = GRADIENT_ANGULAR;
     EXPECT_TRUE(DrawTwoColourGradient(image, nullptr, TRect(0, 0, 300, 1), 0, 0, angular, 0xFF0000FFu, 0,
                                       GRADIENT_COLOUR1_TO_COLOUR2, nullptr));
     EXPECT_TRUE(image.IsFilledWith(TPixel32{0x11223344}));
@@ -387,8 +399,8 @@ TEST(GradientRenderTest, TwoColourModesAndMaskCoverage)
 
 TEST(GradientRenderTest, TwoColourKeepAlphaBlendsInsideTheImageOnly)
 {
-    TGradientShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
-    shape.m_keepAlpha = true;
+    TGradationShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    shape.protectAlpha = true;
     CImage32 image(4, 4);
     image.Fill(TPixel32{0x40FFFFFF});
     ASSERT_TRUE(DrawTwoColourGradient(image, nullptr, TRect(-10, -10, 30, 30), 0, 0, shape, 0xFF000000u,
@@ -409,7 +421,7 @@ TEST(GradientRenderTest, TwoColourStopsWhenTheProgressCallbackCancels)
     // Let the process-wide 100 ms throttle open so that the first row's report arrives.
     GetTimeMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(105));
-    const TGradientShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
+    const TGradationShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(4, 3);
     image.Fill(TPixel32{0});
     EXPECT_FALSE(DrawTwoColourGradient(image, nullptr, TRect(0, 0, 4, 3), 0, 0, shape, 0xFF0000FFu, 0xFF0000FFu,
