@@ -1,10 +1,10 @@
 #include "_manga/filter/colour_conversion.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/filter/colour_pixel.h"
 #include "_manga/image/image.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/colour_model.h"
-#include "_manga/pixel/span_painter_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,26 +216,6 @@ struct TRepeatAdjust {
     }
 };
 
-uint32_t LoadRaw(TPixel32 p)
-{
-    return p.m_v;
-}
-
-uint64_t LoadRaw(TPixel64 p)
-{
-    return LoadPixel64(p);
-}
-
-void StoreRaw(TPixel32& p, uint32_t v)
-{
-    p.m_v = v;
-}
-
-void StoreRaw(TPixel64& p, uint64_t v)
-{
-    StorePixel64(p, v);
-}
-
 void BlendRaw(uint32_t& d, uint32_t s, uint32_t m)
 {
     BlendNormalProtect32(d, s, m);
@@ -257,7 +237,7 @@ void AdjustImage(TImage& image, const CImage8* mask, TAdjust adjust)
             const uint32_t m = mask != nullptr ? mask->GetPixel(x, y).m_v : 255;
             if (m == 0)
                 continue;
-            auto v = LoadRaw(row[x]);
+            auto v = RawOf(row[x]);
             const auto adjusted = adjust.Apply(v);
             if (mask == nullptr)
                 v = adjusted;

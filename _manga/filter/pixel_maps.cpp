@@ -1,10 +1,10 @@
 #include "_manga/filter/pixel_maps.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/filter/colour_pixel.h"
 #include "_manga/image/image.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/colour_model.h"
-#include "_manga/pixel/span_painter_common.h"
 #include "_manga/pixel/value_kernels.h"
 
 #include <algorithm>
@@ -122,9 +122,9 @@ struct TTables64 {
     TPixel64 Map(TPixel64 p) const { return TPixel64{m_b[p.m_b], m_g[p.m_g], m_r[p.m_r], p.m_a}; }
     void Blend(TPixel64& p, uint32_t o) const
     {
-        uint64_t v = LoadPixel64(p);
-        BlendNormalProtect64(v, LoadPixel64(Map(p)), o * 257);
-        StorePixel64(p, v);
+        uint64_t v = RawOf(p);
+        BlendNormalProtect64(v, RawOf(Map(p)), o * 257);
+        StoreRaw(p, v);
     }
 };
 
@@ -172,27 +172,6 @@ struct TGreyAverage {
     static uint32_t Of(TPixel64 p) { return GetChannelMean64(p); }
 };
 
-bool IsTransparent(TPixel32 p)
-{
-    return p.m_v < 0x01000000u;
-}
-
-bool IsTransparent(TPixel64 p)
-{
-    return p.m_a == 0;
-}
-
-TPixel32 WithGrey(TPixel32 p, uint32_t g)
-{
-    return TPixel32{(p.m_v & 0xFF000000u) | g << 16 | g << 8 | g};
-}
-
-TPixel64 WithGrey(TPixel64 p, uint32_t g)
-{
-    const auto v = static_cast<uint16_t>(g);
-    return TPixel64{v, v, v, p.m_a};
-}
-
 uint32_t MixGrey(uint32_t g, uint32_t c, uint32_t m)
 {
     return (g * m + c * (255 - m)) / 255;
@@ -217,7 +196,7 @@ void GrayOf(TImage& image)
     auto* p = image.PixelPtr(0, 0);
     const size_t count = image.GetPixelCount();
     for (size_t i = 0; i < count; ++i)
-        if (!IsTransparent(p[i]))
+        if (!AlphaOf(p[i]) == 0)
             p[i] = WithGrey(p[i], TGrey::Of(p[i]));
 }
 
@@ -228,7 +207,7 @@ void GrayMaskedOf(TImage& image, const CImage8& mask)
     const TPixel8* m = mask.PixelPtrConst(0, 0);
     const size_t count = std::min(image.GetPixelCount(), mask.GetPixelCount());
     for (size_t i = 0; i < count; ++i) {
-        if (m[i].m_v == 0 || IsTransparent(p[i]))
+        if (m[i].m_v == 0 || AlphaOf(p[i]) == 0)
             continue;
         const uint32_t g = TGrey::Of(p[i]);
         p[i] = m[i].m_v == 255 ? WithGrey(p[i], g) : WithGrey(p[i], g, m[i].m_v);
@@ -422,7 +401,7 @@ void ColorBalance32(CImage32& image, const TColorBalanceParam& param)
     uint32_t lastOut = 0;
     bool haveLast = false;
     for (size_t i = 0; i < count; ++i) {
-        if (IsTransparent(p[i]))
+        if (AlphaOf(p[i]) == 0)
             continue;
         if (!haveLast || p[i].m_v != lastIn) {
             lastIn = p[i].m_v;
@@ -440,7 +419,7 @@ void ColorBalance32Masked(CImage32& image, const CImage8& mask, const TColorBala
     const TPixel8* m = mask.PixelPtrConst(0, 0);
     const size_t count = std::min(image.GetPixelCount(), mask.GetPixelCount());
     for (size_t i = 0; i < count; ++i) {
-        if (IsTransparent(p[i]) || m[i].m_v == 0)
+        if (AlphaOf(p[i]) == 0 || m[i].m_v == 0)
             continue;
         uint32_t balanced = p[i].m_v;
         ColorBalancePixel(balanced, param);
