@@ -75,12 +75,27 @@ struct TGradMapOp {
     }
 };
 
-// The gradient's table, or zeros where it does not have the full size.
-template <class T>
-void CheckTableSize(std::vector<T>& table)
+void MakeGradientTable(const CGradient& gradient, std::vector<uint32_t>& table, uint32_t fore, uint32_t back)
 {
+    gradient.MakeTable32(table, fore, back);
+}
+
+void MakeGradientTable(const CGradient& gradient, std::vector<uint64_t>& table, uint32_t fore, uint32_t back)
+{
+    gradient.MakeTable64(table, fore, back);
+}
+
+// The gradient's table, or zeros where it does not have the full size; it
+// lives until every job has run.
+template <class T, class TTiled>
+void FilterGradMapOf(const TFilterContext& ctx, TTiled& image, const CGradient& gradient, uint32_t fore,
+                     uint32_t back)
+{
+    std::vector<T> table;
+    MakeGradientTable(gradient, table, fore, back);
     if (table.size() != static_cast<size_t>(kGradientTableSize))
         table.assign(kGradientTableSize, 0);
+    RunFilterTileJobs<TGradMapOp>(ctx, image, table.data());
 }
 
 // ---- ChromaticAb ----
@@ -215,34 +230,10 @@ struct TChannelOp {
 
 // ---- the job worker and the kernels ----
 
-// Every pixel of the job's tile whose selection is not 0 goes to the operation.
-template <class TOp, class TFlat>
-void ColourJob(void* param)
-{
-    const auto& job = *static_cast<const TFilterTileJob<TFlat, typename TOp::TParams>*>(
-        static_cast<const TParallelFuncParam*>(param)->GetData());
-    const TOp op(job.m_params);
-    for (int32_t row = 0; row < CImageTile8::kTileSize; ++row) {
-        auto* pixels = job.m_tile->PixelPtr(0, row);
-        for (int32_t col = 0; col < CImageTile8::kTileSize; ++col) {
-            const uint32_t m = job.GetSelection(col, row);
-            if (m != 0)
-                op.Apply(pixels[col], m, job.m_x + col, job.m_y + row);
-        }
-    }
-}
-
-template <class TOp, class TTiled>
-void RunColourJobs(const TFilterContext& ctx, TTiled& image, const typename TOp::TParams& params)
-{
-    auto jobs = MakeFilterTileJobs(ctx, image, params);
-    RunFilterTileJobs(jobs, &ColourJob<TOp, typename TTiled::TImageType>, ctx.m_progress);
-}
-
 template <class TTiled>
 void FilterChromaticAbOf(const TFilterContext& ctx, TTiled& image, const TTiled& source, int32_t dx, int32_t dy)
 {
-    RunColourJobs<TChromaticAbOp<TTiled>>(ctx, image, TAberration<TTiled>{&source, dx, dy, ctx.m_mask != nullptr});
+    RunFilterTileJobs<TChromaticAbOp<TTiled>>(ctx, image, TAberration<TTiled>{&source, dx, dy, ctx.m_mask != nullptr});
 }
 
 // The selection does not limit the channel operation inside the span's tiles.
@@ -251,32 +242,26 @@ void FilterChannelOpOf(const TFilterContext& ctx, TTiled& image, const TChannelS
 {
     TFilterContext unmasked = ctx;
     unmasked.m_mask = nullptr;
-    RunColourJobs<TChannelOp>(unmasked, image, selectors);
+    RunFilterTileJobs<TChannelOp>(unmasked, image, selectors);
 }
 
 } // namespace
 
 void FilterBalance32(const TFilterContext& ctx, CImageTile32& image, TColorBalanceParam param)
 {
-    RunColourJobs<TBalanceOp>(ctx, image, &param);
+    RunFilterTileJobs<TBalanceOp>(ctx, image, &param);
 }
 
 void FilterGradMap32(const TFilterContext& ctx, CImageTile32& image, const CGradient& gradient, uint32_t fore,
                      uint32_t back)
 {
-    std::vector<uint32_t> table;
-    gradient.MakeTable32(table, fore, back);
-    CheckTableSize(table);
-    RunColourJobs<TGradMapOp>(ctx, image, table.data());
+    FilterGradMapOf<uint32_t>(ctx, image, gradient, fore, back);
 }
 
 void FilterGradMap64(const TFilterContext& ctx, CImageTile64& image, const CGradient& gradient, uint32_t fore,
                      uint32_t back)
 {
-    std::vector<uint64_t> table;
-    gradient.MakeTable64(table, fore, back);
-    CheckTableSize(table);
-    RunColourJobs<TGradMapOp>(ctx, image, table.data());
+    FilterGradMapOf<uint64_t>(ctx, image, gradient, fore, back);
 }
 
 void FilterChromaticAb32(const TFilterContext& ctx, CImageTile32& image, const CImageTile32& source, int32_t dx,

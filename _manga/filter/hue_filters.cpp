@@ -268,86 +268,79 @@ struct THlsPercentOp {
     }
 };
 
-// ---- the job worker and the kernels ----
+// ---- the kernels ----
 
-template <class TOp, class TFlat>
-void HueJob(void* param)
-{
-    const auto& job = *static_cast<const TFilterTileJob<TFlat, typename TOp::TParams>*>(
-        static_cast<const TParallelFuncParam*>(param)->GetData());
-    const TOp op(job.m_params);
-    for (int32_t row = 0; row < CImageTile8::kTileSize; ++row) {
-        auto* pixels = job.m_tile->PixelPtr(0, row);
-        for (int32_t col = 0; col < CImageTile8::kTileSize; ++col) {
-            const uint32_t m = job.GetSelection(col, row);
-            if (m == 0 || AlphaOf(pixels[col]) == 0)
-                continue;
-            const auto old = RawOf(pixels[col]);
-            const auto result = op.Apply(old);
-            StoreRaw(pixels[col], m == 255 ? result : TOp::TMix::Mix(result, old, m));
-        }
+// A colour operation on the pixels of a job: alpha 0 is skipped, and a
+// partial selection mixes the result in by the operation's form.
+template <class TOp>
+struct THueStep {
+    typedef typename TOp::TParams TParams;
+    TOp m_op;
+
+    explicit THueStep(const TParams& params) : m_op(params) {}
+    template <class TPixel>
+    void Apply(TPixel& pixel, uint32_t m, int32_t, int32_t) const
+    {
+        if (AlphaOf(pixel) == 0)
+            return;
+        const auto old = RawOf(pixel);
+        const auto result = m_op.Apply(old);
+        StoreRaw(pixel, m == 255 ? result : TOp::TMix::Mix(result, old, m));
     }
-}
-
-template <class TOp, class TTiled>
-void RunHueJobs(const TFilterContext& ctx, TTiled& image, const typename TOp::TParams& params)
-{
-    auto jobs = MakeFilterTileJobs(ctx, image, params);
-    RunFilterTileJobs(jobs, &HueJob<TOp, typename TTiled::TImageType>, ctx.m_progress);
-}
+};
 
 } // namespace
 
 void FilterHSV32(const TFilterContext& ctx, CImageTile32& image, double hue, double saturation, double value)
 {
-    RunHueJobs<THsvIntOp>(ctx, image, {hue, saturation, value});
+    RunFilterTileJobs<THueStep<THsvIntOp>>(ctx, image, {hue, saturation, value});
 }
 
 void FilterHSV64(const TFilterContext& ctx, CImageTile64& image, double hue, double saturation, double value)
 {
-    RunHueJobs<THsvFloatOp>(ctx, image, {hue, saturation, value});
+    RunFilterTileJobs<THueStep<THsvFloatOp>>(ctx, image, {hue, saturation, value});
 }
 
 void FilterHLS32(const TFilterContext& ctx, CImageTile32& image, double hue, double lightness, double saturation)
 {
-    RunHueJobs<THlsOp>(ctx, image, {hue, lightness, saturation});
+    RunFilterTileJobs<THueStep<THlsOp>>(ctx, image, {hue, lightness, saturation});
 }
 
 void FilterHLS64(const TFilterContext& ctx, CImageTile64& image, double hue, double lightness, double saturation)
 {
-    RunHueJobs<THlsOp>(ctx, image, {hue, lightness, saturation});
+    RunFilterTileJobs<THueStep<THlsOp>>(ctx, image, {hue, lightness, saturation});
 }
 
 void FilterHLS2_32(const TFilterContext& ctx, CImageTile32& image, double hue, double lightness, double saturation)
 {
-    RunHueJobs<THls2Op>(ctx, image, {hue, lightness, saturation});
+    RunFilterTileJobs<THueStep<THls2Op>>(ctx, image, {hue, lightness, saturation});
 }
 
 void FilterHLS2_64(const TFilterContext& ctx, CImageTile64& image, double hue, double lightness, double saturation)
 {
-    RunHueJobs<THls2Op>(ctx, image, {hue, lightness, saturation});
+    RunFilterTileJobs<THueStep<THls2Op>>(ctx, image, {hue, lightness, saturation});
 }
 
 void FilterHCL32(const TFilterContext& ctx, CImageTile32& image, float hue, float chroma, float luma)
 {
-    RunHueJobs<THclOp>(ctx, image, {hue, chroma, luma});
+    RunFilterTileJobs<THueStep<THclOp>>(ctx, image, {hue, chroma, luma});
 }
 
 void FilterHCL64(const TFilterContext& ctx, CImageTile64& image, float hue, float chroma, float luma)
 {
-    RunHueJobs<THclOp>(ctx, image, {hue, chroma, luma});
+    RunFilterTileJobs<THueStep<THclOp>>(ctx, image, {hue, chroma, luma});
 }
 
 void FilterHLSPercent32(const TFilterContext& ctx, CImageTile32& image, int32_t hue, int32_t lightness,
                         int32_t saturation)
 {
-    RunHueJobs<THlsPercentOp>(ctx, image, {hue, lightness, saturation});
+    RunFilterTileJobs<THueStep<THlsPercentOp>>(ctx, image, {hue, lightness, saturation});
 }
 
 void FilterHLSPercent64(const TFilterContext& ctx, CImageTile64& image, int32_t hue, int32_t lightness,
                         int32_t saturation)
 {
-    RunHueJobs<THlsPercentOp>(ctx, image, {hue, lightness, saturation});
+    RunFilterTileJobs<THueStep<THlsPercentOp>>(ctx, image, {hue, lightness, saturation});
 }
 
 } // namespace vask

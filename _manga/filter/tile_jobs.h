@@ -66,26 +66,38 @@ struct TFilterTileJob {
     }
 };
 
-// A job per tile of the colour image the kernel changes.
-template <class TTiled, class TParams>
-std::vector<TFilterTileJob<typename TTiled::TImageType, TParams>> MakeFilterTileJobs(const TFilterContext& ctx,
-                                                                                      TTiled& image,
-                                                                                      const TParams& params)
+// The worker of a job: the operation, made once per job from the job's
+// parameters, gets every pixel of the tile whose selection is not 0 as
+// Apply(pixel, selection, x, y) with the pixel's image coordinates.
+template <class TOp, class TFlat>
+void FilterTileWorker(void* param)
 {
-    int64_t spanSize = 0;
-    std::vector<TFilterTileJob<typename TTiled::TImageType, TParams>> jobs;
-    for (const auto& tile : CollectFilterTiles(ctx, image, spanSize))
-        jobs.push_back({tile.m_tile, tile.m_x, tile.m_y, params, ctx.m_mask, ctx.m_ofsX, ctx.m_ofsY});
-    return jobs;
+    const auto& job = *static_cast<const TFilterTileJob<TFlat, typename TOp::TParams>*>(
+        static_cast<const TParallelFuncParam*>(param)->GetData());
+    const TOp op(job.m_params);
+    for (int32_t row = 0; row < CImageTile8::kTileSize; ++row) {
+        auto* pixels = job.m_tile->PixelPtr(0, row);
+        for (int32_t col = 0; col < CImageTile8::kTileSize; ++col) {
+            const uint32_t m = job.GetSelection(col, row);
+            if (m != 0)
+                op.Apply(pixels[col], m, job.m_x + col, job.m_y + row);
+        }
+    }
 }
 
-// Runs the worker once per job through ParallelFor (serially when
+// Makes a job per tile of the colour image the kernel changes and runs the
+// operation's worker once per job through ParallelFor (serially when
 // multi-threading is off or there is one job), reporting per job; a progress
 // answer of false leaves the jobs not yet started undone.
-template <class TJob>
-void RunFilterTileJobs(std::vector<TJob>& jobs, TParallelWorkFunc worker, TProgressFunc progress)
+template <class TOp, class TTiled>
+void RunFilterTileJobs(const TFilterContext& ctx, TTiled& image, const typename TOp::TParams& params)
 {
-    TParallelFunc run(worker, progress);
+    typedef typename TTiled::TImageType TFlat;
+    int64_t spanSize = 0;
+    std::vector<TFilterTileJob<TFlat, typename TOp::TParams>> jobs;
+    for (const auto& tile : CollectFilterTiles(ctx, image, spanSize))
+        jobs.push_back({tile.m_tile, tile.m_x, tile.m_y, params, ctx.m_mask, ctx.m_ofsX, ctx.m_ofsY});
+    TParallelFunc run(&FilterTileWorker<TOp, TFlat>, ctx.m_progress);
     ParallelForEach(run, jobs);
 }
 
