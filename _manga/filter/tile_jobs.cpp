@@ -36,6 +36,10 @@ std::vector<TFilterTile<typename TTiled::TImageType>> CollectOf(const TFilterCon
     GetTileSpan(ctx.m_rect, col0, row0, cols, rows);
     spanSize = int64_t(cols) * rows;
     std::vector<TFilterTile<typename TTiled::TImageType>> tiles;
+    // Nothing of the work rectangle inside the image: nothing to write.
+    const TRect inside = ClipWorkRect(ctx.m_rect, image.m_width, image.m_height);
+    if (inside.w <= 0 || inside.h <= 0)
+        return tiles;
     // Positions outside the grid are counted, never visited.
     const int32_t rowEnd = static_cast<int32_t>(std::min<int64_t>(int64_t(row0) + rows, image.m_tilesY));
     const int32_t colEnd = static_cast<int32_t>(std::min<int64_t>(int64_t(col0) + cols, image.m_tilesX));

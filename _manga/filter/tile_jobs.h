@@ -26,7 +26,8 @@ struct TFilterTile {
 };
 
 // The tiles of the span of the work rectangle (GetTileSpan), row by row, left
-// to right; positions outside the grid are skipped. Present tiles come for
+// to right; positions outside the grid are skipped, and a work rectangle with
+// nothing inside the image gives none. Present tiles come for
 // writing; absent tiles are created from their uniform value, except that
 // the colour forms skip absent tiles of transparent black. A tile that cannot
 // be created is skipped. spanSize receives the number of span positions.

@@ -220,3 +220,24 @@ TEST(ToneFilters, NegaPosi1InvertsFromHalfSelection)
 }
 
 } // namespace
+
+namespace {
+
+using namespace vask;
+
+TEST(ToneFilters, EmptyWorkRectangleWritesNothing)
+{
+    CImageTile8 image(300, 300);
+    CImageTile32 colour(300, 300);
+    colour.Fill(TPixel32{0xFF000000u});
+    TFilterContext ctx;
+    ctx.Init8(image, 0, 0, nullptr, nullptr);
+    ctx.ClipRect(TRect(400, 0, 10, 10));
+    FilterNegaPosi8(ctx, image);
+    FilterNegaPosi32(ctx, colour);
+    EXPECT_EQ(0, image.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0xFF000000u, colour.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0, CountPresentTiles(colour));
+}
+
+} // namespace
