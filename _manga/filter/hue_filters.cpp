@@ -8,7 +8,6 @@
 #include "_manga/pixel/pixel_math.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vask {
 
