@@ -36,11 +36,6 @@ using namespace vask;
 const int32_t kSize = 4096;
 const TLevelParam kLevel{0.1, 0.5, 0.85, 0.05, 0.95, 1.4};
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 const std::vector<uint32_t>& Photo()
 {
     static const std::vector<uint32_t> s_photo = bench_support::MakePhotoPixels(kSize);
@@ -81,36 +76,22 @@ const std::vector<uint8_t>& Selection()
     return s_mask;
 }
 
-template <class TTiled, class TPixel, class TRun>
-void TimeOurs(benchmark::State& state, const TPixel* pixels, TRun run)
-{
-    TTiled original(kSize, kSize);
-    bench_support::LoadTiledRows(original, pixels);
-    original.Optimize();
-    for (auto _ : state) {
-        TTiled image(original);
-        const auto start = std::chrono::steady_clock::now();
-        run(image);
-        state.SetIterationTime(Seconds(start));
-    }
-}
-
 void LevelOurs32(benchmark::State& state, bool masked)
 {
     CImageTile8 selection(kSize, kSize);
     bench_support::LoadTiledRows(selection, reinterpret_cast<const TPixel8*>(Selection().data()));
     selection.Optimize();
-    TimeOurs<CImageTile32>(state, reinterpret_cast<const TPixel32*>(Photo().data()),
-                           [&selection, masked](CImageTile32& image) {
-                               TFilterContext ctx;
-                               ctx.Init32(image, 0, 0, masked ? &selection : nullptr, nullptr);
-                               FilterLevel32(ctx, image, kLevel, kLevel, kLevel);
-                           });
+    const auto* photo = reinterpret_cast<const TPixel32*>(Photo().data());
+    bench_support::TimeTiledRun<CImageTile32>(state, kSize, photo, [&selection, masked](CImageTile32& image) {
+        TFilterContext ctx;
+        ctx.Init32(image, 0, 0, masked ? &selection : nullptr, nullptr);
+        FilterLevel32(ctx, image, kLevel, kLevel, kLevel);
+    });
 }
 
 void LevelOurs64(benchmark::State& state)
 {
-    TimeOurs<CImageTile64>(state, Photo64().data(), [](CImageTile64& image) {
+    bench_support::TimeTiledRun<CImageTile64>(state, kSize, Photo64().data(), [](CImageTile64& image) {
         TFilterContext ctx;
         ctx.Init64(image, 0, 0, nullptr, nullptr);
         FilterLevel64(ctx, image, kLevel, kLevel, kLevel);
@@ -119,7 +100,8 @@ void LevelOurs64(benchmark::State& state)
 
 void HsvOurs(benchmark::State& state)
 {
-    TimeOurs<CImageTile32>(state, reinterpret_cast<const TPixel32*>(Photo().data()), [](CImageTile32& image) {
+    const auto* photo = reinterpret_cast<const TPixel32*>(Photo().data());
+    bench_support::TimeTiledRun<CImageTile32>(state, kSize, photo, [](CImageTile32& image) {
         TFilterContext ctx;
         ctx.Init32(image, 0, 0, nullptr, nullptr);
         FilterHSV32(ctx, image, 40, 1.2, 0.9);
@@ -185,7 +167,7 @@ void LevelVips(benchmark::State& state, bool wide, bool masked)
         for (VipsImage* image : {in, mapped, out, selection})
             if (image != nullptr)
                 g_object_unref(image);
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(bench_support::SecondsSince(start));
     }
     g_object_unref(lut);
 }
@@ -209,7 +191,7 @@ void TimeMagick(benchmark::State& state, const Magick::Image& image, TOp op)
         work.modifyImage();
         const auto start = std::chrono::steady_clock::now();
         op(work);
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(bench_support::SecondsSince(start));
     }
 }
 

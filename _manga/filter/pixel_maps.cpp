@@ -48,7 +48,8 @@ void MakeLevelTableOf(T* table, int32_t full, const TLevelParam& p)
         x = std::max(x, p.m_inputBlack);
         x = std::min(x, p.m_inputWhite);
         const double r = std::pow((x - p.m_inputBlack) / range, exponent);
-        table[i] = static_cast<T>(ToTableValue((p.m_outputBlack + r * (p.m_outputWhite - p.m_outputBlack)) * full, full));
+        const double v = (p.m_outputBlack + r * (p.m_outputWhite - p.m_outputBlack)) * full;
+        table[i] = static_cast<T>(ToTableValue(v, full));
     }
 }
 

@@ -79,7 +79,8 @@ void FilterLutOf(const TFilterContext& ctx, TTiled& image, const TLut& lut)
 {
     int64_t spanSize = 0;
     CImage8 gathered;
-    if (ctx.m_mask != nullptr && !IsTileAligned(ctx.m_ofsX, ctx.m_ofsY) && !gathered.Resize(CImageTile8::kTileSize, CImageTile8::kTileSize))
+    const bool aligned = IsTileAligned(ctx.m_ofsX, ctx.m_ofsY);
+    if (ctx.m_mask != nullptr && !aligned && !gathered.Resize(CImageTile8::kTileSize, CImageTile8::kTileSize))
         return;
     for (const auto& tile : CollectFilterTiles(ctx, image, spanSize)) {
         if (ctx.m_mask == nullptr) {
