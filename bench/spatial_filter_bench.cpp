@@ -68,29 +68,10 @@ const std::vector<uint32_t>& Photo()
     return s_photo;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // A crop side keeping a peer's run near a second: work ~ taps per pixel.
 int32_t CropFor(double taps)
 {
     return std::clamp(int32_t(std::sqrt(4e8 / taps)) & ~63, 256, kSize);
-}
-
-template <class TTiled, class TPixel, class TRun>
-void TimeOurs(benchmark::State& state, const TPixel* pixels, TRun run)
-{
-    TTiled original(kSize, kSize);
-    bench_support::LoadTiledRows(original, pixels);
-    original.Optimize();
-    for (auto _ : state) {
-        TTiled image(original);
-        const auto start = std::chrono::steady_clock::now();
-        run(image);
-        state.SetIterationTime(Seconds(start));
-    }
 }
 
 // Runs a vips operation on a crop of the pixels; time scaled to the whole image.
@@ -117,7 +98,7 @@ void TimeVips(benchmark::State& state, const void* data, int bands, int32_t crop
         g_free(result);
         g_object_unref(out);
         g_object_unref(in);
-        state.SetIterationTime(Seconds(start) * scale);
+        state.SetIterationTime(bench_support::SecondsSince(start) * scale);
     }
     state.counters["crop"] = crop;
 }
@@ -136,7 +117,7 @@ void TimeMagick(benchmark::State& state, int32_t crop, TOp op)
         Magick::Image work(image);
         const auto start = std::chrono::steady_clock::now();
         op(work);
-        state.SetIterationTime(Seconds(start) * scale);
+        state.SetIterationTime(bench_support::SecondsSince(start) * scale);
     }
     state.counters["crop"] = crop;
 }
@@ -144,7 +125,8 @@ void TimeMagick(benchmark::State& state, int32_t crop, TOp op)
 void DilateOurs(benchmark::State& state, bool disc)
 {
     const int32_t r = int32_t(state.range(0));
-    TimeOurs<CImageTile8>(state, reinterpret_cast<const TPixel8*>(Mask().data()), [r, disc](CImageTile8& image) {
+    const auto* mask = reinterpret_cast<const TPixel8*>(Mask().data());
+    bench_support::TimeTiledRun<CImageTile8>(state, kSize, mask, [r, disc](CImageTile8& image) {
         disc ? DilateDisc8(image, r, nullptr) : DilateSquare8(image, r, nullptr);
     });
 }
@@ -180,12 +162,12 @@ void DilateVipsMorph(benchmark::State& state)
 void MotionOurs(benchmark::State& state, double angle)
 {
     const double distance = double(state.range(0));
-    TimeOurs<CImageTile32>(state, reinterpret_cast<const TPixel32*>(Photo().data()),
-                           [distance, angle](CImageTile32& image) {
-                               TFilterContext ctx;
-                               ctx.InitWhole(image, nullptr);
-                               FilterMotionBlur32(ctx, image, distance, angle);
-                           });
+    const auto* photo = reinterpret_cast<const TPixel32*>(Photo().data());
+    bench_support::TimeTiledRun<CImageTile32>(state, kSize, photo, [distance, angle](CImageTile32& image) {
+        TFilterContext ctx;
+        ctx.InitWhole(image, nullptr);
+        FilterMotionBlur32(ctx, image, distance, angle);
+    });
 }
 
 void MotionMagick(benchmark::State& state)
@@ -216,7 +198,8 @@ void MotionVipsConv(benchmark::State& state)
 void UnsharpOurs(benchmark::State& state)
 {
     const double sigma = state.range(0) / 10.0;
-    TimeOurs<CImageTile32>(state, reinterpret_cast<const TPixel32*>(Photo().data()), [sigma](CImageTile32& image) {
+    const auto* photo = reinterpret_cast<const TPixel32*>(Photo().data());
+    bench_support::TimeTiledRun<CImageTile32>(state, kSize, photo, [sigma](CImageTile32& image) {
         TFilterContext ctx;
         ctx.InitWhole(image, nullptr);
         FilterUnsharpMask32(ctx, image, sigma, 100);

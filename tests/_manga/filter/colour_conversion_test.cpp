@@ -125,3 +125,97 @@ TEST(ColourConversion, HsvToRgb16)
 
 } // namespace
 } // namespace vask
+
+#include "_manga/image/image.h"
+
+namespace vask {
+namespace {
+
+TEST(ColourConversion, RgbToHls8AndBack)
+{
+    struct {
+        uint32_t pixel;
+        float hue, lightness, saturation;
+    } const cases[] = {
+        {0xFFFFFFFFu, 0, 1, 0},
+        {0xFFFF0000u, 0, 0.5f, 1},
+        {0xFF0000FFu, 240, 0.5f, 1},
+        // Green and blue tie: the green branch gives 180.
+        {0x0000FFFFu, 180, 0.5f, 1},
+    };
+    for (const auto& c : cases) {
+        float h = -5, l = -5, s = -5;
+        EXPECT_TRUE(RgbToHls8(c.pixel, h, l, s));
+        EXPECT_FLOAT_EQ(c.hue, h) << std::hex << c.pixel;
+        EXPECT_FLOAT_EQ(c.lightness, l) << std::hex << c.pixel;
+        EXPECT_FLOAT_EQ(c.saturation, s) << std::hex << c.pixel;
+    }
+    uint32_t pixel = 0x7F123456u;
+    EXPECT_TRUE(HlsToRgb8(0, 0.5f, 1, pixel));
+    EXPECT_EQ(0x7FFF0000u, pixel);
+    HlsToRgb8(-1, 0.5f, 0.5f, pixel);
+    EXPECT_EQ(0x7F000000u, pixel);
+    HlsToRgb8(33, 1, 0, pixel);
+    EXPECT_EQ(0x7FFFFFFFu, pixel);
+}
+
+TEST(ColourConversion, RgbToHsv16)
+{
+    float h = -5, s = -5, v = -5;
+    EXPECT_TRUE(RgbToHsv16(Rgb16(0, 0, 0), h, s, v));
+    EXPECT_EQ(0, h);
+    EXPECT_EQ(0, s);
+    EXPECT_EQ(0, v);
+    RgbToHsv16(Rgb16(0x8000, 0x8000, 0x8000), h, s, v);
+    EXPECT_EQ(0, h);
+    EXPECT_EQ(0, s);
+    EXPECT_FLOAT_EQ(0x8000 / 65535.0f, v);
+    RgbToHsv16(Rgb16(0, 0xFFFF, 0x8000), h, s, v);
+    EXPECT_NEAR(150, h, 0.01);
+    EXPECT_EQ(1, s);
+    EXPECT_EQ(1, v);
+}
+
+TEST(ColourConversion, FlatImageAdjusts)
+{
+    CImage32 image(2, 1);
+    image.SetPixel(0, 0, TPixel32{0x80FF0000u});
+    image.SetPixel(1, 0, TPixel32{0xFF808080u});
+    AdjustHls32(image, 120, 1, 1);
+    EXPECT_EQ(0x8000FF00u, image.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0xFF808080u, image.GetPixel(1, 0).m_v);
+    AdjustHls32(image, 0, 2, 1);
+    EXPECT_EQ(0x80FFFFFFu, image.GetPixel(0, 0).m_v);
+
+    CImage8 mask(2, 1);
+    mask.SetPixel(0, 0, TPixel8{0});
+    mask.SetPixel(1, 0, TPixel8{255});
+    CImage32 integer(2, 1);
+    integer.Fill(TPixel32{0xFFC86432u});
+    AdjustHsvInt32Masked(integer, mask, 0, 1, 1);
+    EXPECT_EQ(0xFFC86432u, integer.GetPixel(0, 0).m_v);
+    // The integer model's round trip of (200, 100, 50).
+    EXPECT_EQ(0xFFC86332u, integer.GetPixel(1, 0).m_v);
+    AdjustHsvInt32(integer, 0, 0, 2);
+    EXPECT_EQ(0xFFFFFFFFu, integer.GetPixel(0, 0).m_v);
+
+    CImage64 deep(3, 1);
+    deep.SetPixel(0, 0, TPixel64{0, 0, 0xFFFF, 0x1234});
+    deep.SetPixel(1, 0, TPixel64{0, 0, 0xFFFF, 0x1234});
+    deep.SetPixel(2, 0, TPixel64{0, 0, 0, 0});
+    AdjustHsv64(deep, 300, 1, 0.5);
+    const TPixel64 p = deep.GetPixel(1, 0);
+    EXPECT_EQ(0x7FFF, p.m_r);
+    EXPECT_EQ(0, p.m_g);
+    EXPECT_EQ(0x7FFF, p.m_b);
+    EXPECT_EQ(0x1234, p.m_a);
+    EXPECT_EQ(0, deep.GetPixel(2, 0).m_a);
+    CImage8 half(3, 1);
+    half.Fill(TPixel8{128});
+    AdjustHsv64Masked(deep, half, 0, 0, 1);
+    EXPECT_GT(deep.GetPixel(0, 0).m_g, 0);
+    EXPECT_LT(deep.GetPixel(0, 0).m_g, 0x7FFF);
+}
+
+} // namespace
+} // namespace vask
