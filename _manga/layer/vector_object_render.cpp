@@ -1,0 +1,182 @@
+// Rendering of vector objects: the outline cache built for the render
+// parameters, and the filled shapes drawn from it.
+#include "_manga/layer/vector_object.h"
+
+#include "_manga/core/curve_path.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/polygon.h"
+#include "_manga/raster/polygon_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// offset + scale * (p + move) per axis.
+TPointD ToTarget(const TVectorRenderParam& param, double x, double y)
+{
+    return TPointD(param.m_offsetX + param.m_scaleX * (x + param.m_moveX),
+                   param.m_offsetY + param.m_scaleY * (y + param.m_moveY));
+}
+
+std::vector<TPointD> ToTargetAll(const TVectorRenderParam& param, const std::vector<TPointD>& points)
+{
+    std::vector<TPointD> out;
+    out.reserve(points.size());
+    for (const TPointD& p : points)
+        out.push_back(ToTarget(param, p.x, p.y));
+    return out;
+}
+
+// Each point moved by (mx, my), the first again when closed and not empty.
+void AppendMovedPoints(std::vector<TPointD>& handles, const std::vector<TPointD>& points, double mx, double my,
+                       bool closed)
+{
+    for (const TPointD& p : points)
+        handles.push_back(TPointD(p.x + mx, p.y + my));
+    if (closed && !points.empty())
+        handles.push_back(handles[handles.size() - points.size()]);
+}
+
+bool IsAntiAliased(const TVectorRenderParam& param, bool own)
+{
+    if (param.m_aaMode == 1)
+        return true;
+    if (param.m_aaMode == 2)
+        return false;
+    return own;
+}
+
+} // namespace
+
+void CVectorObject::AppendBoxHandles(std::vector<TPointD>& handles, double mx, double my) const
+{
+    for (int32_t i = 0; i <= kHandleCount; ++i) {
+        const TPointD h = GetHandle(i % kHandleCount);
+        handles.push_back(TPointD(h.x + mx, h.y + my));
+    }
+}
+
+void CVectorObject::BuildBoxOutline(TVectorOutline& cache, const TVectorRenderParam& param, bool rounded,
+                                    bool ellipse) const
+{
+    const TPointD c = ToTarget(param, m_rect.x + m_rect.w / 2.0, m_rect.y + m_rect.h / 2.0);
+    const double w = param.m_scaleX * m_rect.w;
+    const double h = param.m_scaleY * m_rect.h;
+    CPolygon polygon;
+    if (ellipse)
+        polygon.SetEllipse(c.x, c.y, w, h, m_rotation);
+    else if (rounded)
+        polygon.SetRoundRect(c.x, c.y, w, h, m_rotation, m_prop.m_roundRate);
+    else
+        polygon.SetRect(c.x, c.y, w, h, m_rotation);
+    cache.m_polygon.swap(polygon.m_points);
+    AppendBoxHandles(cache.m_handles, param.m_moveX, param.m_moveY);
+}
+
+void CVectorObject::BuildPointOutline(TVectorOutline& cache, const TVectorRenderParam& param) const
+{
+    const int32_t kind = m_prop.m_kind;
+    const std::vector<TPointD> points = ToTargetAll(param, m_points);
+    if (kind == 2) {
+        if (!m_prop.m_round) {
+            cache.m_polygon = points;
+        } else if (points.size() >= 3) {
+            CPath path;
+            path.SetClosedSmooth(points, m_prop.m_roundRate);
+            path.GetPoints(cache.m_polygon);
+        }
+    } else if (kind == 10) {
+        CPolygon polygon;
+        polygon.SetThickLine(points, param.m_scaleX * m_prop.m_width);
+        cache.m_polygon.swap(polygon.m_points);
+    }
+    AppendMovedPoints(cache.m_handles, m_points, param.m_moveX, param.m_moveY, kind != 10);
+}
+
+void CVectorObject::BuildOutline(TVectorOutline& cache, const TVectorRenderParam& param) const
+{
+    cache.Clear();
+    switch (m_prop.m_kind) {
+    case 1:
+        BuildBoxOutline(cache, param, m_prop.m_round, false);
+        break;
+    case 3:
+        BuildBoxOutline(cache, param, false, true);
+        break;
+    case 7:
+    case 8:
+    case 12:
+        BuildBoxOutline(cache, param, false, false);
+        break;
+    case 6:
+        AppendBoxHandles(cache.m_handles, param.m_moveX, param.m_moveY);
+        break;
+    case 2:
+    case 5:
+    case 10:
+        BuildPointOutline(cache, param);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CVectorObject::RenderRect(CImageTile32& target, const TRasterParam& raster,
+                               const std::vector<TPointD>& polygon) const
+{
+    if (polygon.size() < 4)
+        return false;
+    if (m_rotation != 0.0 || m_prop.m_round)
+        return FillPolygon(raster, target, polygon, TPixel32{m_prop.m_color}, m_prop.m_alpha);
+    const TPointD& p0 = polygon[0];
+    const TPointD& p1 = polygon[1];
+    const TPointD& p3 = polygon[3];
+    TPaintContext32 ctx;
+    ctx.m_color = TPixel32{(static_cast<uint32_t>(m_prop.m_alpha) << 24) | (m_prop.m_color & 0xFFFFFFu)};
+    ctx.m_op = m_prop.m_alpha == 255 ? PAINT_COPY : PAINT_NORMAL;
+    return target.PaintRect(ctx, TruncToInt32(std::floor(p0.x)), TruncToInt32(std::floor(p0.y)),
+                            TruncToInt32(std::ceil(p1.x - p0.x)), TruncToInt32(std::ceil(p3.y - p0.y)));
+}
+
+bool CVectorObject::Render(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
+                           int32_t bandY, int32_t) const
+{
+    TRasterParam raster(IsAntiAliased(param, m_prop.m_aa));
+    std::vector<TPointD> polygon = cache.m_polygon;
+    for (TPointD& p : polygon)
+        p.y += bandY;
+    const TPixel32 colour{m_prop.m_color};
+    switch (m_prop.m_kind) {
+    case 1:
+        RenderRect(target, raster, polygon);
+        break;
+    case 3:
+        FillPolygon(raster, target, polygon, colour, m_prop.m_alpha);
+        break;
+    case 2:
+        if (!m_prop.m_oddEven)
+            raster.SetNonZeroWinding();
+        FillPolygon(raster, target, polygon, colour, m_prop.m_alpha);
+        break;
+    case 10:
+    case 9:
+        raster.SetNonZeroWinding();
+        FillPolygon(raster, target, polygon, colour, m_prop.m_alpha);
+        break;
+    default:
+        // Frames, comic guides, bitmaps and 3D pictures draw nothing yet.
+        break;
+    }
+    return true;
+}
+
+bool CVectorObject::RenderWithOutline(CImageTile32& target, const TVectorRenderParam& param, int32_t bandY)
+{
+    BuildOutline(m_outline, param);
+    return Render(target, param, m_outline, bandY, -1);
+}
+
+} // namespace vask
