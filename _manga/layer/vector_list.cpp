@@ -1,6 +1,7 @@
 #include "_manga/layer/vector_list.h"
 
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
 
 namespace vask {
 
@@ -161,7 +162,8 @@ void RenderVectorBand(const TVectorBandItem& item, int32_t threadIndex)
     TPaintContext32 ctx;
     ctx.m_thread = threadIndex;
     ctx.m_op = PAINT_OR;
-    target.Blt(ctx, 0, -item.m_yOffset, band, 0, 0, band.m_width, CVectorList::kBandRows);
+    Blt<CImageTile32, CImageTile32>(ctx, target, 0, -item.m_yOffset, band, 0, 0, band.m_width,
+                                    CVectorList::kBandRows);
 }
 
 } // namespace vask
