@@ -46,8 +46,12 @@ TEST(LayerText, RenderTextSizesTheBitmapToTheRenderedText)
     EXPECT_FALSE(layer.IsNew());
     EXPECT_EQ(1, layer.m_levels32.GetLevel<CImageTile32>(1)->m_width);
     const uint32_t first = layer.m_image32.GetPixel(0, 0).m_v;
+    CImage32 thumb(0, 0);
+    thumb.Copy(layer.m_thumb32);
     layer.RenderText();
     EXPECT_EQ(first, layer.m_image32.GetPixel(0, 0).m_v);
+    EXPECT_TRUE(thumb.Equals(layer.m_thumb32));
+    EXPECT_EQ(first, layer.m_levels32.GetLevel<CImageTile32>(1)->GetPixel(0, 0).m_v);
 }
 
 } // namespace

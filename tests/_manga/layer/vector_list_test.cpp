@@ -1,6 +1,7 @@
 #include "_manga/layer/vector_list.h"
 
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "tests/support/rect_print.h"
 
@@ -130,6 +131,32 @@ TEST_F(VectorList, BandsOf128RowsCoverTheTarget)
         for (int32_t x = 0; x < 300; ++x)
             ASSERT_EQ(serial.GetPixel(x, y).m_v, banded.GetPixel(x, y).m_v) << x << ", " << y;
     }
+}
+
+TEST_F(VectorList, BandItemDrawsOnlyItsRows)
+{
+    CVectorObject* object = m_list.InsertNew(0);
+    object->SetRect(0, 0, 20, 300);
+    object->BuildOutline(object->m_outline, TVectorRenderParam());
+    CImageTile32 target(40, 300);
+    RenderVectorBand(TVectorBandItem{&target, &m_list, -256, 0}, 0);
+    EXPECT_EQ(TRect(0, 256, 20, 44), target.GetContentBounds());
+    object->m_prop.m_visible = false;
+    CImageTile32 untouched(40, 300);
+    RenderVectorBand(TVectorBandItem{&untouched, &m_list, -128, 0}, 3);
+    EXPECT_FALSE(untouched.HasContent());
+}
+
+TEST_F(VectorList, VectorLayerRendersItsObjects)
+{
+    CMangaLayer layer;
+    layer.Init(7, 300, 300, &m_doc);
+    CVectorObject* object = m_doc.InsertVectorObject(&layer, 0);
+    ASSERT_NE(nullptr, object);
+    object->SetRect(140, 150, 20, 10);
+    layer.UpdateVector();
+    EXPECT_EQ(TRect(140, 150, 20, 10), layer.m_image32.GetContentBounds());
+    EXPECT_NE(0u, layer.m_levels32.GetLevel<CImageTile32>(1)->GetPixel(70, 75).m_v);
 }
 
 } // namespace
