@@ -173,6 +173,9 @@ private:
     // rounded, else a rectangle (ellipse: an ellipse).
     void BuildBoxOutline(TVectorOutline& cache, const TVectorRenderParam& param, bool rounded, bool ellipse) const;
     void BuildPointOutline(TVectorOutline& cache, const TVectorRenderParam& param) const;
+    // The filled shapes: rectangles, ellipses, polygons, lines and stroke paths.
+    void RenderShape(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
+                     int32_t bandY) const;
     bool RenderRect(CImageTile32& target, const TRasterParam& raster, const std::vector<TPointD>& polygon) const;
     // One of the document turns of the geometry file: the geometry, then the pixels.
     void TurnWithDocument(int32_t turn);

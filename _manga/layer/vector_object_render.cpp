@@ -40,6 +40,27 @@ void AppendMovedPoints(std::vector<TPointD>& handles, const std::vector<TPointD>
         handles.push_back(handles[handles.size() - points.size()]);
 }
 
+// The polygon moved by bandY; false, with out left empty, when none of
+// its rows can reach the target's rows 0..height - 1.
+bool MoveIntoBand(const std::vector<TPointD>& polygon, int32_t bandY, int32_t height, std::vector<TPointD>& out)
+{
+    out.clear();
+    if (polygon.empty())
+        return false;
+    double top = polygon[0].y;
+    double bottom = polygon[0].y;
+    for (const TPointD& p : polygon) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    if (bottom + bandY < -1.0 || top + bandY > height + 1.0)
+        return false;
+    out.reserve(polygon.size());
+    for (const TPointD& p : polygon)
+        out.push_back(TPointD(p.x, p.y + bandY));
+    return true;
+}
+
 bool IsAntiAliased(const TVectorRenderParam& param, bool own)
 {
     if (param.m_aaMode == 1)
@@ -141,30 +162,34 @@ bool CVectorObject::RenderRect(CImageTile32& target, const TRasterParam& raster,
                             TruncToInt32(std::ceil(p1.x - p0.x)), TruncToInt32(std::ceil(p3.y - p0.y)));
 }
 
+void CVectorObject::RenderShape(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
+                                int32_t bandY) const
+{
+    std::vector<TPointD> polygon;
+    if (!MoveIntoBand(cache.m_polygon, bandY, target.m_height, polygon))
+        return;
+    TRasterParam raster(IsAntiAliased(param, m_prop.m_aa));
+    const int32_t kind = m_prop.m_kind;
+    if (kind == 1) {
+        RenderRect(target, raster, polygon);
+        return;
+    }
+    // Ellipses keep the even-odd rule, polygons unless odd-even is off.
+    if (kind == 10 || kind == 9 || (kind == 2 && !m_prop.m_oddEven))
+        raster.SetNonZeroWinding();
+    FillPolygon(raster, target, polygon, TPixel32{m_prop.m_color}, m_prop.m_alpha);
+}
+
 bool CVectorObject::Render(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
                            int32_t bandY, int32_t) const
 {
-    TRasterParam raster(IsAntiAliased(param, m_prop.m_aa));
-    std::vector<TPointD> polygon = cache.m_polygon;
-    for (TPointD& p : polygon)
-        p.y += bandY;
-    const TPixel32 colour{m_prop.m_color};
     switch (m_prop.m_kind) {
     case 1:
-        RenderRect(target, raster, polygon);
-        break;
-    case 3:
-        FillPolygon(raster, target, polygon, colour, m_prop.m_alpha);
-        break;
     case 2:
-        if (!m_prop.m_oddEven)
-            raster.SetNonZeroWinding();
-        FillPolygon(raster, target, polygon, colour, m_prop.m_alpha);
-        break;
-    case 10:
+    case 3:
     case 9:
-        raster.SetNonZeroWinding();
-        FillPolygon(raster, target, polygon, colour, m_prop.m_alpha);
+    case 10:
+        RenderShape(target, param, cache, bandY);
         break;
     default:
         // Frames, comic guides, bitmaps and 3D pictures draw nothing yet.
