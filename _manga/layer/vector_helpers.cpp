@@ -1,5 +1,6 @@
 #include "_manga/layer/vector_helpers.h"
 
+#include "_manga/core/rect.h"
 #include "_manga/image/image_tile.h"
 
 namespace vask {
@@ -42,33 +43,24 @@ bool GetAxisRect(const std::vector<TPointD>& points, double& x, double& y, doubl
     const TPointD& p1 = points[1];
     const TPointD& p2 = points[2];
     const TPointD& p3 = points[3];
-    const bool horizontalFirst = p0.y == p1.y && p2.y == p3.y && p1.x == p2.x && p0.x == p3.x;
-    if (horizontalFirst) {
+    const auto take = [&](double width, double height) {
         x = p0.x;
         y = p0.y;
-        w = p1.x - p0.x;
-        h = p3.y - p0.y;
-    }
+        w = width;
+        h = height;
+    };
+    const bool horizontalFirst = p0.y == p1.y && p2.y == p3.y && p1.x == p2.x && p0.x == p3.x;
+    if (horizontalFirst)
+        take(p1.x - p0.x, p3.y - p0.y);
     const bool allXEqual = p0.x == p1.x && p1.x == p2.x && p2.x == p3.x;
     if (!horizontalFirst || allXEqual) {
         const bool verticalFirst = p1.x == p0.x && p2.x == p3.x && p1.y == p2.y && p0.y == p3.y;
-        if (verticalFirst) {
-            x = p0.x;
-            y = p0.y;
-            w = p3.x - p0.x;
-            h = p1.y - p0.y;
-        } else if (!horizontalFirst) {
+        if (verticalFirst)
+            take(p3.x - p0.x, p1.y - p0.y);
+        else if (!horizontalFirst)
             return false;
-        }
     }
-    if (w < 0) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0) {
-        y += h;
-        h = -h;
-    }
+    NormalizeRect(x, y, w, h);
     return true;
 }
 

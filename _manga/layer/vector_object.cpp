@@ -134,14 +134,7 @@ void CVectorObject::SetEllipse(double x, double y, double w, double h)
 void CVectorObject::SetRectFrame(double x, double y, double w, double h, double width)
 {
     m_prop.m_kind = 6;
-    if (w < 0) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0) {
-        y += h;
-        h = -h;
-    }
+    NormalizeRect(x, y, w, h);
     m_rect.Set(TruncToInt32(x), TruncToInt32(y), TruncToInt32(w), TruncToInt32(h));
     m_prop.m_width = TruncToInt32(width);
 }
