@@ -34,8 +34,10 @@ public:
     // ((0, 0) for none).
     int32_t GetSelectedPointsCenter(double& x, double& y) const;
 
-    // Moves every object.
+    // Moves every object (the layer's move).
     void MoveAll(int32_t dx, int32_t dy);
+    // Moves every object for a crop of the layer; the objects' thumbnails
+    // are not rendered afresh yet.
     void OffsetAll(int32_t dx, int32_t dy) { MoveAll(dx, dy); }
 
     void SetObjectCounter(int32_t n) { m_objectCounter = n; }
