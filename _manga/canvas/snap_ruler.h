@@ -1,7 +1,11 @@
 // The snap ruler of a canvas: the circle, curve or path a stroke can be
-// drawn along. Only its kind exists yet, and a new ruler is off.
+// drawn along, and the grid pen positions snap to. Only its kind and the
+// rounding of a snapped point exist yet, and a new ruler is off.
 #pragma once
 
+#include "_manga/canvas/grid_settings.h"
+
+#include <cmath>
 #include <cstdint>
 
 namespace vask {
@@ -10,11 +14,24 @@ enum TSnapKind : int32_t {
     kSnapOff = 0,
     kSnapCircle = 5,
     kSnapCurve = 6,
+    kSnap3D = 7,
     kSnapPath = 11,
 };
 
 class CSnapRuler {
 public:
+    bool Is3D() const { return m_kind == kSnap3D; }
+
+    // A document point (x, y) snapped for a view at zoom over a width x
+    // height document of dpi dots per inch: rounded to the nearest pixel,
+    // halves upwards.
+    void SnapPoint(const CGridSettings*, double, int32_t, int32_t, int32_t, double x, double y, double& outX,
+                   double& outY) const
+    {
+        outX = std::floor(x + 0.5);
+        outY = std::floor(y + 0.5);
+    }
+
     int32_t m_kind = kSnapOff;
 };
 

@@ -144,7 +144,10 @@ TRect GetIntersectRect(const TRect& a, const TRect& b)
     return r;
 }
 
-void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h)
+namespace {
+
+template <class T>
+void NormalizeRectOf(T& x, T& y, T& w, T& h)
 {
     if (w < 0) {
         x += w;
@@ -154,6 +157,18 @@ void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h)
         y += h;
         h = -h;
     }
+}
+
+} // namespace
+
+void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h)
+{
+    NormalizeRectOf(x, y, w, h);
+}
+
+void NormalizeRect(double& x, double& y, double& w, double& h)
+{
+    NormalizeRectOf(x, y, w, h);
 }
 
 void FitAspectSize(int32_t boxW, int32_t boxH, int32_t w, int32_t h, TRect& out)

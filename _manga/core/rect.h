@@ -82,6 +82,7 @@ TRect GetIntersectRect(const TRect& a, const TRect& b);
 
 // Brings a negative width or height into normal form by moving the origin.
 void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h);
+void NormalizeRect(double& x, double& y, double& w, double& h);
 
 // Largest size of aspect ratio w : h inside a boxW x boxH box, at (0, 0).
 void FitAspectSize(int32_t boxW, int32_t boxH, int32_t w, int32_t h, TRect& out);

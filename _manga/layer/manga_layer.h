@@ -303,6 +303,10 @@ public:
     // Kind 7: renders the vector objects afresh into the emptied m_image32
     // and rebuilds m_levels32, under the wait cursor. Other kinds: nothing.
     void UpdateVector();
+    // Kind 8: renders the text record at the document's resolution into
+    // m_image32, sized to the rendered text, rebuilds m_levels32, the draft
+    // rectangle and the own thumbnails, and marks the layer modified.
+    void RenderText();
     // Pen layers: start a render of the strokes into m_image32 (with a
     // document only) / a full re-render. Nothing yet: the pen strokes fill them.
     void RenderPen();

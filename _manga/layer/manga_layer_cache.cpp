@@ -154,7 +154,7 @@ void CMangaLayer::UpdateVector()
         return;
     const TCursorHandle cursor = BeginWaitCursor();
     m_image32.Clear();
-    m_vectors.RenderAll(GetWidth(), GetHeight(), m_image32, GetAa(), GetMoveX(), GetMoveY());
+    m_vectors.RenderParallel(GetWidth(), GetHeight(), m_image32, GetAa(), GetMoveX(), GetMoveY());
     RebuildReductionLevels<CImageTile32>(m_levels32);
     EndWaitCursor(cursor);
 }
@@ -230,7 +230,7 @@ CImageTile64* CMangaLayer::GetRenderImage64(int32_t level)
 
 TRect CMangaLayer::GetTextRect() const
 {
-    return TRect(m_text.GetOfsX(), m_text.GetOfsY(), m_image32.m_width, m_image32.m_height);
+    return m_text.GetTextRect(m_image32);
 }
 
 TRect CMangaLayer::GetDetailRect() const

@@ -3,6 +3,7 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/core/parallel.h"
 #include "_manga/layer/halftone_view.h"
+#include "_manga/layer/vector_list.h"
 
 namespace vask {
 
@@ -42,6 +43,11 @@ template <>
 struct TWorkerOf<TViewTileItem> {
     static constexpr TParallelWorkFunc kItem = ViewTileWorker;
     static constexpr TParallelWorkFunc kBatch = ViewTileBatchWorker;
+};
+template <>
+struct TWorkerOf<TVectorBandItem> {
+    static constexpr TParallelWorkFunc kItem = VectorBandWorker;
+    static constexpr TParallelWorkFunc kBatch = VectorBandBatchWorker;
 };
 
 } // namespace
@@ -88,8 +94,23 @@ void ViewTileBatchWorker(void* param)
         DrawTileItem((*batch.m_items)[index], thread);
 }
 
+void VectorBandWorker(void* param)
+{
+    RenderVectorBand(ItemOf<TVectorBandItem>(param), WorkerIndexOf(param));
+}
+
+void VectorBandBatchWorker(void* param)
+{
+    const TWorkBatch<TVectorBandItem>& batch = ItemOf<TWorkBatch<TVectorBandItem>>(param);
+    const int32_t thread = WorkerIndexOf(param);
+    for (int32_t index : batch.m_indices)
+        RenderVectorBand((*batch.m_items)[index], thread);
+}
+
 template void RunWorkItems<THalftoneTileItem>(const std::vector<THalftoneTileItem>&, TProgressFunc);
 template void RunWorkItems<TViewTileItem>(const std::vector<TViewTileItem>&, TProgressFunc);
 template void RunWorkItemsBatched<TViewTileItem>(const std::vector<TViewTileItem>&, int);
+template void RunWorkItems<TVectorBandItem>(const std::vector<TVectorBandItem>&, TProgressFunc);
+template void RunWorkItemsBatched<TVectorBandItem>(const std::vector<TVectorBandItem>&, int);
 
 } // namespace vask

@@ -25,6 +25,7 @@ namespace vask {
 
 class CHalftoneTable;
 class CImageView;
+class CVectorList;
 class CViewTileCache;
 
 // One 128 x 128 tile of a halftone view (RenderHalftoneTile, halftone_view.h).
@@ -51,11 +52,22 @@ struct TViewTileItem {
     CImageView* m_target;
 };
 
+// One band of 128 rows of a vector layer's render (RenderVectorBand,
+// vector_list.h): the destination, the list, minus the band's first row,
+// and the anti-alias mode of the render.
+struct TVectorBandItem {
+    CImageTile32* m_target;
+    const CVectorList* m_list;
+    int32_t m_yOffset;
+    int32_t m_aaMode;
+};
+
 // One task per item, with the progress callback (members: THalftoneTileItem
-// with none, TViewTileItem).
+// with none, TViewTileItem, TVectorBandItem).
 template <class TItem>
 void RunWorkItems(const std::vector<TItem>& items, TProgressFunc progress = nullptr);
-// Batched as SplitWorkItems (parallel.h) says, no progress (member: TViewTileItem).
+// Batched as SplitWorkItems (parallel.h) says, no progress (members:
+// TViewTileItem, TVectorBandItem).
 template <class TItem>
 void RunWorkItemsBatched(const std::vector<TItem>& items, int n);
 
@@ -63,9 +75,13 @@ void RunWorkItemsBatched(const std::vector<TItem>& items, int n);
 void HalftoneTileWorker(void* param);
 void ViewTileWorker(void* param);
 void ViewTileBatchWorker(void* param);
+void VectorBandWorker(void* param);
+void VectorBandBatchWorker(void* param);
 
 extern template void RunWorkItems<THalftoneTileItem>(const std::vector<THalftoneTileItem>&, TProgressFunc);
 extern template void RunWorkItems<TViewTileItem>(const std::vector<TViewTileItem>&, TProgressFunc);
 extern template void RunWorkItemsBatched<TViewTileItem>(const std::vector<TViewTileItem>&, int);
+extern template void RunWorkItems<TVectorBandItem>(const std::vector<TVectorBandItem>&, TProgressFunc);
+extern template void RunWorkItemsBatched<TVectorBandItem>(const std::vector<TVectorBandItem>&, int);
 
 } // namespace vask
