@@ -25,7 +25,7 @@ struct TFormAction
     TCheckable checkable;
 };
 
-// The menus in creation order; parent indexes this table, -1 is the menu bar.
+// The menus in creation order; parent indexes this table, kNoMenu is the menu bar.
 struct TFormMenu
 {
     TMenuMember member;
@@ -384,30 +384,30 @@ const TFormAction kActions[] = {
 };
 
 const TFormMenu kMenus[] = {
-    {&Ui_MainWindow::menu_File, "menu_File", -1, "&File"},
+    {&Ui_MainWindow::menu_File, "menu_File", kNoMenu, "&File"},
     {&Ui_MainWindow::menu_FileRecent, "menu_FileRecent", 0, "Open &Recent File"},
     {&Ui_MainWindow::menu_FileRecentFolder, "menu_FileRecentFolder", 0, "Open Recent &Folder"},
     {&Ui_MainWindow::menu_FileLapse, "menu_FileLapse", 0, "&Time-lapse"},
-    {&Ui_MainWindow::menu_Edit, "menu_Edit", -1, "&Edit"},
-    {&Ui_MainWindow::menu_Layer, "menu_Layer", -1, "&Layer"},
+    {&Ui_MainWindow::menu_Edit, "menu_Edit", kNoMenu, "&Edit"},
+    {&Ui_MainWindow::menu_Layer, "menu_Layer", kNoMenu, "&Layer"},
     {&Ui_MainWindow::menu_LayerRotate, "menu_LayerRotate", 5, "&Rotate"},
     {&Ui_MainWindow::menu_LayerMove, "menu_LayerMove", 5, "&Move"},
     {&Ui_MainWindow::menu_LayerConvert, "menu_LayerConvert", 5, "Conver&t"},
     {&Ui_MainWindow::menu_LayerMaterial, "menu_LayerMaterial", 5, "Material"},
     {&Ui_MainWindow::menu_LayerProperty, "menu_LayerProperty", 5, "Property"},
-    {&Ui_MainWindow::menu_Filter, "menu_Filter", -1, "Filte&r"},
-    {&Ui_MainWindow::menu_Select, "menu_Select", -1, "&Select"},
-    {&Ui_MainWindow::menu_Snap, "menu_Snap", -1, "S&nap"},
-    {&Ui_MainWindow::menu_Color, "menu_Color", -1, "&Color"},
-    {&Ui_MainWindow::menu_Brush, "menu_Brush", -1, "&Brush"},
-    {&Ui_MainWindow::menu_View, "menu_View", -1, "&View"},
+    {&Ui_MainWindow::menu_Filter, "menu_Filter", kNoMenu, "Filte&r"},
+    {&Ui_MainWindow::menu_Select, "menu_Select", kNoMenu, "&Select"},
+    {&Ui_MainWindow::menu_Snap, "menu_Snap", kNoMenu, "S&nap"},
+    {&Ui_MainWindow::menu_Color, "menu_Color", kNoMenu, "&Color"},
+    {&Ui_MainWindow::menu_Brush, "menu_Brush", kNoMenu, "&Brush"},
+    {&Ui_MainWindow::menu_View, "menu_View", kNoMenu, "&View"},
     {&Ui_MainWindow::menu_ViewRulerSettings, "menu_ViewRulerSettings", 16, "Ruler Settings"},
     {&Ui_MainWindow::menu_ViewGuidesEdit, "menu_ViewGuidesEdit", 16, "Edit Guides"},
-    {&Ui_MainWindow::menu_Anime, "menu_Anime", -1, "&Animation"},
+    {&Ui_MainWindow::menu_Anime, "menu_Anime", kNoMenu, "&Animation"},
     {&Ui_MainWindow::menu_AnimeOnion, "menu_AnimeOnion", 19, "&Onion Skin Num"},
-    {&Ui_MainWindow::menu_Tool, "menu_Tool", -1, "&Tool"},
-    {&Ui_MainWindow::menu_Window, "menu_Window", -1, "&Window"},
-    {&Ui_MainWindow::menu_Help, "menu_Help", -1, "&Help"},
+    {&Ui_MainWindow::menu_Tool, "menu_Tool", kNoMenu, "&Tool"},
+    {&Ui_MainWindow::menu_Window, "menu_Window", kNoMenu, "&Window"},
+    {&Ui_MainWindow::menu_Help, "menu_Help", kNoMenu, "&Help"},
     {&Ui_MainWindow::menu_HelpLanguage, "menu_HelpLanguage", 23, "&Language"},
     {&Ui_MainWindow::menu_HelpDebug, "menu_HelpDebug", 23, "&Debug"},
     {&Ui_MainWindow::menu_HelpInitData, "menu_HelpInitData", 23, "Initialize Settings"},
