@@ -5,11 +5,14 @@
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "app/debug_log.h"
+#include "app/menu_accelerator.h"
 #include "app/program_start.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -124,4 +127,20 @@ void AppContext::setConfigSwitch(bool on)
     }
     vask::CFile marker;
     marker.OpenWrite(path);
+}
+
+void AppContext::stripMenuTitle(QMenu* menu)
+{
+    const QString title = menu->title();
+    const QString stripped = stripAccelerator(title);
+    if (stripped != title)
+        menu->setTitle(stripped);
+}
+
+void AppContext::stripActionText(QAction* action)
+{
+    const QString text = action->text();
+    const QString stripped = stripAccelerator(text);
+    if (stripped != text)
+        action->setText(stripped);
 }

@@ -14,6 +14,7 @@
 class QAction;
 class QEvent;
 class QKeyEvent;
+class QMenu;
 class QSettings;
 
 class AppContext
@@ -38,6 +39,11 @@ public:
     // never exists and switching does nothing.
     bool configSwitchExists() const;
     void setConfigSwitch(bool on);
+
+    // Remove the "(&X)" accelerator group from the menu's title or the
+    // action's text; nothing is set when nothing changes.
+    void stripMenuTitle(QMenu* menu);
+    void stripActionText(QAction* action);
 
     // The status-bar line to show at the next status flush.
     void setStatusText(const QString& text);

@@ -9,10 +9,13 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+class QAction;
 class QEvent;
+class QMenu;
 class QResizeEvent;
 class QSettings;
 class WidgetCanvas;
@@ -62,8 +65,20 @@ public:
     bool startupLogActive = false;
     WindowStateManager* windowState = nullptr;
     bool smallIcon = false;
-    // Time taken by translateMenu.
-    int translateMenuMs = 0;
+    // Gives the menus and actions the texts of the UI language; the
+    // constructor calls it once, for a language other than English.
+    void translateMenu();
+    // Removes the "(&X)" groups of the translated menus and actions, except
+    // those of a fixed list of members. Nothing calls it at start.
+    void stripMenuAccelerators();
+    // Set the title or text unless the text is empty.
+    static void setMenuTitle(QMenu* menu, const QString& text);
+    static void setActionText(QAction* action, const QString& text);
+    // textTool(id), unchanged.
+    static QString toolText(int id);
+
+    // Time taken by translateMenu, in milliseconds; the start time while it runs.
+    int32_t translateMenuMs = 0;
     // The dock panels (made by InitWidgets).
     WidgetColor* widgetColor = nullptr;
     WidgetColorHistory* widgetColorHistory = nullptr;
@@ -87,7 +102,6 @@ private:
     void checkAbortMarker();
     void writeStartupLogHeader();
     void chooseLanguage();
-    void translateMenu();
     void registerCommandNames();
     void installQtTranslator();
     void openSettingsBrushSize();

@@ -10,11 +10,10 @@
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
+#include "tests/support/window_test_main.h"
 #include "tests/text/language_scope.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -313,22 +312,7 @@ TEST_F(MainWindowTest, FirstInstanceAfterAnUnfinishedStartWritesTheStartupLog)
 
 int main(int argc, char** argv)
 {
-    // Every folder the program touches lies in one temporary folder, which
-    // outlives the instance lock taken by the last test.
-    static QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = home.filePath(QLatin1String(name));
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(name, path.toLocal8Bit());
-    }
-    // Kept until exit, as the program keeps its application object.
-    static QApplication* app = new QApplication(argc, argv);
-    Q_UNUSED(app);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }
 
 #include "main_window_test.moc"
