@@ -241,6 +241,15 @@ bool XmlParseBounded(TiXmlDocument& doc, const std::string& text)
     return !doc.Error();
 }
 
+std::string XmlPrintDocument(const TiXmlDocument& doc)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc.Accept(&printer);
+    return printer.Str();
+}
+
 int XmlCountChildren(const TiXmlNode* node, const char* name)
 {
     int count = 0;

@@ -26,6 +26,9 @@ constexpr int kMaxXmlDepth = 64;
 // whatever they are, even the end of the text); otherwise false when
 // TinyXml reports an error. Every XML text from a file goes through here.
 bool XmlParseBounded(TiXmlDocument& doc, const std::string& text);
+// The document as the program's XML files hold it: four blanks of
+// indentation per level and "\n" line breaks.
+std::string XmlPrintDocument(const TiXmlDocument& doc);
 
 int XmlCountChildren(const TiXmlNode* node, const char* name);
 // The index-th child element of that name (0-based), or null.
