@@ -269,6 +269,9 @@ bool WriteBrushFile(const WString& path, const CBrushInfo& brush, const WString&
         AppendFileChunk(bytes, PathInFolder(GetBrushScriptFolder(), brush.m_params.m_scriptFile), kScriptChunk);
     AppendImageChunks(bytes, brush, tipFolder, textureFolder);
     AppendInt32Chunk(bytes, kBrushFileTag, kFormatChunk);
+    // A file the reader would refuse is not written.
+    if (bytes.size() > static_cast<size_t>(kMaxBrushFileBytes))
+        return false;
     return SaveFileSafely(path, bytes.data(), bytes.size());
 }
 

@@ -22,7 +22,8 @@ constexpr int kMaxBrushFileChunks = 8192;
 // Writes the brush with the files it refers to that lie in the tip and
 // texture folders and, for a script brush, in the script folder (files that
 // cannot be read are left out). The file is replaced only by a complete,
-// verified copy; false when that could not be done.
+// verified copy; false when that could not be done or the file would be
+// larger than a reader takes.
 bool WriteBrushFile(const WString& path, const CBrushInfo& brush, const WString& tipFolder,
                     const WString& textureFolder);
 // Reads the brush and installs the files it carries into the folders: a

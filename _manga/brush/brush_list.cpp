@@ -32,7 +32,7 @@ TiXmlElement MakeGroupsElement(const std::vector<TBrushGroup>& groups)
     for (const TBrushGroup& group : groups) {
         TiXmlElement element("Group");
         XmlSetAttrW(&element, "name", group.m_name);
-        element.SetAttribute("expand", BoolToStr(group.m_expand).c_str());
+        XmlSetAttrBool(element, "expand", group.m_expand);
         list.InsertEndChild(element);
     }
     return list;
@@ -113,11 +113,11 @@ bool WriteBrushList(const WString& path, const std::vector<CBrushInfo>& brushes,
     root.InsertEndChild(MakeBrushesElement(brushes));
     root.InsertEndChild(MakeGroupsElement(groups));
     TiXmlElement active("Active");
-    active.SetAttribute("index", IntToStr(activeIndex).c_str());
-    active.SetAttribute("scrollPos", IntToStr(scrollPos).c_str());
+    XmlSetAttrInt(active, "index", activeIndex);
+    XmlSetAttrInt(active, "scrollPos", scrollPos);
     root.InsertEndChild(active);
     TiXmlElement version("Version");
-    version.SetAttribute("ver", IntToStr(kBrushLayoutVersion).c_str());
+    XmlSetAttrInt(version, "ver", kBrushLayoutVersion);
     root.InsertEndChild(version);
     doc.InsertEndChild(root);
     const std::string text = XmlPrintDocument(doc);

@@ -29,28 +29,6 @@ const char* const kTexOpNames[] = {"mul", "sub", "mul2"};
 constexpr double kMinPressureExponent = 0.01;
 constexpr double kMaxPressureExponent = 4.0;
 
-// ---- attribute writing ----
-
-void PutBrushText(TiXmlElement& e, const char* key, const std::string& text)
-{
-    e.SetAttribute(key, text.c_str());
-}
-
-void PutBrushInt(TiXmlElement& e, const char* key, int32_t value)
-{
-    PutBrushText(e, key, IntToStr(value));
-}
-
-void PutBrushReal(TiXmlElement& e, const char* key, double value)
-{
-    PutBrushText(e, key, DoubleToStr(value));
-}
-
-void PutBrushBool(TiXmlElement& e, const char* key, bool value)
-{
-    PutBrushText(e, key, BoolToStr(value));
-}
-
 std::string OptionKey(int index)
 {
     return "option" + IntToStr(index);
@@ -92,13 +70,13 @@ void WriteColorSourceKeys(TiXmlElement& e, const TUnifiedTip& block)
                                                             : nullptr;
     if (!name)
         return;
-    PutBrushText(e, "drawColor", name);
+    XmlSetAttrText(e, "drawColor", name);
     if (!block.IsStrokeColorSpec())
         return;
     const uint32_t spec = block.m_strokeColorSpec;
-    PutBrushInt(e, "drawColorFixedR", static_cast<int32_t>((spec >> 16) & 0xFF));
-    PutBrushInt(e, "drawColorFixedG", static_cast<int32_t>((spec >> 8) & 0xFF));
-    PutBrushInt(e, "drawColorFixedB", static_cast<int32_t>(spec & 0xFF));
+    XmlSetAttrInt(e, "drawColorFixedR", static_cast<int32_t>((spec >> 16) & 0xFF));
+    XmlSetAttrInt(e, "drawColorFixedG", static_cast<int32_t>((spec >> 8) & 0xFF));
+    XmlSetAttrInt(e, "drawColorFixedB", static_cast<int32_t>(spec & 0xFF));
 }
 
 void ReadColorSourceKeys(const TiXmlElement& e, TUnifiedTip& block)
@@ -126,10 +104,10 @@ void WriteTextureKeys(TiXmlElement& e, const TUnifiedTip& block)
     if (block.m_textureFile.empty())
         return;
     XmlSetAttrW(&e, "texFile", block.m_textureFile);
-    PutBrushText(e, "texOp", TexOpToName(block.m_textureOp));
-    PutBrushReal(e, "texEffect", block.m_textureEffect);
+    XmlSetAttrText(e, "texOp", TexOpToName(block.m_textureOp));
+    XmlSetAttrReal(e, "texEffect", block.m_textureEffect);
     if (block.m_textureRandomOfs)
-        PutBrushBool(e, "texRandom", true);
+        XmlSetAttrBool(e, "texRandom", true);
 }
 
 void ReadTextureKeys(const TiXmlElement& e, TUnifiedTip& block)
@@ -146,8 +124,8 @@ void ReadTextureKeys(const TiXmlElement& e, TUnifiedTip& block)
 void WriteClassicKeys(TiXmlElement& e, const CBrushInfo& brush)
 {
     const TUnifiedTip& block = brush.m_unified.m_blocks[0];
-    PutBrushBool(e, "pressWidth", block.m_sizeControl.m_enabled[kInputPressure]);
-    PutBrushBool(e, "pressTrans", block.m_opacityControl.m_enabled[kInputPressure]);
+    XmlSetAttrBool(e, "pressWidth", block.m_sizeControl.m_enabled[kInputPressure]);
+    XmlSetAttrBool(e, "pressTrans", block.m_opacityControl.m_enabled[kInputPressure]);
     if (brush.IsProgram())
         XmlSetAttrW(&e, "file", brush.m_params.m_scriptFile);
     else if (brush.UsesTipImage())
@@ -155,13 +133,13 @@ void WriteClassicKeys(TiXmlElement& e, const CBrushInfo& brush)
     if (brush.HasTextureOption())
         WriteTextureKeys(e, block);
     if (brush.HasSoftEdgeOption())
-        PutBrushBool(e, "softEdge", !block.m_tips.empty() && block.m_tips[0].m_softEdge != 0);
+        XmlSetAttrBool(e, "softEdge", !block.m_tips.empty() && block.m_tips[0].m_softEdge != 0);
     WriteColorSourceKeys(e, block);
     if (block.m_aa == kAAOn || block.m_aa == kAAOff)
-        PutBrushText(e, "aa", block.m_aa == kAAOn ? "on" : "off");
+        XmlSetAttrText(e, "aa", block.m_aa == kAAOn ? "on" : "off");
     const int count = std::clamp(brush.m_params.m_count, 0, kMaxBrushParams);
     for (int i = 0; i < count; ++i)
-        PutBrushInt(e, OptionKey(i).c_str(), brush.m_params.m_value[i]);
+        XmlSetAttrInt(e, OptionKey(i).c_str(), brush.m_params.m_value[i]);
 }
 
 void ReadClassicKeys(const TiXmlElement& e, CBrushInfo& brush)
@@ -218,18 +196,18 @@ void ReadResponse(const TiXmlElement& e, CBrushInfo& brush)
 
 void WriteShaping(TiXmlElement& e, const TPressureShaping& pp)
 {
-    PutBrushBool(e, "iriNuki", true);
-    PutBrushBool(e, "pp", true);
-    PutBrushReal(e, "ppStylusMul", pp.m_stylusMul);
-    PutBrushReal(e, "ppFingerMul", pp.m_fingerMul);
-    PutBrushReal(e, "ppFadeInLen", pp.m_fadeInLen);
-    PutBrushReal(e, "ppFadeOutLen", pp.m_fadeOutLen);
-    PutBrushText(e, "ppFadeFunc", FadeFuncToString(pp.m_fadeFunc));
-    PutBrushReal(e, "ppInkPoolInLen", pp.m_inkPoolInLen);
-    PutBrushReal(e, "ppInkPoolOutLen", pp.m_inkPoolOutLen);
-    PutBrushReal(e, "ppInkPoolInAdd", pp.m_inkPoolInAdd);
-    PutBrushReal(e, "ppInkPoolOutAdd", pp.m_inkPoolOutAdd);
-    PutBrushText(e, "ppInkFunc", InkFuncToString(pp.m_inkFunc));
+    XmlSetAttrBool(e, "iriNuki", true);
+    XmlSetAttrBool(e, "pp", true);
+    XmlSetAttrReal(e, "ppStylusMul", pp.m_stylusMul);
+    XmlSetAttrReal(e, "ppFingerMul", pp.m_fingerMul);
+    XmlSetAttrReal(e, "ppFadeInLen", pp.m_fadeInLen);
+    XmlSetAttrReal(e, "ppFadeOutLen", pp.m_fadeOutLen);
+    XmlSetAttrText(e, "ppFadeFunc", FadeFuncToString(pp.m_fadeFunc));
+    XmlSetAttrReal(e, "ppInkPoolInLen", pp.m_inkPoolInLen);
+    XmlSetAttrReal(e, "ppInkPoolOutLen", pp.m_inkPoolOutLen);
+    XmlSetAttrReal(e, "ppInkPoolInAdd", pp.m_inkPoolInAdd);
+    XmlSetAttrReal(e, "ppInkPoolOutAdd", pp.m_inkPoolOutAdd);
+    XmlSetAttrText(e, "ppInkFunc", InkFuncToString(pp.m_inkFunc));
 }
 
 void ReadShaping(const TiXmlElement& e, TPressureShaping& pp)
@@ -354,23 +332,23 @@ void WriteBrushXml(TiXmlElement* element, const CBrushInfo& brush, bool writeGro
     if (!element)
         return;
     TiXmlElement& e = *element;
-    PutBrushText(e, "type", BrushTypeToName(brush.GetType()));
+    XmlSetAttrText(e, "type", BrushTypeToName(brush.GetType()));
     if (writeName)
         XmlSetAttrW(&e, "name", brush.m_name);
     if (brush.m_blend != BLEND_NORMAL)
-        PutBrushText(e, "blend", GetBlendModeName(brush.m_blend));
+        XmlSetAttrText(e, "blend", GetBlendModeName(brush.m_blend));
     if (writeGroup && brush.m_group != -1)
-        PutBrushInt(e, "group", brush.m_group);
-    PutBrushReal(e, "R", brush.m_R);
+        XmlSetAttrInt(e, "group", brush.m_group);
+    XmlSetAttrReal(e, "R", brush.m_R);
     if (brush.m_curR != brush.m_R)
-        PutBrushReal(e, "curR", brush.m_curR);
+        XmlSetAttrReal(e, "curR", brush.m_curR);
     if (brush.m_minR != 0.0)
-        PutBrushReal(e, "minR", brush.m_minR);
-    PutBrushReal(e, "alpha", brush.m_alpha);
+        XmlSetAttrReal(e, "minR", brush.m_minR);
+    XmlSetAttrReal(e, "alpha", brush.m_alpha);
     if (brush.m_control != 1.0)
-        PutBrushReal(e, "control", brush.m_control);
+        XmlSetAttrReal(e, "control", brush.m_control);
     if (brush.m_correction != -1)
-        PutBrushInt(e, "correction", brush.m_correction);
+        XmlSetAttrInt(e, "correction", brush.m_correction);
     if (!brush.IsUnified())
         WriteClassicKeys(e, brush);
     if (brush.m_shaping.m_pp)

@@ -43,5 +43,11 @@ std::string XmlGetAttr(const TiXmlElement* element, const char* attribute);
 WString XmlGetAttrW(const TiXmlElement* element, const char* attribute);
 // Adds or replaces the attribute with the UTF-8 form of value, cut at its first 0.
 void XmlSetAttrW(TiXmlElement* element, const char* attribute, const WString& value);
+// Adds or replaces the attribute with the text, or with a number or boolean
+// as the lexical casts write it ("%d", 6 significant digits, "true"/"false").
+void XmlSetAttrText(TiXmlElement& element, const char* attribute, const std::string& text);
+void XmlSetAttrInt(TiXmlElement& element, const char* attribute, int value);
+void XmlSetAttrReal(TiXmlElement& element, const char* attribute, double value);
+void XmlSetAttrBool(TiXmlElement& element, const char* attribute, bool value);
 
 } // namespace vask

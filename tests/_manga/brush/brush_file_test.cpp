@@ -301,6 +301,9 @@ TEST_F(BrushFileTest, TipsAndTexturesAreReusedOnlyWhenEqualOrPreset)
     EXPECT_EQ(CountFiles(m_tips), 1);
 
     PutFile(m_tips + u"leaf.png", "another leaf");
+    CBrushInfo renamed;
+    ASSERT_TRUE(Import(u"leaf.kzb", renamed));
+    EXPECT_EQ(renamed.m_unified.m_blocks[0].m_tips[0].m_file, u"leaf_2.png");
     PutFile(m_tips + u"leaf_2.png", "taken");
     PutFile(m_textures + u"preset_canvas.kzp", "canvas two");
     CBrushInfo other;
