@@ -16,6 +16,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
@@ -29,22 +30,13 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
 {
 }
 
-// $TMPDIR, else memory-backed /dev/shm.
-std::string BrushScratchFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    if (folder && *folder)
-        return folder;
-    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-}
-
 // A private folder holding the input file and the three brush folders,
 // made once per process and removed at exit.
 class CBrushScratch {
 public:
     CBrushScratch()
     {
-        std::string path = BrushScratchFolder() + "/qm-brush-file-fuzz-XXXXXX";
+        std::string path = ScratchFolder() + "/qm-brush-file-fuzz-XXXXXX";
         Check(mkdtemp(&path[0]) != nullptr);
         m_root = QString::fromStdString(path);
         for (const char* folder : {"tips", "textures", "scripts"})

@@ -9,6 +9,8 @@
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,21 +24,7 @@ namespace {
 
 using TFileBytes = std::vector<uint8_t>;
 
-void PutFile(const WString& path, const std::string& bytes)
-{
-    FILE* file = OpenFile(path, u"wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
-std::string GetFileText(const WString& path)
-{
-    CMemBlock block;
-    if (!block.LoadFile(path))
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetSize());
-}
 
 std::vector<std::string> ChunkNames(const WString& path)
 {
@@ -101,6 +89,15 @@ protected:
         ASSERT_TRUE(writer.Close());
     }
 
+    // Imports a hand-made file of the element and one tip image.
+    bool ImportTip(const std::string& xml, const std::string& tip, CBrushInfo& brush)
+    {
+        WriteChunks(u"hand.kzb", {{"_Property_", TFileBytes(xml.begin(), xml.end())},
+                                  {"_ImageFile_", TFileBytes(tip.begin(), tip.end())}},
+                    kChunkStored);
+        return Import(u"hand.kzb", brush);
+    }
+
     QTemporaryDir m_dir;
     WString m_root, m_tips, m_textures, m_scripts;
 };
@@ -127,11 +124,13 @@ CBrushInfo MakeUnifiedWithFiles()
 void PutUnifiedFiles(const WString& tips, const WString& textures)
 {
     for (int b = 0; b < 2; ++b) {
-        for (int t = 0; t < 2; ++t)
-            PutFile(tips + u"tip" + IntToWStr(b) + IntToWStr(t) + u".png", "tip " + std::to_string(b * 10 + t));
+        for (int t = 0; t < 2; ++t) {
+            const WString name = u"tip" + IntToWStr(b) + IntToWStr(t) + u".png";
+            ASSERT_TRUE(PutFileBytes(tips + name, "tip " + std::to_string(b * 10 + t)));
+        }
     }
-    PutFile(textures + u"paper.png", "paper");
-    PutFile(textures + u"canvas.png", "canvas");
+    ASSERT_TRUE(PutFileBytes(textures + u"paper.png", "paper"));
+    ASSERT_TRUE(PutFileBytes(textures + u"canvas.png", "canvas"));
 }
 
 TEST_F(BrushFileTest, PenWritesVersionPropertyAndTag)
@@ -177,9 +176,9 @@ TEST_F(BrushFileTest, UnifiedExportImportExportIsByteForByte)
     EXPECT_EQ(CountFiles(m_tips), 4); // identical files: nothing new
     EXPECT_EQ(CountFiles(m_textures), 2);
     ASSERT_TRUE(Export(imported, u"second.kzb"));
-    const std::string first = GetFileText(m_root + u"first.kzb");
+    const std::string first = GetFileBytes(m_root + u"first.kzb");
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(GetFileText(m_root + u"second.kzb"), first);
+    EXPECT_EQ(GetFileBytes(m_root + u"second.kzb"), first);
 }
 
 TEST_F(BrushFileTest, FilesOfTheSecondSwitchedOnBlockFollowItsBlock)
@@ -190,7 +189,7 @@ TEST_F(BrushFileTest, FilesOfTheSecondSwitchedOnBlockFollowItsBlock)
     brush.m_unified.m_blocks[1].SetEnabled(false);
     brush.m_unified.m_blocks[1].GetTipAt(0).m_file = u"unused.png";
     PutUnifiedFiles(m_tips, m_textures);
-    PutFile(m_tips + u"unused.png", "not carried");
+    ASSERT_TRUE(PutFileBytes(m_tips + u"unused.png", "not carried"));
     ASSERT_TRUE(Export(brush, u"gap.kzb"));
 
     QTemporaryDir other;
@@ -198,8 +197,8 @@ TEST_F(BrushFileTest, FilesOfTheSecondSwitchedOnBlockFollowItsBlock)
     CBrushInfo imported;
     ASSERT_TRUE(ReadBrushFile(m_root + u"gap.kzb", imported, otherTips, otherTips));
     EXPECT_EQ(imported.m_unified.m_blocks[1].m_tips[0].m_file, u"tip10.png");
-    EXPECT_EQ(GetFileText(otherTips + u"tip10.png"), "tip 10");
-    EXPECT_EQ(GetFileText(otherTips + u"canvas.png"), "canvas");
+    EXPECT_EQ(GetFileBytes(otherTips + u"tip10.png"), "tip 10");
+    EXPECT_EQ(GetFileBytes(otherTips + u"canvas.png"), "canvas");
     EXPECT_FALSE(FileExists(otherTips + u"unused.png"));
 }
 
@@ -247,7 +246,7 @@ TEST_F(BrushFileTest, ChunkOrderAndCompressionDoNotMatter)
     bitmap.SetTypeBitmap();
     bitmap.m_name = u"stamp";
     bitmap.m_unified.m_blocks[0].m_tips[0].m_file = u"stamp.png";
-    PutFile(m_tips + u"stamp.png", std::string(3000, 'S'));
+    ASSERT_TRUE(PutFileBytes(m_tips + u"stamp.png", std::string(3000, 'S')));
     ASSERT_TRUE(Export(bitmap, u"plain.kzb"));
 
     std::vector<std::pair<std::string, TFileBytes>> chunks;
@@ -264,7 +263,7 @@ TEST_F(BrushFileTest, ChunkOrderAndCompressionDoNotMatter)
     CBrushInfo back;
     ASSERT_TRUE(Import(u"packed.kzb", back));
     EXPECT_EQ(back.m_name, u"stamp");
-    EXPECT_EQ(GetFileText(m_tips + u"stamp.png"), std::string(3000, 'S'));
+    EXPECT_EQ(GetFileBytes(m_tips + u"stamp.png"), std::string(3000, 'S'));
 }
 
 TEST_F(BrushFileTest, ScriptsAlwaysGetANameOfTheirOwn)
@@ -272,7 +271,7 @@ TEST_F(BrushFileTest, ScriptsAlwaysGetANameOfTheirOwn)
     CBrushInfo program;
     program.SetTypeProgram();
     program.m_params.m_scriptFile = u"ink.bs";
-    PutFile(m_scripts + u"ink.bs", "function main() end");
+    ASSERT_TRUE(PutFileBytes(m_scripts + u"ink.bs", "function main() end"));
     ASSERT_TRUE(Export(program, u"ink.kzb"));
     RemoveFile(m_scripts + u"ink.bs");
 
@@ -282,7 +281,7 @@ TEST_F(BrushFileTest, ScriptsAlwaysGetANameOfTheirOwn)
     CBrushInfo second;
     ASSERT_TRUE(Import(u"ink.kzb", second));
     EXPECT_EQ(second.m_params.m_scriptFile, u"ink_2.bs");
-    EXPECT_EQ(GetFileText(m_scripts + u"ink_2.bs"), "function main() end");
+    EXPECT_EQ(GetFileBytes(m_scripts + u"ink_2.bs"), "function main() end");
     EXPECT_EQ(CountFiles(m_scripts), 2);
 }
 
@@ -292,56 +291,50 @@ TEST_F(BrushFileTest, TipsAndTexturesAreReusedOnlyWhenEqualOrPreset)
     air.SetTypeBitmap();
     air.m_unified.m_blocks[0].m_tips[0].m_file = u"leaf.png";
     air.m_unified.m_blocks[0].m_textureFile = u"preset_canvas.kzp";
-    PutFile(m_tips + u"leaf.png", "leaf one");
-    PutFile(m_textures + u"preset_canvas.kzp", "canvas one");
+    ASSERT_TRUE(PutFileBytes(m_tips + u"leaf.png", "leaf one"));
+    ASSERT_TRUE(PutFileBytes(m_textures + u"preset_canvas.kzp", "canvas one"));
     ASSERT_TRUE(Export(air, u"leaf.kzb"));
 
     CBrushInfo same;
     ASSERT_TRUE(Import(u"leaf.kzb", same));
     EXPECT_EQ(CountFiles(m_tips), 1);
 
-    PutFile(m_tips + u"leaf.png", "another leaf");
+    ASSERT_TRUE(PutFileBytes(m_tips + u"leaf.png", "another leaf"));
     CBrushInfo renamed;
     ASSERT_TRUE(Import(u"leaf.kzb", renamed));
     EXPECT_EQ(renamed.m_unified.m_blocks[0].m_tips[0].m_file, u"leaf_2.png");
-    PutFile(m_tips + u"leaf_2.png", "taken");
-    PutFile(m_textures + u"preset_canvas.kzp", "canvas two");
+    ASSERT_TRUE(PutFileBytes(m_tips + u"leaf_2.png", "taken"));
+    ASSERT_TRUE(PutFileBytes(m_textures + u"preset_canvas.kzp", "canvas two"));
     CBrushInfo other;
     ASSERT_TRUE(Import(u"leaf.kzb", other));
     EXPECT_EQ(other.m_unified.m_blocks[0].m_tips[0].m_file, u"leaf_3.png");
-    EXPECT_EQ(GetFileText(m_tips + u"leaf_3.png"), "leaf one");
-    EXPECT_EQ(GetFileText(m_tips + u"leaf.png"), "another leaf");
+    EXPECT_EQ(GetFileBytes(m_tips + u"leaf_3.png"), "leaf one");
+    EXPECT_EQ(GetFileBytes(m_tips + u"leaf.png"), "another leaf");
     EXPECT_EQ(other.m_unified.m_blocks[0].m_textureFile, u"preset_canvas.kzp");
-    EXPECT_EQ(GetFileText(m_textures + u"preset_canvas.kzp"), "canvas two");
+    EXPECT_EQ(GetFileBytes(m_textures + u"preset_canvas.kzp"), "canvas two");
     EXPECT_EQ(CountFiles(m_textures), 1);
     EXPECT_EQ(CountFiles(m_tips), 3); // no temporary file is left
 }
 
 TEST_F(BrushFileTest, NamesNeverLeaveTheBrushFolders)
 {
-    PutFile(m_root + u"secret", "private key");
+    ASSERT_TRUE(PutFileBytes(m_root + u"secret", "private key"));
     CBrushInfo bitmap;
     bitmap.SetTypeBitmap();
     bitmap.m_unified.m_blocks[0].m_tips[0].m_file = u"../secret";
     ASSERT_TRUE(Export(bitmap, u"bad.kzb"));
-    EXPECT_EQ(GetFileText(m_root + u"bad.kzb").find("private key"), std::string::npos);
+    EXPECT_EQ(GetFileBytes(m_root + u"bad.kzb").find("private key"), std::string::npos);
 
     // A hand-made file naming a tip outside: it lands inside, under its file name.
-    const std::string xml = "<Brush type=\"bitmap\" file=\"../../evil.png\"/>";
-    WriteChunks(u"evil.kzb", {{"_Property_", TFileBytes(xml.begin(), xml.end())}, {"_ImageFile_", {'x'}}},
-                kChunkStored);
     CBrushInfo evil;
-    ASSERT_TRUE(Import(u"evil.kzb", evil));
+    ASSERT_TRUE(ImportTip("<Brush type=\"bitmap\" file=\"../../evil.png\"/>", "x", evil));
     EXPECT_EQ(evil.m_unified.m_blocks[0].m_tips[0].m_file, u"evil.png");
-    EXPECT_EQ(GetFileText(m_tips + u"evil.png"), "x");
+    EXPECT_EQ(GetFileBytes(m_tips + u"evil.png"), "x");
     EXPECT_FALSE(FileExists(m_root + u"evil.png"));
 
     // A name that reduces to nothing installs nothing.
-    const std::string dots = "<Brush type=\"bitmap\" file=\"..\"/>";
-    WriteChunks(u"dots.kzb", {{"_Property_", TFileBytes(dots.begin(), dots.end())}, {"_ImageFile_", {'y'}}},
-                kChunkStored);
     CBrushInfo none;
-    ASSERT_TRUE(Import(u"dots.kzb", none));
+    ASSERT_TRUE(ImportTip("<Brush type=\"bitmap\" file=\"..\"/>", "y", none));
     EXPECT_EQ(none.m_unified.m_blocks[0].m_tips[0].m_file, u"..");
     EXPECT_EQ(CountFiles(m_tips), 1);
 }
@@ -375,11 +368,11 @@ TEST_F(BrushFileTest, InterruptedSaveKeepsThePreviousFile)
     CBrushInfo pen;
     pen.m_name = u"before";
     ASSERT_TRUE(Export(pen, u"keep.kzb"));
-    const std::string before = GetFileText(m_root + u"keep.kzb");
+    const std::string before = GetFileBytes(m_root + u"keep.kzb");
     pen.m_name = u"after";
     SetSaveFaultHook(InterruptSave);
     EXPECT_FALSE(Export(pen, u"keep.kzb"));
-    EXPECT_EQ(GetFileText(m_root + u"keep.kzb"), before);
+    EXPECT_EQ(GetFileBytes(m_root + u"keep.kzb"), before);
     EXPECT_EQ(CountFiles(m_root), 1);
 
     // An install interrupted the same way fails the import and leaves nothing.
@@ -387,7 +380,7 @@ TEST_F(BrushFileTest, InterruptedSaveKeepsThePreviousFile)
     CBrushInfo bitmap;
     bitmap.SetTypeBitmap();
     bitmap.m_unified.m_blocks[0].m_tips[0].m_file = u"t.png";
-    PutFile(m_tips + u"t.png", "tip");
+    ASSERT_TRUE(PutFileBytes(m_tips + u"t.png", "tip"));
     ASSERT_TRUE(Export(bitmap, u"t.kzb"));
     RemoveFile(m_tips + u"t.png");
     SetSaveFaultHook(InterruptSave);

@@ -7,6 +7,8 @@
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,21 +21,7 @@ namespace {
 
 using TPresetFunc = void (*)(CBrushInfo&, const WString&);
 
-void PutListFile(const WString& path, const std::string& text)
-{
-    FILE* file = OpenFile(path, u"wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
 
-std::string GetListText(const WString& path)
-{
-    CMemBlock block;
-    if (!block.LoadFile(path))
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetSize());
-}
 
 CBrushInfo MakePreset(TPresetFunc preset, const WString& name)
 {
@@ -96,7 +84,7 @@ protected:
     // Reads the text as a list file into lists that start with one group.
     bool ReadText(const std::string& text)
     {
-        PutListFile(m_path, text);
+        EXPECT_TRUE(PutFileBytes(m_path, text));
         m_groups = {TBrushGroup{true, u"kept"}};
         m_active = -5;
         m_scroll = -5;
@@ -115,7 +103,7 @@ TEST_F(BrushListTest, EmptyListWithTwoGroups)
 {
     const std::vector<TBrushGroup> groups = {{true, u"Inks"}, {false, u"Tones & dots"}};
     ASSERT_TRUE(WriteBrushList(m_path, {}, groups, 3, 0));
-    EXPECT_EQ(GetListText(m_path), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+    EXPECT_EQ(GetFileBytes(m_path), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
                                    "<Root>\n"
                                    "    <Brushes />\n"
                                    "    <Groups>\n"
@@ -141,7 +129,7 @@ TEST_F(BrushListTest, DefaultListRoundTripsByteForByte)
     const std::vector<CBrushInfo> list = MakeDefaultList();
     const std::vector<TBrushGroup> groups = {{true, u"A"}, {false, u"B"}, {true, u"C"}};
     ASSERT_TRUE(WriteBrushList(m_path, list, groups, 7, 0));
-    const std::string first = GetListText(m_path);
+    const std::string first = GetFileBytes(m_path);
     for (const char* part : {"uPoints=\"0 0 0.5 0.2 1 1\"", "texFile=\"preset_noise.kzp\"", "ppFadeFunc=\"smooth\"",
                              "uStrokeMix=\"smudge\"", "type=\"program\" name=\"Marker\"", "option7=\"70\""}) {
         EXPECT_NE(first.find(part), std::string::npos) << part;
@@ -153,7 +141,7 @@ TEST_F(BrushListTest, DefaultListRoundTripsByteForByte)
     ASSERT_EQ(brushes.size(), list.size());
     EXPECT_EQ(m_active, 7);
     ASSERT_TRUE(WriteBrushList(m_path, brushes, readGroups, m_active, m_scroll));
-    EXPECT_EQ(GetListText(m_path), first);
+    EXPECT_EQ(GetFileBytes(m_path), first);
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(brushes[i].GetType(), list[i].GetType()) << i;
         EXPECT_EQ(brushes[i].m_group, list[i].m_group) << i;
@@ -234,10 +222,10 @@ bool FailSave(const WString&)
 TEST_F(BrushListTest, InterruptedSaveKeepsThePreviousFile)
 {
     ASSERT_TRUE(WriteBrushList(m_path, MakeDefaultList(), {}, 0, 0));
-    const std::string before = GetListText(m_path);
+    const std::string before = GetFileBytes(m_path);
     SetSaveFaultHook(FailSave);
     EXPECT_FALSE(WriteBrushList(m_path, {}, {}, 0, 0));
-    EXPECT_EQ(GetListText(m_path), before);
+    EXPECT_EQ(GetFileBytes(m_path), before);
     EXPECT_FALSE(FileExists(m_path + u".tmp"));
 }
 

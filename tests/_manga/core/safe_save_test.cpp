@@ -3,6 +3,8 @@
 #include "_manga/core/file.h"
 #include "_manga/core/text_encoding.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,13 +14,6 @@
 namespace vask {
 namespace {
 
-std::string ReadSaved(const WString& path)
-{
-    CMemBlock block;
-    if (!block.LoadFile(path))
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetSize());
-}
 
 int CountSaved(const QTemporaryDir& dir)
 {
@@ -35,9 +30,9 @@ TEST(SafeSaveTest, ReplacesOnlyWithAVerifiedCopy)
     QTemporaryDir dir;
     const WString path = Utf8ToWString(dir.path().toStdString()) + u"/list.xml";
     ASSERT_TRUE(SaveFileSafely(path, "first", 5));
-    EXPECT_EQ(ReadSaved(path), "first");
+    EXPECT_EQ(GetFileBytes(path), "first");
     ASSERT_TRUE(SaveFileSafely(path, "second!", 7));
-    EXPECT_EQ(ReadSaved(path), "second!");
+    EXPECT_EQ(GetFileBytes(path), "second!");
     ASSERT_TRUE(SaveFileSafely(path, "", 0));
     EXPECT_EQ(GetFileLength(path), 0);
     EXPECT_TRUE(FileExists(path));
@@ -47,14 +42,14 @@ TEST(SafeSaveTest, ReplacesOnlyWithAVerifiedCopy)
     SetSaveFaultHook(RefuseRename);
     EXPECT_FALSE(SaveFileSafely(path, "lost", 4));
     SetSaveFaultHook(nullptr);
-    EXPECT_EQ(ReadSaved(path), "kept");
+    EXPECT_EQ(GetFileBytes(path), "kept");
     EXPECT_EQ(CountSaved(dir), 1);
 
     const WString temp = WriteVerifiedTemp(path, "t", 1);
     ASSERT_FALSE(temp.empty());
-    EXPECT_EQ(ReadSaved(temp), "t");
+    EXPECT_EQ(GetFileBytes(temp), "t");
     EXPECT_TRUE(ReplaceWithTemp(temp, path));
-    EXPECT_EQ(ReadSaved(path), "t");
+    EXPECT_EQ(GetFileBytes(path), "t");
     EXPECT_FALSE(FileExists(temp));
 
     // A folder that does not exist: nothing is written anywhere.
