@@ -25,30 +25,10 @@ const char* const kRotationWords[] = {"none", "along", "azimuth"};
 
 // ---- writing ----
 
-void SetText(TiXmlElement& element, const char* key, const std::string& text)
-{
-    element.SetAttribute(key, text.c_str());
-}
-
-void SetInt(TiXmlElement& element, const char* key, int32_t value)
-{
-    SetText(element, key, IntToStr(value));
-}
-
-void SetReal(TiXmlElement& element, const char* key, double value)
-{
-    SetText(element, key, DoubleToStr(value));
-}
-
-void SetBool(TiXmlElement& element, const char* key, bool value)
-{
-    SetText(element, key, BoolToStr(value));
-}
-
 void SetIntIfNot(TiXmlElement& element, const char* key, int32_t value, int32_t omitted)
 {
     if (value != omitted)
-        SetInt(element, key, value);
+        XmlSetAttrInt(element, key, value);
 }
 
 void WriteControl(TiXmlElement& parent, const char* name, const TInputControl& control)
@@ -159,34 +139,34 @@ void ReadCurves(TInputControl& control, const TiXmlElement& element)
 void WriteTip(const TBrushTip& tip, TiXmlElement& parent)
 {
     TiXmlElement e("uTip");
-    SetText(e, "uType", tip.GetKindName());
+    XmlSetAttrText(e, "uType", tip.GetKindName());
     if (tip.IsKindBmp()) {
         XmlSetAttrW(&e, "uFile", tip.m_file);
         SetIntIfNot(e, "uLayerIndex", tip.m_layerIndex, 0);
     }
     if (tip.IsKindPath()) {
-        SetText(e, "uPath", tip.m_path.GetText());
-        SetText(e, "uPathRule", GetEnumWord(kPathRuleWords, 2, tip.m_path.GetRule()));
+        XmlSetAttrText(e, "uPath", tip.m_path.GetText());
+        XmlSetAttrText(e, "uPathRule", GetEnumWord(kPathRuleWords, 2, tip.m_path.GetRule()));
     }
     if (!tip.IsKindCircle()) {
-        SetText(e, "uRotType", GetEnumWord(kRotationWords, 3, tip.m_rotType));
-        SetReal(e, "uRotDeg", tip.m_rotDeg);
-        SetReal(e, "uRotRandomPer", tip.m_rotRandomPer);
+        XmlSetAttrText(e, "uRotType", GetEnumWord(kRotationWords, 3, tip.m_rotType));
+        XmlSetAttrReal(e, "uRotDeg", tip.m_rotDeg);
+        XmlSetAttrReal(e, "uRotRandomPer", tip.m_rotRandomPer);
     }
     SetIntIfNot(e, "uMul", tip.m_mul, 100);
     SetIntIfNot(e, "uTransformX", tip.m_transformX, 100);
     SetIntIfNot(e, "uTransformY", tip.m_transformY, 100);
-    SetInt(e, "uWeight", tip.m_weight);
-    SetBool(e, "uStrokeColor", tip.GetUseStrokeColor());
-    SetText(e, "uColor", GetEnumWord(kColorSourceWords, 5, tip.m_colorSource));
+    XmlSetAttrInt(e, "uWeight", tip.m_weight);
+    XmlSetAttrBool(e, "uStrokeColor", tip.GetUseStrokeColor());
+    XmlSetAttrText(e, "uColor", GetEnumWord(kColorSourceWords, 5, tip.m_colorSource));
     if (tip.IsColorSpec())
-        SetText(e, "uColorSpec", ColorToStr(tip.m_colorSpec));
+        XmlSetAttrText(e, "uColorSpec", ColorToStr(tip.m_colorSpec));
     SetIntIfNot(e, "uColorJitterHue", tip.m_jitter.m_hue, 0);
     SetIntIfNot(e, "uColorJitterSat", tip.m_jitter.m_sat, 0);
     SetIntIfNot(e, "uColorJitterLight", tip.m_jitter.m_light, 0);
     SetIntIfNot(e, "uColorJitterAlpha", tip.m_jitter.m_alpha, 0);
-    SetBool(e, "uSoftEdge", tip.m_softEdge != 0);
-    SetReal(e, "uSoftEdgeHardness", tip.m_softEdgeHardness);
+    XmlSetAttrBool(e, "uSoftEdge", tip.m_softEdge != 0);
+    XmlSetAttrReal(e, "uSoftEdgeHardness", tip.m_softEdgeHardness);
     parent.InsertEndChild(e);
 }
 
@@ -249,9 +229,9 @@ void ReadTips(TUnifiedTip& block, const TiXmlElement& e)
 void WriteColorSettings(const TUnifiedTip& block, TiXmlElement& e)
 {
     if (block.m_strokeColor != kColorFore)
-        SetText(e, "uStrokeColor", GetEnumWord(kColorSourceWords, 5, block.m_strokeColor));
+        XmlSetAttrText(e, "uStrokeColor", GetEnumWord(kColorSourceWords, 5, block.m_strokeColor));
     if (block.IsStrokeColorSpec())
-        SetText(e, "uStrokeColorSpec", ColorToStr(block.m_strokeColorSpec));
+        XmlSetAttrText(e, "uStrokeColorSpec", ColorToStr(block.m_strokeColorSpec));
     if (block.IsStrokeColorGrad()) {
         TiXmlElement grad("uGrad");
         WriteGradientXml(block.m_gradient, &grad);
@@ -275,14 +255,14 @@ void ReadColorSettings(TUnifiedTip& block, const TiXmlElement& e)
 void WriteMixSettings(const TUnifiedTip& block, TiXmlElement& e)
 {
     if (block.m_strokeMix != kMixNone)
-        SetText(e, "uStrokeMix", GetEnumWord(kMixWords, 4, block.m_strokeMix));
+        XmlSetAttrText(e, "uStrokeMix", GetEnumWord(kMixWords, 4, block.m_strokeMix));
     if (!block.IsMixWc())
         return;
-    SetInt(e, "uWcAround", block.m_wcAround);
-    SetInt(e, "uWcBrush", block.m_wcBrush);
-    SetInt(e, "uWcMix", block.m_wcMix);
-    SetInt(e, "uWcWater", block.m_wcWater);
-    SetInt(e, "uWcExt", block.m_wcExt);
+    XmlSetAttrInt(e, "uWcAround", block.m_wcAround);
+    XmlSetAttrInt(e, "uWcBrush", block.m_wcBrush);
+    XmlSetAttrInt(e, "uWcMix", block.m_wcMix);
+    XmlSetAttrInt(e, "uWcWater", block.m_wcWater);
+    XmlSetAttrInt(e, "uWcExt", block.m_wcExt);
     WriteControl(e, "uWcMixControl", block.m_wcMixControl);
     WriteControl(e, "uWcWaterControl", block.m_wcWaterControl);
     WriteControl(e, "uWcExtControl", block.m_wcExtControl);
@@ -307,13 +287,13 @@ void WriteScatterSettings(const TUnifiedTip& block, TiXmlElement& e)
 {
     if (!block.IsScatterOn())
         return;
-    SetBool(e, "uScatterEnabled", true);
-    SetReal(e, "uScatterTimes", block.m_scatterTimes);
-    SetReal(e, "uScatterSizePer", block.m_scatterSizePer);
-    SetReal(e, "uScatterRandomPer", block.m_scatterRandomPer);
-    SetReal(e, "uScatterSpread", block.m_scatterSpread);
-    SetBool(e, "uScatterPoint", block.m_scatterPoint != 0);
-    SetReal(e, "uScatterPointDensityPer", block.m_scatterPointDensityPer);
+    XmlSetAttrBool(e, "uScatterEnabled", true);
+    XmlSetAttrReal(e, "uScatterTimes", block.m_scatterTimes);
+    XmlSetAttrReal(e, "uScatterSizePer", block.m_scatterSizePer);
+    XmlSetAttrReal(e, "uScatterRandomPer", block.m_scatterRandomPer);
+    XmlSetAttrReal(e, "uScatterSpread", block.m_scatterSpread);
+    XmlSetAttrBool(e, "uScatterPoint", block.m_scatterPoint != 0);
+    XmlSetAttrReal(e, "uScatterPointDensityPer", block.m_scatterPointDensityPer);
 }
 
 void ReadScatterSettings(TUnifiedTip& block, const TiXmlElement& e)
@@ -333,13 +313,13 @@ void WriteColorVariation(const TUnifiedTip& block, TiXmlElement& e)
 {
     const TColorOffset& ofs = block.m_colorOffset;
     if (ofs.m_model != kColorModelHcl)
-        SetText(e, "uColorOfsCS", ColorSpaceToName(ofs.m_model));
+        XmlSetAttrText(e, "uColorOfsCS", ColorSpaceToName(ofs.m_model));
     SetIntIfNot(e, "uColorOfsHue", ofs.m_hue, 0);
     SetIntIfNot(e, "uColorOfsSat", ofs.m_sat, 0);
     SetIntIfNot(e, "uColorOfsLight", ofs.m_light, 0);
     const TColorJitter& jitter = block.m_colorJitter;
     if (jitter.m_model != kColorModelHcl)
-        SetText(e, "uColorJitterCS", ColorSpaceToName(jitter.m_model));
+        XmlSetAttrText(e, "uColorJitterCS", ColorSpaceToName(jitter.m_model));
     SetIntIfNot(e, "uColorJitterHue", jitter.m_hue, 0);
     SetIntIfNot(e, "uColorJitterSat", jitter.m_sat, 0);
     SetIntIfNot(e, "uColorJitterLight", jitter.m_light, 0);
@@ -372,20 +352,20 @@ void WriteTexture(const TUnifiedTip& block, TiXmlElement& e)
 {
     if (!block.IsTextureEnabled())
         return;
-    SetBool(e, "uTextureEnabled", true);
-    SetInt(e, "uTextureTarget", block.m_textureTarget);
+    XmlSetAttrBool(e, "uTextureEnabled", true);
+    XmlSetAttrInt(e, "uTextureTarget", block.m_textureTarget);
     XmlSetAttrW(&e, "uTextureFile", block.m_textureFile);
-    SetInt(e, "uTextureOp", block.m_textureOp);
-    SetReal(e, "uTextureEffect", block.m_textureEffect);
+    XmlSetAttrInt(e, "uTextureOp", block.m_textureOp);
+    XmlSetAttrReal(e, "uTextureEffect", block.m_textureEffect);
     WriteControl(e, "uTextureEffectControl", block.m_textureEffectControl);
     if (block.m_textureSizeMul != 1.0)
-        SetReal(e, "uTextureSizeMul", block.m_textureSizeMul);
+        XmlSetAttrReal(e, "uTextureSizeMul", block.m_textureSizeMul);
     SetIntIfNot(e, "uTextureBrightness", block.m_textureBrightness, 0);
     SetIntIfNot(e, "uTextureContrast", block.m_textureContrast, 0);
     if (block.m_textureInvert)
-        SetBool(e, "uTextureInvert", true);
+        XmlSetAttrBool(e, "uTextureInvert", true);
     if (block.m_textureRandomOfs)
-        SetBool(e, "uTextureRandomOfs", true);
+        XmlSetAttrBool(e, "uTextureRandomOfs", true);
 }
 
 void ReadTexture(TUnifiedTip& block, const TiXmlElement& e)
@@ -409,10 +389,10 @@ void ReadTexture(TUnifiedTip& block, const TiXmlElement& e)
 
 void WriteTipSettings(const TUnifiedTip& block, TiXmlElement& e)
 {
-    SetText(e, "uTipIndex", block.GetTipIndexName());
-    SetText(e, "uTipOrder", block.GetTipOrderName());
+    XmlSetAttrText(e, "uTipIndex", block.GetTipIndexName());
+    XmlSetAttrText(e, "uTipOrder", block.GetTipOrderName());
     if (block.m_tipDrawCount > 0)
-        SetInt(e, "uTipDrawCount", block.m_tipDrawCount);
+        XmlSetAttrInt(e, "uTipDrawCount", block.m_tipDrawCount);
     WriteControl(e, "uTipIndexControl", block.m_tipIndexControl);
     TiXmlElement tips("uTips");
     for (const TBrushTip& tip : block.m_tips)
@@ -471,16 +451,16 @@ void WriteUnifiedHeaderXml(const TUnifiedBrush& unified, TiXmlElement* element)
     if (!element)
         return;
     TiXmlElement& e = *element;
-    SetText(e, "uDest", unified.GetDestName());
+    XmlSetAttrText(e, "uDest", unified.GetDestName());
     if (unified.IsOrderBelow())
-        SetText(e, "uOrder", unified.GetOrderName());
+        XmlSetAttrText(e, "uOrder", unified.GetOrderName());
     if (unified.GetEraser())
-        SetBool(e, "uEraser", true);
+        XmlSetAttrBool(e, "uEraser", true);
     if (unified.GetEraser() && unified.GetEraseThrough())
-        SetBool(e, "uEraseThrough", true);
+        XmlSetAttrBool(e, "uEraseThrough", true);
     if (unified.GetEraseThrough() && unified.GetEraseThroughType() != kEraseThroughNone)
-        SetText(e, "uEraseThroughType", GetEnumWord(kEraseThroughWords, 2, unified.GetEraseThroughType() - 1));
-    SetBool(e, "uTriLinear", unified.GetTriLinear());
+        XmlSetAttrText(e, "uEraseThroughType", GetEnumWord(kEraseThroughWords, 2, unified.GetEraseThroughType() - 1));
+    XmlSetAttrBool(e, "uTriLinear", unified.GetTriLinear());
 }
 
 void ReadUnifiedHeaderXml(TUnifiedBrush& unified, const TiXmlElement* element)
@@ -503,29 +483,29 @@ void WriteUnifiedBlockXml(const TUnifiedTip& block, TiXmlElement* element)
     if (!element)
         return;
     TiXmlElement& e = *element;
-    SetBool(e, "uEnabled", block.IsEnabled());
-    SetText(e, "uMerge", block.GetMergeName());
-    SetText(e, "uDraw", block.GetDrawName());
-    SetReal(e, "uInterval", block.GetInterval());
-    SetReal(e, "uSizeMul", block.m_sizeMul);
+    XmlSetAttrBool(e, "uEnabled", block.IsEnabled());
+    XmlSetAttrText(e, "uMerge", block.GetMergeName());
+    XmlSetAttrText(e, "uDraw", block.GetDrawName());
+    XmlSetAttrReal(e, "uInterval", block.GetInterval());
+    XmlSetAttrReal(e, "uSizeMul", block.m_sizeMul);
     WriteControl(e, "uSizeControl", block.m_sizeControl);
-    SetReal(e, "uOpacity", block.m_opacity);
-    SetBool(e, "uOpacityByInterval", block.m_opacityByInterval != 0);
+    XmlSetAttrReal(e, "uOpacity", block.m_opacity);
+    XmlSetAttrBool(e, "uOpacityByInterval", block.m_opacityByInterval != 0);
     WriteControl(e, "uOpacityControl", block.m_opacityControl);
     if (block.m_aa != kAAGlobal)
-        SetText(e, "uAA", GetEnumWord(kAAWords, 3, block.m_aa));
+        XmlSetAttrText(e, "uAA", GetEnumWord(kAAWords, 3, block.m_aa));
     if (block.m_aaSoftness > 0)
-        SetInt(e, "uAASoftness", block.m_aaSoftness);
+        XmlSetAttrInt(e, "uAASoftness", block.m_aaSoftness);
     if (block.m_prioritizeAA)
-        SetBool(e, "uPrioritizeAA", true);
+        XmlSetAttrBool(e, "uPrioritizeAA", true);
     WriteColorSettings(block, e);
     WriteMixSettings(block, e);
     WriteScatterSettings(block, e);
     WriteColorVariation(block, e);
     if (block.m_ofsXPer != 0.0)
-        SetReal(e, "uOfsXPer", block.m_ofsXPer);
+        XmlSetAttrReal(e, "uOfsXPer", block.m_ofsXPer);
     if (block.m_ofsYPer != 0.0)
-        SetReal(e, "uOfsYPer", block.m_ofsYPer);
+        XmlSetAttrReal(e, "uOfsYPer", block.m_ofsYPer);
     WriteControl(e, "uOfsControl", block.m_ofsControl);
     WriteTexture(block, e);
     WriteTipSettings(block, e);
@@ -550,9 +530,9 @@ bool WriteInputCurvesXml(const TInputControl& control, TiXmlElement* element)
         if (!control.m_enabled[i])
             continue;
         TiXmlElement input("uInput");
-        SetText(input, "uType", InputIndexToName(i));
+        XmlSetAttrText(input, "uType", InputIndexToName(i));
         if (!control.m_curve[i].IsIdentity())
-            SetText(input, "uPoints", PointsToText(control.m_curve[i].GetPoints()));
+            XmlSetAttrText(input, "uPoints", PointsToText(control.m_curve[i].GetPoints()));
         element->InsertEndChild(input);
         added = true;
     }

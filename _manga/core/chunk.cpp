@@ -53,26 +53,41 @@ bool IsSoundHeader(const TChunkHeader& header, int64_t remaining)
     return header.m_mode != kChunkStored || header.m_rawSize == header.m_storedSize;
 }
 
+bool SeekTo(CFile& file, int offset)
+{
+    return offset >= 0 && file.Rewind() && (offset == 0 || file.Skip(offset));
+}
+
+// The header at the file's position, when there is a sound one; the file is
+// then at its payload.
+bool ReadSoundHeader(CFile& file, int64_t fileSize, TChunkHeader& header)
+{
+    uint8_t bytes[kChunkHeaderSize];
+    if (!file.Read(bytes, kChunkHeaderSize))
+        return false;
+    header.Load(bytes);
+    return IsSoundHeader(header, fileSize - file.GetPosition());
+}
+
+bool SkipPayload(CFile& file, const TChunkHeader& header)
+{
+    return header.m_storedSize == 0 || file.Skip(header.m_storedSize);
+}
+
 // Walks the headers from the base offset; on a match the file is at its payload.
 bool ScanForChunk(CFile& file, int64_t fileSize, int baseOffset, const std::string& name, TChunkHeader& header)
 {
-    if (name.size() >= kChunkNameSize || baseOffset < 0)
+    if (name.size() >= kChunkNameSize || !SeekTo(file, baseOffset))
         return false;
-    if (!file.Rewind() || (baseOffset != 0 && !file.Skip(baseOffset)))
-        return false;
-    uint8_t bytes[kChunkHeaderSize];
     for (;;) {
-        if (!file.Read(bytes, kChunkHeaderSize))
-            return false;
         TChunkHeader candidate;
-        candidate.Load(bytes);
-        if (!IsSoundHeader(candidate, fileSize - file.GetPosition()))
+        if (!ReadSoundHeader(file, fileSize, candidate))
             return false;
         if (candidate.GetName() == name) {
             header = candidate;
             return true;
         }
-        if (candidate.m_storedSize != 0 && !file.Skip(candidate.m_storedSize))
+        if (!SkipPayload(file, candidate))
             return false;
     }
 }
@@ -159,6 +174,20 @@ void TChunkHeader::Load(const uint8_t* bytes)
     m_rawSize = GetInt32(bytes + 16);
     std::memcpy(m_reserved, bytes + 20, sizeof(m_reserved));
     std::memcpy(m_name, bytes + 68, kChunkNameSize);
+}
+
+bool AppendStoredChunk(std::vector<uint8_t>& out, const void* data, int length, const std::string& name)
+{
+    TChunkHeader header;
+    if (!header.Init(name, kChunkStored) || length < 0 || length > kChunkMaxRawSize || (length > 0 && !data))
+        return false;
+    SetSizes(header, length, length);
+    uint8_t bytes[kChunkHeaderSize];
+    header.Store(bytes);
+    out.insert(out.end(), bytes, bytes + kChunkHeaderSize);
+    const uint8_t* payload = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), payload, payload + length);
+    return true;
 }
 
 bool CChunkWriter::Open(const WString& path)
@@ -275,6 +304,29 @@ bool CChunkReader::CopyChunk(const std::string& name, const std::string& newName
     }
     std::free(buffer);
     return ok;
+}
+
+bool CChunkReader::ListChunks(std::vector<TChunkEntry>& entries, int maxCount)
+{
+    entries.clear();
+    if (!SeekTo(m_file, m_baseOffset))
+        return true;
+    TChunkEntry entry;
+    while (ReadSoundHeader(m_file, m_fileSize, entry.m_header)) {
+        if (static_cast<int>(entries.size()) >= maxCount)
+            return false;
+        entry.m_payloadOffset = m_file.GetPosition();
+        entries.push_back(entry);
+        if (!SkipPayload(m_file, entry.m_header))
+            break;
+    }
+    return true;
+}
+
+bool CChunkReader::ReadChunkAt(const TChunkEntry& entry, uint8_t*& data)
+{
+    data = nullptr;
+    return SeekTo(m_file, entry.m_payloadOffset) && ReadPayload(m_file, entry.m_header, data);
 }
 
 bool ReadChunkFromFile(const WString& path, int offset, const std::string& name, TChunkHeader& header,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "_manga/core/file.h"
 #include "_manga/core/wstring.h"
@@ -45,6 +46,18 @@ struct TChunkHeader {
     void Load(const uint8_t* bytes);
 };
 static_assert(sizeof(TChunkHeader) == kChunkHeaderSize, "the header is stored as it is laid out");
+
+// One entry met by a walk over the headers: its header and where its
+// payload starts in the file.
+struct TChunkEntry {
+    TChunkHeader m_header;
+    int m_payloadOffset = 0;
+};
+
+// Appends one stored entry, header and payload, to a byte buffer: the bytes
+// CChunkWriter::WriteChunk writes in stored mode. False, with nothing
+// appended, for a name of 64 bytes or more or a payload above kChunkMaxRawSize.
+bool AppendStoredChunk(std::vector<uint8_t>& out, const void* data, int length, const std::string& name);
 
 class CChunkWriter {
 public:
@@ -91,6 +104,12 @@ public:
     // False, writing nothing, when it is missing or newName has 64 bytes or
     // more; false after the header when the payload cannot be read.
     bool CopyChunk(const std::string& name, const std::string& newName, CFile& destination);
+    // Walks the headers once from the base offset, as far as the end of the
+    // file or the first header that is not sound, and lists every entry met.
+    // False when there are more than maxCount (entries then holds maxCount).
+    bool ListChunks(std::vector<TChunkEntry>& entries, int maxCount);
+    // The payload of a listed entry, as ReadChunk gives it.
+    bool ReadChunkAt(const TChunkEntry& entry, uint8_t*& data);
 
 private:
     CFile m_file;

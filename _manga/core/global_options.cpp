@@ -37,12 +37,6 @@ WString SafeFileName(const WString& name)
     return file;
 }
 
-WString JoinSafe(const WString& folder, const WString& name)
-{
-    const WString file = SafeFileName(name);
-    return file.empty() ? WString() : folder + file;
-}
-
 TPixel32 Themed(uint32_t light, uint32_t dark)
 {
     return TPixel32{g_darkTheme ? dark : light};
@@ -144,19 +138,25 @@ WString GetBrushTextureFolder2()
     return g_brushTextureFolder2;
 }
 
+WString JoinBrushFolder(const WString& folder, const WString& name)
+{
+    const WString file = SafeFileName(name);
+    return file.empty() ? WString() : folder + file;
+}
+
 WString GetBrushBitmapPath(const WString& name, bool alternateFolder)
 {
-    return JoinSafe(alternateFolder ? g_brushBitmapFolder2 : g_brushBitmapFolder, name);
+    return JoinBrushFolder(alternateFolder ? g_brushBitmapFolder2 : g_brushBitmapFolder, name);
 }
 
 WString GetBrushTexturePath(const WString& name, bool alternateFolder)
 {
-    return JoinSafe(alternateFolder ? g_brushTextureFolder2 : g_brushTextureFolder, name);
+    return JoinBrushFolder(alternateFolder ? g_brushTextureFolder2 : g_brushTextureFolder, name);
 }
 
 WString GetBrushScriptPath(const WString& name)
 {
-    return g_brushScriptFolder.empty() ? name : JoinSafe(g_brushScriptFolder, name);
+    return g_brushScriptFolder.empty() ? name : JoinBrushFolder(g_brushScriptFolder, name);
 }
 
 TPixel32 GetListBgColor()

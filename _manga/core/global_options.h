@@ -54,6 +54,8 @@ WString GetBrushTextureFolder2();
 // name cannot leave the brush folders. A name whose file-name part is empty,
 // "." or ".." gives an empty path.
 WString GetBrushBitmapPath(const WString& name, bool alternateFolder);
+// The same for a folder the caller names (a brush file's tip and texture folders).
+WString JoinBrushFolder(const WString& folder, const WString& name);
 WString GetBrushTexturePath(const WString& name, bool alternateFolder);
 // As above with the script folder; while that folder is empty (the brush panel
 // empties it to try a script file the user chose) the name is used unchanged.

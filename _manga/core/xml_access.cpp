@@ -1,5 +1,6 @@
 #include "_manga/core/xml_access.h"
 
+#include "_manga/core/lexical.h"
 #include "_manga/core/text_encoding.h"
 
 #include <cctype>
@@ -241,6 +242,15 @@ bool XmlParseBounded(TiXmlDocument& doc, const std::string& text)
     return !doc.Error();
 }
 
+std::string XmlPrintDocument(const TiXmlDocument& doc)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc.Accept(&printer);
+    return printer.Str();
+}
+
 int XmlCountChildren(const TiXmlNode* node, const char* name)
 {
     int count = 0;
@@ -299,6 +309,26 @@ void XmlSetAttrW(TiXmlElement* element, const char* attribute, const WString& va
             kept += unit;
     }
     element->SetAttribute(attribute, WStringToUtf8(kept).c_str());
+}
+
+void XmlSetAttrText(TiXmlElement& element, const char* attribute, const std::string& text)
+{
+    element.SetAttribute(attribute, text.c_str());
+}
+
+void XmlSetAttrInt(TiXmlElement& element, const char* attribute, int value)
+{
+    XmlSetAttrText(element, attribute, IntToStr(value));
+}
+
+void XmlSetAttrReal(TiXmlElement& element, const char* attribute, double value)
+{
+    XmlSetAttrText(element, attribute, DoubleToStr(value));
+}
+
+void XmlSetAttrBool(TiXmlElement& element, const char* attribute, bool value)
+{
+    XmlSetAttrText(element, attribute, BoolToStr(value));
 }
 
 } // namespace vask

@@ -26,6 +26,9 @@ constexpr int kMaxXmlDepth = 64;
 // whatever they are, even the end of the text); otherwise false when
 // TinyXml reports an error. Every XML text from a file goes through here.
 bool XmlParseBounded(TiXmlDocument& doc, const std::string& text);
+// The document as the program's XML files hold it: four blanks of
+// indentation per level and "\n" line breaks.
+std::string XmlPrintDocument(const TiXmlDocument& doc);
 
 int XmlCountChildren(const TiXmlNode* node, const char* name);
 // The index-th child element of that name (0-based), or null.
@@ -42,5 +45,11 @@ WString XmlGetAttrW(const TiXmlElement* element, const char* attribute);
 // first 0 and without U+FEFF, U+FFFE and U+FFFF, which no XML text read
 // through XmlParseBounded may hold.
 void XmlSetAttrW(TiXmlElement* element, const char* attribute, const WString& value);
+// Adds or replaces the attribute with the text, or with a number or boolean
+// as the lexical casts write it ("%d", 6 significant digits, "true"/"false").
+void XmlSetAttrText(TiXmlElement& element, const char* attribute, const std::string& text);
+void XmlSetAttrInt(TiXmlElement& element, const char* attribute, int value);
+void XmlSetAttrReal(TiXmlElement& element, const char* attribute, double value);
+void XmlSetAttrBool(TiXmlElement& element, const char* attribute, bool value);
 
 } // namespace vask

@@ -66,4 +66,9 @@ int32_t CallBrushScriptLast(lua_State*, double, double, double, std::string&)
     return -1;
 }
 
+std::string ReadBrushScriptParams(CBrushInfo&, bool, bool)
+{
+    return std::string();
+}
+
 } // namespace vask

@@ -26,6 +26,7 @@ struct lua_State;
 namespace vask {
 
 class CBrushEngine;
+class CBrushInfo;
 
 // What the host functions read and write of one engine.
 struct TBrushScriptState {
@@ -84,5 +85,12 @@ void CloseBrushScriptState(lua_State* state);
 // Runs the script's "last"(x, y, pressure): 1 when it ran, 0 when it failed
 // (error receives the message), -1 when the script defines no "last".
 int32_t CallBrushScriptLast(lua_State* state, double x, double y, double pressure, std::string& error);
+
+// For a program brush, runs the script its script file names and fills the
+// brush's parameter definitions from "param1".."param10" and "use_base", with
+// the flags also its "default_size" and "default_name"; returns the error
+// text of a missing or failing script, empty otherwise and for other types.
+// Until the Lua side is built nothing is read and the text is empty.
+std::string ReadBrushScriptParams(CBrushInfo& brush, bool readDefaultSize, bool readDefaultName);
 
 } // namespace vask

@@ -449,5 +449,55 @@ TEST_F(DamagedArchive, ZlibHeaderWithoutPayloadFails)
     EXPECT_FALSE(Read("bad.bin", "second", payload));
 }
 
+TEST_F(DamagedArchive, ListingWalksTheHeadersOnce)
+{
+    CChunkReader reader;
+    ASSERT_TRUE(reader.Open(PathOf("good.bin")));
+    std::vector<TChunkEntry> entries;
+    ASSERT_TRUE(reader.ListChunks(entries, 3));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].m_header.GetName(), "first");
+    EXPECT_EQ(entries[1].m_header.GetName(), "second");
+    EXPECT_EQ(entries[2].m_header.GetName(), "third");
+    EXPECT_EQ(entries[0].m_payloadOffset, 132);
+    EXPECT_EQ(entries[1].m_payloadOffset, static_cast<int>(kSecond + 132));
+    uint8_t* data = nullptr;
+    ASSERT_TRUE(reader.ReadChunkAt(entries[1], data));
+    EXPECT_EQ(Bytes(data, data + 5000), MakePayload(5000));
+    std::free(data);
+    ASSERT_TRUE(reader.ReadChunkAt(entries[0], data));
+    EXPECT_EQ(Bytes(data, data + 5), ToBytes("first"));
+    std::free(data);
+
+    EXPECT_FALSE(reader.ListChunks(entries, 2));
+    EXPECT_EQ(entries.size(), 2u);
+
+    Bytes bytes = m_good;
+    SetInt32(bytes, kSecond + 8, 2);
+    SaveBytes("bad.bin", bytes);
+    CChunkReader damaged;
+    ASSERT_TRUE(damaged.Open(PathOf("bad.bin")));
+    EXPECT_TRUE(damaged.ListChunks(entries, 10));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_header.GetName(), "first");
+}
+
+TEST_F(ChunkArchive, StoredEntriesInMemoryMatchTheWriter)
+{
+    const Bytes payload = MakePayload(700);
+    CChunkWriter writer;
+    ASSERT_TRUE(writer.Open(PathOf("a.bin")));
+    ASSERT_TRUE(writer.WriteChunk(payload.data(), 700, "_ImageFile_", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "empty", kChunkStored));
+    ASSERT_TRUE(writer.Close());
+    std::vector<uint8_t> memory;
+    ASSERT_TRUE(AppendStoredChunk(memory, payload.data(), 700, "_ImageFile_"));
+    ASSERT_TRUE(AppendStoredChunk(memory, nullptr, 0, "empty"));
+    EXPECT_EQ(memory, LoadBytes("a.bin"));
+    EXPECT_FALSE(AppendStoredChunk(memory, "x", 1, std::string(64, 'n')));
+    EXPECT_FALSE(AppendStoredChunk(memory, nullptr, 5, "null"));
+    EXPECT_EQ(memory.size(), LoadBytes("a.bin").size());
+}
+
 } // namespace
 } // namespace vask

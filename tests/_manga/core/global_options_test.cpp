@@ -119,6 +119,8 @@ TEST(GlobalOptionsTest, BrushFilesStayInsideTheirFolders)
     }
     EXPECT_EQ(GetBrushBitmapPath(u"../x.png", false), u"/cfg/brush_bitmap/x.png");
     EXPECT_EQ(GetBrushTexturePath(u"..", false), u"");
+    EXPECT_EQ(JoinBrushFolder(u"/tips/", u"../../.ssh/id_rsa"), u"/tips/id_rsa");
+    EXPECT_EQ(JoinBrushFolder(u"/tips/", u"a\\."), u"");
 
     // While the script folder is emptied, a chosen script file is taken as it is.
     SetBrushScriptFolder(u"");

@@ -1,0 +1,78 @@
+#include "_manga/core/safe_save.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
+#include "platform/wide_file.h"
+
+namespace vask {
+
+namespace {
+
+TSaveFaultHook g_saveFaultHook = nullptr;
+
+// Writes the bytes and forces them to the disk before the file is closed.
+bool WriteAndFlush(const WString& path, const void* data, size_t size)
+{
+    FILE* file = WideFOpen(path, "wb");
+    if (!file)
+        return false;
+    bool ok = size == 0 || std::fwrite(data, size, 1, file) == 1;
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    return std::fclose(file) == 0 && ok;
+}
+
+bool ReadsBackEqual(const WString& path, const void* data, size_t size)
+{
+    if (GetFileLength(path) != static_cast<int64_t>(size))
+        return false;
+    if (size == 0)
+        return true;
+    CMemBlock block;
+    return block.LoadFile(path) && std::memcmp(block.GetData(), data, size) == 0;
+}
+
+} // namespace
+
+WString WriteVerifiedTemp(const WString& path, const void* data, size_t size)
+{
+    if (path.empty() || (size > 0 && !data))
+        return WString();
+    const WString temp = MakeUniqueFileName(path + u".tmp");
+    if (temp.empty())
+        return WString();
+    if (!WriteAndFlush(temp, data, size) || !ReadsBackEqual(temp, data, size)) {
+        RemoveFile(temp);
+        return WString();
+    }
+    return temp;
+}
+
+bool ReplaceWithTemp(const WString& temp, const WString& path)
+{
+    std::string from;
+    std::string to;
+    const bool ok = (!g_saveFaultHook || g_saveFaultHook(temp)) && WidePathToNative(temp, from) &&
+                    WidePathToNative(path, to) && std::rename(from.c_str(), to.c_str()) == 0;
+    if (!ok)
+        RemoveFile(temp);
+    return ok;
+}
+
+bool SaveFileSafely(const WString& path, const void* data, size_t size)
+{
+    const WString temp = WriteVerifiedTemp(path, data, size);
+    return !temp.empty() && ReplaceWithTemp(temp, path);
+}
+
+void SetSaveFaultHook(TSaveFaultHook hook)
+{
+    g_saveFaultHook = hook;
+}
+
+} // namespace vask
