@@ -60,7 +60,8 @@ void CheckInflate(const uint8_t* stream, int size, int capacity)
         Check(std::equal(expected.begin(), expected.end(), out.begin()) &&
               expected.size() == static_cast<size_t>(length));
     } else {
-        Check(length == 0 || (sound && length == static_cast<int>(expected.size()) && length > capacity));
+        // Too large is told one byte past the capacity, sound or damaged later.
+        Check(length == 0 || (length == capacity + 1 && expected.size() > static_cast<size_t>(capacity)));
     }
 
     vask::CStringBuffer buffer;

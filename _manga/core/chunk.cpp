@@ -54,7 +54,7 @@ bool IsSoundHeader(const TChunkHeader& header, int64_t remaining)
 }
 
 // Walks the headers from the base offset; on a match the file is at its payload.
-bool ScanForChunk(CFile& file, int64_t fileSize, int baseOffset, const std::string& name, TChunkHeader& header)
+bool ScanForChunk(CFile& file, int64_t fileSize, int64_t baseOffset, const std::string& name, TChunkHeader& header)
 {
     if (name.size() >= kChunkNameSize || baseOffset < 0)
         return false;
@@ -204,20 +204,20 @@ bool CChunkWriter::WriteChunk(const void* data, int length, const std::string& n
     return WriteChunk(data, length, name, kChunkStored);
 }
 
-void CChunkWriter::ReserveHeader(int& position)
+void CChunkWriter::ReserveHeader(int64_t& position)
 {
     const uint8_t zeros[kChunkHeaderSize] = {};
     position = m_file.GetPosition();
     m_file.Write(zeros, kChunkHeaderSize);
 }
 
-bool CChunkWriter::WriteHeaderAt(int position, int size, const std::string& name)
+bool CChunkWriter::WriteHeaderAt(int64_t position, int size, const std::string& name)
 {
     TChunkHeader header;
     if (!header.Init(name, kChunkStored) || size < 0 || size > kChunkMaxRawSize || position < 0)
         return false;
     SetSizes(header, size, size);
-    const int current = m_file.GetPosition();
+    const int64_t current = m_file.GetPosition();
     m_file.Rewind();
     if (position != 0)
         m_file.Skip(position);
@@ -277,7 +277,7 @@ bool CChunkReader::CopyChunk(const std::string& name, const std::string& newName
     return ok;
 }
 
-bool ReadChunkFromFile(const WString& path, int offset, const std::string& name, TChunkHeader& header,
+bool ReadChunkFromFile(const WString& path, int64_t offset, const std::string& name, TChunkHeader& header,
                        uint8_t*& data)
 {
     data = nullptr;

@@ -115,7 +115,7 @@ TEST(UncompressZlib, CapacityIsOnlyAnUpperBound)
     EXPECT_EQ(0xEE, out[300]);
 }
 
-TEST(UncompressZlib, TooSmallCapacityReportsFullLengthAndLeavesDestination)
+TEST(UncompressZlib, TooSmallCapacityStopsOneBytePastItAndLeavesDestination)
 {
     const std::vector<uint8_t> packed = Deflate(MakeSample(5000));
     std::vector<uint8_t> out(4999, 0x11);
@@ -123,6 +123,13 @@ TEST(UncompressZlib, TooSmallCapacityReportsFullLengthAndLeavesDestination)
     EXPECT_FALSE(UncompressZlib(packed.data(), static_cast<int>(packed.size()), out.data(), length, 4999));
     EXPECT_EQ(5000, length);
     EXPECT_EQ(std::vector<uint8_t>(4999, 0x11), out);
+
+    // A bomb is refused after capacity + 1 bytes, long before its end.
+    const std::vector<uint8_t> bomb = Deflate(std::vector<uint8_t>(64 << 20, 0));
+    std::vector<uint8_t> tile(65536, 0x11);
+    EXPECT_FALSE(UncompressZlib(bomb.data(), static_cast<int>(bomb.size()), tile.data(), length, 65536));
+    EXPECT_EQ(65537, length);
+    EXPECT_EQ(std::vector<uint8_t>(65536, 0x11), tile);
 }
 
 TEST(UncompressZlib, EmptySourceAndEmptyStreamAreTheEmptyBlock)

@@ -1,0 +1,239 @@
+// The tile-stream encoder, serial and on the parallel-for.
+#include "_manga/project/tile_stream.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/mem_stream.h"
+#include "_manga/core/parallel.h"
+#include "_manga/core/zlib_block.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/image/image_tile_format.h"
+#include "_manga/project/le_bytes.h"
+
+#include <snappy.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace vask {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "tiles are stored as the little-endian images hold them");
+
+namespace {
+
+// Raw tile bytes each worker should have before the encoder goes parallel.
+const int kBytesPerWorker = 4 << 20;
+
+template <class TTile>
+constexpr int TileBytes()
+{
+    return TTileFormat<typename TTile::TImageType>::kChunkBytes * 128;
+}
+
+// Present tiles, and absent ones of a non-zero value, in row-major order.
+template <class TTile>
+std::vector<int32_t> ListWrittenTiles(const TTile& image)
+{
+    typedef TTileFormat<typename TTile::TImageType> F;
+    std::vector<int32_t> list;
+    for (int32_t n = 0; n < image.m_tileCount; ++n) {
+        if (image.m_tiles[n] != nullptr || F::Bits(image.m_uniform[n]) != 0)
+            list.push_back(n);
+    }
+    return list;
+}
+
+// The scratch tile an absent tile is filled into; null when it cannot be had.
+template <class TTile>
+std::unique_ptr<typename TTile::TImageType> MakeFillTile()
+{
+    std::unique_ptr<typename TTile::TImageType> fill(new (std::nothrow) typename TTile::TImageType(128, 128));
+    if (fill && (fill->m_width != 128 || fill->m_height != 128))
+        fill.reset();
+    return fill;
+}
+
+// The bytes of tile n: a present tile's pixels, or fill filled with the tile's value.
+template <class TTile>
+const uint8_t* GetTileSource(const TTile& image, int32_t n, typename TTile::TImageType& fill)
+{
+    if (const typename TTile::TImageType* tile = image.m_tiles[n])
+        return tile->m_pixels;
+    fill.Fill(image.m_uniform[n]);
+    return fill.m_pixels;
+}
+
+// One record: its header in head, its compressed bytes in scratch.
+struct TTileRecord {
+    uint8_t m_head[kTileRecordHeaderSize];
+    int m_length;
+    int m_padding;
+};
+
+// Compresses tile n into scratch (twice a tile's bytes, which every codec's
+// output fits). False when zlib fails; the record is then an empty zlib
+// block, which a reader skips.
+template <class TTile>
+bool EncodeTile(const TTile& image, int32_t n, typename TTile::TImageType& fill, bool zlib, uint8_t* scratch,
+                int capacity, TTileRecord& record)
+{
+    const uint8_t* source = GetTileSource(image, n, fill);
+    bool ok = true;
+    if (zlib) {
+        ok = CompressZlib(source, TileBytes<TTile>(), scratch, record.m_length, capacity);
+        if (!ok)
+            record.m_length = 0;
+    } else {
+        size_t length = 0;
+        snappy::RawCompress(reinterpret_cast<const char*>(source), static_cast<size_t>(TileBytes<TTile>()),
+                            reinterpret_cast<char*>(scratch), &length);
+        record.m_length = static_cast<int>(length);
+    }
+    StoreUInt32LE(record.m_head, static_cast<uint32_t>(n % image.m_tilesX));
+    StoreUInt32LE(record.m_head + 4, static_cast<uint32_t>(n / image.m_tilesX));
+    StoreUInt32LE(record.m_head + 8, zlib ? TILE_CODEC_ZLIB : TILE_CODEC_SNAPPY);
+    StoreUInt32LE(record.m_head + 12, static_cast<uint32_t>(record.m_length));
+    record.m_padding = -record.m_length & 3;
+    return ok;
+}
+
+bool WriteRecord(CFile& file, const TTileRecord& record, const uint8_t* bytes)
+{
+    static const uint8_t kZeros[3] = {0, 0, 0};
+    return file.Write(record.m_head, kTileRecordHeaderSize) && (record.m_length == 0 || file.Write(bytes, record.m_length)) &&
+           (record.m_padding == 0 || file.Write(kZeros, record.m_padding));
+}
+
+bool AppendRecord(CMemStream& stream, const TTileRecord& record, const uint8_t* bytes)
+{
+    return stream.WriteBytes(record.m_head, kTileRecordHeaderSize) &&
+           (record.m_length == 0 || stream.WriteBytes(bytes, record.m_length)) && stream.Align4(false);
+}
+
+// n and the tile size; only the count when n is 0.
+bool WriteStreamHead(CFile& file, size_t count)
+{
+    return file.WriteInt32(static_cast<uint32_t>(count)) && (count == 0 || file.WriteInt32(kTileStreamTileSize));
+}
+
+// Malloc blocks freed together.
+class CScratchBlocks {
+public:
+    ~CScratchBlocks()
+    {
+        for (uint8_t* block : m_blocks)
+            std::free(block);
+    }
+    uint8_t* Add(size_t size)
+    {
+        uint8_t* block = static_cast<uint8_t*>(std::malloc(size));
+        if (block != nullptr)
+            m_blocks.push_back(block);
+        return block;
+    }
+
+private:
+    std::vector<uint8_t*> m_blocks;
+};
+
+template <class TTile>
+bool WriteTileStreamParallel(const TTile& image, CFile& file, bool zlib, const std::vector<int32_t>& list,
+                             int workers)
+{
+    if (!WriteStreamHead(file, list.size()))
+        return false;
+    const int capacity = 2 * TileBytes<TTile>();
+    CScratchBlocks scratch;
+    std::vector<std::unique_ptr<CMemStream>> streams;
+    std::vector<TTileStreamJob<TTile>> jobs(static_cast<size_t>(workers));
+    for (int w = 0; w < workers; ++w) {
+        uint8_t* block = scratch.Add(static_cast<size_t>(capacity));
+        if (block == nullptr)
+            return false;
+        streams.emplace_back(new CMemStream(1024));
+        jobs[static_cast<size_t>(w)] = TTileStreamJob<TTile>{&image, block, capacity, &list, zlib,
+                                                             streams.back().get(), w, workers, 0};
+    }
+    TParallelFunc run(&EncodeTileStreamJob<TTile>);
+    run.m_maxTasks = workers;
+    ParallelForEach(run, jobs);
+    bool ok = true;
+    for (const TTileStreamJob<TTile>& job : jobs) {
+        ok = ok && job.m_error == 0;
+        if (ok && job.m_stream->m_bytePos > 0)
+            ok = file.Write(job.m_stream->m_data, job.m_stream->m_bytePos);
+    }
+    return ok;
+}
+
+} // namespace
+
+template <class TTile>
+void EncodeTileStreamJob(void* param)
+{
+    TTileStreamJob<TTile>& job = *static_cast<TTileStreamJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    std::unique_ptr<typename TTile::TImageType> fill = MakeFillTile<TTile>();
+    if (!fill) {
+        job.m_error = 1;
+        return;
+    }
+    const std::vector<int32_t>& list = *job.m_list;
+    for (size_t i = static_cast<size_t>(job.m_index); i < list.size(); i += static_cast<size_t>(job.m_count)) {
+        TTileRecord record;
+        if (!EncodeTile(*job.m_image, list[i], *fill, job.m_zlib, job.m_scratch, job.m_scratchSize, record) ||
+            !AppendRecord(*job.m_stream, record, job.m_scratch)) {
+            job.m_error = 1;
+            return;
+        }
+    }
+}
+
+template <class TTile>
+bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib)
+{
+    const std::vector<int32_t> list = ListWrittenTiles(image);
+    if (!WriteStreamHead(file, list.size()))
+        return false;
+    if (list.empty())
+        return true;
+    const int capacity = 2 * TileBytes<TTile>();
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
+    std::unique_ptr<typename TTile::TImageType> fill = MakeFillTile<TTile>();
+    if (!scratch || !fill)
+        return false;
+    bool ok = true;
+    for (const int32_t n : list) {
+        TTileRecord record;
+        ok = EncodeTile(image, n, *fill, zlib, scratch.get(), capacity, record) && ok;
+        ok = WriteRecord(file, record, scratch.get()) && ok;
+    }
+    return ok;
+}
+
+template <class TTile>
+bool WriteTileStream(const TTile& image, CFile& file, bool zlib)
+{
+    if (image.m_tileCount <= 0)
+        return WriteStreamHead(file, 0);
+    const std::vector<int32_t> list = ListWrittenTiles(image);
+    const int tilesPerWorker = kBytesPerWorker / TileBytes<TTile>();
+    const int workers = GetThreadCountFor(static_cast<int>(list.size()) / tilesPerWorker);
+    if (!IsMultiThread() || workers <= 1)
+        return WriteTileStreamSerial(image, file, zlib);
+    return WriteTileStreamParallel(image, file, zlib, list, workers);
+}
+
+#define VASK_TILE_STREAM_WRITE_INSTANCE(TTile)                                       \
+    template bool WriteTileStream<TTile>(const TTile& image, CFile& file, bool zlib); \
+    template bool WriteTileStreamSerial<TTile>(const TTile& image, CFile& file, bool zlib); \
+    template void EncodeTileStreamJob<TTile>(void* param);
+
+VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile1)
+VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile8)
+VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile16)
+VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile32)
+VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile64)
+
+#undef VASK_TILE_STREAM_WRITE_INSTANCE
+
+} // namespace vask
