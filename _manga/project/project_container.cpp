@@ -41,8 +41,9 @@ bool CopyPart(CFile& target, CFile& part, TCopyBuffer& buffer, int64_t length)
 {
     if (length == 0)
         return true;
+    const int64_t start = part.GetPosition();
     CopyFileBytes(target, part, buffer.m_data, kCopyBlockSize, length);
-    return !part.IsReadFailed() && part.GetPosition() == length;
+    return !part.IsReadFailed() && part.GetPosition() - start == length;
 }
 
 // Reads and checks the header of an open project file of fileSize bytes and
