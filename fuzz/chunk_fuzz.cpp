@@ -4,7 +4,6 @@
 // entry must read back as the original.
 #include <QtGlobal>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,9 @@
 
 #include "_manga/core/chunk.h"
 #include "_manga/core/text_encoding.h"
+#include "fuzz/fuzz_scratch_file.h"
+
+using fuzz_support::CScratchFile;
 
 namespace {
 
@@ -24,46 +26,6 @@ void Check(bool condition)
     if (!condition)
         std::abort();
 }
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
-// $TMPDIR, else memory-backed /dev/shm: rewriting a file on disk for every
-// input costs more than the reading under test.
-std::string ScratchFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    if (folder && *folder)
-        return folder;
-    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-}
-
-// A private file created once per process, removed at exit.
-class CScratchFile {
-public:
-    explicit CScratchFile(const char* stem)
-    {
-        m_path = ScratchFolder() + "/" + stem + "-XXXXXX";
-        const int fd = mkstemp(&m_path[0]);
-        Check(fd >= 0);
-        close(fd);
-    }
-    ~CScratchFile() { std::remove(m_path.c_str()); }
-
-    vask::WString Path() const { return vask::Utf8ToWString(m_path); }
-
-    void Fill(const uint8_t* data, size_t size) const
-    {
-        FILE* file = std::fopen(m_path.c_str(), "wb");
-        Check(file != nullptr);
-        Check(size == 0 || std::fwrite(data, 1, size, file) == size);
-        Check(std::fclose(file) == 0);
-    }
-
-private:
-    std::string m_path;
-};
 
 // The names of the headers found anywhere in the bytes, with where the first one starts.
 std::vector<std::string> NamesInBytes(const uint8_t* data, size_t size, int& firstHeader)
@@ -118,7 +80,7 @@ void CheckCopy(vask::CChunkReader& reader, const std::string& name, const std::v
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(Quiet), true);
+    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
     static const CScratchFile archive("qm-chunk-fuzz");
     static const CScratchFile copy("qm-chunk-fuzz-copy");
     (void)quiet;
