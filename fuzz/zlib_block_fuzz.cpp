@@ -60,8 +60,9 @@ void CheckInflate(const uint8_t* stream, int size, int capacity)
         Check(std::equal(expected.begin(), expected.end(), out.begin()) &&
               expected.size() == static_cast<size_t>(length));
     } else {
-        // Too large is told one byte past the capacity, sound or damaged later.
-        Check(length == 0 || (length == capacity + 1 && expected.size() > static_cast<size_t>(capacity)));
+        // Too large is told as capacity + 1 without inflating the rest, so a
+        // stream damaged further on may be told too large as well.
+        Check(length == 0 || length == capacity + 1);
     }
 
     vask::CStringBuffer buffer;

@@ -4,13 +4,13 @@
 
 #include <QByteArray>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace vask {
 
@@ -44,36 +44,16 @@ bool IsUsableLength(int length)
     return length >= 0 && length <= INT_MAX - kQtPrefixSize;
 }
 
-enum TInflateResult { INFLATE_DONE, INFLATE_DAMAGED, INFLATE_TOO_LARGE };
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
 
-// Inflates into out until the stream ends or out is full. A full out means
-// the stream holds more than out's size minus one: too large, with produced
-// set to that size. A damaged or truncated stream gives produced 0. Bytes
-// after the end of the stream are ignored.
-TInflateResult InflateBounded(const void* source, int length, uint8_t* out, size_t outSize, int& produced)
+// One decompressor per thread, made on first use; null when it cannot be had.
+libdeflate_decompressor* ThreadDecompressor()
 {
-    produced = 0;
-    z_stream stream = {};
-    if (inflateInit(&stream) != Z_OK)
-        return INFLATE_DAMAGED;
-    stream.next_in = static_cast<Bytef*>(const_cast<void*>(source));
-    stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = out;
-    stream.avail_out = static_cast<uInt>(outSize);
-    int status = Z_OK;
-    while (status == Z_OK && stream.avail_out > 0)
-        status = inflate(&stream, Z_NO_FLUSH);
-    const size_t total = stream.total_out;
-    inflateEnd(&stream);
-    if (status == Z_STREAM_END && total < outSize) {
-        produced = static_cast<int>(total);
-        return INFLATE_DONE;
-    }
-    if (total == outSize) {
-        produced = static_cast<int>(std::min<size_t>(outSize, INT_MAX));
-        return INFLATE_TOO_LARGE;
-    }
-    return INFLATE_DAMAGED;
+    thread_local std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
 }
 
 } // namespace
@@ -102,18 +82,27 @@ bool UncompressZlib(const void* source, int length, void* destination, int& infl
         return false;
     if (length == 0)
         return true;
-    // One byte beyond the capacity tells a stream that is too large without
-    // inflating the rest of it; the scratch keeps the destination untouched
-    // by a stream that turns out damaged.
-    const size_t scratchSize = static_cast<size_t>(capacity) + 1;
-    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(scratchSize));
-    if (scratch == nullptr)
+    libdeflate_decompressor* decompressor = ThreadDecompressor();
+    // The scratch keeps the destination untouched by a stream that turns out
+    // damaged or too large; the inflater stops as soon as the output would
+    // pass the capacity and ignores bytes after the end of the stream.
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(capacity > 0 ? static_cast<size_t>(capacity) : 1));
+    if (decompressor == nullptr || scratch == nullptr) {
+        std::free(scratch);
         return false;
-    const TInflateResult result = InflateBounded(source, length, scratch, scratchSize, inflatedLength);
-    if (result == INFLATE_DONE && inflatedLength > 0)
-        std::memcpy(destination, scratch, static_cast<size_t>(inflatedLength));
+    }
+    size_t produced = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(decompressor, source, static_cast<size_t>(length),
+                                                                scratch, static_cast<size_t>(capacity), &produced);
+    if (result == LIBDEFLATE_SUCCESS) {
+        inflatedLength = static_cast<int>(produced);
+        if (produced > 0)
+            std::memcpy(destination, scratch, produced);
+    } else if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+        inflatedLength = capacity < INT_MAX ? capacity + 1 : INT_MAX;
+    }
     std::free(scratch);
-    return result == INFLATE_DONE;
+    return result == LIBDEFLATE_SUCCESS;
 }
 
 bool UncompressZlibToBuffer(const void* source, int length, CStringBuffer& buffer)

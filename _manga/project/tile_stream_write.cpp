@@ -43,51 +43,82 @@ std::vector<int32_t> ListWrittenTiles(const TTile& image)
     return list;
 }
 
-// The scratch tile an absent tile is filled into; null when it cannot be had.
-template <class TTile>
-std::unique_ptr<typename TTile::TImageType> MakeFillTile()
-{
-    std::unique_ptr<typename TTile::TImageType> fill(new (std::nothrow) typename TTile::TImageType(128, 128));
-    if (fill && (fill->m_width != 128 || fill->m_height != 128))
-        fill.reset();
-    return fill;
-}
-
-// The bytes of tile n: a present tile's pixels, or fill filled with the tile's value.
-template <class TTile>
-const uint8_t* GetTileSource(const TTile& image, int32_t n, typename TTile::TImageType& fill)
-{
-    if (const typename TTile::TImageType* tile = image.m_tiles[n])
-        return tile->m_pixels;
-    fill.Fill(image.m_uniform[n]);
-    return fill.m_pixels;
-}
-
-// One record: its header in head, its compressed bytes in scratch.
+// One record: its header, and its compressed bytes (in the scratch block or
+// in the fill cache).
 struct TTileRecord {
     uint8_t m_head[kTileRecordHeaderSize];
+    const uint8_t* m_bytes;
     int m_length;
     int m_padding;
 };
 
-// Compresses tile n into scratch (twice a tile's bytes, which every codec's
-// output fits). False when zlib fails; the record is then an empty zlib
-// block, which a reader skips.
+// Compresses one tile's bytes into scratch (twice a tile's bytes, which
+// every codec's output fits). False when zlib fails; the record is then an
+// empty zlib block, which a reader skips.
 template <class TTile>
-bool EncodeTile(const TTile& image, int32_t n, typename TTile::TImageType& fill, bool zlib, uint8_t* scratch,
+bool CompressTile(const uint8_t* source, bool zlib, uint8_t* scratch, int capacity, int& length)
+{
+    if (!zlib) {
+        size_t packed = 0;
+        snappy::RawCompress(reinterpret_cast<const char*>(source), static_cast<size_t>(TileBytes<TTile>()),
+                            reinterpret_cast<char*>(scratch), &packed);
+        length = static_cast<int>(packed);
+        return true;
+    }
+    if (CompressZlib(source, TileBytes<TTile>(), scratch, length, capacity))
+        return true;
+    length = 0;
+    return false;
+}
+
+// Absent tiles are written filled with their value, and flat areas repeat
+// one value over many tiles: the last value's compressed tile is kept.
+template <class TTile>
+class CFillTileCache {
+public:
+    // False when the scratch tile cannot be had.
+    bool Init()
+    {
+        m_tile.reset(new (std::nothrow) typename TTile::TImageType(128, 128));
+        return m_tile && m_tile->m_width == 128 && m_tile->m_height == 128;
+    }
+    // The compressed tile filled with value, compressed through scratch when
+    // the value differs from the last one.
+    bool Get(typename TTile::TPixel value, bool zlib, uint8_t* scratch, int capacity, TTileRecord& record)
+    {
+        const uint64_t bits = TTileFormat<typename TTile::TImageType>::Bits(value);
+        if (!m_valid || bits != m_bits) {
+            m_tile->Fill(value);
+            int length = 0;
+            m_compressed = CompressTile<TTile>(m_tile->m_pixels, zlib, scratch, capacity, length);
+            m_packed.assign(scratch, scratch + length);
+            m_bits = bits;
+            m_valid = true;
+        }
+        record.m_bytes = m_packed.data();
+        record.m_length = static_cast<int>(m_packed.size());
+        return m_compressed;
+    }
+
+private:
+    std::unique_ptr<typename TTile::TImageType> m_tile;
+    std::vector<uint8_t> m_packed;
+    uint64_t m_bits = 0;
+    bool m_valid = false;
+    bool m_compressed = false;
+};
+
+// The record of tile n.
+template <class TTile>
+bool EncodeTile(const TTile& image, int32_t n, CFillTileCache<TTile>& fills, bool zlib, uint8_t* scratch,
                 int capacity, TTileRecord& record)
 {
-    const uint8_t* source = GetTileSource(image, n, fill);
     bool ok = true;
-    if (zlib) {
-        ok = CompressZlib(source, TileBytes<TTile>(), scratch, record.m_length, capacity);
-        if (!ok)
-            record.m_length = 0;
+    if (const typename TTile::TImageType* tile = image.m_tiles[n]) {
+        ok = CompressTile<TTile>(tile->m_pixels, zlib, scratch, capacity, record.m_length);
+        record.m_bytes = scratch;
     } else {
-        size_t length = 0;
-        snappy::RawCompress(reinterpret_cast<const char*>(source), static_cast<size_t>(TileBytes<TTile>()),
-                            reinterpret_cast<char*>(scratch), &length);
-        record.m_length = static_cast<int>(length);
+        ok = fills.Get(image.m_uniform[n], zlib, scratch, capacity, record);
     }
     StoreUInt32LE(record.m_head, static_cast<uint32_t>(n % image.m_tilesX));
     StoreUInt32LE(record.m_head + 4, static_cast<uint32_t>(n / image.m_tilesX));
@@ -97,17 +128,18 @@ bool EncodeTile(const TTile& image, int32_t n, typename TTile::TImageType& fill,
     return ok;
 }
 
-bool WriteRecord(CFile& file, const TTileRecord& record, const uint8_t* bytes)
+bool WriteRecord(CFile& file, const TTileRecord& record)
 {
     static const uint8_t kZeros[3] = {0, 0, 0};
-    return file.Write(record.m_head, kTileRecordHeaderSize) && (record.m_length == 0 || file.Write(bytes, record.m_length)) &&
+    return file.Write(record.m_head, kTileRecordHeaderSize) &&
+           (record.m_length == 0 || file.Write(record.m_bytes, record.m_length)) &&
            (record.m_padding == 0 || file.Write(kZeros, record.m_padding));
 }
 
-bool AppendRecord(CMemStream& stream, const TTileRecord& record, const uint8_t* bytes)
+bool AppendRecord(CMemStream& stream, const TTileRecord& record)
 {
     return stream.WriteBytes(record.m_head, kTileRecordHeaderSize) &&
-           (record.m_length == 0 || stream.WriteBytes(bytes, record.m_length)) && stream.Align4(false);
+           (record.m_length == 0 || stream.WriteBytes(record.m_bytes, record.m_length)) && stream.Align4(false);
 }
 
 // n and the tile size; only the count when n is 0.
@@ -172,16 +204,16 @@ template <class TTile>
 void EncodeTileStreamJob(void* param)
 {
     TTileStreamJob<TTile>& job = *static_cast<TTileStreamJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    std::unique_ptr<typename TTile::TImageType> fill = MakeFillTile<TTile>();
-    if (!fill) {
+    CFillTileCache<TTile> fills;
+    if (!fills.Init()) {
         job.m_error = 1;
         return;
     }
     const std::vector<int32_t>& list = *job.m_list;
     for (size_t i = static_cast<size_t>(job.m_index); i < list.size(); i += static_cast<size_t>(job.m_count)) {
         TTileRecord record;
-        if (!EncodeTile(*job.m_image, list[i], *fill, job.m_zlib, job.m_scratch, job.m_scratchSize, record) ||
-            !AppendRecord(*job.m_stream, record, job.m_scratch)) {
+        if (!EncodeTile(*job.m_image, list[i], fills, job.m_zlib, job.m_scratch, job.m_scratchSize, record) ||
+            !AppendRecord(*job.m_stream, record)) {
             job.m_error = 1;
             return;
         }
@@ -198,14 +230,14 @@ bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib)
         return true;
     const int capacity = 2 * TileBytes<TTile>();
     std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
-    std::unique_ptr<typename TTile::TImageType> fill = MakeFillTile<TTile>();
-    if (!scratch || !fill)
+    CFillTileCache<TTile> fills;
+    if (!scratch || !fills.Init())
         return false;
     bool ok = true;
     for (const int32_t n : list) {
         TTileRecord record;
-        ok = EncodeTile(image, n, *fill, zlib, scratch.get(), capacity, record) && ok;
-        ok = WriteRecord(file, record, scratch.get()) && ok;
+        ok = EncodeTile(image, n, fills, zlib, scratch.get(), capacity, record) && ok;
+        ok = WriteRecord(file, record) && ok;
     }
     return ok;
 }
