@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "_manga/core/file.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/project/tile_stream.h"
 #include "fuzz/fuzz_scratch_file.h"
+#include "fuzz/fuzz_tiles.h"
 
 namespace {
 
@@ -17,20 +19,6 @@ void Check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-template <class TTile>
-bool SamePixels(const TTile& a, const TTile& b)
-{
-    for (int32_t y = 0; y < a.m_height; ++y) {
-        for (int32_t x = 0; x < a.m_width; ++x) {
-            const typename TTile::TPixel p = a.GetPixel(x, y);
-            const typename TTile::TPixel q = b.GetPixel(x, y);
-            if (std::memcmp(&p, &q, sizeof p) != 0)
-                return false;
-        }
-    }
-    return true;
 }
 
 template <class TTile>
@@ -52,12 +40,7 @@ void DecodeAndReencode(int32_t width, int32_t height, const uint8_t* payload, si
     TTile again(width, height);
     Check(vask::ReadTileStream(again, bytes, written));
     std::free(bytes);
-    Check(SamePixels(image, again));
-}
-
-int32_t SideOf(const uint8_t* bytes)
-{
-    return 1 + ((bytes[0] | bytes[1] << 8) % 1024);
+    Check(fuzz_support::SameTilePixels(image, again));
 }
 
 } // namespace
@@ -68,27 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     if (size < 5)
         return 0;
-    const int32_t width = SideOf(data + 1);
-    const int32_t height = SideOf(data + 3);
+    const int32_t width = fuzz_support::TileImageSideOf(data + 1);
+    const int32_t height = fuzz_support::TileImageSideOf(data + 3);
     const bool zlib = (data[0] & 0x80) == 0;
     const uint8_t* payload = data + 5;
     const size_t payloadSize = size - 5;
-    switch (data[0] % 5) {
-    case 0:
-        DecodeAndReencode<vask::CImageTile1>(width, height, payload, payloadSize, zlib);
-        break;
-    case 1:
-        DecodeAndReencode<vask::CImageTile8>(width, height, payload, payloadSize, zlib);
-        break;
-    case 2:
-        DecodeAndReencode<vask::CImageTile16>(width, height, payload, payloadSize, zlib);
-        break;
-    case 3:
-        DecodeAndReencode<vask::CImageTile32>(width, height, payload, payloadSize, zlib);
-        break;
-    default:
-        DecodeAndReencode<vask::CImageTile64>(width, height, payload, payloadSize, zlib);
-        break;
-    }
+    fuzz_support::ForTileDepth(data[0], [&](auto* tag) {
+        DecodeAndReencode<std::remove_pointer_t<decltype(tag)>>(width, height, payload, payloadSize, zlib);
+    });
     return 0;
 }
