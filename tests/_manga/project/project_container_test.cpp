@@ -1,11 +1,15 @@
 #include "_manga/project/project_container.h"
 
+#include "_manga/core/chunk.h"
 #include "_manga/core/file.h"
 #include "_manga/project/project_save_info.h"
 #include "tests/_manga/project/project_test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,6 +209,54 @@ TEST_F(ProjectContainer, PackingIntoAnUncreatableTargetFailsAndKeepsTheParts)
     WriteFileBytes(m_folder.Path("part.kzq"), xml);
     EXPECT_FALSE(PackProject(m_folder.Path("part.kzq"), m_folder.Path("part.kzqbin"), m_folder.Path("no/such/dir.kzp")));
     EXPECT_EQ(xml, ReadFileBytes(m_folder.Path("part.kzq")));
+}
+
+TEST_F(ProjectContainer, ProjectsBeyond2GiBAreBoundAndSearchedIn64Bits)
+{
+    // A sparse file: 3 GiB of binary part whose one entry lies past 2 GiB.
+    const int64_t gap = int64_t{3} << 30;
+    const TBytes xml = PartBytes(16, 8);
+    CChunkWriter entry;
+    ASSERT_TRUE(entry.Open(m_folder.Path("entry.bin")));
+    ASSERT_TRUE(entry.WriteChunk("far", 3, "layer0img", kChunkStored));
+    ASSERT_TRUE(entry.Close());
+    const TBytes chunk = ReadFileBytes(m_folder.Path("entry.bin"));
+    TBytes head = Header("diduduz", 0, 16, static_cast<uint32_t>(gap + static_cast<int64_t>(chunk.size())));
+    head.insert(head.end(), xml.begin(), xml.end());
+    WriteFileBytes(ProjectPath(), head);
+    FILE* file = OpenFile(ProjectPath(), u"r+b");
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(0, fseeko(file, 36 + gap, SEEK_SET));
+    ASSERT_EQ(chunk.size(), std::fwrite(chunk.data(), 1, chunk.size(), file));
+    ASSERT_EQ(0, std::fclose(file));
+    ASSERT_EQ(36 + gap + static_cast<int64_t>(chunk.size()), GetFileLength(ProjectPath()));
+    EXPECT_TRUE(CheckProjectFile(ProjectPath()));
+    TBytes unpacked;
+    int64_t binStart = 0;
+    int64_t binEnd = 0;
+    ASSERT_TRUE(Unpack(unpacked, binStart, binEnd));
+    EXPECT_EQ(xml, unpacked);
+    EXPECT_EQ(36, binStart);
+    EXPECT_EQ(36 + gap + static_cast<int64_t>(chunk.size()), binEnd);
+    TChunkHeader header;
+    uint8_t* data = nullptr;
+    ASSERT_TRUE(ReadChunkFromFile(ProjectPath(), 36 + gap, "layer0img", header, data));
+    EXPECT_EQ(0, std::memcmp("far", data, 3));
+    std::free(data);
+}
+
+TEST_F(ProjectContainer, PartsOf4GiBDoNotFitTheHeader)
+{
+    WriteFileBytes(m_folder.Path("part.kzq"), TBytes(1, 'x'));
+    {
+        CFile part;
+        ASSERT_TRUE(part.OpenWrite(m_folder.Path("huge.kzqbin")));
+        ASSERT_EQ(0, fseeko(part.GetHandle(), (int64_t{4} << 30) - 1, SEEK_SET));
+        ASSERT_TRUE(part.Write("x", 1));
+    }
+    ASSERT_EQ(int64_t{4} << 30, GetFileLength(m_folder.Path("huge.kzqbin")));
+    EXPECT_FALSE(PackProject(m_folder.Path("part.kzq"), m_folder.Path("huge.kzqbin"), ProjectPath()));
+    EXPECT_FALSE(FileExists(ProjectPath()));
 }
 
 } // namespace
