@@ -165,6 +165,14 @@ void EncodeVask(benchmark::State& state)
     for (auto _ : state)
         WriteOurs(path);
     state.counters["bytes"] = double(GetFileLength(Utf8ToWString(path)));
+    int32_t present = 0;
+    int32_t filled = 0;
+    for (int32_t n = 0; n < Layer().m_tileCount; ++n) {
+        present += Layer().m_tiles[n] != nullptr;
+        filled += Layer().m_tiles[n] == nullptr && Layer().m_uniform[n].m_v != 0;
+    }
+    state.counters["present"] = present;
+    state.counters["filled"] = filled;
     std::remove(path.c_str());
     SetThreadCount(threads);
     SetMultiThread(multi);

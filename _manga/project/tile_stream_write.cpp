@@ -11,6 +11,7 @@
 
 #include <snappy.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -138,6 +139,11 @@ bool WriteRecord(CFile& file, const TTileRecord& record)
 
 bool AppendRecord(CMemStream& stream, const TTileRecord& record)
 {
+    // The stream grows by doubling: growing it by its small step record by
+    // record would remap it again and again, which stalls the other workers.
+    const int needed = kTileRecordHeaderSize + record.m_length + record.m_padding;
+    if (stream.m_capacity - stream.m_bytePos < needed && !stream.Reserve(std::max(needed, stream.m_capacity)))
+        return false;
     return stream.WriteBytes(record.m_head, kTileRecordHeaderSize) &&
            (record.m_length == 0 || stream.WriteBytes(record.m_bytes, record.m_length)) && stream.Align4(false);
 }
