@@ -16,7 +16,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
-#include "fuzz/scratch_file.h"
+#include "fuzz/fuzz_scratch_file.h"
 
 namespace {
 
@@ -26,17 +26,13 @@ void Check(bool condition)
         std::abort();
 }
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
 // A private folder holding the input file and the three brush folders,
 // made once per process and removed at exit.
 class CBrushScratch {
 public:
     CBrushScratch()
     {
-        std::string path = ScratchFolder() + "/qm-brush-file-fuzz-XXXXXX";
+        std::string path = fuzz_support::ScratchFolder() + "/qm-brush-file-fuzz-XXXXXX";
         Check(mkdtemp(&path[0]) != nullptr);
         m_root = QString::fromStdString(path);
         for (const char* folder : {"tips", "textures", "scripts"})
@@ -83,7 +79,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(Quiet), true);
+    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
     static const CBrushScratch scratch;
     (void)quiet;
     vask::CBrushInfo brush;

@@ -10,7 +10,9 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/brush_list.h"
-#include "fuzz/scratch_file.h"
+#include "fuzz/fuzz_scratch_file.h"
+
+using fuzz_support::CScratchFile;
 
 namespace {
 

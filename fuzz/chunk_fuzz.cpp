@@ -4,7 +4,6 @@
 // entry must read back as the original.
 #include <QtGlobal>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +15,9 @@
 
 #include "_manga/core/chunk.h"
 #include "_manga/core/text_encoding.h"
-#include "fuzz/scratch_file.h"
+#include "fuzz/fuzz_scratch_file.h"
+
+using fuzz_support::CScratchFile;
 
 namespace {
 
@@ -24,10 +25,6 @@ void Check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
 }
 
 // The names of the headers found anywhere in the bytes, with where the first one starts.
@@ -83,7 +80,7 @@ void CheckCopy(vask::CChunkReader& reader, const std::string& name, const std::v
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(Quiet), true);
+    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
     static const CScratchFile archive("qm-chunk-fuzz");
     static const CScratchFile copy("qm-chunk-fuzz-copy");
     (void)quiet;

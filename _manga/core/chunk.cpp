@@ -53,7 +53,7 @@ bool IsSoundHeader(const TChunkHeader& header, int64_t remaining)
     return header.m_mode != kChunkStored || header.m_rawSize == header.m_storedSize;
 }
 
-bool SeekTo(CFile& file, int offset)
+bool SeekTo(CFile& file, int64_t offset)
 {
     return offset >= 0 && file.Rewind() && (offset == 0 || file.Skip(offset));
 }
@@ -75,7 +75,7 @@ bool SkipPayload(CFile& file, const TChunkHeader& header)
 }
 
 // Walks the headers from the base offset; on a match the file is at its payload.
-bool ScanForChunk(CFile& file, int64_t fileSize, int baseOffset, const std::string& name, TChunkHeader& header)
+bool ScanForChunk(CFile& file, int64_t fileSize, int64_t baseOffset, const std::string& name, TChunkHeader& header)
 {
     if (name.size() >= kChunkNameSize || !SeekTo(file, baseOffset))
         return false;
@@ -233,20 +233,20 @@ bool CChunkWriter::WriteChunk(const void* data, int length, const std::string& n
     return WriteChunk(data, length, name, kChunkStored);
 }
 
-void CChunkWriter::ReserveHeader(int& position)
+void CChunkWriter::ReserveHeader(int64_t& position)
 {
     const uint8_t zeros[kChunkHeaderSize] = {};
     position = m_file.GetPosition();
     m_file.Write(zeros, kChunkHeaderSize);
 }
 
-bool CChunkWriter::WriteHeaderAt(int position, int size, const std::string& name)
+bool CChunkWriter::WriteHeaderAt(int64_t position, int size, const std::string& name)
 {
     TChunkHeader header;
     if (!header.Init(name, kChunkStored) || size < 0 || size > kChunkMaxRawSize || position < 0)
         return false;
     SetSizes(header, size, size);
-    const int current = m_file.GetPosition();
+    const int64_t current = m_file.GetPosition();
     m_file.Rewind();
     if (position != 0)
         m_file.Skip(position);
@@ -329,7 +329,7 @@ bool CChunkReader::ReadChunkAt(const TChunkEntry& entry, uint8_t*& data)
     return SeekTo(m_file, entry.m_payloadOffset) && ReadPayload(m_file, entry.m_header, data);
 }
 
-bool ReadChunkFromFile(const WString& path, int offset, const std::string& name, TChunkHeader& header,
+bool ReadChunkFromFile(const WString& path, int64_t offset, const std::string& name, TChunkHeader& header,
                        uint8_t*& data)
 {
     data = nullptr;

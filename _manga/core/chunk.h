@@ -68,10 +68,10 @@ public:
     // is stored instead.
     bool WriteChunk(const void* data, int length, const std::string& name, int mode);
     // Remembers the write position and writes 132 zero bytes there.
-    void ReserveHeader(int& position);
+    void ReserveHeader(int64_t& position);
     // Writes a stored header for size payload bytes at position and returns
     // to where writing was.
-    bool WriteHeaderAt(int position, int size, const std::string& name);
+    bool WriteHeaderAt(int64_t position, int size, const std::string& name);
     // Closes the file; true when every write since the open reached it.
     bool Close();
     // For payloads streamed between ReserveHeader and WriteHeaderAt.
@@ -89,7 +89,7 @@ private:
 class CChunkReader {
 public:
     bool Open(const WString& path);
-    void SetBaseOffset(int offset) { m_baseOffset = offset; }
+    void SetBaseOffset(int64_t offset) { m_baseOffset = offset; }
     int64_t GetFileSize() const { return m_fileSize; }
 
     // The first entry of that name: its header and its payload, inflated, in a
@@ -113,12 +113,12 @@ public:
 
 private:
     CFile m_file;
-    int m_baseOffset = 0;
+    int64_t m_baseOffset = 0;
     int64_t m_fileSize = 0;
 };
 
 // One-shot ReadChunk from a file, walking from offset.
-bool ReadChunkFromFile(const WString& path, int offset, const std::string& name, TChunkHeader& header,
+bool ReadChunkFromFile(const WString& path, int64_t offset, const std::string& name, TChunkHeader& header,
                        uint8_t*& data);
 
 } // namespace vask

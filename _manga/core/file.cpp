@@ -119,10 +119,10 @@ void CFile::Close()
     m_position = 0;
 }
 
-bool CFile::CanAdvance(int length) const
+bool CFile::CanAdvance(int64_t length) const
 {
-    const int64_t next = static_cast<int64_t>(m_position) + length;
-    return next >= 0 && next <= INT_MAX;
+    // m_position is never negative, so only a forward step can overflow.
+    return length >= 0 ? length <= INT64_MAX - m_position : -length <= m_position;
 }
 
 bool CFile::Read(void* buffer, int length)
@@ -164,12 +164,12 @@ bool CFile::WriteBytes(const void* buffer, int length)
     return Write(buffer, length);
 }
 
-bool CFile::Skip(int offset)
+bool CFile::Skip(int64_t offset)
 {
     if (m_handle == nullptr || !CanAdvance(offset)) {
         return false;
     }
-    const bool ok = fseeko(m_handle, offset, SEEK_CUR) == 0;
+    const bool ok = fseeko(m_handle, static_cast<off_t>(offset), SEEK_CUR) == 0;
     m_position += offset;
     return ok;
 }
@@ -226,13 +226,13 @@ void CFile::PadToMultiple(int n)
     }
 }
 
-void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int count)
+void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int64_t count)
 {
     if (buffer == nullptr || bufferSize <= 0) {
         return;
     }
     while (count > 0) {
-        const int block = count < bufferSize ? count : bufferSize;
+        const int block = count < bufferSize ? static_cast<int>(count) : bufferSize;
         if (!source.Read(buffer, block) || !destination.Write(buffer, block)) {
             return;
         }

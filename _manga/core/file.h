@@ -15,9 +15,10 @@ namespace vask {
 // writer can issue many writes and check once at the end. Both failure flags
 // start set; a successful open clears the flag of its direction, and only a
 // failed transfer, or a close that cannot write out the buffered bytes, sets
-// it again. The position counts requested bytes, also
-// of a short read or write. Transfers and skips that would take the position
-// outside 0..INT_MAX fail without moving; a refused transfer sets its flag.
+// it again. The position counts requested bytes, also of a short read or
+// write, in 64 bits: project files beyond 2 GiB are read and written through
+// it. Transfers and skips that would take the position outside 0..INT64_MAX
+// fail without moving; a refused transfer sets its flag.
 class CFile {
 public:
     CFile() = default;
@@ -35,10 +36,10 @@ public:
     bool Write(const void* buffer, int length);
     bool WriteBytes(const void* buffer, int length);
 
-    bool Skip(int offset);
+    bool Skip(int64_t offset);
     bool Rewind();
 
-    int GetPosition() const { return m_position; }
+    int64_t GetPosition() const { return m_position; }
     FILE* GetHandle() const { return m_handle; }
     bool IsReadFailed() const { return m_readFailed; }
     bool IsWriteFailed() const { return m_writeFailed; }
@@ -54,17 +55,17 @@ public:
 
 private:
     bool Open(const WString& path, const char* mode, bool& clearedFlag);
-    bool CanAdvance(int length) const;
+    bool CanAdvance(int64_t length) const;
 
     FILE* m_handle = nullptr;
-    int m_position = 0;
+    int64_t m_position = 0;
     bool m_readFailed = true;
     bool m_writeFailed = true;
 };
 
 // Copies count bytes from source to destination through the caller's buffer;
 // stops at the first failed block, which the files' flags record.
-void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int count);
+void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int64_t count);
 
 // An owned malloc block.
 class CMemBlock {

@@ -4,8 +4,14 @@
 
 #include <QByteArray>
 
+#include <libdeflate.h>
+#include <zlib.h>
+
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace vask {
 
@@ -39,6 +45,60 @@ bool IsUsableLength(int length)
     return length >= 0 && length <= INT_MAX - kQtPrefixSize;
 }
 
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// One decompressor per thread, made on first use; null when it cannot be had.
+libdeflate_decompressor* ThreadDecompressor()
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
+// A zlib deflater at the default level kept per thread and reset for each
+// block: making one allocates a few hundred kilobytes, which many small
+// blocks from many threads would otherwise map and unmap again and again.
+class CThreadDeflater {
+public:
+    CThreadDeflater() { m_ready = deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~CThreadDeflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    CThreadDeflater(const CThreadDeflater&) = delete;
+    CThreadDeflater& operator=(const CThreadDeflater&) = delete;
+
+    // The most bytes length bytes can deflate to; 0 when there is no deflater.
+    size_t GetBound(int length)
+    {
+        return m_ready ? deflateBound(&m_stream, static_cast<uLong>(length)) : 0;
+    }
+    // Deflates the whole block into out (at least GetBound bytes); the stream length, 0 on failure.
+    size_t Deflate(const void* source, int length, uint8_t* out, size_t outSize)
+    {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+            return 0;
+        m_stream.next_in = static_cast<Bytef*>(const_cast<void*>(source));
+        m_stream.avail_in = static_cast<uInt>(length);
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(outSize);
+        return deflate(&m_stream, Z_FINISH) == Z_STREAM_END ? m_stream.total_out : 0;
+    }
+
+private:
+    z_stream m_stream = {};
+    bool m_ready = false;
+};
+
+CThreadDeflater& ThreadDeflater()
+{
+    thread_local CThreadDeflater deflater;
+    return deflater;
+}
+
 } // namespace
 
 bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity)
@@ -48,32 +108,57 @@ bool CompressZlib(const void* source, int length, void* destination, int& compre
         return false;
     if (length == 0)
         return true;
-    const QByteArray packed = qCompress(static_cast<const uchar*>(source), length, -1);
-    if (packed.size() <= kQtPrefixSize)
-        return false; // the deflater itself failed
-    compressedLength = packed.size() - kQtPrefixSize;
-    if (compressedLength > capacity)
+    CThreadDeflater& deflater = ThreadDeflater();
+    const size_t bound = deflater.GetBound(length);
+    if (bound == 0 || bound > INT_MAX)
         return false;
-    std::memcpy(destination, packed.constData() + kQtPrefixSize, static_cast<size_t>(compressedLength));
-    return true;
+    // Straight into the destination when the worst case fits; otherwise
+    // through a block of the worst case, which tells the full length.
+    if (capacity >= 0 && bound <= static_cast<size_t>(capacity)) {
+        const size_t packed = deflater.Deflate(source, length, static_cast<uint8_t*>(destination), bound);
+        compressedLength = static_cast<int>(packed);
+        return packed > 0;
+    }
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(bound));
+    if (scratch == nullptr)
+        return false;
+    const size_t packed = deflater.Deflate(source, length, scratch, bound);
+    compressedLength = static_cast<int>(packed);
+    const bool fits = packed > 0 && packed <= static_cast<size_t>(capacity > 0 ? capacity : 0);
+    if (fits)
+        std::memcpy(destination, scratch, packed);
+    std::free(scratch);
+    return fits;
 }
 
 bool UncompressZlib(const void* source, int length, void* destination, int& inflatedLength, int capacity)
 {
     inflatedLength = 0;
-    if (!IsUsableLength(length))
+    if (!IsUsableLength(length) || capacity < 0)
         return false;
     if (length == 0)
         return true;
-    const QByteArray inflated = Inflate(source, length, capacity > 0 ? capacity : 0);
-    if (inflated.isNull())
+    libdeflate_decompressor* decompressor = ThreadDecompressor();
+    // The scratch keeps the destination untouched by a stream that turns out
+    // damaged or too large; the inflater stops as soon as the output would
+    // pass the capacity and ignores bytes after the end of the stream.
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(capacity > 0 ? static_cast<size_t>(capacity) : 1));
+    if (decompressor == nullptr || scratch == nullptr) {
+        std::free(scratch);
         return false;
-    inflatedLength = inflated.size();
-    if (inflatedLength > capacity)
-        return false;
-    if (inflatedLength > 0)
-        std::memcpy(destination, inflated.constData(), static_cast<size_t>(inflatedLength));
-    return true;
+    }
+    size_t produced = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(decompressor, source, static_cast<size_t>(length),
+                                                                scratch, static_cast<size_t>(capacity), &produced);
+    if (result == LIBDEFLATE_SUCCESS) {
+        inflatedLength = static_cast<int>(produced);
+        if (produced > 0)
+            std::memcpy(destination, scratch, produced);
+    } else if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+        inflatedLength = capacity < INT_MAX ? capacity + 1 : INT_MAX;
+    }
+    std::free(scratch);
+    return result == LIBDEFLATE_SUCCESS;
 }
 
 bool UncompressZlibToBuffer(const void* source, int length, CStringBuffer& buffer)

@@ -12,11 +12,13 @@ class CStringBuffer;
 // an empty stream.
 bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity);
 
-// Inflates a bare zlib stream; capacity doubles as the expected size.
-// inflatedLength always receives the full inflated length. True when the stream
-// is sound and fits capacity (copied to destination); false for a damaged or
-// truncated stream (inflatedLength 0) or one too large (destination untouched).
-// An empty source is the empty block.
+// Inflates a bare zlib stream into at most capacity bytes. True when the
+// stream is sound and fits capacity (copied to destination, inflatedLength its
+// length); false for a damaged or truncated stream (inflatedLength 0) or one
+// too large, which is told as soon as the output would pass the capacity,
+// without inflating the rest (inflatedLength capacity + 1, INT_MAX at most).
+// The destination is untouched on false. An empty source is the empty block.
+// Bytes after the end of the stream are ignored.
 bool UncompressZlib(const void* source, int length, void* destination, int& inflatedLength, int capacity);
 
 // Inflates a bare zlib stream of unknown inflated size and appends the bytes to

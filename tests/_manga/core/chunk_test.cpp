@@ -229,12 +229,12 @@ TEST_F(ChunkArchive, ReservedHeaderIsPatchedAfterStreamingThePayload)
     CChunkWriter writer;
     ASSERT_TRUE(writer.Open(PathOf("a.bin")));
     ASSERT_TRUE(writer.WriteChunk("abc", 3, "before", kChunkStored));
-    int position = -1;
+    int64_t position = -1;
     writer.ReserveHeader(position);
     EXPECT_EQ(135, position);
-    const int start = writer.GetFile().GetPosition();
+    const int64_t start = writer.GetFile().GetPosition();
     writer.GetFile().Write(streamed.data(), 1000);
-    const int size = writer.GetFile().GetPosition() - start;
+    const int size = static_cast<int>(writer.GetFile().GetPosition() - start);
     EXPECT_FALSE(writer.WriteHeaderAt(position, size, std::string(64, 's')));
     ASSERT_TRUE(writer.WriteHeaderAt(position, size, "streamed"));
     EXPECT_EQ(135 + 132 + 1000, writer.GetFile().GetPosition());
@@ -261,7 +261,7 @@ TEST_F(ChunkArchive, UnpatchedReservedHeaderEndsEveryWalk)
 {
     CChunkWriter writer;
     ASSERT_TRUE(writer.Open(PathOf("a.bin")));
-    int position = 0;
+    int64_t position = 0;
     writer.ReserveHeader(position);
     ASSERT_TRUE(writer.WriteChunk("x", 1, "behind", kChunkStored));
     ASSERT_TRUE(writer.Close());

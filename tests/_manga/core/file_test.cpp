@@ -128,7 +128,7 @@ TEST_F(FileTest, SkipAndRewindMoveTheCountedPosition)
     EXPECT_FALSE(file.IsReadFailed());
 }
 
-TEST_F(FileTest, PositionNeverLeavesTheIntRange)
+TEST_F(FileTest, PositionGoesBeyond2GiBButNeverLeavesTheInt64Range)
 {
     const WString path = WriteFile("r.bin", "01234567");
     CFile file;
@@ -136,13 +136,16 @@ TEST_F(FileTest, PositionNeverLeavesTheIntRange)
     EXPECT_FALSE(file.Skip(-1));
     EXPECT_EQ(0, file.GetPosition());
     ASSERT_TRUE(file.Skip(INT_MAX));
-    EXPECT_EQ(INT_MAX, file.GetPosition());
+    ASSERT_TRUE(file.Skip(2));
+    EXPECT_EQ(int64_t{INT_MAX} + 2, file.GetPosition());
     char c = 0;
     EXPECT_FALSE(file.Read(&c, 1));
     EXPECT_TRUE(file.IsReadFailed());
-    EXPECT_EQ(INT_MAX, file.GetPosition());
-    EXPECT_FALSE(file.Skip(1));
-    EXPECT_EQ(INT_MAX, file.GetPosition());
+    EXPECT_EQ(int64_t{INT_MAX} + 3, file.GetPosition());
+    EXPECT_FALSE(file.Skip(INT64_MAX));
+    EXPECT_EQ(int64_t{INT_MAX} + 3, file.GetPosition());
+    EXPECT_FALSE(file.Skip(-(int64_t{INT_MAX} + 4)));
+    EXPECT_EQ(int64_t{INT_MAX} + 3, file.GetPosition());
 }
 
 TEST_F(FileTest, WritesValuesLittleEndianAndPads)

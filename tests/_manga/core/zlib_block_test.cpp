@@ -56,6 +56,10 @@ TEST(CompressZlib, WritesABareZlibStreamThatSystemZlibInflates)
     ASSERT_EQ(Z_OK, uncompress(inflated.data(), &size, packed.data(), static_cast<uLong>(packed.size())));
     inflated.resize(size);
     EXPECT_EQ(data, inflated);
+    // The system zlib's own default-level stream, byte for byte, also when
+    // one thread deflates block after block.
+    EXPECT_EQ(SystemDeflate(data, Z_DEFAULT_COMPRESSION), packed);
+    EXPECT_EQ(SystemDeflate(MakeSample(300), Z_DEFAULT_COMPRESSION), Deflate(MakeSample(300)));
 }
 
 TEST(CompressZlib, EmptyBlockHasEmptyStream)
@@ -115,7 +119,7 @@ TEST(UncompressZlib, CapacityIsOnlyAnUpperBound)
     EXPECT_EQ(0xEE, out[300]);
 }
 
-TEST(UncompressZlib, TooSmallCapacityReportsFullLengthAndLeavesDestination)
+TEST(UncompressZlib, TooSmallCapacityStopsOneBytePastItAndLeavesDestination)
 {
     const std::vector<uint8_t> packed = Deflate(MakeSample(5000));
     std::vector<uint8_t> out(4999, 0x11);
@@ -123,6 +127,13 @@ TEST(UncompressZlib, TooSmallCapacityReportsFullLengthAndLeavesDestination)
     EXPECT_FALSE(UncompressZlib(packed.data(), static_cast<int>(packed.size()), out.data(), length, 4999));
     EXPECT_EQ(5000, length);
     EXPECT_EQ(std::vector<uint8_t>(4999, 0x11), out);
+
+    // A bomb is refused after capacity + 1 bytes, long before its end.
+    const std::vector<uint8_t> bomb = Deflate(std::vector<uint8_t>(64 << 20, 0));
+    std::vector<uint8_t> tile(65536, 0x11);
+    EXPECT_FALSE(UncompressZlib(bomb.data(), static_cast<int>(bomb.size()), tile.data(), length, 65536));
+    EXPECT_EQ(65537, length);
+    EXPECT_EQ(std::vector<uint8_t>(65536, 0x11), tile);
 }
 
 TEST(UncompressZlib, EmptySourceAndEmptyStreamAreTheEmptyBlock)

@@ -1,7 +1,7 @@
-// A private scratch file for fuzz entries that read from files: created once
-// per process in $TMPDIR, else in memory-backed /dev/shm (rewriting a file on
-// disk for every input costs more than the reading under test), removed at exit.
 #pragma once
+// What the fuzz entry points that read files share: a private scratch file
+// rewritten for every input, and a Qt message handler that keeps quiet.
+#include <QtGlobal>
 
 #include <unistd.h>
 
@@ -11,13 +11,16 @@
 #include <string>
 
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/wstring.h"
 
-inline void CheckScratch(bool condition)
+namespace fuzz_support {
+
+inline void QuietQtMessages(QtMsgType, const QMessageLogContext&, const QString&)
 {
-    if (!condition)
-        std::abort();
 }
 
+// $TMPDIR, else memory-backed /dev/shm: rewriting a file on disk for every
+// input costs more than the reading under test.
 inline std::string ScratchFolder()
 {
     const char* folder = std::getenv("TMPDIR");
@@ -26,13 +29,15 @@ inline std::string ScratchFolder()
     return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
 }
 
+// A private file created once per process, removed at exit.
 class CScratchFile {
 public:
     explicit CScratchFile(const char* stem)
     {
         m_path = ScratchFolder() + "/" + stem + "-XXXXXX";
         const int fd = mkstemp(&m_path[0]);
-        CheckScratch(fd >= 0);
+        if (fd < 0)
+            std::abort();
         close(fd);
     }
     ~CScratchFile() { std::remove(m_path.c_str()); }
@@ -42,11 +47,12 @@ public:
     void Fill(const uint8_t* data, size_t size) const
     {
         FILE* file = std::fopen(m_path.c_str(), "wb");
-        CheckScratch(file != nullptr);
-        CheckScratch(size == 0 || std::fwrite(data, 1, size, file) == size);
-        CheckScratch(std::fclose(file) == 0);
+        if (file == nullptr || (size != 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
+            std::abort();
     }
 
 private:
     std::string m_path;
 };
+
+} // namespace fuzz_support

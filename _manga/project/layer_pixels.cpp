@@ -1,0 +1,127 @@
+#include "_manga/project/layer_pixels.h"
+
+#include "_manga/core/chunk.h"
+#include "_manga/core/lexical.h"
+#include "_manga/core/profiling.h"
+#include "_manga/core/xml_access.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/project/tile_rows.h"
+#include "_manga/project/tile_stream.h"
+#include "_manga/raster/list_draw.h"
+
+#include <boost/lexical_cast.hpp>
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+namespace vask {
+
+namespace {
+
+// Profiling slot of pixel decoding.
+const int kDecodeProfileSlot = 41;
+
+enum TPixelPayload { PAYLOAD_ROWS = 1, PAYLOAD_TILE_STREAM = 2 };
+
+bool SkipsLayer(const CMangaLayer& layer, const TProjectSaveInfo& info)
+{
+    return !info.m_writePixels || (info.m_onlyModified && !layer.NeedsSave());
+}
+
+// One stored chunk whose payload the tile encoder streams into the file.
+template <class TTile>
+bool WriteTileStreamEntry(CChunkWriter& writer, const std::string& name, const TTile& image, bool zlib)
+{
+    CFile& file = writer.GetFile();
+    int64_t headerPosition = 0;
+    writer.ReserveHeader(headerPosition);
+    const int64_t start = file.GetPosition();
+    const bool encoded = WriteTileStream(image, file, zlib);
+    const int64_t size = file.GetPosition() - start;
+    return encoded && size <= kChunkMaxRawSize && writer.WriteHeaderAt(headerPosition, static_cast<int>(size), name);
+}
+
+// An attribute as an integer; absent or not a number gives the default.
+int ReadIntAttr(const TiXmlElement* element, const char* attribute, int defaultValue)
+{
+    try {
+        return StrToIntDef(XmlGetAttr(element, attribute), defaultValue);
+    } catch (const boost::bad_lexical_cast&) {
+        return defaultValue;
+    }
+}
+
+void DecodeMaskPayload(CLayerMask& mask, int payloadType, const uint8_t* data, int size)
+{
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kDecodeProfileSlot);
+    if (payloadType == PAYLOAD_ROWS)
+        ReadTileRows(mask.m_image, data, size);
+    else if (payloadType == PAYLOAD_TILE_STREAM)
+        ReadTileStream(mask.m_image, data, size);
+    timer.Stop(kDecodeProfileSlot);
+    mask.ResizeLevels();
+    mask.UpdateReductions();
+}
+
+} // namespace
+
+bool WriteLayerPixels(CChunkWriter& writer, const std::string& name, CMangaLayer& layer,
+                      const TProjectSaveInfo& info)
+{
+    if (SkipsLayer(layer, info))
+        return true;
+    const bool zlib = info.m_zlibTiles;
+    switch (layer.GetKind()) {
+    case 1:
+        return WriteTileStreamEntry(writer, name, layer.m_image1, zlib);
+    case 2:
+        return WriteTileStreamEntry(writer, name, layer.m_image8, zlib);
+    case 3:
+        return WriteTileStreamEntry(writer, name, layer.m_image16, zlib);
+    case 4:
+    case 8:
+        return WriteTileStreamEntry(writer, name, layer.m_image32, zlib);
+    case 5:
+        return WriteTileStreamEntry(writer, name, layer.m_image64, zlib);
+    default:
+        return true;
+    }
+}
+
+bool WriteLayerMaskPixels(CChunkWriter& writer, const std::string& name, CMangaLayer& layer,
+                          const TProjectSaveInfo& info)
+{
+    if (SkipsLayer(layer, info) || !layer.HasMask())
+        return true;
+    return WriteTileStreamEntry(writer, name, layer.GetMask()->m_image, info.m_zlibTiles);
+}
+
+void ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkReader& reader, const std::string&)
+{
+    const TiXmlElement* element = XmlGetChild(layerElement, "LayerMask", 0);
+    if (element == nullptr)
+        return;
+    const int payloadType = ReadIntAttr(element, "binType", -1);
+    const std::string entry = XmlGetAttr(element, "bin");
+    CLayerMask* mask = layer.CreateMask(false);
+    if (mask == nullptr)
+        return;
+    int32_t width = ReadIntAttr(element, "width", 1);
+    int32_t height = ReadIntAttr(element, "height", 1);
+    ClampImageSize(width, height);
+    mask->m_image.Clear();
+    mask->m_image.Resize(width, height);
+    TChunkHeader header;
+    uint8_t* data = nullptr;
+    if (reader.ReadChunk(entry, header, data) && data != nullptr)
+        DecodeMaskPayload(*mask, payloadType, data, header.m_rawSize);
+    std::free(data);
+    mask->SetOfs(ReadIntAttr(element, "ofsx", 0), ReadIntAttr(element, "ofsy", 0));
+    layer.m_prop.m_maskLinked = StrToBool(XmlGetAttr(element, "link"), true) ? 1 : 0;
+    mask->m_enabled = StrToBool(XmlGetAttr(element, "enabled"), true) ? 1 : 0;
+}
+
+} // namespace vask

@@ -1,0 +1,180 @@
+#include "_manga/project/project_container.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
+#include "_manga/project/le_bytes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace vask {
+
+const char16_t kProjectTempXmlName[] = u"_ostrel_kzq_tmp_.kzq";
+
+namespace {
+
+const char kProjectMagic[8] = {'d', 'i', 'd', 'u', 'd', 'u', 'z', '\0'};
+const int kCopyBlockSize = 65536;
+
+// The copy buffer of packing and unpacking.
+struct TCopyBuffer {
+    TCopyBuffer() : m_data(std::malloc(kCopyBlockSize)) {}
+    ~TCopyBuffer() { std::free(m_data); }
+    TCopyBuffer(const TCopyBuffer&) = delete;
+    TCopyBuffer& operator=(const TCopyBuffer&) = delete;
+
+    void* m_data;
+};
+
+// Opens a part file of the given length for reading; a missing or empty
+// part needs no file.
+bool OpenPart(CFile& file, const WString& path, int64_t length)
+{
+    return length == 0 || file.OpenRead(path);
+}
+
+// Copies length bytes of part into target; false when part could not give them.
+bool CopyPart(CFile& target, CFile& part, TCopyBuffer& buffer, int64_t length)
+{
+    if (length == 0)
+        return true;
+    const int64_t start = part.GetPosition();
+    CopyFileBytes(target, part, buffer.m_data, kCopyBlockSize, length);
+    return !part.IsReadFailed() && part.GetPosition() - start == length;
+}
+
+// Reads and checks the header of an open project file of fileSize bytes and
+// bounds its parts: the XML part must lie within the file.
+bool ReadCheckedHeader(CFile& file, int64_t fileSize, TProjectHeader& header, int64_t& binStart, int64_t& binEnd)
+{
+    uint8_t bytes[kProjectHeaderSize];
+    if (fileSize < kProjectHeaderSize || !file.Read(bytes, kProjectHeaderSize))
+        return false;
+    header.Load(bytes);
+    if (!header.HasValidMagic())
+        return false;
+    binStart = kProjectHeaderSize + static_cast<int64_t>(header.m_xmlLength);
+    binEnd = header.GetFileSize();
+    return binStart <= fileSize;
+}
+
+} // namespace
+
+TProjectHeader::TProjectHeader() : m_reserved(0), m_xmlLength(0), m_binLength(0)
+{
+    std::memcpy(m_magic, kProjectMagic, sizeof(m_magic));
+}
+
+void TProjectHeader::Store(uint8_t* bytes) const
+{
+    std::memcpy(bytes, m_magic, sizeof(m_magic));
+    StoreUInt32LE(bytes + 8, m_reserved);
+    StoreUInt32LE(bytes + 12, m_xmlLength);
+    StoreUInt32LE(bytes + 16, m_binLength);
+}
+
+void TProjectHeader::Load(const uint8_t* bytes)
+{
+    std::memcpy(m_magic, bytes, sizeof(m_magic));
+    m_reserved = LoadUInt32LE(bytes + 8);
+    m_xmlLength = LoadUInt32LE(bytes + 12);
+    m_binLength = LoadUInt32LE(bytes + 16);
+}
+
+bool TProjectHeader::HasValidMagic() const
+{
+    return std::memcmp(m_magic, kProjectMagic, sizeof(m_magic)) == 0 && m_reserved == 0;
+}
+
+int64_t TProjectHeader::GetFileSize() const
+{
+    return kProjectHeaderSize + static_cast<int64_t>(m_xmlLength) + static_cast<int64_t>(m_binLength);
+}
+
+bool PackProject(const WString& xmlPath, const WString& binPath, const WString& targetPath)
+{
+    const int64_t xmlLength = GetFileLength(xmlPath);
+    const int64_t binLength = GetFileLength(binPath);
+    if (xmlLength > UINT32_MAX || binLength > UINT32_MAX)
+        return false;
+    CFile xmlPart;
+    CFile binPart;
+    if (!OpenPart(xmlPart, xmlPath, xmlLength) || !OpenPart(binPart, binPath, binLength))
+        return false;
+    TCopyBuffer buffer;
+    if (buffer.m_data == nullptr)
+        return false;
+    CFile target;
+    if (!target.OpenWrite(targetPath))
+        return false;
+    TProjectHeader header;
+    header.m_xmlLength = static_cast<uint32_t>(xmlLength);
+    header.m_binLength = static_cast<uint32_t>(binLength);
+    uint8_t bytes[kProjectHeaderSize];
+    header.Store(bytes);
+    target.Write(bytes, kProjectHeaderSize);
+    const bool copied = CopyPart(target, xmlPart, buffer, xmlLength) && CopyPart(target, binPart, buffer, binLength);
+    target.Close();
+    return copied && !target.IsWriteFailed();
+}
+
+bool UnpackProject(const WString& path, WString& xmlPath, int64_t& binStart, int64_t& binEnd)
+{
+    const WString folder = GetTempFolder();
+    xmlPath = folder.empty() ? WString() : MakeUniqueFileName(folder + kProjectTempXmlName);
+    if (xmlPath.empty())
+        return false;
+    CFile project;
+    TProjectHeader header;
+    if (!project.OpenRead(path) || !ReadCheckedHeader(project, GetFileLength(path), header, binStart, binEnd))
+        return false;
+    TCopyBuffer buffer;
+    CFile xmlPart;
+    if (buffer.m_data == nullptr || !xmlPart.OpenWrite(xmlPath))
+        return false;
+    const bool copied = CopyPart(xmlPart, project, buffer, header.m_xmlLength);
+    xmlPart.Close();
+    return copied && !xmlPart.IsWriteFailed();
+}
+
+bool CheckProjectFile(const WString& path)
+{
+    if (!FileExists(path))
+        return false;
+    const int64_t fileSize = GetFileLength(path);
+    CFile file;
+    uint8_t bytes[kProjectHeaderSize];
+    if (fileSize < kProjectHeaderSize || !file.OpenRead(path) || !file.Read(bytes, kProjectHeaderSize))
+        return false;
+    TProjectHeader header;
+    header.Load(bytes);
+    return header.GetFileSize() == fileSize;
+}
+
+bool ReadProjectXmlPart(const WString& path, std::vector<char>& xml, int64_t& binStart, int64_t& binEnd)
+{
+    CFile project;
+    TProjectHeader header;
+    if (!project.OpenRead(path) || !ReadCheckedHeader(project, GetFileLength(path), header, binStart, binEnd))
+        return false;
+    const size_t length = header.m_xmlLength;
+    // The header's length is backed by the file's size, so this is at most
+    // the file; running out of memory is still a failure, not a crash.
+    try {
+        xml.assign(length + 1, '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t done = 0; done < length;) {
+        const int block = static_cast<int>(std::min<size_t>(length - done, kCopyBlockSize));
+        if (!project.Read(xml.data() + done, block))
+            return false;
+        done += static_cast<size_t>(block);
+    }
+    return true;
+}
+
+} // namespace vask

@@ -1,0 +1,66 @@
+// The project file container: a 20-byte header, the XML part and the binary
+// part (a run of chunk-archive entries), back to back:
+//   0  8  "diduduz" and a NUL
+//   8  4  reserved, 0
+//  12  4  XML length      (unsigned 32-bit little-endian)
+//  16  4  binary length   (unsigned 32-bit little-endian)
+//  20     XML part, then binary part; nothing follows
+// Writers put the two parts into part files and pack them; readers copy the
+// XML part out and search the binary part in place, from its start offset.
+// The container is never held in memory as a whole.
+#pragma once
+
+#include "_manga/core/wstring.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vask {
+
+enum : int {
+    kProjectHeaderSize = 20,
+};
+
+// The file name of the XML part file that unpacking and the full save use
+// in the temporary folder; unpacking numbers it to a free name on each call.
+extern const char16_t kProjectTempXmlName[];
+
+// The header as it sits in the file.
+struct TProjectHeader {
+    // Magic with its NUL, reserved 0, both lengths 0.
+    TProjectHeader();
+
+    void Store(uint8_t* bytes) const;
+    void Load(const uint8_t* bytes);
+    // The magic (all eight bytes) and a reserved word of 0.
+    bool HasValidMagic() const;
+    // 20 + XML length + binary length.
+    int64_t GetFileSize() const;
+
+    char m_magic[8];
+    uint32_t m_reserved;
+    uint32_t m_xmlLength;
+    uint32_t m_binLength;
+};
+static_assert(sizeof(TProjectHeader) == kProjectHeaderSize, "the header is stored as it is laid out");
+
+// Writes the header and the two part files into target. A missing part file
+// counts as empty. False when a part file exists but cannot be read whole,
+// is 4 GiB or larger, or any write fails; the copy buffer is allocated before
+// the target is created, and a failed write leaves the partial target.
+bool PackProject(const WString& xmlPath, const WString& binPath, const WString& targetPath);
+
+// Claims a fresh XML part file in the temporary folder (set before anything
+// can fail; the caller deletes it on every path), checks the header and
+// copies the XML part into it. binStart and binEnd bound the binary part in
+// the project file; its length is not compared with the file's here.
+bool UnpackProject(const WString& path, WString& xmlPath, int64_t& binStart, int64_t& binEnd);
+
+// The file exists and is exactly 20 + XML length + binary length bytes long;
+// the magic and the reserved word are not looked at.
+bool CheckProjectFile(const WString& path);
+
+// As UnpackProject, but the XML part goes into xml, followed by one NUL.
+bool ReadProjectXmlPart(const WString& path, std::vector<char>& xml, int64_t& binStart, int64_t& binEnd);
+
+} // namespace vask

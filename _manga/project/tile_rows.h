@@ -1,0 +1,33 @@
+// Row-coded image data: the rows of a tiled image, each as its row index
+// (unsigned 32-bit little-endian) followed by R bytes of pixels from x = 0,
+// in increasing row order, with no header, count or terminator. R is the
+// width rounded up to 64 pixels times the pixel size (1 bit: an eighth of a
+// byte); pixels are laid out as the flat images hold them. The rows of a
+// tile row whose tiles are all absent with the default value are left out.
+// One instance per tiled format (CImageTile1, 8, 16, 32, 64).
+#pragma once
+
+#include <cstdint>
+
+namespace vask {
+
+class CMemStream;
+
+// Bytes of pixels in one record of an image of this width.
+template <class TTile>
+int64_t GetTileRowBytes(int32_t width);
+
+// Appends the image's rows through its row buffer 0. False only when the
+// row buffer cannot be had or the stream cannot grow (its error flag is set).
+template <class TTile>
+bool WriteTileRows(const TTile& image, CMemStream& stream);
+
+// Stores the records into the image, already sized by the caller; rows
+// outside the image are ignored. True, with the image optimised, when the
+// last record ends exactly at the end of the payload; false at the first
+// record that does not fit, with the rows before it kept as they are. Pixels
+// of the last tile column beyond the record's R bytes are stored as 0.
+template <class TTile>
+bool ReadTileRows(TTile& image, const uint8_t* data, int64_t size);
+
+} // namespace vask

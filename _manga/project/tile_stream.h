@@ -1,0 +1,73 @@
+// Tile streams: the payload format of layer pixels and masks in a project
+// file. Every integer is unsigned 32-bit little-endian:
+//   record count n; the tile size T (128), present only when n > 0;
+//   n records: column, row, codec (0 zlib, 1 snappy), length L, L bytes of
+//   the compressed tile, zero bytes up to the next multiple of 4.
+// A tile's bytes are its 128 rows as the flat images hold them in memory.
+// Written are the present tiles and the absent tiles of a non-zero value
+// (filled out to a whole tile); absent tiles of value 0 never are. Large
+// images are encoded on the parallel-for, one memory stream per worker,
+// appended in worker order; readers do not depend on the record order.
+// One instance per tiled format (CImageTile1, 8, 16, 32, 64).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vask {
+
+enum : uint32_t {
+    kTileStreamTileSize = 128,  // the tile size written
+    kTileRecordHeaderSize = 16, // column, row, codec, length
+};
+
+enum TTileCodec : uint32_t {
+    TILE_CODEC_ZLIB = 0,
+    TILE_CODEC_SNAPPY = 1,
+};
+
+class CFile;
+class CMemStream;
+
+// The work of one encoding worker: the records of list positions
+// m_index, m_index + m_count, ... into its own stream.
+template <class TTile>
+struct TTileStreamJob {
+    const TTile* m_image;               // read only
+    uint8_t* m_scratch;                 // compressed tile, m_scratchSize bytes
+    int m_scratchSize;
+    const std::vector<int32_t>* m_list; // tile numbers to encode, shared, read only
+    bool m_zlib;
+    CMemStream* m_stream;               // this worker's
+    int m_index;
+    int m_count;
+    uint8_t m_error;                    // set by the worker
+};
+
+// Writes one tile-stream payload at the file's position: serially, or on the
+// parallel-for when there are about 4 MiB of raw tiles per worker. zlib when
+// zlib is true, else snappy. False when a tile cannot be compressed, memory
+// runs out or a write fails.
+template <class TTile>
+bool WriteTileStream(const TTile& image, CFile& file, bool zlib);
+
+// The serial form: records in row-major tile order.
+template <class TTile>
+bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib);
+
+// Work function of the parallel encoder; its item is a TTileStreamJob<TTile>.
+template <class TTile>
+void EncodeTileStreamJob(void* param);
+
+// Decodes a payload into the image, sized by the caller. Each decoded tile
+// is optimised (a uniform tile becomes its value; 32 and 64 bits: alpha-0
+// pixels become 0). A tile size T other than 128 (1..2048) is decoded as
+// T x T blocks placed at (x T, y T), the image optimised afterwards. False
+// at the first record it rejects (short payload, record past the end, tile
+// outside the grid, a tile larger than its size, a damaged snappy block, T
+// out of range, no memory); tiles decoded before it stay. A damaged zlib
+// stream or an unknown codec leaves its tile as it was.
+template <class TTile>
+bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size);
+
+} // namespace vask

@@ -1,0 +1,291 @@
+#include "_manga/project/tile_stream.h"
+
+#include "_manga/core/zlib_block.h"
+#include "_manga/image/image_tile.h"
+#include "tests/_manga/project/project_test_files.h"
+#include "tests/support/thread_setting.h"
+#include "tests/support/tile_count.h"
+
+#include <gtest/gtest.h>
+#include <snappy.h>
+
+#include <cstring>
+#include <vector>
+
+namespace vask {
+namespace {
+
+// The tile numbers (x + y * columns) of the records, in file order.
+std::vector<int32_t> RecordTiles(const TBytes& payload, int32_t columns)
+{
+    std::vector<int32_t> tiles;
+    size_t pos = 8;
+    for (uint32_t n = WordAt(payload, 0); n > 0; --n) {
+        EXPECT_EQ(0u, pos % 4);
+        tiles.push_back(static_cast<int32_t>(WordAt(payload, pos) + WordAt(payload, pos + 4) * columns));
+        pos += 16 + ((WordAt(payload, pos + 12) + 3) & ~3u);
+    }
+    EXPECT_EQ(payload.size(), pos);
+    return tiles;
+}
+
+// One record of the given codec holding a whole tile's bytes.
+TBytes MakeRecord(uint32_t x, uint32_t y, uint32_t codec, const TBytes& tile)
+{
+    TBytes packed(tile.size() * 2 + 64);
+    int length = 0;
+    if (codec == TILE_CODEC_SNAPPY) {
+        size_t out = 0;
+        snappy::RawCompress(reinterpret_cast<const char*>(tile.data()), tile.size(),
+                            reinterpret_cast<char*>(packed.data()), &out);
+        length = static_cast<int>(out);
+    } else {
+        EXPECT_TRUE(CompressZlib(tile.data(), static_cast<int>(tile.size()), packed.data(), length,
+                                 static_cast<int>(packed.size())));
+    }
+    TBytes record;
+    AppendWord(record, x);
+    AppendWord(record, y);
+    AppendWord(record, codec);
+    AppendWord(record, static_cast<uint32_t>(length));
+    record.insert(record.end(), packed.begin(), packed.begin() + length);
+    record.resize((record.size() + 3) & ~size_t{3}, 0);
+    return record;
+}
+
+TBytes MakeStream(uint32_t tileSize, const std::vector<TBytes>& records)
+{
+    TBytes payload;
+    AppendWord(payload, static_cast<uint32_t>(records.size()));
+    AppendWord(payload, tileSize);
+    for (const TBytes& record : records)
+        payload.insert(payload.end(), record.begin(), record.end());
+    return payload;
+}
+
+TBytes Pixels32(uint32_t value, size_t count)
+{
+    TBytes bytes;
+    for (size_t i = 0; i < count; ++i)
+        AppendWord(bytes, value);
+    return bytes;
+}
+
+TEST(TileStream, EmptyImageGivesFourZeroBytesAndReadsBackUntouched)
+{
+    CImageTile32 image(1000, 700);
+    EXPECT_EQ(TBytes(4, 0), EncodeTileStream(image, true));
+    EXPECT_EQ(TBytes(4, 0), EncodeTileStream(image, false));
+    CImageTile32 empty(0, 0);
+    EXPECT_EQ(TBytes(4, 0), EncodeTileStream(empty, true));
+
+    const TBytes zero(4, 0);
+    image.FillTile(2, 2, TPixel32{0xFF00FF00u});
+    EXPECT_TRUE(ReadTileStream(image, zero.data(), 4));
+    EXPECT_TRUE(ReadTileStream(image, zero.data(), 0));
+    EXPECT_EQ(0xFF00FF00u, image.GetPixel(300, 300).m_v);
+}
+
+TEST(TileStream, UniformOpaqueTilesAreWrittenWholeAndReadBackUniform)
+{
+    CImageTile32 image(300, 200);
+    image.Fill(TPixel32{0xFF336699u});
+    const TBytes payload = EncodeTileStream(image, true);
+    ASSERT_EQ(6u, WordAt(payload, 0));
+    EXPECT_EQ(128u, WordAt(payload, 4));
+    TBytes tile(65536);
+    int length = 0;
+    ASSERT_TRUE(UncompressZlib(payload.data() + 24, static_cast<int>(WordAt(payload, 20)), tile.data(), length, 65536));
+    EXPECT_EQ(65536, length);
+    EXPECT_EQ(Pixels32(0xFF336699u, 16384), tile);
+
+    CImageTile32 back(300, 200);
+    EXPECT_TRUE(ReadTileStream(back, payload.data(), static_cast<int64_t>(payload.size())));
+    EXPECT_EQ(0, CountPresentTiles(back));
+    for (int32_t n = 0; n < back.m_tileCount; ++n)
+        EXPECT_EQ(0xFF336699u, back.m_uniform[n].m_v);
+}
+
+TEST(TileStream, OneBitUniformOneIsAWholeTileOfSetBits)
+{
+    CImageTile1 image(128, 128);
+    image.FillTile(0, 0, TPixel1{1});
+    for (const bool zlib : {true, false}) {
+        const TBytes payload = EncodeTileStream(image, zlib);
+        ASSERT_EQ(1u, WordAt(payload, 0));
+        EXPECT_EQ(zlib ? 0u : 1u, WordAt(payload, 16));
+        TBytes tile(2048);
+        const uint32_t length = WordAt(payload, 20);
+        if (zlib) {
+            int inflated = 0;
+            ASSERT_TRUE(UncompressZlib(payload.data() + 24, static_cast<int>(length), tile.data(), inflated, 2048));
+            EXPECT_EQ(2048, inflated);
+        } else {
+            ASSERT_TRUE(snappy::RawUncompress(reinterpret_cast<const char*>(payload.data() + 24), length,
+                                              reinterpret_cast<char*>(tile.data())));
+        }
+        EXPECT_EQ(TBytes(2048, 0xFF), tile);
+    }
+}
+
+TEST(TileStream, ParallelRecordsFollowTheWorkersAndSerialOnesTheRows)
+{
+    CImageTile32 image(128 * 30, 128 * 20);
+    for (int32_t n = 0; n < 600; ++n)
+        image.SetPixel((n % 30) * 128 + n % 7, (n / 30) * 128, TPixel32{0xFF000000u | static_cast<uint32_t>(n)});
+    std::vector<int32_t> byWorkers;
+    for (int32_t w = 0; w < 4; ++w) {
+        for (int32_t n = w; n < 600; n += 4)
+            byWorkers.push_back(n);
+    }
+    std::vector<int32_t> rowMajor(600);
+    for (int32_t n = 0; n < 600; ++n)
+        rowMajor[static_cast<size_t>(n)] = n;
+
+    TBytes parallel;
+    {
+        CThreadSetting threads(4);
+        parallel = EncodeTileStream(image, true);
+        EXPECT_EQ(byWorkers, RecordTiles(parallel, 30));
+    }
+    TBytes serial;
+    {
+        CThreadSetting threads(1);
+        serial = EncodeTileStream(image, true);
+        EXPECT_EQ(rowMajor, RecordTiles(serial, 30));
+    }
+    EXPECT_EQ(rowMajor, RecordTiles(EncodeTileStream(image, false, true), 30));
+    for (const TBytes* payload : {&parallel, &serial}) {
+        CImageTile32 back(image.m_width, image.m_height);
+        EXPECT_TRUE(ReadTileStream(back, payload->data(), static_cast<int64_t>(payload->size())));
+        ExpectSamePixels(image, back);
+    }
+}
+
+TEST(TileStream, MixedCodecsDecodeAndAnUnknownCodecKeepsItsTile)
+{
+    CImageTile32 image(384, 128);
+    image.FillTile(2, 0, TPixel32{0xFF0000FFu});
+    TBytes tile0 = Pixels32(0xFF112233u, 16384);
+    tile0[4] = 0x99;
+    const TBytes payload = MakeStream(128, {MakeRecord(0, 0, TILE_CODEC_ZLIB, tile0),
+                                            MakeRecord(2, 0, 2, Pixels32(0xFF445566u, 16384)),
+                                            MakeRecord(1, 0, TILE_CODEC_SNAPPY, Pixels32(0xFF778899u, 16384))});
+    EXPECT_TRUE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+    EXPECT_EQ(0xFF112299u, image.GetPixel(1, 0).m_v);
+    EXPECT_EQ(0xFF112233u, image.GetPixel(5, 9).m_v);
+    EXPECT_EQ(0xFF778899u, image.GetPixel(200, 100).m_v);
+    EXPECT_EQ(0xFF0000FFu, image.GetPixel(300, 100).m_v);
+    EXPECT_EQ(1, CountPresentTiles(image));
+}
+
+TEST(TileStream, RejectedRecordsStopDecodingAndKeepEarlierTiles)
+{
+    const TBytes good = MakeRecord(0, 0, TILE_CODEC_ZLIB, Pixels32(0xFF010203u, 16384));
+    const TBytes later = MakeRecord(1, 1, TILE_CODEC_ZLIB, Pixels32(0xFF040506u, 16384));
+    const TBytes tooLarge = MakeRecord(1, 0, TILE_CODEC_ZLIB, Pixels32(0xFF070809u, 16385));
+    TBytes snappyTooLarge = MakeRecord(1, 0, TILE_CODEC_SNAPPY, Pixels32(0xFF070809u, 16385));
+    TBytes damagedZlib = MakeRecord(1, 0, TILE_CODEC_ZLIB, Pixels32(0xFF070809u, 16384));
+    damagedZlib[16 + WordAt(damagedZlib, 12) - 1] ^= 0x01; // the stream's checksum
+    TBytes fewer = MakeStream(128, {good});
+    fewer[0] = 2;
+    TBytes pastEnd = MakeStream(128, {good, later});
+    pastEnd.resize(pastEnd.size() - 8);
+    struct TCase {
+        const char* what;
+        TBytes payload;
+        bool result;
+        uint32_t at100;
+    } cases[] = {
+        {"column equal to the column count", MakeStream(128, {good, MakeRecord(2, 0, 0, TBytes(65536)), later}), false, 0},
+        {"row equal to the row count", MakeStream(128, {good, MakeRecord(0, 2, 0, TBytes(65536)), later}), false, 0},
+        {"zlib tile too large", MakeStream(128, {good, tooLarge, later}), false, 0},
+        {"snappy tile too large", MakeStream(128, {good, snappyTooLarge, later}), false, 0},
+        {"record past the end", pastEnd, false, 0},
+        {"fewer records than counted", fewer, false, 0},
+        {"damaged zlib keeps its tile", MakeStream(128, {good, damagedZlib, later}), true, 0xFF040506u},
+        {"tile size 0", MakeStream(0, {good}), false, 0},
+        {"tile size 4096", MakeStream(4096, {good}), false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CImageTile32 image(256, 256);
+        EXPECT_EQ(c.result, ReadTileStream(image, c.payload.data(), static_cast<int64_t>(c.payload.size())));
+        if (c.payload.size() > 8 && WordAt(c.payload, 4) == 128) {
+            EXPECT_EQ(0xFF010203u, image.GetPixel(10, 10).m_v);
+        }
+        EXPECT_EQ(0u, image.GetPixel(200, 10).m_v);
+        EXPECT_EQ(c.at100, image.GetPixel(200, 200).m_v);
+    }
+    CImageTile32 image(256, 256);
+    const TBytes shortHead = {1, 0, 0, 0, 128, 0};
+    EXPECT_FALSE(ReadTileStream(image, shortHead.data(), 3));
+    EXPECT_FALSE(ReadTileStream(image, shortHead.data(), 6));
+}
+
+TEST(TileStream, ForeignTileSizeIsPlacedByBlocksAndOptimised)
+{
+    CImageTile32 image(256, 256);
+    TBytes block = Pixels32(0xFF0A0B0Cu, 64 * 64);
+    AppendWord(block, 0); // a tile larger than 64 x 64 is refused
+    const TBytes payload = MakeStream(64, {MakeRecord(1, 0, TILE_CODEC_ZLIB, Pixels32(0xFF0A0B0Cu, 64 * 64)),
+                                           MakeRecord(0, 0, TILE_CODEC_SNAPPY, Pixels32(0xFF0A0B0Cu, 64 * 64)),
+                                           MakeRecord(0, 1, TILE_CODEC_ZLIB, Pixels32(0xFF0A0B0Cu, 64 * 64)),
+                                           MakeRecord(1, 1, TILE_CODEC_ZLIB, Pixels32(0xFF0A0B0Cu, 64 * 64)),
+                                           MakeRecord(3, 3, TILE_CODEC_ZLIB, Pixels32(0x00FFFFFFu, 64 * 64)),
+                                           MakeRecord(4000000, 9, TILE_CODEC_ZLIB, Pixels32(1, 64 * 64)),
+                                           MakeRecord(2, 0, TILE_CODEC_ZLIB, block)});
+    EXPECT_FALSE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+    EXPECT_EQ(0xFF0A0B0Cu, image.m_uniform[0].m_v);
+    // The alpha-0 block leaves tile 3 present with every pixel cleared.
+    EXPECT_EQ(1, CountPresentTiles(image));
+    EXPECT_EQ(0u, image.GetPixel(200, 200).m_v);
+    EXPECT_EQ(0u, image.GetPixel(150, 10).m_v);
+}
+
+TEST(TileStream, DecodedTilesAreOptimised)
+{
+    TBytes clearColours = Pixels32(0x00FFFFFFu, 16384);
+    clearColours[8] = 1;
+    TBytes mixed = Pixels32(0x00ABCDEFu, 16384);
+    std::memcpy(mixed.data() + 400, "\x01\x02\x03\xFF", 4);
+    const TBytes payload = MakeStream(128, {MakeRecord(0, 0, TILE_CODEC_ZLIB, clearColours),
+                                            MakeRecord(1, 0, TILE_CODEC_ZLIB, Pixels32(0x00FFFFFFu, 16384)),
+                                            MakeRecord(0, 1, TILE_CODEC_SNAPPY, mixed)});
+    CImageTile32 image(256, 256);
+    EXPECT_TRUE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+    // Alpha 0 in differing colours stays present, cleared; one alpha-0 value becomes absent 0.
+    EXPECT_EQ(2, CountPresentTiles(image));
+    EXPECT_EQ(0u, image.GetPixel(2, 0).m_v);
+    EXPECT_EQ(0u, image.m_uniform[1].m_v);
+    EXPECT_EQ(0u, image.GetPixel(0, 128).m_v);
+    EXPECT_EQ(0xFF030201u, image.GetPixel(100, 128).m_v);
+}
+
+template <class TTile>
+void ExpectStableRoundTrip(bool zlib)
+{
+    TTile image(300, 290);
+    PaintTestImage(image);
+    image.Optimize();
+    const TBytes first = EncodeTileStream(image, zlib);
+    TTile back(300, 290);
+    EXPECT_TRUE(ReadTileStream(back, first.data(), static_cast<int64_t>(first.size())));
+    ExpectSamePixels(image, back);
+    EXPECT_EQ(first, EncodeTileStream(back, zlib));
+}
+
+TEST(TileStream, WriteReadWriteGivesIdenticalBytesAtEveryDepth)
+{
+    for (const bool zlib : {true, false}) {
+        SCOPED_TRACE(zlib ? "zlib" : "snappy");
+        ExpectStableRoundTrip<CImageTile1>(zlib);
+        ExpectStableRoundTrip<CImageTile8>(zlib);
+        ExpectStableRoundTrip<CImageTile16>(zlib);
+        ExpectStableRoundTrip<CImageTile32>(zlib);
+        ExpectStableRoundTrip<CImageTile64>(zlib);
+    }
+}
+
+} // namespace
+} // namespace vask
