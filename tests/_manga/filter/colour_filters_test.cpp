@@ -1,5 +1,6 @@
 #include "_manga/filter/colour_filters.h"
 
+#include "_manga/gradient/gradient.h"
 #include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,19 @@ namespace {
 
 using namespace vask;
 
+// A gradient of one colour throughout, 0xAARRGGBB.
+CGradient OneColour(uint32_t argb)
+{
+    CGradient gradient;
+    gradient.Init(u"one colour", 0, 0);
+    for (double pos : {0.0, 1.0})
+        gradient.AddColorStop(argb | 0xFF000000u, (argb >> 24) / 255.0, GRADIENT_CURVE_FLAT, pos);
+    return gradient;
+}
+
 TEST(ColourFilters, GradMapLooksUpByLuminance)
 {
-    // The gradient's table holds the fore colour throughout for now.
-    const CGradient gradient;
+    const CGradient gradient = OneColour(0x80112233u);
     CImageTile32 image(300, 1);
     image.SetPixel(0, 0, TPixel32{0xFFFFFFFFu});
     image.SetPixel(1, 0, TPixel32{0x80000000u});
@@ -30,7 +40,7 @@ TEST(ColourFilters, GradMapLooksUpByLuminance)
     mask.GetTileForWrite(0, 0);
     TFilterContext maskCtx;
     maskCtx.Init32(masked, 0, 0, &mask, nullptr);
-    FilterGradMap32(maskCtx, masked, gradient, 0x80000000u, 0);
+    FilterGradMap32(maskCtx, masked, OneColour(0x80000000u), 0x80000000u, 0);
     // Half the colour, the whole alpha product.
     EXPECT_EQ(0x807F7F7Fu, masked.GetPixel(0, 0).m_v);
 
@@ -38,7 +48,7 @@ TEST(ColourFilters, GradMapLooksUpByLuminance)
     deep.SetPixel(0, 0, TPixel64{9, 9, 9, 0xFFFF});
     TFilterContext deepCtx;
     deepCtx.Init64(deep, 0, 0, nullptr, nullptr);
-    FilterGradMap64(deepCtx, deep, gradient, 0xFF0000FFu, 0);
+    FilterGradMap64(deepCtx, deep, OneColour(0xFF0000FFu), 0xFF0000FFu, 0);
     const TPixel64 p = deep.GetPixel(0, 0);
     EXPECT_EQ(65535, p.m_b);
     EXPECT_EQ(0, p.m_r);
