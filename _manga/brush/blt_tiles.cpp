@@ -2,7 +2,6 @@
 
 #include "_manga/brush/work_list.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/parallel.h"
 #include "_manga/image/image_tile_format.h"
 
 #include <vector>
@@ -248,7 +247,7 @@ bool BltTileAlignedMT(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32
             walk.WalkCell(col, row);
     }
     std::vector<TTileBltItem<TDst, TSrc>>& items = walk.GetItems();
-    const int tasks = GetThreadCountFor(static_cast<int>(items.size() / kItemsPerTask));
+    const int tasks = GetWorkListTaskCount(items.size(), kItemsPerTask);
     ParallelForItems<TTileBltItem<TDst, TSrc>, PaintTileBltItem<TDst, TSrc>>(items, tasks);
     return true;
 }

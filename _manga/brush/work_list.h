@@ -13,6 +13,8 @@
 #include "_manga/core/parallel.h"
 #include "_manga/core/progress.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,13 @@ void ParallelForEachItem(std::vector<TItem>& list, TProgressFunc progress)
     TParallelFunc job(RunWorkListItem<TItem, Body>, progress);
     job.m_maxTasks = 0;
     ParallelFor(job, jobs);
+}
+
+// The task count of a list of items at itemsPerTask items a task: items /
+// itemsPerTask, at least 1, at most GetThreadCount.
+inline int GetWorkListTaskCount(size_t items, int itemsPerTask)
+{
+    return GetThreadCountFor(static_cast<int>(std::min<size_t>(items / static_cast<size_t>(itemsPerTask), 1u << 30)));
 }
 
 // Runs the body once for every item. n = GetThreadCountUpTo(tasks); with n

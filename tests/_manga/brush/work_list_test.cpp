@@ -85,5 +85,15 @@ TEST(WorkListRunner, ShortListsRunPerItemInListOrder)
     EXPECT_TRUE(RunAndGetVisitOrder(0, 1).empty());
 }
 
+TEST(WorkListRunner, TaskCountIsOnePerShareUpToTheWorkerThreads)
+{
+    CSerialEightThreads setting;
+    EXPECT_EQ(GetWorkListTaskCount(100, 32), 3);
+    EXPECT_EQ(GetWorkListTaskCount(20, 32), 1);
+    EXPECT_EQ(GetWorkListTaskCount(0, 32), 1);
+    EXPECT_EQ(GetWorkListTaskCount(1000, 32), 8);
+    EXPECT_EQ(GetWorkListTaskCount(100, 16), 6);
+}
+
 } // namespace
 } // namespace vask
