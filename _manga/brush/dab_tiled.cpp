@@ -120,18 +120,17 @@ bool CDabTileDispatch<TTile>::Run()
     m_stats.m_cells = cells.w * cells.h;
     m_fill = ScaleByDabOpacity(m_param.m_value, m_param);
 
+    // One clock reading between steps: each step starts when the last ended.
     const int64_t classifyStart = GetTimeMs();
     for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
         for (int32_t col = cells.x; col < cells.x + cells.w; ++col)
             ClassifyCell(col, row);
     }
-    m_stats.m_classifyMs = static_cast<int32_t>(GetTimeMs() - classifyStart);
-
     const int64_t tableStart = GetTimeMs();
+    m_stats.m_classifyMs = static_cast<int32_t>(tableStart - classifyStart);
     BuildFalloffTable();
-    m_stats.m_tableMs = static_cast<int32_t>(GetTimeMs() - tableStart);
-
     const int64_t drawStart = GetTimeMs();
+    m_stats.m_tableMs = static_cast<int32_t>(drawStart - tableStart);
     DrawQueuedCells();
     m_stats.m_drawMs = static_cast<int32_t>(GetTimeMs() - drawStart);
     return true;
