@@ -90,11 +90,14 @@ TDabParam<TPixel> MakeStyle(TKind kind, TPixel value, uint32_t opacity)
 
 // ---- ours ----
 
-template <class TTile, class TPixel>
+// The row rasteriser's entry, and the brush engine's tile dispatcher.
+enum TDrawEntry { ENTRY_ROWS, ENTRY_TILES };
+
+template <class TTile, TDrawEntry kEntry = ENTRY_ROWS, class TPixel>
 void DrawOurs(benchmark::State& state, const TDabParam<TPixel>& style, const std::vector<TPoint>& points,
-              double diameter)
+              double diameter, int32_t surfaceSize = kSurfaceSize)
 {
-    TTile image(kSurfaceSize, kSurfaceSize);
+    TTile image(surfaceSize, surfaceSize);
     const TDabMask mask;
     auto drawAll = [&] {
         for (const TPoint& p : points) {
@@ -102,7 +105,10 @@ void DrawOurs(benchmark::State& state, const TDabParam<TPixel>& style, const std
             dab.m_x = p.x;
             dab.m_y = p.y;
             dab.m_radius = diameter / 2;
-            DrawDab(style, image, dab, mask);
+            if constexpr (kEntry == ENTRY_ROWS)
+                DrawDab(style, image, dab, mask);
+            else
+                DrawDabTiled(style, image, dab, mask);
         }
     };
     drawAll(); // creates the tiles, as the peer's surface has them from the start
@@ -127,39 +133,18 @@ void DrawOursAtDepth(benchmark::State& state, TKind kind, int depth, const std::
 
 // ---- ours: the tile dispatcher ----
 
-template <class TTile, class TPixel>
-void DrawTiledOurs(benchmark::State& state, const TDabParam<TPixel>& style, const std::vector<TPoint>& points,
-                   double diameter)
-{
-    TTile image(kTiledSurfaceSize, kTiledSurfaceSize);
-    const TDabMask mask;
-    auto drawAll = [&] {
-        for (const TPoint& p : points) {
-            TDabCircle dab;
-            dab.m_x = p.x;
-            dab.m_y = p.y;
-            dab.m_radius = diameter / 2;
-            DrawDabTiled(style, image, dab, mask);
-        }
-    };
-    drawAll();
-    for (auto _ : state) {
-        drawAll();
-        benchmark::DoNotOptimize(image.m_tiles);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(points.size()));
-}
-
 void DrawTiledOursAtDepth(benchmark::State& state, TKind kind, int depth, double diameter)
 {
     const std::vector<TPoint> points = BatchPositions(diameter, kTiledSurfaceSize);
     if (depth == 8)
-        DrawTiledOurs<CImageTile8>(state, MakeStyle(kind, TPixel8{255}, 255), points, diameter);
+        DrawOurs<CImageTile8, ENTRY_TILES>(state, MakeStyle(kind, TPixel8{255}, 255), points, diameter,
+                                           kTiledSurfaceSize);
     else if (depth == 16)
-        DrawTiledOurs<CImageTile16>(state, MakeStyle(kind, TPixel16{65535}, 65535), points, diameter);
+        DrawOurs<CImageTile16, ENTRY_TILES>(state, MakeStyle(kind, TPixel16{65535}, 65535), points, diameter,
+                                            kTiledSurfaceSize);
     else
-        DrawTiledOurs<CImageTile64>(state, MakeStyle(kind, TPixel64{0xCCCC, 0x6666, 0x3333, 0xFFFF}, 65535),
-                                    points, diameter);
+        DrawOurs<CImageTile64, ENTRY_TILES>(state, MakeStyle(kind, TPixel64{0xCCCC, 0x6666, 0x3333, 0xFFFF}, 65535),
+                                            points, diameter, kTiledSurfaceSize);
 }
 
 // ---- libmypaint ----
