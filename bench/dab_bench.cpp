@@ -8,6 +8,11 @@
 // stroke_<kind>_32/<impl>/<depth>: a 10,000-dab stroke of diameter 32 at a
 //   spacing of 0.1 x the diameter.
 // bands_<diameter>/<impl>/<threads>: one large dab on 1, 2 or 8 bands.
+// dab_tiled_<kind>_<diameter>/<impl>/<depth>: the brush engine's tile
+//   dispatcher DrawDabTiled, batches of 8 dabs at full opacity (covered
+//   tiles become whole-tile fills) on a 2560 x 2560 surface, kind hard4 or
+//   soft, depth 8, 16 or 64 bits, against the peer at full opacity.
+#include "_manga/brush/dab_tiled.h"
 #include "_manga/raster/dab_tile.h"
 #include "_manga/core/parallel.h"
 
@@ -24,6 +29,7 @@ namespace {
 using namespace vask;
 
 const int32_t kSurfaceSize = 1024;
+const int32_t kTiledSurfaceSize = 2560;
 const int kBatch = 8;
 const int kStrokeDabs = 10000;
 const double kStrokeDiameter = 32.0;
@@ -41,11 +47,11 @@ struct TPoint {
 };
 
 // Eight dab centres spread over the surface, away from tile boundaries.
-std::vector<TPoint> BatchPositions(double diameter)
+std::vector<TPoint> BatchPositions(double diameter, int32_t surfaceSize = kSurfaceSize)
 {
     std::vector<TPoint> points;
     const double margin = diameter / 2 + 3;
-    const double span = kSurfaceSize - 2 * margin;
+    const double span = surfaceSize - 2 * margin;
     for (int i = 0; i < kBatch; ++i)
         points.push_back({margin + std::fmod(0.37 + i * 0.618 * span, span), margin + std::fmod(0.61 + i * 0.382 * span, span)});
     return points;
@@ -84,11 +90,14 @@ TDabParam<TPixel> MakeStyle(TKind kind, TPixel value, uint32_t opacity)
 
 // ---- ours ----
 
-template <class TTile, class TPixel>
+// The row rasteriser's entry, and the brush engine's tile dispatcher.
+enum TDrawEntry { ENTRY_ROWS, ENTRY_TILES };
+
+template <class TTile, TDrawEntry kEntry = ENTRY_ROWS, class TPixel>
 void DrawOurs(benchmark::State& state, const TDabParam<TPixel>& style, const std::vector<TPoint>& points,
-              double diameter)
+              double diameter, int32_t surfaceSize = kSurfaceSize)
 {
-    TTile image(kSurfaceSize, kSurfaceSize);
+    TTile image(surfaceSize, surfaceSize);
     const TDabMask mask;
     auto drawAll = [&] {
         for (const TPoint& p : points) {
@@ -96,7 +105,10 @@ void DrawOurs(benchmark::State& state, const TDabParam<TPixel>& style, const std
             dab.m_x = p.x;
             dab.m_y = p.y;
             dab.m_radius = diameter / 2;
-            DrawDab(style, image, dab, mask);
+            if constexpr (kEntry == ENTRY_ROWS)
+                DrawDab(style, image, dab, mask);
+            else
+                DrawDabTiled(style, image, dab, mask);
         }
     };
     drawAll(); // creates the tiles, as the peer's surface has them from the start
@@ -119,11 +131,28 @@ void DrawOursAtDepth(benchmark::State& state, TKind kind, int depth, const std::
                                diameter);
 }
 
+// ---- ours: the tile dispatcher ----
+
+void DrawTiledOursAtDepth(benchmark::State& state, TKind kind, int depth, double diameter)
+{
+    const std::vector<TPoint> points = BatchPositions(diameter, kTiledSurfaceSize);
+    if (depth == 8)
+        DrawOurs<CImageTile8, ENTRY_TILES>(state, MakeStyle(kind, TPixel8{255}, 255), points, diameter,
+                                           kTiledSurfaceSize);
+    else if (depth == 16)
+        DrawOurs<CImageTile16, ENTRY_TILES>(state, MakeStyle(kind, TPixel16{65535}, 65535), points, diameter,
+                                            kTiledSurfaceSize);
+    else
+        DrawOurs<CImageTile64, ENTRY_TILES>(state, MakeStyle(kind, TPixel64{0xCCCC, 0x6666, 0x3333, 0xFFFF}, 65535),
+                                            points, diameter, kTiledSurfaceSize);
+}
+
 // ---- libmypaint ----
 
-void DrawPeer(benchmark::State& state, TKind kind, const std::vector<TPoint>& points, double diameter)
+void DrawPeer(benchmark::State& state, TKind kind, const std::vector<TPoint>& points, double diameter,
+              int32_t surfaceSize = kSurfaceSize, float opacity = 200.0f / 255.0f)
 {
-    MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSurfaceSize, kSurfaceSize);
+    MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(surfaceSize, surfaceSize);
     MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
     const float hardness = kind == KIND_SOFT ? 0.5f : 1.0f;
     const float radius = static_cast<float>(diameter / 2);
@@ -131,7 +160,7 @@ void DrawPeer(benchmark::State& state, TKind kind, const std::vector<TPoint>& po
         mypaint_surface_begin_atomic(surface);
         for (const TPoint& p : points)
             mypaint_surface_draw_dab(surface, static_cast<float>(p.x), static_cast<float>(p.y), radius, 0.8f, 0.4f,
-                                     0.2f, 200.0f / 255.0f, hardness, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+                                     0.2f, opacity, hardness, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         MyPaintRectangle roi;
         mypaint_surface_end_atomic(surface, &roi);
     }
@@ -195,6 +224,26 @@ void RegisterBandCases()
     }
 }
 
-const bool s_registered = (RegisterDabCases(), RegisterStrokeCases(), RegisterBandCases(), true);
+void RegisterTiledCases()
+{
+    for (TKind kind : {KIND_HARD4, KIND_SOFT}) {
+        for (int diameter : {8, 32, 128, 512, 2048}) {
+            const std::string name = std::string("dab_tiled_") + KindName(kind) + "_" + std::to_string(diameter);
+            for (int depth : {8, 16, 64}) {
+                const std::string args = "/" + std::to_string(depth);
+                benchmark::RegisterBenchmark((name + "/vask" + args).c_str(), [=](benchmark::State& state) {
+                    DrawTiledOursAtDepth(state, kind, depth, diameter);
+                })->MinTime(0.1)->UseRealTime();
+                benchmark::RegisterBenchmark((name + "/libmypaint" + args).c_str(), [=](benchmark::State& state) {
+                    DrawPeer(state, kind, BatchPositions(diameter, kTiledSurfaceSize), diameter, kTiledSurfaceSize,
+                             1.0f);
+                })->MinTime(0.1)->UseRealTime();
+            }
+        }
+    }
+}
+
+const bool s_registered =
+    (RegisterDabCases(), RegisterStrokeCases(), RegisterBandCases(), RegisterTiledCases(), true);
 
 } // namespace

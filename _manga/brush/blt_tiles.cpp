@@ -1,13 +1,17 @@
 #include "_manga/brush/blt_tiles.h"
 
+#include "_manga/brush/work_list.h"
 #include "_manga/core/maths.h"
 #include "_manga/image/image_tile_format.h"
+
+#include <vector>
 
 namespace vask {
 
 namespace {
 
-// The span painter pair of one (destination, source) pair.
+// The span painter pair of one (destination, source) pair, and its
+// one-pixel painter applied to a uniform destination value.
 template <class TDst, class TSrc>
 struct TTilePainter;
 
@@ -21,7 +25,27 @@ struct TTilePainter;
         {                                                                                                      \
             CallSpanFunc##NAME(ctx, painter, srcRow, srcX, dstRow, dstX, count);                               \
         }                                                                                                      \
+        static D::TPixel PaintUniform(const TBltContext<D>& ctx, D::TPixel dst, const S::TPixel& src)         \
+        {                                                                                                      \
+            return PaintUniformPixel(ctx, dst, src, PaintPixel##NAME);                                         \
+        }                                                                                                      \
     };
+
+template <class TContext, class TPixel, class TSrcPixel>
+TPixel PaintUniformPixel(const TContext& ctx, TPixel dst, const TSrcPixel& src,
+                         TPixel (*paint)(const TContext&, const TPixel*, const TSrcPixel*))
+{
+    return paint(ctx, &dst, &src);
+}
+
+// 1-bit values travel as bit 0 of one byte.
+template <class TSrcPixel>
+TPixel1 PaintUniformPixel(const TPaintContext1& ctx, TPixel1 dst, const TSrcPixel& src,
+                          uint8_t (*paint)(const TPaintContext1&, const uint8_t*, const TSrcPixel*))
+{
+    const uint8_t byte = dst.m_v & 1;
+    return TPixel1{static_cast<uint8_t>(paint(ctx, &byte, &src) & 1)};
+}
 
 VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_PAINTER)
 
@@ -127,16 +151,110 @@ bool BltTiles(TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const T
     return true;
 }
 
+namespace {
+
+// Rectangles of fewer cells go to the serial twin.
+constexpr int32_t kParallelMinCells = 16;
+// Work items per task of the parallel walk.
+constexpr int32_t kItemsPerTask = 32;
+
+// The per-item body: paints the item's clip through a private context.
 template <class TDst, class TSrc>
-bool BltTileAlignedMT(TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
+void PaintTileBltItem(TTileBltItem<TDst, TSrc>& item)
+{
+    TBltContext<TDst> ctx = *item.m_ctx;
+    const typename TTilePainter<TDst, TSrc>::TFunc painter = TTilePainter<TDst, TSrc>::Get(ctx);
+    PaintTile<TDst, TSrc>(ctx, painter, *item.m_dstTile, item.m_srcTile, item.m_srcValue, item.m_cell.x,
+                          item.m_cell.y, item.m_clip);
+}
+
+// The parallel walk over the cells of an aligned call: settles what needs no
+// pixel work and lists the rest.
+template <class TDst, class TSrc>
+class CTileAlignedWalk {
+public:
+    typedef TTileBltItem<TDst, TSrc> TItem;
+
+    CTileAlignedWalk(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
+                     const TRect& srcRect)
+        : m_ctx(ctx), m_dst(dst), m_src(src), m_rect(srcRect), m_shiftX(dx / TDst::kTileSize),
+          m_shiftY(dy / TDst::kTileSize), m_skipEmpty(CanSkipEmptySource(ctx.m_op))
+    {
+    }
+
+    void WalkCell(int32_t col, int32_t row);
+    std::vector<TItem>& GetItems() { return m_items; }
+
+private:
+    const TBltContext<TDst>& m_ctx;
+    TDst& m_dst;
+    const TSrc& m_src;
+    const TRect m_rect;
+    const int32_t m_shiftX;
+    const int32_t m_shiftY;
+    const bool m_skipEmpty;
+    std::vector<TItem> m_items;
+};
+
+template <class TDst, class TSrc>
+void CTileAlignedWalk<TDst, TSrc>::WalkCell(int32_t col, int32_t row)
+{
+    const int32_t size = TSrc::kTileSize;
+    TItem item;
+    item.m_ctx = &m_ctx;
+    item.m_cell = TRect(col * size, row * size, size, size);
+    item.m_clip = GetIntersectRect(item.m_cell, m_rect);
+    item.m_clip.Offset(-col * size, -row * size);
+    const bool full = item.m_clip.w == size && item.m_clip.h == size;
+    item.m_srcTile = GetSourceTile(m_src, col, row, item.m_srcValue);
+    const bool noSourceTile = item.m_srcTile == nullptr;
+    if (full && m_skipEmpty && noSourceTile &&
+        TTileFormat<typename TSrc::TImageType>::Bits(item.m_srcValue) == 0)
+        return;
+    const int32_t dstCol = col + m_shiftX;
+    const int32_t dstRow = row + m_shiftY;
+    if (static_cast<uint32_t>(dstCol) >= static_cast<uint32_t>(m_dst.m_tilesX) ||
+        static_cast<uint32_t>(dstRow) >= static_cast<uint32_t>(m_dst.m_tilesY))
+        return;
+    const int32_t n = dstCol + dstRow * m_dst.m_tilesX;
+    if (m_dst.m_tiles[n] == nullptr && full && noSourceTile) {
+        m_dst.FillTile(dstCol, dstRow,
+                       TTilePainter<TDst, TSrc>::PaintUniform(m_ctx, m_dst.m_uniform[n], item.m_srcValue));
+        return;
+    }
+    item.m_dstTile = GetDestTile(m_dst, dstCol, dstRow);
+    if (item.m_dstTile != nullptr)
+        m_items.push_back(item);
+}
+
+} // namespace
+
+template <class TDst, class TSrc>
+bool BltTileAlignedMT(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
                       const TRect& srcRect)
 {
-    return BltTiles(ctx, dst, dx, dy, src, srcRect);
+    if (!IsTileAligned(dx, dy))
+        return false;
+    TRect cells = srcRect;
+    cells.ToCells(TSrc::kTileSize);
+    if (static_cast<int64_t>(cells.w) * cells.h < kParallelMinCells) {
+        TBltContext<TDst> serial = ctx;
+        return BltTiles(serial, dst, dx, dy, src, srcRect);
+    }
+    CTileAlignedWalk<TDst, TSrc> walk(ctx, dst, dx, dy, src, srcRect);
+    for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
+        for (int32_t col = cells.x; col < cells.x + cells.w; ++col)
+            walk.WalkCell(col, row);
+    }
+    std::vector<TTileBltItem<TDst, TSrc>>& items = walk.GetItems();
+    const int tasks = GetWorkListTaskCount(items.size(), kItemsPerTask);
+    ParallelForItems<TTileBltItem<TDst, TSrc>, PaintTileBltItem<TDst, TSrc>>(items, tasks);
+    return true;
 }
 
 #define VASK_BLT_TILES_DEFINE(D, S, NAME)                                                                      \
     template bool BltTiles<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);              \
-    template bool BltTileAlignedMT<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);
+    template bool BltTileAlignedMT<D, S>(const TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);
 
 VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_DEFINE)
 

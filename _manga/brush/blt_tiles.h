@@ -1,5 +1,5 @@
 // Tile-aligned compositing of a stroke work image (document coordinates) into
-// a layer image (layer coordinates). Layer offsets are whole multiples of the
+// a layer image (layer coordinates), serial and split over worker threads. Layer offsets are whole multiples of the
 // tile size, so both images share their tile grid up to a whole-tile shift
 // and the work runs tile by tile, one painter call per tile row, without
 // clipping rows against tile borders.
@@ -9,7 +9,7 @@
 // touching the destination, so painting never creates destination tiles
 // outside the stroke. Source tiles outside the source's grid read as its
 // default value; destination tiles outside the destination's grid, or that
-// cannot be allocated, are skipped. Runs on the calling thread.
+// cannot be allocated, are skipped. BltTiles runs on the calling thread.
 #pragma once
 
 #include "_manga/image/blt.h"
@@ -27,10 +27,33 @@ namespace vask {
 template <class TDst, class TSrc>
 bool BltTiles(TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src, const TRect& srcRect);
 
-// The tile-parallel form: the same arguments, result and effect. For now it
-// runs BltTiles on the calling thread.
+// One destination tile that needs pixel work in BltTileAlignedMT.
 template <class TDst, class TSrc>
-bool BltTileAlignedMT(TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
+struct TTileBltItem {
+    // The caller's context, shared by every item and only read.
+    const TBltContext<TDst>* m_ctx = nullptr;
+    // The source cell's tile, or null when it is absent or outside the grid.
+    const typename TSrc::TImageType* m_srcTile = nullptr;
+    // The absent source cell's value (the source's default outside its grid).
+    typename TSrc::TPixel m_srcValue = typename TSrc::TPixel();
+    typename TDst::TImageType* m_dstTile = nullptr;
+    // The source cell in source coordinates.
+    TRect m_cell;
+    // The part of the cell to paint, in cell coordinates.
+    TRect m_clip;
+};
+
+// The parallel form: the same arguments and pixels. Rectangles of fewer than
+// 16 cells go to BltTiles. Otherwise the cells are walked on the calling
+// thread, which settles the ones without pixel work (skippable empty source
+// cells; full uniform source cells over absent destination tiles take the
+// one-pixel result as their uniform value instead of being created) and
+// creates every destination tile the rest need; those are painted as one
+// work item each, items / 32 tasks (1 .. GetThreadCount), each with a private
+// copy of ctx, whose span position is therefore left as it was. ctx must have
+// no texture.
+template <class TDst, class TSrc>
+bool BltTileAlignedMT(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
                       const TRect& srcRect);
 
 // The (destination, source) pairs area application composites.
@@ -52,7 +75,8 @@ bool BltTileAlignedMT(TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy,
 
 #define VASK_BLT_TILES_DECLARE(D, S, NAME)                                                                     \
     extern template bool BltTiles<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);       \
-    extern template bool BltTileAlignedMT<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);
+    extern template bool BltTileAlignedMT<D, S>(const TBltContext<D>&, D&, int32_t, int32_t, const S&,         \
+                                                const TRect&);
 
 VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_DECLARE)
 

@@ -79,23 +79,29 @@ struct TDabParam : TDabSources<TPixel> {
     uint8_t m_normalBlend = 0; // tiled 32/64-bit: 1 source-over, 0 keep the destination alpha
     uint8_t m_unionBlend = 0;  // tiled 8/16-bit: d + s - d s instead of a lerp
     uint8_t m_keepAlpha = 0;   // 64-bit flat dabs: restore the destination alpha
+    uint8_t m_noShortcut = 0;  // tiled dabs: no whole-tile fill, no full-coverage tiles
     uint8_t m_soft = 0;        // apply the radial falloff
     int32_t m_falloffKind = 0; // a TFalloffKind
     double m_exponent = 1.0;   // falloff exponent, clamped to 1..100 when used
     uint8_t m_dither = 0;      // tiled dabs: binarise the alpha against the noise table
     uint8_t m_maximum = 0;     // 8/16-bit: max(old, new); 64-bit flat: alpha maximum
+    uint8_t m_keepInterior = 0; // tiled dabs: tiles inside the circle are rasterised too
     uint8_t m_alphaLerp = 0;   // 64-bit flat dabs: alpha moves towards the colour's alpha
 };
 
 // Mask context of a dab into a tiled image. Target pixel (px, py) reads the
 // mask at (px + m_offsetX, py + m_offsetY) and the texture at (px, py),
-// wrapped. The four trailing values are kept for the callers and not read.
+// wrapped. The row rasterisers read neither the texture mode and strength
+// nor the texture offsets; the per-tile dabs of the brush engine hand them on.
 struct TDabMask {
     CImageTile8* m_mask = nullptr;
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
     const CImage8* m_texture = nullptr;
-    int32_t m_reserved[4] = {1, 255, 0, 0};
+    int32_t m_textureMode = 1;       // 0 blend, 1 subtract, 2 multiply
+    int32_t m_textureStrength = 255; // 0..255
+    int32_t m_textureOffsetX = 0;
+    int32_t m_textureOffsetY = 0;
 };
 
 // Context of a dab into one flat image (usually one tile of a layer).

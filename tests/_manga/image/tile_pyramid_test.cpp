@@ -2,6 +2,7 @@
 #include "_manga/image/tile_pyramid.h"
 
 #include "_manga/core/parallel.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -64,22 +65,6 @@ std::vector<int32_t> ChangedTiles(const TTile& img, const std::vector<uint32_t>&
             changed.push_back(n);
     }
     return changed;
-}
-
-template <class TTile>
-bool SamePixels(const TTile& a, const TTile& b)
-{
-    if (a.m_width != b.m_width || a.m_height != b.m_height)
-        return false;
-    for (int32_t y = 0; y < a.m_height; ++y) {
-        for (int32_t x = 0; x < a.m_width; ++x) {
-            const typename TTile::TPixel pa = a.GetPixel(x, y);
-            const typename TTile::TPixel pb = b.GetPixel(x, y);
-            if (std::memcmp(&pa, &pb, sizeof pa) != 0)
-                return false;
-        }
-    }
-    return true;
 }
 
 uint32_t NextRandom(uint32_t& state)
@@ -501,7 +486,7 @@ TEST(TilePyramidParallel, MatchesSerialForOneToSixteenThreads)
         a.m_pyramid.UpdateAll32();
         UpdateAllSerial32(&b.m_pyramid);
         for (int32_t k = 1; k <= 10; ++k)
-            ASSERT_TRUE(SamePixels(a.Level(k), b.Level(k))) << "level " << k << ", " << threads << " threads";
+            ASSERT_TRUE(SameTilePixels(a.Level(k), b.Level(k))) << "level " << k << ", " << threads << " threads";
     }
     SetThreadCount(0);
 }
@@ -519,7 +504,7 @@ void ExpectThreadedMatchesUnthreaded(TMakePixel make, void (TTilePyramid::*updat
     (b.m_pyramid.*update)();
     SetMultiThread(true);
     for (int32_t k = 1; k <= 10; ++k)
-        ASSERT_TRUE(SamePixels(a.Level(k), b.Level(k))) << "level " << k;
+        ASSERT_TRUE(SameTilePixels(a.Level(k), b.Level(k))) << "level " << k;
 }
 
 TEST(TilePyramidParallel, EveryDepthMatchesItsUnthreadedRun)
@@ -556,7 +541,7 @@ TEST(TilePyramidRebuild, MatchesTheRectangleUpdateAndCountsSourceReads)
     updated.m_pyramid.UpdateAll8();
     // Levels of at least one tile are built tile by tile like the update.
     for (int32_t k = 1; k <= 3; ++k)
-        EXPECT_TRUE(SamePixels(rebuilt.Level(k), updated.Level(k))) << k;
+        EXPECT_TRUE(SameTilePixels(rebuilt.Level(k), updated.Level(k))) << k;
     for (int32_t n = 0; n < rebuilt.m_base.m_tileCount; ++n) {
         const uint32_t reads = rebuilt.m_base.m_tiles[n] != nullptr ? 1u : 0u;
         EXPECT_EQ(before[static_cast<size_t>(n)] + reads, rebuilt.m_base.m_revisions[n].m_edit) << n;

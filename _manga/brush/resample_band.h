@@ -1,0 +1,21 @@
+// The band resampler of the bitmap brush types: renders a rotated, scaled
+// 8-bit tip into a band of destination rows of a flat 8-bit dab image.
+#pragma once
+
+#include "_manga/image/image.h"
+
+#include <cstdint>
+
+namespace vask {
+
+// Destination pixel (X, Y) of the band (x, y, w, h) samples the source at
+// the position TransformImage (resample/transform_image.h) gives for the
+// same arguments; kind 0 nearest (pixels outside the source keep their
+// value), 1 bilinear, 2 bicubic. stepScaleXY (may be null) holds the
+// per-axis factors. Writes only the rows of its band, so bands of one image
+// may run at once.
+void ResampleRotatedBand(CImage8& dst, const CImage8& src, double angle, double scale, int32_t kind,
+                         const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX,
+                         double srcCenterY, double offsetX, double offsetY);
+
+} // namespace vask

@@ -1,0 +1,206 @@
+#include "_manga/brush/rotated_tip.h"
+
+#include "_manga/core/dab_falloff.h"
+#include "tests/support/tile_count.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vask {
+namespace {
+
+// Painters that store the alpha they receive, so the tests read it back.
+int32_t g_tipPainterCalls = 0;
+
+void StoreTipAlpha16(TPixel16* pixel, TPixel16, uint16_t alpha)
+{
+    ++g_tipPainterCalls;
+    pixel->m_v = alpha;
+}
+
+void StoreTipAlpha64(TPixel64* pixel, TPixel64 colour, uint16_t alpha)
+{
+    ++g_tipPainterCalls;
+    *pixel = colour;
+    pixel->m_a = alpha;
+}
+
+CImage8 MakeTip(int32_t w, int32_t h, uint8_t value)
+{
+    CImage8 tip(w, h);
+    tip.Fill(TPixel8{value});
+    return tip;
+}
+
+TPaintContext16 FullContext16()
+{
+    TPaintContext16 ctx;
+    ctx.m_opacity = 65535;
+    return ctx;
+}
+
+TEST(ApplyTextureToAlphaTest, ModesOnTheSixteenBitScale)
+{
+    struct TCase {
+        uint32_t m_alpha;
+        uint8_t m_texture;
+        int32_t m_mode;
+        uint32_t m_strength;
+        uint32_t m_expected;
+    };
+    const TCase cases[] = {
+        {65535, 0, 0, 0, 65534},     // strength 0 keeps the alpha up to rounding
+        {65535, 128, 2, 255, 32895}, // alpha x 128 / 255
+        {40000, 255, 1, 255, 40000}, // a full texture subtracts nothing
+        {65535, 0, 1, 255, 0},       // an empty one all of it
+        {1000, 0, 1, 255, 0},
+        {65535, 0, 1, 128, 65535 - 128 * 257},
+        {30000, 7, 3, 200, 30000}, // other modes leave the alpha
+    };
+    for (const TCase& c : cases) {
+        uint32_t alpha = c.m_alpha;
+        ApplyTextureToAlpha(alpha, c.m_texture, c.m_mode, c.m_strength);
+        EXPECT_EQ(alpha, c.m_expected) << c.m_alpha << " " << int(c.m_texture) << " mode " << c.m_mode;
+    }
+}
+
+TEST(StampRotatedTipTest, FullTipPixelReachesThePainterAtFullAlphaLessOne)
+{
+    const CImage8 tip = MakeTip(8, 8, 255);
+    const CImage8 half = MakeTip(4, 4, 255);
+    CImageTile16 target(256, 256);
+    TPaintContext16 ctx = FullContext16();
+    StampRotatedTip(ctx, target, 64.5, 64.5, 1.0, 0.0, tip, half, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    EXPECT_EQ(target.GetPixel(64, 64).m_v, 65534);
+    EXPECT_EQ(target.GetPixel(61, 61).m_v, 65534);
+    EXPECT_EQ(target.GetPixel(56, 64).m_v, 0);
+    EXPECT_EQ(ctx.m_spanX, 60);
+    EXPECT_EQ(ctx.m_spanY, 68);
+}
+
+TEST(StampRotatedTipTest, NoOrNegativeOrNonFiniteScaleDrawsNothing)
+{
+    const CImage8 tip = MakeTip(8, 8, 255);
+    CImageTile16 target(256, 256);
+    TPaintContext16 ctx = FullContext16();
+    g_tipPainterCalls = 0;
+    for (double scale : {0.0, -2.0, std::nan("")})
+        StampRotatedTip(ctx, target, 64, 64, scale, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    StampRotatedTip(ctx, target, std::nan(""), 64, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    StampRotatedTip(ctx, target, 64, 64, 1.0, std::nan(""), tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    EXPECT_EQ(g_tipPainterCalls, 0);
+    EXPECT_EQ(CountPresentTiles(target), 0);
+}
+
+TEST(StampRotatedTipTest, MipWeightChoosesBetweenTheTwoLevels)
+{
+    const CImage8 full = MakeTip(8, 8, 255);
+    const CImage8 empty = MakeTip(4, 4, 0);
+    TPaintContext16 ctx = FullContext16();
+    CImageTile16 halfOnly(256, 256);
+    StampRotatedTip(ctx, halfOnly, 64.5, 64.5, 1.0, 0.0, full, empty, 1.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    EXPECT_EQ(CountPresentTiles(halfOnly), 0);
+    CImageTile16 fullOnly(256, 256);
+    StampRotatedTip(ctx, fullOnly, 64.5, 64.5, 1.0, 0.0, empty, full, 1.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    EXPECT_EQ(fullOnly.GetPixel(64, 64).m_v, 65534);
+}
+
+TEST(StampRotatedTipTest, MirroringFlipsTheTip)
+{
+    CImage8 tip(8, 8);
+    tip.Fill(TPixel8{0});
+    for (int32_t y = 0; y < 8; ++y)
+        tip.BlendHLine(0, 2, y, TPixel8{255}, 255);
+    TPaintContext16 ctx = FullContext16();
+    CImageTile16 plain(256, 256);
+    StampRotatedTip(ctx, plain, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    CImageTile16 mirrored(256, 256);
+    StampRotatedTip(ctx, mirrored, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 1, nullptr, 0, 0, StoreTipAlpha16);
+    EXPECT_EQ(plain.GetPixel(62, 64).m_v, 65534);
+    EXPECT_EQ(plain.GetPixel(67, 64).m_v, 0);
+    EXPECT_EQ(mirrored.GetPixel(67, 64).m_v, 65534);
+    EXPECT_EQ(mirrored.GetPixel(62, 64).m_v, 0);
+    // Mirrored vertically the bright columns stay where they were.
+    CImageTile16 flipped(256, 256);
+    StampRotatedTip(ctx, flipped, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 2, nullptr, 0, 0, StoreTipAlpha16);
+    EXPECT_EQ(flipped.GetPixel(62, 64).m_v, 65534);
+    EXPECT_EQ(flipped.GetPixel(67, 64).m_v, 0);
+}
+
+TEST(StampRotatedTipTest, MaskOfZeroStillCallsThePainterOnACreatedTile)
+{
+    const CImage8 tip = MakeTip(8, 8, 255);
+    CImageTile8 mask(256, 256);
+    mask.Fill(TPixel8{255});
+    mask.SetPixel(74, 74, TPixel8{0});
+    mask.SetPixel(75, 74, TPixel8{128});
+    TPaintContext16 ctx = FullContext16();
+    CImageTile16 target(256, 256);
+    target.Fill(TPixel16{7});
+    g_tipPainterCalls = 0;
+    // The mask is read at (x + 10, y + 10).
+    StampRotatedTip(ctx, target, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 0, &mask, 10, 10, StoreTipAlpha16);
+    // 8 x 8 of the 9 x 9 rectangle's samples are not 0.
+    EXPECT_EQ(g_tipPainterCalls, 64);
+    EXPECT_EQ(target.GetPixel(64, 64).m_v, 0);
+    EXPECT_EQ(target.GetPixel(65, 64).m_v, 32895);
+    EXPECT_EQ(target.GetPixel(63, 64).m_v, 65534);
+    // A negative offset that leaves the mask gives alpha 0.
+    CImageTile16 outside(256, 256);
+    StampRotatedTip(ctx, outside, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 0, &mask, static_cast<uint32_t>(-100), 0,
+                    StoreTipAlpha16);
+    EXPECT_EQ(CountPresentTiles(outside), 1);
+    EXPECT_EQ(outside.GetPixel(64, 64).m_v, 0);
+}
+
+TEST(StampRotatedTipTest, FalloffReachesZeroAtItsRadiusAndTextureFollowsIt)
+{
+    const CImage8 tip = MakeTip(8, 8, 255);
+    CDabFalloff falloff;
+    falloff.m_exponent = 1.0;
+    TPaintContext16 ctx = FullContext16();
+    ctx.m_profile = &falloff;
+    CImageTile16 target(256, 256);
+    target.Fill(TPixel16{9});
+    StampRotatedTip(ctx, target, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    // Radius int(sqrt(4^2 + 4^2)) = 5: pixel (67, 68) lies at distance 5.
+    EXPECT_EQ(target.GetPixel(67, 68).m_v, 0);
+    EXPECT_EQ(target.GetPixel(64, 64).m_v, 65534);
+    EXPECT_EQ(target.GetPixel(65, 64).m_v, static_cast<uint16_t>(GaussFalloff(0.2, 1.0) * 65534));
+    EXPECT_GT(target.GetPixel(67, 67).m_v, 0);
+    // A texture of 0 in mode 1 at full strength takes everything, before or after.
+    CImage8 texture = MakeTip(4, 4, 0);
+    ctx.m_texture = &texture;
+    ctx.m_textureMode = 1;
+    ctx.m_textureStrength = 255;
+    for (bool first : {true, false}) {
+        ctx.m_textureFirst = first;
+        CImageTile16 textured(256, 256);
+        StampRotatedTip(ctx, textured, 64.5, 64.5, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+        EXPECT_EQ(textured.GetPixel(64, 64).m_v, 0);
+    }
+}
+
+TEST(StampRotatedTipTest, DabLeftOfTheImageTakesColumnZeroWithoutPainting)
+{
+    const CImage8 tip = MakeTip(16, 16, 255);
+    TPaintContext64 ctx;
+    ctx.m_opacity = 65535;
+    ctx.m_color = TPixel64{1, 2, 3, 4};
+    CImageTile64 target(256, 256);
+    g_tipPainterCalls = 0;
+    StampRotatedTip(ctx, target, -10.0, 50.0, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha64);
+    EXPECT_EQ(g_tipPainterCalls, 0);
+    EXPECT_EQ(CountPresentTiles(target), 1);
+    EXPECT_NE(target.m_tiles[0], nullptr);
+    EXPECT_EQ(target.GetPixel(0, 50).m_a, 0);
+    // Rotated by a quarter turn the 64-bit stamp paints the colour.
+    StampRotatedTip(ctx, target, 100.0, 50.0, 2.0, 1.5707963267948966, tip, tip, 0.0, 0, nullptr, 0, 0,
+                    StoreTipAlpha64);
+    EXPECT_EQ(target.GetPixel(100, 50).m_r, 3);
+    EXPECT_EQ(target.GetPixel(100, 50).m_a, 65534);
+}
+
+} // namespace
+} // namespace vask
