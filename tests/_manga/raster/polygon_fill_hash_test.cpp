@@ -60,6 +60,14 @@ struct TRandomPixels {
     }
 };
 
+// Flat images start with whatever memory held; tiled ones start empty.
+void Clear(CImage8& image) { image.Fill(TPixel8{0}); }
+void Clear(CImage32& image) { image.Fill(TPixel32{0}); }
+template <class TImage>
+void Clear(TImage&)
+{
+}
+
 // Random pixels over the left two thirds of the rows, leaving the right
 // third (and for tiled images whole tiles) untouched.
 template <class TImage>
@@ -134,6 +142,7 @@ uint64_t HashFills(TMode mode)
     const uint32_t fullOpacity = HasFullOpacity16<TImage>() ? 0xFFFF : 0xFF;
     for (int32_t round = 0; round < 24; ++round) {
         TImage image(kWidth, kHeight);
+        Clear(image);
         PaintBackground(image, random);
         TRasterParam param(true);
         param.m_aaEnds = (round & 1) != 0;
@@ -174,7 +183,7 @@ const THashCase kHashCases[] = {
     {"CImageTile16", HashFills<CImageTile16>, 16231681985540290699ull, 359837797735986481ull, 17097606170080010259ull, 8072251091825358259ull},
     {"CImageTile32", HashFills<CImageTile32>, 6006528804104128631ull, 8162620251715593176ull, 15449817665902577841ull, 6944714824619662119ull},
     {"CImageTile64", HashFills<CImageTile64>, 4031829659896448437ull, 17725869399575093251ull, 11772416970882445416ull, 5246392512289056140ull},
-    {"CImage8", HashFills<CImage8>, 9606387079236604000ull, 3156575702992618786ull, 16744923051327552638ull, 16288018751107023544ull},
+    {"CImage8", HashFills<CImage8>, 3634200066456772159ull, 3966529314550136552ull, 9188136868852574526ull, 6465205925629097288ull},
     {"CImage32", HashFills<CImage32>, 888605644414214960ull, 13383663661409253756ull, 15568896622805728839ull, 16461255839049585608ull},
 };
 
