@@ -219,6 +219,26 @@ bool ShapesOpacity(const TRasterParam& param)
     return param.m_falloff != nullptr || param.m_texture != nullptr || param.m_threshold || param.m_mask != nullptr;
 }
 
+// The last column of the run of means equal to means[x] that starts at x,
+// at most x1; eight columns compared at a time.
+int32_t RunEnd(const uint16_t* means, int32_t x, int32_t x1)
+{
+    int32_t end = x;
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi16(static_cast<int16_t>(means[x]));
+    while (end + 8 <= x1) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(means + end + 1));
+        const uint32_t equal = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(next, value)));
+        if (equal != 0xFFFF)
+            return end + __builtin_ctz(~equal) / 2;
+        end += 8;
+    }
+#endif
+    while (end < x1 && means[end + 1] == means[x])
+        ++end;
+    return end;
+}
+
 // The coverage means of columns x0 .. x1 times the opacity, unshaped: each
 // run of equal means is one run write.
 template <class TTarget>
@@ -226,9 +246,7 @@ void WriteRuns(TTarget& target, const uint16_t* means, int32_t y, int32_t x0, in
                typename TTarget::TPixel colour, uint32_t opacity)
 {
     for (int32_t x = x0; x <= x1;) {
-        int32_t end = x;
-        while (end < x1 && means[end + 1] == means[x])
-            ++end;
+        const int32_t end = RunEnd(means, x, x1);
         const uint32_t v = opacity != 255 ? MulDiv255(means[x], opacity) : means[x];
         TPolygonTarget<TTarget>::BlendRun(target, x, end, y, colour, v);
         x = end + 1;
