@@ -65,8 +65,7 @@ struct TPolygonTarget {
     // BlendPixel with one opacity over columns x0 .. x1 of row y.
     static void BlendRun(TTarget& t, int32_t x0, int32_t x1, int32_t y, TPixel c, uint32_t o)
     {
-        for (int32_t x = x0; x <= x1; ++x)
-            t.BlendPixel(x, y, c, o);
+        t.BlendPixelRun(x0, x1, y, c, o);
     }
     static void CombineTexture(int32_t& v, uint8_t m, int32_t kind, uint32_t amount)
     {
