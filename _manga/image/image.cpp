@@ -61,13 +61,4 @@ uint32_t CImage32::GetPixelLuminance(int32_t x, int32_t y) const
     return d != nullptr ? GetLuminance(*d) : 0;
 }
 
-void CImage32::Get2x2Unchecked(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01,
-                               TPixel32& d11) const
-{
-    d00 = GetPixelUnchecked(x, y);
-    d10 = GetPixelUnchecked(x + 1, y);
-    d01 = GetPixelUnchecked(x, y + 1);
-    d11 = GetPixelUnchecked(x + 1, y + 1);
-}
-
 } // namespace vask

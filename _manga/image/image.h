@@ -346,7 +346,13 @@ public:
     // The 2 x 2 mean, the edge pixel where the block does not fit.
     TPixel32 GetAverage2x2Clamped(int32_t x, int32_t y) const;
     void Get2x2(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const;
-    void Get2x2Unchecked(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const;
+    void Get2x2Unchecked(int32_t x, int32_t y, TPixel32& d00, TPixel32& d10, TPixel32& d01, TPixel32& d11) const
+    {
+        d00 = GetPixelUnchecked(x, y);
+        d10 = GetPixelUnchecked(x + 1, y);
+        d01 = GetPixelUnchecked(x, y + 1);
+        d11 = GetPixelUnchecked(x + 1, y + 1);
+    }
 
     // ---- painting, blits and copies ----
     // Source-over blend of a colour over a rectangle.
@@ -464,7 +470,14 @@ public:
     // The 2 x 2 mean, the edge pixel where the block does not fit.
     TPixel8 GetAverage2x2Clamped(int32_t x, int32_t y) const;
     void Get2x2(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const;
-    void Get2x2Unchecked(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const;
+    void Get2x2Unchecked(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const
+    {
+        const uint8_t* p = m_pixels + (static_cast<ptrdiff_t>(y) * m_stride + x);
+        d00.m_v = p[0];
+        d10.m_v = p[1];
+        d01.m_v = p[m_stride];
+        d11.m_v = p[m_stride + 1];
+    }
 
     using CImageValue::IsUniform;
     bool IsUniform() const;

@@ -53,15 +53,6 @@ void CImage8::BlendPixelOpaque(int32_t x, int32_t y, TPixel8 v, uint32_t o)
         d->m_v = static_cast<uint8_t>((v.m_v * o + d->m_v * (255 - o)) / 255);
 }
 
-void CImage8::Get2x2Unchecked(int32_t x, int32_t y, TPixel8& d00, TPixel8& d10, TPixel8& d01, TPixel8& d11) const
-{
-    const uint8_t* p = m_pixels + (static_cast<ptrdiff_t>(y) * m_stride + x);
-    d00.m_v = p[0];
-    d10.m_v = p[1];
-    d01.m_v = p[m_stride];
-    d11.m_v = p[m_stride + 1];
-}
-
 // ---- whole image ----
 
 bool CImage8::PixelOperationRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint8_t v)

@@ -40,6 +40,25 @@ bool GetCellRange(const TRect& rect, int32_t tilesX, int32_t tilesY, int32_t mar
     return out.c0 <= out.c1 && out.r0 <= out.r1;
 }
 
+// BlendPixel of one tile over columns x0 .. x1 of row y; the 8 and 32-bit
+// run blends give the same pixels in one call.
+template <class TImage>
+void BlendTileRun(TImage& tile, int32_t x0, int32_t x1, int32_t y, typename TImage::TPixel v, uint32_t o)
+{
+    for (int32_t x = x0; x <= x1; ++x)
+        tile.BlendPixel(x, y, v, o);
+}
+
+void BlendTileRun(CImage8& tile, int32_t x0, int32_t x1, int32_t y, TPixel8 v, uint32_t o)
+{
+    tile.BlendHLine(x0, x1, y, v, o);
+}
+
+void BlendTileRun(CImage32& tile, int32_t x0, int32_t x1, int32_t y, TPixel32 v, uint32_t o)
+{
+    tile.BlendHLine(x0, x1, y, v, o);
+}
+
 } // namespace
 
 #define VASK_TILE_TEMPLATE template <class TImage, int TSize>
@@ -214,8 +233,14 @@ void VASK_TILE::SetNoCount(bool on)
 VASK_TILE_TEMPLATE
 void VASK_TILE::TouchTile(int32_t n)
 {
+    AddEdits(n, 1);
+}
+
+VASK_TILE_TEMPLATE
+void VASK_TILE::AddEdits(int32_t n, uint32_t count)
+{
     if (!m_noCount && static_cast<uint32_t>(n) < static_cast<uint32_t>(m_tileCount))
-        ++m_revisions[n].m_edit;
+        m_revisions[n].m_edit += count;
 }
 
 // A new 128 x 128 tile showing the uniform value it replaces; null when it
@@ -485,6 +510,23 @@ void VASK_TILE::BlendPixel(int32_t x, int32_t y, TPixel v, uint32_t o)
     const uint32_t opacity = o & TTileFormat<TImage>::kOpacityMask;
     WritePixel(x, y, SKIP_EQUAL, v,
                [v, opacity](TImage& tile, int32_t tx, int32_t ty) { tile.BlendPixel(tx, ty, v, opacity); });
+}
+
+VASK_TILE_TEMPLATE
+void VASK_TILE::BlendPixelRun(int32_t x0, int32_t x1, int32_t y, TPixel v, uint32_t o)
+{
+    const uint32_t opacity = o & TTileFormat<TImage>::kOpacityMask;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, m_width - 1);
+    for (int32_t x = x0; x <= x1;) {
+        const int32_t end = std::min(x1, x | kTileMask);
+        int32_t n = 0;
+        if (TImage* tile = PixelTile(x, y, SKIP_EQUAL, v, n)) {
+            BlendTileRun(*tile, x & kTileMask, end & kTileMask, y & kTileMask, v, opacity);
+            AddEdits(n, static_cast<uint32_t>(end - x + 1));
+        }
+        x = end + 1;
+    }
 }
 
 VASK_TILE_TEMPLATE

@@ -145,6 +145,9 @@ public:
     TPixel GetPixel(int32_t x, int32_t y) const;
     void SetPixel(int32_t x, int32_t y, TPixel v);
     void BlendPixel(int32_t x, int32_t y, TPixel v, uint32_t o);
+    // BlendPixel on every pixel x0 .. x1 of row y, one tile lookup per tile
+    // (edit counts and created tiles exactly as the pixel calls leave them).
+    void BlendPixelRun(int32_t x0, int32_t x1, int32_t y, TPixel v, uint32_t o);
     void BlendPixelOpaque(int32_t x, int32_t y, TPixel v, uint32_t o);
     void MaxPixel(int32_t x, int32_t y, TPixel v, uint32_t o);
     void MinPixel(int32_t x, int32_t y, TPixel v);
@@ -195,6 +198,8 @@ private:
 
     void Reset();
     void FreeAll();
+    // Adds count to the edit count of tile n unless counting is suppressed.
+    void AddEdits(int32_t n, uint32_t count);
     bool AllocateTables(int32_t w, int32_t h, uint32_t restartAbove);
     uint32_t GetMaxEdit() const;
     TImage* CreateTile(int32_t n);

@@ -5,6 +5,8 @@
 // both.
 #include "_manga/pixel/blend_vector.h"
 
+#include "_manga/core/cpu_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 
 #include <immintrin.h>
@@ -131,42 +133,29 @@ struct TAvx2 {
 
 namespace vask {
 
-namespace {
-
-bool HasAvx2Fma()
-{
-    static const bool s_hasAvx2Fma = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-    }();
-    return s_hasAvx2Fma;
-}
-
-} // namespace
-
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha)
 {
-    return HasAvx2Fma() ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
+    return CpuHasAvx2Fma() ? VectorRow32<TAvx2>(index, keepAlpha) : nullptr;
 }
 
 TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
 {
-    return HasAvx2Fma() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
+    return CpuHasAvx2Fma() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
 }
 
 TVectorDabRow32 GetVectorDabRow32Avx2()
 {
-    return HasAvx2Fma() ? DabOverRow<TAvx2> : nullptr;
+    return CpuHasAvx2Fma() ? DabOverRow<TAvx2> : nullptr;
 }
 
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2()
 {
-    return HasAvx2Fma() ? DabOverAlphaRow<TAvx2> : nullptr;
+    return CpuHasAvx2Fma() ? DabOverAlphaRow<TAvx2> : nullptr;
 }
 
 TVectorDabRow64 GetVectorDabRow64Avx2()
 {
-    return HasAvx2Fma() ? DabOverRow64<TAvx2> : nullptr;
+    return CpuHasAvx2Fma() ? DabOverRow64<TAvx2> : nullptr;
 }
 
 } // namespace vask

@@ -5,6 +5,8 @@
 // (x x 0x8081) >> 23, exact for every x up to 65025.
 #include "_manga/pixel/span_32_simd.h"
 
+#include "_manga/core/cpu_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 
 #include <immintrin.h>
@@ -159,27 +161,18 @@ VASK_AVX2 int32_t PaintCoverageByEight(uint32_t c, uint32_t o, TPixel32* dst, co
     return i;
 }
 
-bool DetectAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-// False until initialised, which only keeps the narrower paths.
-const bool kHasAvx2 = DetectAvx2();
-
 } // namespace
 
 int32_t PaintNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
-    if (!kHasAvx2)
+    if (!CpuHasAvx2())
         return 0;
     return o == 255 ? PaintNormalByEight<true>(o, dst, src, count) : PaintNormalByEight<false>(o, dst, src, count);
 }
 
 int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
-    if (!kHasAvx2)
+    if (!CpuHasAvx2())
         return 0;
     return o == 255 ? PaintProtectNormalByEight<true>(o, dst, src, count)
                     : PaintProtectNormalByEight<false>(o, dst, src, count);
@@ -187,7 +180,7 @@ int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src,
 
 int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8* src, int32_t count)
 {
-    return kHasAvx2 ? PaintCoverageByEight(c, o, dst, src, count) : 0;
+    return CpuHasAvx2() ? PaintCoverageByEight(c, o, dst, src, count) : 0;
 }
 
 } // namespace vask

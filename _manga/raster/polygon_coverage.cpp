@@ -9,8 +9,11 @@
 #include "_manga/raster/polygon_rows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vask {
 
@@ -30,7 +33,7 @@ struct TCoverageWork {
     int32_t m_counts[kMaxSubRows];
     TCrossing m_scratch[kCrossingSlots];
     TPixel8* m_rows[kMaxSubRows];
-    std::vector<uint16_t> m_sums; // per column of a pixel row, the sum of its sub-row values
+    std::vector<uint16_t> m_means; // per column of a pixel row, the mean of its sub-row values
 
     // Sizes the buffers for width x subRows; false when the coverage buffer
     // cannot be had.
@@ -47,7 +50,7 @@ struct TCoverageWork {
         for (int32_t k = 0; k < subRows; ++k)
             m_rows[k] = m_coverage.PixelPtr(0, k);
         m_crossings.resize(static_cast<size_t>(subRows) * kCrossingSlots);
-        m_sums.resize(static_cast<size_t>(width));
+        m_means.resize(static_cast<size_t>(width));
         return true;
     }
 };
@@ -154,34 +157,60 @@ uint32_t ShapeOpacity(const TRasterParam& param, uint32_t v, int32_t x, int32_t 
     return v;
 }
 
-// Sums the sub-row values of columns x0 .. x1 into sums and clears them.
-void SumColumns(TPixel8* const* rows, int32_t subRows, int32_t x0, int32_t x1, uint16_t* sums)
+// Mean of sub-row sums: the sum divided by subRows, rounded down.
+uint32_t MeanOf(uint32_t sum, int32_t subRows)
 {
-    std::fill(sums + x0, sums + x1 + 1, uint16_t(0));
-    for (int32_t k = 0; k < subRows; ++k) {
-        TPixel8* row = rows[k];
-        for (int32_t x = x0; x <= x1; ++x)
-            sums[x] = static_cast<uint16_t>(sums[x] + row[x].m_v);
-        std::memset(static_cast<void*>(row + x0), 0, static_cast<size_t>(x1 - x0 + 1));
+    return sum / static_cast<uint32_t>(subRows);
+}
+
+#if defined(__SSE2__)
+// The same on eight lanes; 12 goes through a reciprocal that is exact for
+// every sum up to 12 x 255.
+__m128i MeanOf(__m128i sums, int32_t subRows)
+{
+    switch (subRows) {
+    case 1: return sums;
+    case 4: return _mm_srli_epi16(sums, 2);
+    case 8: return _mm_srli_epi16(sums, 3);
+    case 12: return _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(static_cast<int16_t>(43691))), 3);
+    default: return _mm_srli_epi16(sums, 4);
     }
 }
 
-// The mean sub-row value of every column, with the division by a constant.
-template <int32_t kSubRows>
-void AverageColumns(uint16_t* sums, int32_t x0, int32_t x1)
+// Columns x .. x + 15: means stored, sub-row values cleared.
+void TakeMeans16(TPixel8* const* rows, int32_t subRows, int32_t x, uint16_t* means)
 {
-    for (int32_t x = x0; x <= x1; ++x)
-        sums[x] = static_cast<uint16_t>(sums[x] / kSubRows);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = zero;
+    __m128i hi = zero;
+    for (int32_t k = 0; k < subRows; ++k) {
+        __m128i* row = reinterpret_cast<__m128i*>(rows[k] + x);
+        const __m128i v = _mm_loadu_si128(row);
+        _mm_storeu_si128(row, zero);
+        lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
+        hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x), MeanOf(lo, subRows));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x + 8), MeanOf(hi, subRows));
 }
+#endif
 
-void AverageColumns(uint16_t* sums, int32_t subRows, int32_t x0, int32_t x1)
+// The mean sub-row value of each column x0 .. x1 into means; the sub-row
+// values are cleared.
+void TakeColumnMeans(TPixel8* const* rows, int32_t subRows, int32_t x0, int32_t x1, uint16_t* means)
 {
-    switch (subRows) {
-    case 1: break;
-    case 4: AverageColumns<4>(sums, x0, x1); break;
-    case 8: AverageColumns<8>(sums, x0, x1); break;
-    case 12: AverageColumns<12>(sums, x0, x1); break;
-    default: AverageColumns<16>(sums, x0, x1); break;
+    int32_t x = x0;
+#if defined(__SSE2__)
+    for (; x + 15 <= x1; x += 16)
+        TakeMeans16(rows, subRows, x, means);
+#endif
+    for (; x <= x1; ++x) {
+        uint32_t sum = 0;
+        for (int32_t k = 0; k < subRows; ++k) {
+            sum += rows[k][x].m_v;
+            rows[k][x].m_v = 0;
+        }
+        means[x] = static_cast<uint16_t>(MeanOf(sum, subRows));
     }
 }
 
@@ -190,18 +219,55 @@ bool ShapesOpacity(const TRasterParam& param)
     return param.m_falloff != nullptr || param.m_texture != nullptr || param.m_threshold || param.m_mask != nullptr;
 }
 
+// The last column of the run of means equal to means[x] that starts at x,
+// at most x1; eight columns compared at a time.
+int32_t RunEnd(const uint16_t* means, int32_t x, int32_t x1)
+{
+    int32_t end = x;
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi16(static_cast<int16_t>(means[x]));
+    while (end + 8 <= x1) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(means + end + 1));
+        const uint32_t equal = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(next, value)));
+        if (equal != 0xFFFF)
+            return end + __builtin_ctz(~equal) / 2;
+        end += 8;
+    }
+#endif
+    while (end < x1 && means[end + 1] == means[x])
+        ++end;
+    return end;
+}
+
+// The coverage means of columns x0 .. x1 times the opacity, unshaped: each
+// run of equal means is one run write.
+template <class TTarget>
+void WriteRuns(TTarget& target, const uint16_t* means, int32_t y, int32_t x0, int32_t x1,
+               typename TTarget::TPixel colour, uint32_t opacity)
+{
+    for (int32_t x = x0; x <= x1;) {
+        const int32_t end = RunEnd(means, x, x1);
+        const uint32_t v = opacity != 255 ? MulDiv255(means[x], opacity) : means[x];
+        TPolygonTarget<TTarget>::BlendRun(target, x, end, y, colour, v);
+        x = end + 1;
+    }
+}
+
 // Averages, clears and writes the columns of row y that spans touched.
 template <class TTarget>
 void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows, int32_t y,
                   int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity, TWriteMode mode)
 {
     typedef TPolygonTarget<TTarget> T;
-    uint16_t* sums = work.m_sums.data();
-    SumColumns(work.m_rows, subRows, x0, x1, sums);
-    AverageColumns(sums, subRows, x0, x1);
+    uint16_t* means = work.m_means.data();
+    TakeColumnMeans(work.m_rows, subRows, x0, x1, means);
     const bool shaped = ShapesOpacity(param);
+    if (mode == WRITE_BLEND && !shaped) {
+        WriteRuns(target, means, y, x0, x1, colour, opacity);
+        return;
+    }
     for (int32_t x = x0; x <= x1; ++x) {
-        uint32_t v = sums[x];
+        uint32_t v = means[x];
         if (opacity != 255)
             v = MulDiv255(v, opacity);
         if (shaped)

@@ -62,6 +62,11 @@ struct TPolygonTarget {
     static int32_t Width(const TTarget& t) { return t.m_width; }
     static int32_t Height(const TTarget& t) { return t.m_height; }
     static void Max(TTarget& t, int32_t x, int32_t y, TPixel c, uint32_t o) { t.MaxPixel(x, y, c, o); }
+    // BlendPixel with one opacity over columns x0 .. x1 of row y.
+    static void BlendRun(TTarget& t, int32_t x0, int32_t x1, int32_t y, TPixel c, uint32_t o)
+    {
+        t.BlendPixelRun(x0, x1, y, c, o);
+    }
     static void CombineTexture(int32_t& v, uint8_t m, int32_t kind, uint32_t amount)
     {
         if (kWide)
@@ -76,6 +81,19 @@ template <>
 inline void TPolygonTarget<CImage32>::Max(CImage32& t, int32_t x, int32_t y, TPixel32 c, uint32_t o)
 {
     t.MaxAlphaPixel(x, y, c, o);
+}
+
+// The flat images' run blends equal their pixel blends on every pixel.
+template <>
+inline void TPolygonTarget<CImage8>::BlendRun(CImage8& t, int32_t x0, int32_t x1, int32_t y, TPixel8 c, uint32_t o)
+{
+    t.BlendHLine(x0, x1, y, c, o);
+}
+template <>
+inline void TPolygonTarget<CImage32>::BlendRun(CImage32& t, int32_t x0, int32_t x1, int32_t y, TPixel32 c,
+                                               uint32_t o)
+{
+    t.BlendHLine(x0, x1, y, c, o);
 }
 
 } // namespace vask

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace vask {
 
@@ -428,6 +430,31 @@ void ResizeRows(TDst& dst, const TResizeRegion& region, TProgressFunc progress, 
     }
 }
 
+// The bilinear resize of a flat 32-bit source a row at a time, when every
+// position of the region is within the samplers' 32-bit range (always inside
+// the source then, so every pixel is written); false, doing nothing, otherwise.
+template <class TDst>
+bool ResizeBilinearRows32(TDst& dst, const CImage32& src, const TResizeRegion& region, int64_t stepX, int64_t stepY,
+                          TProgressFunc progress)
+{
+    const auto fits = [](int64_t count, int64_t step) {
+        return step >= 0 && (count <= 0 || step <= std::numeric_limits<int32_t>::max() / count);
+    };
+    if (region.m_w <= 0 || !fits(int64_t(region.m_x) + region.m_w, stepX) ||
+        !fits(int64_t(region.m_y) + region.m_h, stepY))
+        return false;
+    std::vector<TPixel32> samples(static_cast<size_t>(region.m_w));
+    for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
+        SampleBilinearRow(src, static_cast<int32_t>(region.m_x * stepX), static_cast<int32_t>(r * stepY),
+                          static_cast<int32_t>(stepX), 0, region.m_w, samples.data());
+        CDestinationRow<TDst> row(dst, region.m_x, r);
+        for (int32_t c = 0; c < region.m_w; ++c)
+            row.Put(region.m_x + c, samples[static_cast<size_t>(c)]);
+        SetProgressCount(progress, r - region.m_y, region.m_h);
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- the interfaces ----
@@ -515,6 +542,10 @@ bool Resize(TDst& dst, const TSrc& src, int32_t x, int32_t y, int32_t w, int32_t
         break;
     }
     case RESIZE_BILINEAR: {
+        if constexpr (std::is_same<TSampled, CImage32>::value) {
+            if (ResizeBilinearRows32(dst, source, region, stepX, stepY, progress))
+                break;
+        }
         CResizeBilinear<TSrc> bilinear(src);
         ResizeRows(dst, region, progress,
                    [&](int32_t c, int32_t r, TPixel& out) { return bilinear.Sample(c * stepX, r * stepY, out); });

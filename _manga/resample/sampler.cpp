@@ -50,7 +50,7 @@ TPixel16 MixBilinear(const TPixel16 p[4], const TBilinearWeights& w)
 }
 
 // Colour weighted by alpha: transparent samples give no colour; 0 when all are.
-TPixel32 MixBilinear(const TPixel32 p[4], const TBilinearWeights& w)
+inline __attribute__((always_inline)) TPixel32 MixBilinear(const TPixel32 p[4], const TBilinearWeights& w)
 {
     uint32_t sumA = 0;
     uint32_t sumR = 0;

@@ -32,6 +32,11 @@ namespace vask {
 template <class TSource>
 bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out);
 
+// SampleBilinear<CImage32> along a row: out[i] is the sample at
+// (x + i dx, y + i dy), the positions adding with 32-bit wrap-around.
+void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
+                       TPixel32* out);
+
 // 4 x 4 cubic convolution over columns ix - 1 .. ix + 2 and rows
 // iy - 1 .. iy + 2. With wrap, every tap is moved by one period of the
 // source size towards the inside (still outside after that: 0). Always

@@ -6,7 +6,9 @@
 #include "_manga/core/maths.h"
 #include "_manga/resample/sampler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vask {
 
@@ -126,11 +128,7 @@ void ReplaceRow(TPixel32* row, const CImage32& src, const CNearestSource& neares
         });
         break;
     case 1:
-        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
-            TPixel32 out;
-            SampleBilinear<CImage32>(src, pu, pv, &out);
-            row[i] = out;
-        });
+        SampleBilinearRow(src, u, v, ux, vx, w, row);
         break;
     case 2:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
@@ -158,13 +156,13 @@ void BlendRow(CImage32& dst, const CImage32& src, int32_t kind, int32_t x, int32
         StepRow(w, u, v, ux, vx,
                 [&](int32_t i, int32_t pu, int32_t pv) { blend(i, src.GetPixel(pu >> 16, pv >> 16)); });
         break;
-    case 1:
-        StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
-            TPixel32 out;
-            SampleBilinear<CImage32>(src, pu, pv, &out);
-            blend(i, out);
-        });
+    case 1: {
+        std::vector<TPixel32> samples(static_cast<size_t>(std::max(w, 0)));
+        SampleBilinearRow(src, u, v, ux, vx, w, samples.data());
+        for (int32_t i = 0; i < w; ++i)
+            blend(i, samples[static_cast<size_t>(i)]);
         break;
+    }
     case 2:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
             TPixel32 out;

@@ -334,6 +334,39 @@ TEST(ImagePaint1, PaintRectSetsBitRuns)
 
 // ---- stretching ----
 
+// A run of one opacity written by BlendHLine equals BlendPixel on each of
+// its pixels, for every opacity and every class of destination alpha (the
+// polygon fills write runs of equal coverage this way).
+template <class TImage>
+void ExpectRunsMatchPixels(uint32_t colourAlpha)
+{
+    uint32_t seed = 99 + colourAlpha;
+    for (uint32_t o = 0; o <= 255; ++o) {
+        TImage runs(64, 1);
+        FillBytes(runs, seed += 7);
+        for (int32_t x = 0; x < 64; x += 3)
+            runs.m_pixels[x * static_cast<int32_t>(sizeof(typename TImage::TPixel)) + sizeof(typename TImage::TPixel) - 1] =
+                static_cast<uint8_t>((x % 2) * 255);
+        TImage pixels = runs;
+        typename TImage::TPixel colour;
+        std::memset(static_cast<void*>(&colour), 0x5A, sizeof(colour));
+        std::memset(reinterpret_cast<uint8_t*>(&colour) + sizeof(colour) - 1, static_cast<int>(colourAlpha), 1);
+        runs.BlendHLine(2, 60, 0, colour, o);
+        for (int32_t x = 2; x <= 60; ++x)
+            pixels.BlendPixel(x, 0, colour, o);
+        ASSERT_TRUE(SameBytes(runs, pixels)) << "opacity " << o;
+    }
+}
+
+TEST(ImagePaint, BlendHLineEqualsBlendPixelOnEachPixel)
+{
+    for (uint32_t alpha : {0u, 1u, 128u, 254u, 255u}) {
+        SCOPED_TRACE(alpha);
+        ExpectRunsMatchPixels<CImage8>(alpha);
+        ExpectRunsMatchPixels<CImage32>(alpha);
+    }
+}
+
 TEST(ImagePaint32, StretchRepeatsEachSourcePixel)
 {
     const CImage32 src = Numbered(2, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -217,6 +218,60 @@ TEST(ImageTileTest, PixelWritesSkipAbsentTilesTheyWouldNotChange)
         EXPECT_NE(nullptr, img.m_tiles[0]) << c.name;
         EXPECT_EQ(3u, Edit(img, 0)) << c.name;
     }
+}
+
+// A run blend leaves pixels, present tiles and edit counts (a copy starts
+// its own, so the growth is compared) exactly as the
+// pixel blends do: over tile borders, over absent tiles of the run's colour
+// and of another value, partly outside the image, at every opacity class.
+template <class TTile>
+void ExpectRunEqualsPixels(uint32_t fullOpacity)
+{
+    typedef typename TTile::TPixel TPixel;
+    uint32_t seed = 7;
+    const auto random = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int32_t round = 0; round < 40; ++round) {
+        TTile runs(400, 3);
+        for (int32_t i = 0; i < 60; ++i) {
+            TPixel p;
+            std::memset(static_cast<void*>(&p), static_cast<int>(random() % 3 == 0 ? 0 : random()), sizeof(p));
+            runs.SetPixel(static_cast<int32_t>(random() % 260), static_cast<int32_t>(random() % 3), p);
+        }
+        TTile pixels(runs);
+        std::vector<uint32_t> runEdits, pixelEdits;
+        for (int32_t n = 0; n < runs.m_tileCount; ++n) {
+            runEdits.push_back(runs.m_revisions[n].m_edit);
+            pixelEdits.push_back(pixels.m_revisions[n].m_edit);
+        }
+        TPixel colour;
+        std::memset(static_cast<void*>(&colour), static_cast<int>(round % 4 == 0 ? 0 : random()), sizeof(colour));
+        const uint32_t opacity = round % 3 == 0 ? fullOpacity : random() % (fullOpacity + 1);
+        const int32_t x0 = static_cast<int32_t>(random() % 300) - 20;
+        const int32_t x1 = x0 + static_cast<int32_t>(random() % 300);
+        const int32_t y = static_cast<int32_t>(random() % 3);
+        runs.BlendPixelRun(x0, x1, y, colour, opacity);
+        for (int32_t x = x0; x <= x1; ++x)
+            pixels.BlendPixel(x, y, colour, opacity);
+        for (int32_t n = 0; n < runs.m_tileCount; ++n) {
+            ASSERT_EQ(runs.m_tiles[n] != nullptr, pixels.m_tiles[n] != nullptr) << "round " << round;
+            ASSERT_EQ(runs.m_revisions[n].m_edit - runEdits[n], pixels.m_revisions[n].m_edit - pixelEdits[n])
+                << "round " << round;
+        }
+        for (int32_t x = 0; x < 400; ++x) {
+            const TPixel a = runs.GetPixel(x, y);
+            const TPixel b = pixels.GetPixel(x, y);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof(a)), 0) << "round " << round << " x " << x;
+        }
+    }
+}
+
+TEST(ImageTileTest, RunBlendEqualsPixelBlends)
+{
+    ExpectRunEqualsPixels<CImageTile1>(255);
+    ExpectRunEqualsPixels<CImageTile8>(255);
+    ExpectRunEqualsPixels<CImageTile16>(65535);
+    ExpectRunEqualsPixels<CImageTile32>(255);
+    ExpectRunEqualsPixels<CImageTile64>(65535);
 }
 
 TEST(ImageTileTest, PixelWritesApplyTheFlatOperation)

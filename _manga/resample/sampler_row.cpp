@@ -1,0 +1,168 @@
+// The 32-bit bilinear sampler along a row: eight samples at a time with AVX2
+// where all eight 2 x 2 blocks lie inside an image addressed from its pixel
+// buffer, the scalar sampler elsewhere. The vector form computes what the
+// scalar one does, operation for operation: the same integer weights and
+// alpha-weighted sums, and the same double-precision reciprocal, product and
+// bias before the truncation (no fused multiply-add is allowed here, as none
+// is in the scalar form), so both give the same bytes.
+#include "_manga/resample/sampler.h"
+
+#include "_manga/core/cpu_features.h"
+
+#include <limits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VASK_ROW_AVX2 1
+#define VASK_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace vask {
+
+namespace {
+
+void SampleRowScalar(const CImage32& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy, int32_t count,
+                     TPixel32* out)
+{
+    for (int32_t i = 0; i < count; ++i, x += dx, y += dy)
+        SampleBilinear<CImage32>(src, static_cast<int32_t>(x), static_cast<int32_t>(y), &out[i]);
+}
+
+#if defined(VASK_ROW_AVX2)
+
+// The weighted sums of eight samples: alpha times weight, and that times each colour channel.
+struct TSums8 {
+    __m256i m_a;
+    __m256i m_r;
+    __m256i m_g;
+    __m256i m_b;
+};
+
+VASK_AVX2 inline void AddSample(TSums8& sums, __m256i pixels, __m256i weight)
+{
+    const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i o = _mm256_mullo_epi32(_mm256_srli_epi32(pixels, 24), weight);
+    sums.m_a = _mm256_add_epi32(sums.m_a, o);
+    sums.m_r = _mm256_add_epi32(sums.m_r, _mm256_mullo_epi32(o, _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte)));
+    sums.m_g = _mm256_add_epi32(sums.m_g, _mm256_mullo_epi32(o, _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte)));
+    sums.m_b = _mm256_add_epi32(sums.m_b, _mm256_mullo_epi32(o, _mm256_and_si256(pixels, byte)));
+}
+
+// trunc(sum x reciprocal + 2^-20) of eight sums, the reciprocals in two halves.
+VASK_AVX2 inline __m256i Quotients(__m256i sums, __m256d reciprocalLo, __m256d reciprocalHi)
+{
+    const __m256d bias = _mm256_set1_pd(0x1p-20);
+    const __m256d lo = _mm256_cvtepi32_pd(_mm256_castsi256_si128(sums));
+    const __m256d hi = _mm256_cvtepi32_pd(_mm256_extracti128_si256(sums, 1));
+    const __m128i qLo = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(lo, reciprocalLo), bias));
+    const __m128i qHi = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(hi, reciprocalHi), bias));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(qLo), qHi, 1);
+}
+
+VASK_AVX2 inline __m256d Reciprocals(__m128i sums)
+{
+    return _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_cvtepi32_pd(sums));
+}
+
+// The alpha-weighted mix of the eight blocks; 0 where every sample is transparent.
+VASK_AVX2 inline __m256i Mix(const TSums8& sums)
+{
+    const __m256d reciprocalLo = Reciprocals(_mm256_castsi256_si128(sums.m_a));
+    const __m256d reciprocalHi = Reciprocals(_mm256_extracti128_si256(sums.m_a, 1));
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i a1 = _mm256_add_epi32(sums.m_a, one);
+    const __m256i alpha = _mm256_srli_epi32(_mm256_add_epi32(a1, _mm256_srli_epi32(a1, 8)), 8);
+    __m256i mixed = _mm256_slli_epi32(alpha, 24);
+    mixed = _mm256_or_si256(mixed, _mm256_slli_epi32(Quotients(sums.m_r, reciprocalLo, reciprocalHi), 16));
+    mixed = _mm256_or_si256(mixed, _mm256_slli_epi32(Quotients(sums.m_g, reciprocalLo, reciprocalHi), 8));
+    mixed = _mm256_or_si256(mixed, Quotients(sums.m_b, reciprocalLo, reciprocalHi));
+    return _mm256_andnot_si256(_mm256_cmpeq_epi32(sums.m_a, _mm256_setzero_si256()), mixed);
+}
+
+// Eight samples at (xs, ys); false, writing nothing, when a block is not
+// wholly inside the image.
+VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32* out)
+{
+    const __m256i ix = _mm256_srai_epi32(xs, 16);
+    const __m256i iy = _mm256_srai_epi32(ys, 16);
+    const __m256i before = _mm256_set1_epi32(-1);
+    const __m256i insideX = _mm256_and_si256(_mm256_cmpgt_epi32(ix, before),
+                                             _mm256_cmpgt_epi32(_mm256_set1_epi32(src.m_width - 1), ix));
+    const __m256i insideY = _mm256_and_si256(_mm256_cmpgt_epi32(iy, before),
+                                             _mm256_cmpgt_epi32(_mm256_set1_epi32(src.m_height - 1), iy));
+    if (_mm256_movemask_epi8(_mm256_and_si256(insideX, insideY)) != -1)
+        return false;
+    const __m256i offsets =
+        _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), _mm256_slli_epi32(ix, 2));
+    const uint8_t* row = src.m_pixels;
+    const uint8_t* next = src.m_pixels + src.m_stride;
+    const __m256i p00 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), offsets, 1);
+    const __m256i p10 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row + 4), offsets, 1);
+    const __m256i p01 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(next), offsets, 1);
+    const __m256i p11 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(next + 4), offsets, 1);
+
+    const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(xs, 8), byte);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(ys, 8), byte);
+    const __m256i gx = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
+    const __m256i gy = _mm256_sub_epi32(byte, fy);
+    const __m256i w0 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, gy), 8);
+    const __m256i w1 = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(fx, _mm256_set1_epi32(1)), gy), 8);
+    const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
+    const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
+
+    TSums8 sums = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    AddSample(sums, p00, w0);
+    AddSample(sums, p10, w1);
+    AddSample(sums, p01, w2);
+    AddSample(sums, p11, w3);
+
+    const __m256i allEqual = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
+                                              _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
+    const __m256i result = _mm256_blendv_epi8(Mix(sums), p00, allEqual);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    return true;
+}
+
+VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy, int32_t count,
+                             TPixel32* out)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepX = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dx)), lanes);
+    const __m256i stepY = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dy)), lanes);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX);
+        const __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY);
+        if (!SampleEight(src, xs, ys, out + i))
+            SampleRowScalar(src, x, y, dx, dy, 8, out + i);
+    }
+    SampleRowScalar(src, x, y, dx, dy, count - i, out + i);
+}
+
+// Gathers address the buffer by 32-bit byte offsets.
+bool GathersReach(const CImage32& src)
+{
+    return src.HasDirectPixels() && src.m_pixels != nullptr &&
+           static_cast<int64_t>(src.m_stride) * src.m_height <= std::numeric_limits<int32_t>::max();
+}
+
+#endif
+
+} // namespace
+
+void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
+                       TPixel32* out)
+{
+#if defined(VASK_ROW_AVX2)
+    if (CpuHasAvx2() && GathersReach(src)) {
+        SampleRowAvx2(src, static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(dx),
+                      static_cast<uint32_t>(dy), count, out);
+        return;
+    }
+#endif
+    SampleRowScalar(src, static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(dx),
+                    static_cast<uint32_t>(dy), count, out);
+}
+
+} // namespace vask

@@ -1,0 +1,82 @@
+#include "_manga/resample/sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace vask {
+namespace {
+
+// Pixels of every alpha class, with runs of equal pixels and transparent
+// pixels that keep a colour.
+CImage32 RandomImage(std::mt19937& random, int32_t w, int32_t h)
+{
+    CImage32 image(w, h);
+    uint32_t previous = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t v = static_cast<uint32_t>(random());
+            switch (random() % 5) {
+            case 0: v &= 0x00FFFFFF; break;
+            case 1: v |= 0xFF000000; break;
+            case 2: v = previous; break;
+            default: break;
+            }
+            image.SetPixel(x, y, TPixel32{v});
+            previous = v;
+        }
+    }
+    return image;
+}
+
+TEST(SamplerRow, EveryRowEqualsThePixelSampler)
+{
+    std::mt19937 random(42);
+    for (int32_t round = 0; round < 300; ++round) {
+        const int32_t w = 1 + static_cast<int32_t>(random() % 70);
+        const int32_t h = 1 + static_cast<int32_t>(random() % 40);
+        const CImage32 image = RandomImage(random, w, h);
+        // Starts and steps from inside the image to well outside it, and
+        // near the 32-bit limits so that positions wrap.
+        const int32_t range = (round % 10 == 0) ? 0x7FFFFFFF : (w + 4) << 16;
+        const int32_t x = static_cast<int32_t>(random() % (static_cast<uint32_t>(range) + 1)) - (2 << 16);
+        const int32_t y = static_cast<int32_t>(random() % (static_cast<uint32_t>(h + 4) << 16)) - (2 << 16);
+        const int32_t dx = static_cast<int32_t>(random() % 0x30000) - 0x18000;
+        const int32_t dy = round % 3 == 0 ? 0 : static_cast<int32_t>(random() % 0x8000) - 0x4000;
+        const int32_t count = static_cast<int32_t>(random() % 90);
+        std::vector<TPixel32> row(static_cast<size_t>(count) + 1, TPixel32{0xDEADBEEF});
+        SampleBilinearRow(image, x, y, dx, dy, count, row.data());
+        for (int32_t i = 0; i < count; ++i) {
+            TPixel32 expected;
+            SampleBilinear<CImage32>(image, static_cast<int32_t>(static_cast<uint32_t>(x) + uint32_t(i) * dx),
+                                     static_cast<int32_t>(static_cast<uint32_t>(y) + uint32_t(i) * dy), &expected);
+            ASSERT_EQ(row[static_cast<size_t>(i)].m_v, expected.m_v) << "round " << round << " sample " << i;
+        }
+        EXPECT_EQ(row[static_cast<size_t>(count)].m_v, 0xDEADBEEFu) << "wrote past the row";
+    }
+}
+
+// Every fraction pair over a block of two transparent-coloured and two
+// partly opaque pixels: the divisions of the mix at their edges.
+TEST(SamplerRow, EveryFractionOfOneBlock)
+{
+    CImage32 image(2, 2);
+    image.SetPixel(0, 0, TPixel32{0x01FF0000});
+    image.SetPixel(1, 0, TPixel32{0xFE00FF01});
+    image.SetPixel(0, 1, TPixel32{0x00123456});
+    image.SetPixel(1, 1, TPixel32{0x7F80FF7F});
+    std::vector<TPixel32> row(256);
+    for (int32_t fy = 0; fy < 256; ++fy) {
+        SampleBilinearRow(image, 0, fy << 8, 1 << 8, 0, 256, row.data());
+        for (int32_t fx = 0; fx < 256; ++fx) {
+            TPixel32 expected;
+            SampleBilinear<CImage32>(image, fx << 8, fy << 8, &expected);
+            ASSERT_EQ(row[static_cast<size_t>(fx)].m_v, expected.m_v) << fx << ", " << fy;
+        }
+    }
+}
+
+} // namespace
+} // namespace vask
