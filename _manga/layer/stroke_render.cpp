@@ -126,7 +126,7 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
         const size_t count = IsMultiThread() ? std::min(cells.size() - p, kBatchCells) : 1;
         std::vector<TStrokeRectItem> items;
         for (size_t i = p; i < p + count; ++i) {
-            done.MarkCell(cells[i].x / kRenderCell, cells[i].y / kRenderCell);
+            done.MarkCell(cells[i].x / kRenderCell, cells[i].y / kRenderCell, &cells[i]);
             m_pending.ClearCell(cells[i].x / kRenderCell, cells[i].y / kRenderCell);
             items.push_back(TStrokeRectItem{this, cells[i]});
         }

@@ -1,7 +1,6 @@
 #include "_manga/layer/stroke_list.h"
 
-#include "_manga/document/manga_doc.h"
-#include "_manga/layer/manga_layer.h"
+#include "tests/support/pen_layer.h"
 #include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
@@ -12,50 +11,17 @@
 namespace vask {
 namespace {
 
-struct TPoint {
-    double x;
-    double y;
-};
-
-// A pen layer of a w x h document holding no strokes.
-struct TPenLayer {
-    explicit TPenLayer(int32_t w = 1024, int32_t h = 768) : m_doc(&m_env)
-    {
-        m_doc.SetSize(w, h);
-        m_layer.Init(9, w, h, &m_doc);
-    }
-    CStrokeList& Strokes() { return m_layer.GetStrokes(); }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc;
-    CMangaLayer m_layer;
-};
-
-// Records a stroke through points painted with a brush of the given size.
-void AddStrokeThrough(CStrokeList& list, const std::vector<TPoint>& points, double size = 4.0)
-{
-    CBrushInfo brush;
-    brush.SetSize(size, true);
-    CPenStroke stroke;
-    stroke.SetBrush(&brush);
-    for (const TPoint& p : points)
-        stroke.GetSamples().push_back(TPenSample(p.x, p.y, 1.0));
-    CBrushEngine engine;
-    engine.SetDrawType(kBrushPen);
-    list.AddStroke(stroke, engine, TStrokeColor());
-}
-
-TPoint SampleAt(const CStrokeList& list, int32_t stroke, int32_t sample)
+TPointD SampleAt(const CStrokeList& list, int32_t stroke, int32_t sample)
 {
     const TPenSample& s = list.m_items[static_cast<size_t>(stroke)].m_samples.GetSample(sample);
-    return TPoint{s.m_x, s.m_y};
+    return TPointD(s.m_x, s.m_y);
 }
 
 TEST(StrokeList, RecordsCopyTheStrokeAndReferOnlyToThemselves)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
-    AddStrokeThrough(list, {{10, 10}, {40, 10}}, 6.0);
+    AddPenStroke(list, {{10, 10}, {40, 10}}, 6.0);
     ASSERT_EQ(list.GetCount(), 1);
     const TStrokeRecord& record = list.m_items[0];
     EXPECT_EQ(record.m_dirty, 1);
@@ -72,10 +38,10 @@ TEST(StrokeList, RecordsCopyTheStrokeAndReferOnlyToThemselves)
     EXPECT_EQ(list.m_items[0].m_bounds, TRect(2, 2, 47, 17));
 
     // A copied list keeps working after its source is gone.
-    TPenLayer other;
+    TPenCanvas other;
     {
-        std::unique_ptr<TPenLayer> source(new TPenLayer);
-        AddStrokeThrough(source->Strokes(), {{5, 5}, {9, 9}});
+        std::unique_ptr<TPenCanvas> source(new TPenCanvas);
+        AddPenStroke(source->Strokes(), {{5, 5}, {9, 9}});
         source->Strokes().Prepare();
         other.Strokes().CopyStrokes(source->Strokes());
     }
@@ -87,7 +53,7 @@ TEST(StrokeList, RecordsCopyTheStrokeAndReferOnlyToThemselves)
     }
     // Growing the list moves records; they follow.
     for (int i = 0; i < 20; ++i)
-        AddStrokeThrough(other.Strokes(), {{1, 1}});
+        AddPenStroke(other.Strokes(), {{1, 1}});
     const TStrokeRecord& moved = other.Strokes().m_items[0];
     EXPECT_EQ(moved.m_samples.GetBrush(), &moved.m_brush);
     EXPECT_EQ(moved.m_dabs[0].m_stroke, &moved.m_samples);
@@ -95,12 +61,12 @@ TEST(StrokeList, RecordsCopyTheStrokeAndReferOnlyToThemselves)
 
 TEST(StrokeList, SelectByRectFallsBackOnTheNearestStroke)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
     list.SelectByRect(0, 0, 10, 10, 0); // nothing to select: no effect
-    AddStrokeThrough(list, {{10, 10}, {20, 10}});
-    AddStrokeThrough(list, {{100, 100}, {110, 100}});
-    AddStrokeThrough(list, {{200, 50}});
+    AddPenStroke(list, {{10, 10}, {20, 10}});
+    AddPenStroke(list, {{100, 100}, {110, 100}});
+    AddPenStroke(list, {{200, 50}});
 
     // A click never holds a sample and selects the nearest stroke only.
     list.m_items[0].m_selected = 1;
@@ -130,27 +96,27 @@ TEST(StrokeList, SelectByRectFallsBackOnTheNearestStroke)
 
 TEST(StrokeList, NearestStrokeSkipsAnEmptyFirstStroke)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
     EXPECT_EQ(list.NearestStroke(5, 5), 0);
-    AddStrokeThrough(list, {});
-    AddStrokeThrough(list, {{50, 50}});
-    AddStrokeThrough(list, {{10, 10}});
-    AddStrokeThrough(list, {{10, 10}});
+    AddPenStroke(list, {});
+    AddPenStroke(list, {{50, 50}});
+    AddPenStroke(list, {{10, 10}});
+    AddPenStroke(list, {{10, 10}});
     EXPECT_EQ(list.NearestStroke(60, 60), 1);
     EXPECT_EQ(list.NearestStroke(0, 0), 2); // ties go to the lower index
 }
 
 TEST(StrokeList, HitTestsReachSevenScreenPixels)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
-    AddStrokeThrough(list, {{0, 0}, {100, 0}});
+    AddPenStroke(list, {{0, 0}, {100, 0}});
     EXPECT_EQ(list.HitTestStroke(50, 6, 1.0), 0);
     EXPECT_EQ(list.HitTestStroke(50, 6, 1.2), -1);
     EXPECT_EQ(list.HitTestStroke(106, 0, 1.0), 0);  // the end sample
     EXPECT_EQ(list.HitTestStroke(110, 3, 1.0), -1); // beyond the end, the line does not count
-    AddStrokeThrough(list, {{50, -50}, {50, 50}});
+    AddPenStroke(list, {{50, -50}, {50, 50}});
     EXPECT_EQ(list.HitTestStroke(51, 1, 1.0), 1); // the later stroke lies on top
 
     list.m_items[0].m_selected = 1;
@@ -170,9 +136,9 @@ TEST(StrokeList, HitTestsReachSevenScreenPixels)
 
 TEST(StrokeList, GeometricEditsMoveTheSamples)
 {
-    TPenLayer pen(100, 50);
+    TPenCanvas pen(100, 50);
     CStrokeList& list = pen.Strokes();
-    AddStrokeThrough(list, {{10, 20}}, 10.0);
+    AddPenStroke(list, {{10, 20}}, 10.0);
     const struct {
         int32_t kind;
         double x;
@@ -224,10 +190,10 @@ TEST(StrokeList, GeometricEditsMoveTheSamples)
 
 TEST(StrokeList, ResizeSelectedFollowsTheGrabbedHandle)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
-    AddStrokeThrough(list, {{20, 30}, {60, 50}});
-    AddStrokeThrough(list, {{100, 100}});
+    AddPenStroke(list, {{20, 30}, {60, 50}});
+    AddPenStroke(list, {{100, 100}});
     list.m_items[0].m_selected = 1;
     const TRect frame = list.GetSelectionFrame();
     const std::vector<TStrokeRecord> copy = list.m_items;
@@ -263,10 +229,10 @@ TEST(StrokeList, ResizeSelectedFollowsTheGrabbedHandle)
 
 TEST(StrokeList, MovesQueueTheCellsLeftAndEntered)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
-    AddStrokeThrough(list, {{20, 20}, {40, 20}});
-    AddStrokeThrough(list, {{600, 600}});
+    AddPenStroke(list, {{20, 20}, {40, 20}});
+    AddPenStroke(list, {{600, 600}});
     list.Prepare();
     list.m_pending.Init(1024, 768, 128, true);
 
@@ -293,9 +259,9 @@ TEST(StrokeList, MovesQueueTheCellsLeftAndEntered)
 
 TEST(StrokeList, PrepareRegeneratesTheSameDabsFromTheSeed)
 {
-    TPenLayer pen;
+    TPenCanvas pen;
     CStrokeList& list = pen.Strokes();
-    AddStrokeThrough(list, {{10.5, 20.25}, {30, 40}, {50, 60}});
+    AddPenStroke(list, {{10.5, 20.25}, {30, 40}, {50, 60}});
     list.m_items[0].m_seed = 1234;
     list.Prepare();
     const std::vector<TDab> first = list.m_items[0].m_dabs;
