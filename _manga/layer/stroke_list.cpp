@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vask {
 
@@ -93,6 +94,34 @@ TStrokeRecord& TStrokeRecord::operator=(const TStrokeRecord& other)
     m_dabs = other.m_dabs;
     m_bounds = other.m_bounds;
     m_area = other.m_area;
+    m_seed = other.m_seed;
+    Repoint();
+    return *this;
+}
+
+TStrokeRecord::TStrokeRecord(TStrokeRecord&& other) noexcept
+    : m_dirty(other.m_dirty), m_selected(other.m_selected), m_color(other.m_color),
+      m_brush(std::move(other.m_brush)), m_drawType(other.m_drawType), m_symmetry(other.m_symmetry),
+      m_samples(std::move(other.m_samples)), m_dabs(std::move(other.m_dabs)), m_bounds(other.m_bounds),
+      m_area(std::move(other.m_area)), m_seed(other.m_seed)
+{
+    Repoint();
+}
+
+TStrokeRecord& TStrokeRecord::operator=(TStrokeRecord&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_dirty = other.m_dirty;
+    m_selected = other.m_selected;
+    m_color = other.m_color;
+    m_brush = std::move(other.m_brush);
+    m_drawType = other.m_drawType;
+    m_symmetry = other.m_symmetry;
+    m_samples = std::move(other.m_samples);
+    m_dabs = std::move(other.m_dabs);
+    m_bounds = other.m_bounds;
+    m_area = std::move(other.m_area);
     m_seed = other.m_seed;
     Repoint();
     return *this;

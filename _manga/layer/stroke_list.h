@@ -44,6 +44,9 @@ struct TStrokeRecord {
     TStrokeRecord();
     TStrokeRecord(const TStrokeRecord& other);
     TStrokeRecord& operator=(const TStrokeRecord& other);
+    // Moves (a growing list moves its records) repoint the same way.
+    TStrokeRecord(TStrokeRecord&& other) noexcept;
+    TStrokeRecord& operator=(TStrokeRecord&& other) noexcept;
 
     // m_samples draws with m_brush, every dab refers to m_samples and m_color.
     void Repoint();
