@@ -71,14 +71,16 @@ void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)
     CImageTile32* layer = engine.GetTarget().m_layer32;
     const int32_t col = cell.x / kDabCell;
     const int32_t row = cell.y / kDabCell;
-    if (coverage == nullptr || layer == nullptr || static_cast<uint32_t>(col) >= static_cast<uint32_t>(coverage->m_tilesX) ||
+    if (coverage == nullptr || layer == nullptr ||
+        static_cast<uint32_t>(col) >= static_cast<uint32_t>(coverage->m_tilesX) ||
         static_cast<uint32_t>(row) >= static_cast<uint32_t>(coverage->m_tilesY) ||
         coverage->m_tiles[col + row * coverage->m_tilesX] == nullptr)
         return;
     TBltContext<CImageTile32> ctx;
     ctx.m_op = PAINT_NORMAL;
     ctx.m_color.m_v = dab.m_color != nullptr ? dab.m_color->m_fore : 0xFF000000u;
-    BltTiles(ctx, *layer, 0, 0, *coverage, TRect(col * kDabCell, row * kDabCell, kDabCell, kDabCell));
+    const TRect square(col * kDabCell, row * kDabCell, kDabCell, kDabCell);
+    BltTiles(ctx, *layer, 0, 0, *coverage, GetIntersectRect(cell, square));
     coverage->ClearTile(col, row);
 }
 

@@ -26,7 +26,9 @@ void ClearTileCell(CImageTile32& image, const TRect& cell);
 void DrawDabIntoCell(CBrushEngine& engine, const TDab& dab, const TRect& cell);
 // The cell's coverage tile painted into the layer tile (created when
 // missing) with operation 28 in the colour record's fore colour, then the
-// coverage cell emptied. Nothing when the cell has no coverage tile.
+// coverage cell emptied. Nothing when the cell has no coverage tile. The
+// cell is the one holding the rectangle's origin; only the rectangle's part
+// of it is painted (a caller that knows where the coverage lies saves the rest).
 void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell);
 // The pixel bounds of one stored dab: side b = ceil(2 x radius) at
 // (trunc x - b / 2, trunc y - b / 2), grown by 2 on every side. The tip

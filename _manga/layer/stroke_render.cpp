@@ -43,12 +43,34 @@ void CopyCells(const CImageTile32& source, CImageTile32& target, const TRect& re
         target.CopyTilesInRect(source, &rect);
 }
 
-void CopyRegionCells(const CImageTile32& source, CImageTile32& target, const CDirtyRegion& region)
+// One rendered cell to hand on to both targets.
+struct TCellCopy {
+    const CImageTile32* m_source;
+    CImageTile32* m_targetA;
+    CImageTile32* m_targetB;
+    TRect m_cell;
+};
+
+void CellCopyWorker(void* param)
+{
+    const TCellCopy& copy = *static_cast<const TCellCopy*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    CopyCells(*copy.m_source, *copy.m_targetA, copy.m_cell);
+    CopyCells(*copy.m_source, *copy.m_targetB, copy.m_cell);
+}
+
+// The region's cells copied into both targets, one job per cell (each writes
+// only the tiles of its own cell).
+void CopyRegionCells(const CImageTile32& source, CImageTile32& targetA, CImageTile32& targetB,
+                     const CDirtyRegion& region)
 {
     std::vector<TRect> cells;
     region.GetRects(cells);
+    std::vector<TCellCopy> copies;
+    copies.reserve(cells.size());
     for (const TRect& cell : cells)
-        CopyCells(source, target, cell);
+        copies.push_back(TCellCopy{&source, &targetA, &targetB, cell});
+    TParallelFunc job(CellCopyWorker);
+    ParallelForEach(job, copies);
 }
 
 bool Meets(const TRect& a, const TRect& b)
@@ -140,10 +162,8 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
         }
     }
     m_changed = done;
-    if (targetA.m_width == m_image.m_width && targetA.m_height == m_image.m_height) {
-        CopyRegionCells(m_image, targetA, done);
-        CopyRegionCells(m_image, targetB, done);
-    }
+    if (targetA.m_width == m_image.m_width && targetA.m_height == m_image.m_height)
+        CopyRegionCells(m_image, targetA, targetB, done);
     if (finished) {
         m_rendering = 0;
         m_renderTime = NowMs() - m_renderTime;
@@ -154,14 +174,16 @@ void CStrokeList::RenderCell(const TRect& cell)
 {
     ClearTileCell(m_image, cell);
     for (const TStrokeRecord& record : m_items) {
-        if (record.m_dabs.empty() || !Meets(record.m_bounds, cell))
+        // The stroke's part of the cell: its coverage never reaches further.
+        const TRect part = GetIntersectRect(record.m_bounds, cell);
+        if (record.m_dabs.empty() || part.w <= 0 || part.h <= 0)
             continue;
         for (const TDab& dab : record.m_dabs) {
             TRect bounds;
             if (Meets(GetUnifiedDabBounds(bounds, m_engine, dab, 0), cell))
-                DrawDabIntoCell(m_engine, dab, cell);
+                DrawDabIntoCell(m_engine, dab, part);
         }
-        CompositeCell(m_engine, record.m_dabs.front(), cell);
+        CompositeCell(m_engine, record.m_dabs.front(), part);
     }
 }
 

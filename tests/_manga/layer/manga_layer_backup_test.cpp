@@ -2,6 +2,7 @@
 
 #include "_manga/layer/liquify_tiles.h"
 #include "_manga/layer/marked_tiles.h"
+#include "_manga/resample/sampler.h"
 #include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,31 @@ TEST(LayerBackup, DisplacementResamplesFromTheBackup)
     layer.m_image32.SetPixel(200, 10, kBackupRed);
     layer.ApplyDisplacement({}, field, 0, TRect(0, 0, 128, 128));
     EXPECT_EQ(layer.m_image32.GetPixel(200, 10).m_v, kBackupRed.m_v);
+}
+
+TEST(LayerBackup, BilinearDisplacementReadsAsTheTiledSampler)
+{
+    CMangaLayer layer;
+    layer.Init(4, 300, 260, nullptr);
+    PaintRamp(layer.m_image32);
+    layer.m_image32.FillTile(1, 1, kBackupBlue); // an absent tile of its own value
+    CImageTile64 field(300, 260);
+    for (int32_t y = 0; y < 260; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            field.SetPixel(x, y, MakeDisplacement((x * 7919 + y * 104729) % 400000 - 200000, (x * 31 - y * 57) * 97));
+    layer.ApplyDisplacement(AllTiles(300, 260), field, 1, TRect(0, 0, 300, 260));
+    int32_t mismatches = 0;
+    for (int32_t y = 0; y < 260; ++y) {
+        for (int32_t x = 0; x < 300; ++x) {
+            int32_t dx = 0;
+            int32_t dy = 0;
+            SplitDisplacement(field.GetPixel(x, y), dx, dy);
+            TPixel32 expected;
+            SampleBilinear(layer.m_orig32, x * 65536 + dx, y * 65536 + dy, &expected);
+            mismatches += layer.m_image32.GetPixel(x, y).m_v != expected.m_v ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(LayerBackup, OneBitLayersAlwaysTakeTheNearestPixel)
