@@ -4,6 +4,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/image/image_tile_format.h"
+#include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/liquify_tiles.h"
 #include "_manga/layer/marked_tiles.h"
 #include "_manga/layer/work_items.h"
@@ -13,20 +14,6 @@ namespace vask {
 namespace {
 
 const int32_t kBackupTile = 128;
-
-// Calls f(bitmap, backup) with the pair of the kind (1..5); false for other kinds.
-template <class TFunc>
-bool WithBackupPair(CMangaLayer& layer, TFunc f)
-{
-    switch (layer.GetKind()) {
-    case 1: f(layer.m_image1, layer.m_orig1); return true;
-    case 2: f(layer.m_image8, layer.m_orig8); return true;
-    case 3: f(layer.m_image16, layer.m_orig16); return true;
-    case 4: f(layer.m_image32, layer.m_orig32); return true;
-    case 5: f(layer.m_image64, layer.m_orig64); return true;
-    default: return false;
-    }
-}
 
 // The backup's tile (col, row) becomes the bitmap's tile as it is now.
 template <class TTile>
@@ -99,7 +86,7 @@ void CMangaLayer::ApplyDisplacement(const std::vector<TRect>& backupRects, const
 {
     const int32_t ofsX = GetOfsX();
     const int32_t ofsY = GetOfsY();
-    WithBackupPair(*this, [&](auto& bitmap, auto& backup) {
+    WithRasterBitmap(*this, [&](auto& bitmap, auto& backup) {
         for (const TRect& rect : backupRects)
             BackUpTile(bitmap, backup, rect.x / kBackupTile, rect.y / kBackupTile);
         RunWorkItems(MakeLiquifyItems(bitmap, backup, map, interpolation, docRect, ofsX, ofsY));
@@ -110,7 +97,7 @@ void CMangaLayer::RestoreFromBackup()
 {
     std::vector<TRect> cells;
     m_origDirty.GetRects(cells);
-    WithBackupPair(*this, [&cells](auto& bitmap, auto& backup) {
+    WithRasterBitmap(*this, [&cells](auto& bitmap, auto& backup) {
         for (const TRect& cell : cells) {
             const int32_t col = cell.x / kBackupTile;
             const int32_t row = cell.y / kBackupTile;
@@ -135,18 +122,18 @@ void CMangaLayer::RestoreFromBackup()
 
 void CMangaLayer::SwapWithBackup()
 {
-    WithBackupPair(*this, [](auto& bitmap, auto& backup) { SwapMarkedTiles(bitmap, backup); });
+    WithRasterBitmap(*this, [](auto& bitmap, auto& backup) { SwapMarkedTiles(bitmap, backup); });
 }
 
 void CMangaLayer::CopyBackupToImage()
 {
-    WithBackupPair(*this, [](auto& bitmap, auto& backup) { CopyMarkedTiles(bitmap, backup); });
+    WithRasterBitmap(*this, [](auto& bitmap, auto& backup) { CopyMarkedTiles(bitmap, backup); });
 }
 
 void CMangaLayer::MarkBackupDirty()
 {
     m_origDirty.Clear();
-    WithBackupPair(*this, [this](auto&, auto& backup) {
+    WithRasterBitmap(*this, [this](auto&, auto& backup) {
         for (int32_t row = 0; row < backup.m_tilesY; ++row) {
             for (int32_t col = 0; col < backup.m_tilesX; ++col) {
                 if (backup.m_tiles[col + row * backup.m_tilesX] != nullptr)
@@ -160,7 +147,7 @@ void CMangaLayer::TouchTiles(const TRect& rect)
 {
     TRect grown = rect;
     grown.IncludePoint(-GetOfsX(), -GetOfsY());
-    WithBackupPair(*this, [&grown](auto& bitmap, auto& backup) {
+    WithRasterBitmap(*this, [&grown](auto& bitmap, auto& backup) {
         bitmap.PrepareTiles(grown.x, grown.y, grown.w, grown.h);
         backup.PrepareTiles(grown.x, grown.y, grown.w, grown.h);
     });

@@ -3,6 +3,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/core/profiling.h"
+#include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/reduction_levels.h"
 
@@ -14,46 +15,54 @@ namespace {
 const int kSlotPenRender = 39;
 const int kSlotPenCache = 40;
 
+// The levels over the rectangle of level 0, in their format's way (16-bit
+// and 1-bit pixel by pixel, only while their base is set).
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile1>, const TRect& r)
+{
+    if (levels.m_levels[0] != nullptr)
+        levels.UpdateRectPixelwise1To8(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile8>, const TRect& r)
+{
+    levels.UpdateRect8(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile16>, const TRect& r)
+{
+    if (levels.m_levels[0] != nullptr)
+        levels.UpdateRectPixelwise16(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile32>, const TRect& r)
+{
+    levels.UpdateRect32(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile64>, const TRect& r)
+{
+    levels.UpdateRect64(r.x, r.y, r.w, r.h);
+}
+
+// The kind's levels over rect clipped to the bitmap; nothing when that is empty.
+void RebuildLevelsRect(CMangaLayer& layer, const TRect& rect)
+{
+    TRect clipped;
+    clipped.SetClippedToSize(rect, layer.GetWidth(), layer.GetHeight());
+    if (clipped.w > 0 && clipped.h > 0)
+        WithKindLevels(layer, [&clipped](TTilePyramid& levels, auto base) { RebuildRect(levels, base, clipped); });
+}
+
 } // namespace
 
 void CMangaLayer::UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height, bool withThumbs)
 {
-    TRect clipped;
-    clipped.SetClippedToSize(TRect(x, y, width, height), GetWidth(), GetHeight());
-    const bool inside = clipped.w > 0 && clipped.h > 0;
-    switch (GetKind()) {
-    case 1:
-        if (inside && m_levels1.m_levels[0] != nullptr)
-            m_levels1.UpdateRectPixelwise1To8(clipped.x, clipped.y, clipped.w, clipped.h);
-        OptimizeReductionLevels<CImageTile8>(m_levels1, x, y, width, height);
-        break;
-    case 2:
-        if (inside)
-            m_levels8.UpdateRect8(clipped.x, clipped.y, clipped.w, clipped.h);
-        OptimizeReductionLevels<CImageTile8>(m_levels8, x, y, width, height);
-        break;
-    case 3:
-        if (inside && m_levels16.m_levels[0] != nullptr)
-            m_levels16.UpdateRectPixelwise16(clipped.x, clipped.y, clipped.w, clipped.h);
-        OptimizeReductionLevels<CImageTile16>(m_levels16, x, y, width, height);
-        break;
-    case 4:
-    case 9:
-        if (inside)
-            m_levels32.UpdateRect32(clipped.x, clipped.y, clipped.w, clipped.h);
-        OptimizeReductionLevels<CImageTile32>(m_levels32, x, y, width, height);
-        break;
-    case 5:
-        if (inside)
-            m_levels64.UpdateRect64(clipped.x, clipped.y, clipped.w, clipped.h);
-        OptimizeReductionLevels<CImageTile64>(m_levels64, x, y, width, height);
-        break;
-    case 7:
+    RebuildLevelsRect(*this, TRect(x, y, width, height));
+    WithKindLevels(*this, [&](TTilePyramid& levels, auto base) {
+        OptimizeReductionLevels<typename decltype(base)::TLevel>(levels, x, y, width, height);
+    });
+    if (IsVector())
         UpdateVector();
-        break;
-    default:
-        break;
-    }
     const TRect rect(x, y, width, height);
     RenderEffect(&rect);
     UpdateHalftoneRect(rect);
@@ -79,33 +88,8 @@ void CMangaLayer::UpdateCacheRect(const TRect& rect)
 
 void CMangaLayer::UpdateLevelsRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    TRect clipped;
-    clipped.SetClippedToSize(TRect(x, y, width, height), GetWidth(), GetHeight());
-    if (clipped.w > 0 && clipped.h > 0) {
-        switch (GetKind()) {
-        case 1:
-            if (m_levels1.m_levels[0] != nullptr)
-                m_levels1.UpdateRectPixelwise1To8(clipped.x, clipped.y, clipped.w, clipped.h);
-            break;
-        case 2:
-            m_levels8.UpdateRect8(clipped.x, clipped.y, clipped.w, clipped.h);
-            break;
-        case 3:
-            if (m_levels16.m_levels[0] != nullptr)
-                m_levels16.UpdateRectPixelwise16(clipped.x, clipped.y, clipped.w, clipped.h);
-            break;
-        case 4:
-        case 9:
-            m_levels32.UpdateRect32(clipped.x, clipped.y, clipped.w, clipped.h);
-            break;
-        case 5:
-            m_levels64.UpdateRect64(clipped.x, clipped.y, clipped.w, clipped.h);
-            break;
-        default:
-            break;
-        }
-    }
     const TRect rect(x, y, width, height);
+    RebuildLevelsRect(*this, rect);
     RenderEffect(&rect);
 }
 
@@ -123,26 +107,9 @@ void CMangaLayer::ClearLevels()
     }
     if (!IsEditingLayer())
         return;
-    switch (GetKind()) {
-    case 1:
-        ClearReductionLevels<CImageTile8>(m_levels1);
-        break;
-    case 2:
-        ClearReductionLevels<CImageTile8>(m_levels8);
-        break;
-    case 3:
-        ClearReductionLevels<CImageTile16>(m_levels16);
-        break;
-    case 4:
-    case 9:
-        ClearReductionLevels<CImageTile32>(m_levels32);
-        break;
-    case 5:
-        ClearReductionLevels<CImageTile64>(m_levels64);
-        break;
-    default:
-        break;
-    }
+    WithKindLevels(*this, [](TTilePyramid& levels, auto base) {
+        ClearReductionLevels<typename decltype(base)::TLevel>(levels);
+    });
     if (HasEffect())
         m_effect.Clear();
     ClearThumbs();
