@@ -57,14 +57,6 @@ void CopyMarkedTiles(TTile& bitmap, TTile& saved)
                    [](typename TTile::TImageType& main, typename TTile::TImageType& backup) { main.Copy(backup); });
 }
 
-#define VASK_MARKED_TILES(T)                                                                                   \
-    template void SwapMarkedTiles<T>(T&, T&);                                                                  \
-    template void CopyMarkedTiles<T>(T&, T&);
-VASK_MARKED_TILES(CImageTile1)
-VASK_MARKED_TILES(CImageTile8)
-VASK_MARKED_TILES(CImageTile16)
-VASK_MARKED_TILES(CImageTile32)
-VASK_MARKED_TILES(CImageTile64)
-#undef VASK_MARKED_TILES
+VASK_MARKED_TILES_ALL()
 
 } // namespace vask

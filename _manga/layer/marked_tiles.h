@@ -16,14 +16,16 @@ void SwapMarkedTiles(TTile& bitmap, TTile& saved);
 template <class TTile>
 void CopyMarkedTiles(TTile& bitmap, TTile& saved);
 
-#define VASK_MARKED_TILES(T)                                                                                   \
-    extern template void SwapMarkedTiles<T>(T&, T&);                                                           \
-    extern template void CopyMarkedTiles<T>(T&, T&);
-VASK_MARKED_TILES(CImageTile1)
-VASK_MARKED_TILES(CImageTile8)
-VASK_MARKED_TILES(CImageTile16)
-VASK_MARKED_TILES(CImageTile32)
-VASK_MARKED_TILES(CImageTile64)
-#undef VASK_MARKED_TILES
+// The instances (EXT extern here, empty in the source).
+#define VASK_MARKED_TILES(EXT, T)                                                                              \
+    EXT template void SwapMarkedTiles<T>(T&, T&);                                                              \
+    EXT template void CopyMarkedTiles<T>(T&, T&);
+#define VASK_MARKED_TILES_ALL(EXT)                                                                             \
+    VASK_MARKED_TILES(EXT, CImageTile1)                                                                        \
+    VASK_MARKED_TILES(EXT, CImageTile8)                                                                        \
+    VASK_MARKED_TILES(EXT, CImageTile16)                                                                       \
+    VASK_MARKED_TILES(EXT, CImageTile32)                                                                       \
+    VASK_MARKED_TILES(EXT, CImageTile64)
+VASK_MARKED_TILES_ALL(extern)
 
 } // namespace vask
