@@ -72,6 +72,11 @@ TStrokeRecord::TStrokeRecord() : m_area(kStrokeCell, kStrokeCell, kStrokeCell)
     Repoint();
 }
 
+TStrokeRecord::TStrokeRecord(const CBrushInfo& brush) : m_brush(brush), m_area(kStrokeCell, kStrokeCell, kStrokeCell)
+{
+    Repoint();
+}
+
 TStrokeRecord::TStrokeRecord(const TStrokeRecord& other)
     : m_dirty(other.m_dirty), m_selected(other.m_selected), m_color(other.m_color), m_brush(other.m_brush),
       m_drawType(other.m_drawType), m_symmetry(other.m_symmetry), m_samples(other.m_samples),
@@ -156,10 +161,11 @@ void CStrokeList::AddStroke(const CPenStroke& stroke, const CBrushEngine& engine
 
 void CStrokeList::AddStroke(const CPenStroke& stroke, const CBrushEngine& engine, const TStrokeColor& color)
 {
-    m_items.emplace_back();
-    TStrokeRecord& record = m_items.back();
     if (stroke.GetBrush() != nullptr)
-        record.m_brush = *stroke.GetBrush();
+        m_items.emplace_back(*stroke.GetBrush());
+    else
+        m_items.emplace_back();
+    TStrokeRecord& record = m_items.back();
     record.m_samples = stroke;
     record.m_drawType = engine.GetDrawType();
     engine.GetSymmetry(record.m_symmetry);

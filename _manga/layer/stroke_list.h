@@ -42,6 +42,8 @@ struct TStrokeRecord {
     // Empty: default colour, brush and ruler, no samples or dabs, zero
     // bounds, an empty 128 x 128 area, flags and seed 0.
     TStrokeRecord();
+    // The same with a copy of the brush (building a default brush costs more than copying one).
+    explicit TStrokeRecord(const CBrushInfo& brush);
     TStrokeRecord(const TStrokeRecord& other);
     TStrokeRecord& operator=(const TStrokeRecord& other);
     // Moves (a growing list moves its records) repoint the same way.
