@@ -31,41 +31,6 @@ TPixel1 Sample<CImageTile1>(const CImageTile1& source, int32_t x, int32_t y, int
     return source.GetPixel(x >> 16, y >> 16);
 }
 
-// Bilinear samples whose 2 x 2 block lies inside one present tile are read
-// from that tile alone (the same sampler, so the same value); others go
-// through the tiled image.
-template <class TTile>
-typename TTile::TPixel SampleBilinearFast(const TTile& source, int32_t x, int32_t y)
-{
-    const int32_t ix = x >> 16;
-    const int32_t iy = y >> 16;
-    const int32_t lx = ix & (kLiquifyTile - 1);
-    const int32_t ly = iy & (kLiquifyTile - 1);
-    if (ix >= 0 && iy >= 0 && ix + 1 < source.m_width && iy + 1 < source.m_height && lx + 1 < kLiquifyTile &&
-        ly + 1 < kLiquifyTile) {
-        const int32_t col = ix / kLiquifyTile;
-        const int32_t row = iy / kLiquifyTile;
-        if (const typename TTile::TImageType* tile = source.m_tiles[col + row * source.m_tilesX]) {
-            typename TTile::TPixel value;
-            SampleBilinear(*tile, x - col * kLiquifyTile * 65536, y - row * kLiquifyTile * 65536, &value);
-            return value;
-        }
-    }
-    return Sample(source, x, y, 1);
-}
-
-template <class TTile>
-typename TTile::TPixel SampleAt(const TTile& source, int32_t x, int32_t y, int32_t kind)
-{
-    return kind == 1 ? SampleBilinearFast(source, x, y) : Sample(source, x, y, kind);
-}
-
-template <>
-TPixel1 SampleAt<CImageTile1>(const CImageTile1& source, int32_t x, int32_t y, int32_t kind)
-{
-    return Sample(source, x, y, kind);
-}
-
 } // namespace
 
 template <class TTile>
@@ -88,7 +53,7 @@ void LiquifyWorker(void* param)
                 SplitDisplacement(item.m_fieldImage->GetPixel(bx + j + item.m_ofsX, by + i + item.m_ofsY), dx, dy);
             const int32_t x = static_cast<int32_t>((static_cast<uint32_t>(bx + j) << 16) + static_cast<uint32_t>(dx));
             const int32_t y = static_cast<int32_t>((static_cast<uint32_t>(by + i) << 16) + static_cast<uint32_t>(dy));
-            item.m_target->SetPixel(j, i, SampleAt(*item.m_source, x, y, item.m_kind));
+            item.m_target->SetPixel(j, i, Sample(*item.m_source, x, y, item.m_kind));
         }
     }
 }
