@@ -1,14 +1,16 @@
 // Re-rendering a pen layer from its recorded strokes against libmypaint
 // drawing the same dabs.
 //
-// pen_area_500/<impl>: 500 recorded strokes (40 dabs each, radii 3 to 15) on
+// pen_area_500/<impl>/<threads>: 500 recorded strokes (40 dabs each, radii 3 to 15) on
 //   a 4000 x 6000 pen layer. Ours runs the layer's full re-render in area mode
 //   (every stroke regenerated, every cell rebuilt from the strokes over it,
 //   the cells copied into the layer and the working copy) until it finishes;
 //   libmypaint draws the same dabs (hard, opaque, in the strokes' colours)
-//   into its fixed tiled surface of the same size, in one atomic pass.
+//   into its fixed tiled surface of the same size, in one atomic pass (on
+//   one thread whatever the thread count; ours on 1 or 8).
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -68,8 +71,12 @@ TPenScene& Scene()
     return *scene;
 }
 
-void RunOurs(benchmark::State& state)
+void RunOurs(benchmark::State& state, int threads)
 {
+    const bool multi = IsMultiThread();
+    const int saved = GetThreadCount();
+    SetMultiThread(threads > 1);
+    SetThreadCount(threads);
     TPenScene& scene = Scene();
     CStrokeList& strokes = scene.m_layer.GetStrokes();
     for (auto _ : state) {
@@ -81,6 +88,8 @@ void RunOurs(benchmark::State& state)
         benchmark::DoNotOptimize(scene.m_layer.m_image32.m_tiles);
         state.SetIterationTime(Seconds(start));
     }
+    SetThreadCount(saved);
+    SetMultiThread(multi);
 }
 
 void RunPeer(benchmark::State& state)
@@ -109,14 +118,18 @@ void RunPeer(benchmark::State& state)
 }
 
 const bool s_registered = [] {
-    benchmark::RegisterBenchmark("pen_area_500/vask", RunOurs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("pen_area_500/libmypaint", RunPeer)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    for (int threads : {1, 8}) {
+        const std::string args = "/" + std::to_string(threads);
+        benchmark::RegisterBenchmark(("pen_area_500/vask" + args).c_str(),
+                                     [threads](benchmark::State& s) { RunOurs(s, threads); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("pen_area_500/libmypaint" + args).c_str(), RunPeer)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     return true;
 }();
 
