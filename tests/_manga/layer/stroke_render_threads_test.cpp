@@ -26,10 +26,20 @@ std::vector<uint32_t> PixelsOf(const CImageTile32& image)
     return pixels;
 }
 
+// The thread settings of a run: a worker count, and multithreading on or off.
+struct TThreads {
+    int m_count;
+    bool m_multi;
+};
+
+const TThreads kThreadRuns[] = {{1, true}, {2, true}, {8, true}};
+const TThreads kSerial = {8, false};
+
 // The area render of a few hundred random strokes with the given threads.
-std::vector<uint32_t> RenderStrokes(int threads)
+std::vector<uint32_t> RenderStrokes(TThreads threads)
 {
-    CThreadSetting setting(threads);
+    CThreadSetting setting(threads.m_count);
+    SetMultiThread(threads.m_multi);
     TPenCanvas canvas(1000, 700);
     SRand(7);
     for (int i = 0; i < 300; ++i) {
@@ -49,9 +59,10 @@ std::vector<uint32_t> RenderStrokes(int threads)
 }
 
 // A painted layer displaced by a swirling field with the given threads.
-std::vector<uint32_t> Displace(int threads, int32_t interpolation, int32_t ofsX)
+std::vector<uint32_t> Displace(TThreads threads, int32_t interpolation, int32_t ofsX)
 {
-    CThreadSetting setting(threads);
+    CThreadSetting setting(threads.m_count);
+    SetMultiThread(threads.m_multi);
     std::unique_ptr<CMangaLayer> layer(new CMangaLayer);
     layer->Init(4, 700, 500, nullptr);
     layer->SetOfs(ofsX, 0);
@@ -72,18 +83,18 @@ std::vector<uint32_t> Displace(int threads, int32_t interpolation, int32_t ofsX)
 
 TEST(StrokeRenderThreads, AreaRenderIsTheSameOnAnyNumberOfThreads)
 {
-    const std::vector<uint32_t> serial = RenderStrokes(1);
-    EXPECT_EQ(serial, RenderStrokes(2));
-    EXPECT_EQ(serial, RenderStrokes(8));
+    const std::vector<uint32_t> serial = RenderStrokes(kSerial);
+    for (const TThreads& run : kThreadRuns)
+        EXPECT_EQ(serial, RenderStrokes(run)) << run.m_count;
 }
 
 TEST(StrokeRenderThreads, DisplacementIsTheSameOnAnyNumberOfThreads)
 {
     for (int32_t interpolation : {0, 1, 2}) {
         for (int32_t ofsX : {0, -37}) {
-            const std::vector<uint32_t> serial = Displace(1, interpolation, ofsX);
-            EXPECT_EQ(serial, Displace(2, interpolation, ofsX)) << interpolation << " " << ofsX;
-            EXPECT_EQ(serial, Displace(8, interpolation, ofsX)) << interpolation << " " << ofsX;
+            const std::vector<uint32_t> serial = Displace(kSerial, interpolation, ofsX);
+            for (const TThreads& run : kThreadRuns)
+                EXPECT_EQ(serial, Displace(run, interpolation, ofsX)) << interpolation << " " << ofsX << " " << run.m_count;
         }
     }
 }
