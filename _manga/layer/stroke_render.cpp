@@ -43,34 +43,38 @@ void CopyCells(const CImageTile32& source, CImageTile32& target, const TRect& re
         target.CopyTilesInRect(source, &rect);
 }
 
-// One rendered cell to hand on to both targets.
-struct TCellCopy {
+// Rendered cells to hand on to both targets: one task's share.
+struct TCellCopies {
     const CImageTile32* m_source;
     CImageTile32* m_targetA;
     CImageTile32* m_targetB;
-    TRect m_cell;
+    std::vector<TRect> m_cells;
 };
 
 void CellCopyWorker(void* param)
 {
-    const TCellCopy& copy = *static_cast<const TCellCopy*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    CopyCells(*copy.m_source, *copy.m_targetA, copy.m_cell);
-    CopyCells(*copy.m_source, *copy.m_targetB, copy.m_cell);
+    const TCellCopies& copies = *static_cast<const TCellCopies*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    for (const TRect& cell : copies.m_cells) {
+        CopyCells(*copies.m_source, *copies.m_targetA, cell);
+        CopyCells(*copies.m_source, *copies.m_targetB, cell);
+    }
 }
 
-// The region's cells copied into both targets, one job per cell (each writes
-// only the tiles of its own cell).
+// The region's cells copied into both targets, dealt in turn to one task per
+// worker thread (each writes only the tiles of its own cells).
 void CopyRegionCells(const CImageTile32& source, CImageTile32& targetA, CImageTile32& targetB,
                      const CDirtyRegion& region)
 {
     std::vector<TRect> cells;
     region.GetRects(cells);
-    std::vector<TCellCopy> copies;
-    copies.reserve(cells.size());
-    for (const TRect& cell : cells)
-        copies.push_back(TCellCopy{&source, &targetA, &targetB, cell});
+    std::vector<TCellCopies> shares;
+    for (const std::vector<int32_t>& indices : SplitWorkItems(cells.size(), 0)) {
+        shares.push_back(TCellCopies{&source, &targetA, &targetB, {}});
+        for (int32_t index : indices)
+            shares.back().m_cells.push_back(cells[static_cast<size_t>(index)]);
+    }
     TParallelFunc job(CellCopyWorker);
-    ParallelForEach(job, copies);
+    ParallelForEach(job, shares);
 }
 
 bool Meets(const TRect& a, const TRect& b)
