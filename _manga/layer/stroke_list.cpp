@@ -469,7 +469,8 @@ void CStrokeList::PrepareStroke(TStrokeRecord& record)
     int32_t width = 0;
     int32_t height = 0;
     GetAreaSize(width, height);
-    record.m_area.Init(width, height, kStrokeCell, true);
+    // Sized to the layer; the dabs' area below starts by clearing it.
+    record.m_area.Init(width, height, kStrokeCell, false);
     record.m_bounds.Clear();
     SRand(record.m_seed);
     record.m_dabs.clear();

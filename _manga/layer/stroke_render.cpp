@@ -93,8 +93,22 @@ bool CStrokeList::IsAreaMode() const
 CDirtyRegion CStrokeList::GetStrokesArea(int32_t width, int32_t height) const
 {
     CDirtyRegion area(width, height, kRenderCell);
-    for (const TStrokeRecord& record : m_items)
-        area.AddRegion(record.m_area);
+    for (const TStrokeRecord& record : m_items) {
+        if (record.m_dirty != 0 || record.m_bounds.IsEmpty()) {
+            area.AddRegion(record.m_area);
+            continue;
+        }
+        // A prepared stroke's cells all lie under its bounds.
+        TRect cells = record.m_bounds;
+        cells.ToCells(record.m_area.GetCellSize());
+        for (int32_t row = cells.y; row < cells.GetBottom(); ++row) {
+            for (int32_t col = cells.x; col < cells.GetRight(); ++col) {
+                const TDirtyCell* cell = record.m_area.GetCell(col, row);
+                if (cell != nullptr && cell->m_marked && !cell->m_rect.IsEmpty())
+                    area.AddRect(cell->m_rect);
+            }
+        }
+    }
     return area;
 }
 

@@ -59,6 +59,32 @@ TEST(StrokeRender, AreaModeRedrawsTheCellsAStrokeLeftAndEntered)
     EXPECT_EQ(canvas.B().GetPixel(60, 60).m_v, kPenBlack);
 }
 
+TEST(StrokeRender, StrokesAreaIsTheUnionOfEveryStrokesArea)
+{
+    TPenCanvas canvas;
+    CStrokeList& list = canvas.Strokes();
+    AddPenStroke(list, {{20, 20}, {130, 20}, {300, 300}}, 8.0);
+    AddPenStroke(list, {{1000, 700}}, 30.0);
+    list.Prepare();
+    // Recorded but not prepared: the area the engine reported counts, wherever its bounds lie.
+    CDirtyRegion reported(1024, 768, 128);
+    reported.AddRect(TRect(600, 100, 10, 10));
+    AddPenStroke(list, {{5, 5}});
+    list.m_items.back().m_area = reported;
+    list.m_items.back().m_bounds = TRect(0, 0, 10, 10);
+    CDirtyRegion expected(1024, 768, 128);
+    for (const TStrokeRecord& record : list.m_items)
+        expected.AddRegion(record.m_area);
+    const CDirtyRegion area = list.GetStrokesArea(1024, 768);
+    std::vector<TRect> got;
+    std::vector<TRect> want;
+    EXPECT_EQ(area.GetDirtyRectList(), expected.GetDirtyRectList());
+    area.GetRects(got);
+    expected.GetRects(want);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got.size(), 5u);
+}
+
 TEST(StrokeRender, ABudgetSpentByTheLastBatchFinishesNextStep)
 {
     TPenCanvas canvas;
