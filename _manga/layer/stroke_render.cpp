@@ -145,6 +145,9 @@ void CStrokeList::BeginRender(CImageTile32& targetA, CImageTile32& targetB, int3
 
 void CStrokeList::RenderStep(CImageTile32& targetA, CImageTile32& targetB, bool& finished, int32_t budgetMs)
 {
+    finished = false;
+    if (m_rendering == 0)
+        return;
     if (IsAreaMode())
         RenderPendingTimed(targetA, targetB, finished, budgetMs);
     else

@@ -101,6 +101,13 @@ TEST(StrokeRender, ABudgetSpentByTheLastBatchFinishesNextStep)
     EXPECT_TRUE(finished);
     EXPECT_FALSE(list.IsRendering());
     EXPECT_TRUE(list.m_changed.IsEmpty());
+
+    // Between renders a step does nothing; moved strokes stay queued.
+    list.MoveStroke(0, 200, 0);
+    list.RenderStep(canvas.m_layer.m_image32, canvas.B(), finished, 1000);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(list.m_pending.IsEmpty());
+    EXPECT_EQ(canvas.m_layer.m_image32.GetPixel(220, 20).m_v, 0u);
 }
 
 TEST(StrokeRender, TargetsOfAnotherSizeReceiveNothing)
