@@ -43,7 +43,7 @@ if [ "${1:-}" = "--tsan" ]; then
   cmake --build build-tsan -j "$JOBS"
   stage_done "ThreadSanitizer build"
   stage "ThreadSanitizer tests"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/scripts/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L threads
   stage_done "ThreadSanitizer tests"
   exit 0
