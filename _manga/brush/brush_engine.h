@@ -139,6 +139,12 @@ public:
     // list becomes the tip block's whole dab list. False for an empty stroke.
     bool ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region,
                      int32_t tip);
+    // One time-boxed slice of a stored dab list: draws from position on for
+    // about budgetMs, applies what was drawn into rect and region, and moves
+    // position on (back to 0 after the last dab); true when it applied an
+    // area. For now it draws nothing and ends the replay (position 0, false).
+    bool ReplayDabs(std::vector<TDab>& dabs, CPenStroke& stroke, TStrokeColor& color, TRect& rect,
+                    CDirtyRegion& region, int32_t& position, uint32_t budgetMs);
     // The span DrawStrokeIncremental draws for a stroke of count samples.
     static void GetIncrementalSpan(const CPenStroke& stroke, int32_t start, int32_t& first, int32_t& end);
 

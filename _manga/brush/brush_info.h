@@ -137,6 +137,8 @@ public:
     // Block 0's first tip file, block 0's texture file and the script file
     // with a 0 unit between them, so that no two sets of names give one key.
     WString GetResourceKey() const;
+    // The first tip of block b (a default tip when the block has none).
+    const TBrushTip& GetFirstTip(int block) const;
 
     // Per block the gradient colour tables for these colours and the tables
     // of the nine input controls.
@@ -170,8 +172,6 @@ private:
     // Sets the type and writes its parameter set and extra settings.
     void ApplyType(int32_t type);
     void SetTypeIfOther(int32_t type);
-    // The first tip of block b (a default tip when the block has none).
-    const TBrushTip& GetFirstTip(int block) const;
     // Number of blocks whose tips and textures count as used.
     int GetUsedBlockCount() const;
 };

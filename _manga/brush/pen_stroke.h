@@ -44,6 +44,8 @@ public:
     const TPenSample& GetSample(int i) const { return m_samples[static_cast<size_t>(i)]; }
     TPointD GetSamplePos(int i) const;
     const std::vector<TPenSample>& GetSamples() const { return m_samples; }
+    // For edits of the stored positions (recorded strokes are moved and stretched).
+    std::vector<TPenSample>& GetSamples() { return m_samples; }
     // A default sample when there is none.
     TPenSample GetLastSample() const;
     // Index of the sample nearest (x, y), the lower on ties; -1 when empty.

@@ -307,9 +307,12 @@ public:
     // m_image32, sized to the rendered text, rebuilds m_levels32, the draft
     // rectangle and the own thumbnails, and marks the layer modified.
     void RenderText();
-    // Pen layers: start a render of the strokes into m_image32 (with a
-    // document only) / a full re-render. Nothing yet: the pen strokes fill them.
+    // Pen layers: with a document, starts a render of the strokes into
+    // m_image32, the document's 32-bit working copy kept in step, at the
+    // document's resolution; without one nothing.
     void RenderPen();
+    // A full re-render: full prepare, every stroke dirty, RenderPen, and the
+    // whole layer queued, so cells where no stroke lies any more are cleared.
     void RerenderPen();
     // The edge effect of the kind's bitmap inside rect (null: the whole
     // layer). Nothing yet: the layer effect fills it.
@@ -379,6 +382,49 @@ public:
     void ReleaseOtherBitmaps();
     // Kinds 1..5: uniform tiles of the bitmap become tile values.
     void Optimize();
+
+    // ---- updates for a changed rectangle (manga_layer_update.cpp) ----
+    // After a change inside the rectangle (layer coordinates): the kind's
+    // levels over it (clipped to the bitmap; uniform level tiles freed), kind
+    // 7's vector render, then for every kind the effect over it, the halftone
+    // view, the tile bounds and, when asked, the own thumbnails.
+    void UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height, bool withThumbs);
+    void UpdateCacheRect(const TRect& rect, bool withThumbs);
+    void UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void UpdateCacheRect(const TRect& rect);
+    // The cheaper form while a stroke is drawn: levels (no tiles freed, no
+    // vector render) and the effect only.
+    void UpdateLevelsRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void UpdateLevelsRect(const TRect& rect);
+    // After the edited bitmap was emptied: its levels (or, while the mask is
+    // edited, the mask's levels and thumbnail) emptied, the effect and the
+    // thumbnails cleared, an 8-bit layer's halftone rebuilt.
+    void ClearLevels();
+    // Pen layers: one render step of the strokes within budgetMs, second the
+    // image kept in step with m_image32; rect gets the changed cells' bounds,
+    // whose caches are updated. done: the render finished. Nothing (done
+    // false) while the strokes are not rendering.
+    void RenderPenStep(CImageTile32& second, int32_t budgetMs, TRect& rect, bool& done);
+
+    // ---- stroke backup and displacement (manga_layer_backup.cpp) ----
+    // Kinds 1..5. Backs up the tiles of the layer-tile rectangles first, then
+    // re-samples every tile under the document rectangle whose backup holds
+    // something from the backup through the displacement map (document
+    // coordinates; liquify_tiles.h) with interpolation 0 nearest, 1
+    // bilinear, 2 bicubic.
+    void ApplyDisplacement(const std::vector<TRect>& backupRects, const CImageTile64& map, int32_t interpolation,
+                           const TRect& docRect);
+    // The marked cells of m_origDirty back from the backup, then their caches.
+    void RestoreFromBackup();
+    // Exchanges bitmap and backup on every backup tile that holds something.
+    void SwapWithBackup();
+    // m_origDirty becomes the cells of the present backup tiles.
+    void MarkBackupDirty();
+    // Copies every backup tile that holds something into the bitmap.
+    void CopyBackupToImage();
+    // Makes the bitmap's and the backup's tiles under the rectangle, grown
+    // to reach (-ofsX, -ofsY), present.
+    void TouchTiles(const TRect& rect);
 
     // ---- thumbnails (manga_layer_thumb.cpp) ----
     // Renders the layer into the target of its kind (1 and 2 image8, 3

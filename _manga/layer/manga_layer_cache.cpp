@@ -4,6 +4,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/core/wait_cursor.h"
+#include "_manga/document/manga_doc.h"
 #include "_manga/filter/histogram.h"
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/reduction_levels.h"
@@ -161,10 +162,16 @@ void CMangaLayer::UpdateVector()
 
 void CMangaLayer::RenderPen()
 {
+    if (m_doc != nullptr)
+        m_strokes.BeginRender(m_image32, *m_doc->GetWorkingCopy32(), m_doc->GetDpi());
 }
 
 void CMangaLayer::RerenderPen()
 {
+    m_strokes.RequestFullPrepare(true);
+    m_strokes.MarkAllDirty();
+    RenderPen();
+    m_strokes.m_pending.AddRect(TRect(GetWidth(), GetHeight()));
 }
 
 void CMangaLayer::RenderEffect(const TRect* rect)

@@ -4,41 +4,12 @@
 
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/bitmap_fit.h"
+#include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/layer_mask.h"
 
 #include <functional>
 
 namespace vask {
-
-namespace {
-
-// Calls f with the raster kind's bitmap and its backup (kinds 1..5); false
-// for other kinds.
-template <class TFunc>
-bool WithRasterBitmap(CMangaLayer& layer, TFunc f)
-{
-    switch (layer.GetKind()) {
-    case 1:
-        f(layer.m_image1, layer.m_orig1);
-        return true;
-    case 2:
-        f(layer.m_image8, layer.m_orig8);
-        return true;
-    case 3:
-        f(layer.m_image16, layer.m_orig16);
-        return true;
-    case 4:
-        f(layer.m_image32, layer.m_orig32);
-        return true;
-    case 5:
-        f(layer.m_image64, layer.m_orig64);
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 void CMangaLayer::SetDocAndSize(int32_t width, int32_t height, CMangaDoc* doc)
 {

@@ -4,6 +4,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/layer/halftone_view.h"
 #include "_manga/layer/vector_list.h"
+#include "_manga/layer/stroke_list.h"
 
 namespace vask {
 
@@ -35,6 +36,15 @@ void DrawTileItem(const TViewTileItem& item, int32_t thread)
 // The worker of each item type.
 template <class TItem>
 struct TWorkerOf;
+template <>
+struct TWorkerOf<TStrokeRectItem> {
+    static constexpr TParallelWorkFunc kItem = StrokeRectWorker;
+    static constexpr TParallelWorkFunc kBatch = StrokeRectBatchWorker;
+};
+template <class TTile>
+struct TWorkerOf<TLiquifyItem<TTile>> {
+    static constexpr TParallelWorkFunc kItem = LiquifyWorker<TTile>;
+};
 template <>
 struct TWorkerOf<THalftoneTileItem> {
     static constexpr TParallelWorkFunc kItem = HalftoneTileWorker;
@@ -74,6 +84,21 @@ void RunWorkItemsBatched(const std::vector<TItem>& items, int n)
     ParallelForEach(job, batches);
 }
 
+void StrokeRectWorker(void* param)
+{
+    const TStrokeRectItem& item = ItemOf<TStrokeRectItem>(param);
+    item.m_strokes->RenderCell(item.m_rect);
+}
+
+void StrokeRectBatchWorker(void* param)
+{
+    const TWorkBatch<TStrokeRectItem>& batch = ItemOf<TWorkBatch<TStrokeRectItem>>(param);
+    for (int32_t index : batch.m_indices) {
+        const TStrokeRectItem& item = (*batch.m_items)[index];
+        item.m_strokes->RenderCell(item.m_rect);
+    }
+}
+
 void HalftoneTileWorker(void* param)
 {
     const THalftoneTileItem& item = ItemOf<THalftoneTileItem>(param);
@@ -107,6 +132,13 @@ void VectorBandBatchWorker(void* param)
         RenderVectorBand((*batch.m_items)[index], thread);
 }
 
+template void RunWorkItems<TStrokeRectItem>(const std::vector<TStrokeRectItem>&, TProgressFunc);
+template void RunWorkItemsBatched<TStrokeRectItem>(const std::vector<TStrokeRectItem>&, int);
+template void RunWorkItems<TLiquifyItem1>(const std::vector<TLiquifyItem1>&, TProgressFunc);
+template void RunWorkItems<TLiquifyItem8>(const std::vector<TLiquifyItem8>&, TProgressFunc);
+template void RunWorkItems<TLiquifyItem16>(const std::vector<TLiquifyItem16>&, TProgressFunc);
+template void RunWorkItems<TLiquifyItem32>(const std::vector<TLiquifyItem32>&, TProgressFunc);
+template void RunWorkItems<TLiquifyItem64>(const std::vector<TLiquifyItem64>&, TProgressFunc);
 template void RunWorkItems<THalftoneTileItem>(const std::vector<THalftoneTileItem>&, TProgressFunc);
 template void RunWorkItems<TViewTileItem>(const std::vector<TViewTileItem>&, TProgressFunc);
 template void RunWorkItemsBatched<TViewTileItem>(const std::vector<TViewTileItem>&, int);

@@ -15,8 +15,10 @@
 #pragma once
 
 #include "_manga/core/progress.h"
+#include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/layer/liquify_tiles.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +28,14 @@ namespace vask {
 class CHalftoneTable;
 class CImageView;
 class CVectorList;
+class CStrokeList;
 class CViewTileCache;
+
+// One 128 x 128 cell of a pen layer's render (CStrokeList::RenderCell).
+struct TStrokeRectItem {
+    CStrokeList* m_strokes;
+    TRect m_rect;
+};
 
 // One 128 x 128 tile of a halftone view (RenderHalftoneTile, halftone_view.h).
 struct THalftoneTileItem {
@@ -62,22 +71,32 @@ struct TVectorBandItem {
     int32_t m_aaMode;
 };
 
-// One task per item, with the progress callback (members: THalftoneTileItem
-// with none, TViewTileItem, TVectorBandItem).
+// One task per item, with the progress callback (members: TStrokeRectItem,
+// THalftoneTileItem and the liquify items with none, TViewTileItem,
+// TVectorBandItem).
 template <class TItem>
 void RunWorkItems(const std::vector<TItem>& items, TProgressFunc progress = nullptr);
 // Batched as SplitWorkItems (parallel.h) says, no progress (members:
-// TViewTileItem, TVectorBandItem).
+// TStrokeRectItem, TViewTileItem, TVectorBandItem).
 template <class TItem>
 void RunWorkItemsBatched(const std::vector<TItem>& items, int n);
 
 // Workers (the argument is the TParallelFuncParam*).
+void StrokeRectWorker(void* param);
+void StrokeRectBatchWorker(void* param);
 void HalftoneTileWorker(void* param);
 void ViewTileWorker(void* param);
 void ViewTileBatchWorker(void* param);
 void VectorBandWorker(void* param);
 void VectorBandBatchWorker(void* param);
 
+extern template void RunWorkItems<TStrokeRectItem>(const std::vector<TStrokeRectItem>&, TProgressFunc);
+extern template void RunWorkItemsBatched<TStrokeRectItem>(const std::vector<TStrokeRectItem>&, int);
+extern template void RunWorkItems<TLiquifyItem1>(const std::vector<TLiquifyItem1>&, TProgressFunc);
+extern template void RunWorkItems<TLiquifyItem8>(const std::vector<TLiquifyItem8>&, TProgressFunc);
+extern template void RunWorkItems<TLiquifyItem16>(const std::vector<TLiquifyItem16>&, TProgressFunc);
+extern template void RunWorkItems<TLiquifyItem32>(const std::vector<TLiquifyItem32>&, TProgressFunc);
+extern template void RunWorkItems<TLiquifyItem64>(const std::vector<TLiquifyItem64>&, TProgressFunc);
 extern template void RunWorkItems<THalftoneTileItem>(const std::vector<THalftoneTileItem>&, TProgressFunc);
 extern template void RunWorkItems<TViewTileItem>(const std::vector<TViewTileItem>&, TProgressFunc);
 extern template void RunWorkItemsBatched<TViewTileItem>(const std::vector<TViewTileItem>&, int);

@@ -98,24 +98,28 @@ TEST(BrushEngineTest, DrawCallsJoinIntoOneStrokeOrBeginAnew)
     EXPECT_EQ(engine.GetTipStart(0).x, 20.0);
     EXPECT_TRUE(rect.IsEmpty());
 
-    // A span starting at the previous end continues: the dab lists stay.
+    // A span starting at the previous end continues: the dab lists stay and
+    // the span's dabs (one per sample while placement is a stand-in) join them.
+    engine.ClearDabList(0);
     engine.AppendDabs(0, MakeDabs({{1, 1}, {4, 5}}));
     for (int i = 5; i < 8; ++i)
         stroke.AddSample(TPenSample(20.0 + 10.0 * i, 30.0, 1.0));
     EXPECT_FALSE(engine.DrawStrokeIncremental(stroke, color, 7, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 6);
-    EXPECT_EQ(engine.GetDabList(0).size(), 2u);
+    ASSERT_EQ(engine.GetDabList(0).size(), 3u);
+    EXPECT_EQ(engine.GetDabList(0)[1].m_x, 4.0);
 
     // No new sample: the span 0 .. 1 begins a new stroke and empties the lists.
     EXPECT_FALSE(engine.DrawStrokeIncremental(stroke, color, 8, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 1);
-    EXPECT_TRUE(engine.GetDabList(0).empty());
+    ASSERT_EQ(engine.GetDabList(0).size(), 1u);
+    EXPECT_EQ(engine.GetDabList(0)[0].m_x, 20.0);
 
     // DrawStroke always begins anew and leaves the end at the sample count.
     engine.AppendDabs(0, MakeDabs({{1, 1}}));
     EXPECT_FALSE(engine.DrawStroke(stroke, color, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 8);
-    EXPECT_TRUE(engine.GetDabList(0).empty());
+    EXPECT_EQ(engine.GetDabList(0).size(), 8u);
 }
 
 TEST(BrushEngineTest, SymmetryCopiesSizePerCopyState)
@@ -316,7 +320,9 @@ TEST(BrushEngineTest, ComputeDabsBeginsAndHandsBackTheWholeList)
     FillStroke(stroke, brush, 4, true);
     engine.AppendDabs(0, MakeDabs({{1, 1}, {2, 2}}));
     EXPECT_TRUE(engine.ComputeDabs(list, stroke, color, region, 0));
-    EXPECT_TRUE(list.empty());
+    // The begin dropped the two dabs; placement (a stand-in) puts one on every sample.
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].m_radius, brush.GetSize());
     EXPECT_EQ(engine.GetLastEnd(), 4);
 }
 

@@ -64,7 +64,8 @@ TEST(BrushEngineThreadsTest, GuiReaderAndDrawingThreadRunTogether)
     canvas.join();
     SetBrushDirty(false);
     EXPECT_GE(seen, 0);
-    EXPECT_LE(engine.GetDabList(0).size(), size_t(3 * kRounds));
+    // Three appended and at most one placed per round.
+    EXPECT_LE(engine.GetDabList(0).size(), size_t(4 * kRounds));
 }
 
 } // namespace

@@ -118,6 +118,15 @@ TEST(GlobalOptionsTest, BrushFilesStayInsideTheirFolders)
         EXPECT_EQ(GetBrushScriptPath(c.name), c.path);
     }
     EXPECT_EQ(GetBrushBitmapPath(u"../x.png", false), u"/cfg/brush_bitmap/x.png");
+    // Tip and texture names of recorded strokes come from project files.
+    const struct {
+        const char16_t* name;
+        const char16_t* file;
+    } recorded[] = {{u"../../x.png", u"x.png"}, {u"/etc/passwd", u"passwd"}, {u"a\\..\\..\\b", u"b"}};
+    for (const auto& c : recorded) {
+        EXPECT_EQ(GetBrushBitmapPath(c.name, false), u"/cfg/brush_bitmap/" + WString(c.file));
+        EXPECT_EQ(GetBrushTexturePath(c.name, false), u"/cfg/brush_texture/" + WString(c.file));
+    }
     EXPECT_EQ(GetBrushTexturePath(u"..", false), u"");
     EXPECT_EQ(JoinBrushFolder(u"/tips/", u"../../.ssh/id_rsa"), u"/tips/id_rsa");
     EXPECT_EQ(JoinBrushFolder(u"/tips/", u"a\\."), u"");

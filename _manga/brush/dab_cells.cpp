@@ -1,0 +1,95 @@
+#include "_manga/brush/dab_cells.h"
+
+#include "_manga/brush/blt_tiles.h"
+#include "_manga/brush/brush_dab.h"
+#include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/brush/stroke_color.h"
+#include "_manga/raster/dab_coverage16.h"
+
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+const int32_t kDabCell = 128;
+
+// The coverage image of the engine's work buffer, or null without one.
+CImageTile16* GetCoverage(const CBrushEngine& engine)
+{
+    CStrokeBuffer* buffer = engine.GetTarget().m_buffer;
+    return buffer != nullptr ? &buffer->m_coverage16[0] : nullptr;
+}
+
+bool IsScattering(const TDab& dab)
+{
+    const CBrushInfo* brush = dab.m_stroke != nullptr ? dab.m_stroke->GetBrush() : nullptr;
+    return brush != nullptr && brush->m_unified.m_blocks[0].IsScatterOn();
+}
+
+} // namespace
+
+void ClearTileCell(CImageTile32& image, const TRect& cell)
+{
+    image.ClearTile(cell.x / kDabCell, cell.y / kDabCell);
+}
+
+void DrawDabIntoCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)
+{
+    CImageTile16* coverage = GetCoverage(engine);
+    if (coverage == nullptr)
+        return;
+    CImage16* tile = coverage->GetTileForWrite(cell.x / kDabCell, cell.y / kDabCell);
+    if (tile == nullptr)
+        return;
+    const bool scatter = IsScattering(dab);
+    double opacity = dab.m_opacity;
+    if (scatter)
+        opacity *= 1.0 - dab.m_random[3];
+    TDabParam<TPixel16> style;
+    style.m_value.m_v = 0xFFFF;
+    style.m_opacity = static_cast<uint16_t>(std::fmin(std::fmax(opacity, 0.0), 1.0) * 65535.0);
+    style.m_antiAlias = dab.m_color != nullptr ? dab.m_color->m_antiAlias : 1;
+    style.m_samples = dab.m_samples;
+    style.m_stepX = dab.m_stepsX;
+    style.m_stepY = dab.m_stepsY;
+    style.m_exponent = 1.0;
+    style.m_maximum = 1;
+    TDabCircle circle;
+    circle.m_x = dab.m_x - (cell.x / kDabCell) * kDabCell + engine.GetAreaOriginX();
+    circle.m_y = dab.m_y - (cell.y / kDabCell) * kDabCell + engine.GetAreaOriginY();
+    circle.m_radius = scatter ? dab.m_size * 0.5 : dab.m_radius;
+    DrawDabCoverage16(style, *tile, circle);
+}
+
+void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)
+{
+    CImageTile16* coverage = GetCoverage(engine);
+    CImageTile32* layer = engine.GetTarget().m_layer32;
+    const int32_t col = cell.x / kDabCell;
+    const int32_t row = cell.y / kDabCell;
+    if (coverage == nullptr || layer == nullptr ||
+        static_cast<uint32_t>(col) >= static_cast<uint32_t>(coverage->m_tilesX) ||
+        static_cast<uint32_t>(row) >= static_cast<uint32_t>(coverage->m_tilesY) ||
+        coverage->m_tiles[col + row * coverage->m_tilesX] == nullptr)
+        return;
+    TBltContext<CImageTile32> ctx;
+    ctx.m_op = PAINT_NORMAL;
+    ctx.m_color.m_v = dab.m_color != nullptr ? dab.m_color->m_fore : 0xFF000000u;
+    const TRect square(col * kDabCell, row * kDabCell, kDabCell, kDabCell);
+    BltTiles(ctx, *layer, 0, 0, *coverage, GetIntersectRect(cell, square));
+    coverage->ClearTile(col, row);
+}
+
+TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine&, const TDab& dab, int32_t)
+{
+    const int32_t side = static_cast<int32_t>(std::ceil(2.0 * dab.m_radius));
+    rect.Set(static_cast<int32_t>(dab.m_x) - side / 2, static_cast<int32_t>(dab.m_y) - side / 2, side, side);
+    rect.Inflate(2, 2);
+    return rect;
+}
+
+} // namespace vask

@@ -1,0 +1,74 @@
+// Dispatch on a layer's kind to the bitmaps and reduction levels of its depth,
+// for the layer's own per-depth code.
+#pragma once
+
+#include "_manga/image/image_tile.h"
+#include "_manga/image/tile_pyramid.h"
+#include "_manga/layer/manga_layer.h"
+
+namespace vask {
+
+// Calls f with the raster kind's bitmap and its stroke backup (kinds 1..5);
+// false for other kinds.
+template <class TFunc>
+bool WithRasterBitmap(CMangaLayer& layer, TFunc f)
+{
+    switch (layer.GetKind()) {
+    case 1:
+        f(layer.m_image1, layer.m_orig1);
+        return true;
+    case 2:
+        f(layer.m_image8, layer.m_orig8);
+        return true;
+    case 3:
+        f(layer.m_image16, layer.m_orig16);
+        return true;
+    case 4:
+        f(layer.m_image32, layer.m_orig32);
+        return true;
+    case 5:
+        f(layer.m_image64, layer.m_orig64);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Names a pyramid's base format (its levels are 8-bit for a 1-bit base).
+template <class TBase>
+struct TPyramidBase {
+    typedef TBase TLevel;
+};
+template <>
+struct TPyramidBase<CImageTile1> {
+    typedef CImageTile8 TLevel;
+};
+
+// Calls f(pyramid, TPyramidBase<base format>()) with the levels of the
+// kind's bitmap (kinds 1..5 and 9); false for other kinds.
+template <class TFunc>
+bool WithKindLevels(CMangaLayer& layer, TFunc f)
+{
+    switch (layer.GetKind()) {
+    case 1:
+        f(layer.m_levels1, TPyramidBase<CImageTile1>());
+        return true;
+    case 2:
+        f(layer.m_levels8, TPyramidBase<CImageTile8>());
+        return true;
+    case 3:
+        f(layer.m_levels16, TPyramidBase<CImageTile16>());
+        return true;
+    case 4:
+    case 9:
+        f(layer.m_levels32, TPyramidBase<CImageTile32>());
+        return true;
+    case 5:
+        f(layer.m_levels64, TPyramidBase<CImageTile64>());
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace vask

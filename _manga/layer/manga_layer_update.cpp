@@ -1,0 +1,138 @@
+// Updates of a layer's derived data after a change inside a rectangle, the
+// emptying of its levels after a clear, and the render steps of pen layers.
+#include "_manga/layer/manga_layer.h"
+
+#include "_manga/core/profiling.h"
+#include "_manga/layer/layer_bitmaps.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/reduction_levels.h"
+
+namespace vask {
+
+namespace {
+
+// Profiling slots of a pen layer's render step and of its cache update.
+const int kSlotPenRender = 39;
+const int kSlotPenCache = 40;
+
+// The levels over the rectangle of level 0, in their format's way (16-bit
+// and 1-bit pixel by pixel, only while their base is set).
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile1>, const TRect& r)
+{
+    if (levels.m_levels[0] != nullptr)
+        levels.UpdateRectPixelwise1To8(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile8>, const TRect& r)
+{
+    levels.UpdateRect8(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile16>, const TRect& r)
+{
+    if (levels.m_levels[0] != nullptr)
+        levels.UpdateRectPixelwise16(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile32>, const TRect& r)
+{
+    levels.UpdateRect32(r.x, r.y, r.w, r.h);
+}
+
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile64>, const TRect& r)
+{
+    levels.UpdateRect64(r.x, r.y, r.w, r.h);
+}
+
+// The kind's levels over rect clipped to the bitmap; nothing when that is empty.
+void RebuildLevelsRect(CMangaLayer& layer, const TRect& rect)
+{
+    TRect clipped;
+    clipped.SetClippedToSize(rect, layer.GetWidth(), layer.GetHeight());
+    if (clipped.w > 0 && clipped.h > 0)
+        WithKindLevels(layer, [&clipped](TTilePyramid& levels, auto base) { RebuildRect(levels, base, clipped); });
+}
+
+} // namespace
+
+void CMangaLayer::UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height, bool withThumbs)
+{
+    RebuildLevelsRect(*this, TRect(x, y, width, height));
+    WithKindLevels(*this, [&](TTilePyramid& levels, auto base) {
+        OptimizeReductionLevels<typename decltype(base)::TLevel>(levels, x, y, width, height);
+    });
+    if (IsVector())
+        UpdateVector();
+    const TRect rect(x, y, width, height);
+    RenderEffect(&rect);
+    UpdateHalftoneRect(rect);
+    UpdateDraftRect();
+    if (withThumbs)
+        UpdateThumb();
+}
+
+void CMangaLayer::UpdateCacheRect(const TRect& rect, bool withThumbs)
+{
+    UpdateCacheRect(rect.x, rect.y, rect.w, rect.h, withThumbs);
+}
+
+void CMangaLayer::UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    UpdateCacheRect(x, y, width, height, true);
+}
+
+void CMangaLayer::UpdateCacheRect(const TRect& rect)
+{
+    UpdateCacheRect(rect.x, rect.y, rect.w, rect.h, true);
+}
+
+void CMangaLayer::UpdateLevelsRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const TRect rect(x, y, width, height);
+    RebuildLevelsRect(*this, rect);
+    RenderEffect(&rect);
+}
+
+void CMangaLayer::UpdateLevelsRect(const TRect& rect)
+{
+    UpdateLevelsRect(rect.x, rect.y, rect.w, rect.h);
+}
+
+void CMangaLayer::ClearLevels()
+{
+    if (IsEditingMask()) {
+        ClearReductionLevels<CImageTile16>(m_mask->GetImagePyramid());
+        m_mask->ClearThumb();
+        return;
+    }
+    if (!IsEditingLayer())
+        return;
+    WithKindLevels(*this, [](TTilePyramid& levels, auto base) {
+        ClearReductionLevels<typename decltype(base)::TLevel>(levels);
+    });
+    if (HasEffect())
+        m_effect.Clear();
+    ClearThumbs();
+    if (IsKind8())
+        RebuildHalftone();
+}
+
+void CMangaLayer::RenderPenStep(CImageTile32& second, int32_t budgetMs, TRect& rect, bool& done)
+{
+    done = false;
+    if (!m_strokes.IsRendering())
+        return;
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kSlotPenRender);
+    m_strokes.RenderStep(m_image32, second, done, budgetMs);
+    timer.Stop(kSlotPenRender);
+    if (m_strokes.m_changed.IsEmpty())
+        return;
+    rect = m_strokes.m_changed.GetBounds();
+    timer.Start(kSlotPenCache);
+    UpdateCacheRect(rect, true);
+    timer.Stop(kSlotPenCache);
+    m_strokes.m_changed.Clear();
+}
+
+} // namespace vask
