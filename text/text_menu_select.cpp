@@ -20,7 +20,7 @@ const TTextRow kRows[] = {
       "Sélectionner(&S)",
       "Выделить(&S)"}},
     {1,
-     {"All(&A)",
+     {"Add(&A)",
       "全て選択(&A)",
       "全部选择(&A)",
       "全部選擇(&A)",

@@ -490,7 +490,7 @@ TEST(TextTableTest, ValuesThatStandOut)
 {
     {
         LanguageScope scope(0);
-        EXPECT_EQ(textMenuSelect(1), "All(&A)");
+        EXPECT_EQ(textMenuSelect(1), "Add(&A)");
         EXPECT_EQ(textMenuLayer(71), "Aling Bottom Right");
         EXPECT_EQ(textMenuFile(19), QString::fromUtf8("Export\u3000Animation (APNG)..."));
         EXPECT_EQ(textNewCanvas(61), QString::fromUtf8("Create Folder\u3000for Frame"));
