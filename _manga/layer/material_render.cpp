@@ -5,6 +5,7 @@
 #include "_manga/layer/material_list.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
 #include "_manga/core/polygon.h"
 #include "_manga/image/reduce_tile8.h"
 #include "_manga/layer/reduction_levels.h"
@@ -12,7 +13,9 @@
 #include "_manga/resample/quad_points.h"
 #include "_manga/resample/transform_polygon.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vask {
 
@@ -39,11 +42,44 @@ TQuadPoints PlacePicture(double cx, double cy, int32_t w, int32_t h, double kx, 
     return quad;
 }
 
+// One band of 128 target rows of a picture's draw.
+struct TPictureBand {
+    CImageTile32* m_target;
+    const CImageTile32* m_picture;
+    const TQuadPoints* m_quad;
+    const TTransformParam* m_param;
+    int32_t m_first;
+};
+
+void DrawPictureBand(void* work)
+{
+    const TPictureBand& band = *static_cast<TPictureBand*>(static_cast<TParallelFuncParam*>(work)->GetData());
+    TransformPolygonRows<CImageTile32, CImageTile32>(*band.m_param, *band.m_target, *band.m_picture, nullptr,
+                                                     *band.m_quad, band.m_first, CImageTile32::kTileSize);
+}
+
+// The quad-mapped draw of the picture, its tile rows of the target drawn
+// on the workers.
 void DrawPicture(CImageTile32& target, const CImageTile32& picture, const TQuadPoints& quad, int32_t sampling)
 {
     TTransformParam param;
     param.m_interpolation = sampling;
-    TransformPolygon<CImageTile32, CImageTile32>(param, target, picture, nullptr, quad);
+    double top = quad.PointAt(0)->m_y;
+    double bottom = top;
+    for (int32_t i = 1; i < quad.GetCount(); ++i) {
+        top = std::fmin(top, quad.PointAt(i)->m_y);
+        bottom = std::fmax(bottom, quad.PointAt(i)->m_y);
+    }
+    const int32_t firstRow = std::max(0, TruncToInt32(std::floor(top)) >> CImageTile32::kTileShift);
+    const int32_t lastRow = std::min(target.m_tilesY - 1, TruncToInt32(std::ceil(bottom)) >> CImageTile32::kTileShift);
+    std::vector<TPictureBand> bands;
+    for (int32_t row = firstRow; row <= lastRow; ++row)
+        bands.push_back(TPictureBand{&target, &picture, &quad, &param, row << CImageTile32::kTileShift});
+    std::vector<void*> items;
+    for (TPictureBand& band : bands)
+        items.push_back(&band);
+    TParallelFunc job(DrawPictureBand);
+    ParallelFor(job, items);
 }
 
 } // namespace
