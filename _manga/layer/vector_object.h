@@ -214,6 +214,9 @@ private:
     // The red guide lines and gutter area of a frame being edited.
     void RenderFrameFeedback(CImageTile32& target, const TVectorRenderParam& param,
                              const std::vector<TPointD>& frame, const TRasterParam& raster) const;
+    // The bitmap of depth bpp, just stored, becomes the object's: depth,
+    // kind, m_rect (0, 0, width, height), pyramid and thumbnails.
+    void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height);
     // The bitmap's size at the current depth.
     void GetBitmapSize(int32_t& w, int32_t& h) const;
     // Draws the picture of image or text objects at (x0, y0), nx x ny times.

@@ -57,58 +57,48 @@ TPaintContext32 BitmapContext(const TVectorProp& prop, int32_t contextValue)
 
 } // namespace
 
+void CVectorObject::AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height)
+{
+    m_bpp = bpp;
+    m_prop.m_kind = kind;
+    m_rect.Set(0, 0, width, height);
+    UpdateBitmap();
+}
+
 void CVectorObject::CopyBitmap32(const CImageTile32& src, int32_t kind)
 {
-    m_bpp = 32;
-    m_prop.m_kind = kind;
     m_image32.Copy(src);
-    m_rect.Set(0, 0, src.m_width, src.m_height);
-    UpdateBitmap();
+    AdoptBitmap(32, kind, src.m_width, src.m_height);
 }
 
 void CVectorObject::CopyBitmap8(const CImageTile8& src, int32_t kind)
 {
-    m_bpp = 8;
-    m_prop.m_kind = kind;
     m_image8.Copy(src);
-    m_rect.Set(0, 0, src.m_width, src.m_height);
-    UpdateBitmap();
+    AdoptBitmap(8, kind, src.m_width, src.m_height);
 }
 
 void CVectorObject::CopyBitmap1(const CImageTile1& src, int32_t kind)
 {
-    m_bpp = 1;
-    m_prop.m_kind = kind;
     m_image1.Copy(src);
-    m_rect.Set(0, 0, src.m_width, src.m_height);
-    UpdateBitmap();
+    AdoptBitmap(1, kind, src.m_width, src.m_height);
 }
 
 void CVectorObject::SetImage32(const CImage32& image, int32_t kind)
 {
-    m_bpp = 32;
-    m_prop.m_kind = kind;
     m_image32.CopyFromImage(image);
-    m_rect.Set(0, 0, image.m_width, image.m_height);
-    UpdateBitmap();
+    AdoptBitmap(32, kind, image.m_width, image.m_height);
 }
 
 void CVectorObject::SetImage8(const CImage8& image, int32_t kind)
 {
-    m_bpp = 8;
-    m_prop.m_kind = kind;
     m_image8.CopyFromImage(image);
-    m_rect.Set(0, 0, image.m_width, image.m_height);
-    UpdateBitmap();
+    AdoptBitmap(8, kind, image.m_width, image.m_height);
 }
 
 void CVectorObject::SetImage1(const CImage1& image, int32_t kind)
 {
-    m_bpp = 1;
-    m_prop.m_kind = kind;
     m_image1.CopyFromImage(image);
-    m_rect.Set(0, 0, image.m_width, image.m_height);
-    UpdateBitmap();
+    AdoptBitmap(1, kind, image.m_width, image.m_height);
 }
 
 // The setters render the thumbnails from the new bitmap; they do not

@@ -1,6 +1,7 @@
 #include "_manga/layer/material_list.h"
 
-#include "tests/support/tile_count.h"
+#include "tests/support/painted_pixels.h"
+#include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,6 @@ CImage32 Picture(int32_t w, int32_t h, uint32_t colour)
     return image;
 }
 
-// The bounds of the pixels of non-zero alpha.
-TRect PaintedBounds(const CImageTile32& image)
-{
-    TRect bounds;
-    for (int32_t y = 0; y < image.m_height; ++y) {
-        for (int32_t x = 0; x < image.m_width; ++x) {
-            if ((image.GetPixel(x, y).m_v >> 24) != 0)
-                bounds.IncludePoint(x, y);
-        }
-    }
-    return bounds;
-}
-
 class MaterialRender : public ::testing::Test {
 protected:
     MaterialRender() { m_list.SetSize(300, 200); }
@@ -55,7 +43,7 @@ TEST_F(MaterialRender, EmptyListLeavesAnEmptyCache)
 TEST_F(MaterialRender, UntransformedItemIsBlittedAtTheFlooredCentre)
 {
     m_list.AddImage(Picture(5, 5, kMaterialBlue), At(10.7, 20.2, 1, 1), true);
-    EXPECT_EQ(TRect(8, 18, 5, 5), PaintedBounds(m_list.GetCache()));
+    EXPECT_EQ(TRect(8, 18, 5, 5), CountPainted(m_list.GetCache()).m_bounds);
     EXPECT_EQ(kMaterialBlue, m_list.GetCache().GetPixel(8, 18).m_v);
     EXPECT_EQ(kMaterialBlue, m_list.GetCacheLevel(1)->GetPixel(5, 10).m_v);
 }
@@ -93,7 +81,7 @@ TEST_F(MaterialRender, ScaledItemsAreSampledFromTheirLevel)
         list.Update();
         EXPECT_EQ(kLevelMarker, list.GetCache().GetPixel(150, 100).m_v) << c.mulx;
         // The drawn size is the item's size whichever level is read.
-        const TRect painted = PaintedBounds(list.GetCache());
+        const TRect painted = CountPainted(list.GetCache()).m_bounds;
         EXPECT_NEAR(256 * c.mulx, painted.w, 2) << c.mulx;
         EXPECT_NEAR(256 * c.muly, painted.h, 2) << c.mulx;
     }
@@ -106,7 +94,7 @@ TEST_F(MaterialRender, RectangleFrameIsABandInsideItsOutline)
     frame.m_frameColor = TPixel32{kMaterialBlue};
     m_list.Add(frame, true, true);
     const CImageTile32& cache = m_list.GetCache();
-    EXPECT_EQ(TRect(0, 0, 100, 100), PaintedBounds(cache));
+    EXPECT_EQ(TRect(0, 0, 100, 100), CountPainted(cache).m_bounds);
     for (int32_t x : {0, 3, 96, 99})
         EXPECT_EQ(kMaterialBlue, cache.GetPixel(x, 50).m_v) << x;
     for (int32_t x : {4, 50, 95})

@@ -3,6 +3,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/guide_lines.h"
 #include "_manga/layer/manga_settings.h"
+#include "tests/support/painted_pixels.h"
 #include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +12,6 @@ namespace vask {
 namespace {
 
 const uint32_t kFrameBlue = 0xFF0000FFu;
-
-struct TFramePixels {
-    int32_t m_count = 0;
-    int32_t m_partial = 0;
-    TRect m_bounds;
-};
-
-TFramePixels ScanPainted(const CImageTile32& target)
-{
-    TFramePixels out;
-    for (int32_t y = 0; y < target.m_height; ++y) {
-        for (int32_t x = 0; x < target.m_width; ++x) {
-            const uint32_t a = target.GetPixel(x, y).m_v >> 24;
-            if (a == 0)
-                continue;
-            ++out.m_count;
-            out.m_partial += a != 255 ? 1 : 0;
-            out.m_bounds.IncludePoint(x, y);
-        }
-    }
-    return out;
-}
 
 // Frames and comic guides in a document of the given size and resolution.
 class VectorFrame : public ::testing::Test {
@@ -72,7 +51,7 @@ TEST_F(VectorFrame, RectangularFrameIsABandInsideTheSquare)
     TVectorRenderParam param;
     param.m_aaMode = 1;
     const CImageTile32& target = Draw(param);
-    const TFramePixels painted = ScanPainted(target);
+    const TPaintedPixels painted = CountPainted(target);
     EXPECT_EQ(TRect(0, 0, 100, 100), painted.m_bounds);
     EXPECT_EQ(100 * 100 - 80 * 80, painted.m_count);
     EXPECT_EQ(0, painted.m_partial);
@@ -85,7 +64,7 @@ TEST_F(VectorFrame, RectangularFrameIsABandInsideTheSquare)
     // At a fractional scale the band is still not anti-aliased.
     param.m_scaleX = 0.7;
     param.m_scaleY = 0.7;
-    EXPECT_EQ(0, ScanPainted(Draw(param)).m_partial);
+    EXPECT_EQ(0, CountPainted(Draw(param)).m_partial);
 }
 
 TEST_F(VectorFrame, OnlyFiveVertexFramesHonourAntiAliasing)
@@ -94,12 +73,12 @@ TEST_F(VectorFrame, OnlyFiveVertexFramesHonourAntiAliasing)
     const std::vector<TPointD> pentagon = {{10, 10}, {90, 10}, {95, 50}, {90, 90}, {10, 90}};
     m_object.m_prop.m_aa = true;
     m_object.SetFrame(square, 5);
-    EXPECT_EQ(0, ScanPainted(Draw()).m_partial);
+    EXPECT_EQ(0, CountPainted(Draw()).m_partial);
     EXPECT_EQ(5u, m_object.m_outline.m_handles.size());
     m_object.SetFrame(pentagon, 5);
-    EXPECT_GT(ScanPainted(Draw()).m_partial, 0);
+    EXPECT_GT(CountPainted(Draw()).m_partial, 0);
     m_object.m_prop.m_aa = false;
-    EXPECT_EQ(0, ScanPainted(Draw()).m_partial);
+    EXPECT_EQ(0, CountPainted(Draw()).m_partial);
 }
 
 TEST_F(VectorFrame, FrameWithoutVerticesDrawsNothing)
@@ -108,7 +87,7 @@ TEST_F(VectorFrame, FrameWithoutVerticesDrawsNothing)
     TVectorRenderParam param;
     param.m_frameHighlight = true;
     param.m_highlightVertex = 0;
-    EXPECT_EQ(0, ScanPainted(Draw(param)).m_count);
+    EXPECT_EQ(0, CountPainted(Draw(param)).m_count);
     EXPECT_TRUE(m_object.m_outline.m_contours.empty());
 }
 
