@@ -140,7 +140,8 @@ public:
     // the ruler's point snapping.
     void SnapToRuler(const CSnapRuler& ruler, const CGridSettings* grid, double zoom, int32_t dpi);
     // Scales with a layer; keepPosition keeps boxes in place and scales
-    // points about their smallest x and y.
+    // points about their smallest x and y. A 3D object renders its scene
+    // again at the new size.
     void Scale(double sx, double sy, bool keepPosition);
     // Mirror and turn with the whole document (its size before the change).
     void FlipHorizontal();

@@ -212,6 +212,11 @@ TEST_F(VectorBitmap, NewSceneRendersAWhitePicture)
     m_object.Render3D();
     EXPECT_TRUE(m_object.m_camera.m_guideMode);
 
+    // Scaling renders the picture again at the new size.
+    m_object.Scale(0.5, 0.5, false);
+    EXPECT_EQ(320, m_object.m_image32.m_width);
+    EXPECT_EQ(240, m_object.m_image32.m_height);
+
     // Other kinds keep their bitmap.
     CVectorObject other;
     other.SetRect(0, 0, 5, 5);
