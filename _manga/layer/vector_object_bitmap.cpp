@@ -168,6 +168,8 @@ void CVectorObject::DrawBitmapCopies(CImageTile32& target, double x0, double y0,
     const CImageTile8* level8 = m_bpp != 32 && !(m_bpp == 1 && level == 0) ? pyramid.GetLevel<CImageTile8>(level)
                                                                            : nullptr;
     const CImageTile1* level1 = m_bpp == 1 && level == 0 ? &m_image1 : nullptr;
+    if (level32 == nullptr && level8 == nullptr && level1 == nullptr)
+        return;
     const int32_t w = level32 ? level32->m_width : level8 ? level8->m_width : level1->m_width;
     const int32_t h = level32 ? level32->m_height : level8 ? level8->m_height : level1->m_height;
     const double step = scaled ? f : 1.0;
