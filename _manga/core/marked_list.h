@@ -81,25 +81,28 @@ public:
         return true;
     }
 
-    // With no mark set the current item is marked; when the current item is
-    // not marked the topmost marked item becomes current. The current mark
-    // follows the current item. An empty list is left alone.
+    // With no mark set the current item is marked and becomes the current
+    // mark; when the current item is not marked the topmost marked item
+    // becomes current and the current mark. A marked current item leaves
+    // both indices alone, and so does a list without any mark to find. An
+    // empty list is left alone.
     void Normalize()
     {
         if (m_count <= 0)
             return;
-        if (!HasAnyMark() && IsItemIndex(m_current) && IsMarkIndex(m_current))
+        if (!HasAnyMark() && IsItemIndex(m_current) && IsMarkIndex(m_current)) {
+            m_currentMark = m_current;
             *m_marks[m_current] = 1;
-        if (!IsMarked(m_current)) {
-            for (int32_t i = m_count - 1; i >= 0; --i) {
-                if (IsMarked(i)) {
-                    m_current = i;
-                    break;
-                }
+        }
+        if (IsMarked(m_current))
+            return;
+        for (int32_t i = m_count - 1; i >= 0; --i) {
+            if (IsMarked(i)) {
+                m_current = i;
+                m_currentMark = i;
+                return;
             }
         }
-        if (IsMarkIndex(m_current))
-            m_currentMark = m_current;
     }
 
     bool HasAnyMark() const

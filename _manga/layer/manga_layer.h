@@ -317,8 +317,7 @@ public:
     // The edge effect of the kind's bitmap inside rect (null: the whole
     // layer). Nothing yet: the layer effect fills it.
     void RenderEffect(const TRect* rect);
-    // Kind 7: the 3D scenes of every object afresh. Nothing yet: the 3D
-    // objects fill it.
+    // Kind 7: the 3D scenes of every object afresh.
     void Render3DObjects();
     // 8-bit layers: RebuildHalftone; other kinds nothing.
     void UpdateHalftone();

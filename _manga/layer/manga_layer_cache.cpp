@@ -200,6 +200,8 @@ void CMangaLayer::RenderEffect(const TRect* rect)
 
 void CMangaLayer::Render3DObjects()
 {
+    if (IsVector())
+        m_vectors.Render3DAll();
 }
 
 void CMangaLayer::RebuildLevelsFrom64(CImageTile64& image)

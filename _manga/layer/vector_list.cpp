@@ -67,6 +67,21 @@ void CVectorList::MoveAll(int32_t dx, int32_t dy)
         m_items[i]->Offset(dx, dy);
 }
 
+void CVectorList::OffsetAll(int32_t dx, int32_t dy)
+{
+    for (int32_t i = 0; i < m_count; ++i) {
+        m_items[i]->Offset(dx, dy);
+        m_items[i]->ResetThumb();
+        m_items[i]->RenderThumb();
+    }
+}
+
+void CVectorList::Render3DAll()
+{
+    for (int32_t i = 0; i < m_count; ++i)
+        m_items[i]->Render3D();
+}
+
 int32_t CVectorList::GetInsertIndex() const
 {
     int32_t marked = 0;

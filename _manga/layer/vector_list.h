@@ -36,9 +36,10 @@ public:
 
     // Moves every object (the layer's move).
     void MoveAll(int32_t dx, int32_t dy);
-    // Moves every object for a crop of the layer; the objects' thumbnails
-    // are not rendered afresh yet.
-    void OffsetAll(int32_t dx, int32_t dy) { MoveAll(dx, dy); }
+    // Moves every object for a crop of the layer and renders its thumbnails afresh.
+    void OffsetAll(int32_t dx, int32_t dy);
+    // Renders the 3D picture of every object afresh.
+    void Render3DAll();
 
     void SetObjectCounter(int32_t n) { m_objectCounter = n; }
     int32_t GetObjectCounter() const { return m_objectCounter; }

@@ -117,6 +117,8 @@ void CVectorObject::UpdateBitmap()
     default:
         break;
     }
+    ResetThumb();
+    RenderThumb();
 }
 
 void CVectorObject::SetRect(double x, double y, double w, double h)

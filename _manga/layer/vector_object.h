@@ -70,8 +70,38 @@ public:
     // A 640 x 480 box at (0, 0) with a new empty scene in place of the old one.
     void Set3D(const WString& name);
     void SetComic(const WString& name);
-    // Rebuilds the reduction pyramid of the bitmap's depth.
+
+    // ---- bitmaps of image and text objects (kind 7 or 8) ----
+    // The depth and kind, the bitmap of that depth a copy of src, m_rect =
+    // (0, 0, src's size), then UpdateBitmap.
+    void CopyBitmap32(const CImageTile32& src, int32_t kind);
+    void CopyBitmap8(const CImageTile8& src, int32_t kind);
+    void CopyBitmap1(const CImageTile1& src, int32_t kind);
+    // The same from a flat image, copied into the resized bitmap.
+    void SetImage32(const CImage32& image, int32_t kind);
+    void SetImage8(const CImage8& image, int32_t kind);
+    void SetImage1(const CImage1& image, int32_t kind);
+    // Rebuilds the reduction pyramid of the bitmap's depth, then the thumbnails.
     void UpdateBitmap();
+    // Renders the text record into the bitmap at the document's resolution:
+    // 1 bit for plain text (no anti-aliasing, edge or turn), else 32 bits
+    // in the object's colour. The position is kept.
+    void RenderText();
+
+    // ---- 3D objects (kind 12) ----
+    // Renders the scene through the camera into m_image32 at the size of
+    // m_rect, on white, the shadows blended in; other kinds return at once.
+    void Render3D();
+
+    // ---- thumbnails ----
+    // Sizes m_thumb and m_thumb8 for the kind within 40 x 40 UI pixels,
+    // m_thumb opaque white and m_thumb8 0.
+    void ResetThumb();
+    // RenderThumbInto the own thumbnails.
+    void RenderThumb();
+    // Draws the object into image (and coverage bitmaps into coverage),
+    // both already at the wanted size.
+    void RenderThumbInto(CImage32& image, CImage8& coverage) const;
 
     // ---- accessors ----
     CTextInfo& GetTextInfo() { return m_textInfo; }
@@ -110,7 +140,8 @@ public:
     // the ruler's point snapping.
     void SnapToRuler(const CSnapRuler& ruler, const CGridSettings* grid, double zoom, int32_t dpi);
     // Scales with a layer; keepPosition keeps boxes in place and scales
-    // points about their smallest x and y.
+    // points about their smallest x and y. A 3D object renders its scene
+    // again at the new size.
     void Scale(double sx, double sy, bool keepPosition);
     // Mirror and turn with the whole document (its size before the change).
     void FlipHorizontal();
@@ -131,6 +162,19 @@ public:
                 int32_t contextValue) const;
     // BuildOutline into the own cache, then Render with context -1.
     bool RenderWithOutline(CImageTile32& target, const TVectorRenderParam& param, int32_t bandY);
+    // Frames (kinds 5 and 6): the band inside the outline, with the
+    // frame-editing feedback when param asks for it.
+    void RenderFrame(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
+                     TRasterParam& raster, int32_t bandY) const;
+    // Comic guide (kind 11): page outlines and crop marks over the document.
+    void RenderComicGuide(CImageTile32& target, const TVectorRenderParam& param, int32_t bandY) const;
+    // Image and text objects (kinds 7 and 8) from the pyramid level that
+    // matches the draw factor.
+    void RenderBitmap(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
+                      int32_t bandY, int32_t contextValue) const;
+    // The 3D picture on its white card.
+    void Composite3D(CImageTile32& target, const TVectorRenderParam& param, int32_t bandY,
+                     int32_t contextValue) const;
 
     CMangaDoc* m_doc; // not owned
     TVectorProp m_prop;
@@ -166,6 +210,21 @@ private:
     double GetWidthFactor() const;
     double GetHeightFactor() const;
     void ReplaceScene(C3DScene* scene);
+    // The frame-division gutter of the document's settings in pixels.
+    void GetFrameGutter(int32_t& gx, int32_t& gy) const;
+    // The red guide lines and gutter area of a frame being edited.
+    void RenderFrameFeedback(CImageTile32& target, const TVectorRenderParam& param,
+                             const std::vector<TPointD>& frame, const TRasterParam& raster) const;
+    // The bitmap of depth bpp, just stored, becomes the object's: depth,
+    // kind, m_rect (0, 0, width, height), pyramid and thumbnails.
+    void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height);
+    // The bitmap's size at the current depth.
+    void GetBitmapSize(int32_t& w, int32_t& h) const;
+    // Draws the picture of image or text objects at (x0, y0), nx x ny times.
+    void DrawBitmapCopies(CImageTile32& target, double x0, double y0, int32_t nx, int32_t ny, double k,
+                          int32_t contextValue) const;
+    // Kinds other than 7, 8, 11 and 12 rendered into the thumbnail.
+    void RenderShapeThumb(CImage32& image) const;
     void CopyBitmapFrom(const CVectorObject& src);
     // Handles 0..7 of the box and handle 0 again, each moved by (mx, my).
     void AppendBoxHandles(std::vector<TPointD>& handles, double mx, double my) const;
@@ -173,6 +232,11 @@ private:
     // rounded, else a rectangle (ellipse: an ellipse).
     void BuildBoxOutline(TVectorOutline& cache, const TVectorRenderParam& param, bool rounded, bool ellipse) const;
     void BuildPointOutline(TVectorOutline& cache, const TVectorRenderParam& param) const;
+    // The two contours of a frame polygon in target pixels: offset inward by
+    // the scaled line width (at least 1), and the polygon itself; none for
+    // an empty polygon.
+    void BuildFrameContours(TVectorOutline& cache, const TVectorRenderParam& param,
+                            const std::vector<TPointD>& frame) const;
     // The filled shapes: rectangles, ellipses, polygons, lines and stroke paths.
     void RenderShape(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
                      int32_t bandY) const;

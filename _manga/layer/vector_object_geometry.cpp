@@ -348,6 +348,7 @@ void CVectorObject::Scale(double sx, double sy, bool keepPosition)
         ScalePoints(m_strokePoints, sx, sy, keepPosition);
         m_prop.m_width = TruncToInt32(m_prop.m_width * (sx + sy) / 2);
     }
+    Render3D();
 }
 
 void CVectorObject::FlipHorizontal()

@@ -61,6 +61,12 @@ bool MoveIntoBand(const std::vector<TPointD>& polygon, int32_t bandY, int32_t he
     return true;
 }
 
+// Clockwise from the top-left corner.
+std::vector<TPointD> GetRectCorners(const TRect& r)
+{
+    return {TPointD(r.x, r.y), TPointD(r.x + r.w, r.y), TPointD(r.x + r.w, r.y + r.h), TPointD(r.x, r.y + r.h)};
+}
+
 bool IsAntiAliased(const TVectorRenderParam& param, bool own)
 {
     if (param.m_aaMode == 1)
@@ -115,6 +121,18 @@ void CVectorObject::BuildPointOutline(TVectorOutline& cache, const TVectorRender
         cache.m_polygon.swap(polygon.m_points);
     }
     AppendMovedPoints(cache.m_handles, m_points, param.m_moveX, param.m_moveY, kind != 10);
+    if (kind == 5)
+        BuildFrameContours(cache, param, points);
+}
+
+void CVectorObject::BuildFrameContours(TVectorOutline& cache, const TVectorRenderParam& param,
+                                       const std::vector<TPointD>& frame) const
+{
+    if (frame.empty())
+        return;
+    cache.m_contours.resize(2);
+    const double width = std::max(1.0, param.m_scaleX * m_prop.m_width);
+    GetOffsetOutlines(cache.m_contours[0], cache.m_contours[1], frame, width, true);
 }
 
 void CVectorObject::BuildOutline(TVectorOutline& cache, const TVectorRenderParam& param) const
@@ -134,6 +152,7 @@ void CVectorObject::BuildOutline(TVectorOutline& cache, const TVectorRenderParam
         break;
     case 6:
         AppendBoxHandles(cache.m_handles, param.m_moveX, param.m_moveY);
+        BuildFrameContours(cache, param, ToTargetAll(param, GetRectCorners(m_rect)));
         break;
     case 2:
     case 5:
@@ -181,7 +200,7 @@ void CVectorObject::RenderShape(CImageTile32& target, const TVectorRenderParam& 
 }
 
 bool CVectorObject::Render(CImageTile32& target, const TVectorRenderParam& param, const TVectorOutline& cache,
-                           int32_t bandY, int32_t) const
+                           int32_t bandY, int32_t contextValue) const
 {
     switch (m_prop.m_kind) {
     case 1:
@@ -191,8 +210,24 @@ bool CVectorObject::Render(CImageTile32& target, const TVectorRenderParam& param
     case 10:
         RenderShape(target, param, cache, bandY);
         break;
+    case 5:
+    case 6: {
+        TRasterParam raster(IsAntiAliased(param, m_prop.m_aa));
+        RenderFrame(target, param, cache, raster, bandY);
+        break;
+    }
+    case 7:
+    case 8:
+        RenderBitmap(target, param, cache, bandY, contextValue);
+        break;
+    case 11:
+        RenderComicGuide(target, param, bandY);
+        break;
+    case 12:
+        if (!param.m_noDecorations)
+            Composite3D(target, param, bandY, contextValue);
+        break;
     default:
-        // Frames, comic guides, bitmaps and 3D pictures draw nothing yet.
         break;
     }
     return true;

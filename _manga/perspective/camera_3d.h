@@ -30,6 +30,8 @@ public:
     C3DScene* m_scene = nullptr; // not owned
     // Objects other than the current one drawn faded.
     bool m_dimOthers = false;
+    // Drawn as a perspective guide (the snap ruler is in its 3D mode).
+    bool m_guideMode = false;
     bool m_culling = false;
     bool m_shadowing = true;
     TRect m_viewRect = TRect(0, 0, 640, 480);

@@ -5,6 +5,7 @@
 #include "_manga/resample/sampler_read.h"
 #include "_manga/raster/transform_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -268,15 +269,25 @@ struct TBitWrapRead {
     }
 };
 
+// The destination rows a draw may touch.
+struct TRowLimit {
+    int32_t m_first;
+    int32_t m_last;
+};
+
 template <class TDst, class TRead>
-void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, const TQuadPoints& points, TRead read)
+void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, const TQuadPoints& points,
+              const TRowLimit& limit, TRead read)
 {
     int32_t yStart = 0;
     int32_t yEnd = 0;
     GetRowRange(points, dst.m_height, yStart, yEnd);
+    yStart = std::max(yStart, limit.m_first);
+    yEnd = std::min(yEnd, limit.m_last);
     TQuadEdges edges;
     BuildEdges(points, edges);
     const bool filtered = param.m_interpolation != INTERPOLATION_NEAREST;
+    const bool fullCoverage = mask == nullptr && param.m_texture == nullptr;
     for (int32_t y = yStart; y <= yEnd; ++y) {
         TRowSpan span;
         if (!GetRowSpan(edges, y, dst.m_width, filtered, span))
@@ -284,7 +295,7 @@ void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, 
         int64_t su = span.m_su;
         int64_t sv = span.m_sv;
         for (int32_t x = span.m_xs; x < span.m_xe; ++x, su += span.m_dsu, sv += span.m_dsv) {
-            const int32_t c = GetCoverage(param, mask, x, y);
+            const int32_t c = fullCoverage ? 255 : GetCoverage(param, mask, x, y);
             if (c != 0)
                 PlotTransformedPixel(param, dst, x, y, read(su, sv), c);
         }
@@ -293,32 +304,30 @@ void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, 
 
 template <class TDst, class TSrc>
 void DrawFiltered(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
-                  const TQuadPoints& points)
+                  const TQuadPoints& points, const TRowLimit& limit)
 {
     if (param.m_interpolation == INTERPOLATION_BICUBIC)
-        DrawRows(param, dst, mask, points, TBicubicRead<TSrc>{src});
+        DrawRows(param, dst, mask, points, limit, TBicubicRead<TSrc>{src});
     else if (param.m_wrap)
-        DrawRows(param, dst, mask, points, TBilinearWrapRead<TSrc>{src});
+        DrawRows(param, dst, mask, points, limit, TBilinearWrapRead<TSrc>{src});
     else
-        DrawRows(param, dst, mask, points, TBilinearRead<TSrc>{src});
+        DrawRows(param, dst, mask, points, limit, TBilinearRead<TSrc>{src});
 }
 
 // A 1-bit source reads the nearest pixel at the filtered (half-pixel) position.
 template <class TDst>
 void DrawFiltered(const TTransformParam& param, TDst& dst, const CImageTile1& src, const CImageTile8* mask,
-                  const TQuadPoints& points)
+                  const TQuadPoints& points, const TRowLimit& limit)
 {
     if (param.m_interpolation == INTERPOLATION_BILINEAR && param.m_wrap)
-        DrawRows(param, dst, mask, points, TBitWrapRead{src});
+        DrawRows(param, dst, mask, points, limit, TBitWrapRead{src});
     else
-        DrawRows(param, dst, mask, points, TNearestRead<CImageTile1>{src});
+        DrawRows(param, dst, mask, points, limit, TNearestRead<CImageTile1>{src});
 }
 
-} // namespace
-
 template <class TDst, class TSrc>
-bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
-                      const TQuadPoints& points)
+bool DrawPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
+                 const TQuadPoints& points, const TRowLimit& limit)
 {
     if (points.GetCount() < 3)
         return false;
@@ -327,19 +336,37 @@ bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, 
     switch (param.m_interpolation) {
     case INTERPOLATION_NEAREST:
         if (param.m_wrap)
-            DrawRows(param, dst, mask, points, TNearestWrapRead<TSrc>{src});
+            DrawRows(param, dst, mask, points, limit, TNearestWrapRead<TSrc>{src});
         else
-            DrawRows(param, dst, mask, points, TNearestRead<TSrc>{src});
+            DrawRows(param, dst, mask, points, limit, TNearestRead<TSrc>{src});
         break;
     case INTERPOLATION_BILINEAR:
     case INTERPOLATION_BICUBIC:
-        DrawFiltered(param, dst, src, mask, points);
+        DrawFiltered(param, dst, src, mask, points, limit);
         break;
     default:
         // Unknown kinds take no sample and draw nothing.
         break;
     }
     return true;
+}
+
+} // namespace
+
+template <class TDst, class TSrc>
+bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
+                      const TQuadPoints& points)
+{
+    return DrawPolygon(param, dst, src, mask, points, TRowLimit{0, std::numeric_limits<int32_t>::max()});
+}
+
+template <class TDst, class TSrc>
+bool TransformPolygonRows(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
+                          const TQuadPoints& points, int32_t first, int32_t count)
+{
+    const int64_t last = static_cast<int64_t>(first) + count - 1;
+    const TRowLimit limit{first, static_cast<int32_t>(std::min<int64_t>(last, std::numeric_limits<int32_t>::max()))};
+    return DrawPolygon(param, dst, src, mask, points, limit);
 }
 
 #define VASK_TRANSFORM_POLYGON(TDst, TSrc)                                                                             \
@@ -365,5 +392,9 @@ VASK_TRANSFORM_POLYGON(CImage8, CImageTile8);
 VASK_TRANSFORM_POLYGON(CImage16, CImageTile16);
 VASK_TRANSFORM_POLYGON(CImage32, CImageTile32);
 VASK_TRANSFORM_POLYGON(CImage64, CImageTile64);
+
+template bool TransformPolygonRows<CImageTile32, CImageTile32>(const TTransformParam&, CImageTile32&,
+                                                               const CImageTile32&, const CImageTile8*,
+                                                               const TQuadPoints&, int32_t, int32_t);
 
 } // namespace vask

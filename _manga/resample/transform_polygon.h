@@ -68,4 +68,12 @@ template <class TDst, class TSrc>
 bool TransformPolygon(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
                       const TQuadPoints& points);
 
+// TransformPolygon limited to the destination rows first .. first + count
+// - 1: the same pixels there, nothing elsewhere. Calls that draw disjoint
+// bands of whole 128-row tile rows of one tiled destination may run at the
+// same time. Instance: (CImageTile32, CImageTile32).
+template <class TDst, class TSrc>
+bool TransformPolygonRows(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
+                          const TQuadPoints& points, int32_t first, int32_t count);
+
 } // namespace vask

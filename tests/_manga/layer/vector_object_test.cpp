@@ -2,6 +2,7 @@
 
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
+#include "tests/support/painted_pixels.h"
 #include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
@@ -35,29 +36,6 @@ protected:
     CMangaDoc m_doc;
     CVectorObject m_object;
 };
-
-// The pixels of target whose alpha is not 0, with their bounds.
-struct TPaintedPixels {
-    int32_t m_count = 0;
-    TRect m_bounds;
-    bool m_partial = false;
-};
-
-TPaintedPixels CountPainted(const CImageTile32& target)
-{
-    TPaintedPixels out;
-    for (int32_t y = 0; y < target.m_height; ++y) {
-        for (int32_t x = 0; x < target.m_width; ++x) {
-            const uint32_t a = target.GetPixel(x, y).m_v >> 24;
-            if (a == 0)
-                continue;
-            ++out.m_count;
-            out.m_bounds.IncludePoint(x, y);
-            out.m_partial = out.m_partial || a != 255;
-        }
-    }
-    return out;
-}
 
 std::vector<TPointD> Points(std::initializer_list<TPointD> list)
 {
@@ -420,7 +398,7 @@ TEST_F(VectorObject, AntiAliasModeOverridesTheObjects)
         param.m_aaMode = c.mode;
         CImageTile32 target(64, 64);
         m_object.RenderWithOutline(target, param, 0);
-        EXPECT_EQ(c.partial, CountPainted(target).m_partial) << c.own << " " << c.mode;
+        EXPECT_EQ(c.partial, CountPainted(target).m_partial > 0) << c.own << " " << c.mode;
     }
 }
 

@@ -329,5 +329,30 @@ TEST(TransformPolygon, UnknownInterpolationDrawsNothing)
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), DrawRow(param, src, 4, Identity(4, 1)));
 }
 
+TEST(TransformPolygon, RowLimitedDrawsTheSameRowsOnly)
+{
+    CImageTile32 src(90, 70);
+    FillRandom(src, 5);
+    TQuadPoints q;
+    q.Add(30.3, 10.2, 0, 0);
+    q.Add(250.7, 60.9, 90, 0);
+    q.Add(190.1, 300.4, 90, 70);
+    q.Add(12.6, 240.2, 0, 70);
+    for (int32_t kind : {INTERPOLATION_NEAREST, INTERPOLATION_BILINEAR}) {
+        TTransformParam param;
+        param.m_interpolation = kind;
+        CImageTile32 whole(300, 320);
+        CImageTile32 band(300, 320);
+        ASSERT_TRUE(TransformPolygon(param, whole, src, nullptr, q));
+        ASSERT_TRUE(TransformPolygonRows(param, band, src, nullptr, q, 128, 128));
+        for (int32_t y = 0; y < 320; ++y) {
+            const bool inside = y >= 128 && y < 256;
+            for (int32_t x = 0; x < 300; ++x)
+                ASSERT_EQ(inside ? whole.GetPixel(x, y).m_v : 0u, band.GetPixel(x, y).m_v) << x << "," << y;
+        }
+        EXPECT_TRUE(band.HasContent());
+    }
+}
+
 } // namespace
 } // namespace vask

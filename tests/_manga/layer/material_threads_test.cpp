@@ -1,0 +1,60 @@
+// test-labels: threads
+#include "_manga/layer/material_list.h"
+
+#include "tests/support/thread_setting.h"
+
+#include <gtest/gtest.h>
+
+namespace vask {
+namespace {
+
+// Turned and scaled pictures over several tile rows, drawn with bilinear
+// (update) and nearest (preview) sampling.
+void FillMaterials(CMaterialList& list)
+{
+    list.SetSize(700, 900);
+    for (int32_t i = 0; i < 3; ++i) {
+        CImage32 picture(300, 260);
+        for (int32_t y = 0; y < picture.m_height; ++y) {
+            for (int32_t x = 0; x < picture.m_width; ++x)
+                picture.SetPixel(x, y, TPixel32{0x80000000u * static_cast<uint32_t>((x / 7 + y / 5 + i) % 2) +
+                                                0x7F000000u + static_cast<uint32_t>(x * 977 + y * 131 + i)});
+        }
+        TMaterialParam param;
+        param.SetPlacement(200 + 150 * i, 250 + 200 * i, 1.4 - 0.3 * i, 0.8 + 0.2 * i, 0.3 + i);
+        list.AddImage(picture, param, false);
+    }
+    list.Update();
+}
+
+void ExpectSameCache(const CImageTile32& a, const CImageTile32& b)
+{
+    ASSERT_EQ(a.m_width, b.m_width);
+    ASSERT_EQ(a.m_height, b.m_height);
+    for (int32_t y = 0; y < a.m_height; ++y) {
+        for (int32_t x = 0; x < a.m_width; ++x)
+            ASSERT_EQ(a.GetPixel(x, y).m_v, b.GetPixel(x, y).m_v) << x << "," << y;
+    }
+}
+
+TEST(MaterialThreads, BandsOnTheWorkersDrawTheSerialPixels)
+{
+    CMaterialList serial;
+    CMaterialList parallel;
+    {
+        CThreadSetting threads(1);
+        FillMaterials(serial);
+        serial.RenderPreview(0.4);
+    }
+    {
+        CThreadSetting threads(8);
+        FillMaterials(parallel);
+        parallel.RenderPreview(0.4);
+    }
+    ExpectSameCache(serial.GetCache(), parallel.GetCache());
+    ExpectSameCache(*serial.GetCacheLevel(1), *parallel.GetCacheLevel(1));
+    ExpectSameCache(*serial.GetCacheLevel(2), *parallel.GetCacheLevel(2));
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,322 @@
+#include "_manga/layer/vector_object.h"
+
+#include "_manga/core/ui_scale.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/vector_list.h"
+#include "tests/support/rect_print.h"
+
+#include <gtest/gtest.h>
+
+namespace vask {
+namespace {
+
+const uint32_t kCheckerA = 0xFFFF0000u;
+const uint32_t kCheckerB = 0xFF0000FFu;
+const uint32_t kPictureWhite = 0xFFFFFFFFu;
+
+// A w x h picture whose pixels alternate between two colours.
+CImage32 Checker(int32_t w, int32_t h)
+{
+    CImage32 image(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x)
+            image.SetPixel(x, y, TPixel32{(x + y) % 2 == 0 ? kCheckerA : kCheckerB});
+    }
+    return image;
+}
+
+TRect OpaqueBounds(const CImageTile32& image, bool& onlyCheckerColours)
+{
+    TRect bounds;
+    onlyCheckerColours = true;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint32_t v = image.GetPixel(x, y).m_v;
+            if (v == 0)
+                continue;
+            bounds.IncludePoint(x, y);
+            onlyCheckerColours = onlyCheckerColours && (v == kCheckerA || v == kCheckerB);
+        }
+    }
+    return bounds;
+}
+
+// Image, text and 3D objects in a 1000 x 800 document of 600 dpi.
+class VectorBitmap : public ::testing::Test {
+protected:
+    VectorBitmap() : m_doc(nullptr, nullptr, &m_ruler, &m_settings), m_target(1000, 800)
+    {
+        SetUIScale(1.0);
+        m_doc.SetSizeValues(1000, 800);
+        m_doc.SetDpi(600);
+        m_object.m_doc = &m_doc;
+    }
+
+    // A 100 x 100 checker image object at the document's resolution, at (10, 20).
+    void MakeCheckerImage(double zoom)
+    {
+        m_object.SetImage32(Checker(100, 100), 7);
+        m_object.m_prop.m_dpi = 600;
+        m_object.m_prop.m_zoomX = zoom;
+        m_object.m_prop.m_zoomY = zoom;
+        m_object.SetPosition(10, 20);
+    }
+
+    TRect Draw(bool& onlyCheckerColours, const TVectorRenderParam& param = TVectorRenderParam())
+    {
+        m_target.Clear();
+        m_object.RenderWithOutline(m_target, param, 0);
+        return OpaqueBounds(m_target, onlyCheckerColours);
+    }
+
+    CSnapRuler m_ruler;
+    CMangaSettings m_settings;
+    CMangaDoc m_doc;
+    CVectorObject m_object;
+    CImageTile32 m_target;
+};
+
+TEST_F(VectorBitmap, SettersStoreTheBitmapOfTheirDepth)
+{
+    CImageTile8 coverage(30, 40);
+    coverage.Fill(TPixel8{200});
+    m_object.CopyBitmap8(coverage, 7);
+    EXPECT_EQ(8, m_object.m_bpp);
+    EXPECT_EQ(7, m_object.GetKind());
+    EXPECT_EQ(TRect(0, 0, 30, 40), m_object.m_rect);
+    EXPECT_EQ(200, m_object.m_levels8.GetLevel<CImageTile8>(1)->GetPixel(3, 3).m_v);
+
+    CImage1 bits(20, 10);
+    bits.Fill(true);
+    m_object.SetImage1(bits, 8);
+    EXPECT_EQ(1, m_object.m_bpp);
+    EXPECT_EQ(8, m_object.GetKind());
+    EXPECT_EQ(TRect(0, 0, 20, 10), m_object.m_rect);
+    EXPECT_EQ(255, m_object.m_levels1.GetLevel<CImageTile8>(1)->GetPixel(2, 2).m_v);
+}
+
+TEST_F(VectorBitmap, UnitFactorIsAnExactBlit)
+{
+    MakeCheckerImage(1.0);
+    bool pure = false;
+    EXPECT_EQ(TRect(10, 20, 100, 100), Draw(pure));
+    EXPECT_TRUE(pure);
+    EXPECT_EQ(kCheckerA, m_target.GetPixel(10, 20).m_v);
+    EXPECT_EQ(kCheckerB, m_target.GetPixel(11, 20).m_v);
+}
+
+TEST_F(VectorBitmap, EnlargementSamplesTheNearestPixel)
+{
+    MakeCheckerImage(2.0);
+    bool pure = false;
+    EXPECT_EQ(TRect(10, 20, 200, 200), Draw(pure));
+    EXPECT_TRUE(pure);
+    EXPECT_EQ(kCheckerA, m_target.GetPixel(11, 21).m_v);
+    EXPECT_EQ(kCheckerB, m_target.GetPixel(12, 21).m_v);
+}
+
+TEST_F(VectorBitmap, ReductionAboveHalfIsBilinearFromTheBitmap)
+{
+    MakeCheckerImage(0.75);
+    bool pure = true;
+    EXPECT_EQ(TRect(10, 20, 75, 75), Draw(pure));
+    EXPECT_FALSE(pure);
+}
+
+// A marker planted in a level shows which one is drawn.
+TEST_F(VectorBitmap, SmallerFactorsReadAReductionLevel)
+{
+    MakeCheckerImage(0.4);
+    m_object.m_levels32.GetLevel<CImageTile32>(1)->Fill(TPixel32{kPictureWhite});
+    bool pure = false;
+    EXPECT_EQ(TRect(10, 20, 40, 40), Draw(pure));
+    EXPECT_EQ(kPictureWhite, m_target.GetPixel(30, 40).m_v);
+
+    // At or below 0.25 x 0.5^8 nothing is drawn, at any depth.
+    m_object.m_prop.m_zoomX = 0.25 * std::ldexp(1.0, -8);
+    EXPECT_TRUE(Draw(pure).IsEmpty());
+    CImageTile8 coverage(100, 100);
+    coverage.Fill(TPixel8{255});
+    m_object.CopyBitmap8(coverage, 7);
+    EXPECT_TRUE(Draw(pure).IsEmpty());
+}
+
+TEST_F(VectorBitmap, CoverageBitmapsAreNeverEnlarged)
+{
+    CImage8 coverage(100, 60);
+    coverage.Fill(TPixel8{255});
+    m_object.SetImage8(coverage, 7);
+    m_object.m_prop.m_dpi = 600;
+    m_object.m_prop.m_zoomX = 2.0;
+    m_object.m_prop.m_color = 0xFF00FF00u;
+    m_object.SetPosition(5, 5);
+    bool pure = false;
+    EXPECT_EQ(TRect(5, 5, 100, 60), Draw(pure));
+    EXPECT_EQ(0xFF00FF00u, m_target.GetPixel(50, 30).m_v);
+}
+
+TEST_F(VectorBitmap, RepeatsDrawAGridOfCopies)
+{
+    MakeCheckerImage(1.0);
+    m_object.m_prop.m_repeatX = 3;
+    m_object.m_prop.m_repeatY = 0;
+    bool pure = false;
+    EXPECT_EQ(TRect(10, 20, 300, 100), Draw(pure));
+    EXPECT_EQ(kCheckerA, m_target.GetPixel(210, 20).m_v);
+    // Copies beyond the target are skipped.
+    m_object.m_prop.m_repeatX = 1 << 30;
+    m_object.m_prop.m_repeatY = 1 << 30;
+    EXPECT_EQ(TRect(10, 20, 990, 780), Draw(pure));
+}
+
+TEST_F(VectorBitmap, TextObjectsRenderTheirRecordAndHide)
+{
+    m_object.SetText(u"caption");
+    m_object.m_rect.Set(100, 50, 0, 0);
+    m_object.m_prop.m_aa = false;
+    m_object.RenderText();
+    EXPECT_EQ(1, m_object.m_bpp);
+    EXPECT_EQ(8, m_object.GetKind());
+    EXPECT_EQ(100, m_object.GetX());
+    EXPECT_EQ(50, m_object.GetY());
+    m_object.m_prop.m_aa = true;
+    m_object.m_prop.m_color = 0xFF123456u;
+    m_object.RenderText();
+    EXPECT_EQ(32, m_object.m_bpp);
+    EXPECT_EQ(0xFF123456u, m_object.GetTextInfo().m_color);
+    EXPECT_TRUE(m_object.GetTextInfo().m_antiAlias);
+    EXPECT_EQ(100, m_object.GetX());
+
+    // Hidden text draws nothing; an image object draws as usual.
+    m_object.SetImage32(Checker(10, 10), 8);
+    TVectorRenderParam param;
+    param.m_hideText = true;
+    bool pure = false;
+    EXPECT_TRUE(Draw(pure, param).IsEmpty());
+    m_object.m_prop.m_kind = 7;
+    m_object.m_prop.m_dpi = 600;
+    EXPECT_FALSE(Draw(pure, param).IsEmpty());
+}
+
+TEST_F(VectorBitmap, NewSceneRendersAWhitePicture)
+{
+    m_object.Set3D(u"scene");
+    m_object.Render3D();
+    EXPECT_EQ(640, m_object.m_image32.m_width);
+    EXPECT_EQ(480, m_object.m_image32.m_height);
+    EXPECT_EQ(kPictureWhite, m_object.m_image32.GetPixel(0, 0).m_v);
+    EXPECT_EQ(kPictureWhite, m_object.m_image32.GetPixel(639, 479).m_v);
+    EXPECT_FALSE(m_object.m_camera.m_guideMode);
+    m_ruler.m_kind = kSnap3D;
+    m_object.Render3D();
+    EXPECT_TRUE(m_object.m_camera.m_guideMode);
+
+    // Scaling renders the picture again at the new size.
+    m_object.Scale(0.5, 0.5, false);
+    EXPECT_EQ(320, m_object.m_image32.m_width);
+    EXPECT_EQ(240, m_object.m_image32.m_height);
+
+    // Other kinds keep their bitmap.
+    CVectorObject other;
+    other.SetRect(0, 0, 5, 5);
+    other.Render3D();
+    EXPECT_EQ(1, other.m_image32.m_width);
+}
+
+TEST_F(VectorBitmap, PictureSitsOnAnOpaqueCard)
+{
+    m_object.Set3D(u"scene");
+    m_object.m_rect.Set(100, 100, 40, 30);
+    m_object.Render3D();
+    m_object.m_image32.Fill(TPixel32{0xFF000000u});
+    m_object.m_prop.m_alpha = 128;
+    bool pure = false;
+    const TRect drawn = Draw(pure);
+    EXPECT_EQ(TRect(100, 100, 40, 30), drawn);
+    const uint32_t v = m_target.GetPixel(120, 110).m_v;
+    EXPECT_EQ(0xFFu, v >> 24);
+    EXPECT_NEAR(127, static_cast<int32_t>(v & 0xFF), 1);
+
+    // Scaled renders keep the picture's size; decorations off leave no trace.
+    TVectorRenderParam param;
+    param.m_scaleX = 0.5;
+    param.m_scaleY = 0.5;
+    param.m_moveX = 10;
+    EXPECT_EQ(TRect(105, 100, 40, 30), Draw(pure, param));
+    param.m_noDecorations = true;
+    EXPECT_TRUE(Draw(pure, param).IsEmpty());
+}
+
+TEST_F(VectorBitmap, ThumbnailSizesByKind)
+{
+    const struct {
+        int32_t kind;
+        bool spread;
+        int32_t w;
+        int32_t h;
+    } cases[] = {{1, false, 40, 20}, {7, false, 20, 40}, {11, false, 28, 40}, {11, true, 40, 28}};
+    for (const auto& c : cases) {
+        CVectorObject object;
+        object.m_doc = &m_doc;
+        if (c.kind == 1) {
+            object.SetRect(10, 10, 200, 100);
+            object.ResetThumb();
+        } else if (c.kind == 7) {
+            object.SetImage32(Checker(100, 200), 7);
+        } else {
+            object.m_prop.m_paper.m_open = c.spread;
+            object.SetComic(u"page");
+        }
+        EXPECT_EQ(c.w, object.m_thumb.m_width) << c.kind;
+        EXPECT_EQ(c.h, object.m_thumb.m_height) << c.kind;
+        EXPECT_EQ(c.w, object.m_thumb8.m_width) << c.kind;
+    }
+}
+
+TEST_F(VectorBitmap, ThumbnailPictures)
+{
+    // A comic guide shows its page outlines on white.
+    m_object.SetComic(u"page");
+    EXPECT_NE(kPictureWhite, m_object.m_thumb.GetPixel(4, 10).m_v);
+    EXPECT_EQ(kPictureWhite, m_object.m_thumb.GetPixel(14, 20).m_v);
+
+    // An 8-bit image draws into the coverage thumbnail only.
+    CImage8 coverage(50, 50);
+    coverage.Fill(TPixel8{255});
+    m_object.SetImage8(coverage, 7);
+    EXPECT_EQ(255, m_object.m_thumb8.GetPixel(20, 20).m_v);
+    EXPECT_EQ(kPictureWhite, m_object.m_thumb.GetPixel(20, 20).m_v);
+
+    // A shape is transparent around it and anti-aliased whatever its own setting.
+    CVectorObject ellipse;
+    ellipse.SetEllipse(0, 0, 200, 100);
+    ellipse.m_prop.m_aa = false;
+    ellipse.ResetThumb();
+    ellipse.RenderThumb();
+    EXPECT_EQ(0u, ellipse.m_thumb.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0xFF000000u, ellipse.m_thumb.GetPixel(20, 10).m_v);
+    bool partial = false;
+    for (int32_t y = 0; y < ellipse.m_thumb.m_height; ++y) {
+        for (int32_t x = 0; x < ellipse.m_thumb.m_width; ++x) {
+            const uint32_t a = ellipse.m_thumb.GetPixel(x, y).m_v >> 24;
+            partial = partial || (a != 0 && a != 255);
+        }
+    }
+    EXPECT_TRUE(partial);
+}
+
+TEST_F(VectorBitmap, CropOfTheListRendersThumbnailsAfresh)
+{
+    CVectorList list;
+    CVectorObject* object = list.InsertNew(-1);
+    object->SetRect(50, 50, 200, 100);
+    list.OffsetAll(-10, -20);
+    EXPECT_EQ(40, object->m_rect.x);
+    EXPECT_EQ(40, object->m_thumb.m_width);
+    EXPECT_EQ(20, object->m_thumb.m_height);
+    EXPECT_EQ(0xFF000000u, object->m_thumb.GetPixel(20, 10).m_v);
+}
+
+} // namespace
+} // namespace vask
