@@ -28,6 +28,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/tool_state.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,14 @@ typedef TMarkedList<CMangaLayer> TLayerList;
 // one is; when the current one is not marked the topmost marked layer becomes
 // current; the current mark follows the current layer.
 void NormalizeLayerMarks(TLayerList& list);
+
+// Over the tiles of a displacement field that the rectangle touches (absent
+// tiles skipped): the largest x and y displacement magnitudes in whole
+// pixels plus 1; 1 and 1 for a rectangle without height.
+void GetDisplacementExtent(const CImageTile64& field, const TRect& rect, int32_t& dx, int32_t& dy);
+
+// (layer index, dx, dy) of one layer move.
+typedef std::array<int32_t, 3> TLayerMove;
 
 class CMangaDoc {
 public:
@@ -185,8 +194,56 @@ public:
     uint32_t* GetFallbackRow() const { return m_fallbackRow; }
     CImageTile32& GetCompositeTiles() { return m_compositeTiles; }
 
-    // ---- working copies ----
+    // ---- working copies (manga_doc_working.cpp) ----
+    CImageTile64* GetWorkingCopy64() { return &m_workingCopy64; }
     CImageTile32* GetWorkingCopy32() { return &m_workingCopy32; }
+    CImageTile16* GetWorkingCopy16() { return &m_workingCopy16; }
+    CImageTile8* GetWorkingCopy8() { return &m_workingCopy8; }
+    CImageTile1* GetWorkingCopy1() { return &m_workingCopy1; }
+    CImageTile8* GetSelectionCopy() { return &m_selectionCopy; }
+    CImageTile16* GetLayerMaskCopy() { return &m_layerMaskCopy; }
+    int32_t GetWorkingCopyLayerId() const { return m_workingCopyLayerId; }
+    // Empties the five working copies; the current layer's bitmap into the
+    // one of its depth (pen layers: 32 bits), its id recorded, the stroke
+    // buffer's layer images sized to it.
+    void SnapshotCurrentLayer();
+    // The current selection mask's image into the emptied selection copy.
+    void SnapshotSelection();
+    // The current layer's mask image into the emptied layer-mask copy.
+    void SnapshotLayerMask();
+    // Moves every listed bitmap, text or vector layer by (dx, dy), or by
+    // (-dx, -dy) when reverse, then SnapshotCurrentLayer.
+    void MoveLayersAndSnapshot(const std::vector<TLayerMove>& moves, bool reverse);
+
+    // ---- liquify ----
+    // Some layer's liquify region is not empty.
+    bool HasPendingLiquify() const;
+    // Re-samples every shown, unlocked layer marked in the tree inside the
+    // rectangle (grown by the displacement extent when grow is set) from its
+    // pre-stroke tiles through the stroke buffer's displacement field.
+    void ApplyLiquify(CBrushEnv* env, const TRect& rect, bool grow, bool markChanged);
+    // Empties the displacement field, its companion and every pre-stroke tile set.
+    void ResetLiquify();
+    // Empties every layer's pre-stroke tile set and liquify region.
+    void ClearSavedTiles();
+    // Clears the stroke buffer (with its edge pair) and its layer images,
+    // and with the flag also ClearSavedTiles.
+    void ResetStrokeState(bool clearSavedTiles);
+    // Every layer's pre-stroke tiles back over the cells of its liquify region.
+    void RestoreLiquifyTiles();
+    void ClearLiquifyRegions();
+    // Every layer whose cached bounds meet the rectangle (document
+    // coordinates) refreshes its caches there.
+    void UpdateLayersInRect(const TRect& rect);
+    // Every shown, unlocked layer marked in the tree makes the tiles under
+    // the rectangle present.
+    void TouchMarkedLayersInRect(const TRect& rect);
+
+    // ---- reduction sizing ----
+    // ResizeStrokeBuffers, then the levels of the layer's own kind from its base.
+    void ResizeLayerReductions(CMangaLayer* layer);
+    // Empties the 32-bit, 8-bit and 1-bit pyramids' levels of every layer.
+    void ClearLayerReductions();
 
     // ---- memory ----
     // Estimate of the bytes the document holds.
@@ -250,6 +307,113 @@ public:
     void DestroySelectMasks();
     // 0 for a negative row, the listed entry inside the list, the layer count past its end.
     int32_t GetRowLayerIndex(const std::vector<int32_t>& rows, int32_t row) const;
+
+    // ---- adding layers (manga_doc_add.cpp) ----
+    // Every adder writes the stack index it inserted at and returns the new
+    // layer, current and the only marked one; null when 1024 layers exist.
+    // relative: placed by the current layer (user commands); otherwise
+    // directly above it at top level (loaders).
+    // Where a new layer goes: writes the index and returns the parent folder
+    // or null; hasParent and below are set as the placement decides.
+    CMangaLayer* PrepareNewLayer(bool* hasParent, bool* below, bool addingFolder, bool relative, int32_t* index);
+    CMangaLayer* AddLayer32(int32_t* index, bool relative, bool below);
+    CMangaLayer* AddLayer64(int32_t* index, bool relative, bool below);
+    // AddLayer32 or AddLayer64 by the bits per channel.
+    CMangaLayer* AddColorLayer(int32_t* index, bool relative, bool below);
+    // subType: 0 plain, 1 mask layer, 2 stencil layer.
+    CMangaLayer* AddLayer8(int32_t* index, bool relative, int32_t subType);
+    // A 16-bit layer holding 65535 in (100, 100, 400, 300).
+    CMangaLayer* AddLayer16(int32_t* index, bool relative, int32_t subType);
+    // AddLayer8 or AddLayer16 by the bits per channel.
+    CMangaLayer* AddGrayLayer(int32_t* index, bool relative, int32_t subType);
+    CMangaLayer* AddLayer1(int32_t* index, bool relative);
+    // A pass-through folder; in animation mode over a top-level folder a
+    // frame folder ("Frame" and the number of top-level layers) above it.
+    CMangaLayer* AddFolder(int32_t* index, bool relative);
+    CMangaLayer* AddVectorLayer(int32_t* index, bool relative);
+    CMangaLayer* AddTextLayer(int32_t* index, bool relative);
+    CMangaLayer* AddPenLayer(int32_t* index, bool relative);
+    // An adjustment layer without size or name; its command completes it.
+    CMangaLayer* AddLayerKind10(int32_t* index, bool relative);
+    // A copy of source at index + 1; null when the stack is full.
+    CMangaLayer* InsertLayerCopy(int32_t index, const CMangaLayer* source);
+    // Copies of the sources (bottom to top, a folder after its contents) at
+    // index + 1, index + 2, ... with ids in a new block above every existing
+    // id; parent links inside the set follow it, the last copy keeps its
+    // source's parent.
+    void InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int32_t index);
+    // A one-bit layer "BG" at the bottom, every pixel set, drawing in color.
+    CMangaLayer* AddBackgroundLayer(uint32_t color);
+    // A layer at index copying the given images (32-bit, 8-bit, then one-bit;
+    // the last one given decides the kind).
+    void AddLayerFromImages(int32_t index, const CImageTile32* image32, const CImageTile8* image8,
+                            const CImageTile1* image1);
+    // Stores layer in the slot (the old occupant is the caller's); the marks
+    // cleared and normalised. Nothing for an index outside the stack.
+    void SetLayerAt(int32_t index, CMangaLayer* layer);
+
+    // ---- current layer and layer-tree caches (manga_doc_current.cpp) ----
+    // The clamped index becomes current and the only marked layer, then the
+    // refresh. The result carries no meaning.
+    bool SetCurrentLayer(int32_t index);
+    bool RefreshCurrentLayer();
+    // Working copies, stroke buffers, parent indices, pass-through chains,
+    // folder and document bounds and, in animation mode, the frames.
+    void OnCurrentLayerChanged(int32_t index);
+    // Marks the valid listed layers in addition to those marked.
+    void SelectLayers(const std::vector<int32_t>& indices);
+    void UpdatePassThroughChains(bool stopAtFolder);
+    // The enclosing pass-through folders by cached parent indices, nearest
+    // first; with stopAtFolder only the direct parent. Empty for a folder.
+    std::vector<CMangaLayer*> GetPassThroughAncestors(int32_t index, bool stopAtFolder) const;
+    void UpdateAllFolderBounds();
+    // The union of the cached bounds of the visible non-folder layers inside the folder.
+    void UpdateFolderBounds(int32_t folderIndex);
+    void RemoveCurrentLayerMask();
+    void ApplyCurrentLayerMask();
+
+    // ---- selection queries and command checks (manga_doc_select.cpp) ----
+    std::vector<int32_t> GetMarkedLayers() const;
+    std::vector<int32_t> GetSelectedLayers() const;
+    std::vector<int32_t> GetSelectedPaintableLayers(bool onlyPaintable) const;
+    std::vector<int32_t> GetSelectedRootLayers() const;
+    std::vector<int32_t> GetSelectedRasterLayers() const;
+    std::vector<int32_t> GetExpandedSelection() const;
+    std::vector<int32_t> GetDescendants(int32_t folderIndex) const;
+    // target 1, 8 or 32.
+    std::vector<int32_t> GetLayersToConvert(int32_t target) const;
+    // target bits per channel 8 or 16.
+    std::vector<int32_t> GetLayersToConvertDepth(int32_t bits) const;
+    void GetVisibilityFlags(std::vector<int32_t>& flags) const;
+    // Shown, unlocked non-folder layers whose cached bounds meet the
+    // rectangle (document coordinates).
+    std::vector<int32_t> GetLayersInRect(const TRect& rect, bool selectedOnly, bool skipClipping) const;
+    // Appends the layers with ink at the point, topmost first; true when the list is not empty.
+    bool GetLayersAtPoint(int32_t x, int32_t y, bool skipDrafts, std::vector<int32_t>& layers) const;
+    bool HasMultipleSelection() const;
+    bool HasSelectionOnSingleLayer(bool force) const;
+    bool IsCurrentSingleLayer() const;
+    bool CanMergeFolder() const;
+    bool CanDuplicateLayers() const;
+    bool CanRemoveLayers() const;
+    // False also when source names no layer.
+    bool CanMoveLayer(int32_t target, int32_t source, int32_t newParent) const;
+    bool LayerHasContent(const CMangaLayer* layer) const;
+    bool AnySelectedLayerHasContent() const;
+    bool CurrentLayerHasContent() const;
+    bool HasEditableSelectedContent() const;
+
+    // ---- command checks (manga_doc_checks.cpp) ----
+    // The current selection mask holds something.
+    bool HasSelection() const;
+    // Shown and unlocked in the tree, with something its edit target can act on.
+    bool HasEditableContent(const CMangaLayer* layer) const;
+
+    // ---- animation frames ----
+    // The layer belongs to the frame being edited (or to the base frame).
+    bool IsInCurrentFrame(int32_t index) const;
+    // Animation mode is on and the layer is a top-level folder.
+    bool IsFrameFolder(int32_t index) const;
 
     // ---- vector objects ----
     // A new object at index of the vector layer's list (appended for an index

@@ -62,6 +62,9 @@ public:
     // ResizeBitmaps, then ResizeBackups, then the materials and the effect
     // take the size.
     void SetSize(int32_t width, int32_t height);
+    // The source's properties and contents; the copy belongs to doc. For
+    // now the properties only: the layer copy brings the contents.
+    void CopyFrom(const CMangaLayer& src, CMangaDoc* doc);
     // Sets the document, then SetSize.
     void SetDocAndSize(int32_t width, int32_t height, CMangaDoc* doc);
     // Resizes (and so empties) the five main bitmaps and sizes every pyramid's levels.

@@ -1,6 +1,7 @@
 #include "_manga/document/manga_doc.h"
 
 #include "_manga/layer/manga_layer.h"
+#include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,6 @@
 
 namespace vask {
 namespace {
-
-struct TLayerSpec {
-    int32_t id;
-    int32_t parentId;
-    int32_t kind;
-};
-
-void BuildStack(CMangaDoc& doc, const std::vector<TLayerSpec>& specs)
-{
-    for (const TLayerSpec& s : specs) {
-        CMangaLayer* layer = doc.InsertLayer(-1);
-        layer->SetId(s.id);
-        layer->SetParentId(s.parentId);
-        layer->SetKind(s.kind);
-    }
-    doc.UpdateParentIndices();
-}
 
 // Bottom to top:
 //  0 X      64-bit layer in folder A
