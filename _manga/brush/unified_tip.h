@@ -19,7 +19,7 @@
 namespace vask {
 
 class CImage8;
-struct TTipImageCache;
+class TTipImageCache;
 
 enum TBlockMerge : int32_t {
     kMergeNormal = 0,
