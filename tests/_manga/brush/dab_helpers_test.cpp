@@ -8,6 +8,7 @@
 #include "_manga/brush/dab_image.h"
 #include "_manga/brush/dab_mask_texture.h"
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/tip_shape_image.h"
 #include "_manga/core/maths.h"
@@ -300,6 +301,36 @@ TEST(DabHelpersTest, LightColourStampOnAOneBitLayerClearsBits)
     layer.Fill(TPixel1{0});
     StampDabImageColor(engine, dab, engine.GetTarget(), image, 0.0, 0.0);
     EXPECT_EQ(layer.GetPixel(12, 22).m_v, 1);
+}
+
+TEST(DabHelpersTest, ColourStampOnAColourLayerGoesToTheWorkImage)
+{
+    CBrushEngine engine;
+    CBrushInfo brush;
+    brush.SetType(kBrushScatter);
+    CPenStroke stroke;
+    stroke.SetBrush(&brush);
+    TStrokeColor colour;
+    colour.m_fore = 0xFFFF0000u;
+    CStrokeBuffer buffer;
+    buffer.Resize(512, 256);
+    CImageTile32 layer(384, 256);
+    engine.SetTarget32(nullptr, &layer, nullptr, nullptr, &buffer, &brush);
+    engine.SetAreaOrigin(128, 0);
+    TDab dab;
+    dab.Init(&stroke, &colour);
+    TDabImage image;
+    image.m_mask.reset(new CImage8(3, 3));
+    image.m_mask->Fill(TPixel8{255});
+    image.m_leftInt = 10;
+    image.m_topInt = 20;
+    StampDabImageColor(engine, dab, engine.GetTarget(), image, 0.0, 0.0);
+    const TPixel64 painted = buffer.m_color64[0].GetPixel(138, 21);
+    EXPECT_EQ(painted.m_r, 65535);
+    EXPECT_EQ(painted.m_g, 0);
+    EXPECT_EQ(painted.m_a, 65535);
+    EXPECT_EQ(buffer.m_color64[0].GetPixel(137, 21).m_a, 0);
+    EXPECT_FALSE(layer.HasContent());
 }
 
 TEST(DabHelpersTest, SelectionClipsTheDabImage)
