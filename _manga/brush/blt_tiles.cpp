@@ -63,22 +63,6 @@ const typename TTiled::TRow* TileRow(const typename TTiled::TImageType& tile, in
     return reinterpret_cast<const typename TTiled::TRow*>(tile.m_pixels + static_cast<size_t>(y) * tile.m_stride);
 }
 
-// The destination tile (col, row) ready for writing with its revision counted
-// once; null outside the grid or when it cannot be created.
-template <class TDst>
-typename TDst::TImageType* GetDestTile(TDst& dst, int32_t col, int32_t row)
-{
-    if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(dst.m_tilesX) ||
-        static_cast<uint32_t>(row) >= static_cast<uint32_t>(dst.m_tilesY))
-        return nullptr;
-    const int32_t n = col + row * dst.m_tilesX;
-    typename TDst::TImageType* tile = dst.m_tiles[n];
-    if (tile == nullptr)
-        return dst.GetTileForWrite(col, row);
-    dst.TouchTile(n);
-    return tile;
-}
-
 // The source tile (col, row) or null, with its uniform value (the default
 // value outside the grid).
 template <class TSrc>

@@ -19,6 +19,22 @@
 
 namespace vask {
 
+// The destination tile (col, row) ready for writing with its revision counted
+// once; null outside the grid or when it cannot be created.
+template <class TDst>
+typename TDst::TImageType* GetDestTile(TDst& dst, int32_t col, int32_t row)
+{
+    if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(dst.m_tilesX) ||
+        static_cast<uint32_t>(row) >= static_cast<uint32_t>(dst.m_tilesY))
+        return nullptr;
+    const int32_t n = col + row * dst.m_tilesX;
+    typename TDst::TImageType* tile = dst.m_tiles[n];
+    if (tile == nullptr)
+        return dst.GetTileForWrite(col, row);
+    dst.TouchTile(n);
+    return tile;
+}
+
 // Paints the source rectangle (source coordinates, any alignment) into dst so
 // that source pixel (x, y) lands on (x + dx, y + dy), through the span painter
 // of the pair and ctx's operation; ctx's span position is set before every

@@ -134,10 +134,15 @@ void CBrushEngine::SetAreaOrigin(int32_t x, int32_t y)
     m_originY = y;
 }
 
+void ClearTargetRecord(TBrushTarget& target)
+{
+    target = TBrushTarget();
+}
+
 void CBrushEngine::BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer)
 {
     m_targetKind = kind;
-    m_target = TBrushTarget();
+    ClearTargetRecord(m_target);
     m_target.m_buffer = buffer;
     m_target.m_doc = doc;
     m_target.m_mask = mask;

@@ -72,6 +72,9 @@ struct TBrushTarget {
     CStrokeBuffer* m_buffer = nullptr;
 };
 
+// Every pointer of the record back to null.
+void ClearTargetRecord(TBrushTarget& target);
+
 class CBrushEngine {
 public:
     static constexpr int kTipCount = 3;
@@ -101,6 +104,7 @@ public:
     // Blur, finger, mix, copy stamp and pattern: the brush tool erases with the eraser instead.
     bool IsBlendingType() const;
     void SetEraseMode(uint8_t on) { m_eraseMode = on; }
+    bool IsEraseMode() const { return m_eraseMode != 0; }
     void SetProtectAlpha(uint8_t on) { m_protectAlpha = on; }
     // The pattern sources of type 17: 32-, 8- and 1-bit, each optional.
     void SetPatternImages(CImage32* image32, CImage8* image8, CImage1* image1);
@@ -202,6 +206,9 @@ public:
     bool IsFirstCopy() const { return m_currentCopy == 0; }
     uint32_t GetStrokeStartTime() const { return m_strokeTime; }
     double GetStrokeRandom() const { return m_strokeRandom; }
+    // The texture offset of a tip block, chosen at stroke start.
+    int32_t GetTexOffsetX(int32_t tip) const { return m_texOffset[tip][0]; }
+    int32_t GetTexOffsetY(int32_t tip) const { return m_texOffset[tip][1]; }
     TDabTrail& GetTrail(int32_t tip, int32_t copy);
     TPickupColor& GetPickupColor(int32_t copy) { return m_pickup[static_cast<size_t>(copy)]; }
     int32_t GetPickupCount() const { return static_cast<int32_t>(m_pickup.size()); }

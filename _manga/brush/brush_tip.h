@@ -85,6 +85,8 @@ struct TBrushTip {
     int32_t m_colorSource = kColorFore;
     // Layer of a bmp tip's file with several layers.
     int32_t m_layerIndex = 0;
+    // The layer count of that project file, set when the tip is loaded.
+    int32_t m_layerCount = 0;
     int32_t m_opacityPercent = 100;
     // Size multiplier and scales, percent.
     int32_t m_mul = 100;

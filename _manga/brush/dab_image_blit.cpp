@@ -1,7 +1,12 @@
 #include "_manga/brush/dab_image_blit.h"
 
+#include "_manga/brush/blt_tiles.h"
 #include "_manga/brush/resample_band.h"
+#include "_manga/brush/work_list.h"
+#include "_manga/image/blit_clip.h"
 #include "_manga/resample/transform_image.h"
+
+#include <vector>
 
 namespace vask {
 
@@ -17,9 +22,9 @@ struct TImagePainter;
         typedef TSpanFunc##NAME TFunc;                                                                         \
         static TFunc Get(const TPaintContext<D::TPixel>& ctx) { return GetSpanFunc##NAME(ctx); }              \
         static void Call(const TPaintContext<D::TPixel>& ctx, TFunc painter, const S::TPixel* src,            \
-                         D::TPixel* dst, int32_t count)                                                        \
+                         D::TRow* dstRow, int32_t dstX, int32_t count)                                         \
         {                                                                                                      \
-            CallSpanFunc##NAME(ctx, painter, src, 0, dst, 0, count);                                           \
+            CallSpanFunc##NAME(ctx, painter, src, 0, dstRow, dstX, count);                                     \
         }                                                                                                      \
     };
 
@@ -28,8 +33,57 @@ VASK_IMAGE_TILE_PAINTER(CImage64, CImage8, 8To64)
 VASK_IMAGE_TILE_PAINTER(CImage8, CImage8, 8To8)
 VASK_IMAGE_TILE_PAINTER(CImage8, CImage32, 32To8)
 VASK_IMAGE_TILE_PAINTER(CImage64, CImage32, 32To64)
+VASK_IMAGE_TILE_PAINTER(CImage1, CImage8, 8To1)
+VASK_IMAGE_TILE_PAINTER(CImage1, CImage32, 32To1)
 
 #undef VASK_IMAGE_TILE_PAINTER
+
+template <class TDst, class TSrc>
+using TImageTileItems = std::vector<TImageTileBltItem<typename TDst::TImageType, TSrc>>;
+
+// One item per destination tile the clipped rectangle reaches, each tile
+// created or counted on the way; false when clipping leaves nothing.
+template <class TDst, class TSrc>
+bool CollectImageTileItems(const TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y,
+                           const TSrc& src, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                           TImageTileItems<TDst, TSrc>& items)
+{
+    TBltRect blt;
+    blt.Set(sx, sy, w, h, x, y);
+    if (!ClipBltRect(src.m_width, src.m_height, dst.m_width, dst.m_height, blt))
+        return false;
+    const TRect area(blt.dx, blt.dy, blt.w, blt.h);
+    TRect cells = area;
+    cells.ToCells(TDst::kTileSize);
+    for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
+        for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
+            const int32_t tileX = col * TDst::kTileSize;
+            const int32_t tileY = row * TDst::kTileSize;
+            TRect part = GetIntersectRect(TRect(tileX, tileY, TDst::kTileSize, TDst::kTileSize), area);
+            if (part.w <= 0 || part.h <= 0)
+                continue;
+            typename TDst::TImageType* tile = GetDestTile(dst, col, row);
+            if (tile == nullptr)
+                continue;
+            TImageTileBltItem<typename TDst::TImageType, TSrc> item;
+            item.m_ctx = ctx;
+            item.m_srcX = blt.sx + part.x - blt.dx;
+            item.m_srcRow = blt.sy + part.y - blt.dy;
+            item.m_width = blt.w;
+            item.m_height = blt.h;
+            item.m_dstX = blt.dx;
+            item.m_dstY = blt.dy;
+            item.m_tileX = tileX;
+            item.m_tileY = tileY;
+            item.m_src = &src;
+            item.m_tile = tile;
+            part.Offset(-tileX, -tileY);
+            item.m_rect = part;
+            items.push_back(item);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -43,8 +97,7 @@ void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item)
         item.m_ctx.m_spanX = item.m_tileX + rect.x;
         item.m_ctx.m_spanY = item.m_tileY + i;
         const typename TSrc::TPixel* src = item.m_src->PixelPtrConst(item.m_srcX, item.m_srcRow);
-        typename TDst::TPixel* dst = item.m_tile->PixelPtr(0, i);
-        TPainter::Call(item.m_ctx, painter, src, dst != nullptr ? dst + rect.x : nullptr, rect.w);
+        TPainter::Call(item.m_ctx, painter, src, item.m_tile->PixelPtr(0, i), rect.x, rect.w);
         ++item.m_srcRow;
     }
 }
@@ -54,6 +107,65 @@ template void PaintImageTile<CImage64, CImage8>(TImageTileBltItem<CImage64, CIma
 template void PaintImageTile<CImage8, CImage8>(TImageTileBltItem<CImage8, CImage8>&);
 template void PaintImageTile<CImage8, CImage32>(TImageTileBltItem<CImage8, CImage32>&);
 template void PaintImageTile<CImage64, CImage32>(TImageTileBltItem<CImage64, CImage32>&);
+template void PaintImageTile<CImage1, CImage8>(TImageTileBltItem<CImage1, CImage8>&);
+template void PaintImageTile<CImage1, CImage32>(TImageTileBltItem<CImage1, CImage32>&);
+
+template <class TDst, class TSrc>
+bool BltImageToTiles(TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y, const TSrc& src,
+                     int32_t sx, int32_t sy, int32_t w, int32_t h)
+{
+    TImageTileItems<TDst, TSrc> items;
+    if (!CollectImageTileItems(ctx, dst, x, y, src, sx, sy, w, h, items))
+        return false;
+    for (TImageTileBltItem<typename TDst::TImageType, TSrc>& item : items) {
+        PaintImageTile(item);
+        ctx.m_spanX = item.m_ctx.m_spanX;
+        ctx.m_spanY = item.m_ctx.m_spanY;
+    }
+    return true;
+}
+
+template <class TDst, class TSrc>
+bool BltImageToTilesParallel(TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y,
+                             const TSrc& src, int32_t sx, int32_t sy, int32_t w, int32_t h)
+{
+    if (h < TDst::kTileSize)
+        return BltImageToTiles(ctx, dst, x, y, src, sx, sy, w, h);
+    typedef TImageTileBltItem<typename TDst::TImageType, TSrc> TItem;
+    TImageTileItems<TDst, TSrc> items;
+    if (!CollectImageTileItems(ctx, dst, x, y, src, sx, sy, w, h, items))
+        return false;
+    ParallelForItems<TItem, PaintImageTile>(items, GetWorkListTaskCount(items.size(), 16));
+    return true;
+}
+
+bool BltImageToTilesParallel(TPaintContext64& ctx, CImageTile64& dst, int32_t x, int32_t y, const CImage8& src)
+{
+    return BltImageToTilesParallel(ctx, dst, x, y, src, 0, 0, src.m_width, src.m_height);
+}
+
+#define VASK_DAB_IMAGE_BLIT(D, S)                                                                              \
+    template bool BltImageToTiles<D, S>(TPaintContext<D::TPixel>&, D&, int32_t, int32_t, const S&, int32_t,   \
+                                        int32_t, int32_t, int32_t);
+#define VASK_DAB_IMAGE_BLIT_PARALLEL(D, S)                                                                     \
+    template bool BltImageToTilesParallel<D, S>(TPaintContext<D::TPixel>&, D&, int32_t, int32_t, const S&,    \
+                                                int32_t, int32_t, int32_t, int32_t);
+
+VASK_DAB_IMAGE_BLIT(CImageTile1, CImage8)
+VASK_DAB_IMAGE_BLIT(CImageTile1, CImage32)
+VASK_DAB_IMAGE_BLIT(CImageTile8, CImage32)
+VASK_DAB_IMAGE_BLIT(CImageTile8, CImage8)
+VASK_DAB_IMAGE_BLIT(CImageTile16, CImage8)
+VASK_DAB_IMAGE_BLIT(CImageTile64, CImage8)
+VASK_DAB_IMAGE_BLIT(CImageTile64, CImage32)
+VASK_DAB_IMAGE_BLIT_PARALLEL(CImageTile8, CImage32)
+VASK_DAB_IMAGE_BLIT_PARALLEL(CImageTile8, CImage8)
+VASK_DAB_IMAGE_BLIT_PARALLEL(CImageTile16, CImage8)
+VASK_DAB_IMAGE_BLIT_PARALLEL(CImageTile64, CImage8)
+VASK_DAB_IMAGE_BLIT_PARALLEL(CImageTile64, CImage32)
+
+#undef VASK_DAB_IMAGE_BLIT
+#undef VASK_DAB_IMAGE_BLIT_PARALLEL
 
 void RunTipBand(TTipBandItem& item)
 {

@@ -1,12 +1,15 @@
-// The per-tile and per-band bodies with which large dab images reach the
-// stroke images on worker threads: a dab image blit cut into one work item
-// per destination tile (the tiles exist before the items run), and the tip
-// transform of the bitmap brush types cut into bands of destination rows.
-// Each item is read and changed by one task only; sources are only read.
+// Dab images (a flat 8-bit coverage mask or a 32-bit colour image) blitted
+// into the tiled stroke images through the span painter of the pair: one work
+// item per destination tile, every tile created (from its uniform value) or
+// counted before any item is painted; the items run on the calling thread or,
+// for large images, on the worker threads. Also the band items of the bitmap
+// brushes' tip transform. Each item is read and changed by one task only;
+// sources are only read.
 #pragma once
 
 #include "_manga/core/rect.h"
 #include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
 #include "_manga/pixel/paint_context.h"
 
 #include <cstdint>
@@ -39,15 +42,61 @@ struct TImageTileBltItem {
 // Paints the item's tile rectangle row by row through the span painter of
 // the pair, the span position at (tile x + rect x, tile y + row); a source
 // row outside the source leaves its tile row alone. Pairs: 8 -> 16, 8 -> 64,
-// 8 -> 8, 32 -> 8, 32 -> 64.
+// 8 -> 8, 32 -> 8, 32 -> 64, 8 -> 1, 32 -> 1.
 template <class TDst, class TSrc>
 void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item);
+
+// The source rectangle (sx, sy, w, h) with its top-left pixel at (x, y) of
+// dst, tile by tile on the calling thread; the context's span position is
+// left at the last row painted. Tiles outside the grid or that cannot be
+// created are left out. False, with no tile touched, when nothing of the
+// rectangle lies in both images. Pairs (tiled destination, source): 1 <- 8,
+// 1 <- 32, 8 <- 32, 8 <- 8, 16 <- 8, 64 <- 8, 64 <- 32.
+template <class TDst, class TSrc>
+bool BltImageToTiles(TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y, const TSrc& src,
+                     int32_t sx, int32_t sy, int32_t w, int32_t h);
+
+// The same pixels and result. A request of fewer than 128 source rows runs
+// BltImageToTiles; otherwise the tiles are painted as work items in
+// items / 16 groups (1 .. GetThreadCount) on the worker threads, each item
+// with its own copy of the context, whose span position therefore stays as
+// it was. Pairs: 8 <- 32, 8 <- 8, 16 <- 8, 64 <- 8, 64 <- 32.
+template <class TDst, class TSrc>
+bool BltImageToTilesParallel(TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y,
+                             const TSrc& src, int32_t sx, int32_t sy, int32_t w, int32_t h);
+// The whole source at (x, y).
+bool BltImageToTilesParallel(TPaintContext64& ctx, CImageTile64& dst, int32_t x, int32_t y, const CImage8& src);
 
 extern template void PaintImageTile<CImage16, CImage8>(TImageTileBltItem<CImage16, CImage8>&);
 extern template void PaintImageTile<CImage64, CImage8>(TImageTileBltItem<CImage64, CImage8>&);
 extern template void PaintImageTile<CImage8, CImage8>(TImageTileBltItem<CImage8, CImage8>&);
 extern template void PaintImageTile<CImage8, CImage32>(TImageTileBltItem<CImage8, CImage32>&);
 extern template void PaintImageTile<CImage64, CImage32>(TImageTileBltItem<CImage64, CImage32>&);
+extern template void PaintImageTile<CImage1, CImage8>(TImageTileBltItem<CImage1, CImage8>&);
+extern template void PaintImageTile<CImage1, CImage32>(TImageTileBltItem<CImage1, CImage32>&);
+
+#define VASK_DAB_IMAGE_BLIT_DECLARE(D, S)                                                                      \
+    extern template bool BltImageToTiles<D, S>(TPaintContext<D::TPixel>&, D&, int32_t, int32_t, const S&,     \
+                                               int32_t, int32_t, int32_t, int32_t);
+#define VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE(D, S)                                                             \
+    extern template bool BltImageToTilesParallel<D, S>(TPaintContext<D::TPixel>&, D&, int32_t, int32_t,       \
+                                                       const S&, int32_t, int32_t, int32_t, int32_t);
+
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile1, CImage8)
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile1, CImage32)
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile8, CImage32)
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile8, CImage8)
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile16, CImage8)
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile64, CImage8)
+VASK_DAB_IMAGE_BLIT_DECLARE(CImageTile64, CImage32)
+VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE(CImageTile8, CImage32)
+VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE(CImageTile8, CImage8)
+VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE(CImageTile16, CImage8)
+VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE(CImageTile64, CImage8)
+VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE(CImageTile64, CImage32)
+
+#undef VASK_DAB_IMAGE_BLIT_DECLARE
+#undef VASK_DAB_IMAGE_BLIT_PARALLEL_DECLARE
 
 // One band of the tip transform: the whole argument list of one call, the
 // 8-bit tip (ResampleRotatedBand) or the 32-bit one (TransformImage); the

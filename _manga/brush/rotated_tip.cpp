@@ -1,5 +1,7 @@
 #include "_manga/brush/rotated_tip.h"
 
+#include "_manga/brush/blt_tiles.h"
+
 #include "_manga/core/dab_falloff.h"
 #include "_manga/core/rect.h"
 #include "_manga/pixel/mask_combine.h"
@@ -27,35 +29,118 @@ int64_t TipCoordinate(int64_t offset, int32_t size, bool mirrored)
     return offset + centre - kHalfPixel;
 }
 
-// Bilinear sample of an 8-bit tip at a 16.16 position; 0 outside the tip
-// and for positions beyond the 32-bit fixed-point range.
-uint32_t SampleTip(const CImage8& tip, int64_t u, int64_t v)
+// Bilinear sample of a tip level at a 16.16 position; 0 outside the tip and
+// for positions beyond the 32-bit fixed-point range.
+template <class TLevel>
+typename TLevel::TPixel SampleTip(const TLevel& tip, int64_t u, int64_t v)
 {
+    typename TLevel::TPixel out = TPaintTraits<typename TLevel::TPixel>::Zero();
     if (u < std::numeric_limits<int32_t>::min() || u > std::numeric_limits<int32_t>::max() ||
         v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        return 0;
-    TPixel8 out;
+        return out;
     SampleBilinear(tip, static_cast<int32_t>(u), static_cast<int32_t>(v), &out);
-    return out.m_v;
+    return out;
 }
 
+// (a x large + b x small) / 255 with b = the mip weight x 255 and a = 255 - b.
+uint32_t MixLevels(uint32_t large, uint32_t small, uint32_t a, uint32_t b)
+{
+    return Div255(small * b + large * a);
+}
+
+// The mip weight of the smaller level, 0..255.
+uint32_t GetSmallLevelWeight(double mipWeight)
+{
+    return static_cast<uint32_t>((mipWeight > 0.0 ? std::min(mipWeight, 1.0) : 0.0) * 255);
+}
+
+// An 8-bit (ink) tip and its half-size level: the coverage is the sample
+// times the opacity, the colour the context's.
+template <class TPixel>
+class CInkLevels {
+public:
+    CInkLevels(const CImage8& level, const CImage8& half, double mipWeight)
+        : m_level(level), m_half(half), m_small(GetSmallLevelWeight(mipWeight)), m_large(255 - m_small)
+    {
+    }
+
+    const CImageBase& GetLevel() const { return m_level; }
+
+    // False for a zero sample.
+    bool Sample(int64_t u, int64_t v, const TPaintContext<TPixel>& ctx, uint32_t& alpha, TPixel& colour) const
+    {
+        const uint32_t s0 = m_large != 0 ? SampleTip(m_level, u, v).m_v : 0;
+        const uint32_t s1 = m_small != 0 ? SampleTip(m_half, u / 2, v / 2).m_v : 0;
+        const uint32_t a = MixLevels(s0, s1, m_large, m_small);
+        if (a == 0)
+            return false;
+        alpha = MulDiv255(a, ctx.m_opacity);
+        colour = ctx.m_color;
+        return true;
+    }
+
+private:
+    const CImage8& m_level;
+    const CImage8& m_half;
+    const uint32_t m_small;
+    const uint32_t m_large;
+};
+
+// A 32-bit (colour) tip and, optionally, its half-size level: the coverage is
+// the opacity, the colour the sample widened to 16 bits a channel.
+class CColourLevels {
+public:
+    CColourLevels(const CImage32& level, const CImage32* half, double mipWeight)
+        : m_level(level), m_half(half), m_small(half != nullptr ? GetSmallLevelWeight(mipWeight) : 0),
+          m_large(255 - m_small)
+    {
+    }
+
+    const CImageBase& GetLevel() const { return m_level; }
+
+    bool Sample(int64_t u, int64_t v, const TPaintContext64& ctx, uint32_t& alpha, TPixel64& colour) const
+    {
+        TPixel32 sample = SampleTip(m_level, u, v);
+        if (m_small != 0) {
+            const TPixel32 small = SampleTip(*m_half, u / 2, v / 2);
+            uint32_t mixed = 0;
+            for (int32_t shift = 0; shift < 32; shift += 8) {
+                const uint32_t channel = MixLevels((sample.m_v >> shift) & 0xFF, (small.m_v >> shift) & 0xFF,
+                                                   m_large, m_small);
+                mixed |= channel << shift;
+            }
+            sample.m_v = mixed;
+        }
+        if (sample.m_v == 0)
+            return false;
+        alpha = ctx.m_opacity;
+        colour = ToPixel64(sample);
+        return true;
+    }
+
+private:
+    const CImage32& m_level;
+    const CImage32* m_half;
+    const uint32_t m_small;
+    const uint32_t m_large;
+};
+
 // Everything one stamp reads per pixel.
-template <class TTile>
+template <class TTile, class TLevels>
 class CTipStamp {
 public:
     typedef typename TTile::TPixel TPixel;
 
-    CTipStamp(TPaintContext<TPixel>& ctx, TTile& target, const CImage8& tip, const CImage8& halfTip,
-              const CImageTile8* mask, uint32_t maskOffsetX, uint32_t maskOffsetY, TTipPixelPainter<TPixel> painter)
-        : m_ctx(ctx), m_target(target), m_tip(tip), m_halfTip(halfTip), m_mask(mask), m_maskOffsetX(maskOffsetX),
+    CTipStamp(TPaintContext<TPixel>& ctx, TTile& target, const TLevels& levels, const CImageTile8* mask,
+              uint32_t maskOffsetX, uint32_t maskOffsetY, TTipPixelPainter<TPixel> painter)
+        : m_ctx(ctx), m_target(target), m_levels(levels), m_mask(mask), m_maskOffsetX(maskOffsetX),
           m_maskOffsetY(maskOffsetY), m_painter(painter)
     {
     }
 
-    void Run(double cx, double cy, double scale, double angle, double mipWeight, int32_t mirror);
+    void Run(double cx, double cy, double scale, double angle, int32_t mirror);
 
 private:
-    uint32_t SampleTipAlpha(int64_t u, int64_t v) const;
     TPixel* TakePixel(int64_t x, int64_t y) const;
     uint32_t ApplyMask(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const;
@@ -63,27 +148,25 @@ private:
 
     TPaintContext<TPixel>& m_ctx;
     TTile& m_target;
-    const CImage8& m_tip;
-    const CImage8& m_halfTip;
+    const TLevels& m_levels;
     const CImageTile8* m_mask;
     const uint32_t m_maskOffsetX;
     const uint32_t m_maskOffsetY;
     const TTipPixelPainter<TPixel> m_painter;
-    uint32_t m_w0 = 255;
-    uint32_t m_w1 = 0;
     double m_cx = 0.0;
     double m_cy = 0.0;
     int64_t m_falloffRadius = 0;
 };
 
-template <class TTile>
-void CTipStamp<TTile>::Run(double cx, double cy, double scale, double angle, double mipWeight, int32_t mirror)
+template <class TTile, class TLevels>
+void CTipStamp<TTile, TLevels>::Run(double cx, double cy, double scale, double angle, int32_t mirror)
 {
     m_cx = cx;
     m_cy = cy;
+    const CImageBase& level = m_levels.GetLevel();
     double bw = 0.0;
     double bh = 0.0;
-    GetRotatedBoundsSize(TRect(0, 0, m_tip.m_width, m_tip.m_height), angle, bw, bh);
+    GetRotatedBoundsSize(TRect(0, 0, level.m_width, level.m_height), angle, bw, bh);
     const double ox = std::ceil(scale / 2 * bw);
     const double oy = std::ceil(scale / 2 * bh);
     if (!std::isfinite(ox) || !std::isfinite(oy))
@@ -98,8 +181,6 @@ void CTipStamp<TTile>::Run(double cx, double cy, double scale, double angle, dou
     const double endY = std::min(y0 + 2 * oy + 1, static_cast<double>(m_target.m_tilesY) * kTileSize);
     if (!(firstX < endX) || !(firstY < endY))
         return;
-    m_w1 = static_cast<uint32_t>((mipWeight > 0.0 ? std::min(mipWeight, 1.0) : 0.0) * 255);
-    m_w0 = 255 - m_w1;
     const double inv = 1.0 / scale;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -114,61 +195,46 @@ void CTipStamp<TTile>::Run(double cx, double cy, double scale, double angle, dou
         int64_t u = static_cast<int64_t>((c * dx - s * dy) * kFixedOne) + skip * stepU;
         int64_t v = static_cast<int64_t>((c * dy + s * dx) * kFixedOne) + skip * stepV;
         for (int64_t x = static_cast<int64_t>(firstX); x < static_cast<int64_t>(endX); ++x, u += stepU, v += stepV) {
-            const uint32_t a = SampleTipAlpha(TipCoordinate(u, m_tip.m_width, mirror == 1),
-                                              TipCoordinate(v, m_tip.m_height, mirror == 2));
-            if (a == 0)
+            uint32_t alpha = 0;
+            TPixel colour;
+            if (!m_levels.Sample(TipCoordinate(u, level.m_width, mirror == 1),
+                                 TipCoordinate(v, level.m_height, mirror == 2), m_ctx, alpha, colour))
                 continue;
             TPixel* pixel = TakePixel(x, y);
             if (pixel == nullptr)
                 continue;
-            uint32_t alpha = MulDiv255(a, m_ctx.m_opacity);
             alpha = ApplyMask(x, y, alpha);
             if (m_ctx.m_textureFirst)
                 alpha = ApplyTexture(x, y, alpha);
             alpha = ApplyFalloff(x, y, alpha);
             if (!m_ctx.m_textureFirst)
                 alpha = ApplyTexture(x, y, alpha);
-            m_painter(pixel, m_ctx.m_color, static_cast<uint16_t>(alpha));
+            m_painter(pixel, colour, static_cast<uint16_t>(alpha));
         }
     }
-}
-
-// The two tip levels mixed by the mip weight.
-template <class TTile>
-uint32_t CTipStamp<TTile>::SampleTipAlpha(int64_t u, int64_t v) const
-{
-    const uint32_t s0 = m_w0 != 0 ? SampleTip(m_tip, u, v) : 0;
-    const uint32_t s1 = m_w1 != 0 ? SampleTip(m_halfTip, u / 2, v / 2) : 0;
-    const uint32_t t = s1 * m_w1 + s0 * m_w0 + 1;
-    return ((t >> 8) + t) >> 8;
 }
 
 // The pixel in its tile, taken for writing (counted, or created from the
 // cell's value); null outside the grid, when the tile cannot be had, or for
 // the pixels left of or above the image that land in column or row 0.
-template <class TTile>
-typename CTipStamp<TTile>::TPixel* CTipStamp<TTile>::TakePixel(int64_t x, int64_t y) const
+template <class TTile, class TLevels>
+typename CTipStamp<TTile, TLevels>::TPixel* CTipStamp<TTile, TLevels>::TakePixel(int64_t x, int64_t y) const
 {
     const int64_t col = x / kTileSize;
     const int64_t row = y / kTileSize;
     if (static_cast<uint64_t>(col) >= static_cast<uint64_t>(m_target.m_tilesX) ||
         static_cast<uint64_t>(row) >= static_cast<uint64_t>(m_target.m_tilesY))
         return nullptr;
-    const int32_t n = static_cast<int32_t>(col + row * m_target.m_tilesX);
-    typename TTile::TImageType* tile = m_target.m_tiles[n];
-    if (tile != nullptr)
-        m_target.TouchTile(n);
-    else if ((tile = m_target.GetTileForWrite(static_cast<int32_t>(col), static_cast<int32_t>(row))) == nullptr)
-        return nullptr;
+    typename TTile::TImageType* tile = GetDestTile(m_target, static_cast<int32_t>(col), static_cast<int32_t>(row));
     const int64_t tx = x - col * kTileSize;
     const int64_t ty = y - row * kTileSize;
-    if (tx < 0 || ty < 0)
+    if (tile == nullptr || tx < 0 || ty < 0)
         return nullptr;
     return tile->PixelPtr(static_cast<int32_t>(tx), static_cast<int32_t>(ty));
 }
 
-template <class TTile>
-uint32_t CTipStamp<TTile>::ApplyMask(int64_t x, int64_t y, uint32_t alpha) const
+template <class TTile, class TLevels>
+uint32_t CTipStamp<TTile, TLevels>::ApplyMask(int64_t x, int64_t y, uint32_t alpha) const
 {
     if (m_mask == nullptr)
         return alpha;
@@ -180,8 +246,8 @@ uint32_t CTipStamp<TTile>::ApplyMask(int64_t x, int64_t y, uint32_t alpha) const
     return d == 255 ? alpha : MulDiv255(alpha, d);
 }
 
-template <class TTile>
-uint32_t CTipStamp<TTile>::ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const
+template <class TTile, class TLevels>
+uint32_t CTipStamp<TTile, TLevels>::ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const
 {
     if (m_ctx.m_texture == nullptr)
         return alpha;
@@ -193,8 +259,8 @@ uint32_t CTipStamp<TTile>::ApplyTexture(int64_t x, int64_t y, uint32_t alpha) co
     return alpha;
 }
 
-template <class TTile>
-uint32_t CTipStamp<TTile>::ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const
+template <class TTile, class TLevels>
+uint32_t CTipStamp<TTile, TLevels>::ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const
 {
     if (m_ctx.m_profile == nullptr)
         return alpha;
@@ -218,17 +284,72 @@ void ApplyTextureToAlpha(uint32_t& alpha, uint8_t texture, int32_t mode, uint32_
     alpha = static_cast<uint32_t>(value);
 }
 
+namespace {
+
+bool IsStampDrawable(double cx, double cy, double scale, double angle, const void* painter)
+{
+    return scale > 0.0 && std::isfinite(scale) && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(angle) &&
+           painter != nullptr;
+}
+
+template <class TTile, class TLevels>
+void RunTipStamp(TPaintContext<typename TTile::TPixel>& ctx, TTile& target, double cx, double cy, double scale,
+                 double angle, const TLevels& levels, int32_t mirror, const CImageTile8* mask, uint32_t maskOffsetX,
+                 uint32_t maskOffsetY, TTipPixelPainter<typename TTile::TPixel> painter)
+{
+    if (!IsStampDrawable(cx, cy, scale, angle, reinterpret_cast<const void*>(painter)))
+        return;
+    CTipStamp<TTile, TLevels> stamp(ctx, target, levels, mask, maskOffsetX, maskOffsetY, painter);
+    stamp.Run(cx, cy, scale, angle, mirror);
+}
+
+// The one-level blits by source format.
+template <class TTile>
+void BltScaledLevel(TPaintContext<typename TTile::TPixel>& ctx, TTile& dst, double cx, double cy, double scale,
+                    double angle, const CImage8& level, int32_t mirror, const CImageTile8* mask, int32_t maskOffsetX,
+                    int32_t maskOffsetY, TTipPixelPainter<typename TTile::TPixel> kernel)
+{
+    StampRotatedTip(ctx, dst, cx, cy, scale, angle, level, level, 0.0, mirror, mask,
+                    static_cast<uint32_t>(maskOffsetX), static_cast<uint32_t>(maskOffsetY), kernel);
+}
+
+void BltScaledLevel(TPaintContext64& ctx, CImageTile64& dst, double cx, double cy, double scale, double angle,
+                    const CImage32& level, int32_t mirror, const CImageTile8* mask, int32_t maskOffsetX,
+                    int32_t maskOffsetY, TTipPixelPainter<TPixel64> kernel)
+{
+    RunTipStamp(ctx, dst, cx, cy, scale, angle, CColourLevels(level, nullptr, 0.0), mirror, mask,
+                static_cast<uint32_t>(maskOffsetX), static_cast<uint32_t>(maskOffsetY), kernel);
+}
+
+} // namespace
+
 template <class TTile>
 void StampRotatedTip(TPaintContext<typename TTile::TPixel>& ctx, TTile& target, double cx, double cy, double scale,
                      double angle, const CImage8& tip, const CImage8& halfTip, double mipWeight, int32_t mirror,
                      const CImageTile8* mask, uint32_t maskOffsetX, uint32_t maskOffsetY,
                      TTipPixelPainter<typename TTile::TPixel> painter)
 {
-    if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(cx) || !std::isfinite(cy) ||
-        !std::isfinite(angle) || painter == nullptr)
-        return;
-    CTipStamp<TTile> stamp(ctx, target, tip, halfTip, mask, maskOffsetX, maskOffsetY, painter);
-    stamp.Run(cx, cy, scale, angle, mipWeight, mirror);
+    RunTipStamp(ctx, target, cx, cy, scale, angle, CInkLevels<typename TTile::TPixel>(tip, halfTip, mipWeight),
+                mirror, mask, maskOffsetX, maskOffsetY, painter);
+}
+
+template <class TDst, class TSrc>
+void BltScaledToTiles(TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, double cx, double cy, double scale,
+                      double angle, const TSrc& level, int32_t mirror, const CImageTile8* mask, int32_t maskOffsetX,
+                      int32_t maskOffsetY, TTipPixelPainter<typename TDst::TPixel> kernel)
+{
+    BltScaledLevel(ctx, dst, cx, cy, scale, angle, level, mirror, mask, maskOffsetX, maskOffsetY, kernel);
+}
+
+template <>
+void BltScaledToTiles2<CImageTile64, CImage32>(TPaintContext64& ctx, CImageTile64& dst, double cx, double cy,
+                                               double scale, double angle, const CImage32& level,
+                                               const CImage32& half, double weight, int32_t mirror,
+                                               const CImageTile8* mask, int32_t maskOffsetX, int32_t maskOffsetY,
+                                               TTipPixelPainter<TPixel64> kernel)
+{
+    RunTipStamp(ctx, dst, cx, cy, scale, angle, CColourLevels(level, &half, weight), mirror, mask,
+                static_cast<uint32_t>(maskOffsetX), static_cast<uint32_t>(maskOffsetY), kernel);
 }
 
 template void StampRotatedTip<CImageTile16>(TPaintContext16&, CImageTile16&, double, double, double, double,
@@ -237,5 +358,14 @@ template void StampRotatedTip<CImageTile16>(TPaintContext16&, CImageTile16&, dou
 template void StampRotatedTip<CImageTile64>(TPaintContext64&, CImageTile64&, double, double, double, double,
                                             const CImage8&, const CImage8&, double, int32_t, const CImageTile8*,
                                             uint32_t, uint32_t, TTipPixelPainter<TPixel64>);
+template void BltScaledToTiles<CImageTile16, CImage8>(TPaintContext16&, CImageTile16&, double, double, double, double,
+                                                      const CImage8&, int32_t, const CImageTile8*, int32_t, int32_t,
+                                                      TTipPixelPainter<TPixel16>);
+template void BltScaledToTiles<CImageTile64, CImage8>(TPaintContext64&, CImageTile64&, double, double, double, double,
+                                                      const CImage8&, int32_t, const CImageTile8*, int32_t, int32_t,
+                                                      TTipPixelPainter<TPixel64>);
+template void BltScaledToTiles<CImageTile64, CImage32>(TPaintContext64&, CImageTile64&, double, double, double,
+                                                       double, const CImage32&, int32_t, const CImageTile8*, int32_t,
+                                                       int32_t, TTipPixelPainter<TPixel64>);
 
 } // namespace vask

@@ -1,5 +1,7 @@
 #include "_manga/brush/unified_tip.h"
 
+#include "_manga/brush/brush_images.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -217,6 +219,26 @@ bool TUnifiedTip::NeedsDirection() const
 bool TUnifiedTip::IsSingleBitmap() const
 {
     return m_tips.size() == 1 && m_tips[0].IsKindBmp();
+}
+
+const TTipImage* TUnifiedTip::GetTipImage(int32_t tip) const
+{
+    const int count = GetTipCount();
+    if (m_imageCache == nullptr || count == 0)
+        return nullptr;
+    double relativeSize = 1.0;
+    return m_imageCache->GetImage(((tip % count) + count) % count, relativeSize);
+}
+
+const TTipImage* TUnifiedTip::GetClassicTipImage(int32_t frame, double& relativeSize) const
+{
+    relativeSize = 1.0;
+    return m_imageCache != nullptr ? m_imageCache->GetImageCyclic(frame, relativeSize) : nullptr;
+}
+
+int TUnifiedTip::CountTipImages() const
+{
+    return m_imageCache != nullptr ? m_imageCache->CountImages() : 0;
 }
 
 void TUnifiedTip::SetTextureImages(CImage8* source, CImage8* work)

@@ -19,7 +19,8 @@
 namespace vask {
 
 class CImage8;
-struct TTipImageCache;
+class TTipImageCache;
+struct TTipImage;
 
 enum TBlockMerge : int32_t {
     kMergeNormal = 0,
@@ -144,6 +145,14 @@ public:
 
     void SetImageCache(TTipImageCache* cache) { m_imageCache = cache; }
     TTipImageCache* GetImageCache() const { return m_imageCache; }
+    // The cached image of tip `tip` (modulo the tip count); null without a
+    // cache or tips.
+    const TTipImage* GetTipImage(int32_t tip) const;
+    // Classic image brushes: the cache's image of the frame, cycling over
+    // the occupied slots, and its relative size; null without a cache.
+    const TTipImage* GetClassicTipImage(int32_t frame, double& relativeSize) const;
+    // The occupied slots of the cache; 0 without one.
+    int CountTipImages() const;
 
     void SetTextureEnabled(bool on) { m_textureEnabled = on ? 1 : 0; }
     bool IsTextureEnabled() const { return m_textureEnabled != 0; }

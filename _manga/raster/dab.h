@@ -19,6 +19,9 @@
 
 namespace vask {
 
+class CBrushEngine;
+class CBrushInfo;
+
 // Centre and radius of one dab in the target's pixel coordinates; a radius of
 // 0 or less draws nothing.
 struct TDabCircle {
@@ -102,6 +105,14 @@ struct TDabMask {
     int32_t m_textureStrength = 255; // 0..255
     int32_t m_textureOffsetX = 0;
     int32_t m_textureOffsetY = 0;
+
+    // The mask with its offsets, and the dab texture of tip block `block`
+    // with its operation, its strength at the block's current pen inputs and
+    // the engine's texture offset of the block (brush/dab_mask_texture.cpp).
+    void FromBrush(const CBrushInfo& brush, int32_t block, CImageTile8* mask, int32_t maskX, int32_t maskY,
+                   const CBrushEngine& engine);
+    // The same with mask offsets 0.
+    void FromBrush(const CBrushInfo& brush, int32_t block, CImageTile8* mask, const CBrushEngine& engine);
 };
 
 // Context of a dab into one flat image (usually one tile of a layer).

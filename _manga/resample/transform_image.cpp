@@ -82,15 +82,18 @@ struct TAffineMap {
 
 // Nearest-pixel reads by address: straight from the buffer when the source
 // has direct pixels, else through its pixel-address member.
+template <class TSrc>
 class CNearestSource {
 public:
-    explicit CNearestSource(const CImage32& src)
-        : m_src(src), m_direct(src.HasDirectPixels() ? reinterpret_cast<const TPixel32*>(src.m_pixels) : nullptr)
+    typedef typename TSrc::TPixel TPixel;
+
+    explicit CNearestSource(const TSrc& src)
+        : m_src(src), m_direct(src.HasDirectPixels() ? reinterpret_cast<const TPixel*>(src.m_pixels) : nullptr)
     {
     }
 
     // Null outside the source.
-    const TPixel32* At(int32_t u, int32_t v) const
+    const TPixel* At(int32_t u, int32_t v) const
     {
         const int32_t ix = u >> 16;
         const int32_t iy = v >> 16;
@@ -98,13 +101,13 @@ public:
             static_cast<uint32_t>(iy) >= static_cast<uint32_t>(m_src.m_height))
             return nullptr;
         if (m_direct != nullptr)
-            return m_direct + (static_cast<ptrdiff_t>(iy) * m_src.m_width + ix);
-        return m_src.PixelPtrUncheckedConst(ix, iy);
+            return reinterpret_cast<const TPixel*>(m_src.m_pixels + static_cast<ptrdiff_t>(iy) * m_src.m_stride) + ix;
+        return m_src.PixelPtrConst(ix, iy);
     }
 
 private:
-    const CImage32& m_src;
-    const TPixel32* m_direct;
+    const TSrc& m_src;
+    const TPixel* m_direct;
 };
 
 // Visits the w pixels of a row: visit(i, u, v) with the position stepping
@@ -116,24 +119,36 @@ void StepRow(int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx, TVisit vis
         visit(i, u, v);
 }
 
+// The bilinear samples of one row.
+void SampleBilinearSteps(const CImage32& src, int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel32* row)
+{
+    SampleBilinearRow(src, u, v, ux, vx, w, row);
+}
+
+void SampleBilinearSteps(const CImage8& src, int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row)
+{
+    StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) { SampleBilinear(src, pu, pv, &row[i]); });
+}
+
 // One destination row of the replacing form: w pixels from address row.
-void ReplaceRow(TPixel32* row, const CImage32& src, const CNearestSource& nearest, int32_t kind, int32_t w,
-                int32_t u, int32_t v, int32_t ux, int32_t vx)
+template <class TSrc>
+void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSource<TSrc>& nearest, int32_t kind,
+                int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx)
 {
     switch (kind) {
     case 0:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
-            if (const TPixel32* p = nearest.At(pu, pv))
+            if (const typename TSrc::TPixel* p = nearest.At(pu, pv))
                 row[i] = *p;
         });
         break;
     case 1:
-        SampleBilinearRow(src, u, v, ux, vx, w, row);
+        SampleBilinearSteps(src, u, v, ux, vx, w, row);
         break;
     case 2:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
-            TPixel32 out;
-            SampleBicubic<CImage32>(src, pu, pv, &out, false);
+            typename TSrc::TPixel out;
+            SampleBicubic<TSrc>(src, pu, pv, &out, false);
             row[i] = out;
         });
         break;
@@ -186,7 +201,7 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
         return;
     const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
                          offsetY);
-    const CNearestSource nearest(src);
+    const CNearestSource<TSrc> nearest(src);
     int32_t u = 0;
     int32_t v = 0;
     map.SteppedStart(x, y, u, v);
@@ -215,6 +230,8 @@ void TransformImageBlend(TDst& dst, const TSrc& src, double angle, double scale,
 
 template void TransformImage<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t, const double*,
                                                  int32_t, int32_t, int32_t, int32_t, double, double, double, double);
+template void TransformImage<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
+                                               int32_t, int32_t, int32_t, int32_t, double, double, double, double);
 template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                       const double*, int32_t, int32_t, int32_t, int32_t, double,
                                                       double, double, double, TProgressFunc);

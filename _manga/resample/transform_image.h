@@ -1,4 +1,4 @@
-// Rotated and scaled copies of a 32-bit image drawn into a rectangle of
+// Rotated and scaled copies of a 32-bit or 8-bit image drawn into a rectangle of
 // another one by inverse mapping.
 //
 // Destination pixel (X, Y) samples the source at
@@ -27,7 +27,7 @@ namespace vask {
 
 // Replaces the destination pixels with the samples. Kind 0 leaves pixels
 // that map outside the source alone; kinds 1 and 2 write their sample
-// (0 away from the source). Instance: <CImage32, CImage32>.
+// (0 away from the source). Instances: <CImage32, CImage32>, <CImage8, CImage8>.
 template <class TDst, class TSrc>
 void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind, const double* stepScaleXY,
                     int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX, double srcCenterY, double offsetX,
@@ -44,6 +44,9 @@ void TransformImageBlend(TDst& dst, const TSrc& src, double angle, double scale,
 extern template void TransformImage<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                         const double*, int32_t, int32_t, int32_t, int32_t, double,
                                                         double, double, double);
+extern template void TransformImage<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t,
+                                                      const double*, int32_t, int32_t, int32_t, int32_t, double,
+                                                      double, double, double);
 extern template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                              const double*, int32_t, int32_t, int32_t, int32_t,
                                                              double, double, double, double, TProgressFunc);

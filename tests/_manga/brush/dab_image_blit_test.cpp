@@ -1,5 +1,9 @@
 #include "_manga/brush/dab_image_blit.h"
 
+#include "_manga/brush/resample_band.h"
+#include "tests/support/thread_setting.h"
+#include "tests/support/tile_count.h"
+
 #include <gtest/gtest.h>
 
 namespace vask {
@@ -90,6 +94,105 @@ TEST(PaintImageTileTest, ColourSourceIntoSixtyFourBitTile)
     EXPECT_EQ(tile.GetPixel(120, 127).m_a, painted.m_a);
     EXPECT_EQ(tile.GetPixel(123, 127).m_r, painted.m_r);
     EXPECT_EQ(tile.GetPixel(124, 127).m_a, 0);
+}
+
+TEST(BltImageToTilesTest, OutsideTheImageIsFalseAndCreatesNoTile)
+{
+    CImageTile8 dst(300, 200);
+    CImage8 src(20, 20);
+    src.Fill(TPixel8{200});
+    TPaintContext8 ctx;
+    ctx.m_op = PAINT_COPY;
+    EXPECT_FALSE(BltImageToTiles(ctx, dst, 300, 10, src, 0, 0, 20, 20));
+    EXPECT_FALSE(BltImageToTiles(ctx, dst, -20, 10, src, 0, 0, 20, 20));
+    EXPECT_FALSE(BltImageToTilesParallel(ctx, dst, 10, 200, src, 0, 0, 20, 20));
+    EXPECT_EQ(CountPresentTiles(dst), 0);
+}
+
+TEST(BltImageToTilesTest, CreatesTheTilesItCrossesFromTheirFillValue)
+{
+    CImageTile16 dst(300, 300);
+    dst.FillTile(1, 1, TPixel16{7});
+    CImage8 src(20, 20);
+    src.Fill(TPixel8{255});
+    src.SetPixel(0, 0, TPixel8{0});
+    TPaintContext16 ctx;
+    ctx.m_op = PAINT_MAX;
+    ctx.m_opacity = 65535;
+    ASSERT_TRUE(BltImageToTiles(ctx, dst, 120, 120, src, 0, 0, 20, 20));
+    EXPECT_EQ(CountPresentTiles(dst), 4);
+    EXPECT_EQ(dst.GetPixel(120, 120).m_v, 0);
+    EXPECT_EQ(dst.GetPixel(128, 128).m_v, 65535);
+    EXPECT_EQ(dst.GetPixel(139, 139).m_v, 65535);
+    EXPECT_EQ(dst.GetPixel(140, 140).m_v, 7);
+    EXPECT_EQ(dst.GetPixel(119, 125).m_v, 0);
+    // The serial blit leaves the span position at its last row.
+    EXPECT_EQ(ctx.m_spanY, 139);
+}
+
+TEST(BltImageToTilesTest, SourceRectangleAndOneBitTargets)
+{
+    CImageTile1 dst(256, 128);
+    CImage8 src(10, 4);
+    src.Fill(TPixel8{0});
+    for (int32_t x = 4; x < 10; ++x)
+        src.SetPixel(x, 2, TPixel8{255});
+    TPaintContext1 ctx;
+    ctx.m_op = PAINT_OR;
+    ASSERT_TRUE(BltImageToTiles(ctx, dst, 125, 50, src, 4, 2, 6, 1));
+    for (int32_t x = 124; x <= 131; ++x)
+        EXPECT_EQ(dst.GetPixel(x, 50).m_v, x >= 125 && x < 131 ? 1 : 0) << x;
+    EXPECT_EQ(dst.GetPixel(126, 51).m_v, 0);
+}
+
+TEST(BltImageToTilesTest, ParallelBlitTakesTheSerialPathBelow128Rows)
+{
+    CThreadSetting threads(4);
+    for (int32_t rows : {127, 128}) {
+        CImageTile64 dst(512, 512);
+        CImage8 src(300, rows);
+        src.Fill(TPixel8{128});
+        TPaintContext64 ctx;
+        ctx.m_op = PAINT_NORMAL;
+        ctx.m_color = TPixel64{1000, 2000, 3000, 65535};
+        ctx.m_spanX = -5;
+        ctx.m_spanY = -5;
+        ASSERT_TRUE(BltImageToTilesParallel(ctx, dst, 10, 20, src));
+        // Serial: the caller's context paints; parallel: every item its own copy.
+        EXPECT_EQ(ctx.m_spanY, rows == 127 ? 20 + 126 : -5) << rows;
+        EXPECT_EQ(dst.GetPixel(309, 20 + rows - 1).m_r, dst.GetPixel(10, 20).m_r);
+        EXPECT_EQ(dst.GetPixel(310, 20).m_a, 0);
+    }
+}
+
+TEST(ResampleRotatedBandTest, NearestKeepsPixelsOutsideAndBilinearSamples)
+{
+    CImage8 src(4, 4);
+    src.Fill(TPixel8{0});
+    src.SetPixel(1, 1, TPixel8{90});
+    src.SetPixel(2, 2, TPixel8{200});
+    CImage8 dst(8, 8);
+    dst.Fill(TPixel8{7});
+    // Scale 1, no turn: destination (X, Y) reads source (X - 4 + 2, Y - 4 + 2).
+    ResampleRotatedBand(dst, src, 0.0, 1.0, 0, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
+    EXPECT_EQ(dst.GetPixel(3, 3).m_v, 90);
+    EXPECT_EQ(dst.GetPixel(4, 4).m_v, 200);
+    EXPECT_EQ(dst.GetPixel(2, 2).m_v, 0);
+    EXPECT_EQ(dst.GetPixel(1, 1).m_v, 7);
+    EXPECT_EQ(dst.GetPixel(6, 6).m_v, 7);
+    // Only the band's rows change; scale 0 draws nothing.
+    CImage8 band(8, 8);
+    band.Fill(TPixel8{7});
+    ResampleRotatedBand(band, src, 0.0, 1.0, 1, nullptr, 0, 4, 8, 2, 2.0, 2.0, 0.0, 0.0);
+    EXPECT_EQ(band.GetPixel(4, 3).m_v, 7);
+    EXPECT_EQ(band.GetPixel(4, 6).m_v, 7);
+    // Bilinear reads between pixel centres: a quarter of pixel (2, 2).
+    EXPECT_EQ(band.GetPixel(4, 4).m_v, 49);
+    EXPECT_EQ(band.GetPixel(0, 4).m_v, 0);
+    CImage8 untouched(8, 8);
+    untouched.Fill(TPixel8{7});
+    ResampleRotatedBand(untouched, src, 0.0, 0.0, 1, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
+    EXPECT_TRUE(untouched.IsFilledWith(TPixel8{7}));
 }
 
 } // namespace

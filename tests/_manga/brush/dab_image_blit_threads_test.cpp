@@ -1,6 +1,7 @@
 // test-labels: threads
 #include "_manga/brush/dab_image_blit.h"
 
+#include "_manga/brush/resample_band.h"
 #include "_manga/brush/work_list.h"
 #include "_manga/core/parallel.h"
 #include "tests/support/thread_setting.h"
@@ -13,56 +14,21 @@
 namespace vask {
 namespace {
 
-// A dab image blitted at (dx, dy) into a tiled image: one item per
-// destination tile, every tile created first.
+// The parallel blit of a dab image equals the serial one at 1, 2 and 8 threads.
 template <class TTile, class TSrc>
-std::vector<TImageTileBltItem<typename TTile::TImageType, TSrc>> BuildTileItems(
-    TTile& dst, const TSrc& src, const TPaintContext<typename TTile::TPixel>& ctx, int32_t dx, int32_t dy)
+void ExpectParallelBlitEqualsSerial(const TSrc& src, TPaintContext<typename TTile::TPixel> ctx)
 {
-    std::vector<TImageTileBltItem<typename TTile::TImageType, TSrc>> items;
-    TRect cells(dx, dy, src.m_width, src.m_height);
-    cells.ToCells(128);
-    for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
-        for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
-            TRect part = GetIntersectRect(TRect(col * 128, row * 128, 128, 128), TRect(dx, dy, src.m_width, src.m_height));
-            TImageTileBltItem<typename TTile::TImageType, TSrc> item;
-            item.m_ctx = ctx;
-            item.m_srcX = part.x - dx;
-            item.m_srcRow = part.y - dy;
-            item.m_width = src.m_width;
-            item.m_height = src.m_height;
-            item.m_dstX = dx;
-            item.m_dstY = dy;
-            item.m_tileX = col * 128;
-            item.m_tileY = row * 128;
-            item.m_src = &src;
-            item.m_tile = dst.GetTileForWrite(col, row);
-            part.Offset(-col * 128, -row * 128);
-            item.m_rect = part;
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
-template <class TTile, class TSrc>
-void ExpectTileItemsEqualAcrossThreads(const TSrc& src, const TPaintContext<typename TTile::TPixel>& ctx)
-{
-    typedef TImageTileBltItem<typename TTile::TImageType, TSrc> TItem;
     TTile reference(1024, 1024);
-    std::vector<TItem> serial = BuildTileItems(reference, src, ctx, 37, 90);
-    for (TItem& item : serial)
-        PaintImageTile(item);
+    ASSERT_TRUE(BltImageToTiles(ctx, reference, 37, 90, src, 0, 0, src.m_width, src.m_height));
     for (int threads : {1, 2, 8}) {
         CThreadSetting setting(threads);
         TTile target(1024, 1024);
-        std::vector<TItem> items = BuildTileItems(target, src, ctx, 37, 90);
-        ParallelForItems<TItem, PaintImageTile>(items, GetThreadCountFor(static_cast<int>(items.size() / 16)));
+        ASSERT_TRUE(BltImageToTilesParallel(ctx, target, 37, 90, src, 0, 0, src.m_width, src.m_height));
         EXPECT_TRUE(SameTilePixels(target, reference)) << threads << " threads";
     }
 }
 
-TEST(DabImageBlitThreads, TileItemsEqualTheSerialBodies)
+TEST(DabImageBlitThreads, ParallelBlitsEqualTheSerialOnes)
 {
     CImage8 coverage(900, 700);
     for (int32_t y = 0; y < 700; ++y) {
@@ -77,16 +43,16 @@ TEST(DabImageBlitThreads, TileItemsEqualTheSerialBodies)
     TPaintContext16 ctx16;
     ctx16.m_op = PAINT_MAX;
     ctx16.m_opacity = 50000;
-    ExpectTileItemsEqualAcrossThreads<CImageTile16>(coverage, ctx16);
+    ExpectParallelBlitEqualsSerial<CImageTile16>(coverage, ctx16);
     TPaintContext64 ctx64;
     ctx64.m_op = PAINT_NORMAL;
     ctx64.m_color = TPixel64{500, 20000, 60000, 65535};
-    ExpectTileItemsEqualAcrossThreads<CImageTile64>(coverage, ctx64);
-    ExpectTileItemsEqualAcrossThreads<CImageTile64>(colour, ctx64);
+    ExpectParallelBlitEqualsSerial<CImageTile64>(coverage, ctx64);
+    ExpectParallelBlitEqualsSerial<CImageTile64>(colour, ctx64);
     TPaintContext8 ctx8;
     ctx8.m_op = PAINT_NORMAL;
-    ExpectTileItemsEqualAcrossThreads<CImageTile8>(coverage, ctx8);
-    ExpectTileItemsEqualAcrossThreads<CImageTile8>(colour, ctx8);
+    ExpectParallelBlitEqualsSerial<CImageTile8>(coverage, ctx8);
+    ExpectParallelBlitEqualsSerial<CImageTile8>(colour, ctx8);
 }
 
 TEST(DabImageBlitThreads, TipBandsEqualOneAfterAnother)
@@ -132,6 +98,63 @@ TEST(DabImageBlitThreads, TipBandsEqualOneAfterAnother)
         std::vector<TTipBandItem> bands = makeBands(target);
         ParallelForEachItem<TTipBandItem, RunTipBand>(bands, nullptr);
         EXPECT_TRUE(target.Equals(reference)) << threads << " threads";
+    }
+}
+
+bool SamePixels(const CImage8& a, const CImage8& b)
+{
+    for (int32_t y = 0; y < a.m_height; ++y) {
+        for (int32_t x = 0; x < a.m_width; ++x) {
+            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
+                return false;
+        }
+    }
+    return a.m_width == b.m_width && a.m_height == b.m_height;
+}
+
+TEST(DabImageBlitThreads, InkBandsEqualOneAfterAnother)
+{
+    CImage8 tip(50, 70);
+    for (int32_t y = 0; y < 70; ++y) {
+        for (int32_t x = 0; x < 50; ++x)
+            tip.SetPixel(x, y, TPixel8{static_cast<uint8_t>(x * 3 + y * 2)});
+    }
+    auto makeBands = [&tip](CImage8& dst, int32_t kind) {
+        std::vector<TTipBandItem> bands;
+        for (int32_t top = 0; top < dst.m_height; top += 30) {
+            TTipBandItem band;
+            band.m_dst8 = &dst;
+            band.m_src8 = &tip;
+            band.m_angle = 0.4;
+            band.m_scale = 1.7;
+            band.m_kind = kind;
+            band.m_hasStepScale = true;
+            band.m_stepScale[0] = 1.1;
+            band.m_stepScale[1] = 0.9;
+            band.m_band = TRect(0, top, dst.m_width, 30);
+            band.m_srcCenterX = 25;
+            band.m_srcCenterY = 35;
+            band.m_offsetX = 1.5;
+            band.m_offsetY = -2.0;
+            bands.push_back(band);
+        }
+        return bands;
+    };
+    for (int32_t kind : {0, 1, 2}) {
+        CImage8 reference(160, 150);
+        reference.Fill(TPixel8{0});
+        for (TTipBandItem& band : makeBands(reference, kind))
+            RunTipBand(band);
+        TPixel8 uniform;
+        EXPECT_FALSE(reference.IsUniform(uniform));
+        for (int threads : {1, 2, 8}) {
+            CThreadSetting setting(threads);
+            CImage8 target(160, 150);
+            target.Fill(TPixel8{0});
+            std::vector<TTipBandItem> bands = makeBands(target, kind);
+            ParallelForEachItem<TTipBandItem, RunTipBand>(bands, nullptr);
+            EXPECT_TRUE(SamePixels(target, reference)) << kind << " " << threads;
+        }
     }
 }
 

@@ -202,5 +202,85 @@ TEST(StampRotatedTipTest, DabLeftOfTheImageTakesColumnZeroWithoutPainting)
     EXPECT_EQ(target.GetPixel(100, 50).m_a, 65534);
 }
 
+// A 4 x 2 colour tip: left half opaque red, right half opaque blue.
+CImage32 MakeColourTip()
+{
+    CImage32 tip(4, 2);
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 4; ++x)
+            tip.SetPixel(x, y, TPixel32{x < 2 ? 0xFFFF0000u : 0xFF0000FFu});
+    }
+    return tip;
+}
+
+TEST(BltScaledToTilesTest, ColourLevelPaintsTheWidenedSampleAtTheOpacity)
+{
+    const CImage32 tip = MakeColourTip();
+    TPaintContext64 ctx;
+    ctx.m_opacity = 40000;
+    for (int32_t mirror : {0, 1}) {
+        CImageTile64 target(256, 256);
+        g_tipPainterCalls = 0;
+        BltScaledToTiles(ctx, target, 20.0, 30.0, 4.0, 0.0, tip, mirror, nullptr, 0, 0, StoreTipAlpha64);
+        EXPECT_GT(g_tipPainterCalls, 0);
+        // The mirrored tip is read one source pixel further along (four pixels here).
+        const TPixel64 left = target.GetPixel(mirror == 0 ? 13 : 17, 30);
+        const TPixel64 right = target.GetPixel(mirror == 0 ? 26 : 28, 30);
+        EXPECT_EQ(left.m_a, 40000);
+        EXPECT_EQ(mirror == 0 ? left.m_r : left.m_b, 65535) << mirror;
+        EXPECT_EQ(mirror == 0 ? right.m_b : right.m_r, 65535) << mirror;
+        EXPECT_EQ(target.GetPixel(20, 50).m_a, 0);
+    }
+    // Transparent samples are skipped; scale 0 draws nothing.
+    CImage32 clear(4, 4);
+    clear.Fill(TPixel32{0});
+    CImageTile64 target(256, 256);
+    g_tipPainterCalls = 0;
+    BltScaledToTiles(ctx, target, 20.0, 30.0, 2.0, 0.3, clear, 0, nullptr, 0, 0, StoreTipAlpha64);
+    BltScaledToTiles(ctx, target, 20.0, 30.0, 0.0, 0.0, tip, 0, nullptr, 0, 0, StoreTipAlpha64);
+    EXPECT_EQ(g_tipPainterCalls, 0);
+}
+
+TEST(BltScaledToTilesTest, InkLevelIsTheStampWithoutASecondLevel)
+{
+    CImage8 tip(9, 7);
+    for (int32_t y = 0; y < 7; ++y) {
+        for (int32_t x = 0; x < 9; ++x)
+            tip.SetPixel(x, y, TPixel8{static_cast<uint8_t>(x * 25 + y * 5)});
+    }
+    TPaintContext16 ctx = FullContext16();
+    CImageTile16 stamped(256, 256);
+    CImageTile16 blitted(256, 256);
+    StampRotatedTip(ctx, stamped, 60.3, 70.8, 3.3, 0.6, tip, tip, 0.0, 2, nullptr, 0, 0, StoreTipAlpha16);
+    BltScaledToTiles(ctx, blitted, 60.3, 70.8, 3.3, 0.6, tip, 2, nullptr, 0, 0, StoreTipAlpha16);
+    for (int32_t y = 50; y < 92; ++y) {
+        for (int32_t x = 40; x < 82; ++x)
+            ASSERT_EQ(stamped.GetPixel(x, y).m_v, blitted.GetPixel(x, y).m_v) << x << " " << y;
+    }
+}
+
+TEST(BltScaledToTilesTest, TwoLevelsMixChannelByChannel)
+{
+    CImage32 large(8, 8);
+    large.Fill(TPixel32{0xFFFF0000u});
+    CImage32 half(4, 4);
+    half.Fill(TPixel32{0xFF0000FFu});
+    TPaintContext64 ctx;
+    ctx.m_opacity = 65535;
+    const struct {
+        double m_weight;
+        uint16_t m_red;
+        uint16_t m_blue;
+    } cases[] = {{0.0, 65535, 0}, {1.0, 0, 65535}, {0.5, 128 * 257, 127 * 257}};
+    for (const auto& c : cases) {
+        CImageTile64 target(128, 128);
+        BltScaledToTiles2(ctx, target, 40.0, 40.0, 1.0, 0.0, large, half, c.m_weight, 0, nullptr, 0, 0,
+                          StoreTipAlpha64);
+        const TPixel64 centre = target.GetPixel(40, 40);
+        EXPECT_EQ(centre.m_r, c.m_red) << c.m_weight;
+        EXPECT_EQ(centre.m_b, c.m_blue) << c.m_weight;
+    }
+}
+
 } // namespace
 } // namespace vask

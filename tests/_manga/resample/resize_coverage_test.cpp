@@ -25,6 +25,35 @@ TEST(AreaKernels, HalvingFootprintWeighsTheThirdRowAndColumnMinimally)
     EXPECT_EQ(127, out.m_v);
 }
 
+// Colours average by coverage and alpha together: one opaque red pixel among
+// transparent ones keeps its colour, and its weight sets the alpha.
+TEST(AreaKernels, ColourPixelAveragesAlphaByWeight)
+{
+    CImage32 src(4, 4);
+    src.Fill(TPixel32{0});
+    src.SetPixel(0, 0, TPixel32{0xFFFF0000u});
+    TPixel32 out;
+    // Four pixels of weight 65025 and the five of row and column 2 of 255: 65025 x 255 / 261375.
+    SampleArea(src, 131072, 131072, 0, 0, out);
+    EXPECT_EQ(out.m_v, 0x3FFF0000u);
+    src.Fill(TPixel32{0});
+    SampleArea(src, 131072, 131072, 1, 1, out);
+    EXPECT_EQ(out.m_v, 0u);
+}
+
+// At an exact halving the last box ends on the image's edge: its clamped
+// last column weighs in full, like every other column of the box.
+TEST(AreaKernels, ClampedLastColumnWeighsInFull)
+{
+    CImage32 src(200, 1);
+    src.Fill(TPixel32{0});
+    src.SetPixel(198, 0, TPixel32{0xFF000000u});
+    src.SetPixel(199, 0, TPixel32{0xFFFFFFFFu});
+    TPixel32 out;
+    SampleArea(src, 131072, 65536, 99, 0, out);
+    EXPECT_EQ(out.m_v, 0xFF7F7F7Fu);
+}
+
 TEST(AreaKernels, CoverageCountsSetBitsByWeight)
 {
     CImageTile1 bits(360, 360);

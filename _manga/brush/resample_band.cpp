@@ -1,0 +1,14 @@
+#include "_manga/brush/resample_band.h"
+
+#include "_manga/resample/transform_image.h"
+
+namespace vask {
+
+void ResampleRotatedBand(CImage8& dst, const CImage8& src, double angle, double scale, int32_t kind,
+                         const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX,
+                         double srcCenterY, double offsetX, double offsetY)
+{
+    TransformImage(dst, src, angle, scale, kind, stepScaleXY, x, y, w, h, srcCenterX, srcCenterY, offsetX, offsetY);
+}
+
+} // namespace vask
