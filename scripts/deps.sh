@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev qttools5-dev-tools
-  liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev libboost-dev picojson-dev
+  liblcms2-dev liblcms2-utils libgs-common icc-profiles-free colord-data libxcb1-dev
+  liblua5.1-0-dev libtinyxml-dev libsnappy-dev libboost-dev picojson-dev
   zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libcairo2-dev libmypaint-dev libvips-dev libmagick++-dev libtiff-dev
   python3 python3-snappy

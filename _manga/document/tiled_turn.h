@@ -1,9 +1,24 @@
 // Whole-image mirrors and quarter turns of tiled images in place, one
 // template per family for the five tile formats; the canvas turns apply them
-// to every bitmap of a document. Each takes the image and a progress
-// callback that may be null.
+// to every bitmap of a document, the vector objects to their own images.
 //
-// Not built yet: every member leaves the image as it is.
+// Each takes the image and a progress callback that may be null (one report
+// per source tile row). The source is kept in a scratch image of the same
+// class: the forms without a scratch argument create and destroy their own,
+// the others take the caller's (its contents are replaced). Absent source
+// tiles of value 0 cost nothing; any other source tile, also an absent one of
+// a non-zero value, is written pixel by pixel, and a target tile exists only
+// where a written pixel differs from its uniform value. When the scratch
+// copy cannot be made the image is left as it is.
+//
+// Instances by format (1, 8, 16, 32, 64 bits):
+// - FlipTiledHorizontal, FlipTiledVertical: own scratch, every format.
+// - RotateTiledRight: caller's scratch, every format; own scratch for 8, 16
+//   and 32 bits (1 bit: RotateInPlace90, vector_helpers.h).
+// - RotateTiledLeft: caller's scratch, every format; own scratch for 1, 8,
+//   16 and 32 bits.
+// - RotateTiled180: caller's scratch, every format; own scratch for 8 and
+//   16 bits (1 bit: RotateInPlace180, vector_helpers.h).
 #pragma once
 
 #include "_manga/core/progress.h"
@@ -19,11 +34,17 @@ void FlipTiledVertical(TTile& image, TProgressFunc progress);
 // (H - 1 - y, x); the image becomes H x W.
 template <class TTile>
 void RotateTiledRight(TTile& image, TProgressFunc progress);
+template <class TTile>
+void RotateTiledRight(TTile& image, TTile& scratch, TProgressFunc progress);
 // (y, W - 1 - x); the image becomes H x W.
 template <class TTile>
 void RotateTiledLeft(TTile& image, TProgressFunc progress);
+template <class TTile>
+void RotateTiledLeft(TTile& image, TTile& scratch, TProgressFunc progress);
 // (W - 1 - x, H - 1 - y).
 template <class TTile>
 void RotateTiled180(TTile& image, TProgressFunc progress);
+template <class TTile>
+void RotateTiled180(TTile& image, TTile& scratch, TProgressFunc progress);
 
 } // namespace vask

@@ -230,6 +230,7 @@ void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, i
 template void Reduce2xTouch<CImageTile8>(CImageTile8*, CImageTile8*);
 template void Reduce2xRect<CImageTile8>(CImageTile8*, const CImageTile8*, int32_t, int32_t, int32_t, int32_t);
 template void Reduce2xRect<CImageTile16>(CImageTile16*, const CImageTile16*, int32_t, int32_t, int32_t, int32_t);
+template void Reduce2xRect<CImageTile32>(CImageTile32*, const CImageTile32*, int32_t, int32_t, int32_t, int32_t);
 template void Reduce2xRect<CImageTile8, CImageTile1>(CImageTile8*, const CImageTile1*, int32_t, int32_t, int32_t,
                                                      int32_t);
 

@@ -77,7 +77,8 @@ void Reduce2xTouch(TTile* dst, TTile* src);
 // 2 x 2 mean inside its tile (0 when the block would leave the tile, the
 // uniform value of an absent tile); larger rectangles work on the whole
 // tiles they touch, uniform and absent tiles filling their square. Zero is
-// written like any other value. Instances: 8 and 16 bits, and an 8-bit level
+// written like any other value. Instances: 8, 16 and 32 bits (32 bits: the
+// alpha-weighted means of CImage32::GetAverage2x2), and an 8-bit level
 // from a 1-bit source, whose blocks give coverage (64 per set pixel, 255 for
 // four; a second row outside the tile counts as clear) and whose uniform
 // tiles give 255 when set, 0 when clear.
@@ -115,6 +116,8 @@ extern template void Reduce2xTouch<CImageTile8>(CImageTile8*, CImageTile8*);
 extern template void Reduce2xRect<CImageTile8>(CImageTile8*, const CImageTile8*, int32_t, int32_t, int32_t,
                                                int32_t);
 extern template void Reduce2xRect<CImageTile16>(CImageTile16*, const CImageTile16*, int32_t, int32_t, int32_t,
+                                                int32_t);
+extern template void Reduce2xRect<CImageTile32>(CImageTile32*, const CImageTile32*, int32_t, int32_t, int32_t,
                                                 int32_t);
 extern template void Reduce2xRect<CImageTile8, CImageTile1>(CImageTile8*, const CImageTile1*, int32_t, int32_t,
                                                             int32_t, int32_t);

@@ -7,34 +7,40 @@ namespace vask {
 
 namespace {
 
-// Writes the 2 x 2 means of a non-uniform source tile (c, r) into dst.
-void ReduceTilePixels(CImageTile8& dst, const CImage8& tile, int32_t c, int32_t r)
+// Writes the non-zero 2 x 2 means of a non-uniform source tile (c, r) into
+// dst; positions outside dst are skipped.
+template <class TTile>
+void ReduceTilePixels(TTile& dst, const typename TTile::TImageType& tile, int32_t c, int32_t r)
 {
-    const int32_t half = CImageTile8::kTileSize / 2;
-    for (int32_t k = 0; k < CImageTile8::kTileSize; k += 2) {
+    const int32_t half = TTile::kTileSize / 2;
+    for (int32_t k = 0; k < TTile::kTileSize; k += 2) {
         const int32_t dy = r * half + k / 2;
         if (dy >= dst.m_height)
             break;
-        for (int32_t l = 0; l < CImageTile8::kTileSize; l += 2) {
+        for (int32_t l = 0; l < TTile::kTileSize; l += 2) {
             const int32_t dx = c * half + l / 2;
             if (dx >= dst.m_width)
                 break;
-            const TPixel8 mean = tile.GetAverage2x2(l, k);
+            const typename TTile::TPixel mean = tile.GetAverage2x2(l, k);
             if (mean.m_v != 0)
                 dst.SetPixel(dx, dy, mean);
         }
     }
 }
 
-void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched = nullptr)
+// 8 and 32 bits, on the calling thread: a uniform or absent source tile
+// fills its 64 x 64 square (an absent tile of value 0 writes nothing into
+// the cleared dst), any other tile gives its 2 x 2 means.
+template <class TTile>
+void ReduceWhole(TTile& dst, const TTile& src, TTile* touched = nullptr)
 {
-    const int32_t half = CImageTile8::kTileSize / 2;
+    const int32_t half = TTile::kTileSize / 2;
     dst.Clear();
     for (int32_t r = 0; r < src.m_tilesY; ++r) {
         for (int32_t c = 0; c < src.m_tilesX; ++c) {
             const int32_t n = c + r * src.m_tilesX;
-            TPixel8 value = src.m_uniform[n];
-            if (const CImage8* tile = src.m_tiles[n]) {
+            typename TTile::TPixel value = src.m_uniform[n];
+            if (const typename TTile::TImageType* tile = src.m_tiles[n]) {
                 if (touched != nullptr)
                     touched->TouchTile(n);
                 if (!tile->IsUniform(value)) {
@@ -49,7 +55,7 @@ void ReduceWhole(CImageTile8& dst, const CImageTile8& src, CImageTile8* touched 
     }
 }
 
-// 16, 32 and 64 bits: the parallel tile-range reduction over every source
+// 16 and 64 bits: the parallel tile-range reduction over every source
 // cell of a cleared dst.
 template <class TTile>
 void ReduceWholeByCells(TTile& dst, const TTile& src, void (*reduce)(TTile*, const TTile*, const TRect&))
@@ -61,11 +67,6 @@ void ReduceWholeByCells(TTile& dst, const TTile& src, void (*reduce)(TTile*, con
 void ReduceWhole(CImageTile16& dst, const CImageTile16& src)
 {
     ReduceWholeByCells(dst, src, ReduceTilesParallel16);
-}
-
-void ReduceWhole(CImageTile32& dst, const CImageTile32& src)
-{
-    ReduceWholeByCells(dst, src, ReduceTilesParallel32);
 }
 
 void ReduceWhole(CImageTile64& dst, const CImageTile64& src)

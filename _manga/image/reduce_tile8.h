@@ -14,12 +14,14 @@ namespace vask {
 // value) and fills the square of a uniform or absent source tile with its
 // value (absent tiles of value 0 write nothing). Nothing when either is null
 // or when both are the same image.
-// The 16, 32 and 64-bit instances clear dst and run the tile-range reduction
-// (ReduceTilesParallel16/32/64, tile_pyramid.h) over every source cell, with
-// the 2 x 2 filter of those kernels, on the workers of ParallelFor from 16
-// cells on. Their quadrant kernels reduce whole tiles, so a level's extra
-// even-making column or row takes the reduction of the pixels beyond the
-// level above's edge.
+// The 8 and 32-bit instances run on the calling thread and write through
+// dst's first row buffer; the 32-bit means are CImage32::GetAverage2x2
+// (alpha-weighted). The 16 and 64-bit instances clear dst and run the
+// tile-range reduction (ReduceTilesParallel16/64, tile_pyramid.h) over every
+// source cell, with the 2 x 2 filter of those kernels, on the workers of
+// ParallelFor from 16 cells on. Their quadrant kernels reduce whole tiles, so
+// a level's extra even-making column or row takes the reduction of the pixels
+// beyond the level above's edge.
 template <class TDst, class TSrc = TDst>
 void Reduce2x(TDst* dst, const TSrc* src);
 

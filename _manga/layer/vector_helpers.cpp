@@ -1,39 +1,10 @@
 #include "_manga/layer/vector_helpers.h"
 
 #include "_manga/core/rect.h"
+#include "_manga/document/tiled_turn.h"
 #include "_manga/image/image_tile.h"
 
 namespace vask {
-
-namespace {
-
-// Writes every pixel of the tiles of source that are present or of a value
-// other than 0 to its turned place in target (through SetPixel, so places
-// outside target are skipped); progress after each tile row.
-template <class TTile, class TPlace>
-void WriteTurned(TTile& target, TTile& source, TPlace place, TProgressFunc progress)
-{
-    typedef typename TTile::TPixel TPixel;
-    const int32_t size = TTile::kTileSize;
-    for (int32_t row = 0; row < source.m_tilesY; ++row) {
-        for (int32_t col = 0; col < source.m_tilesX; ++col) {
-            TPixel value;
-            const typename TTile::TImageType* tile = source.GetTileOrValue(col, row, value);
-            if (tile == nullptr && value.m_v == 0)
-                continue;
-            for (int32_t y = row * size; y < row * size + size; ++y) {
-                for (int32_t x = col * size; x < col * size + size; ++x) {
-                    const TPointD to = place(x, y);
-                    target.SetPixel(static_cast<int32_t>(to.x), static_cast<int32_t>(to.y),
-                                    source.GetPixel(x, y));
-                }
-            }
-        }
-        SetProgressRows(progress, row, source.m_tilesY);
-    }
-}
-
-} // namespace
 
 bool GetAxisRect(const std::vector<TPointD>& points, double& x, double& y, double& w, double& h)
 {
@@ -67,23 +38,15 @@ bool GetAxisRect(const std::vector<TPointD>& points, double& x, double& y, doubl
 template <class TTile>
 void RotateInPlace180(TTile& image, TProgressFunc progress)
 {
-    TTile source(image);
-    image.Clear();
-    const int32_t w = source.m_width;
-    const int32_t h = source.m_height;
-    WriteTurned(
-        image, source, [w, h](int32_t x, int32_t y) { return TPointD(w - 1 - x, h - 1 - y); }, progress);
+    TTile scratch(0, 0);
+    RotateTiled180(image, scratch, progress);
 }
 
 template <class TTile>
 void RotateInPlace90(TTile& image, TProgressFunc progress)
 {
-    TTile source(image);
-    const int32_t h = source.m_height;
-    if (!image.Resize(h, source.m_width))
-        return;
-    WriteTurned(
-        image, source, [h](int32_t x, int32_t y) { return TPointD(h - 1 - y, x); }, progress);
+    TTile scratch(0, 0);
+    RotateTiledRight(image, scratch, progress);
 }
 
 template void RotateInPlace180<CImageTile1>(CImageTile1&, TProgressFunc);

@@ -15,6 +15,8 @@ namespace vask {
 // rectangle with non-negative width and height.
 bool GetAxisRect(const std::vector<TPointD>& points, double& x, double& y, double& w, double& h);
 
+// The one-bit half and quarter turns with a scratch image of their own
+// (RotateTiled180 and RotateTiledRight, tiled_turn.h).
 // Pixel (x, y) of a w x h image goes to (w - 1 - x, h - 1 - y).
 template <class TTile>
 void RotateInPlace180(TTile& image, TProgressFunc progress);

@@ -80,6 +80,7 @@ void TurnImage(TImage& image, TDocTurn turn)
 template <class TTile>
 void TurnTiled(TTile& image, TDocTurn turn)
 {
+    TTile scratch(0, 0);
     switch (turn) {
     case TURN_FLIP_H:
         FlipTiledHorizontal(image, nullptr);
@@ -88,13 +89,13 @@ void TurnTiled(TTile& image, TDocTurn turn)
         FlipTiledVertical(image, nullptr);
         break;
     case TURN_180:
-        RotateTiled180(image, nullptr);
+        RotateTiled180(image, scratch, nullptr);
         break;
     case TURN_RIGHT:
-        RotateTiledRight(image, nullptr);
+        RotateTiledRight(image, scratch, nullptr);
         break;
     case TURN_LEFT:
-        RotateTiledLeft(image, nullptr);
+        RotateTiledLeft(image, scratch, nullptr);
         break;
     }
 }

@@ -54,7 +54,9 @@ TEST(ReductionLevels, ResizeMipmapLevelsFailsWithoutABase)
     EXPECT_EQ(0, levels.Level(1).GetPixel(3, 3).m_v);
 }
 
-TEST(ReductionLevels, RebuildOf32BitLevelsMatchesTheTileReduction)
+// The 32-bit rebuild halves level by level with the alpha-weighted means of
+// the rectangle reduction.
+TEST(ReductionLevels, RebuildOf32BitLevelsMatchesTheRectangleReduction)
 {
     CImageTile32 base(1001, 1001);
     for (int32_t y = 0; y < 1001; y += 3)
@@ -64,7 +66,10 @@ TEST(ReductionLevels, RebuildOf32BitLevelsMatchesTheTileReduction)
     TOwnedPyramid<CImageTile32, CImageTile32> rebuilt(base);
     TOwnedPyramid<CImageTile32, CImageTile32> updated(base);
     ASSERT_TRUE(RebuildReductionLevels<CImageTile32>(rebuilt.m_pyramid));
-    updated.m_pyramid.UpdateAll32();
+    for (int32_t n = 1; n <= 10; ++n) {
+        const CImageTile32& above = n == 1 ? base : updated.Level(n - 1);
+        Reduce2xRect(&updated.Level(n), &above, 0, 0, above.m_width, above.m_height);
+    }
     for (int32_t n = 1; n <= 10; ++n) {
         const CImageTile32& a = rebuilt.Level(n);
         const CImageTile32& b = updated.Level(n);

@@ -3,37 +3,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace vask {
 namespace {
 
-// The rebuild of a large 32-bit pyramid halves its levels on the workers;
+// The rebuild of a large 64-bit pyramid halves its levels on the workers;
 // it must give the serial tile reduction's values.
 TEST(ReductionLevelsThreads, ParallelRebuildMatchesTheSerialReduction)
 {
     const int32_t side = 2048;
-    CImageTile32 base(side, side);
+    CImageTile64 base(side, side);
     for (int32_t y = 0; y < side; y += 3)
         for (int32_t x = (y * 7) % 5; x < side; x += 5)
-            base.SetPixel(x, y, TPixel32{(static_cast<uint32_t>(x + y) & 255) << 24 | static_cast<uint32_t>(x * y)});
+            base.SetPixel(x, y, TPixel64{static_cast<uint16_t>(x * y), static_cast<uint16_t>(x), static_cast<uint16_t>(y),
+                                         static_cast<uint16_t>((x + y) * 97)});
     TTilePyramid parallel;
     TTilePyramid serial;
     parallel.m_levels[0] = &base;
     serial.m_levels[0] = &base;
-    ASSERT_TRUE(AllocatePyramidLevels<CImageTile32>(parallel));
-    ASSERT_TRUE(AllocatePyramidLevels<CImageTile32>(serial));
-    ResizeMipmapLevels<CImageTile32>(parallel);
-    ResizeMipmapLevels<CImageTile32>(serial);
-    ASSERT_TRUE(RebuildReductionLevels<CImageTile32>(parallel));
-    serial.UpdateRectSerial32(0, 0, side, side);
+    ASSERT_TRUE(AllocatePyramidLevels<CImageTile64>(parallel));
+    ASSERT_TRUE(AllocatePyramidLevels<CImageTile64>(serial));
+    ResizeMipmapLevels<CImageTile64>(parallel);
+    ResizeMipmapLevels<CImageTile64>(serial);
+    ASSERT_TRUE(RebuildReductionLevels<CImageTile64>(parallel));
+    serial.UpdateRectSerial64(0, 0, side, side);
     for (int32_t n = 1; n <= 10; ++n) {
-        const CImageTile32& a = *parallel.GetLevel<CImageTile32>(n);
-        const CImageTile32& b = *serial.GetLevel<CImageTile32>(n);
-        for (int32_t y = 0; y < a.m_height; ++y)
-            for (int32_t x = 0; x < a.m_width; ++x)
-                ASSERT_EQ(b.GetPixel(x, y).m_v, a.GetPixel(x, y).m_v) << n << " " << x << " " << y;
+        const CImageTile64& a = *parallel.GetLevel<CImageTile64>(n);
+        const CImageTile64& b = *serial.GetLevel<CImageTile64>(n);
+        for (int32_t y = 0; y < a.m_height; ++y) {
+            for (int32_t x = 0; x < a.m_width; ++x) {
+                const TPixel64 pa = a.GetPixel(x, y);
+                const TPixel64 pb = b.GetPixel(x, y);
+                ASSERT_EQ(0, std::memcmp(&pb, &pa, sizeof(TPixel64))) << n << " " << x << " " << y;
+            }
+        }
     }
-    FreePyramidLevels<CImageTile32>(parallel);
-    FreePyramidLevels<CImageTile32>(serial);
+    FreePyramidLevels<CImageTile64>(parallel);
+    FreePyramidLevels<CImageTile64>(serial);
 }
 
 } // namespace
