@@ -206,18 +206,23 @@ void C3DCamera::SetViewRect(const TRect& rect)
     m_roll = m_rz;
 }
 
-TMatrix3D C3DCamera::GetViewMatrix() const
+TMatrix3D C3DCamera::GetViewTurn() const
 {
-    TMatrix3D move;
-    move.SetTranslate(-m_eye.x, -m_eye.y, -m_eye.z);
     TMatrix3D turnY;
     turnY.SetRotateY(-m_ry);
     TMatrix3D turnX;
     turnX.SetRotateX(-m_rx);
-    TMatrix3D moved;
-    moved.SetProduct(move, turnY);
+    TMatrix3D turn;
+    turn.SetProduct(turnY, turnX);
+    return turn;
+}
+
+TMatrix3D C3DCamera::GetViewMatrix() const
+{
+    TMatrix3D move;
+    move.SetTranslate(-m_eye.x, -m_eye.y, -m_eye.z);
     TMatrix3D view;
-    view.SetProduct(moved, turnX);
+    view.SetProduct(move, GetViewTurn());
     return view;
 }
 
@@ -238,14 +243,8 @@ TMatrix3D C3DCamera::GetObjectRotation(const C3DObject& object) const
 {
     TMatrix3D turn = GetObjectMatrix(object);
     turn.m[12] = turn.m[13] = turn.m[14] = 0.0;
-    TMatrix3D turnY;
-    turnY.SetRotateY(-m_ry);
-    TMatrix3D turnX;
-    turnX.SetRotateX(-m_rx);
-    TMatrix3D turned;
-    turned.SetProduct(turn, turnY);
     TMatrix3D rotation;
-    rotation.SetProduct(turned, turnX);
+    rotation.SetProduct(turn, GetViewTurn());
     return rotation;
 }
 

@@ -123,6 +123,8 @@ public:
     double m_roll = 0.0;
 
 private:
+    // RotY(-ry) RotX(-rx).
+    TMatrix3D GetViewTurn() const;
     // Object matrix times the view matrix.
     TMatrix3D GetModelView(const C3DObject& object, const TMatrix3D& view) const;
     // Camera-space z of the object's position through its model-view.

@@ -158,37 +158,30 @@ void TMatrix3D::SetScale(double sx, double sy, double sz)
     m[10] = sz;
 }
 
-void TMatrix3D::SetRotateX(double angle)
+void TMatrix3D::SetTurn(int a, int b, double angle, double sign)
 {
     SetIdentity();
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    m[5] = c;
-    m[6] = -s;
-    m[9] = s;
-    m[10] = c;
+    m[5 * a] = c;
+    m[5 * b] = c;
+    m[4 * a + b] = sign * s;
+    m[4 * b + a] = -sign * s;
+}
+
+void TMatrix3D::SetRotateX(double angle)
+{
+    SetTurn(1, 2, angle, -1.0);
 }
 
 void TMatrix3D::SetRotateY(double angle)
 {
-    SetIdentity();
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    m[0] = c;
-    m[2] = s;
-    m[8] = -s;
-    m[10] = c;
+    SetTurn(0, 2, angle, 1.0);
 }
 
 void TMatrix3D::SetRotateZ(double angle)
 {
-    SetIdentity();
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    m[0] = c;
-    m[1] = s;
-    m[4] = -s;
-    m[5] = c;
+    SetTurn(0, 1, angle, 1.0);
 }
 
 void TMatrix3D::SetRotateAxis(double x, double y, double z, double angle)

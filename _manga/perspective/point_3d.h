@@ -73,6 +73,11 @@ struct TMatrix3D {
     void SetObjectScaled(const TPoint3D& pos, double rx, double ry, double rz, double sx, double sy, double sz);
     // Every point drops onto y = 0.
     void SetFlattenY();
+
+private:
+    // Identity with cos on the diagonal of axes a and b, sign sin at (a, b)
+    // and -sign sin at (b, a).
+    void SetTurn(int a, int b, double angle, double sign);
 };
 
 } // namespace vask

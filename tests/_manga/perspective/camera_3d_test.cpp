@@ -1,6 +1,7 @@
 #include "_manga/perspective/camera_3d.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/image/image_load.h"
 #include "_manga/pixel/blend.h"
 #include "tests/support/scene_3d.h"
 
@@ -10,6 +11,12 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+
+// The marker images are compiled into the engine.
+static void RegisterMarkerImages()
+{
+    Q_INIT_RESOURCE(images);
+}
 
 namespace vask {
 namespace {
@@ -278,6 +285,28 @@ TEST_F(Camera3D, MarkersSitOnTheHandles)
     // Its key colour lets the picture show through.
     EXPECT_EQ(kWhite, At(323, 92));
     EXPECT_EQ(kWhite, At(319, 88));
+}
+
+TEST_F(Camera3D, MarkerImagesOfTheResources)
+{
+    RegisterMarkerImages();
+    m_scene.AddBox(Default3DObjectColor());
+    CImage32 markers[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        int32_t dpi = 0;
+        int32_t depth = 0;
+        const WString path = std::u16string(u":/images/obj3d_") + static_cast<char16_t>(u'x' + i) + u".png";
+        ASSERT_TRUE(LoadImageFile(markers[i], path, dpi, depth)) << i;
+        EXPECT_EQ(0xFF0000FFu, markers[i].GetPixel(0, 0).m_v);
+        EXPECT_EQ(0xFFFFFFFFu, markers[i].GetPixel(2, 1).m_v);
+    }
+    m_camera.m_markerX = &markers[0];
+    m_camera.m_markerY = &markers[1];
+    m_camera.m_markerZ = &markers[2];
+    Draw();
+    // The width marker's key corner lets the edge show; its halo is white.
+    EXPECT_EQ(Default3DObjectColor(), At(320, 90));
+    EXPECT_EQ(0xFFFFFFFFu, At(322, 90));
 }
 
 TEST_F(Camera3D, BillboardsFaceTheCamera)
