@@ -240,6 +240,25 @@ TEST_F(Camera3D, StageGuideLinesAndShadows)
     EXPECT_EQ(fadedShadow, m_shadow.GetPixel(320, 250).m_v);
 }
 
+TEST_F(Camera3D, SquareFacesUseOneCount)
+{
+    // A 100 x 100 x 50 box: its square front face lies across the thin z
+    // axis, so both of its directions take the long count.
+    C3DObject* box = m_scene.AddBox(0xFF000000u);
+    box->SetBox(100, 100, 50);
+    box->m_divLong = 4;
+    box->m_divShort = 2;
+    m_camera.m_culling = true;
+    Draw();
+    // A row across the front face between its guide lines at heights 50
+    // and 75: two edges and 3 guide lines.
+    EXPECT_EQ(5, CountRuns(true, 179));
+    box->m_divLong = 2;
+    box->m_divShort = 4;
+    Draw();
+    EXPECT_EQ(3, CountRuns(true, 179));
+}
+
 TEST_F(Camera3D, DivisionCountsAreCapped)
 {
     C3DObject* stage = m_scene.AddPlane(0xFF000000u);
