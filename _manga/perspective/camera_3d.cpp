@@ -169,13 +169,19 @@ void C3DCamera::UpdateEye()
 void C3DCamera::CopyView(const C3DCamera& other)
 {
     m_eye = other.m_eye;
-    m_ry = other.m_ry;
-    m_rx = other.m_rx;
-    m_rz = other.m_rz;
-    m_angle = other.m_angle;
-    m_target = other.m_target;
-    m_distance = other.m_distance;
-    UpdateEye();
+    SetFromObject(other.GetParam());
+}
+
+T3DCameraParam C3DCamera::GetParam() const
+{
+    T3DCameraParam param;
+    param.target = m_target;
+    param.distance = m_distance;
+    param.rx = m_rx;
+    param.ry = m_ry;
+    param.rz = m_rz;
+    param.angle = m_angle;
+    return param;
 }
 
 void C3DCamera::SetFromObject(const T3DCameraParam& param)

@@ -49,6 +49,8 @@ public:
     void UpdateEye();
     // Eye, angles, field of view, target and distance, then UpdateEye.
     void CopyView(const C3DCamera& other);
+    // The view as a camera object stores it (not the default camera).
+    T3DCameraParam GetParam() const;
     // The stored camera's view, then UpdateEye.
     void SetFromObject(const T3DCameraParam& param);
     // All eight values exactly equal.

@@ -128,13 +128,7 @@ void C3DObject::SetMeshSize(double sx, double sy, double sz)
 
 void C3DObject::SetCamera(const C3DCamera& camera)
 {
-    m_camera.target = camera.m_target;
-    m_camera.distance = camera.m_distance;
-    m_camera.rx = camera.m_rx;
-    m_camera.ry = camera.m_ry;
-    m_camera.rz = camera.m_rz;
-    m_camera.angle = camera.m_angle;
-    m_camera.isDefault = false;
+    m_camera = camera.GetParam();
     m_kind = KIND_CAMERA;
 }
 

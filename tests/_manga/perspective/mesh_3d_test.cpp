@@ -25,8 +25,9 @@ void ExpectFace(const C3DFaceList& faces, int32_t index, int32_t count, int32_t 
     EXPECT_EQ(a, face->idx[0]) << index;
     EXPECT_EQ(b, face->idx[1]) << index;
     EXPECT_EQ(c, face->idx[2]) << index;
-    if (count == 4)
+    if (count == 4) {
         EXPECT_EQ(d, face->idx[3]) << index;
+    }
 }
 
 TEST(Mesh3D, BoxVerticesFacesAndNormals)
