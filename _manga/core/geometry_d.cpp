@@ -7,6 +7,15 @@
 
 namespace vask {
 
+void TPointD::Rotate(double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double turnedX = x * c - y * s;
+    y = x * s + y * c;
+    x = turnedX;
+}
+
 void TRectD::IncludePoint(double px, double py)
 {
     if (IsEmpty()) {

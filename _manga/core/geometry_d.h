@@ -14,6 +14,8 @@ struct TPointD {
 
     bool operator==(const TPointD& p) const { return x == p.x && y == p.y; }
     bool operator!=(const TPointD& p) const { return !(*this == p); }
+    // Turns the point about the origin: x' = x cos a - y sin a, y' = x sin a + y cos a.
+    void Rotate(double angle);
 };
 
 // Rectangle of doubles; empty when its width or height is negative, while a

@@ -147,8 +147,19 @@ bool DrawLineAA(TTarget& target, double x0, double y0, uint8_t opacity0, double 
     return true;
 }
 
+template <class TTarget>
+void DrawThickLine(TTarget& target, double x0, double y0, double x1, double y1, TPixel32 colour, uint8_t opacity)
+{
+    DrawLine(target, x0, y0, x1, y1, colour, opacity);
+    if (std::fabs(x0 - x1) > std::fabs(y0 - y1))
+        DrawLine(target, x0, y0 + 1, x1, y1 + 1, colour, opacity);
+    else
+        DrawLine(target, x0 + 1, y0, x1 + 1, y1, colour, opacity);
+}
+
 #define VASK_LINE_TARGET(T)                                                                                    \
     template bool DrawLine<T>(T&, double, double, double, double, TPixel32, uint8_t);                          \
+    template void DrawThickLine<T>(T&, double, double, double, double, TPixel32, uint8_t);                     \
     template void DrawRectOutline<T>(T&, int32_t, int32_t, int32_t, int32_t, TPixel32, uint8_t);               \
     template bool DrawLineAA<T>(T&, double, double, uint8_t, double, double, uint8_t, TLineValue<T>::TType);
 VASK_LINE_TARGET(CImageTile32)
@@ -161,11 +172,7 @@ template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, dou
 void DrawLine2(CImageTile32& image, double x1, double y1, double x2, double y2, uint32_t colour, int32_t alpha)
 {
     const uint8_t opacity = static_cast<uint8_t>(alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha));
-    DrawLine(image, x1, y1, x2, y2, TPixel32{colour}, opacity);
-    if (std::fabs(x1 - x2) > std::fabs(y1 - y2))
-        DrawLine(image, x1, y1 + 1, x2, y2 + 1, TPixel32{colour}, opacity);
-    else
-        DrawLine(image, x1 + 1, y1, x2 + 1, y2, TPixel32{colour}, opacity);
+    DrawThickLine(image, x1, y1, x2, y2, TPixel32{colour}, opacity);
 }
 
 } // namespace vask

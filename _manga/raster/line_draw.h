@@ -43,6 +43,11 @@ struct TLineValue<CImageTile8> {
 template <class TTarget>
 bool DrawLine(TTarget& target, double x0, double y0, double x1, double y1, TPixel32 colour, uint8_t opacity);
 
+// A line two pixels wide: DrawLine, then the same line one pixel lower when
+// it is mostly horizontal (|x0 - x1| > |y0 - y1|), else one pixel to the right.
+template <class TTarget>
+void DrawThickLine(TTarget& target, double x0, double y0, double x1, double y1, TPixel32 colour, uint8_t opacity);
+
 // The outline of (x, y, w, h) as four DrawLine calls: top row, bottom row,
 // then the left and right columns without their corners. A width or height
 // below 2 is drawn 2 pixels wide or high (and then the side lines blend the
@@ -62,6 +67,7 @@ bool DrawLineAA(TTarget& target, double x0, double y0, uint8_t opacity0, double 
 
 #define VASK_LINE_TARGET(T)                                                                                    \
     extern template bool DrawLine<T>(T&, double, double, double, double, TPixel32, uint8_t);                   \
+    extern template void DrawThickLine<T>(T&, double, double, double, double, TPixel32, uint8_t);              \
     extern template void DrawRectOutline<T>(T&, int32_t, int32_t, int32_t, int32_t, TPixel32, uint8_t);        \
     extern template bool DrawLineAA<T>(T&, double, double, uint8_t, double, double, uint8_t,                    \
                                        TLineValue<T>::TType);
@@ -73,9 +79,7 @@ VASK_LINE_TARGET(CImage32)
 extern template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t,
                                              TPixel8);
 
-// A line two pixels wide: DrawLine from (x1, y1) to (x2, y2), then the same
-// line one pixel lower when it is mostly horizontal (|dx| > |dy|), else one
-// pixel to the right. The opacity is clamped to 0..255.
+// DrawThickLine from (x1, y1) to (x2, y2) with the opacity clamped to 0..255.
 void DrawLine2(CImageTile32& image, double x1, double y1, double x2, double y2, uint32_t colour, int32_t alpha);
 
 } // namespace vask

@@ -5,6 +5,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
 #include "tests/support/rect_print.h"
+#include "tests/support/scene_3d.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,19 @@ TEST_F(VectorBitmap, NewSceneRendersAWhitePicture)
     other.SetRect(0, 0, 5, 5);
     other.Render3D();
     EXPECT_EQ(1, other.m_image32.m_width);
+}
+
+TEST_F(VectorBitmap, SceneRendersThroughTheCamera)
+{
+    m_object.Set3D(u"scene");
+    BuildDefault3DScene(*m_object.m_scene);
+    m_object.Render3D();
+    // The cube's far top edge, in its colour; the box's shadow darkens the ground.
+    EXPECT_EQ(Default3DObjectColor(), m_object.m_image32.GetPixel(320, 90).m_v);
+    const uint32_t shaded = m_object.m_image32.GetPixel(310, 250).m_v;
+    EXPECT_LT(shaded & 0xFF, 0xFFu);
+    EXPECT_GT(shaded & 0xFF, 0xE0u);
+    EXPECT_EQ(kPictureWhite, m_object.m_image32.GetPixel(5, 5).m_v);
 }
 
 TEST_F(VectorBitmap, PictureSitsOnAnOpaqueCard)
