@@ -189,6 +189,25 @@ void ResizeBicubic(const TSrc& src, int64_t px, int64_t py, TPixel& out)
     out = BicubicWindow<TSrc, TPixel>(src, px, py);
 }
 
+// The bilinear sample at a position beyond the samplers' 32-bit range: its
+// 2 x 2 neighbourhood copied into near, a small flat image of the source's
+// format, gives the same result. Positions whose pixel column or row leaves
+// the int range lie outside every image and give false with 0.
+template <class TSrc, class TFlat, class TPixel>
+bool SampleBilinearNear(const TSrc& src, TFlat& near, int64_t px, int64_t py, TPixel& out)
+{
+    const int64_t ix = px >> 16;
+    const int64_t iy = py >> 16;
+    if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height) {
+        out = TPixel{};
+        return false;
+    }
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t i = 0; i < 2; ++i)
+            near.SetPixel(i, j, src.GetPixel(static_cast<int32_t>(ix + i), static_cast<int32_t>(iy + j)));
+    return SampleBilinear<TFlat>(near, static_cast<int32_t>(px & 0xFFFF), static_cast<int32_t>(py & 0xFFFF), &out);
+}
+
 // The bilinear sampler of a source. Positions beyond the sampler's 32-bit
 // range sample a copy of their 2 x 2 neighbourhood in a small flat image of
 // the same format, which gives the same result.
@@ -207,13 +226,7 @@ public:
             return SampleBilinear<TSampled>(m_src, static_cast<int32_t>(px), static_cast<int32_t>(py), &out);
         if (!m_near)
             m_near.reset(new TFlat(2, 2));
-        const int32_t ix = static_cast<int32_t>(px >> 16);
-        const int32_t iy = static_cast<int32_t>(py >> 16);
-        for (int32_t j = 0; j < 2; ++j)
-            for (int32_t i = 0; i < 2; ++i)
-                m_near->SetPixel(i, j, m_src.GetPixel(ix + i, iy + j));
-        return SampleBilinear<TFlat>(*m_near, static_cast<int32_t>(px & 0xFFFF), static_cast<int32_t>(py & 0xFFFF),
-                                     &out);
+        return SampleBilinearNear(m_src, *m_near, px, py, out);
     }
 
 private:
@@ -518,6 +531,22 @@ void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, i
     out = sums.Result();
 }
 
+template <class TSrc>
+bool SampleBilinearWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out)
+{
+    if (FitsInt32(px) && FitsInt32(py) && px >= std::numeric_limits<int32_t>::min() &&
+        py >= std::numeric_limits<int32_t>::min())
+        return SampleBilinear<TSrc>(src, static_cast<int32_t>(px), static_cast<int32_t>(py), &out);
+    typename TResizeSource<TSrc>::TFlat near(2, 2);
+    return SampleBilinearNear(src, near, px, py, out);
+}
+
+template <class TSrc>
+void SampleBicubicWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out)
+{
+    ResizeBicubic(src, px, py, out);
+}
+
 template <class TDst, class TSrc>
 bool Resize(TDst& dst, const TSrc& src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
             TProgressFunc progress)
@@ -591,6 +620,12 @@ VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
     template void SampleArea<TSrc>(const TSrc&, int64_t, int64_t, int32_t, int32_t, TSrc::TPixel&);
 VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 #undef VASK_SAMPLE_AREA
+
+#define VASK_SAMPLE_WIDE(TSrc)                                                                                   \
+    template bool SampleBilinearWide<TSrc>(const TSrc&, int64_t, int64_t, TSrc::TPixel&);                       \
+    template void SampleBicubicWide<TSrc>(const TSrc&, int64_t, int64_t, TSrc::TPixel&);
+VASK_WIDE_SOURCES(VASK_SAMPLE_WIDE)
+#undef VASK_SAMPLE_WIDE
 
 // ---- grey resizing of 1-bit images ----
 

@@ -1,0 +1,101 @@
+// The rotation kernel of the layer bitmaps.
+#include "_manga/layer/layer_rotate.h"
+
+#include "_manga/image/blit_clip.h"
+#include "_manga/image/image_tile_format.h"
+#include "_manga/resample/resize.h"
+
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// trunc(v x 65536) as a 16.16 position.
+int64_t ToFixed(long double v)
+{
+    return static_cast<int64_t>(v * 65536.0L);
+}
+
+// The sample of the kind at a 16.16 source position; false for no sample
+// (nearest outside the source, an unknown kind).
+template <class T>
+bool SampleAt(const T& src, int32_t kind, int64_t px, int64_t py, typename T::TPixel& out)
+{
+    switch (kind) {
+    case 0: {
+        const uint64_t sx = static_cast<uint64_t>(px >> 16);
+        const uint64_t sy = static_cast<uint64_t>(py >> 16);
+        if (sx >= static_cast<uint64_t>(src.m_width) || sy >= static_cast<uint64_t>(src.m_height))
+            return false;
+        out = src.GetPixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+        return true;
+    }
+    case 1:
+        SampleBilinearWide<T>(src, px, py, out);
+        return true;
+    case 2:
+        SampleBicubicWide<T>(src, px, py, out);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+template <class T>
+void RotateScale(const TRotateParam<T>& param)
+{
+    typedef typename T::TImageType TImage;
+    typedef TTileFormat<TImage> TFormat;
+    if (param.m_scale == 0)
+        return;
+    T& dst = *param.m_dst;
+    const T& src = *param.m_src;
+    int32_t x = param.m_x;
+    int32_t y = param.m_y;
+    int32_t w = param.m_w;
+    int32_t h = param.m_h;
+    if (!NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return;
+    const long double angle = param.m_angle;
+    const long double cosA = std::cos(angle);
+    const long double sinA = std::sin(angle);
+    const long double fx = param.m_factors != nullptr ? param.m_factors[0] : 1.0L;
+    const long double fy = param.m_factors != nullptr ? param.m_factors[1] : 1.0L;
+    const long double inv = 1.0L / static_cast<long double>(param.m_scale);
+    const long double ox = param.m_ox * cosA - param.m_oy * sinA;
+    const long double oy = param.m_ox * sinA + param.m_oy * cosA;
+    const int64_t stepX = ToFixed(inv * fx * cosA);
+    const int64_t stepY = ToFixed(inv * fx * sinA);
+    const long double baseX = param.m_cx + 0.5L + ox;
+    const long double baseY = param.m_cy + 0.5L + oy;
+    const int32_t hx = dst.m_width / 2;
+    const int32_t hy = dst.m_height / 2;
+    const uint32_t opacity = TFormat::kOpacityMask;
+    for (int32_t row = y; row < y + h; ++row) {
+        long double dx = static_cast<long double>(x) - hx;
+        long double dy = static_cast<long double>(row) - hy;
+        if (param.m_factors != nullptr) {
+            dx *= fx;
+            dy *= fy;
+        }
+        int64_t px = ToFixed(dx * inv * cosA - dy * inv * sinA + baseX);
+        int64_t py = ToFixed(dx * inv * sinA + dy * inv * cosA + baseY);
+        for (int32_t column = x; column < x + w; ++column, px += stepX, py += stepY) {
+            typename T::TPixel sample;
+            if (SampleAt(src, param.m_kind, px, py, sample) && TFormat::Bits(sample) != 0)
+                dst.BlendPixel(column, row, sample, opacity);
+        }
+        if (param.m_progress != nullptr)
+            SetProgressCount(param.m_progress, row - y, h);
+    }
+}
+
+template void RotateScale<CImageTile8>(const TRotateParam<CImageTile8>&);
+template void RotateScale<CImageTile16>(const TRotateParam<CImageTile16>&);
+template void RotateScale<CImageTile32>(const TRotateParam<CImageTile32>&);
+template void RotateScale<CImageTile64>(const TRotateParam<CImageTile64>&);
+
+} // namespace vask
