@@ -6,6 +6,7 @@
 #include "_manga/resample/resize.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace vask {
 
@@ -22,6 +23,8 @@ int64_t ToFixed(long double v)
 template <class T>
 bool SampleAt(const T& src, int32_t kind, int64_t px, int64_t py, typename T::TPixel& out)
 {
+    if constexpr (std::is_same<T, CImageTile1>::value)
+        kind = kind == 0 ? 0 : -1;
     switch (kind) {
     case 0: {
         const uint64_t sx = static_cast<uint64_t>(px >> 16);
@@ -32,10 +35,12 @@ bool SampleAt(const T& src, int32_t kind, int64_t px, int64_t py, typename T::TP
         return true;
     }
     case 1:
-        SampleBilinearWide<T>(src, px, py, out);
+        if constexpr (!std::is_same<T, CImageTile1>::value)
+            SampleBilinearWide<T>(src, px, py, out);
         return true;
     case 2:
-        SampleBicubicWide<T>(src, px, py, out);
+        if constexpr (!std::is_same<T, CImageTile1>::value)
+            SampleBicubicWide<T>(src, px, py, out);
         return true;
     default:
         return false;
@@ -93,6 +98,7 @@ void RotateScale(const TRotateParam<T>& param)
     }
 }
 
+template void RotateScale<CImageTile1>(const TRotateParam<CImageTile1>&);
 template void RotateScale<CImageTile8>(const TRotateParam<CImageTile8>&);
 template void RotateScale<CImageTile16>(const TRotateParam<CImageTile16>&);
 template void RotateScale<CImageTile32>(const TRotateParam<CImageTile32>&);

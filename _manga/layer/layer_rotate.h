@@ -12,7 +12,8 @@
 // the screen (y grows downwards).
 //
 // Instances: CImageTile8, CImageTile16 (layer masks), CImageTile32,
-// CImageTile64. Runs on the calling thread; the source must not change
+// CImageTile64, and CImageTile1 for nearest sampling only (a set source
+// bit sets the destination bit; other kinds draw nothing). Runs on the calling thread; the source must not change
 // during the call.
 #pragma once
 
@@ -50,6 +51,7 @@ struct TRotateParam {
 template <class T>
 void RotateScale(const TRotateParam<T>& param);
 
+extern template void RotateScale<CImageTile1>(const TRotateParam<CImageTile1>&);
 extern template void RotateScale<CImageTile8>(const TRotateParam<CImageTile8>&);
 extern template void RotateScale<CImageTile16>(const TRotateParam<CImageTile16>&);
 extern template void RotateScale<CImageTile32>(const TRotateParam<CImageTile32>&);

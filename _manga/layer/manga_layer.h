@@ -20,6 +20,7 @@
 #pragma once
 
 #include "_manga/core/dirty_region.h"
+#include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/filter/halftone_table.h"
@@ -483,6 +484,32 @@ public:
     // Crops (resize) or shifts the layer to rect, the new canvas in old
     // document coordinates.
     void Crop(const TRect& rect, bool resize);
+
+    // ---- scaling and rotation (manga_layer_scale.cpp) ----
+    // Scales the layer by (sx, sy), a size s becoming s x factor rounded half
+    // away from zero: the bitmap of kinds 2..5 and the mask by area over
+    // their tiles that hold something (on the workers when multi-threading
+    // is on), kind 1 by nearest pixel centres; the offsets of kinds 1..5 and
+    // of the mask and the text offset truncated; pen strokes with their
+    // brush sizes and rendered afresh; vector objects; the materials. Then
+    // SetCanvasSize with the mask's new size, else the bitmap's (vector and
+    // pen layers: the 32-bit one; other kinds the layer's size); without
+    // resize the bitmaps are scaled into a second image and that size is
+    // first raised to at least the old one. Marks the layer modified.
+    void Scale(double sx, double sy, bool resize, TProgressFunc progress);
+    // Scales the vector objects (all, or the marked ones) and UpdateCache
+    // with thumbnails.
+    void ScaleVectorObjects(double sx, double sy, bool selectedOnly, bool keepPosition);
+    // Turns the layer by angle radians (positive: counter-clockwise on the
+    // screen) about its centre: the bitmap of kinds 1..5 and the mask grow to
+    // the rotated bounds plus 4 and are resampled (bilinear with antialias,
+    // else and at exactly +-pi/2 and +-pi nearest; 1-bit layers and their
+    // mask always nearest); their offsets move back by half the growth,
+    // truncated, the content is re-fitted to the tile grid and SetCanvasSize
+    // takes the turned size. Text layers turn their text angle (kept in
+    // [-pi, pi]) and render afresh. Vector layers do not turn at all; pen,
+    // folder and adjustment layers turn only their mask.
+    void Rotate(double angle, bool antialias, TProgressFunc progress);
 
     // ---- tile revisions and stroke backup ----
     // The largest revision over the tiles of the kind's bitmap (kinds 1..5, 8
