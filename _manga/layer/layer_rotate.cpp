@@ -4,6 +4,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/resample/resize.h"
+#include "_manga/resample/sampler.h"
 
 #include <cmath>
 #include <type_traits>
@@ -47,6 +48,78 @@ bool SampleAt(const T& src, int32_t kind, int64_t px, int64_t py, typename T::TP
     }
 }
 
+// Bilinear samples of a tiled source that read a 2 x 2 block lying inside
+// one present tile straight from that tile (the same sampler on the flat
+// tile gives the same value); every other block goes through the tiled
+// sampler.
+template <class T>
+class CTileBilinear {
+public:
+    typedef typename T::TImageType TImage;
+    typedef typename T::TPixel TPixel;
+
+    explicit CTileBilinear(const T& src) : m_src(src) {}
+
+    void Sample(int64_t px, int64_t py, TPixel& out)
+    {
+        const int64_t ix = px >> 16;
+        const int64_t iy = py >> 16;
+        const bool inTile = ix >= 0 && iy >= 0 && ix + 1 < m_src.m_width && iy + 1 < m_src.m_height &&
+                            (ix & T::kTileMask) != T::kTileMask && (iy & T::kTileMask) != T::kTileMask;
+        if (inTile) {
+            const int32_t n = static_cast<int32_t>((iy >> T::kTileShift) * m_src.m_tilesX + (ix >> T::kTileShift));
+            if (const TImage* tile = m_src.m_tiles[n]) {
+                const int64_t originX = (ix & ~static_cast<int64_t>(T::kTileMask)) << 16;
+                const int64_t originY = (iy & ~static_cast<int64_t>(T::kTileMask)) << 16;
+                SampleBilinear<TImage>(*tile, static_cast<int32_t>(px - originX), static_cast<int32_t>(py - originY),
+                                       &out);
+                return;
+            }
+        }
+        SampleBilinearWide<T>(m_src, px, py, out);
+    }
+
+private:
+    const T& m_src;
+};
+
+// Blends samples into one destination row, looking its tile up once per
+// 128 pixels: a tile is created only for a value other than its uniform
+// one, and every write counts a revision (CImageTile::BlendPixel's rules).
+template <class T>
+class CRowBlender {
+public:
+    typedef typename T::TImageType TImage;
+    typedef typename T::TPixel TPixel;
+
+    CRowBlender(T& dst, int32_t y) : m_dst(dst), m_y(y) {}
+
+    void Blend(int32_t x, TPixel v, uint32_t opacity)
+    {
+        const int32_t col = x >> T::kTileShift;
+        if (col != m_col) {
+            m_col = col;
+            m_n = (m_y >> T::kTileShift) * m_dst.m_tilesX + col;
+        }
+        TImage* tile = m_dst.m_tiles[m_n];
+        if (tile == nullptr) {
+            if (TTileFormat<TImage>::Bits(v) == TTileFormat<TImage>::Bits(m_dst.m_uniform[m_n]))
+                return;
+            tile = m_dst.GetTileForWriteUnchecked(col, m_y >> T::kTileShift);
+            if (tile == nullptr)
+                return;
+        }
+        tile->BlendPixel(x & T::kTileMask, m_y & T::kTileMask, v, opacity);
+        m_dst.TouchTile(m_n);
+    }
+
+private:
+    T& m_dst;
+    int32_t m_y;
+    int32_t m_col = -1;
+    int32_t m_n = 0;
+};
+
 } // namespace
 
 template <class T>
@@ -79,6 +152,8 @@ void RotateScale(const TRotateParam<T>& param)
     const int32_t hx = dst.m_width / 2;
     const int32_t hy = dst.m_height / 2;
     const uint32_t opacity = TFormat::kOpacityMask;
+    const bool bilinear = param.m_kind == 1 && !std::is_same<T, CImageTile1>::value;
+    CTileBilinear<T> tileBilinear(src);
     for (int32_t row = y; row < y + h; ++row) {
         long double dx = static_cast<long double>(x) - hx;
         long double dy = static_cast<long double>(row) - hy;
@@ -88,10 +163,19 @@ void RotateScale(const TRotateParam<T>& param)
         }
         int64_t px = ToFixed(dx * inv * cosA - dy * inv * sinA + baseX);
         int64_t py = ToFixed(dx * inv * sinA + dy * inv * cosA + baseY);
-        for (int32_t column = x; column < x + w; ++column, px += stepX, py += stepY) {
-            typename T::TPixel sample;
-            if (SampleAt(src, param.m_kind, px, py, sample) && TFormat::Bits(sample) != 0)
-                dst.BlendPixel(column, row, sample, opacity);
+        CRowBlender<T> out(dst, row);
+        typename T::TPixel sample;
+        if (bilinear) {
+            for (int32_t column = x; column < x + w; ++column, px += stepX, py += stepY) {
+                tileBilinear.Sample(px, py, sample);
+                if (TFormat::Bits(sample) != 0)
+                    out.Blend(column, sample, opacity);
+            }
+        } else {
+            for (int32_t column = x; column < x + w; ++column, px += stepX, py += stepY) {
+                if (SampleAt(src, param.m_kind, px, py, sample) && TFormat::Bits(sample) != 0)
+                    out.Blend(column, sample, opacity);
+            }
         }
         if (param.m_progress != nullptr)
             SetProgressCount(param.m_progress, row - y, h);

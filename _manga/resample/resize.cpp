@@ -55,12 +55,41 @@ template <class TImage, int TSize>
 class CSourceRow<CImageTile<TImage, TSize>> {
 public:
     typedef typename TImage::TPixel TPixel;
-    CSourceRow(const CImageTile<TImage, TSize>& src, int32_t y) : m_src(src), m_y(y) {}
-    TPixel Get(int32_t x) const { return m_src.GetPixel(x, m_y); }
+    typedef CImageTile<TImage, TSize> TTiled;
+    CSourceRow(const TTiled& src, int32_t y)
+        : m_src(src), m_y(y), m_inside(static_cast<uint32_t>(y) < static_cast<uint32_t>(src.m_height))
+    {
+    }
+    // Reads keep the row of the last tile they touched, so a run along the
+    // row looks a tile up once per 128 pixels.
+    TPixel Get(int32_t x) const
+    {
+        if (!m_inside || static_cast<uint32_t>(x) >= static_cast<uint32_t>(m_src.m_width))
+            return TPaintTraits<TPixel>::Zero();
+        const int32_t col = x >> TTiled::kTileShift;
+        if (col != m_col)
+            Load(col);
+        return m_row != nullptr ? m_row[x & TTiled::kTileMask] : m_value;
+    }
 
 private:
-    const CImageTile<TImage, TSize>& m_src;
+    void Load(int32_t col) const
+    {
+        m_col = col;
+        const int32_t n = (m_y >> TTiled::kTileShift) * m_src.m_tilesX + col;
+        const TImage* tile = m_src.m_tiles[n];
+        m_value = m_src.m_uniform[n];
+        m_row = tile != nullptr ? reinterpret_cast<const TPixel*>(
+                                      tile->m_pixels + static_cast<ptrdiff_t>(m_y & TTiled::kTileMask) * tile->m_stride)
+                                : nullptr;
+    }
+
+    const TTiled& m_src;
     int32_t m_y;
+    bool m_inside;
+    mutable int32_t m_col = -1;
+    mutable const TPixel* m_row = nullptr;
+    mutable TPixel m_value = TPaintTraits<TPixel>::Zero();
 };
 
 template <class TSrc>
@@ -199,7 +228,7 @@ bool SampleBilinearNear(const TSrc& src, TFlat& near, int64_t px, int64_t py, TP
     const int64_t ix = px >> 16;
     const int64_t iy = py >> 16;
     if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height) {
-        out = TPixel{};
+        out = TPaintTraits<TPixel>::Zero();
         return false;
     }
     for (int32_t j = 0; j < 2; ++j)

@@ -1,6 +1,7 @@
 #include "_manga/layer/layer_rotate.h"
 
 #include "_manga/image/tile_memory.h"
+#include "_manga/resample/sampler.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,38 @@ TEST(LayerRotate, BilinearKeepsTheInsideOfAUniformArea)
     RotateScale(param);
     EXPECT_EQ(0xFF204080u, dst.GetPixel(200, 200).m_v);
     EXPECT_EQ(0u, dst.GetPixel(2, 2).m_v);
+}
+
+
+// Every destination pixel takes the tiled bilinear sample at the row's
+// 16.16 start plus whole steps, across tile borders, absent tiles and the
+// source's edge alike.
+TEST(LayerRotate, BilinearSamplesMatchTheTiledSampler)
+{
+    CImageTile32 src(300, 260);
+    for (int32_t y = 0; y < 260; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            if ((x / 128 + y / 128) % 3 != 1)
+                src.SetPixel(x, y, TPixel32{(static_cast<uint32_t>(x * 7 + y) & 255u) << 24 | static_cast<uint32_t>(x * y * 977u)});
+    src.FillTile(1, 0, TPixel32{0x80402010u});
+    CImageTile32 dst(360, 330);
+    const double angle = 0.3;
+    RotateScale(Whole(dst, src, angle, 1));
+    const long double c = std::cos(static_cast<long double>(angle));
+    const long double s = std::sin(static_cast<long double>(angle));
+    const int64_t stepX = static_cast<int64_t>(c * 65536.0L);
+    const int64_t stepY = static_cast<int64_t>(s * 65536.0L);
+    for (int32_t y = 0; y < dst.m_height; ++y) {
+        const long double dy = y - dst.m_height / 2;
+        const long double dx = -(dst.m_width / 2);
+        int64_t px = static_cast<int64_t>((dx * c - dy * s + 150.5L) * 65536.0L);
+        int64_t py = static_cast<int64_t>((dx * s + dy * c + 130.5L) * 65536.0L);
+        for (int32_t x = 0; x < dst.m_width; ++x, px += stepX, py += stepY) {
+            TPixel32 expected{0};
+            SampleBilinear<CImageTile32>(src, static_cast<int32_t>(px), static_cast<int32_t>(py), &expected);
+            ASSERT_EQ(expected.m_v, dst.GetPixel(x, y).m_v) << x << " " << y;
+        }
+    }
 }
 
 } // namespace
