@@ -418,6 +418,75 @@ private:
     TSum m_sumC[3] = {0, 0, 0};
 };
 
+// The area average over a box whose axes are not empty; rowOf(y) gives a
+// reader of source row y.
+template <class TPixel, class TRowOf>
+TPixel SumArea(const TAreaAxis& ax, const TAreaAxis& ay, TRowOf rowOf)
+{
+    CAreaSums<TPixel> sums;
+    const int32_t x0 = static_cast<int32_t>(ax.m_first);
+    const int32_t xl = static_cast<int32_t>(ax.m_last);
+    for (int64_t yy = ay.m_first; yy <= ay.m_last; ++yy) {
+        const auto line = rowOf(yy);
+        const uint64_t wy = static_cast<uint64_t>(ay.Weight(yy));
+        if (yy == ay.m_first || yy == ay.m_last) {
+            for (int32_t xx = x0; xx <= xl; ++xx)
+                sums.AddEdge(line.Get(xx), static_cast<uint64_t>(ax.Weight(xx)) * wy);
+            continue;
+        }
+        sums.AddEdge(line.Get(x0), static_cast<uint64_t>(ax.Weight(x0)) * wy);
+        for (int32_t xx = x0 + 1; xx < xl; ++xx)
+            sums.AddInterior(line.Get(xx));
+        if (xl > x0)
+            sums.AddEdge(line.Get(xl), static_cast<uint64_t>(ax.m_wLast) * wy);
+    }
+    return sums.Result();
+}
+
+template <class T>
+struct TTiledSource {
+    static const bool kTiled = false;
+};
+template <class TImage, int TSize>
+struct TTiledSource<CImageTile<TImage, TSize>> {
+    static const bool kTiled = true;
+};
+
+// A row of one tile read by image column.
+template <class TPixel>
+struct TTileRow {
+    const TPixel* m_row;
+    int32_t m_originX;
+    TPixel Get(int32_t x) const { return m_row[x - m_originX]; }
+};
+
+// A box lying inside one tile: a present tile is read straight from its
+// rows; an absent one averages its uniform value to that value (0 for a
+// transparent colour). False for a box that crosses tiles.
+template <class TTiled, class TPixel>
+bool SampleAreaInTile(const TTiled& src, const TAreaAxis& ax, const TAreaAxis& ay, TPixel& out)
+{
+    const int64_t col = ax.m_first >> TTiled::kTileShift;
+    const int64_t tileRow = ay.m_first >> TTiled::kTileShift;
+    if ((ax.m_last >> TTiled::kTileShift) != col || (ay.m_last >> TTiled::kTileShift) != tileRow)
+        return false;
+    const int32_t n = static_cast<int32_t>(tileRow * src.m_tilesX + col);
+    const auto* tile = src.m_tiles[n];
+    if (tile == nullptr) {
+        CAreaSums<TPixel> sums;
+        sums.AddInterior(src.m_uniform[n]);
+        out = sums.Result();
+        return true;
+    }
+    const int32_t originX = static_cast<int32_t>(col << TTiled::kTileShift);
+    out = SumArea<TPixel>(ax, ay, [tile, originX](int64_t yy) {
+        return TTileRow<TPixel>{reinterpret_cast<const TPixel*>(
+                                    tile->m_pixels + static_cast<ptrdiff_t>(yy & TTiled::kTileMask) * tile->m_stride),
+                                originX};
+    });
+    return true;
+}
+
 // ---- the row loop ----
 
 struct TResizeRegion {
@@ -428,13 +497,14 @@ struct TResizeRegion {
 };
 
 // Writes the pixels of one destination row inside the clipped region:
-// flat rows by address, tiled rows through the tiled pixel write (which
-// creates a tile only for a value other than its uniform one).
+// flat rows by address; tiled rows into the image's row buffer 0, loaded
+// over the region's chunks first and stored back at the end, which creates
+// a tile only for a chunk that is not all zero over an empty tile.
 template <class TDst>
 class CDestinationRow {
 public:
     typedef typename TDst::TPixel TPixel;
-    CDestinationRow(TDst& dst, int32_t x, int32_t y) : m_row(dst.PixelPtr(x, y)), m_x(x) {}
+    CDestinationRow(TDst& dst, int32_t x, int32_t y, int32_t) : m_row(dst.PixelPtr(x, y)), m_x(x) {}
     void Put(int32_t x, TPixel p) { m_row[x - m_x] = p; }
 
 private:
@@ -446,12 +516,32 @@ template <class TImage, int TSize>
 class CDestinationRow<CImageTile<TImage, TSize>> {
 public:
     typedef typename TImage::TPixel TPixel;
-    CDestinationRow(CImageTile<TImage, TSize>& dst, int32_t, int32_t y) : m_dst(dst), m_y(y) {}
-    void Put(int32_t x, TPixel p) { m_dst.SetPixel(x, m_y, p); }
+    typedef CImageTile<TImage, TSize> TTiled;
+    CDestinationRow(TTiled& dst, int32_t x, int32_t y, int32_t w)
+        : m_dst(dst), m_x(x), m_y(y), m_w(w), m_row(dst.LoadRow(dst.RowPtr(-1, y), x, y, w))
+    {
+    }
+    ~CDestinationRow()
+    {
+        if (m_row != nullptr)
+            m_dst.StoreRow(m_row, m_x, m_y, m_w);
+    }
+    CDestinationRow(const CDestinationRow&) = delete;
+    CDestinationRow& operator=(const CDestinationRow&) = delete;
+    void Put(int32_t x, TPixel p)
+    {
+        if (m_row != nullptr)
+            m_row[x] = p;
+        else
+            m_dst.SetPixel(x, m_y, p);
+    }
 
 private:
-    CImageTile<TImage, TSize>& m_dst;
+    TTiled& m_dst;
+    int32_t m_x;
     int32_t m_y;
+    int32_t m_w;
+    TPixel* m_row;
 };
 
 // Computes every pixel of the region with sample(column, row, out), writing
@@ -461,12 +551,31 @@ void ResizeRows(TDst& dst, const TResizeRegion& region, TProgressFunc progress, 
 {
     for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
         if (region.m_w > 0) {
-            CDestinationRow<TDst> row(dst, region.m_x, r);
+            CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
             for (int32_t c = region.m_x; c < region.m_x + region.m_w; ++c) {
                 typename TDst::TPixel out;
                 if (sample(c, r, out))
                     row.Put(c, out);
             }
+        }
+        SetProgressCount(progress, r - region.m_y, region.m_h);
+    }
+}
+
+// The nearest-pixel resize: one source row per destination row, read along
+// the row (positions stay inside the source for these steps).
+template <class TDst, class TSrc>
+void ResizeNearestRows(TDst& dst, const TSrc& src, const TResizeRegion& region, int64_t stepX, int64_t stepY,
+                       TProgressFunc progress)
+{
+    const int64_t halfX = stepX / 2;
+    const int64_t halfY = stepY / 2;
+    for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
+        if (region.m_w > 0) {
+            const auto line = SourceRow(src, static_cast<int32_t>((halfY + r * stepY) >> 16));
+            CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
+            for (int32_t c = region.m_x; c < region.m_x + region.m_w; ++c)
+                row.Put(c, line.Get(static_cast<int32_t>((halfX + c * stepX) >> 16)));
         }
         SetProgressCount(progress, r - region.m_y, region.m_h);
     }
@@ -489,7 +598,7 @@ bool ResizeBilinearRows32(TDst& dst, const CImage32& src, const TResizeRegion& r
     for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
         SampleBilinearRow(src, static_cast<int32_t>(region.m_x * stepX), static_cast<int32_t>(r * stepY),
                           static_cast<int32_t>(stepX), 0, region.m_w, samples.data());
-        CDestinationRow<TDst> row(dst, region.m_x, r);
+        CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
         for (int32_t c = 0; c < region.m_w; ++c)
             row.Put(region.m_x + c, samples[static_cast<size_t>(c)]);
         SetProgressCount(progress, r - region.m_y, region.m_h);
@@ -536,28 +645,15 @@ void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, i
     typedef typename TSrc::TPixel TPixel;
     const TAreaAxis ax(column * stepX, stepX, src.m_width);
     const TAreaAxis ay(row * stepY, stepY, src.m_height);
-    CAreaSums<TPixel> sums;
     if (ay.m_first > ay.m_last || ax.m_first > ax.m_last) {
-        out = sums.Result();
+        out = CAreaSums<TPixel>().Result();
         return;
     }
-    const int32_t x0 = static_cast<int32_t>(ax.m_first);
-    const int32_t xl = static_cast<int32_t>(ax.m_last);
-    for (int64_t yy = ay.m_first; yy <= ay.m_last; ++yy) {
-        const auto line = SourceRow(src, static_cast<int32_t>(yy));
-        const uint64_t wy = static_cast<uint64_t>(ay.Weight(yy));
-        if (yy == ay.m_first || yy == ay.m_last) {
-            for (int32_t xx = x0; xx <= xl; ++xx)
-                sums.AddEdge(line.Get(xx), static_cast<uint64_t>(ax.Weight(xx)) * wy);
-            continue;
-        }
-        sums.AddEdge(line.Get(x0), static_cast<uint64_t>(ax.Weight(x0)) * wy);
-        for (int32_t xx = x0 + 1; xx < xl; ++xx)
-            sums.AddInterior(line.Get(xx));
-        if (xl > x0)
-            sums.AddEdge(line.Get(xl), static_cast<uint64_t>(ax.m_wLast) * wy);
+    if constexpr (TTiledSource<TSrc>::kTiled) {
+        if (SampleAreaInTile(src, ax, ay, out))
+            return;
     }
-    out = sums.Result();
+    out = SumArea<TPixel>(ax, ay, [&src](int64_t yy) { return SourceRow(src, static_cast<int32_t>(yy)); });
 }
 
 template <class TSrc>
@@ -589,16 +685,9 @@ bool Resize(TDst& dst, const TSrc& src, int32_t x, int32_t y, int32_t w, int32_t
     const TResizeRegion region = {x, y, w, h};
     const TSampled& source = src;
     switch (kind) {
-    case RESIZE_NEAREST: {
-        const int64_t halfX = stepX / 2;
-        const int64_t halfY = stepY / 2;
-        ResizeRows(dst, region, progress, [&](int32_t c, int32_t r, TPixel& out) {
-            out = source.GetPixel(static_cast<int32_t>((halfX + c * stepX) >> 16),
-                                  static_cast<int32_t>((halfY + r * stepY) >> 16));
-            return true;
-        });
+    case RESIZE_NEAREST:
+        ResizeNearestRows(dst, source, region, stepX, stepY, progress);
         break;
-    }
     case RESIZE_BILINEAR: {
         if constexpr (std::is_same<TSampled, CImage32>::value) {
             if (ResizeBilinearRows32(dst, source, region, stepX, stepY, progress))
