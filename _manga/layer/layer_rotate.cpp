@@ -6,8 +6,11 @@
 #include "_manga/resample/resize.h"
 #include "_manga/resample/sampler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace vask {
 
@@ -79,7 +82,54 @@ public:
         SampleBilinearWide<T>(m_src, px, py, out);
     }
 
+    // 32 bits: the samples of the longest run from (px, py) on, at most
+    // count, whose 2 x 2 blocks all lie inside one present tile, through the
+    // row sampler on that tile (the same values); the run's length, 0 when
+    // the first block does not qualify (and for the other formats).
+    int32_t SampleRun(int64_t px, int64_t py, int64_t stepX, int64_t stepY, int32_t count, TPixel* out) const
+    {
+        if constexpr (!std::is_same<T, CImageTile32>::value) {
+            return 0;
+        } else {
+            const int64_t ix = px >> 16;
+            const int64_t iy = py >> 16;
+            if (ix < 0 || iy < 0 || ix >= m_src.m_width || iy >= m_src.m_height)
+                return 0;
+            const int64_t col = ix >> T::kTileShift;
+            const int64_t row = iy >> T::kTileShift;
+            const TImage* tile = m_src.m_tiles[row * m_src.m_tilesX + col];
+            if (tile == nullptr)
+                return 0;
+            const int64_t originX = col << T::kTileShift;
+            const int64_t originY = row << T::kTileShift;
+            const int64_t runX = RunWithin(px, stepX, originX, std::min<int64_t>(originX + T::kTileMask - 1,
+                                                                                  m_src.m_width - 2));
+            const int64_t runY = RunWithin(py, stepY, originY, std::min<int64_t>(originY + T::kTileMask - 1,
+                                                                                  m_src.m_height - 2));
+            const int32_t n = static_cast<int32_t>(std::min<int64_t>(std::min(runX, runY), count));
+            if (n <= 0)
+                return 0;
+            SampleBilinearRow(*tile, static_cast<int32_t>(px - (originX << 16)),
+                              static_cast<int32_t>(py - (originY << 16)), static_cast<int32_t>(stepX),
+                              static_cast<int32_t>(stepY), n, out);
+            return n;
+        }
+    }
+
 private:
+    // How many positions p, p + step, ... from the first have their pixel in
+    // lo .. hi (0 when the first has not).
+    static int64_t RunWithin(int64_t p, int64_t step, int64_t lo, int64_t hi)
+    {
+        const int64_t low = lo << 16;
+        const int64_t high = ((hi + 1) << 16) - 1;
+        if (p < low || p > high)
+            return 0;
+        if (step == 0)
+            return std::numeric_limits<int32_t>::max();
+        return (step > 0 ? (high - p) / step : (p - low) / -step) + 1;
+    }
+
     const T& m_src;
 };
 
@@ -154,6 +204,7 @@ void RotateScale(const TRotateParam<T>& param)
     const uint32_t opacity = TFormat::kOpacityMask;
     const bool bilinear = param.m_kind == 1 && !std::is_same<T, CImageTile1>::value;
     CTileBilinear<T> tileBilinear(src);
+    std::vector<typename T::TPixel> runSamples(bilinear && std::is_same<T, CImageTile32>::value ? w : 0);
     for (int32_t row = y; row < y + h; ++row) {
         long double dx = static_cast<long double>(x) - hx;
         long double dy = static_cast<long double>(row) - hy;
@@ -166,10 +217,21 @@ void RotateScale(const TRotateParam<T>& param)
         CRowBlender<T> out(dst, row);
         typename T::TPixel sample;
         if (bilinear) {
-            for (int32_t column = x; column < x + w; ++column, px += stepX, py += stepY) {
-                tileBilinear.Sample(px, py, sample);
-                if (TFormat::Bits(sample) != 0)
-                    out.Blend(column, sample, opacity);
+            for (int32_t column = x; column < x + w;) {
+                const int32_t run = tileBilinear.SampleRun(px, py, stepX, stepY, x + w - column, runSamples.data());
+                for (int32_t k = 0; k < run; ++k) {
+                    if (TFormat::Bits(runSamples[static_cast<size_t>(k)]) != 0)
+                        out.Blend(column + k, runSamples[static_cast<size_t>(k)], opacity);
+                }
+                const int32_t advance = run > 0 ? run : 1;
+                if (run == 0) {
+                    tileBilinear.Sample(px, py, sample);
+                    if (TFormat::Bits(sample) != 0)
+                        out.Blend(column, sample, opacity);
+                }
+                column += advance;
+                px += advance * stepX;
+                py += advance * stepY;
             }
         } else {
             for (int32_t column = x; column < x + w; ++column, px += stepX, py += stepY) {
