@@ -356,6 +356,20 @@ struct TAreaFormat<TPixel64> {
     }
 };
 
+// a / b, through the cheaper 32-bit division when both fit in it.
+inline uint64_t Quotient(uint64_t a, uint64_t b)
+{
+    if (((a | b) >> 32) == 0)
+        return static_cast<uint32_t>(a) / static_cast<uint32_t>(b);
+    return a / b;
+}
+inline uint64_t Quotient(TUInt128 a, uint64_t b)
+{
+    if ((a >> 64) == 0)
+        return Quotient(static_cast<uint64_t>(a), b);
+    return static_cast<uint64_t>(a / b);
+}
+
 // Weights of a box's pixels: a border pixel weighs wx x wy, at least 255; an
 // interior pixel the full 255 x 255.
 constexpr uint64_t kInteriorWeight = 65025;
@@ -388,9 +402,8 @@ public:
         if (m_sumWA == 0)
             return F::Make(0, colours);
         for (int i = 0; i < F::kColours; ++i)
-            colours[i] = static_cast<uint64_t>(m_sumC[i] / m_sumWA);
-        const uint64_t alpha =
-            m_sameAlpha ? m_firstAlpha : static_cast<uint64_t>(static_cast<TSum>(m_sumWA) * 255 / m_sumW);
+            colours[i] = Quotient(m_sumC[i], m_sumWA);
+        const uint64_t alpha = m_sameAlpha ? m_firstAlpha : Quotient(static_cast<TSum>(m_sumWA) * 255, m_sumW);
         return F::Make(alpha, colours);
     }
 
