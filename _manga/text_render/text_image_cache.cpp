@@ -13,7 +13,7 @@ void CTextImageCache::Draw(const TFontSpec& spec, CImage8& out, const WString& s
             return;
         }
     }
-    if (static_cast<int64_t>(m_entries.size()) > m_capacity) {
+    if (!m_entries.empty() && static_cast<int64_t>(m_entries.size()) > m_capacity) {
         auto oldest = m_entries.begin();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
             if (it->m_stamp < oldest->m_stamp)

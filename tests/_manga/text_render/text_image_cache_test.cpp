@@ -95,5 +95,16 @@ TEST_F(TextImageCacheTest, ColourIsPartOfTheKey)
     EXPECT_EQ(0, cache.GetEntryCount());
 }
 
+TEST_F(TextImageCacheTest, CapacityBelowOneKeepsTheLatestString)
+{
+    CTextImageCache cache;
+    cache.SetCapacity(-3);
+    CImage8 out;
+    bool hit = true;
+    for (const char16_t* s : {u"a", u"b", u"c"})
+        cache.Draw(m_spec, out, s, hit);
+    EXPECT_EQ((std::vector<WString>{u"c"}), Texts(cache));
+}
+
 } // namespace
 } // namespace vask
