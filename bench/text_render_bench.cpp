@@ -145,9 +145,11 @@ void BM_CacheMiss(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Vask)->Name("text_render32/vask")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt)->Name("text_render32/qt")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Edges)->Name("text_render32_edges/vask")->Unit(benchmark::kMillisecond);
+// The first renders load the faces and settle the allocator on the large
+// buffers; the warm-up leaves them out of the figures.
+BENCHMARK(BM_Vask)->Name("text_render32/vask")->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(BM_Qt)->Name("text_render32/qt")->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(BM_Edges)->Name("text_render32_edges/vask")->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 BENCHMARK(BM_CacheHit)->Name("text_cache/vask");
 BENCHMARK(BM_CacheMiss)->Name("text_cache/miss");
 

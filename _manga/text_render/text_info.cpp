@@ -125,14 +125,14 @@ void PaintMask(CImage32& dst, const CImage8& mask, uint32_t color)
     BltWhole<CImage32, CImage8>(ctx, dst, 0, 0, mask);
 }
 
-// The glyph coverage surrounded by the edges: outer, inner, then the text.
-void PaintEdges(const CTextInfo& text, const CImage32& work, CImage32& dst)
+// The drawn text (black on white) becomes its glyph coverage surrounded by
+// the edges: outer, inner, then the text.
+void PaintEdges(const CTextInfo& text, CImage32& dst)
 {
     const int32_t inner = ClampEdgeWidth(text.m_edgePixel[0]);
     const int32_t outer = ClampEdgeWidth(text.m_edgePixel[1]);
     CImage8 mask;
-    CoverageOf(work, mask);
-    dst.Resize(work.m_width, work.m_height);
+    CoverageOf(dst, mask);
     dst.Fill(TPixel32{0});
     if (outer > 0) {
         CImage8 widened(mask);
@@ -193,18 +193,17 @@ void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
     CImageViewWin32 scratch;
     const TTextLayout layout = LayOut(*this, font, scratch.GetDC(), lineSpacing, 3);
 
-    CImage32 work(layout.m_boxW + 2 * margin, layout.m_boxH + 2 * margin);
-    work.Fill(TPixel32{0xFFFFFFFFu});
+    // dst serves as the work image: black glyphs over opaque white.
+    dst.Resize(layout.m_boxW + 2 * margin, layout.m_boxH + 2 * margin);
+    dst.Fill(TPixel32{0xFFFFFFFFu});
     ForEachLine(*this, layout, margin, [&](const WString& line, int32_t x, int32_t y) {
         TRect drawn;
-        font.DrawTextToImage(work, line, x, y, drawn, true);
+        font.DrawTextToImage(dst, line, x, y, drawn, true);
     });
-    if (margin == 0) {
-        dst.Copy(work);
+    if (margin == 0)
         dst.PixelOperation(8, m_color);
-    } else {
-        PaintEdges(*this, work, dst);
-    }
+    else
+        PaintEdges(*this, dst);
     if (m_column)
         RotateRight90(dst, nullptr);
     if (std::isfinite(m_rotRad) && m_rotRad != 0.0)
