@@ -1,5 +1,6 @@
 #include "platform/font_qt.h"
 
+#include "_manga/core/text_encoding.h"
 #include "platform/font_vertical_hb.h"
 
 #include <QFontDatabase>
@@ -74,16 +75,6 @@ const TFaceSubstitute kFaceSubstitutes[] = {
     {u"Courier New", {u"DejaVu Sans Mono", nullptr}},
     {u"Consolas", {u"DejaVu Sans Mono", nullptr}},
 };
-
-QString ToQString(const WString& s)
-{
-    return QString::fromUtf16(s.data(), static_cast<int>(s.size()));
-}
-
-WString ToWString(const QString& s)
-{
-    return WString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
-}
 
 bool HasGuiApplication()
 {
@@ -412,7 +403,7 @@ CFontHandle* CreateStockFontHandle(int32_t stock)
     desc.m_antiAlias = true;
     desc.m_height = stock == STOCK_FONT_SYSTEM ? -kSystemFontEm : -kDefaultGuiFontEm;
     desc.m_bold = stock == STOCK_FONT_SYSTEM;
-    desc.m_faceName = ToWString(QGuiApplication::font().family());
+    desc.m_faceName = FromQString(QGuiApplication::font().family());
     return MakeFontHandle(desc, QGuiApplication::font().family(), false);
 }
 
@@ -522,8 +513,8 @@ std::vector<TFontFaceRecord> EnumerateFontFaces(int32_t charSet)
             continue;
         const QStringList styles = database.styles(family);
         TFontFaceRecord face;
-        face.m_family = ToWString(family);
-        face.m_style = styles.isEmpty() ? WString(u"Regular") : ToWString(styles.front());
+        face.m_family = FromQString(family);
+        face.m_style = styles.isEmpty() ? WString(u"Regular") : FromQString(styles.front());
         face.m_script = japanese ? WString(u"Japanese") : WString(u"Western");
         face.m_charSet = japanese ? FONT_CHARSET_SHIFTJIS : FONT_CHARSET_ANSI;
         faces.push_back(face);

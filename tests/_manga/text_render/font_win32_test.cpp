@@ -81,6 +81,22 @@ TEST_F(FontWin32Test, WindowsFaceNamesReachInstalledFaces)
     EXPECT_EQ(Width(Spec(u"IPAGothic", 30, 0), u"\x65E5\x672C"), Width(byDefault, u"\x65E5\x672C"));
 }
 
+TEST_F(FontWin32Test, StockFontsAndAnEmptyFaceStillMeasure)
+{
+    for (int32_t source : {FONT_SOURCE_DEFAULT_GUI, FONT_SOURCE_SYSTEM}) {
+        TFontSpec stock = Spec(u"", 0, 0);
+        stock.m_source = source;
+        const TRect box = Measure(stock, u"Ab");
+        EXPECT_GT(box.w, 4) << source;
+        EXPECT_GT(box.h, 4) << source;
+    }
+    // A named source without a face draws with the surface's own font.
+    const TRect own = Measure(Spec(u"", 40, 0), u"Ab");
+    EXPECT_GT(own.w, 4);
+    EXPECT_GT(own.h, 4);
+    EXPECT_NE(40, own.h);
+}
+
 TEST_F(FontWin32Test, ImageTakesTheColourAndItsAlphaFromCoverageOnly)
 {
     TFontSpec opaque = Spec(u"DejaVu Sans", 30, 0);
