@@ -149,12 +149,12 @@ TRect CFontWin32::Measure(const WString& s, int32_t x, int32_t y)
     return box;
 }
 
-void CFontWin32::DrawOnWhite(CImageViewWin32& view, const WString& s, const TRect& box, int32_t extraWidth)
+void CFontWin32::DrawOnWhite(CImageViewWin32& view, const WString& s, const TRect& area, int32_t x, int32_t y)
 {
-    view.Resize(static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(extraWidth) + box.w)), box.h);
+    view.Resize(area.w, area.h);
     view.Fill(TPixel32{0xFFFFFFFFu});
     TRect drawn;
-    DrawTextToView(view, s, 0, 0, drawn, true);
+    DrawTextToView(view, s, x, y, drawn, true);
 }
 
 void CFontWin32::DrawTextToImage(CImage32& img, const WString& s, int32_t x, int32_t y, TRect& out, bool draw)
@@ -162,23 +162,30 @@ void CFontWin32::DrawTextToImage(CImage32& img, const WString& s, int32_t x, int
     out = Measure(s, x, y);
     if (!draw)
         return;
+    // Only the part of the string's image that lands inside img is made.
+    const int32_t extra = m_spec.m_italic ? m_spec.m_height / 2 : 0;
+    const TRect whole(out.x, out.y, static_cast<int32_t>(std::min<int64_t>(int64_t(1) << 30, int64_t(extra) + out.w)), out.h);
+    TRect area;
+    area.SetIntersect(whole, TRect(0, 0, img.m_width, img.m_height));
+    if (area.w <= 0 || area.h <= 0)
+        return;
     CImageViewWin32 view;
     const uint32_t color = m_spec.m_color;
     m_spec.m_color = 0xFF000000u;
-    DrawOnWhite(view, s, out, m_spec.m_italic ? m_spec.m_height / 2 : 0);
+    DrawOnWhite(view, s, area, out.x - area.x, out.y - area.y);
     m_spec.m_color = color;
     view.PixelOperation(8, color);
     TPaintContext32 ctx;
     ctx.m_op = PAINT_NORMAL;
     ctx.m_opacity = 255;
-    img.BltAll(ctx, out.x, out.y, view);
+    img.BltAll(ctx, area.x, area.y, view);
 }
 
 void CFontWin32::DrawTextOpaque(CImage32& img, const WString& s)
 {
     const TRect box = Measure(s, 0, 0);
     CImageViewWin32 view;
-    DrawOnWhite(view, s, box, 0);
+    DrawOnWhite(view, s, box, 0, 0);
     view.PixelOperation(1, 0xFF000000u);
     img.Copy(view);
 }
@@ -189,7 +196,7 @@ void CFontWin32::DrawTextToMask8(CImage8& img, const WString& s)
     m_spec.m_color = 0xFF000000u;
     const TRect box = Measure(s, 0, 0);
     CImageViewWin32 view;
-    DrawOnWhite(view, s, box, 0);
+    DrawOnWhite(view, s, box, 0, 0);
     m_spec.m_color = color;
     img.Resize(view.m_width, view.m_height);
     for (int32_t y = 0; y < view.m_height; ++y)

@@ -100,9 +100,9 @@ public:
 private:
     // The string's box measured in a scratch display image at (x, y).
     TRect Measure(const WString& s, int32_t x, int32_t y);
-    // A display image of the box's size (plus extra width) filled with
-    // opaque white, with the string drawn at (0, 0) in the colour.
-    void DrawOnWhite(CImageViewWin32& view, const WString& s, const TRect& box, int32_t extraWidth);
+    // A display image of the area's size filled with opaque white, with the
+    // string drawn at (x, y) in the colour.
+    void DrawOnWhite(CImageViewWin32& view, const WString& s, const TRect& area, int32_t x, int32_t y);
 
     CFontHandle* m_font = nullptr;
     QFont m_oldFont;

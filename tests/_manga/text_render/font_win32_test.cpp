@@ -125,6 +125,27 @@ TEST_F(FontWin32Test, ImageTakesTheColourAndItsAlphaFromCoverageOnly)
     EXPECT_TRUE(colourKept);
 }
 
+TEST_F(FontWin32Test, StringsCrossingTheImageEdgeDrawTheSamePixels)
+{
+    TFontSpec spec = Spec(u"DejaVu Sans", 40, 2);
+    spec.m_italic = true;
+    spec.m_color = 0xFF3060A0u;
+    CImage32 whole(260, 60);
+    CImage32 part(100, 60);
+    whole.Fill(TPixel32{0xFFFFFFFFu});
+    part.Fill(TPixel32{0xFFFFFFFFu});
+    TRect box;
+    CFontWin32(spec).DrawTextToImage(whole, u"Quillmoss", 30, 10, box, true);
+    ASSERT_GT(box.GetRight(), 200);
+    CFontWin32(spec).DrawTextToImage(part, u"Quillmoss", -70, 10, box, true);
+    EXPECT_EQ(-70, box.x);
+    bool same = true;
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+            same = same && part.GetPixel(x, y).m_v == whole.GetPixel(x + 100, y).m_v;
+    EXPECT_TRUE(same);
+}
+
 TEST_F(FontWin32Test, OpaqueAndMaskImagesAreExactlyTheBox)
 {
     TFontSpec spec = Spec(u"DejaVu Sans", 30, 1);
