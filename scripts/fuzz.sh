@@ -33,6 +33,8 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# System libraries keep their caches until exit (fontconfig, for the text targets).
+export LSAN_OPTIONS="suppressions=$ROOT/tests/support/lsan.supp"
 failed=()
 for name in "${targets[@]}"; do
   corpus="fuzz/out/$name"

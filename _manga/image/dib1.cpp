@@ -109,6 +109,9 @@ void CDibSection::ToImage1(CImage1& image) const
             ReverseBits(byte);
             row[j] = byte;
         }
+        // The image's rows may be longer than the bitmap's bytes: no stale
+        // bytes after them.
+        std::memset(row + bytesPerRow, 0, static_cast<size_t>(image.m_stride - bytesPerRow));
     }
 }
 

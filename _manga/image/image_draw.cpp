@@ -157,13 +157,25 @@ void OpAlphaFromMean(TPixel32& d, uint32_t v)
     d.m_v = (v & 0x00FFFFFFu) | ((255 - mean) << 24);
 }
 
-TPixelOp GetPixelOp(int32_t kind)
+// A run of n pixels through one operation, the operation inlined.
+typedef void (*TPixelRun)(TPixel32* p, size_t n, uint32_t v);
+
+template <TPixelOp Op>
+void RunPixelOp(TPixel32* p, size_t n, uint32_t v)
 {
-    static const TPixelOp kOps[] = {OpAnd,        OpOr,  OpXor, OpNot, OpAlphaBit, OpOverColour, OpAlphaFromDarkness,
-                                    OpGrey, OpAlphaFromMean};
-    if (kind < 0 || kind >= static_cast<int32_t>(sizeof(kOps) / sizeof(kOps[0])))
+    for (size_t i = 0; i < n; ++i)
+        Op(p[i], v);
+}
+
+TPixelRun GetPixelRun(int32_t kind)
+{
+    static const TPixelRun kRuns[] = {
+        RunPixelOp<OpAnd>,        RunPixelOp<OpOr>,           RunPixelOp<OpXor>,
+        RunPixelOp<OpNot>,        RunPixelOp<OpAlphaBit>,     RunPixelOp<OpOverColour>,
+        RunPixelOp<OpAlphaFromDarkness>, RunPixelOp<OpGrey>, RunPixelOp<OpAlphaFromMean>};
+    if (kind < 0 || kind >= static_cast<int32_t>(sizeof(kRuns) / sizeof(kRuns[0])))
         return nullptr;
-    return kOps[kind];
+    return kRuns[kind];
 }
 
 void PremultiplyPixel(TPixel32& d)
@@ -349,26 +361,22 @@ bool CImage32::PixelOperationRect(int32_t x, int32_t y, int32_t w, int32_t h, in
     TRect r(x, y, w, h);
     if (!ClipRectToSize(m_width, m_height, r))
         return false;
-    const TPixelOp op = GetPixelOp(kind);
-    if (op == nullptr)
+    const TPixelRun run = GetPixelRun(kind);
+    if (run == nullptr)
         return true;
     for (int32_t row = r.y; row < r.y + r.h; ++row) {
         TPixel32* p = RowPtr(-1, row);
-        for (int32_t col = r.x; p != nullptr && col < r.x + r.w; ++col)
-            op(p[col], v);
+        if (p != nullptr)
+            run(p + r.x, static_cast<size_t>(r.w), v);
     }
     return true;
 }
 
 void CImage32::PixelOperation(int32_t kind, uint32_t v)
 {
-    const TPixelOp op = GetPixelOp(kind);
-    if (op == nullptr)
-        return;
-    TPixel32* p = At(0, 0);
-    const size_t n = GetPixelCount();
-    for (size_t i = 0; i < n; ++i)
-        op(p[i], v);
+    const TPixelRun run = GetPixelRun(kind);
+    if (run != nullptr)
+        run(At(0, 0), GetPixelCount(), v);
 }
 
 void CImage32::Premultiply()

@@ -2,10 +2,12 @@
 // style flags, size, spacing, alignment, vertical layout, rotation,
 // anti-aliasing, colour and two coloured edges. Text layers, text objects,
 // the text dialog and the project file share it. It turns itself into a
-// coloured 32-bit image (Render32) or a 1-bit glyph mask (RenderMask).
+// coloured 32-bit image (Render32) or a 1-bit glyph mask (RenderMask),
+// measuring and drawing through the font record (font_win32.h).
 //
-// The rasteriser is not built yet: both renders give a 1 x 1 transparent
-// image.
+// Sizes given in points become whole pixels at the render resolution
+// (ToPixel). The text box is limited to 20000 x 20000 pixels before the edge
+// margins; edge widths count from 0 to 5000 pixels.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -15,6 +17,11 @@
 #include <vector>
 
 namespace vask {
+
+// Where a line lineW wide starts in a text box boxW wide: 0 for alignment 0
+// (and unknown ones), boxW / 2 - lineW / 2 for 1 (each half truncated),
+// boxW - lineW for 2.
+int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 
 class CTextInfo {
 public:
@@ -30,10 +37,25 @@ public:
     }
     void AddLine(const WString& text) { m_lines.push_back(text); }
     int32_t GetLineCount() const { return static_cast<int32_t>(m_lines.size()); }
+    // The caller keeps i within 0 .. count - 1.
+    WString GetLine(int32_t i) const { return m_lines[static_cast<size_t>(i)]; }
+    // Line 0, or an empty string without lines.
+    WString GetFirstLine() const { return m_lines.empty() ? WString() : m_lines[0]; }
+    // Exchanges the colours and the widths of the two edges.
+    void SwapEdges();
 
-    // Replaces dst with the rendered text at dpi dots per inch.
+    // The value in whole pixels at dpi: points (unit 0) are value / 72 x
+    // dpi, pixels as they are; truncated toward zero and limited to -5000
+    // .. 5000; a value that is not finite gives 0.
+    double ToPixel(double value, int32_t dpi) const;
+
+    // Replaces dst with the rendered text at dpi dots per inch: the glyphs in
+    // m_color (alpha from the coverage) inside the edges, turned upright for
+    // a column layout, then rotated by m_rotRad.
     void Render32(CImage32& dst, int32_t dpi) const;
-    // Replaces dst with the glyph mask at dpi dots per inch.
+    // Replaces dst with the glyph mask at dpi dots per inch (1 where a glyph
+    // covers the pixel), turned for a column layout; rotation, edges and
+    // colour do not apply.
     void RenderMask(CImage1& dst, int32_t dpi) const;
 
     WString m_fontName;
@@ -42,7 +64,7 @@ public:
     bool m_italic = false;
     bool m_strike = false;
     bool m_under = false;
-    // Vertical writing.
+    // Vertical writing: the finished image is turned 90 degrees clockwise.
     bool m_column = false;
     // Unit of the three sizes: 0 points, 1 pixels.
     int32_t m_unit = 0;
@@ -51,13 +73,17 @@ public:
     double m_lineMargin = 0.0;
     // 0 start, 1 centre, 2 end.
     int32_t m_align = 0;
+    // Anti-aliased glyphs and filtered rotation.
     bool m_antiAlias = true;
     // 0xAARRGGBB.
     uint32_t m_color = 0xFF000000u;
+    // Rotation of the finished image; a value that is not finite renders
+    // unrotated.
     double m_rotRad = 0.0;
     // Inner [0] and outer [1] edge; a width of 0 draws no edge.
     uint32_t m_edgeColor[2] = {0xFFFFFFFFu, 0xFF000000u};
     int32_t m_edgePixel[2] = {0, 0};
+    // Copied with the record; rendering does not read them.
     uint64_t m_edgeExtra[2] = {0, 0};
     std::vector<WString> m_lines;
 };

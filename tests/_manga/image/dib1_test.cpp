@@ -193,6 +193,18 @@ TEST(DibSectionTest, ToImageIntoAnImageThatCannotGrowWritesNothingOutside)
     EXPECT_EQ(image.GetHeight(), 1);
 }
 
+TEST(DibSectionTest, ImageRowsKeepNoStaleBytesAfterTheBitmap)
+{
+    CDibSection dib;
+    ASSERT_TRUE(dib.Create1(9, 2));
+    CImage1 image(9, 2);
+    image.Fill(true);
+    dib.ToImage1(image);
+    CImage1 clear(9, 2);
+    clear.Fill(false);
+    EXPECT_TRUE(image.Equals(clear));
+}
+
 TEST(DibSectionTest, TextDrawnWhiteOnBlackComesOutUpright)
 {
     int argc = 1;

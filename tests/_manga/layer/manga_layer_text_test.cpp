@@ -40,8 +40,9 @@ TEST(LayerText, RenderTextSizesTheBitmapToTheRenderedText)
     layer.Init(8, 500, 400, &doc);
     layer.SetNew(true);
     layer.RenderText();
+    // A text without lines renders 1 x 3 transparent pixels.
     EXPECT_EQ(1, layer.m_image32.m_width);
-    EXPECT_EQ(1, layer.m_image32.m_height);
+    EXPECT_EQ(3, layer.m_image32.m_height);
     EXPECT_TRUE(layer.IsModified());
     EXPECT_FALSE(layer.IsNew());
     EXPECT_EQ(1, layer.m_levels32.GetLevel<CImageTile32>(1)->m_width);

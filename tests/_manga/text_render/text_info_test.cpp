@@ -1,6 +1,16 @@
 #include "_manga/text_render/text_info.h"
 
+#include "tests/support/pinned_fonts.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace vask {
 namespace {
@@ -15,6 +25,7 @@ TEST(TextInfo, DefaultsAndCopy)
     EXPECT_EQ(0xFF000000u, text.m_edgeColor[1]);
     EXPECT_EQ(0, text.m_edgePixel[0]);
     EXPECT_EQ(0, text.GetLineCount());
+    EXPECT_EQ(WString(), text.GetFirstLine());
 
     text.SetFont(u"Serif", 128);
     text.AddLine(u"one");
@@ -25,11 +36,367 @@ TEST(TextInfo, DefaultsAndCopy)
     copy.AddLine(u"old");
     copy = text;
     EXPECT_EQ(2, copy.GetLineCount());
-    EXPECT_EQ(u"two", copy.m_lines[1]);
+    EXPECT_EQ(u"two", copy.GetLine(1));
+    EXPECT_EQ(u"one", copy.GetFirstLine());
     EXPECT_EQ(u"Serif", copy.m_fontName);
     EXPECT_EQ(128, copy.m_charSet);
     EXPECT_EQ(0.5, copy.m_rotRad);
     EXPECT_EQ(3, copy.m_edgePixel[1]);
+
+    copy.m_edgePixel[0] = 2;
+    copy.SwapEdges();
+    EXPECT_EQ(3, copy.m_edgePixel[0]);
+    EXPECT_EQ(2, copy.m_edgePixel[1]);
+    EXPECT_EQ(0xFF000000u, copy.m_edgeColor[0]);
+    EXPECT_EQ(0xFFFFFFFFu, copy.m_edgeColor[1]);
+}
+
+TEST(TextInfo, ToPixel)
+{
+    struct TCase {
+        int32_t unit;
+        double value;
+        int32_t dpi;
+        double pixels;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const TCase cases[] = {
+        {0, 10.0, 350, 48.0},   {0, 400.0, 1200, 5000.0}, {0, -3.0, 72, -3.0},   {0, -2.5, 72, -2.0},
+        {1, 12.9, 600, 12.0},   {1, 7000.0, 72, 5000.0},  {1, -1e300, 72, -5000.0}, {0, nan, 72, 0.0},
+        {1, inf, 72, 0.0},      {0, 1e308, 1200, 5000.0},
+    };
+    for (const TCase& c : cases) {
+        CTextInfo text;
+        text.m_unit = c.unit;
+        EXPECT_EQ(c.pixels, text.ToPixel(c.value, c.dpi)) << c.unit << " " << c.value << " " << c.dpi;
+    }
+}
+
+TEST(TextInfo, LineAlignment)
+{
+    EXPECT_EQ(0, GetLineAlignOffset(0, 101, 50));
+    EXPECT_EQ(25, GetLineAlignOffset(1, 101, 50));
+    EXPECT_EQ(51, GetLineAlignOffset(2, 101, 50));
+    EXPECT_EQ(0, GetLineAlignOffset(7, 101, 50));
+}
+
+class TextRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(LoadPinnedFonts()); }
+
+    // DejaVu Sans at 24 pixels, one line.
+    static CTextInfo Latin(const char16_t* line)
+    {
+        CTextInfo text;
+        text.SetFont(u"DejaVu Sans", 0);
+        text.m_unit = 1;
+        text.m_charSize = 24;
+        if (line != nullptr)
+            text.AddLine(line);
+        return text;
+    }
+
+    static CTextInfo Vertical()
+    {
+        CTextInfo text;
+        text.SetFont(u"@IPAGothic", 128);
+        text.m_column = true;
+        text.m_unit = 0;
+        text.m_charSize = 24;
+        return text;
+    }
+
+    static TRect InkBounds(const CImage1& mask)
+    {
+        TRect bounds;
+        for (int32_t y = 0; y < mask.m_height; ++y)
+            for (int32_t x = 0; x < mask.m_width; ++x)
+                if (mask.GetPixel(x, y).m_v != 0)
+                    bounds.IncludePoint(x, y);
+        return bounds;
+    }
+
+    static TRect AlphaBounds(const CImage32& image)
+    {
+        TRect bounds;
+        for (int32_t y = 0; y < image.m_height; ++y)
+            for (int32_t x = 0; x < image.m_width; ++x)
+                if (image.GetPixel(x, y).m_v >> 24 != 0)
+                    bounds.IncludePoint(x, y);
+        return bounds;
+    }
+
+    static bool AllTransparent(const CImage32& image) { return AlphaBounds(image).IsEmpty(); }
+
+    // Byte-for-byte comparison with tests/_manga/text_render/golden/<name>.png;
+    // QM_UPDATE_GOLDEN=1 writes the file instead.
+    static void ExpectGolden(const CImage32& image, const char* name)
+    {
+        QImage actual(image.m_width, image.m_height, QImage::Format_ARGB32);
+        for (int32_t y = 0; y < image.m_height; ++y)
+            for (int32_t x = 0; x < image.m_width; ++x)
+                actual.setPixel(x, y, image.GetPixel(x, y).m_v);
+        const char* root = std::getenv("QM_SOURCE_DIR");
+        const QString path = QString::fromLocal8Bit(root != nullptr ? root : ".") +
+                             "/tests/_manga/text_render/golden/" + QString::fromLatin1(name) + ".png";
+        if (qgetenv("QM_UPDATE_GOLDEN") == "1") {
+            ASSERT_TRUE(actual.save(path, "PNG"));
+            return;
+        }
+        QImage expected(path);
+        ASSERT_FALSE(expected.isNull()) << path.toStdString();
+        expected = expected.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(expected.size(), actual.size()) << name;
+        for (int y = 0; y < actual.height(); ++y)
+            ASSERT_EQ(0, std::memcmp(expected.constScanLine(y), actual.constScanLine(y), 4 * actual.width()))
+                << name << " row " << y;
+    }
+};
+
+TEST_F(TextRenderTest, WithoutLinesOnlyTheMarginsAndThreeRowsRemain)
+{
+    CImage32 image;
+    Latin(nullptr).Render32(image, 72);
+    EXPECT_EQ(1, image.m_width);
+    EXPECT_EQ(3, image.m_height);
+    EXPECT_TRUE(AllTransparent(image));
+
+    CTextInfo edged = Latin(nullptr);
+    edged.m_edgePixel[0] = 2;
+    edged.m_edgePixel[1] = 3;
+    edged.Render32(image, 72);
+    EXPECT_EQ(10, image.m_width);
+    EXPECT_EQ(13, image.m_height);
+    EXPECT_TRUE(AllTransparent(image));
+
+    CTextInfo italic = Latin(nullptr);
+    italic.m_italic = true;
+    italic.Render32(image, 72);
+    EXPECT_EQ(12, image.m_width);
+    EXPECT_EQ(3, image.m_height);
+
+    // Negative edge widths count as 0.
+    CTextInfo negative = Latin(nullptr);
+    negative.m_edgePixel[0] = -7;
+    negative.m_edgePixel[1] = -1;
+    negative.Render32(image, 72);
+    EXPECT_EQ(1, image.m_width);
+}
+
+TEST_F(TextRenderTest, LinesStackByCellHeightAndSpacing)
+{
+    CTextInfo one = Latin(u"Quill");
+    CImage32 single;
+    one.Render32(single, 72);
+    EXPECT_EQ(24 + 3, single.m_height);
+
+    CTextInfo two = one;
+    two.AddLine(u"");
+    two.m_lineMargin = 5;
+    CImage32 both;
+    two.Render32(both, 72);
+    EXPECT_EQ(single.m_width, both.m_width);
+    EXPECT_EQ(2 * (24 + 5) + 3, both.m_height);
+
+    // A negative spacing overlaps the lines but the box keeps their heights.
+    two.m_lineMargin = -6;
+    two.Render32(both, 72);
+    EXPECT_EQ(2 * 24 + 3, both.m_height);
+
+    // The italic allowance widens the box by half the height.
+    CTextInfo italic = one;
+    italic.m_italic = true;
+    CImage32 slanted;
+    italic.Render32(slanted, 72);
+    CImage1 plainMask;
+    one.RenderMask(plainMask, 72);
+    EXPECT_EQ(plainMask.m_width + 12, slanted.m_width);
+}
+
+TEST_F(TextRenderTest, AlignmentMovesShortLines)
+{
+    CTextInfo text = Latin(u"WWWWWW");
+    text.AddLine(u"i");
+    CImage1 start;
+    CImage1 end;
+    text.RenderMask(start, 72);
+    text.m_align = 2;
+    text.RenderMask(end, 72);
+    ASSERT_EQ(start.m_width, end.m_width);
+    // The second line's ink sits at the left, then at the right.
+    auto secondLineInk = [](const CImage1& mask) {
+        TRect bounds;
+        for (int32_t y = 24; y < mask.m_height; ++y)
+            for (int32_t x = 0; x < mask.m_width; ++x)
+                if (mask.GetPixel(x, y).m_v != 0)
+                    bounds.IncludePoint(x, y);
+        return bounds;
+    };
+    EXPECT_LT(secondLineInk(start).x, 10);
+    EXPECT_GT(secondLineInk(end).x, start.m_width - 12);
+}
+
+TEST_F(TextRenderTest, EdgesGrowTheImageAndPaintOuterThenInnerThenText)
+{
+    CTextInfo plain = Latin(u"Qu");
+    plain.m_color = 0xFF0000FFu;
+    CImage32 bare;
+    plain.Render32(bare, 72);
+    CTextInfo edged = plain;
+    edged.m_edgePixel[0] = 2;
+    edged.m_edgePixel[1] = 3;
+    edged.m_edgeColor[0] = 0xFF00FF00u;
+    edged.m_edgeColor[1] = 0xFFFF0000u;
+    CImage32 image;
+    edged.Render32(image, 72);
+    EXPECT_EQ(bare.m_width + 10, image.m_width);
+    EXPECT_EQ(bare.m_height + 10, image.m_height);
+    // Ink spreads 5 pixels beyond the glyphs: the outer edge lies outermost.
+    const TRect glyphs = AlphaBounds(bare);
+    const TRect all = AlphaBounds(image);
+    EXPECT_EQ(glyphs.x, all.x);
+    EXPECT_EQ(glyphs.GetRight() + 10, all.GetRight());
+    EXPECT_EQ(0xFFFF0000u, image.GetPixel(all.x, all.y + all.h / 2).m_v | 0xFF000000u);
+    int32_t counts[3] = {0, 0, 0};
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint32_t v = image.GetPixel(x, y).m_v;
+            counts[0] += v == 0xFFFF0000u;
+            counts[1] += v == 0xFF00FF00u;
+            counts[2] += v == 0xFF0000FFu;
+        }
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[1], 0);
+    EXPECT_GT(counts[2], 0);
+    // Without edges the text colour's alpha is not used.
+    CTextInfo faint = plain;
+    faint.m_color = 0x200000FFu;
+    CImage32 same;
+    faint.Render32(same, 72);
+    EXPECT_TRUE(same.Equals(bare));
+}
+
+TEST_F(TextRenderTest, RotationGrowsToTheCeilingOfTheBounds)
+{
+    CTextInfo text = Latin(u"Quill");
+    CImage32 flat;
+    text.Render32(flat, 72);
+    text.m_rotRad = 0.5;
+    CImage32 turned;
+    text.Render32(turned, 72);
+    double w = 0;
+    double h = 0;
+    GetRotatedBoundsSize(TRect(0, 0, flat.m_width, flat.m_height), 0.5, w, h);
+    EXPECT_EQ(static_cast<int32_t>(std::ceil(w)), turned.m_width);
+    EXPECT_EQ(static_cast<int32_t>(std::ceil(h)), turned.m_height);
+    EXPECT_EQ(0u, turned.GetPixel(0, 0).m_v >> 24);
+    EXPECT_EQ(0u, turned.GetPixel(turned.m_width - 1, turned.m_height - 1).m_v >> 24);
+    EXPECT_FALSE(AllTransparent(turned));
+
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        text.m_rotRad = bad;
+        text.Render32(turned, 72);
+        EXPECT_TRUE(turned.Equals(flat));
+    }
+}
+
+TEST_F(TextRenderTest, MaskIgnoresRotationEdgesAndColour)
+{
+    CTextInfo text = Latin(u"Quill 0123");
+    CImage1 plain;
+    text.RenderMask(plain, 72);
+    EXPECT_EQ(24, plain.m_height);
+    EXPECT_FALSE(plain.IsClear());
+    text.m_rotRad = 1.0;
+    text.m_edgePixel[0] = 4;
+    text.m_edgePixel[1] = 2;
+    text.m_color = 0xFFFFFFFFu;
+    CImage1 other;
+    text.RenderMask(other, 72);
+    EXPECT_TRUE(plain.Equals(other));
+    // The mask covers what the coloured image inks at least half.
+    CImage32 colour;
+    Latin(u"Quill 0123").Render32(colour, 72);
+    int32_t agree = 0;
+    int32_t inked = 0;
+    for (int32_t y = 0; y < plain.m_height; ++y)
+        for (int32_t x = 0; x < plain.m_width; ++x) {
+            const bool strong = (colour.GetPixel(x, y).m_v >> 24) >= 192;
+            inked += strong;
+            agree += strong && plain.GetPixel(x, y).m_v != 0;
+        }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(inked, agree);
+}
+
+TEST_F(TextRenderTest, ColumnPutsTheFirstLineOnTheRight)
+{
+    CTextInfo text = Latin(u"Q");
+    text.AddLine(u"");
+    text.m_column = true;
+    CImage1 mask;
+    text.RenderMask(mask, 72);
+    EXPECT_EQ(48, mask.m_width);
+    const TRect ink = InkBounds(mask);
+    EXPECT_GE(ink.x, 24);
+    // Its first character at the top.
+    CTextInfo spaced = Latin(u"Q   ");
+    spaced.m_column = true;
+    spaced.RenderMask(mask, 72);
+    EXPECT_EQ(24, mask.m_width);
+    EXPECT_LE(InkBounds(mask).GetBottom(), mask.m_height / 2);
+}
+
+TEST_F(TextRenderTest, VerticalFacesStandUprightAfterTheTurn)
+{
+    CTextInfo text = Vertical();
+    text.AddLine(u"\x7E26\x66F8\x304D");
+    CImage1 mask;
+    text.RenderMask(mask, 96);
+    EXPECT_EQ(32, mask.m_width);
+    EXPECT_GT(mask.m_height, mask.m_width);
+
+    // The vertical full stop sits in the upper-right quarter of its cell.
+    CTextInfo stop = Vertical();
+    stop.AddLine(u"\x3002");
+    stop.RenderMask(mask, 96);
+    const TRect dot = InkBounds(mask);
+    ASSERT_FALSE(dot.IsEmpty());
+    EXPECT_GE(dot.x, mask.m_width / 2);
+    EXPECT_LE(dot.GetBottom(), mask.m_height / 2);
+
+    // The prolonged sound mark turns into a vertical bar.
+    CTextInfo bar = Vertical();
+    bar.AddLine(u"\x30FC");
+    bar.RenderMask(mask, 96);
+    const TRect stroke = InkBounds(mask);
+    EXPECT_GT(stroke.h, stroke.w);
+}
+
+TEST_F(TextRenderTest, GoldenImages)
+{
+    CTextInfo plain = Latin(u"Quillmoss 0123");
+    CImage32 image;
+    plain.Render32(image, 72);
+    ExpectGolden(image, "latin_plain");
+
+    CTextInfo styled = plain;
+    styled.m_bold = true;
+    styled.m_italic = true;
+    styled.m_color = 0xFF2040C0u;
+    styled.m_edgePixel[0] = 2;
+    styled.m_edgePixel[1] = 3;
+    styled.m_edgeColor[0] = 0xFFFFFFFFu;
+    styled.m_edgeColor[1] = 0xFF000000u;
+    styled.Render32(image, 72);
+    ExpectGolden(image, "latin_bold_italic_edges");
+
+    CTextInfo vertical = Vertical();
+    vertical.AddLine(u"\x7E26\x66F8\x304D\x3001\x30C6\x30B9\x30C8\x3002\x30FC");
+    vertical.Render32(image, 96);
+    EXPECT_GT(image.m_height, image.m_width);
+    ExpectGolden(image, "vertical_ipagothic");
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "_manga/text_render/font_list.h"
+
+#include <algorithm>
+
+namespace vask {
+
+void CFontList::Enumerate(bool shiftJisFirst)
+{
+    m_count = 0;
+    m_entries.clear();
+    m_names.clear();
+    if (shiftJisFirst)
+        AddFaces(FONT_CHARSET_SHIFTJIS);
+    AddFaces(FONT_CHARSET_ANSI);
+}
+
+void CFontList::AddFaces(int32_t charSet)
+{
+    for (const TFontFaceRecord& face : EnumerateFontFaces(charSet))
+        Add(face.m_family, face);
+}
+
+WString CFontList::GetName(int32_t i) const
+{
+    return i >= 0 && i < m_count ? m_names[static_cast<size_t>(i)] : WString();
+}
+
+const TFontFaceRecord* CFontList::GetEntry(int32_t i) const
+{
+    return i >= 0 && i < m_count ? &m_entries[static_cast<size_t>(i)] : nullptr;
+}
+
+bool CFontList::Find(const WString& name, int32_t& index) const
+{
+    const auto it = std::find(m_names.begin(), m_names.end(), name);
+    index = it == m_names.end() ? -1 : static_cast<int32_t>(it - m_names.begin());
+    return index >= 0;
+}
+
+int32_t CFontList::GetCharSet(const WString& name) const
+{
+    int32_t index = -1;
+    return Find(name, index) ? m_entries[static_cast<size_t>(index)].m_charSet : 0;
+}
+
+bool CFontList::Add(const WString& name, const TFontFaceRecord& record)
+{
+    int32_t index = -1;
+    if (Find(name, index))
+        return false;
+    m_names.push_back(name);
+    m_entries.push_back(record);
+    ++m_count;
+    return true;
+}
+
+} // namespace vask
