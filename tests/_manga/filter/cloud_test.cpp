@@ -5,11 +5,13 @@
 #include "_manga/image/image.h"
 #include "_manga/resample/sampler.h"
 #include "tests/support/tile_count.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -243,6 +245,22 @@ TEST(Cloud, LatticeSingleLevelOverTheNextPowerOfTwo)
             values.push_back(static_cast<float>(static_cast<int32_t>(s.m_v) - 128));
         }
     ExpectIndices(image, rect, Indices(values));
+}
+
+// n = 512 gives g = 10 levels at most: 12 octaves paint what 10 paint, 9 differ.
+TEST(Cloud, LatticeLevelsStopAtTheLog2OfTheSidePlusOne)
+{
+    CImageTile8 nine(300, 200), ten(300, 200), twelve(300, 200);
+    const std::pair<CImageTile8*, int32_t> runs[] = {{&nine, 9}, {&ten, 10}, {&twelve, 12}};
+    for (const auto& run : runs) {
+        TCloudLatticeParam param;
+        param.SetSand();
+        param.m_octaves = run.second;
+        param.m_seed = 77;
+        EXPECT_TRUE(FilterCloudLattice8(RectContext(TRect(300, 200)), *run.first, 255, 0, param));
+    }
+    EXPECT_TRUE(SameTilePixels(ten, twelve));
+    EXPECT_FALSE(SameTilePixels(nine, ten));
 }
 
 } // namespace
