@@ -1,5 +1,6 @@
 #include "_manga/filter/texture_fill.h"
 
+#include "_manga/core/maths.h"
 #include "_manga/filter/colour_conversion.h"
 #include "_manga/filter/mono_dither.h"
 #include "tests/support/tile_count.h"
@@ -78,7 +79,7 @@ TEST(TextureFill, Mapping)
     EXPECT_EQ(xRow, 0);
     EXPECT_EQ(yRow, 65536);
 
-    param.m_angle = M_PI / 2;
+    param.m_angle = kPi / 2;
     CalcTextureMapping(param, 10, 7, ox, oy, originX, originY, xCol, yCol, xRow, yRow);
     EXPECT_EQ(xCol, 0);
     EXPECT_EQ(yCol, -65536);
