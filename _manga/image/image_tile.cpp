@@ -487,17 +487,6 @@ TImage* VASK_TILE::PixelTile(int32_t x, int32_t y, TAbsentRule rule, TPixel v, i
 }
 
 VASK_TILE_TEMPLATE
-template <class TWrite>
-void VASK_TILE::WritePixel(int32_t x, int32_t y, TAbsentRule rule, TPixel v, TWrite write)
-{
-    int32_t n = 0;
-    if (TImage* tile = PixelTile(x, y, rule, v, n)) {
-        write(*tile, x & kTileMask, y & kTileMask);
-        TouchTile(n);
-    }
-}
-
-VASK_TILE_TEMPLATE
 void VASK_TILE::SetPixel(int32_t x, int32_t y, TPixel v)
 {
     WritePixel(x, y, SKIP_EQUAL, v,

@@ -153,6 +153,14 @@ public:
     void MinPixel(int32_t x, int32_t y, TPixel v);
     // Always creates the tile; only the 64-bit flat image changes the pixel.
     void MixPixel(int32_t x, int32_t y, TPixel v, uint32_t o);
+    // The pixel write of SetPixel with an operation of the flat image:
+    // write(tile, x, y within the tile) runs on the tile of pixel (x, y),
+    // created unless it is absent with uniform value v, and counts the write.
+    template <class TWrite>
+    void WritePixelWith(int32_t x, int32_t y, TPixel v, TWrite write)
+    {
+        WritePixel(x, y, SKIP_EQUAL, v, write);
+    }
 
     // ---- rows ----
     // The row buffer of a worker slot (-1 = the calling thread, buffer 0),
@@ -211,7 +219,14 @@ private:
     // Runs write(tile, x, y within the tile) on the tile of pixel (x, y)
     // that PixelTile gives and counts the write.
     template <class TWrite>
-    void WritePixel(int32_t x, int32_t y, TAbsentRule rule, TPixel v, TWrite write);
+    void WritePixel(int32_t x, int32_t y, TAbsentRule rule, TPixel v, TWrite write)
+    {
+        int32_t n = 0;
+        if (TImage* tile = PixelTile(x, y, rule, v, n)) {
+            write(*tile, x & kTileMask, y & kTileMask);
+            TouchTile(n);
+        }
+    }
     bool PaintRows(const TContext& ctx, int32_t x, int32_t y, int32_t w, int32_t h);
     void CopyCell(const CImageTile& src, int32_t col, int32_t row, const TRect& rect);
 };

@@ -297,6 +297,54 @@ void KeepAlpha(typename W::TValue& dst, typename W::TValue src, uint32_t opacity
     dst = W::Pack(x, W::Alpha(dst));
 }
 
+// The last step of the source-over mode kernels: mixes the mode colour M with
+// the plain source-over colour of dst and src by how much the destination
+// covers, and stores colour and alpha into dst. da and sa are the destination
+// and effective source alphas, ws the source alpha times the opacity before
+// division and t the result alpha at the scale 255 x 255, which becomes the
+// stored alpha. t = 0 leaves dst as it is. Returns the stored pixel.
+inline uint32_t BlendFinish32(uint32_t da, uint32_t sa, uint32_t ws, uint32_t& t, uint32_t& mr, uint32_t& mg,
+                              uint32_t& mb, uint32_t& dst, uint32_t src)
+{
+    if (t == 0)
+        return dst;
+    uint32_t* const mode[3] = {&mb, &mg, &mr};
+    uint32_t c = (t + 510) >> 8;
+    if (da != 255)
+        c = Div255(c * da);
+    if (c <= 254) {
+        const uint32_t wb = (255 - sa) * da;
+        const CFloorDivider divide(t);
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t over = divide(TWidth32::Channel(dst, i) * wb + TWidth32::Channel(src, i) * ws);
+            *mode[i] = Div255(c * *mode[i] + (255 - c) * over);
+        }
+    }
+    t = Div255(t);
+    dst = t << 24 | mr << 16 | mg << 8 | mb;
+    return dst;
+}
+
+// The same for 16-bit channels: sa and ws are both the effective source alpha
+// and t the result alpha (0..65535), stored as it is.
+inline void BlendFinish64(uint32_t da, uint32_t sa, uint32_t ws, uint32_t t, uint32_t& mr, uint32_t& mg,
+                          uint32_t& mb, uint64_t& dst, uint64_t src)
+{
+    if (t == 0)
+        return;
+    uint32_t* const mode[3] = {&mb, &mg, &mr};
+    const uint32_t c = da == 65535 ? t : Div65535(t * da);
+    if (c <= 65534) {
+        const uint32_t wb = Div65535((65535 - sa) * da);
+        const CFloorDivider divide(t);
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t over = divide(TWidth64::Channel(dst, i) * wb + TWidth64::Channel(src, i) * ws);
+            *mode[i] = Div65535(c * *mode[i] + (65535 - c) * over);
+        }
+    }
+    dst = uint64_t(t) << 48 | uint64_t(mr) << 32 | uint64_t(mg) << 16 | mb;
+}
+
 template <class M>
 void SourceOver32(uint32_t& dst, uint32_t src, uint32_t opacity)
 {
@@ -304,7 +352,7 @@ void SourceOver32(uint32_t& dst, uint32_t src, uint32_t opacity)
     const uint32_t da = dst >> 24;
     const uint32_t a = opacity * (src >> 24);
     const uint32_t e = Div255(a);
-    const uint32_t t = 255 * da + a - e * da;
+    uint32_t t = 255 * da + a - e * da;
     if (t == 0)
         return;
     // Transparent destination: the mode result has weight 0 and the mean is the source.
@@ -314,18 +362,7 @@ void SourceOver32(uint32_t& dst, uint32_t src, uint32_t opacity)
     }
     uint32_t x[3];
     MixedModeResult<M, W>(dst, src, e, x);
-    uint32_t w = (t + 510) >> 8;
-    if (da != 255)
-        w = Div255(da * w);
-    if (w <= 254) {
-        const uint32_t k = da * (255 - e);
-        const CFloorDivider divide(t);
-        for (int i = 0; i < 3; ++i) {
-            const uint32_t n = divide(W::Channel(dst, i) * k + W::Channel(src, i) * a);
-            x[i] = Div255(w * x[i] + n * (255 - w));
-        }
-    }
-    dst = W::Pack(x, Div255(t));
+    BlendFinish32(da, e, a, t, x[2], x[1], x[0], dst, src);
 }
 
 template <class M>
@@ -349,16 +386,7 @@ void SourceOver64(uint64_t& dst, uint64_t src, uint32_t opacity)
     }
     uint32_t x[3];
     MixedModeResult<M, W>(dst, src, e, x);
-    const uint32_t w = da == 65535 ? ao : Div65535(da * ao);
-    if (w != 65535) {
-        const uint32_t wd = Div65535((65535 - e) * da);
-        const CFloorDivider divide(ao);
-        for (int i = 0; i < 3; ++i) {
-            const uint32_t n = divide(W::Channel(dst, i) * wd + W::Channel(src, i) * e);
-            x[i] = Div65535(w * x[i] + n * (65535 - w));
-        }
-    }
-    dst = W::Pack(x, ao);
+    BlendFinish64(da, e, e, ao, x[2], x[1], x[0], dst, src);
 }
 
 // Inverse: each channel moves towards 255 - d by the source's weighted darkness.
