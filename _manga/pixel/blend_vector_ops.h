@@ -441,6 +441,10 @@ int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, ui
         const T d = V::Load(dst + i);
         T weights;
         const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, V::Lo(oBytes), V::Hi(oBytes), weights), alphaMask);
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst + i, V::Select(skip, d, overOpaque));
+            continue;
+        }
         const T overClear = V::Select(alphaMask, V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24), s);
         const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
         const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));

@@ -426,6 +426,17 @@ void VisitSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_
     }
 }
 
+// Whether the wholly covered pixels of a row all take the member's start
+// alpha.
+template <class TMember>
+bool IsUniformRun(const TRowContext<typename TMember::TPixel>& c, bool hasMask, const CImage8* texture)
+{
+    const TDabSetup<typename TMember::TPixel>& s = c.m_setup;
+    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
+    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
+    return !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr);
+}
+
 // The pixels [x, end) of row y (at most a tile's width), all inside the
 // row's full range (kFull) or all outside it; p points at pixel x, maskPixel
 // at its mask pixel or null.
@@ -435,10 +446,8 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
 {
     typedef typename TMember::TPixel TPixel;
     const TDabSetup<TPixel>& s = c.m_setup;
-    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
-    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
     const uint32_t startAlpha = TMember::StartAlpha(s);
-    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
+    if (kFull && IsUniformRun<TMember>(c, hasMask, texture)) {
         // Wholly covered hard pixels at one alpha.
         if constexpr (std::is_same_v<TMember, TRow32> || std::is_same_v<TMember, TRow64>) {
             if (TMember::WriteRun(p, end - x, startAlpha, s))
@@ -464,6 +473,30 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
                                  [&](TPixel* at, int32_t, uint32_t alpha) { TMember::Write(at, alpha, s); });
 }
 
+// Wholly covered runs at least this long are painted at one alpha, apart
+// from the rims.
+constexpr int32_t kLongUniformRun = 24;
+
+// 32-bit pixels [from, to) of row y, [fullFrom, fullTo) of them wholly
+// covered: the alphas of all first, then one row of the dab blend. p points
+// at pixel from, maskPixel at its mask pixel or null.
+void DrawAlphaRun32(TPixel32* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t from, int32_t to,
+                    int32_t fullFrom, int32_t fullTo, int32_t y, const TRowContext<TPixel32>& c)
+{
+    uint32_t alphas[kTileMask + 1];
+    std::fill(alphas, alphas + (to - from), kDabSkip);
+    auto collect = [&](TPixel32*, int32_t at, uint32_t alpha) { alphas[at - from] = alpha; };
+    auto visit = [&](int32_t a, int32_t b, auto full) {
+        if (a < b)
+            VisitSegment<TRow32, decltype(full)::value>(p + (a - from), maskPixel != nullptr ? maskPixel + (a - from) : nullptr,
+                                                        maskValue, hasMask, a, b, y, nullptr, c, collect);
+    };
+    visit(from, fullFrom, std::false_type());
+    visit(fullFrom, fullTo, std::true_type());
+    visit(fullTo, to, std::false_type());
+    BlendDabOverAlphaRow32(&p->m_v, alphas, to - from, c.m_setup.m_value.m_v);
+}
+
 // Pixels [x, end) of row y in one target tile and one mask run; p points at
 // pixel x. Split into the parts before, inside and after the full range.
 template <class TMember>
@@ -476,6 +509,15 @@ void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, con
         return;
     const int32_t fullFrom = std::min(std::max(from, c.m_fullBegin), to);
     const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
+    if constexpr (std::is_same_v<TMember, TRow32>) {
+        // Short covered parts join the rims in one row of the dab blend.
+        if (c.m_setup.m_style->m_normalBlend &&
+            (fullTo - fullFrom < kLongUniformRun || !IsUniformRun<TMember>(c, hasMask, texture))) {
+            DrawAlphaRun32(p + (from - x), maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr,
+                           maskRun.m_value, hasMask, from, to, fullFrom, fullTo, y, c);
+            return;
+        }
+    }
     auto segment = [&](int32_t a, int32_t b, bool full) {
         if (a >= b)
             return;

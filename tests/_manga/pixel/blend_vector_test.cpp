@@ -277,6 +277,36 @@ TEST(BlendVector, DabAlphaRowsMatchTheKernel)
     }
 }
 
+// Short rows and every tail length through the public dab rows, whose
+// tails run padded through the vector groups.
+TEST(BlendVector, DabRowTailsMatchTheKernel)
+{
+    std::mt19937 rng(34);
+    for (int32_t count = 1; count <= 19; ++count) {
+        for (int round = 0; round < 40; ++round) {
+            const uint32_t colour = PickPixel(rng, PickValue(rng));
+            const uint32_t alpha = PickValue(rng);
+            std::vector<uint32_t> dst(count), alphas(count);
+            for (int32_t i = 0; i < count; ++i) {
+                dst[i] = PickPixel(rng, round % 3 == 0 ? 255 : PickValue(rng));
+                alphas[i] = rng() % 5 == 0 ? kDabSkip : PickValue(rng);
+            }
+            std::vector<uint32_t> expected = dst, expectedAlphas = dst;
+            for (int32_t i = 0; i < count; ++i) {
+                BlendDabOver32(expected[i], colour, alpha);
+                if (alphas[i] != kDabSkip)
+                    BlendDabOver32(expectedAlphas[i], colour, alphas[i]);
+            }
+            std::vector<uint32_t> out = dst;
+            BlendDabOverRow32(out.data(), count, colour, alpha);
+            ASSERT_EQ(out, expected) << "count " << count << " colour " << std::hex << colour << " alpha " << alpha;
+            out = dst;
+            BlendDabOverAlphaRow32(out.data(), alphas.data(), count, colour);
+            ASSERT_EQ(out, expectedAlphas) << "count " << count << " colour " << std::hex << colour;
+        }
+    }
+}
+
 // 64-bit pixels: channels near the kernel's edges or random, alphas from a
 // list of edges and random values paired every way, laid out so that groups
 // take the skip and copy exits too.
