@@ -5,7 +5,10 @@
 // step whose outcome that error could change is checked: a float rounding
 // near a midpoint, a branch near its edge, a truncation near an integer.
 // Pixels that fail a check are redone by the scalar kernel, so the rows give
-// the scalar results exactly. Internal to blend_vector_ops.h.
+// the scalar results exactly. Above the gamut the largest channel is 1 in
+// exact arithmetic; whether the extended value reaches it is left to the
+// scalar model (HcyLargestReachesOne) lane by lane. Internal to
+// blend_vector_ops.h.
 #pragma once
 
 #include "_manga/pixel/blend.h"
@@ -26,11 +29,6 @@ struct TModeResult {
     typename V::T lo, hi;
     uint32_t redo;
 };
-
-// Luma weights, as the scalar model rounds them to single precision.
-constexpr float kHcyLumaR = 0.3f;
-constexpr float kHcyLumaG = 0.59f;
-constexpr float kHcyLumaB = 0.11f;
 
 // Relative width of the band around a float rounding midpoint, absolute width
 // around a branch edge, and width around an integer of a scaled channel,
@@ -91,8 +89,8 @@ VASK_HCY_STEP void CheckEdge(typename V::D v, double band, typename V::D& redo)
 template <class V>
 VASK_HCY_STEP typename V::D HcyLuma(const THcyHalf<V>& p, typename V::D& redo)
 {
-    const typename V::D products = V::DAdd(V::DMul(V::DSet(kHcyLumaG), p.g), V::DMul(V::DSet(kHcyLumaR), p.r));
-    const typename V::D sum = V::DAdd(products, V::DMul(V::DSet(kHcyLumaB), p.b));
+    const typename V::D products = V::DAdd(V::DMul(V::DSet(kLumaG), p.g), V::DMul(V::DSet(kLumaR), p.r));
+    const typename V::D sum = V::DAdd(products, V::DMul(V::DSet(kLumaB), p.b));
     const typename V::D white = V::DEqual(p.min, V::DSet(1.0));
     typename V::D check = V::DZero();
     const typename V::D y = RoundToFloat<V>(sum, check);
@@ -206,8 +204,8 @@ VASK_HCY_STEP THcyRgb<V> HcyToRgbV(typename V::D h, typename V::D c, typename V:
     const D f = V::DSub(V::DSub(x, V::DAdd(pair, pair)), one);
     const D m = V::DSelect(V::DLess(f, V::DZero()), V::DAdd(f, one), V::DSub(one, f));
     const THcySector<V> order = HcySector<V>(sector);
-    const D wMax = PickByChannel<V>(order.largestR, order.largestG, kHcyLumaR, kHcyLumaG, kHcyLumaB);
-    const D wMid = PickByChannel<V>(order.middleR, order.middleG, kHcyLumaR, kHcyLumaG, kHcyLumaB);
+    const D wMax = PickByChannel<V>(order.largestR, order.largestG, kLumaR, kLumaG, kLumaB);
+    const D wMid = PickByChannel<V>(order.middleR, order.middleG, kLumaR, kLumaG, kLumaB);
     const D wMidM = V::DMul(wMid, m);
     const D lo = V::DSub(y, V::DAdd(V::DMul(wMax, c), V::DMul(wMidM, c)));
     const D loPlusC = V::DAdd(lo, c);

@@ -7,11 +7,6 @@ namespace vask {
 
 namespace {
 
-// Luma weights in single precision; they add up to slightly less than 1.
-constexpr float kLumaR = 0.3f;
-constexpr float kLumaG = 0.59f;
-constexpr float kLumaB = 0.11f;
-
 // Truncates toward zero exactly, without the slow rounding-mode switch of a direct
 // extended-to-integer conversion: the double nearest to x is stepped towards zero
 // when it lies beyond x, which keeps it inside the same integer interval.

@@ -7,6 +7,12 @@
 
 namespace vask {
 
+// Luma weights of the HCY model in single precision; they add up to slightly
+// less than 1.
+constexpr float kLumaR = 0.3f;
+constexpr float kLumaG = 0.59f;
+constexpr float kLumaB = 0.11f;
+
 // Hue of a grey colour, which has none.
 constexpr float kHueGrey = -1.0f;
 
