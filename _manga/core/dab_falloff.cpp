@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace vask {
 
@@ -61,22 +63,61 @@ int GetFalloffTableSize(double radius)
     return entries < 2147483647.0 ? static_cast<int>(entries) : 0;
 }
 
+namespace {
+
+// The entries of a table as the bell, ramp and scale make them.
+struct TFalloffKey {
+    int size = 0;
+    int indexScale = 0;
+    int32_t scale = 0;
+    int kind = 0;
+    double exponent = 0.0;
+
+    bool operator==(const TFalloffKey& o) const
+    {
+        return size == o.size && indexScale == o.indexScale && scale == o.scale && kind == o.kind &&
+               exponent == o.exponent;
+    }
+};
+
+// The last table each thread built: the dabs of a stroke mostly share one,
+// and its profile costs a root and an exponential per entry.
+struct TFalloffCache {
+    TFalloffKey key;
+    std::vector<int32_t> entries;
+};
+
+const std::vector<int32_t>& GetFalloffEntries(const TFalloffKey& key)
+{
+    thread_local TFalloffCache s_cache;
+    if (s_cache.entries.empty() || !(s_cache.key == key)) {
+        s_cache.entries.resize(static_cast<size_t>(key.size));
+        for (int i = 0; i < key.size; ++i) {
+            const double d = std::sqrt(static_cast<double>(i) / key.indexScale);
+            const double v = std::fmin(std::fmax(ProfileOfKind(key.kind, d, key.exponent), 0.0), 1.0);
+            s_cache.entries[static_cast<size_t>(i)] = static_cast<int32_t>(v * key.scale);
+        }
+        s_cache.key = key;
+    }
+    return s_cache.entries;
+}
+
+} // namespace
+
 int32_t* BuildFalloffTable(double radius, int32_t scale, int kind, double exponent)
 {
-    const int size = GetFalloffTableSize(radius);
-    if (size <= 0)
+    TFalloffKey key;
+    key.size = GetFalloffTableSize(radius);
+    if (key.size <= 0)
         return nullptr;
-    auto* table = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(size)));
+    auto* table = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(key.size)));
     if (!table)
         return nullptr;
-
-    const double e = !(exponent >= 1.0) ? 1.0 : std::fmin(exponent, 100.0);
-    const int indexScale = radius < kTinyRadius ? 1 : static_cast<int>(radius * 4.0);
-    for (int i = 0; i < size; ++i) {
-        const double d = std::sqrt(static_cast<double>(i) / indexScale);
-        const double v = std::fmin(std::fmax(ProfileOfKind(kind, d, e), 0.0), 1.0);
-        table[i] = static_cast<int32_t>(v * scale);
-    }
+    key.exponent = !(exponent >= 1.0) ? 1.0 : std::fmin(exponent, 100.0);
+    key.indexScale = radius < kTinyRadius ? 1 : static_cast<int>(radius * 4.0);
+    key.scale = scale;
+    key.kind = kind;
+    std::memcpy(table, GetFalloffEntries(key).data(), sizeof(int32_t) * static_cast<size_t>(key.size));
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/paint_context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -267,27 +268,76 @@ TBlendRowFunc64 GetBlendRowFunc64(int32_t mode, bool keepAlpha)
     return keepAlpha ? kRows64.m_keep[k] : kRows64.m_over[k];
 }
 
-void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha)
+namespace {
+
+// The widest vector group of the dab rows; a shorter tail runs as one group
+// in a padded copy, whose padding the alpha rows skip.
+constexpr int32_t kDabGroup = 8;
+
+const TVectorDabRow32& GetDabRow32()
 {
     static const TVectorDabRow32 s_row = [] {
         const TVectorDabRow32 avx2 = GetVectorDabRow32Avx2();
         return avx2 != nullptr ? avx2 : GetVectorDabRow32Sse2();
     }();
-    int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0;
-    for (; i < count; ++i)
-        DabOver32(dst[i], colour, alpha);
+    return s_row;
 }
 
-void BlendDabOverAlphaRow32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+const TVectorDabAlphaRow32& GetDabAlphaRow32()
 {
     static const TVectorDabAlphaRow32 s_row = [] {
         const TVectorDabAlphaRow32 avx2 = GetVectorDabAlphaRow32Avx2();
         return avx2 != nullptr ? avx2 : GetVectorDabAlphaRow32Sse2();
     }();
-    for (int32_t i = s_row != nullptr ? s_row(dst, alphas, count, colour) : 0; i < count; ++i) {
+    return s_row;
+}
+
+// Pixels past the vector groups (fewer than a group): two or more run padded
+// through the vector row, a single one through the kernel.
+void DabOverAlphaTail32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+{
+    const TVectorDabAlphaRow32 row = GetDabAlphaRow32();
+    if (row != nullptr && count >= 2 && count <= kDabGroup) {
+        uint32_t pixels[kDabGroup] = {};
+        uint32_t padded[kDabGroup];
+        std::fill(padded, padded + kDabGroup, kDabSkip);
+        std::copy(dst, dst + count, pixels);
+        std::copy(alphas, alphas + count, padded);
+        const int32_t done = row(pixels, padded, kDabGroup, colour);
+        std::copy(pixels, pixels + std::min(done, count), dst);
+        if (done >= count)
+            return;
+        dst += done;
+        alphas += done;
+        count -= done;
+    }
+    for (int32_t i = 0; i < count; ++i) {
         if (alphas[i] != kDabSkip)
             DabOver32(dst[i], colour, alphas[i]);
     }
+}
+
+} // namespace
+
+void BlendDabOverRow32(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha)
+{
+    const TVectorDabRow32 row = GetDabRow32();
+    const int32_t done = row != nullptr ? row(dst, count, colour, alpha) : 0;
+    if (count - done >= 2 && count - done <= kDabGroup) {
+        uint32_t alphas[kDabGroup];
+        std::fill(alphas, alphas + (count - done), alpha);
+        DabOverAlphaTail32(dst + done, alphas, count - done, colour);
+        return;
+    }
+    for (int32_t i = done; i < count; ++i)
+        DabOver32(dst[i], colour, alpha);
+}
+
+void BlendDabOverAlphaRow32(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour)
+{
+    const TVectorDabAlphaRow32 row = GetDabAlphaRow32();
+    const int32_t done = row != nullptr ? row(dst, alphas, count, colour) : 0;
+    DabOverAlphaTail32(dst + done, alphas + done, count - done, colour);
 }
 
 void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha)

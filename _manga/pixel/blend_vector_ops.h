@@ -7,15 +7,19 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32 and
-// IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
+// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32,
+// Xor, IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
 // FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
-// DMul, DDiv, DFloor and DSelectEqual on double lanes.
+// DMul, DDiv, DFloor and DSelectEqual on double lanes; for the colour-model
+// modes (blend_vector_hcy.h) IntToDouble of half the integer lanes, DLoad, DStore, DZero, DAbs,
+// DMin, DMax, DTrunc, DRound, DRoundFloat, DLess, DEqual, DNotEqual, DAnd,
+// DOr, DAndNot, DSelect, DMaskBits, DToChannels and JoinHalves.
 #pragma once
 
 #include "_manga/pixel/blend_vector.h"
+#include "_manga/pixel/blend_vector_hcy.h"
 
 #include <cstdint>
 
@@ -43,27 +47,33 @@ typename V::T MixV(typename V::T d, typename V::T m, typename V::T e)
 
 // ---- the mode functions B(d, s) on lanes of 0..255 ----
 
-struct TVecNormal {
+// Modes computed channel by channel on 16-bit lanes.
+struct TVecSeparable {
+    static constexpr bool kWholePixel = false;
+    static constexpr bool kSkipGreyDest = false;
+};
+
+struct TVecNormal : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T, typename V::T s) { return s; }
 };
 
-struct TVecMul {
+struct TVecMul : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return Div255V<V>(V::Mul(d, s)); }
 };
 
-struct TVecAdd {
+struct TVecAdd : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Min(V::Add(d, s), V::Set16(255)); }
 };
 
-struct TVecSub {
+struct TVecSub : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::SubSat(d, s); }
 };
 
-struct TVecScreen {
+struct TVecScreen : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s)
     {
@@ -72,17 +82,17 @@ struct TVecScreen {
     }
 };
 
-struct TVecLight {
+struct TVecLight : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Max(d, s); }
 };
 
-struct TVecDark {
+struct TVecDark : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Min(d, s); }
 };
 
-struct TVecDiff {
+struct TVecDiff : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Or(V::SubSat(d, s), V::SubSat(s, d)); }
 };
@@ -90,7 +100,7 @@ struct TVecDiff {
 // d + s - Div255(2 d s). With x = d s and y = 2 x + 1, Div255 is
 // (y + (y >> 8)) >> 8 = h + ((l + h) >> 8) for h = y >> 8 = x >> 7 and
 // l = y & 255, which keeps every step within 16 bits.
-struct TVecExclusion {
+struct TVecExclusion : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s)
     {
@@ -102,7 +112,7 @@ struct TVecExclusion {
 };
 
 // d >= 128: 255 - Div255((511 - 2 d)(255 - s)); else Div255(2 d s).
-struct TVecOverlay {
+struct TVecOverlay : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s)
     {
@@ -114,7 +124,7 @@ struct TVecOverlay {
 };
 
 // s >= 128: 255 - Div255((510 - 2 d)(255 - s)); else Div255(2 s d).
-struct TVecHardLight {
+struct TVecHardLight : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s)
     {
@@ -124,12 +134,12 @@ struct TVecHardLight {
     }
 };
 
-struct TVecLBurn {
+struct TVecLBurn : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::SubSat(V::Add(d, s), V::Set16(255)); }
 };
 
-struct TVecHardMix {
+struct TVecHardMix : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s)
     {
@@ -139,37 +149,83 @@ struct TVecHardMix {
 
 // ---- rows ----
 
-// Half a group (V::kPixels / 2 pixels as 16-bit lanes): the mode result mixed
-// with d by the weight e = Div255(o x source alpha), which is also returned.
+// The mode result of a group; separable modes mix each 16-bit lane.
 template <class M, class V>
-VASK_GROUP_STEP typename V::T KeepHalf(typename V::T d, typename V::T s, typename V::T o, typename V::T& e)
+VASK_GROUP_STEP TModeResult<V> ModeResult(typename V::T d, typename V::T s)
 {
-    e = Div255V<V>(V::Mul(V::AlphaLanes(s), o));
-    return MixV<V>(d, M::template Mix<V>(d, s), e);
+    if constexpr (M::kWholePixel)
+        return M::template MixGroup<V>(d, s);
+    else
+        return {M::template Mix<V>(V::Lo(d), V::Lo(s)), M::template Mix<V>(V::Hi(d), V::Hi(s)), 0};
 }
 
-// One group of the keep-alpha rule: colour mixed, the alpha of d kept. Also
-// gives the weights e of the pixels in every byte. The opacities oLo and oHi
-// of the two halves are 16-bit lanes, four a pixel.
+// One group of the keep-alpha rule: the mode result mixed with d by the
+// weight e = Div255(o x source alpha), the alpha of d kept. Also gives the
+// weights e of the pixels in every byte. The opacities oLo and oHi of the
+// two halves are 16-bit lanes, four a pixel.
+template <class V>
+VASK_GROUP_STEP typename V::T KeepMixed(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
+                                        typename V::T oLo, typename V::T oHi, typename V::T& weights)
+{
+    const typename V::T eLo = Div255V<V>(V::Mul(V::AlphaLanes(V::Lo(s)), oLo));
+    const typename V::T eHi = Div255V<V>(V::Mul(V::AlphaLanes(V::Hi(s)), oHi));
+    weights = V::Pack(eLo, eHi);
+    const typename V::T colour = V::Pack(MixV<V>(V::Lo(d), mixed.lo, eLo), MixV<V>(V::Hi(d), mixed.hi, eHi));
+    return V::Select(V::Set32(0xFF000000u), d, colour);
+}
+
 template <class M, class V>
 VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T oLo, typename V::T oHi,
                                         typename V::T& weights)
 {
-    typename V::T eLo, eHi;
-    const typename V::T xLo = KeepHalf<M, V>(V::Lo(d), V::Lo(s), oLo, eLo);
-    const typename V::T xHi = KeepHalf<M, V>(V::Hi(d), V::Hi(s), oHi, eHi);
-    weights = V::Pack(eLo, eHi);
-    return V::Select(V::Set32(0xFF000000u), d, V::Pack(xLo, xHi));
+    return KeepMixed<V>(d, s, ModeResult<M, V>(d, s), oLo, oHi, weights);
 }
 
+// Pixels whose colour bytes are all equal.
+template <class V>
+VASK_GROUP_STEP typename V::T IsGreyV(typename V::T d)
+{
+    return V::IsZero32(V::And(V::Xor(d, V::Shift32Right(d, 8)), V::Set32(0xFFFF)));
+}
+
+// The pixels of a group flagged in redo (bit i for pixel i), painted again
+// by the scalar kernel from the destination as it was.
+template <class V>
+__attribute__((noinline)) void RedoPixels(uint32_t* dst, const uint32_t* src, typename V::T before, uint32_t redo,
+                                          uint32_t opacity, TBlendFunc32 kernel)
+{
+    uint32_t pixels[V::kPixels];
+    V::Store(pixels, before);
+    for (int32_t i = 0; i < V::kPixels; ++i) {
+        if ((redo >> i & 1) != 0) {
+            kernel(pixels[i], src[i], opacity);
+            dst[i] = pixels[i];
+        }
+    }
+}
+
+// Groups without source alpha stay; a mode that keeps grey destinations
+// keeps them here too.
 template <class M, class V>
 int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const typename V::T o = V::Set16(static_cast<int16_t>(opacity));
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
+        const typename V::T s = V::Load(src + i);
+        if (V::AllAlphaAre(s, 0))
+            continue;
+        const typename V::T d = V::Load(dst + i);
+        const TModeResult<V> mixed = ModeResult<M, V>(d, s);
         typename V::T weights;
-        V::Store(dst + i, KeepGroup<M, V>(V::Load(dst + i), V::Load(src + i), o, o, weights));
+        typename V::T out = KeepMixed<V>(d, s, mixed, o, o, weights);
+        if constexpr (M::kSkipGreyDest)
+            out = V::Select(IsGreyV<V>(d), d, out);
+        V::Store(dst + i, out);
+        if constexpr (M::kWholePixel) {
+            if (mixed.redo != 0)
+                RedoPixels<V>(dst + i, src + i, d, mixed.redo, opacity, M::kKeep);
+        }
     }
     return i;
 }
@@ -277,14 +333,15 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
 // A mode under the source-over rule on any group: the keep-alpha result x
 // and the weighted mean n mixed as Div255(w x x + n x (255 - w)) with
 // w = Div255(da x ((t + 510) >> 8)), alpha Div255(t); t = 0 keeps the pixel.
-template <class M, class V>
-VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T o16, typename V::T o32)
+template <class V>
+VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, const TModeResult<V>& result,
+                                           typename V::T o16, typename V::T o32)
 {
     typedef typename V::T T;
     const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
     const T mean = OverMean<V>(d, s, terms);
     T weights;
-    const T mixed = KeepGroup<M, V>(d, s, o16, o16, weights);
+    const T mixed = KeepMixed<V>(d, s, result, o16, o16, weights);
     // (t + 510) >> 8 as ((t >> 1) + 255) >> 7, which stays within 16 bits;
     // w reaches 256, where the kernel keeps x as w = 255 does.
     const T rounded = V::ShiftRight(V::Add(V::ShiftRight(terms.t, 1), V::Set32(255)), 7);
@@ -295,10 +352,11 @@ VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typ
     return V::Select(V::IsZero32(terms.t), d, V::Select(V::Set32(0xFF000000u), mean, colour));
 }
 
-// The separable modes under the source-over rule. Groups without source
-// weight stay; groups whose destinations are each opaque or transparent take
-// the short form: over an opaque pixel the keep-alpha result with alpha 255,
-// over a transparent one the source.
+// The modes under the source-over rule. Groups without source weight stay,
+// groups over transparent destinations take the source; groups whose
+// destinations are each opaque or transparent take the short form: over an
+// opaque pixel the keep-alpha result with alpha 255, over a transparent one
+// the source.
 template <class M, class V>
 int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
@@ -313,14 +371,23 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
         if (V::AllAlphaAre(s, 0))
             continue;
         const typename V::T d = V::Load(dst + i);
-        const typename V::T dOpaque = V::AlphaIs(d, 255);
-        if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0)))) {
-            V::Store(dst + i, OverAnyGroup<M, V>(d, s, o16, o32));
+        if (V::AllAlphaAre(d, 0)) {
+            V::Store(dst + i, OverTransparent<V>(d, s, o32));
             continue;
         }
-        typename V::T weights;
-        const typename V::T overOpaque = V::Or(KeepGroup<M, V>(d, s, o16, o16, weights), alpha);
-        V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
+        const TModeResult<V> mixed = ModeResult<M, V>(d, s);
+        const typename V::T dOpaque = V::AlphaIs(d, 255);
+        if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0)))) {
+            V::Store(dst + i, OverAnyGroup<V>(d, s, mixed, o16, o32));
+        } else {
+            typename V::T weights;
+            const typename V::T overOpaque = V::Or(KeepMixed<V>(d, s, mixed, o16, o16, weights), alpha);
+            V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
+        }
+        if constexpr (M::kWholePixel) {
+            if (mixed.redo != 0)
+                RedoPixels<V>(dst + i, src + i, d, mixed.redo, opacity, M::kOver);
+        }
     }
     return i;
 }
@@ -374,6 +441,10 @@ int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, ui
         const T d = V::Load(dst + i);
         T weights;
         const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, V::Lo(oBytes), V::Hi(oBytes), weights), alphaMask);
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst + i, V::Select(skip, d, overOpaque));
+            continue;
+        }
         const T overClear = V::Select(alphaMask, V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24), s);
         const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
         const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
@@ -536,6 +607,10 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
     VASK_VECTOR_MODE(14, TVecAdd)
     VASK_VECTOR_MODE(15, TVecLBurn)
     VASK_VECTOR_MODE(17, TVecHardLight)
+    VASK_VECTOR_MODE(18, TVecHue)
+    VASK_VECTOR_MODE(19, TVecSaturation)
+    VASK_VECTOR_MODE(20, TVecColor)
+    VASK_VECTOR_MODE(21, TVecLuminosity)
     VASK_VECTOR_MODE(22, TVecHardMix)
 #undef VASK_VECTOR_MODE
     default: return nullptr;

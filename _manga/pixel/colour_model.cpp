@@ -7,11 +7,6 @@ namespace vask {
 
 namespace {
 
-// Luma weights in single precision; they add up to slightly less than 1.
-constexpr float kLumaR = 0.3f;
-constexpr float kLumaG = 0.59f;
-constexpr float kLumaB = 0.11f;
-
 // Truncates toward zero exactly, without the slow rounding-mode switch of a direct
 // extended-to-integer conversion: the double nearest to x is stepped towards zero
 // when it lies beyond x, which keeps it inside the same integer interval.
@@ -43,6 +38,14 @@ struct TChannelOrder {
     long double smallest;
 };
 
+// Above the gamut: the chroma cut back until the largest channel reaches 1.
+TChannelOrder FitAbove(long double y, long double m, long double wMax, long double wMid)
+{
+    const long double reduced = (1 - y) / (1 - wMax - wMid * m);
+    const long double lo2 = y - (wMax * reduced + wMid * m * reduced);
+    return {reduced + lo2, m * reduced + lo2, lo2};
+}
+
 TChannelOrder FitChroma(long double c, long double y, long double m, long double wMax, long double wMid)
 {
     const long double w = wMax + wMid * m;
@@ -51,11 +54,8 @@ TChannelOrder FitChroma(long double c, long double y, long double m, long double
         const long double reduced = c + lo / w;
         return {reduced, m * reduced, 0};
     }
-    if (lo + c > 1) {
-        const long double reduced = (1 - y) / (1 - wMax - wMid * m);
-        const long double lo2 = y - (wMax * reduced + wMid * m * reduced);
-        return {reduced + lo2, m * reduced + lo2, lo2};
-    }
+    if (lo + c > 1)
+        return FitAbove(y, m, wMax, wMid);
     return {lo + c, m * c + lo, lo};
 }
 
@@ -109,26 +109,48 @@ void PixelToHcy64(uint64_t pixel, float& h, float& c, float& y)
              h, c, y);
 }
 
+namespace {
+
+// Channel indices 0 = R, 1 = G, 2 = B, ordered largest, middle, smallest, per sector.
+const int kSectorOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {0, 2, 1}};
+const float kLumaWeight[3] = {kLumaR, kLumaG, kLumaB};
+
+// Where the middle channel sits (0..1) between the other two in sector
+// trunc(x) of x = h / 60.
+long double SectorMiddle(long double x, int32_t sector)
+{
+    const long double f = x - 2 * (sector / 2) - 1;
+    return f < 0 ? f + 1 : 1 - f;
+}
+
+// The sector of hue h (trunc(h / 60), 0..5) and its middle channel's place;
+// false for a hue outside the sectors (NaN included).
+bool HueSector(float h, int32_t& sector, long double& middle)
+{
+    const long double x = static_cast<long double>(h) / 60;
+    if (!(x > -1 && x < 6))
+        return false;
+    sector = TruncExtended(x);
+    middle = SectorMiddle(x, sector);
+    return true;
+}
+
+} // namespace
+
 void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, int32_t& b)
 {
     if (c == 0 || h == kHueGrey) {
         r = g = b = TruncScaled(y, scale);
         return;
     }
-    const long double x = static_cast<long double>(h) / 60;
-    // Sectors are trunc(x) = 0..5; any other (NaN included) gives black.
-    if (!(x > -1 && x < 6)) {
+    int32_t sector;
+    long double middle;
+    if (!HueSector(h, sector, middle)) {
         r = g = b = 0;
         return;
     }
-    const int32_t sector = TruncExtended(x);
-    const long double f = x - 2 * (sector / 2) - 1;
-    const long double m = f < 0 ? f + 1 : 1 - f;
-    // Channel indices 0 = R, 1 = G, 2 = B, ordered largest, middle, smallest.
-    static const int kOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {0, 2, 1}};
-    static const float kWeight[3] = {kLumaR, kLumaG, kLumaB};
-    const int* order = kOrder[sector];
-    const TChannelOrder fit = FitChroma(c, y, m, kWeight[order[0]], kWeight[order[1]]);
+    const int* order = kSectorOrder[sector];
+    const TChannelOrder fit = FitChroma(c, y, middle, kLumaWeight[order[0]], kLumaWeight[order[1]]);
     int32_t rgb[3];
     rgb[order[0]] = TruncScaled(fit.largest, scale);
     rgb[order[1]] = TruncScaled(fit.middle, scale);
@@ -136,6 +158,13 @@ void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, 
     r = rgb[0];
     g = rgb[1];
     b = rgb[2];
+}
+
+bool HcyLargestReachesOne(float h, int32_t sector, float y)
+{
+    const int* order = kSectorOrder[sector];
+    const long double middle = SectorMiddle(static_cast<long double>(h) / 60, sector);
+    return FitAbove(y, middle, kLumaWeight[order[0]], kLumaWeight[order[1]]).largest >= 1;
 }
 
 void HcyToPixel32(float h, float c, float y, uint32_t& pixel)

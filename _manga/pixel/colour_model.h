@@ -7,6 +7,12 @@
 
 namespace vask {
 
+// Luma weights of the HCY model in single precision; they add up to slightly
+// less than 1.
+constexpr float kLumaR = 0.3f;
+constexpr float kLumaG = 0.59f;
+constexpr float kLumaB = 0.11f;
+
 // Hue of a grey colour, which has none.
 constexpr float kHueGrey = -1.0f;
 
@@ -21,6 +27,11 @@ void PixelToHcy64(uint64_t pixel, float& h, float& c, float& y);
 // HCY -> integer R, G, B, each channel times scale (255 or 65535) truncated.
 // Hue and luma are kept; chroma is given up where the colour is out of gamut.
 void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, int32_t& b);
+// Above the gamut HcyToRgb cuts the chroma back until the largest channel
+// reaches 1 in exact arithmetic; whether it reaches 1 in the extended
+// precision HcyToRgb works in (the channel is then scale, else scale - 1).
+// For a colour of hue h in sector trunc(h / 60) = 0..5 above the gamut.
+bool HcyLargestReachesOne(float h, int32_t sector, float y);
 // Writes B, G, R of the pixel (scale 255 or 65535); the alpha is kept.
 void HcyToPixel32(float h, float c, float y, uint32_t& pixel);
 void HcyToPixel64(float h, float c, float y, uint64_t& pixel);

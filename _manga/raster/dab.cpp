@@ -62,6 +62,9 @@ TDabSampleGrid MakeDabSampleGrid(int32_t samples, int32_t stepX, int32_t stepY)
     if (samples >= 1) {
         grid.m_columns = CountSteps(samples, grid.m_stepX);
         grid.m_rows = CountSteps(samples, grid.m_stepY);
+        const int64_t count = grid.m_columns * grid.m_rows;
+        if (count >= 1 && count <= (int64_t(1) << 16))
+            grid.m_coverageFactor = ((uint64_t(1) << 40) + uint64_t(count) - 1) / uint64_t(count);
     }
     return grid;
 }

@@ -174,6 +174,9 @@ struct TDabSampleGrid {
     int32_t m_stepY = 1;
     int64_t m_columns = 0;
     int64_t m_rows = 0;
+    // ceil(2^40 / (columns x rows)) for grids of 1 to 2^16 samples, else 0:
+    // 255 x inside x factor >> 40 is then 255 x inside / count exactly.
+    uint64_t m_coverageFactor = 0;
 };
 
 TDabSampleGrid MakeDabSampleGrid(int32_t samples, int32_t stepX, int32_t stepY);
@@ -216,6 +219,8 @@ inline int64_t CountSamplesInside(const TDabSampleGrid& grid, int64_t sx0, int64
 // 255 x inside / count of the grid's samples.
 inline uint32_t ScaleDabCoverage(const TDabSampleGrid& grid, int64_t inside)
 {
+    if (grid.m_coverageFactor != 0)
+        return static_cast<uint32_t>((static_cast<uint64_t>(inside) * 255 * grid.m_coverageFactor) >> 40);
     return static_cast<uint32_t>(inside * 255 / (grid.m_columns * grid.m_rows));
 }
 

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -141,6 +145,13 @@ struct TRowContext {
     static constexpr int64_t kCachedRoots = 16;
     int64_t m_roots[kCachedRoots];
     bool m_rootsCached = false;
+    // Grids of step 1 and at most 2^16 columns on dabs whose sample units
+    // stay far inside 32 bits count every cached row at once: the roots as
+    // 32-bit values, -1 (no sample) past the grid's rows.
+    static constexpr int64_t kNarrowLimit = int64_t(1) << 28;
+    int32_t m_narrowRoots[kCachedRoots];
+    int32_t m_narrowRows = 0; // the grid's rows rounded up to a multiple of 4
+    bool m_narrow = false;
 
     TRowContext(const TDabSetup<TPixel>& s, int32_t y)
         : m_setup(s), m_soft(s.m_style->m_soft != 0), m_small(s.m_small != 0), m_antiAlias(s.m_style->m_antiAlias != 0),
@@ -175,6 +186,11 @@ struct TRowContext {
             const int64_t sy = m_sampleY + j * grid.m_stepY;
             m_roots[j] = LargestRootBelow(s.m_rn2 - sy * sy);
         }
+        m_narrow = m_rootsCached && grid.m_stepX == 1 && grid.m_columns <= 65536 &&
+                   s.m_rn + 2 * int64_t(s.m_samples) < kNarrowLimit;
+        m_narrowRows = m_narrow ? static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3)) : 0;
+        for (int32_t j = 0; j < m_narrowRows; ++j)
+            m_narrowRoots[j] = j < grid.m_rows ? static_cast<int32_t>(m_roots[j]) : -1;
     }
 
     // The falloff entry of a soft pixel; 0 skips it.
@@ -197,10 +213,46 @@ struct TRowContext {
         const TDabSampleGrid& grid = m_setup.m_grid;
         if (!m_rootsCached)
             return GetDabCoverage(grid, sx, m_sampleY, m_setup.m_rn2);
+        if (m_narrow && sx > -kNarrowLimit && sx < kNarrowLimit)
+            return ScaleDabCoverage(grid, CountNarrowSamples(static_cast<int32_t>(sx), static_cast<int32_t>(grid.m_columns - 1)));
         int64_t inside = 0;
         for (int64_t j = 0; j < grid.m_rows; ++j)
             inside += CountSamplesInside(grid, sx, m_roots[j]);
         return ScaleDabCoverage(grid, inside);
+    }
+
+    // CountSamplesInside over every cached row, for step 1: four rows a
+    // step on SSE2.
+    int32_t CountNarrowSamples(int32_t sx, int32_t lastColumn) const
+    {
+#if defined(__SSE2__)
+        const __m128i x = _mm_set1_epi32(sx);
+        const __m128i last = _mm_set1_epi32(lastColumn);
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sum = zero;
+        for (int32_t j = 0; j < m_narrowRows; j += 4) {
+            const __m128i root = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_narrowRoots + j));
+            __m128i from = _mm_sub_epi32(_mm_sub_epi32(zero, root), x);
+            from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
+            __m128i to = _mm_sub_epi32(root, x);
+            const __m128i beyond = _mm_cmpgt_epi32(to, last);
+            to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
+            __m128i count = _mm_sub_epi32(to, _mm_sub_epi32(from, _mm_set1_epi32(1)));
+            count = _mm_and_si128(count, _mm_cmpgt_epi32(count, zero));
+            sum = _mm_add_epi32(sum, count);
+        }
+        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_cvtsi128_si32(sum);
+#else
+        int32_t inside = 0;
+        for (int32_t j = 0; j < m_narrowRows; ++j) {
+            const int32_t first = std::max(-m_narrowRoots[j] - sx, 0);
+            const int32_t end = std::min(m_narrowRoots[j] - sx, lastColumn);
+            inside += std::max(end - first + 1, 0);
+        }
+        return inside;
+#endif
     }
 
     // Folds a partial pixel's coverage into the alpha; false skips the pixel.
@@ -426,6 +478,17 @@ void VisitSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_
     }
 }
 
+// Whether the wholly covered pixels of a row all take the member's start
+// alpha.
+template <class TMember>
+bool IsUniformRun(const TRowContext<typename TMember::TPixel>& c, bool hasMask, const CImage8* texture)
+{
+    const TDabSetup<typename TMember::TPixel>& s = c.m_setup;
+    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
+    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
+    return !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr);
+}
+
 // The pixels [x, end) of row y (at most a tile's width), all inside the
 // row's full range (kFull) or all outside it; p points at pixel x, maskPixel
 // at its mask pixel or null.
@@ -435,10 +498,8 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
 {
     typedef typename TMember::TPixel TPixel;
     const TDabSetup<TPixel>& s = c.m_setup;
-    const bool dither = TMember::kDither && s.m_style->m_dither != 0;
-    const bool maximumTest = TMember::kMaxPreTest && s.m_maximum != 0;
     const uint32_t startAlpha = TMember::StartAlpha(s);
-    if (kFull && !c.m_soft && !hasMask && !dither && !maximumTest && (!TMember::kTexture || texture == nullptr)) {
+    if (kFull && IsUniformRun<TMember>(c, hasMask, texture)) {
         // Wholly covered hard pixels at one alpha.
         if constexpr (std::is_same_v<TMember, TRow32> || std::is_same_v<TMember, TRow64>) {
             if (TMember::WriteRun(p, end - x, startAlpha, s))
@@ -464,6 +525,30 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
                                  [&](TPixel* at, int32_t, uint32_t alpha) { TMember::Write(at, alpha, s); });
 }
 
+// Wholly covered runs at least this long are painted at one alpha, apart
+// from the rims.
+constexpr int32_t kLongUniformRun = 24;
+
+// 32-bit pixels [from, to) of row y, [fullFrom, fullTo) of them wholly
+// covered: the alphas of all first, then one row of the dab blend. p points
+// at pixel from, maskPixel at its mask pixel or null.
+void DrawAlphaRun32(TPixel32* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t from, int32_t to,
+                    int32_t fullFrom, int32_t fullTo, int32_t y, const TRowContext<TPixel32>& c)
+{
+    uint32_t alphas[kTileMask + 1];
+    std::fill(alphas, alphas + (to - from), kDabSkip);
+    auto collect = [&](TPixel32*, int32_t at, uint32_t alpha) { alphas[at - from] = alpha; };
+    auto visit = [&](int32_t a, int32_t b, auto full) {
+        if (a < b)
+            VisitSegment<TRow32, decltype(full)::value>(p + (a - from), maskPixel != nullptr ? maskPixel + (a - from) : nullptr,
+                                                        maskValue, hasMask, a, b, y, nullptr, c, collect);
+    };
+    visit(from, fullFrom, std::false_type());
+    visit(fullFrom, fullTo, std::true_type());
+    visit(fullTo, to, std::false_type());
+    BlendDabOverAlphaRow32(&p->m_v, alphas, to - from, c.m_setup.m_value.m_v);
+}
+
 // Pixels [x, end) of row y in one target tile and one mask run; p points at
 // pixel x. Split into the parts before, inside and after the full range.
 template <class TMember>
@@ -476,6 +561,15 @@ void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, con
         return;
     const int32_t fullFrom = std::min(std::max(from, c.m_fullBegin), to);
     const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
+    if constexpr (std::is_same_v<TMember, TRow32>) {
+        // Short covered parts join the rims in one row of the dab blend.
+        if (c.m_setup.m_style->m_normalBlend &&
+            (fullTo - fullFrom < kLongUniformRun || !IsUniformRun<TMember>(c, hasMask, texture))) {
+            DrawAlphaRun32(p + (from - x), maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr,
+                           maskRun.m_value, hasMask, from, to, fullFrom, fullTo, y, c);
+            return;
+        }
+    }
     auto segment = [&](int32_t a, int32_t b, bool full) {
         if (a >= b)
             return;

@@ -87,9 +87,9 @@ TEST(BlendVector, RowsMatchTheScalarKernels)
             }
         }
     }
-    // Normal and thirteen separable modes (add and ldodge counted apart)
-    // under both rules.
-    EXPECT_EQ(vectorised, 2 * 14);
+    // Normal, thirteen separable modes (add and ldodge counted apart) and
+    // the four colour-model modes under both rules.
+    EXPECT_EQ(vectorised, 2 * 18);
 }
 
 // Runs the source-over rows of a mode on both instruction sets (where the
@@ -158,6 +158,57 @@ TEST(BlendVector, SourceOverRowsMatchTheKernelsOnRandomPixels)
     }
 }
 
+// The colour-model modes over colours that put their double-precision
+// arithmetic on its edges: greys, white and black, pure and mixed hues at
+// the sector edges, colours paired with themselves and their neighbours,
+// and a stride through every colour against a set of partners; both rules,
+// both instruction sets, opaque and mixed alphas.
+TEST(BlendVector, ColourModeRowsMatchTheKernelsOnTheirEdges)
+{
+    const uint32_t kPartners[] = {0x000000, 0xFFFFFF, 0x808080, 0x010101, 0xFEFEFE, 0xFF0000, 0x00FF00, 0x0000FF,
+                                  0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFF8000, 0x80FF00, 0x0080FF, 0x7F7F80, 0xFFFFFE,
+                                  0x000001, 0xC0FFEE, 0x123456, 0xFEDCBA};
+    std::mt19937 rng(1818);
+    std::vector<uint32_t> colours;
+    for (uint32_t rgb = 0; rgb < (1u << 24); rgb += 1021)
+        colours.push_back(rgb);
+    for (int32_t mode : {BLEND_HUE, BLEND_SATURATION, BLEND_COLOR, BLEND_LUMINOSITY}) {
+        std::vector<uint32_t> dst, src;
+        for (uint32_t partner : kPartners) {
+            for (uint32_t colour : colours) {
+                const uint32_t alpha = rng() % 4 == 0 ? rng() & 0xFF : 255;
+                dst.push_back(alpha << 24 | colour);
+                src.push_back(0xFF000000u | partner);
+                dst.push_back(0xFF000000u | partner);
+                src.push_back(alpha << 24 | colour);
+            }
+        }
+        for (uint32_t colour : colours) {
+            dst.push_back(0xFF000000u | colour);
+            src.push_back(0xFF000000u | colour);
+            dst.push_back(0xFF000000u | colour);
+            src.push_back(0xFF000000u | (colour ^ (1u << (8 * (rng() % 3)))));
+        }
+        dst.resize(dst.size() / 8 * 8);
+        src.resize(dst.size());
+        const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+        for (bool keep : {true, false}) {
+            const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, keep), dst, src, 255);
+            const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, keep), GetVectorRow32Avx2(index, keep)};
+            ASSERT_NE(rows[0], nullptr);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                std::vector<uint32_t> out = dst;
+                ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), 255), int32_t(out.size()));
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " keep " << keep
+                                                   << " src " << std::hex << src[i] << " dst " << dst[i];
+            }
+        }
+    }
+}
+
 // The dabs' source-over of one colour: every destination alpha under colour
 // alphas and alphas around the kernel's branches, through both instruction
 // sets and through the public row with its tail.
@@ -222,6 +273,36 @@ TEST(BlendVector, DabAlphaRowsMatchTheKernel)
             for (int32_t i = 0; i < done; ++i)
                 ASSERT_EQ(out[i], expected[i]) << "path " << path << " colour " << std::hex << colour << " alpha "
                                                << alphas[i] << " dst " << dst[i];
+        }
+    }
+}
+
+// Short rows and every tail length through the public dab rows, whose
+// tails run padded through the vector groups.
+TEST(BlendVector, DabRowTailsMatchTheKernel)
+{
+    std::mt19937 rng(34);
+    for (int32_t count = 1; count <= 19; ++count) {
+        for (int round = 0; round < 40; ++round) {
+            const uint32_t colour = PickPixel(rng, PickValue(rng));
+            const uint32_t alpha = PickValue(rng);
+            std::vector<uint32_t> dst(count), alphas(count);
+            for (int32_t i = 0; i < count; ++i) {
+                dst[i] = PickPixel(rng, round % 3 == 0 ? 255 : PickValue(rng));
+                alphas[i] = rng() % 5 == 0 ? kDabSkip : PickValue(rng);
+            }
+            std::vector<uint32_t> expected = dst, expectedAlphas = dst;
+            for (int32_t i = 0; i < count; ++i) {
+                BlendDabOver32(expected[i], colour, alpha);
+                if (alphas[i] != kDabSkip)
+                    BlendDabOver32(expectedAlphas[i], colour, alphas[i]);
+            }
+            std::vector<uint32_t> out = dst;
+            BlendDabOverRow32(out.data(), count, colour, alpha);
+            ASSERT_EQ(out, expected) << "count " << count << " colour " << std::hex << colour << " alpha " << alpha;
+            out = dst;
+            BlendDabOverAlphaRow32(out.data(), alphas.data(), count, colour);
+            ASSERT_EQ(out, expectedAlphas) << "count " << count << " colour " << std::hex << colour;
         }
     }
 }

@@ -116,6 +116,22 @@ TEST(Dab, CoverageMatchesTestingEverySample)
     }
 }
 
+// The scaled coverage is 255 x inside / count for every grid up to the
+// largest that takes the multiplication (256 x 256 samples) and past it.
+TEST(Dab, CoverageScaleIsTheExactQuotient)
+{
+    for (int32_t n : {1, 2, 3, 4, 7, 8, 15, 16, 63, 255, 256, 257}) {
+        for (int32_t step : {1, 2, 5}) {
+            const TDabSampleGrid grid = MakeDabSampleGrid(n, step, step);
+            const int64_t count = grid.m_columns * grid.m_rows;
+            EXPECT_EQ(grid.m_coverageFactor != 0, count <= 65536) << "n " << n << " step " << step;
+            for (int64_t inside = 0; inside <= count; ++inside)
+                ASSERT_EQ(ScaleDabCoverage(grid, inside), uint32_t(inside * 255 / count))
+                    << "n " << n << " step " << step << " inside " << inside;
+        }
+    }
+}
+
 TEST(Dab, FalloffIndexDropsLowBitsOnlyForLargeRadii)
 {
     EXPECT_EQ(GetFalloffIndex(1312, 40, 6400), 8);    // (1312 >> 8) x 40 / 25

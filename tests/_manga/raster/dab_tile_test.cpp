@@ -149,7 +149,7 @@ TEST(DabTile, RowShortcutsMatchThePixelRules)
 {
     SRand(99);
     for (int i = 0; i < 300; ++i) {
-        TDabParam<TPixel8> style = HardStyle(TPixel8{255}, 255, 1 + Rand() % 8);
+        TDabParam<TPixel8> style = HardStyle(TPixel8{255}, 255, 1 + Rand() % 16);
         style.m_stepX = 1 + Rand() % 3;
         style.m_stepY = 1 + Rand() % 3;
         style.m_antiAlias = Rand() % 4 != 0;
