@@ -97,6 +97,20 @@ uint8_t Opacity8(double opacity)
     return static_cast<uint8_t>(std::min(std::max(TruncToInt32(opacity * 255.0), 0), 255));
 }
 
+// Full coverage (255 or 0xFFFF) at the opacity, sampled as the dab says.
+template <class TPixel>
+TDabParam<TPixel> CoverageParam(const TDab& dab, double opacity, uint8_t antiAlias)
+{
+    const double full = TDabOpacity<TPixel>::kFull;
+    TDabParam<TPixel> param;
+    param.m_value = TPixel();
+    param.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
+        std::min(std::max(TruncToInt32(opacity * full), 0), TruncToInt32(full)));
+    param.m_antiAlias = antiAlias;
+    SetDabSampling(param, dab);
+    return param;
+}
+
 bool IsSoftTip(const CBrushInfo& brush)
 {
     return brush.GetFirstTip(0).m_softEdge != 0;
@@ -168,11 +182,7 @@ void PaintDot(CBrushEngine& engine, const TDab& dab, CImageTile8& target)
 void PaintEdge(CBrushEngine& engine, const TDab& dab, double innerRadius)
 {
     CStrokeBuffer& buffer = *engine.GetTarget().m_buffer;
-    TDabParam<TPixel8> param;
-    param.m_value = TPixel8{255};
-    param.m_opacity = Opacity8(dab.m_opacity);
-    param.m_antiAlias = dab.m_color->m_antiAlias;
-    SetDabSampling(param, dab);
+    TDabParam<TPixel8> param = CoverageParam<TPixel8>(dab, dab.m_opacity, dab.m_color->m_antiAlias);
     param.m_maximum = 1;
     const TDabMask mask = PlainMask(engine, 0, 0);
     DrawDabTiled(param, buffer.m_edgeOuter8, WorkCircle(engine, dab, dab.m_radius), mask);
@@ -249,19 +259,13 @@ void RenderDabPen(CBrushEngine* engine, TDab* dab, uint8_t* drawn)
     const TDabMask mask = BrushMask(*engine, *dab);
     const TDabCircle circle = WorkCircle(*engine, *dab, dab->m_radius);
     if (kind == kTarget16 || kind == kTarget64) {
-        TDabParam<TPixel16> param;
-        param.m_value = TPixel16{0xFFFF};
-        param.m_opacity = Opacity16(dab->m_pressureOpacity);
-        param.m_antiAlias = dab->m_color->m_antiAlias;
-        SetDabSampling(param, *dab);
+        TDabParam<TPixel16> param =
+            CoverageParam<TPixel16>(*dab, dab->m_pressureOpacity, dab->m_color->m_antiAlias);
         param.m_maximum = 1;
         DrawDabTiled(param, buffer->m_coverage16[0], circle, mask);
     } else {
-        TDabParam<TPixel8> param;
-        param.m_value = TPixel8{255};
-        param.m_opacity = Opacity8(dab->m_pressureOpacity);
-        param.m_antiAlias = kind == kTarget1 ? 0 : dab->m_color->m_antiAlias;
-        SetDabSampling(param, *dab);
+        TDabParam<TPixel8> param =
+            CoverageParam<TPixel8>(*dab, dab->m_pressureOpacity, kind == kTarget1 ? 0 : dab->m_color->m_antiAlias);
         param.m_maximum = 1;
         DrawDabTiled(param, buffer->m_coverage8, circle, mask);
     }
@@ -292,10 +296,7 @@ void RenderDabAir(CBrushEngine* engine, TDab* dab, uint8_t* drawn)
     }
     if (!IsLayerKind(kind) || target.m_buffer == nullptr)
         return;
-    TDabParam<TPixel16> param;
-    param.m_value = TPixel16{0xFFFF};
-    param.m_opacity = Opacity16(dab->m_opacity);
-    param.m_antiAlias = dab->m_color->m_antiAlias;
+    TDabParam<TPixel16> param = CoverageParam<TPixel16>(*dab, dab->m_opacity, dab->m_color->m_antiAlias);
     SetFixedSampling(param, 5);
     param.m_soft = 1;
     DrawDabTiled(param, target.m_buffer->m_coverage16[0], WorkCircle(*engine, *dab, dab->m_radius),
@@ -311,11 +312,8 @@ void RenderDabErase(CBrushEngine* engine, TDab* dab, uint8_t* drawn)
     if (!IsLayerKind(kind) || buffer == nullptr)
         return;
     const bool soft = IsSoftTip(BrushOf(*dab));
-    TDabParam<TPixel16> param;
-    param.m_value = TPixel16{0xFFFF};
-    param.m_opacity = Opacity16(dab->m_opacity);
-    param.m_antiAlias = kind == kTarget1 ? 0 : dab->m_color->m_antiAlias;
-    SetDabSampling(param, *dab);
+    TDabParam<TPixel16> param =
+        CoverageParam<TPixel16>(*dab, dab->m_opacity, kind == kTarget1 ? 0 : dab->m_color->m_antiAlias);
     param.m_soft = soft ? 1 : 0;
     param.m_maximum = soft ? 0 : 1;
     DrawDabTiled(param, buffer->m_coverage16[0], WorkCircle(*engine, *dab, dab->m_radius),
