@@ -8,6 +8,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/profiling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace vask {
 
 namespace {
 
+// Timing probe of the statistics window.
+const int kProbePlace = 16;
 // Never below this fraction of a segment, so a huge segment still ends.
 const double kMinStep = 1e-6;
 const double kLargeDab = 250.0;
@@ -256,6 +259,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     const double interval = GetDefaultInterval(*brush, m_drawType, tip);
     const bool scatter = IsScatterDrawBlock(*brush, tip);
     std::vector<TDab> placed;
+    GetProfileTimer().Start(kProbePlace);
     int32_t previousIndex = PositionIndex(first);
     double p = first;
     while (p < end) {
@@ -270,8 +274,10 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         previousIndex = i;
         double length = 0.0;
         double ratio = 0.0;
-        if (!FillDabAt(dab, i, t, length, ratio, tip))
+        if (!FillDabAt(dab, i, t, length, ratio, tip)) {
+            GetProfileTimer().Stop(kProbePlace);
             return false;
+        }
         if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
             p = base + 1.0;
             continue;
@@ -296,6 +302,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             step = kMinStep;
         p = base + step;
     }
+    GetProfileTimer().Stop(kProbePlace);
     AddSymmetryCopies(placed, tip);
     list.insert(list.end(), placed.begin(), placed.end());
     AppendDabs(tip, placed);
