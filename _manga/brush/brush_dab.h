@@ -2,9 +2,11 @@
 // values there, and the rectangle its renderer painted.
 #pragma once
 
+#include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
@@ -14,6 +16,15 @@ struct TStrokeColor;
 struct TDab {
     // Every field back to its template value, pointing at the stroke and colour record.
     void Init(CPenStroke* stroke, TStrokeColor* color);
+
+    // Unites rect with the square trunc(x - r - 2), trunc(y - r - 2) of side trunc(2r + 4).
+    void IncludeCircle(double x, double y, double r);
+    // IncludeCircle of the dab's own centre and radius.
+    void IncludeBounds();
+    void IncludeRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The bounds of the truncated points offset by (ox, oy), inflated by 2.
+    void IncludePoints(const std::vector<TPointD>& points, int32_t ox, int32_t oy);
+    void IncludePolylines(const std::vector<std::vector<TPointD>>& lines, int32_t ox, int32_t oy);
 
     // What the dab painted, work-area coordinates; grown by its renderer.
     TRect m_rect;

@@ -16,7 +16,6 @@ namespace vask {
 namespace {
 
 // Timing probes of the statistics window.
-const int kProbePlace = 16;
 const int kProbeDrawDabs = 17;
 const int kProbeArea = 18;
 const int kProbeRenderer = 23;
@@ -245,9 +244,7 @@ bool CBrushEngine::DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         if (!IsBlockEnabled(*brush, tip))
             continue;
         std::vector<TDab> list;
-        GetProfileTimer().Start(kProbePlace);
         const bool placed = PlaceDabs(stroke, color, first, end, list, tip);
-        GetProfileTimer().Stop(kProbePlace);
         if (placed && DrawDabs(list, region))
             drew = true;
     }

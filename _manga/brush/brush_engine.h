@@ -169,8 +169,17 @@ public:
     void MapToCopy(int32_t copy, double& x, double& y) const;
 
     // ---- placement, scripts and area application (their own sources) ----
+    // Places the dabs of the span first .. end for one tip block and its
+    // symmetry copies, appending them to list and to the block's dab list;
+    // false only when interpolating the stroke fails.
     bool PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, std::vector<TDab>& list,
                    int32_t tip);
+    // Fills the template (its stroke and colour record set) for position
+    // t of segment index; gives the segment length and the distance ratio.
+    bool FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, double& distanceRatio, int32_t tip);
+    // The step to the next position in sample units.
+    double ComputeStep(const CBrushInfo& brush, double radius, double segmentLength, double baseInterval,
+                       bool scatter) const;
     // Appends a placed list to the tip block's dab list.
     void AppendDabs(int32_t tip, const std::vector<TDab>& list);
     void PrepareScript(CPenStroke& stroke);
@@ -237,6 +246,16 @@ private:
     void BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
     void ApplyAreaForKind(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     void SetScriptHostValues(const CBrushInfo& brush, const TStrokeColor& color);
+    bool IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) const;
+    // The number of dabs a placement puts down for the block; carries the fraction.
+    int32_t TakeDabCount(CBrushInfo& brush, const TDab& dab, int32_t first, int32_t tip) const;
+    // The gate and draw-count conditions of placing the template.
+    bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip);
+    void FillEdgeSampling(TDab& dab, double x, double y) const;
+    void FillOpacity(const CBrushInfo& brush, TDab& dab, double pressure, double speed, int32_t tip) const;
+    // The symmetry copies of the n base dabs of list, then the base dabs mapped to copy 0.
+    void AddSymmetryCopies(std::vector<TDab>& list, int32_t tip);
+    int32_t GetMirrorKind(int32_t copy) const;
     void DestroyScriptSlots();
 
     int32_t m_texOffset[kTipCount][2] = {};

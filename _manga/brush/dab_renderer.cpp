@@ -7,15 +7,23 @@ namespace vask {
 
 namespace {
 
-void RenderNothing(CBrushEngine*, TDab*, uint8_t*)
-{
-}
+const DabRenderer kRenderers[] = {
+    RenderDabPen,        RenderDabAir,       RenderDabWatercolor, RenderDabErase,     RenderDabDot,
+    RenderDabEdge,       RenderDabEdge2,     RenderDabBlur,       RenderDabFinger,    RenderDabMix,
+    RenderDabProgram,    RenderDabBitmap,    RenderDabBitmapWc,   RenderDabScatter,   RenderDabScatterWc,
+    RenderDabScatterMix, RenderDabCopyStamp, RenderDabPattern,    RenderDabRoller,    RenderDabUnified,
+    RenderDabLiquify,
+};
+
+const int32_t kRendererCount = static_cast<int32_t>(sizeof(kRenderers) / sizeof(kRenderers[0]));
 
 } // namespace
 
-DabRenderer GetDabRenderer(int32_t)
+DabRenderer GetDabRenderer(int32_t drawType)
 {
-    return RenderNothing;
+    if (drawType < 0 || drawType >= kRendererCount)
+        return RenderDabPen;
+    return kRenderers[drawType];
 }
 
 void AddDabsToRegion(const std::vector<TDab>& dabs, CDirtyRegion& region, TRect& rect)

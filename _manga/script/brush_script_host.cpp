@@ -66,6 +66,12 @@ int32_t CallBrushScriptLast(lua_State*, double, double, double, std::string&)
     return -1;
 }
 
+bool CallBrushScriptMain(lua_State*, double, double, double, std::string& error)
+{
+    error = "attempt to call a nil value";
+    return false;
+}
+
 std::string ReadBrushScriptParams(CBrushInfo&, bool, bool)
 {
     return std::string();

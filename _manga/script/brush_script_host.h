@@ -86,6 +86,10 @@ void CloseBrushScriptState(lua_State* state);
 // (error receives the message), -1 when the script defines no "last".
 int32_t CallBrushScriptLast(lua_State* state, double x, double y, double pressure, std::string& error);
 
+// Runs the script's "main"(x, y, pressure): true when it ran; false when it
+// failed or is missing (error receives the message).
+bool CallBrushScriptMain(lua_State* state, double x, double y, double pressure, std::string& error);
+
 // For a program brush, runs the script its script file names and fills the
 // brush's parameter definitions from "param1".."param10" and "use_base", with
 // the flags also its "default_size" and "default_name"; returns the error

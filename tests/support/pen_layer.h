@@ -55,7 +55,7 @@ inline void AddPenStroke(CStrokeList& list, const std::vector<TPointD>& points, 
         stroke.GetSamples().push_back(TPenSample(p.x, p.y, 1.0));
     CBrushEngine engine;
     engine.SetDrawType(kBrushPen);
-    list.AddStroke(stroke, engine, TStrokeColor());
+    list.AddStroke(stroke, engine, TStrokeColor(brush));
 }
 
 } // namespace vask

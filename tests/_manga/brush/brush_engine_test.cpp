@@ -94,32 +94,34 @@ TEST(BrushEngineTest, DrawCallsJoinIntoOneStrokeOrBeginAnew)
     FillStroke(stroke, brush, 5, false);
     EXPECT_FALSE(engine.DrawStroke(stroke, color, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 5);
-    EXPECT_TRUE(engine.IsFirstDab(0));
+    EXPECT_FALSE(engine.IsFirstDab(0)); // placed, though nothing renders yet
     EXPECT_EQ(engine.GetTipStart(0).x, 20.0);
     EXPECT_TRUE(rect.IsEmpty());
 
     // A span starting at the previous end continues: the dab lists stay and
-    // the span's dabs (one per sample while placement is a stand-in) join them.
+    // the span's dabs, from its first sample on, join them.
     engine.ClearDabList(0);
     engine.AppendDabs(0, MakeDabs({{1, 1}, {4, 5}}));
     for (int i = 5; i < 8; ++i)
         stroke.AddSample(TPenSample(20.0 + 10.0 * i, 30.0, 1.0));
     EXPECT_FALSE(engine.DrawStrokeIncremental(stroke, color, 7, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 6);
-    ASSERT_EQ(engine.GetDabList(0).size(), 3u);
+    ASSERT_GT(engine.GetDabList(0).size(), 3u);
     EXPECT_EQ(engine.GetDabList(0)[1].m_x, 4.0);
+    EXPECT_EQ(engine.GetDabList(0)[2].m_x, 70.0);
 
     // No new sample: the span 0 .. 1 begins a new stroke and empties the lists.
     EXPECT_FALSE(engine.DrawStrokeIncremental(stroke, color, 8, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 1);
-    ASSERT_EQ(engine.GetDabList(0).size(), 1u);
+    ASSERT_FALSE(engine.GetDabList(0).empty());
     EXPECT_EQ(engine.GetDabList(0)[0].m_x, 20.0);
+    EXPECT_LT(engine.GetDabList(0).back().m_x, 30.0);
 
     // DrawStroke always begins anew and leaves the end at the sample count.
     engine.AppendDabs(0, MakeDabs({{1, 1}}));
     EXPECT_FALSE(engine.DrawStroke(stroke, color, rect, region));
     EXPECT_EQ(engine.GetLastEnd(), 8);
-    EXPECT_EQ(engine.GetDabList(0).size(), 8u);
+    EXPECT_EQ(engine.GetDabList(0)[0].m_x, 20.0);
 }
 
 TEST(BrushEngineTest, SymmetryCopiesSizePerCopyState)
@@ -140,8 +142,13 @@ TEST(BrushEngineTest, SymmetryCopiesSizePerCopyState)
     engine.DrawStroke(stroke, color, rect, region);
     EXPECT_EQ(engine.GetScriptSlotCount(), 4);
     EXPECT_EQ(engine.GetPickupCount(), 4);
-    for (int tip = 0; tip < CBrushEngine::kTipCount; ++tip)
-        EXPECT_EQ(engine.GetDabCounters(tip), std::vector<int32_t>(4, 0));
+    // Every copy counts the same dabs.
+    for (int tip = 0; tip < CBrushEngine::kTipCount; ++tip) {
+        const std::vector<int32_t> counters = engine.GetDabCounters(tip);
+        ASSERT_EQ(counters.size(), 4u);
+        EXPECT_EQ(counters, std::vector<int32_t>(4, counters[0]));
+    }
+    EXPECT_GT(engine.GetDabCounters(0)[0], 0);
     EXPECT_FALSE(engine.IsSingleCopy());
 
     engine.SetDrawType(kBrushUnified);
@@ -320,9 +327,11 @@ TEST(BrushEngineTest, ComputeDabsBeginsAndHandsBackTheWholeList)
     FillStroke(stroke, brush, 4, true);
     engine.AppendDabs(0, MakeDabs({{1, 1}, {2, 2}}));
     EXPECT_TRUE(engine.ComputeDabs(list, stroke, color, region, 0));
-    // The begin dropped the two dabs; placement (a stand-in) puts one on every sample.
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[0].m_radius, brush.GetSize());
+    // The begin dropped the two dabs; the list is the block's whole dab list.
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.size(), engine.GetDabList(0).size());
+    EXPECT_EQ(list[0].m_x, 20.0);
+    EXPECT_EQ(list[0].m_radius, 0.5);
     EXPECT_EQ(engine.GetLastEnd(), 4);
 }
 

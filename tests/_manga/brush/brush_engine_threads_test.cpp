@@ -64,8 +64,9 @@ TEST(BrushEngineThreadsTest, GuiReaderAndDrawingThreadRunTogether)
     canvas.join();
     SetBrushDirty(false);
     EXPECT_GE(seen, 0);
-    // Three appended and at most one placed per round.
-    EXPECT_LE(engine.GetDabList(0).size(), size_t(4 * kRounds));
+    // Three appended per round, and at most one placed per 0.1-pixel step of
+    // each 1.12-pixel segment.
+    EXPECT_LE(engine.GetDabList(0).size(), size_t(15 * kRounds));
 }
 
 } // namespace

@@ -32,10 +32,12 @@ TEST(StrokeList, RecordsCopyTheStrokeAndReferOnlyToThemselves)
     EXPECT_TRUE(record.m_dabs.empty());
 
     list.Prepare();
-    ASSERT_EQ(list.m_items[0].m_dabs.size(), 2u);
+    ASSERT_GT(list.m_items[0].m_dabs.size(), 2u);
+    EXPECT_EQ(list.m_items[0].m_dabs.front().m_x, 10.0);
+    EXPECT_EQ(list.m_items[0].m_dabs.front().m_radius, 3.0);
     EXPECT_EQ(list.m_items[0].m_dirty, 0);
     // Each dab adds its truncated centre grown by trunc(radius) + 2.
-    EXPECT_EQ(list.m_items[0].m_bounds, TRect(2, 2, 47, 17));
+    EXPECT_EQ(list.m_items[0].m_bounds, TRect(5, 5, 40, 11));
 
     // A copied list keeps working after its source is gone.
     TPenCanvas other;
@@ -246,7 +248,7 @@ TEST(StrokeList, MovesQueueTheCellsLeftAndEntered)
     EXPECT_EQ(list.m_pending.GetCellBounds(), TRect(0, 0, 384, 128));
     EXPECT_EQ(list.m_pending.GetCell(1, 0)->m_marked, false);
     EXPECT_EQ(list.m_items[0].m_dirty, 0);
-    EXPECT_EQ(list.m_items[0].m_bounds, TRect(314, 14, 33, 13));
+    EXPECT_EQ(list.m_items[0].m_bounds, TRect(316, 16, 28, 9));
 
     list.m_pending.Clear();
     list.m_items[1].m_selected = 1;

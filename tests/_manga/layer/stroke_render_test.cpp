@@ -82,7 +82,7 @@ TEST(StrokeRender, StrokesAreaIsTheUnionOfEveryStrokesArea)
     area.GetRects(got);
     expected.GetRects(want);
     EXPECT_EQ(got, want);
-    EXPECT_EQ(got.size(), 5u);
+    EXPECT_EQ(got.size(), 7u);
 }
 
 TEST(StrokeRender, ABudgetSpentByTheLastBatchFinishesNextStep)
@@ -135,7 +135,7 @@ TEST(StrokeRender, LayerStepsUpdateTheCachesOfTheChangedCells)
     EXPECT_FALSE(done);
     EXPECT_EQ(rect, TRect(1, 2, 3, 4));
 
-    AddPenStroke(canvas.Strokes(), {{130, 20}, {140, 20}});
+    AddPenStroke(canvas.Strokes(), {{130, 20}, {140, 20}}, 8.0);
     canvas.m_layer.RerenderPen();
     EXPECT_EQ(canvas.Strokes().m_pending.GetCellBounds(), TRect(0, 0, 1024, 768));
     canvas.m_layer.RenderPenStep(canvas.B(), 1000, rect, done);

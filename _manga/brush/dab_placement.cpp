@@ -1,0 +1,312 @@
+// Dab placement: walks the stroke positions of a span with a step that
+// follows the dab radius and the segment length, and places a dab whenever
+// the pen has moved far enough since the block's last dab.
+#include "_manga/brush/brush_engine.h"
+
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/dab_helpers.h"
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_color.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/profiling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+// Timing probe of the statistics window.
+const int kProbePlace = 16;
+// Never below this fraction of a segment, so a huge segment still ends.
+const double kMinStep = 1e-6;
+const double kLargeDab = 250.0;
+
+double Distance(double x0, double y0, double x1, double y1)
+{
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+// The index of a position: truncated toward zero, so -1 < p < 0 gives 0.
+int32_t PositionIndex(double p)
+{
+    return TruncToInt32(p);
+}
+
+// Scales h up so that its pixel step h x length is at least minPixels.
+double RaisePixelStep(double h, double length, double minPixels)
+{
+    const double pixels = h * length;
+    if (pixels != 0.0 && pixels < minPixels)
+        return minPixels / length;
+    return h;
+}
+
+} // namespace
+
+bool CBrushEngine::IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) const
+{
+    if (m_drawType == kBrushScatter || m_drawType == kBrushScatterWc || m_drawType == kBrushScatterMix)
+        return true;
+    return m_drawType == kBrushUnified && brush.m_unified.m_blocks[tip].IsScatterOn();
+}
+
+double CBrushEngine::ComputeStep(const CBrushInfo& brush, double radius, double segmentLength, double baseInterval,
+                                 bool scatter) const
+{
+    const double r = std::max(radius, 0.1);
+    const double length = segmentLength;
+    double h = 0.0;
+    if (brush.IsUnified() && brush.m_unified.GetTriLinear()) {
+        h = RaisePixelStep(r * 0.01 / length, length, 0.01);
+        return std::min(h, 0.2);
+    }
+    if (m_drawType == kBrushDot)
+        return 0.005 / length;
+    const double o = (r < 15.0 && !brush.IsSoftType()) ? 20.0 : 2.0;
+    const double e = (o > baseInterval * 100.0 && m_drawType != kBrushProgram) ? baseInterval * 100.0 : o;
+    h = r * e / 100.0 / length;
+    if (brush.UsesTipImage())
+        h /= 5.0;
+    const double scriptInterval = GetScriptInterval();
+    if (m_drawType == kBrushProgram && length != 0.0 && scriptInterval != 0.0)
+        h = scriptInterval / length;
+    h = RaisePixelStep(h, length, (!scatter && r < 1.5) ? 0.1 : 0.01);
+    return std::min(h, 0.2);
+}
+
+void CBrushEngine::FillEdgeSampling(TDab& dab, double x, double y) const
+{
+    const double dx = std::fabs(x - m_lastDabPos[dab.m_tip].x);
+    const double dy = std::fabs(y - m_lastDabPos[dab.m_tip].y);
+    const bool large = 2.0 * dab.m_radius >= kLargeDab;
+    dab.m_samples = 25;
+    if (dy > dx) {
+        dab.m_stepsY = 5;
+        if (large) {
+            dab.m_stepsX = 1;
+            dab.m_stepsY = 4;
+            dab.m_samples = 16;
+        }
+    } else if (dy < dx) {
+        dab.m_stepsX = 5;
+        if (large) {
+            dab.m_stepsY = 1;
+            dab.m_stepsX = 4;
+            dab.m_samples = 16;
+        }
+    } else {
+        dab.m_samples = 11;
+        if (large) {
+            dab.m_stepsX = 1;
+            dab.m_stepsY = 1;
+        }
+    }
+}
+
+void CBrushEngine::FillOpacity(const CBrushInfo& brush, TDab& dab, double pressure, double speed, int32_t tip) const
+{
+    const double o = brush.ApplyExponent3(pressure);
+    const TInputControl& control = brush.m_unified.m_blocks[tip].m_opacityControl;
+    if (brush.IsUnified()) {
+        dab.m_opacity = control.Evaluate(o, speed);
+        dab.m_pressureOpacity = dab.m_opacity;
+    } else if (control.m_enabled[kInputPressure]) {
+        dab.m_pressureOpacity = o;
+        dab.m_opacity = brush.m_alpha * o;
+    } else {
+        dab.m_pressureOpacity = 1.0;
+        dab.m_opacity = brush.m_alpha;
+    }
+}
+
+bool CBrushEngine::FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, double& distanceRatio,
+                             int32_t tip)
+{
+    CPenStroke* stroke = dab.m_stroke;
+    if (stroke == nullptr || dab.m_color == nullptr || stroke->GetCount() == 0 || stroke->GetBrush() == nullptr ||
+        !IsUnifiedBlockIndex(tip))
+        return false;
+    const CBrushInfo& brush = *stroke->GetBrush();
+    const TStrokeColor& color = *dab.m_color;
+    TPenSample sample;
+    const bool cached = index == m_cachedSegment;
+    if (!stroke->Interpolate(index, t, sample, cached ? nullptr : &m_cachedSegmentLength))
+        return false;
+    m_cachedSegment = index;
+    segmentLength = m_cachedSegmentLength;
+
+    double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
+    if (color.m_pressureGamma != 1.0)
+        pressure = std::pow(pressure, color.m_pressureGamma);
+    pressure = brush.ApplyControl(pressure);
+
+    const double size = brush.GetPressureSize(tip, color.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
+    double radius = size * 0.5 * brush.m_unified.m_blocks[tip].m_sizeMul;
+    const double floor = color.m_antiAlias != 0 ? 0.1 : 0.5;
+    if (radius < floor)
+        radius = floor;
+    if (brush.IsSoftEdge(tip))
+        radius *= m_sizeBoost;
+    if (m_drawType == kBrushDot)
+        radius = 0.5;
+
+    dab.m_tip = tip;
+    dab.m_radius = radius;
+    FillOpacity(brush, dab, pressure, sample.m_speed, tip);
+    FillEdgeSampling(dab, sample.m_x, sample.m_y);
+    const TPointD& last = m_lastDabPos[tip];
+    dab.m_distance = Distance(last.x, last.y, sample.m_x, sample.m_y);
+    distanceRatio = m_firstDab[tip] != 0 ? 1.0 : dab.m_distance / ((radius + m_lastDabRadius[tip]) * 0.5);
+
+    dab.m_x = sample.m_x;
+    dab.m_y = sample.m_y;
+    dab.m_prevX = last.x;
+    dab.m_prevY = last.y;
+    dab.m_pressure = pressure;
+    dab.m_altitude = sample.m_state.m_altitude;
+    dab.m_azimuth = sample.m_state.m_azimuth;
+    dab.m_penFourth = sample.m_state.m_fourth;
+    dab.m_speed = sample.m_speed;
+    dab.m_first = m_firstDab[tip];
+    dab.m_sampleIndex = index;
+    dab.m_t = t;
+    dab.m_copyCount = m_symmetry.GetCopyCount();
+    return true;
+}
+
+int32_t CBrushEngine::TakeDabCount(CBrushInfo& brush, const TDab& dab, int32_t first, int32_t tip) const
+{
+    if (!IsScatterDrawBlock(brush, tip))
+        return 1;
+    if (first < 0 || !(dab.m_radius > 0.0))
+        return 0;
+    TUnifiedTip& block = brush.m_unified.m_blocks[tip];
+    const double strength = m_drawType == kBrushUnified ? block.m_scatterTimes : GetScatterStrength(brush);
+    const double amount = GetScatterAmount(strength, dab.m_distance, dab.m_radius);
+    const double total = amount + block.m_scatterRemainder;
+    if (!(total >= 1.0) || !std::isfinite(total))
+        return 0;
+    const int32_t count = TruncToInt32(total);
+    block.m_scatterRemainder = total - count;
+    block.m_scatterTotal += amount;
+    return count;
+}
+
+bool CBrushEngine::MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip)
+{
+    const bool gated = IsGatedBlock(brush, *this, tip);
+    const TPointD& last = m_lastDabPos[tip];
+    if (gated && m_gateOpen[tip] == 0 && m_firstDab[tip] != 0) {
+        const double gate =
+            IsScatterDrawBlock(brush, tip) ? 0.1 : std::max(2.0, brush.GetBlockMaxSize(tip) / 10.0);
+        if (!(Distance(last.x, last.y, dab.m_x, dab.m_y) > gate))
+            return false;
+        m_gateOpen[tip] = 1;
+    }
+    const TUnifiedTip& block = brush.m_unified.m_blocks[tip];
+    if (block.m_tipDrawCount > 0 && block.IsDrawNormal() &&
+        m_dabCounters[tip][0] >= block.m_tipDrawCount * block.GetTipCount())
+        return false;
+    return !(gated && dab.m_x == last.x && dab.m_y == last.y);
+}
+
+int32_t CBrushEngine::GetMirrorKind(int32_t copy) const
+{
+    if (m_symmetry.m_mode == kSymmetryMirror)
+        return m_symmetry.m_axis == 1 ? 2 : (m_symmetry.m_axis == 0 ? 1 : 0);
+    if (m_symmetry.m_mode == kSymmetryRotation && m_symmetry.m_mirrored != 0)
+        return copy >= m_symmetry.m_divisions ? 1 : 0;
+    return 0;
+}
+
+void CBrushEngine::AddSymmetryCopies(std::vector<TDab>& list, int32_t tip)
+{
+    const size_t n = list.size();
+    const int32_t copies = m_symmetry.GetCopyCount();
+    std::vector<int32_t>& counters = m_dabCounters[tip];
+    if (counters.size() < static_cast<size_t>(std::max(copies, 1)))
+        counters.resize(static_cast<size_t>(std::max(copies, 1)), 0);
+    for (int32_t k = 1; k < copies; ++k) {
+        const int32_t mirror = GetMirrorKind(k);
+        for (size_t i = 0; i < n; ++i) {
+            TDab copy = list[i];
+            copy.m_copyIndex = k;
+            copy.m_mirror = mirror;
+            MapToCopy(k, copy.m_x, copy.m_y);
+            MapToCopy(k, copy.m_prevX, copy.m_prevY);
+            copy.m_index = counters[static_cast<size_t>(k)]++;
+            list.push_back(copy);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        MapToCopy(0, list[i].m_x, list[i].m_y);
+        MapToCopy(0, list[i].m_prevX, list[i].m_prevY);
+    }
+}
+
+bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end,
+                             std::vector<TDab>& list, int32_t tip)
+{
+    CBrushInfo* brush = stroke.GetBrush();
+    if (brush == nullptr || !IsUnifiedBlockIndex(tip))
+        return false;
+    if (m_dabCounters[tip].empty())
+        m_dabCounters[tip].assign(1, 0);
+    TDab dab;
+    dab.Init(&stroke, &color);
+    const double interval = GetDefaultInterval(*brush, m_drawType, tip);
+    const bool scatter = IsScatterDrawBlock(*brush, tip);
+    std::vector<TDab> placed;
+    GetProfileTimer().Start(kProbePlace);
+    int32_t previousIndex = PositionIndex(first);
+    double p = first;
+    while (p < end) {
+        const int32_t i = PositionIndex(p);
+        const double t = p - i;
+        const bool gate = IsGatedBlock(*brush, *this, tip) && m_gateOpen[tip] == 0;
+        if (i < 0 && gate) {
+            p += 1.0;
+            continue;
+        }
+        const double base = (m_replay != 0 && i != previousIndex) ? static_cast<double>(i) : p;
+        previousIndex = i;
+        double length = 0.0;
+        double ratio = 0.0;
+        if (!FillDabAt(dab, i, t, length, ratio, tip)) {
+            GetProfileTimer().Stop(kProbePlace);
+            return false;
+        }
+        if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
+            p = base + 1.0;
+            continue;
+        }
+        length = std::max(length, 0.01);
+        const bool due = (m_drawType == kBrushProgram && GetScriptInterval() != 0.0) || ratio >= interval ||
+                         m_firstDab[tip] != 0;
+        const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
+        if (count > 0 && MayPlace(*brush, dab, tip)) {
+            for (int32_t n = 0; n < count; ++n) {
+                TDab copy = dab;
+                copy.m_index = m_dabCounters[tip][0]++;
+                FinishDab(*brush, *this, copy);
+                placed.push_back(copy);
+            }
+            m_lastDabPos[tip] = TPointD(dab.m_x, dab.m_y);
+            m_lastDabRadius[tip] = dab.m_radius;
+            m_firstDab[tip] = 0;
+        }
+        double step = ComputeStep(*brush, dab.m_radius, length, interval, scatter);
+        if (!(step >= kMinStep))
+            step = kMinStep;
+        p = base + step;
+    }
+    GetProfileTimer().Stop(kProbePlace);
+    AddSymmetryCopies(placed, tip);
+    list.insert(list.end(), placed.begin(), placed.end());
+    AppendDabs(tip, placed);
+    return true;
+}
+
+} // namespace vask
