@@ -317,15 +317,7 @@ void CLayerCompositor::RenderTileSimple(CImage32& tile, const TRenderParam* para
         CMangaLayer& layer = *m_doc->GetLayer(i);
         TBltContext<CImage32> ctx = BandContext<CImage32>(layer.GetBlendOp(), -1);
         ctx.m_opacity = layer.GetAlpha();
-        uint32_t colour = layer.GetColor();
-        if (param->m_forceMono) {
-            const uint32_t a =
-                ((colour >> 16) & 0xFF) * 19595u + ((colour >> 8) & 0xFF) * 38469u + (colour & 0xFF) * 7471u + 1;
-            colour = ((a + (a >> 16)) >> 16) < 128 ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-        if (param->m_forceBlack)
-            colour = 0xFF000000u;
-        ctx.m_color = TPixel32{colour};
+        ctx.m_color = AdjustDrawingColour32(layer.GetColor(), *param);
         const int32_t c = column - layer.GetOfsX() / kBandRows;
         const int32_t r = row - layer.GetOfsY() / kBandRows;
         if (layer.IsKind32())

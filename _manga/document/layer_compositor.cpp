@@ -32,23 +32,23 @@ void TRenderParam::SetBackgroundOr(const CMangaDoc& doc, uint32_t colour)
     m_background = doc.IsCheckerBG() ? colour : doc.GetBackgroundColor();
 }
 
+TPixel32 AdjustDrawingColour32(uint32_t colour, const TRenderParam& param)
+{
+    if (param.m_forceMono) {
+        const uint32_t a = ((colour >> 16) & 0xFF) * 19595u + ((colour >> 8) & 0xFF) * 38469u + (colour & 0xFF) * 7471u + 1;
+        colour = ((a + (a >> 16)) >> 16) < 128 ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+    if (param.m_forceBlack)
+        colour = 0xFF000000u;
+    return TPixel32{colour};
+}
+
 namespace {
 
 enum TSource { SOURCE_NONE = 0, SOURCE_BIT = 1, SOURCE_GREY = 2, SOURCE_RGB = 4, SOURCE_RGB64 = 5, SOURCE_VECTOR = 7 };
 
 const uint32_t kOpaqueBlack = 0xFF000000u;
 const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-
-TPixel32 AdjustColour32(uint32_t colour, const TRenderParam& param)
-{
-    if (param.m_forceMono) {
-        const uint32_t a = ((colour >> 16) & 0xFF) * 19595u + ((colour >> 8) & 0xFF) * 38469u + (colour & 0xFF) * 7471u + 1;
-        colour = ((a + (a >> 16)) >> 16) < 128 ? kOpaqueBlack : kOpaqueWhite;
-    }
-    if (param.m_forceBlack)
-        colour = kOpaqueBlack;
-    return TPixel32{colour};
-}
 
 TPixel64 Widen(uint32_t colour)
 {
@@ -86,7 +86,7 @@ struct TBandDepth<CImage32> {
         return doc.GetClipGroupImage32(index, rect, base, slot);
     }
     static uint32_t Opacity(int32_t opacity) { return static_cast<uint32_t>(opacity); }
-    static TPixel32 Colour(uint32_t colour, const TRenderParam& param) { return AdjustColour32(colour, param); }
+    static TPixel32 Colour(uint32_t colour, const TRenderParam& param) { return AdjustDrawingColour32(colour, param); }
     static TPixel32 Plain(uint32_t colour) { return TPixel32{colour}; }
 };
 

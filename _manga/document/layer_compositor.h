@@ -48,6 +48,10 @@ struct TRenderParam {
     uint8_t m_selectedOnly;      // only marked layers' own pixels
 };
 
+// The drawing colour of one-bit and grey layers for the pass: opaque black
+// or white by luminance with m_forceMono, then opaque black with m_forceBlack.
+TPixel32 AdjustDrawingColour32(uint32_t colour, const TRenderParam& param);
+
 class CLayerCompositor {
 public:
     explicit CLayerCompositor(CMangaDoc* doc) : m_doc(doc) {}

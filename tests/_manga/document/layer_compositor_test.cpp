@@ -3,6 +3,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,61 @@ TEST(LayerCompositor, ShiftedTileEqualsThePartOfTheFullBand)
     EXPECT_EQ(full.GetPixel(170, 7).m_v, kBandWhite);
     EXPECT_NE(full.GetPixel(131, 7).m_v, kBandWhite);
     EXPECT_NE(full.GetPixel(171, 7).m_v, kBandWhite);
+}
+
+TEST(LayerCompositor, ForcedColoursOfGreyLayers)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 2}});
+    doc.GetLayer(0)->SetColor(0xFFE0C0A0u);
+    doc.GetLayer(0)->m_image8.SetPixel(3, 3, TPixel8{255});
+    const struct {
+        uint8_t mono;
+        uint8_t black;
+        uint32_t expected;
+    } cases[] = {{0, 0, 0xFFE0C0A0u}, {1, 0, kBandWhite}, {1, 1, kBandBlack}, {0, 1, kBandBlack}};
+    for (const auto& c : cases) {
+        TRenderParam param;
+        param.m_background = 0;
+        param.m_forceMono = c.mono;
+        param.m_forceBlack = c.black;
+        CImage32 band(128, 128);
+        doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+        EXPECT_EQ(band.GetPixel(3, 3).m_v, c.expected) << int(c.mono) << int(c.black);
+    }
+}
+
+TEST(LayerCompositor, FlatImagesAtBothDepthsHoldEveryBand)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 130, 300, {{1, -1, 4}});
+    FillLayerRect32(*doc.GetLayer(0), 129, 299, 1, 1, kBandRed);
+    TRenderParam param;
+    CImage32 image32(130, 300);
+    CImage64 image64(130, 300);
+    EXPECT_EQ(doc.GetCompositor()->RenderImage32(image32, &param, nullptr), 1);
+    EXPECT_EQ(doc.GetCompositor()->RenderImage64(image64, &param, nullptr), 1);
+    EXPECT_EQ(image32.GetPixel(129, 299).m_v, kBandRed);
+    EXPECT_EQ(image32.GetPixel(0, 0).m_v, kBandWhite);
+    EXPECT_EQ(image64.GetPixel(129, 299).m_r, 0xFFFF);
+    EXPECT_EQ(image64.GetPixel(129, 299).m_g, 0);
+}
+
+TEST(LayerCompositor, BandsOfBothDepthsHoldVectorLayers)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 256, 256, {{1, -1, 7}});
+    CVectorObject* object = doc.InsertVectorObject(doc.GetLayer(0), 0);
+    ASSERT_NE(object, nullptr);
+    object->SetRect(140, 150, 20, 10);
+    TRenderParam param;
+    param.m_background = 0;
+    CImage32 band32(128, 128);
+    CImage64 band64(128, 128);
+    doc.GetCompositor()->RenderBand(&band32, &band64, &param, 1, -128);
+    EXPECT_NE(band32.GetPixel(15, 25).m_v, 0u);
+    EXPECT_EQ(band64.GetPixel(15, 25).m_a, (band32.GetPixel(15, 25).m_v >> 24) * 257);
+    EXPECT_EQ(band32.GetPixel(5, 5).m_v, 0u);
 }
 
 } // namespace
