@@ -510,7 +510,7 @@ private:
         }
         const bool hasMaterials = layer.GetMaterials().GetCount() > 0;
         d.drawMaterials = hasMaterials && d.show && d.own;
-        d.drawComposite = !(hasMaterials && !d.show) && d.show && layer.IsFolder() && !layer.IsBandClear(Slot());
+        d.drawComposite = d.show && layer.IsFolder() && !layer.IsBandClear(Slot());
         m_folderMask.clear();
         if (d.drawComposite && !m_masks.empty() && layer.IsMaskEnabled()) {
             const CLayerMask* mask = layer.GetMask();
