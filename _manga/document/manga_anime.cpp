@@ -1,6 +1,8 @@
 #include "_manga/document/manga_anime.h"
 
+#include "_manga/document/compositor_drivers.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
 #include "_manga/layer/manga_layer.h"
 
 #include <algorithm>
@@ -138,8 +140,57 @@ int32_t CMangaAnime::GetPrevFrameLayer() const
 
 void CMangaAnime::UpdateOnionSkins(int32_t layerIndex)
 {
-    // The onion images keep their contents until the frames can be rendered.
-    (void)layerIndex;
+    const int32_t frame = GetFrameOfLayer(layerIndex);
+    const int32_t count = static_cast<int32_t>(m_frameList.size());
+    for (int32_t i = 1; i <= std::min(m_onionCount, kOnionImages); ++i) {
+        int32_t before = frame - i;
+        int32_t after = frame + i;
+        const bool baseFrame = m_baseLayer && frame == 0;
+        if (baseFrame) {
+            before = after = -1;
+        } else if (m_baseLayer) {
+            before -= before <= 0 ? 1 : 0;
+            after += after >= count ? 1 : 0;
+        }
+        if (m_showNextPrevLoop && !baseFrame) {
+            after -= after >= count ? count : 0;
+            before += before < 0 ? count : 0;
+        }
+        UpdateOnionImage(after, m_nextImages[i - 1], m_nextPyramids[i - 1]);
+        UpdateOnionImage(before, m_prevImages[i - 1], m_prevPyramids[i - 1]);
+    }
+}
+
+void CMangaAnime::UpdateOnionImage(int32_t frame, CImageTile8& image, TTilePyramid& pyramid)
+{
+    const int32_t index = GetFrameLayer(frame);
+    if (index == -1)
+        ClearOnionImage(image, pyramid);
+    else
+        RenderOnionImage(index, image, pyramid);
+}
+
+void CMangaAnime::ClearOnionImage(CImageTile8& image, TTilePyramid& pyramid)
+{
+    image.Clear();
+    pyramid.Rebuild();
+}
+
+void CMangaAnime::RenderOnionImage(int32_t layerIndex, CImageTile8& image, TTilePyramid& pyramid)
+{
+    CImageTile32 frame(0, 0);
+    CMangaLayer* layer = m_doc->GetLayer(layerIndex);
+    if (layer != nullptr && layer->IsVisible())
+        RenderLayerParallel(layer, frame, *m_doc, nullptr);
+    if (image.m_width != frame.m_width || image.m_height != frame.m_height)
+        image.Resize(frame.m_width, frame.m_height);
+    else
+        image.Clear();
+    TBltContext<CImageTile8> ctx;
+    ctx.m_op = m_onionByOpacity ? PAINT_ALPHA_TO_MASK : PAINT_PROTECT_NORMAL;
+    BltWhole<CImageTile8, CImageTile32>(ctx, image, 0, 0, frame);
+    image.Optimize();
+    pyramid.Rebuild();
 }
 
 TTilePyramid* CMangaAnime::GetPrevPyramid(int32_t i)

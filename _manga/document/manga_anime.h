@@ -81,8 +81,17 @@ public:
     int32_t GetPrevFrameLayer() const;
 
     // ---- onion skins ----
-    // Rebuilds the onion images for the frame of the layer.
+    // Rebuilds the onion images for the frame of the layer: image i - 1 of
+    // each side shows the i-th frame before / after it (looping and stepping
+    // over the base frame as the settings say).
     void UpdateOnionSkins(int32_t layerIndex);
+    // Frame number frame into image and its levels; no such frame empties them.
+    void UpdateOnionImage(int32_t frame, CImageTile8& image, TTilePyramid& pyramid);
+    // Every tile dropped (the size kept), the levels refilled.
+    void ClearOnionImage(CImageTile8& image, TTilePyramid& pyramid);
+    // The top-level layer or folder rendered alone as grey ink (255 minus
+    // luminance by alpha) or as its alpha; an invisible one gives 0 x 0.
+    void RenderOnionImage(int32_t layerIndex, CImageTile8& image, TTilePyramid& pyramid);
     // The pyramid / image of the (i + 1)-th frame before / after the current
     // one; null for i outside 0..2.
     TTilePyramid* GetPrevPyramid(int32_t i);

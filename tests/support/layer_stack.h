@@ -30,4 +30,26 @@ inline void BuildStack(CMangaDoc& doc, const std::vector<TLayerSpec>& specs)
     doc.UpdateParentIndices();
 }
 
+// A document of width x height with one layer per spec, each initialised to
+// its kind at the document's size.
+inline void BuildSizedDoc(CMangaDoc& doc, int32_t width, int32_t height, const std::vector<TLayerSpec>& specs)
+{
+    doc.Clear(width, height);
+    BuildStack(doc, specs);
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        doc.GetLayer(i)->Init(specs[i].kind, width, height, &doc);
+        doc.GetLayer(i)->SetId(specs[i].id);
+        doc.GetLayer(i)->SetParentId(specs[i].parentId);
+    }
+    doc.UpdateParentIndices();
+}
+
+// Sets every pixel of the rectangle of a layer's 32-bit bitmap.
+inline void FillLayerRect32(CMangaLayer& layer, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour)
+{
+    for (int32_t j = y; j < y + h; ++j)
+        for (int32_t i = x; i < x + w; ++i)
+            layer.m_image32.SetPixel(i, j, TPixel32{colour});
+}
+
 } // namespace vask

@@ -1,0 +1,102 @@
+// test-labels: threads
+#include "_manga/document/compositor_drivers.h"
+
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "tests/support/layer_stack.h"
+#include "tests/support/thread_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vask {
+namespace {
+
+bool KeepGoing(TProgressInfo)
+{
+    return true;
+}
+
+void AddStripedMask(CMangaLayer& layer, int32_t x0)
+{
+    layer.CreateMask();
+    for (int32_t y = 0; y < layer.GetMask()->GetHeight(); ++y)
+        layer.GetMask()->m_image.SetPixel(x0 + y % 11, y, TPixel16{0xFFFF});
+}
+
+// Bottom to top: an isolated folder ISO (mask) holding a clip group (base,
+// clipping layer, stencil layer) and a pass-through folder P (mask, opacity
+// 180) with a masked multiply layer; a grey layer; a one-bit layer on top.
+void BuildRichDoc(CMangaDoc& doc)
+{
+    BuildSizedDoc(doc, 300, 700,
+                  {{1, 9, 4}, {2, 9, 4}, {3, 9, 4}, {4, 8, 4}, {8, 9, 6}, {9, -1, 6}, {5, -1, 2}, {6, -1, 1}});
+    FillLayerRect32(*doc.GetLayer(0), 10, 10, 200, 500, 0xFFFF0000u);
+    FillLayerRect32(*doc.GetLayer(1), 0, 100, 300, 300, 0x800000FFu);
+    doc.GetLayer(1)->SetClipping(true);
+    FillLayerRect32(*doc.GetLayer(2), 50, 0, 20, 700, 0xFF000000u);
+    doc.GetLayer(2)->SetMasking(true);
+    doc.GetLayer(2)->SetMaskingType(1);
+    FillLayerRect32(*doc.GetLayer(3), 100, 200, 180, 450, 0xC040C040u);
+    doc.GetLayer(3)->SetMode(2);
+    AddStripedMask(*doc.GetLayer(3), 120);
+    doc.GetLayer(4)->SetMode(0);
+    doc.GetLayer(4)->SetAlpha(180);
+    AddStripedMask(*doc.GetLayer(4), 200);
+    doc.GetLayer(5)->SetMode(1);
+    doc.GetLayer(5)->SetAlpha(230);
+    AddStripedMask(*doc.GetLayer(5), 20);
+    for (int32_t i = 0; i < 300; ++i)
+        doc.GetLayer(6)->m_image8.SetPixel(i, (i * 7) % 700, TPixel8{static_cast<uint8_t>(i)});
+    doc.GetLayer(7)->SetOfs(3, 5);
+    for (int32_t i = 0; i < 300; ++i)
+        doc.GetLayer(7)->m_image1.SetPixel(i, (i * 13) % 690, TPixel1{1});
+    doc.UpdatePassThroughChains(false);
+}
+
+void ExpectSame(const CImageTile32& a, const CImageTile32& b, int32_t threads)
+{
+    for (int32_t y = 0; y < a.m_height; ++y)
+        for (int32_t x = 0; x < a.m_width; ++x)
+            ASSERT_EQ(a.GetPixel(x, y).m_v, b.GetPixel(x, y).m_v) << x << "," << y << " threads " << threads;
+}
+
+TEST(CompositorDriversThreads, ParallelEqualsSerial)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildRichDoc(doc);
+    TRenderParam param;
+    CImageTile32 serial(300, 700);
+    doc.GetCompositor()->RenderTile32(serial, &param);
+    EXPECT_NE(serial.GetPixel(60, 30).m_v, 0xFFFFFFFFu);
+    EXPECT_EQ(serial.GetPixel(30, 30).m_v, 0xFFFFFFFFu); // outside the stencil
+    for (int32_t threads : {1, 2, 4, 8, 16}) {
+        CThreadSetting setting(threads);
+        for (TProgressFunc progress : {static_cast<TProgressFunc>(nullptr), &KeepGoing}) {
+            CImageTile32 parallel(300, 700);
+            RenderDocumentParallel(parallel, doc, param, progress);
+            ExpectSame(parallel, serial, threads);
+        }
+    }
+}
+
+TEST(CompositorDriversThreads, ParallelMatchMapEqualsSerial)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildRichDoc(doc);
+    TRenderParam param;
+    param.m_tolerance = 20;
+    CImageTile8 serial(300, 700);
+    doc.GetCompositor()->RenderMatchMap(serial, nullptr, &param, 0xFFFF0000u);
+    CThreadSetting setting(8);
+    CImageTile8 parallel(300, 700);
+    RenderMatchMapParallel(&parallel, doc, param, 0xFFFF0000u, nullptr, &KeepGoing);
+    for (int32_t y = 0; y < 700; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            ASSERT_EQ(parallel.GetPixel(x, y).m_v, serial.GetPixel(x, y).m_v) << x << "," << y;
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,300 @@
+#include "_manga/document/layer_compositor.h"
+
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_object.h"
+#include "tests/support/layer_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace vask {
+namespace {
+
+const uint32_t kBandRed = 0xFFFF0000u;
+const uint32_t kBandBlue = 0xFF0000FFu;
+const uint32_t kBandBlack = 0xFF000000u;
+const uint32_t kBandWhite = 0xFFFFFFFFu;
+
+CImage32 RenderBand32(CMangaDoc& doc, int32_t band, int32_t width = 128, int32_t xShift = 0)
+{
+    CImage32 image(width, 128);
+    TRenderParam param;
+    doc.GetCompositor()->RenderBand(&image, nullptr, &param, band, xShift);
+    return image;
+}
+
+bool SamePixels(const CImage32& a, const CImage32& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        for (int32_t x = 0; x < a.GetWidth(); ++x)
+            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
+                return false;
+    return true;
+}
+
+TEST(LayerCompositor, EmptyStackGivesTheBackgroundAtBothDepths)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    doc.Clear(128, 128);
+    CImage32 band32(128, 128);
+    CImage64 band64(128, 128);
+    TRenderParam param;
+    param.m_background = 0x80112233u;
+    doc.GetCompositor()->RenderBand(&band32, &band64, &param, 0, 0);
+    EXPECT_TRUE(band32.IsFilledWith(TPixel32{0x80112233u}));
+    const TPixel64 p = band64.GetPixel(127, 127);
+    EXPECT_EQ(p.m_a, 0x80 * 257);
+    EXPECT_EQ(p.m_r, 0x11 * 257);
+    EXPECT_EQ(p.m_g, 0x22 * 257);
+    EXPECT_EQ(p.m_b, 0x33 * 257);
+}
+
+TEST(LayerCompositor, ThreadIndexOutsideTheSlotsRendersNothing)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 4}});
+    CImage32 band(128, 128);
+    band.Fill(TPixel32{0x12345678u});
+    TRenderParam param;
+    for (int32_t thread : {-2, 16}) {
+        doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0, thread);
+        EXPECT_TRUE(band.IsFilledWith(TPixel32{0x12345678u})) << thread;
+    }
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0, 15);
+    EXPECT_TRUE(band.IsFilledWith(TPixel32{kBandWhite}));
+}
+
+// Bottom to top: base red in columns 0..63, clip1 blue everywhere, clip2.
+class ClipGroup : public ::testing::Test {
+protected:
+    ClipGroup() : m_doc(nullptr, nullptr, nullptr, nullptr)
+    {
+        BuildSizedDoc(m_doc, 128, 128, {{1, -1, 4}, {2, -1, 4}, {3, -1, 4}});
+        FillLayerRect32(*m_doc.GetLayer(0), 0, 0, 64, 128, kBandRed);
+        FillLayerRect32(*m_doc.GetLayer(1), 0, 0, 128, 128, kBandBlue);
+        m_doc.GetLayer(1)->SetClipping(true);
+        m_doc.GetLayer(2)->SetClipping(true);
+    }
+    CMangaDoc m_doc;
+};
+
+TEST_F(ClipGroup, HiddenTopClippingLayerKeepsItsGroup)
+{
+    m_doc.GetLayer(2)->SetVisible(false);
+    const CImage32 band = RenderBand32(m_doc, 0);
+    EXPECT_EQ(band.GetPixel(10, 10).m_v, kBandBlue);
+    EXPECT_EQ(band.GetPixel(100, 10).m_v, kBandWhite);
+}
+
+TEST_F(ClipGroup, HiddenBaseDrawsNothing)
+{
+    m_doc.GetLayer(0)->SetVisible(false);
+    EXPECT_TRUE(RenderBand32(m_doc, 0).IsFilledWith(TPixel32{kBandWhite}));
+}
+
+TEST_F(ClipGroup, ClippingLayerWithoutBaseDrawsNothing)
+{
+    m_doc.GetLayer(0)->SetClipping(true);
+    EXPECT_TRUE(RenderBand32(m_doc, 0).IsFilledWith(TPixel32{kBandWhite}));
+}
+
+TEST_F(ClipGroup, MaskLayerErasesTheGroup)
+{
+    m_doc.GetLayer(2)->SetClipping(false);
+    m_doc.GetLayer(2)->SetMasking(true);
+    FillLayerRect32(*m_doc.GetLayer(2), 0, 0, 32, 128, kBandBlack);
+    const CImage32 band = RenderBand32(m_doc, 0);
+    EXPECT_EQ(band.GetPixel(10, 10).m_v, kBandWhite);
+    EXPECT_EQ(band.GetPixel(40, 10).m_v, kBandBlue);
+}
+
+// One black layer at opacity 128 at the top level: what a folder at 128 must give.
+CImage32 HalfBlackReference()
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 4}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 128, 128, kBandBlack);
+    doc.GetLayer(0)->SetAlpha(128);
+    return RenderBand32(doc, 0);
+}
+
+TEST(LayerCompositor, PassThroughFolderScalesItsLayersOpacity)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, 9, 4}, {9, -1, 6}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 128, 128, kBandBlack);
+    doc.GetLayer(1)->SetMode(0);
+    doc.GetLayer(1)->SetAlpha(128);
+    const CImage32 band = RenderBand32(doc, 0);
+    EXPECT_TRUE(SamePixels(band, HalfBlackReference()));
+    EXPECT_NE(band.GetPixel(0, 0).m_v, kBandWhite);
+}
+
+TEST(LayerCompositor, IsolatedFolderDrawsItsContentsAsOneSurface)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, 9, 4}, {2, 9, 4}, {9, -1, 6}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 128, 128, kBandBlack);
+    FillLayerRect32(*doc.GetLayer(1), 0, 0, 128, 128, kBandBlack);
+    doc.GetLayer(2)->SetMode(1);
+    doc.GetLayer(2)->SetAlpha(128);
+    EXPECT_TRUE(SamePixels(RenderBand32(doc, 0), HalfBlackReference()));
+
+    doc.GetLayer(2)->SetVisible(false);
+    EXPECT_TRUE(RenderBand32(doc, 0).IsFilledWith(TPixel32{kBandWhite}));
+}
+
+TEST(LayerCompositor, AddWithLumiIsAdd2)
+{
+    auto render = [](int32_t mode, bool lumi) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 128, 128, {{1, -1, 4}, {2, -1, 4}});
+        // Half-covered sums that saturate: add mixes toward the clipped sum, add2 adds the weighted source.
+        FillLayerRect32(*doc.GetLayer(0), 0, 0, 128, 128, 0xFFC0C0C0u);
+        FillLayerRect32(*doc.GetLayer(1), 0, 0, 128, 128, 0x80808080u);
+        doc.GetLayer(1)->SetMode(mode);
+        doc.GetLayer(1)->GetProp().m_lumi = lumi ? 1 : 0;
+        CImage32 band(128, 128);
+        TRenderParam param;
+        param.m_background = 0;
+        doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+        return band;
+    };
+    EXPECT_TRUE(SamePixels(render(3, true), render(4, false)));
+    EXPECT_FALSE(SamePixels(render(3, false), render(4, false)));
+}
+
+TEST(LayerCompositor, GreyLayerDrawsItsHalftoneDotsUnlessAsked)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 2}});
+    CMangaLayer& grey = *doc.GetLayer(0);
+    grey.GetProp().m_halftoneType = 1;
+    grey.m_image1.SetPixel(5, 5, TPixel1{1});
+    grey.m_image8.SetPixel(9, 9, TPixel8{255});
+    CImage32 band(128, 128);
+    TRenderParam param;
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+    EXPECT_EQ(band.GetPixel(5, 5).m_v, kBandBlack);
+    EXPECT_EQ(band.GetPixel(9, 9).m_v, kBandWhite);
+
+    param.m_noHalftone = 1;
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+    EXPECT_EQ(band.GetPixel(5, 5).m_v, kBandWhite);
+    EXPECT_EQ(band.GetPixel(9, 9).m_v, kBandBlack);
+}
+
+TEST(LayerCompositor, SixteenBitGreyDrawsAsTheHighBytes)
+{
+    auto render = [](int32_t kind) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 256, 256, {{1, -1, kind}});
+        CMangaLayer& grey = *doc.GetLayer(0);
+        grey.SetOfs(3, 130);
+        for (int32_t i = 0; i < 40; ++i) {
+            if (kind == 3)
+                grey.m_image16.SetPixel(i, i, TPixel16{static_cast<uint16_t>((i * 6) << 8 | 0xFF)});
+            else
+                grey.m_image8.SetPixel(i, i, TPixel8{static_cast<uint8_t>(i * 6)});
+        }
+        return RenderBand32(doc, 1, 256);
+    };
+    const CImage32 deep = render(3);
+    EXPECT_TRUE(SamePixels(deep, render(2)));
+    EXPECT_NE(deep.GetPixel(3 + 20, 20 + 2).m_v, kBandWhite);
+}
+
+// A shifted 128 x 128 band is that part of the full-width band, masks included.
+TEST(LayerCompositor, ShiftedTileEqualsThePartOfTheFullBand)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 384, 256, {{1, 9, 4}, {2, 9, 4}, {9, -1, 6}, {3, -1, 4}});
+    FillLayerRect32(*doc.GetLayer(0), 100, 100, 200, 100, kBandRed);
+    FillLayerRect32(*doc.GetLayer(1), 150, 120, 200, 100, 0xC00000FFu);
+    doc.GetLayer(1)->SetMode(2);
+    doc.GetLayer(2)->SetMode(0);
+    doc.GetLayer(2)->SetAlpha(200);
+    FillLayerRect32(*doc.GetLayer(3), 0, 140, 384, 20, 0x8000FF00u);
+    doc.GetLayer(3)->SetOfs(7, -3);
+    for (int32_t i : {0, 2}) {
+        CMangaLayer& layer = *doc.GetLayer(i);
+        layer.CreateMask();
+        for (int32_t y = 0; y < 256; ++y)
+            layer.GetMask()->m_image.SetPixel(130 + i * 20 + (y % 9), y, TPixel16{0xFFFF});
+    }
+    doc.UpdatePassThroughChains(false);
+    const CImage32 full = RenderBand32(doc, 1, 384);
+    const CImage32 tile = RenderBand32(doc, 1, 128, -128);
+    for (int32_t y = 0; y < 128; ++y)
+        for (int32_t x = 0; x < 128; ++x)
+            ASSERT_EQ(tile.GetPixel(x, y).m_v, full.GetPixel(x + 128, y).m_v) << x << "," << y;
+    // Row 135: the layer's mask clears column 130, the folder's column 170.
+    EXPECT_EQ(full.GetPixel(130, 7).m_v, kBandWhite);
+    EXPECT_EQ(full.GetPixel(170, 7).m_v, kBandWhite);
+    EXPECT_NE(full.GetPixel(131, 7).m_v, kBandWhite);
+    EXPECT_NE(full.GetPixel(171, 7).m_v, kBandWhite);
+}
+
+TEST(LayerCompositor, ForcedColoursOfGreyLayers)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 2}});
+    doc.GetLayer(0)->SetColor(0xFFE0C0A0u);
+    doc.GetLayer(0)->m_image8.SetPixel(3, 3, TPixel8{255});
+    const struct {
+        uint8_t mono;
+        uint8_t black;
+        uint32_t expected;
+    } cases[] = {{0, 0, 0xFFE0C0A0u}, {1, 0, kBandWhite}, {1, 1, kBandBlack}, {0, 1, kBandBlack}};
+    for (const auto& c : cases) {
+        TRenderParam param;
+        param.m_background = 0;
+        param.m_forceMono = c.mono;
+        param.m_forceBlack = c.black;
+        CImage32 band(128, 128);
+        doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+        EXPECT_EQ(band.GetPixel(3, 3).m_v, c.expected) << int(c.mono) << int(c.black);
+    }
+}
+
+TEST(LayerCompositor, FlatImagesAtBothDepthsHoldEveryBand)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 130, 300, {{1, -1, 4}});
+    FillLayerRect32(*doc.GetLayer(0), 129, 299, 1, 1, kBandRed);
+    TRenderParam param;
+    CImage32 image32(130, 300);
+    CImage64 image64(130, 300);
+    EXPECT_EQ(doc.GetCompositor()->RenderImage32(image32, &param, nullptr), 1);
+    EXPECT_EQ(doc.GetCompositor()->RenderImage64(image64, &param, nullptr), 1);
+    EXPECT_EQ(image32.GetPixel(129, 299).m_v, kBandRed);
+    EXPECT_EQ(image32.GetPixel(0, 0).m_v, kBandWhite);
+    EXPECT_EQ(image64.GetPixel(129, 299).m_r, 0xFFFF);
+    EXPECT_EQ(image64.GetPixel(129, 299).m_g, 0);
+}
+
+TEST(LayerCompositor, BandsOfBothDepthsHoldVectorLayers)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 256, 256, {{1, -1, 7}});
+    CVectorObject* object = doc.InsertVectorObject(doc.GetLayer(0), 0);
+    ASSERT_NE(object, nullptr);
+    object->SetRect(140, 150, 20, 10);
+    TRenderParam param;
+    param.m_background = 0;
+    CImage32 band32(128, 128);
+    CImage64 band64(128, 128);
+    doc.GetCompositor()->RenderBand(&band32, &band64, &param, 1, -128);
+    EXPECT_NE(band32.GetPixel(15, 25).m_v, 0u);
+    EXPECT_EQ(band64.GetPixel(15, 25).m_a, (band32.GetPixel(15, 25).m_v >> 24) * 257);
+    EXPECT_EQ(band32.GetPixel(5, 5).m_v, 0u);
+}
+
+} // namespace
+} // namespace vask
