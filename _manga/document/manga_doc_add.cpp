@@ -87,13 +87,26 @@ CMangaLayer* CMangaDoc::PrepareNewLayer(bool* hasParent, bool* below, bool addin
     return parent;
 }
 
+namespace {
+
+// Finds the new layer's place and parent (PrepareNewLayer) and inserts an
+// empty layer there; null when the stack is full.
+CMangaLayer* InsertNewLayer(CMangaDoc& doc, int32_t* index, bool relative, bool below, bool addingFolder,
+                            const CMangaLayer** parent)
+{
+    bool hasParent = false;
+    *parent = doc.PrepareNewLayer(&hasParent, &below, addingFolder, relative, index);
+    return doc.InsertLayer(*index);
+}
+
+} // namespace
+
 // ---- raster adders ----
 
 CMangaLayer* CMangaDoc::AddLayer32(int32_t* index, bool relative, bool below)
 {
-    bool hasParent = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, below, false, &parent);
     if (layer != nullptr)
         InitNewLayer(32, 0, parent, layer);
     return layer;
@@ -101,9 +114,8 @@ CMangaLayer* CMangaDoc::AddLayer32(int32_t* index, bool relative, bool below)
 
 CMangaLayer* CMangaDoc::AddLayer64(int32_t* index, bool relative, bool below)
 {
-    bool hasParent = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, below, false, &parent);
     if (layer != nullptr)
         InitNewLayer(64, 0, parent, layer);
     return layer;
@@ -118,10 +130,8 @@ CMangaLayer* CMangaDoc::AddColorLayer(int32_t* index, bool relative, bool below)
 
 CMangaLayer* CMangaDoc::AddLayer8(int32_t* index, bool relative, int32_t subType)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer != nullptr)
         InitNewLayer(8, subType, parent, layer);
     return layer;
@@ -129,10 +139,8 @@ CMangaLayer* CMangaDoc::AddLayer8(int32_t* index, bool relative, int32_t subType
 
 CMangaLayer* CMangaDoc::AddLayer16(int32_t* index, bool relative, int32_t subType)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer == nullptr)
         return nullptr;
     InitNewLayer(16, subType, parent, layer);
@@ -156,10 +164,8 @@ CMangaLayer* CMangaDoc::AddGrayLayer(int32_t* index, bool relative, int32_t subT
 
 CMangaLayer* CMangaDoc::AddLayer1(int32_t* index, bool relative)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer != nullptr)
         InitNewLayer(1, 0, parent, layer);
     return layer;
@@ -170,10 +176,8 @@ CMangaLayer* CMangaDoc::AddLayer1(int32_t* index, bool relative)
 CMangaLayer* CMangaDoc::AddFolder(int32_t* index, bool relative)
 {
     const bool frameFolder = IsFrameFolder(GetCurrentIndex());
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, true, frameFolder ? false : relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, frameFolder ? false : relative, false, true, &parent);
     if (layer == nullptr)
         return nullptr;
     layer->Init(6, m_width, m_height, this);
@@ -189,10 +193,8 @@ CMangaLayer* CMangaDoc::AddFolder(int32_t* index, bool relative)
 
 CMangaLayer* CMangaDoc::AddVectorLayer(int32_t* index, bool relative)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer == nullptr)
         return nullptr;
     layer->Init(7, m_width, m_height, this);
@@ -205,10 +207,8 @@ CMangaLayer* CMangaDoc::AddVectorLayer(int32_t* index, bool relative)
 
 CMangaLayer* CMangaDoc::AddTextLayer(int32_t* index, bool relative)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer == nullptr)
         return nullptr;
     layer->Init(8, m_width, m_height, this);
@@ -220,10 +220,8 @@ CMangaLayer* CMangaDoc::AddTextLayer(int32_t* index, bool relative)
 
 CMangaLayer* CMangaDoc::AddPenLayer(int32_t* index, bool relative)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer == nullptr)
         return nullptr;
     layer->Init(9, m_width, m_height, this);
@@ -236,10 +234,8 @@ CMangaLayer* CMangaDoc::AddPenLayer(int32_t* index, bool relative)
 
 CMangaLayer* CMangaDoc::AddLayerKind10(int32_t* index, bool relative)
 {
-    bool hasParent = false;
-    bool below = false;
-    const CMangaLayer* parent = PrepareNewLayer(&hasParent, &below, false, relative, index);
-    CMangaLayer* layer = InsertLayer(*index);
+    const CMangaLayer* parent = nullptr;
+    CMangaLayer* layer = InsertNewLayer(*this, index, relative, false, false, &parent);
     if (layer == nullptr)
         return nullptr;
     layer->m_doc = this;
