@@ -318,13 +318,16 @@ bool ReadPsdRowCounts(CFile& file, std::vector<uint16_t>& table, int64_t count)
     table.clear();
     if (count <= 0)
         return true;
-    table.resize(static_cast<size_t>(count));
-    for (size_t k = 0; k < table.size(); ++k) {
-        if (!file.Read(&table[k], 2)) {
+    // The table grows as values arrive, so a count beyond the file's bytes
+    // allocates no more than the file holds.
+    table.reserve(static_cast<size_t>(std::min<int64_t>(count, 1 << 16)));
+    for (int64_t k = 0; k < count; ++k) {
+        uint16_t value = 0;
+        if (!file.Read(&value, 2)) {
             table.clear();
             return false;
         }
-        Swap16If(&table[k], IsLittleEndianHost());
+        table.push_back(*static_cast<uint16_t*>(Swap16If(&value, IsLittleEndianHost())));
     }
     return true;
 }
