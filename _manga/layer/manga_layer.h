@@ -20,6 +20,7 @@
 #pragma once
 
 #include "_manga/core/dirty_region.h"
+#include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/filter/halftone_table.h"
@@ -62,9 +63,6 @@ public:
     // ResizeBitmaps, then ResizeBackups, then the materials and the effect
     // take the size.
     void SetSize(int32_t width, int32_t height);
-    // The source's properties and contents; the copy belongs to doc. For
-    // now the properties only: the layer copy brings the contents.
-    void CopyFrom(const CMangaLayer& src, CMangaDoc* doc);
     // Sets the document, then SetSize.
     void SetDocAndSize(int32_t width, int32_t height, CMangaDoc* doc);
     // Resizes (and so empties) the five main bitmaps and sizes every pyramid's levels.
@@ -367,9 +365,6 @@ public:
     int64_t GetFullSizeBytes() const;
     // Bytes of the present tiles of the kind's bitmap (kinds 1..5 and 9; 0 for others).
     uint64_t GetBitmapMemory() const;
-    // Bytes the layer holds. For now the kind's bitmap only; the backups,
-    // levels, band slots and sub-objects join it with the memory accounting.
-    uint64_t GetMemoryUsage() const { return GetBitmapMemory(); }
 
     // Recounts m_histogram from a level of at most about 1536 pixels a side
     // (kinds 2, 4 and 5; other kinds leave it zero) and clears the stale flag.
@@ -487,6 +482,85 @@ public:
     // document coordinates.
     void Crop(const TRect& rect, bool resize);
 
+    // ---- scaling and rotation (manga_layer_scale.cpp) ----
+    // Scales the layer by (sx, sy), a size s becoming s x factor rounded half
+    // away from zero: the bitmap of kinds 2..5 and the mask by area over
+    // their tiles that hold something (on the workers when multi-threading
+    // is on), kind 1 by nearest pixel centres; the offsets of kinds 1..5 and
+    // of the mask and the text offset truncated; pen strokes with their
+    // brush sizes and rendered afresh; vector objects; the materials. Then
+    // SetCanvasSize with the mask's new size, else the bitmap's (vector and
+    // pen layers: the 32-bit one; other kinds the layer's size); without
+    // resize the bitmaps are scaled into a second image and that size is
+    // first raised to at least the old one. Marks the layer modified.
+    void Scale(double sx, double sy, bool resize, TProgressFunc progress);
+    // Scales the vector objects (all, or the marked ones) and UpdateCache
+    // with thumbnails.
+    void ScaleVectorObjects(double sx, double sy, bool selectedOnly, bool keepPosition);
+    // Turns the layer by angle radians (positive: counter-clockwise on the
+    // screen) about its centre: the bitmap of kinds 1..5 and the mask grow to
+    // the rotated bounds plus 4 and are resampled (bilinear with antialias,
+    // else and at exactly +-pi/2 and +-pi nearest; 1-bit layers and their
+    // mask always nearest); their offsets move back by half the growth,
+    // truncated, the content is re-fitted to the tile grid and SetCanvasSize
+    // takes the turned size. Text layers turn their text angle (kept in
+    // [-pi, pi]) and render afresh. Vector layers do not turn at all; pen,
+    // folder and adjustment layers turn only their mask.
+    void Rotate(double angle, bool antialias, TProgressFunc progress);
+
+    // ---- copy (manga_layer_copy.cpp) ----
+    // Everything but the pixels, of the given document: the property record
+    // (id and name included), with withState the modified flag, edit count
+    // and time (the new flag always), the effect parameters, the halftone
+    // table of kind 2, independent copies of the vector objects with their
+    // marks (kind 7), the text record (8), the strokes (9), the thumbnails.
+    void CopyProps(const CMangaLayer& source, CMangaDoc* doc, bool withState = true);
+    // CopyProps, then the bitmap of the kind and its levels at the source's
+    // size (the effect rendered afresh for kinds 4, 5 and 9, the halftone
+    // view for kind 2), the materials when the source has any, the mask
+    // (a new one edited; none when the source has none), the histogram and
+    // the tile bounds.
+    void CopyFrom(const CMangaLayer& source, CMangaDoc* doc);
+
+    // ---- colour pick (manga_layer_pick.cpp) ----
+    // The colour at document point (x, y), with radius > 0 combined over the
+    // (2 radius + 1) square, as a 32-bit colour; positions outside the
+    // bitmap read 0. Starts from transparent black, found, when
+    // allowTransparent, else from opaque white, not found. Kind 1: opaque
+    // black when a pixel is set (found either way); kind 2: 255 - grey in
+    // the colour channels (found); kinds 4 and 5: the alpha-weighted mean,
+    // taken (and found) unless it is 0; other kinds read nothing. Without
+    // allowTransparent the alpha is made 255. Returns found.
+    bool PickColor(int32_t x, int32_t y, uint32_t& color, int32_t radius, bool allowTransparent) const;
+
+    // ---- conversion, selection erase, flat rendering, memory (manga_layer_convert.cpp) ----
+    // Kind 4 through ConvertColorToMono, kind 2 through ConvertGreyToMono;
+    // false for other kinds.
+    bool ConvertToMono();
+    // A 32-bit layer whose coloured pixels share one colour becomes 1-bit
+    // (every alpha 0 or 255: set where 255) or else 8-bit (the alphas as
+    // grey), with that colour as the layer colour (black without any); false,
+    // unchanged, for two colours.
+    bool ConvertColorToMono();
+    // An 8-bit layer of only 0 and 255 becomes 1-bit (set where 255); false,
+    // unchanged, otherwise.
+    bool ConvertGreyToMono();
+    // Erases the bitmap of kinds 1, 2, 4 and 5 outside a selection (document
+    // coordinates, 255 selected): 32 and 64 bits lose alpha by 255 - s, 8
+    // bits grey, 1 bit clears below 128. Nothing for an empty selection.
+    void EraseOutside(const CImageTile8& selection);
+    // Paints the bitmap of kinds 4, 2 and 1 (ink black) into target, sized to
+    // the whole bitmap or, with crop, to its content bounds; false when that
+    // is empty or for other kinds.
+    bool RenderFlat(CImage32& target, bool crop) const;
+    // Bytes the layer holds: the present tiles of the main and backup
+    // bitmaps and of their reduction levels, the vector objects' bitmaps and
+    // levels, the 32-bit band slots the compositor has sized (a 1 x 1 slot
+    // counts 0), the materials when there are any and the effect's images.
+    // The mask, the thumbnails, the 64-bit band slots and text and pen
+    // objects are not counted.
+    uint64_t GetMemoryUsage() const;
+
     // ---- tile revisions and stroke backup ----
     // The largest revision over the tiles of the kind's bitmap (kinds 1..5, 8
     // and 9); 0 for other kinds or a bitmap without tiles.
@@ -567,6 +641,8 @@ public:
     TRect m_clipRect[kBandSlots];
 
 private:
+    // The objects and marks of source, copied for doc.
+    void CopyVectorObjects(const CVectorList& source, CMangaDoc* doc);
     // Kind 8's rectangle: the text's offset and m_image32's size.
     TRect GetTextRect() const;
     // The size of the kind's bitmap, or the document's (1 x 1 without one).

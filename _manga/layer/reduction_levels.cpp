@@ -78,6 +78,17 @@ int32_t GetFittingLevel(int64_t width, int64_t height, int64_t fitW, int64_t fit
 }
 
 template <class TLevel>
+void CopyReductionLevels(const TTilePyramid& pyramid, const TTilePyramid& source)
+{
+    for (int32_t n = 1; n < TTilePyramid::kLevelCount; ++n) {
+        TLevel* level = pyramid.GetLevel<TLevel>(n);
+        const TLevel* from = source.GetLevel<TLevel>(n);
+        if (level != nullptr && from != nullptr)
+            level->Copy(*from);
+    }
+}
+
+template <class TLevel>
 int64_t GetLevelsMemory(const TTilePyramid& pyramid)
 {
     const int64_t tileBytes = static_cast<int64_t>(TLevel::kTileSize) * TLevel::kTileSize *
@@ -100,6 +111,7 @@ int64_t GetLevelsMemory(const TTilePyramid& pyramid)
     template void ClearReductionLevels<TLEVEL>(const TTilePyramid&);                                            \
     template bool RebuildReductionLevels<TLEVEL>(const TTilePyramid&);                                          \
     template void OptimizeReductionLevels<TLEVEL>(const TTilePyramid&, int32_t, int32_t, int32_t, int32_t);     \
+    template void CopyReductionLevels<TLEVEL>(const TTilePyramid&, const TTilePyramid&);                      \
     template int64_t GetLevelsMemory<TLEVEL>(const TTilePyramid&);
 VASK_REDUCTION_LEVELS(CImageTile8)
 VASK_REDUCTION_LEVELS(CImageTile16)

@@ -44,6 +44,11 @@ void OptimizeReductionLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, 
 // (width / 2^(n + 1) <= fitW and height / 2^(n + 1) <= fitH), else 10.
 int32_t GetFittingLevel(int64_t width, int64_t height, int64_t fitW, int64_t fitH);
 
+// Levels 1..10 become copies of the source pyramid's (size, tiles, uniform
+// values); a level missing on either side is skipped.
+template <class TLevel>
+void CopyReductionLevels(const TTilePyramid& pyramid, const TTilePyramid& source);
+
 // Bytes held by the present tiles of levels 1..10.
 template <class TLevel>
 int64_t GetLevelsMemory(const TTilePyramid& pyramid);

@@ -55,12 +55,41 @@ template <class TImage, int TSize>
 class CSourceRow<CImageTile<TImage, TSize>> {
 public:
     typedef typename TImage::TPixel TPixel;
-    CSourceRow(const CImageTile<TImage, TSize>& src, int32_t y) : m_src(src), m_y(y) {}
-    TPixel Get(int32_t x) const { return m_src.GetPixel(x, m_y); }
+    typedef CImageTile<TImage, TSize> TTiled;
+    CSourceRow(const TTiled& src, int32_t y)
+        : m_src(src), m_y(y), m_inside(static_cast<uint32_t>(y) < static_cast<uint32_t>(src.m_height))
+    {
+    }
+    // Reads keep the row of the last tile they touched, so a run along the
+    // row looks a tile up once per 128 pixels.
+    TPixel Get(int32_t x) const
+    {
+        if (!m_inside || static_cast<uint32_t>(x) >= static_cast<uint32_t>(m_src.m_width))
+            return TPaintTraits<TPixel>::Zero();
+        const int32_t col = x >> TTiled::kTileShift;
+        if (col != m_col)
+            Load(col);
+        return m_row != nullptr ? m_row[x & TTiled::kTileMask] : m_value;
+    }
 
 private:
-    const CImageTile<TImage, TSize>& m_src;
+    void Load(int32_t col) const
+    {
+        m_col = col;
+        const int32_t n = (m_y >> TTiled::kTileShift) * m_src.m_tilesX + col;
+        const TImage* tile = m_src.m_tiles[n];
+        m_value = m_src.m_uniform[n];
+        m_row = tile != nullptr ? reinterpret_cast<const TPixel*>(
+                                      tile->m_pixels + static_cast<ptrdiff_t>(m_y & TTiled::kTileMask) * tile->m_stride)
+                                : nullptr;
+    }
+
+    const TTiled& m_src;
     int32_t m_y;
+    bool m_inside;
+    mutable int32_t m_col = -1;
+    mutable const TPixel* m_row = nullptr;
+    mutable TPixel m_value = TPaintTraits<TPixel>::Zero();
 };
 
 template <class TSrc>
@@ -189,6 +218,25 @@ void ResizeBicubic(const TSrc& src, int64_t px, int64_t py, TPixel& out)
     out = BicubicWindow<TSrc, TPixel>(src, px, py);
 }
 
+// The bilinear sample at a position beyond the samplers' 32-bit range: its
+// 2 x 2 neighbourhood copied into near, a small flat image of the source's
+// format, gives the same result. Positions whose pixel column or row leaves
+// the int range lie outside every image and give false with 0.
+template <class TSrc, class TFlat, class TPixel>
+bool SampleBilinearNear(const TSrc& src, TFlat& near, int64_t px, int64_t py, TPixel& out)
+{
+    const int64_t ix = px >> 16;
+    const int64_t iy = py >> 16;
+    if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height) {
+        out = TPaintTraits<TPixel>::Zero();
+        return false;
+    }
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t i = 0; i < 2; ++i)
+            near.SetPixel(i, j, src.GetPixel(static_cast<int32_t>(ix + i), static_cast<int32_t>(iy + j)));
+    return SampleBilinear<TFlat>(near, static_cast<int32_t>(px & 0xFFFF), static_cast<int32_t>(py & 0xFFFF), &out);
+}
+
 // The bilinear sampler of a source. Positions beyond the sampler's 32-bit
 // range sample a copy of their 2 x 2 neighbourhood in a small flat image of
 // the same format, which gives the same result.
@@ -207,13 +255,7 @@ public:
             return SampleBilinear<TSampled>(m_src, static_cast<int32_t>(px), static_cast<int32_t>(py), &out);
         if (!m_near)
             m_near.reset(new TFlat(2, 2));
-        const int32_t ix = static_cast<int32_t>(px >> 16);
-        const int32_t iy = static_cast<int32_t>(py >> 16);
-        for (int32_t j = 0; j < 2; ++j)
-            for (int32_t i = 0; i < 2; ++i)
-                m_near->SetPixel(i, j, m_src.GetPixel(ix + i, iy + j));
-        return SampleBilinear<TFlat>(*m_near, static_cast<int32_t>(px & 0xFFFF), static_cast<int32_t>(py & 0xFFFF),
-                                     &out);
+        return SampleBilinearNear(m_src, *m_near, px, py, out);
     }
 
 private:
@@ -314,6 +356,20 @@ struct TAreaFormat<TPixel64> {
     }
 };
 
+// a / b, through the cheaper 32-bit division when both fit in it.
+inline uint64_t Quotient(uint64_t a, uint64_t b)
+{
+    if (((a | b) >> 32) == 0)
+        return static_cast<uint32_t>(a) / static_cast<uint32_t>(b);
+    return a / b;
+}
+inline uint64_t Quotient(TUInt128 a, uint64_t b)
+{
+    if ((a >> 64) == 0)
+        return Quotient(static_cast<uint64_t>(a), b);
+    return static_cast<uint64_t>(a / b);
+}
+
 // Weights of a box's pixels: a border pixel weighs wx x wy, at least 255; an
 // interior pixel the full 255 x 255.
 constexpr uint64_t kInteriorWeight = 65025;
@@ -346,9 +402,8 @@ public:
         if (m_sumWA == 0)
             return F::Make(0, colours);
         for (int i = 0; i < F::kColours; ++i)
-            colours[i] = static_cast<uint64_t>(m_sumC[i] / m_sumWA);
-        const uint64_t alpha =
-            m_sameAlpha ? m_firstAlpha : static_cast<uint64_t>(static_cast<TSum>(m_sumWA) * 255 / m_sumW);
+            colours[i] = Quotient(m_sumC[i], m_sumWA);
+        const uint64_t alpha = m_sameAlpha ? m_firstAlpha : Quotient(static_cast<TSum>(m_sumWA) * 255, m_sumW);
         return F::Make(alpha, colours);
     }
 
@@ -376,6 +431,75 @@ private:
     TSum m_sumC[3] = {0, 0, 0};
 };
 
+// The area average over a box whose axes are not empty; rowOf(y) gives a
+// reader of source row y.
+template <class TPixel, class TRowOf>
+TPixel SumArea(const TAreaAxis& ax, const TAreaAxis& ay, TRowOf rowOf)
+{
+    CAreaSums<TPixel> sums;
+    const int32_t x0 = static_cast<int32_t>(ax.m_first);
+    const int32_t xl = static_cast<int32_t>(ax.m_last);
+    for (int64_t yy = ay.m_first; yy <= ay.m_last; ++yy) {
+        const auto line = rowOf(yy);
+        const uint64_t wy = static_cast<uint64_t>(ay.Weight(yy));
+        if (yy == ay.m_first || yy == ay.m_last) {
+            for (int32_t xx = x0; xx <= xl; ++xx)
+                sums.AddEdge(line.Get(xx), static_cast<uint64_t>(ax.Weight(xx)) * wy);
+            continue;
+        }
+        sums.AddEdge(line.Get(x0), static_cast<uint64_t>(ax.Weight(x0)) * wy);
+        for (int32_t xx = x0 + 1; xx < xl; ++xx)
+            sums.AddInterior(line.Get(xx));
+        if (xl > x0)
+            sums.AddEdge(line.Get(xl), static_cast<uint64_t>(ax.m_wLast) * wy);
+    }
+    return sums.Result();
+}
+
+template <class T>
+struct TTiledSource {
+    static const bool kTiled = false;
+};
+template <class TImage, int TSize>
+struct TTiledSource<CImageTile<TImage, TSize>> {
+    static const bool kTiled = true;
+};
+
+// A row of one tile read by image column.
+template <class TPixel>
+struct TTileRow {
+    const TPixel* m_row;
+    int32_t m_originX;
+    TPixel Get(int32_t x) const { return m_row[x - m_originX]; }
+};
+
+// A box lying inside one tile: a present tile is read straight from its
+// rows; an absent one averages its uniform value to that value (0 for a
+// transparent colour). False for a box that crosses tiles.
+template <class TTiled, class TPixel>
+bool SampleAreaInTile(const TTiled& src, const TAreaAxis& ax, const TAreaAxis& ay, TPixel& out)
+{
+    const int64_t col = ax.m_first >> TTiled::kTileShift;
+    const int64_t tileRow = ay.m_first >> TTiled::kTileShift;
+    if ((ax.m_last >> TTiled::kTileShift) != col || (ay.m_last >> TTiled::kTileShift) != tileRow)
+        return false;
+    const int32_t n = static_cast<int32_t>(tileRow * src.m_tilesX + col);
+    const auto* tile = src.m_tiles[n];
+    if (tile == nullptr) {
+        CAreaSums<TPixel> sums;
+        sums.AddInterior(src.m_uniform[n]);
+        out = sums.Result();
+        return true;
+    }
+    const int32_t originX = static_cast<int32_t>(col << TTiled::kTileShift);
+    out = SumArea<TPixel>(ax, ay, [tile, originX](int64_t yy) {
+        return TTileRow<TPixel>{reinterpret_cast<const TPixel*>(
+                                    tile->m_pixels + static_cast<ptrdiff_t>(yy & TTiled::kTileMask) * tile->m_stride),
+                                originX};
+    });
+    return true;
+}
+
 // ---- the row loop ----
 
 struct TResizeRegion {
@@ -386,13 +510,14 @@ struct TResizeRegion {
 };
 
 // Writes the pixels of one destination row inside the clipped region:
-// flat rows by address, tiled rows through the tiled pixel write (which
-// creates a tile only for a value other than its uniform one).
+// flat rows by address; tiled rows into the image's row buffer 0, loaded
+// over the region's chunks first and stored back at the end, which creates
+// a tile only for a chunk that is not all zero over an empty tile.
 template <class TDst>
 class CDestinationRow {
 public:
     typedef typename TDst::TPixel TPixel;
-    CDestinationRow(TDst& dst, int32_t x, int32_t y) : m_row(dst.PixelPtr(x, y)), m_x(x) {}
+    CDestinationRow(TDst& dst, int32_t x, int32_t y, int32_t) : m_row(dst.PixelPtr(x, y)), m_x(x) {}
     void Put(int32_t x, TPixel p) { m_row[x - m_x] = p; }
 
 private:
@@ -404,12 +529,32 @@ template <class TImage, int TSize>
 class CDestinationRow<CImageTile<TImage, TSize>> {
 public:
     typedef typename TImage::TPixel TPixel;
-    CDestinationRow(CImageTile<TImage, TSize>& dst, int32_t, int32_t y) : m_dst(dst), m_y(y) {}
-    void Put(int32_t x, TPixel p) { m_dst.SetPixel(x, m_y, p); }
+    typedef CImageTile<TImage, TSize> TTiled;
+    CDestinationRow(TTiled& dst, int32_t x, int32_t y, int32_t w)
+        : m_dst(dst), m_x(x), m_y(y), m_w(w), m_row(dst.LoadRow(dst.RowPtr(-1, y), x, y, w))
+    {
+    }
+    ~CDestinationRow()
+    {
+        if (m_row != nullptr)
+            m_dst.StoreRow(m_row, m_x, m_y, m_w);
+    }
+    CDestinationRow(const CDestinationRow&) = delete;
+    CDestinationRow& operator=(const CDestinationRow&) = delete;
+    void Put(int32_t x, TPixel p)
+    {
+        if (m_row != nullptr)
+            m_row[x] = p;
+        else
+            m_dst.SetPixel(x, m_y, p);
+    }
 
 private:
-    CImageTile<TImage, TSize>& m_dst;
+    TTiled& m_dst;
+    int32_t m_x;
     int32_t m_y;
+    int32_t m_w;
+    TPixel* m_row;
 };
 
 // Computes every pixel of the region with sample(column, row, out), writing
@@ -419,12 +564,31 @@ void ResizeRows(TDst& dst, const TResizeRegion& region, TProgressFunc progress, 
 {
     for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
         if (region.m_w > 0) {
-            CDestinationRow<TDst> row(dst, region.m_x, r);
+            CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
             for (int32_t c = region.m_x; c < region.m_x + region.m_w; ++c) {
                 typename TDst::TPixel out;
                 if (sample(c, r, out))
                     row.Put(c, out);
             }
+        }
+        SetProgressCount(progress, r - region.m_y, region.m_h);
+    }
+}
+
+// The nearest-pixel resize: one source row per destination row, read along
+// the row (positions stay inside the source for these steps).
+template <class TDst, class TSrc>
+void ResizeNearestRows(TDst& dst, const TSrc& src, const TResizeRegion& region, int64_t stepX, int64_t stepY,
+                       TProgressFunc progress)
+{
+    const int64_t halfX = stepX / 2;
+    const int64_t halfY = stepY / 2;
+    for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
+        if (region.m_w > 0) {
+            const auto line = SourceRow(src, static_cast<int32_t>((halfY + r * stepY) >> 16));
+            CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
+            for (int32_t c = region.m_x; c < region.m_x + region.m_w; ++c)
+                row.Put(c, line.Get(static_cast<int32_t>((halfX + c * stepX) >> 16)));
         }
         SetProgressCount(progress, r - region.m_y, region.m_h);
     }
@@ -447,7 +611,7 @@ bool ResizeBilinearRows32(TDst& dst, const CImage32& src, const TResizeRegion& r
     for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
         SampleBilinearRow(src, static_cast<int32_t>(region.m_x * stepX), static_cast<int32_t>(r * stepY),
                           static_cast<int32_t>(stepX), 0, region.m_w, samples.data());
-        CDestinationRow<TDst> row(dst, region.m_x, r);
+        CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
         for (int32_t c = 0; c < region.m_w; ++c)
             row.Put(region.m_x + c, samples[static_cast<size_t>(c)]);
         SetProgressCount(progress, r - region.m_y, region.m_h);
@@ -494,28 +658,31 @@ void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, i
     typedef typename TSrc::TPixel TPixel;
     const TAreaAxis ax(column * stepX, stepX, src.m_width);
     const TAreaAxis ay(row * stepY, stepY, src.m_height);
-    CAreaSums<TPixel> sums;
     if (ay.m_first > ay.m_last || ax.m_first > ax.m_last) {
-        out = sums.Result();
+        out = CAreaSums<TPixel>().Result();
         return;
     }
-    const int32_t x0 = static_cast<int32_t>(ax.m_first);
-    const int32_t xl = static_cast<int32_t>(ax.m_last);
-    for (int64_t yy = ay.m_first; yy <= ay.m_last; ++yy) {
-        const auto line = SourceRow(src, static_cast<int32_t>(yy));
-        const uint64_t wy = static_cast<uint64_t>(ay.Weight(yy));
-        if (yy == ay.m_first || yy == ay.m_last) {
-            for (int32_t xx = x0; xx <= xl; ++xx)
-                sums.AddEdge(line.Get(xx), static_cast<uint64_t>(ax.Weight(xx)) * wy);
-            continue;
-        }
-        sums.AddEdge(line.Get(x0), static_cast<uint64_t>(ax.Weight(x0)) * wy);
-        for (int32_t xx = x0 + 1; xx < xl; ++xx)
-            sums.AddInterior(line.Get(xx));
-        if (xl > x0)
-            sums.AddEdge(line.Get(xl), static_cast<uint64_t>(ax.m_wLast) * wy);
+    if constexpr (TTiledSource<TSrc>::kTiled) {
+        if (SampleAreaInTile(src, ax, ay, out))
+            return;
     }
-    out = sums.Result();
+    out = SumArea<TPixel>(ax, ay, [&src](int64_t yy) { return SourceRow(src, static_cast<int32_t>(yy)); });
+}
+
+template <class TSrc>
+bool SampleBilinearWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out)
+{
+    if (FitsInt32(px) && FitsInt32(py) && px >= std::numeric_limits<int32_t>::min() &&
+        py >= std::numeric_limits<int32_t>::min())
+        return SampleBilinear<TSrc>(src, static_cast<int32_t>(px), static_cast<int32_t>(py), &out);
+    typename TResizeSource<TSrc>::TFlat near(2, 2);
+    return SampleBilinearNear(src, near, px, py, out);
+}
+
+template <class TSrc>
+void SampleBicubicWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out)
+{
+    ResizeBicubic(src, px, py, out);
 }
 
 template <class TDst, class TSrc>
@@ -531,16 +698,9 @@ bool Resize(TDst& dst, const TSrc& src, int32_t x, int32_t y, int32_t w, int32_t
     const TResizeRegion region = {x, y, w, h};
     const TSampled& source = src;
     switch (kind) {
-    case RESIZE_NEAREST: {
-        const int64_t halfX = stepX / 2;
-        const int64_t halfY = stepY / 2;
-        ResizeRows(dst, region, progress, [&](int32_t c, int32_t r, TPixel& out) {
-            out = source.GetPixel(static_cast<int32_t>((halfX + c * stepX) >> 16),
-                                  static_cast<int32_t>((halfY + r * stepY) >> 16));
-            return true;
-        });
+    case RESIZE_NEAREST:
+        ResizeNearestRows(dst, source, region, stepX, stepY, progress);
         break;
-    }
     case RESIZE_BILINEAR: {
         if constexpr (std::is_same<TSampled, CImage32>::value) {
             if (ResizeBilinearRows32(dst, source, region, stepX, stepY, progress))
@@ -591,6 +751,12 @@ VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
     template void SampleArea<TSrc>(const TSrc&, int64_t, int64_t, int32_t, int32_t, TSrc::TPixel&);
 VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 #undef VASK_SAMPLE_AREA
+
+#define VASK_SAMPLE_WIDE(TSrc)                                                                                   \
+    template bool SampleBilinearWide<TSrc>(const TSrc&, int64_t, int64_t, TSrc::TPixel&);                       \
+    template void SampleBicubicWide<TSrc>(const TSrc&, int64_t, int64_t, TSrc::TPixel&);
+VASK_WIDE_SOURCES(VASK_SAMPLE_WIDE)
+#undef VASK_SAMPLE_WIDE
 
 // ---- grey resizing of 1-bit images ----
 

@@ -50,6 +50,15 @@ template <class TSrc>
 void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, int32_t row,
                 typename TSrc::TPixel& out);
 
+// The bilinear and bicubic samplers of sampler.h at 16.16 positions held in
+// 64 bits, for sources wider or taller than the 32-bit positions reach:
+// the same samples where those apply. The bilinear one answers false with
+// 0 for positions whose 2 x 2 neighbourhood lies wholly outside.
+template <class TSrc>
+bool SampleBilinearWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out);
+template <class TSrc>
+void SampleBicubicWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out);
+
 // Computes the destination pixels of the region (x, y, w, h) of a resize of
 // the whole source onto the whole destination; reports progress after every
 // row (never 100 %, the answer is ignored). Always true.
@@ -87,6 +96,13 @@ bool Resize(CImage32& dst, const CImage32& src, int32_t kind, TProgressFunc prog
     X(CImageTile32)                                                                                              \
     X(CImageTile64)
 
+// The tiled sources of the wide samplers.
+#define VASK_WIDE_SOURCES(X)                                                                                     \
+    X(CImageTile8)                                                                                               \
+    X(CImageTile16)                                                                                              \
+    X(CImageTile32)                                                                                              \
+    X(CImageTile64)
+
 #define VASK_RESIZE_PAIR(TDst, TSrc)                                                                             \
     extern template bool PrepareResize<TDst, TSrc>(const TDst&, const TSrc&, int32_t&, int32_t&, int32_t&,      \
                                                    int32_t&, int32_t&, int64_t&, int64_t&);                      \
@@ -99,6 +115,12 @@ VASK_RESIZE_PAIRS(VASK_RESIZE_PAIR)
     extern template void SampleArea<TSrc>(const TSrc&, int64_t, int64_t, int32_t, int32_t, TSrc::TPixel&);
 VASK_RESIZE_SOURCES(VASK_SAMPLE_AREA)
 #undef VASK_SAMPLE_AREA
+
+#define VASK_SAMPLE_WIDE(TSrc)                                                                                   \
+    extern template bool SampleBilinearWide<TSrc>(const TSrc&, int64_t, int64_t, TSrc::TPixel&);                \
+    extern template void SampleBicubicWide<TSrc>(const TSrc&, int64_t, int64_t, TSrc::TPixel&);
+VASK_WIDE_SOURCES(VASK_SAMPLE_WIDE)
+#undef VASK_SAMPLE_WIDE
 
 // ---- grey resizing of 1-bit images ----
 

@@ -1,6 +1,7 @@
 #include "_manga/document/manga_doc.h"
 
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace vask {
 namespace {
 
-const TPixel32 kInk{0xFF0000FFu};
 
 // Marks exactly the listed layers; the first becomes current.
 void MarkOnly(CMangaDoc& doc, const std::vector<int32_t>& marked)

@@ -13,8 +13,6 @@
 namespace vask {
 namespace {
 
-const TPixel32 kInk{0xFF0000FFu};
-
 void MakeCurrent(CMangaDoc& doc, const std::vector<int32_t>& marked)
 {
     TLayerList& list = doc.GetLayerList();

@@ -408,6 +408,25 @@ TEST(ResizeTest, SourceKindsAgree)
     }
 }
 
+// Boxes inside one tile, across tiles, on absent tiles of a colour and of a
+// transparent colour: the tiled source averages exactly as the flat one.
+TEST(ResizeTest, TiledAreaAgreesAcrossTilesAndUniformTiles)
+{
+    CImage32 flat(300, 270);
+    FillRandom(flat, 9);
+    flat.FillRect(128, 128, 128, 128, TPixel32{0x80102030u});
+    flat.FillRect(0, 128, 128, 128, TPixel32{0x00FFFFFFu});
+    CImageTile32 tiled(flat);
+    tiled.FillTile(1, 1, TPixel32{0x80102030u});
+    tiled.FillTile(0, 1, TPixel32{0x00FFFFFFu});
+    for (int32_t w : {111, 150, 97}) {
+        CImage32 a(w, w), b(w, w);
+        Resize(a, flat, 0, 0, w, w, RESIZE_AREA, nullptr);
+        Resize(b, tiled, 0, 0, w, w, RESIZE_AREA, nullptr);
+        EXPECT_TRUE(a.Equals(b)) << w;
+    }
+}
+
 TEST(ResizeTest, TiledDestinationGetsNoTileForItsUniformValue)
 {
     CImageTile32 src(300, 200);
