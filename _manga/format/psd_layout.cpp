@@ -152,8 +152,10 @@ void WritePsdUnicodeName(CStringBuffer& buffer, const CMangaLayer& layer, bool s
     QTextCodec* codec = FindCodec("UTF-16BE");
     if (codec == nullptr)
         return;
-    QByteArray bytes = codec->fromUnicode(ToQString(layer.GetName()));
-    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF)
+    const QString name = ToQString(layer.GetName());
+    QByteArray bytes = codec->fromUnicode(name);
+    // An encoder that starts with a byte-order mark gives two bytes more.
+    if (bytes.size() == 2 * name.size() + 2)
         bytes.remove(0, 2);
     const uint32_t characters = static_cast<uint32_t>(bytes.size() / 2);
     buffer.Append("8BIMluni", 8);
