@@ -9,6 +9,7 @@
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/pixel/pixel.h"
 #include "_manga/raster/list_draw.h"
 
 #include <algorithm>
@@ -124,6 +125,11 @@ void CMangaDoc::Clear(int32_t width, int32_t height)
     AddSelectMask(m_width, m_height);
     m_comicGuide.FitToDocument(*this);
     m_comicGuide.m_visible = 0;
+}
+
+uint32_t CMangaDoc::GetMonoColor(uint32_t colour)
+{
+    return GetLuminance(TPixel32{colour}) <= 127 ? 0xFF000000u : 0xFFFFFFFFu;
 }
 
 int32_t CMangaDoc::GetDpi() const

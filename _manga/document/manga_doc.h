@@ -100,6 +100,8 @@ public:
     int32_t GetDpi() const;
     // 0 or less stores 600.
     void SetDpi(int32_t dpi);
+    // Opaque black for a colour of luminance 127 or less, else opaque white.
+    static uint32_t GetMonoColor(uint32_t colour);
     bool IsInside(int32_t x, int32_t y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
     bool IsOutside(int32_t x, int32_t y) const { return !IsInside(x, y); }
     // Where a w x h rectangle goes for anchor 0..8 (rows top to bottom, each

@@ -233,5 +233,13 @@ TEST(MangaDocTest, DocumentBoundsJoinTheLayersThatAreNotFolders)
     EXPECT_EQ(TRect(10, 20, 105, 90), *doc.GetDocumentBounds());
 }
 
+TEST(MangaDocTest, MonoColorSplitsAtLuminance127)
+{
+    EXPECT_EQ(0xFF000000u, CMangaDoc::GetMonoColor(0x007F7F7Fu));
+    EXPECT_EQ(0xFFFFFFFFu, CMangaDoc::GetMonoColor(0x00808080u));
+    EXPECT_EQ(0xFF000000u, CMangaDoc::GetMonoColor(0xFF0000FFu));
+    EXPECT_EQ(0xFFFFFFFFu, CMangaDoc::GetMonoColor(0x80FFFFFFu));
+}
+
 } // namespace
 } // namespace vask

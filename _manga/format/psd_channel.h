@@ -1,0 +1,78 @@
+// PSD channel image data: the PackBits codec for single rows, the readers of
+// row byte-count tables, the channel writers that turn one channel of a tiled
+// image into channel data, and the plane stores that put decoded channel
+// planes back into tiled images.
+//
+// A PackBits stream is a sequence of packets, each a signed header byte n and
+// its data: n 0..127 is followed by n + 1 literal bytes, n -1..-127 by one byte
+// repeated 1 - n times, and n = -128 carries nothing. The encoder packs at most
+// 125 bytes per packet; the fill encoder uses runs of 120.
+//
+// Channel indexes of the writers: 0 red, 1 green, 2 blue, 3 transparency.
+// Channel ids of the plane stores are the file's ids as unsigned 16-bit values:
+// 0, 1, 2, 3, 0xFFFF (transparency) and 0xFFFE (user mask).
+#pragma once
+
+#include "_manga/image/image_fwd.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vask {
+
+class CFile;
+
+// Always true on the supported hosts; the byte-order flag of the PSD code.
+bool IsLittleEndianHost();
+// True when the 4 bytes are "8BIM".
+bool IsPsdSignature(const void* bytes);
+
+// ---- codec ----
+
+// Appends the PackBits form of the whole input; an empty input appends nothing.
+bool PackBitsEncodeRow(const std::vector<uint8_t>& input, std::vector<uint8_t>& output);
+// Appends the PackBits form of count copies of value.
+bool PackBitsEncodeFill(int64_t count, uint8_t value, std::vector<uint8_t>& output);
+// Decodes every row of the plane, row y taking its byte count from entry
+// channelIndex * height + y of the table. True only when the last row ends
+// exactly on its count and the rows produced exactly expectedTotal bytes; a
+// table too short for the plane, or a failed read, gives false.
+bool PackBitsDecodePlane(CFile& file, CImage8& plane, int64_t expectedTotal, const std::vector<uint16_t>& rowCounts,
+                         int32_t channelIndex);
+// Decodes packets into the plane's pixels from its first byte until at least
+// count bytes are produced (at least one packet); true when exactly count
+// bytes were produced. Bytes past the plane's end are dropped.
+bool PackBitsDecode(CFile& file, CImage8& plane, int64_t count);
+// The walk of PackBitsDecode without storing anything.
+bool PackBitsSkip(CFile& file, int64_t count);
+// Clears the table and reads count big-endian u16 values into it; false when
+// they cannot be read.
+bool ReadPsdRowCounts(CFile& file, std::vector<uint16_t>& table, int64_t count);
+
+// ---- channel writers ----
+// Each writes height rows of width samples of the rectangle (in the source's
+// own coordinates), raw or as a row-count table and PackBits rows, and returns
+// the bytes written without the 2-byte compression field.
+
+int64_t WritePsdChannel32(CFile& file, const CImageTile32& image, int32_t channel, bool compressed, int32_t x,
+                          int32_t y, int32_t width, int32_t height);
+// Channels 0..2 are the layer colour's (0xAARRGGBB) red, green or blue byte.
+int64_t WritePsdChannel8(CFile& file, const CImageTile8& image, uint32_t colour, int32_t channel, bool compressed,
+                         int32_t x, int32_t y, int32_t width, int32_t height);
+int64_t WritePsdChannel1(CFile& file, const CImageTile1& image, uint32_t colour, int32_t channel, bool compressed,
+                         int32_t x, int32_t y, int32_t width, int32_t height);
+// 255 minus the mask value.
+int64_t WritePsdMaskChannel(CFile& file, const CImageTile8& image, bool compressed, int32_t x, int32_t y,
+                            int32_t width, int32_t height);
+
+// ---- plane stores: plane rows and columns from 0 go to the target's ----
+
+// Inks of a CMYK file: cyan in byte 3, magenta 1, yellow 0, black 2; the
+// transparency plane goes to the 8-bit alpha target.
+void StorePsdPlaneCmyk(CImageTile32& target, CImageTile8& alphaTarget, const CImage8& plane, uint16_t channelId);
+void StorePsdPlaneRgb(CImageTile32& target, const CImage8& plane, uint16_t channelId);
+void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t channelId);
+// Grey in red, green and blue, alpha 255.
+void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane);
+
+} // namespace vask

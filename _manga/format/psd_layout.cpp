@@ -1,0 +1,257 @@
+#include "_manga/format/psd_layout.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/lexical.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_channel.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vask {
+
+namespace {
+
+constexpr int32_t kModeCount = 25;
+
+// Keys written for modes 0..24.
+const char* const kWrittenKeys[kModeCount] = {
+    "pass", "norm", "mul ", "lddg", "lddg", "fsub", "norm", "fdiv", "over", "scrn", "lite", "dark", "diff",
+    "smud", "div ", "idiv", "norm", "lbrn", "sLit", "hLit", "hue ", "sat ", "colr", "lum ", "hMix"};
+
+// Modes that no key reads back into: add2, inverse and ldodge share a key.
+bool IsReadableMode(int32_t mode)
+{
+    return mode != 4 && mode != 6 && mode != 16;
+}
+
+QTextCodec* FindCodec(const char* name)
+{
+    return QTextCodec::codecForName(name);
+}
+
+QString ToQString(const WString& text)
+{
+    return QString::fromUtf16(text.data(), static_cast<int>(text.size()));
+}
+
+// "8BIM", the id, the name as a counted string padded to even length, the
+// data size, the data and the pad byte of odd data.
+void AppendResource(CStringBuffer& buffer, uint16_t id, const char* name, const void* data, uint32_t size, bool swap)
+{
+    buffer.Append("8BIM", 4);
+    buffer.AppendInt16Swapped(id, swap);
+    const uint8_t length = static_cast<uint8_t>(std::strlen(name));
+    buffer.AppendByte(length);
+    buffer.Append(name, length);
+    buffer.PadTo(2);
+    buffer.AppendInt32Swapped(size, swap);
+    if (size > 0)
+        buffer.Append(data, static_cast<int>(size));
+    buffer.PadTo(2);
+}
+
+// Big-endian values of a resource's data.
+class CResourceData {
+public:
+    explicit CResourceData(bool swap) : m_swap(swap) {}
+    void Add16(uint16_t value) { m_data.AppendInt16Swapped(value, m_swap); }
+    void Add32(uint32_t value) { m_data.AppendInt32Swapped(value, m_swap); }
+    void AddByte(uint8_t value) { m_data.AppendByte(value); }
+    void Add(const void* bytes, int32_t count) { m_data.Append(bytes, count); }
+    void AppendTo(CStringBuffer& buffer, uint16_t id, const char* name) const
+    {
+        AppendResource(buffer, id, name, m_data.GetData(), static_cast<uint32_t>(m_data.GetLength()), m_swap);
+    }
+
+private:
+    bool m_swap;
+    CStringBuffer m_data;
+};
+
+// Whether a pixel of the image, inside its size, has alpha below 255;
+// absent tiles count with their uniform value.
+bool HasTranslucentPixel(const CImageTile32& image)
+{
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            const int32_t n = row * image.m_tilesX + col;
+            const CImage32* tile = image.m_tiles[n];
+            if (tile == nullptr) {
+                if ((image.m_uniform[n].m_v >> 24) < 255)
+                    return true;
+                continue;
+            }
+            const int32_t w = std::min(128, image.m_width - col * 128);
+            const int32_t h = std::min(128, image.m_height - row * 128);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    if ((tile->GetPixel(x, y).m_v >> 24) < 255)
+                        return true;
+        }
+    }
+    return false;
+}
+
+int64_t ChannelByteCount(int32_t width, int32_t height, int32_t depth)
+{
+    const int64_t rowBytes = depth == 1 ? (static_cast<int64_t>(width) + 7) / 8 : width;
+    return rowBytes * height;
+}
+
+} // namespace
+
+void SetLayerModeFromPsdKey(const void* key, CMangaLayer& layer)
+{
+    for (int32_t mode = 0; mode < kModeCount; ++mode) {
+        if (IsReadableMode(mode) && std::memcmp(key, kWrittenKeys[mode], 4) == 0) {
+            layer.SetMode(mode);
+            return;
+        }
+    }
+}
+
+const char* GetPsdBlendKey(const CMangaLayer& layer)
+{
+    const int32_t mode = layer.GetMode();
+    return mode >= 0 && mode < kModeCount ? kWrittenKeys[mode] : "norm";
+}
+
+void SetLayerNameFromUtf16BE(CMangaLayer& layer, const void* bytes, int32_t byteCount)
+{
+    QTextCodec* codec = FindCodec("UTF-16BE");
+    if (codec == nullptr)
+        return;
+    const QString name = codec->toUnicode(static_cast<const char*>(bytes), std::max(byteCount, 0));
+    layer.SetName(WString(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size())));
+}
+
+void WritePsdLayerName(CStringBuffer& buffer, const CMangaLayer& layer)
+{
+    QByteArray bytes;
+    if (QTextCodec* codec = FindCodec("Shift-JIS"))
+        bytes = codec->fromUnicode(ToQString(layer.GetName()));
+    const int32_t count = std::min(bytes.size(), 255);
+    buffer.AppendByte(static_cast<uint8_t>(count));
+    if (count > 0)
+        buffer.Append(bytes.constData(), count);
+    buffer.PadTo(4);
+}
+
+void WritePsdUnicodeName(CStringBuffer& buffer, const CMangaLayer& layer, bool swap)
+{
+    QTextCodec* codec = FindCodec("UTF-16BE");
+    if (codec == nullptr)
+        return;
+    const QString name = ToQString(layer.GetName());
+    QByteArray bytes = codec->fromUnicode(name);
+    // An encoder that starts with a byte-order mark gives two bytes more.
+    if (bytes.size() == 2 * name.size() + 2)
+        bytes.remove(0, 2);
+    const uint32_t characters = static_cast<uint32_t>(bytes.size() / 2);
+    buffer.Append("8BIMluni", 8);
+    buffer.AppendInt32Swapped(4 + 2 * characters, swap);
+    buffer.AppendInt32Swapped(characters, swap);
+    if (characters > 0)
+        buffer.Append(bytes.constData(), static_cast<int>(2 * characters));
+}
+
+void WritePsdResolutionInfo(CStringBuffer& buffer, int32_t dpi, bool swap)
+{
+    CResourceData data(swap);
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        data.Add32(static_cast<uint32_t>(dpi) << 16);
+        data.Add16(1);
+        data.Add16(2);
+    }
+    data.AppendTo(buffer, kPsdResolutionResource, "Resolution");
+}
+
+void WritePsdTargetLayer(CStringBuffer& buffer, uint16_t index, bool swap)
+{
+    CResourceData data(swap);
+    data.Add16(index);
+    data.AppendTo(buffer, kPsdTargetLayerResource, "TargetLayer");
+}
+
+void WritePsdGuides(CStringBuffer& buffer, CMangaDoc& document, bool swap)
+{
+    const std::vector<TGuide>& guides = document.GetGuides();
+    CResourceData data(swap);
+    data.Add32(1);
+    data.Add32(576);
+    data.Add32(576);
+    data.Add32(static_cast<uint32_t>(guides.size()));
+    for (const TGuide& guide : guides) {
+        data.Add32(static_cast<uint32_t>(static_cast<int32_t>(guide.m_position * 32.0)));
+        data.AddByte(static_cast<uint8_t>(guide.m_direction));
+    }
+    data.AppendTo(buffer, kPsdGuidesResource, "Guides");
+}
+
+void WritePsdIccProfile(CStringBuffer& buffer, const std::string& profileBytes, bool swap)
+{
+    AppendResource(buffer, kPsdIccProfileResource, "ICC Profile", profileBytes.data(),
+                   static_cast<uint32_t>(profileBytes.size()), swap);
+}
+
+void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, TPsdJpegEncoder encoder)
+{
+    int32_t size = 0;
+    uint8_t* jpeg = encoder(image, size);
+    if (jpeg == nullptr)
+        size = 0;
+    const uint32_t width = static_cast<uint32_t>(image.m_width);
+    const uint32_t height = static_cast<uint32_t>(image.m_height);
+    const uint32_t rowBytes = (width * 24 + 31) / 32 * 4;
+    CResourceData data(swap);
+    for (uint32_t value : {1u, width, height, rowBytes, rowBytes * height, static_cast<uint32_t>(size)})
+        data.Add32(value);
+    data.Add16(24);
+    data.Add16(1);
+    if (size > 0)
+        data.Add(jpeg, size);
+    std::free(jpeg);
+    data.AppendTo(buffer, kPsdThumbnailResource, "Thumbnail");
+}
+
+bool CanExportPsd(CMangaDoc& document)
+{
+    if (document.GetLayerCount() != 1)
+        return true;
+    const CMangaLayer* layer = document.GetLayer(0);
+    if (layer == nullptr || layer->IsVector())
+        return true;
+    if (layer->IsKind32() && HasTranslucentPixel(layer->m_image32))
+        return true;
+    return layer->m_materials.HasItems() || layer->HasMask() || !layer->IsOfsZero() ||
+           layer->GetWidth() != document.GetWidth() || layer->GetHeight() != document.GetHeight();
+}
+
+bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
+                      int32_t depth)
+{
+    if (channels < 0 || width < 0 || height < 0)
+        return false;
+    const int64_t channelBytes = ChannelByteCount(width, height, depth);
+    if (compression != 1)
+        return file.Skip(static_cast<int64_t>(width) * height * std::max(channels, 0));
+    std::vector<uint16_t> rowCounts;
+    if (!ReadPsdRowCounts(file, rowCounts, static_cast<int64_t>(channels) * height))
+        return false;
+    for (int32_t c = 0; c < channels; ++c)
+        if (!PackBitsSkip(file, channelBytes))
+            return false;
+    return true;
+}
+
+} // namespace vask

@@ -1,0 +1,65 @@
+// The byte layout of layered PSD files, version 1, shared by every PSD reader
+// and writer: the blend-key mapping in both directions, the layer-name
+// codecs, the image-resource block writers, the check whether a document
+// needs layer records, and the skipping of merged image data.
+//
+// Every multi-byte integer of the format is big-endian; the writers take the
+// byte-order flag (swap, from IsLittleEndianHost) that turns host values into
+// file order. Each resource writer appends one complete resource block
+// ("8BIM", id, name padded to even length, data size, data, pad byte) and is
+// meant for an empty buffer of its own.
+#pragma once
+
+#include "_manga/image/image_fwd.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vask {
+
+class CFile;
+class CMangaDoc;
+class CMangaLayer;
+class CStringBuffer;
+
+// Image resource ids.
+constexpr uint16_t kPsdResolutionResource = 1005;
+constexpr uint16_t kPsdTargetLayerResource = 1024;
+constexpr uint16_t kPsdGuidesResource = 1032;
+constexpr uint16_t kPsdThumbnailResource = 1036;
+constexpr uint16_t kPsdIccProfileResource = 1039;
+
+// Sets the mode whose key equals the 4 bytes at key; no match leaves the layer alone.
+void SetLayerModeFromPsdKey(const void* key, CMangaLayer& layer);
+// The 4-character key of the layer's mode ("norm" for a mode outside the table).
+const char* GetPsdBlendKey(const CMangaLayer& layer);
+
+// Decodes UTF-16BE bytes into the layer's name; nothing without the codec.
+void SetLayerNameFromUtf16BE(CMangaLayer& layer, const void* bytes, int32_t byteCount);
+// The name in Shift-JIS as a counted string (at most 255 bytes) padded to 4.
+void WritePsdLayerName(CStringBuffer& buffer, const CMangaLayer& layer);
+// The "luni" block with the whole name in UTF-16BE; nothing without the codec.
+void WritePsdUnicodeName(CStringBuffer& buffer, const CMangaLayer& layer, bool swap);
+
+void WritePsdResolutionInfo(CStringBuffer& buffer, int32_t dpi, bool swap);
+void WritePsdTargetLayer(CStringBuffer& buffer, uint16_t index, bool swap);
+void WritePsdGuides(CStringBuffer& buffer, CMangaDoc& document, bool swap);
+void WritePsdIccProfile(CStringBuffer& buffer, const std::string& profileBytes, bool swap);
+
+// Encodes the image as JPEG into a block allocated with malloc and sets its
+// size; null when it cannot.
+typedef uint8_t* (*TPsdJpegEncoder)(const CImage32& image, int32_t& size);
+// The thumbnail resource of a 32-bit image; the encoder's block is freed here.
+void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, TPsdJpegEncoder encoder);
+
+// False only for a document of one opaque raster layer of exactly the canvas
+// size, without materials, mask or offset, which needs no layer records.
+bool CanExportPsd(CMangaDoc& document);
+
+// Passes over merged image data positioned after its compression field;
+// depth is that of the layer the data would fill (1, 8 or 32). False when
+// PackBits runs of a channel do not end exactly at its byte count.
+bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
+                      int32_t depth);
+
+} // namespace vask
