@@ -313,6 +313,17 @@ bool PackBitsSkip(CFile& file, int64_t count)
     return DecodeCount(file, nullptr, 0, count);
 }
 
+int64_t GetPsdChannelEnd(const std::vector<uint16_t>& rowCounts, int32_t channelIndex, int32_t height, int64_t start)
+{
+    const int64_t first = static_cast<int64_t>(channelIndex) * height;
+    if (channelIndex < 0 || height < 0 || first + height > static_cast<int64_t>(rowCounts.size()))
+        return -1;
+    int64_t end = start;
+    for (int64_t k = first; k < first + height; ++k)
+        end += rowCounts[static_cast<size_t>(k)];
+    return end;
+}
+
 bool ReadPsdRowCounts(CFile& file, std::vector<uint16_t>& table, int64_t count)
 {
     table.clear();

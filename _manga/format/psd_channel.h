@@ -45,6 +45,11 @@ bool PackBitsDecodePlane(CFile& file, CImage8& plane, int64_t expectedTotal, con
 bool PackBitsDecode(CFile& file, CImage8& plane, int64_t count);
 // The walk of PackBitsDecode without storing anything.
 bool PackBitsSkip(CFile& file, int64_t count);
+// Where channel channelIndex's PackBits rows end by the row-count table when
+// they start at start; -1 when the table is too short. Writers may end rows
+// with no-op packets that a walk by produced bytes leaves unread, so
+// sequential readers move on from there.
+int64_t GetPsdChannelEnd(const std::vector<uint16_t>& rowCounts, int32_t channelIndex, int32_t height, int64_t start);
 // Clears the table and reads count big-endian u16 values into it; false when
 // they cannot be read.
 bool ReadPsdRowCounts(CFile& file, std::vector<uint16_t>& table, int64_t count);

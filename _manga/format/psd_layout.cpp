@@ -248,9 +248,13 @@ bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_
     std::vector<uint16_t> rowCounts;
     if (!ReadPsdRowCounts(file, rowCounts, static_cast<int64_t>(channels) * height))
         return false;
-    for (int32_t c = 0; c < channels; ++c)
+    for (int32_t c = 0; c < channels; ++c) {
+        const int64_t end = GetPsdChannelEnd(rowCounts, c, height, file.GetPosition());
         if (!PackBitsSkip(file, channelBytes))
             return false;
+        if (file.GetPosition() < end && !file.Skip(end - file.GetPosition()))
+            return false;
+    }
     return true;
 }
 

@@ -1,0 +1,1116 @@
+#include "_manga/format/psd_import.h"
+
+#include "_manga/core/bitmask.h"
+#include "_manga/core/file.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/rect.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_channel.h"
+#include "_manga/format/psd_cmyk.h"
+#include "_manga/format/psd_layout.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/bitmap_fit.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/pixel/paint_context.h"
+#include "_manga/pixel/pixel.h"
+#include "_manga/raster/list_draw.h"
+
+#include <QString>
+#include <QTextCodec>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vask {
+
+TPsdImportOptions::TPsdImportOptions() : m_reduceDepth(false), m_lumaToAlpha(false), m_warnings(0), m_valid(false)
+{
+}
+
+namespace {
+
+constexpr int32_t kModeBitmap = 0;
+constexpr int32_t kModeGrey = 1;
+constexpr int32_t kModeIndexed = 2;
+constexpr int32_t kModeRgb = 3;
+constexpr int32_t kModeCmyk = 4;
+constexpr uint16_t kIdTransparency = 0xFFFF;
+constexpr uint16_t kIdUserMask = 0xFFFE;
+constexpr uint16_t kIdRealUserMask = 0xFFFD;
+constexpr int32_t kPaletteBytes = 768;
+// The most bytes one PackBits packet of two bytes produces.
+constexpr int64_t kPackBitsMaxRatio = 64;
+// Fixed part of a layer record: rectangle, channel count, blend signature
+// and key, opacity, clipping, flags, filler, extra data length.
+constexpr int64_t kRecordFixedBytes = 34;
+
+struct THeader {
+    int32_t m_channels = 0;
+    int32_t m_height = 0;
+    int32_t m_width = 0;
+    int32_t m_depth = 0;
+    int32_t m_mode = 0;
+};
+
+struct TChannelInfo {
+    uint16_t m_id = 0;
+    uint32_t m_length = 0;
+};
+
+// How the colour channels of a layer go into the 32-bit scratch image.
+enum TPlacement { PLACE_GREY, PLACE_GREY_ALPHA, PLACE_RGB, PLACE_CMYK };
+
+struct TRecord {
+    int32_t m_layerId = -1;
+    TRect m_rect;
+    std::vector<TChannelInfo> m_channels;
+    uint8_t m_opacity = 255;
+    bool m_clipping = false;
+    TRect m_maskRect;
+    uint8_t m_maskDefault = 0;
+    uint8_t m_maskFlags = 0;
+    int32_t m_sectionType = 0;
+
+    bool IsMaskId(uint16_t id) const { return id == kIdUserMask || id == kIdRealUserMask; }
+    int32_t ColourChannelCount() const
+    {
+        return static_cast<int32_t>(std::count_if(m_channels.begin(), m_channels.end(),
+                                                  [this](const TChannelInfo& c) { return !IsMaskId(c.m_id); }));
+    }
+    bool HasTransparency() const
+    {
+        return std::any_of(m_channels.begin(), m_channels.end(),
+                           [](const TChannelInfo& c) { return c.m_id == kIdTransparency; });
+    }
+};
+
+// A rectangle from top, left, bottom, right; false when inverted or larger
+// than the largest image.
+bool MakeRect(const int32_t edges[4], TRect& rect)
+{
+    const int64_t width = static_cast<int64_t>(edges[3]) - edges[1];
+    const int64_t height = static_cast<int64_t>(edges[2]) - edges[0];
+    if (width < 0 || height < 0 || width > kMaxImageSize || height > kMaxImageSize)
+        return false;
+    rect = TRect(edges[1], edges[0], static_cast<int32_t>(width), static_cast<int32_t>(height));
+    return true;
+}
+
+bool IsEmpty(const TRect& rect)
+{
+    return rect.w <= 0 || rect.h <= 0;
+}
+
+// The smallest PackBits data that unpacks rows of width bytes.
+int64_t MinPackedBytes(int64_t width, int64_t rows)
+{
+    return 2 * ((width + 127) / 128) * rows;
+}
+
+// A Little CMS transform from the CMYK profile to the output profile (sRGB
+// when output is null); null when a profile cannot be opened or the
+// transform cannot be made. Every profile is closed again.
+cmsHTRANSFORM CreateCmykTransform(const std::vector<uint8_t>& cmyk, const std::vector<uint8_t>* output)
+{
+    cmsHPROFILE input = cmsOpenProfileFromMem(cmyk.data(), static_cast<cmsUInt32Number>(cmyk.size()));
+    if (input == nullptr)
+        return nullptr;
+    cmsHPROFILE target = output != nullptr
+                             ? cmsOpenProfileFromMem(output->data(), static_cast<cmsUInt32Number>(output->size()))
+                             : cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = nullptr;
+    if (target != nullptr) {
+        transform = cmsCreateTransform(input, TYPE_CMYK_8, target, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+        cmsCloseProfile(target);
+    }
+    cmsCloseProfile(input);
+    return transform;
+}
+
+// The display profile's bytes; false when there is none or it is not a profile.
+bool LoadDisplayProfile(std::vector<uint8_t>& bytes)
+{
+    const WString path = GetDisplayProfilePath();
+    CMemBlock block;
+    if (path.empty() || !block.LoadFile(path))
+        return false;
+    cmsHPROFILE profile = cmsOpenProfileFromMem(block.GetData(), static_cast<cmsUInt32Number>(block.GetSize()));
+    if (profile == nullptr)
+        return false;
+    cmsCloseProfile(profile);
+    bytes.assign(block.GetData(), block.GetData() + block.GetSize());
+    return true;
+}
+
+uint32_t Grey(uint8_t v, uint8_t alpha)
+{
+    const uint32_t g = v;
+    return static_cast<uint32_t>(alpha) << 24 | g << 16 | g << 8 | g;
+}
+
+// Rewrites every pixel of the image row by row with f(pixel).
+template <class TFunc>
+void MapPixels(CImageTile32& image, TFunc f)
+{
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        TPixel32* row = image.LoadRow(image.RowPtr(-1, y), 0, y, image.m_width);
+        if (row == nullptr)
+            return;
+        for (int32_t x = 0; x < image.m_width; ++x)
+            row[x].m_v = f(row[x].m_v);
+        image.StoreRow(row, 0, y, image.m_width);
+        if ((y & 127) == 127)
+            image.Optimize();
+    }
+}
+
+// Black with the transparency of the pixel's darkness.
+uint32_t LumaToAlpha(uint32_t pixel)
+{
+    const uint32_t alpha = pixel >> 24;
+    if (alpha == 0)
+        return pixel;
+    const uint32_t luminance = GetLuminance(TPixel32{pixel});
+    return (alpha * (255 - luminance) / 255) << 24;
+}
+
+class CPsdImport {
+public:
+    CPsdImport(CMangaDoc& document, TPsdImportOptions& options, TProgressFunc progress)
+        : m_doc(document), m_options(options), m_progress(progress), m_swap(IsLittleEndianHost())
+    {
+    }
+    ~CPsdImport()
+    {
+        if (m_transform != nullptr)
+            cmsDeleteTransform(m_transform);
+    }
+    CPsdImport(const CPsdImport&) = delete;
+    CPsdImport& operator=(const CPsdImport&) = delete;
+
+    bool Run(const WString& path);
+
+private:
+    // ---- reading ----
+    bool ReadBytes(void* buffer, int64_t count);
+    bool ReadU8(uint8_t& value) { return ReadBytes(&value, 1); }
+    bool ReadU16(uint16_t& value);
+    bool ReadU32(uint32_t& value);
+    bool ReadI32(int32_t& value);
+    // Count bytes lie between the position and end.
+    bool Fits(int64_t count, int64_t end) const { return count >= 0 && count <= end - m_file.GetPosition(); }
+    // Moves forward to the position, never back and never past the file.
+    bool SkipTo(int64_t position);
+    // A u32 section length that fits the file; end becomes the section's end.
+    bool ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit);
+
+    // ---- header and resources ----
+    bool ReadHeader();
+    bool IsHeaderValid() const;
+    void ResetDocument();
+    bool ReadColourModeData();
+    bool ReadResources();
+    bool ReadResource(uint16_t id, int64_t size);
+    bool ReadResolution(int64_t size);
+    bool ReadGuides(int64_t size);
+    bool ReadIccProfile(int64_t size);
+    void UseCmykProfile(const std::vector<uint8_t>& bytes);
+
+    // ---- layer records ----
+    bool ReadLayerSection(int64_t& sectionEnd, bool& hadRecords);
+    bool ReadRecords(int64_t end);
+    // False for a record that runs past end; complete false when its blend
+    // signature is missing.
+    bool ReadRecord(TRecord& record, CMangaLayer& layer, int64_t end, bool& complete);
+    bool ReadExtraData(TRecord& record, CMangaLayer& layer, int64_t end);
+    bool ReadMaskData(TRecord& record, int64_t end);
+    bool ReadName(CMangaLayer& layer, int64_t end);
+    bool ReadAdditionalBlock(TRecord& record, CMangaLayer& layer, int32_t index, int64_t end);
+
+    // ---- channel image data ----
+    bool ReadChannelData(int64_t end);
+    TPlacement GetPlacement(const TRecord& record) const;
+    bool IsChannelPlaced(TPlacement placement, uint16_t id) const;
+    bool PrepareScratch(const TRecord& record);
+    bool ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end);
+    // The channel's samples into the plane, sized w x h.
+    bool DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t end);
+    void PlacePlane(TPlacement placement, uint16_t id);
+    void ApplyMask(const TRecord& record);
+    bool FinishLayer(const TRecord& record);
+    void CopyScratchInto(CImageTile32& target, int32_t x, int32_t y);
+
+    // ---- merged image and the tree ----
+    int32_t GetMergedKind() const;
+    bool ReadMergedImage(bool hadRecords);
+    void DecodeMergedImage(int32_t compression, CMangaLayer& layer);
+    void WriteMergedImage(const std::vector<CImage8>& planes, int32_t decoded, CMangaLayer& layer);
+    void WriteMerged1(const CImage8& plane, CImageTile1& image);
+    void WriteMerged8(const CImage8& plane, CImageTile8& image);
+    void WriteMerged32(const std::vector<CImage8>& planes, int32_t decoded, CImageTile32& image);
+    void BuildFolders();
+    int32_t FindFolderRecord(int32_t index, int32_t depth) const;
+    void DeleteDividers();
+
+    CMangaDoc& m_doc;
+    TPsdImportOptions& m_options;
+    TProgressFunc m_progress;
+    bool m_swap;
+    CFile m_file;
+    int64_t m_fileLength = 0;
+    THeader m_header;
+    std::array<uint8_t, kPaletteBytes> m_palette{};
+    cmsHTRANSFORM m_transform = nullptr;
+    bool m_metIccProfile = false;
+    int32_t m_targetLayer = -1;
+    std::vector<TRecord> m_records;
+    std::vector<int32_t> m_dividers;
+    CImageTile32 m_scratch{0, 0};
+    CImageTile8 m_scratchAlpha{0, 0};
+    CImage8 m_plane;
+    std::vector<uint16_t> m_rowCounts;
+};
+
+// ---- reading ----
+
+bool CPsdImport::ReadBytes(void* buffer, int64_t count)
+{
+    if (count <= 0 || count > 0x7FFFFFFF)
+        return count == 0;
+    return m_file.Read(buffer, static_cast<int>(count));
+}
+
+bool CPsdImport::ReadU16(uint16_t& value)
+{
+    if (!ReadBytes(&value, 2))
+        return false;
+    Swap16If(&value, m_swap);
+    return true;
+}
+
+bool CPsdImport::ReadU32(uint32_t& value)
+{
+    if (!ReadBytes(&value, 4))
+        return false;
+    Swap32If(&value, m_swap);
+    return true;
+}
+
+bool CPsdImport::ReadI32(int32_t& value)
+{
+    uint32_t bits = 0;
+    if (!ReadU32(bits))
+        return false;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+bool CPsdImport::SkipTo(int64_t position)
+{
+    const int64_t now = m_file.GetPosition();
+    if (position < now || position > m_fileLength)
+        return false;
+    return position == now || m_file.Skip(position - now);
+}
+
+bool CPsdImport::ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit)
+{
+    if (!ReadU32(length) || !Fits(length, limit))
+        return false;
+    end = m_file.GetPosition() + length;
+    return true;
+}
+
+// ---- header and resources ----
+
+bool CPsdImport::ReadHeader()
+{
+    uint8_t bytes[26];
+    if (!ReadBytes(bytes, sizeof bytes))
+        return false;
+    uint16_t channels = 0;
+    uint32_t height = 0;
+    uint32_t width = 0;
+    uint16_t depth = 0;
+    uint16_t mode = 0;
+    std::memcpy(&channels, bytes + 12, 2);
+    std::memcpy(&height, bytes + 14, 4);
+    std::memcpy(&width, bytes + 18, 4);
+    std::memcpy(&depth, bytes + 22, 2);
+    std::memcpy(&mode, bytes + 24, 2);
+    Swap16If(&channels, m_swap);
+    Swap32If(&height, m_swap);
+    Swap32If(&width, m_swap);
+    Swap16If(&depth, m_swap);
+    Swap16If(&mode, m_swap);
+    m_header.m_channels = channels;
+    m_header.m_height = static_cast<int32_t>(std::min<uint32_t>(height, 0x7FFFFFFF));
+    m_header.m_width = static_cast<int32_t>(std::min<uint32_t>(width, 0x7FFFFFFF));
+    m_header.m_depth = depth;
+    m_header.m_mode = mode;
+    return true;
+}
+
+bool CPsdImport::IsHeaderValid() const
+{
+    const THeader& h = m_header;
+    if (h.m_mode > kModeCmyk || h.m_width < 1 || h.m_height < 1 || h.m_width > kMaxImageSize ||
+        h.m_height > kMaxImageSize)
+        return false;
+    return h.m_depth == 8 || (h.m_depth == 1 && h.m_mode == kModeBitmap && h.m_channels == 1);
+}
+
+// One empty 32-bit layer of the header's size.
+void CPsdImport::ResetDocument()
+{
+    m_doc.Clear(m_header.m_width, m_header.m_height);
+    int32_t index = 0;
+    m_doc.AddLayer32(&index, false, false);
+    m_doc.SetCurrentLayer(index);
+}
+
+bool CPsdImport::ReadColourModeData()
+{
+    uint32_t length = 0;
+    int64_t end = 0;
+    if (!ReadSectionLength(length, end, m_fileLength))
+        return false;
+    if (m_header.m_mode == kModeIndexed && !ReadBytes(m_palette.data(), std::min<int64_t>(length, kPaletteBytes)))
+        return false;
+    return SkipTo(end);
+}
+
+bool CPsdImport::ReadResources()
+{
+    uint32_t length = 0;
+    int64_t end = 0;
+    if (!ReadSectionLength(length, end, m_fileLength))
+        return false;
+    while (m_file.GetPosition() < end) {
+        char signature[4];
+        uint16_t id = 0;
+        uint8_t nameLength = 0;
+        if (!Fits(7, end) || !ReadBytes(signature, 4) || !IsPsdSignature(signature))
+            break;
+        if (!ReadU16(id) || !ReadU8(nameLength) || !Fits(nameLength, end) || !m_file.Skip(nameLength))
+            return false;
+        m_file.SkipToMultiple(2);
+        uint32_t size = 0;
+        if (!ReadU32(size) || !Fits(size, end))
+            return false;
+        const int64_t dataEnd = m_file.GetPosition() + size;
+        if (!ReadResource(id, size) || !SkipTo(dataEnd))
+            return false;
+        m_file.SkipToMultiple(2);
+    }
+    return SkipTo(end);
+}
+
+bool CPsdImport::ReadResource(uint16_t id, int64_t size)
+{
+    switch (id) {
+    case kPsdResolutionResource: return ReadResolution(size);
+    case kPsdTargetLayerResource: {
+        uint16_t index = 0;
+        if (size != 2)
+            return true;
+        if (!ReadU16(index))
+            return false;
+        m_targetLayer = index;
+        return true;
+    }
+    case kPsdGuidesResource: return ReadGuides(size);
+    case kPsdIccProfileResource: return ReadIccProfile(size);
+    default: return true;
+    }
+}
+
+bool CPsdImport::ReadResolution(int64_t size)
+{
+    int32_t values[4] = {};
+    if (size < 16)
+        return true;
+    for (int32_t& value : values)
+        if (!ReadI32(value))
+            return false;
+    const int64_t sum = static_cast<int64_t>(values[0]) + values[2];
+    m_doc.SetDpi(static_cast<int32_t>((sum / 2) >> 16));
+    return true;
+}
+
+bool CPsdImport::ReadGuides(int64_t size)
+{
+    uint32_t header[4] = {};
+    if (size < 16)
+        return false;
+    for (uint32_t& value : header)
+        if (!ReadU32(value))
+            return false;
+    const int64_t count = header[3];
+    if (16 + 5 * count > size)
+        return false;
+    std::vector<TGuide>& guides = m_doc.GetGuides();
+    guides.clear();
+    for (int64_t k = 0; k < count; ++k) {
+        int32_t location = 0;
+        uint8_t direction = 0;
+        if (!ReadI32(location) || !ReadU8(direction))
+            return false;
+        TGuide guide;
+        guide.m_position = location / 32.0;
+        guide.m_direction = direction;
+        guides.push_back(guide);
+    }
+    return true;
+}
+
+bool CPsdImport::ReadIccProfile(int64_t size)
+{
+    const bool cmyk = m_header.m_mode == kModeCmyk;
+    if (m_header.m_depth != 8 || (!cmyk && m_header.m_mode != kModeRgb))
+        return true;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!ReadBytes(bytes.data(), size))
+        return false;
+    CColorManager* manager = m_doc.GetColorManager();
+    if (cmyk) {
+        UseCmykProfile(bytes);
+    } else if (manager != nullptr) {
+        manager->LoadRgbProfile(bytes.data(), bytes.size());
+        manager->SetEnabled(true);
+    }
+    return true;
+}
+
+// The transform of an embedded CMYK profile, to the display profile when
+// there is one (which then shows the document through the CMYK view), else
+// to sRGB.
+void CPsdImport::UseCmykProfile(const std::vector<uint8_t>& bytes)
+{
+    m_metIccProfile = true;
+    if (m_transform != nullptr)
+        cmsDeleteTransform(m_transform);
+    CColorManager* manager = m_doc.GetColorManager();
+    std::vector<uint8_t> display;
+    if (!LoadDisplayProfile(display)) {
+        m_transform = CreateCmykTransform(bytes, nullptr);
+        m_options.m_warnings |= PSD_WARN_NO_DISPLAY_PROFILE;
+        if (manager != nullptr)
+            manager->LoadCmykProfile(bytes.data(), bytes.size());
+        return;
+    }
+    m_transform = CreateCmykTransform(bytes, &display);
+    if (manager == nullptr)
+        return;
+    manager->LoadRgbProfile(display.data(), display.size());
+    manager->LoadCmykProfile(bytes.data(), bytes.size());
+    manager->SetEnabled(true);
+    manager->SetCmykView(true);
+}
+
+// ---- layer records ----
+
+bool CPsdImport::ReadLayerSection(int64_t& sectionEnd, bool& hadRecords)
+{
+    uint32_t length = 0;
+    if (!ReadSectionLength(length, sectionEnd, m_fileLength))
+        return false;
+    if (length == 0)
+        return true;
+    uint32_t infoLength = 0;
+    int64_t infoEnd = 0;
+    if (!ReadSectionLength(infoLength, infoEnd, sectionEnd))
+        return false;
+    if (infoLength == 0)
+        return true;
+    hadRecords = true;
+    return ReadRecords(infoEnd) && ReadChannelData(infoEnd);
+}
+
+bool CPsdImport::ReadRecords(int64_t end)
+{
+    uint16_t stored = 0;
+    if (!ReadU16(stored))
+        return false;
+    const int32_t count = std::abs(static_cast<int32_t>(static_cast<int16_t>(stored)));
+    if (!Fits(count * kRecordFixedBytes, end))
+        return false;
+    for (int32_t k = 0; k < count; ++k) {
+        SetProgressRows(m_progress, k, count);
+        int32_t index = 0;
+        CMangaLayer* layer = m_doc.AddLayer32(&index, false, false);
+        if (layer == nullptr)
+            return false;
+        TRecord record;
+        record.m_layerId = layer->GetId();
+        bool complete = true;
+        if (!ReadRecord(record, *layer, end, complete))
+            return false;
+        if (!complete)
+            break;
+        m_records.push_back(std::move(record));
+    }
+    return true;
+}
+
+bool CPsdImport::ReadRecord(TRecord& record, CMangaLayer& layer, int64_t end, bool& complete)
+{
+    int32_t edges[4] = {};
+    uint16_t channelCount = 0;
+    for (int32_t& edge : edges)
+        if (!ReadI32(edge))
+            return false;
+    if (!MakeRect(edges, record.m_rect) || !ReadU16(channelCount) || !Fits(6 * channelCount, end))
+        return false;
+    record.m_channels.resize(channelCount);
+    for (TChannelInfo& channel : record.m_channels)
+        if (!ReadU16(channel.m_id) || !ReadU32(channel.m_length))
+            return false;
+    char signature[4];
+    char key[4];
+    uint8_t bytes[4] = {};
+    uint32_t extraLength = 0;
+    if (!ReadBytes(signature, 4))
+        return false;
+    if (!IsPsdSignature(signature)) {
+        complete = false;
+        return true;
+    }
+    if (!ReadBytes(key, 4) || !ReadBytes(bytes, 4) || !ReadU32(extraLength) || !Fits(extraLength, end))
+        return false;
+    SetLayerModeFromPsdKey(key, layer);
+    record.m_opacity = bytes[0];
+    record.m_clipping = bytes[1] == 1;
+    layer.SetProtectAlpha((bytes[2] & 1) != 0);
+    layer.SetVisible((bytes[2] & 2) == 0);
+    const int64_t extraEnd = m_file.GetPosition() + extraLength;
+    return extraLength == 0 || (ReadExtraData(record, layer, extraEnd) && SkipTo(extraEnd));
+}
+
+bool CPsdImport::ReadExtraData(TRecord& record, CMangaLayer& layer, int64_t end)
+{
+    uint32_t rangesLength = 0;
+    if (!ReadMaskData(record, end) || !ReadU32(rangesLength) || !Fits(rangesLength, end) ||
+        !SkipTo(m_file.GetPosition() + rangesLength) || !ReadName(layer, end))
+        return false;
+    const int32_t index = static_cast<int32_t>(m_records.size());
+    while (Fits(12, end))
+        if (!ReadAdditionalBlock(record, layer, index, end))
+            return false;
+    return true;
+}
+
+// Any block of 20 bytes or more gives the rectangle, default colour and
+// flags; the rest of it (mask parameters, the real mask) is passed over.
+bool CPsdImport::ReadMaskData(TRecord& record, int64_t end)
+{
+    uint32_t size = 0;
+    if (!ReadU32(size) || !Fits(size, end))
+        return false;
+    const int64_t blockEnd = m_file.GetPosition() + size;
+    if (size >= 20) {
+        int32_t edges[4] = {};
+        for (int32_t& edge : edges)
+            if (!ReadI32(edge))
+                return false;
+        if (!MakeRect(edges, record.m_maskRect) || !ReadU8(record.m_maskDefault) || !ReadU8(record.m_maskFlags))
+            return false;
+    }
+    return SkipTo(blockEnd);
+}
+
+bool CPsdImport::ReadName(CMangaLayer& layer, int64_t end)
+{
+    uint8_t length = 0;
+    char bytes[256];
+    if (!ReadU8(length) || !Fits(length, end) || !ReadBytes(bytes, length))
+        return false;
+    if (QTextCodec* codec = QTextCodec::codecForName("Shift-JIS")) {
+        const QString name = codec->toUnicode(bytes, length);
+        layer.SetName(WString(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size())));
+    }
+    const int64_t padded = (static_cast<int64_t>(length) + 1 + 3) / 4 * 4 - 1 - length;
+    return Fits(padded, end) && SkipTo(m_file.GetPosition() + padded);
+}
+
+bool CPsdImport::ReadAdditionalBlock(TRecord& record, CMangaLayer& layer, int32_t index, int64_t end)
+{
+    char signature[4];
+    char key[4];
+    uint32_t length = 0;
+    if (!ReadBytes(signature, 4) || !ReadBytes(key, 4) || !ReadU32(length) || !Fits(length, end))
+        return false;
+    const int64_t blockEnd = m_file.GetPosition() + length;
+    if (std::memcmp(key, "luni", 4) == 0 && length >= 4) {
+        uint32_t characters = 0;
+        if (!ReadU32(characters) || 4 + 2 * static_cast<int64_t>(characters) > length)
+            return false;
+        std::vector<char> name(2 * static_cast<size_t>(characters));
+        if (!ReadBytes(name.data(), static_cast<int64_t>(name.size())))
+            return false;
+        SetLayerNameFromUtf16BE(layer, name.data(), static_cast<int32_t>(name.size()));
+    } else if (std::memcmp(key, "lsct", 4) == 0 && length >= 4) {
+        uint32_t type = 0;
+        char blendSignature[4];
+        char blendKey[4];
+        if (!ReadU32(type))
+            return false;
+        if (type >= 1 && type <= 3)
+            record.m_sectionType = static_cast<int32_t>(type);
+        if (type == 3)
+            m_dividers.push_back(index);
+        if (length >= 12) {
+            if (!ReadBytes(blendSignature, 4) || !ReadBytes(blendKey, 4))
+                return false;
+            SetLayerModeFromPsdKey(blendKey, layer);
+        }
+    }
+    return SkipTo(blockEnd);
+}
+
+// ---- channel image data ----
+
+bool CPsdImport::ReadChannelData(int64_t end)
+{
+    int32_t total = 0;
+    for (const TRecord& record : m_records)
+        total += static_cast<int32_t>(record.m_channels.size());
+    int32_t done = 0;
+    for (const TRecord& record : m_records) {
+        if (!PrepareScratch(record))
+            return false;
+        for (const TChannelInfo& channel : record.m_channels) {
+            SetProgressRows(m_progress, done++, total);
+            if (!ReadChannel(record, channel, end))
+                return false;
+        }
+        if (!FinishLayer(record))
+            return false;
+    }
+    return true;
+}
+
+TPlacement CPsdImport::GetPlacement(const TRecord& record) const
+{
+    if (m_header.m_mode == kModeCmyk)
+        return PLACE_CMYK;
+    switch (record.ColourChannelCount()) {
+    case 1: return PLACE_GREY;
+    case 2: return PLACE_GREY_ALPHA;
+    default: return PLACE_RGB;
+    }
+}
+
+bool CPsdImport::IsChannelPlaced(TPlacement placement, uint16_t id) const
+{
+    switch (placement) {
+    case PLACE_GREY: return id != kIdUserMask && id != kIdRealUserMask;
+    case PLACE_GREY_ALPHA: return id == 0 || id == kIdTransparency;
+    case PLACE_RGB: return id <= 2 || id == kIdTransparency;
+    case PLACE_CMYK: return id <= 3 || id == kIdTransparency;
+    }
+    return false;
+}
+
+// The scratch images at the layer's size; a CMYK layer without a
+// transparency channel is opaque.
+bool CPsdImport::PrepareScratch(const TRecord& record)
+{
+    if (!m_scratch.Resize(record.m_rect.w, record.m_rect.h))
+        return false;
+    if (m_header.m_mode != kModeCmyk)
+        return true;
+    if (!m_scratchAlpha.Resize(record.m_rect.w, record.m_rect.h))
+        return false;
+    if (!record.HasTransparency())
+        m_scratchAlpha.Fill(TPixel8{255});
+    return true;
+}
+
+bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end)
+{
+    const TPlacement placement = GetPlacement(record);
+    const bool mask = channel.m_id == kIdUserMask;
+    if (!mask && !IsChannelPlaced(placement, channel.m_id)) {
+        // Passed over by its stored length, compression field included.
+        return channel.m_length >= 2 && Fits(channel.m_length, end) &&
+               SkipTo(m_file.GetPosition() + channel.m_length);
+    }
+    uint16_t compression = 0;
+    if (!ReadU16(compression))
+        return false;
+    const TRect& rect = mask ? record.m_maskRect : record.m_rect;
+    if (IsEmpty(rect))
+        return true;
+    if (!DecodePlane(compression, rect.w, rect.h, end))
+        return false;
+    if (mask)
+        ApplyMask(record);
+    else
+        PlacePlane(placement, channel.m_id);
+    return true;
+}
+
+bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t end)
+{
+    const int64_t count = static_cast<int64_t>(width) * height;
+    if (compression == 0)
+        return Fits(count, end) && m_plane.Resize(width, height) && ReadBytes(m_plane.m_pixels, count);
+    if (compression != 1 || !Fits(2 * static_cast<int64_t>(height), end) ||
+        !ReadPsdRowCounts(m_file, m_rowCounts, height))
+        return false;
+    int64_t packed = 0;
+    for (uint16_t rowBytes : m_rowCounts)
+        packed += rowBytes;
+    if (!Fits(packed, end) || packed < MinPackedBytes(width, height) || !m_plane.Resize(width, height))
+        return false;
+    return PackBitsDecodePlane(m_file, m_plane, count, m_rowCounts, 0);
+}
+
+void CPsdImport::PlacePlane(TPlacement placement, uint16_t id)
+{
+    switch (placement) {
+    case PLACE_GREY: StorePsdPlaneGrey(m_scratch, m_plane); break;
+    case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, m_plane, id); break;
+    case PLACE_RGB: StorePsdPlaneRgb(m_scratch, m_plane, id); break;
+    case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, m_plane, id); break;
+    }
+}
+
+// The plane, inverted, becomes the layer's mask at the mask rectangle; the
+// default colour 0 hides everything outside it.
+void CPsdImport::ApplyMask(const TRecord& record)
+{
+    CMangaLayer* layer = m_doc.FindLayerById(record.m_layerId);
+    CLayerMask* mask = layer != nullptr ? layer->CreateMask(false) : nullptr;
+    if (mask == nullptr)
+        return;
+    CImageTile16& image = mask->m_image;
+    if (record.m_maskDefault == 0)
+        image.Fill(TPixel16{0xFFFF});
+    const TRect& rect = record.m_maskRect;
+    const int32_t x0 = std::max(rect.x, 0);
+    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rect.x) + rect.w, image.m_width));
+    for (int32_t y = 0; y < rect.h && x0 < x1; ++y) {
+        const int64_t row = static_cast<int64_t>(rect.y) + y;
+        if (row < 0 || row >= image.m_height)
+            continue;
+        TPixel16* pixels = image.LoadRow(image.RowPtr(-1, static_cast<int32_t>(row)), 0,
+                                         static_cast<int32_t>(row), image.m_width);
+        if (pixels == nullptr)
+            return;
+        const uint8_t* samples = m_plane.m_pixels + static_cast<ptrdiff_t>(y) * m_plane.m_stride;
+        for (int32_t x = x0; x < x1; ++x)
+            pixels[x].m_v = static_cast<uint16_t>((255 - samples[x - rect.x]) * 257);
+        image.StoreRow(pixels, 0, static_cast<int32_t>(row), image.m_width);
+    }
+    image.Optimize();
+    mask->ResizeLevels();
+    mask->UpdateReductions();
+    layer->GetProp().m_maskLinked = (record.m_maskFlags & 1) == 0 ? 1 : 0;
+    mask->m_enabled = (record.m_maskFlags & 2) == 0 ? 1 : 0;
+}
+
+bool CPsdImport::FinishLayer(const TRecord& record)
+{
+    CMangaLayer* layer = m_doc.FindLayerById(record.m_layerId);
+    if (layer == nullptr)
+        return false;
+    if (m_header.m_mode == kModeCmyk) {
+        ConvertPsdCmykTiles(m_scratch, m_scratchAlpha, m_transform);
+        m_scratchAlpha.Clear();
+    } else if (!record.HasTransparency() && GetPlacement(record) != PLACE_GREY) {
+        MapPixels(m_scratch, [](uint32_t pixel) { return pixel | 0xFF000000u; });
+    }
+    m_scratch.Optimize();
+    layer->SetAlpha(record.m_opacity);
+    layer->SetClipping(record.m_clipping);
+    const TRect& rect = record.m_rect;
+    layer->SetOfs(std::min(rect.x, 0), std::min(rect.y, 0));
+    const int32_t left = std::max(rect.x, 0);
+    const int32_t top = std::max(rect.y, 0);
+    const int64_t width = static_cast<int64_t>(left) + rect.w;
+    const int64_t height = static_cast<int64_t>(top) + rect.h;
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide)
+        return false;
+    if (layer->m_image32.m_width < width || layer->m_image32.m_height < height)
+        layer->SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (m_options.m_lumaToAlpha)
+        MapPixels(m_scratch, LumaToAlpha);
+    CopyScratchInto(layer->m_image32, left, top);
+    layer->m_image32.Optimize();
+    layer->FitToCanvas(m_doc.GetWidth(), m_doc.GetHeight());
+    if (!m_options.m_reduceDepth || !layer->ConvertToMono())
+        layer->UpdateAll();
+    layer->SetModifiedFlag(true);
+    return true;
+}
+
+// Tile by tile, each scratch tile emptied once it is copied.
+void CPsdImport::CopyScratchInto(CImageTile32& target, int32_t x, int32_t y)
+{
+    TPaintContext32 context;
+    context.m_op = PAINT_OR;
+    for (int32_t row = 0; row < m_scratch.m_tilesY; ++row) {
+        for (int32_t col = 0; col < m_scratch.m_tilesX; ++col) {
+            TPixel32 value;
+            if (m_scratch.GetTileOrValue(col, row, value) == nullptr && value.m_v == 0)
+                continue;
+            const int32_t sx = col * CImageTile32::kTileSize;
+            const int32_t sy = row * CImageTile32::kTileSize;
+            target.Blt(context, x + sx, y + sy, m_scratch, sx, sy, CImageTile32::kTileSize,
+                       CImageTile32::kTileSize);
+            m_scratch.ClearTile(col, row);
+        }
+    }
+}
+
+// ---- merged image ----
+
+int32_t CPsdImport::GetMergedKind() const
+{
+    if (m_header.m_channels == 1 && m_header.m_mode == kModeBitmap)
+        return 1;
+    return m_header.m_channels == 1 && m_header.m_mode == kModeGrey ? 8 : 32;
+}
+
+bool CPsdImport::ReadMergedImage(bool hadRecords)
+{
+    const int32_t kind = GetMergedKind();
+    if (m_doc.GetLayerCount() == 0) {
+        int32_t index = 0;
+        CMangaLayer* added = kind == 1   ? m_doc.AddLayer1(&index, false)
+                             : kind == 8 ? m_doc.AddLayer8(&index, false, 0)
+                                         : m_doc.AddLayer32(&index, false, false);
+        if (added == nullptr)
+            return false;
+    }
+    CMangaLayer* layer = m_doc.GetLayer(m_doc.GetCurrentIndex());
+    uint16_t compression = 0;
+    if (layer == nullptr || !ReadU16(compression))
+        return false;
+    if (hadRecords)
+        SkipPsdImageData(m_file, compression, m_header.m_channels, m_header.m_width, m_header.m_height, kind);
+    else
+        DecodeMergedImage(compression, *layer);
+    layer->UpdateAll();
+    m_options.m_valid = m_file.GetPosition() == m_fileLength;
+    return true;
+}
+
+// Channel after channel, at most four; a channel that does not unpack
+// exactly, or could not fit the bytes left, stops the decoding.
+void CPsdImport::DecodeMergedImage(int32_t compression, CMangaLayer& layer)
+{
+    const THeader& h = m_header;
+    const bool bits = GetMergedKind() == 1;
+    const int64_t count = (bits ? (static_cast<int64_t>(h.m_width) + 7) / 8 : h.m_width) * h.m_height;
+    const int64_t rows = static_cast<int64_t>(h.m_channels) * h.m_height;
+    if (compression == 1 && (!Fits(2 * rows, m_fileLength) || !ReadPsdRowCounts(m_file, m_rowCounts, rows)))
+        return;
+    const int32_t channels = std::min(h.m_channels, 4);
+    std::vector<CImage8> planes(static_cast<size_t>(channels));
+    int32_t decoded = 0;
+    while (decoded < channels) {
+        const int64_t left = m_fileLength - m_file.GetPosition();
+        const bool fits = compression == 1 ? count <= kPackBitsMaxRatio * left : count <= left;
+        CImage8& plane = planes[static_cast<size_t>(decoded)];
+        if (!fits || !plane.Resize(h.m_width, h.m_height))
+            break;
+        std::memset(plane.m_pixels, 0, static_cast<size_t>(plane.m_stride) * plane.m_height);
+        ++decoded;
+        const int64_t end = GetPsdChannelEnd(m_rowCounts, decoded - 1, h.m_height, m_file.GetPosition());
+        bool exact = compression == 1 ? PackBitsDecode(m_file, plane, count) : ReadBytes(plane.m_pixels, count);
+        if (exact && compression == 1 && m_file.GetPosition() < end)
+            exact = SkipTo(end);
+        SetProgressCount(m_progress, decoded * h.m_height, static_cast<int>(std::min<int64_t>(rows, INT_MAX)));
+        if (!exact)
+            break;
+    }
+    WriteMergedImage(planes, decoded, layer);
+}
+
+void CPsdImport::WriteMergedImage(const std::vector<CImage8>& planes, int32_t decoded, CMangaLayer& layer)
+{
+    if (decoded == 0)
+        return;
+    if (layer.IsKind1())
+        WriteMerged1(planes[0], layer.m_image1);
+    else if (layer.IsKind8())
+        WriteMerged8(planes[0], layer.m_image8);
+    else
+        WriteMerged32(planes, decoded, layer.m_image32);
+}
+
+// Bytes in order, most significant bit first, bit 1 black.
+void CPsdImport::WriteMerged1(const CImage8& plane, CImageTile1& image)
+{
+    const int32_t rowBytes = (image.m_width + 7) / 8;
+    const uint8_t lastMask = static_cast<uint8_t>(image.m_width % 8 == 0 ? 0xFF : (1 << (image.m_width % 8)) - 1);
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        uint8_t* row = image.LoadRow(image.RowPtr(-1, y), 0, y, image.m_width);
+        if (row == nullptr)
+            return;
+        const uint8_t* bytes = plane.m_pixels + static_cast<ptrdiff_t>(y) * rowBytes;
+        for (int32_t i = 0; i < rowBytes; ++i) {
+            uint8_t byte = bytes[i];
+            ReverseBits(byte);
+            row[i] = i == rowBytes - 1 ? static_cast<uint8_t>(byte & lastMask) : byte;
+        }
+        image.StoreRow(row, 0, y, image.m_width);
+    }
+}
+
+void CPsdImport::WriteMerged8(const CImage8& plane, CImageTile8& image)
+{
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        TPixel8* row = image.LoadRow(image.RowPtr(-1, y), 0, y, image.m_width);
+        if (row == nullptr)
+            return;
+        const uint8_t* samples = plane.m_pixels + static_cast<ptrdiff_t>(y) * plane.m_stride;
+        for (int32_t x = 0; x < image.m_width; ++x)
+            row[x].m_v = static_cast<uint8_t>(255 - samples[x]);
+        image.StoreRow(row, 0, y, image.m_width);
+    }
+}
+
+void CPsdImport::WriteMerged32(const std::vector<CImage8>& planes, int32_t decoded, CImageTile32& image)
+{
+    const int32_t mode = m_header.m_mode;
+    if (mode == kModeBitmap)
+        return;
+    if (mode == kModeCmyk) {
+        // Channels that never arrived carry no ink.
+        std::vector<CImage8> inks(4);
+        for (int32_t c = 0; c < 4; ++c) {
+            if (c < decoded ? !inks[c].Copy(planes[c]) : !inks[c].Resize(image.m_width, image.m_height))
+                return;
+            if (c >= decoded)
+                std::memset(inks[c].m_pixels, 255, static_cast<size_t>(inks[c].m_stride) * inks[c].m_height);
+        }
+        ConvertPsdCmykPlanes(inks[0], inks[1], inks[2], inks[3], image, m_transform);
+        return;
+    }
+    const auto sample = [&](int32_t c, int32_t x, int32_t y, uint8_t missing) {
+        return c < decoded ? planes[c].m_pixels[static_cast<ptrdiff_t>(y) * planes[c].m_stride + x] : missing;
+    };
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        TPixel32* row = image.LoadRow(image.RowPtr(-1, y), 0, y, image.m_width);
+        if (row == nullptr)
+            return;
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint8_t v = sample(0, x, y, 0);
+            if (mode == kModeGrey)
+                row[x].m_v = Grey(v, sample(1, x, y, 255));
+            else if (mode == kModeIndexed)
+                row[x].m_v = 0xFF000000u | static_cast<uint32_t>(m_palette[v]) << 16 |
+                             static_cast<uint32_t>(m_palette[256 + v]) << 8 | m_palette[512 + v];
+            else
+                row[x].m_v = 0xFF000000u | static_cast<uint32_t>(v) << 16 |
+                             static_cast<uint32_t>(sample(1, x, y, 0)) << 8 | sample(2, x, y, 0);
+        }
+        image.StoreRow(row, 0, y, image.m_width);
+    }
+}
+
+// ---- folders ----
+
+// Section types 1 and 2 make folders; every record inside a group takes
+// the id of the folder record that closes it.
+void CPsdImport::BuildFolders()
+{
+    int32_t depth = 0;
+    const int32_t count = static_cast<int32_t>(m_records.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const TRecord& record = m_records[static_cast<size_t>(i)];
+        CMangaLayer* layer = m_doc.FindLayerById(record.m_layerId);
+        const int32_t type = record.m_sectionType;
+        if (type == 3) {
+            ++depth;
+            continue;
+        }
+        if (type == 1 || type == 2) {
+            --depth;
+            if (layer != nullptr) {
+                layer->SetKind(6);
+                if (type == 2)
+                    layer->SetFolderOpen(false);
+            }
+        }
+        const int32_t folder = depth != 0 ? FindFolderRecord(i, depth) : -1;
+        if (folder >= 0 && layer != nullptr)
+            layer->SetParentId(m_records[static_cast<size_t>(folder)].m_layerId);
+    }
+}
+
+int32_t CPsdImport::FindFolderRecord(int32_t index, int32_t depth) const
+{
+    int32_t counter = depth;
+    for (size_t j = static_cast<size_t>(index) + 1; j < m_records.size(); ++j) {
+        const int32_t type = m_records[j].m_sectionType;
+        if (type == 1 || type == 2)
+            --counter;
+        else if (type == 3)
+            ++counter;
+        if (counter == depth - 1)
+            return static_cast<int32_t>(j);
+    }
+    return -1;
+}
+
+// Highest stack index first.
+void CPsdImport::DeleteDividers()
+{
+    std::vector<int32_t> indices;
+    for (int32_t record : m_dividers)
+        if (record < static_cast<int32_t>(m_records.size()))
+            indices.push_back(m_doc.FindLayerIndex(m_records[static_cast<size_t>(record)].m_layerId));
+    std::sort(indices.rbegin(), indices.rend());
+    for (int32_t index : indices)
+        m_doc.RemoveLayer(index);
+}
+
+bool CPsdImport::Run(const WString& path)
+{
+    if (!m_file.OpenRead(path))
+        return false;
+    m_fileLength = GetFileLength(path);
+    if (!ReadHeader())
+        return false;
+    if (!IsHeaderValid()) {
+        ResetDocument();
+        return false;
+    }
+    m_doc.Clear(m_header.m_width, m_header.m_height);
+    if (!ReadColourModeData() || !ReadResources())
+        return false;
+    if (m_header.m_mode == kModeCmyk && !m_metIccProfile)
+        m_options.m_warnings |= PSD_WARN_NO_CMYK_PROFILE;
+    int64_t sectionEnd = 0;
+    bool hadRecords = false;
+    if (!ReadLayerSection(sectionEnd, hadRecords) || !SkipTo(sectionEnd) || !ReadMergedImage(hadRecords))
+        return false;
+    BuildFolders();
+    DeleteDividers();
+    m_doc.SetCurrentLayer(m_targetLayer >= 0 ? m_targetLayer : m_doc.GetLayerCount() - 1);
+    return true;
+}
+
+} // namespace
+
+bool ImportPsd(const WString& path, CMangaDoc& document, TPsdImportOptions& options, TProgressFunc progress)
+{
+    CPsdImport import(document, options, progress);
+    return import.Run(path);
+}
+
+} // namespace vask

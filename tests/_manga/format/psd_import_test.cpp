@@ -1,0 +1,511 @@
+#include "_manga/format/psd_import.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_cmyk.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "tests/support/file_bytes.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace vask;
+
+namespace {
+
+const char kFixtures[] = "tests/_manga/format/psd_fixtures/";
+const char kImportCmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+const char kDisplayProfilePath[] = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+
+QString SourcePath(const QString& relative)
+{
+    const char* root = std::getenv("QM_SOURCE_DIR");
+    return QDir(QLatin1String(root ? root : ".")).filePath(relative);
+}
+
+WString ToWString(const QString& text)
+{
+    return WString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+WString FixturePath(const QString& name)
+{
+    return ToWString(SourcePath(QLatin1String(kFixtures) + name));
+}
+
+std::vector<uint32_t> HexWords(const QString& hex)
+{
+    std::vector<uint32_t> out;
+    for (int i = 0; i + 8 <= hex.size(); i += 8)
+        out.push_back(hex.mid(i, 8).toUInt(nullptr, 16));
+    return out;
+}
+
+QByteArray HexBytes(const QString& hex)
+{
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// The layer's pixel at a document position.
+uint32_t DocPixel(const CMangaLayer& layer, int32_t x, int32_t y)
+{
+    return layer.m_image32.GetPixel(x - layer.GetOfsX(), y - layer.GetOfsY()).m_v;
+}
+
+// ---- a small PSD builder for the cases the fixtures do not hold ----
+
+class CPsdBytes {
+public:
+    CPsdBytes& U8(uint32_t v)
+    {
+        m_bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
+    CPsdBytes& U16(uint32_t v) { return U8(v >> 8).U8(v); }
+    CPsdBytes& U32(uint32_t v) { return U16(v >> 16).U16(v); }
+    CPsdBytes& Text(const char* text)
+    {
+        m_bytes += text;
+        return *this;
+    }
+    CPsdBytes& Bytes(const std::string& bytes)
+    {
+        m_bytes += bytes;
+        return *this;
+    }
+    // A u32 length and the bytes.
+    CPsdBytes& Section(const std::string& bytes) { return U32(static_cast<uint32_t>(bytes.size())).Bytes(bytes); }
+    const std::string& Get() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+std::string Header(uint32_t width, uint32_t height, uint32_t channels, uint32_t mode, uint32_t depth = 8)
+{
+    return CPsdBytes().Text("8BPS").U16(1).U32(0).U16(0).U16(channels).U32(height).U32(width).U16(depth).U16(mode).Get();
+}
+
+std::string Resource(uint32_t id, const std::string& data)
+{
+    CPsdBytes out;
+    out.Text("8BIM").U16(id).U16(0).Section(data);
+    if (data.size() % 2 != 0)
+        out.U8(0);
+    return out.Get();
+}
+
+// One layer of w x h at (0, 0) whose channels (ids and samples) are raw.
+std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32_t, uint8_t>>& channels,
+                         uint32_t compression = 0)
+{
+    CPsdBytes records;
+    records.U16(1).U32(0).U32(0).U32(static_cast<uint32_t>(h)).U32(static_cast<uint32_t>(w));
+    records.U16(static_cast<uint32_t>(channels.size()));
+    for (const auto& channel : channels)
+        records.U16(static_cast<uint32_t>(channel.first)).U32(static_cast<uint32_t>(2 + w * h));
+    records.Text("8BIMnorm").U8(255).U8(0).U8(8).U8(0);
+    records.Section(CPsdBytes().U32(0).U32(0).U8(0).U8(0).U8(0).U8(0).Get());
+    for (const auto& channel : channels)
+        records.U16(compression).Bytes(std::string(static_cast<size_t>(w * h), static_cast<char>(channel.second)));
+    std::string info = records.Get();
+    if (info.size() % 2 != 0)
+        info += '\0';
+    return CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Get()).Get();
+}
+
+// A raw merged image of every channel filled with one value.
+std::string RawMerged(int32_t w, int32_t h, int32_t channels, uint8_t value)
+{
+    return CPsdBytes().U16(0).Bytes(std::string(static_cast<size_t>(w * h * channels), static_cast<char>(value))).Get();
+}
+
+// The simple formula on stored-form samples, opaque.
+uint32_t SimpleCmyk(uint8_t c, uint8_t m, uint8_t y, uint8_t k)
+{
+    uint32_t pixel = static_cast<uint32_t>(c) << 24 | static_cast<uint32_t>(k) << 16 | static_cast<uint32_t>(m) << 8 | y;
+    PsdCmykPixelToRgb(pixel);
+    return 0xFF000000u | (pixel & 0x00FFFFFFu);
+}
+
+std::string ReadProfile(const char* path)
+{
+    return GetFileBytes(Utf8ToWString(path));
+}
+
+} // namespace
+
+class PsdImport : public ::testing::Test {
+protected:
+    PsdImport() : m_doc(nullptr, nullptr, nullptr, nullptr) {}
+    ~PsdImport() override
+    {
+        if (!m_path.empty())
+            RemoveFile(m_path);
+    }
+
+    bool Import(const std::string& bytes)
+    {
+        m_path = GetTempFolder() + u"psd_import_test.psd";
+        EXPECT_TRUE(PutFileBytes(m_path, bytes));
+        return ImportPsd(m_path, m_doc, m_options, nullptr);
+    }
+
+    CMangaDoc m_doc;
+    TPsdImportOptions m_options;
+    WString m_path;
+};
+
+namespace {
+
+void ExpectMask(const CMangaLayer& layer, const QJsonObject& expected, const std::string& where)
+{
+    ASSERT_TRUE(layer.HasMask()) << where;
+    const CLayerMask& mask = *layer.GetMask();
+    EXPECT_EQ(expected["linked"].toBool(), layer.GetProp().m_maskLinked != 0) << where;
+    EXPECT_EQ(expected["enabled"].toBool(), mask.IsEnabled()) << where;
+    const int32_t left = expected["left"].toInt();
+    const int32_t top = expected["top"].toInt();
+    const int32_t width = expected["width"].toInt();
+    const QByteArray values = HexBytes(expected["values"].toString());
+    for (int32_t y = 0; y < expected["height"].toInt(); ++y)
+        for (int32_t x = 0; x < width; ++x)
+            EXPECT_EQ((255 - static_cast<uint8_t>(values[y * width + x])) * 257,
+                      mask.m_image.GetPixel(left + x, top + y).m_v)
+                << where << " mask at " << x << ", " << y;
+    const uint16_t outside = expected["default"].toInt() == 0 ? 0xFFFF : 0;
+    EXPECT_EQ(outside, mask.m_image.GetPixel(mask.GetWidth() - 1, mask.GetHeight() - 1).m_v) << where;
+}
+
+void ExpectLayer(const CMangaLayer& layer, const QJsonObject& expected, CMangaDoc& doc, const std::string& where)
+{
+    EXPECT_EQ(expected["name"].toString().toStdString(), WStringToUtf8(layer.GetName())) << where;
+    EXPECT_EQ(expected["folder"].toBool(), layer.IsFolder()) << where;
+    EXPECT_EQ(expected["mode"].toInt(), layer.GetMode()) << where;
+    EXPECT_EQ(expected["opacity"].toInt(), layer.GetAlpha()) << where;
+    EXPECT_EQ(expected["visible"].toBool(), layer.IsVisible()) << where;
+    EXPECT_EQ(expected["clipping"].toBool(), layer.IsClipping()) << where;
+    EXPECT_EQ(expected["protect"].toBool(), layer.IsProtectAlpha()) << where;
+    const int32_t parent = expected["parent"].toInt();
+    EXPECT_EQ(parent < 0 ? -1 : doc.GetLayer(parent)->GetId(), layer.GetParentId()) << where;
+    if (layer.IsFolder()) {
+        EXPECT_EQ(expected["open"].toBool(), layer.IsFolderOpen()) << where;
+        return;
+    }
+    const std::vector<uint32_t> pixels = HexWords(expected["pixels"].toString());
+    const int32_t left = expected["left"].toInt();
+    const int32_t top = expected["top"].toInt();
+    const int32_t width = expected["width"].toInt();
+    for (size_t k = 0; k < pixels.size(); ++k) {
+        const int32_t x = left + static_cast<int32_t>(k) % width;
+        const int32_t y = top + static_cast<int32_t>(k) / width;
+        EXPECT_EQ(pixels[k], DocPixel(layer, x, y)) << where << " at " << x << ", " << y;
+    }
+    if (expected["mask"].isObject())
+        ExpectMask(layer, expected["mask"].toObject(), where);
+    else
+        EXPECT_FALSE(layer.HasMask()) << where;
+}
+
+void ExpectMerged(const CMangaLayer& layer, const QJsonObject& merged, int32_t width, const std::string& where)
+{
+    const QByteArray values = HexBytes(merged["values"].toString());
+    const int32_t kind = merged["kind"].toInt();
+    const int32_t samples = kind == 32 ? 3 : 1;
+    ASSERT_EQ(kind == 1 ? 1 : kind == 8 ? 2 : 4, layer.GetKind()) << where;
+    for (int32_t k = 0; k < values.size() / samples; ++k) {
+        const int32_t x = k % width;
+        const int32_t y = k / width;
+        const uint8_t v = static_cast<uint8_t>(values[k * samples]);
+        if (kind == 1) {
+            EXPECT_EQ(v == 0 ? 1 : 0, layer.m_image1.GetPixel(x, y).m_v) << where << " at " << x << ", " << y;
+        } else if (kind == 8) {
+            EXPECT_EQ(255 - v, layer.m_image8.GetPixel(x, y).m_v) << where << " at " << x << ", " << y;
+        } else {
+            const uint32_t rgb = static_cast<uint32_t>(v) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(values[k * 3 + 1])) << 8 |
+                                 static_cast<uint8_t>(values[k * 3 + 2]);
+            EXPECT_EQ(0xFF000000u | rgb, layer.m_image32.GetPixel(x, y).m_v) << where << " at " << x << ", " << y;
+        }
+    }
+}
+
+} // namespace
+
+// Every fixture, as psd-tools reads it (make_fixtures.py wrote the expected values).
+TEST(PsdImportFixtures, AgreeWithPsdTools)
+{
+    QFile file(SourcePath(QLatin1String(kFixtures) + "expected.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray files = QJsonDocument::fromJson(file.readAll()).array();
+    ASSERT_GE(files.size(), 11);
+    for (const QJsonValue& value : files) {
+        const QJsonObject entry = value.toObject();
+        const std::string name = entry["file"].toString().toStdString();
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        ASSERT_TRUE(ImportPsd(FixturePath(entry["file"].toString()), doc, options, nullptr)) << name;
+        EXPECT_TRUE(options.m_valid) << name;
+        const QJsonArray layers = entry["layers"].toArray();
+        if (layers.isEmpty()) {
+            ASSERT_EQ(1, doc.GetLayerCount()) << name;
+            ExpectMerged(*doc.GetLayer(0), entry["merged"].toObject(), doc.GetWidth(), name);
+            continue;
+        }
+        ASSERT_EQ(layers.size(), doc.GetLayerCount()) << name;
+        for (int32_t k = 0; k < layers.size(); ++k)
+            ExpectLayer(*doc.GetLayer(k), layers[k].toObject(), doc, name + " layer " + std::to_string(k));
+    }
+}
+
+TEST(PsdImportFixtures, GroupsNestAndTheTopLayerIsCurrent)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    TPsdImportOptions options;
+    ASSERT_TRUE(ImportPsd(FixturePath("hand_groups.psd"), doc, options, nullptr));
+    // base, a, b, c, inner, outer, top: the two dividers are gone.
+    ASSERT_EQ(7, doc.GetLayerCount());
+    const CMangaLayer* inner = doc.GetLayer(4);
+    const CMangaLayer* outer = doc.GetLayer(5);
+    EXPECT_TRUE(inner->IsFolder());
+    EXPECT_FALSE(inner->IsFolderOpen());
+    EXPECT_TRUE(outer->IsFolderOpen());
+    EXPECT_EQ(0, outer->GetMode()); // "pass" from its 12-byte "lsct" block
+    EXPECT_EQ(outer->GetId(), doc.GetLayer(1)->GetParentId());
+    EXPECT_EQ(inner->GetId(), doc.GetLayer(2)->GetParentId());
+    EXPECT_EQ(inner->GetId(), doc.GetLayer(3)->GetParentId());
+    EXPECT_EQ(outer->GetId(), inner->GetParentId());
+    EXPECT_EQ(-1, doc.GetLayer(0)->GetParentId());
+    EXPECT_EQ(-1, doc.GetLayer(6)->GetParentId());
+    EXPECT_EQ(6, doc.GetCurrentIndex());
+}
+
+TEST(PsdImportFixtures, ResourcesAndLayerCount)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    TPsdImportOptions options;
+    ASSERT_TRUE(ImportPsd(FixturePath("hand_count.psd"), doc, options, nullptr));
+    EXPECT_EQ(3, doc.GetLayerCount()); // stored count -3
+    EXPECT_EQ(300, doc.GetDpi());      // 300 and 301 dpi
+    ASSERT_EQ(2u, doc.GetGuides().size());
+    EXPECT_EQ(10.53125, doc.GetGuides()[0].m_position); // location 337
+    EXPECT_EQ(1, doc.GetGuides()[0].m_direction);
+    EXPECT_EQ(0xFF00E0E0u, doc.GetGuides()[0].m_color);
+    EXPECT_EQ(2.0, doc.GetGuides()[1].m_position);
+    EXPECT_EQ(2, doc.GetCurrentIndex()); // resource 1024 of 4 bytes is ignored
+    const CMangaLayer* left = doc.GetLayer(0);
+    EXPECT_EQ(-128, left->GetOfsX()); // the layer starts at x = -2
+    EXPECT_EQ(0x1E0963C7u, DocPixel(*left, -1, 0));
+}
+
+TEST(PsdImportFixtures, UnicodeNameOverLongShiftJisName)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    TPsdImportOptions options;
+    ASSERT_TRUE(ImportPsd(FixturePath("hand_names.psd"), doc, options, nullptr));
+    ASSERT_EQ(2, doc.GetLayerCount());
+    EXPECT_EQ(u"x" + WString(130, u'\u3042'), doc.GetLayer(0)->GetName());
+    EXPECT_EQ(WString(u"\u30EC\u30A4\u30E4\u30FC"), doc.GetLayer(1)->GetName());
+}
+
+TEST_F(PsdImport, ZipChannelsAreRefused)
+{
+    EXPECT_FALSE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                        LayerSection(2, 2, {{0, 1}, {1, 2}, {2, 3}}, 2) + RawMerged(2, 2, 3, 0)));
+    EXPECT_FALSE(m_options.m_valid);
+}
+
+TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)
+{
+    ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                       LayerSection(2, 2, {{0, 10}, {1, 20}, {2, 30}}) + RawMerged(2, 2, 3, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(0xFF0A141Eu, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
+}
+
+// Ignored channels (-3 and unknown ids) are passed over by their stored
+// length, so the channels after them stay in step.
+TEST_F(PsdImport, IgnoredChannelsKeepLaterChannelsInStep)
+{
+    ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                       LayerSection(2, 2, {{-3, 99}, {0, 10}, {7, 98}, {1, 20}, {2, 30}, {-1, 128}}) +
+                       RawMerged(2, 2, 3, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(0x800A141Eu, m_doc.GetLayer(0)->m_image32.GetPixel(0, 1).m_v);
+}
+
+TEST_F(PsdImport, RefusedHeaders)
+{
+    const std::string empty = CPsdBytes().U32(0).U32(0).U32(0).Get();
+    struct TCase {
+        const char* what;
+        std::string header;
+    } cases[] = {
+        {"mode 7", Header(3, 2, 3, 7)},
+        {"depth 16", Header(3, 2, 3, 3, 16)},
+        {"depth 1 in RGB", Header(3, 2, 3, 3, 1)},
+        {"wider than the largest image", Header(40000, 2, 3, 3)},
+        {"no width", Header(0, 2, 3, 3)},
+    };
+    for (const TCase& c : cases) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        ASSERT_TRUE(PutFileBytes(GetTempFolder() + u"psd_import_header.psd", c.header + empty + RawMerged(3, 2, 3, 0)));
+        EXPECT_FALSE(ImportPsd(GetTempFolder() + u"psd_import_header.psd", doc, options, nullptr)) << c.what;
+        EXPECT_FALSE(options.m_valid) << c.what;
+        ASSERT_EQ(1, doc.GetLayerCount()) << c.what;
+        EXPECT_EQ(4, doc.GetLayer(0)->GetKind()) << c.what;
+    }
+    RemoveFile(GetTempFolder() + u"psd_import_header.psd");
+}
+
+// Lengths and counts that run past their section or the file end the
+// import before anything is allocated for them.
+TEST_F(PsdImport, LengthsRunningPastAreRefused)
+{
+    const std::string header = Header(2, 2, 3, 3);
+    const std::string noColour = CPsdBytes().U32(0).Get();
+    const std::string layers = LayerSection(2, 2, {{0, 1}, {1, 2}, {2, 3}});
+    const std::string merged = RawMerged(2, 2, 3, 0);
+    const std::string guides = CPsdBytes().U32(1).U32(576).U32(576).U32(1000000).U32(64).U8(0).Get();
+    struct TCase {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"colour mode data", header + CPsdBytes().U32(1000).Get() + layers + merged},
+        {"resources", header + noColour + CPsdBytes().U32(0x7FFFFFF0).Get()},
+        {"resource data", header + noColour +
+                              CPsdBytes().Section(CPsdBytes().Text("8BIM").U16(1005).U16(0).U32(5000).Get()).Get()},
+        {"guide count", header + noColour + CPsdBytes().Section(Resource(1032, guides)).Get() + layers + merged},
+        {"layer section", header + noColour + CPsdBytes().U32(0).U32(1u << 30).Get()},
+        {"truncated channel data", header + noColour + CPsdBytes().U32(0).Get() +
+                                       layers.substr(0, layers.size() - 9)},
+    };
+    for (const TCase& c : cases) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        ASSERT_TRUE(PutFileBytes(GetTempFolder() + u"psd_import_lengths.psd", c.bytes));
+        EXPECT_FALSE(ImportPsd(GetTempFolder() + u"psd_import_lengths.psd", doc, options, nullptr)) << c.what;
+        EXPECT_FALSE(options.m_valid) << c.what;
+    }
+    RemoveFile(GetTempFolder() + u"psd_import_lengths.psd");
+}
+
+TEST_F(PsdImport, TrailingBytesLeaveTheFileInvalid)
+{
+    ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 3, 7) + "x"));
+    EXPECT_FALSE(m_options.m_valid);
+    EXPECT_EQ(0xFF070707u, m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v);
+}
+
+TEST_F(PsdImport, LumaToAlphaMakesBlackLineArt)
+{
+    m_options.m_lumaToAlpha = true;
+    ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                       LayerSection(2, 2, {{0, 255}, {1, 255}, {2, 255}, {-1, 200}}) + RawMerged(2, 2, 3, 0)));
+    EXPECT_EQ(0u, m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v); // white vanishes
+}
+
+// ---- CMYK ----
+
+std::string CmykFile(const std::string& profile, bool layered)
+{
+    const std::string resources = profile.empty() ? std::string() : Resource(1039, profile);
+    CPsdBytes out;
+    out.Bytes(Header(2, 1, 4, 4)).U32(0).Section(resources);
+    if (layered)
+        out.Bytes(LayerSection(2, 1, {{0, 255}, {1, 0}, {2, 128}, {3, 255}}));
+    else
+        out.U32(0);
+    out.U16(0).U8(255).U8(0).U8(0).U8(255).U8(128).U8(0).U8(255).U8(128);
+    return out.Get();
+}
+
+TEST_F(PsdImport, CmykWithoutProfileUsesTheSimpleFormula)
+{
+    SetDisplayProfilePath(WString());
+    ASSERT_TRUE(Import(CmykFile(std::string(), true)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(PSD_WARN_NO_CMYK_PROFILE, m_options.m_warnings);
+    // Stored cyan 255 (no ink), magenta 0 (full), yellow 128, black 255;
+    // without a transparency channel the layer is opaque.
+    EXPECT_EQ(SimpleCmyk(255, 0, 128, 255), m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0xFFFF0000u, SimpleCmyk(255, 0, 0, 255));
+}
+
+TEST_F(PsdImport, CmykMergedImageUsesTheSimpleFormula)
+{
+    SetDisplayProfilePath(WString());
+    ASSERT_TRUE(Import(CmykFile(std::string(), false)));
+    EXPECT_TRUE(m_options.m_valid);
+    // Cyan 255 0, magenta 0 255, yellow 128 0, black 255 128.
+    const CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+    EXPECT_EQ(SimpleCmyk(255, 0, 128, 255), image.GetPixel(0, 0).m_v);
+    EXPECT_EQ(SimpleCmyk(0, 255, 0, 128), image.GetPixel(1, 0).m_v);
+}
+
+// The transform path equals Little CMS called directly with the embedded
+// profile and sRGB, perceptual, flags 0.
+TEST_F(PsdImport, CmykWithProfileAndNoDisplayProfileConvertsToSrgb)
+{
+    const std::string profile = ReadProfile(kImportCmykProfile);
+    if (profile.empty())
+        GTEST_SKIP() << kImportCmykProfile << " is missing";
+    SetDisplayProfilePath(WString());
+    ASSERT_TRUE(Import(CmykFile(profile, true)));
+    EXPECT_EQ(PSD_WARN_NO_DISPLAY_PROFILE, m_options.m_warnings);
+    EXPECT_TRUE(m_doc.GetColorManager()->HasCmykProfile());
+    cmsHPROFILE cmyk = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(cmyk, TYPE_CMYK_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    const uint8_t inks[4] = {0, 255, 127, 0};
+    uint8_t rgb[3] = {};
+    cmsDoTransform(transform, inks, rgb, 1);
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(cmyk);
+    const uint32_t expected = 0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
+    EXPECT_EQ(expected, m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v);
+}
+
+TEST_F(PsdImport, CmykWithBothProfilesShowsTheCmykView)
+{
+    const std::string profile = ReadProfile(kImportCmykProfile);
+    if (profile.empty() || !FileExists(Utf8ToWString(kDisplayProfilePath)))
+        GTEST_SKIP() << "colour profiles are missing";
+    SetDisplayProfilePath(Utf8ToWString(kDisplayProfilePath));
+    const bool imported = Import(CmykFile(profile, true));
+    SetDisplayProfilePath(WString());
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(0u, m_options.m_warnings);
+    CColorManager* manager = m_doc.GetColorManager();
+    EXPECT_TRUE(manager->IsEnabled());
+    EXPECT_TRUE(manager->IsCmykView());
+    EXPECT_TRUE(manager->HasRgbProfile());
+    EXPECT_TRUE(manager->HasCmykProfile());
+}
+
+TEST_F(PsdImport, BrokenCmykProfileFallsBackToTheSimpleFormula)
+{
+    SetDisplayProfilePath(WString());
+    ASSERT_TRUE(Import(CmykFile("not a profile", true)));
+    EXPECT_EQ(SimpleCmyk(255, 0, 128, 255), m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v);
+}
