@@ -386,10 +386,14 @@ TEST_F(PsdImport, LengthsRunningPastAreRefused)
     const std::string layers = LayerSection(2, 2, {{0, 1}, {1, 2}, {2, 3}});
     const std::string merged = RawMerged(2, 2, 3, 0);
     const std::string guides = CPsdBytes().U32(1).U32(576).U32(576).U32(1000000).U32(64).U8(0).Get();
+    std::string inverted = layers;
+    inverted[25] = static_cast<char>(0xFB); // right edge -5
+    inverted[22] = inverted[23] = inverted[24] = static_cast<char>(0xFF);
     struct TCase {
         const char* what;
         std::string bytes;
     } cases[] = {
+        {"inverted layer rectangle", header + noColour + CPsdBytes().U32(0).Get() + inverted + merged},
         {"colour mode data", header + CPsdBytes().U32(1000).Get() + layers + merged},
         {"resources", header + noColour + CPsdBytes().U32(0x7FFFFFF0).Get()},
         {"resource data", header + noColour +
@@ -422,6 +426,15 @@ TEST_F(PsdImport, LumaToAlphaMakesBlackLineArt)
     ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
                        LayerSection(2, 2, {{0, 255}, {1, 255}, {2, 255}, {-1, 200}}) + RawMerged(2, 2, 3, 0)));
     EXPECT_EQ(0u, m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v); // white vanishes
+}
+
+TEST_F(PsdImport, ReduceDepthTurnsOneColourIntoOneBit)
+{
+    m_options.m_reduceDepth = true;
+    ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                       LayerSection(2, 2, {{0, 0}, {1, 0}, {2, 0}, {-1, 255}}) + RawMerged(2, 2, 3, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(1, m_doc.GetLayer(0)->GetKind());
 }
 
 // ---- CMYK ----
