@@ -23,6 +23,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -521,4 +522,44 @@ TEST_F(PsdImport, BrokenCmykProfileFallsBackToTheSimpleFormula)
     SetDisplayProfilePath(WString());
     ASSERT_TRUE(Import(CmykFile("not a profile", true)));
     EXPECT_EQ(SimpleCmyk(255, 0, 128, 255), m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v);
+}
+
+// Made without optimisation, the transform path gives what Little CMS's own
+// calculator (transicc -c0, values stored by make_fixtures.py) gives for the
+// same ink amounts, within the rounding of 8-bit output.
+TEST(PsdImportCmyk, TransformPathAgreesWithTransicc)
+{
+    QFile file(SourcePath(QLatin1String(kFixtures) + "transicc.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const std::string profile = ReadProfile(root["profile"].toString().toUtf8().constData());
+    if (profile.empty())
+        GTEST_SKIP() << "the CMYK profile is missing";
+    cmsHPROFILE cmyk = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(cmyk, TYPE_CMYK_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(cmyk);
+    ASSERT_NE(nullptr, transform);
+    const QJsonArray values = root["values"].toArray();
+    ASSERT_FALSE(values.isEmpty());
+    for (const QJsonValue& value : values) {
+        const QJsonArray inks = value.toObject()["inks"].toArray();
+        const QJsonArray rgb = value.toObject()["rgb"].toArray();
+        CImageTile32 image(1, 1);
+        CImageTile8 alpha(1, 1);
+        alpha.SetPixel(0, 0, TPixel8{255});
+        const auto stored = [&inks](int i) { return static_cast<uint32_t>(255 - inks[i].toInt()); };
+        image.SetPixel(0, 0, TPixel32{stored(0) << 24 | stored(3) << 16 | stored(1) << 8 | stored(2)});
+        ConvertPsdCmykTiles(image, alpha, transform);
+        const uint32_t pixel = image.GetPixel(0, 0).m_v;
+        for (int c = 0; c < 3; ++c) {
+            const double expected = std::min(std::max(rgb[c].toDouble(), 0.0), 255.0);
+            EXPECT_NEAR(expected, static_cast<double>((pixel >> (16 - 8 * c)) & 0xFF), 1.0)
+                << "inks " << inks[0].toInt() << " " << inks[1].toInt() << " " << inks[2].toInt() << " "
+                << inks[3].toInt() << " channel " << c;
+        }
+    }
+    cmsDeleteTransform(transform);
 }

@@ -358,6 +358,30 @@ def describe(path):
     return entry
 
 
+# ---- transicc ----
+
+CMYK_PROFILE = "/usr/share/color/icc/ghostscript/default_cmyk.icc"
+INKS = [(0, 255, 127, 0), (255, 255, 255, 255), (0, 0, 0, 0), (30, 60, 90, 120), (200, 10, 128, 5), (128, 128, 128, 128)]
+
+
+def is_number_row(line):
+    try:
+        return len([float(v) for v in line.split()]) == 3
+    except ValueError:
+        return False
+
+
+def transicc_values():
+    """Little CMS's own calculator, without optimisation (-c0), on ink amounts
+    given as percentages, perceptual intent, to its built-in sRGB."""
+    lines = "".join("%.6f %.6f %.6f %.6f\n" % tuple(v * 100.0 / 255.0 for v in inks) for inks in INKS)
+    result = subprocess.run(["transicc", "-c0", "-t0", "-n", "-i", CMYK_PROFILE, "-o", "*sRGB"], input=lines,
+                            capture_output=True, text=True, check=True)
+    rows = [line.split() for line in result.stdout.splitlines() if is_number_row(line)]
+    return {"profile": CMYK_PROFILE,
+            "values": [{"inks": list(inks), "rgb": [float(v) for v in row]} for inks, row in zip(INKS, rows)]}
+
+
 def main():
     hand = {"hand_groups.psd": hand_groups(), "hand_names.psd": hand_names(), "hand_masks.psd": hand_masks(),
             "hand_count.psd": hand_count(), "hand_grey_flat.psd": hand_grey_flat(),
@@ -370,6 +394,9 @@ def main():
     expected = [describe(os.path.join(HERE, n)) for n in names]
     with open(os.path.join(HERE, "expected.json"), "w") as f:
         json.dump(expected, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    with open(os.path.join(HERE, "transicc.json"), "w") as f:
+        json.dump(transicc_values(), f, indent=1)
         f.write("\n")
     return 0
 
