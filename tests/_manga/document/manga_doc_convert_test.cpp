@@ -1,6 +1,7 @@
 #include "_manga/document/manga_doc.h"
 
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,25 @@ TEST(MangaDocConvert, NoConversionLeavesAnEmptyBitmap)
     EXPECT_EQ(doc.GetLayer(3)->m_image64.GetPixel(2, 2).m_b, 0xFFFF);
     EXPECT_EQ(doc.GetLayer(4)->GetKind(), 10); // adjustment layers stay
     EXPECT_EQ(doc.GetLayer(5)->GetKind(), 6);
+}
+
+TEST(MangaDocConvert, VectorLayersByTheirRendering)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 200, 200, {{1, -1, 7}, {2, -1, 7}});
+    for (int32_t i = 0; i < 2; ++i)
+        ASSERT_NE(doc.InsertVectorObject(doc.GetLayer(i), 0), nullptr);
+    doc.GetVectorObject(0, 0)->SetRect(140, 150, 20, 10);
+    doc.GetVectorObject(1, 0)->SetRect(140, 150, 20, 10);
+    EXPECT_TRUE(doc.ConvertLayerTo32Bit(doc.GetLayer(0), nullptr));
+    EXPECT_EQ(doc.GetLayer(0)->GetKind(), 4);
+    EXPECT_EQ(doc.GetLayer(0)->m_image32.m_width, 200);
+    const uint32_t inside = doc.GetLayer(0)->m_image32.GetPixel(150, 155).m_v;
+    EXPECT_NE(inside, 0u);
+    EXPECT_EQ(doc.GetLayer(0)->m_image32.GetPixel(5, 5).m_v, 0u);
+    EXPECT_TRUE(doc.ConvertLayerTo64Bit(doc.GetLayer(1), nullptr));
+    EXPECT_EQ(doc.GetLayer(1)->GetKind(), 5);
+    EXPECT_EQ(doc.GetLayer(1)->m_image64.GetPixel(150, 155).m_a, (inside >> 24) * 257);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vask {
 namespace {
 
@@ -132,6 +134,43 @@ TEST(MangaDocSync, FolderAndSelectionBounds)
     doc.GetCurrentSelectMask()->GetMask().SetPixel(50, 60, TPixel8{255});
     EXPECT_EQ(doc.GetSelectionOrLayersBounds(true), TRect(49, 59, 3, 3));
     EXPECT_EQ(doc.GetSelectionOrLayersBounds(false), TRect(0, 0, 128, 128));
+}
+
+TEST(MangaDocSync, SingleLayerPixelOperations)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 200, 140, {{1, -1, 4}, {2, -1, 2}});
+    CMangaLayer& colour = *doc.GetLayer(0);
+    colour.m_image32.SetPixel(3, 3, TPixel32{kSyncBlue});
+    doc.SetCurrentLayer(0);
+    EXPECT_TRUE(doc.BakeCurrentHalftone(nullptr)); // kind 4: its kind number
+    EXPECT_EQ(colour.m_image32.GetPixel(3, 3).m_v, kSyncBlue);
+    EXPECT_TRUE(doc.FlattenCurrentLayerOnWhite(nullptr));
+    EXPECT_EQ(colour.m_image32.GetPixel(3, 3).m_v, kSyncBlue);
+    EXPECT_EQ(colour.m_image32.GetPixel(199, 139).m_v, 0xFFFFFFFFu);
+    EXPECT_EQ(CountPresentTiles(colour.m_image32), 1); // the uniform white tiles folded
+    EXPECT_EQ(doc.GetWorkingCopy32()->GetPixel(199, 139).m_v, 0xFFFFFFFFu);
+    EXPECT_FALSE(doc.IsBusy());
+    colour.m_image32.SetPixel(3, 3, TPixel32{0xFF000000u});
+    EXPECT_TRUE(doc.RestoreCurrentLayerFromCopies());
+    EXPECT_EQ(colour.m_image32.GetPixel(3, 3).m_v, kSyncBlue);
+
+    CMangaLayer& grey = *doc.GetLayer(1);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            grey.m_image8.SetPixel(x, y, TPixel8{128});
+    grey.SetHalftone(1, 20, true);
+    grey.SetOfs(-3, 0);
+    doc.SetCurrentLayer(1);
+    const int32_t phase = CHalftoneTable::GetPhase(-3, grey.m_halftone.GetPhaseWidth());
+    std::vector<int32_t> expected;
+    for (int32_t x = 0; x < 40; ++x)
+        expected.push_back((grey.m_halftone.Lookup(x + phase, 7, 128) & 1) ? 255 : 0);
+    EXPECT_TRUE(doc.BakeCurrentHalftone(nullptr));
+    EXPECT_EQ(grey.GetHalftoneType(), 0);
+    for (int32_t x = 0; x < 40; ++x)
+        ASSERT_EQ(grey.m_image8.GetPixel(x, 7).m_v, expected[x]) << x;
+    EXPECT_EQ(grey.m_image8.GetPixel(50, 7).m_v, 0);
 }
 
 } // namespace
