@@ -281,7 +281,8 @@ public:
     void ConvertDepthMode(int32_t mode);
 
     // ---- copy and reset (manga_doc_copy.cpp) ----
-    // Clear, then one new 32-bit (or kind) layer, id 0, current and marked.
+    // Clear, then one new layer of the kind at that size with the first default name, id 0,
+    // current and marked, and the full refresh.
     void Reset(int32_t width, int32_t height, int32_t kind);
     // The source's document-wide values and size, as many empty layers (the
     // last current) and empty selection masks as it has; no refresh.
