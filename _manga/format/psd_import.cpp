@@ -369,13 +369,11 @@ bool CPsdImport::IsHeaderValid() const
     return h.m_depth == 8 || (h.m_depth == 1 && h.m_mode == kModeBitmap && h.m_channels == 1);
 }
 
-// One empty 32-bit layer of the header's size.
+// One empty 32-bit layer of the header's size, brought into the canvas range.
 void CPsdImport::ResetDocument()
 {
-    m_doc.Clear(m_header.m_width, m_header.m_height);
-    int32_t index = 0;
-    m_doc.AddLayer32(&index, false, false);
-    m_doc.SetCurrentLayer(index);
+    const auto side = [](int32_t v) { return std::min(std::max(v, 1), static_cast<int32_t>(kMaxImageSize)); };
+    m_doc.Reset(side(m_header.m_width), side(m_header.m_height), 4);
 }
 
 bool CPsdImport::ReadColourModeData()
@@ -1076,7 +1074,7 @@ void CPsdImport::DeleteDividers()
             indices.push_back(m_doc.FindLayerIndex(m_records[static_cast<size_t>(record)].m_layerId));
     std::sort(indices.rbegin(), indices.rend());
     for (int32_t index : indices)
-        m_doc.RemoveLayer(index);
+        m_doc.DeleteLayer(index);
 }
 
 bool CPsdImport::Run(const WString& path)
