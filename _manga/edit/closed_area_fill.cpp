@@ -142,8 +142,8 @@ private:
     int32_t m_width;
     int32_t m_height;
     uint8_t m_bit = 0;
-    CSeedQueue m_queue;
-    CSeedQueue m_gaps;
+    CSeedQueue<> m_queue;
+    CSeedQueue<> m_gaps;
 };
 
 bool RunClosedAreaFill(int32_t x, int32_t y, const CImageTile1& line, CImageTile8& out, const CImageTile8& region,

@@ -7,6 +7,7 @@
 #include "_manga/image/image_tile_format.h"
 #include "_manga/pixel/blend.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -119,11 +120,24 @@ struct TMatcher<TPixel64> {
 
 // ---- row sources of the scanline fill ----
 // Each gives the source size, reads the seed value, opens one of three
-// lines (0 the run's row, 1 the row above, 2 the row below) and tests a
-// pixel of an open line against the seed value.
+// lines (0 the run's row, 1 the row above, 2 the row below) and skips along
+// an open line: Skip (line, x, end, step, wanted) moves from x by step (+1 or
+// -1) while a pixel's match against the seed value is wanted and returns
+// the first position where it is not, or end.
 
-// One row of a tiled image read through the tile grid, the current tile's
-// row kept while the reads stay in it.
+// Pixels of a flat row, moved over one at a time.
+template <class TValue, class TMatch>
+int32_t SkipFlat(const TValue* row, const TMatch& match, int32_t x, int32_t end, int32_t step, bool wanted)
+{
+    for (; x != end; x += step)
+        if (match(row[x]) != wanted)
+            return x;
+    return end;
+}
+
+// One row of a tiled image read through the tile grid, a tile's chunk of
+// the row at a time: an absent tile is one value for its whole chunk. The
+// chunk last looked up is kept, as short runs stay within one tile.
 template <class TTile>
 class CTileLine {
 public:
@@ -137,21 +151,27 @@ public:
         m_tileY = y & TTile::kTileMask;
         m_col = -1;
     }
-    TPixel Get(int32_t x)
+
+    template <class TMatch>
+    int32_t Skip(const TMatch& match, int32_t x, int32_t end, int32_t step, bool wanted)
     {
-        const int32_t col = x >> TTile::kTileShift;
-        if (col != m_col)
-            Seek(col);
-        if (m_row == nullptr)
-            return m_uniform;
-        const int32_t tx = x & TTile::kTileMask;
-        if constexpr (std::is_same<TPixel, TPixel1>::value) {
-            return TPixel1{static_cast<uint8_t>((m_row[tx >> 3] >> (tx & 7)) & 1)};
-        } else {
-            TPixel v;
-            std::memcpy(&v, m_row + tx * static_cast<int32_t>(sizeof(TPixel)), sizeof v);
-            return v;
+        while (x != end) {
+            const int32_t col = x >> TTile::kTileShift;
+            const int32_t chunkEnd = step > 0 ? std::min(end, (col + 1) << TTile::kTileShift)
+                                              : std::max(end, (col << TTile::kTileShift) - 1);
+            if (col != m_col)
+                Seek(col);
+            if (m_row == nullptr) {
+                if (match(m_uniform) != wanted)
+                    return x;
+                x = chunkEnd;
+                continue;
+            }
+            for (; x != chunkEnd; x += step)
+                if (match(Load(m_row, x & TTile::kTileMask)) != wanted)
+                    return x;
         }
+        return end;
     }
 
 private:
@@ -162,6 +182,17 @@ private:
         m_row = tile != nullptr ? tile->m_pixels + static_cast<ptrdiff_t>(m_tileY) * tile->m_stride : nullptr;
         if (tile == nullptr)
             m_uniform = m_image->m_uniform[m_base + col];
+    }
+
+    static TPixel Load(const uint8_t* row, int32_t tx)
+    {
+        if constexpr (std::is_same<TPixel, TPixel1>::value) {
+            return TPixel1{static_cast<uint8_t>((row[tx >> 3] >> (tx & 7)) & 1)};
+        } else {
+            TPixel v;
+            std::memcpy(&v, row + tx * static_cast<int32_t>(sizeof(TPixel)), sizeof v);
+            return v;
+        }
     }
 
     const TTile* m_image = nullptr;
@@ -191,7 +222,10 @@ public:
         m_lines[line].Open(m_source, y);
         return true;
     }
-    bool Matches(int32_t line, int32_t x) { return m_match(m_lines[line].Get(x)); }
+    int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted)
+    {
+        return m_lines[line].Skip(m_match, x, end, step, wanted);
+    }
 
 private:
     const TTile& m_source;
@@ -218,7 +252,10 @@ public:
         m_rows[line] = m_doc.GetCompositeRow(y, m_mark);
         return m_rows[line] != nullptr;
     }
-    bool Matches(int32_t line, int32_t x) const { return m_match(m_rows[line][x]); }
+    int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted) const
+    {
+        return SkipFlat(m_rows[line], m_match, x, end, step, wanted);
+    }
 
 private:
     CMangaDoc& m_doc;
@@ -247,7 +284,10 @@ public:
         m_rows[line] = m_cache.GetRow(y, m_flag);
         return m_rows[line] != nullptr;
     }
-    bool Matches(int32_t line, int32_t x) const { return m_match(m_rows[line][x]); }
+    int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted) const
+    {
+        return SkipFlat(m_rows[line], m_match, x, end, step, wanted);
+    }
 
 private:
     TRowCache8& m_cache;
@@ -257,6 +297,51 @@ private:
 };
 
 // ---- the scanline fill ----
+// A taken seed grows into the run of matching pixels around it on its row;
+// each run of matching pixels beside it in the rows above and below queues
+// one seed. A seed remembers the run that queued it: that part of its
+// parent row is filled already and is not looked at again.
+
+struct TSeedRun {
+    int32_t x;
+    int32_t y;
+    // The parent run's columns (empty for the first seed) and the parent
+    // row's offset from y (-1 above, 1 below, 0 none).
+    int32_t parentLeft;
+    int32_t parentRight;
+    int32_t parentSide;
+};
+
+// Whether the mask pixel (x, y), inside the mask, is non-zero.
+bool IsMaskSet(const CImageTile8& mask, int32_t x, int32_t y)
+{
+    const int32_t n = (x >> CImageTile8::kTileShift) + (y >> CImageTile8::kTileShift) * mask.m_tilesX;
+    if (const CImage8* tile = mask.m_tiles[n])
+        return tile->m_pixels[(y & CImageTile8::kTileMask) * tile->m_stride + (x & CImageTile8::kTileMask)] != 0;
+    return mask.m_uniform[n].m_v != 0;
+}
+
+// Sets columns x0 .. x1 of mask row y to value, a tile chunk at a time;
+// absent tiles already of that value stay absent.
+void FillMaskSpan(CImageTile8& mask, int32_t x0, int32_t x1, int32_t y, uint8_t value)
+{
+    const int32_t row = y >> CImageTile8::kTileShift;
+    const int32_t tileY = y & CImageTile8::kTileMask;
+    for (int32_t x = x0; x <= x1;) {
+        const int32_t col = x >> CImageTile8::kTileShift;
+        const int32_t end = std::min(x1, ((col + 1) << CImageTile8::kTileShift) - 1);
+        const int32_t n = col + row * mask.m_tilesX;
+        CImage8* tile = mask.m_tiles[n];
+        if (tile != nullptr)
+            mask.TouchTile(n);
+        else if (mask.m_uniform[n].m_v != value)
+            tile = mask.GetTileForWrite(col, row);
+        if (tile != nullptr)
+            std::memset(tile->m_pixels + static_cast<ptrdiff_t>(tileY) * tile->m_stride + (x & CImageTile8::kTileMask),
+                        value, static_cast<size_t>(end - x + 1));
+        x = end + 1;
+    }
+}
 
 template <class TRows>
 class CScanlineFill {
@@ -265,22 +350,26 @@ public:
         : m_rows(rows), m_mask(mask), m_value(value), m_rect(rect), m_result(result), m_width(rows.GetWidth()),
           m_height(rows.GetHeight())
     {
-        m_left = rect != nullptr ? rect->x : INT32_MIN;
-        m_right = rect != nullptr ? static_cast<int64_t>(rect->x) + rect->w : INT64_MAX;
+        m_left = rect != nullptr ? static_cast<int32_t>(std::max<int64_t>(rect->x, 0)) : 0;
+        m_right = rect != nullptr ? static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rect->x) + rect->w, m_width))
+                                  : m_width;
+        m_edgeLeft = rect == nullptr || rect->x <= 0;
+        m_edgeRight = rect == nullptr || static_cast<int64_t>(rect->x) + rect->w >= m_width;
     }
 
     // 1 when finished, 0 for a refused seed or a reached area limit.
     int32_t Run(int32_t sx, int32_t sy, const int32_t* areaLimit)
     {
+        m_areaLimit = areaLimit;
         if (m_value == 0 || m_mask.m_width != m_width || m_mask.m_height != m_height)
             return 0;
         if (sx < 0 || sy < 0 || sx >= m_width || sy >= m_height || !m_rows.ReadSeed(sx, sy))
             return 0;
-        m_queue.Push(sx, sy);
+        m_queue.Push(TSeedRun{sx, sy, 0, -1, 0});
         while (!m_queue.IsEmpty()) {
-            const TSeedPoint p = m_queue.Pop();
-            if (ShouldFill(p))
-                FillRun(p.x, p.y);
+            const TSeedRun seed = m_queue.Pop();
+            if (ShouldFill(seed))
+                FillRun(seed);
             if (areaLimit != nullptr && static_cast<int64_t>(m_box.w) * m_box.h >= *areaLimit)
                 return 0;
         }
@@ -288,11 +377,13 @@ public:
     }
 
 private:
-    bool ShouldFill(TSeedPoint p) const
+    // Seeds outside the rectangle's rows and columns, and filled ones, are skipped.
+    bool ShouldFill(const TSeedRun& p) const
     {
-        if (m_rect != nullptr && (p.y < m_rect->y || p.y >= static_cast<int64_t>(m_rect->y) + m_rect->h))
+        if (m_rect != nullptr && (p.y < m_rect->y || p.y >= static_cast<int64_t>(m_rect->y) + m_rect->h ||
+                                  p.x < m_left || p.x >= m_right))
             return false;
-        return m_mask.GetPixel(p.x, p.y).m_v == 0;
+        return !IsMaskSet(m_mask, p.x, p.y);
     }
 
     void SetEdge()
@@ -301,48 +392,56 @@ private:
             m_result->edge = 1;
     }
 
-    // The neighbour rows of a visited pixel: one seed per run of matching pixels.
-    void VisitNeighbours(int32_t x, int32_t y, bool (&armed)[2])
+    // One seed per run of matching pixels of the line within columns from .. to.
+    void QueueRuns(int32_t line, const TSeedRun& child, int32_t from, int32_t to)
     {
-        for (int32_t side = 0; side < 2; ++side) {
-            if (!m_hasLine[side]) {
-                SetEdge();
-                continue;
-            }
-            if (m_rows.Matches(side + 1, x)) {
-                if (armed[side])
-                    m_queue.Push(x, side == 0 ? y - 1 : y + 1);
-                armed[side] = false;
-            } else {
-                armed[side] = true;
-            }
+        int32_t x = from;
+        while (x <= to) {
+            x = m_rows.Skip(line, x, to + 1, 1, false);
+            if (x > to)
+                return;
+            TSeedRun seed = child;
+            seed.x = x;
+            m_queue.Push(seed);
+            x = m_rows.Skip(line, x, to + 1, 1, true);
         }
     }
 
-    void FillRun(int32_t px, int32_t py)
+    // The neighbour row on side (-1 above, 1 below) of the run left .. right.
+    void QueueSide(const TSeedRun& p, int32_t side, int32_t left, int32_t right)
     {
-        if (!m_rows.Open(0, py))
-            return;
-        m_hasLine[0] = py > 0 && m_rows.Open(1, py - 1);
-        m_hasLine[1] = py < m_height - 1 && m_rows.Open(2, py + 1);
-        bool armed[2] = {true, true};
-        int32_t k = px;
-        for (; k >= 0 && k >= m_left && m_rows.Matches(0, k); --k)
-            VisitNeighbours(k, py, armed);
-        if (k < 0)
+        const int32_t y = p.y + side;
+        const int32_t line = side < 0 ? 1 : 2;
+        if (y < 0 || y >= m_height || !m_rows.Open(line, y)) {
             SetEdge();
-        armed[0] = armed[1] = true;
-        int32_t j = px;
-        for (; j < m_width && j < m_right && m_rows.Matches(0, j); ++j)
-            VisitNeighbours(j, py, armed);
-        if (j >= m_width)
-            SetEdge();
-        if (j - 1 < k + 1)
             return;
-        m_mask.BlendHLine(k + 1, j - 1, py, TPixel8{m_value}, 255);
-        m_box.Include(TRect(k + 1, py, j - 1 - k, 1));
+        }
+        const TSeedRun child{0, y, left, right, -side};
+        if (side != p.parentSide) {
+            QueueRuns(line, child, left, right);
+            return;
+        }
+        QueueRuns(line, child, left, std::min(right, p.parentLeft - 1));
+        QueueRuns(line, child, std::max(left, p.parentRight + 1), right);
+    }
+
+    void FillRun(const TSeedRun& p)
+    {
+        if (!m_rows.Open(0, p.y))
+            return;
+        const int32_t left = m_rows.Skip(0, p.x, m_left - 1, -1, true) + 1;
+        const int32_t right = m_rows.Skip(0, p.x, m_right, 1, true) - 1;
+        if (right < left)
+            return;
+        if ((left == 0 && m_edgeLeft) || (right == m_width - 1 && m_edgeRight))
+            SetEdge();
+        QueueSide(p, -1, left, right);
+        QueueSide(p, 1, left, right);
+        FillMaskSpan(m_mask, left, right, p.y, m_value);
+        if (m_areaLimit != nullptr)
+            m_box.Include(TRect(left, p.y, right - left + 1, 1));
         if (m_result != nullptr)
-            AddFillCount(m_result->count, j - 1 - k);
+            AddFillCount(m_result->count, right - left + 1);
     }
 
     TRows& m_rows;
@@ -352,11 +451,16 @@ private:
     TFillResult* m_result;
     int32_t m_width;
     int32_t m_height;
+    // The columns a run may take: m_left .. m_right - 1.
     int32_t m_left;
-    int64_t m_right;
-    bool m_hasLine[2] = {false, false};
+    int32_t m_right;
+    // Whether reaching the first (last) column touches the image border.
+    bool m_edgeLeft;
+    bool m_edgeRight;
+    const int32_t* m_areaLimit = nullptr;
+    // The bounding box of the runs, kept for the area limit.
     TRect m_box;
-    CSeedQueue m_queue;
+    CSeedQueue<TSeedRun> m_queue;
 };
 
 template <class TRows>

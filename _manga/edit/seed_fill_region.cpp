@@ -154,8 +154,8 @@ private:
     int32_t m_left;
     int64_t m_right;
     uint8_t m_seed = 0;
-    CSeedQueue m_queue;
-    CSeedQueue m_stopSeeds;
+    CSeedQueue<> m_queue;
+    CSeedQueue<> m_stopSeeds;
 };
 
 bool SameSize(const CImageTile8& a, const CImageTile8& b)

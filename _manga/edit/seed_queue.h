@@ -16,38 +16,42 @@ struct TSeedPoint {
     int32_t y;
 };
 
+// The largest list memory, in bytes, any seed queue held since the last reset
+// (a figure the benchmarks report).
+size_t GetSeedQueuePeakBytes();
+void ResetSeedQueuePeakBytes();
+void RecordSeedQueueBytes(size_t bytes);
+
+// TPoint: a seed record starting with int32_t x and y.
+template <class TPoint = TSeedPoint>
 class CSeedQueue {
 public:
     CSeedQueue() = default;
     CSeedQueue(const CSeedQueue&) = delete;
     CSeedQueue& operator=(const CSeedQueue&) = delete;
-    // Records the list's peak size for GetSeedQueuePeakBytes.
-    ~CSeedQueue();
+    ~CSeedQueue() { RecordSeedQueueBytes(m_points.capacity() * sizeof(TPoint)); }
 
-    void Push(int32_t x, int32_t y) { m_points.push_back(TSeedPoint{x, y}); }
+    void Push(const TPoint& p) { m_points.push_back(p); }
+    void Push(int32_t x, int32_t y) { m_points.push_back(TPoint{x, y}); }
     bool IsEmpty() const { return m_head == m_points.size(); }
     // The front point, removed; call only when the queue is not empty.
-    TSeedPoint Pop()
+    TPoint Pop()
     {
-        const TSeedPoint p = m_points[m_head++];
-        if (m_head >= kMinDrop && m_head * 2 > m_points.size())
-            DropTaken();
+        const TPoint p = m_points[m_head++];
+        if (m_head >= kMinDrop && m_head * 2 > m_points.size()) {
+            m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_head));
+            m_head = 0;
+        }
         return p;
     }
 
 private:
-    // Below this many taken points the front is kept (moving it costs more).
-    static constexpr size_t kMinDrop = 4096;
+    // Below this many taken points the front is kept (moving it costs more);
+    // it keeps a fill's list small enough to stay on the heap.
+    static constexpr size_t kMinDrop = 1024;
 
-    void DropTaken();
-
-    std::vector<TSeedPoint> m_points;
+    std::vector<TPoint> m_points;
     size_t m_head = 0;
 };
-
-// The largest list memory, in bytes, any seed queue held since the last reset
-// (a figure the benchmarks report).
-size_t GetSeedQueuePeakBytes();
-void ResetSeedQueuePeakBytes();
 
 } // namespace vask
