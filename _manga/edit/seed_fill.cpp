@@ -234,46 +234,33 @@ private:
     CTileLine<TTile> m_lines[3];
 };
 
-class CCompositeRows {
-public:
-    CCompositeRows(CMangaDoc& doc, bool mark, int32_t tolerance) : m_doc(doc), m_mark(mark), m_match(0, tolerance) {}
-    int32_t GetWidth() const { return m_doc.GetWidth(); }
-    int32_t GetHeight() const { return m_doc.GetHeight(); }
-    bool ReadSeed(int32_t x, int32_t y)
-    {
-        const uint32_t* row = m_doc.GetCompositeRow(y, m_mark);
-        if (row == nullptr)
-            return false;
-        m_match.m_seed = row[x];
-        return true;
-    }
-    bool Open(int32_t line, int32_t y)
-    {
-        m_rows[line] = m_doc.GetCompositeRow(y, m_mark);
-        return m_rows[line] != nullptr;
-    }
-    int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted) const
-    {
-        return SkipFlat(m_rows[line], m_match, x, end, step, wanted);
-    }
-
-private:
+// Rows that come whole from a source: the composite rows of a document
+// (marked with its selection or not) or the rows of a row cache.
+struct TCompositeRowSource {
     CMangaDoc& m_doc;
     bool m_mark;
-    TColourMatcher32 m_match;
-    const uint32_t* m_rows[3] = {};
+    int32_t GetWidth() const { return m_doc.GetWidth(); }
+    int32_t GetHeight() const { return m_doc.GetHeight(); }
+    const uint32_t* GetRow(int32_t y) const { return m_doc.GetCompositeRow(y, m_mark); }
 };
 
-class CGrayRows {
-public:
-    CGrayRows(TRowCache8& cache, bool flag, int32_t tolerance) : m_cache(cache), m_flag(flag), m_match(0, tolerance)
-    {
-    }
+struct TGrayRowSource {
+    TRowCache8& m_cache;
+    bool m_flag;
     int32_t GetWidth() const { return m_cache.GetWidth(); }
     int32_t GetHeight() const { return m_cache.GetHeight(); }
+    const uint8_t* GetRow(int32_t y) const { return m_cache.GetRow(y, m_flag); }
+};
+
+template <class TSource, class TValue, class TMatch>
+class CFlatRows {
+public:
+    CFlatRows(const TSource& source, int32_t tolerance) : m_source(source), m_match(0, tolerance) {}
+    int32_t GetWidth() const { return m_source.GetWidth(); }
+    int32_t GetHeight() const { return m_source.GetHeight(); }
     bool ReadSeed(int32_t x, int32_t y)
     {
-        const uint8_t* row = m_cache.GetRow(y, m_flag);
+        const TValue* row = m_source.GetRow(y);
         if (row == nullptr)
             return false;
         m_match.m_seed = row[x];
@@ -281,7 +268,7 @@ public:
     }
     bool Open(int32_t line, int32_t y)
     {
-        m_rows[line] = m_cache.GetRow(y, m_flag);
+        m_rows[line] = m_source.GetRow(y);
         return m_rows[line] != nullptr;
     }
     int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted) const
@@ -290,10 +277,9 @@ public:
     }
 
 private:
-    TRowCache8& m_cache;
-    bool m_flag;
-    TValueMatcher m_match;
-    const uint8_t* m_rows[3] = {};
+    const TSource& m_source;
+    TMatch m_match;
+    const TValue* m_rows[3] = {};
 };
 
 // ---- the scanline fill ----
@@ -506,14 +492,16 @@ bool IsBeyondTolerance64(uint64_t pixel, uint64_t seed, int32_t tolerance)
 int32_t SeedFillComposite(CMangaDoc& doc, CImageTile8& mask, int32_t sx, int32_t sy, uint8_t value,
                           int32_t tolerance, bool mark, const TRect* rect, const int32_t* areaLimit)
 {
-    CCompositeRows rows(doc, mark, tolerance);
+    const TCompositeRowSource source{doc, mark};
+    CFlatRows<TCompositeRowSource, uint32_t, TColourMatcher32> rows(source, tolerance);
     return ScanlineFill(rows, mask, sx, sy, value, rect, areaLimit, nullptr);
 }
 
 int32_t SeedFillGray(TRowCache8& rowCache, CImageTile8& mask, int32_t sx, int32_t sy, uint8_t value,
                      int32_t tolerance, bool flag, const TRect* rect, const int32_t* areaLimit)
 {
-    CGrayRows rows(rowCache, flag, tolerance);
+    const TGrayRowSource source{rowCache, flag};
+    CFlatRows<TGrayRowSource, uint8_t, TValueMatcher> rows(source, tolerance);
     return ScanlineFill(rows, mask, sx, sy, value, rect, areaLimit, nullptr);
 }
 

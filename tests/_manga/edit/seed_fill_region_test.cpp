@@ -1,6 +1,7 @@
 #include "_manga/edit/seed_fill_region.h"
 
 #include "_manga/image/image_tile.h"
+#include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ struct TRegionImages {
     {
         return SeedFillRegion(region, out, stop, allow, x, y, 255, rect, result);
     }
-    int32_t CountOut() const
-    {
-        int32_t n = 0;
-        for (int32_t y = 0; y < out.m_height; ++y)
-            for (int32_t x = 0; x < out.m_width; ++x)
-                n += out.GetPixel(x, y).m_v != 0;
-        return n;
-    }
+    int32_t CountOut() const { return CountNonZeroPixels(out); }
     CImageTile8 region;
     CImageTile8 out;
     CImageTile8 stop;

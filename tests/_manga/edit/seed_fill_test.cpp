@@ -1,10 +1,12 @@
 #include "_manga/edit/seed_fill.h"
 
 #include "_manga/edit/row_cache8.h"
+#include "_manga/edit/seed_queue.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/layer/select_mask.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +50,6 @@ std::vector<uint8_t> ReferenceFill(const TTile& image, int32_t sx, int32_t sy, c
         }
     }
     return filled;
-}
-
-int32_t CountMarked(const CImageTile8& mask)
-{
-    int32_t count = 0;
-    for (int32_t y = 0; y < mask.m_height; ++y)
-        for (int32_t x = 0; x < mask.m_width; ++x)
-            count += mask.GetPixel(x, y).m_v != 0;
-    return count;
 }
 
 // Mask pixels that differ from the reference (255 where it is set, else 0).
@@ -111,7 +104,7 @@ void ExpectFillsLikeReference(const std::vector<typename TTile::TPixel>& palette
         auto matchAt = [&](typename TTile::TPixel s, typename TTile::TPixel v) { return match(s, v, c.tolerance); };
         const std::vector<uint8_t> reference = ReferenceFill(image, c.x, c.y, rect, matchAt);
         EXPECT_EQ(0, CountMismatches(mask, reference)) << c.x << "," << c.y << " t " << c.tolerance;
-        EXPECT_EQ(CountMarked(mask), result.count) << c.x << "," << c.y << " t " << c.tolerance;
+        EXPECT_EQ(CountNonZeroPixels(mask), result.count) << c.x << "," << c.y << " t " << c.tolerance;
     }
 }
 
@@ -212,7 +205,7 @@ TEST(SeedFillMask, LimitRectangleKeepsRowsAndSetsNoEdge)
     ASSERT_TRUE(SeedFillMask(image, mask, 50, 25, 255, 0, &limit, result));
     EXPECT_EQ(0, result.edge);
     EXPECT_EQ(150 * 30, result.count);
-    EXPECT_EQ(150 * 30, CountMarked(mask));
+    EXPECT_EQ(150 * 30, CountNonZeroPixels(mask));
     EXPECT_EQ(255, mask.GetPixel(10, 20).m_v);
     EXPECT_EQ(255, mask.GetPixel(159, 49).m_v);
     EXPECT_EQ(0, mask.GetPixel(50, 50).m_v);  // row y + h stays unfilled
@@ -237,7 +230,7 @@ TEST(SeedFillMask, UniformImageFillsEverythingAndTouchesTheEdge)
     EXPECT_EQ(1, result.edge);
     EXPECT_EQ(0, result.leak);
     EXPECT_EQ(260 * 140, result.count);
-    EXPECT_EQ(260 * 140, CountMarked(mask));
+    EXPECT_EQ(260 * 140, CountNonZeroPixels(mask));
 }
 
 TEST(SeedFillMask, InnerRegionSetsNoEdge)
@@ -272,7 +265,7 @@ TEST(SeedFillMask, RefusedAndFilledSeedsWriteNothing)
     mask.SetPixel(5, 5, TPixel8{1});
     EXPECT_TRUE(SeedFillMask(image, mask, 5, 5, 255, 0, nullptr, result));
     EXPECT_EQ(3, result.count);
-    EXPECT_EQ(1, CountMarked(mask));
+    EXPECT_EQ(1, CountNonZeroPixels(mask));
 }
 
 TEST(SeedFillGray, ToleranceRectangleAndAreaLimit)
@@ -287,24 +280,40 @@ TEST(SeedFillGray, ToleranceRectangleAndAreaLimit)
 
     CImageTile8 mask(300, 200);
     EXPECT_EQ(1, SeedFillGray(cache, mask, 10, 10, 255, 1, false, nullptr, nullptr));
-    EXPECT_EQ(300 * 150, CountMarked(mask));
+    EXPECT_EQ(300 * 150, CountNonZeroPixels(mask));
 
     CImageTile8 bounded(300, 200);
     const TRect rect(0, 50, 300, 20);
     EXPECT_EQ(1, SeedFillGray(cache, bounded, 10, 60, 255, 0, false, &rect, nullptr));
-    EXPECT_EQ(300 * 20, CountMarked(bounded));
+    EXPECT_EQ(300 * 20, CountNonZeroPixels(bounded));
 
     // The limit stops the fill and keeps the runs written so far.
     CImageTile8 limited(300, 200);
     const int32_t areaLimit = 300 * 10;
     EXPECT_EQ(0, SeedFillGray(cache, limited, 10, 10, 255, 0, false, nullptr, &areaLimit));
-    const int32_t marked = CountMarked(limited);
+    const int32_t marked = CountNonZeroPixels(limited);
     EXPECT_GE(marked, 300);
     EXPECT_LT(marked, 300 * 100);
 
     CImageTile8 outside(300, 200);
     EXPECT_EQ(0, SeedFillGray(cache, outside, 300, 0, 255, 0, false, nullptr, nullptr));
     EXPECT_FALSE(outside.HasContent());
+}
+
+TEST(SeedFillMask, LargeLineArtKeepsTheWorkListSmall)
+{
+    // The lines of 60 x 50 cells over 3000 x 2500 pixels: many short runs.
+    CImageTile8 image(3000, 2500);
+    for (int32_t x = 0; x < 3000; x += 50)
+        image.FillRect(x, 0, 2, 2500, TPixel8{255});
+    for (int32_t y = 0; y < 2500; y += 50)
+        image.FillRect(0, y, 3000, 2, TPixel8{255});
+    CImageTile8 mask(3000, 2500);
+    TFillResult result;
+    ResetSeedQueuePeakBytes();
+    ASSERT_TRUE(SeedFillMask(image, mask, 0, 0, 255, 0, nullptr, result));
+    EXPECT_EQ(60 * 2 * 2500 + 50 * 2 * 3000 - 60 * 50 * 4, result.count);
+    EXPECT_LT(GetSeedQueuePeakBytes(), size_t{1} << 20);
 }
 
 TEST(SeedFill, AddFillCountSaturates)
@@ -336,13 +345,13 @@ TEST(SeedFillComposite, FillsTheCompositeRegionOfTheSeedColour)
     BuildSquareDoc(doc);
     CImageTile8 mask(200, 150);
     EXPECT_EQ(1, SeedFillComposite(doc, mask, 50, 50, 255, 0, false, nullptr, nullptr));
-    EXPECT_EQ(40 * 40, CountMarked(mask));
+    EXPECT_EQ(40 * 40, CountNonZeroPixels(mask));
     EXPECT_EQ(255, mask.GetPixel(79, 79).m_v);
     EXPECT_EQ(0, mask.GetPixel(80, 79).m_v);
 
     CImageTile8 outer(200, 150);
     EXPECT_EQ(1, SeedFillComposite(doc, outer, 0, 0, 255, 1, false, nullptr, nullptr));
-    EXPECT_EQ(200 * 150 - 40 * 40, CountMarked(outer));
+    EXPECT_EQ(200 * 150 - 40 * 40, CountNonZeroPixels(outer));
 
     CImageTile8 outside(200, 150);
     EXPECT_EQ(0, SeedFillComposite(doc, outside, 200, 0, 255, 0, false, nullptr, nullptr));
@@ -358,7 +367,7 @@ TEST(SeedFillComposite, MarkedSelectionEdgeStopsTheFill)
     doc.GetCurrentSelectMask()->GetMask().FillRect(0, 0, 100, 150, TPixel8{255});
     CImageTile8 mask(200, 150);
     EXPECT_EQ(1, SeedFillComposite(doc, mask, 150, 10, 255, 1, true, nullptr, nullptr));
-    EXPECT_EQ(100 * 150, CountMarked(mask));
+    EXPECT_EQ(100 * 150, CountNonZeroPixels(mask));
     EXPECT_EQ(0, mask.GetPixel(99, 10).m_v);
     doc.ClearCompositeCache();
 }
