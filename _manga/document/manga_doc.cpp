@@ -1,11 +1,14 @@
 #include "_manga/document/manga_doc.h"
 
+#include "_manga/document/probe_pixel.h"
+
 #include "_manga/core/key_state.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/mipmap_list.h"
+#include "_manga/document/probe_pixel.h"
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
@@ -116,11 +119,7 @@ void CMangaDoc::Clear(int32_t width, int32_t height)
     SetSize(width, height);
     m_layers.DeleteItems();
     m_layers.DeleteMarks();
-    for (int32_t i = 0; i < m_selectMaskCount; ++i) {
-        delete m_selectMasks[i];
-        m_selectMasks[i] = nullptr;
-    }
-    m_selectMaskCount = 0;
+    DeleteSelectMasks();
     m_mipmapList->Clear();
     AddSelectMask(m_width, m_height);
     m_comicGuide.FitToDocument(*this);
@@ -129,7 +128,7 @@ void CMangaDoc::Clear(int32_t width, int32_t height)
 
 uint32_t CMangaDoc::GetMonoColor(uint32_t colour)
 {
-    return GetLuminance(TPixel32{colour}) <= 127 ? 0xFF000000u : 0xFFFFFFFFu;
+    return ToBlackOrWhite32(colour);
 }
 
 int32_t CMangaDoc::GetDpi() const
@@ -315,11 +314,18 @@ void CMangaDoc::AddSelectMask(int32_t width, int32_t height)
     mask->ClearPreview();
 }
 
+void CMangaDoc::DeleteSelectMasks()
+{
+    for (int32_t i = 0; i < m_selectMaskCount; ++i) {
+        delete m_selectMasks[i];
+        m_selectMasks[i] = nullptr;
+    }
+    m_selectMaskCount = 0;
+}
+
 void CMangaDoc::DestroySelectMasks()
 {
-    for (int32_t i = 0; i < m_selectMaskCount; ++i)
-        delete m_selectMasks[i];
-    m_selectMaskCount = 0;
+    DeleteSelectMasks();
     delete[] m_selectMasks;
     m_selectMasks = nullptr;
 }

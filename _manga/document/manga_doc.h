@@ -19,6 +19,7 @@
 #include "_manga/canvas/saved_snap.h"
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/core/marked_list.h"
+#include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/document/comic_guide.h"
@@ -54,6 +55,9 @@ struct TDocEnv {
 };
 
 typedef TMarkedList<CMangaLayer> TLayerList;
+
+// Sets the layer's clipping flag when on; never clears it.
+void SetClippingIf(CMangaLayer* layer, bool on);
 
 // The mark normalisation of the layer list: with no layer marked the current
 // one is; when the current one is not marked the topmost marked layer becomes
@@ -225,6 +229,109 @@ public:
     // (-dx, -dy) when reverse, then SnapshotCurrentLayer.
     void MoveLayersAndSnapshot(const std::vector<TLayerMove>& moves, bool reverse);
 
+    // ---- working-copy sync, composite pixel, bounds (manga_doc_sync.cpp) ----
+    // After the current layer changed in the rectangle (layer coordinates):
+    // the whole-bitmap rectangle replaces the copy of its depth, another one
+    // (not all-zero) copies the tiles it touches into a copy of the same
+    // size; then the stroke buffer's layer images are emptied.
+    void SyncWorkingCopies(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The current layer's mask into the mask copy over the rectangle.
+    void SyncMaskCopy(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The working copy of the current layer's depth back into its bitmap;
+    // UpdateAll for bitmap and pen layers, false for other kinds.
+    bool RestoreCurrentLayerFromCopies();
+    // The composite at the point (0 outside), composited tile by tile into
+    // the composite cache on first use (transparent background, grey layers
+    // by their values).
+    uint32_t GetCompositePixel(uint32_t x, uint32_t y);
+    // The union of the bitmaps' bounds (tight with exact, else tile-level) of
+    // the 1, 8, 32 and 64-bit layers inside the folder, in document
+    // coordinates; all-zero when the index names no folder with contents.
+    TRect GetFolderContentBounds(int32_t folderIndex, bool exact) const;
+    TRect GetCurrentFolderContentBounds(bool exact) const;
+    // The selection's bounds (tight ones grown by 1), else those of what the
+    // marked layers edit, grown by 1.
+    TRect GetSelectionOrLayersBounds(bool exact);
+    // 8-bit layers: the halftone dots become the pixels (255 or 0) and the
+    // halftone is switched off. Other kinds: their kind number, at once.
+    bool BakeCurrentHalftone(TProgressFunc progress);
+    // 32-bit layers: composited over white / alpha from darkness in the colour.
+    bool FlattenCurrentLayerOnWhite(TProgressFunc progress);
+    bool CurrentLayerAlphaFromDarkness(uint32_t colour, TProgressFunc progress);
+
+    // ---- colour probe (manga_doc_probe.cpp) ----
+    // The visible colour at the point computed from the layers themselves,
+    // composited onto white: always opaque.
+    uint32_t GetVisibleColorAt(int32_t x, int32_t y) const;
+    // A nearest-sample reduction of the source rectangle into the image,
+    // sized to the destination; nothing for a destination without area.
+    void RenderProbePreview(const TRect& source, int32_t width, int32_t height, CImage32& image) const;
+
+    // ---- depth conversions (manga_doc_convert.cpp) ----
+    // A bitmap layer to one bit per pixel: grey by its halftone dots or from
+    // 128 on, colour by the luminance over white (16-bit grey by its high bytes).
+    void ConvertLayerTo1Bit(CMangaLayer* layer, TProgressFunc progress);
+    // To 8-bit grey; a 1-bit layer with darkness takes 255 - the luminance of
+    // its colour and draws in black afterwards.
+    void ConvertLayerTo8Bit(CMangaLayer* layer, bool darkness, TProgressFunc progress);
+    // To 32-bit colour; text, vector and pen layers by their rendering, the
+    // text placed at its offset. Adjustment layers stay as they are. False
+    // when nothing was converted.
+    bool ConvertLayerTo32Bit(CMangaLayer* layer, TProgressFunc progress);
+    // To 64-bit colour; text, vector and pen layers through 32 bits first.
+    bool ConvertLayerTo64Bit(CMangaLayer* layer, TProgressFunc progress);
+    // Every layer but folders and adjustment layers.
+    void ConvertAllLayersTo32Bit();
+    void ConvertAllLayersTo64Bit();
+    // Grey layers lose their halftone, 1-bit layers become grey, vector layers 32-bit.
+    void ConvertLayersToPlainKinds();
+    // Stores the mode; 1 turns the 32-bit layers to 64 bits, 0 the 64-bit ones to 32.
+    void ConvertDepthMode(int32_t mode);
+
+    // ---- copy and reset (manga_doc_copy.cpp) ----
+    // Clear, then one new layer of the kind at that size with the first default name, id 0,
+    // current and marked, and the full refresh.
+    void Reset(int32_t width, int32_t height, int32_t kind);
+    // The source's document-wide values and size, as many empty layers (the
+    // last current) and empty selection masks as it has; no refresh.
+    void CopyStructure(const CMangaDoc& source);
+    // A full copy of the source: layers with ids from 1, masks, pyramids.
+    void CopyFrom(const CMangaDoc& source);
+
+    // ---- target layers, deletion, duplication (manga_doc_targets.cpp) ----
+    // The indices a filter acts on: a folder editing its mask alone, else the
+    // shown, unlocked bitmap layers (and folders editing their masks)
+    // selected in the tree.
+    std::vector<int32_t> GetTargetLayers() const;
+    // The current index followed by the other marked indices.
+    std::vector<int32_t> GetLayerSelection() const;
+    void RestoreLayerSelection(const std::vector<int32_t>& selection);
+    void SelectLayerById(int32_t id);
+    // A frame layer current: a folder's remembered or first child.
+    void SelectFrame(int32_t index);
+    // The next or previous frame, wrapping.
+    void SelectAdjacentFrame(bool next);
+    // The clamped index current; its mark kept among the others when set.
+    void SetCurrentLayerKeepMarks(int32_t index);
+    // The layer, or a folder with everything inside it.
+    void DeleteLayer(int32_t index);
+    // Removes the expanded selection; unless forced, never every layer.
+    void RemoveExpandedSelection(bool force);
+    void DeleteSelectedLayers() { RemoveExpandedSelection(false); }
+    // A copy of the current layer above it with a new id and the same name
+    // (index written), or for a folder with contents copies of the whole
+    // folder (null returned); null when the stack is full.
+    CMangaLayer* DuplicateCurrentLayer(int32_t* index);
+    // Copies of the expanded selection in one block above its topmost layer.
+    void DuplicateSelectedLayers();
+    // The layers not hidden in a closed folder, with their indices.
+    void GetTreeRows(std::vector<CMangaLayer*>& layers, std::vector<int32_t>& indices) const;
+    // Layers whose parent is missing or does not enclose them move to the top level.
+    void RepairFolderTree();
+    std::vector<TLayerProp> GetLayerProps() const;
+    // The names of the 3D objects of the vector layers, each once.
+    void CollectObjectNames(std::vector<WString>& names) const;
+
     // ---- liquify ----
     // Some layer's liquify region is not empty.
     bool HasPendingLiquify() const;
@@ -314,7 +421,10 @@ public:
     bool SetLayerProps(const std::vector<TLayerProp>& props);
     void DestroyLayers();
     void DestroyMarks();
+    // Deletes every selection mask and frees their array.
     void DestroySelectMasks();
+    // Deletes every selection mask; the array stays for new ones.
+    void DeleteSelectMasks();
     // 0 for a negative row, the listed entry inside the list, the layer count past its end.
     int32_t GetRowLayerIndex(const std::vector<int32_t>& rows, int32_t row) const;
 
@@ -414,10 +524,85 @@ public:
     bool HasEditableSelectedContent() const;
 
     // ---- command checks (manga_doc_checks.cpp) ----
+    // Each check answers false without a current layer.
+    // Same folder, neither locked nor a folder, the lower one takes pixels
+    // (kinds 1, 2, 4 and 5: 16-bit grey, pen and adjustment layers take
+    // none), compatible kinds and blend modes, and the clip group kept.
+    bool CanMergeDown() const;
+    // No layer mask yet and not a text layer.
+    bool CanAddLayerMask() const;
+    bool HasCurrentLayerMask() const;
+    // A bitmap layer whose mask is enabled.
+    bool CanApplyLayerMask() const;
+    // Clipping (to turn it off); else, when not masking, a layer at
+    // 0..limit-1 that does not clip.
+    bool CanSetClipping(int32_t limit) const;
+    // Masking; or an 8-bit layer that does not clip, when allowed.
+    bool CanSetMasking(bool allow) const;
+    // Exactly one layer marked; the current one shown, unlocked and a bitmap
+    // layer or a folder editing its mask.
+    bool CanFillCurrent() const;
     // The current selection mask holds something.
     bool HasSelection() const;
+    bool CanCopyLayer() const { return true; }
+    // At most one mark, a folder current and more than one layer.
+    bool IsSingleFolderCurrent() const;
+    // Room for a layer, the current one at top level and the one above it
+    // (if any) neither clipping nor masking; true for an empty list.
+    bool IsCurrentTopLevelUnclipped() const;
+    // flag 1 when the layer directly above the current one clips and neither is a folder.
+    void IsLayerAboveClipping(int32_t& flag) const;
+    // Shown and unlocked: a bitmap or pen layer; a folder or vector layer
+    // only through the erase-through or liquify brush or while editing its mask.
+    bool CanDrawOnCurrent(bool eraseThrough, bool liquify) const;
+    // Shown and unlocked: a bitmap or vector layer, or a folder editing its mask.
+    bool CanEditCurrent() const;
+    bool HasMaterialAfterCurrent() const;
+    bool HasMaterialBeforeCurrent() const;
+    // The current material's kind: 1 or 2 has properties, 1 is divisible.
+    void GetCurrentMaterialFlags(bool& hasProperties, bool& divisible) const;
+    bool CanRaiseCurrent() const;
+    bool CanLowerCurrent() const;
+    bool IsVectorOrFolderCurrent() const;
     // Shown and unlocked in the tree, with something its edit target can act on.
     bool HasEditableContent(const CMangaLayer* layer) const;
+    // A new mask, edited, for a current layer without one.
+    void EnsureCurrentLayerMask();
+
+    // ---- whole-stack queries and updates (manga_doc_checks.cpp) ----
+    bool AnyClippingLayer() const;
+    bool AnyMaskingLayer() const;
+    bool AnyVectorLayer() const;
+    bool AnyTextLayer() const;
+    bool Any64BitLayer() const;
+    // An 8-bit layer with a halftone type.
+    bool AnyHalftoneLayer() const;
+    // A 1-bit or 8-bit layer drawing in neither opaque black nor opaque white.
+    bool HasColoredMonoLayers() const;
+    // A bitmap layer off the origin or of another size than the canvas.
+    bool HasMovedOrResizedLayers() const;
+    // 32 when a visible layer needs colour, else 8.
+    int32_t GetExportBitDepth() const;
+    int32_t CountVisibleVectorObjects() const;
+    int32_t CountComicObjects() const;
+    int32_t CountNonFolderLayers() const;
+    // Every layer's modified and new flags cleared (after a save).
+    void ClearLayerModifiedFlags();
+    void MarkAllLayersChanged();
+    // Layer i visible exactly when flags[i] is 1.
+    void SetVisibilityFromList(const std::vector<int32_t>& flags);
+    // Hides every non-folder layer that is not a reference in the tree.
+    void HideNonReferenceLayers();
+    // Only the layer at index is the reference (none for -1).
+    void SetReferenceLayer(int32_t index);
+    void ClearReferenceLayer() { SetReferenceLayer(-1); }
+    // The processing flag of every object of every vector layer cleared.
+    void ClearVectorObjectFlags();
+    void SetDpiAndRefresh(int32_t dpi);
+    // Halftones and 3D objects rendered afresh at the document resolution.
+    void RefreshResolutionDependent();
+    void UpdateAllThumbs();
+    void UpdateAllLayers();
 
     // ---- animation frames ----
     // The layer belongs to the frame being edited (or to the base frame).
@@ -512,6 +697,12 @@ private:
     // The ids 1..n in list order, parent ids following their folders.
     void RenumberLayerIds();
     void CreateOwnedParts();
+    // A 32-bit pixel operation over the current layer (kind 4 only).
+    bool ApplyCurrentPixelOperation(int32_t op, uint32_t colour, TProgressFunc progress);
+    // The frame of the single-layer conversions around fill(source kind), for
+    // the target kind; the result of UpdateAll, false when nothing was converted.
+    template <class TFill>
+    bool ConvertLayerFrame(CMangaLayer* layer, int32_t kind, TFill fill);
 
     CToolState* m_toolState;
     CBrushEnv* m_brushEnv;
