@@ -10,6 +10,7 @@ PACKAGES=(
   liblua5.1-0-dev libtinyxml-dev libsnappy-dev libboost-dev picojson-dev
   zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libcairo2-dev libmypaint-dev libvips-dev libmagick++-dev libtiff-dev
+  libopencv-imgproc-dev
   python3 python3-snappy python3-psd-tools imagemagick
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev

@@ -197,6 +197,14 @@ public:
     CStrokeBuffer& GetStrokeBuffer() { return m_strokeBuffer; }
     int32_t GetCompositeRowCount() const { return m_compositeRowCount; }
     uint32_t* GetCompositeRow(int32_t y) const;
+    // Row y of the composite (manga_doc_composite.cpp): null outside the
+    // canvas; otherwise its 64-row band is rendered on a transparent
+    // background and cached on first use. With inSelection the current
+    // selection is first marked into the band (paint op 62), and null comes
+    // back when there is no current selection. The fallback row stands in for
+    // a band or row that cannot be allocated. Cached rows keep the mode that
+    // filled them until ClearCompositeCache.
+    uint32_t* GetCompositeRow(int32_t y, bool inSelection);
     uint32_t* GetFallbackRow() const { return m_fallbackRow; }
     CImageTile32& GetCompositeTiles() { return m_compositeTiles; }
 
