@@ -11,6 +11,8 @@
 #include "_manga/document/manga_doc.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace vask {
