@@ -84,19 +84,6 @@ CBrushEngine::~CBrushEngine()
     DestroyScriptSlots();
 }
 
-void CBrushEngine::DestroyScriptSlots()
-{
-    for (TBrushScriptSlot& slot : m_scripts)
-        slot.Reset();
-    m_scriptState.m_image64.reset();
-    m_scriptState.m_image32.reset();
-    m_scriptState.m_image8.reset();
-    m_scriptState.m_image1.reset();
-    m_scriptState.m_coverage8.reset();
-    if (GetCurrentBrushEngine() == this)
-        SetCurrentBrushEngine(nullptr);
-}
-
 // ---- set-up ----
 
 void CBrushEngine::SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, double viewAngle, double viewZoom)
@@ -475,12 +462,10 @@ bool CBrushEngine::EndStroke(CPenStroke& stroke, TStrokeColor& color, double x, 
         TBrushScriptSlot& slot = m_scripts[k];
         if (slot.m_loaded == 0)
             continue;
-        std::string error;
-        const int32_t result = CallBrushScriptLast(slot.m_lua, x, y, pressure, error);
-        if (result < 0)
+        // A failing "last" is not recorded.
+        std::string ignored;
+        if (CallBrushScriptLast(slot.m_lua, x, y, pressure, ignored) == kScriptMissing)
             return false;
-        if (result == 0)
-            m_scriptState.m_error = error;
         for (const TRect& rect : slot.m_region.GetRowRectList())
             ApplyAreaForKind(stroke.GetBrush(), &color, rect);
         ran = true;

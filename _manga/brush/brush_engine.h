@@ -20,9 +20,11 @@
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
+#include "_manga/core/wstring.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/script/brush_script_host.h"
+#include "_manga/script/script_sandbox.h"
 
 #include <cstdint>
 #include <mutex>
@@ -182,7 +184,6 @@ public:
                        bool scatter) const;
     // Appends a placed list to the tip block's dab list.
     void AppendDabs(int32_t tip, const std::vector<TDab>& list);
-    void PrepareScript(CPenStroke& stroke);
     void PickupColor(int32_t copy, CPenStroke& stroke, TStrokeColor& color, double x, double y);
     void ApplyArea64(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     void ApplyArea32(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
@@ -231,7 +232,28 @@ public:
     // 16 for a layer mask, 32, 64; 0 otherwise).
     static bool CanDrawOnDepth(int32_t brushType, int32_t depth);
 
-    // ---- script support ----
+    // ---- brush scripts (one slot per symmetry copy) ----
+    // Prepares the slot of the current copy: a fresh sandboxed state running
+    // the brush's script file; copy 0 first releases every slot and resets
+    // the script values.
+    void PrepareScript(CPenStroke& stroke);
+    // Resets every slot, frees the colour and mask script images and clears
+    // the current engine when it is this one.
+    void DestroyScriptSlots();
+    // Each prepares slot 0 for the stroke's brush, calls one script function
+    // and releases every slot; true when the function ran and its results
+    // could be read.
+    // "main"(0, 0, 1), a trial run; a failure leaves its message as the error text.
+    bool CallMain(CPenStroke& stroke);
+    // "param1".."param10" for index 0..9 (any other index: "param1"): name,
+    // range and default; the range is put in order and into 0..100.
+    bool CallParam(CPenStroke& stroke, int32_t index, WString& name, int32_t& minimum, int32_t& maximum,
+                   int32_t& value);
+    bool CallUseBase(CPenStroke& stroke, bool& useBase);
+    // Size clamped to 0.1..2000, the minimum-size ratio to 0..1.
+    bool CallDefaultSize(CPenStroke& stroke, double& size, double& minRatio);
+    bool CallDefaultName(CPenStroke& stroke, WString& name);
+    const CBrushScriptLimits& GetScriptLimits() const { return m_scriptLimits; }
     void AddScriptRect(const TRect& rect);
     void AddScriptPixel(int32_t x, int32_t y);
     // Empties the backup region and the three tip backup regions.
@@ -256,7 +278,9 @@ private:
     // The symmetry copies of the n base dabs of list, then the base dabs mapped to copy 0.
     void AddSymmetryCopies(std::vector<TDab>& list, int32_t tip);
     int32_t GetMirrorKind(int32_t copy) const;
-    void DestroyScriptSlots();
+    void CreateScriptImages();
+    // Prepares slot 0 and makes the call; every slot is released after it.
+    TScriptCallResult CallScriptOnce(CPenStroke& stroke, TScriptCall& call, std::string& error);
 
     int32_t m_texOffset[kTipCount][2] = {};
     int32_t m_drawType = kNoDrawType;
@@ -291,6 +315,8 @@ private:
     CDirtyRegion m_tipBackupRegions[kTipCount];
     std::vector<TDabTrail> m_trails[kTipCount];
     std::vector<TPickupColor> m_pickup;
+    // Shared by every slot's state; outlives them.
+    CBrushScriptLimits m_scriptLimits;
     std::vector<TBrushScriptSlot> m_scripts;
     int32_t m_currentCopy = 0;
     uint8_t m_firstDab[kTipCount] = {1, 1, 1};

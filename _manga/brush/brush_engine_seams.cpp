@@ -1,6 +1,5 @@
-// The engine steps whose bodies come with brush-script preparation, colour
-// pick-up, area application and the dab replay. Until then they prepare,
-// pick up, apply and replay nothing.
+// The engine steps whose bodies come with colour pick-up, area application
+// and the dab replay. Until then they pick up, apply and replay nothing.
 #include "_manga/brush/brush_engine.h"
 
 namespace vask {
@@ -10,10 +9,6 @@ bool CBrushEngine::ReplayDabs(std::vector<TDab>&, CPenStroke&, TStrokeColor&, TR
 {
     position = 0;
     return false;
-}
-
-void CBrushEngine::PrepareScript(CPenStroke&)
-{
 }
 
 void CBrushEngine::PickupColor(int32_t, CPenStroke&, TStrokeColor&, double, double)

@@ -1,6 +1,10 @@
 #include "_manga/script/brush_script_host.h"
 
+#include "_manga/script/script_sandbox.h"
+
 #include <atomic>
+#include <climits>
+#include <cmath>
 
 namespace vask {
 
@@ -57,19 +61,42 @@ std::string GetScriptLanguageCode()
     return g_scriptLanguageCode.empty() ? std::string("en") : g_scriptLanguageCode;
 }
 
-void CloseBrushScriptState(lua_State*)
+void RegisterBrushScriptApi(lua_State*)
 {
 }
 
-int32_t CallBrushScriptLast(lua_State*, double, double, double, std::string&)
+int32_t ScriptInteger(double value)
 {
-    return -1;
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT32_MAX))
+        return INT32_MAX;
+    if (value <= static_cast<double>(INT32_MIN))
+        return INT32_MIN;
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    const bool belowIsEven = std::fmod(below, 2.0) == 0.0;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && !belowIsEven);
+    return static_cast<int32_t>(up ? below + 1.0 : below);
 }
 
-bool CallBrushScriptMain(lua_State*, double, double, double, std::string& error)
+int32_t CallBrushScriptLast(lua_State* state, double x, double y, double pressure, std::string& error)
 {
-    error = "attempt to call a nil value";
-    return false;
+    TScriptCall call;
+    call.m_name = "last";
+    call.m_args = {x, y, pressure};
+    call.m_resultCount = 1;
+    call.m_reportMissing = true;
+    return CallBrushScript(state, call, error);
+}
+
+bool CallBrushScriptMain(lua_State* state, double x, double y, double pressure, std::string& error)
+{
+    TScriptCall call;
+    call.m_name = "main";
+    call.m_args = {x, y, pressure};
+    call.m_resultCount = 1;
+    return CallBrushScript(state, call, error) == kScriptRan;
 }
 
 std::string ReadBrushScriptParams(CBrushInfo&, bool, bool)

@@ -7,8 +7,7 @@
 // that an engine drawing on a worker thread never reaches another thread's
 // engine; the stroke counter is shared by all threads.
 //
-// The Lua side is not built yet: no script state is ever created, closing
-// one does nothing and a script has no "last" function.
+// The host functions are not built yet: a script state has none of them.
 #pragma once
 
 #include "_manga/core/geometry_d.h"
@@ -80,8 +79,14 @@ void CountProgramStroke();
 void SetScriptLanguageCode(const std::string& code);
 std::string GetScriptLanguageCode();
 
-// Closes a script state (null: nothing).
-void CloseBrushScriptState(lua_State* state);
+// Registers the bs_* host functions as globals of a new state; until they
+// are built it registers none, so calling one is an ordinary Lua error.
+void RegisterBrushScriptApi(lua_State* state);
+
+// The integer the host reads from a Lua number: the nearest, ties to even,
+// saturated to the int32 range; NaN gives 0.
+int32_t ScriptInteger(double value);
+
 // Runs the script's "last"(x, y, pressure): 1 when it ran, 0 when it failed
 // (error receives the message), -1 when the script defines no "last".
 int32_t CallBrushScriptLast(lua_State* state, double x, double y, double pressure, std::string& error);

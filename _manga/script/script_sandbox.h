@@ -1,0 +1,94 @@
+// The Lua states brush scripts run in. Scripts come from files users share,
+// so a state is sandboxed: no file access (no dofile, loadfile, io, os or
+// package), no precompiled chunks (the loaders refuse text starting with
+// ESC), only "traceback" of the debug library, no userdata finalizers
+// (newproxy), a time limit on every run the host starts, and one memory cap
+// shared by all the states of an engine. Hitting a limit is an ordinary Lua
+// error, so nothing hangs and nothing aborts.
+//
+// Every host entry into a state (the top level, a global function) runs in
+// protected mode, the lookup and the reading of results included, so a
+// script can never raise an error outside a protected call.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace vask {
+
+// The limits the states of one engine share. One thread uses them at a time.
+class CBrushScriptLimits {
+public:
+    static constexpr size_t kMemoryCap = static_cast<size_t>(256) << 20;
+    static constexpr int32_t kTimeLimitMs = 1000;
+    // The deadline is looked at after every so many instructions.
+    static constexpr int32_t kHookInstructions = 10000;
+
+    CBrushScriptLimits() = default;
+    CBrushScriptLimits(const CBrushScriptLimits&) = delete;
+    CBrushScriptLimits& operator=(const CBrushScriptLimits&) = delete;
+
+    size_t GetMemoryUsed() const { return m_memoryUsed; }
+    // Whether a run began more than the time limit ago and has not ended.
+    bool IsPastDeadline() const;
+    void BeginRun();
+    void EndRun() { m_running = false; }
+
+    // The Lua allocator; ud is the limits object.
+    static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
+
+private:
+    size_t m_memoryUsed = 0;
+    bool m_running = false;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+// A result of a script function, read while the call was still protected.
+struct TScriptValue {
+    int32_t m_type = 0;  // the Lua type (LUA_TNIL ...)
+    double m_number = 0.0;  // lua_tonumber
+    std::string m_text;     // strings and numbers only
+    bool m_truth = false;   // lua_toboolean
+    // A string or a number: something a name can be read from.
+    bool HasText() const;
+};
+
+enum TScriptCallResult : int32_t {
+    kScriptMissing = -1,  // the global is not a function (only when asked to tell)
+    kScriptFailed = 0,
+    kScriptRan = 1,
+};
+
+// A call of a global function of a script.
+struct TScriptCall {
+    const char* m_name = "";
+    std::vector<double> m_args;
+    int32_t m_resultCount = 0;
+    // A global that is not a function gives kScriptMissing instead of
+    // failing like an error inside it.
+    bool m_reportMissing = false;
+    // Filled by the call: whether the global was a function, and its results.
+    bool m_isFunction = false;
+    std::vector<TScriptValue> m_results;
+};
+
+// A sandboxed state with the base (and coroutine), math, string, table and
+// debug libraries, and the host functions registered; null (error receives
+// the message) when memory runs out.
+lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error);
+// Closes a state made by NewBrushScriptState (null: nothing).
+void CloseBrushScriptState(lua_State* state);
+
+// Loads the text (up to its first NUL byte; named after the text itself) and
+// runs its top level; false with the message in error when either fails.
+bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& error);
+
+// Calls the global; on kScriptFailed error receives the message.
+TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::string& error);
+
+} // namespace vask
