@@ -80,9 +80,8 @@ template <>
 struct TBandDepth<CImage32> {
     typedef CImageTile32 TTiled;
     static CImage32* Band(CMangaLayer& layer, int32_t slot) { return layer.GetBandImage32(slot); }
-    static CImage32* ClipGroup(const CMangaDoc& doc, int32_t index, int32_t& base, int32_t slot)
+    static CImage32* ClipGroup(const CMangaDoc& doc, int32_t index, TRect& rect, int32_t& base, int32_t slot)
     {
-        TRect rect;
         return doc.GetClipGroupImage32(index, rect, base, slot);
     }
     static uint32_t Opacity(int32_t opacity) { return static_cast<uint32_t>(opacity); }
@@ -94,9 +93,8 @@ template <>
 struct TBandDepth<CImage64> {
     typedef CImageTile64 TTiled;
     static CImage64* Band(CMangaLayer& layer, int32_t slot) { return layer.GetBandImage64(slot); }
-    static CImage64* ClipGroup(const CMangaDoc& doc, int32_t index, int32_t& base, int32_t slot)
+    static CImage64* ClipGroup(const CMangaDoc& doc, int32_t index, TRect& rect, int32_t& base, int32_t slot)
     {
-        TRect rect;
         return doc.GetClipGroupImage64(index, rect, base, slot);
     }
     static uint32_t Opacity(int32_t opacity) { return static_cast<uint32_t>(opacity) * 257u; }
@@ -138,10 +136,11 @@ public:
     bool IsOn() const { return m_band != nullptr; }
     TImage* GetGroup() const { return m_group; }
 
-    // Finds the clip group image; false when the layer has no base.
+    // Finds the clip group image and the band it holds; false when the layer has no base.
     bool FindGroup(int32_t index, int32_t& base)
     {
-        m_group = D::ClipGroup(m_doc, index, base, Slot());
+        m_groupRect = TRect();
+        m_group = D::ClipGroup(m_doc, index, m_groupRect, base, Slot());
         return base != -1;
     }
 
@@ -158,15 +157,22 @@ public:
         }
     }
 
-    void ClearGroup()
+    // The base starts its group: the clip image cleared and marked as
+    // holding this band.
+    void ClearGroup(CMangaLayer& base)
     {
-        if (m_group != nullptr)
-            ClearToBandSize(*m_group);
+        if (m_group == nullptr)
+            return;
+        ClearToBandSize(*m_group);
+        m_groupRect = TRect(-m_xShift, -m_yOrigin, m_band->GetWidth(), m_band->GetHeight());
+        *base.GetClipRect(Slot()) = m_groupRect;
+        base.SetClipClear(false, Slot());
     }
 
     void Draw(const TLayerDraw& d)
     {
-        TImage* dst = d.route == 0 ? m_target : m_group;
+        // A group its base did not start in this pass holds another pass's pixels.
+        TImage* dst = d.route == 0 ? m_target : (m_groupRect.IsEmpty() ? nullptr : m_group);
         if (dst == nullptr)
             return;
         TContext ctx = RouteContext(*d.layer, d.route, d.opacity);
@@ -181,7 +187,7 @@ public:
 
     void EndGroup(const CMangaLayer& base)
     {
-        if (m_group == nullptr || m_target == nullptr)
+        if (m_group == nullptr || m_target == nullptr || m_groupRect.IsEmpty())
             return;
         TContext ctx = Context(base.GetBlendOp(), 255, kOpaqueBlack);
         BltWhole<TImage, TImage>(ctx, *m_target, 0, 0, *m_group);
@@ -285,6 +291,7 @@ private:
     int32_t m_thread;
     TImage* m_target;
     TImage* m_group;
+    TRect m_groupRect;
 };
 
 // The walk over the stack for one band.
@@ -484,8 +491,8 @@ private:
         m_t64.SelectTarget(target);
         const bool isBase = layer.IsClipBase() && m_doc.HasClippedLayers(index);
         if (isBase) {
-            m_t32.ClearGroup();
-            m_t64.ClearGroup();
+            m_t32.ClearGroup(layer);
+            m_t64.ClearGroup(layer);
         }
         TLayerDraw d;
         d.layer = &layer;

@@ -114,6 +114,37 @@ TEST_F(ClipGroup, MaskLayerErasesTheGroup)
     EXPECT_EQ(band.GetPixel(40, 10).m_v, kBandBlue);
 }
 
+// The base's clip image holds the band of the pass that started the group;
+// a group whose base is left out of a pass (here: outside the rendered
+// folder) draws nothing rather than another pass's pixels.
+TEST(LayerCompositor, ClipGroupHoldsOnlyTheBandItsBaseStarted)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    // Base B red; isolated clipping folder C holding isolated folder F with a blue layer.
+    BuildSizedDoc(doc, 128, 256, {{1, -1, 4}, {4, 3, 4}, {3, 2, 6}, {2, -1, 6}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 64, 256, kBandRed);
+    FillLayerRect32(*doc.GetLayer(1), 32, 0, 64, 256, kBandBlue);
+    doc.GetLayer(2)->SetMode(1);
+    doc.GetLayer(3)->SetMode(1);
+    doc.GetLayer(3)->SetClipping(true);
+    doc.UpdatePassThroughChains(false);
+    CImage32 band(128, 128);
+    TRenderParam param;
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 1, 0);
+    EXPECT_EQ(band.GetPixel(40, 0).m_v, kBandBlue);
+    EXPECT_EQ(band.GetPixel(10, 0).m_v, kBandRed);
+    const TRect* held = doc.GetLayer(0)->GetClipRect(-1);
+    EXPECT_EQ(held->x, 0);
+    EXPECT_EQ(held->y, 128);
+    EXPECT_EQ(held->w, 128);
+    EXPECT_EQ(held->h, 128);
+    param.m_background = 0;
+    param.m_folderId = 3;
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 1, 0);
+    EXPECT_TRUE(band.IsFilledWith(TPixel32{0}));
+    EXPECT_TRUE(doc.GetLayer(0)->GetClipRect(0)->IsEmpty());
+}
+
 // One black layer at opacity 128 at the top level: what a folder at 128 must give.
 CImage32 HalfBlackReference()
 {
@@ -239,6 +270,27 @@ TEST(LayerCompositor, ShiftedTileEqualsThePartOfTheFullBand)
     EXPECT_EQ(full.GetPixel(170, 7).m_v, kBandWhite);
     EXPECT_NE(full.GetPixel(131, 7).m_v, kBandWhite);
     EXPECT_NE(full.GetPixel(171, 7).m_v, kBandWhite);
+}
+
+// The layer mask's high byte q thins the alpha: 255 - (t + (t >> 8)) >> 8
+// with t = q x 255 + 1; the low byte plays no part.
+TEST(LayerCompositor, LayerMaskThinsByItsHighByte)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 4}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 4, 1, kBandRed);
+    doc.GetLayer(0)->CreateMask();
+    const uint16_t masks[] = {0x00FF, 0x01FF, 0x40FF, 0xFF00};
+    for (int32_t x = 0; x < 4; ++x)
+        doc.GetLayer(0)->GetMask()->m_image.SetPixel(x, 0, TPixel16{masks[x]});
+    TRenderParam param;
+    param.m_background = 0;
+    CImage32 band(128, 128);
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+    EXPECT_EQ(band.GetPixel(0, 0).m_v, kBandRed);
+    EXPECT_EQ(band.GetPixel(1, 0).m_v, 0xFEFF0000u);
+    EXPECT_EQ(band.GetPixel(2, 0).m_v, 0xBFFF0000u);
+    EXPECT_EQ(band.GetPixel(3, 0).m_v >> 24, 0u);
 }
 
 TEST(LayerCompositor, ForcedColoursOfGreyLayers)
