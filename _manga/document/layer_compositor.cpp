@@ -76,7 +76,7 @@ TPixel64 AdjustColour64(uint32_t colour, const TRenderParam& param)
     return p;
 }
 
-// Whether tile column c of src holds anything but the default value in tile rows row0 .. row1.
+// Whether a tile column of src holds anything but the default value in tile rows row0 .. row1.
 template <class TTiled>
 bool ColumnHasContent(const TTiled& src, int32_t column, int32_t row0, int32_t row1)
 {
