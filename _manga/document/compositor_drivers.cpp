@@ -68,9 +68,10 @@ void RenderFlatBands(CLayerCompositor& compositor, TFlat& target, const TRenderP
 
 const int32_t kAllRows = 0x7FFFFFFF;
 
-void RenderDocumentBand(const TRenderBandJob& job, int32_t worker)
+// Every pixel of the band image is written by RenderBand (it starts with the
+// background), so a job rendering several bands reuses one.
+void RenderDocumentBand(const TRenderBandJob& job, CImage32& band, int32_t worker)
 {
-    CImage32 band(job.m_doc->GetWidth(), kBandRows);
     job.m_doc->GetCompositor()->RenderBand(&band, nullptr, job.m_param, job.m_band, 0, worker);
     TBltContext<CImageTile32> ctx = BandContext<CImageTile32>(PAINT_COPY, worker);
     BltWhole<CImageTile32, CImage32>(ctx, *job.m_target, 0, kBandRows * job.m_band, band);
@@ -334,14 +335,20 @@ void CLayerCompositor::RenderTileSimple(CImage32& tile, const TRenderParam* para
 void RenderBandJob(void* param)
 {
     const TParallelFuncParam* item = static_cast<const TParallelFuncParam*>(param);
-    RenderDocumentBand(*static_cast<TRenderBandJob*>(item->GetData()), item->GetWorkerIndex());
+    const TRenderBandJob& job = *static_cast<TRenderBandJob*>(item->GetData());
+    CImage32 band(job.m_doc->GetWidth(), kBandRows);
+    RenderDocumentBand(job, band, item->GetWorkerIndex());
 }
 
 void RenderBandGroupJob(void* param)
 {
     const TParallelFuncParam* item = static_cast<const TParallelFuncParam*>(param);
-    for (const TRenderBandJob& job : static_cast<TRenderBandGroup*>(item->GetData())->m_jobs)
-        RenderDocumentBand(job, item->GetWorkerIndex());
+    const std::vector<TRenderBandJob>& jobs = static_cast<TRenderBandGroup*>(item->GetData())->m_jobs;
+    if (jobs.empty())
+        return;
+    CImage32 band(jobs.front().m_doc->GetWidth(), kBandRows);
+    for (const TRenderBandJob& job : jobs)
+        RenderDocumentBand(job, band, item->GetWorkerIndex());
 }
 
 void RenderMatchBandJob(void* param)

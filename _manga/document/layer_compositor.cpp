@@ -13,6 +13,10 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/layer/vector_render.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 namespace vask {
 
 TRenderParam::TRenderParam()
@@ -72,6 +76,57 @@ TPixel64 AdjustColour64(uint32_t colour, const TRenderParam& param)
     return p;
 }
 
+// Whether a tile column of src holds anything but the default value in tile rows row0 .. row1.
+template <class TTiled>
+bool ColumnHasContent(const TTiled& src, int32_t column, int32_t row0, int32_t row1)
+{
+    for (int32_t row = row0; row <= row1; ++row) {
+        const int32_t n = row * src.m_tilesX + column;
+        if (src.m_tiles[n] != nullptr ||
+            std::memcmp(&src.m_uniform[n], &src.m_default, sizeof(src.m_default)) != 0)
+            return true;
+    }
+    return false;
+}
+
+// BltWhole of a tiled source whose absent default-valued tiles are left out:
+// with an op that skips empty source pixels they leave a 32-bit band as it
+// is, so only the runs of tile columns with content meeting the band are
+// drawn, and a sparse layer costs what its tiles cost. (Into 64 bits some
+// ops of narrower sources fall back to a copy, which paints empty pixels
+// too, so the 64-bit band takes the whole source.)
+template <class TImage, class TTiled>
+void BltContent(TBltContext<TImage>& ctx, TImage& dst, int32_t x, int32_t y, const TTiled& src,
+                const TBltMaskList* masks)
+{
+    if (!std::is_same<TImage, CImage32>::value || !CanSkipEmptySource(ctx.m_op)) {
+        BltWhole<TImage, TTiled>(ctx, dst, x, y, src, masks);
+        return;
+    }
+    const int64_t sy0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
+    const int64_t sy1 = std::min<int64_t>(src.m_height, static_cast<int64_t>(dst.GetHeight()) - y);
+    const int64_t size = TTiled::kTileSize;
+    const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(x) / size - 1);
+    const int64_t last = std::min<int64_t>(src.m_tilesX, (static_cast<int64_t>(dst.GetWidth()) - x) / size + 1);
+    if (sy0 >= sy1 || first >= last)
+        return;
+    const int32_t row0 = static_cast<int32_t>(sy0 / size);
+    const int32_t row1 = static_cast<int32_t>((sy1 - 1) / size);
+    for (int32_t c = static_cast<int32_t>(first); c < last;) {
+        if (!ColumnHasContent(src, c, row0, row1)) {
+            ++c;
+            continue;
+        }
+        int32_t end = c + 1;
+        while (end < last && ColumnHasContent(src, end, row0, row1))
+            ++end;
+        const int32_t sx = c * TTiled::kTileSize;
+        Blt<TImage, TTiled>(ctx, dst, x + sx, y + static_cast<int32_t>(sy0), src, sx, static_cast<int32_t>(sy0),
+                            (end - c) * TTiled::kTileSize, static_cast<int32_t>(sy1 - sy0), masks);
+        c = end;
+    }
+}
+
 // What differs between the two band depths.
 template <class TImage>
 struct TBandDepth;
@@ -80,9 +135,8 @@ template <>
 struct TBandDepth<CImage32> {
     typedef CImageTile32 TTiled;
     static CImage32* Band(CMangaLayer& layer, int32_t slot) { return layer.GetBandImage32(slot); }
-    static CImage32* ClipGroup(const CMangaDoc& doc, int32_t index, int32_t& base, int32_t slot)
+    static CImage32* ClipGroup(const CMangaDoc& doc, int32_t index, TRect& rect, int32_t& base, int32_t slot)
     {
-        TRect rect;
         return doc.GetClipGroupImage32(index, rect, base, slot);
     }
     static uint32_t Opacity(int32_t opacity) { return static_cast<uint32_t>(opacity); }
@@ -94,9 +148,8 @@ template <>
 struct TBandDepth<CImage64> {
     typedef CImageTile64 TTiled;
     static CImage64* Band(CMangaLayer& layer, int32_t slot) { return layer.GetBandImage64(slot); }
-    static CImage64* ClipGroup(const CMangaDoc& doc, int32_t index, int32_t& base, int32_t slot)
+    static CImage64* ClipGroup(const CMangaDoc& doc, int32_t index, TRect& rect, int32_t& base, int32_t slot)
     {
-        TRect rect;
         return doc.GetClipGroupImage64(index, rect, base, slot);
     }
     static uint32_t Opacity(int32_t opacity) { return static_cast<uint32_t>(opacity) * 257u; }
@@ -138,10 +191,11 @@ public:
     bool IsOn() const { return m_band != nullptr; }
     TImage* GetGroup() const { return m_group; }
 
-    // Finds the clip group image; false when the layer has no base.
+    // Finds the clip group image and the band it holds; false when the layer has no base.
     bool FindGroup(int32_t index, int32_t& base)
     {
-        m_group = D::ClipGroup(m_doc, index, base, Slot());
+        m_groupRect = TRect();
+        m_group = D::ClipGroup(m_doc, index, m_groupRect, base, Slot());
         return base != -1;
     }
 
@@ -158,30 +212,37 @@ public:
         }
     }
 
-    void ClearGroup()
+    // The base starts its group: the clip image cleared and marked as
+    // holding this band.
+    void ClearGroup(CMangaLayer& base)
     {
-        if (m_group != nullptr)
-            ClearToBandSize(*m_group);
+        if (m_group == nullptr)
+            return;
+        ClearToBandSize(*m_group);
+        m_groupRect = TRect(-m_xShift, -m_yOrigin, m_band->GetWidth(), m_band->GetHeight());
+        *base.GetClipRect(Slot()) = m_groupRect;
+        base.SetClipClear(false, Slot());
     }
 
     void Draw(const TLayerDraw& d)
     {
-        TImage* dst = d.route == 0 ? m_target : m_group;
+        // A group its base did not start in this pass holds another pass's pixels.
+        TImage* dst = d.route == 0 ? m_target : (m_groupRect.IsEmpty() ? nullptr : m_group);
         if (dst == nullptr)
             return;
         TContext ctx = RouteContext(*d.layer, d.route, d.opacity);
         if (d.own)
             DrawOwn(*dst, ctx, d);
         if (d.drawMaterials)
-            BltWhole<TImage, CImageTile32>(ctx, *dst, m_xShift, m_yOrigin, d.layer->GetMaterials().GetCache(),
-                                           nullptr);
+            BltContent<TImage, CImageTile32>(ctx, *dst, m_xShift, m_yOrigin, d.layer->GetMaterials().GetCache(),
+                                             nullptr);
         if (d.drawComposite)
             DrawComposite(*dst, ctx, d);
     }
 
     void EndGroup(const CMangaLayer& base)
     {
-        if (m_group == nullptr || m_target == nullptr)
+        if (m_group == nullptr || m_target == nullptr || m_groupRect.IsEmpty())
             return;
         TContext ctx = Context(base.GetBlendOp(), 255, kOpaqueBlack);
         BltWhole<TImage, TImage>(ctx, *m_target, 0, 0, *m_group);
@@ -195,8 +256,8 @@ public:
         for (int32_t i = 0; i < list->GetCount(); ++i) {
             const TMipmapPyramid* pyramid = list->GetItem(i);
             TContext ctx = Context(PAINT_NORMAL, 255, kOpaqueBlack);
-            BltWhole<TImage, CImageTile32>(ctx, *m_band, pyramid->m_x + m_xShift, pyramid->m_y + m_yOrigin,
-                                           pyramid->m_image, nullptr);
+            BltContent<TImage, CImageTile32>(ctx, *m_band, pyramid->m_x + m_xShift, pyramid->m_y + m_yOrigin,
+                                             pyramid->m_image, nullptr);
         }
     }
 
@@ -242,24 +303,24 @@ private:
         switch (d.source) {
         case SOURCE_RGB:
             if (!(layer.IsText() && m_param.m_excludeText) && layer.GetRenderImage32(0) != nullptr)
-                BltWhole<TImage, CImageTile32>(ctx, dst, d.x, d.y, *layer.GetRenderImage32(0), d.masks);
+                BltContent<TImage, CImageTile32>(ctx, dst, d.x, d.y, *layer.GetRenderImage32(0), d.masks);
             break;
         case SOURCE_RGB64:
             if (layer.GetRenderImage64(0) != nullptr)
-                BltWhole<TImage, CImageTile64>(ctx, dst, d.x, d.y, *layer.GetRenderImage64(0), d.masks);
+                BltContent<TImage, CImageTile64>(ctx, dst, d.x, d.y, *layer.GetRenderImage64(0), d.masks);
             break;
         case SOURCE_GREY:
             if (d.grey16 != nullptr)
-                BltWhole<TImage, CImageTile8>(ctx, dst, 0, 0, *d.grey16, d.bandMasks);
+                BltContent<TImage, CImageTile8>(ctx, dst, 0, 0, *d.grey16, d.bandMasks);
             else
-                BltWhole<TImage, CImageTile8>(ctx, dst, d.x, d.y, layer.m_image8, d.masks);
+                BltContent<TImage, CImageTile8>(ctx, dst, d.x, d.y, layer.m_image8, d.masks);
             break;
         case SOURCE_BIT:
-            BltWhole<TImage, CImageTile1>(ctx, dst, d.x, d.y, layer.m_image1, d.masks);
+            BltContent<TImage, CImageTile1>(ctx, dst, d.x, d.y, layer.m_image1, d.masks);
             break;
         case SOURCE_VECTOR:
             if (d.vectors != nullptr)
-                BltWhole<TImage, CImageTile32>(ctx, dst, 0, 0, *d.vectors, d.bandMasks);
+                BltContent<TImage, CImageTile32>(ctx, dst, 0, 0, *d.vectors, d.bandMasks);
             break;
         default:
             break;
@@ -285,6 +346,7 @@ private:
     int32_t m_thread;
     TImage* m_target;
     TImage* m_group;
+    TRect m_groupRect;
 };
 
 // The walk over the stack for one band.
@@ -484,8 +546,8 @@ private:
         m_t64.SelectTarget(target);
         const bool isBase = layer.IsClipBase() && m_doc.HasClippedLayers(index);
         if (isBase) {
-            m_t32.ClearGroup();
-            m_t64.ClearGroup();
+            m_t32.ClearGroup(layer);
+            m_t64.ClearGroup(layer);
         }
         TLayerDraw d;
         d.layer = &layer;

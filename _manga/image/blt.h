@@ -35,10 +35,12 @@
 namespace vask {
 
 // A layer mask applied to a tiled source before it is painted: a mask value
-// m (0..65535) at source pixel (x, y) + offset removes the fraction m / 65535
-// of that pixel's coverage (1 bit: cleared from 0x8000 on; 8 and 16 bits:
-// the value; 32 and 64 bits: the alpha). Positions outside the mask and null
-// masks change nothing; the source image itself is never changed.
+// m (0..65535) at source pixel (x, y) + offset removes about m / 65535 of
+// that pixel's coverage (1 bit: cleared from 0x8000 on; 8 and 16 bits: the
+// value; 32 and 64 bits: the alpha). 8-bit values and 32-bit alphas go by
+// the mask's high byte q alone: v - Div255(q x v); 16-bit values and 64-bit
+// alphas by all of m: v - Div65535(m x v). Positions outside the mask and
+// null masks change nothing; the source image itself is never changed.
 struct TBltMask {
     const CImageTile16* m_mask = nullptr; // not owned
     int32_t m_offsetX = 0;

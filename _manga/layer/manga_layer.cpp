@@ -382,6 +382,8 @@ bool CMangaLayer::IsBandClear(int32_t i) const
 void CMangaLayer::SetClipClear(bool v, int32_t i)
 {
     m_clipClear[FlagSlot(i)] = v ? 1 : 0;
+    if (v)
+        m_clipRect[FlagSlot(i)] = TRect();
 }
 
 } // namespace vask

@@ -285,10 +285,13 @@ public:
     CImage32* GetClipImage32(int32_t i);
     CImage64* GetBandImage64(int32_t i);
     CImage64* GetClipImage64(int32_t i);
+    // The band (document rectangle) the clip image of slot i holds while
+    // compositing; empty while the clip image holds nothing of this pass.
     TRect* GetClipRect(int32_t i);
     // Slot i for 0..15, slot 0 for any other i.
     void SetBandClear(bool v, int32_t i);
     bool IsBandClear(int32_t i) const;
+    // Marking the clip image empty also empties its band rectangle.
     void SetClipClear(bool v, int32_t i);
 
     // ---- caches (manga_layer_cache.cpp) ----

@@ -1,9 +1,14 @@
 // test-labels: threads
 #include "_manga/document/compositor_drivers.h"
 
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/vector_object.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/thread_setting.h"
 
@@ -26,13 +31,26 @@ void AddStripedMask(CMangaLayer& layer, int32_t x0)
         layer.GetMask()->m_image.SetPixel(x0 + y % 11, y, TPixel16{0xFFFF});
 }
 
+void LoadDisplayProfiles(CColorManager& manager)
+{
+    const std::string rgb = GetFileBytes(u"/usr/share/color/icc/colord/AdobeRGB1998.icc");
+    const std::string cmyk = GetFileBytes(u"/usr/share/color/icc/ghostscript/default_cmyk.icc");
+    ASSERT_TRUE(manager.LoadRgbProfile(reinterpret_cast<const uint8_t*>(rgb.data()), rgb.size()));
+    ASSERT_TRUE(manager.LoadCmykProfile(reinterpret_cast<const uint8_t*>(cmyk.data()), cmyk.size()));
+    manager.SetCmykView(true);
+    manager.SetEnabled(true);
+}
+
 // Bottom to top: an isolated folder ISO (mask) holding a clip group (base,
 // clipping layer, stencil layer) and a pass-through folder P (mask, opacity
-// 180) with a masked multiply layer; a grey layer; a one-bit layer on top.
+// 180) with a masked multiply layer; a grey layer; a one-bit layer; a grey
+// layer drawn through its edge effect; a vector layer; a layer with a
+// material frame; the display conversion on.
 void BuildRichDoc(CMangaDoc& doc)
 {
     BuildSizedDoc(doc, 300, 700,
-                  {{1, 9, 4}, {2, 9, 4}, {3, 9, 4}, {4, 8, 4}, {8, 9, 6}, {9, -1, 6}, {5, -1, 2}, {6, -1, 1}});
+                  {{1, 9, 4}, {2, 9, 4}, {3, 9, 4}, {4, 8, 4}, {8, 9, 6}, {9, -1, 6}, {5, -1, 2}, {6, -1, 1},
+                   {10, -1, 2}, {11, -1, 7}, {12, -1, 4}});
     FillLayerRect32(*doc.GetLayer(0), 10, 10, 200, 500, 0xFFFF0000u);
     FillLayerRect32(*doc.GetLayer(1), 0, 100, 300, 300, 0x800000FFu);
     doc.GetLayer(1)->SetClipping(true);
@@ -53,7 +71,32 @@ void BuildRichDoc(CMangaDoc& doc)
     doc.GetLayer(7)->SetOfs(3, 5);
     for (int32_t i = 0; i < 300; ++i)
         doc.GetLayer(7)->m_image1.SetPixel(i, (i * 13) % 690, TPixel1{1});
+    CMangaLayer& effect = *doc.GetLayer(8);
+    effect.SetColor(0xFF2060A0u);
+    for (int32_t y = 300; y < 420; ++y)
+        for (int32_t x = 180; x < 260; ++x)
+            effect.m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(x + y)});
+    effect.GetEffect().SetEffect(1);
+    effect.GetEffect().SetEdgePx(4);
+    effect.RenderEffect(nullptr);
+    CMangaLayer& vector = *doc.GetLayer(9);
+    doc.InsertVectorObject(&vector, 0)->SetRect(20, 120, 150, 200);
+    doc.InsertVectorObject(&vector, 1)->SetRect(240, 500, 50, 190);
+    CMangaLayer& materials = *doc.GetLayer(10);
+    TMaterialParam frame;
+    frame.m_frameWidth = 5;
+    frame.SetPlacement(150, 380, 1, 1, 0.3);
+    materials.GetMaterials().Add(frame, true, true);
+    materials.SetAlpha(200);
+    LoadDisplayProfiles(*doc.GetColorManager());
     doc.UpdatePassThroughChains(false);
+}
+
+TRenderParam RichParam()
+{
+    TRenderParam param;
+    param.m_colorManage = 1;
+    return param;
 }
 
 void ExpectSame(const CImageTile32& a, const CImageTile32& b, int32_t threads)
@@ -63,11 +106,43 @@ void ExpectSame(const CImageTile32& a, const CImageTile32& b, int32_t threads)
             ASSERT_EQ(a.GetPixel(x, y).m_v, b.GetPixel(x, y).m_v) << x << "," << y << " threads " << threads;
 }
 
+bool SameTiles(const CImageTile32& a, const CImageTile32& b)
+{
+    for (int32_t y = 0; y < a.m_height; ++y)
+        for (int32_t x = 0; x < a.m_width; ++x)
+            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
+                return false;
+    return true;
+}
+
+// The effect, vector and material layers and the display conversion each
+// leave their mark on the fixture's composite.
+TEST(CompositorDriversThreads, FixtureShowsEveryIngredient)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildRichDoc(doc);
+    const TRenderParam param = RichParam();
+    CImageTile32 all(300, 700);
+    doc.GetCompositor()->RenderTile32(all, &param);
+    for (int32_t hidden : {8, 9, 10}) {
+        doc.GetLayer(hidden)->SetVisible(false);
+        CImageTile32 without(300, 700);
+        doc.GetCompositor()->RenderTile32(without, &param);
+        doc.GetLayer(hidden)->SetVisible(true);
+        EXPECT_FALSE(SameTiles(all, without)) << hidden;
+    }
+    TRenderParam plain = param;
+    plain.m_colorManage = 0;
+    CImageTile32 unconverted(300, 700);
+    doc.GetCompositor()->RenderTile32(unconverted, &plain);
+    EXPECT_FALSE(SameTiles(all, unconverted));
+}
+
 TEST(CompositorDriversThreads, ParallelEqualsSerial)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     BuildRichDoc(doc);
-    TRenderParam param;
+    const TRenderParam param = RichParam();
     CImageTile32 serial(300, 700);
     doc.GetCompositor()->RenderTile32(serial, &param);
     EXPECT_NE(serial.GetPixel(60, 30).m_v, 0xFFFFFFFFu);
@@ -86,7 +161,7 @@ TEST(CompositorDriversThreads, ParallelMatchMapEqualsSerial)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     BuildRichDoc(doc);
-    TRenderParam param;
+    TRenderParam param = RichParam();
     param.m_tolerance = 20;
     CImageTile8 serial(300, 700);
     doc.GetCompositor()->RenderMatchMap(serial, nullptr, &param, 0xFFFF0000u);

@@ -4,6 +4,7 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_object.h"
+#include "_manga/pixel/blend.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,37 @@ TEST_F(ClipGroup, MaskLayerErasesTheGroup)
     EXPECT_EQ(band.GetPixel(40, 10).m_v, kBandBlue);
 }
 
+// The base's clip image holds the band of the pass that started the group;
+// a group whose base is left out of a pass (here: outside the rendered
+// folder) draws nothing rather than another pass's pixels.
+TEST(LayerCompositor, ClipGroupHoldsOnlyTheBandItsBaseStarted)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    // Base B red; isolated clipping folder C holding isolated folder F with a blue layer.
+    BuildSizedDoc(doc, 128, 256, {{1, -1, 4}, {4, 3, 4}, {3, 2, 6}, {2, -1, 6}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 64, 256, kBandRed);
+    FillLayerRect32(*doc.GetLayer(1), 32, 0, 64, 256, kBandBlue);
+    doc.GetLayer(2)->SetMode(1);
+    doc.GetLayer(3)->SetMode(1);
+    doc.GetLayer(3)->SetClipping(true);
+    doc.UpdatePassThroughChains(false);
+    CImage32 band(128, 128);
+    TRenderParam param;
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 1, 0);
+    EXPECT_EQ(band.GetPixel(40, 0).m_v, kBandBlue);
+    EXPECT_EQ(band.GetPixel(10, 0).m_v, kBandRed);
+    const TRect* held = doc.GetLayer(0)->GetClipRect(-1);
+    EXPECT_EQ(held->x, 0);
+    EXPECT_EQ(held->y, 128);
+    EXPECT_EQ(held->w, 128);
+    EXPECT_EQ(held->h, 128);
+    param.m_background = 0;
+    param.m_folderId = 3;
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 1, 0);
+    EXPECT_TRUE(band.IsFilledWith(TPixel32{0}));
+    EXPECT_TRUE(doc.GetLayer(0)->GetClipRect(0)->IsEmpty());
+}
+
 // One black layer at opacity 128 at the top level: what a folder at 128 must give.
 CImage32 HalfBlackReference()
 {
@@ -210,11 +242,12 @@ TEST(LayerCompositor, SixteenBitGreyDrawsAsTheHighBytes)
     EXPECT_NE(deep.GetPixel(3 + 20, 20 + 2).m_v, kBandWhite);
 }
 
-// A shifted 128 x 128 band is that part of the full-width band, masks included.
+// A shifted 128 x 128 band is that part of the full-width band, masks and
+// vector layers included.
 TEST(LayerCompositor, ShiftedTileEqualsThePartOfTheFullBand)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-    BuildSizedDoc(doc, 384, 256, {{1, 9, 4}, {2, 9, 4}, {9, -1, 6}, {3, -1, 4}});
+    BuildSizedDoc(doc, 384, 256, {{1, 9, 4}, {2, 9, 4}, {9, -1, 6}, {3, -1, 4}, {4, -1, 7}});
     FillLayerRect32(*doc.GetLayer(0), 100, 100, 200, 100, kBandRed);
     FillLayerRect32(*doc.GetLayer(1), 150, 120, 200, 100, 0xC00000FFu);
     doc.GetLayer(1)->SetMode(2);
@@ -228,6 +261,8 @@ TEST(LayerCompositor, ShiftedTileEqualsThePartOfTheFullBand)
         for (int32_t y = 0; y < 256; ++y)
             layer.GetMask()->m_image.SetPixel(130 + i * 20 + (y % 9), y, TPixel16{0xFFFF});
     }
+    doc.GetLayer(4)->SetAa(1);
+    doc.InsertVectorObject(doc.GetLayer(4), 0)->SetRect(120.5, 170.25, 100.3, 40.6);
     doc.UpdatePassThroughChains(false);
     const CImage32 full = RenderBand32(doc, 1, 384);
     const CImage32 tile = RenderBand32(doc, 1, 128, -128);
@@ -239,6 +274,102 @@ TEST(LayerCompositor, ShiftedTileEqualsThePartOfTheFullBand)
     EXPECT_EQ(full.GetPixel(170, 7).m_v, kBandWhite);
     EXPECT_NE(full.GetPixel(131, 7).m_v, kBandWhite);
     EXPECT_NE(full.GetPixel(171, 7).m_v, kBandWhite);
+}
+
+// The layer mask's high byte q thins the alpha: 255 - (t + (t >> 8)) >> 8
+// with t = q x 255 + 1; the low byte plays no part.
+TEST(LayerCompositor, LayerMaskThinsByItsHighByte)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128, 128, {{1, -1, 4}});
+    FillLayerRect32(*doc.GetLayer(0), 0, 0, 4, 1, kBandRed);
+    doc.GetLayer(0)->CreateMask();
+    const uint16_t masks[] = {0x00FF, 0x01FF, 0x40FF, 0xFF00};
+    for (int32_t x = 0; x < 4; ++x)
+        doc.GetLayer(0)->GetMask()->m_image.SetPixel(x, 0, TPixel16{masks[x]});
+    TRenderParam param;
+    param.m_background = 0;
+    CImage32 band(128, 128);
+    doc.GetCompositor()->RenderBand(&band, nullptr, &param, 0, 0);
+    EXPECT_EQ(band.GetPixel(0, 0).m_v, kBandRed);
+    EXPECT_EQ(band.GetPixel(1, 0).m_v, 0xFEFF0000u);
+    EXPECT_EQ(band.GetPixel(2, 0).m_v, 0xBFFF0000u);
+    EXPECT_EQ(band.GetPixel(3, 0).m_v >> 24, 0u);
+}
+
+// Absent tiles of a layer are left out of the draw; an image whose every
+// tile is present (the absent ones filled with their values) must give the
+// same band in every mode and route, from 32-bit, grey and one-bit layers,
+// at both depths.
+template <class TTiled>
+void MakeEveryTilePresent(TTiled& image)
+{
+    for (int32_t row = 0; row < image.m_tilesY; ++row)
+        for (int32_t column = 0; column < image.m_tilesX; ++column)
+            image.GetTileForWrite(column, row);
+}
+
+bool SamePixels64(const CImage64& a, const CImage64& b)
+{
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        if (std::memcmp(a.RowPtrConst(0, y, 0), b.RowPtrConst(0, y, 0), size_t(a.GetWidth()) * 8) != 0)
+            return false;
+    return true;
+}
+
+TEST(LayerCompositor, AbsentTilesDrawAsTheirValues)
+{
+    for (int32_t kind : {4, 2, 1}) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 512, 384, {{1, -1, 4}, {2, -1, kind}});
+        CMangaLayer& layer = *doc.GetLayer(1);
+        for (int32_t y = 0; y < 384; ++y) {
+            for (int32_t x = 0; x < 512; ++x) {
+                doc.GetLayer(0)->m_image32.SetPixel(
+                    x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(x * 131 + y * 7919) * 2654435761u >> 8});
+                if ((x >> 7) % 2 == 0 || (y >> 7) != 1)
+                    continue;
+                const uint32_t v = static_cast<uint32_t>(x * 31 + y * 17) * 2246822519u;
+                layer.m_image32.SetPixel(x, y, TPixel32{v});
+                layer.m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(v >> 24)});
+                layer.m_image1.SetPixel(x, y, TPixel1{static_cast<uint8_t>(v >> 31)});
+            }
+        }
+        layer.m_image32.FillTile(2, 2, TPixel32{0x80FF8040u});
+        layer.m_image8.FillTile(2, 2, TPixel8{0x80});
+        layer.SetColor(0xFF3060C0u);
+        layer.SetOfs(37, -21);
+        for (int32_t route = 0; route < 4; ++route) {
+            for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+                layer.SetMode(mode);
+                layer.SetAlpha(route == 0 ? 200 : 255);
+                layer.SetClipping(route == 1);
+                layer.SetMasking(route >= 2);
+                layer.SetMaskingType(route == 3 ? 1 : 0);
+                const auto render = [&doc](CImage32& band32, CImage64& band64) {
+                    TRenderParam param;
+                    doc.GetCompositor()->RenderBand(&band32, &band64, &param, 1, -3);
+                };
+                CImage32 left32(500, 128);
+                CImage64 left64(500, 128);
+                render(left32, left64);
+                CImageTile32 saved32(layer.m_image32);
+                CImageTile8 saved8(layer.m_image8);
+                CImageTile1 saved1(layer.m_image1);
+                MakeEveryTilePresent(layer.m_image32);
+                MakeEveryTilePresent(layer.m_image8);
+                MakeEveryTilePresent(layer.m_image1);
+                CImage32 whole32(500, 128);
+                CImage64 whole64(500, 128);
+                render(whole32, whole64);
+                layer.m_image32.Copy(saved32);
+                layer.m_image8.Copy(saved8);
+                layer.m_image1.Copy(saved1);
+                ASSERT_TRUE(SamePixels(left32, whole32)) << kind << " " << route << " " << mode;
+                ASSERT_TRUE(SamePixels64(left64, whole64)) << kind << " " << route << " " << mode;
+            }
+        }
+    }
 }
 
 TEST(LayerCompositor, ForcedColoursOfGreyLayers)

@@ -396,6 +396,43 @@ TEST(BltTest, MaskReducesEachSourceFormatExactly)
         EXPECT_EQ(0, dst1.GetPixel(x, 0).m_v) << x;
 }
 
+// 8-bit values and 32-bit alphas see only the mask's high byte; 64-bit
+// alphas the whole value.
+TEST(BltTest, MaskLowByteCountsOnlyForSixteenBitChannels)
+{
+    const struct {
+        uint16_t m;
+        uint8_t value8;
+        uint32_t alpha32;
+        uint16_t alpha64;
+    } cases[] = {
+        {0x00FF, 255, 255, 65280},   // high byte 0: 8 and 32 bits untouched
+        {0x01FF, 254, 254, 65024},   // high byte 1
+        {0x40FF, 191, 191, 48896},   // high byte 64: t = 64 x 255 + 1, (t + (t >> 8)) >> 8 = 64
+        {0xFF00, 0, 0, 255},         // high byte 255 clears 8 and 32 bits
+    };
+    for (const auto& c : cases) {
+        const CImageTile16 mask = MaskOf(1, 1, c.m);
+        const TBltMaskList masks{{&mask, 0, 0}};
+        CImageTile8 src8(1, 1);
+        src8.SetPixel(0, 0, TPixel8{255});
+        CImage8 dst8(1, 1);
+        ASSERT_TRUE(CopyAt(dst8, 0, 0, src8, &masks));
+        EXPECT_EQ(c.value8, dst8.GetPixel(0, 0).m_v) << c.m;
+        CImageTile32 src32(1, 1);
+        src32.SetPixel(0, 0, TPixel32{0xFF336699u});
+        CImage32 dst32(1, 1);
+        ASSERT_TRUE(CopyAt(dst32, 0, 0, src32, &masks));
+        EXPECT_EQ(c.alpha32 << 24 | 0x336699u, dst32.GetPixel(0, 0).m_v) << c.m;
+        CImageTile64 src64(1, 1);
+        src64.SetPixel(0, 0, TPixel64{1, 2, 3, 65535});
+        CImage64 dst64(1, 1);
+        TPaintContext64 ctx64;
+        ASSERT_TRUE(BltWhole(ctx64, dst64, 0, 0, src64, &masks));
+        EXPECT_EQ(c.alpha64, dst64.GetPixel(0, 0).m_a) << c.m;
+    }
+}
+
 TEST(BltTest, MaskFollowsSourceCoordinatesAndItsOwnBounds)
 {
     CImageTile8 src(300, 4);
