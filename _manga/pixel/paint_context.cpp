@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 int32_t GetPaintOpForBlendMode(int32_t mode, int32_t protectAlpha)
@@ -44,13 +48,26 @@ bool CanSkipEmptySource(int32_t op)
 namespace {
 
 // Writes length / sizeof(value) copies of the value's little-endian bytes;
-// the remainder stays as it was. Rows need not be aligned.
+// the remainder stays as it was. Rows need not be aligned. Sixteen bytes
+// hold a whole number of values, so whole blocks of them go at once.
 template <class TValue>
 void FillRowWith(void* row, int32_t length, TValue value)
 {
     uint8_t* p = static_cast<uint8_t*>(row);
     const int32_t n = length / static_cast<int32_t>(sizeof(TValue));
-    for (int32_t i = 0; i < n; ++i)
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const int32_t perBlock = 16 / static_cast<int32_t>(sizeof(TValue));
+    if (n >= perBlock) {
+        alignas(16) TValue block[16 / sizeof(TValue)];
+        for (TValue& v : block)
+            v = value;
+        const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+        for (; i + perBlock <= n; i += perBlock)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * sizeof(TValue)), pattern);
+    }
+#endif
+    for (; i < n; ++i)
         std::memcpy(p + i * sizeof(TValue), &value, sizeof(TValue));
 }
 

@@ -38,6 +38,12 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch);
 // trunc(v) as an int; NaN gives 0 and values beyond +-2^30 are held there.
 int32_t TruncToInt(double v);
 
+// Makes the coverage fills of the calling thread sample every pixel row
+// through the sub-row buffer (true) instead of only the rows whose changes
+// at span ends cannot be held (false, the default); the two give the same
+// pixels, and tests hold them against each other.
+void SetCoverageSubRowBuffer(bool on);
+
 // Targets whose opacities run 0..65535 and whose textures use the 16-bit rule.
 template <class TTarget>
 struct TWideOpacity {
