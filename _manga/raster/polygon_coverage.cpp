@@ -64,7 +64,6 @@ struct TCoverageWork {
 };
 
 thread_local TCoverageWork t_work;
-thread_local bool t_subRowBuffer = false;
 
 int32_t GetSubRows(const TRasterParam& param)
 {
@@ -435,16 +434,19 @@ bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& e
     const TWriteMode mode = param.m_lerpAlpha ? WRITE_LERP_ALPHA : param.m_maxMode ? WRITE_MAX : WRITE_BLEND;
     const double step = 1.0 / subRows;
     TEdgeList active;
+    CCrossingOrder order;
+    const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
-        RefreshActiveEdges(edges, active, y, y == first);
+        if (RefreshActiveEdges(edges, active, y, y == first))
+            order.Restart(active.Count());
         for (int32_t k = 0; k < subRows; ++k) {
             TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
             if (!CollectCrossings(active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
                 return false;
-            SortCrossings(crossings, work.m_counts[k], work.m_scratch);
+            SortLineCrossings(order, crossings, work.m_counts[k], work.m_scratch);
         }
         TColumnRange range;
-        bool fromEvents = param.m_enabled && !t_subRowBuffer;
+        bool fromEvents = param.m_enabled && !reference;
         if (fromEvents && !DrawEventRow<kNonZero>(param, work, subRows, width, range)) {
             fromEvents = false;
             range = TColumnRange();
@@ -464,11 +466,6 @@ bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& e
 }
 
 } // namespace
-
-void SetCoverageSubRowBuffer(bool on)
-{
-    t_subRowBuffer = on;
-}
 
 template <class TTarget>
 bool FillCoverageEvenOdd(const TRasterParam& param, TTarget& target, const TEdgeList& edges,

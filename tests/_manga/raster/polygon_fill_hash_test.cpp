@@ -238,6 +238,8 @@ uint64_t HashDenseFills(TMode mode)
         TRasterParam param(true);
         param.m_aaEnds = (round & 1) != 0;
         param.SetAALevel(1 + round % 4);
+        // Without sub-rows a plain blend takes the span path.
+        param.m_aaRows = (round & 8) == 0;
         if ((round & 2) != 0)
             param.SetNonZeroWinding();
         param.m_maxMode = mode == MODE_MAX;
@@ -259,20 +261,21 @@ uint64_t HashDenseFills(TMode mode)
     return hash.Value();
 }
 
-// The event path of the coverage fills against the sub-row buffer it stands for.
+// The fills' default forms (crossings sorted from the previous line's order,
+// coverage rows as changes at span ends) against their reference forms.
 template <class TImage>
 void ExpectSamePixelsThroughBothPaths()
 {
     for (TMode mode : {MODE_BLEND, MODE_MAX, MODE_LERP, MODE_SHAPED}) {
-        SetCoverageSubRowBuffer(true);
+        SetPolygonFillReference(true);
         const uint64_t viaBuffer[] = {HashDenseFills<TImage>(mode), HashFills<TImage>(mode)};
-        SetCoverageSubRowBuffer(false);
+        SetPolygonFillReference(false);
         EXPECT_EQ(HashDenseFills<TImage>(mode), viaBuffer[0]) << "mode " << mode;
         EXPECT_EQ(HashFills<TImage>(mode), viaBuffer[1]) << "mode " << mode;
     }
 }
 
-TEST(PolygonFillHash, CoverageChangesGiveTheSubRowBufferPixels)
+TEST(PolygonFillHash, DefaultFormsGiveTheReferencePixels)
 {
     ExpectSamePixelsThroughBothPaths<CImageTile1>();
     ExpectSamePixelsThroughBothPaths<CImageTile8>();
