@@ -1,6 +1,6 @@
 #include "_manga/raster/coverage_events.h"
 
-#include "_manga/pixel/value_kernels.h"
+#include "_manga/pixel/pixel_math.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,12 +11,10 @@ namespace {
 
 const uint32_t kFullCoverage = 255;
 
-// The sub-row buffer's write of a partial value: the lerp towards 255.
-uint32_t MixTowardsFull(uint32_t value, uint32_t w)
+// The sub-row buffer's write of a partial value: Lerp8 towards 255.
+inline uint32_t MixTowardsFull(uint32_t value, uint32_t w)
 {
-    TPixel8 pixel{static_cast<uint8_t>(value)};
-    Lerp8(pixel, TPixel8{kFullCoverage}, w);
-    return pixel.m_v;
+    return Div255(kFullCoverage * w + value * (255 - w));
 }
 
 } // namespace
@@ -39,7 +37,7 @@ void CCoverageEvents::BeginSubRow()
     m_lastIsRun = false;
 }
 
-void CCoverageEvents::Mark(int32_t x)
+inline void CCoverageEvents::Mark(int32_t x)
 {
     m_marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63);
     if (m_markedLo > m_markedHi) {

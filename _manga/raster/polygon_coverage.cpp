@@ -381,8 +381,14 @@ void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork
 {
     work.m_events.TakeRuns(x0, x1, subRows, work.m_runs);
     if (WritesRuns(param, mode)) {
-        for (const TCoverageRun& run : work.m_runs)
-            TPolygonTarget<TTarget>::BlendRun(target, run.m_from, run.m_to, y, colour, ScaleMean(run.m_mean, opacity));
+        // A run write equals the pixel writes; single pixels (the edges) go the shorter way.
+        for (const TCoverageRun& run : work.m_runs) {
+            const uint32_t v = ScaleMean(run.m_mean, opacity);
+            if (run.m_from == run.m_to)
+                target.BlendPixel(run.m_from, y, colour, v);
+            else
+                TPolygonTarget<TTarget>::BlendRun(target, run.m_from, run.m_to, y, colour, v);
+        }
         return;
     }
     uint16_t* means = work.m_means.data();

@@ -218,6 +218,12 @@ void CCrossingOrder::Remember(const TCrossing* crossings, int32_t count)
 
 void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratch)
 {
+    // Short lines sort as fast without a seed.
+    if (count <= kInsertionSortMax) {
+        SortCrossings(crossings, count, scratch);
+        m_seeded = false;
+        return;
+    }
     bool numbers = true;
     for (int32_t i = 0; i < count; ++i)
         numbers = numbers && !std::isnan(crossings[i].m_x);
