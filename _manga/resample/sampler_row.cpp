@@ -9,6 +9,7 @@
 
 #include "_manga/core/cpu_features.h"
 
+#include <algorithm>
 #include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -149,7 +150,45 @@ bool GathersReach(const CImage32& src)
 
 #endif
 
+// How many positions p, p + step, ... from the first have their pixel in
+// lo .. hi (0 when the first has not).
+int64_t RunWithin(int64_t p, int64_t step, int64_t lo, int64_t hi)
+{
+    const int64_t low = lo << 16;
+    const int64_t high = ((hi + 1) << 16) - 1;
+    if (p < low || p > high)
+        return 0;
+    if (step == 0)
+        return std::numeric_limits<int32_t>::max();
+    return (step > 0 ? (high - p) / step : (p - low) / -step) + 1;
+}
+
 } // namespace
+
+int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY,
+                              int32_t count, TPixel32* out)
+{
+    typedef CImageTile32 T;
+    const int64_t ix = px >> 16;
+    const int64_t iy = py >> 16;
+    if (ix < 0 || iy < 0 || ix >= src.m_width || iy >= src.m_height)
+        return 0;
+    const int64_t col = ix >> T::kTileShift;
+    const int64_t row = iy >> T::kTileShift;
+    const CImage32* tile = src.m_tiles[row * src.m_tilesX + col];
+    if (tile == nullptr)
+        return 0;
+    const int64_t originX = col << T::kTileShift;
+    const int64_t originY = row << T::kTileShift;
+    const int64_t runX = RunWithin(px, stepX, originX, std::min<int64_t>(originX + T::kTileMask - 1, src.m_width - 2));
+    const int64_t runY = RunWithin(py, stepY, originY, std::min<int64_t>(originY + T::kTileMask - 1, src.m_height - 2));
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(std::min(runX, runY), count));
+    if (n <= 0)
+        return 0;
+    SampleBilinearRow(*tile, static_cast<int32_t>(px - (originX << 16)), static_cast<int32_t>(py - (originY << 16)),
+                      static_cast<int32_t>(stepX), static_cast<int32_t>(stepY), n, out);
+    return n;
+}
 
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out)
