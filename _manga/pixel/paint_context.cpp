@@ -1,6 +1,8 @@
 #include "_manga/pixel/paint_context.h"
 
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -97,8 +99,16 @@ void FillRow16(void* row, int32_t length, uint16_t value)
     FillRowOrClear(row, length, value);
 }
 
+// The C library's wide-character fill stores 32-bit values with the widest
+// stores the processor has, where wchar_t is such a value and the row is
+// aligned for it.
 void FillRow32(void* row, int32_t length, uint32_t value)
 {
+    if (sizeof(wchar_t) == sizeof(uint32_t) && value != 0 && length >= 64 &&
+        reinterpret_cast<uintptr_t>(row) % alignof(wchar_t) == 0) {
+        std::wmemset(static_cast<wchar_t*>(row), static_cast<wchar_t>(value), static_cast<size_t>(length) / 4);
+        return;
+    }
     FillRowOrClear(row, length, value);
 }
 
