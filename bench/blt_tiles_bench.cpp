@@ -10,6 +10,11 @@
 //   (8 or 16-bit, every tile painted) composited the same way by
 //   BltTileAlignedMT into an opaque 32 or 64-bit layer on 1, 2 or 8 threads,
 //   against the same pixman OVER (8-bit, one thread) over the same area.
+//   One untimed call first makes the layer's tiles present, as pixman's
+//   canvas is allocated and written before timing: the figure is the
+//   compositing, not the first touch of fresh memory (which costs about
+//   10 ms per MB on some virtual machines and would be all a single
+//   iteration measures).
 #include "_manga/brush/blt_tiles.h"
 #include "_manga/core/parallel.h"
 
@@ -112,6 +117,7 @@ void AlignedVask(benchmark::State& state, int threads, uint32_t scale, typename 
     FillCoverage(src, kWideSide, IsEveryTile, scale);
     TDst dst(kWideSide, kWideSide);
     dst.Fill(canvas);
+    BltTileAlignedMT(ctx, dst, 0, 0, src, TRect(0, 0, kWideSide, kWideSide));
     for (auto _ : state) {
         BltTileAlignedMT(ctx, dst, 0, 0, src, TRect(0, 0, kWideSide, kWideSide));
         benchmark::ClobberMemory();

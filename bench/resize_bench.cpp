@@ -8,7 +8,9 @@
 //   convolution; Qt has only its smooth filter);
 // - affine_nearest, affine_bilinear, affine_bicubic: a 2048 x 2048 layer
 //   turned by 30 degrees at scale 0.7 into a 2048 x 2048 image.
-// Everything runs single-threaded.
+// Everything runs single-threaded. Every destination is written once before
+// timing, so that no side pays the first touch of fresh memory (which costs
+// about 10 ms per MB on some virtual machines) inside the timed loop.
 #include "_manga/image/image.h"
 #include "_manga/resample/resize.h"
 #include "_manga/resample/transform_image.h"
@@ -98,6 +100,7 @@ void ResizeVask(benchmark::State& state, const TResizeCase& c)
 {
     const CImage32& src = GetSource(c.m_srcW, c.m_srcH);
     CImage32 dst(c.m_dstW, c.m_dstH);
+    dst.Fill(TPixel32{0});
     for (auto _ : state) {
         Resize(dst, src, c.m_kind, nullptr);
         benchmark::DoNotOptimize(dst.PixelPtr(0, 0));
@@ -117,6 +120,7 @@ void ResizePixman(benchmark::State& state, const TResizeCase& c)
 {
     QImage source = ToQImage(GetSource(c.m_srcW, c.m_srcH));
     QImage target(c.m_dstW, c.m_dstH, QImage::Format_RGB32);
+    target.fill(0);
     pixman_image_t* src = WrapForPixman(source);
     pixman_image_t* dst = WrapForPixman(target);
     const double sx = double(c.m_srcW) / c.m_dstW;
@@ -145,6 +149,7 @@ void AffineVask(benchmark::State& state, int kind)
 {
     const CImage32& src = GetSource(kLayerSize, kLayerSize);
     CImage32 dst(kLayerSize, kLayerSize);
+    dst.Fill(TPixel32{0});
     for (auto _ : state) {
         TransformImage(dst, src, kAngle, kScale, kind, nullptr, 0, 0, kLayerSize, kLayerSize, kCenter, kCenter, 0.0,
                        0.0);
@@ -158,6 +163,7 @@ void AffineQt(benchmark::State& state, int kind)
 {
     const QImage src = ToQImage(GetSource(kLayerSize, kLayerSize));
     QImage dst(kLayerSize, kLayerSize, QImage::Format_RGB32);
+    dst.fill(0);
     for (auto _ : state) {
         QPainter painter(&dst);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -176,6 +182,7 @@ void AffinePixman(benchmark::State& state, int kind)
 {
     QImage source = ToQImage(GetSource(kLayerSize, kLayerSize));
     QImage target(kLayerSize, kLayerSize, QImage::Format_RGB32);
+    target.fill(0);
     pixman_image_t* src = WrapForPixman(source);
     pixman_image_t* dst = WrapForPixman(target);
     pixman_f_transform f;

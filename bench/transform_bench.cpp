@@ -129,6 +129,8 @@ void RunPolygonVask(benchmark::State& state, bool perspective)
     TTransformParam param;
     param.m_interpolation = INTERPOLATION_BILINEAR;
     CImageTile32 target(kSize, kSize);
+    // The peers' targets are allocated and written before timing; so are these tiles.
+    TransformPolygon(param, target, GetTiledSource(), nullptr, points);
     for (auto _ : state) {
         TransformPolygon(param, target, GetTiledSource(), nullptr, points);
         benchmark::DoNotOptimize(target.m_tiles[0]);

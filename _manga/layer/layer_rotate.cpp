@@ -82,54 +82,16 @@ public:
         SampleBilinearWide<T>(m_src, px, py, out);
     }
 
-    // 32 bits: the samples of the longest run from (px, py) on, at most
-    // count, whose 2 x 2 blocks all lie inside one present tile, through the
-    // row sampler on that tile (the same values); the run's length, 0 when
-    // the first block does not qualify (and for the other formats).
+    // 32 bits: SampleBilinearTileRun (the same values); 0 for the other formats.
     int32_t SampleRun(int64_t px, int64_t py, int64_t stepX, int64_t stepY, int32_t count, TPixel* out) const
     {
-        if constexpr (!std::is_same<T, CImageTile32>::value) {
+        if constexpr (!std::is_same<T, CImageTile32>::value)
             return 0;
-        } else {
-            const int64_t ix = px >> 16;
-            const int64_t iy = py >> 16;
-            if (ix < 0 || iy < 0 || ix >= m_src.m_width || iy >= m_src.m_height)
-                return 0;
-            const int64_t col = ix >> T::kTileShift;
-            const int64_t row = iy >> T::kTileShift;
-            const TImage* tile = m_src.m_tiles[row * m_src.m_tilesX + col];
-            if (tile == nullptr)
-                return 0;
-            const int64_t originX = col << T::kTileShift;
-            const int64_t originY = row << T::kTileShift;
-            const int64_t runX = RunWithin(px, stepX, originX, std::min<int64_t>(originX + T::kTileMask - 1,
-                                                                                  m_src.m_width - 2));
-            const int64_t runY = RunWithin(py, stepY, originY, std::min<int64_t>(originY + T::kTileMask - 1,
-                                                                                  m_src.m_height - 2));
-            const int32_t n = static_cast<int32_t>(std::min<int64_t>(std::min(runX, runY), count));
-            if (n <= 0)
-                return 0;
-            SampleBilinearRow(*tile, static_cast<int32_t>(px - (originX << 16)),
-                              static_cast<int32_t>(py - (originY << 16)), static_cast<int32_t>(stepX),
-                              static_cast<int32_t>(stepY), n, out);
-            return n;
-        }
+        else
+            return SampleBilinearTileRun(m_src, px, py, stepX, stepY, count, out);
     }
 
 private:
-    // How many positions p, p + step, ... from the first have their pixel in
-    // lo .. hi (0 when the first has not).
-    static int64_t RunWithin(int64_t p, int64_t step, int64_t lo, int64_t hi)
-    {
-        const int64_t low = lo << 16;
-        const int64_t high = ((hi + 1) << 16) - 1;
-        if (p < low || p > high)
-            return 0;
-        if (step == 0)
-            return std::numeric_limits<int32_t>::max();
-        return (step > 0 ? (high - p) / step : (p - low) / -step) + 1;
-    }
-
     const T& m_src;
 };
 

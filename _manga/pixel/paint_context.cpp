@@ -1,6 +1,12 @@
 #include "_manga/pixel/paint_context.h"
 
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vask {
 
@@ -44,13 +50,26 @@ bool CanSkipEmptySource(int32_t op)
 namespace {
 
 // Writes length / sizeof(value) copies of the value's little-endian bytes;
-// the remainder stays as it was. Rows need not be aligned.
+// the remainder stays as it was. Rows need not be aligned. Sixteen bytes
+// hold a whole number of values, so whole blocks of them go at once.
 template <class TValue>
 void FillRowWith(void* row, int32_t length, TValue value)
 {
     uint8_t* p = static_cast<uint8_t*>(row);
     const int32_t n = length / static_cast<int32_t>(sizeof(TValue));
-    for (int32_t i = 0; i < n; ++i)
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const int32_t perBlock = 16 / static_cast<int32_t>(sizeof(TValue));
+    if (n >= perBlock) {
+        alignas(16) TValue block[16 / sizeof(TValue)];
+        for (TValue& v : block)
+            v = value;
+        const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+        for (; i + perBlock <= n; i += perBlock)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * sizeof(TValue)), pattern);
+    }
+#endif
+    for (; i < n; ++i)
         std::memcpy(p + i * sizeof(TValue), &value, sizeof(TValue));
 }
 
@@ -80,8 +99,16 @@ void FillRow16(void* row, int32_t length, uint16_t value)
     FillRowOrClear(row, length, value);
 }
 
+// The C library's wide-character fill stores 32-bit values with the widest
+// stores the processor has, where wchar_t is such a value and the row is
+// aligned for it.
 void FillRow32(void* row, int32_t length, uint32_t value)
 {
+    if (sizeof(wchar_t) == sizeof(uint32_t) && value != 0 && length >= 64 &&
+        reinterpret_cast<uintptr_t>(row) % alignof(wchar_t) == 0) {
+        std::wmemset(static_cast<wchar_t*>(row), static_cast<wchar_t>(value), static_cast<size_t>(length) / 4);
+        return;
+    }
     FillRowOrClear(row, length, value);
 }
 

@@ -12,9 +12,8 @@ constexpr uint32_t kColour = 0x00FFFFFFu;
 // Op 0 and the default: every pixel takes the colour.
 void FillStore(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 {
-    const uint32_t c = ctx.m_color.m_v;
-    for (int32_t i = 0; i < count; ++i)
-        dst[i].m_v = c;
+    if (count > 0)
+        FillRow32(dst, count * static_cast<int32_t>(sizeof(TPixel32)), ctx.m_color.m_v);
 }
 
 void FillProtectNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)

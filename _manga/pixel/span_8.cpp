@@ -1,6 +1,7 @@
 // Span painters from 8-bit rows into 8-bit and 1-bit rows, the 8-bit fills,
 // the anti-aliased run of an 8-bit row and the scaled span into 32-bit rows.
 // The painters into 16, 32 and 64-bit pixels live in span_8_to_<bits>.cpp.
+#include "_manga/pixel/span_aa_split.h"
 #include "_manga/pixel/span_painter_common.h"
 #include "_manga/pixel/value_kernels.h"
 
@@ -282,43 +283,21 @@ TFillFunc8 GetFillFunc8(const TPaintContext8& ctx)
 
 void FillSpanAA8(const TPaintContext8& ctx, TPixel8* row, int32_t width, double x0, double x1)
 {
-    if (row == nullptr || width <= 0 || std::isnan(x0) || std::isnan(x1))
-        return;
-    if (x0 > x1)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= width)
+    if (row == nullptr)
         return;
     const TPixel8 col = ctx.m_color;
     const uint32_t o = ctx.m_opacity;
-    // Both ends are inside [0, width) once clipped, so their truncations fit.
-    const int32_t startPixel = x0 < 0 ? 0 : static_cast<int32_t>(x0);
-    const double startFrac = x0 < 0 ? 0.0 : x0 - startPixel;
-    const double endPos = x1 >= width ? width - 1 : x1;
-    const int32_t endPixel = static_cast<int32_t>(endPos);
-    const double endFrac = endPos - endPixel;
-    // The whole-pixel positions of the raw ends, when they lie in the row.
-    const int32_t x0Pixel = x0 > -1 ? startPixel : -1;
-    const int32_t x1Pixel = x1 < width ? endPixel : width;
-    if (x0Pixel == x1Pixel) {
-        Lerp8(row[x0Pixel], col, Div255(o * static_cast<uint32_t>((endFrac - startFrac) * 255)));
-        return;
-    }
-    // The partial end pixels; the pixels between take the whole opacity.
-    int32_t from = startPixel;
-    int32_t to = endPixel;
-    if (from == x0Pixel)
-        Lerp8(row[from++], col, Div255((255 - static_cast<uint32_t>(startFrac * 255)) * o));
-    if (to == x1Pixel && to >= from)
-        Lerp8(row[to--], col, Div255(o * static_cast<uint32_t>(endFrac * 255)));
-    if (from > to)
-        return;
-    if (o == 255) {
-        std::memset(static_cast<void*>(row + from), col.m_v, static_cast<size_t>(to - from + 1));
-        return;
-    }
-    const uint32_t weighted = col.m_v * o;
-    for (int32_t x = from; x <= to; ++x)
-        row[x].m_v = static_cast<uint8_t>(Div255(weighted + row[x].m_v * (255 - o)));
+    SplitSpanAA8(
+        width, x0, x1, o, [&](int32_t x, uint32_t w) { Lerp8(row[x], col, w); },
+        [&](int32_t from, int32_t to) {
+            if (o == 255) {
+                std::memset(static_cast<void*>(row + from), col.m_v, static_cast<size_t>(to - from + 1));
+                return;
+            }
+            const uint32_t weighted = col.m_v * o;
+            for (int32_t x = from; x <= to; ++x)
+                row[x].m_v = static_cast<uint8_t>(Div255(weighted + row[x].m_v * (255 - o)));
+        });
 }
 
 void PaintScaledSpan8To32(const TPaintContext32& ctx, const TPixel8* srcRow, TPixel32* dstRow, int32_t dstX,

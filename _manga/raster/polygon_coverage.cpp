@@ -1,11 +1,16 @@
 // The coverage path of the polygon fills: S sub-rows per pixel row sampled
-// into an 8-bit coverage buffer (row k = sub-row k), then one pass over the
-// touched columns that averages the S values, shapes the opacity by the
-// falloff, texture, threshold and mask and writes each pixel.
+// as changes at the pixels their spans start, end and cover partly
+// (coverage_events.h), then one pass over the marked columns that gives the
+// mean of the S values as runs, shapes the opacity by the falloff, texture,
+// threshold and mask and writes each pixel. A row whose pieces the changes
+// cannot hold goes through the 8-bit coverage buffer instead (row k =
+// sub-row k), whose values the changes reproduce exactly.
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/core/dab_falloff.h"
 #include "_manga/pixel/pixel_math.h"
+#include "_manga/pixel/span_aa_split.h"
+#include "_manga/raster/coverage_events.h"
 #include "_manga/raster/polygon_rows.h"
 
 #include <algorithm>
@@ -34,6 +39,8 @@ struct TCoverageWork {
     TCrossing m_scratch[kCrossingSlots];
     TPixel8* m_rows[kMaxSubRows];
     std::vector<uint16_t> m_means; // per column of a pixel row, the mean of its sub-row values
+    CCoverageEvents m_events;
+    std::vector<TCoverageRun> m_runs;
 
     // Sizes the buffers for width x subRows; false when the coverage buffer
     // cannot be had.
@@ -51,6 +58,7 @@ struct TCoverageWork {
             m_rows[k] = m_coverage.PixelPtr(0, k);
         m_crossings.resize(static_cast<size_t>(subRows) * kCrossingSlots);
         m_means.resize(static_cast<size_t>(width));
+        m_events.Prepare(width);
         return true;
     }
 };
@@ -76,45 +84,112 @@ struct TColumnRange {
     }
 };
 
-// Draws the span x1 .. x2 into coverage row k and widens the column range by
-// the pixels it may touch. A whole-pixel span narrower than a pixel draws
-// pixel trunc(x1 + 0.5), which can lie right of trunc(x2); the range takes it
-// in so that its coverage is read (and cleared) with this row.
-void DrawCoverageSpan(const TRasterParam& param, CImage8& coverage, int32_t k, double x1, double x2,
-                      TColumnRange& range)
+// Widens the column range by the pixels the span x1 .. x2 may touch. A
+// whole-pixel span narrower than a pixel draws pixel trunc(x1 + 0.5), which
+// can lie right of trunc(x2); the range takes it in so that its coverage is
+// read (and cleared) with this row.
+void IncludeSpan(const TRasterParam& param, double x1, double x2, TColumnRange& range)
 {
-    const TPixel8 full{255};
     if (param.m_aaEnds) {
         range.Include(TruncToInt(x1), TruncToInt(x2));
-        if (param.m_enabled)
-            coverage.BlendHLineAA(x1, x2, k, full, 255);
         return;
     }
-    const int32_t a = TruncToInt(x1 + 0.5);
-    const int32_t b = TruncToInt(x2 + 0.5);
-    range.Include(TruncToInt(x1), std::max(TruncToInt(x2), a));
-    if (param.m_enabled)
-        coverage.BlendHLine(a, b > a ? b - 1 : a, k, full, 255);
+    range.Include(TruncToInt(x1), std::max(TruncToInt(x2), TruncToInt(x1 + 0.5)));
 }
+
+// The pixels a whole-pixel span x1 .. x2 sets: trunc(x1 + 0.5) up to the
+// one before trunc(x2 + 0.5), at least the first.
+void WholePixelSpan(double x1, double x2, int32_t& from, int32_t& to)
+{
+    from = TruncToInt(x1 + 0.5);
+    const int32_t end = TruncToInt(x2 + 0.5);
+    to = end > from ? end - 1 : from;
+}
+
+// Draws the span x1 .. x2 into coverage row k.
+class CBufferSpans {
+public:
+    CBufferSpans(const TRasterParam& param, CImage8& coverage, int32_t k, TColumnRange& range)
+        : m_param(param), m_coverage(coverage), m_row(k), m_range(range)
+    {
+    }
+
+    bool Draw(double x1, double x2)
+    {
+        IncludeSpan(m_param, x1, x2, m_range);
+        if (!m_param.m_enabled)
+            return true;
+        const TPixel8 full{255};
+        if (m_param.m_aaEnds) {
+            m_coverage.BlendHLineAA(x1, x2, m_row, full, 255);
+            return true;
+        }
+        int32_t from = 0;
+        int32_t to = 0;
+        WholePixelSpan(x1, x2, from, to);
+        m_coverage.BlendHLine(from, to, m_row, full, 255);
+        return true;
+    }
+
+private:
+    const TRasterParam& m_param;
+    CImage8& m_coverage;
+    const int32_t m_row;
+    TColumnRange& m_range;
+};
+
+// Adds the pieces of the span x1 .. x2 to the current sub-row of the
+// changes; false when they cannot hold them.
+class CEventSpans {
+public:
+    CEventSpans(const TRasterParam& param, CCoverageEvents& events, int32_t width, TColumnRange& range)
+        : m_param(param), m_events(events), m_width(width), m_range(range)
+    {
+    }
+
+    bool Draw(double x1, double x2)
+    {
+        IncludeSpan(m_param, x1, x2, m_range);
+        bool held = true;
+        if (m_param.m_aaEnds) {
+            SplitSpanAA8(
+                m_width, x1, x2, 255, [&](int32_t x, uint32_t w) { held = held && m_events.AddPartial(x, w); },
+                [&](int32_t from, int32_t to) { held = held && m_events.AddRun(from, to); });
+            return held;
+        }
+        int32_t from = 0;
+        int32_t to = 0;
+        WholePixelSpan(x1, x2, from, to);
+        if (to < 0 || from >= m_width)
+            return true;
+        return m_events.AddRun(std::max(from, 0), std::min(to, m_width - 1));
+    }
+
+private:
+    const TRasterParam& m_param;
+    CCoverageEvents& m_events;
+    const int32_t m_width;
+    TColumnRange& m_range;
+};
 
 bool SpanTouchesRow(double x1, double x2, int32_t width)
 {
     return !(x2 < 0 || x1 >= width || x1 == x2);
 }
 
-// The spans of one sub-row's sorted crossings.
-template <bool kNonZero>
-void DrawSubRow(const TRasterParam& param, CImage8& coverage, int32_t k, const TCrossing* crossings,
-                int32_t count, int32_t width, TColumnRange& range)
+// The spans of one sub-row's sorted crossings, each handed to spans.Draw;
+// false as soon as one is refused.
+template <bool kNonZero, class TSpans>
+bool DrawSubRow(TSpans& spans, const TCrossing* crossings, int32_t count, int32_t width)
 {
     if (!kNonZero) {
         for (int32_t j = 1; j < count; j += 2) {
             const double x1 = crossings[j - 1].m_x;
             const double x2 = crossings[j].m_x;
-            if (SpanTouchesRow(x1, x2, width))
-                DrawCoverageSpan(param, coverage, k, x1, x2, range);
+            if (SpanTouchesRow(x1, x2, width) && !spans.Draw(x1, x2))
+                return false;
         }
-        return;
+        return true;
     }
     int32_t winding = 0;
     double previousEnd = kNoPreviousEnd;
@@ -126,9 +201,11 @@ void DrawSubRow(const TRasterParam& param, CImage8& coverage, int32_t k, const T
             continue;
         if (x1 == previousEnd)
             x1 = TruncToInt(x1);
-        DrawCoverageSpan(param, coverage, k, x1, x2, range);
+        if (!spans.Draw(x1, x2))
+            return false;
         previousEnd = x2;
     }
+    return true;
 }
 
 enum TWriteMode { WRITE_BLEND, WRITE_MAX, WRITE_LERP_ALPHA };
@@ -239,6 +316,12 @@ int32_t RunEnd(const uint16_t* means, int32_t x, int32_t x1)
     return end;
 }
 
+// A mean sub-row value times the opacity.
+uint32_t ScaleMean(uint32_t mean, uint32_t opacity)
+{
+    return opacity != 255 ? MulDiv255(mean, opacity) : mean;
+}
+
 // The coverage means of columns x0 .. x1 times the opacity, unshaped: each
 // run of equal means is one run write.
 template <class TTarget>
@@ -247,29 +330,20 @@ void WriteRuns(TTarget& target, const uint16_t* means, int32_t y, int32_t x0, in
 {
     for (int32_t x = x0; x <= x1;) {
         const int32_t end = RunEnd(means, x, x1);
-        const uint32_t v = opacity != 255 ? MulDiv255(means[x], opacity) : means[x];
-        TPolygonTarget<TTarget>::BlendRun(target, x, end, y, colour, v);
+        TPolygonTarget<TTarget>::BlendRun(target, x, end, y, colour, ScaleMean(means[x], opacity));
         x = end + 1;
     }
 }
 
-// Averages, clears and writes the columns of row y that spans touched.
+// Writes columns x0 .. x1 of row y pixel by pixel from their means.
 template <class TTarget>
-void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows, int32_t y,
-                  int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity, TWriteMode mode)
+void WritePixels(const TRasterParam& param, TTarget& target, const uint16_t* means, int32_t y, int32_t x0,
+                 int32_t x1, typename TTarget::TPixel colour, uint32_t opacity, TWriteMode mode)
 {
     typedef TPolygonTarget<TTarget> T;
-    uint16_t* means = work.m_means.data();
-    TakeColumnMeans(work.m_rows, subRows, x0, x1, means);
     const bool shaped = ShapesOpacity(param);
-    if (mode == WRITE_BLEND && !shaped) {
-        WriteRuns(target, means, y, x0, x1, colour, opacity);
-        return;
-    }
     for (int32_t x = x0; x <= x1; ++x) {
-        uint32_t v = means[x];
-        if (opacity != 255)
-            v = MulDiv255(v, opacity);
+        uint32_t v = ScaleMean(means[x], opacity);
         if (shaped)
             v = ShapeOpacity<TTarget>(param, v, x, y);
         switch (mode) {
@@ -277,6 +351,78 @@ void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& wor
         case WRITE_MAX: T::Max(target, x, y, colour, v); break;
         default: target.BlendPixel(x, y, colour, v); break;
         }
+    }
+}
+
+bool WritesRuns(const TRasterParam& param, TWriteMode mode)
+{
+    return mode == WRITE_BLEND && !ShapesOpacity(param);
+}
+
+// Averages, clears and writes the columns of row y that spans touched, from
+// the sub-row buffer.
+template <class TTarget>
+void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows, int32_t y,
+                  int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity, TWriteMode mode)
+{
+    uint16_t* means = work.m_means.data();
+    TakeColumnMeans(work.m_rows, subRows, x0, x1, means);
+    if (WritesRuns(param, mode))
+        WriteRuns(target, means, y, x0, x1, colour, opacity);
+    else
+        WritePixels(param, target, means, y, x0, x1, colour, opacity, mode);
+}
+
+// The same from the changes of the event path.
+template <class TTarget>
+void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows,
+                       int32_t y, int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity,
+                       TWriteMode mode)
+{
+    work.m_events.TakeRuns(x0, x1, subRows, work.m_runs);
+    if (WritesRuns(param, mode)) {
+        // A run write equals the pixel writes; single pixels (the edges) go the shorter way.
+        for (const TCoverageRun& run : work.m_runs) {
+            const uint32_t v = ScaleMean(run.m_mean, opacity);
+            if (run.m_from == run.m_to)
+                target.BlendPixel(run.m_from, y, colour, v);
+            else
+                TPolygonTarget<TTarget>::BlendRun(target, run.m_from, run.m_to, y, colour, v);
+        }
+        return;
+    }
+    uint16_t* means = work.m_means.data();
+    for (const TCoverageRun& run : work.m_runs)
+        std::fill(means + run.m_from, means + run.m_to + 1, static_cast<uint16_t>(run.m_mean));
+    WritePixels(param, target, means, y, x0, x1, colour, opacity, mode);
+}
+
+// Draws the sorted crossings of every sub-row of a pixel row as changes;
+// false, with the changes cleared, when they cannot hold one of its spans.
+template <bool kNonZero>
+bool DrawEventRow(const TRasterParam& param, TCoverageWork& work, int32_t subRows, int32_t width,
+                  TColumnRange& range)
+{
+    for (int32_t k = 0; k < subRows; ++k) {
+        work.m_events.BeginSubRow();
+        CEventSpans spans(param, work.m_events, width, range);
+        const TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
+        if (!DrawSubRow<kNonZero>(spans, crossings, work.m_counts[k], width)) {
+            work.m_events.Discard();
+            return false;
+        }
+    }
+    return true;
+}
+
+template <bool kNonZero>
+void DrawBufferRow(const TRasterParam& param, TCoverageWork& work, int32_t subRows, int32_t width,
+                   TColumnRange& range)
+{
+    for (int32_t k = 0; k < subRows; ++k) {
+        CBufferSpans spans(param, work.m_coverage, k, range);
+        DrawSubRow<kNonZero>(spans, &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots], work.m_counts[k],
+                             width);
     }
 }
 
@@ -294,24 +440,33 @@ bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& e
     const TWriteMode mode = param.m_lerpAlpha ? WRITE_LERP_ALPHA : param.m_maxMode ? WRITE_MAX : WRITE_BLEND;
     const double step = 1.0 / subRows;
     TEdgeList active;
+    CCrossingOrder order;
+    const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
-        RefreshActiveEdges(edges, active, y, y == first);
+        if (RefreshActiveEdges(edges, active, y, y == first))
+            order.Restart(active.Count());
         for (int32_t k = 0; k < subRows; ++k) {
             TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
             if (!CollectCrossings(active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
                 return false;
+            SortLineCrossings(order, crossings, work.m_counts[k], work.m_scratch);
         }
         TColumnRange range;
-        for (int32_t k = 0; k < subRows; ++k) {
-            TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-            SortCrossings(crossings, work.m_counts[k], work.m_scratch);
-            DrawSubRow<kNonZero>(param, work.m_coverage, k, crossings, work.m_counts[k], width, range);
+        bool fromEvents = param.m_enabled && !reference;
+        if (fromEvents && !DrawEventRow<kNonZero>(param, work, subRows, width, range)) {
+            fromEvents = false;
+            range = TColumnRange();
         }
+        if (!fromEvents)
+            DrawBufferRow<kNonZero>(param, work, subRows, width, range);
         if (!range.m_any || !param.m_enabled)
             continue;
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
         const int32_t x1 = std::min(std::max(range.m_hi, 0), width - 1);
-        WriteColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
+        if (fromEvents)
+            WriteEventColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
+        else
+            WriteColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
     }
     return true;
 }

@@ -118,13 +118,14 @@ void TEdgeList::GetEdgeDirection(uint32_t i, const TPointD*& a, const TPointD*& 
 
 // ---- row helpers of the bodies ----
 
-void RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow)
+bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow)
 {
     if (!firstRow && (y & (kActiveBandRows - 1)) != 0)
-        return;
+        return false;
     active.Clear();
     edges.CollectBand(active, y, kActiveBandRows);
     active.ComputeSlopes();
+    return true;
 }
 
 bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t& count)
@@ -137,6 +138,7 @@ bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t
             continue;
         out[count].m_x = x;
         out[count].m_dir = active.IsDownward(i) ? 1 : -1;
+        out[count].m_edge = i;
         if (++count > kMaxCrossings)
             return false;
     }
@@ -194,6 +196,91 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
     }
     if (from != crossings)
         std::copy(from, from + count, crossings);
+}
+
+void CCrossingOrder::Restart(uint32_t edgeCount)
+{
+    m_place.assign(edgeCount, -1);
+    m_previous.clear();
+    m_seeded = false;
+}
+
+void CCrossingOrder::Remember(const TCrossing* crossings, int32_t count)
+{
+    for (uint32_t edge : m_previous)
+        m_place[edge] = -1;
+    m_previous.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        m_place[crossings[i].m_edge] = i;
+        m_previous.push_back(crossings[i].m_edge);
+    }
+}
+
+void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratch)
+{
+    // Short lines sort as fast without a seed.
+    if (count <= kInsertionSortMax) {
+        SortCrossings(crossings, count, scratch);
+        m_seeded = false;
+        return;
+    }
+    bool numbers = true;
+    for (int32_t i = 0; i < count; ++i)
+        numbers = numbers && !std::isnan(crossings[i].m_x);
+    if (!m_seeded || !numbers) {
+        SortCrossings(crossings, count, scratch);
+        m_seeded = numbers;
+        Remember(crossings, count);
+        return;
+    }
+    // The edges of the previous line at their places there, in order; the
+    // others after them.
+    const int32_t previous = static_cast<int32_t>(m_previous.size());
+    TCrossing* slots = scratch;
+    const TCrossing kEmpty = {0.0, 0, UINT32_MAX};
+    std::fill(slots, slots + std::max(previous, count), kEmpty);
+    int32_t extra = 0;
+    TCrossing* newcomers = crossings;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t place = m_place[crossings[i].m_edge];
+        if (place >= 0)
+            slots[place] = crossings[i];
+        else
+            newcomers[extra++] = crossings[i];
+    }
+    // Newcomers move to the end before the slots are gathered in front.
+    std::copy_backward(newcomers, newcomers + extra, crossings + count);
+    int32_t n = 0;
+    for (int32_t i = 0; i < previous; ++i) {
+        if (slots[i].m_edge != UINT32_MAX)
+            crossings[n++] = slots[i];
+    }
+    InsertionSortCrossings(crossings, count);
+    Remember(crossings, count);
+}
+
+namespace {
+
+thread_local bool t_fillReference = false;
+
+} // namespace
+
+void SetPolygonFillReference(bool on)
+{
+    t_fillReference = on;
+}
+
+bool IsPolygonFillReference()
+{
+    return t_fillReference;
+}
+
+void SortLineCrossings(CCrossingOrder& order, TCrossing* crossings, int32_t count, TCrossing* scratch)
+{
+    if (t_fillReference)
+        SortCrossings(crossings, count, scratch);
+    else
+        order.Sort(crossings, count, scratch);
 }
 
 int32_t TruncToInt(double v)

@@ -9,6 +9,7 @@
 #include "_manga/raster/polygon_raster.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
@@ -17,15 +18,17 @@ const int32_t kMaxCrossings = 255;
 // Rows covered by one rebuild of the active edge list.
 const int32_t kActiveBandRows = 16;
 
-// One crossing of a sampled line: where, and +1 for a downward edge, -1 for an upward one.
+// One crossing of a sampled line: where, +1 for a downward edge, -1 for an
+// upward one, and the edge's index in the active list.
 struct TCrossing {
     double m_x;
     int32_t m_dir;
+    uint32_t m_edge;
 };
 
 // Rebuilds the active list from the band [y, y + 16] on the first row and on
-// rows that are multiples of 16.
-void RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow);
+// rows that are multiples of 16; true when it did.
+bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow);
 
 // Stores the crossings of the active edges with the line at y (list order);
 // false as soon as there are more than kMaxCrossings. out holds
@@ -35,8 +38,46 @@ bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t
 // Sorts ascending by x, equal values keeping their order; scratch holds count entries.
 void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch);
 
+// Sorts the crossings of successive sampled lines of one active list
+// ascending by x, each line starting from the order the previous line ended
+// in: nearby lines cross their edges in almost the same order, so an
+// insertion sort has little to move. Equal values may end in another order
+// than SortCrossings gives them, which changes no span (spans between equal
+// crossings are empty, and windings past them are the same sums); a line
+// with a crossing that is not a number goes through SortCrossings and
+// starts the next line afresh.
+class CCrossingOrder {
+public:
+    // Forgets the previous line, for a new active list of edgeCount edges.
+    void Restart(uint32_t edgeCount);
+    void Sort(TCrossing* crossings, int32_t count, TCrossing* scratch);
+
+private:
+    void Remember(const TCrossing* crossings, int32_t count);
+
+    // Per active edge: its place on the previous line, or -1.
+    std::vector<int32_t> m_place;
+    // The previous line's edges in order.
+    std::vector<uint32_t> m_previous;
+    bool m_seeded = false;
+};
+
+// Makes the polygon fills of the calling thread take their reference forms
+// (true): every line's crossings through SortCrossings, every coverage row
+// through the sub-row buffer. The default forms (false) give the same
+// pixels; tests hold the two against each other.
+void SetPolygonFillReference(bool on);
+// Whether the calling thread's fills take their reference forms.
+bool IsPolygonFillReference();
+
+// Sorts the crossings of one line: through order, or SortCrossings in the
+// reference form.
+void SortLineCrossings(CCrossingOrder& order, TCrossing* crossings, int32_t count, TCrossing* scratch);
+
 // trunc(v) as an int; NaN gives 0 and values beyond +-2^30 are held there.
 int32_t TruncToInt(double v);
+
+
 
 // Targets whose opacities run 0..65535 and whose textures use the 16-bit rule.
 template <class TTarget>

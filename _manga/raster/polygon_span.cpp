@@ -46,14 +46,16 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
     TEdgeList active;
     TCrossing crossings[kMaxCrossings + 1];
     TCrossing scratch[kMaxCrossings + 1];
+    CCrossingOrder order;
     for (int32_t y = first; y <= last; ++y) {
-        RefreshActiveEdges(edges, active, y, y == first);
+        if (RefreshActiveEdges(edges, active, y, y == first))
+            order.Restart(active.Count());
         int32_t count = 0;
         if (!CollectCrossings(active, y, crossings, count))
             return false;
         if (count == 0 || (count & 1) != 0)
             continue;
-        SortCrossings(crossings, count, scratch);
+        SortLineCrossings(order, crossings, count, scratch);
         if (!param.m_enabled)
             continue;
         if (!kNonZero) {

@@ -37,6 +37,13 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out);
 
+// SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for the
+// longest run from i = 0, at most count, whose 2 x 2 blocks all lie inside
+// one present tile, through the row sampler on that tile (the same values);
+// the run's length, 0 when the first block does not qualify.
+int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY,
+                              int32_t count, TPixel32* out);
+
 // 4 x 4 cubic convolution over columns ix - 1 .. ix + 2 and rows
 // iy - 1 .. iy + 2. With wrap, every tap is moved by one period of the
 // source size towards the inside (still outside after that: 0). Always

@@ -1,6 +1,7 @@
 // The 32-bit bilinear sampler along a row: eight samples at a time with AVX2
 // where all eight 2 x 2 blocks lie inside an image addressed from its pixel
-// buffer, the scalar sampler elsewhere. The vector form computes what the
+// buffer (in 16-bit lanes without divisions where all their pixels are
+// opaque), the scalar sampler elsewhere. The vector form computes what the
 // scalar one does, operation for operation: the same integer weights and
 // alpha-weighted sums, and the same double-precision reciprocal, product and
 // bias before the truncation (no fused multiply-add is allowed here, as none
@@ -9,6 +10,7 @@
 
 #include "_manga/core/cpu_features.h"
 
+#include <algorithm>
 #include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -79,6 +81,44 @@ VASK_AVX2 inline __m256i Mix(const TSums8& sums)
     return _mm256_andnot_si256(_mm256_cmpeq_epi32(sums.m_a, _mm256_setzero_si256()), mixed);
 }
 
+// The weight of each of four pixels spread over the 16-bit channel lanes of
+// their unpacked bytes (low: the lower two pixels of each 128-bit half).
+VASK_AVX2 inline __m256i SpreadWeights(__m256i weight, bool high)
+{
+    const __m256i pair = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
+    return high ? _mm256_unpackhi_epi32(pair, pair) : _mm256_unpacklo_epi32(pair, pair);
+}
+
+// Channel sums of weight x byte over the four pixels of a block, in 16-bit
+// lanes (at most 255 x 255: the weights add up to 255).
+VASK_AVX2 inline __m256i WeightedBytes(const __m256i* pixels, const __m256i* weights, bool high)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sum = zero;
+    for (int i = 0; i < 4; ++i) {
+        const __m256i bytes = high ? _mm256_unpackhi_epi8(pixels[i], zero) : _mm256_unpacklo_epi8(pixels[i], zero);
+        sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(bytes, SpreadWeights(weights[i], high)));
+    }
+    // floor(sum / 255) by Div255.
+    const __m256i t = _mm256_add_epi16(sum, _mm256_set1_epi16(1));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The mix of eight blocks whose pixels are all opaque: every alpha weight is
+// 255 x the pixel weight, so the alpha-weighted quotient of a channel is
+// floor(S x 255 / 65025) = floor(S / 255) of its plain weighted sum S, and
+// alpha comes out 255 the same way; that is the scalar mix exactly.
+VASK_AVX2 inline __m256i MixOpaque(const __m256i* pixels, const __m256i* weights)
+{
+    return _mm256_packus_epi16(WeightedBytes(pixels, weights, false), WeightedBytes(pixels, weights, true));
+}
+
+VASK_AVX2 inline bool AllOpaque(const __m256i* pixels)
+{
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(pixels[0], pixels[1]), _mm256_and_si256(pixels[2], pixels[3]));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(all, 24), _mm256_set1_epi32(255))) == -1;
+}
+
 // Eight samples at (xs, ys); false, writing nothing, when a block is not
 // wholly inside the image.
 VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32* out)
@@ -111,6 +151,12 @@ VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32
     const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
     const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
 
+    const __m256i pixels[4] = {p00, p10, p01, p11};
+    if (AllOpaque(pixels)) {
+        const __m256i weights[4] = {w0, w1, w2, w3};
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), MixOpaque(pixels, weights));
+        return true;
+    }
     TSums8 sums = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     AddSample(sums, p00, w0);
     AddSample(sums, p10, w1);
@@ -149,7 +195,45 @@ bool GathersReach(const CImage32& src)
 
 #endif
 
+// How many positions p, p + step, ... from the first have their pixel in
+// lo .. hi (0 when the first has not).
+int64_t RunWithin(int64_t p, int64_t step, int64_t lo, int64_t hi)
+{
+    const int64_t low = lo << 16;
+    const int64_t high = ((hi + 1) << 16) - 1;
+    if (p < low || p > high)
+        return 0;
+    if (step == 0)
+        return std::numeric_limits<int32_t>::max();
+    return (step > 0 ? (high - p) / step : (p - low) / -step) + 1;
+}
+
 } // namespace
+
+int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY,
+                              int32_t count, TPixel32* out)
+{
+    typedef CImageTile32 T;
+    const int64_t ix = px >> 16;
+    const int64_t iy = py >> 16;
+    if (ix < 0 || iy < 0 || ix >= src.m_width || iy >= src.m_height)
+        return 0;
+    const int64_t col = ix >> T::kTileShift;
+    const int64_t row = iy >> T::kTileShift;
+    const CImage32* tile = src.m_tiles[row * src.m_tilesX + col];
+    if (tile == nullptr)
+        return 0;
+    const int64_t originX = col << T::kTileShift;
+    const int64_t originY = row << T::kTileShift;
+    const int64_t runX = RunWithin(px, stepX, originX, std::min<int64_t>(originX + T::kTileMask - 1, src.m_width - 2));
+    const int64_t runY = RunWithin(py, stepY, originY, std::min<int64_t>(originY + T::kTileMask - 1, src.m_height - 2));
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(std::min(runX, runY), count));
+    if (n <= 0)
+        return 0;
+    SampleBilinearRow(*tile, static_cast<int32_t>(px - (originX << 16)), static_cast<int32_t>(py - (originY << 16)),
+                      static_cast<int32_t>(stepX), static_cast<int32_t>(stepY), n, out);
+    return n;
+}
 
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out)

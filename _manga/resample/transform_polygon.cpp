@@ -236,6 +236,20 @@ struct TBilinearRead {
     }
 };
 
+// The samples of a run of positions read at once where a reader can (their
+// count), else 0: the 32-bit tiled bilinear reader inside a present tile.
+template <class TRead, class TPixel>
+int32_t ReadRun(const TRead&, int64_t, int64_t, int64_t, int64_t, int32_t, TPixel*)
+{
+    return 0;
+}
+
+int32_t ReadRun(const TBilinearRead<CImageTile32>& read, int64_t su, int64_t sv, int64_t dsu, int64_t dsv,
+                int32_t count, TPixel32* out)
+{
+    return SampleBilinearTileRun(read.m_src, su, sv, dsu, dsv, count, out);
+}
+
 template <class TSrc>
 struct TBilinearWrapRead {
     const TSrc& m_src;
@@ -269,6 +283,9 @@ struct TBitWrapRead {
     }
 };
 
+// Samples read at once along a row.
+constexpr int32_t kRunSamples = 128;
+
 // The destination rows a draw may touch.
 struct TRowLimit {
     int32_t m_first;
@@ -288,16 +305,25 @@ void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, 
     BuildEdges(points, edges);
     const bool filtered = param.m_interpolation != INTERPOLATION_NEAREST;
     const bool fullCoverage = mask == nullptr && param.m_texture == nullptr;
+    typedef decltype(read(0, 0)) TSample;
+    TSample samples[kRunSamples];
     for (int32_t y = yStart; y <= yEnd; ++y) {
         TRowSpan span;
         if (!GetRowSpan(edges, y, dst.m_width, filtered, span))
             continue;
         int64_t su = span.m_su;
         int64_t sv = span.m_sv;
-        for (int32_t x = span.m_xs; x < span.m_xe; ++x, su += span.m_dsu, sv += span.m_dsv) {
-            const int32_t c = fullCoverage ? 255 : GetCoverage(param, mask, x, y);
-            if (c != 0)
-                PlotTransformedPixel(param, dst, x, y, read(su, sv), c);
+        for (int32_t x = span.m_xs; x < span.m_xe;) {
+            int32_t run = ReadRun(read, su, sv, span.m_dsu, span.m_dsv, std::min(span.m_xe - x, kRunSamples), samples);
+            if (run == 0) {
+                samples[0] = read(su, sv);
+                run = 1;
+            }
+            for (int32_t i = 0; i < run; ++i, ++x, su += span.m_dsu, sv += span.m_dsv) {
+                const int32_t c = fullCoverage ? 255 : GetCoverage(param, mask, x, y);
+                if (c != 0)
+                    PlotTransformedPixel(param, dst, x, y, samples[i], c);
+            }
         }
     }
 }

@@ -73,6 +73,32 @@ TEST(PaintContext, RowFills)
     EXPECT_EQ(row, (std::vector<uint8_t>{0xFF, 0xFF, 0}));
 }
 
+// Long rows go in blocks: every start offset and length, with the partial
+// value at the end and the bytes around the row left alone.
+TEST(PaintContext, LongRowFillsWriteWholeValuesOnly)
+{
+    const uint8_t value[8] = {0x01, 0x82, 0x03, 0x84, 0x05, 0x86, 0x07, 0x88};
+    for (size_t width : {size_t(2), size_t(4), size_t(8)}) {
+        for (int32_t offset = 0; offset < 8; ++offset) {
+            for (int32_t length = 0; length < 300; length += 7) {
+                std::vector<uint8_t> row = FilledRow(static_cast<size_t>(offset + length) + 8);
+                std::vector<uint8_t> expected = row;
+                const size_t whole = static_cast<size_t>(length) / width * width;
+                for (size_t i = 0; i < whole; ++i)
+                    expected[static_cast<size_t>(offset) + i] = value[i % width];
+                uint8_t* start = row.data() + offset;
+                if (width == 2)
+                    FillRow16(start, length, 0x8201);
+                else if (width == 4)
+                    FillRow32(start, length, 0x84038201u);
+                else
+                    FillRow64(start, length, 0x84038201u, 0x88078605u);
+                ASSERT_EQ(row, expected) << "width " << width << " offset " << offset << " length " << length;
+            }
+        }
+    }
+}
+
 TEST(PaintContext, Defaults)
 {
     const TPaintContext32 c32;

@@ -5,12 +5,14 @@
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/image/tile_memory.h"
+#include "_manga/raster/polygon_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace vask {
@@ -196,6 +198,92 @@ TEST(PolygonFillHash, EveryTargetAndWriteModeKeepsItsPixels)
         EXPECT_EQ(c.hashFills(MODE_LERP), c.lerp);
         EXPECT_EQ(c.hashFills(MODE_SHAPED), c.shaped);
     }
+}
+
+// Small polygons crowding many crossings into few pixels, slivers, ends
+// beyond the row and non-finite points: the shapes whose sub-row spans
+// share and revisit pixels.
+TPolygonPoints DenseShape(TRandomPixels& random, int32_t index)
+{
+    if (index == 0)
+        return {{-1e300, 20.5}, {1e300, 21.3}, {150.25, 60.7}};
+    if (index == 1)
+        return {{std::numeric_limits<double>::infinity(), 10.2}, {40.3, 50.9}, {12.7, 30.1}};
+    TPolygonPoints points;
+    const double cx = random.Next() % kWidth;
+    const double cy = random.Next() % kHeight;
+    const double spread = 0.5 + (random.Next() % 800) / 100.0;
+    const int32_t count = 3 + static_cast<int32_t>(random.Next() % 30);
+    for (int32_t i = 0; i < count; ++i) {
+        const double dx = ((random.Next() % 2001) / 1000.0 - 1.0) * spread;
+        const double dy = ((random.Next() % 2001) / 1000.0 - 1.0) * spread * 3;
+        points.push_back({cx + dx, cy + dy});
+    }
+    return points;
+}
+
+// Dense fills of one target type under one write mode, hashed.
+template <class TImage>
+uint64_t HashDenseFills(TMode mode)
+{
+    THash hash;
+    TRandomPixels random(99 + static_cast<uint32_t>(mode));
+    CImageTile8 mask(kWidth, kHeight);
+    mask.Fill(TPixel8{200});
+    const uint32_t fullOpacity = HasFullOpacity16<TImage>() ? 0xFFFF : 0xFF;
+    for (int32_t round = 0; round < 16; ++round) {
+        TImage image(kWidth, kHeight);
+        Clear(image);
+        PaintBackground(image, random);
+        TRasterParam param(true);
+        param.m_aaEnds = (round & 1) != 0;
+        param.SetAALevel(1 + round % 4);
+        // Without sub-rows a plain blend takes the span path.
+        param.m_aaRows = (round & 8) == 0;
+        if ((round & 2) != 0)
+            param.SetNonZeroWinding();
+        param.m_maxMode = mode == MODE_MAX;
+        param.m_lerpAlpha = mode == MODE_LERP;
+        if (mode == MODE_SHAPED)
+            param.m_mask = &mask;
+        const uint32_t opacity = round % 3 == 0 ? fullOpacity : random.Next() % (fullOpacity + 1);
+        TPolygonList shapes;
+        for (int32_t shape = 0; shape < 40; ++shape)
+            shapes.push_back(DenseShape(random, shape));
+        typename TImage::TPixel colour;
+        random.Make(colour);
+        FillPolygon(param, image, shapes, colour, opacity);
+        for (int32_t shape = 2; shape < 12; ++shape)
+            FillPolygon(param, image, TPolygonList(1, DenseShape(random, shape)), colour, opacity);
+        HashImage(image, hash);
+        HashTiles(image, hash);
+    }
+    return hash.Value();
+}
+
+// The fills' default forms (crossings sorted from the previous line's order,
+// coverage rows as changes at span ends) against their reference forms.
+template <class TImage>
+void ExpectSamePixelsThroughBothPaths()
+{
+    for (TMode mode : {MODE_BLEND, MODE_MAX, MODE_LERP, MODE_SHAPED}) {
+        SetPolygonFillReference(true);
+        const uint64_t viaBuffer[] = {HashDenseFills<TImage>(mode), HashFills<TImage>(mode)};
+        SetPolygonFillReference(false);
+        EXPECT_EQ(HashDenseFills<TImage>(mode), viaBuffer[0]) << "mode " << mode;
+        EXPECT_EQ(HashFills<TImage>(mode), viaBuffer[1]) << "mode " << mode;
+    }
+}
+
+TEST(PolygonFillHash, DefaultFormsGiveTheReferencePixels)
+{
+    ExpectSamePixelsThroughBothPaths<CImageTile1>();
+    ExpectSamePixelsThroughBothPaths<CImageTile8>();
+    ExpectSamePixelsThroughBothPaths<CImageTile16>();
+    ExpectSamePixelsThroughBothPaths<CImageTile32>();
+    ExpectSamePixelsThroughBothPaths<CImageTile64>();
+    ExpectSamePixelsThroughBothPaths<CImage8>();
+    ExpectSamePixelsThroughBothPaths<CImage32>();
 }
 
 } // namespace

@@ -78,5 +78,47 @@ TEST(SamplerRow, EveryFractionOfOneBlock)
     }
 }
 
+// Opaque images take the division-free mix: random colours with runs of
+// equal pixels, at every fraction pair over blocks of the extreme bytes.
+TEST(SamplerRow, OpaqueBlocksEqualThePixelSampler)
+{
+    std::mt19937 random(7);
+    CImage32 image(40, 30);
+    uint32_t previous = 0xFF000000;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint32_t v = random() % 4 == 0 ? previous : (0xFF000000 | static_cast<uint32_t>(random()));
+            image.SetPixel(x, y, TPixel32{v});
+            previous = v;
+        }
+    }
+    image.SetPixel(0, 0, TPixel32{0xFFFFFFFF});
+    image.SetPixel(1, 0, TPixel32{0xFF000000});
+    image.SetPixel(0, 1, TPixel32{0xFF00FF00});
+    image.SetPixel(1, 1, TPixel32{0xFFFF00FF});
+    std::vector<TPixel32> row(256);
+    for (int32_t fy = 0; fy < 256; ++fy) {
+        SampleBilinearRow(image, 0, fy << 8, 1 << 8, 0, 256, row.data());
+        for (int32_t fx = 0; fx < 256; ++fx) {
+            TPixel32 expected;
+            SampleBilinear<CImage32>(image, fx << 8, fy << 8, &expected);
+            ASSERT_EQ(row[static_cast<size_t>(fx)].m_v, expected.m_v) << fx << ", " << fy;
+        }
+    }
+    for (int32_t round = 0; round < 200; ++round) {
+        const int32_t x = static_cast<int32_t>(random() % (38u << 16));
+        const int32_t y = static_cast<int32_t>(random() % (28u << 16));
+        const int32_t dx = static_cast<int32_t>(random() % 0x8000);
+        const int32_t dy = static_cast<int32_t>(random() % 0x4000) - 0x2000;
+        SampleBilinearRow(image, x, y, dx, dy, 64, row.data());
+        for (int32_t i = 0; i < 64; ++i) {
+            TPixel32 expected;
+            SampleBilinear<CImage32>(image, static_cast<int32_t>(static_cast<uint32_t>(x) + uint32_t(i) * dx),
+                                     static_cast<int32_t>(static_cast<uint32_t>(y) + uint32_t(i) * dy), &expected);
+            ASSERT_EQ(row[static_cast<size_t>(i)].m_v, expected.m_v) << "round " << round << " sample " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace vask

@@ -321,6 +321,44 @@ TEST(TransformPolygon, PositionsFarBeyondSixteenBitsDoNotWrapAround)
     }
 }
 
+// A tiled 32-bit source is sampled in runs inside its present tiles; the
+// same pixels in a flat source are sampled one at a time. Both must draw the
+// same, across tile borders, absent tiles and a uniform one.
+TEST(TransformPolygon, BilinearRunsInsideTilesDrawAsSingleSamples)
+{
+    CImageTile32 tiled(300, 260);
+    FillRandom(tiled, 17);
+    tiled.ClearTile(1, 0);
+    tiled.FillTile(0, 1, TPixel32{0x80402010u});
+    CImage32 flat(300, 260);
+    for (int32_t y = 0; y < flat.m_height; ++y)
+        for (int32_t x = 0; x < flat.m_width; ++x)
+            flat.SetPixel(x, y, tiled.GetPixel(x, y));
+    TTransformParam param;
+    param.m_interpolation = INTERPOLATION_BILINEAR;
+    // Destination corners of the source corners: turned and scaled, a
+    // perspective quad, and a plain scale, all over the source's edges.
+    const double corners[3][8] = {{60, -20, 330, 60, 250, 320, -20, 240},
+                                  {100, 10, 200, 10, 310, 250, -10, 250},
+                                  {-10, 5, 290, 5, 290, 255, -10, 255}};
+    const double sourceCorners[8] = {0, 0, 300, 0, 300, 260, 0, 260};
+    for (int32_t shape = 0; shape < 3; ++shape) {
+        TQuadPoints quad;
+        for (int32_t i = 0; i < 4; ++i)
+            quad.Add(corners[shape][2 * i], corners[shape][2 * i + 1], sourceCorners[2 * i], sourceCorners[2 * i + 1]);
+        SCOPED_TRACE(shape);
+        CImageTile32 fromTiles(320, 300);
+        CImageTile32 fromFlat(320, 300);
+        FillRandom(fromTiles, 5);
+        FillRandom(fromFlat, 5);
+        ASSERT_TRUE(TransformPolygon(param, fromTiles, tiled, nullptr, quad));
+        ASSERT_TRUE(TransformPolygon(param, fromFlat, flat, nullptr, quad));
+        for (int32_t y = 0; y < fromTiles.m_height; ++y)
+            for (int32_t x = 0; x < fromTiles.m_width; ++x)
+                ASSERT_EQ(fromTiles.GetPixel(x, y).m_v, fromFlat.GetPixel(x, y).m_v) << x << "," << y;
+    }
+}
+
 TEST(TransformPolygon, UnknownInterpolationDrawsNothing)
 {
     const CImageTile8 src = Ramp(4, 1);
