@@ -11,7 +11,7 @@ namespace {
 // Reads count pixels from (x, y) in steps of (dx, dy) and writes them back in
 // reverse order along the same line.
 template <class TTile>
-void ReverseLine(TTile& image, std::vector<typename TTile::TPixel>& line, int32_t x, int32_t y, int32_t dx,
+void ReverseFlipLine(TTile& image, std::vector<typename TTile::TPixel>& line, int32_t x, int32_t y, int32_t dx,
                  int32_t dy)
 {
     const int32_t count = static_cast<int32_t>(line.size());
@@ -30,7 +30,7 @@ void FlipVertical(TTile& image, const TRect& rect, TProgressFunc progress)
         return;
     std::vector<typename TTile::TPixel> line(static_cast<size_t>(rect.h));
     for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
-        ReverseLine(image, line, x, rect.y, 0, 1);
+        ReverseFlipLine(image, line, x, rect.y, 0, 1);
         if (progress != nullptr)
             SetProgressCount(progress, x - rect.x, rect.w);
     }
@@ -43,7 +43,7 @@ void FlipHorizontal(TTile& image, const TRect& rect, TProgressFunc progress)
         return;
     std::vector<typename TTile::TPixel> line(static_cast<size_t>(rect.w));
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
-        ReverseLine(image, line, rect.x, y, 1, 0);
+        ReverseFlipLine(image, line, rect.x, y, 1, 0);
         if (progress != nullptr)
             SetProgressCount(progress, y - rect.y, rect.h);
     }
