@@ -204,9 +204,11 @@ bool PlanVectorCut(CVectorObject& frame, const TLineD& line, const TGutter& g, T
     lineA.OffsetSideways(g.half * s);
     TLineD lineB = line;
     lineB.OffsetSideways(-g.half * s);
+    const TLineD edge0 = OutlineEdge(outline, h0.edge);
+    const TLineD edge1 = OutlineEdge(outline, h1.edge);
     TPointD a0, a1, b0, b1;
-    if (!CrossSegments(lineA, OutlineEdge(outline, h0.edge), a0) || !CrossSegments(lineA, OutlineEdge(outline, h1.edge), a1) ||
-        !CrossSegments(lineB, OutlineEdge(outline, h0.edge), b0) || !CrossSegments(lineB, OutlineEdge(outline, h1.edge), b1))
+    if (!CrossSegments(lineA, edge0, a0) || !CrossSegments(lineA, edge1, a1) || !CrossSegments(lineB, edge0, b0) ||
+        !CrossSegments(lineB, edge1, b1))
         return false;
     cut.frame = &frame;
     cut.rectPath = frame.GetKind() == kRectFrameKind && (h0.point.x == h1.point.x || h0.point.y == h1.point.y);

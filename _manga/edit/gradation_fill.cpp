@@ -291,7 +291,8 @@ bool ForEachPosition(const TRect& rect, const TGradationSetup& s, TProgressFunc 
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         int64_t v = int64_t(rect.x) * s.m00 + int64_t(y) * s.m01 + s.m02;
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x, v += s.m00)
-            paint(x, y, s.shape == GRADIENT_LINEAR ? LinearPosition<kMax>(v, s.spread) : CircularPositionExact<kMax>(x, y, s));
+            paint(x, y,
+                  s.shape == GRADIENT_LINEAR ? LinearPosition<kMax>(v, s.spread) : CircularPositionExact<kMax>(x, y, s));
         if (!SetProgressCount(progress, y - rect.y, rect.h))
             return false;
     }

@@ -46,8 +46,8 @@ bool TableCornersNearlyEqual(const TEntry (&corner)[4])
 
 // The alpha-weighted mean of 10 x 10 samples of the pixel at (x, y).
 template <class TEntry>
-TEntry SupersampleTable(const TGradationShape& param, const TGradationGeometry& geometry, const std::vector<TEntry>& table,
-                   int32_t x, int32_t y)
+TEntry SupersampleTable(const TGradationShape& param, const TGradationGeometry& geometry,
+                        const std::vector<TEntry>& table, int32_t x, int32_t y)
 {
     typedef TEntryChannels<TEntry> C;
     uint64_t alphaSum = 0;

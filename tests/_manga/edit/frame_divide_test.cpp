@@ -64,7 +64,7 @@ protected:
     CMangaLayer* m_layer = nullptr;
 };
 
-void ExpectRect(const TRect& expected, const TRect& actual)
+void ExpectFrameRect(const TRect& expected, const TRect& actual)
 {
     EXPECT_EQ(expected.x, actual.x);
     EXPECT_EQ(expected.y, actual.y);
@@ -81,8 +81,8 @@ TEST_F(FrameDivideTest, VerticalCutLeavesTheDocumentGapOrWithCtrlTheOddPixel)
         ASSERT_TRUE(DivideFramesByLine(&m_edit, 600, 50, 600, 800, noGap));
         ASSERT_EQ(2, Count());
         // 2 mm at 600 dpi: 47 pixels, half 24, odd 1.
-        ExpectRect(noGap ? TRect(100, 100, 500, 600) : TRect(100, 100, 476, 600), Object(0)->m_rect);
-        ExpectRect(noGap ? TRect(599, 100, 501, 600) : TRect(623, 100, 477, 600), Object(1)->m_rect);
+        ExpectFrameRect(noGap ? TRect(100, 100, 500, 600) : TRect(100, 100, 476, 600), Object(0)->m_rect);
+        ExpectFrameRect(noGap ? TRect(599, 100, 501, 600) : TRect(623, 100, 477, 600), Object(1)->m_rect);
         EXPECT_EQ(6, Object(1)->GetKind());
         EXPECT_EQ(3, Object(1)->m_prop.m_width);
         EXPECT_EQ(0xFF112233u, Object(1)->m_prop.m_color);
@@ -104,10 +104,10 @@ TEST_F(FrameDivideTest, HorizontalCutUsesTheGapDownAndTheDirectionDoesNotMatter)
     EXPECT_EQ(before + 1, m_undo.GetWriteIndex());
     ASSERT_EQ(4, Count());
     // 6 mm: 141 pixels, half 71, odd 1.
-    ExpectRect(TRect(0, 0, 800, 429), Object(0)->m_rect);
-    ExpectRect(TRect(0, 570, 800, 430), Object(2)->m_rect);
-    ExpectRect(Object(0)->m_rect, Object(1)->m_rect);
-    ExpectRect(Object(2)->m_rect, Object(3)->m_rect);
+    ExpectFrameRect(TRect(0, 0, 800, 429), Object(0)->m_rect);
+    ExpectFrameRect(TRect(0, 570, 800, 430), Object(2)->m_rect);
+    ExpectFrameRect(Object(0)->m_rect, Object(1)->m_rect);
+    ExpectFrameRect(Object(2)->m_rect, Object(3)->m_rect);
     EXPECT_EQ(141, Object(2)->m_rect.y - (Object(0)->m_rect.y + Object(0)->m_rect.h));
 
     ClearObjects();
@@ -173,7 +173,7 @@ TEST_F(FrameDivideTest, NothingChangesWithoutAFullCrossing)
     m_edit.SetBusy(false);
     EXPECT_EQ(1, Count());
     EXPECT_EQ(before, m_undo.GetWriteIndex());
-    ExpectRect(TRect(100, 100, 1000, 600), Object(0)->m_rect);
+    ExpectFrameRect(TRect(100, 100, 1000, 600), Object(0)->m_rect);
 }
 
 TEST_F(FrameDivideTest, FullListRefusesTheWholeDivision)
@@ -185,7 +185,7 @@ TEST_F(FrameDivideTest, FullListRefusesTheWholeDivision)
     const int32_t before = m_undo.GetWriteIndex();
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 800, false));
     EXPECT_FALSE(DivideFrameGrid(&m_edit, 150, 150, 2, 2, 1, 1, true));
-    ExpectRect(TRect(100, 100, 1000, 600), Object(0)->m_rect);
+    ExpectFrameRect(TRect(100, 100, 1000, 600), Object(0)->m_rect);
     EXPECT_EQ(before, m_undo.GetWriteIndex());
 }
 
@@ -203,10 +203,10 @@ TEST_F(FrameDivideTest, GridCellsComeBeforeTheFrameInReverseOrder)
     // 1 mm gaps at 600 dpi: 23 pixels, cells of (1000 - 23) / 2 = 488.
     ASSERT_TRUE(DivideFrameGrid(&m_edit, 0, 0, 2, 2, 1, 1, false));
     ASSERT_EQ(5, Count());
-    ExpectRect(TRect(511, 511, 488, 488), Object(1)->m_rect);
-    ExpectRect(TRect(0, 511, 488, 488), Object(2)->m_rect);
-    ExpectRect(TRect(511, 0, 488, 488), Object(3)->m_rect);
-    ExpectRect(TRect(0, 0, 488, 488), Object(4)->m_rect);
+    ExpectFrameRect(TRect(511, 511, 488, 488), Object(1)->m_rect);
+    ExpectFrameRect(TRect(0, 511, 488, 488), Object(2)->m_rect);
+    ExpectFrameRect(TRect(511, 0, 488, 488), Object(3)->m_rect);
+    ExpectFrameRect(TRect(0, 0, 488, 488), Object(4)->m_rect);
     EXPECT_EQ(3, Object(1)->m_prop.m_width);
     EXPECT_EQ(0xFF112233u, Object(2)->m_prop.m_color);
     EXPECT_EQ(1, m_layer->GetVectorList().m_current);
@@ -227,8 +227,8 @@ TEST_F(FrameDivideTest, SplitKeepsHalfTheGapOnEachSide)
     ASSERT_TRUE(SplitRectFrameAt(&m_edit, 300, 200, false));
     ASSERT_EQ(2, Count());
     // hX = 4; the odd pixel comes off the frame.
-    ExpectRect(TRect(304, 100, 196, 300), Object(0)->m_rect);
-    ExpectRect(TRect(100, 100, 195, 300), Object(1)->m_rect);
+    ExpectFrameRect(TRect(304, 100, 196, 300), Object(0)->m_rect);
+    ExpectFrameRect(TRect(100, 100, 195, 300), Object(1)->m_rect);
     EXPECT_FALSE(SplitRectFrameAt(&m_edit, 105, 200, false)); // the left part would be too thin
 }
 

@@ -28,7 +28,7 @@ std::vector<uint32_t> IndexTable()
     return table;
 }
 
-int32_t Index(const TGradationShape& shape, double x, double y)
+int32_t TableIndexAt(const TGradationShape& shape, double x, double y)
 {
     TGradationGeometry geometry;
     EXPECT_TRUE(geometry.Init(shape));
@@ -39,7 +39,8 @@ TEST(GradientTableFillTest, CoincidentPointsPaintNothing)
 {
     CImageTile32 image(300, 300);
     std::vector<uint32_t> table = IndexTable();
-    EXPECT_FALSE(FillGradientTable(image, nullptr, TRect(300, 300), 0, 0, TableShape(5, 5, 5, 5, 0, 0), table, nullptr));
+    EXPECT_FALSE(
+        FillGradientTable(image, nullptr, TRect(300, 300), 0, 0, TableShape(5, 5, 5, 5, 0, 0), table, nullptr));
     EXPECT_EQ(0, CountPresentTiles(image));
     TGradationGeometry geometry;
     EXPECT_FALSE(geometry.Init(TableShape(5, 5, 5, 5, 0, 0)));
@@ -48,39 +49,39 @@ TEST(GradientTableFillTest, CoincidentPointsPaintNothing)
 TEST(GradientTableFillTest, IndicesByShapeAndSpread)
 {
     const TGradationShape linear = TableShape(100, 0, 200, 0, 0, 0);
-    EXPECT_EQ(0, Index(linear, 100, 0));
-    EXPECT_EQ(0, Index(linear, 20, 50));
-    EXPECT_EQ(32767, Index(linear, 150, 9));
-    EXPECT_EQ(65535, Index(linear, 200, 0));
-    EXPECT_EQ(65535, Index(linear, 900, 0));
+    EXPECT_EQ(0, TableIndexAt(linear, 100, 0));
+    EXPECT_EQ(0, TableIndexAt(linear, 20, 50));
+    EXPECT_EQ(32767, TableIndexAt(linear, 150, 9));
+    EXPECT_EQ(65535, TableIndexAt(linear, 200, 0));
+    EXPECT_EQ(65535, TableIndexAt(linear, 900, 0));
 
     // t = 1 is 65535; t = 1.01 wraps (trunc(1.01 x 65535) = 66190) or reflects.
     const TGradationShape repeat = TableShape(0, 0, 100, 0, 0, 1);
-    EXPECT_EQ(65535, Index(repeat, 100, 0));
-    EXPECT_EQ(66190 & 65535, Index(repeat, 101, 0));
+    EXPECT_EQ(65535, TableIndexAt(repeat, 100, 0));
+    EXPECT_EQ(66190 & 65535, TableIndexAt(repeat, 101, 0));
     const TGradationShape reflect = TableShape(0, 0, 100, 0, 0, 2);
-    EXPECT_EQ(65535 - (66190 & 65535), Index(reflect, 101, 0));
-    EXPECT_EQ(65535 - (98302 & 65535), Index(reflect, 150, 0));
-    EXPECT_EQ(163837 & 65535, Index(reflect, 250, 0));
-    EXPECT_EQ(6553, Index(reflect, -10, 0));
+    EXPECT_EQ(65535 - (66190 & 65535), TableIndexAt(reflect, 101, 0));
+    EXPECT_EQ(65535 - (98302 & 65535), TableIndexAt(reflect, 150, 0));
+    EXPECT_EQ(163837 & 65535, TableIndexAt(reflect, 250, 0));
+    EXPECT_EQ(6553, TableIndexAt(reflect, -10, 0));
 
     for (int spread = 0; spread <= 2; ++spread) {
-        EXPECT_EQ(0, Index(TableShape(30, 40, 130, 40, 1, spread), 30, 40)) << spread;
-        EXPECT_EQ(0, Index(TableShape(30, 40, 130, 40, 3, spread), 77, 99)) << spread;
+        EXPECT_EQ(0, TableIndexAt(TableShape(30, 40, 130, 40, 1, spread), 30, 40)) << spread;
+        EXPECT_EQ(0, TableIndexAt(TableShape(30, 40, 130, 40, 3, spread), 77, 99)) << spread;
     }
-    EXPECT_EQ(32767, Index(TableShape(0, 0, 100, 0, 1, 0), 30, 40));
+    EXPECT_EQ(32767, TableIndexAt(TableShape(0, 0, 100, 0, 1, 0), 30, 40));
 }
 
 TEST(GradientTableFillTest, ConicIndexGrowsClockwiseFromTheEndPoint)
 {
     const TGradationShape conic = TableShape(0, 0, 10, 0, 2, 0);
-    EXPECT_EQ(0, Index(conic, 50, 0));
-    const int32_t justBelow = Index(conic, 10, 1);
+    EXPECT_EQ(0, TableIndexAt(conic, 50, 0));
+    const int32_t justBelow = TableIndexAt(conic, 10, 1);
     EXPECT_GT(justBelow, 0);
     EXPECT_LT(justBelow, 2000);
-    EXPECT_EQ(16383, Index(conic, 0, 10));
-    EXPECT_EQ(32767, Index(conic, -10, 0));
-    EXPECT_GT(Index(conic, 10, -1), 64000);
+    EXPECT_EQ(16383, TableIndexAt(conic, 0, 10));
+    EXPECT_EQ(32767, TableIndexAt(conic, -10, 0));
+    EXPECT_GT(TableIndexAt(conic, 10, -1), 64000);
 }
 
 TEST(GradientTableFillTest, FillsWholeTilesWithTableEntries)
