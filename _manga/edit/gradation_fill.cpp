@@ -176,26 +176,44 @@ struct TGradationDepth<TPixel64> {
     }
 };
 
-// The colour and opacity of a pixel at position g and selection a (1..255);
-// false to leave the pixel.
+// The colours of one call: the mode, colour A and, for two colours, the
+// mix of A and B at every position (looked up instead of mixed per pixel).
 template <class TPixel>
-bool ShadePixel(int mode, TPixel a, TPixel b, int32_t g, uint32_t coverage, TPixel& colour, uint32_t& opacity)
-{
+struct TGradationColours {
     typedef TGradationDepth<TPixel> D;
-    switch (mode) {
-    case GRADATION_TWO_COLOURS:
-        colour = D::Mix(a, b, g);
-        opacity = D::kMax == 255 ? coverage : ScaleGradationOpacity(coverage * 65535);
-        return true;
-    case GRADATION_FADE_OUT:
-    case GRADATION_FADE_IN:
-        colour = a;
-        opacity = ScaleGradationOpacity(uint32_t(mode == GRADATION_FADE_OUT ? D::kMax - g : g) * coverage);
-        return opacity != 0;
-    default:
-        return false;
+
+    int mode;
+    TPixel a;
+    std::vector<TPixel> mix;
+
+    TGradationColours(int mode_, TPixel a_, TPixel b) : mode(mode_), a(a_)
+    {
+        if (mode != GRADATION_TWO_COLOURS)
+            return;
+        mix.resize(size_t(D::kMax) + 1);
+        for (int32_t g = 0; g <= D::kMax; ++g)
+            mix[size_t(g)] = D::Mix(a, b, g);
     }
-}
+
+    // The colour and opacity of a pixel at position g and selection coverage
+    // (1..255); false to leave the pixel.
+    bool Shade(int32_t g, uint32_t coverage, TPixel& colour, uint32_t& opacity) const
+    {
+        switch (mode) {
+        case GRADATION_TWO_COLOURS:
+            colour = mix[size_t(g)];
+            opacity = D::kMax == 255 ? coverage : ScaleGradationOpacity(coverage * 65535);
+            return true;
+        case GRADATION_FADE_OUT:
+        case GRADATION_FADE_IN:
+            colour = a;
+            opacity = ScaleGradationOpacity(uint32_t(mode == GRADATION_FADE_OUT ? D::kMax - g : g) * coverage);
+            return opacity != 0;
+        default:
+            return false;
+        }
+    }
+};
 
 // The selection value at image pixel (x, y): 255 without a mask.
 uint32_t GradationCoverage(const CImageTile8* mask, int32_t x, int32_t y, int32_t maskX, int32_t maskY)
@@ -228,10 +246,8 @@ struct TGradationItem {
     int32_t m_y;
     typename TTile::TImageType* m_tile;
     const TGradationSetup* m_setup;
-    int m_mode;
+    const TGradationColours<typename TTile::TPixel>* m_colours;
     bool m_protect;
-    typename TTile::TPixel m_a;
-    typename TTile::TPixel m_b;
     const CImageTile8* m_mask;
     int32_t m_maskX;
     int32_t m_maskY;
@@ -255,7 +271,7 @@ void PaintGradationTile(const TGradationItem<TTile>& item)
                                                          : CircularPositionInt<kMax>(x, y, s);
             TPixel colour;
             uint32_t opacity = 0;
-            if (ShadePixel(item.m_mode, item.m_a, item.m_b, g, coverage, colour, opacity))
+            if (item.m_colours->Shade(g, coverage, colour, opacity))
                 WriteShade(*item.m_tile, item.m_protect, j, i, colour, opacity);
         }
     }
@@ -326,12 +342,13 @@ bool FillGradation(TTile& target, const CImageTile8* mask, const TRect& rect, in
     if (!GetWorkRect(target, rect, param, cells) || !IsPaintedShape(setup.shape))
         return true;
     cells.ToCells(kGradationTile);
+    const TGradationColours<typename TTile::TPixel> colours(mode, colourA, colourB);
     std::vector<TGradationItem<TTile>> items;
     for (int32_t row = std::max(cells.y, 0); row < std::min(cells.y + cells.h, target.m_tilesY); ++row) {
         for (int32_t col = std::max(cells.x, 0); col < std::min(cells.x + cells.w, target.m_tilesX); ++col) {
             if (typename TTile::TImageType* tile = target.GetTileForWrite(col, row))
-                items.push_back(TGradationItem<TTile>{col * kGradationTile, row * kGradationTile, tile, &setup, mode,
-                                                      param.protectAlpha, colourA, colourB, mask, maskX, maskY});
+                items.push_back(TGradationItem<TTile>{col * kGradationTile, row * kGradationTile, tile, &setup, &colours,
+                                                      param.protectAlpha, mask, maskX, maskY});
         }
     }
     TParallelFunc job(GradationWorker<TTile>, progress);
@@ -352,11 +369,12 @@ bool FillGradationSerial(TTile& target, const CImageTile8* mask, const TRect& re
     if (!GetWorkRect(target, rect, param, work) || !IsPaintedShape(setup.shape))
         return true;
     const bool protect = param.protectAlpha;
+    const TGradationColours<TPixel> colours(mode, colourA, colourB);
     return ForEachPosition<TGradationDepth<TPixel>::kMax>(work, setup, progress, [&](int32_t x, int32_t y, int32_t g) {
         const uint32_t coverage = GradationCoverage(mask, x, y, maskX, maskY);
         TPixel colour;
         uint32_t opacity = 0;
-        if (coverage != 0 && ShadePixel(mode, colourA, colourB, g, coverage, colour, opacity))
+        if (coverage != 0 && colours.Shade(g, coverage, colour, opacity))
             WriteShade(target, protect, x, y, colour, opacity);
     });
 }
