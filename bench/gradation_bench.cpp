@@ -70,9 +70,13 @@ void TwoColourVask(benchmark::State& state, int type, int threads)
     CThreadScope scope(threads);
     CImageTile32 image(kWidth, kHeight);
     const TGradationShape shape = BenchShape(type);
-    for (auto _ : state) {
+    const auto paint = [&] {
         FillGradation(image, nullptr, TRect(kWidth, kHeight), 0, 0, shape, TPixel32{kColourA}, TPixel32{kColourB},
                       GRADATION_TWO_COLOURS, nullptr);
+    };
+    paint(); // the tiles exist from here on, as the cairo surface does
+    for (auto _ : state) {
+        paint();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
@@ -84,6 +88,7 @@ void ConicVask(benchmark::State& state, int threads)
     CImageTile32 image(kWidth, kHeight);
     const TGradationShape shape = BenchShape(GRADIENT_ANGULAR);
     std::vector<uint32_t> table = BenchTable();
+    FillGradientTable(image, nullptr, TRect(kWidth, kHeight), 0, 0, shape, table, nullptr);
     for (auto _ : state) {
         FillGradientTable(image, nullptr, TRect(kWidth, kHeight), 0, 0, shape, table, nullptr);
         benchmark::ClobberMemory();
@@ -103,6 +108,7 @@ void Cairo(benchmark::State& state, int type)
     cairo_pattern_add_color_stop_rgb(pattern, 0, 0x20 / 255.0, 0x50 / 255.0, 0xA0 / 255.0);
     cairo_pattern_add_color_stop_rgb(pattern, 1, 0xF0 / 255.0, 0xC0 / 255.0, 0x20 / 255.0);
     cairo_set_source(cr, pattern);
+    cairo_paint(cr);
     for (auto _ : state) {
         cairo_paint(cr);
         cairo_surface_flush(surface);
@@ -119,7 +125,7 @@ void RegisterGradationCases()
     for (int threads : {1, 8}) {
         const std::string args = "/" + std::to_string(threads);
         const auto add = [](const std::string& name, const std::function<void(benchmark::State&)>& run) {
-            benchmark::RegisterBenchmark(name.c_str(), run)->MinTime(0.5)->UseRealTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name.c_str(), run)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
         };
         add("gradation_linear/vask" + args, [=](benchmark::State& s) { TwoColourVask(s, GRADIENT_LINEAR, threads); });
         add("gradation_linear/cairo" + args, [](benchmark::State& s) { Cairo(s, GRADIENT_LINEAR); });

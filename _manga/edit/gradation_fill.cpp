@@ -1,7 +1,7 @@
 #include "_manga/edit/gradation_fill.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/core/parallel.h"
+#include "_manga/brush/work_list.h"
 #include "_manga/filter/mono_dither.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/blend.h"
@@ -254,7 +254,7 @@ struct TGradationItem {
 };
 
 template <class TTile>
-void PaintGradationTile(const TGradationItem<TTile>& item)
+void PaintGradationTile(TGradationItem<TTile>& item)
 {
     typedef typename TTile::TPixel TPixel;
     constexpr int32_t kMax = TGradationDepth<TPixel>::kMax;
@@ -275,12 +275,6 @@ void PaintGradationTile(const TGradationItem<TTile>& item)
                 WriteShade(*item.m_tile, item.m_protect, j, i, colour, opacity);
         }
     }
-}
-
-template <class TTile>
-void GradationWorker(void* param)
-{
-    PaintGradationTile(*static_cast<const TGradationItem<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData()));
 }
 
 // The work rectangle, cut to the tile bounds with protectAlpha; false when
@@ -351,8 +345,7 @@ bool FillGradation(TTile& target, const CImageTile8* mask, const TRect& rect, in
                                                       param.protectAlpha, mask, maskX, maskY});
         }
     }
-    TParallelFunc job(GradationWorker<TTile>, progress);
-    ParallelForEach(job, items);
+    ParallelForItems<TGradationItem<TTile>, PaintGradationTile<TTile>>(items, 0, progress);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "_manga/edit/gradient_table_fill.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/core/parallel.h"
+#include "_manga/brush/work_list.h"
 #include "_manga/edit/gradation_fill.h"
 #include "_manga/image/gradient_render.h"
 #include "_manga/image/image_tile.h"
@@ -167,7 +167,7 @@ void PaintTableTileAA(const TTableItem<TTile, TEntry>& item)
 }
 
 template <class TTile, class TEntry>
-void PaintTableTile(const TTableItem<TTile, TEntry>& item)
+void PaintTableTile(TTableItem<TTile, TEntry>& item)
 {
     if (item.m_param->antiAlias) {
         PaintTableTileAA(item);
@@ -182,13 +182,6 @@ void PaintTableTile(const TTableItem<TTile, TEntry>& item)
                            (*item.m_table)[GetGradientTableIndex(*item.m_param, *item.m_geometry, x, y)]);
         }
     }
-}
-
-template <class TTile, class TEntry>
-void TableWorker(void* param)
-{
-    PaintTableTile(
-        *static_cast<const TTableItem<TTile, TEntry>*>(static_cast<TParallelFuncParam*>(param)->GetData()));
 }
 
 // The raw table position of a point by the shape.
@@ -274,8 +267,7 @@ bool FillGradientTable(TTile& target, const CImageTile8* mask, const TRect& rect
     }
     if (table.size() < static_cast<size_t>(kGradientTableSize))
         table.resize(static_cast<size_t>(kGradientTableSize), 0);
-    TParallelFunc job(TableWorker<TTile, TEntry>, progress);
-    ParallelForEach(job, items);
+    ParallelForItems<TTableItem<TTile, TEntry>, PaintTableTile<TTile, TEntry>>(items, 0, progress);
     return true;
 }
 
