@@ -6,6 +6,8 @@
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 
+#include <cstdint>
+
 namespace vask {
 
 class CBrushEnv {
@@ -14,6 +16,14 @@ public:
     // The brush of the current stroke, or the default brush when none is
     // attached; no stroke is attached yet.
     CBrushInfo* GetCurrentBrush() { return &m_defaultBrush; }
+
+    // ---- divide-tool gaps, set by the environment settings dialog ----
+    // Between pieces side by side and between pieces above each other.
+    int32_t m_divideGapX = 4;
+    int32_t m_divideGapY = 8;
+    // Unit of each gap: 0 pixels, any other value millimetres.
+    int32_t m_divideUnitX = 0;
+    int32_t m_divideUnitY = 0;
 
 private:
     TBrushImages m_images;

@@ -68,12 +68,12 @@ inline int GetWorkListTaskCount(size_t items, int itemsPerTask)
 
 // Runs the body once for every item. n = GetThreadCountUpTo(tasks); with n
 // not below the item count the items run per item, otherwise as n groups,
-// all started at once.
+// all started at once. progress (when given) is asked after each batch.
 template <class TItem, void (*Body)(TItem&)>
-void ParallelForItems(std::vector<TItem>& list, int tasks)
+void ParallelForItems(std::vector<TItem>& list, int tasks, TProgressFunc progress = nullptr)
 {
     if (static_cast<size_t>(GetThreadCountUpTo(tasks)) >= list.size()) {
-        ParallelForEachItem<TItem, Body>(list, nullptr);
+        ParallelForEachItem<TItem, Body>(list, progress);
         return;
     }
     std::vector<TItemGroup<TItem>> groups;
@@ -83,7 +83,7 @@ void ParallelForItems(std::vector<TItem>& list, int tasks)
     jobs.reserve(groups.size());
     for (TItemGroup<TItem>& group : groups)
         jobs.push_back(&group);
-    TParallelFunc job(RunWorkListGroup<TItem, Body>);
+    TParallelFunc job(RunWorkListGroup<TItem, Body>, progress);
     job.m_maxTasks = tasks;
     ParallelFor(job, jobs);
 }

@@ -1,7 +1,7 @@
 // Whole-image half-size reduction of tiled images.
 #include "_manga/image/reduce_tile8.h"
 
-#include "_manga/image/tile_pyramid.h"
+#include "_manga/image/image_tile_format.h"
 
 namespace vask {
 
@@ -22,15 +22,15 @@ void ReduceTilePixels(TTile& dst, const typename TTile::TImageType& tile, int32_
             if (dx >= dst.m_width)
                 break;
             const typename TTile::TPixel mean = tile.GetAverage2x2(l, k);
-            if (mean.m_v != 0)
+            if (TTileFormat<typename TTile::TImageType>::Bits(mean) != 0)
                 dst.SetPixel(dx, dy, mean);
         }
     }
 }
 
-// 8 and 32 bits, on the calling thread: a uniform or absent source tile
-// fills its 64 x 64 square (an absent tile of value 0 writes nothing into
-// the cleared dst), any other tile gives its 2 x 2 means.
+// On the calling thread: a uniform or absent source tile fills its 64 x 64
+// square (an absent tile of value 0 writes nothing into the cleared dst),
+// any other tile gives its 2 x 2 means.
 template <class TTile>
 void ReduceWhole(TTile& dst, const TTile& src, TTile* touched = nullptr)
 {
@@ -47,31 +47,12 @@ void ReduceWhole(TTile& dst, const TTile& src, TTile* touched = nullptr)
                     ReduceTilePixels(dst, *tile, c, r);
                     continue;
                 }
-            } else if (value.m_v == 0) {
+            } else if (TTileFormat<typename TTile::TImageType>::Bits(value) == 0) {
                 continue;
             }
             dst.FillRect(c * half, r * half, half, half, value);
         }
     }
-}
-
-// 16 and 64 bits: the parallel tile-range reduction over every source
-// cell of a cleared dst.
-template <class TTile>
-void ReduceWholeByCells(TTile& dst, const TTile& src, void (*reduce)(TTile*, const TTile*, const TRect&))
-{
-    dst.Clear();
-    reduce(&dst, &src, TRect(src.m_tilesX, src.m_tilesY));
-}
-
-void ReduceWhole(CImageTile16& dst, const CImageTile16& src)
-{
-    ReduceWholeByCells(dst, src, ReduceTilesParallel16);
-}
-
-void ReduceWhole(CImageTile64& dst, const CImageTile64& src)
-{
-    ReduceWholeByCells(dst, src, ReduceTilesParallel64);
 }
 
 } // namespace
@@ -95,5 +76,23 @@ template void Reduce2x<CImageTile16, CImageTile16>(CImageTile16*, const CImageTi
 template void Reduce2x<CImageTile32, CImageTile32>(CImageTile32*, const CImageTile32*);
 template void Reduce2x<CImageTile64, CImageTile64>(CImageTile64*, const CImageTile64*);
 template void Reduce2xAlt<CImageTile8, CImageTile8>(CImageTile8*, CImageTile8*);
+
+template <>
+void Reduce2xAlt<CImageTile16, CImageTile16>(CImageTile16* dst, CImageTile16* src)
+{
+    Reduce2x(dst, src);
+}
+
+template <>
+void Reduce2xAlt<CImageTile32, CImageTile32>(CImageTile32* dst, CImageTile32* src)
+{
+    Reduce2x(dst, src);
+}
+
+template <>
+void Reduce2xAlt<CImageTile64, CImageTile64>(CImageTile64* dst, CImageTile64* src)
+{
+    Reduce2x(dst, src);
+}
 
 } // namespace vask

@@ -8,25 +8,22 @@
 
 namespace vask {
 
-// Clears dst, then writes the truncated 2 x 2 means of every present source
-// tile that is not uniform (means of 0 and positions outside dst are not
-// written; absent destination tiles stay absent for a mean equal to their
-// value) and fills the square of a uniform or absent source tile with its
-// value (absent tiles of value 0 write nothing). Nothing when either is null
-// or when both are the same image.
-// The 8 and 32-bit instances run on the calling thread and write through
-// dst's first row buffer; the 32-bit means are CImage32::GetAverage2x2
-// (alpha-weighted). The 16 and 64-bit instances clear dst and run the
-// tile-range reduction (ReduceTilesParallel16/64, tile_pyramid.h) over every
-// source cell, with the 2 x 2 filter of those kernels, on the workers of
-// ParallelFor from 16 cells on. Their quadrant kernels reduce whole tiles, so
-// a level's extra even-making column or row takes the reduction of the pixels
-// beyond the level above's edge.
+// Clears dst, then writes the 2 x 2 means of every present source tile that
+// is not uniform (means of 0 and positions outside dst are not written;
+// absent destination tiles stay absent for a mean equal to their value) and
+// fills the square of a uniform or absent source tile with its value (absent
+// tiles of value 0 write nothing). Nothing when either is null or when both
+// are the same image. Runs on the calling thread and writes through dst's
+// first row buffer. The means: 8 and 16 bits truncated, 32 bits
+// CImage32::GetAverage2x2 (alpha-weighted), 64 bits CImage64::GetAverage2x2
+// (an alpha sum of 3 or less gives 0, four opaque pixels the plain means,
+// else the quartered alphas weight the channels).
 template <class TDst, class TSrc = TDst>
 void Reduce2x(TDst* dst, const TSrc* src);
 
-// The same, also counting a revision on every present source tile it reads
-// (unless the source suppresses counting).
+// The same; the 8-bit instance also counts a revision on every present
+// source tile it reads (unless the source suppresses counting), the 16, 32
+// and 64-bit instances are Reduce2x under a second name.
 template <class TDst, class TSrc = TDst>
 void Reduce2xAlt(TDst* dst, TSrc* src);
 
@@ -35,5 +32,11 @@ extern template void Reduce2x<CImageTile16, CImageTile16>(CImageTile16*, const C
 extern template void Reduce2x<CImageTile32, CImageTile32>(CImageTile32*, const CImageTile32*);
 extern template void Reduce2x<CImageTile64, CImageTile64>(CImageTile64*, const CImageTile64*);
 extern template void Reduce2xAlt<CImageTile8, CImageTile8>(CImageTile8*, CImageTile8*);
+template <>
+void Reduce2xAlt<CImageTile16, CImageTile16>(CImageTile16* dst, CImageTile16* src);
+template <>
+void Reduce2xAlt<CImageTile32, CImageTile32>(CImageTile32* dst, CImageTile32* src);
+template <>
+void Reduce2xAlt<CImageTile64, CImageTile64>(CImageTile64* dst, CImageTile64* src);
 
 } // namespace vask

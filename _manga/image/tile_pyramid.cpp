@@ -482,12 +482,12 @@ bool AllocatePyramidLevels(TTilePyramid& pyramid)
     return complete;
 }
 
-template <class TLevel>
-void FreePyramidLevels(TTilePyramid& pyramid)
+template <class TTile>
+void TTilePyramid::FreeLevels()
 {
-    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
-        delete pyramid.GetLevel<TLevel>(k);
-        pyramid.m_levels[k] = nullptr;
+    for (int32_t k = 1; k < kLevelCount; ++k) {
+        delete GetLevel<TTile>(k);
+        m_levels[k] = nullptr;
     }
 }
 
@@ -499,7 +499,7 @@ bool ResizeMipmapLevels(const TTilePyramid& pyramid)
 
 #define VASK_PYRAMID_LEVELS(TLEVEL, TBASE)                                       \
     template bool AllocatePyramidLevels<TLEVEL>(TTilePyramid&);                 \
-    template void FreePyramidLevels<TLEVEL>(TTilePyramid&);                     \
+    template void TTilePyramid::FreeLevels<TLEVEL>();                          \
     template bool ResizeMipmapLevels<TLEVEL, TBASE>(const TTilePyramid&);
 VASK_PYRAMID_LEVELS(CImageTile8, CImageTile8)
 VASK_PYRAMID_LEVELS(CImageTile16, CImageTile16)

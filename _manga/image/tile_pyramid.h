@@ -82,6 +82,13 @@ struct TTilePyramid {
                                                                               : nullptr;
     }
 
+    // Deletes levels 1..10 of type TTile that are present (their tiles,
+    // tables and row buffers with them) and clears their entries; level 0
+    // is not touched. For owners that created the levels with new.
+    // Instances: 8, 16, 32 and 64 bits.
+    template <class TTile>
+    void FreeLevels();
+
     // 8-bit levels 0..10: sizes levels 1..10 (clearing them) and recomputes
     // them all. Without level 0 nothing is resized or rebuilt.
     void Rebuild();
@@ -121,12 +128,15 @@ struct TTilePyramid {
 };
 
 // Levels 1..10 owned by the pyramid's owner. Allocate creates an empty
-// level image in every null entry (false when one cannot be had); Free deletes
-// them and sets the entries to null.
+// level image in every null entry (false when one cannot be had); Free is
+// TTilePyramid::FreeLevels.
 template <class TLevel>
 bool AllocatePyramidLevels(TTilePyramid& pyramid);
 template <class TLevel>
-void FreePyramidLevels(TTilePyramid& pyramid);
+void FreePyramidLevels(TTilePyramid& pyramid)
+{
+    pyramid.FreeLevels<TLevel>();
+}
 // Resizes (and so empties) levels 1..10 of type TLevel by the
 // GetPyramidLevelSize rule from level 0 of type TBase; false, and nothing
 // changed, without level 0. Instances: 8, 16, 32 and 64 bits, and 8-bit

@@ -1,6 +1,7 @@
 // The persistent attributes of a layer, copied whole by the layer-property
 // undo record and by layer copies. Assignment copies every field, the name
-// included. The project attribute of each field is given after it.
+// included, and so does the (implicit) copy constructor, member by member in
+// declaration order. The project attribute of each field is given after it.
 #pragma once
 
 #include "_manga/core/wstring.h"

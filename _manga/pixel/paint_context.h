@@ -142,6 +142,12 @@ template <class TPixel>
 struct TPaintContext {
     typedef typename TPaintTraits<TPixel>::TChannel TChannel;
 
+    TPaintContext() = default;
+    // Every member at its default but the paint op: the calling thread, full
+    // opacity, the pixel type's default colour (1, 255, 0xFFFF, opaque
+    // black), no texture and an empty dirty rectangle.
+    explicit TPaintContext(int32_t op) : m_op(op) {}
+
     // Worker slot 0..15 of the calling thread, -1 for the caller's own thread;
     // tiled destinations pick their row buffer by it.
     int32_t m_thread = -1;

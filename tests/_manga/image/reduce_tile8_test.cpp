@@ -147,5 +147,81 @@ TEST(Reduce2xTest, AltCountsARevisionOnEveryPresentSourceTile)
     }
 }
 
+
+TEST(Reduce2xTest, EmptySourcesOfEveryDepthLeaveNoTile)
+{
+    CImageTile16 src16(300, 300);
+    CImageTile16 dst16(150, 150);
+    dst16.SetPixel(3, 3, TPixel16{9});
+    Reduce2x(&dst16, &src16);
+    CImageTile32 src32(300, 300);
+    CImageTile32 dst32(150, 150);
+    Reduce2xAlt(&dst32, &src32);
+    CImageTile64 src64(300, 300);
+    CImageTile64 dst64(150, 150);
+    Reduce2xAlt(&dst64, &src64);
+    for (int32_t n = 0; n < dst16.m_tileCount; ++n) {
+        EXPECT_EQ(nullptr, dst16.m_tiles[n]);
+        EXPECT_EQ(nullptr, dst32.m_tiles[n]);
+        EXPECT_EQ(nullptr, dst64.m_tiles[n]);
+    }
+    EXPECT_EQ(0, dst16.GetPixel(3, 3).m_v);
+}
+
+TEST(Reduce2xTest, SixteenBitMeansTruncateAndUniformTilesFill)
+{
+    CImageTile16 src(256, 256);
+    src.SetPixel(0, 0, TPixel16{1});
+    src.SetPixel(1, 0, TPixel16{2});
+    src.SetPixel(0, 1, TPixel16{3});
+    src.SetPixel(1, 1, TPixel16{65535});
+    src.FillTile(1, 1, TPixel16{1000});
+    src.FillRect(128, 0, 128, 128, TPixel16{7});
+    CImageTile16 dst(128, 128);
+    Reduce2xAlt(&dst, &src);
+    EXPECT_EQ((1 + 2 + 3 + 65535) / 4, dst.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0, dst.GetPixel(1, 0).m_v);
+    EXPECT_EQ(1000, dst.GetPixel(100, 100).m_v);
+    EXPECT_EQ(7, dst.GetPixel(100, 10).m_v);
+}
+
+// One 2 x 2 block of a 64-bit source and its reduction.
+TPixel64 ReduceBlock64(const TPixel64 (&block)[4])
+{
+    CImageTile64 src(128, 128);
+    src.SetPixel(5, 5, TPixel64{1, 1, 1, 1}); // keeps the tile from being uniform
+    for (int32_t i = 0; i < 4; ++i)
+        src.SetPixel(i & 1, i >> 1, block[i]);
+    CImageTile64 dst(64, 64);
+    Reduce2x(&dst, &src);
+    return dst.GetPixel(0, 0);
+}
+
+TEST(Reduce2xTest, SixtyFourBitBlocksFollowTheAlphaRules)
+{
+    // Alpha sum 3: nothing.
+    const TPixel64 faint = ReduceBlock64({{9, 9, 9, 1}, {9, 9, 9, 1}, {9, 9, 9, 1}, {0, 0, 0, 0}});
+    EXPECT_EQ(0, faint.m_b | faint.m_g | faint.m_r | faint.m_a);
+    // Four opaque pixels: the plain means.
+    const TPixel64 opaque = ReduceBlock64(
+        {{1, 2, 3, 0xFFFF}, {2, 2, 3, 0xFFFF}, {3, 2, 3, 0xFFFF}, {5, 2, 4, 0xFFFF}});
+    EXPECT_EQ(2, opaque.m_b);
+    EXPECT_EQ(2, opaque.m_g);
+    EXPECT_EQ(3, opaque.m_r);
+    EXPECT_EQ(0xFFFF, opaque.m_a);
+    // Equal alphas 0x8001: the quartered alphas 0x2000 weight the channels
+    // and the sum divides by s / 4 = 0x8001, so the mean comes out lower.
+    const TPixel64 half = ReduceBlock64(
+        {{0x9999, 100, 0, 0x8001}, {0x9999, 100, 0, 0x8001}, {0x9999, 100, 0, 0x8001}, {0x9999, 101, 0, 0x8001}});
+    EXPECT_EQ((0x2000u * 4 * 0x9999) / 0x8001, half.m_b);
+    EXPECT_EQ((0x2000 * 401) / 0x8001, half.m_g);
+    EXPECT_EQ(0x8001, half.m_a);
+    // Mixed alphas: sum((a / 4) x c) / (s / 4).
+    const TPixel64 mixed = ReduceBlock64({{1000, 0, 0, 0xFFFF}, {0, 0, 0, 0}, {0, 0, 0, 0}, {3000, 0, 0, 0x4000}});
+    const uint32_t s = 0xFFFF + 0x4000;
+    EXPECT_EQ((0x3FFFu * 1000 + 0x1000u * 3000) / (s / 4), mixed.m_b);
+    EXPECT_EQ(s / 4, mixed.m_a);
+}
+
 } // namespace
 } // namespace vask

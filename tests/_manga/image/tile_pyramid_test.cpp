@@ -179,10 +179,14 @@ TEST(TilePyramidLevelSize, OwnedLevelsAreAllocatedSizedAndFreed)
         EXPECT_EQ(widths[k - 1], grey.GetLevel<CImageTile16>(k)->m_width) << k;
         EXPECT_EQ(heights[k - 1], grey.GetLevel<CImageTile16>(k)->m_height) << k;
     }
-    FreePyramidLevels<CImageTile16>(grey);
+    EXPECT_EQ(nullptr, grey.GetLevel<CImageTile16>(11));
+    EXPECT_EQ(nullptr, grey.GetLevel<CImageTile16>(-1));
+    EXPECT_EQ(&base16, grey.GetLevel<CImageTile16>(0));
+    grey.FreeLevels<CImageTile16>();
     for (int32_t k = 1; k <= 10; ++k)
         EXPECT_EQ(nullptr, grey.m_levels[k]) << k;
     EXPECT_EQ(&base16, grey.m_levels[0]);
+    grey.FreeLevels<CImageTile16>(); // nothing left to free
 
     CImageTile1 base1(1000, 1);
     TTilePyramid coverage;

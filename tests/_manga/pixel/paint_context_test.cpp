@@ -137,6 +137,33 @@ TEST(PaintContext, Defaults)
     EXPECT_EQ(TPaintContext1().m_keyColor.m_v, 0);
 }
 
+TEST(PaintContext, OpConstructorKeepsEveryOtherDefault)
+{
+    const TPaintContext1 c1(PAINT_OR);
+    const TPaintContext8 c8(PAINT_NORMAL);
+    const TPaintContext16 c16(PAINT_MAX);
+    const TPaintContext32 c32(PAINT_ERASE);
+    const TPaintContext64 c64(PAINT_PROTECT_NORMAL);
+    EXPECT_EQ(PAINT_OR, c1.m_op);
+    EXPECT_EQ(PAINT_NORMAL, c8.m_op);
+    EXPECT_EQ(PAINT_MAX, c16.m_op);
+    EXPECT_EQ(PAINT_ERASE, c32.m_op);
+    EXPECT_EQ(PAINT_PROTECT_NORMAL, c64.m_op);
+    EXPECT_EQ(1, c1.m_color.m_v);
+    EXPECT_EQ(255, c8.m_color.m_v);
+    EXPECT_EQ(0xFFFF, c16.m_color.m_v);
+    EXPECT_EQ(0xFF000000u, c32.m_color.m_v);
+    EXPECT_EQ(0, c64.m_color.m_b | c64.m_color.m_g | c64.m_color.m_r);
+    EXPECT_EQ(0xFFFF, c64.m_color.m_a);
+    EXPECT_EQ(-1, c32.m_thread);
+    EXPECT_EQ(255, c32.m_opacity);
+    EXPECT_EQ(255, c1.m_opacity);
+    EXPECT_EQ(65535, c64.m_opacity);
+    EXPECT_FALSE(c8.m_gamma);
+    EXPECT_EQ(nullptr, c16.m_texture);
+    EXPECT_EQ(0, c32.m_dirty.x | c32.m_dirty.y | c32.m_dirty.w | c32.m_dirty.h);
+}
+
 // Test painters: write each source value, tagged by the context's op, into the destination.
 void TagCopy32To32(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
 {
