@@ -237,6 +237,26 @@ bool CanExportPsd(CMangaDoc& document)
            layer->GetWidth() != document.GetWidth() || layer->GetHeight() != document.GetHeight();
 }
 
+bool ReadPsdHeader(CFile& file, TPsdHeader& header)
+{
+    uint8_t bytes[26];
+    if (!file.Read(bytes, sizeof bytes))
+        return false;
+    const auto u16 = [&bytes](int offset) { return static_cast<int32_t>(bytes[offset] << 8 | bytes[offset + 1]); };
+    const auto u32 = [&bytes](int offset) {
+        const uint32_t v = static_cast<uint32_t>(bytes[offset]) << 24 | static_cast<uint32_t>(bytes[offset + 1]) << 16 |
+                           static_cast<uint32_t>(bytes[offset + 2]) << 8 | bytes[offset + 3];
+        return static_cast<int32_t>(std::min<uint32_t>(v, 0x7FFFFFFF));
+    };
+    header.m_signed = std::memcmp(bytes, "8BPS", 4) == 0;
+    header.m_channels = u16(12);
+    header.m_height = u32(14);
+    header.m_width = u32(18);
+    header.m_depth = u16(22);
+    header.m_mode = u16(24);
+    return true;
+}
+
 bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
                       int32_t depth)
 {
@@ -244,7 +264,7 @@ bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_
         return false;
     const int64_t channelBytes = ChannelByteCount(width, height, depth);
     if (compression != 1)
-        return file.Skip(static_cast<int64_t>(width) * height * std::max(channels, 0));
+        return file.Skip(channelBytes * channels);
     std::vector<uint16_t> rowCounts;
     if (!ReadPsdRowCounts(file, rowCounts, static_cast<int64_t>(channels) * height))
         return false;

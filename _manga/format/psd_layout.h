@@ -22,6 +22,27 @@ class CMangaDoc;
 class CMangaLayer;
 class CStringBuffer;
 
+// Colour modes of the header.
+constexpr int32_t kPsdModeBitmap = 0;
+constexpr int32_t kPsdModeGrey = 1;
+constexpr int32_t kPsdModeIndexed = 2;
+constexpr int32_t kPsdModeRgb = 3;
+constexpr int32_t kPsdModeCmyk = 4;
+
+// The 26-byte file header in host order; width and height are capped at
+// INT32_MAX.
+struct TPsdHeader {
+    bool m_signed = false; // the file starts with "8BPS"
+    int32_t m_channels = 0;
+    int32_t m_height = 0;
+    int32_t m_width = 0;
+    int32_t m_depth = 0;
+    int32_t m_mode = 0;
+};
+
+// Reads the header as one block; false when 26 bytes cannot be read.
+bool ReadPsdHeader(CFile& file, TPsdHeader& header);
+
 // Image resource ids.
 constexpr uint16_t kPsdResolutionResource = 1005;
 constexpr uint16_t kPsdTargetLayerResource = 1024;
