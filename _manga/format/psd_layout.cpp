@@ -2,6 +2,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/core/lexical.h"
+#include "_manga/core/maths.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/image/image.h"
@@ -255,6 +256,33 @@ bool ReadPsdHeader(CFile& file, TPsdHeader& header)
     header.m_depth = u16(22);
     header.m_mode = u16(24);
     return true;
+}
+
+void WritePsdHeader(CFile& file, int32_t channels, int32_t height, int32_t width, int32_t depth, int32_t mode)
+{
+    const bool swap = IsLittleEndianHost();
+    CStringBuffer header;
+    header.AppendString("8BPS");
+    header.AppendInt16Swapped(1, swap);
+    for (int k = 0; k < 6; ++k)
+        header.AppendByte(0);
+    header.AppendInt16Swapped(static_cast<uint16_t>(channels), swap);
+    header.AppendInt32Swapped(static_cast<uint32_t>(height), swap);
+    header.AppendInt32Swapped(static_cast<uint32_t>(width), swap);
+    header.AppendInt16Swapped(static_cast<uint16_t>(depth), swap);
+    header.AppendInt16Swapped(static_cast<uint16_t>(mode), swap);
+    file.Write(header.GetData(), header.GetLength());
+}
+
+void WritePsdResourceSection(CFile& file, const CStringBuffer* const* blocks, int32_t count)
+{
+    uint32_t length = 0;
+    for (int32_t k = 0; k < count; ++k)
+        length += static_cast<uint32_t>(blocks[k]->GetLength());
+    file.Write(Swap32If(&length, IsLittleEndianHost()), 4);
+    for (int32_t k = 0; k < count; ++k)
+        if (blocks[k]->GetLength() > 0)
+            file.Write(blocks[k]->GetData(), blocks[k]->GetLength());
 }
 
 bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,

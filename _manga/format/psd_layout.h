@@ -42,6 +42,11 @@ struct TPsdHeader {
 
 // Reads the header as one block; false when 26 bytes cannot be read.
 bool ReadPsdHeader(CFile& file, TPsdHeader& header);
+// Writes the header of a version 1 file (signature "8BPS").
+void WritePsdHeader(CFile& file, int32_t channels, int32_t height, int32_t width, int32_t depth, int32_t mode);
+// Writes the image resource section: the u32 sum of the blocks' lengths and
+// the blocks in order.
+void WritePsdResourceSection(CFile& file, const CStringBuffer* const* blocks, int32_t count);
 
 // Image resource ids.
 constexpr uint16_t kPsdResolutionResource = 1005;
