@@ -43,6 +43,7 @@ for name in "${targets[@]}"; do
   seeds=("fuzz/corpus/$name")
   # Seeds kept elsewhere in the tree (as QM_FUZZ_MORE_SEEDS_* in CMakeLists.txt).
   [ "$name" = gradient ] && seeds+=("resources/grads")
+  case "$name" in psd_read | psd_probe) seeds+=("fuzz/corpus/psd_import") ;; esac
   for folder in "${seeds[@]}"; do
     if [ -d "$folder" ]; then
       cp -n "$folder"/* "$corpus"/ 2>/dev/null || true

@@ -403,6 +403,29 @@ bool WriteAndVerify(const WString& path, const std::string& bytes)
 
 } // namespace
 
+CReplacingFile::CReplacingFile(const WString& path) : m_path(path), m_temporary(MakeUniqueFileName(path + u".tmp"))
+{
+    if (!m_temporary.empty())
+        m_file.OpenWrite(m_temporary);
+}
+
+CReplacingFile::~CReplacingFile()
+{
+    Commit(false);
+}
+
+bool CReplacingFile::Commit(bool ok)
+{
+    if (m_temporary.empty())
+        return false;
+    m_file.Close();
+    const bool replaced = ok && !m_file.IsWriteFailed() && RenameFile(m_temporary, m_path);
+    if (!replaced)
+        RemoveFile(m_temporary);
+    m_temporary.clear();
+    return replaced;
+}
+
 bool SaveFileReplacing(const WString& path, const std::string& bytes)
 {
     if (bytes.empty() || bytes.size() > INT_MAX)

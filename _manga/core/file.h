@@ -63,6 +63,28 @@ private:
     bool m_writeFailed = true;
 };
 
+// A file written beside its destination that replaces the destination only
+// when every write succeeded: Commit renames it over the destination, and a
+// file never committed is removed, the destination left byte for byte.
+class CReplacingFile {
+public:
+    // Opens a new file beside the destination for writing.
+    explicit CReplacingFile(const WString& path);
+    ~CReplacingFile();
+    CReplacingFile(const CReplacingFile&) = delete;
+    CReplacingFile& operator=(const CReplacingFile&) = delete;
+
+    CFile& GetFile() { return m_file; }
+    // Closes the file; when ok and no write failed renames it over the
+    // destination and returns true, otherwise removes it.
+    bool Commit(bool ok);
+
+private:
+    CFile m_file;
+    WString m_path;
+    WString m_temporary;
+};
+
 // Copies count bytes from source to destination through the caller's buffer;
 // stops at the first failed block, which the files' flags record.
 void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int64_t count);

@@ -29,6 +29,9 @@ bool IsPsdSignature(const void* bytes);
 
 // ---- codec ----
 
+// The most bytes one PackBits packet of two bytes produces.
+constexpr int64_t kPackBitsMaxRatio = 64;
+
 // Appends the PackBits form of the whole input; an empty input appends nothing.
 bool PackBitsEncodeRow(const std::vector<uint8_t>& input, std::vector<uint8_t>& output);
 // Appends the PackBits form of count copies of value.

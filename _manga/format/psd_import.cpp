@@ -38,28 +38,18 @@ TPsdImportOptions::TPsdImportOptions() : m_reduceDepth(false), m_lumaToAlpha(fal
 
 namespace {
 
-constexpr int32_t kModeBitmap = 0;
-constexpr int32_t kModeGrey = 1;
-constexpr int32_t kModeIndexed = 2;
-constexpr int32_t kModeRgb = 3;
-constexpr int32_t kModeCmyk = 4;
+constexpr int32_t kModeBitmap = kPsdModeBitmap;
+constexpr int32_t kModeGrey = kPsdModeGrey;
+constexpr int32_t kModeIndexed = kPsdModeIndexed;
+constexpr int32_t kModeRgb = kPsdModeRgb;
+constexpr int32_t kModeCmyk = kPsdModeCmyk;
 constexpr uint16_t kIdTransparency = 0xFFFF;
 constexpr uint16_t kIdUserMask = 0xFFFE;
 constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
-// The most bytes one PackBits packet of two bytes produces.
-constexpr int64_t kPackBitsMaxRatio = 64;
 // Fixed part of a layer record: rectangle, channel count, blend signature
 // and key, opacity, clipping, flags, filler, extra data length.
 constexpr int64_t kRecordFixedBytes = 34;
-
-struct THeader {
-    int32_t m_channels = 0;
-    int32_t m_height = 0;
-    int32_t m_width = 0;
-    int32_t m_depth = 0;
-    int32_t m_mode = 0;
-};
 
 struct TChannelInfo {
     uint16_t m_id = 0;
@@ -267,7 +257,7 @@ private:
     bool m_swap;
     CFile m_file;
     int64_t m_fileLength = 0;
-    THeader m_header;
+    TPsdHeader m_header;
     std::array<uint8_t, kPaletteBytes> m_palette{};
     cmsHTRANSFORM m_transform = nullptr;
     bool m_metIccProfile = false;
@@ -334,35 +324,12 @@ bool CPsdImport::ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit
 
 bool CPsdImport::ReadHeader()
 {
-    uint8_t bytes[26];
-    if (!ReadBytes(bytes, sizeof bytes))
-        return false;
-    uint16_t channels = 0;
-    uint32_t height = 0;
-    uint32_t width = 0;
-    uint16_t depth = 0;
-    uint16_t mode = 0;
-    std::memcpy(&channels, bytes + 12, 2);
-    std::memcpy(&height, bytes + 14, 4);
-    std::memcpy(&width, bytes + 18, 4);
-    std::memcpy(&depth, bytes + 22, 2);
-    std::memcpy(&mode, bytes + 24, 2);
-    Swap16If(&channels, m_swap);
-    Swap32If(&height, m_swap);
-    Swap32If(&width, m_swap);
-    Swap16If(&depth, m_swap);
-    Swap16If(&mode, m_swap);
-    m_header.m_channels = channels;
-    m_header.m_height = static_cast<int32_t>(std::min<uint32_t>(height, 0x7FFFFFFF));
-    m_header.m_width = static_cast<int32_t>(std::min<uint32_t>(width, 0x7FFFFFFF));
-    m_header.m_depth = depth;
-    m_header.m_mode = mode;
-    return true;
+    return ReadPsdHeader(m_file, m_header);
 }
 
 bool CPsdImport::IsHeaderValid() const
 {
-    const THeader& h = m_header;
+    const TPsdHeader& h = m_header;
     if (h.m_mode > kModeCmyk || h.m_width < 1 || h.m_height < 1 || h.m_width > kMaxImageSize ||
         h.m_height > kMaxImageSize)
         return false;
@@ -909,7 +876,7 @@ bool CPsdImport::ReadMergedImage(bool hadRecords)
 // exactly, or could not fit the bytes left, stops the decoding.
 void CPsdImport::DecodeMergedImage(int32_t compression, CMangaLayer& layer)
 {
-    const THeader& h = m_header;
+    const TPsdHeader& h = m_header;
     const bool bits = GetMergedKind() == 1;
     const int64_t count = (bits ? (static_cast<int64_t>(h.m_width) + 7) / 8 : h.m_width) * h.m_height;
     const int64_t rows = static_cast<int64_t>(h.m_channels) * h.m_height;

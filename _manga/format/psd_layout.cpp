@@ -2,6 +2,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/core/lexical.h"
+#include "_manga/core/maths.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/image/image.h"
@@ -237,6 +238,53 @@ bool CanExportPsd(CMangaDoc& document)
            layer->GetWidth() != document.GetWidth() || layer->GetHeight() != document.GetHeight();
 }
 
+bool ReadPsdHeader(CFile& file, TPsdHeader& header)
+{
+    uint8_t bytes[26];
+    if (!file.Read(bytes, sizeof bytes))
+        return false;
+    const auto u16 = [&bytes](int offset) { return static_cast<int32_t>(bytes[offset] << 8 | bytes[offset + 1]); };
+    const auto u32 = [&bytes](int offset) {
+        const uint32_t v = static_cast<uint32_t>(bytes[offset]) << 24 | static_cast<uint32_t>(bytes[offset + 1]) << 16 |
+                           static_cast<uint32_t>(bytes[offset + 2]) << 8 | bytes[offset + 3];
+        return static_cast<int32_t>(std::min<uint32_t>(v, 0x7FFFFFFF));
+    };
+    header.m_signed = std::memcmp(bytes, "8BPS", 4) == 0;
+    header.m_channels = u16(12);
+    header.m_height = u32(14);
+    header.m_width = u32(18);
+    header.m_depth = u16(22);
+    header.m_mode = u16(24);
+    return true;
+}
+
+void WritePsdHeader(CFile& file, int32_t channels, int32_t height, int32_t width, int32_t depth, int32_t mode)
+{
+    const bool swap = IsLittleEndianHost();
+    CStringBuffer header;
+    header.AppendString("8BPS");
+    header.AppendInt16Swapped(1, swap);
+    for (int k = 0; k < 6; ++k)
+        header.AppendByte(0);
+    header.AppendInt16Swapped(static_cast<uint16_t>(channels), swap);
+    header.AppendInt32Swapped(static_cast<uint32_t>(height), swap);
+    header.AppendInt32Swapped(static_cast<uint32_t>(width), swap);
+    header.AppendInt16Swapped(static_cast<uint16_t>(depth), swap);
+    header.AppendInt16Swapped(static_cast<uint16_t>(mode), swap);
+    file.Write(header.GetData(), header.GetLength());
+}
+
+void WritePsdResourceSection(CFile& file, const CStringBuffer* const* blocks, int32_t count)
+{
+    uint32_t length = 0;
+    for (int32_t k = 0; k < count; ++k)
+        length += static_cast<uint32_t>(blocks[k]->GetLength());
+    file.Write(Swap32If(&length, IsLittleEndianHost()), 4);
+    for (int32_t k = 0; k < count; ++k)
+        if (blocks[k]->GetLength() > 0)
+            file.Write(blocks[k]->GetData(), blocks[k]->GetLength());
+}
+
 bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
                       int32_t depth)
 {
@@ -244,7 +292,7 @@ bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_
         return false;
     const int64_t channelBytes = ChannelByteCount(width, height, depth);
     if (compression != 1)
-        return file.Skip(static_cast<int64_t>(width) * height * std::max(channels, 0));
+        return file.Skip(channelBytes * channels);
     std::vector<uint16_t> rowCounts;
     if (!ReadPsdRowCounts(file, rowCounts, static_cast<int64_t>(channels) * height))
         return false;

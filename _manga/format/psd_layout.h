@@ -22,6 +22,32 @@ class CMangaDoc;
 class CMangaLayer;
 class CStringBuffer;
 
+// Colour modes of the header.
+constexpr int32_t kPsdModeBitmap = 0;
+constexpr int32_t kPsdModeGrey = 1;
+constexpr int32_t kPsdModeIndexed = 2;
+constexpr int32_t kPsdModeRgb = 3;
+constexpr int32_t kPsdModeCmyk = 4;
+
+// The 26-byte file header in host order; width and height are capped at
+// INT32_MAX.
+struct TPsdHeader {
+    bool m_signed = false; // the file starts with "8BPS"
+    int32_t m_channels = 0;
+    int32_t m_height = 0;
+    int32_t m_width = 0;
+    int32_t m_depth = 0;
+    int32_t m_mode = 0;
+};
+
+// Reads the header as one block; false when 26 bytes cannot be read.
+bool ReadPsdHeader(CFile& file, TPsdHeader& header);
+// Writes the header of a version 1 file (signature "8BPS").
+void WritePsdHeader(CFile& file, int32_t channels, int32_t height, int32_t width, int32_t depth, int32_t mode);
+// Writes the image resource section: the u32 sum of the blocks' lengths and
+// the blocks in order.
+void WritePsdResourceSection(CFile& file, const CStringBuffer* const* blocks, int32_t count);
+
 // Image resource ids.
 constexpr uint16_t kPsdResolutionResource = 1005;
 constexpr uint16_t kPsdTargetLayerResource = 1024;

@@ -1,11 +1,221 @@
 #include "_manga/format/psd_read.h"
 
+#include "_manga/core/bitmask.h"
+#include "_manga/format/psd_channel.h"
+#include "_manga/format/psd_layout.h"
+#include "_manga/format/psd_stream.h"
+#include "_manga/image/image.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace vask {
 
-// No PSD reader is built in yet: every file counts as unreadable.
-bool ReadPsdFlat(const WString&, CImage32&)
+namespace {
+
+constexpr int64_t kIndexedPaletteBytes = 768;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+// How the samples of the merged image are laid out.
+int32_t GetSampleDepth(const TPsdHeader& header)
 {
-    return false;
+    if (header.m_channels == 1 && header.m_mode == kPsdModeBitmap)
+        return 1;
+    return header.m_channels == 1 && header.m_mode == kPsdModeGrey ? 8 : 32;
+}
+
+int64_t GetChannelBytes(const TPsdHeader& header)
+{
+    const int64_t rowBytes = GetSampleDepth(header) == 1 ? (static_cast<int64_t>(header.m_width) + 7) / 8
+                                                          : header.m_width;
+    return rowBytes * header.m_height;
+}
+
+class CPsdImageReader {
+public:
+    explicit CPsdImageReader(CImage32& image) : m_image(image) {}
+
+    bool Run(const WString& path);
+
+private:
+    bool ReadPalette();
+    void ReadChannels(int32_t compression);
+    bool DecodeChannel(int32_t compression, int32_t channel, int64_t count);
+    void WritePlane(int32_t channel);
+    void WriteBits();
+    void WriteByte(int32_t shift, uint32_t keep, bool grey);
+    void WriteIndexed();
+
+    CImage32& m_image;
+    CPsdStream m_stream;
+    std::array<uint8_t, kIndexedPaletteBytes> m_palette{};
+    std::vector<uint16_t> m_rowCounts;
+    CImage8 m_plane;
+};
+
+bool CPsdImageReader::Run(const WString& path)
+{
+    if (!m_stream.Open(path))
+        return false;
+    const TPsdHeader& h = m_stream.GetHeader();
+    if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !m_image.Resize(h.m_width, h.m_height))
+        return false;
+    m_image.Fill(TPixel32{kOpaqueWhite});
+    uint16_t compression = 0;
+    if (!ReadPalette() || !m_stream.WalkResources([](uint16_t, int64_t) { return true; }) ||
+        !m_stream.PassSection() || !m_stream.ReadU16(compression))
+        return true;
+    if (compression == 1 &&
+        !m_stream.ReadRowCounts(m_rowCounts, static_cast<int64_t>(h.m_channels) * h.m_height))
+        return true;
+    ReadChannels(compression);
+    return true;
+}
+
+bool CPsdImageReader::ReadPalette()
+{
+    int64_t end = 0;
+    if (!m_stream.ReadSectionEnd(end))
+        return false;
+    if (m_stream.GetHeader().m_mode == kPsdModeIndexed) {
+        std::vector<uint8_t> bytes;
+        if (!m_stream.ReadBlock(bytes, std::min(end - m_stream.GetFile().GetPosition(), kIndexedPaletteBytes)))
+            return false;
+        std::copy(bytes.begin(), bytes.end(), m_palette.begin());
+    }
+    return m_stream.SkipTo(end);
+}
+
+void CPsdImageReader::ReadChannels(int32_t compression)
+{
+    const TPsdHeader& h = m_stream.GetHeader();
+    const int64_t count = GetChannelBytes(h);
+    for (int32_t channel = 0; channel < h.m_channels; ++channel) {
+        if (!DecodeChannel(compression, channel, count))
+            return;
+        WritePlane(channel);
+    }
+}
+
+// The channel's samples as count bytes from the plane's first byte.
+bool CPsdImageReader::DecodeChannel(int32_t compression, int32_t channel, int64_t count)
+{
+    const TPsdHeader& h = m_stream.GetHeader();
+    if (!m_stream.CanHoldSamples(count, compression) || !m_plane.Resize(h.m_width, h.m_height))
+        return false;
+    CFile& file = m_stream.GetFile();
+    if (compression != 1)
+        return count <= 0x7FFFFFFF && file.Read(m_plane.m_pixels, static_cast<int>(count));
+    const int64_t end = GetPsdChannelEnd(m_rowCounts, channel, h.m_height, file.GetPosition());
+    if (!PackBitsDecode(file, m_plane, count))
+        return false;
+    // Rows may end with packets that produce nothing.
+    return file.GetPosition() >= end || m_stream.SkipTo(end);
+}
+
+void CPsdImageReader::WritePlane(int32_t channel)
+{
+    const TPsdHeader& h = m_stream.GetHeader();
+    const int32_t depth = GetSampleDepth(h);
+    if (depth == 1)
+        WriteBits();
+    else if (h.m_mode == kPsdModeBitmap)
+        return;
+    else if (h.m_mode == kPsdModeIndexed)
+        WriteIndexed();
+    else if (depth == 8 || (h.m_mode == kPsdModeGrey && channel == 0))
+        WriteByte(0, 0xFF000000u, true);
+    else if (h.m_mode == kPsdModeGrey && channel == 1)
+        WriteByte(24, 0x00FFFFFFu, false);
+    else if (h.m_mode == kPsdModeRgb && channel < 4) {
+        static const int32_t kShifts[4] = {16, 8, 0, 24};
+        WriteByte(kShifts[channel], ~(0xFFu << kShifts[channel]), false);
+    }
+}
+
+// Bytes in order, most significant bit first; bit 1 is black.
+void CPsdImageReader::WriteBits()
+{
+    const int32_t width = m_image.m_width;
+    const int64_t rowBytes = (static_cast<int64_t>(width) + 7) / 8;
+    for (int32_t y = 0; y < m_image.m_height; ++y) {
+        const uint8_t* row = m_plane.m_pixels + rowBytes * y;
+        for (int32_t x = 0; x < width; x += 8) {
+            uint8_t byte = row[x / 8];
+            ReverseBits(byte);
+            for (int32_t bit = 0; bit < 8 && x + bit < width; ++bit)
+                if (byte >> bit & 1)
+                    m_image.SetPixelUnchecked(x + bit, y, TPixel32{kOpaqueBlack});
+        }
+    }
+}
+
+// Each sample shifted into place, the bits of keep kept; grey writes the
+// sample into red, green and blue.
+void CPsdImageReader::WriteByte(int32_t shift, uint32_t keep, bool grey)
+{
+    const int32_t width = m_image.m_width;
+    for (int32_t y = 0; y < m_image.m_height; ++y) {
+        const uint8_t* row = m_plane.m_pixels + static_cast<int64_t>(width) * y;
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t v = row[x];
+            const uint32_t bits = grey ? v << 16 | v << 8 | v : v << shift;
+            TPixel32* pixel = m_image.PixelPtr(x, y);
+            pixel->m_v = (pixel->m_v & keep) | bits;
+        }
+    }
+}
+
+void CPsdImageReader::WriteIndexed()
+{
+    const int32_t width = m_image.m_width;
+    for (int32_t y = 0; y < m_image.m_height; ++y) {
+        const uint8_t* row = m_plane.m_pixels + static_cast<int64_t>(width) * y;
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t v = row[x];
+            const uint32_t colour = kOpaqueBlack | static_cast<uint32_t>(m_palette[v]) << 16 |
+                                    static_cast<uint32_t>(m_palette[256 + v]) << 8 | m_palette[512 + v];
+            m_image.SetPixelUnchecked(x, y, TPixel32{colour});
+        }
+    }
+}
+
+} // namespace
+
+bool ReadPsdImage(const WString& path, CImage32& image)
+{
+    CPsdImageReader reader(image);
+    return reader.Run(path);
+}
+
+bool CheckPsdFile(const WString& path, std::vector<std::string>& messages)
+{
+    CPsdStream stream;
+    if (!stream.OpenFile(path)) {
+        messages.push_back("open file failed");
+        return false;
+    }
+    bool sized = stream.ReadHeader();
+    const TPsdHeader& h = stream.GetHeader();
+    uint32_t colourLength = 0;
+    sized = sized && stream.ReadU32(colourLength);
+    if (sized && h.m_mode == kPsdModeIndexed)
+        sized = stream.SkipTo(stream.GetFile().GetPosition() + colourLength);
+    uint16_t compression = 0;
+    sized = sized && stream.PassSection() && stream.PassSection() && stream.ReadU16(compression);
+    if (sized) {
+        const bool fits = compression != 1 || static_cast<int64_t>(h.m_channels) * h.m_height <= stream.GetLeft() / 2;
+        if (!fits || !SkipPsdImageData(stream.GetFile(), compression, h.m_channels, h.m_width, h.m_height,
+                                       GetSampleDepth(h)))
+            messages.push_back("Unpack RLE failed");
+    }
+    if (!sized || stream.GetFile().GetPosition() != stream.GetLength()) {
+        messages.push_back("File size error");
+        return false;
+    }
+    return true;
 }
 
 } // namespace vask

@@ -47,7 +47,7 @@ bool LoadImageByExt(CImage32& image, const WString& path, const WString& extensi
 {
     dpi = kDefaultDpi;
     if (extension == u".psd")
-        return ReadPsdFlat(path, image);
+        return ReadPsdImage(path, image);
     if (extension == u".tif" || extension == u".tiff")
         return LoadTiffRgb(image, path, dpi, depth);
     return LoadWithQt(image, path);

@@ -11,6 +11,7 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/psd_bytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,25 +33,8 @@ using namespace vask;
 
 namespace {
 
-const char kFixtures[] = "tests/_manga/format/psd_fixtures/";
 const char kImportCmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 const char kDisplayProfilePath[] = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
-
-QString SourcePath(const QString& relative)
-{
-    const char* root = std::getenv("QM_SOURCE_DIR");
-    return QDir(QLatin1String(root ? root : ".")).filePath(relative);
-}
-
-WString ToWString(const QString& text)
-{
-    return WString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
-
-WString FixturePath(const QString& name)
-{
-    return ToWString(SourcePath(QLatin1String(kFixtures) + name));
-}
 
 std::vector<uint32_t> HexWords(const QString& hex)
 {
@@ -69,49 +53,6 @@ QByteArray HexBytes(const QString& hex)
 uint32_t DocPixel(const CMangaLayer& layer, int32_t x, int32_t y)
 {
     return layer.m_image32.GetPixel(x - layer.GetOfsX(), y - layer.GetOfsY()).m_v;
-}
-
-// ---- a small PSD builder for the cases the fixtures do not hold ----
-
-class CPsdBytes {
-public:
-    CPsdBytes& U8(uint32_t v)
-    {
-        m_bytes.push_back(static_cast<char>(v));
-        return *this;
-    }
-    CPsdBytes& U16(uint32_t v) { return U8(v >> 8).U8(v); }
-    CPsdBytes& U32(uint32_t v) { return U16(v >> 16).U16(v); }
-    CPsdBytes& Text(const char* text)
-    {
-        m_bytes += text;
-        return *this;
-    }
-    CPsdBytes& Bytes(const std::string& bytes)
-    {
-        m_bytes += bytes;
-        return *this;
-    }
-    // A u32 length and the bytes.
-    CPsdBytes& Section(const std::string& bytes) { return U32(static_cast<uint32_t>(bytes.size())).Bytes(bytes); }
-    const std::string& Get() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
-std::string Header(uint32_t width, uint32_t height, uint32_t channels, uint32_t mode, uint32_t depth = 8)
-{
-    return CPsdBytes().Text("8BPS").U16(1).U32(0).U16(0).U16(channels).U32(height).U32(width).U16(depth).U16(mode).Get();
-}
-
-std::string Resource(uint32_t id, const std::string& data)
-{
-    CPsdBytes out;
-    out.Text("8BIM").U16(id).U16(0).Section(data);
-    if (data.size() % 2 != 0)
-        out.U8(0);
-    return out.Get();
 }
 
 // One layer of w x h at (0, 0) whose channels (ids and samples) are raw.
@@ -133,11 +74,6 @@ std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32
     return CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Get()).Get();
 }
 
-// A raw merged image of every channel filled with one value.
-std::string RawMerged(int32_t w, int32_t h, int32_t channels, uint8_t value)
-{
-    return CPsdBytes().U16(0).Bytes(std::string(static_cast<size_t>(w * h * channels), static_cast<char>(value))).Get();
-}
 
 // The simple formula on stored-form samples, opaque.
 uint32_t SimpleCmyk(uint8_t c, uint8_t m, uint8_t y, uint8_t k)

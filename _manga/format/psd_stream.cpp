@@ -1,0 +1,108 @@
+#include "_manga/format/psd_stream.h"
+
+#include "_manga/core/maths.h"
+#include "_manga/format/psd_channel.h"
+#include "_manga/raster/list_draw.h"
+
+namespace vask {
+
+bool CPsdStream::OpenFile(const WString& path)
+{
+    if (!m_file.OpenRead(path))
+        return false;
+    m_length = GetFileLength(path);
+    return true;
+}
+
+bool CPsdStream::ReadU16(uint16_t& value)
+{
+    if (GetLeft() < 2 || !m_file.Read(&value, 2))
+        return false;
+    Swap16If(&value, IsLittleEndianHost());
+    return true;
+}
+
+bool CPsdStream::ReadU32(uint32_t& value)
+{
+    if (GetLeft() < 4 || !m_file.Read(&value, 4))
+        return false;
+    Swap32If(&value, IsLittleEndianHost());
+    return true;
+}
+
+bool CPsdStream::ReadBlock(std::vector<uint8_t>& bytes, int64_t count)
+{
+    if (count < 0 || count > GetLeft() || count > 0x7FFFFFFF)
+        return false;
+    bytes.resize(static_cast<size_t>(count));
+    return count == 0 || m_file.Read(bytes.data(), static_cast<int>(count));
+}
+
+bool CPsdStream::SkipTo(int64_t position)
+{
+    const int64_t now = m_file.GetPosition();
+    if (position < now || position > m_length)
+        return false;
+    return position == now || m_file.Skip(position - now);
+}
+
+bool CPsdStream::ReadSectionEnd(int64_t& end)
+{
+    uint32_t length = 0;
+    if (!ReadU32(length) || length > GetLeft())
+        return false;
+    end = m_file.GetPosition() + length;
+    return true;
+}
+
+bool CPsdStream::PassSection()
+{
+    int64_t end = 0;
+    return ReadSectionEnd(end) && SkipTo(end);
+}
+
+bool CPsdStream::WalkResources(const TResourceVisitor& visitor)
+{
+    int64_t end = 0;
+    if (!ReadSectionEnd(end))
+        return false;
+    while (m_file.GetPosition() < end) {
+        char signature[4];
+        uint16_t id = 0;
+        uint8_t nameLength = 0;
+        if (end - m_file.GetPosition() < 7 || !m_file.Read(signature, 4) || !IsPsdSignature(signature))
+            break;
+        if (!ReadU16(id) || !m_file.Read(&nameLength, 1) || !SkipTo(m_file.GetPosition() + nameLength))
+            return false;
+        m_file.SkipToMultiple(2);
+        uint32_t size = 0;
+        if (!ReadU32(size) || static_cast<int64_t>(size) > end - m_file.GetPosition())
+            return false;
+        const int64_t dataEnd = m_file.GetPosition() + size;
+        if (!visitor(id, size))
+            return false;
+        if (!SkipTo(dataEnd))
+            return false;
+        m_file.SkipToMultiple(2);
+    }
+    return SkipTo(end);
+}
+
+bool CPsdStream::ReadRowCounts(std::vector<uint16_t>& table, int64_t count)
+{
+    return count >= 0 && count <= GetLeft() / 2 && ReadPsdRowCounts(m_file, table, count);
+}
+
+bool CPsdStream::CanHoldSamples(int64_t count, int32_t compression) const
+{
+    const int64_t left = m_length - m_file.GetPosition();
+    return compression == 1 ? count <= kPackBitsMaxRatio * left : count <= left;
+}
+
+bool IsPsdSizeReadable(const TPsdHeader& header)
+{
+    return header.m_width >= 1 && header.m_height >= 1 && header.m_width <= kMaxImageSize &&
+           header.m_height <= kMaxImageSize;
+}
+
+} // namespace vask

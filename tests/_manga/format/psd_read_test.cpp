@@ -1,0 +1,159 @@
+#include "_manga/format/psd_read.h"
+
+#include "_manga/core/file.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_load.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/psd_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vask;
+
+namespace {
+
+// Header, empty colour data, resources and layer section.
+std::string FlatFile(uint32_t w, uint32_t h, uint32_t channels, uint32_t mode, const std::string& merged,
+                     const std::string& colourData = std::string())
+{
+    return Header(w, h, channels, mode) + CPsdBytes().Section(colourData).U32(0).U32(0).Get() + merged;
+}
+
+} // namespace
+
+class PsdRead : public ::testing::Test {
+protected:
+    ~PsdRead() override { RemoveFile(m_path); }
+
+    const WString& Put(const std::string& bytes)
+    {
+        EXPECT_TRUE(PutFileBytes(m_path, bytes));
+        return m_path;
+    }
+
+    WString m_path = GetTempFolder() + u"psd_read_test.psd";
+    CImage32 m_image;
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(PsdRead, RgbWithoutFourthChannelIsOpaqueAndTheFourthIsAlpha)
+{
+    const std::string planes = CPsdBytes().U16(0).Bytes("\x10\x20\x30\x40").Get();
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 3, 3, planes.substr(0, 5))), m_image));
+    EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 4, 3, planes)), m_image));
+    EXPECT_EQ(0x40102030u, m_image.GetPixel(0, 0).m_v);
+}
+
+TEST_F(PsdRead, BitmapOfWidthTenReadsTwoBytesARow)
+{
+    // Rows 0xC0 0xFF and 0x00 0x40: the last six bits of each row lie beyond the width.
+    const std::string merged = CPsdBytes().U16(0).U8(0xC0).U8(0xFF).U8(0x00).U8(0x40).Get();
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(10, 2, 1, 0, merged)), m_image));
+    ASSERT_EQ(10, m_image.m_width);
+    std::string row0;
+    std::string row1;
+    for (int32_t x = 0; x < 10; ++x) {
+        row0 += m_image.GetPixel(x, 0).m_v == 0xFF000000u ? '#' : '.';
+        row1 += m_image.GetPixel(x, 1).m_v == 0xFF000000u ? '#' : '.';
+    }
+    EXPECT_EQ("##......##", row0);
+    EXPECT_EQ(".........#", row1);
+    std::vector<std::string> messages;
+    EXPECT_TRUE(CheckPsdFile(m_path, messages));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PsdRead, GreyIndexedAndPackBits)
+{
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 1, 1, 1, CPsdBytes().U16(0).U8(5).U8(250).Get())), m_image));
+    EXPECT_EQ(0xFF050505u, m_image.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0xFFFAFAFAu, m_image.GetPixel(1, 0).m_v);
+
+    std::string palette(768, '\0');
+    palette[1] = '\x11';
+    palette[256 + 1] = '\x22';
+    palette[512 + 1] = '\x33';
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 1, 2, CPsdBytes().U16(0).U8(1).Get(), palette + "rest")), m_image));
+    EXPECT_EQ(0xFF112233u, m_image.GetPixel(0, 0).m_v);
+
+    // Grey and alpha, PackBits: each row one run of two bytes.
+    const std::string packed = CPsdBytes().U16(1).U16(2).U16(2).U8(0xFF).U8(9).U8(0xFF).U8(0x80).Get();
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 1, 2, 1, packed)), m_image));
+    EXPECT_EQ(0x80090909u, m_image.GetPixel(1, 0).m_v);
+    EXPECT_TRUE(CheckPsdFile(m_path, m_messages));
+}
+
+TEST_F(PsdRead, RefusedFilesLeaveTheImageAlone)
+{
+    m_image.Resize(3, 3);
+    for (uint32_t mode : {4u, 7u, 8u, 9u})
+        EXPECT_FALSE(ReadPsdImage(Put(FlatFile(1, 1, 4, mode, RawMerged(1, 1, 4, 0))), m_image)) << mode;
+    EXPECT_FALSE(ReadPsdImage(Put(FlatFile(0, 1, 3, 3, std::string())), m_image));
+    EXPECT_FALSE(ReadPsdImage(Put(FlatFile(32761, 1, 3, 3, std::string())), m_image));
+    EXPECT_FALSE(ReadPsdImage(Put("8BPS"), m_image));
+    EXPECT_FALSE(ReadPsdImage(GetTempFolder() + u"psd_read_missing.psd", m_image));
+    EXPECT_EQ(3, m_image.m_width);
+}
+
+TEST_F(PsdRead, DamagedDataLeavesWhite)
+{
+    // A section length past the end, and a channel cut short.
+    const std::string longSection = Header(2, 1, 3, 3) + CPsdBytes().U32(0).U32(1000).Get();
+    ASSERT_TRUE(ReadPsdImage(Put(longSection), m_image));
+    EXPECT_EQ(0xFFFFFFFFu, m_image.GetPixel(1, 0).m_v);
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 1, 3, 3, RawMerged(2, 1, 3, 0).substr(0, 5))), m_image));
+    EXPECT_EQ(0xFF00FFFFu, m_image.GetPixel(1, 0).m_v); // red read, green cut short
+    // Row counts that do not fit the file.
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 30000, 65535, 3, CPsdBytes().U16(1).Get())), m_image));
+}
+
+TEST_F(PsdRead, CheckReportsSizeAndUnpackErrors)
+{
+    const std::string good = FlatFile(2, 2, 3, 3, RawMerged(2, 2, 3, 7));
+    EXPECT_TRUE(CheckPsdFile(Put(good), m_messages));
+    EXPECT_TRUE(m_messages.empty());
+
+    EXPECT_FALSE(CheckPsdFile(Put(good + "x"), m_messages));
+    EXPECT_EQ(std::vector<std::string>{"File size error"}, m_messages);
+
+    m_messages.clear();
+    EXPECT_FALSE(CheckPsdFile(Put(good.substr(0, good.size() - 1)), m_messages));
+    EXPECT_EQ(std::vector<std::string>{"File size error"}, m_messages);
+
+    // A PackBits channel whose run produces 3 bytes where 2 are due: the
+    // file still ends where its data does.
+    m_messages.clear();
+    const std::string packed = CPsdBytes().U16(1).U16(2).U8(0xFE).U8(1).Get();
+    EXPECT_TRUE(CheckPsdFile(Put(FlatFile(2, 1, 1, 1, packed)), m_messages));
+    EXPECT_EQ(std::vector<std::string>{"Unpack RLE failed"}, m_messages);
+    m_messages.clear();
+    EXPECT_FALSE(CheckPsdFile(Put(FlatFile(2, 1, 1, 1, packed) + "xy"), m_messages));
+    EXPECT_EQ((std::vector<std::string>{"Unpack RLE failed", "File size error"}), m_messages);
+
+    m_messages.clear();
+    EXPECT_FALSE(CheckPsdFile(GetTempFolder() + u"psd_read_missing.psd", m_messages));
+    EXPECT_EQ(std::vector<std::string>{"open file failed"}, m_messages);
+}
+
+TEST_F(PsdRead, FixturesReadAndCheck)
+{
+    for (const char* name : {"hand_bitmap_flat.psd", "hand_grey_flat.psd", "hand_indexed_flat.psd",
+                             "im_rgb_layers.psd", "im_rgb_raw.psd", "im_grey.psd"}) {
+        m_messages.clear();
+        EXPECT_TRUE(ReadPsdImage(FixturePath(name), m_image)) << name;
+        EXPECT_TRUE(CheckPsdFile(FixturePath(name), m_messages)) << name;
+        EXPECT_TRUE(m_messages.empty()) << name;
+    }
+}
+
+TEST_F(PsdRead, ImageLoaderReadsPsdByExtension)
+{
+    int32_t dpi = 0;
+    int32_t depth = 0;
+    ASSERT_TRUE(LoadImageByExt(m_image, Put(FlatFile(1, 1, 3, 3, RawMerged(1, 1, 3, 0x44))), u".psd", dpi, depth));
+    EXPECT_EQ(0xFF444444u, m_image.GetPixel(0, 0).m_v);
+}
