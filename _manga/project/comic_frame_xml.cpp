@@ -3,6 +3,7 @@
 #include "_manga/core/lexical.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/layer/vector_prop.h"
+#include "_manga/project/project_xml_attrs.h"
 
 #include <tinyxml.h>
 
@@ -26,13 +27,13 @@ void ReadComicFrame(const TiXmlElement* element, TComicPaper& paper)
 {
     if (element == nullptr)
         return;
-    paper.m_innerWidth = StrToDouble(XmlGetAttr(element, "innerWidth"));
-    paper.m_innerHeight = StrToDouble(XmlGetAttr(element, "innerHeight"));
-    paper.m_outerWidth = StrToDouble(XmlGetAttr(element, "outerWidth"));
-    paper.m_outerHeight = StrToDouble(XmlGetAttr(element, "outerHeight"));
-    paper.m_cutSize = StrToDouble(XmlGetAttr(element, "cutSize"));
+    paper.m_innerWidth = XmlGetReal(*element, "innerWidth");
+    paper.m_innerHeight = XmlGetReal(*element, "innerHeight");
+    paper.m_outerWidth = XmlGetReal(*element, "outerWidth");
+    paper.m_outerHeight = XmlGetReal(*element, "outerHeight");
+    paper.m_cutSize = XmlGetReal(*element, "cutSize");
     paper.m_open = StrToBool(XmlGetAttr(element, "open"), false);
-    paper.m_openOffset = StrToDouble(XmlGetAttr(element, "openOffset"));
+    paper.m_openOffset = XmlGetReal(*element, "openOffset");
 }
 
 } // namespace vask

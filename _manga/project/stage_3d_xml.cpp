@@ -1,13 +1,13 @@
 #include "_manga/project/stage_3d_xml.h"
 
 #include "_manga/core/lexical.h"
-#include "_manga/core/maths.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/perspective/camera_3d.h"
 #include "_manga/perspective/mesh_3d.h"
 #include "_manga/perspective/object_3d.h"
 #include "_manga/perspective/scene_3d.h"
+#include "_manga/project/project_xml_attrs.h"
 #include "_manga/project/row_coded_entry.h"
 
 #include <tinyxml.h>
@@ -17,31 +17,6 @@
 namespace vask {
 
 namespace {
-
-TiXmlElement& AddChild(TiXmlElement& parent, const char* name)
-{
-    return *parent.LinkEndChild(new TiXmlElement(name))->ToElement();
-}
-
-double ReadReal(const TiXmlElement& e, const char* name)
-{
-    return StrToDouble(XmlGetAttr(&e, name));
-}
-
-int32_t ReadInt(const TiXmlElement& e, const char* name)
-{
-    return StrToInt(XmlGetAttr(&e, name));
-}
-
-bool HasAttr(const TiXmlElement& e, const char* name)
-{
-    return e.Attribute(name) != nullptr;
-}
-
-bool IsTrue(const TiXmlElement& e, const char* name)
-{
-    return XmlGetAttr(&e, name) == "true";
-}
 
 // ---- writing ----
 
@@ -67,12 +42,12 @@ void WriteSize(TiXmlElement& e, double x, double y, double z)
 
 void WriteMesh(TiXmlElement& e, const C3DObject& object)
 {
-    TiXmlElement& vertices = AddChild(e, "Vertices");
+    TiXmlElement& vertices = XmlAppendChild(e, "Vertices");
     for (const T3DVertex& v : object.m_vertices.m_vertices)
-        WriteSize(AddChild(vertices, "Vertex"), v.x, v.y, v.z);
-    TiXmlElement& mesh = AddChild(e, "Mesh");
+        WriteSize(XmlAppendChild(vertices, "Vertex"), v.x, v.y, v.z);
+    TiXmlElement& mesh = XmlAppendChild(e, "Mesh");
     for (const T3DFace& f : object.m_faces.m_faces) {
-        TiXmlElement& face = AddChild(mesh, "Face");
+        TiXmlElement& face = XmlAppendChild(mesh, "Face");
         XmlSetAttrInt(face, "num", f.count);
         XmlSetAttrInt(face, "idx0", f.idx[0]);
         XmlSetAttrInt(face, "idx1", f.idx[1]);
@@ -145,23 +120,23 @@ void WriteSceneObject(TiXmlElement& e, const C3DObject& object)
 
 void ReadCounters(const TiXmlElement& e, C3DScene& scene)
 {
-    scene.m_cameraCount = ReadInt(e, "camera");
-    scene.m_boxCount = ReadInt(e, "box");
-    scene.m_planeCount = ReadInt(e, "plane");
-    scene.m_roofCount = ReadInt(e, "roof");
-    scene.m_stairwayCount = ReadInt(e, "stairway");
+    scene.m_cameraCount = XmlGetInt(e, "camera");
+    scene.m_boxCount = XmlGetInt(e, "box");
+    scene.m_planeCount = XmlGetInt(e, "plane");
+    scene.m_roofCount = XmlGetInt(e, "roof");
+    scene.m_stairwayCount = XmlGetInt(e, "stairway");
 }
 
 // The camera values of the element; rz only when present.
 void ReadCameraValues(const TiXmlElement& e, C3DCamera& camera)
 {
-    camera.m_target = TPoint3D(ReadReal(e, "ax"), ReadReal(e, "ay"), ReadReal(e, "az"));
-    camera.m_distance = ReadReal(e, "distance");
-    camera.m_rx = ReadReal(e, "rx");
-    camera.m_ry = ReadReal(e, "ry");
-    camera.m_angle = ReadReal(e, "angle");
-    if (HasAttr(e, "rz"))
-        camera.m_rz = ReadReal(e, "rz");
+    camera.m_target = TPoint3D(XmlGetReal(e, "ax"), XmlGetReal(e, "ay"), XmlGetReal(e, "az"));
+    camera.m_distance = XmlGetReal(e, "distance");
+    camera.m_rx = XmlGetReal(e, "rx");
+    camera.m_ry = XmlGetReal(e, "ry");
+    camera.m_angle = XmlGetReal(e, "angle");
+    if (XmlHasAttr(e, "rz"))
+        camera.m_rz = XmlGetReal(e, "rz");
     camera.UpdateEye();
 }
 
@@ -171,7 +146,7 @@ void ReadCameraObject(const TiXmlElement& e, C3DObject& object)
     camera.Reset();
     ReadCameraValues(e, camera);
     object.SetCamera(camera);
-    object.m_camera.isDefault = IsTrue(e, "defaultCamera");
+    object.m_camera.isDefault = XmlIsTrue(e, "defaultCamera");
 }
 
 // Faces of 3 or 4 corners whose indices all name a vertex of the list.
@@ -181,28 +156,28 @@ void ReadMesh(const TiXmlElement& e, C3DObject& object)
     const TiXmlElement* vertexList = XmlGetChild(&e, "Vertices", 0);
     for (const TiXmlElement* v = vertexList ? vertexList->FirstChildElement("Vertex") : nullptr; v;
          v = v->NextSiblingElement("Vertex")) {
-        const double x = ReadReal(*v, "x");
-        const double y = ReadReal(*v, "y");
-        vertices.AddVertex(x, y, ReadReal(*v, "z"));
+        const double x = XmlGetReal(*v, "x");
+        const double y = XmlGetReal(*v, "y");
+        vertices.AddVertex(x, y, XmlGetReal(*v, "z"));
     }
     C3DFaceList faces;
     const TiXmlElement* mesh = XmlGetChild(&e, "Mesh", 0);
     for (const TiXmlElement* f = mesh ? mesh->FirstChildElement("Face") : nullptr; f;
          f = f->NextSiblingElement("Face")) {
         T3DFace face;
-        face.count = ReadInt(*f, "num");
-        face.idx[0] = ReadInt(*f, "idx0");
-        face.idx[1] = ReadInt(*f, "idx1");
-        face.idx[2] = ReadInt(*f, "idx2");
+        face.count = XmlGetInt(*f, "num");
+        face.idx[0] = XmlGetInt(*f, "idx0");
+        face.idx[1] = XmlGetInt(*f, "idx1");
+        face.idx[2] = XmlGetInt(*f, "idx2");
         if (face.count == 4)
-            face.idx[3] = ReadInt(*f, "idx3");
+            face.idx[3] = XmlGetInt(*f, "idx3");
         const T3DVertex* corners[4];
         if (vertices.GetFaceCorners(face, corners) != 0)
             faces.AddFace(face);
     }
-    const double x = ReadReal(e, "x");
-    const double y = ReadReal(e, "y");
-    object.SetMesh(vertices, faces, x, y, ReadReal(e, "z"));
+    const double x = XmlGetReal(e, "x");
+    const double y = XmlGetReal(e, "y");
+    object.SetMesh(vertices, faces, x, y, XmlGetReal(e, "z"));
 }
 
 void ReadKind(const TiXmlElement& e, C3DObject& object, const std::string& type)
@@ -210,24 +185,24 @@ void ReadKind(const TiXmlElement& e, C3DObject& object, const std::string& type)
     if (type == "camera") {
         ReadCameraObject(e, object);
     } else if (type == "box") {
-        const double x = ReadReal(e, "x");
-        const double y = ReadReal(e, "y");
-        object.SetBox(x, y, ReadReal(e, "z"));
+        const double x = XmlGetReal(e, "x");
+        const double y = XmlGetReal(e, "y");
+        object.SetBox(x, y, XmlGetReal(e, "z"));
     } else if (type == "roof") {
-        const double x = ReadReal(e, "x");
-        const double y = ReadReal(e, "y");
-        const double z = ReadReal(e, "z");
-        object.SetRoof(x, y, z, ReadReal(e, "m"));
+        const double x = XmlGetReal(e, "x");
+        const double y = XmlGetReal(e, "y");
+        const double z = XmlGetReal(e, "z");
+        object.SetRoof(x, y, z, XmlGetReal(e, "m"));
     } else if (type == "stairway") {
-        const double x = ReadReal(e, "x");
-        const double y = ReadReal(e, "y");
-        const double z = ReadReal(e, "z");
-        object.SetStairway(x, y, z, ReadInt(e, "n"));
+        const double x = XmlGetReal(e, "x");
+        const double y = XmlGetReal(e, "y");
+        const double z = XmlGetReal(e, "z");
+        object.SetStairway(x, y, z, XmlGetInt(e, "n"));
     } else if (type == "plane_xz") {
-        const double x = ReadReal(e, "x");
-        object.SetPlane(x, ReadReal(e, "z"), 1, 1);
-        if (HasAttr(e, "stage"))
-            object.m_stage = IsTrue(e, "stage");
+        const double x = XmlGetReal(e, "x");
+        object.SetPlane(x, XmlGetReal(e, "z"), 1, 1);
+        if (XmlHasAttr(e, "stage"))
+            object.m_stage = XmlIsTrue(e, "stage");
     } else if (type == "obj") {
         ReadMesh(e, object);
     }
@@ -235,22 +210,22 @@ void ReadKind(const TiXmlElement& e, C3DObject& object, const std::string& type)
 
 void ReadSceneObject(const TiXmlElement& e, C3DObject& object)
 {
-    const uint32_t color = HasAttr(e, "color") ? (ParseHex(XmlGetAttr(&e, "color")) | 0xFF000000u) : 0xFF000000u;
+    const uint32_t color = XmlHasAttr(e, "color") ? (ParseHex(XmlGetAttr(&e, "color")) | 0xFF000000u) : 0xFF000000u;
     object.m_name = XmlGetAttrW(&e, "name");
-    if (HasAttr(e, "visible"))
-        object.m_visible = IsTrue(e, "visible");
-    if (HasAttr(e, "billboard"))
-        object.m_billboard = IsTrue(e, "billboard");
+    if (XmlHasAttr(e, "visible"))
+        object.m_visible = XmlIsTrue(e, "visible");
+    if (XmlHasAttr(e, "billboard"))
+        object.m_billboard = XmlIsTrue(e, "billboard");
     const std::string type = XmlGetAttr(&e, "type");
     ReadKind(e, object, type);
     if (type == "camera")
         return;
-    object.m_position = TPoint3D(ReadReal(e, "px"), ReadReal(e, "py"), ReadReal(e, "pz"));
-    object.m_rx = ReadReal(e, "rx");
-    object.m_ry = ReadReal(e, "ry");
-    object.m_rz = ReadReal(e, "rz");
-    object.m_divLong = ReadInt(e, "divlong");
-    object.m_divShort = ReadInt(e, "divshort");
+    object.m_position = TPoint3D(XmlGetReal(e, "px"), XmlGetReal(e, "py"), XmlGetReal(e, "pz"));
+    object.m_rx = XmlGetReal(e, "rx");
+    object.m_ry = XmlGetReal(e, "ry");
+    object.m_rz = XmlGetReal(e, "rz");
+    object.m_divLong = XmlGetInt(e, "divlong");
+    object.m_divShort = XmlGetInt(e, "divshort");
     object.m_color = color;
 }
 
@@ -272,30 +247,30 @@ void WriteStage3D(TiXmlElement& element, const CVectorObject& object)
     const C3DCamera& camera = object.m_camera;
     XmlSetAttrBool(element, "culling", camera.m_culling);
     XmlSetAttrBool(element, "shadowing", camera.m_shadowing);
-    TiXmlElement& counters = AddChild(element, "ObjectCount");
+    TiXmlElement& counters = XmlAppendChild(element, "ObjectCount");
     const C3DScene* scene = object.m_scene;
     XmlSetAttrInt(counters, "camera", scene ? scene->m_cameraCount : 0);
     XmlSetAttrInt(counters, "box", scene ? scene->m_boxCount : 0);
     XmlSetAttrInt(counters, "plane", scene ? scene->m_planeCount : 0);
     XmlSetAttrInt(counters, "roof", scene ? scene->m_roofCount : 0);
     XmlSetAttrInt(counters, "stairway", scene ? scene->m_stairwayCount : 0);
-    WriteCameraValues(AddChild(element, "Camera"), camera.m_target, camera.m_distance, camera.m_rx, camera.m_ry,
+    WriteCameraValues(XmlAppendChild(element, "Camera"), camera.m_target, camera.m_distance, camera.m_rx, camera.m_ry,
                       camera.m_rz, camera.m_angle);
-    TiXmlElement& objects = AddChild(element, "Objects");
+    TiXmlElement& objects = XmlAppendChild(element, "Objects");
     for (int32_t i = 0; scene != nullptr && i < scene->GetCount(); ++i)
-        WriteSceneObject(AddChild(objects, "Object"), *scene->GetObject(i));
+        WriteSceneObject(XmlAppendChild(objects, "Object"), *scene->GetObject(i));
 }
 
 void ReadStage3D(const TiXmlElement& element, CVectorObject& object)
 {
     object.Set3D(object.m_prop.m_name);
-    const int32_t x = TruncToInt32(ReadReal(element, "x"));
-    const int32_t y = TruncToInt32(ReadReal(element, "y"));
-    const int32_t w = TruncToInt32(ReadReal(element, "w"));
-    const int32_t h = TruncToInt32(ReadReal(element, "h"));
+    const int32_t x = XmlGetTruncated(element, "x");
+    const int32_t y = XmlGetTruncated(element, "y");
+    const int32_t w = XmlGetTruncated(element, "w");
+    const int32_t h = XmlGetTruncated(element, "h");
     object.m_rect.Set(x, y, w, h);
-    object.m_camera.m_culling = IsTrue(element, "culling");
-    object.m_camera.m_shadowing = IsTrue(element, "shadowing");
+    object.m_camera.m_culling = XmlIsTrue(element, "culling");
+    object.m_camera.m_shadowing = XmlIsTrue(element, "shadowing");
     C3DScene& scene = *object.m_scene;
     if (const TiXmlElement* counters = XmlGetChild(&element, "ObjectCount", 0))
         ReadCounters(*counters, scene);

@@ -2,12 +2,12 @@
 
 #include "_manga/core/chunk.h"
 #include "_manga/core/lexical.h"
-#include "_manga/core/maths.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/project/comic_frame_xml.h"
+#include "_manga/project/project_xml_attrs.h"
 #include "_manga/project/row_coded_entry.h"
 #include "_manga/project/stage_3d_xml.h"
 #include "_manga/project/text_object_xml.h"
@@ -24,21 +24,6 @@ namespace {
 
 // Bitmap entries grow their memory stream by 1 MiB.
 constexpr int kBitmapStreamStep = 0x100000;
-
-bool HasAttr(const TiXmlElement& element, const char* name)
-{
-    return element.Attribute(name) != nullptr;
-}
-
-bool IsTrue(const TiXmlElement& element, const char* name)
-{
-    return XmlGetAttr(&element, name) == "true";
-}
-
-int32_t ReadTruncated(const TiXmlElement& element, const char* name)
-{
-    return TruncToInt32(StrToDouble(XmlGetAttr(&element, name)));
-}
 
 void SetShort(TiXmlElement& element, const char* name, double value)
 {
@@ -274,16 +259,16 @@ void WriteObject(TiXmlElement& e, const CVectorObject& object, CChunkWriter* wri
 void ReadCommon(const TiXmlElement& e, CVectorObject& object)
 {
     TVectorProp& prop = object.m_prop;
-    prop.m_color = HasAttr(e, "c") ? (ParseHex(XmlGetAttr(&e, "c")) | 0xFF000000u) : 0xFF000000u;
-    if (HasAttr(e, "rot"))
-        object.m_rotation = StrToDouble(XmlGetAttr(&e, "rot"));
-    prop.m_aa = IsTrue(e, "aa");
+    prop.m_color = XmlHasAttr(e, "c") ? (ParseHex(XmlGetAttr(&e, "c")) | 0xFF000000u) : 0xFF000000u;
+    if (XmlHasAttr(e, "rot"))
+        object.m_rotation = XmlGetReal(e, "rot");
+    prop.m_aa = XmlIsTrue(e, "aa");
     prop.m_name = XmlGetAttrW(&e, "name");
-    if (HasAttr(e, "visible"))
-        prop.m_visible = IsTrue(e, "visible");
-    if (HasAttr(e, "alpha")) {
+    if (XmlHasAttr(e, "visible"))
+        prop.m_visible = XmlIsTrue(e, "visible");
+    if (XmlHasAttr(e, "alpha")) {
         try {
-            prop.m_alpha = static_cast<uint8_t>(StrToInt(XmlGetAttr(&e, "alpha")));
+            prop.m_alpha = static_cast<uint8_t>(XmlGetInt(e, "alpha"));
         } catch (const boost::bad_lexical_cast&) {
         }
     }
@@ -291,24 +276,24 @@ void ReadCommon(const TiXmlElement& e, CVectorObject& object)
 
 void ReadRounding(const TiXmlElement& e, TVectorProp& prop)
 {
-    if (HasAttr(e, "round"))
-        prop.m_round = IsTrue(e, "round");
-    if (HasAttr(e, "roundRate"))
-        prop.m_roundRate = StrToDouble(XmlGetAttr(&e, "roundRate"));
+    if (XmlHasAttr(e, "round"))
+        prop.m_round = XmlIsTrue(e, "round");
+    if (XmlHasAttr(e, "roundRate"))
+        prop.m_roundRate = XmlGetReal(e, "roundRate");
 }
 
 void ReadBoxObject(const TiXmlElement& e, CVectorObject& object, const std::string& type)
 {
-    const int32_t x = ReadTruncated(e, "x");
-    const int32_t y = ReadTruncated(e, "y");
-    const int32_t w = ReadTruncated(e, "w");
-    const int32_t h = ReadTruncated(e, "h");
+    const int32_t x = XmlGetTruncated(e, "x");
+    const int32_t y = XmlGetTruncated(e, "y");
+    const int32_t w = XmlGetTruncated(e, "w");
+    const int32_t h = XmlGetTruncated(e, "h");
     if (type == "rect")
         object.SetRect(x, y, w, h);
     else if (type == "ellipse")
         object.SetEllipse(x, y, w, h);
     else
-        object.SetRectFrame(x, y, w, h, ReadTruncated(e, "r"));
+        object.SetRectFrame(x, y, w, h, XmlGetTruncated(e, "r"));
     ReadRounding(e, object.m_prop);
 }
 
@@ -318,20 +303,20 @@ void ReadPointObject(const TiXmlElement& e, CVectorObject& object, const std::st
     if (type == "poly") {
         object.SetPolygon(points, false, 1.0);
         ReadRounding(e, object.m_prop);
-        if (HasAttr(e, "oddEven"))
-            object.m_prop.m_oddEven = IsTrue(e, "oddEven");
+        if (XmlHasAttr(e, "oddEven"))
+            object.m_prop.m_oddEven = XmlIsTrue(e, "oddEven");
     } else if (type == "frame") {
-        object.SetFrame(points, ReadTruncated(e, "r"));
+        object.SetFrame(points, XmlGetTruncated(e, "r"));
     } else {
-        object.SetLine(points, false, 0.5, ReadTruncated(e, "r"));
+        object.SetLine(points, false, 0.5, XmlGetTruncated(e, "r"));
     }
 }
 
 void ReadCurve(const TiXmlElement& e, CVectorObject& object)
 {
     const std::vector<TStrokePoint> points = ReadStrokePoints(e);
-    const double param = HasAttr(e, "m") ? StrToDouble(XmlGetAttr(&e, "m")) : 0.0;
-    const int32_t width = ReadTruncated(e, "r");
+    const double param = XmlHasAttr(e, "m") ? XmlGetReal(e, "m") : 0.0;
+    const int32_t width = XmlGetTruncated(e, "r");
     object.SetStroke(points, width, param, true);
 }
 
@@ -354,8 +339,8 @@ TBitmapEntry ReadObjectBitmap(const TiXmlElement& e, CVectorObject& object, CChu
     const std::string bpp = XmlGetAttr(&e, "bpp");
     if (bpp != "32" && bpp != "8" && bpp != "1")
         return BITMAP_FOUND;
-    const int32_t w = StrToInt(XmlGetAttr(&e, "width"));
-    const int32_t h = StrToInt(XmlGetAttr(&e, "height"));
+    const int32_t w = XmlGetInt(e, "width");
+    const int32_t h = XmlGetInt(e, "height");
     if (!IsReadableBitmapSize(w, h))
         return BITMAP_MISSING;
     if (bpp == "32") {
@@ -377,23 +362,23 @@ TBitmapEntry ReadObjectBitmap(const TiXmlElement& e, CVectorObject& object, CChu
 void ReadImageObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader, const std::string& name)
 {
     if (ReadObjectBitmap(e, object, reader, name, 7) == BITMAP_ADOPTED)
-        object.SetPosition(ReadTruncated(e, "x"), ReadTruncated(e, "y"));
+        object.SetPosition(XmlGetTruncated(e, "x"), XmlGetTruncated(e, "y"));
     TVectorProp& prop = object.m_prop;
-    prop.m_zoomX = StrToDouble(XmlGetAttr(&e, "zoomx"));
-    prop.m_zoomY = StrToDouble(XmlGetAttr(&e, "zoomy"));
-    prop.m_dpi = StrToInt(XmlGetAttr(&e, "dpi"));
-    if (HasAttr(e, "repeatx"))
-        prop.m_repeatX = StrToInt(XmlGetAttr(&e, "repeatx"));
-    if (HasAttr(e, "repeaty"))
-        prop.m_repeatY = StrToInt(XmlGetAttr(&e, "repeaty"));
+    prop.m_zoomX = XmlGetReal(e, "zoomx");
+    prop.m_zoomY = XmlGetReal(e, "zoomy");
+    prop.m_dpi = XmlGetInt(e, "dpi");
+    if (XmlHasAttr(e, "repeatx"))
+        prop.m_repeatX = XmlGetInt(e, "repeatx");
+    if (XmlHasAttr(e, "repeaty"))
+        prop.m_repeatY = XmlGetInt(e, "repeaty");
 }
 
 // "ofsx" and "ofsy" as the position; a value that is not a number leaves it.
 void ReadTextPosition(const TiXmlElement& e, CVectorObject& object)
 {
     try {
-        const int32_t x = ReadTruncated(e, "ofsx");
-        object.SetPosition(x, ReadTruncated(e, "ofsy"));
+        const int32_t x = XmlGetTruncated(e, "ofsx");
+        object.SetPosition(x, XmlGetTruncated(e, "ofsy"));
     } catch (const boost::bad_lexical_cast&) {
     }
 }
