@@ -80,17 +80,12 @@ double ReadReal(const TiXmlElement& e, const char* name, double defaultValue)
     return StrToDoubleDef(XmlGetAttr(&e, name), defaultValue);
 }
 
-uint32_t ReadColorByte(const TiXmlElement& e, const char* name)
-{
-    return static_cast<uint32_t>(StrToIntDef(XmlGetAttr(&e, name), 0)) & 255u;
-}
-
 void ReadFrameStyle(const TiXmlElement& e, TMaterialParam& param)
 {
     param.m_frameWidth = StrToIntDef(XmlGetAttr(&e, "fw"), 4);
-    const uint32_t red = ReadColorByte(e, "red");
-    const uint32_t green = ReadColorByte(e, "green");
-    param.m_frameColor.m_v = 0xFF000000u | red << 16 | green << 8 | ReadColorByte(e, "blue");
+    const uint32_t red = XmlGetColorByte(e, "red");
+    const uint32_t green = XmlGetColorByte(e, "green");
+    param.m_frameColor.m_v = 0xFF000000u | red << 16 | green << 8 | XmlGetColorByte(e, "blue");
 }
 
 void ReadBitmapItem(const TiXmlElement& e, CMaterialList& list, CChunkReader& reader, const std::string& name)

@@ -40,18 +40,10 @@ void WriteStroke(TiXmlElement& obj, const TStrokeRecord& record)
     }
 }
 
-uint32_t ReadColorByte(const std::string& text)
-{
-    return static_cast<uint32_t>(StrToInt(text)) & 255u;
-}
-
 void ReadStroke(const TiXmlElement& obj, CStrokeList& strokes)
 {
     const std::string width = XmlGetAttr(&obj, "width");
     const std::string aa = XmlGetAttr(&obj, "aa");
-    const std::string r = XmlGetAttr(&obj, "r");
-    const std::string g = XmlGetAttr(&obj, "g");
-    const std::string b = XmlGetAttr(&obj, "b");
     const std::string eraser = XmlGetAttr(&obj, "eraser");
     CBrushInfo brush;
     if (const TiXmlElement* info = XmlGetChild(&obj, "Info", 0))
@@ -70,9 +62,9 @@ void ReadStroke(const TiXmlElement& obj, CStrokeList& strokes)
     color.m_size = brush.GetSize();
     color.m_opacity = brush.m_alpha;
     color.m_antiAlias = StrToBool(aa, true) ? 1 : 0;
-    const uint32_t red = ReadColorByte(r);
-    const uint32_t green = ReadColorByte(g);
-    color.m_fore = 0xFF000000u | red << 16 | green << 8 | ReadColorByte(b);
+    const uint32_t red = XmlGetColorByte(obj, "r");
+    const uint32_t green = XmlGetColorByte(obj, "g");
+    color.m_fore = 0xFF000000u | red << 16 | green << 8 | XmlGetColorByte(obj, "b");
     color.m_erase = StrToBool(eraser, false) ? 1 : 0;
     strokes.AddStroke(stroke, engine, color);
 }

@@ -33,6 +33,16 @@ int32_t XmlGetTruncated(const TiXmlElement& element, const char* name)
     return TruncToInt32(XmlGetReal(element, name));
 }
 
+uint32_t XmlGetColorByte(const TiXmlElement& element, const char* name)
+{
+    return static_cast<uint32_t>(XmlGetInt(element, name)) & 255u;
+}
+
+uint32_t XmlGetOpaqueColor(const TiXmlElement& element, const char* name)
+{
+    return ParseHex(XmlGetAttr(&element, name)) | 0xFF000000u;
+}
+
 TiXmlElement& XmlAppendChild(TiXmlElement& parent, const char* name)
 {
     return *parent.LinkEndChild(new TiXmlElement(name))->ToElement();

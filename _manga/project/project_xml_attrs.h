@@ -17,6 +17,11 @@ double XmlGetReal(const TiXmlElement& element, const char* name);
 int32_t XmlGetInt(const TiXmlElement& element, const char* name);
 // The real value truncated toward zero, held to the int32 range.
 int32_t XmlGetTruncated(const TiXmlElement& element, const char* name);
+// The low byte of the integer value (0 when absent).
+uint32_t XmlGetColorByte(const TiXmlElement& element, const char* name);
+// The value's hexadecimal digits as an opaque 0xAARRGGBB colour; opaque
+// black when absent.
+uint32_t XmlGetOpaqueColor(const TiXmlElement& element, const char* name);
 // A new empty child element appended to parent.
 TiXmlElement& XmlAppendChild(TiXmlElement& parent, const char* name);
 

@@ -210,7 +210,7 @@ void ReadKind(const TiXmlElement& e, C3DObject& object, const std::string& type)
 
 void ReadSceneObject(const TiXmlElement& e, C3DObject& object)
 {
-    const uint32_t color = XmlHasAttr(e, "color") ? (ParseHex(XmlGetAttr(&e, "color")) | 0xFF000000u) : 0xFF000000u;
+    const uint32_t color = XmlGetOpaqueColor(e, "color");
     object.m_name = XmlGetAttrW(&e, "name");
     if (XmlHasAttr(e, "visible"))
         object.m_visible = XmlIsTrue(e, "visible");

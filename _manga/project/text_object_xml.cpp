@@ -2,6 +2,7 @@
 
 #include "_manga/core/lexical.h"
 #include "_manga/core/xml_access.h"
+#include "_manga/project/project_xml_attrs.h"
 #include "_manga/text_render/text_info.h"
 
 #include <boost/lexical_cast.hpp>
@@ -42,9 +43,8 @@ void WriteEdge(TiXmlElement& element, const char* widthName, const char* colorNa
 
 void ReadEdgeColor(const TiXmlElement& element, const char* name, uint32_t& color)
 {
-    const std::string text = XmlGetAttr(&element, name);
-    if (!text.empty())
-        color = ParseHex(text) | 0xFF000000u;
+    if (!XmlGetAttr(&element, name).empty())
+        color = XmlGetOpaqueColor(element, name);
 }
 
 // The optional numbers are read only when present; a malformed one throws

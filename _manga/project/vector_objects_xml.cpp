@@ -259,7 +259,7 @@ void WriteObject(TiXmlElement& e, const CVectorObject& object, CChunkWriter* wri
 void ReadCommon(const TiXmlElement& e, CVectorObject& object)
 {
     TVectorProp& prop = object.m_prop;
-    prop.m_color = XmlHasAttr(e, "c") ? (ParseHex(XmlGetAttr(&e, "c")) | 0xFF000000u) : 0xFF000000u;
+    prop.m_color = XmlGetOpaqueColor(e, "c");
     if (XmlHasAttr(e, "rot"))
         object.m_rotation = XmlGetReal(e, "rot");
     prop.m_aa = XmlIsTrue(e, "aa");
