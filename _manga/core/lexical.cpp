@@ -209,6 +209,15 @@ std::string DoubleToStrFixed(double value, int decimals)
     return FormatFixed(value, shown);
 }
 
+std::string DoubleToStrShort(double value)
+{
+    const double whole = std::trunc(value);
+    if (value == whole) {
+        return WholePartText(whole);
+    }
+    return DoubleToStrFixed(value, 3);
+}
+
 WString DoubleToWStr(double value, int decimals)
 {
     return Widen(DoubleToStrFixed(value, decimals));
@@ -234,10 +243,7 @@ int StrToIntDef(const std::string& text, int defaultValue)
 
 double StrToDouble(const std::string& text)
 {
-    if (text.empty()) {
-        return 0.0;
-    }
-    return boost::lexical_cast<double>(text);
+    return StrToDoubleDef(text, 0.0);
 }
 
 double StrToDoubleDef(const std::string& text, double defaultValue)

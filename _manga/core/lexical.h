@@ -36,15 +36,18 @@ std::string DoubleToStr(double value);
 // At most `decimals` decimals; whole values (within 10^-(decimals+1)) without
 // a decimal point, exact binary fractions with fewer decimals.
 std::string DoubleToStrFixed(double value, int decimals);
+// Whole values as IntToStr of the truncated value, others as
+// DoubleToStrFixed with 3 decimals (1.25 "1.25", 1.1 "1.100").
+std::string DoubleToStrShort(double value);
 WString DoubleToWStr(double value, int decimals);
 WString DoubleToWStrExact(double value);
 
 // These throw boost::bad_lexical_cast for texts that are not numbers.
 int StrToInt(const std::string& text);
 int StrToIntDef(const std::string& text, int defaultValue);
+// 0 for ""; a result that is not finite ("nan", "inf") is malformed too.
 double StrToDouble(const std::string& text);
-// The default for "", else the cast of StrToDouble; a result that is not
-// finite ("nan", "inf") is malformed too.
+// The default for "", else as StrToDouble.
 double StrToDoubleDef(const std::string& text, double defaultValue);
 
 // A growable byte buffer, always followed by at least one 0 byte. The

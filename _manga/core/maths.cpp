@@ -176,6 +176,30 @@ int32_t TruncToInt32(double v)
     return static_cast<int32_t>(v);
 }
 
+namespace {
+
+void TruncToStep(double& value, double step)
+{
+    value = std::trunc(value * step) / step;
+}
+
+} // namespace
+
+void TruncToStep8(double& value)
+{
+    TruncToStep(value, 8.0);
+}
+
+void TruncToStep128(double& value)
+{
+    TruncToStep(value, 128.0);
+}
+
+void TruncToStep1024(double& value)
+{
+    TruncToStep(value, 1024.0);
+}
+
 double RoundToHalf(double x)
 {
     const double m = std::fabs(x);

@@ -45,6 +45,11 @@ double StepAngle(int i, int n);
 double RoundToHalf(double x);
 // trunc(v) as an int32, held at the int32 range instead of overflowing; NaN gives 0.
 int32_t TruncToInt32(double v);
+// In place toward zero to a multiple of 1/8, 1/128 or 1/1024:
+// value := trunc(value x step) / step.
+void TruncToStep8(double& value);
+void TruncToStep128(double& value);
+void TruncToStep1024(double& value);
 // 0..255 -> 0..100 and back, rounded half away from zero and clamped.
 int Value255ToPercent(int v);
 int PercentTo255(int p);

@@ -8,6 +8,12 @@ namespace vask {
 
 namespace {
 
+// Sides from files may lie anywhere in the int32 range: grown values are held to it.
+int32_t SaturateToInt32(int64_t v)
+{
+    return static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(INT32_MIN, v)));
+}
+
 // Spans [lo1, hi1] of this rectangle and [lo2, hi2] of the other, ends sorted.
 bool SpansOverlap(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
 {
@@ -58,10 +64,10 @@ void TRect::Inflate(int32_t dx, int32_t dy)
 {
     if (IsEmpty())
         return;
-    x -= dx;
-    y -= dy;
-    w += 2 * dx;
-    h += 2 * dy;
+    x = SaturateToInt32(int64_t(x) - dx);
+    y = SaturateToInt32(int64_t(y) - dy);
+    w = SaturateToInt32(int64_t(w) + 2 * int64_t(dx));
+    h = SaturateToInt32(int64_t(h) + 2 * int64_t(dy));
 }
 
 void TRect::Include(const TRect& r)

@@ -148,6 +148,9 @@ void CVectorObject::RenderBitmap(CImageTile32& target, const TVectorRenderParam&
     const int32_t nx = text ? 1 : std::max(1, m_prop.m_repeatX);
     const int32_t ny = text ? 1 : std::max(1, m_prop.m_repeatY);
     const double z = text ? m_prop.m_zoomX : GetResolutionRatio() * m_prop.m_zoomX;
+    // A zoom of 0 or less (as files may hold) shows nothing.
+    if (!(z > 0.0) || (!text && !(m_prop.m_zoomY > 0.0)))
+        return;
     const TPointD& origin = cache.m_polygon[0];
     DrawBitmapCopies(target, origin.x, origin.y + bandY, nx, ny, z * param.m_scaleX, contextValue);
 }

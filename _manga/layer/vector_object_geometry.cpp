@@ -190,7 +190,9 @@ int32_t CVectorObject::GetDocDpi() const
 
 double CVectorObject::GetResolutionRatio() const
 {
-    return static_cast<double>(GetDocDpi()) / static_cast<double>(m_prop.m_dpi);
+    // A bitmap without a resolution (0 from a file) counts as 600 dpi.
+    const int32_t dpi = m_prop.m_dpi > 0 ? m_prop.m_dpi : kNoDocDpi;
+    return static_cast<double>(GetDocDpi()) / static_cast<double>(dpi);
 }
 
 double CVectorObject::GetWidthFactor() const

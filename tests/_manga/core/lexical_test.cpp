@@ -191,6 +191,25 @@ TEST(NumberCastTest, MalformedTextsThrowTheCastException)
     }
 }
 
+TEST(DoubleTextTest, ShortFormKeepsAtMostThreeDecimals)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1.25, "1.25"}, {1.5, "1.5"}, {1.1, "1.100"}, {2.0 / 3.0, "0.667"}, {2.00004, "2"},
+                 {1.23456, "1.235"}, {-7.0, "-7"}, {0.0, "0"}, {3e9, "3000000000"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, DoubleToStrShort(c.value)) << c.value;
+    }
+}
+
+TEST(NumberCastTest, DoubleRefusesWhatIsNotFinite)
+{
+    for (const char* text : {"nan", "-inf", "infinity", "1e999"}) {
+        EXPECT_THROW(StrToDouble(text), boost::bad_lexical_cast) << text;
+    }
+}
+
 TEST(NumberCastTest, DoubleWithDefaultRefusesWhatIsNotFinite)
 {
     EXPECT_EQ(0.25, StrToDoubleDef("", 0.25));

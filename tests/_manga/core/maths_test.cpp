@@ -100,6 +100,25 @@ TEST(MathsRounding, TruncToInt32SaturatesAndMapsNaNToZero)
         EXPECT_EQ(TruncToInt32(c.in), c.out) << c.in;
 }
 
+TEST(MathsRounding, TruncToStepCutsTowardZero)
+{
+    double a = 1.2;
+    TruncToStep8(a);
+    EXPECT_EQ(a, 1.125);
+    double b = -1.2;
+    TruncToStep8(b);
+    EXPECT_EQ(b, -1.125);
+    double c = 0.01;
+    TruncToStep128(c);
+    EXPECT_EQ(c, 1.0 / 128.0);
+    double d = 0.0009;
+    TruncToStep1024(d);
+    EXPECT_EQ(d, 0.0);
+    double e = 2.5;
+    TruncToStep1024(e);
+    EXPECT_EQ(e, 2.5);
+}
+
 TEST(MathsAngle, Atan2OnTheAxes)
 {
     EXPECT_EQ(Atan2(0.0, 0.0), 0.0);

@@ -117,6 +117,13 @@ TEST(Rect, InflateLeavesTheEmptyRectangleAlone)
     EXPECT_EQ(r, TRect(-1, -2, 3, 5));
 }
 
+TEST(Rect, InflateHoldsSidesToTheInt32Range)
+{
+    TRect r(INT32_MIN + 1, 10, 30, INT32_MAX);
+    r.Inflate(4, INT32_MAX / 8);
+    EXPECT_EQ(r, TRect(INT32_MIN, 10 - INT32_MAX / 8, 38, INT32_MAX));
+}
+
 TEST(Rect, AlignOutAndCells)
 {
     struct Case {
