@@ -7,6 +7,8 @@
 
 #include <snappy.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -31,6 +33,19 @@ template <class TTiled>
 constexpr int ScratchBytes()
 {
     return 2 * TileBufferBytes<TTiled>();
+}
+
+// Room in the capture stream for count entries at their largest, taken at
+// once: growing by steps would copy the stream again at every step. Only the
+// written pages are touched; when even the room cannot be had, the stream
+// grows by steps as usual.
+template <class TTiled>
+void ReserveEntries(CMemStream& written, int64_t count)
+{
+    const int64_t entry = 20 + static_cast<int64_t>(snappy::MaxCompressedLength(TileBufferBytes<TTiled>())) + 3;
+    const int64_t worst = 4 + count * entry;
+    if (worst <= INT_MAX && !written.Reserve(static_cast<int>(worst)))
+        written.m_failed = false;
 }
 
 template <class TPixel>
@@ -205,9 +220,28 @@ bool ReadEntry(CBoundedReader& in, TTiled& image, char* scratch)
 
 TUndoTileStore::TUndoTileStore(int mode) : m_mode(mode), m_stream(kStoreStep) {}
 
-bool TUndoTileStore::Keep(const CMemStream& written)
+bool TUndoTileStore::Keep(CMemStream& written)
 {
-    return !written.m_failed && Load(written.m_data, written.m_bytePos, m_width, m_height);
+    if (written.m_failed)
+        return false;
+    // The capture's buffer itself, cut to the capacity one write of its n
+    // bytes would give the store's stream: the same bytes and capacity
+    // without copying them again.
+    const int n = written.m_bytePos;
+    const int capacity = kStoreStep * (n / kStoreStep + 1);
+    void* kept = capacity <= written.m_capacity ? std::realloc(written.m_data, static_cast<size_t>(capacity)) : nullptr;
+    if (kept == nullptr)
+        return Load(written.m_data, n, m_width, m_height);
+    written.m_data = nullptr;
+    written.Free();
+    m_stream.Free();
+    m_stream.m_failed = false;
+    m_stream.m_data = static_cast<uint8_t*>(kept);
+    m_stream.m_capacity = capacity;
+    m_stream.m_bytePos = n;
+    m_length = n;
+    m_valid = true;
+    return true;
 }
 
 bool TUndoTileStore::Load(const void* bytes, int length, int width, int height)
@@ -240,6 +274,7 @@ bool TUndoTileStore::CaptureImage(const TTiled& image, const TRect* rect, bool u
         area.ToCells(TTiled::kTileSize);
     else
         area.Clear();
+    ReserveEntries<TTiled>(written, static_cast<int64_t>(area.w) * area.h);
     written.WriteInt32(area.w * area.h);
     CEntryWriter<TTiled> writer(image, m_mode, uniformTest, written);
     for (int32_t row = area.y; row < area.y + area.h; ++row)
@@ -258,6 +293,7 @@ bool TUndoTileStore::CaptureCells(const TTiled& image, const CDirtyRegion& regio
     if (cells.empty())
         return true;
     CMemStream written(kCaptureStep);
+    ReserveEntries<TTiled>(written, static_cast<int64_t>(cells.size()));
     written.WriteInt32(static_cast<int>(cells.size()));
     CEntryWriter<TTiled> writer(image, m_mode, uniformTest, written);
     for (const TRect& cell : cells)

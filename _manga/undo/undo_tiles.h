@@ -60,7 +60,7 @@ protected:
 
 private:
     // Takes over the bytes of a finished capture.
-    bool Keep(const CMemStream& written);
+    bool Keep(CMemStream& written);
 
     int m_length = 0;
 };
