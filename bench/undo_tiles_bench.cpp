@@ -212,6 +212,13 @@ void RestoreMemcpy(benchmark::State& state)
     SetPixelBytes<TTiled>(state);
 }
 
+// Bytes malloc hands out, from its heap and its own mappings.
+int64_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
 int64_t ResidentBytes()
 {
     long pages = 0, resident = 0;
@@ -232,7 +239,7 @@ void HistoryMemory(benchmark::State& state)
         for (int32_t y = 0; y < 6000; y += 6)
             for (int32_t x = (y * 7) % 11; x < 4000; x += 5)
                 layer.m_image32.SetPixel(x, y, TPixel32{0xFF000000u | Hash(x, y)});
-        const int64_t heapBefore = static_cast<int64_t>(mallinfo2().uordblks);
+        const int64_t heapBefore = HeapInUse();
         CMangaUndo undo(&doc);
         for (int i = 0; i < 128; ++i) {
             CDirtyRegion region(4000, 6000, 128);
@@ -243,7 +250,7 @@ void HistoryMemory(benchmark::State& state)
         }
         state.counters["history_MiB"] = static_cast<double>(undo.GetMemoryUsage()) / 1048576.0;
         state.counters["heap_MiB"] =
-            static_cast<double>(static_cast<int64_t>(mallinfo2().uordblks) - heapBefore) / 1048576.0;
+            static_cast<double>(HeapInUse() - heapBefore) / 1048576.0;
         state.counters["rss_MiB"] = static_cast<double>(ResidentBytes()) / 1048576.0;
         state.counters["records"] = undo.m_count;
     }
