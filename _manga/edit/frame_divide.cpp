@@ -39,7 +39,7 @@ CMangaLayer* CurrentLayerOf(CMangaEdit* edit)
 void PushDivideRecord(CMangaEdit* edit, CMangaLayer* layer, const char* caption)
 {
     if (CMangaUndo* undo = edit->GetUndo())
-        undo->PushLayer(layer, edit->GetDoc()->GetCurrentIndex(), caption);
+        undo->PushLayer(*layer, edit->GetDoc()->GetCurrentIndex(), caption);
 }
 
 // A gap in pixels: millimetres become trunc(dpi x mm / 25.4).

@@ -1,10 +1,136 @@
 #include "_manga/undo/manga_undo.h"
 
+#include "_manga/core/timing.h"
+#include "_manga/document/manga_doc.h"
+
+#include <algorithm>
+
 namespace vask {
 
-void CMangaUndo::PushLayer(CMangaLayer*, int32_t, const char*)
+CMangaUndo::CMangaUndo(CMangaDoc* doc) : m_doc(doc) {}
+
+CMangaUndo::~CMangaUndo()
 {
-    m_writeIndex = (m_writeIndex + 1) % kRingSize;
+    Clear();
+}
+
+void CMangaUndo::Clear()
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        m_undo[slot].Clear();
+        m_redo[slot].Clear();
+        m_redoable[slot] = false;
+    }
+    m_count = 0;
+    m_index = 0;
+    m_undone = 0;
+    m_steps = 0;
+}
+
+int64_t CMangaUndo::GetMemoryUsage() const
+{
+    int64_t bytes = 0;
+    for (int slot = 0; slot < kSlots; ++slot)
+        bytes += m_undo[slot].GetMemoryUsage() + m_redo[slot].GetMemoryUsage();
+    return bytes;
+}
+
+TUndoRecord* CMangaUndo::NewRecord()
+{
+    m_pushTime = static_cast<int>(GetTimeMs());
+    if (m_undone != 0) {
+        m_index = Wrap(m_index + m_undone);
+        m_count += m_undone;
+        m_undone = 0;
+    }
+    m_undo[m_index].Clear();
+    m_redo[m_index].Clear();
+    m_redoable[m_index] = false;
+    return &m_undo[m_index];
+}
+
+void CMangaUndo::Commit()
+{
+    m_count = std::min(m_count + 1, kSlots);
+    m_index = m_index + 1 == kSlots ? 0 : m_index + 1;
+    m_serial += 1;
+    if (m_doc != nullptr)
+        m_doc->IncrementChangeCount();
+    m_pushTime = static_cast<int>(GetTimeMs()) - m_pushTime;
+    TrimToBudget();
+    m_steps += 1;
+}
+
+void CMangaUndo::TrimToBudget()
+{
+    int64_t sum = 0;
+    for (int i = 0; i < m_count; ++i) {
+        const int slot = Wrap(m_index - 1 - i);
+        sum += m_undo[slot].GetMemoryUsage() + m_redo[slot].GetMemoryUsage();
+        if (sum <= kBudget)
+            continue;
+        m_count = i == 0 ? 1 : i;
+        for (int k = 0; k < kSlots - m_count; ++k) {
+            const int dropped = Wrap(m_index + k);
+            m_undo[dropped].Clear();
+            m_redo[dropped].Clear();
+            m_redoable[dropped] = false;
+        }
+        return;
+    }
+}
+
+TUndoRecord* CMangaUndo::TakeUndo(CMangaDoc* doc)
+{
+    if (!CanUndo())
+        return nullptr;
+    if (m_doc != nullptr)
+        m_doc->DecrementChangeCount();
+    m_serial += 1;
+    m_undone -= 1;
+    m_steps -= 1;
+    const int slot = Wrap(m_index + m_undone);
+    const TUndoRecord& record = m_undo[slot];
+    TUndoRecord& twin = m_redo[slot];
+    twin.Clear();
+    twin.kind = record.kind;
+    twin.caption = record.caption;
+    twin.rect = record.rect;
+    std::copy(record.iparam, record.iparam + 8, twin.iparam);
+    std::copy(record.dparam, record.dparam + 8, twin.dparam);
+    m_redoable[slot] = CaptureRedo(twin, record, doc);
+    return &m_undo[slot];
+}
+
+TUndoRecord* CMangaUndo::TakeRedo()
+{
+    const int slot = Wrap(m_index + m_undone);
+    if (m_undone == 0 || !m_redoable[slot])
+        return nullptr;
+    if (m_doc != nullptr)
+        m_doc->IncrementChangeCount();
+    m_serial += 1;
+    m_undone += 1;
+    m_steps += 1;
+    return &m_redo[slot];
+}
+
+TUndoRecord& CMangaUndo::Begin(int kind, const std::string& caption)
+{
+    TUndoRecord& record = *NewRecord();
+    record.kind = kind;
+    record.caption = caption;
+    return record;
+}
+
+bool CMangaUndo::Finish(bool captured)
+{
+    if (captured) {
+        Commit();
+        return true;
+    }
+    Clear();
+    return false;
 }
 
 } // namespace vask

@@ -59,7 +59,7 @@ protected:
     TDocEnv m_env;
     CMangaDoc m_doc{&m_env};
     CMangaView m_view{&m_doc};
-    CMangaUndo m_undo;
+    CMangaUndo m_undo{&m_doc};
     CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv};
     CMangaLayer* m_layer = nullptr;
 };
@@ -98,10 +98,10 @@ TEST_F(FrameDivideTest, HorizontalCutUsesTheGapDownAndTheDirectionDoesNotMatter)
     Open(true);
     AddRectFrame(0, 0, 800, 1000);
     AddRectFrame(0, 0, 800, 1000);
-    const int32_t before = m_undo.GetWriteIndex();
+    const int32_t before = m_undo.m_serial;
     // Two frames, one record: left to right on the first, right to left on the second.
     ASSERT_TRUE(DivideFramesByLine(&m_edit, -10, 500, 900, 500, false));
-    EXPECT_EQ(before + 1, m_undo.GetWriteIndex());
+    EXPECT_EQ(before + 1, m_undo.m_serial);
     ASSERT_EQ(4, Count());
     // 6 mm: 141 pixels, half 71, odd 1.
     ExpectFrameRect(TRect(0, 0, 800, 429), Object(0)->m_rect);
@@ -165,14 +165,14 @@ TEST_F(FrameDivideTest, NothingChangesWithoutAFullCrossing)
 {
     Open(true);
     AddRectFrame(100, 100, 1000, 600);
-    const int32_t before = m_undo.GetWriteIndex();
+    const int32_t before = m_undo.m_serial;
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 300, false)); // ends inside
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 50, false));  // zero length
     m_edit.SetBusy(true);
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 800, false));
     m_edit.SetBusy(false);
     EXPECT_EQ(1, Count());
-    EXPECT_EQ(before, m_undo.GetWriteIndex());
+    EXPECT_EQ(before, m_undo.m_serial);
     ExpectFrameRect(TRect(100, 100, 1000, 600), Object(0)->m_rect);
 }
 
@@ -182,11 +182,11 @@ TEST_F(FrameDivideTest, FullListRefusesTheWholeDivision)
     AddRectFrame(100, 100, 1000, 600);
     while (Count() < 1024)
         AddRectFrame(5000, 5000, 10, 10);
-    const int32_t before = m_undo.GetWriteIndex();
+    const int32_t before = m_undo.m_serial;
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 800, false));
     EXPECT_FALSE(DivideFrameGrid(&m_edit, 150, 150, 2, 2, 1, 1, true));
     ExpectFrameRect(TRect(100, 100, 1000, 600), Object(0)->m_rect);
-    EXPECT_EQ(before, m_undo.GetWriteIndex());
+    EXPECT_EQ(before, m_undo.m_serial);
 }
 
 TEST_F(FrameDivideTest, GridCellsComeBeforeTheFrameInReverseOrder)
@@ -211,11 +211,11 @@ TEST_F(FrameDivideTest, GridCellsComeBeforeTheFrameInReverseOrder)
     EXPECT_EQ(0xFF112233u, Object(2)->m_prop.m_color);
     EXPECT_EQ(1, m_layer->GetVectorList().m_current);
 
-    const int32_t before = m_undo.GetWriteIndex();
+    const int32_t before = m_undo.m_serial;
     EXPECT_FALSE(DivideFrameGrid(&m_edit, 1500, 1500, 2, 2, 1, 1, false)); // no frame there
     EXPECT_FALSE(DivideFrameGrid(&m_edit, 0, 0, 0, 2, 1, 1, false));
     EXPECT_FALSE(DivideFrameGrid(&m_edit, 0, 0, 600, 1, 1, 1, true)); // cells of no height
-    EXPECT_EQ(before, m_undo.GetWriteIndex());
+    EXPECT_EQ(before, m_undo.m_serial);
 }
 
 TEST_F(FrameDivideTest, SplitKeepsHalfTheGapOnEachSide)

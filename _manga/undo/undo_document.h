@@ -1,0 +1,57 @@
+// Document snapshot of the undo history: a structural copy of the document
+// (fields, size, as many empty layers and selection slots), one layer
+// snapshot per captured layer, the current selection mask within the bounds
+// of its non-empty tiles, the layer selection and the snap ruler.
+#pragma once
+
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/core/progress.h"
+#include "_manga/core/rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vask {
+
+class CMangaDoc;
+class TUndoLayer;
+class TUndoTiles;
+
+class TUndoDocument {
+public:
+    TUndoDocument();
+    ~TUndoDocument();
+    TUndoDocument(const TUndoDocument&) = delete;
+    TUndoDocument& operator=(const TUndoDocument&) = delete;
+
+    // Captures report false when a store could not keep its pixels.
+    bool Capture(CMangaDoc& doc, TProgressFunc progress);
+    bool CaptureLayers(CMangaDoc& doc, const std::vector<int>& indexes, bool selection);
+    bool CaptureLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, const TRect& rect, bool preStroke);
+    bool CaptureSelection(CMangaDoc& doc);
+    void Restore(CMangaDoc& doc, TProgressFunc progress) const;
+    void RestoreLayers(CMangaDoc& doc, const std::vector<int>& indexes) const;
+    void RestoreLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, bool preStroke) const;
+    void RestoreSelection(CMangaDoc& doc) const;
+    void Clear();
+    // The document copy, the selection store and every layer snapshot; a
+    // snapshot without a document copy counts 0.
+    int64_t GetMemoryUsage() const;
+
+    std::unique_ptr<CMangaDoc> m_docCopy;
+    std::vector<std::unique_ptr<TUndoLayer>> m_layers;
+    int m_mode = 2;
+    int m_layerCount = 0;
+    std::vector<int32_t> m_layerSel;
+    std::unique_ptr<TUndoTiles> m_selTiles;
+    int32_t m_selWidth = 0;
+    int32_t m_selHeight = 0;
+    int32_t m_selState = 0;
+    CSnapRuler m_ruler;
+
+private:
+    void CopyDocument(CMangaDoc& doc);
+};
+
+} // namespace vask

@@ -1,0 +1,310 @@
+#include "_manga/undo/manga_undo.h"
+
+#include "_manga/core/dirty_region.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/undo/undo_document.h"
+#include "_manga/undo/undo_layer.h"
+#include "_manga/undo/undo_tiles.h"
+#include "tests/support/layer_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vask {
+namespace {
+
+class MangaUndoTest : public ::testing::Test {
+protected:
+    MangaUndoTest() : m_doc(nullptr, nullptr, nullptr, nullptr), m_undo(&m_doc)
+    {
+        BuildSizedDoc(m_doc, 300, 200, {{1, -1, 4}, {2, 5, 2}, {5, -1, 6}});
+        m_doc.SetCurrentLayer(1);
+    }
+
+    void PushMany(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_undo.PushDpi(i, i + 1, "Resolution");
+    }
+
+    // A record holding tiles present tiles of a 32-bit image copy.
+    void PushHeavy(int tiles)
+    {
+        TUndoRecord& record = *m_undo.NewRecord();
+        record.kind = UNDO_MAT_ADD;
+        record.image32.reset(new CImageTile32(128 * tiles, 128));
+        record.image32->PrepareTiles(0, 0, 128 * tiles, 128);
+        m_undo.Commit();
+    }
+
+    int FilledSlots() const
+    {
+        int filled = 0;
+        for (int slot = 0; slot < CMangaUndo::kSlots; ++slot)
+            filled += m_undo.m_undo[slot].caption.empty() && !m_undo.m_undo[slot].image32 ? 0 : 1;
+        return filled;
+    }
+
+    CMangaDoc m_doc;
+    CMangaUndo m_undo;
+};
+
+TEST_F(MangaUndoTest, RingWrapsAfter128Records)
+{
+    PushMany(129);
+    EXPECT_EQ(128, m_undo.m_count);
+    EXPECT_EQ(1, m_undo.m_index);
+    EXPECT_EQ(130, m_undo.m_serial);
+    EXPECT_EQ(128, m_undo.m_undo[0].iparam[0]); // the 129th push took slot 0
+    EXPECT_EQ(129, m_doc.GetChangeCount());
+}
+
+TEST_F(MangaUndoTest, UndoRedoAndGivingUpUndoneRecords)
+{
+    PushMany(10);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_NE(nullptr, m_undo.TakeUndo(&m_doc));
+    EXPECT_FALSE(m_undo.CanUndo());
+    EXPECT_EQ(0, m_undo.m_steps);
+    EXPECT_EQ(0, m_doc.GetChangeCount());
+    const int serial = m_undo.m_serial;
+    EXPECT_EQ(nullptr, m_undo.TakeUndo(&m_doc));
+    EXPECT_EQ(serial, m_undo.m_serial);
+    for (int i = 0; i < 10; ++i) {
+        TUndoRecord* twin = m_undo.TakeRedo();
+        ASSERT_NE(nullptr, twin);
+        EXPECT_EQ(UNDO_DPI, twin->kind);
+        EXPECT_EQ("Resolution", twin->caption);
+        EXPECT_EQ(i + 1, twin->iparam[1]);
+    }
+    EXPECT_EQ(nullptr, m_undo.TakeRedo());
+
+    for (int i = 0; i < 3; ++i)
+        m_undo.TakeUndo(&m_doc);
+    m_undo.PushDpi(70, 80, "Resolution");
+    EXPECT_EQ(8, m_undo.m_count);
+    EXPECT_EQ(8, m_undo.m_index);
+    EXPECT_EQ(70, m_undo.m_undo[7].iparam[0]);
+    EXPECT_FALSE(m_undo.CanRedo());
+}
+
+TEST_F(MangaUndoTest, BudgetKeepsTheNewestRecords)
+{
+    PushMany(3);
+    PushHeavy(1025); // 1025 x 65536 bytes: alone over 64 MiB
+    EXPECT_EQ(1, m_undo.m_count);
+    EXPECT_EQ(1, FilledSlots());
+
+    m_undo.Clear();
+    for (int i = 0; i < 3; ++i)
+        PushHeavy(400); // 26,214,400 bytes each
+    EXPECT_EQ(2, m_undo.m_count);
+    EXPECT_EQ(2, FilledSlots());
+    EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+}
+
+TEST_F(MangaUndoTest, ClearKeepsTheSerial)
+{
+    PushMany(4);
+    m_undo.TakeUndo(&m_doc);
+    m_undo.Clear();
+    EXPECT_FALSE(m_undo.CanUndo());
+    EXPECT_FALSE(m_undo.CanRedo());
+    EXPECT_EQ(6, m_undo.m_serial);
+    EXPECT_EQ(0, m_undo.m_steps);
+}
+
+TEST_F(MangaUndoTest, DumpLines)
+{
+    TUndoRecord record;
+    record.kind = UNDO_LAYER_INDEX_RECT;
+    record.rect = TRect(10, 20, 30, 40);
+    record.indexes = {2, 5};
+    EXPECT_EQ(u"UNDO_LAYER_INDEX_RECT ,Rect [10,20,30,40]  ,Indexes [2, 5, ] ", DumpUndoRecord(record));
+    record.kind = UNDO_LAYER_ADD;
+    record.iparam[0] = 3;
+    record.iparam[1] = 2;
+    EXPECT_EQ(u"UNDO_LAYER_ADD ,Add 3, Active2 ", DumpUndoRecord(record));
+    record.kind = UNDO_LAYER_DELETE;
+    EXPECT_EQ(u"UNDO_LAYER_DELETE ,Delete 3 ", DumpUndoRecord(record));
+    record.kind = UNDO_LAYER2;
+    EXPECT_EQ(u"UNDO_LAYER2 ,Index2 [3,2] ", DumpUndoRecord(record));
+    record.kind = UNDO_CANVAS_LC;
+    EXPECT_EQ("", GetUndoKindName(record));
+    EXPECT_EQ(u"", DumpUndoRecord(record));
+    record.kind = 49;
+    EXPECT_EQ("", GetUndoKindName(record));
+    record.kind = UNDO_PEN_MOVE;
+    EXPECT_EQ("UNDO_PEN_MOVE", GetUndoKindName(record));
+}
+
+TEST_F(MangaUndoTest, EachPushFillsItsMembers)
+{
+    CMangaLayer& colour = *m_doc.GetLayer(0);
+    colour.m_image32.SetPixel(5, 5, kInk);
+    colour.CreateMaskSized(300, 200, true)->SetOfs(7, 9);
+    m_doc.SetBackgroundColor(0x00102030u);
+    m_doc.SetCheckerBG(true);
+    m_doc.GetGuides().resize(2);
+    CDirtyRegion region(300, 200, 128);
+    region.AddRect(TRect(130, 10, 5, 5));
+    const TRect rect(1, 2, 3, 4);
+
+    struct TCase {
+        std::function<bool()> push;
+        int kind;
+        std::function<void(const TUndoRecord&)> check;
+    } cases[] = {
+        {[&] { return m_undo.PushAll(m_doc, nullptr, "Resize"); }, UNDO_ALL,
+         [](const TUndoRecord& r) { ASSERT_TRUE(r.docSnap); EXPECT_EQ(3, r.docSnap->m_layerCount); }},
+        {[&] { return m_undo.PushBg(m_doc, "Change Background Color"); }, UNDO_BG,
+         [](const TUndoRecord& r) {
+             EXPECT_EQ(1, r.iparam[0]);
+             EXPECT_EQ(0x10, r.iparam[1]);
+             EXPECT_EQ(0x30, r.iparam[3]);
+         }},
+        {[&] { return m_undo.PushRot(2, "Rotate (180deg)"); }, UNDO_ROT,
+         [](const TUndoRecord& r) { EXPECT_EQ(2, r.rotation); }},
+        {[&] { return m_undo.PushCanvasLC(m_doc, "Canvas LC"); }, UNDO_CANVAS_LC,
+         [&](const TUndoRecord& r) { EXPECT_EQ(m_doc.GetDepthMode(), r.iparam[0]); }},
+        {[&] { return m_undo.PushGuide(m_doc, "Guide Add"); }, UNDO_GUIDE,
+         [](const TUndoRecord& r) { EXPECT_EQ(2u, r.guides.size()); }},
+        {[&] { return m_undo.PushRect32(colour.m_image32, rect, 0, "Fill (Selected)"); }, UNDO_RECT_32,
+         [&](const TUndoRecord& r) {
+             ASSERT_TRUE(r.tiles32);
+             EXPECT_EQ(rect, r.rect);
+             EXPECT_EQ(0, r.iparam[0]);
+         }},
+        {[&] { return m_undo.PushRectS(m_doc.GetCurrentSelectMask()->GetMask(), rect, 0, 3, "Select (All)"); },
+         UNDO_RECT_S, [](const TUndoRecord& r) { ASSERT_TRUE(r.tiles8); EXPECT_EQ(3, r.selState); }},
+        {[&] { return m_undo.PushRectLM(colour.GetMask()->m_image, rect, 0, "Fill (Selected)"); }, UNDO_RECT_LM,
+         [](const TUndoRecord& r) { EXPECT_TRUE(r.tiles16); }},
+        {[&] { return m_undo.PushTiles32(colour.m_image32, region, 0, "Brush"); }, UNDO_RECT_32,
+         [](const TUndoRecord& r) {
+             ASSERT_TRUE(r.tiles32);
+             EXPECT_EQ(TRect(130, 10, 5, 5), r.rect);
+             EXPECT_EQ(1, *reinterpret_cast<const int*>(r.tiles32->m_stream.m_data));
+         }},
+        {[&] { return m_undo.PushPenTiles64(colour.m_image64, region, 0, "Brush"); }, UNDO_PEN_64,
+         [](const TUndoRecord& r) { EXPECT_TRUE(r.tiles64); }},
+        {[&] { return m_undo.PushLayer(colour, 0, "Rotate Layer"); }, UNDO_LAYER,
+         [](const TUndoRecord& r) { ASSERT_TRUE(r.layerSnap); EXPECT_TRUE(r.layerSnap->m_maskTiles); }},
+        {[&] { return m_undo.PushLayerSelect(colour, 0, *m_doc.GetCurrentSelectMask(), "Layer Mirror"); },
+         UNDO_LAYER_SELECT, [](const TUndoRecord& r) { EXPECT_TRUE(r.layerSnap && r.tiles8); }},
+        {[&] { return m_undo.PushLayerIndex(m_doc, {0, 1}, true, "Layer (to 8bpp)"); }, UNDO_LAYER_INDEX,
+         [](const TUndoRecord& r) {
+             EXPECT_EQ((std::vector<int>{0, 1}), r.indexes);
+             EXPECT_EQ(1, r.iparam[0]);
+             ASSERT_TRUE(r.docSnap);
+             EXPECT_TRUE(r.docSnap->m_selTiles);
+         }},
+        {[&] { return m_undo.PushLayerIndexRect(m_doc, {1}, rect, true, "Brushes"); }, UNDO_LAYER_INDEX_RECT,
+         [&](const TUndoRecord& r) { EXPECT_EQ(rect, r.rect); EXPECT_EQ(1u, r.docSnap->m_layers.size()); }},
+        {[&] { return m_undo.PushLayerLiquifyDone(m_doc, {0}, colour.m_image64, rect, "Liquify Done"); },
+         UNDO_LAYER_LIQUIFY_DONE,
+         [](const TUndoRecord& r) { EXPECT_EQ(1, r.iparam[0]); EXPECT_TRUE(r.tiles64 && r.docSnap); }},
+        {[&] { return m_undo.PushLayerCancelFolder(m_doc, *m_doc.GetLayer(2), 2, "Cancel Folder"); },
+         UNDO_LAYER_CANCEL_FOLDER,
+         [](const TUndoRecord& r) { EXPECT_EQ((std::vector<int>{-1, 5, -1}), r.indexes); EXPECT_TRUE(r.layerSnap); }},
+        {[&] { return m_undo.PushLayerInsertMany(m_doc, "Layer (Inserts)"); }, UNDO_LAYER_INSERT_MANY,
+         [](const TUndoRecord& r) {
+             EXPECT_EQ((std::vector<int>{1, 2, 5}), r.ids);
+             EXPECT_EQ((std::vector<int>{-1, 5, -1}), r.indexes);
+             EXPECT_EQ(1, r.iparam[0]);
+         }},
+        {[&] { return m_undo.PushLayerMerge(*m_doc.GetLayer(1), 1, colour, 0, false, "Merge Down"); },
+         UNDO_LAYER_MERGE, [](const TUndoRecord& r) { EXPECT_TRUE(r.layerSnap && r.layerSnap2); }},
+        {[&] { return m_undo.PushLayerRemoveLM(colour, 0, "Remove Mask"); }, UNDO_LAYER_REMOVE_LM,
+         [](const TUndoRecord& r) {
+             EXPECT_TRUE(r.tiles16);
+             EXPECT_EQ(1, r.iparam[1]);
+             EXPECT_EQ(7, r.iparam[2]);
+             EXPECT_EQ(9, r.iparam[3]);
+         }},
+        {[&] { return m_undo.PushLayerProp(0, colour.GetProp(), 2, 3, 4, true, "Opacity"); }, UNDO_LAYER_PROP,
+         [](const TUndoRecord& r) {
+             ASSERT_TRUE(r.prop && r.effect);
+             EXPECT_EQ(3, r.effect->m_edgeWidth);
+             EXPECT_TRUE(r.effect->m_ignore);
+         }},
+        {[&] { return m_undo.PushLayerPropMany(m_doc, {2, 0}, "Reference"); }, UNDO_LAYER_PROP_MANY,
+         [](const TUndoRecord& r) { ASSERT_EQ(2u, r.props.size()); EXPECT_EQ(5, r.props[0].m_id); }},
+        {[&] { return m_undo.PushLayerVisibles(m_doc, "Layer Visible"); }, UNDO_LAYER_VISIBLES,
+         [](const TUndoRecord& r) { EXPECT_EQ(3u, r.indexes.size()); }},
+        {[&] { return m_undo.PushPenMove(1, 2.5, -1.0, {4, 6}, ""); }, UNDO_PEN_MOVE,
+         [](const TUndoRecord& r) { EXPECT_EQ(2.5, r.dparam[0]); EXPECT_EQ((std::vector<int>{4, 6}), r.indexes); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int count = m_undo.m_count;
+        ASSERT_TRUE(c.push());
+        EXPECT_EQ(count + 1, m_undo.m_count);
+        const TUndoRecord& record = *m_undo.GetRecord(m_undo.m_index - 1);
+        EXPECT_EQ(c.kind, record.kind);
+        EXPECT_FALSE(record.caption.empty() && c.kind != UNDO_PEN_MOVE);
+        c.check(record);
+    }
+}
+
+TEST_F(MangaUndoTest, EmptyAreasRecordNothingButTheSelection)
+{
+    const TRect none;
+    CDirtyRegion empty(300, 200, 128);
+    CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+    EXPECT_FALSE(m_undo.PushRect32(image, none, 0, "Fill (Selected)"));
+    EXPECT_FALSE(m_undo.PushTiles32(image, empty, 0, "Brush"));
+    EXPECT_EQ(0, m_undo.m_count);
+    EXPECT_FALSE(m_undo.PushMatMove(*m_doc.GetLayer(0), 0, "Move Material")); // no current item
+    EXPECT_EQ(0, m_undo.m_count);
+
+    ASSERT_TRUE(m_undo.PushRectS(m_doc.GetCurrentSelectMask()->GetMask(), none, 0, 0, "Select (Clear)"));
+    EXPECT_EQ(1, m_undo.m_count);
+    const TUndoRecord& record = *m_undo.GetRecord(0);
+    ASSERT_TRUE(record.tiles8);
+    EXPECT_TRUE(record.tiles8->m_valid);
+    EXPECT_EQ(0, *reinterpret_cast<const int*>(record.tiles8->m_stream.m_data));
+}
+
+TEST_F(MangaUndoTest, MaterialPushesStoreThePlacement)
+{
+    CMangaLayer& layer = *m_doc.GetLayer(0);
+    CMaterialItem* item = layer.GetMaterials().InsertNew(0);
+    item->m_type = 1;
+    item->m_param.m_x0 = 4.0;
+    item->m_param.m_frameWidth = 6;
+    item->m_param.m_frameColor = TPixel32{0xFF112233u};
+    ASSERT_TRUE(m_undo.PushMatDelete(layer, 0, "Delete Material"));
+    const TUndoRecord& record = *m_undo.GetRecord(0);
+    EXPECT_EQ(0, record.iparam[1]);
+    EXPECT_EQ(1, record.iparam[2]);
+    EXPECT_EQ(4.0, record.dparam[0]);
+    EXPECT_EQ(6.0, record.dparam[4]);
+    EXPECT_EQ(0x112233, record.matValue);
+    EXPECT_TRUE(record.image32);
+}
+
+TEST_F(MangaUndoTest, BrushRecordGivesThePreStrokeTilesBack)
+{
+    CMangaLayer& layer = *m_doc.GetLayer(0);
+    CImageTile32 before(300, 200);
+    before.SetPixel(140, 20, TPixel32{0xFF00FF00u});
+    CDirtyRegion region(300, 200, 128);
+    region.AddRect(TRect(135, 15, 10, 10));
+    ASSERT_TRUE(m_undo.PushTiles32(before, region, 0, "Brush"));
+    layer.m_image32.FillRect(0, 0, 300, 200, kInk);
+    TUndoRecord* record = m_undo.TakeUndo(&m_doc);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ("Brush", m_undo.GetTwin(0)->caption);
+    ASSERT_TRUE(record->tiles32->Restore(layer.m_image32));
+    EXPECT_EQ(0xFF00FF00u, layer.m_image32.GetPixel(140, 20).m_v);
+    EXPECT_EQ(0u, layer.m_image32.GetPixel(130, 100).m_v);
+    EXPECT_EQ(kInk.m_v, layer.m_image32.GetPixel(10, 10).m_v);
+}
+
+} // namespace
+} // namespace vask

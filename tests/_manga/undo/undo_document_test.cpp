@@ -1,0 +1,140 @@
+#include "_manga/undo/undo_document.h"
+
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/undo/undo_layer.h"
+#include "_manga/undo/undo_tiles.h"
+#include "tests/support/layer_stack.h"
+
+#include <gtest/gtest.h>
+
+namespace vask {
+namespace {
+
+// Five layers of kinds 1, 2, 3, 4 and 5 over 300 x 200, each with a pixel,
+// a mask on the colour layer, a material on the grey one, a selection, two
+// marked layers and a snap ruler setting.
+class UndoDocumentTest : public ::testing::Test {
+protected:
+    UndoDocumentTest() : m_doc(nullptr, nullptr, &m_ruler, nullptr)
+    {
+        BuildSizedDoc(m_doc, 300, 200, {{1, -1, 1}, {2, -1, 2}, {3, -1, 3}, {4, -1, 4}, {5, -1, 5}});
+        m_doc.GetLayer(0)->m_image1.SetPixel(10, 10, TPixel1{1});
+        m_doc.GetLayer(1)->m_image8.SetPixel(20, 20, TPixel8{80});
+        m_doc.GetLayer(2)->m_image16.SetPixel(30, 30, TPixel16{4000});
+        FillLayerRect32(*m_doc.GetLayer(3), 140, 40, 30, 30, 0xFF102030u);
+        m_doc.GetLayer(4)->m_image64.SetPixel(50, 150, TPixel64{1, 2, 3, 0xFFFF});
+        m_doc.GetLayer(3)->SetName(u"colour");
+        CLayerMask* mask = m_doc.GetLayer(3)->CreateMaskSized(300, 200, true);
+        mask->m_image.SetPixel(7, 8, TPixel16{0x1234});
+        mask->SetOfs(3, 4);
+        m_doc.GetLayer(1)->GetMaterials().InsertNew(0)->m_param.m_x = 12.5;
+        m_doc.GetCurrentSelectMask()->GetMask().Resize(300, 200);
+        m_doc.GetCurrentSelectMask()->GetMask().SetPixel(200, 150, TPixel8{255});
+        m_doc.GetCurrentSelectMask()->SetKind(3);
+        m_doc.SetCurrentLayer(3);
+        m_doc.GetLayerList().SetMarked(1, true);
+        m_ruler.m_kind = kSnapCircle;
+    }
+
+    CSnapRuler m_ruler;
+    CMangaDoc m_doc;
+};
+
+TEST_F(UndoDocumentTest, WholeDocumentComesBack)
+{
+    TUndoDocument snap;
+    ASSERT_TRUE(snap.Capture(m_doc, nullptr));
+    EXPECT_GT(snap.GetMemoryUsage(), 0);
+
+    m_doc.Reset(100, 100, 4);
+    m_ruler.m_kind = kSnapOff;
+    snap.Restore(m_doc, nullptr);
+
+    ASSERT_EQ(5, m_doc.GetLayerCount());
+    EXPECT_EQ(300, m_doc.GetWidth());
+    EXPECT_EQ(1, m_doc.GetLayer(0)->m_image1.GetPixel(10, 10).m_v);
+    EXPECT_EQ(80, m_doc.GetLayer(1)->m_image8.GetPixel(20, 20).m_v);
+    EXPECT_EQ(4000, m_doc.GetLayer(2)->m_image16.GetPixel(30, 30).m_v);
+    EXPECT_EQ(0xFF102030u, m_doc.GetLayer(3)->m_image32.GetPixel(150, 50).m_v);
+    EXPECT_EQ(3, m_doc.GetLayer(4)->m_image64.GetPixel(50, 150).m_r);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(i + 1, m_doc.GetLayer(i)->GetId());
+        EXPECT_EQ(i + 1, m_doc.GetLayer(i)->GetKind());
+    }
+    EXPECT_EQ(u"colour", m_doc.GetLayer(3)->GetName());
+    ASSERT_TRUE(m_doc.GetLayer(3)->HasMask());
+    EXPECT_EQ(0x1234, m_doc.GetLayer(3)->GetMask()->m_image.GetPixel(7, 8).m_v);
+    EXPECT_EQ(3, m_doc.GetLayer(3)->GetMask()->GetOfsX());
+    EXPECT_EQ(4, m_doc.GetLayer(3)->GetMask()->GetOfsY());
+    EXPECT_FALSE(m_doc.GetLayer(1)->HasMask());
+    ASSERT_TRUE(m_doc.GetLayer(1)->GetMaterials().HasItems());
+    EXPECT_EQ(12.5, m_doc.GetLayer(1)->GetMaterials().GetItem(0)->m_param.m_x);
+    EXPECT_FALSE(m_doc.GetLayer(3)->GetMaterials().HasItems());
+    const CImageTile8& selection = m_doc.GetCurrentSelectMask()->GetMask();
+    EXPECT_EQ(300, selection.m_width);
+    EXPECT_EQ(255, selection.GetPixel(200, 150).m_v);
+    EXPECT_EQ(0, selection.GetPixel(10, 10).m_v);
+    EXPECT_EQ(3, m_doc.GetCurrentSelectMask()->GetKind());
+    EXPECT_EQ(3, m_doc.GetCurrentIndex());
+    EXPECT_TRUE(m_doc.IsLayerMarked(1));
+    EXPECT_FALSE(m_doc.IsLayerMarked(0));
+    EXPECT_EQ(kSnapCircle, m_ruler.m_kind);
+}
+
+TEST_F(UndoDocumentTest, LayerRestoreDropsWhatTheCaptureLacked)
+{
+    TUndoLayer snap;
+    CMangaLayer& grey = *m_doc.GetLayer(1);
+    ASSERT_TRUE(snap.Capture(*m_doc.GetLayer(3), &m_doc));
+    CMangaLayer& colour = *m_doc.GetLayer(3);
+    colour.DeleteMask();
+    colour.GetMaterials().InsertNew(0);
+    colour.m_image32.Clear();
+    snap.Restore(colour, &m_doc);
+    ASSERT_TRUE(colour.HasMask());
+    EXPECT_EQ(0x1234, colour.GetMask()->m_image.GetPixel(7, 8).m_v);
+    EXPECT_FALSE(colour.GetMaterials().HasItems());
+    EXPECT_EQ(0xFF102030u, colour.m_image32.GetPixel(150, 50).m_v);
+
+    TUndoLayer plain;
+    ASSERT_TRUE(plain.Capture(grey, &m_doc));
+    grey.CreateMaskSized(300, 200, true);
+    plain.Restore(grey, &m_doc);
+    EXPECT_FALSE(grey.HasMask());
+}
+
+TEST_F(UndoDocumentTest, RectangleSnapshotsKeepOnlyTheirTiles)
+{
+    TUndoDocument snap;
+    const TRect rect(130, 30, 20, 20);
+    ASSERT_TRUE(snap.CaptureLayersRect(m_doc, {3, 1}, rect, false));
+    ASSERT_EQ(2u, snap.m_layers.size());
+    EXPECT_EQ(nullptr, snap.m_selTiles);
+    // The document copy is counted: the history budget sees what it holds.
+    EXPECT_GT(snap.GetMemoryUsage(), 0);
+
+    FillLayerRect32(*m_doc.GetLayer(3), 0, 0, 300, 200, 0xFF000001u);
+    snap.RestoreLayersRect(m_doc, {3, 1}, false);
+    EXPECT_EQ(0xFF102030u, m_doc.GetLayer(3)->m_image32.GetPixel(145, 45).m_v); // tile (1, 0)
+    EXPECT_EQ(0xFF000001u, m_doc.GetLayer(3)->m_image32.GetPixel(10, 150).m_v); // outside
+}
+
+TEST_F(UndoDocumentTest, EmptySelectionStoresNoTile)
+{
+    m_doc.GetCurrentSelectMask()->GetMask().Clear();
+    TUndoDocument snap;
+    ASSERT_TRUE(snap.CaptureSelection(m_doc));
+    ASSERT_NE(nullptr, snap.m_selTiles);
+    EXPECT_EQ(4, snap.m_selTiles->GetLength());
+    m_doc.GetCurrentSelectMask()->GetMask().Resize(20, 20);
+    m_doc.GetCurrentSelectMask()->GetMask().SetPixel(1, 1, TPixel8{9});
+    snap.RestoreSelection(m_doc);
+    EXPECT_EQ(300, m_doc.GetCurrentSelectMask()->GetMask().m_width);
+    EXPECT_FALSE(m_doc.GetCurrentSelectMask()->GetMask().HasContent());
+}
+
+} // namespace
+} // namespace vask
