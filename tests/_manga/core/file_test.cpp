@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "_manga/core/text_encoding.h"
+#include "tests/support/scoped_env.h"
 
 namespace vask {
 namespace {
@@ -439,32 +441,15 @@ class TempFolderTest : public FileTest {
 protected:
     void SetUp() override
     {
-        m_oldTmp = Remember("TMPDIR");
-        m_oldCache = Remember("XDG_CACHE_HOME");
-        setenv("TMPDIR", m_dir.filePath("tmp").toUtf8().constData(), 1);
-        setenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8().constData(), 1);
+        m_tmp.emplace("TMPDIR", m_dir.filePath("tmp").toStdString());
+        m_cache.emplace("XDG_CACHE_HOME", m_dir.filePath("cache").toStdString());
         QDir(m_dir.path()).mkdir("tmp");
     }
 
     void TearDown() override
     {
-        Restore("TMPDIR", m_oldTmp);
-        Restore("XDG_CACHE_HOME", m_oldCache);
-    }
-
-    static std::pair<bool, std::string> Remember(const char* name)
-    {
-        const char* value = std::getenv(name);
-        return {value != nullptr, value != nullptr ? value : ""};
-    }
-
-    static void Restore(const char* name, const std::pair<bool, std::string>& value)
-    {
-        if (value.first) {
-            setenv(name, value.second.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
+        m_tmp.reset();
+        m_cache.reset();
     }
 
     static bool IsPrivateFolder(const WString& folder)
@@ -476,8 +461,8 @@ protected:
 
     QString OwnName() const { return m_dir.filePath("tmp/quillmoss-" + QString::number(getuid())); }
 
-    std::pair<bool, std::string> m_oldTmp;
-    std::pair<bool, std::string> m_oldCache;
+    std::optional<CScopedEnv> m_tmp;
+    std::optional<CScopedEnv> m_cache;
 };
 
 TEST_F(TempFolderTest, IsAPrivateFolderOfTheUserEndingInSlash)

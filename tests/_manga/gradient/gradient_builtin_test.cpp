@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/image/gradient_shape.h"
+#include "tests/support/scoped_env.h"
 
 namespace vask {
 namespace {
@@ -173,6 +175,9 @@ TEST(BuiltinGradients, EveryResourceHasTheCommonProperties)
 
 TEST(BuiltinGradients, AppendsAndWritesNothingToTheTemporaryFolder)
 {
+    // A folder of its own: other test programs write to the shared one meanwhile.
+    const QTemporaryDir isolated;
+    const CScopedEnv tmp("TMPDIR", isolated.path().toStdString());
     const QDir temp(ToQString(GetTempFolder()));
     const QStringList before = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     std::vector<CGradient> list(2);
