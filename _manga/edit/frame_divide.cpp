@@ -163,6 +163,17 @@ struct TGutter {
     bool vertical;
 };
 
+// A vertical cut takes the gap across, a horizontal one the gap down.
+TGutter MakeGutter(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t across, int32_t down, bool noGap)
+{
+    TGutter g;
+    g.vertical = IsVerticalCut(x0, y0, x1, y1);
+    const int32_t gap = g.vertical ? across : down;
+    g.odd = gap % 2;
+    g.half = noGap ? 0 : (gap + 1) / 2;
+    return g;
+}
+
 struct TVectorCut {
     CVectorObject* frame;
     bool rectPath;
@@ -414,11 +425,7 @@ bool DivideVectorFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_t 
     int32_t across = 0;
     int32_t down = 0;
     GetDocumentGaps(*doc, across, down);
-    TGutter g;
-    g.vertical = IsVerticalCut(x0, y0, x1, y1);
-    const int32_t gap = g.vertical ? across : down;
-    g.odd = gap % 2;
-    g.half = noGap ? 0 : (gap + 1) / 2;
+    const TGutter g = MakeGutter(x0, y0, x1, y1, across, down, noGap);
     TLineD line;
     line.Set(x0, y0, x1, y1);
     CVectorList& list = layer->GetVectorList();
@@ -449,11 +456,7 @@ bool DivideMaterialFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_
     int32_t across = 0;
     int32_t down = 0;
     GetToolGaps(edit, across, down);
-    TGutter g;
-    g.vertical = IsVerticalCut(x0, y0, x1, y1);
-    const int32_t gap = g.vertical ? across : down;
-    g.odd = gap % 2;
-    g.half = (gap + 1) / 2;
+    const TGutter g = MakeGutter(x0, y0, x1, y1, across, down, false);
     TLineD line;
     line.Set(x0, y0, x1, y1);
     CMaterialList& list = layer->GetMaterials();

@@ -58,15 +58,10 @@ TEST(SamplerRow, EveryRowEqualsThePixelSampler)
     }
 }
 
-// Every fraction pair over a block of two transparent-coloured and two
-// partly opaque pixels: the divisions of the mix at their edges.
-TEST(SamplerRow, EveryFractionOfOneBlock)
+// Every fraction pair over the block at (0, 0), row sampler against the
+// pixel sampler.
+void ExpectEveryFractionOfTheFirstBlock(const CImage32& image)
 {
-    CImage32 image(2, 2);
-    image.SetPixel(0, 0, TPixel32{0x01FF0000});
-    image.SetPixel(1, 0, TPixel32{0xFE00FF01});
-    image.SetPixel(0, 1, TPixel32{0x00123456});
-    image.SetPixel(1, 1, TPixel32{0x7F80FF7F});
     std::vector<TPixel32> row(256);
     for (int32_t fy = 0; fy < 256; ++fy) {
         SampleBilinearRow(image, 0, fy << 8, 1 << 8, 0, 256, row.data());
@@ -76,6 +71,18 @@ TEST(SamplerRow, EveryFractionOfOneBlock)
             ASSERT_EQ(row[static_cast<size_t>(fx)].m_v, expected.m_v) << fx << ", " << fy;
         }
     }
+}
+
+// Every fraction pair over a block of two transparent-coloured and two
+// partly opaque pixels: the divisions of the mix at their edges.
+TEST(SamplerRow, EveryFractionOfOneBlock)
+{
+    CImage32 image(2, 2);
+    image.SetPixel(0, 0, TPixel32{0x01FF0000});
+    image.SetPixel(1, 0, TPixel32{0xFE00FF01});
+    image.SetPixel(0, 1, TPixel32{0x00123456});
+    image.SetPixel(1, 1, TPixel32{0x7F80FF7F});
+    ExpectEveryFractionOfTheFirstBlock(image);
 }
 
 // Opaque images take the division-free mix: random colours with runs of
@@ -96,15 +103,8 @@ TEST(SamplerRow, OpaqueBlocksEqualThePixelSampler)
     image.SetPixel(1, 0, TPixel32{0xFF000000});
     image.SetPixel(0, 1, TPixel32{0xFF00FF00});
     image.SetPixel(1, 1, TPixel32{0xFFFF00FF});
-    std::vector<TPixel32> row(256);
-    for (int32_t fy = 0; fy < 256; ++fy) {
-        SampleBilinearRow(image, 0, fy << 8, 1 << 8, 0, 256, row.data());
-        for (int32_t fx = 0; fx < 256; ++fx) {
-            TPixel32 expected;
-            SampleBilinear<CImage32>(image, fx << 8, fy << 8, &expected);
-            ASSERT_EQ(row[static_cast<size_t>(fx)].m_v, expected.m_v) << fx << ", " << fy;
-        }
-    }
+    ExpectEveryFractionOfTheFirstBlock(image);
+    std::vector<TPixel32> row(64);
     for (int32_t round = 0; round < 200; ++round) {
         const int32_t x = static_cast<int32_t>(random() % (38u << 16));
         const int32_t y = static_cast<int32_t>(random() % (28u << 16));
