@@ -122,6 +122,24 @@ struct TModes {
     }
 };
 
+// ---- erase (op 52) ----
+
+// The 16-bit form of the 32-bit erase: the amount sA x 257, at opacity o
+// unless o is full, is subtracted from the alpha, not below 0. The colour stays.
+void PaintErase(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+{
+    const uint32_t o = ctx.m_opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t a = (src[i].m_v >> 24) * 257;
+        if (a == 0)
+            continue;
+        if (o != kMax16)
+            a = Div65535(a * o);
+        const uint32_t dA = dst[i].m_a;
+        dst[i].m_a = static_cast<uint16_t>(dA > a ? dA - a : 0);
+    }
+}
+
 // ---- max (op 58) ----
 
 // The alpha A = Div255(o x sA) of op 58 changed by the texture sample t.
@@ -180,6 +198,7 @@ TSpanFunc32To64 GetSpanFunc32To64(const TPaintContext64& ctx)
         t.Set(PAINT_NORMAL, PaintNormal);
         t.Set(PAINT_PROTECT_INVERSE, PaintNothing);
         t.Set(PAINT_INVERSE, PaintNothing);
+        t.Set(PAINT_ERASE, PaintErase);
         t.Set(PAINT_MAX, PaintMax);
         return t;
     }();
