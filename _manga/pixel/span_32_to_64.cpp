@@ -122,15 +122,18 @@ struct TModes {
     }
 };
 
-// ---- erase (op 52) ----
+// ---- erase (op 52) and erase outside (op 53) ----
 
-// The 16-bit form of the 32-bit erase: the amount sA x 257, at opacity o
-// unless o is full, is subtracted from the alpha, not below 0. The colour stays.
+// The 16-bit form of the 32-bit erase: the amount sA x 257 (outside:
+// (255 - sA) x 257), at opacity o unless o is full, is subtracted from the
+// alpha, not below 0. The colour stays.
+template <bool kOutside>
 void PaintErase(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
 {
     const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
-        uint32_t a = (src[i].m_v >> 24) * 257;
+        const uint32_t sA = src[i].m_v >> 24;
+        uint32_t a = (kOutside ? 255 - sA : sA) * 257;
         if (a == 0)
             continue;
         if (o != kMax16)
@@ -198,7 +201,8 @@ TSpanFunc32To64 GetSpanFunc32To64(const TPaintContext64& ctx)
         t.Set(PAINT_NORMAL, PaintNormal);
         t.Set(PAINT_PROTECT_INVERSE, PaintNothing);
         t.Set(PAINT_INVERSE, PaintNothing);
-        t.Set(PAINT_ERASE, PaintErase);
+        t.Set(PAINT_ERASE, PaintErase<false>);
+        t.Set(PAINT_ERASE_OUTSIDE, PaintErase<true>);
         t.Set(PAINT_MAX, PaintMax);
         return t;
     }();

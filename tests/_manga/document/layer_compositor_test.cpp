@@ -115,26 +115,29 @@ TEST_F(ClipGroup, MaskLayerErasesTheGroup)
     EXPECT_EQ(band.GetPixel(40, 10).m_v, kBandBlue);
 }
 
-// A 32-bit mask layer erases its group alike in both bands: the 64-bit band,
-// reduced to its high bytes, is the 32-bit band; its empty pixels leave the group.
+// A 32-bit mask or stencil layer erases its group alike in both bands: the
+// 64-bit band, reduced to its high bytes, is the 32-bit band; the pixels a
+// mask leaves empty (a stencil: full) leave the group.
 TEST_F(ClipGroup, MaskLayerErasesAlikeAtBothDepths)
 {
     m_doc.GetLayer(2)->SetClipping(false);
     m_doc.GetLayer(2)->SetMasking(true);
     for (int32_t i = 0; i < 4; ++i)
         FillLayerRect32(*m_doc.GetLayer(2), i * 16, 0, 16, 128, uint32_t(i * 85) << 24);
-    for (int32_t opacity : {255, 200}) {
+    for (int32_t test = 0; test < 4; ++test) {
+        const int32_t opacity = test % 2 == 0 ? 255 : 200;
+        m_doc.GetLayer(2)->SetMaskingType(test / 2);
         m_doc.GetLayer(2)->SetAlpha(static_cast<uint8_t>(opacity));
         CImage32 band32(128, 128);
         CImage64 band64(128, 128);
         TRenderParam param;
         m_doc.GetCompositor()->RenderBand(&band32, &band64, &param, 0, 0);
-        EXPECT_EQ(band32.GetPixel(5, 5).m_v, kBandBlue) << opacity;
+        EXPECT_EQ(band32.GetPixel(test < 2 ? 5 : 53, 5).m_v, kBandBlue) << test;
         for (int32_t x = 0; x < 128; ++x) {
             const TPixel64 p = band64.GetPixel(x, 7);
             const uint32_t high = uint32_t(p.m_a >> 8) << 24 | uint32_t(p.m_r >> 8) << 16 |
                                   uint32_t(p.m_g >> 8) << 8 | uint32_t(p.m_b >> 8);
-            ASSERT_EQ(high, band32.GetPixel(x, 7).m_v) << opacity << " " << x;
+            ASSERT_EQ(high, band32.GetPixel(x, 7).m_v) << test << " " << x;
         }
     }
 }

@@ -87,7 +87,7 @@ std::set<int32_t> Range(int32_t first, int32_t last, std::set<int32_t> more = {}
 TEST(Span32Lookup, EveryIdResolvesToThePainterOfItsPair)
 {
     AuditLookup<TPaintContext32>(GetSpanFunc32To32, Range(4, 51, {1, 2, 52, 53, 54, 63, 64}));
-    AuditLookup<TPaintContext64>(GetSpanFunc32To64, Range(4, 51, {52, 58}), {{51, 27}});
+    AuditLookup<TPaintContext64>(GetSpanFunc32To64, Range(4, 51, {52, 53, 58}), {{51, 27}});
     AuditLookup<TPaintContext8>(GetSpanFunc32To8, {4, 7, 65, 67}, {{28, 4}});
     AuditLookup<TPaintContext16>(GetSpanFunc32To16, {});
     AuditLookup<TPaintContext1>(GetSpanFunc32To1, {7});
@@ -269,6 +269,9 @@ TEST(Span32To64, PaintsEachOpExactly)
         {"erase at opacity", 52, 32896, false, P(1, 2, 3, 200), P64(100, 200, 300, 30000), P64(100, 200, 300, 4200)},
         {"erase stops at 0", 52, 65535, false, P(1, 2, 3, 200), P64(100, 200, 300, 1000), P64(100, 200, 300, 0)},
         {"erase skips sA 0", 52, 65535, false, P(1, 2, 3, 0), P64(100, 200, 300, 1000), P64(100, 200, 300, 1000)},
+        {"erase outside by 255 - sA", 53, 65535, false, P(1, 2, 3, 155), P64(100, 200, 300, 51400), P64(100, 200, 300, 25700)},
+        {"erase outside of empty clears alpha", 53, 65535, false, P(1, 2, 3, 0), P64(100, 200, 300, 65535), P64(100, 200, 300, 0)},
+        {"erase outside skips sA 255", 53, 32896, false, P(1, 2, 3, 255), P64(100, 200, 300, 1000), P64(100, 200, 300, 1000)},
         {"max raises", 58, 65535, false, P(1, 2, 3, 200), P64(9, 9, 9, 1000), P64(256, 512, 768, 51399)},
         {"max keeps higher", 58, 65535, false, P(1, 2, 3, 200), P64(9, 9, 9, 60000), P64(9, 9, 9, 60000)},
     };
