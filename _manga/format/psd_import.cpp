@@ -9,6 +9,7 @@
 #include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_cmyk.h"
 #include "_manga/format/psd_layout.h"
+#include "_manga/format/psd_stream.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/bitmap_fit.h"
@@ -176,7 +177,7 @@ uint32_t LumaToAlpha(uint32_t pixel)
 class CPsdImport {
 public:
     CPsdImport(CMangaDoc& document, TPsdImportOptions& options, TProgressFunc progress)
-        : m_doc(document), m_options(options), m_progress(progress), m_swap(IsLittleEndianHost())
+        : m_doc(document), m_options(options), m_progress(progress)
     {
     }
     ~CPsdImport()
@@ -193,18 +194,17 @@ private:
     // ---- reading ----
     bool ReadBytes(void* buffer, int64_t count);
     bool ReadU8(uint8_t& value) { return ReadBytes(&value, 1); }
-    bool ReadU16(uint16_t& value);
-    bool ReadU32(uint32_t& value);
+    bool ReadU16(uint16_t& value) { return m_stream.ReadU16(value); }
+    bool ReadU32(uint32_t& value) { return m_stream.ReadU32(value); }
     bool ReadI32(int32_t& value);
     // Count bytes lie between the position and end.
     bool Fits(int64_t count, int64_t end) const { return count >= 0 && count <= end - m_file.GetPosition(); }
     // Moves forward to the position, never back and never past the file.
-    bool SkipTo(int64_t position);
+    bool SkipTo(int64_t position) { return m_stream.SkipTo(position); }
     // A u32 section length that fits the file; end becomes the section's end.
     bool ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit);
 
     // ---- header and resources ----
-    bool ReadHeader();
     bool IsHeaderValid() const;
     void ResetDocument();
     bool ReadColourModeData();
@@ -254,9 +254,8 @@ private:
     CMangaDoc& m_doc;
     TPsdImportOptions& m_options;
     TProgressFunc m_progress;
-    bool m_swap;
-    CFile m_file;
-    int64_t m_fileLength = 0;
+    CPsdStream m_stream;
+    CFile& m_file = m_stream.GetFile();
     TPsdHeader m_header;
     std::array<uint8_t, kPaletteBytes> m_palette{};
     cmsHTRANSFORM m_transform = nullptr;
@@ -279,22 +278,6 @@ bool CPsdImport::ReadBytes(void* buffer, int64_t count)
     return m_file.Read(buffer, static_cast<int>(count));
 }
 
-bool CPsdImport::ReadU16(uint16_t& value)
-{
-    if (!ReadBytes(&value, 2))
-        return false;
-    Swap16If(&value, m_swap);
-    return true;
-}
-
-bool CPsdImport::ReadU32(uint32_t& value)
-{
-    if (!ReadBytes(&value, 4))
-        return false;
-    Swap32If(&value, m_swap);
-    return true;
-}
-
 bool CPsdImport::ReadI32(int32_t& value)
 {
     uint32_t bits = 0;
@@ -302,14 +285,6 @@ bool CPsdImport::ReadI32(int32_t& value)
         return false;
     value = static_cast<int32_t>(bits);
     return true;
-}
-
-bool CPsdImport::SkipTo(int64_t position)
-{
-    const int64_t now = m_file.GetPosition();
-    if (position < now || position > m_fileLength)
-        return false;
-    return position == now || m_file.Skip(position - now);
 }
 
 bool CPsdImport::ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit)
@@ -322,16 +297,10 @@ bool CPsdImport::ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit
 
 // ---- header and resources ----
 
-bool CPsdImport::ReadHeader()
-{
-    return ReadPsdHeader(m_file, m_header);
-}
-
 bool CPsdImport::IsHeaderValid() const
 {
     const TPsdHeader& h = m_header;
-    if (h.m_mode > kModeCmyk || h.m_width < 1 || h.m_height < 1 || h.m_width > kMaxImageSize ||
-        h.m_height > kMaxImageSize)
+    if (h.m_mode > kModeCmyk || !IsPsdSizeReadable(h))
         return false;
     return h.m_depth == 8 || (h.m_depth == 1 && h.m_mode == kModeBitmap && h.m_channels == 1);
 }
@@ -347,7 +316,7 @@ bool CPsdImport::ReadColourModeData()
 {
     uint32_t length = 0;
     int64_t end = 0;
-    if (!ReadSectionLength(length, end, m_fileLength))
+    if (!ReadSectionLength(length, end, m_stream.GetLength()))
         return false;
     if (m_header.m_mode == kModeIndexed && !ReadBytes(m_palette.data(), std::min<int64_t>(length, kPaletteBytes)))
         return false;
@@ -356,28 +325,7 @@ bool CPsdImport::ReadColourModeData()
 
 bool CPsdImport::ReadResources()
 {
-    uint32_t length = 0;
-    int64_t end = 0;
-    if (!ReadSectionLength(length, end, m_fileLength))
-        return false;
-    while (m_file.GetPosition() < end) {
-        char signature[4];
-        uint16_t id = 0;
-        uint8_t nameLength = 0;
-        if (!Fits(7, end) || !ReadBytes(signature, 4) || !IsPsdSignature(signature))
-            break;
-        if (!ReadU16(id) || !ReadU8(nameLength) || !Fits(nameLength, end) || !m_file.Skip(nameLength))
-            return false;
-        m_file.SkipToMultiple(2);
-        uint32_t size = 0;
-        if (!ReadU32(size) || !Fits(size, end))
-            return false;
-        const int64_t dataEnd = m_file.GetPosition() + size;
-        if (!ReadResource(id, size) || !SkipTo(dataEnd))
-            return false;
-        m_file.SkipToMultiple(2);
-    }
-    return SkipTo(end);
+    return m_stream.WalkResources([this](uint16_t id, int64_t size) { return ReadResource(id, size); });
 }
 
 bool CPsdImport::ReadResource(uint16_t id, int64_t size)
@@ -487,7 +435,7 @@ void CPsdImport::UseCmykProfile(const std::vector<uint8_t>& bytes)
 bool CPsdImport::ReadLayerSection(int64_t& sectionEnd, bool& hadRecords)
 {
     uint32_t length = 0;
-    if (!ReadSectionLength(length, sectionEnd, m_fileLength))
+    if (!ReadSectionLength(length, sectionEnd, m_stream.GetLength()))
         return false;
     if (length == 0)
         return true;
@@ -868,7 +816,7 @@ bool CPsdImport::ReadMergedImage(bool hadRecords)
     else
         DecodeMergedImage(compression, *layer);
     layer->UpdateAll();
-    m_options.m_valid = m_file.GetPosition() == m_fileLength;
+    m_options.m_valid = m_file.GetPosition() == m_stream.GetLength();
     return true;
 }
 
@@ -880,13 +828,13 @@ void CPsdImport::DecodeMergedImage(int32_t compression, CMangaLayer& layer)
     const bool bits = GetMergedKind() == 1;
     const int64_t count = (bits ? (static_cast<int64_t>(h.m_width) + 7) / 8 : h.m_width) * h.m_height;
     const int64_t rows = static_cast<int64_t>(h.m_channels) * h.m_height;
-    if (compression == 1 && (!Fits(2 * rows, m_fileLength) || !ReadPsdRowCounts(m_file, m_rowCounts, rows)))
+    if (compression == 1 && (!Fits(2 * rows, m_stream.GetLength()) || !ReadPsdRowCounts(m_file, m_rowCounts, rows)))
         return;
     const int32_t channels = std::min(h.m_channels, 4);
     std::vector<CImage8> planes(static_cast<size_t>(channels));
     int32_t decoded = 0;
     while (decoded < channels) {
-        const int64_t left = m_fileLength - m_file.GetPosition();
+        const int64_t left = m_stream.GetLength() - m_file.GetPosition();
         const bool fits = compression == 1 ? count <= kPackBitsMaxRatio * left : count <= left;
         CImage8& plane = planes[static_cast<size_t>(decoded)];
         if (!fits || !plane.Resize(h.m_width, h.m_height))
@@ -1046,11 +994,9 @@ void CPsdImport::DeleteDividers()
 
 bool CPsdImport::Run(const WString& path)
 {
-    if (!m_file.OpenRead(path))
+    if (!m_stream.Open(path))
         return false;
-    m_fileLength = GetFileLength(path);
-    if (!ReadHeader())
-        return false;
+    m_header = m_stream.GetHeader();
     if (!IsHeaderValid()) {
         ResetDocument();
         return false;
