@@ -1,5 +1,6 @@
 #include "_manga/edit/tiled_flip.h"
 
+#include "_manga/document/tiled_turn.h"
 #include "_manga/image/image_tile.h"
 
 #include <vector>
@@ -49,16 +50,17 @@ void FlipHorizontal(TTile& image, const TRect& rect, TProgressFunc progress)
     }
 }
 
+// The whole image: the document's tile-wise mirrors.
 template <class TTile>
 void FlipVertical(TTile& image, TProgressFunc progress)
 {
-    FlipVertical(image, TRect(image.m_width, image.m_height), progress);
+    FlipTiledVertical(image, progress);
 }
 
 template <class TTile>
 void FlipHorizontal(TTile& image, TProgressFunc progress)
 {
-    FlipHorizontal(image, TRect(image.m_width, image.m_height), progress);
+    FlipTiledHorizontal(image, progress);
 }
 
 #define VASK_TILED_FLIP(TTILE)                                                    \
