@@ -52,6 +52,9 @@ void TUndoDocument::CopyDocument(CMangaDoc& doc)
     Clear();
     m_docCopy.reset(new CMangaDoc(doc.GetToolState(), doc.GetBrushEnv(), doc.GetSnapRuler(), doc.GetSettings()));
     m_docCopy->CopyStructure(doc);
+    // The copy is never shown: its quarter-size view image would only take
+    // history memory (6 MB at 4000 x 6000).
+    m_docCopy->GetReducedViewImage()->Resize(1, 1);
 }
 
 bool TUndoDocument::Capture(CMangaDoc& doc, TProgressFunc progress)

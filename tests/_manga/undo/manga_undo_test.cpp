@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace vask {
@@ -268,6 +272,48 @@ TEST_F(MangaUndoTest, EmptyAreasRecordNothingButTheSelection)
     ASSERT_TRUE(record.tiles8);
     EXPECT_TRUE(record.tiles8->m_valid);
     EXPECT_EQ(0, *reinterpret_cast<const int*>(record.tiles8->m_stream.m_data));
+}
+
+// Bytes of address space the process has mapped.
+uint64_t MappedBytes()
+{
+    unsigned long long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    return pages * 4096u;
+}
+
+// In a child limited to a few megabytes more than it maps: a capture of
+// 16 MB of noise cannot grow its stream.
+void PushUnderMemoryLimit(CMangaDoc& doc, CMangaUndo& undo)
+{
+    undo.PushDpi(72, 144, "Resolution");
+    CImageTile32 noise(2048, 2048);
+    uint32_t state = 12345;
+    for (int32_t y = 0; y < 2048; ++y)
+        for (int32_t x = 0; x < 2048; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.SetPixel(x, y, TPixel32{state | 0xFF000000u});
+        }
+    const rlim_t limit = MappedBytes() + 8u * 1024u * 1024u;
+    const struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0)
+        std::_Exit(2);
+    const bool pushed = undo.PushRect32(noise, TRect(0, 0, 2048, 2048), 0, "Fill (Selected)");
+    const bool cleared = undo.m_count == 0 && !undo.CanUndo() && doc.GetChangeCount() == 1;
+    std::_Exit(!pushed && cleared ? 0 : 1);
+}
+
+TEST_F(MangaUndoTest, FailedCaptureCommitsNothingAndClearsTheHistory)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PushUnderMemoryLimit(m_doc, m_undo), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MangaUndoTest, MaterialPushesStoreThePlacement)

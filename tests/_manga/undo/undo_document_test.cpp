@@ -122,6 +122,15 @@ TEST_F(UndoDocumentTest, RectangleSnapshotsKeepOnlyTheirTiles)
     EXPECT_EQ(0xFF000001u, m_doc.GetLayer(3)->m_image32.GetPixel(10, 150).m_v); // outside
 }
 
+TEST(UndoDocumentCopyTest, HoldsNoViewImage)
+{
+    CMangaDoc big(nullptr, nullptr, nullptr, nullptr);
+    big.Reset(4000, 6000, 4);
+    TUndoDocument snap;
+    ASSERT_TRUE(snap.CaptureLayersRect(big, {}, TRect(0, 0, 10, 10), false));
+    EXPECT_LT(snap.GetMemoryUsage(), 1000000);
+}
+
 TEST_F(UndoDocumentTest, EmptySelectionStoresNoTile)
 {
     m_doc.GetCurrentSelectMask()->GetMask().Clear();
