@@ -213,14 +213,28 @@ void Reduce2xTouch(TTile* dst, TTile* src)
     Reduce2xAlt<TTile>(dst, src);
 }
 
+namespace {
+
+// The rectangle of a rectangle reduction: clipped to the source, then made
+// at least 2 x 2; false when either image is missing or nothing is left.
+template <class TDst, class TSrc>
+bool PrepareReduceRect(const TDst* dst, const TSrc* src, TRect& rect)
+{
+    if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
+        return false;
+    rect.w = std::max(rect.w, 2);
+    rect.h = std::max(rect.h, 2);
+    return true;
+}
+
+} // namespace
+
 template <class TDst, class TSrc>
 void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     TRect rect(x, y, w, h);
-    if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
+    if (!PrepareReduceRect(dst, src, rect))
         return;
-    rect.w = std::max(rect.w, 2);
-    rect.h = std::max(rect.h, 2);
     if (rect.w + rect.h <= 255)
         ReduceRectByPixels(*dst, *src, rect);
     else
@@ -230,10 +244,8 @@ void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, i
 void ReduceTiledRect8(CImageTile8* dst, const CImageTile8* src, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     TRect rect(x, y, w, h);
-    if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
+    if (!PrepareReduceRect(dst, src, rect))
         return;
-    rect.w = std::max(rect.w, 2);
-    rect.h = std::max(rect.h, 2);
     if (rect.w + rect.h > 255) {
         ReduceRectByTiles(*dst, *src, rect);
         return;
