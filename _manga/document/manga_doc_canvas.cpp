@@ -165,12 +165,12 @@ int32_t CMangaDoc::CropCanvas(const TRect& rect, bool cropBitmaps, TProgressFunc
         const TRect crop(rect.x, rect.y, m_width, m_height);
         const int32_t total = CountCanvasItems();
         for (int32_t i = 0; i < GetLayerCount(); ++i) {
+            SetProgressRows(progress, i, total);
             GetLayer(i)->Crop(crop, cropBitmaps);
-            SetProgressRows(progress, i + 1, total);
         }
         for (int32_t j = 0; j < GetSelectMaskCount(); ++j) {
+            SetProgressRows(progress, GetLayerCount() + j, total);
             GetSelectMask(j)->ResizeCanvas(crop.x, crop.y, crop.w, crop.h);
-            SetProgressRows(progress, GetLayerCount() + j + 1, total);
         }
         for (TGuide& guide : m_guides)
             guide.m_position -= guide.m_direction == 0 ? crop.x : crop.y;
