@@ -29,12 +29,14 @@ TEST(MangaDocReset, FlatGreyAndBitImagesGiveTheirKinds)
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     CImage8 grey;
     ASSERT_TRUE(grey.Resize(5, 4));
+    grey.Fill(TPixel8{0});
     grey.SetPixel(4, 3, TPixel8{77});
     doc.ResetFromImage8(grey);
     EXPECT_EQ(2, doc.GetLayer(0)->GetKind());
     EXPECT_EQ(77, doc.GetLayer(0)->m_image8.GetPixel(4, 3).m_v);
     CImage1 bits;
     ASSERT_TRUE(bits.Resize(9, 2));
+    bits.Fill(false);
     bits.SetPixel(8, 1, TPixel1{1});
     doc.ResetFromImage1(bits);
     EXPECT_EQ(9, doc.GetWidth());
@@ -91,6 +93,7 @@ TEST(MangaDocReset, ImagesBecomeLayersOrFolders)
     CImage32 images[3];
     for (int32_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(images[i].Resize(16 + i, 8));
+        images[i].Fill(TPixel32{0});
         images[i].SetPixel(i, 0, kInk);
     }
     const std::vector<const CImage32*> list = {&images[0], &images[1], &images[2]};
