@@ -213,18 +213,47 @@ void Reduce2xTouch(TTile* dst, TTile* src)
     Reduce2xAlt<TTile>(dst, src);
 }
 
+namespace {
+
+// The rectangle of a rectangle reduction: clipped to the source, then made
+// at least 2 x 2; false when either image is missing or nothing is left.
+template <class TDst, class TSrc>
+bool PrepareReduceRect(const TDst* dst, const TSrc* src, TRect& rect)
+{
+    if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
+        return false;
+    rect.w = std::max(rect.w, 2);
+    rect.h = std::max(rect.h, 2);
+    return true;
+}
+
+} // namespace
+
 template <class TDst, class TSrc>
 void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     TRect rect(x, y, w, h);
-    if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
+    if (!PrepareReduceRect(dst, src, rect))
         return;
-    rect.w = std::max(rect.w, 2);
-    rect.h = std::max(rect.h, 2);
     if (rect.w + rect.h <= 255)
         ReduceRectByPixels(*dst, *src, rect);
     else
         ReduceRectByTiles(*dst, *src, rect);
+}
+
+void ReduceTiledRect8(CImageTile8* dst, const CImageTile8* src, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    TRect rect(x, y, w, h);
+    if (!PrepareReduceRect(dst, src, rect))
+        return;
+    if (rect.w + rect.h > 255) {
+        ReduceRectByTiles(*dst, *src, rect);
+        return;
+    }
+    for (int32_t sy = rect.y; sy < rect.y + rect.h; sy += 2) {
+        for (int32_t sx = rect.x; sx < rect.x + rect.w; sx += 2)
+            dst->SetPixel(sx >> 1, sy >> 1, src->GetPixel(sx, sy));
+    }
 }
 
 template void Reduce2xTouch<CImageTile8>(CImageTile8*, CImageTile8*);
