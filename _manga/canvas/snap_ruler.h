@@ -32,6 +32,11 @@ public:
         outY = std::floor(y + 0.5);
     }
 
+    // Scale by (sx, sy) / move by (dx, dy) with the canvas; the ruler
+    // fields come with the rulers.
+    void Scale(double, double) {}
+    void Translate(int32_t, int32_t) {}
+
     int32_t m_kind = kSnapOff;
 };
 

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace vask {
@@ -44,6 +45,7 @@ class CMipmapList;
 class CSelectMask;
 class CVectorList;
 class CVectorObject;
+struct TRenderParam;
 
 // The engine parts of a private document (brush preview, temporary loads,
 // undo snapshots); the record must outlive the document built from it.
@@ -55,6 +57,9 @@ struct TDocEnv {
 };
 
 typedef TMarkedList<CMangaLayer> TLayerList;
+
+// Whether a merge can draw into the layer: kinds 1, 2, 4 and 5.
+bool TakesMergedPixels(const CMangaLayer& layer);
 
 // Sets the layer's clipping flag when on; never clears it.
 void SetClippingIf(CMangaLayer* layer, bool on);
@@ -203,8 +208,18 @@ public:
     // selection is first marked into the band (paint op 62), and null comes
     // back when there is no current selection. The fallback row stands in for
     // a band or row that cannot be allocated. Cached rows keep the mode that
-    // filled them until ClearCompositeCache.
+    // filled them until ClearCompositeCache. Safe to call from several
+    // threads at once (one lock; each band is filled once).
     uint32_t* GetCompositeRow(int32_t y, bool inSelection);
+    // ---- single composite points (manga_doc_composite.cpp) ----
+    // Each composites the one document row of the point. The picked colour
+    // lies on the document's background, blended over opaque white; with
+    // strict a point outside gives 0 and a transparent pixel comes back as it is.
+    uint32_t PickCompositeColor(int32_t x, int32_t y, bool forceBlack, bool skipDrafts, bool strict);
+    // On the document's background.
+    uint32_t GetCompositePixelOnBackground(int32_t x, int32_t y);
+    // One-bit and grey layers black or white by luminance, on opaque white.
+    uint32_t GetCompositePixelMono(int32_t x, int32_t y);
     uint32_t* GetFallbackRow() const { return m_fallbackRow; }
     CImageTile32& GetCompositeTiles() { return m_compositeTiles; }
 
@@ -228,6 +243,18 @@ public:
     // Moves every listed bitmap, text or vector layer by (dx, dy), or by
     // (-dx, -dy) when reverse, then SnapshotCurrentLayer.
     void MoveLayersAndSnapshot(const std::vector<TLayerMove>& moves, bool reverse);
+
+    // ---- working-copy restores (manga_doc_restore.cpp) ----
+    // The rectangle (layer coordinates) of the working copy of the current
+    // layer's depth (pen layers: 32 bits) copied back into its bitmap and
+    // its caches refreshed there; false without a bitmap or pen layer.
+    bool RestoreCurrentLayerRect(const TRect& rect);
+    // The current selection into the selection copy: wholly for its full
+    // rectangle, else only the rectangle.
+    void SyncSelectionCopy(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The rectangle of the selection copy back into the current selection,
+    // its reduction levels rebuilt over it. 0 without a selection, else 1.
+    int32_t RestoreSelectMaskRect(const TRect& rect);
 
     // ---- working-copy sync, composite pixel, bounds (manga_doc_sync.cpp) ----
     // After the current layer changed in the rectangle (layer coordinates):
@@ -297,6 +324,68 @@ public:
     void CopyStructure(const CMangaDoc& source);
     // A full copy of the source: layers with ids from 1, masks, pyramids.
     void CopyFrom(const CMangaDoc& source);
+
+    // ---- whole-canvas changes (manga_doc_canvas.cpp) ----
+    // Each sets the busy flag for its run, keeps the layer selection by
+    // index and returns 1. The factors and rectangles follow the size the
+    // canvas really takes (SetSize clamps it).
+    // Every layer, selection mask, guide and snap ruler scaled to width x height.
+    int32_t ScaleCanvas(int32_t width, int32_t height, int32_t unused, TProgressFunc progress);
+    // The canvas becomes rect (old canvas coordinates); cropBitmaps cuts the
+    // bitmaps to it, else the layers only move by (-rect.x, -rect.y).
+    int32_t CropCanvas(const TRect& rect, bool cropBitmaps, TProgressFunc progress);
+    // CropCanvas to a width x height rectangle placed by the anchor 0..8.
+    int32_t ResizeCanvas(int32_t width, int32_t height, int32_t anchor, bool cropBitmaps, TProgressFunc progress);
+    // kind 0 turns right, 1 left, 2 mirrors left-right, 3 top-bottom, 4
+    // turns half round: bitmaps, masks, vector objects, pen strokes and
+    // selections; quarter turns swap the size and a single page's comic
+    // guide. Guides stay.
+    int32_t TransformCanvas(int32_t kind, TProgressFunc progress);
+    int32_t RotateCanvasRight(TProgressFunc progress);
+    int32_t RotateCanvasLeft(TProgressFunc progress);
+    int32_t FlipCanvasHorizontal(TProgressFunc progress);
+    int32_t FlipCanvasVertical(TProgressFunc progress);
+    int32_t RotateCanvas180(TProgressFunc progress);
+
+    // ---- merging layers (manga_doc_merge.cpp) ----
+    // The layer at index into the one below it, converted to its kind and
+    // drawn with its mode and opacity (its mask into the lower one's), then
+    // removed. Nothing for a missing pair or a lower layer that takes no
+    // pixels (16-bit grey, folder, vector, text, pen, adjustment).
+    void MergeDown(int32_t index);
+    void MergeCurrentDown();
+    // The current folder becomes one 32-bit layer that looks like it, with
+    // its name, mode (pass-through becomes normal), flags and visibility.
+    void MergeFolder();
+    // The expanded selection (two layers or more) becomes one layer holding
+    // its composite, just above the layer below the group.
+    void MergeSelected();
+    // The folder at index is removed; its direct children move to its
+    // parent. Always 0.
+    int32_t CancelFolder(int32_t index);
+
+    // ---- resets from images (manga_doc_reset.cpp) ----
+    // Reset to the image's size with one layer of the image's kind (64-bit
+    // 5, 32-bit 4, 8-bit 2, one-bit 1) holding a copy of it.
+    void ResetFromTile64(const CImageTile64& image);
+    void ResetFromTile32(const CImageTile32& image);
+    void ResetFromTile8(const CImageTile8& image);
+    void ResetFromTile1(const CImageTile1& image);
+    void ResetFromImage(const CImage32& image);
+    void ResetFromImage8(const CImage8& image);
+    void ResetFromImage1(const CImage1& image);
+    // An empty colour layer of the settings' colour depth.
+    void ResetDefault(int32_t width, int32_t height);
+    // One layer per image, the first giving the size (320 x 240 and one empty
+    // layer for none); with eachInFolder each layer in a top-level folder of its own.
+    void ResetFromImages(const std::vector<const CImage32*>& images, bool eachInFolder);
+    // A new layer at index from the given flat images (AddLayerFromImages).
+    void InsertLayerFromImages(int32_t index, const CImage32* image32, const CImage8* image8, const CImage1* image1);
+    // The last step of a reset: the layer's caches and histogram, the refresh.
+    void FinishReset(CMangaLayer* layer);
+    // Copies of the source's expanded selection, cleared outside its first
+    // selection and cropped to that selection's bounds.
+    void CopySelectedLayersFrom(const CMangaDoc& source);
 
     // ---- target layers, deletion, duplication (manga_doc_targets.cpp) ----
     // The indices a filter acts on: a folder editing its mask alone, else the
@@ -697,6 +786,25 @@ private:
     // The ids 1..n in list order, parent ids following their folders.
     void RenumberLayerIds();
     void CreateOwnedParts();
+    // The busy flag and the saved layer selection around work(); 1.
+    template <class TWork>
+    int32_t RunCanvasOperation(TWork work);
+    // Layers plus selection masks: the steps of a canvas operation's progress.
+    int32_t CountCanvasItems() const;
+    // The pixels of MergeDown by the lower layer's kind, at (dx, dy).
+    void MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t dx, int32_t dy, bool clip);
+    // Reset with one layer of the kind; that layer, null when none is current.
+    CMangaLayer* ResetForImage(int32_t width, int32_t height, int32_t kind);
+    template <class TTile>
+    void ResetFromTiled(const TTile& image, int32_t kind, TTile CMangaLayer::*bitmap);
+    template <class TTile, class TFlat>
+    void ResetFromFlat(const TFlat& image, int32_t kind, TTile CMangaLayer::*bitmap);
+    // The defaults of the point samplers: no halftone, the show-active-layer-only option.
+    TRenderParam GetPointRenderParam() const;
+    // The composite pixel (x, y) of one rendered document row; 0 outside it.
+    uint32_t GetCompositePoint(int32_t x, int32_t y, const TRenderParam& param);
+    // One layer's part of TransformCanvas, the canvas still at its old size.
+    void TurnCanvasLayer(CMangaLayer& layer, int32_t kind);
     // A 32-bit pixel operation over the current layer (kind 4 only).
     bool ApplyCurrentPixelOperation(int32_t op, uint32_t colour, TProgressFunc progress);
     // The frame of the single-layer conversions around fill(source kind), for
@@ -754,6 +862,7 @@ private:
     uint32_t** m_compositeRows;
     int32_t m_compositeRowCount;
     uint32_t* m_fallbackRow;
+    std::mutex m_compositeRowLock;
     CMangaAnime* m_anime;
     CDocMipmap* m_mipmap;
     CLayerCompositor* m_compositor;

@@ -24,12 +24,6 @@ bool IsBlackOrWhite(uint32_t colour)
     return colour == kOpaqueBlack || colour == kOpaqueWhite;
 }
 
-// The lower layer of a merge takes the upper one's pixels.
-bool TakesPixels(const CMangaLayer& layer)
-{
-    return layer.IsKind1() || layer.IsKind8() || layer.IsColor();
-}
-
 bool IsMergeKindAllowed(const CMangaLayer& upper, const CMangaLayer& lower)
 {
     if ((upper.IsRaster() && lower.IsRaster()) || upper.GetKind() == lower.GetKind())
@@ -88,7 +82,7 @@ bool CMangaDoc::CanMergeDown() const
         return false;
     // Merge Down would delete the upper layer and merge nothing into these
     // (not even from a layer of the same kind).
-    if (!TakesPixels(*lower))
+    if (!TakesMergedPixels(*lower))
         return false;
     if (!IsMergeKindAllowed(*upper, *lower))
         return false;

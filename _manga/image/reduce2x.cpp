@@ -227,6 +227,23 @@ void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, i
         ReduceRectByTiles(*dst, *src, rect);
 }
 
+void ReduceTiledRect8(CImageTile8* dst, const CImageTile8* src, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    TRect rect(x, y, w, h);
+    if (dst == nullptr || src == nullptr || !ClipRectToSize(src->m_width, src->m_height, rect))
+        return;
+    rect.w = std::max(rect.w, 2);
+    rect.h = std::max(rect.h, 2);
+    if (rect.w + rect.h > 255) {
+        ReduceRectByTiles(*dst, *src, rect);
+        return;
+    }
+    for (int32_t sy = rect.y; sy < rect.y + rect.h; sy += 2) {
+        for (int32_t sx = rect.x; sx < rect.x + rect.w; sx += 2)
+            dst->SetPixel(sx >> 1, sy >> 1, src->GetPixel(sx, sy));
+    }
+}
+
 template void Reduce2xTouch<CImageTile8>(CImageTile8*, CImageTile8*);
 template void Reduce2xRect<CImageTile8>(CImageTile8*, const CImageTile8*, int32_t, int32_t, int32_t, int32_t);
 template void Reduce2xRect<CImageTile16>(CImageTile16*, const CImageTile16*, int32_t, int32_t, int32_t, int32_t);

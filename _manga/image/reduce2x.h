@@ -85,6 +85,11 @@ void Reduce2xTouch(TTile* dst, TTile* src);
 template <class TDst, class TSrc = TDst>
 void Reduce2xRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int32_t h);
 
+// The selection levels' form of Reduce2xRect<CImageTile8>: the same clipping,
+// minimum size and tile-wise path, but a rectangle with w + h <= 255 takes
+// the top-left pixel of every 2 x 2 block instead of its mean.
+void ReduceTiledRect8(CImageTile8* dst, const CImageTile8* src, int32_t x, int32_t y, int32_t w, int32_t h);
+
 // ---- quarter-tile jobs ----
 
 // One work item per job, with the progress callback (may be null).

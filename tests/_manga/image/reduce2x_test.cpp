@@ -217,5 +217,40 @@ TEST(Reduce2xTouch, CountsOneRevisionPerPresentSourceTile)
     EXPECT_EQ(60, dst.GetPixel(100, 100).m_v);
 }
 
+// The selection levels' reduction: small rectangles take the top-left pixel
+// of each block, large ones the block means and uniform tiles as squares.
+TEST(ReduceTiledRect8, SmallRectanglesCopyTheTopLeftPixel)
+{
+    CImageTile8 src(256, 256);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            src.SetPixel(x, y, TPixel8{static_cast<uint8_t>(x + 20 * y)});
+    CImageTile8 dst(128, 128);
+    ReduceTiledRect8(&dst, &src, 3, 3, 10, 10);
+    EXPECT_EQ(3 + 20 * 3, dst.GetPixel(1, 1).m_v);
+    EXPECT_EQ(5 + 20 * 3, dst.GetPixel(2, 1).m_v);
+    EXPECT_EQ(11 + 20 * 11, dst.GetPixel(5, 5).m_v);
+    EXPECT_EQ(0, dst.GetPixel(6, 6).m_v);
+    EXPECT_EQ(0, dst.GetPixel(0, 0).m_v);
+    ReduceTiledRect8(nullptr, &src, 0, 0, 10, 10);
+    ReduceTiledRect8(&dst, &src, 400, 0, 10, 10);
+}
+
+TEST(ReduceTiledRect8, LargeRectanglesAverageAndFillUniformTiles)
+{
+    CImageTile8 src(300, 300);
+    src.SetPixel(0, 0, TPixel8{100});
+    src.SetPixel(1, 0, TPixel8{50});
+    src.SetPixel(0, 1, TPixel8{3});
+    src.FillTile(1, 1, TPixel8{200});
+    CImageTile8 dst(150, 150);
+    ReduceTiledRect8(&dst, &src, 0, 0, 300, 300);
+    EXPECT_EQ((100 + 50 + 3) >> 2, dst.GetPixel(0, 0).m_v);
+    EXPECT_EQ(200, dst.GetPixel(64, 64).m_v);
+    EXPECT_EQ(200, dst.GetPixel(127, 127).m_v);
+    EXPECT_EQ(0, dst.GetPixel(128, 128).m_v);
+    EXPECT_EQ(0, dst.GetPixel(63, 64).m_v);
+}
+
 } // namespace
 } // namespace vask

@@ -1,0 +1,258 @@
+#include "_manga/document/manga_doc.h"
+
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "tests/support/layer_stack.h"
+
+#include <gtest/gtest.h>
+
+namespace vask {
+namespace {
+
+const uint32_t kMergeBlue = 0xFF0000FFu;
+const uint32_t kMergeBlack = 0xFF000000u;
+
+// Two layers, the lower of kind lower and the upper of kind upper, 64 x 64,
+// the upper one current.
+void BuildPair(CMangaDoc& doc, int32_t lower, int32_t upper)
+{
+    BuildSizedDoc(doc, 64, 64, {{1, -1, lower}, {2, -1, upper}});
+    doc.GetLayer(0)->SetMode(1);
+    doc.GetLayer(1)->SetMode(1);
+    doc.SetCurrentLayer(1);
+    doc.ClearModified();
+}
+
+TEST(MangaDocMerge, TextIsRasterisedAtItsOffset)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 100, 80, {{1, -1, 4}, {2, -1, 8}});
+    CMangaLayer& text = *doc.GetLayer(1);
+    text.m_image32.Resize(10, 10);
+    text.m_image32.SetPixel(2, 3, TPixel32{kMergeBlue});
+    text.GetText().SetOfs(40, 25);
+    doc.GetLayer(0)->SetOfs(10, 5);
+    doc.MergeDown(1);
+    ASSERT_EQ(1, doc.GetLayerCount());
+    EXPECT_EQ(kMergeBlue, doc.GetLayer(0)->m_image32.GetPixel(32, 23).m_v);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(0, doc.GetCurrentIndex());
+}
+
+TEST(MangaDocMerge, ColourOntoGreyByDarknessAndOntoOneBitByOr)
+{
+    CMangaDoc grey(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(grey, 2, 4);
+    grey.GetLayer(1)->m_image32.SetPixel(3, 3, TPixel32{kMergeBlack});
+    grey.GetLayer(1)->m_image32.SetPixel(4, 3, TPixel32{0xFFFFFFFFu});
+    grey.MergeDown(1);
+    ASSERT_EQ(1, grey.GetLayerCount());
+    EXPECT_EQ(255, grey.GetLayer(0)->m_image8.GetPixel(3, 3).m_v);
+    EXPECT_EQ(0, grey.GetLayer(0)->m_image8.GetPixel(4, 3).m_v);
+
+    CMangaDoc bits(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(bits, 1, 4);
+    bits.GetLayer(0)->m_image1.SetPixel(1, 1, TPixel1{1});
+    bits.GetLayer(1)->m_image32.SetPixel(5, 5, TPixel32{kMergeBlack});
+    bits.MergeDown(1);
+    ASSERT_EQ(1, bits.GetLayerCount());
+    EXPECT_EQ(1, bits.GetLayer(0)->m_image1.GetPixel(1, 1).m_v);
+    EXPECT_EQ(1, bits.GetLayer(0)->m_image1.GetPixel(5, 5).m_v);
+    EXPECT_EQ(0, bits.GetLayer(0)->m_image1.GetPixel(6, 5).m_v);
+}
+
+// A clipping layer keeps the lower layer's alpha unless the lower layer
+// clips too: then it blends plainly.
+TEST(MangaDocMerge, ClippingOntoClippingBlendsPlainly)
+{
+    for (const bool lowerClips : {false, true}) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(doc, 4, 4);
+        doc.GetLayer(0)->SetClipping(lowerClips);
+        doc.GetLayer(1)->SetClipping(true);
+        doc.GetLayer(1)->m_image32.SetPixel(7, 7, TPixel32{kMergeBlue});
+        doc.MergeDown(1);
+        EXPECT_EQ(lowerClips ? kMergeBlue : 0u, doc.GetLayer(0)->m_image32.GetPixel(7, 7).m_v) << lowerClips;
+    }
+}
+
+// Masking type 0 erases where the upper layer has pixels, type 1 where it has none.
+TEST(MangaDocMerge, MaskLayersEraseTheLowerLayer)
+{
+    for (const int32_t type : {0, 1}) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(doc, 4, 4);
+        FillLayerRect32(*doc.GetLayer(0), 0, 0, 10, 1, kMergeBlue);
+        doc.GetLayer(1)->SetMasking(true);
+        doc.GetLayer(1)->SetMaskingType(type);
+        doc.GetLayer(1)->m_image32.SetPixel(2, 0, TPixel32{kMergeBlack});
+        doc.MergeDown(1);
+        const CImageTile32& merged = doc.GetLayer(0)->m_image32;
+        EXPECT_EQ(type == 0 ? 0u : 255u, merged.GetPixel(2, 0).m_v >> 24) << type;
+        EXPECT_EQ(type == 0 ? 255u : 0u, merged.GetPixel(5, 0).m_v >> 24) << type;
+    }
+}
+
+TEST(MangaDocMerge, UpperMaskGivesTheLowerLayerAMask)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(doc, 4, 4);
+    CLayerMask* mask = doc.GetLayer(1)->CreateMask(false);
+    mask->m_image.SetPixel(3, 3, TPixel16{0xFFFF});
+    doc.MergeDown(1);
+    const CMangaLayer& lower = *doc.GetLayer(0);
+    ASSERT_TRUE(lower.HasMask());
+    EXPECT_FALSE(lower.IsEditingMask());
+    EXPECT_EQ(0xFFFF, lower.GetMask()->m_image.GetPixel(3, 3).m_v);
+    EXPECT_EQ(0, lower.GetMask()->m_image.GetPixel(4, 3).m_v);
+}
+
+TEST(MangaDocMerge, SixteenBitGreyMergesThroughItsConversion)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(doc, 4, 3);
+    doc.GetLayer(1)->SetColor(kMergeBlack);
+    doc.GetLayer(1)->m_image16.SetPixel(4, 4, TPixel16{0xFFFF});
+    doc.MergeDown(1);
+    ASSERT_EQ(1, doc.GetLayerCount());
+    EXPECT_EQ(kMergeBlack, doc.GetLayer(0)->m_image32.GetPixel(4, 4).m_v);
+}
+
+// Index 0 has nothing below it; a lower layer that takes no pixels would
+// lose the upper layer's: neither changes anything.
+TEST(MangaDocMerge, RefusedPairsChangeNothing)
+{
+    const struct {
+        int32_t lower;
+        int32_t index;
+    } cases[] = {{4, 0}, {3, 1}, {9, 1}, {10, 1}, {4, 5}};
+    for (const auto& c : cases) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(doc, c.lower, 4);
+        doc.GetLayer(1)->m_image32.SetPixel(1, 1, TPixel32{kMergeBlue});
+        doc.MergeDown(c.index);
+        EXPECT_EQ(2, doc.GetLayerCount()) << c.lower << " " << c.index;
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(kMergeBlue, doc.GetLayer(1)->m_image32.GetPixel(1, 1).m_v);
+    }
+}
+
+// ---- Merge Folder ----
+
+TEST(MangaDocMerge, FolderBecomesOneLayerWithItsLooks)
+{
+    const struct {
+        int32_t mode;
+        bool visible;
+        int32_t expectedMode;
+    } cases[] = {{0, true, 1}, {2, false, 2}};
+    for (const auto& c : cases) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 64, 64, {{1, 2, 4}, {2, -1, 6}});
+        doc.GetLayer(0)->SetMode(1);
+        doc.GetLayer(0)->m_image32.SetPixel(9, 9, TPixel32{kMergeBlue});
+        CMangaLayer& folder = *doc.GetLayer(1);
+        folder.SetMode(c.mode);
+        folder.SetVisible(c.visible);
+        folder.SetName(u"Inks");
+        doc.SetCurrentLayer(1);
+        doc.MergeFolder();
+        ASSERT_EQ(1, doc.GetLayerCount()) << c.mode;
+        const CMangaLayer& merged = *doc.GetLayer(0);
+        EXPECT_EQ(4, merged.GetKind());
+        EXPECT_EQ(c.expectedMode, merged.GetMode());
+        EXPECT_EQ(c.visible, merged.IsVisible());
+        EXPECT_EQ(u"Inks", merged.GetName());
+        EXPECT_TRUE(merged.IsTopLevel());
+        EXPECT_EQ(kMergeBlue, merged.m_image32.GetPixel(9, 9).m_v);
+    }
+}
+
+TEST(MangaDocMerge, MergeFolderOnALayerDoesNothing)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(doc, 4, 4);
+    doc.MergeFolder();
+    EXPECT_EQ(2, doc.GetLayerCount());
+}
+
+// ---- Merge Selected ----
+
+TEST(MangaDocMerge, SelectedSingleFolderKeepsItsFlags)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{9, -1, 4}, {1, 3, 4}, {2, 3, 4}, {3, -1, 6}});
+    doc.GetLayer(1)->m_image32.SetPixel(1, 1, TPixel32{kMergeBlue});
+    doc.GetLayer(2)->m_image32.SetPixel(2, 2, TPixel32{kMergeBlack});
+    CMangaLayer& folder = *doc.GetLayer(3);
+    folder.SetMode(0);
+    folder.SetVisible(false);
+    doc.SetCurrentLayer(3);
+    doc.MergeSelected();
+    ASSERT_EQ(2, doc.GetLayerCount());
+    const CMangaLayer& merged = *doc.GetLayer(1);
+    EXPECT_EQ(1, doc.GetCurrentIndex());
+    EXPECT_FALSE(merged.IsVisible());
+    EXPECT_TRUE(merged.IsTopLevel());
+    EXPECT_EQ(kMergeBlue, merged.m_image32.GetPixel(1, 1).m_v);
+    EXPECT_EQ(kMergeBlack, merged.m_image32.GetPixel(2, 2).m_v);
+    EXPECT_EQ(10, merged.GetId());
+}
+
+TEST(MangaDocMerge, SelectedAtTheBottomStayAtTheBottom)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{1, -1, 4}, {2, -1, 4}, {3, -1, 4}});
+    doc.GetLayer(0)->m_image32.SetPixel(1, 1, TPixel32{kMergeBlue});
+    doc.SetCurrentLayer(0);
+    doc.SelectLayers({1});
+    doc.MergeSelected();
+    ASSERT_EQ(2, doc.GetLayerCount());
+    EXPECT_EQ(0, doc.GetCurrentIndex());
+    EXPECT_EQ(4, doc.GetLayer(0)->GetId());
+    EXPECT_EQ(kMergeBlue, doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
+    EXPECT_EQ(3, doc.GetLayer(1)->GetId());
+}
+
+TEST(MangaDocMerge, SelectedBesideAFolderBelowStayOutOfIt)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{1, 2, 4}, {2, -1, 6}, {3, -1, 4}, {4, -1, 4}});
+    doc.GetLayer(1)->SetFolderOpen(true);
+    doc.SetCurrentLayer(2);
+    doc.SelectLayers({3});
+    doc.MergeSelected();
+    ASSERT_EQ(3, doc.GetLayerCount());
+    EXPECT_EQ(2, doc.GetCurrentIndex());
+    EXPECT_TRUE(doc.GetLayer(2)->IsTopLevel());
+    EXPECT_EQ(2, doc.GetLayer(0)->GetParentId());
+    EXPECT_TRUE(doc.GetLayer(1)->IsFolder());
+}
+
+TEST(MangaDocMerge, OneSelectedLayerIsNoMerge)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(doc, 4, 4);
+    doc.MergeSelected();
+    EXPECT_EQ(2, doc.GetLayerCount());
+}
+
+// ---- Cancel Folder ----
+
+TEST(MangaDocMerge, CancelFolderLiftsDirectChildrenOnly)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{2, 30, 4}, {30, 20, 6}, {1, 20, 4}, {20, 10, 6}, {10, -1, 6}});
+    EXPECT_EQ(0, doc.CancelFolder(3));
+    ASSERT_EQ(4, doc.GetLayerCount());
+    EXPECT_EQ(30, doc.GetLayer(0)->GetParentId());
+    EXPECT_EQ(10, doc.GetLayer(1)->GetParentId());
+    EXPECT_EQ(10, doc.GetLayer(2)->GetParentId());
+    EXPECT_EQ(10, doc.GetLayer(3)->GetId());
+    EXPECT_EQ(3, doc.GetCurrentIndex());
+    EXPECT_EQ(0, doc.CancelFolder(0));
+    EXPECT_EQ(4, doc.GetLayerCount());
+}
+
+} // namespace
+} // namespace vask
