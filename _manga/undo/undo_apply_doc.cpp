@@ -8,6 +8,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/layer/stroke_list.h"
+#include "_manga/layer/wait_scope.h"
 #include "_manga/undo/undo_document.h"
 #include "_manga/undo/undo_record.h"
 #include "_manga/undo/undo_tiles.h"
@@ -35,6 +36,27 @@ void ApplyBackground(const TUndoApply& a)
     a.doc.SetCheckerBG(p[0] == 1);
     const uint32_t rgb = static_cast<uint32_t>((p[1] & 0xFF) << 16 | (p[2] & 0xFF) << 8 | (p[3] & 0xFF));
     a.doc.SetBackgroundColor((a.doc.GetBackgroundColor() & 0xFF000000u) | rgb);
+}
+
+// The whole-canvas turn that puts a rotation code's state in place: redo
+// runs the command's operation again, undo its inverse.
+void ApplyRotation(const TUndoApply& a)
+{
+    CMangaDoc& doc = a.doc;
+    const TProgressFunc progress = GetProgressCallback();
+    BeginWait(0);
+    const int rotation = a.record.rotation;
+    if (rotation == 0) // "Rotate (Right)"
+        a.IsRedo() ? doc.RotateCanvasRight(progress) : doc.RotateCanvasLeft(progress);
+    else if (rotation == 1) // "Rotate (Left)"
+        a.IsRedo() ? doc.RotateCanvasLeft(progress) : doc.RotateCanvasRight(progress);
+    else if (rotation == 2) // "Rotate (180deg)"
+        doc.RotateCanvas180(progress);
+    else if (rotation == 3) // "Rotate (Mirror)"
+        doc.FlipCanvasHorizontal(progress);
+    else if (rotation == 4) // "Rotate (Upside Down)"
+        doc.FlipCanvasVertical(progress);
+    EndWait(nullptr);
 }
 
 // The store's tiles back into the image, uniform tiles collapsed over the
@@ -138,6 +160,7 @@ void ApplySelectionRect(const TUndoApply& a)
         mask->UpdateReductionsRect(rect);
     }
     mask->GetOutline().Invalidate(&image);
+    a.doc.SyncSelectionCopy(rect.x, rect.y, rect.w, rect.h);
 }
 
 // The displacement field from the record, its companion made equal.
@@ -196,6 +219,9 @@ bool ApplyDocumentRecord(const TUndoApply& a)
         return true;
     case UNDO_BG:
         ApplyBackground(a);
+        return true;
+    case UNDO_ROT:
+        ApplyRotation(a);
         return true;
     case UNDO_CANVAS_LC:
         if (a.record.iparam[0] == 0 || a.record.iparam[0] == 1)

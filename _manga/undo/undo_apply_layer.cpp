@@ -78,8 +78,10 @@ void ApplyLayerDelete(const TUndoApply& a)
 
 void ApplyCancelFolder(const TUndoApply& a)
 {
-    if (a.IsRedo())
+    if (a.IsRedo()) {
+        a.doc.CancelFolder(a.record.iparam[0]);
         return;
+    }
     ReinsertLayer(a.doc, a.record, a.record.iparam[0]);
     SetParentIds(a.doc, a.record.indexes);
     a.doc.RefreshCurrentLayer();
@@ -87,8 +89,10 @@ void ApplyCancelFolder(const TUndoApply& a)
 
 void ApplyMerge(const TUndoApply& a)
 {
-    if (a.IsRedo())
+    if (a.IsRedo()) {
+        a.doc.MergeDown(a.record.iparam[0]);
         return;
+    }
     const int* p = a.record.iparam;
     CMangaLayer* into = a.doc.GetLayer(p[1]);
     if (into != nullptr && a.record.layerSnap2) {

@@ -123,12 +123,14 @@ void PrintStrokes(std::ostringstream& out, CStrokeList& strokes)
 void PrintLayer(std::ostringstream& out, CMangaDoc& doc, int32_t i)
 {
     CMangaLayer& layer = *doc.GetLayer(i);
-    out << "\nL" << i << " m" << doc.IsLayerMarked(i);
+    out << "\nL" << i << " m" << doc.IsLayerMarked(i) << " pre" << layer.HasBackup();
     PrintProp(out, layer.GetProp());
     out << " fx" << layer.GetEffect().GetEffect() << "," << layer.GetEffect().GetEdgeAlpha();
     out << " 1:" << PixelPrint(layer.m_image1) << " 8:" << PixelPrint(layer.m_image8)
-        << " 16:" << PixelPrint(layer.m_image16) << " 32:" << PixelPrint(layer.m_image32)
-        << " 64:" << PixelPrint(layer.m_image64);
+        << " 16:" << PixelPrint(layer.m_image16) << " 64:" << PixelPrint(layer.m_image64);
+    // A vector layer's 32-bit image only caches the rendering of its objects.
+    if (!layer.IsVector())
+        out << " 32:" << PixelPrint(layer.m_image32);
     if (const CLayerMask* mask = layer.GetMask())
         out << " mask" << int(mask->m_enabled) << " " << mask->GetOfsX() << "," << mask->GetOfsY() << " "
             << PixelPrint(mask->m_image);
@@ -151,6 +153,7 @@ std::string Fingerprint(CMangaDoc& doc)
     out << " layers" << doc.GetLayerCount() << " current" << doc.GetCurrentIndex();
     for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
         PrintLayer(out, doc, i);
+    out << "\nliquify " << PixelPrint(doc.GetStrokeBuffer().m_liquify64);
     out << "\nselections" << doc.GetSelectMaskCount() << " cur" << doc.GetCurrentSelectMaskIndex();
     for (int32_t s = 0; s < doc.GetSelectMaskCount(); ++s)
         out << " [" << doc.GetSelectMask(s)->GetKind() << " " << PixelPrint(doc.GetSelectMask(s)->GetMask())
@@ -228,6 +231,24 @@ struct TRoundTrip {
     std::function<void(TFixture&)> setup;
 };
 
+const TRect kLiquifyRect(20, 20, 30, 30);
+
+// A liquify edit of the 32-bit layer moving the rectangle's pixels by 3
+// along x: the field set there and the layer re-sampled from its pre-stroke tiles.
+void LiquifyStep(TFixture& f)
+{
+    Paint(f.m_doc.GetStrokeBuffer().m_liquify64, kLiquifyRect, TPixel64{0, 3, 0, 0});
+    f.m_doc.ApplyLiquify(f.m_doc.GetBrushEnv(), kLiquifyRect, true, true);
+}
+
+// The 32-bit layer current and alone marked, its pre-stroke tiles taken.
+void StartLiquify(TFixture& f)
+{
+    f.m_doc.SetCurrentLayer(L32);
+    f.Layer(L32).UpdateBounds();
+    f.m_doc.ApplyLiquify(f.m_doc.GetBrushEnv(), kLiquifyRect, true, true);
+}
+
 void AddFolderAbove(TFixture& f, int32_t index, int32_t id)
 {
     CMangaLayer* folder = f.m_doc.InsertLayer(index);
@@ -256,6 +277,31 @@ const std::vector<TRoundTrip>& RoundTrips()
              f.m_undo.PushBg(f.m_doc, "Background");
              f.m_doc.SetCheckerBG(!f.m_doc.IsCheckerBG());
              f.m_doc.SetBackgroundColor(0xFF102030u);
+         }},
+        {"canvas turned right", UNDO_ROT,
+         [](TFixture& f) {
+             f.m_undo.PushRot(0, "Rotate (Right)");
+             f.m_doc.RotateCanvasRight(nullptr);
+         }},
+        {"canvas turned left", UNDO_ROT,
+         [](TFixture& f) {
+             f.m_undo.PushRot(1, "Rotate (Left)");
+             f.m_doc.RotateCanvasLeft(nullptr);
+         }},
+        {"canvas turned half round", UNDO_ROT,
+         [](TFixture& f) {
+             f.m_undo.PushRot(2, "Rotate (180deg)");
+             f.m_doc.RotateCanvas180(nullptr);
+         }},
+        {"canvas mirrored", UNDO_ROT,
+         [](TFixture& f) {
+             f.m_undo.PushRot(3, "Rotate (Mirror)");
+             f.m_doc.FlipCanvasHorizontal(nullptr);
+         }},
+        {"canvas upside down", UNDO_ROT,
+         [](TFixture& f) {
+             f.m_undo.PushRot(4, "Rotate (Upside Down)");
+             f.m_doc.FlipCanvasVertical(nullptr);
          }},
         {"depth mode", UNDO_CANVAS_LC,
          [](TFixture& f) {
@@ -338,6 +384,23 @@ const std::vector<TRoundTrip>& RoundTrips()
              Paint(f.Layer(L32).m_image32, TRect(0, 0, 140, 100));
              Paint(f.Layer(L8).m_image8, TRect(0, 0, 140, 100), TPixel8{9});
          }},
+        {"liquify step", UNDO_LAYER_LIQUIFY,
+         [](TFixture& f) {
+             f.m_undo.PushLayerLiquify(f.m_doc, {L32}, f.m_doc.GetStrokeBuffer().m_liquify64, kLiquifyRect,
+                                       "Liquify");
+             LiquifyStep(f);
+         },
+         StartLiquify},
+        {"liquify done", UNDO_LAYER_LIQUIFY_DONE,
+         [](TFixture& f) {
+             f.m_undo.PushLayerLiquifyDone(f.m_doc, {L32}, f.m_doc.GetStrokeBuffer().m_liquify64, kLiquifyRect,
+                                           "Liquify Done");
+             f.m_doc.ResetLiquify();
+         },
+         [](TFixture& f) {
+             StartLiquify(f);
+             LiquifyStep(f);
+         }},
         {"layer added", UNDO_LAYER_ADD,
          [](TFixture& f) {
              const int32_t previous = f.m_doc.GetCurrentIndex();
@@ -351,6 +414,18 @@ const std::vector<TRoundTrip>& RoundTrips()
              f.m_undo.PushLayerDelete(f.Layer(L1), L1, "Delete");
              f.m_doc.RemoveLayer(L1);
              f.m_doc.SetCurrentLayer(L1 - 1);
+         },
+         [](TFixture& f) { f.m_doc.SetCurrentLayer(L1); }},
+        {"folder cancelled", UNDO_LAYER_CANCEL_FOLDER,
+         [](TFixture& f) {
+             f.m_undo.PushLayerCancelFolder(f.m_doc, f.Layer(LFOLDER), LFOLDER, "Cancel Folder");
+             f.m_doc.CancelFolder(LFOLDER);
+         },
+         [](TFixture& f) { f.m_doc.SetCurrentLayer(LFOLDER); }},
+        {"layer merged down", UNDO_LAYER_MERGE,
+         [](TFixture& f) {
+             f.m_undo.PushLayerMerge(f.Layer(L1), L1, f.Layer(L8), L8, false, "Merge Down");
+             f.m_doc.MergeDown(L1);
          },
          [](TFixture& f) { f.m_doc.SetCurrentLayer(L1); }},
         {"layer moved in the stack", UNDO_LAYER_INSERT,
