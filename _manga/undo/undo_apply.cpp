@@ -74,7 +74,7 @@ int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo*
 {
     if (kindOut != nullptr)
         *kindOut = -1;
-    if (!undo->CanUndo() && !undo->CanRedo())
+    if (doc == nullptr || undo == nullptr || (!undo->CanUndo() && !undo->CanRedo()))
         return 0;
     const TUndoRecord* record = TakeRecord(direction, doc, undo);
     doc->GetStrokeBuffer().Clear(true, false);

@@ -902,6 +902,14 @@ TEST_F(UndoApplyValues, MissingLayerSkipsThePayloadAndIsNeverRedone)
     EXPECT_TRUE(f.m_undo.CanRedo());
     EXPECT_EQ(0, Redo(&kind));
     EXPECT_EQ(-1, kind);
+
+    // Listed layers that are gone: the others are restored.
+    f.m_undo.PushLayerIndex(f.m_doc, {L8, LFOLDER}, false, "Filters");
+    Paint(f.Layer(L8).m_image8, TRect(0, 0, 300, 200), TPixel8{5});
+    f.m_doc.RemoveLayer(LFOLDER);
+    EXPECT_EQ(0xAA0, Undo(&kind));
+    EXPECT_EQ(0, f.Layer(L8).m_image8.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0, Redo());
 }
 
 TEST_F(UndoApplyValues, RepeatedIdsKeepEveryLayerInOneSlot)
