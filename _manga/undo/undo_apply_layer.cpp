@@ -163,6 +163,28 @@ void RecreateCombinedFolder(CMangaDoc& doc, const std::vector<TLayerProp>& props
     }
 }
 
+// The matched layers into the first slots with their properties; the slots
+// left over leave the stack and a layer not matched (the combine's folder)
+// is destroyed.
+void PlaceLayers(CMangaDoc& doc, const std::vector<CMangaLayer*>& order, const std::vector<TLayerProp>& props)
+{
+    std::vector<CMangaLayer*> aside;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        aside.push_back(doc.GetLayer(i));
+        doc.SetLayerAt(i, nullptr);
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        doc.SetLayerAt(static_cast<int32_t>(i), order[i]);
+        order[i]->GetProp() = props[i];
+    }
+    for (int32_t i = doc.GetLayerCount() - 1; i >= 0; --i)
+        if (doc.GetLayer(i) == nullptr)
+            doc.RemoveLayer(i);
+    for (CMangaLayer* layer : aside)
+        if (std::find(order.begin(), order.end(), layer) == order.end())
+            delete layer;
+}
+
 void ApplyCombineInFolder(const TUndoApply& a)
 {
     CMangaDoc& doc = a.doc;
@@ -172,24 +194,10 @@ void ApplyCombineInFolder(const TUndoApply& a)
     std::vector<int> ids;
     for (const TLayerProp& prop : props)
         ids.push_back(prop.m_id);
+    // Every entry finds its layer, and at most the combine's folder is left over.
     const std::vector<CMangaLayer*> order = MatchLayersById(doc, ids);
-    if (!ids.empty() && !order.empty()) {
-        std::vector<CMangaLayer*> aside;
-        for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
-            aside.push_back(doc.GetLayer(i));
-            doc.SetLayerAt(i, nullptr);
-        }
-        for (size_t i = 0; i < order.size(); ++i) {
-            doc.SetLayerAt(static_cast<int32_t>(i), order[i]);
-            order[i]->GetProp() = props[i];
-        }
-        for (int32_t i = doc.GetLayerCount() - 1; i >= 0; --i)
-            if (doc.GetLayer(i) == nullptr)
-                doc.RemoveLayer(i);
-        for (CMangaLayer* layer : aside)
-            if (std::find(order.begin(), order.end(), layer) == order.end())
-                delete layer;
-    }
+    if (!order.empty() && order.size() + 1 >= static_cast<size_t>(doc.GetLayerCount()))
+        PlaceLayers(doc, order, props);
     doc.SetCurrentLayer(a.record.iparam[0]);
 }
 
