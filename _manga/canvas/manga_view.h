@@ -10,6 +10,20 @@ class CImageView;
 class CMangaDoc;
 class CViewTileCache;
 
+// The options of one view update, in their default state.
+struct TViewUpdate {
+    uint8_t m_quick = 0;
+    uint8_t m_noSmoothing = 0;
+    uint8_t m_smoothingAllowed = 1;
+    uint8_t m_drawOverlays = 1;
+    uint32_t m_timeBudget = 0;
+    uint8_t m_resizeWork = 1;
+    uint8_t m_curveRuler = 1;
+    uint8_t m_penLines = 0;
+    int32_t m_penStroke = -1;
+    uint8_t m_markDirty = 1;
+};
+
 // The canvas view of one document. So far it only names its document and
 // takes the invalidations of the edit operations, which have nothing to
 // redraw until the view's update pipeline exists.
@@ -20,8 +34,16 @@ public:
     CMangaView& operator=(const CMangaView&) = delete;
 
     CMangaDoc* GetDoc() const { return m_doc; }
-    // Marks the whole view for redrawing.
-    void InvalidateAll() {}
+    // The whole document stale in the document's display mipmap.
+    void InvalidateAll();
+    // The rectangle (document pixels) stale in the document's display mipmap.
+    void InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Redraws the display image; nothing to draw until the update pipeline exists.
+    void Update() {}
+    // Redraws a document rectangle; false (done) until the update pipeline exists.
+    bool UpdateRect(int32_t, int32_t, int32_t, int32_t, const TViewUpdate&) { return false; }
+    // Scrolls the document centre to the view centre; no scrolling yet.
+    void CenterDocument() {}
 
 private:
     CMangaDoc* m_doc; // not owned

@@ -66,6 +66,44 @@ public:
         return item;
     }
 
+    // Moves the mark at from to to and makes it the current mark, then the
+    // item likewise; each half only with two or more entries, to != from and
+    // both inside its own count. True when the items moved.
+    bool Move(int32_t to, int32_t from)
+    {
+        if (MoveEntry(m_marks, m_markCount, to, from))
+            m_currentMark = to;
+        if (!MoveEntry(m_items, m_count, to, from))
+            return false;
+        m_current = to;
+        return true;
+    }
+
+    // The item at index becomes current; when its mark exists it becomes the
+    // current mark and the only one set. Nothing for an index outside the items.
+    void Select(int32_t index)
+    {
+        if (!IsItemIndex(index))
+            return;
+        m_current = index;
+        if (!IsMarkIndex(index))
+            return;
+        m_currentMark = index;
+        ClearMarks();
+        *m_marks[index] = 1;
+        Normalize();
+    }
+
+    // Exactly the listed indices inside the marks are marked, then normalised.
+    template <class TIndexList>
+    void SelectList(const TIndexList& indexes)
+    {
+        ClearMarks();
+        for (const int32_t index : indexes)
+            SetMarked(index, true);
+        Normalize();
+    }
+
     // Deletes the item at index and its mark, the following ones moving
     // down; false, after normalising, for an index outside the items.
     bool Remove(int32_t index)
@@ -154,6 +192,21 @@ private:
             array[i] = array[i - 1];
         array[index] = moved;
         return index;
+    }
+
+    // array[from] put at to, the entries between keeping their order.
+    template <class TEntry>
+    static bool MoveEntry(TEntry** array, int32_t count, int32_t to, int32_t from)
+    {
+        if (count < 2 || to == from || to < 0 || from < 0 || to >= count || from >= count)
+            return false;
+        TEntry* moved = array[from];
+        for (int32_t i = from; i < to; ++i)
+            array[i] = array[i + 1];
+        for (int32_t i = from; i > to; --i)
+            array[i] = array[i - 1];
+        array[to] = moved;
+        return true;
     }
 
     // Deletes array[index], closes the gap and returns the adjusted current position.

@@ -78,11 +78,12 @@ void CMaterialList::InsertImage(int32_t index, const CImage32& image, const TMat
         Update();
 }
 
-void CMaterialList::AddTiledImage(const CImageTile32& image, const TMaterialParam& param, bool update)
+void CMaterialList::InsertTiledImage(int32_t index, const CImageTile32& image, const TMaterialParam& param,
+                                     bool update)
 {
     CImage32 flat(image.m_width, image.m_height);
     CopyAt(flat, 0, 0, image);
-    AddImage(flat, param, update);
+    InsertImage(index, flat, param, update);
 }
 
 void CMaterialList::Insert(int32_t index, const TMaterialParam& param, bool rect, bool update)

@@ -46,7 +46,12 @@ public:
     {
         InsertImage(-1, image, param, update);
     }
-    void AddTiledImage(const CImageTile32& image, const TMaterialParam& param, bool update);
+    // The same from a tiled picture.
+    void InsertTiledImage(int32_t index, const CImageTile32& image, const TMaterialParam& param, bool update);
+    void AddTiledImage(const CImageTile32& image, const TMaterialParam& param, bool update)
+    {
+        InsertTiledImage(-1, image, param, update);
+    }
     // A rectangle frame (rect set) or a polygon frame.
     void Insert(int32_t index, const TMaterialParam& param, bool rect, bool update);
     void Add(const TMaterialParam& param, bool rect, bool update) { Insert(-1, param, rect, update); }

@@ -10,28 +10,12 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/layer/vector_prop.h"
+#include "_manga/undo/undo_capture.h"
 #include "_manga/undo/undo_document.h"
 #include "_manga/undo/undo_layer.h"
 #include "_manga/undo/undo_tiles.h"
 
 namespace vask {
-
-namespace {
-
-// A new store of the mode capturing the image under rect (null: whole).
-template <class TStore, class TTiled>
-bool CaptureStore(std::unique_ptr<TStore>& store, int mode, const TTiled& image, const TRect* rect)
-{
-    store.reset(new TStore(mode));
-    return store->Capture(image, rect, true);
-}
-
-template <class TStore, class TTiled>
-bool CaptureRegion(std::unique_ptr<TStore>& store, int mode, const TTiled& image, const CDirtyRegion& region)
-{
-    store.reset(new TStore(mode));
-    return store->CaptureTiles(image, region, true);
-}
 
 bool CaptureLayer(std::unique_ptr<TUndoLayer>& snap, const CMangaLayer& layer)
 {
@@ -52,6 +36,31 @@ int CurrentLayerIndex(const CMangaDoc& doc)
     return doc.GetLayerCount() > 0 ? doc.GetCurrentIndex() : -1;
 }
 
+void FillMaterialPlacement(TUndoRecord& record, const CMaterialItem& item, int type)
+{
+    const TMaterialParam& p = item.m_param;
+    if (type == 0) {
+        const double values[] = {p.m_x, p.m_y, p.m_mulx, p.m_muly, p.m_rot};
+        std::copy(values, values + 5, record.dparam);
+    } else if (type == 1) {
+        const double values[] = {p.m_x0, p.m_y0, p.m_x1, p.m_y1, static_cast<double>(p.m_frameWidth)};
+        std::copy(values, values + 5, record.dparam);
+    } else if (type == 2) {
+        record.dparam[0] = p.m_frameWidth;
+        record.points = p.m_polygon;
+    }
+    record.matValue = static_cast<int>(p.m_frameColor.m_v & 0xFFFFFFu);
+}
+
+namespace {
+
+template <class TStore, class TTiled>
+bool CaptureRegion(std::unique_ptr<TStore>& store, int mode, const TTiled& image, const CDirtyRegion& region)
+{
+    store.reset(new TStore(mode));
+    return store->CaptureTiles(image, region, true);
+}
+
 // The list's selected and visible objects, in list order.
 std::vector<int> MovedObjects(CMangaLayer& layer)
 {
@@ -65,27 +74,16 @@ std::vector<int> MovedObjects(CMangaLayer& layer)
 
 // iparam 1 the current item, iparam 2 its placement type, the placement
 // and the frame colour; false without a current item.
-bool FillMaterialPlacement(TUndoRecord& record, const CMangaLayer& layer, int index)
+bool FillCurrentMaterial(TUndoRecord& record, const CMangaLayer& layer, int index)
 {
     const CMaterialList& list = layer.GetMaterials();
     const CMaterialItem* item = list.GetItem(list.m_current);
     if (item == nullptr)
         return false;
-    const TMaterialParam& p = item->m_param;
     record.iparam[0] = index;
     record.iparam[1] = list.m_current;
     record.iparam[2] = item->m_type;
-    if (item->m_type == 0) {
-        const double values[] = {p.m_x, p.m_y, p.m_mulx, p.m_muly, p.m_rot};
-        std::copy(values, values + 5, record.dparam);
-    } else if (item->m_type == 1) {
-        const double values[] = {p.m_x0, p.m_y0, p.m_x1, p.m_y1, static_cast<double>(p.m_frameWidth)};
-        std::copy(values, values + 5, record.dparam);
-    } else if (item->m_type == 2) {
-        record.dparam[0] = p.m_frameWidth;
-        record.points = p.m_polygon;
-    }
-    record.matValue = static_cast<int>(p.m_frameColor.m_v & 0xFFFFFFu);
+    FillMaterialPlacement(record, *item, item->m_type);
     return true;
 }
 
@@ -494,7 +492,7 @@ bool CMangaUndo::PushMatAdd(const CMangaLayer& layer, int index, const CImageTil
     if (layer.GetMaterials().GetItem(layer.GetMaterials().m_current) == nullptr)
         return false;
     TUndoRecord& record = Begin(UNDO_MAT_ADD, caption);
-    FillMaterialPlacement(record, layer, index);
+    FillCurrentMaterial(record, layer, index);
     record.image32.reset(new CImageTile32(image));
     return Finish(true);
 }
@@ -505,7 +503,7 @@ bool CMangaUndo::PushMatDelete(const CMangaLayer& layer, int index, const std::s
     if (item == nullptr)
         return false;
     TUndoRecord& record = Begin(UNDO_MAT_DELETE, caption);
-    FillMaterialPlacement(record, layer, index);
+    FillCurrentMaterial(record, layer, index);
     record.image32.reset(new CImageTile32(item->m_image));
     return Finish(true);
 }
@@ -514,7 +512,7 @@ bool CMangaUndo::PushMatMove(const CMangaLayer& layer, int index, const std::str
 {
     if (layer.GetMaterials().GetItem(layer.GetMaterials().m_current) == nullptr)
         return false;
-    FillMaterialPlacement(Begin(UNDO_MAT_MOVE, caption), layer, index);
+    FillCurrentMaterial(Begin(UNDO_MAT_MOVE, caption), layer, index);
     return Finish(true);
 }
 

@@ -133,7 +133,8 @@ void TUndoDocument::RestoreLayers(CMangaDoc& doc, const std::vector<int>& indexe
     if (!m_docCopy)
         return;
     for (size_t i = 0; i < indexes.size() && i < m_layers.size(); ++i)
-        m_layers[i]->Restore(*doc.GetLayer(indexes[i]), &doc);
+        if (CMangaLayer* layer = doc.GetLayer(indexes[i]))
+            m_layers[i]->Restore(*layer, &doc);
     RestoreSelection(doc);
 }
 
@@ -143,6 +144,8 @@ void TUndoDocument::RestoreLayersRect(CMangaDoc& doc, const std::vector<int>& in
         return;
     for (size_t i = 0; i < indexes.size() && i < m_layers.size(); ++i) {
         CMangaLayer* layer = doc.GetLayer(indexes[i]);
+        if (layer == nullptr)
+            continue;
         m_layers[i]->RestoreRect(*layer, &doc);
         if (preStroke)
             layer->MarkBackupDirty();

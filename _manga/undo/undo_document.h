@@ -31,6 +31,8 @@ public:
     bool CaptureLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, const TRect& rect, bool preStroke);
     bool CaptureSelection(CMangaDoc& doc);
     void Restore(CMangaDoc& doc, TProgressFunc progress) const;
+    // The i-th stored layer into the layer at the i-th index; an index
+    // outside the stack is skipped.
     void RestoreLayers(CMangaDoc& doc, const std::vector<int>& indexes) const;
     void RestoreLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, bool preStroke) const;
     void RestoreSelection(CMangaDoc& doc) const;
