@@ -31,15 +31,7 @@ TPixel8 FromAreaBits(uint64_t bits, TPixel8) { return TPixel8{static_cast<uint8_
 TPixel16 FromAreaBits(uint64_t bits, TPixel16) { return TPixel16{static_cast<uint16_t>(bits)}; }
 TPixel32 FromAreaBits(uint64_t bits, TPixel32) { return TPixel32{static_cast<uint32_t>(bits)}; }
 
-TPixel64 FromAreaBits(uint64_t bits, TPixel64)
-{
-    TPixel64 p;
-    p.m_b = static_cast<uint16_t>(bits);
-    p.m_g = static_cast<uint16_t>(bits >> 16);
-    p.m_r = static_cast<uint16_t>(bits >> 32);
-    p.m_a = static_cast<uint16_t>(bits >> 48);
-    return p;
-}
+TPixel64 FromAreaBits(uint64_t bits, TPixel64) { return Pixel64FromBits(bits); }
 
 // One compositing step from src at the document rectangle into dst, whose
 // rectangle is the layer rectangle (form blit) or the document rectangle

@@ -42,13 +42,14 @@ private:
     void Action(int32_t action, bool restore);
 
     void PlanColour();
-    void PlanGrey8();
-    void PlanGrey16();
+    void PlanGrey();
+    void PlanGrey8Only(int32_t ink);
     void PlanBit();
     void PlanScript();
     void PlanEdgeColour();
-    void PlanEdgeGrey(int32_t form);
+    void PlanEdgeGrey();
     void PlanMixing(int32_t source);
+    void PlanEraser(int32_t op);
 
     const TAreaState& m_state;
     const CBrushInfo& m_brush;
@@ -132,10 +133,8 @@ TAreaPlan CAreaPlanner::Build()
         PlanColour();
         break;
     case kTarget8:
-        PlanGrey8();
-        break;
     case kTarget16:
-        PlanGrey16();
+        PlanGrey();
         break;
     case kTarget1:
         PlanBit();
@@ -156,11 +155,9 @@ void CAreaPlanner::PlanColour()
     case kBrushPen:
         CompositeColored(wide ? kAreaCoverage16 : kAreaCoverage8, kAreaTiled, m_erase ? PAINT_ERASE : m_blend);
         break;
-    case kBrushAir: {
-        TAreaComposite& step = Add(kAreaCoverage16, kAreaParallel, m_erase ? PAINT_ERASE_SCALE : m_blend);
-        step.m_color = StrokeColor();
+    case kBrushAir:
+        Add(kAreaCoverage16, kAreaParallel, m_erase ? PAINT_ERASE_SCALE : m_blend).m_color = StrokeColor();
         break;
-    }
     case kBrushWatercolor:
     case kBrushBitmap:
     case kBrushBitmapWc:
@@ -169,10 +166,7 @@ void CAreaPlanner::PlanColour()
         Composite(kAreaColor64, kAreaParallel, m_erase ? PAINT_ERASE_SCALE : m_blend);
         break;
     case kBrushErase:
-        if (m_brush.IsEraseThrough())
-            Action(kAreaEraseThrough, false);
-        else
-            Composite(kAreaCoverage16, kAreaParallel, PAINT_ERASE_SCALE);
+        PlanEraser(PAINT_ERASE_SCALE);
         break;
     case kBrushDot: {
         int32_t op = m_erase ? PAINT_ERASE_SCALE : m_blend;
@@ -235,11 +229,11 @@ void CAreaPlanner::PlanEdgeColour()
 }
 
 // The fore colour from the outer, the back colour from the inner coverage.
-void CAreaPlanner::PlanEdgeGrey(int32_t form)
+void CAreaPlanner::PlanEdgeGrey()
 {
     const int32_t op = m_erase ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL;
-    Add(kAreaEdgeOuter8, form, op).m_color = GetAreaColor(m_kind, m_color.m_fore);
-    Add(kAreaEdgeInner8, form, op).m_color = GetAreaColor(m_kind, m_color.m_back);
+    Add(kAreaEdgeOuter8, kAreaParallel, op).m_color = GetAreaColor(m_kind, m_color.m_fore);
+    Add(kAreaEdgeInner8, kAreaParallel, op).m_color = GetAreaColor(m_kind, m_color.m_back);
 }
 
 // The renderer smudged inside the backup of the layer; it is copied back.
@@ -250,31 +244,53 @@ void CAreaPlanner::PlanMixing(int32_t source)
     m_plan.m_backup = true;
 }
 
-void CAreaPlanner::PlanGrey8()
+// The eraser's 16-bit coverage, unless it erases through the document's layers.
+void CAreaPlanner::PlanEraser(int32_t op)
 {
+    if (m_brush.IsEraseThrough())
+        Action(kAreaEraseThrough, false);
+    else
+        Composite(kAreaCoverage16, kAreaParallel, op);
+}
+
+// 8-bit grey layers, 16-bit grey layers and masks: the brush's blend mode
+// and protect-alpha do not count.
+void CAreaPlanner::PlanGrey()
+{
+    const bool grey8 = m_kind == kTarget8;
+    const int32_t ink = m_erase ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL;
     switch (m_state.m_drawType) {
     case kBrushPen:
-        CompositeColored(kAreaCoverage8, kAreaTiled, m_erase ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL);
-        break;
+        CompositeColored(grey8 ? kAreaCoverage8 : kAreaCoverage16, kAreaTiled, ink);
+        return;
     case kBrushAir:
-        Add(kAreaCoverage16, kAreaParallel, PAINT_PROTECT_NORMAL).m_color = m_erase ? 0 : StrokeColor();
-        break;
+        Add(kAreaCoverage16, kAreaParallel, grey8 ? PAINT_PROTECT_NORMAL : PAINT_NORMAL).m_color =
+            m_erase ? 0 : StrokeColor();
+        return;
     case kBrushErase:
-        if (m_brush.IsEraseThrough())
-            Action(kAreaEraseThrough, false);
-        else
-            Composite(kAreaCoverage16, kAreaParallel, PAINT_SCALE_DOWN);
-        break;
-    case kBrushDot: {
-        int32_t op = m_erase ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL;
-        if (m_color.m_antiAlias == 0)
-            op = m_erase ? PAINT_THRESHOLD_ERASE : PAINT_THRESHOLD_PROTECT;
-        CompositeColored(kAreaCoverage8, kAreaParallel, op);
-        break;
-    }
+        PlanEraser(grey8 ? PAINT_SCALE_DOWN : PAINT_PROTECT_SUB);
+        return;
     case kBrushEdge:
     case kBrushEdge2:
-        PlanEdgeGrey(kAreaParallel);
+        PlanEdgeGrey();
+        return;
+    case kBrushProgram:
+        PlanScript();
+        return;
+    default:
+        break;
+    }
+    if (grey8)
+        PlanGrey8Only(ink);
+}
+
+// The types 16-bit targets do not take.
+void CAreaPlanner::PlanGrey8Only(int32_t ink)
+{
+    switch (m_state.m_drawType) {
+    case kBrushDot:
+        CompositeColored(kAreaCoverage8, kAreaParallel,
+                         m_color.m_antiAlias != 0 ? ink : (m_erase ? PAINT_THRESHOLD_ERASE : PAINT_THRESHOLD_PROTECT));
         break;
     case kBrushBlur:
         Action(kAreaBlurMix, false);
@@ -284,41 +300,11 @@ void CAreaPlanner::PlanGrey8()
     case kBrushScatterMix:
         PlanMixing(kAreaCoverage16);
         break;
-    case kBrushProgram:
-        PlanScript();
-        break;
     case kBrushPattern:
         Action(kAreaPattern, true);
         break;
     case kBrushRoller:
-        Add(kAreaCoverage8, kAreaBlit, m_erase ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL).m_color = StrokeColor();
-        break;
-    default:
-        break;
-    }
-}
-
-void CAreaPlanner::PlanGrey16()
-{
-    switch (m_state.m_drawType) {
-    case kBrushPen:
-        CompositeColored(kAreaCoverage16, kAreaTiled, m_erase ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL);
-        break;
-    case kBrushAir:
-        Add(kAreaCoverage16, kAreaParallel, PAINT_NORMAL).m_color = m_erase ? 0 : StrokeColor();
-        break;
-    case kBrushErase:
-        if (m_brush.IsEraseThrough())
-            Action(kAreaEraseThrough, false);
-        else
-            Composite(kAreaCoverage16, kAreaParallel, PAINT_PROTECT_SUB);
-        break;
-    case kBrushEdge:
-    case kBrushEdge2:
-        PlanEdgeGrey(kAreaParallel);
-        break;
-    case kBrushProgram:
-        PlanScript();
+        Add(kAreaCoverage8, kAreaBlit, ink).m_color = StrokeColor();
         break;
     default:
         break;
@@ -334,10 +320,7 @@ void CAreaPlanner::PlanBit()
         Composite(kAreaCoverage8, kAreaTiled, op);
         break;
     case kBrushErase:
-        if (m_brush.IsEraseThrough())
-            Action(kAreaEraseThrough, false);
-        else
-            Composite(kAreaCoverage16, kAreaParallel, PAINT_PROTECT_SUB);
+        PlanEraser(PAINT_PROTECT_SUB);
         break;
     case kBrushDot:
         Composite(kAreaCoverage8, kAreaBlit, clearFore ? PAINT_THRESHOLD_ERASE : PAINT_THRESHOLD_PROTECT);
