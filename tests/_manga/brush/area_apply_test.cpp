@@ -37,13 +37,18 @@ void Bind(CBrushEngine& e, CImageTile1& l, CImageTile1& c, CStrokeBuffer& b, CBr
     e.SetTarget1(nullptr, &l, &c, nullptr, &b, &br);
 }
 
-// Some existing content: stripes of a non-default value (a set bit on 1-bit
-// layers) over a few tiles.
+// A non-default value of each format (a set bit on 1-bit layers).
+TPixel1 ContentValue(TPixel1) { return TPixel1{1}; }
+TPixel8 ContentValue(TPixel8) { return TPixel8{0x5B}; }
+TPixel16 ContentValue(TPixel16) { return TPixel16{0x5B5B}; }
+TPixel32 ContentValue(TPixel32) { return TPixel32{0x5B5B5B5Bu}; }
+TPixel64 ContentValue(TPixel64) { return TPixel64{0x5B5B, 0x5B5B, 0x5B5B, 0x5B5B}; }
+
+// Some existing content: stripes over most of the layer.
 template <class TTile>
 void PaintContent(TTile& image)
 {
-    typename TTile::TPixel v;
-    std::memset(&v, 0x5B, sizeof v);
+    const typename TTile::TPixel v = ContentValue(typename TTile::TPixel());
     for (int32_t y = 40; y < image.m_height - 40; y += 3)
         for (int32_t x = 40; x < image.m_width - 40; ++x)
             image.SetPixel(x, y, v);
