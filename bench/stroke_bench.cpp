@@ -124,6 +124,8 @@ public:
         for (size_t i = 0; i < samples.size(); ++i) {
             const auto eventStart = std::chrono::steady_clock::now();
             stroke.AddSample(TPenSample(samples[i].x, samples[i].y, samples[i].pressure));
+            // The canvas takes each event's changed cells and starts afresh.
+            region.Clear();
             TRect rect;
             m_engine.DrawStrokeIncremental(stroke, m_color, static_cast<int32_t>(i), rect, region);
             run.latencies.push_back(Seconds(eventStart));

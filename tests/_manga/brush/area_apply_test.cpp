@@ -109,6 +109,7 @@ struct TAreaFixture {
             const double x = 60.0 + 380.0 * t;
             const double y = 190.0 + 120.0 * std::sin(t * 9.0);
             stroke.AddSample(TPenSample(x - ofs, y - ofs, 0.3 + 0.7 * t));
+            region.Clear();
             TRect rect;
             engine.DrawStrokeIncremental(stroke, color, i, rect, region);
         }
@@ -185,6 +186,7 @@ TEST(AreaApplyTest, PenOverItselfNeverExceedsItsOpacity)
     const double xs[] = {40.0, 120.0, 200.0, 280.0, 360.0, 400.0, 360.0, 280.0, 200.0, 200.0};
     for (int32_t i = 0; i < 10; ++i) {
         stroke.AddSample(TPenSample(xs[i], 150.0, 1.0));
+        region.Clear();
         TRect rect;
         f.engine.DrawStrokeIncremental(stroke, f.color, i, rect, region);
     }
