@@ -7,6 +7,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/timing.h"
+#include "_manga/image/image_tile_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,22 +33,6 @@ bool IsBlockEnabled(const CBrushInfo& brush, int tip)
     return brush.m_unified.m_blocks[tip].IsEnabled();
 }
 
-uint64_t ToColorBits(TPixel64 p)
-{
-    return (static_cast<uint64_t>(p.m_a) << 48) | (static_cast<uint64_t>(p.m_r) << 32) |
-           (static_cast<uint64_t>(p.m_g) << 16) | p.m_b;
-}
-
-TPixel64 FromColorBits(uint64_t v)
-{
-    TPixel64 p;
-    p.m_b = static_cast<uint16_t>(v);
-    p.m_g = static_cast<uint16_t>(v >> 16);
-    p.m_r = static_cast<uint16_t>(v >> 32);
-    p.m_a = static_cast<uint16_t>(v >> 48);
-    return p;
-}
-
 // The stroke colour of a block: its colour source, then its offset and jitter.
 TPixel64 GetBlockColor(const TUnifiedTip& block, const TStrokeColor& color)
 {
@@ -56,13 +41,13 @@ TPixel64 GetBlockColor(const TUnifiedTip& block, const TStrokeColor& color)
         source = color.m_back;
     else if (block.IsStrokeColorSpec())
         source = block.m_strokeColorSpec;
-    uint64_t bits = ToColorBits(ToPixel64(TPixel32{source}));
+    uint64_t bits = PixelBits64(ToPixel64(TPixel32{source}));
     block.m_colorOffset.Apply(bits);
     const double r1 = RandUnit();
     const double r2 = RandUnit();
     const double r3 = RandUnit();
     block.m_colorJitter.Apply(bits, r1, r2, r3);
-    return FromColorBits(bits);
+    return Pixel64FromBits(bits);
 }
 
 // The image's size; 1 x 1 without an image.

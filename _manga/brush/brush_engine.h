@@ -11,6 +11,7 @@
 // thread appends, so they are guarded by a mutex of the engine.
 #pragma once
 
+#include "_manga/brush/area_plan.h"
 #include "_manga/brush/brush_dab.h"
 #include "_manga/brush/dab_renderer.h"
 #include "_manga/brush/dab_trail.h"
@@ -77,6 +78,16 @@ struct TBrushTarget {
 // Every pointer of the record back to null.
 void ClearTargetRecord(TBrushTarget& target);
 
+// The blur brush's Gaussian radius for its size and amount (0..100), at
+// least 0.5, and the margin the blur reads around a rectangle.
+void GetBlurBrushRadius(double size, int32_t amount, double& radius, int32_t& margin);
+
+// The copy stamp: every pixel of the rectangle (layer coordinates) with
+// coverage k (at the pixel moved by the origin) takes the working copy's
+// pixel at (x + dx, y + dy) blended in with opacity k.
+void ApplyCopyStamp32(CImageTile32& layer, const CImageTile32& copy, const TRect& rect, const CImageTile8& coverage,
+                      int32_t dx, int32_t dy, int32_t originX, int32_t originY);
+
 class CBrushEngine {
 public:
     static constexpr int kTipCount = 3;
@@ -108,6 +119,7 @@ public:
     void SetEraseMode(uint8_t on) { m_eraseMode = on; }
     bool IsEraseMode() const { return m_eraseMode != 0; }
     void SetProtectAlpha(uint8_t on) { m_protectAlpha = on; }
+    bool IsProtectAlpha() const { return m_protectAlpha != 0; }
     // The pattern sources of type 17: 32-, 8- and 1-bit, each optional.
     void SetPatternImages(CImage32* image32, CImage8* image8, CImage1* image1);
     uint32_t StartStrokeClock();
@@ -184,12 +196,61 @@ public:
                        bool scatter) const;
     // Appends a placed list to the tip block's dab list.
     void AppendDabs(int32_t tip, const std::vector<TDab>& list);
+    // Fills the copy's pick-up record from the layer around the mapped first
+    // sample (x, y in layer coordinates): a 17 x 17 grid spanning half the
+    // brush size, mixed into the fore colour by the type's colour refill.
     void PickupColor(int32_t copy, CPenStroke& stroke, TStrokeColor& color, double x, double y);
+    // Appends the centre to the trail (three kept); with three points gives
+    // the advance |p1 - p0| / 2r and the band p0 + r na, p1 + r nb,
+    // p1 - r nb, p0 - r na. False while the trail has fewer than three.
+    static bool AdvanceTrail(TDabTrail& trail, double x, double y, double r, std::vector<TPointD>& points,
+                             double& advance);
+
+    // ---- pre-stroke backup (rectangles in document coordinates) ----
+    // Copies every cell of the rectangle not yet copied this stroke from the
+    // layer image (outside it: transparent black) into a backup image: the
+    // 64-bit one (from 64 or 32-bit layers), the 16-bit one (from 8-bit
+    // layers), or the tip block's own 64-bit one (kinds 5, 4, 2 and 1); the
+    // blurred form also blurs the new cells of 64 and 32-bit layers into the
+    // blurred backup image.
+    void BackupLayer64(const TRect& rect);
+    void BackupLayer32(const TRect& rect);
+    void BackupLayer8(const TRect& rect);
+    void BackupLayerTip(const TRect& rect, int32_t tip, int32_t kind);
+    void BackupLayerTipBlurred(const TRect& rect, int32_t tip, double radius, int32_t kind);
+
+    // ---- area application (rectangles in layer coordinates) ----
+    // Rebuilds the rectangle of the layer image of the kind from the working
+    // copy and the work images (see area_plan.h for the choice of steps).
     void ApplyArea64(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     void ApplyArea32(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     void ApplyArea16(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     void ApplyArea8(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     void ApplyArea1(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    // The unified brush's application for a target kind 1..5.
+    void ApplyUnifiedArea(CBrushInfo* brush, TStrokeColor* color, const TRect& rect, int32_t kind);
+    // Erases the 16-bit coverage over the document rectangle out of every
+    // eligible layer of the document, saving each reached cell's pre-stroke
+    // pixels in the layer's backup first.
+    void ApplyEraseThrough(CBrushInfo* brush, const TRect& docRect, const CImageTile16& coverage);
+    // Liquify: the rectangle, moved by the current layer's offset, goes to
+    // the document's liquify application.
+    void ApplyLiquifyArea(CBrushInfo* brush, const TRect& rect);
+    // The blur brush: the blurred working copy mixed into the layer by the
+    // 8-bit coverage (document coordinates).
+    void MixBlur8(const TRect& rect, CImageTile8& layer, const CImageTile8& blur, const CImageTile8& copy,
+                  const CImageTile8& coverage);
+    void MixBlur32(const TRect& rect, CImageTile32& layer, const CImageTile32& blur, const CImageTile32& copy,
+                   const CImageTile8& coverage);
+    void MixBlur64(const TRect& rect, CImageTile64& layer, const CImageTile64& blur, const CImageTile64& copy,
+                   const CImageTile8& coverage);
+    // The pattern brush: the brush's first tip image, else the pattern
+    // images, repeated from the layer's origin, painted through the coverage.
+    void ApplyPattern1(CBrushInfo* brush, const TRect& rect);
+    void ApplyPattern8(CBrushInfo* brush, const TRect& rect);
+    void ApplyPattern32(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    // The inputs of the area plan as the engine stands.
+    TAreaState GetAreaState() const;
 
     // ---- queries ----
     const TRect& GetDirtyBounds() const { return m_dirtyBounds; }
@@ -267,6 +328,16 @@ private:
     void BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer);
     void BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
     void ApplyAreaForKind(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    // Unified, liquify and erase-through; false for any other action.
+    bool ApplyAreaElsewhere(const TAreaPlan& plan, CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    // Runs the plan's steps for the rectangle on the layer image of a kind.
+    template <class TTile>
+    void RunAreaPlan(const TAreaPlan& plan, TTile& layer, const TTile* copy, const TRect& rect);
+    template <class TTile>
+    void ApplyBlurArea(CBrushInfo* brush, const TRect& rect, TTile& layer, const TTile* copy, TTile& blur);
+    // Copies the new cells of the rectangle from the layer image into the backup image.
+    template <class TLayer, class TBackup>
+    void BackupCells(CDirtyRegion& region, const TRect& rect, const TLayer* layer, TBackup& backup);
     void SetScriptHostValues(const CBrushInfo& brush, const TStrokeColor& color);
     bool IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) const;
     // The number of dabs a placement puts down for the block; carries the fraction.

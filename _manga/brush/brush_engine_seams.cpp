@@ -1,5 +1,5 @@
-// The engine steps whose bodies come with colour pick-up, area application
-// and the dab replay. Until then they pick up, apply and replay nothing.
+// The engine steps whose bodies come with the unified brush's area
+// application and the dab replay. Until then they apply and replay nothing.
 #include "_manga/brush/brush_engine.h"
 
 namespace vask {
@@ -11,27 +11,7 @@ bool CBrushEngine::ReplayDabs(std::vector<TDab>&, CPenStroke&, TStrokeColor&, TR
     return false;
 }
 
-void CBrushEngine::PickupColor(int32_t, CPenStroke&, TStrokeColor&, double, double)
-{
-}
-
-void CBrushEngine::ApplyArea64(CBrushInfo*, TStrokeColor*, const TRect&)
-{
-}
-
-void CBrushEngine::ApplyArea32(CBrushInfo*, TStrokeColor*, const TRect&)
-{
-}
-
-void CBrushEngine::ApplyArea16(CBrushInfo*, TStrokeColor*, const TRect&)
-{
-}
-
-void CBrushEngine::ApplyArea8(CBrushInfo*, TStrokeColor*, const TRect&)
-{
-}
-
-void CBrushEngine::ApplyArea1(CBrushInfo*, TStrokeColor*, const TRect&)
+void CBrushEngine::ApplyUnifiedArea(CBrushInfo*, TStrokeColor*, const TRect&, int32_t)
 {
 }
 

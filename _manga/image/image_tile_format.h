@@ -124,6 +124,17 @@ inline uint64_t PixelBits64(TPixel64 v)
            (static_cast<uint64_t>(v.m_g) << 16) | v.m_b;
 }
 
+// The pixel of PixelBits64's value.
+inline TPixel64 Pixel64FromBits(uint64_t v)
+{
+    TPixel64 p;
+    p.m_b = static_cast<uint16_t>(v);
+    p.m_g = static_cast<uint16_t>(v >> 16);
+    p.m_r = static_cast<uint16_t>(v >> 32);
+    p.m_a = static_cast<uint16_t>(v >> 48);
+    return p;
+}
+
 VASK_TILE_FORMAT(8, TTileRulesInk, 0xFF, PAINT_NORMAL, FillRow8(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
 VASK_TILE_FORMAT(16, TTileRulesColour, 0xFFFF, PAINT_PROTECT_NORMAL, FillRow16(chunk, kChunkBytes, v.m_v), v.m_v, t.MaxPixel(x, y, v, o))
 VASK_TILE_FORMAT(32, TTileRulesColour, 0xFF, PAINT_NORMAL, FillRow32(chunk, kChunkBytes, v.m_v), v.m_v,

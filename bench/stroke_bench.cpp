@@ -1,0 +1,281 @@
+// A recorded pen stroke drawn event by event, as the canvas tools drive the
+// brush engine, against libmypaint drawing the same events into its fixed
+// tiled surface.
+//
+// stroke_<brush>_<diameter>_<metric>/<impl>: the 2,000-sample stroke of
+// bench/data/pen_stroke_2000.csv (1 kHz, varying pressure) on a 4096 x 4096
+// surface; brush pen (type 0, hard; the peer's hardness 1) or air (type 1,
+// soft; the peer's hardness 0.5). Ours: DrawStrokeIncremental after every
+// sample into a 32-bit layer at offset 0 (placement, dab rendering and
+// area application). The peer: mypaint_brush_stroke_to per sample inside
+// its begin/end atomic pair, with the dab spacing set so that it places as
+// many dabs as we do. Metrics (manual time, so that the ratio lines compare
+// them): dab = the whole stroke's time per dab (the ratio is the dab-rate
+// ratio), p50 and p99 = the latency of one event.
+#include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/brush/stroke_color.h"
+
+#include <benchmark/benchmark.h>
+#include <mypaint-brush.h>
+#include <mypaint-fixed-tiled-surface.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef QM_BENCH_DATA
+#define QM_BENCH_DATA "bench/data"
+#endif
+
+namespace {
+
+using namespace vask;
+
+const int32_t kSurface = 4096;
+
+struct TRecorded {
+    double x;
+    double y;
+    double pressure;
+};
+
+const std::vector<TRecorded>& GetRecordedStroke()
+{
+    static const std::vector<TRecorded> samples = [] {
+        std::vector<TRecorded> list;
+        const std::string path = std::string(QM_BENCH_DATA) + "/pen_stroke_2000.csv";
+        FILE* file = std::fopen(path.c_str(), "r");
+        if (file == nullptr)
+            return list;
+        char line[256];
+        while (std::fgets(line, sizeof line, file) != nullptr) {
+            int time = 0;
+            TRecorded s{};
+            if (line[0] != '#' && std::sscanf(line, "%d,%lf,%lf,%lf", &time, &s.x, &s.y, &s.pressure) == 4)
+                list.push_back(s);
+        }
+        std::fclose(file);
+        return list;
+    }();
+    return samples;
+}
+
+double PathLength(const std::vector<TRecorded>& samples)
+{
+    double length = 0.0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        length += std::hypot(samples[i].x - samples[i - 1].x, samples[i].y - samples[i - 1].y);
+    return length;
+}
+
+struct TStrokeRun {
+    double seconds = 0.0;
+    int64_t dabs = 0;
+    std::vector<double> latencies;
+};
+
+double Percentile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
+    return values[index];
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ---- ours ----
+
+class COurStroke {
+public:
+    COurStroke(int32_t type, double diameter) : m_layer(kSurface, kSurface), m_copy(kSurface, kSurface)
+    {
+        m_buffer.Resize(kSurface, kSurface);
+        m_brush.SetType(type);
+        m_brush.SetSize(diameter, true);
+        m_color = TStrokeColor(m_brush);
+        m_color.m_fore = 0xFF3366CCu;
+        m_engine.SetDrawType(type);
+        m_engine.SetTarget32(nullptr, &m_layer, &m_copy, nullptr, &m_buffer, &m_brush);
+    }
+
+    TStrokeRun Run()
+    {
+        m_layer.Clear();
+        m_buffer.Clear(true, false);
+        m_engine.ClearDirty();
+        CPenStroke stroke;
+        stroke.SetBrush(&m_brush);
+        CDirtyRegion region(kSurface, kSurface, 128);
+        TStrokeRun run;
+        const std::vector<TRecorded>& samples = GetRecordedStroke();
+        run.latencies.reserve(samples.size());
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const auto eventStart = std::chrono::steady_clock::now();
+            stroke.AddSample(TPenSample(samples[i].x, samples[i].y, samples[i].pressure));
+            // The canvas takes each event's changed cells and starts afresh.
+            region.Clear();
+            TRect rect;
+            m_engine.DrawStrokeIncremental(stroke, m_color, static_cast<int32_t>(i), rect, region);
+            run.latencies.push_back(Seconds(eventStart));
+        }
+        run.seconds = Seconds(start);
+        run.dabs = static_cast<int64_t>(m_engine.GetDabList(0).size());
+        return run;
+    }
+
+private:
+    CBrushEngine m_engine;
+    CBrushInfo m_brush;
+    TStrokeColor m_color;
+    CStrokeBuffer m_buffer;
+    CImageTile32 m_layer;
+    CImageTile32 m_copy;
+};
+
+// ---- libmypaint ----
+
+int64_t s_peerDabs = 0;
+MyPaintSurfaceDrawDabFunction s_peerDraw = nullptr;
+
+int CountingDrawDab(MyPaintSurface* self, float x, float y, float radius, float r, float g, float b, float opaque,
+                    float hardness, float eraser, float aspect, float angle, float lockAlpha, float colorize)
+{
+    ++s_peerDabs;
+    return s_peerDraw(self, x, y, radius, r, g, b, opaque, hardness, eraser, aspect, angle, lockAlpha, colorize);
+}
+
+class CPeerStroke {
+public:
+    CPeerStroke(bool soft, double diameter, int64_t dabs)
+    {
+        m_fixed = mypaint_fixed_tiled_surface_new(kSurface, kSurface);
+        m_surface = mypaint_fixed_tiled_surface_interface(m_fixed);
+        s_peerDraw = m_surface->draw_dab;
+        m_surface->draw_dab = CountingDrawDab;
+        m_brush = mypaint_brush_new();
+        mypaint_brush_from_defaults(m_brush);
+        const double radius = diameter / 2.0;
+        const double perRadius = static_cast<double>(dabs) * radius / PathLength(GetRecordedStroke());
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC,
+                                     static_cast<float>(std::log(radius)));
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_HARDNESS, soft ? 0.5f : 1.0f);
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_DABS_PER_ACTUAL_RADIUS, 0.0f);
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_DABS_PER_SECOND, 0.0f);
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_DABS_PER_BASIC_RADIUS,
+                                     static_cast<float>(perRadius));
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_SLOW_TRACKING, 0.0f);
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_OPAQUE, 1.0f);
+    }
+    ~CPeerStroke()
+    {
+        mypaint_brush_unref(m_brush);
+        mypaint_surface_unref(m_surface);
+    }
+    CPeerStroke(const CPeerStroke&) = delete;
+    CPeerStroke& operator=(const CPeerStroke&) = delete;
+
+    TStrokeRun Run()
+    {
+        mypaint_brush_reset(m_brush);
+        mypaint_brush_new_stroke(m_brush);
+        s_peerDabs = 0;
+        TStrokeRun run;
+        const std::vector<TRecorded>& samples = GetRecordedStroke();
+        run.latencies.reserve(samples.size());
+        const auto start = std::chrono::steady_clock::now();
+        for (const TRecorded& s : samples) {
+            const auto eventStart = std::chrono::steady_clock::now();
+            mypaint_surface_begin_atomic(m_surface);
+            mypaint_brush_stroke_to(m_brush, m_surface, static_cast<float>(s.x), static_cast<float>(s.y),
+                                    static_cast<float>(s.pressure), 0.0f, 0.0f, 0.001);
+            MyPaintRectangle roi;
+            mypaint_surface_end_atomic(m_surface, &roi);
+            run.latencies.push_back(Seconds(eventStart));
+        }
+        run.seconds = Seconds(start);
+        run.dabs = s_peerDabs;
+        return run;
+    }
+
+private:
+    MyPaintFixedTiledSurface* m_fixed = nullptr;
+    MyPaintSurface* m_surface = nullptr;
+    MyPaintBrush* m_brush = nullptr;
+};
+
+// ---- registration ----
+
+enum TMetric { METRIC_DAB, METRIC_P50, METRIC_P99 };
+
+const char* MetricName(TMetric metric)
+{
+    return metric == METRIC_DAB ? "dab" : metric == METRIC_P50 ? "p50" : "p99";
+}
+
+double MetricSeconds(const TStrokeRun& run, TMetric metric)
+{
+    if (metric == METRIC_DAB)
+        return run.dabs > 0 ? run.seconds / static_cast<double>(run.dabs) : run.seconds;
+    return Percentile(run.latencies, metric == METRIC_P50 ? 0.5 : 0.99);
+}
+
+template <class TStroke>
+void Measure(benchmark::State& state, TStroke& stroke, TMetric metric)
+{
+    int64_t dabs = 0;
+    for (auto _ : state) {
+        const TStrokeRun run = stroke.Run();
+        dabs = run.dabs;
+        state.SetIterationTime(MetricSeconds(run, metric));
+    }
+    state.counters["dabs"] = static_cast<double>(dabs);
+}
+
+// Our dab count for the case, from one stroke drawn once.
+int64_t CountOurDabs(int32_t type, double diameter)
+{
+    COurStroke stroke(type, diameter);
+    return stroke.Run().dabs;
+}
+
+void RegisterStrokeCases()
+{
+    if (GetRecordedStroke().empty()) {
+        std::fprintf(stderr, "stroke_bench: the recorded stroke %s/pen_stroke_2000.csv is missing\n", QM_BENCH_DATA);
+        return;
+    }
+    for (int32_t type : {kBrushPen, kBrushAir}) {
+        for (int diameter : {8, 32, 128, 512}) {
+            const std::string base = std::string("stroke_") + (type == kBrushPen ? "pen_" : "air_") +
+                                     std::to_string(diameter) + "_";
+            const int iterations = diameter >= 512 ? 2 : 4;
+            for (TMetric metric : {METRIC_DAB, METRIC_P50, METRIC_P99}) {
+                const std::string name = base + MetricName(metric);
+                benchmark::RegisterBenchmark((name + "/vask").c_str(), [=](benchmark::State& state) {
+                    COurStroke stroke(type, diameter);
+                    Measure(state, stroke, metric);
+                })->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark((name + "/libmypaint").c_str(), [=](benchmark::State& state) {
+                    CPeerStroke stroke(type == kBrushAir, diameter, CountOurDabs(type, diameter));
+                    Measure(state, stroke, metric);
+                })->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+            }
+        }
+    }
+}
+
+const bool s_registered = (RegisterStrokeCases(), true);
+
+} // namespace
