@@ -74,6 +74,11 @@ bool WriteLayerMaskXml(CMangaLayer& layer, TiXmlElement* layerElement, CChunkWri
 // The edge effect of a 32 or 64-bit layer; sets updateCaches when one is read.
 void ReadLayerEffectXml(const TiXmlElement* layerElement, CMangaLayer& layer, bool& updateCaches);
 
+// A new layer of the kind (1..10; anything else an adjustment layer) directly
+// above the current one at the top level, as the reader adds them; null
+// when the stack is full.
+CMangaLayer* AddLayerOfKind(CMangaDoc& doc, int32_t kind);
+
 // "layer" + index + suffix: the name of an entry of the layer at that stack
 // index ("img", "mask", "overlay", "vector").
 std::string LayerEntryName(int index, const char* suffix);

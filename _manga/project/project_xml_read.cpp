@@ -283,34 +283,6 @@ void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainL
     }
 }
 
-// Adds the layer of a kind above the current one; null when the stack is full.
-CMangaLayer* AddLayerOfKind(CMangaDoc& doc, int32_t kind)
-{
-    int32_t index = 0;
-    switch (kind) {
-    case 1:
-        return doc.AddLayer1(&index, false);
-    case 2:
-        return doc.AddLayer8(&index, false, 0);
-    case 3:
-        return doc.AddLayer16(&index, false, 0);
-    case 4:
-        return doc.AddLayer32(&index, false, false);
-    case 5:
-        return doc.AddLayer64(&index, false, false);
-    case 6:
-        return doc.AddFolder(&index, false);
-    case 7:
-        return doc.AddVectorLayer(&index, false);
-    case 8:
-        return doc.AddTextLayer(&index, false);
-    case 9:
-        return doc.AddPenLayer(&index, false);
-    default:
-        return doc.AddLayerKind10(&index, false);
-    }
-}
-
 // The layer an element fills: in reload mode the one of the same id and
 // kind, else a new one. Null when there is none to be had.
 CMangaLayer* GetLayerFor(TLayerReader& r, int32_t kind, int32_t id)
@@ -419,6 +391,33 @@ TProjectLoadInfo::TProjectLoadInfo()
       m_loadPixels(false),
       m_onlyLayer(-1)
 {
+}
+
+CMangaLayer* AddLayerOfKind(CMangaDoc& doc, int32_t kind)
+{
+    int32_t index = 0;
+    switch (kind) {
+    case 1:
+        return doc.AddLayer1(&index, false);
+    case 2:
+        return doc.AddLayer8(&index, false, 0);
+    case 3:
+        return doc.AddLayer16(&index, false, 0);
+    case 4:
+        return doc.AddLayer32(&index, false, false);
+    case 5:
+        return doc.AddLayer64(&index, false, false);
+    case 6:
+        return doc.AddFolder(&index, false);
+    case 7:
+        return doc.AddVectorLayer(&index, false);
+    case 8:
+        return doc.AddTextLayer(&index, false);
+    case 9:
+        return doc.AddPenLayer(&index, false);
+    default:
+        return doc.AddLayerKind10(&index, false);
+    }
 }
 
 void ReadLayerEffectXml(const TiXmlElement* layerElement, CMangaLayer& layer, bool& updateCaches)

@@ -15,6 +15,7 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/project/project_container.h"
 #include "_manga/project/project_settings_xml.h"
+#include "_manga/project/project_xml.h"
 #include "tests/_manga/project/project_test_files.h"
 #include "tests/support/pen_layer.h"
 
@@ -47,32 +48,7 @@ struct TProjectDoc {
 
     TProjectDoc(int32_t width, int32_t height) { m_doc.Clear(width, height); }
 
-    CMangaLayer* Add(int32_t kind)
-    {
-        int32_t index = 0;
-        switch (kind) {
-        case 1:
-            return m_doc.AddLayer1(&index, false);
-        case 2:
-            return m_doc.AddLayer8(&index, false, 0);
-        case 3:
-            return m_doc.AddLayer16(&index, false, 0);
-        case 4:
-            return m_doc.AddLayer32(&index, false, false);
-        case 5:
-            return m_doc.AddLayer64(&index, false, false);
-        case 6:
-            return m_doc.AddFolder(&index, false);
-        case 7:
-            return m_doc.AddVectorLayer(&index, false);
-        case 8:
-            return m_doc.AddTextLayer(&index, false);
-        case 9:
-            return m_doc.AddPenLayer(&index, false);
-        default:
-            return m_doc.AddLayerKind10(&index, false);
-        }
-    }
+    CMangaLayer* Add(int32_t kind) { return AddLayerOfKind(m_doc, kind); }
 };
 
 inline std::vector<uint8_t> SrgbProfileBytes()

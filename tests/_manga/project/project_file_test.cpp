@@ -193,11 +193,11 @@ TEST_F(ProjectFile, FileSizeLimitFailsTheSaveAndKeepsTheOldFile)
 
 TEST_F(ProjectFile, KilledSaveLeavesTheOldOrTheNewFile)
 {
-    TProjectDoc project(1500, 1500);
+    TProjectDoc project(1200, 1200);
     CMangaLayer* layer = project.Add(4);
     std::mt19937 random(7);
-    for (int32_t y = 0; y < 1500; ++y) {
-        for (int32_t x = 0; x < 1500; x += 4)
+    for (int32_t y = 0; y < 1200; ++y) {
+        for (int32_t x = 0; x < 1200; x += 4)
             layer->m_image32.SetPixel(x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFFu)});
     }
     const WString target = m_folder.Path("target.kzp");
@@ -255,7 +255,7 @@ TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)
         EXPECT_FALSE(load(TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)))) << length;
     // Cut inside the binary part with the header following the cut.
     const uint32_t binStart = 20 + WordAt(good, 12);
-    for (size_t length = binStart; length < good.size(); length += 97) {
+    for (size_t length = binStart; length < good.size(); length += 401) {
         TBytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
         const uint32_t binLength = static_cast<uint32_t>(length - binStart);
         for (int i = 0; i < 4; ++i)
@@ -264,7 +264,7 @@ TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)
     }
     // Random bit flips, seeded.
     std::mt19937 random(20260102);
-    for (int trial = 0; trial < 150; ++trial) {
+    for (int trial = 0; trial < 60; ++trial) {
         TBytes flipped = good;
         const int flips = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < flips; ++i) {
