@@ -7,9 +7,9 @@ namespace vask {
 class CImage32;
 class CMangaDoc;
 
-// The document composited on its background, band by band, and sampled
-// (nearest pixel) into the image at the image's size; the image keeps its
-// size. Holds one band of the document's width at a time.
+// The document composited on its background and sampled (nearest pixel)
+// into the image at the image's size; the image keeps its size. Only the
+// sampled rows are composited, one at a time.
 void RenderDocumentImage(CMangaDoc& doc, CImage32& image);
 
 } // namespace vask
