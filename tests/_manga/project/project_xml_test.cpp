@@ -14,6 +14,15 @@ namespace {
 
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
 
+// The XML part of a project file, and where its binary part starts.
+std::string XmlPartOf(const WString& path, int64_t& binStart)
+{
+    std::vector<char> xml;
+    int64_t binEnd = 0;
+    EXPECT_TRUE(ReadProjectXmlPart(path, xml, binStart, binEnd));
+    return xml.empty() ? std::string() : std::string(xml.data());
+}
+
 TProjectLoadInfo PixelLoad()
 {
     TProjectLoadInfo info;
@@ -53,11 +62,8 @@ TEST_F(ProjectXml, ThumbnailFitsTheDocumentInto256Square)
     const WString path = m_folder.Path("thumb.kzp");
     TProjectSaveInfo info;
     ASSERT_TRUE(SaveProject(project.m_doc, path, info));
-    std::vector<char> xml;
     int64_t binStart = 0;
-    int64_t binEnd = 0;
-    ASSERT_TRUE(ReadProjectXmlPart(path, xml, binStart, binEnd));
-    EXPECT_NE(std::string(xml.data()).find("<Thumb width=\"256\" height=\"128\" bin=\"thumb\""), std::string::npos);
+    EXPECT_NE(XmlPartOf(path, binStart).find("<Thumb width=\"256\" height=\"128\" bin=\"thumb\""), std::string::npos);
     TChunkHeader header;
     uint8_t* data = nullptr;
     ASSERT_TRUE(ReadChunkFromFile(path, binStart, "thumb", header, data));
@@ -232,11 +238,8 @@ TEST_F(ProjectXml, HiddenLayerPixelsSkippedWithVisibleOnly)
     const WString path = m_folder.Path("hidden.kzp");
     TProjectSaveInfo save;
     ASSERT_TRUE(SaveProject(source.m_doc, path, save));
-    std::vector<char> xml;
     int64_t binStart = 0;
-    int64_t binEnd = 0;
-    ASSERT_TRUE(ReadProjectXmlPart(path, xml, binStart, binEnd));
-    EXPECT_NE(std::string::npos, std::string(xml.data()).find("visible=\"false\""));
+    EXPECT_NE(std::string::npos, XmlPartOf(path, binStart).find("visible=\"false\""));
     TProjectLoadInfo info = PixelLoad();
     info.m_visibleOnly = true;
     ASSERT_TRUE(LoadProject(m_project.m_doc, path, nullptr, info, nullptr));
