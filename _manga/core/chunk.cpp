@@ -192,6 +192,7 @@ bool AppendStoredChunk(std::vector<uint8_t>& out, const void* data, int length, 
 
 bool CChunkWriter::Open(const WString& path)
 {
+    m_refused = false;
     return m_file.OpenWrite(path);
 }
 
@@ -202,11 +203,17 @@ void CChunkWriter::WriteHeader(const TChunkHeader& header)
     m_file.Write(bytes, kChunkHeaderSize);
 }
 
+bool CChunkWriter::Refuse()
+{
+    m_refused = true;
+    return false;
+}
+
 bool CChunkWriter::WriteChunk(const void* data, int length, const std::string& name, int mode)
 {
     TChunkHeader header;
     if (!header.Init(name, mode) || length < 0 || length > kChunkMaxRawSize)
-        return false;
+        return Refuse();
     if (mode == kChunkStored) {
         SetSizes(header, length, length);
         WriteHeader(header);
@@ -215,11 +222,11 @@ bool CChunkWriter::WriteChunk(const void* data, int length, const std::string& n
         return true;
     }
     if (mode != kChunkZlib)
-        return false;
+        return Refuse();
     const int capacity = length + kScratchMargin;
     uint8_t* scratch = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(capacity)));
     if (!scratch)
-        return false;
+        return Refuse();
     int packedLength = 0;
     if (CompressZlib(data, length, scratch, packedLength, capacity)) {
         SetSizes(header, packedLength, length);
@@ -244,7 +251,7 @@ bool CChunkWriter::WriteHeaderAt(int64_t position, int size, const std::string& 
 {
     TChunkHeader header;
     if (!header.Init(name, kChunkStored) || size < 0 || size > kChunkMaxRawSize || position < 0)
-        return false;
+        return Refuse();
     SetSizes(header, size, size);
     const int64_t current = m_file.GetPosition();
     m_file.Rewind();

@@ -51,7 +51,7 @@ static_assert(sizeof(TChunkHeader) == kChunkHeaderSize, "the header is stored as
 // payload starts in the file.
 struct TChunkEntry {
     TChunkHeader m_header;
-    int m_payloadOffset = 0;
+    int64_t m_payloadOffset = 0;
 };
 
 // Appends one stored entry, header and payload, to a byte buffer: the bytes
@@ -74,13 +74,18 @@ public:
     bool WriteHeaderAt(int64_t position, int size, const std::string& name);
     // Closes the file; true when every write since the open reached it.
     bool Close();
+    // Some entry since the open was refused (WriteChunk or WriteHeaderAt
+    // answered false) or some write to the file failed.
+    bool HasFailed() const { return m_refused || m_file.IsWriteFailed(); }
     // For payloads streamed between ReserveHeader and WriteHeaderAt.
     CFile& GetFile() { return m_file; }
 
 private:
     void WriteHeader(const TChunkHeader& header);
+    bool Refuse();
 
     CFile m_file;
+    bool m_refused = false;
 };
 
 // Every lookup walks anew from the base offset and trusts no header: a walk

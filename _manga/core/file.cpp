@@ -11,7 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/wide_file.h"
@@ -55,6 +57,30 @@ bool WriteBlocks(QSaveFile& out, size_t blockSize, TReadBlock readBlock)
             return false;
         }
     }
+}
+
+// The permission bits of an existing file onto another; nothing when the
+// first does not exist.
+void KeepFileMode(const WString& from, const WString& to)
+{
+    std::string source;
+    std::string target;
+    struct stat status;
+    if (WidePathToNative(from, source) && WidePathToNative(to, target) && ::stat(source.c_str(), &status) == 0)
+        ::chmod(target.c_str(), status.st_mode & 07777);
+}
+
+// Forces the folder's entries (a rename into it) to the disk.
+void SyncFolder(const WString& folder)
+{
+    std::string native;
+    if (!WidePathToNative(folder.empty() ? WString(u".") : folder, native))
+        return;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // The size of an open file from its end; -1 when it cannot be told.
@@ -403,10 +429,30 @@ bool WriteAndVerify(const WString& path, const std::string& bytes)
 
 } // namespace
 
-CReplacingFile::CReplacingFile(const WString& path) : m_path(path), m_temporary(MakeUniqueFileName(path + u".tmp"))
+WString ResolveLinks(const WString& path)
 {
-    if (!m_temporary.empty())
-        m_file.OpenWrite(m_temporary);
+    QString current = ToQString(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            break;
+        current = info.symLinkTarget();
+    }
+    return FromQString(current);
+}
+
+WString MakeFileBeside(const WString& path, const WString& suffix)
+{
+    return MakeUniqueFileName(ResolveLinks(path) + suffix);
+}
+
+CReplacingFile::CReplacingFile(const WString& path)
+    : m_target(ResolveLinks(path)), m_temporary(MakeUniqueFileName(m_target + u".tmp"))
+{
+    if (m_temporary.empty())
+        return;
+    KeepFileMode(m_target, m_temporary);
+    m_file.OpenWrite(m_temporary);
 }
 
 CReplacingFile::~CReplacingFile()
@@ -414,13 +460,27 @@ CReplacingFile::~CReplacingFile()
     Commit(false);
 }
 
+bool CReplacingFile::Sync()
+{
+    if (!m_synced) {
+        m_synced = true;
+        FILE* handle = m_file.GetHandle();
+        m_syncFailed = handle == nullptr || std::fflush(handle) != 0 || ::fsync(::fileno(handle)) != 0;
+        m_file.Close();
+    }
+    return !m_syncFailed && !m_file.IsWriteFailed();
+}
+
 bool CReplacingFile::Commit(bool ok)
 {
     if (m_temporary.empty())
         return false;
-    m_file.Close();
-    const bool replaced = ok && !m_file.IsWriteFailed() && RenameFile(m_temporary, m_path);
-    if (!replaced)
+    const bool replaced = Sync() && ok && RenameFile(m_temporary, m_target);
+    // The rename is done; a folder that cannot be forced to the disk (some
+    // file systems refuse) leaves it to the system's own flushing.
+    if (replaced)
+        SyncFolder(GetFileFolder(m_target));
+    if (!replaced && FileExists(m_temporary))
         RemoveFile(m_temporary);
     m_temporary.clear();
     return replaced;

@@ -64,8 +64,12 @@ private:
 };
 
 // A file written beside its destination that replaces the destination only
-// when every write succeeded: Commit renames it over the destination, and a
-// file never committed is removed, the destination left byte for byte.
+// when every write succeeded. A symbolic link at the destination is followed
+// to the file it names, which is the one replaced (the link stays); the new
+// file is created exclusively beside that file and takes its permission
+// bits. Commit forces the bytes to the disk, renames the new file over the
+// destination and forces the folder entry; a file never committed is
+// removed, the destination left byte for byte.
 class CReplacingFile {
 public:
     // Opens a new file beside the destination for writing.
@@ -75,15 +79,33 @@ public:
     CReplacingFile& operator=(const CReplacingFile&) = delete;
 
     CFile& GetFile() { return m_file; }
-    // Closes the file; when ok and no write failed renames it over the
-    // destination and returns true, otherwise removes it.
+    // The new file's path (empty when none could be made) and the file it
+    // will replace (the destination with its links followed).
+    const WString& GetTemporaryPath() const { return m_temporary; }
+    const WString& GetTargetPath() const { return m_target; }
+    // Writes out the buffered bytes, forces them to the disk and closes the
+    // file, so it can be read back before Commit; true when every write
+    // since the open reached the disk.
+    bool Sync();
+    // Syncs (unless done); when ok and no write failed renames the file over
+    // the destination, forces the folder and returns true; otherwise removes it.
     bool Commit(bool ok);
 
 private:
     CFile m_file;
-    WString m_path;
+    WString m_target;
     WString m_temporary;
+    bool m_synced = false;
+    bool m_syncFailed = false;
 };
+
+// The path with symbolic links followed (up to 40) as far as they lead, the
+// last one possibly to a file that does not exist yet; the path itself
+// when it is no link.
+WString ResolveLinks(const WString& path);
+// Beside path (its links followed): a new file, created exclusively, named
+// from the file's name and suffix; empty when none could be made.
+WString MakeFileBeside(const WString& path, const WString& suffix);
 
 // Copies count bytes from source to destination through the caller's buffer;
 // stops at the first failed block, which the files' flags record.

@@ -87,6 +87,11 @@ std::string IntToStr(int value)
     return text;
 }
 
+std::string Int64ToStr(int64_t value)
+{
+    return std::to_string(value);
+}
+
 WString IntToWStr(int value)
 {
     return Widen(IntToStr(value));
@@ -231,6 +236,11 @@ WString DoubleToWStrExact(double value)
 int StrToInt(const std::string& text)
 {
     return StrToIntDef(text, 0);
+}
+
+int64_t StrToInt64(const std::string& text)
+{
+    return text.empty() ? 0 : boost::lexical_cast<int64_t>(text);
 }
 
 int StrToIntDef(const std::string& text, int defaultValue)

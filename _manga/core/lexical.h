@@ -10,6 +10,7 @@
 namespace vask {
 
 std::string IntToStr(int value);
+std::string Int64ToStr(int64_t value);
 WString IntToWStr(int value);
 std::string BoolToStr(bool value);
 // true for exactly "true", false for exactly "false", else the default.
@@ -45,6 +46,8 @@ WString DoubleToWStrExact(double value);
 // These throw boost::bad_lexical_cast for texts that are not numbers.
 int StrToInt(const std::string& text);
 int StrToIntDef(const std::string& text, int defaultValue);
+// 0 for "".
+int64_t StrToInt64(const std::string& text);
 // 0 for ""; a result that is not finite ("nan", "inf") is malformed too.
 double StrToDouble(const std::string& text);
 // The default for "", else as StrToDouble.

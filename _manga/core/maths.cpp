@@ -2,6 +2,9 @@
 
 #include "platform/crt_random.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -432,30 +435,19 @@ double HashIntSeedUnit(int v, uint32_t seed)
     return HashIntSeed(v, seed) / 4294967295.0;
 }
 
-CCrc32::CCrc32()
-{
-    FillTable();
-}
-
-void CCrc32::FillTable()
-{
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int bit = 0; bit < 8; ++bit)
-            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        m_table[i] = c;
-    }
-    m_filled = true;
-}
-
 uint32_t CCrc32::Update(uint32_t crc, const void* data, size_t length)
 {
-    if (!m_filled)
-        FillTable();
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < length; ++i)
-        crc = m_table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    // zlib's CRC-32 is the same code, faster, taking and giving the
+    // inverted register.
+    const auto* bytes = static_cast<const Bytef*>(data);
+    uLong value = ~crc;
+    while (length > 0) {
+        const uInt block = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
+        value = ::crc32(value, bytes, block);
+        bytes += block;
+        length -= block;
+    }
+    return ~static_cast<uint32_t>(value);
 }
 
 uint32_t CCrc32::Calc(const void* data, size_t length)

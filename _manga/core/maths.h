@@ -112,18 +112,11 @@ double HashIntSeedUnit(int v, uint32_t seed);
 // CRC-32 of zlib and PNG (reflected polynomial 0xEDB88320).
 class CCrc32 {
 public:
-    CCrc32();
     // crc carried over the bytes, without initial or final inversion, so
     // that several pieces can be chained.
     uint32_t Update(uint32_t crc, const void* data, size_t length);
     // The complete CRC-32 of the bytes.
     uint32_t Calc(const void* data, size_t length);
-
-private:
-    void FillTable();
-
-    uint32_t m_table[256];
-    bool m_filled = false;
 };
 
 // ---- UI language codes and the display profile ----

@@ -228,12 +228,15 @@ bool HasWholeUtf8Sequences(const std::string& text)
 
 } // namespace
 
-bool XmlParseBounded(TiXmlDocument& doc, const std::string& text)
+bool XmlParseBounded(TiXmlDocument& doc, const std::string& text, size_t maxBytes)
 {
     doc.Clear();
-    if (text.size() > kMaxXmlTextBytes)
+    if (text.size() > maxBytes)
         return false;
-    const std::string parsed = text.substr(0, text.find('\0'));
+    // A copy only when a 0 byte cuts the text short.
+    const size_t end = text.find('\0');
+    const std::string cut = end == std::string::npos ? std::string() : text.substr(0, end);
+    const std::string& parsed = end == std::string::npos ? text : cut;
     if (!HasWholeUtf8Sequences(parsed))
         return false;
     if (!CXmlDepthScanner(parsed).Scan())

@@ -14,18 +14,18 @@ class TiXmlNode;
 
 namespace vask {
 
-// The largest XML text and the deepest element nesting XmlParseBounded takes.
+// The largest XML text XmlParseBounded takes by default, and the deepest element nesting.
 constexpr size_t kMaxXmlTextBytes = 16u << 20;
 constexpr int kMaxXmlDepth = 64;
 
 // Parses text (up to its first 0 byte) into doc. False, before TinyXml
-// sees the text, for a text above kMaxXmlTextBytes, for elements nested
+// sees the text, for a text above maxBytes, for elements nested
 // deeper than kMaxXmlDepth (TinyXml parses recursively), for a multi-byte
 // UTF-8 lead byte without as many continuation bytes as it announces and
 // for a byte-order mark after the start (TinyXml steps over such bytes,
 // whatever they are, even the end of the text); otherwise false when
 // TinyXml reports an error. Every XML text from a file goes through here.
-bool XmlParseBounded(TiXmlDocument& doc, const std::string& text);
+bool XmlParseBounded(TiXmlDocument& doc, const std::string& text, size_t maxBytes = kMaxXmlTextBytes);
 // The document as the program's XML files hold it: four blanks of
 // indentation per level and "\n" line breaks.
 std::string XmlPrintDocument(const TiXmlDocument& doc);

@@ -166,8 +166,9 @@ public:
     // ---- name and project bookkeeping ----
     WString GetName() const { return m_name; }
     void SetName(const WString& name) { m_name = name; }
-    int32_t GetCreateTime() const { return m_createTime; }
-    void SetCreateTime(int32_t t) { m_createTime = t; }
+    // Seconds since 1970 (UTC); 0 when not yet saved.
+    int64_t GetCreateTime() const { return m_createTime; }
+    void SetCreateTime(int64_t t) { m_createTime = t; }
     int32_t GetRevision() const { return m_revision; }
     void SetRevision(int32_t n) { m_revision = n; }
     void IncrementRevision() { ++m_revision; }
@@ -819,7 +820,7 @@ private:
     uint8_t m_modified;
     int32_t m_changeCount;
     WString m_name;
-    int32_t m_createTime;
+    int64_t m_createTime;
     int32_t m_revision;
     int32_t m_width;
     int32_t m_height;

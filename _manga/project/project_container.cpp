@@ -2,6 +2,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
+#include "_manga/core/maths.h"
 #include "_manga/project/le_bytes.h"
 
 #include <algorithm>
@@ -36,15 +37,56 @@ bool OpenPart(CFile& file, const WString& path, int64_t length)
     return length == 0 || file.OpenRead(path);
 }
 
-// Copies length bytes of part into target; false when part could not give them.
-bool CopyPart(CFile& target, CFile& part, TCopyBuffer& buffer, int64_t length)
+// Copies length bytes of part into target, carrying crc over them; false
+// when part could not give them or a write failed.
+bool CopyPart(CFile& target, CFile& part, TCopyBuffer& buffer, int64_t length, uint32_t& crc)
 {
-    if (length == 0)
-        return true;
-    const int64_t start = part.GetPosition();
-    CopyFileBytes(target, part, buffer.m_data, kCopyBlockSize, length);
-    return !part.IsReadFailed() && part.GetPosition() - start == length;
+    CCrc32 crc32;
+    for (int64_t done = 0; done < length;) {
+        const int block = static_cast<int>(std::min<int64_t>(length - done, kCopyBlockSize));
+        if (!part.Read(buffer.m_data, block) || !target.Write(buffer.m_data, block))
+            return false;
+        crc = crc32.Update(crc, buffer.m_data, static_cast<size_t>(block));
+        done += block;
+    }
+    return true;
 }
+
+// The two part files, open, with their lengths and the copy buffer.
+struct TPackSource {
+    // False when a part that has bytes cannot be opened, a part is 4 GiB or
+    // larger, or the copy buffer cannot be had.
+    bool Open(const WString& xmlPath, const WString& binPath)
+    {
+        m_xmlLength = GetFileLength(xmlPath);
+        m_binLength = GetFileLength(binPath);
+        return m_xmlLength <= UINT32_MAX && m_binLength <= UINT32_MAX && OpenPart(m_xml, xmlPath, m_xmlLength) &&
+               OpenPart(m_bin, binPath, m_binLength) && m_buffer.m_data != nullptr;
+    }
+
+    // The header and both parts into target; crc is the CRC-32 of every byte written.
+    bool WriteTo(CFile& target, uint32_t& crc)
+    {
+        TProjectHeader header;
+        header.m_xmlLength = static_cast<uint32_t>(m_xmlLength);
+        header.m_binLength = static_cast<uint32_t>(m_binLength);
+        uint8_t bytes[kProjectHeaderSize];
+        header.Store(bytes);
+        CCrc32 crc32;
+        uint32_t running = crc32.Update(0xFFFFFFFFu, bytes, sizeof(bytes));
+        const bool copied = target.Write(bytes, kProjectHeaderSize) &&
+                            CopyPart(target, m_xml, m_buffer, m_xmlLength, running) &&
+                            CopyPart(target, m_bin, m_buffer, m_binLength, running);
+        crc = ~running;
+        return copied;
+    }
+
+    CFile m_xml;
+    CFile m_bin;
+    int64_t m_xmlLength = 0;
+    int64_t m_binLength = 0;
+    TCopyBuffer m_buffer;
+};
 
 // Reads and checks the header of an open project file of fileSize bytes and
 // bounds its parts: the XML part must lie within the file.
@@ -96,29 +138,20 @@ int64_t TProjectHeader::GetFileSize() const
 
 bool PackProject(const WString& xmlPath, const WString& binPath, const WString& targetPath)
 {
-    const int64_t xmlLength = GetFileLength(xmlPath);
-    const int64_t binLength = GetFileLength(binPath);
-    if (xmlLength > UINT32_MAX || binLength > UINT32_MAX)
-        return false;
-    CFile xmlPart;
-    CFile binPart;
-    if (!OpenPart(xmlPart, xmlPath, xmlLength) || !OpenPart(binPart, binPath, binLength))
-        return false;
-    TCopyBuffer buffer;
-    if (buffer.m_data == nullptr)
-        return false;
+    TPackSource source;
     CFile target;
-    if (!target.OpenWrite(targetPath))
+    if (!source.Open(xmlPath, binPath) || !target.OpenWrite(targetPath))
         return false;
-    TProjectHeader header;
-    header.m_xmlLength = static_cast<uint32_t>(xmlLength);
-    header.m_binLength = static_cast<uint32_t>(binLength);
-    uint8_t bytes[kProjectHeaderSize];
-    header.Store(bytes);
-    target.Write(bytes, kProjectHeaderSize);
-    const bool copied = CopyPart(target, xmlPart, buffer, xmlLength) && CopyPart(target, binPart, buffer, binLength);
+    uint32_t crc = 0;
+    const bool copied = source.WriteTo(target, crc);
     target.Close();
     return copied && !target.IsWriteFailed();
+}
+
+bool PackProjectInto(const WString& xmlPath, const WString& binPath, CFile& target, uint32_t& crc)
+{
+    TPackSource source;
+    return source.Open(xmlPath, binPath) && source.WriteTo(target, crc) && !target.IsWriteFailed();
 }
 
 bool UnpackProject(const WString& path, WString& xmlPath, int64_t& binStart, int64_t& binEnd)
@@ -135,7 +168,8 @@ bool UnpackProject(const WString& path, WString& xmlPath, int64_t& binStart, int
     CFile xmlPart;
     if (buffer.m_data == nullptr || !xmlPart.OpenWrite(xmlPath))
         return false;
-    const bool copied = CopyPart(xmlPart, project, buffer, header.m_xmlLength);
+    uint32_t crc = 0;
+    const bool copied = CopyPart(xmlPart, project, buffer, header.m_xmlLength, crc);
     xmlPart.Close();
     return copied && !xmlPart.IsWriteFailed();
 }

@@ -17,6 +17,8 @@
 
 namespace vask {
 
+class CFile;
+
 enum : int {
     kProjectHeaderSize = 20,
 };
@@ -49,6 +51,9 @@ static_assert(sizeof(TProjectHeader) == kProjectHeaderSize, "the header is store
 // is 4 GiB or larger, or any write fails; the copy buffer is allocated before
 // the target is created, and a failed write leaves the partial target.
 bool PackProject(const WString& xmlPath, const WString& binPath, const WString& targetPath);
+// As PackProject, into a file open for writing; crc is the CRC-32 of every
+// byte written. The caller closes the target.
+bool PackProjectInto(const WString& xmlPath, const WString& binPath, CFile& target, uint32_t& crc);
 
 // Claims a fresh XML part file in the temporary folder (set before anything
 // can fail; the caller deletes it on every path), checks the header and

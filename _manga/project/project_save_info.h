@@ -14,11 +14,12 @@ class CChunkWriter;
 // Error codes of a failed save; 0 is none.
 enum TProjectSaveError : uint32_t {
     PROJECT_SAVE_OK = 0,
-    PROJECT_SAVE_PACK_FAILED = 100,      // the part files could not be packed into the target
+    PROJECT_SAVE_PACK_FAILED = 100,      // packing, flushing or renaming the target failed
     PROJECT_SAVE_VERIFY_FAILED = 200,    // the packed file failed verification
     PROJECT_SAVE_BIN_OPEN_FAILED = 300,  // the binary part file could not be opened
     PROJECT_SAVE_BIN_CLOSE_FAILED = 301, // closing the binary part file reported a failed write
-    PROJECT_SAVE_PIXELS_FAILED = 500,    // a layer's pixel entry could not be written
+    PROJECT_SAVE_XML_WRITE_FAILED = 302, // the XML part file could not be written
+    PROJECT_SAVE_PIXELS_FAILED = 500,    // an entry of the binary part could not be written
 };
 
 // Callers build a fresh record for each save; the record owns nothing.

@@ -4,7 +4,9 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/layer_pixels.h"
 #include "_manga/project/project_container.h"
+#include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
+#include "tests/_manga/project/project_doc_fixture.h"
 #include "tests/_manga/project/project_test_files.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,32 @@ TEST(ProjectWalker, IndependentReaderChecksEveryTile)
     ASSERT_NE(nullptr, source);
     const std::string command = "/usr/bin/python3 " + std::string(source) + "/tests/_manga/project/walk_project.py " +
                                 WStringToUtf8(folder.Path("walk.kzp")) + " " + WStringToUtf8(folder.Path(""));
+    EXPECT_EQ(0, std::system(command.c_str()));
+}
+
+// The walker runs over a whole saved project: the pixels of every raster
+// layer and of the mask, as the saved (compacted) document holds them.
+TEST(ProjectWalker, IndependentReaderChecksASavedProject)
+{
+    CFixedProjectClock clock;
+    CProjectFolder folder;
+    TProjectDoc project(300, 290);
+    BuildRichDocument(project);
+    const WString path = folder.Path("saved.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+    CMangaDoc& doc = project.m_doc;
+    WriteExpectFile(folder.Path("layer0img.expect"), doc.GetLayer(0)->m_image1);
+    WriteExpectFile(folder.Path("layer1img.expect"), doc.GetLayer(1)->m_image8);
+    WriteExpectFile(folder.Path("layer2img.expect"), doc.GetLayer(2)->m_image16);
+    WriteExpectFile(folder.Path("layer3img.expect"), doc.GetLayer(3)->m_image32);
+    WriteExpectFile(folder.Path("layer3mask.expect"), doc.GetLayer(3)->GetMask()->m_image);
+    WriteExpectFile(folder.Path("layer4img.expect"), doc.GetLayer(4)->m_image64);
+
+    const char* source = std::getenv("QM_SOURCE_DIR");
+    ASSERT_NE(nullptr, source);
+    const std::string command = "/usr/bin/python3 " + std::string(source) + "/tests/_manga/project/walk_project.py " +
+                                WStringToUtf8(path) + " " + WStringToUtf8(folder.Path(""));
     EXPECT_EQ(0, std::system(command.c_str()));
 }
 

@@ -1,0 +1,199 @@
+#include "_manga/project/project_file.h"
+
+#include "_manga/core/chunk.h"
+#include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/xml_access.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/project/project_container.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/project/project_xml.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vask {
+
+namespace {
+
+const int kReadBackBlock = 65536;
+const int kMaxVerifiedEntries = 1 << 20;
+const size_t kMaxVerifiedXml = size_t(1) << 30;
+
+// The part files of one save, removed with the object.
+struct TPartFiles {
+    ~TPartFiles()
+    {
+        if (!m_xml.empty())
+            RemoveFile(m_xml);
+        if (!m_bin.empty())
+            RemoveFile(m_bin);
+    }
+
+    // Fresh names beside the target; false when one cannot be made.
+    bool Claim(const WString& target)
+    {
+        m_xml = MakeFileBeside(target, u".kzq");
+        m_bin = MakeFileBeside(target, u".kzqbin");
+        return !m_xml.empty() && !m_bin.empty();
+    }
+
+    WString m_xml;
+    WString m_bin;
+};
+
+// The file holds exactly size bytes whose CRC-32 is crc.
+bool ReadsBackAs(const WString& path, int64_t size, uint32_t crc)
+{
+    CFile file;
+    if (GetFileLength(path) != size || !file.OpenRead(path))
+        return false;
+    std::vector<uint8_t> buffer(kReadBackBlock);
+    CCrc32 crc32;
+    uint32_t running = 0xFFFFFFFFu;
+    for (int64_t done = 0; done < size;) {
+        const int block = static_cast<int>(std::min<int64_t>(size - done, kReadBackBlock));
+        if (!file.Read(buffer.data(), block))
+            return false;
+        running = crc32.Update(running, buffer.data(), static_cast<size_t>(block));
+        done += block;
+    }
+    return ~running == crc;
+}
+
+bool FailSave(TProjectSaveInfo& info, uint32_t error)
+{
+    info.m_error = error;
+    return false;
+}
+
+// The names of the entries the project XML refers to.
+std::vector<std::string> CollectNamedEntries(const TiXmlElement* root)
+{
+    static const char* const kPixelTypes[] = {"64bpp", "32bpp", "8bpp", "1bpp", "text", "gray16"};
+    std::vector<std::string> names;
+    const TiXmlElement* layers = XmlGetChild(root, "Layers", 0);
+    const int count = XmlCountChildren(layers, "Layer");
+    for (int i = 0; i < count; ++i) {
+        const TiXmlElement* layer = XmlGetChild(layers, "Layer", i);
+        const std::string type = XmlGetAttr(layer, "type");
+        if (std::find(std::begin(kPixelTypes), std::end(kPixelTypes), type) != std::end(kPixelTypes))
+            names.push_back(XmlGetAttr(layer, "bin"));
+        if (const TiXmlElement* mask = XmlGetChild(layer, "LayerMask", 0))
+            names.push_back(XmlGetAttr(mask, "bin"));
+    }
+    if (const TiXmlElement* thumb = XmlGetChild(root, "Thumb", 0))
+        names.push_back(XmlGetAttr(thumb, "bin"));
+    const TiXmlElement* profiles = XmlGetChild(root, "ICCProfiles", 0);
+    for (int i = 0; i < XmlCountChildren(profiles, "ICCProfile"); ++i)
+        names.push_back(XmlGetAttr(XmlGetChild(profiles, "ICCProfile", i), "bin"));
+    return names;
+}
+
+// The names of the chunks from binStart, when they follow one another
+// soundly up to exactly binEnd.
+bool ListSoundChunks(const WString& path, int64_t binStart, int64_t binEnd, std::set<std::string>& names)
+{
+    CChunkReader reader;
+    if (!reader.Open(path))
+        return false;
+    reader.SetBaseOffset(binStart);
+    std::vector<TChunkEntry> entries;
+    if (!reader.ListChunks(entries, kMaxVerifiedEntries))
+        return false;
+    int64_t end = binStart;
+    for (const TChunkEntry& entry : entries) {
+        if (entry.m_payloadOffset != end + kChunkHeaderSize)
+            return false;
+        end = entry.m_payloadOffset + entry.m_header.m_storedSize;
+        names.insert(entry.m_header.GetName());
+    }
+    return end == binEnd;
+}
+
+} // namespace
+
+bool WriteProjectParts(CMangaDoc& doc, const WString& xmlPath, TProjectSaveInfo& info)
+{
+    return WriteProjectXml(doc, xmlPath, ReplaceFileExt(xmlPath, u".kzqbin"), info);
+}
+
+bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info)
+{
+    TPartFiles parts;
+    if (!parts.Claim(path))
+        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
+    if (!WriteProjectXml(doc, parts.m_xml, parts.m_bin, info))
+        return false;
+    CReplacingFile target(path);
+    uint32_t crc = 0;
+    if (target.GetTemporaryPath().empty() || !PackProjectInto(parts.m_xml, parts.m_bin, target.GetFile(), crc))
+        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
+    const int64_t size = target.GetFile().GetPosition();
+    if (!target.Sync())
+        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
+    if (!ReadsBackAs(target.GetTemporaryPath(), size, crc) || !VerifyProject(target.GetTemporaryPath()))
+        return FailSave(info, PROJECT_SAVE_VERIFY_FAILED);
+    if (!target.Commit(true))
+        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
+    doc.ClearLayerModifiedFlags();
+    return true;
+}
+
+bool VerifyProject(const WString& path)
+{
+    if (!CheckProjectFile(path))
+        return false;
+    std::vector<char> xml;
+    int64_t binStart = 0;
+    int64_t binEnd = 0;
+    if (!ReadProjectXmlPart(path, xml, binStart, binEnd))
+        return false;
+    TiXmlDocument document;
+    if (!XmlParseBounded(document, std::string(xml.data(), xml.size() - 1), kMaxVerifiedXml))
+        return false;
+    xml = std::vector<char>();
+    std::set<std::string> present;
+    if (!ListSoundChunks(path, binStart, binEnd, present))
+        return false;
+    const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0);
+    for (const std::string& name : CollectNamedEntries(root)) {
+        if (present.count(name) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProjectLoadInfo& info,
+                 TProgressFunc progress)
+{
+    WString xmlPath;
+    int64_t binStart = 0;
+    int64_t binEnd = 0;
+    bool loaded = false;
+    try {
+        loaded = UnpackProject(path, xmlPath, binStart, binEnd) &&
+                 ReadProjectXml(doc, xmlPath, path, binStart, binEnd, fonts, info, progress);
+    } catch (const std::exception&) {
+        loaded = false;
+    }
+    if (!xmlPath.empty())
+        RemoveFile(xmlPath);
+    return loaded;
+}
+
+bool LoadProjectSimple(CMangaDoc& doc, const WString& path)
+{
+    TProjectLoadInfo info;
+    info.m_updateCaches = true;
+    info.m_onlyLayer = -1;
+    return LoadProject(doc, path, nullptr, info, nullptr);
+}
+
+} // namespace vask

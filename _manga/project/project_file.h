@@ -1,0 +1,44 @@
+// Whole project files: saving a document (write the two part files, pack
+// them, verify, replace the target in one step), verifying a saved file
+// and loading one into a document.
+#pragma once
+
+#include "_manga/core/progress.h"
+#include "_manga/core/wstring.h"
+
+namespace vask {
+
+class CFontList;
+class CMangaDoc;
+struct TProjectLoadInfo;
+struct TProjectSaveInfo;
+
+// The XML part file at xmlPath and the binary part file beside it (its
+// extension replaced by ".kzqbin"); WriteProjectXml's result and error.
+bool WriteProjectParts(CMangaDoc& doc, const WString& xmlPath, TProjectSaveInfo& info);
+
+// Writes the part files under fresh names beside the target (a symbolic
+// link followed), packs them into a fresh file there that takes the old
+// file's permission bits, forces it to the disk, reads it back against the
+// CRC-32 of what was packed, verifies it and renames it over the target.
+// On failure every temporary file is removed, the target is left as it
+// was, and info.m_error holds the writer's code, 100 (pack, flush, rename)
+// or 200 (read-back or verification). Only a saved document has its
+// layers' modified and new flags cleared.
+bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info);
+
+// The file is exactly as long as its header says, its XML part parses, its
+// chunks follow one another soundly from the binary start to exactly the
+// binary end, and every entry the XML names is there: the pixel entries of
+// raster and text layers, the layer masks, the thumbnail and the profiles.
+bool VerifyProject(const WString& path);
+
+// Unpacks the XML part into a temporary file of its own (always removed)
+// and reads the document from it and the project file. No exception leaves
+// it: running out of memory is a failed load.
+bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProjectLoadInfo& info,
+                 TProgressFunc progress);
+// The layers and settings without pixels, caches rebuilt.
+bool LoadProjectSimple(CMangaDoc& doc, const WString& path);
+
+} // namespace vask

@@ -1,0 +1,475 @@
+#include "_manga/project/project_xml.h"
+
+#include "_manga/core/chunk.h"
+#include "_manga/core/file.h"
+#include "_manga/core/lexical.h"
+#include "_manga/core/profiling.h"
+#include "_manga/core/timing.h"
+#include "_manga/core/xml_access.h"
+#include "_manga/document/doc_mipmap.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/pixel/blend.h"
+#include "_manga/project/layer_pixels.h"
+#include "_manga/project/materials_xml.h"
+#include "_manga/project/pen_strokes_xml.h"
+#include "_manga/project/project_container.h"
+#include "_manga/project/project_settings_xml.h"
+#include "_manga/project/project_xml_attrs.h"
+#include "_manga/project/text_object_xml.h"
+#include "_manga/project/tile_rows.h"
+#include "_manga/project/tile_stream.h"
+#include "_manga/project/vector_objects_xml.h"
+
+#include <boost/lexical_cast.hpp>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace vask {
+
+namespace {
+
+const int kLayerDecodeSlot = 41;
+const int kLayerCacheSlot = 43;
+const int64_t kMaxXmlPartBytes = int64_t(1) << 30;
+const int32_t kMaxLayerSide = 65535;
+
+enum TLayerType { TYPE_NONE = 0 };
+
+int32_t KindFromType(const std::string& type)
+{
+    static const char* const kTypes[] = {"1bpp",   "8bpp", "gray16", "32bpp", "64bpp",
+                                         "folder", "vector", "text", "pen",   "adjustment"};
+    for (int32_t kind = 1; kind <= 10; ++kind) {
+        if (type == kTypes[kind - 1])
+            return kind;
+    }
+    return TYPE_NONE;
+}
+
+// What one load shares between its "Layer" elements.
+struct TLayerReader {
+    CMangaDoc& m_doc;
+    CChunkReader& m_chunks;
+    TProjectLoadInfo& m_info;
+    CFontList* m_fonts;
+    int32_t m_idBase;        // added to every id in append mode
+    int32_t m_lastAddedId;   // append mode: the shifted id of the last layer read
+    bool m_addedAny;
+};
+
+// The element's values every step of reading one layer shares.
+struct TLayerElement {
+    const TiXmlElement& m_e;
+    int m_index;
+    int32_t m_width;
+    int32_t m_height;
+    bool m_tileStream;  // "binType" exactly "2", else row-coded
+    bool m_readPixels;
+    bool m_updateCaches;
+    bool m_created;
+};
+
+std::string Attr(const TiXmlElement& e, const char* name)
+{
+    return XmlGetAttr(&e, name);
+}
+
+// A layer side: a number in 1..65535, else 0.
+int32_t ReadSide(const TiXmlElement& e, const char* name)
+{
+    try {
+        const int32_t side = XmlGetInt(e, name);
+        return side >= 1 && side <= kMaxLayerSide ? side : 0;
+    } catch (const boost::bad_lexical_cast&) {
+        return 0;
+    }
+}
+
+int32_t IntOr(const std::string& text, int32_t fallback)
+{
+    try {
+        return text.empty() ? fallback : StrToInt(text);
+    } catch (const boost::bad_lexical_cast&) {
+        return fallback;
+    }
+}
+
+template <class TTile>
+void DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size)
+{
+    if (tileStream)
+        ReadTileStream(image, data, size);
+    else if (size > 0)
+        ReadTileRows(image, data, size);
+}
+
+void DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size)
+{
+    switch (layer.GetKind()) {
+    case 1:
+        DecodePixels(layer.m_image1, tileStream, data, size);
+        break;
+    case 2:
+        DecodePixels(layer.m_image8, tileStream, data, size);
+        break;
+    case 3:
+        DecodePixels(layer.m_image16, tileStream, data, size);
+        break;
+    case 5:
+        DecodePixels(layer.m_image64, tileStream, data, size);
+        break;
+    default:
+        DecodePixels(layer.m_image32, tileStream, data, size);
+        break;
+    }
+}
+
+// Reads the pixel entry "bin" names; a missing or empty one is reported.
+// sizeFirst runs before decoding when the entry has data.
+template <class TSizeFirst>
+void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer, bool profile, TSizeFirst sizeFirst)
+{
+    TChunkHeader header;
+    uint8_t* data = nullptr;
+    if (r.m_chunks.ReadChunk(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
+        sizeFirst();
+        CProfileTimer& timer = GetProfileTimer();
+        if (profile)
+            timer.Start(kLayerDecodeSlot);
+        DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize);
+        if (profile)
+            timer.Stop(kLayerDecodeSlot);
+    } else {
+        r.m_info.m_missingLayers.push_back(layer.GetName());
+    }
+    std::free(data);
+}
+
+void UpdateCachesAfterPixels(CMangaLayer& layer, bool updateCaches)
+{
+    layer.ResizeLevels();
+    if (!updateCaches)
+        return;
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kLayerCacheSlot);
+    layer.UpdateAll();
+    timer.Stop(kLayerCacheSlot);
+}
+
+void ReadGreyAttributes(const TiXmlElement& e, CMangaLayer& layer)
+{
+    TLayerProp& prop = layer.GetProp();
+    layer.SetColor(ParseHex(Attr(e, "color")));
+    const int32_t lines = IntOr(Attr(e, "halftoneLine"), 60);
+    static const char* const kHalftoneNames[] = {"none", "circle", "xline", "yline"};
+    const std::string type = Attr(e, "halftoneType");
+    for (int32_t i = 0; i < 4; ++i) {
+        if (type == kHalftoneNames[i])
+            layer.SetHalftone(i, lines, true);
+    }
+    const std::string density = Attr(e, "halftoneDensityType");
+    if (density == "fixed" || density == "step") {
+        prop.m_halftoneDensityType = 1;
+        prop.m_halftoneDensityValue = IntOr(Attr(e, "halftoneDensityValue"), 10);
+    }
+    try {
+        layer.SetOfs(XmlGetInt(e, "ofsx"), XmlGetInt(e, "ofsy"));
+    } catch (const boost::bad_lexical_cast&) {
+    }
+    layer.UpdateHalftone();
+}
+
+void ReadRasterLayer(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
+{
+    if (el.m_created)
+        layer.SetSize(el.m_width, el.m_height);
+    if (el.m_readPixels) {
+        ReadPixelEntry(r, el, layer, true, [&] {
+            if (r.m_info.m_reload)
+                layer.SetSize(el.m_width, el.m_height);
+        });
+    }
+    if (layer.IsColor())
+        ReadLayerEffectXml(&el.m_e, layer, el.m_updateCaches);
+    if (el.m_readPixels)
+        UpdateCachesAfterPixels(layer, el.m_updateCaches);
+    if (layer.IsKind8())
+        ReadGreyAttributes(el.m_e, layer);
+    else if (layer.IsKind1())
+        layer.SetColor(ParseHex(Attr(el.m_e, "color")));
+}
+
+void ReadTextLayer(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
+{
+    if (el.m_readPixels) {
+        layer.m_image32.Resize(el.m_width, el.m_height);
+        ReadPixelEntry(r, el, layer, false, [] {});
+        UpdateCachesAfterPixels(layer, el.m_updateCaches);
+    }
+    ReadTextObject(&el.m_e, layer.GetText().GetTextObject());
+    layer.GetText().GetTextObject().m_color = ParseHex(Attr(el.m_e, "color"));
+}
+
+void ReadVectorLayer(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer)
+{
+    ReadVectorObjects(layer, &el.m_e, &r.m_chunks, LayerEntryName(el.m_index, "vector"), r.m_fonts, nullptr);
+    CVectorList& list = layer.GetVectorList();
+    const std::string counter = Attr(el.m_e, "vectorCount");
+    list.SetObjectCounter(counter.empty() ? list.GetObjects().m_count : StrToInt(counter));
+    layer.UpdateAll();
+}
+
+void ReadKindParts(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
+{
+    switch (layer.GetKind()) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        ReadRasterLayer(r, el, layer);
+        break;
+    case 6:
+        layer.SetFolderOpen(StrToBool(Attr(el.m_e, "folderOpen"), true));
+        break;
+    case 7:
+        ReadVectorLayer(r, el, layer);
+        break;
+    case 8:
+        ReadTextLayer(r, el, layer);
+        break;
+    case 9:
+        ReadPenStrokesXml(layer, &el.m_e);
+        break;
+    default:
+        break;
+    }
+    ReadMaterials(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "overlay"));
+    ReadLayerMask(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "mask"));
+}
+
+void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainLoad)
+{
+    TLayerProp& prop = layer.GetProp();
+    layer.SetOfs(XmlGetInt(e, "ofsx"), XmlGetInt(e, "ofsy"));
+    if (!layer.IsOfsZero())
+        layer.Move(0, 0);
+    layer.SetName(XmlGetAttrW(&e, "name"));
+    layer.SetMode(GetBlendModeFromName(Attr(e, "mode").c_str()));
+    layer.SetAlpha(static_cast<uint8_t>(StrToIntDef(Attr(e, "alpha"), 255) & 255));
+    layer.SetVisible(StrToBool(Attr(e, "visible"), true));
+    layer.SetProtectAlpha(StrToBool(Attr(e, "protectAlpha"), false));
+    layer.SetLocked(StrToBool(Attr(e, "locked"), false));
+    layer.SetAa(AaModeFromName(Attr(e, "aa")));
+    layer.SetClipping(StrToBool(Attr(e, "clipping"), false));
+    layer.SetMasking(StrToBool(Attr(e, "masking"), false));
+    layer.SetMaskingType(StrToIntDef(Attr(e, "maskingType"), 0));
+    layer.SetDraft(StrToBool(Attr(e, "draft"), false));
+    layer.SetFrameNum(StrToIntDef(Attr(e, "frameNum"), 1));
+    if (!Attr(e, "uiColor").empty())
+        layer.SetUiColor(StrToColor(Attr(e, "uiColor")));
+    if (layer.GetMode() == 3)
+        prop.m_lumi = StrToBool(Attr(e, "lumi"), true) ? 1 : 0;
+    if (plainLoad)
+        layer.SetNew(false);
+    if (layer.IsText()) {
+        layer.GetText().SetOfs(StrToIntDef(Attr(e, "tofsx"), 0), StrToIntDef(Attr(e, "tofsy"), 0));
+        layer.GetText().GetTextObject().m_antiAlias = StrToBool(Attr(e, "taa"), true);
+        layer.GetText().GetTextObject().m_color = ParseHex(Attr(e, "color"));
+    }
+}
+
+// The layer an element fills: in reload mode the one of the same id and
+// kind, else a new one. Null when there is none to be had.
+CMangaLayer* GetLayerFor(TLayerReader& r, int32_t kind, int32_t id)
+{
+    if (!r.m_info.m_reload)
+        return AddLayerOfKind(r.m_doc, kind);
+    CMangaLayer* layer = r.m_doc.FindLayerById(id);
+    return layer != nullptr && layer->GetKind() == kind ? layer : nullptr;
+}
+
+void ApplyIds(TLayerReader& r, CMangaLayer& layer, int32_t id, int32_t parentId)
+{
+    if (r.m_info.m_append) {
+        id = static_cast<int32_t>(static_cast<int64_t>(id) + r.m_idBase);
+        if (parentId != -1)
+            parentId = static_cast<int32_t>(static_cast<int64_t>(parentId) + r.m_idBase);
+        layer.FitToCanvas(r.m_doc.GetWidth(), r.m_doc.GetHeight());
+        r.m_lastAddedId = id;
+        r.m_addedAny = true;
+    }
+    layer.SetId(id);
+    layer.SetParentId(parentId);
+    layer.SetHistogramStale(true);
+}
+
+// Reads one "Layer" element; true when it is to be recorded in the timings.
+// A number that does not parse ends the element with what was applied so far.
+bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
+{
+    TProjectLoadInfo& info = r.m_info;
+    try {
+        const int32_t id = StrToIntDef(Attr(e, "id"), 0);
+        const int32_t parentId = StrToIntDef(Attr(e, "parentId"), -1);
+        const bool visible = StrToBool(Attr(e, "visible"), true);
+        TLayerElement el{e, index, ReadSide(e, "width"), ReadSide(e, "height"), Attr(e, "binType") == "2",
+                         info.m_loadPixels && !(info.m_visibleOnly && !visible) &&
+                             (info.m_onlyLayer == -1 || info.m_onlyLayer == index),
+                         info.m_updateCaches, !info.m_reload};
+        if (el.m_width == 0 || el.m_height == 0)
+            return false;
+        const int32_t kind = KindFromType(Attr(e, "type"));
+        if (kind == TYPE_NONE)
+            return true;
+        CMangaLayer* layer = GetLayerFor(r, kind, id);
+        if (layer == nullptr)
+            return false;
+        ReadKindParts(r, el, *layer);
+        ReadCommonAttributes(e, *layer, !info.m_append && !info.m_reload);
+        ApplyIds(r, *layer, id, parentId);
+    } catch (const boost::bad_lexical_cast&) {
+    }
+    return true;
+}
+
+void ReadLayers(TLayerReader& r, const TiXmlElement* layers, TProgressFunc progress)
+{
+    const int count = XmlCountChildren(layers, "Layer");
+    for (int index = 0; index < count; ++index) {
+        SetProgressRows(progress, index, count);
+        const int64_t start = GetTimeMs();
+        const TiXmlElement* element = XmlGetChild(layers, "Layer", index);
+        if (ReadLayerElement(r, *element, index)) {
+            r.m_info.m_layerTimes.emplace_back(static_cast<int32_t>(GetTimeMs() - start),
+                                               XmlGetAttrW(element, "name"));
+        }
+    }
+}
+
+void FinishLoad(TLayerReader& r, int32_t active)
+{
+    CMangaDoc& doc = r.m_doc;
+    if (doc.GetLayerCount() == 0) {
+        int32_t index = 0;
+        doc.AddLayer32(&index, false, false);
+    }
+    const int32_t current = r.m_info.m_append && r.m_addedAny ? doc.FindLayerIndex(r.m_lastAddedId) : active;
+    doc.FixDuplicateLayerIds();
+    doc.RepairFolderTree();
+    doc.SetCurrentLayer(current);
+    if (doc.GetMipmap() != nullptr)
+        doc.GetMipmap()->InvalidateAll();
+}
+
+// The XML part file's text, when it is no longer than limit.
+bool ReadXmlPartText(const WString& path, int64_t limit, std::string& text)
+{
+    const int64_t size = GetFileLength(path);
+    if (size > limit)
+        return false;
+    CFile file;
+    if (!file.OpenRead(path))
+        return false;
+    text.resize(static_cast<size_t>(size));
+    return size == 0 || file.Read(&text[0], static_cast<int>(size));
+}
+
+} // namespace
+
+TProjectLoadInfo::TProjectLoadInfo()
+    : m_noCreateTime(0),
+      m_createTime(0),
+      m_append(false),
+      m_reload(false),
+      m_updateCaches(false),
+      m_visibleOnly(false),
+      m_loadPixels(false),
+      m_onlyLayer(-1)
+{
+}
+
+CMangaLayer* AddLayerOfKind(CMangaDoc& doc, int32_t kind)
+{
+    int32_t index = 0;
+    switch (kind) {
+    case 1:
+        return doc.AddLayer1(&index, false);
+    case 2:
+        return doc.AddLayer8(&index, false, 0);
+    case 3:
+        return doc.AddLayer16(&index, false, 0);
+    case 4:
+        return doc.AddLayer32(&index, false, false);
+    case 5:
+        return doc.AddLayer64(&index, false, false);
+    case 6:
+        return doc.AddFolder(&index, false);
+    case 7:
+        return doc.AddVectorLayer(&index, false);
+    case 8:
+        return doc.AddTextLayer(&index, false);
+    case 9:
+        return doc.AddPenLayer(&index, false);
+    default:
+        return doc.AddLayerKind10(&index, false);
+    }
+}
+
+void ReadLayerEffectXml(const TiXmlElement* layerElement, CMangaLayer& layer, bool& updateCaches)
+{
+    const std::string effect = XmlGetAttr(layerElement, "effect");
+    if (effect != "wcEdge" && effect != "wcEdge2")
+        return;
+    updateCaches = true;
+    CLayerEffect& edge = layer.GetEffect();
+    edge.SetEffect(effect == "wcEdge" ? 1 : 2);
+    try {
+        if (!XmlGetAttr(layerElement, "wcEdgePx").empty())
+            edge.SetEdgePx(StrToInt(XmlGetAttr(layerElement, "wcEdgePx")));
+        if (!XmlGetAttr(layerElement, "wcEdgeAlpha").empty())
+            edge.SetEdgeAlpha(StrToInt(XmlGetAttr(layerElement, "wcEdgeAlpha")));
+        if (!XmlGetAttr(layerElement, "wcEdgeIgnore").empty())
+            edge.SetEdgeIgnore(XmlGetAttr(layerElement, "wcEdgeIgnore") == "true");
+    } catch (const boost::bad_lexical_cast&) {
+    }
+}
+
+bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& projectPath, int64_t binStart,
+                    int64_t binEnd, CFontList* fonts, TProjectLoadInfo& info, TProgressFunc progress)
+{
+    CChunkReader chunks;
+    if (!chunks.Open(projectPath) || chunks.GetFileSize() != binEnd)
+        return false;
+    std::string text;
+    const int64_t limit = std::min(binStart - kProjectHeaderSize, kMaxXmlPartBytes);
+    TiXmlDocument document;
+    if (!ReadXmlPartText(xmlPath, limit, text) || !XmlParseBounded(document, text, static_cast<size_t>(limit)))
+        return false;
+    text.clear();
+    text.shrink_to_fit();
+    chunks.SetBaseOffset(binStart);
+    TLayerReader reader{doc, chunks, info, fonts, doc.GetNewLayerId(), -1, false};
+    int32_t active = 0;
+    if (const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0)) {
+        const bool plain = !info.m_append && !info.m_reload;
+        if (plain && !CheckDocumentSettingsXml(*root))
+            return false;
+        if (plain)
+            ReadDocumentSettingsXml(*root, doc, chunks, info);
+        else
+            info.m_noCreateTime = 1;
+        if (const TiXmlElement* layers = XmlGetChild(root, "Layers", 0)) {
+            active = IntOr(XmlGetAttr(layers, "active"), 0);
+            ReadLayers(reader, layers, progress);
+        }
+    }
+    FinishLoad(reader, active);
+    return true;
+}
+
+} // namespace vask

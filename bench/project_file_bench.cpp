@@ -1,0 +1,378 @@
+// Whole project files: SaveProject and LoadProject of a 4000 x 6000
+// document of 20 layers (17 painted 32-bit, two 8-bit, one 1-bit) at 1 and
+// 8 worker threads, against libtiff writing and reading the same layers as
+// a 20-directory 128 x 128 tiled Deflate TIFF (each directory read into its
+// tiles, then released). Each layer has painted areas (colour ramps with
+// soft noise), flat areas and empty ones.
+//
+// Memory: every benchmark also runs its operation once in a fresh process
+// of this program and reports extra_MiB, the peak resident set beyond what
+// that process held before the operation (the document to save), for our
+// loads less the loaded document's own estimate. Files go to /dev/shm when it can be written.
+#include "_manga/core/file.h"
+#include "_manga/core/parallel.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/project/project_xml.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vask;
+
+const int32_t kWidth = 4000;
+const int32_t kHeight = 6000;
+const int32_t kTile = 128;
+const int32_t kColourLayers = 17;
+
+std::string ScratchPath(const char* name)
+{
+    const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/qm-project-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+uint32_t Hash(int32_t x, int32_t y, int32_t seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
+                 static_cast<uint32_t>(seed) * 0xC2B2AE3Du;
+    return h ^ (h >> 15);
+}
+
+// 0: empty, 1: flat, 2: painted, by tile and layer.
+int TileUse(int32_t col, int32_t row, int32_t layer)
+{
+    const uint32_t h = Hash(col / 3, row / 3, layer) % 10;
+    return h < 4 ? 0 : h < 6 ? 1 : 2;
+}
+
+uint32_t PaintedColour(int32_t x, int32_t y, int32_t layer)
+{
+    const uint32_t noise = Hash(x, y, layer) & 0x03030303u;
+    const uint32_t r = (static_cast<uint32_t>(x + layer * 97) >> 4) & 0xFF;
+    const uint32_t g = (static_cast<uint32_t>(y) >> 5) & 0xFF;
+    const uint32_t b = static_cast<uint32_t>((x + y) >> 6) & 0xFF;
+    return (0xFFu << 24 | r << 16 | g << 8 | b) ^ noise;
+}
+
+template <class TTiled, class TValue>
+void PaintLayer(TTiled& image, int32_t layer, TValue value)
+{
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            const int use = TileUse(col, row, layer);
+            if (use == 0)
+                continue;
+            if (use == 1) {
+                image.FillTile(col, row, value(col * kTile, row * kTile));
+                continue;
+            }
+            auto* tile = image.GetTileForWrite(col, row);
+            for (int32_t y = 0; y < kTile; ++y) {
+                for (int32_t x = 0; x < kTile; ++x)
+                    tile->SetPixelUnchecked(x, y, value(col * kTile + x, row * kTile + y));
+            }
+        }
+    }
+}
+
+struct TBenchDoc {
+    TDocEnv m_env;
+    CMangaDoc m_doc{&m_env};
+};
+
+TBenchDoc& Document()
+{
+    static TBenchDoc* s_doc = [] {
+        TBenchDoc* bench = new TBenchDoc();
+        CMangaDoc& doc = bench->m_doc;
+        doc.Clear(kWidth, kHeight);
+        int32_t index = 0;
+        for (int32_t i = 0; i < 20; ++i) {
+            if (i == 0) {
+                PaintLayer(doc.AddLayer1(&index, false)->m_image1, i,
+                           [](int32_t x, int32_t y) { return TPixel1{static_cast<uint8_t>(Hash(x / 9, y / 9, 0) & 1)}; });
+            } else if (i <= 2) {
+                PaintLayer(doc.AddLayer8(&index, false, 0)->m_image8, i, [i](int32_t x, int32_t y) {
+                    return TPixel8{static_cast<uint8_t>(PaintedColour(x, y, i) >> 8)};
+                });
+            } else {
+                PaintLayer(doc.AddLayer32(&index, false, false)->m_image32, i,
+                           [i](int32_t x, int32_t y) { return TPixel32{PaintedColour(x, y, i)}; });
+            }
+        }
+        return bench;
+    }();
+    return *s_doc;
+}
+
+// ---- the peer ----
+
+template <class TTiled>
+void CopyTile(const TTiled& image, int32_t col, int32_t row, std::vector<uint8_t>& out, int bytesPerPixel)
+{
+    std::fill(out.begin(), out.end(), 0);
+    for (int32_t y = 0; y < kTile; ++y) {
+        for (int32_t x = 0; x < kTile; ++x) {
+            const auto pixel = image.GetPixel(col * kTile + x, row * kTile + y);
+            std::memcpy(&out[(size_t(y) * kTile + x) * bytesPerPixel], &pixel, bytesPerPixel);
+        }
+    }
+}
+
+void CopyTile1(const CImageTile1& image, int32_t col, int32_t row, std::vector<uint8_t>& out)
+{
+    std::fill(out.begin(), out.end(), 0);
+    for (int32_t y = 0; y < kTile; ++y) {
+        for (int32_t x = 0; x < kTile; ++x) {
+            if (image.GetPixel(col * kTile + x, row * kTile + y).m_v)
+                out[size_t(y) * (kTile / 8) + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+    }
+}
+
+void SetTiffLayout(TIFF* tiff, int bits, int samples)
+{
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    if (samples == 4) {
+        const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, samples == 4 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+}
+
+void WriteTiff(const std::string& path)
+{
+    CMangaDoc& doc = Document().m_doc;
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    std::vector<uint8_t> tile;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        const CMangaLayer& layer = *doc.GetLayer(i);
+        const int bits = layer.IsKind1() ? 1 : 8;
+        const int samples = layer.IsKind32() ? 4 : 1;
+        SetTiffLayout(tiff, bits, samples);
+        tile.assign(size_t(kTile) * kTile * samples * bits / 8, 0);
+        for (int32_t row = 0; row * kTile < kHeight; ++row) {
+            for (int32_t col = 0; col * kTile < kWidth; ++col) {
+                if (layer.IsKind1())
+                    CopyTile1(layer.m_image1, col, row, tile);
+                else if (layer.IsKind8())
+                    CopyTile(layer.m_image8, col, row, tile, 1);
+                else
+                    CopyTile(layer.m_image32, col, row, tile, 4);
+                TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, col * kTile, row * kTile, 0, 0), tile.data(),
+                                     static_cast<tmsize_t>(tile.size()));
+            }
+        }
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+}
+
+void ReadTiff(const std::string& path)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    do {
+        const uint32_t count = TIFFNumberOfTiles(tiff);
+        const tmsize_t size = TIFFTileSize(tiff);
+        std::vector<std::unique_ptr<uint8_t[]>> tiles(count);
+        for (uint32_t n = 0; n < count; ++n) {
+            tiles[n].reset(new uint8_t[size_t(size)]);
+            TIFFReadEncodedTile(tiff, n, tiles[n].get(), size);
+        }
+        benchmark::DoNotOptimize(tiles.data());
+    } while (TIFFReadDirectory(tiff));
+    TIFFClose(tiff);
+}
+
+// ---- ours ----
+
+void SaveOurs(const std::string& path)
+{
+    TProjectSaveInfo info;
+    if (!SaveProject(Document().m_doc, Utf8ToWString(path), info))
+        std::fprintf(stderr, "save failed: %u\n", info.m_error);
+}
+
+// The loaded document's memory estimate.
+uint64_t LoadOurs(const std::string& path)
+{
+    TBenchDoc loaded;
+    TProjectLoadInfo info;
+    info.m_loadPixels = true;
+    LoadProject(loaded.m_doc, Utf8ToWString(path), nullptr, info, nullptr);
+    return loaded.m_doc.GetMemoryUsage();
+}
+
+// ---- measuring ----
+
+int64_t CurrentRssBytes()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    long resident = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return int64_t(resident) * sysconf(_SC_PAGESIZE);
+}
+
+// One operation in a fresh process of this program (QM_PROJECT_BENCH_CHILD
+// = "<operation> <threads> <path>", see RunChildOperation): its peak
+// resident set beyond what it held before the operation, less what the
+// operation keeps (the loaded document), in MiB; -1 when it cannot be run.
+double ChildExtraMiB(const std::string& operation, int64_t threads, const std::string& path)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0)
+        return -1;
+    self[length] = 0;
+    const std::string command =
+        "QM_PROJECT_BENCH_CHILD='" + operation + " " + std::to_string(threads) + " " + path + "' '" + self + "'";
+    FILE* child = popen(command.c_str(), "r");
+    double extra = -1;
+    if (child == nullptr)
+        return -1;
+    if (std::fscanf(child, "%lf", &extra) != 1)
+        extra = -1;
+    pclose(child);
+    return extra;
+}
+
+class CThreads {
+public:
+    explicit CThreads(int64_t threads) : m_multi(IsMultiThread()), m_count(GetThreadCount())
+    {
+        SetMultiThread(threads > 1);
+        SetThreadCount(int(threads));
+    }
+    ~CThreads()
+    {
+        SetThreadCount(m_count);
+        SetMultiThread(m_multi);
+    }
+
+private:
+    bool m_multi;
+    int m_count;
+};
+
+void SaveVask(benchmark::State& state)
+{
+    CThreads threads(state.range(0));
+    Document();
+    const std::string path = ScratchPath("save.kzp");
+    for (auto _ : state)
+        SaveOurs(path);
+    state.counters["bytes"] = double(GetFileLength(Utf8ToWString(path)));
+    state.counters["extra_MiB"] = ChildExtraMiB("save-vask", state.range(0), path);
+    std::remove(path.c_str());
+}
+
+void SaveTiff(benchmark::State& state)
+{
+    Document();
+    const std::string path = ScratchPath("save.tif");
+    for (auto _ : state)
+        WriteTiff(path);
+    state.counters["bytes"] = double(GetFileLength(Utf8ToWString(path)));
+    state.counters["extra_MiB"] = ChildExtraMiB("save-tiff", 1, path);
+    std::remove(path.c_str());
+}
+
+void LoadVask(benchmark::State& state)
+{
+    CThreads threads(state.range(0));
+    const std::string path = ScratchPath("load.kzp");
+    SaveOurs(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadOurs(path));
+    state.counters["extra_MiB"] = ChildExtraMiB("load-vask", state.range(0), path);
+    std::remove(path.c_str());
+}
+
+void LoadTiff(benchmark::State& state)
+{
+    const std::string path = ScratchPath("load.tif");
+    WriteTiff(path);
+    for (auto _ : state)
+        ReadTiff(path);
+    state.counters["extra_MiB"] = ChildExtraMiB("load-tiff", 1, path);
+    std::remove(path.c_str());
+}
+
+void Register(const char* name, void (*ours)(benchmark::State&), void (*peer)(benchmark::State&))
+{
+    for (const int threads : {1, 8}) {
+        benchmark::RegisterBenchmark((std::string(name) + "/vask").c_str(), ours)
+            ->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark((std::string(name) + "/libtiff").c_str(), peer)
+            ->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+    }
+}
+
+// The child of ChildExtraMiB: runs its operation, prints the figure and ends
+// the process before any benchmark runs.
+void RunChildOperation(const char* request)
+{
+    char operation[32] = {};
+    int threads = 1;
+    char path[4096] = {};
+    if (std::sscanf(request, "%31s %d %4095s", operation, &threads, path) != 3)
+        std::_Exit(1);
+    CThreads setting(threads);
+    const std::string op = operation;
+    if (op.rfind("save", 0) == 0)
+        Document();
+    const int64_t before = CurrentRssBytes();
+    uint64_t kept = 0;
+    if (op == "save-vask")
+        SaveOurs(path);
+    else if (op == "save-tiff")
+        WriteTiff(path);
+    else if (op == "load-vask")
+        kept = LoadOurs(path);
+    else
+        ReadTiff(path);
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.1f\n", (double(usage.ru_maxrss) * 1024.0 - double(before) - double(kept)) / (1 << 20));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+const bool s_registered = [] {
+    TIFFSetWarningHandler(nullptr);
+    if (const char* request = std::getenv("QM_PROJECT_BENCH_CHILD"))
+        RunChildOperation(request);
+    Register("save", SaveVask, SaveTiff);
+    Register("load", LoadVask, LoadTiff);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "_manga/core/file.h"
+#include "_manga/core/sha1.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/project/project_xml.h"
+#include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/thread_setting.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vask {
+namespace {
+
+std::string Sha1Of(const TBytes& bytes)
+{
+    uint8_t digest[kSha1DigestSize];
+    Sha1Digest(std::string(bytes.begin(), bytes.end()), digest);
+    return std::string(reinterpret_cast<const char*>(digest), kSha1DigestSize);
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TProjectLoadInfo FullLoad()
+{
+    TProjectLoadInfo info;
+    info.m_loadPixels = true;
+    return info;
+}
+
+// The names in the folder other than the ones given.
+QStringList OtherFiles(const CProjectFolder& folder, const QStringList& known)
+{
+    QStringList names = QDir(QString::fromStdString(WStringToUtf8(folder.Path("")))).entryList(QDir::Files);
+    for (const QString& name : known)
+        names.removeAll(name);
+    return names;
+}
+
+// Runs body in a child process on one thread; its exit status (-1 when killed).
+template <class TBody>
+int RunInChild(TBody body, int killAfterUs = -1)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CThreadSetting serial(1);
+        std::_Exit(body());
+    }
+    if (killAfterUs >= 0) {
+        usleep(static_cast<useconds_t>(killAfterUs));
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ProjectFile : public ::testing::Test {
+protected:
+    CFixedProjectClock m_clock;
+    CProjectFolder m_folder;
+};
+
+TEST_F(ProjectFile, SaveLoadSaveGivesTheSameFile)
+{
+    TProjectDoc source(300, 290);
+    BuildRichDocument(source);
+    const WString first = m_folder.Path("first.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(source.m_doc, first, info));
+    EXPECT_TRUE(VerifyProject(first));
+
+    TProjectDoc loaded(1, 1);
+    TProjectLoadInfo load = FullLoad();
+    ASSERT_TRUE(LoadProject(loaded.m_doc, first, nullptr, load, nullptr));
+    EXPECT_TRUE(load.m_missingLayers.empty());
+    EXPECT_EQ(10, loaded.m_doc.GetLayerCount());
+    EXPECT_EQ(4, loaded.m_doc.GetCurrentIndex());
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(i + 1, loaded.m_doc.GetLayer(i)->GetKind());
+    ExpectSamePixels(source.m_doc.GetLayer(2)->m_image16, loaded.m_doc.GetLayer(2)->m_image16);
+    ExpectSamePixels(source.m_doc.GetLayer(4)->m_image64, loaded.m_doc.GetLayer(4)->m_image64);
+    EXPECT_TRUE(loaded.m_doc.GetColorManager()->HasRgbProfile());
+
+    const WString second = m_folder.Path("second.kzp");
+    ASSERT_TRUE(SaveProject(loaded.m_doc, second, info));
+    const TBytes a = ReadFileBytes(first);
+    const TBytes b = ReadFileBytes(second);
+    EXPECT_EQ(std::string(a.begin(), a.end()), ReplaceAll(std::string(b.begin(), b.end()), "rev=\"2\"", "rev=\"1\""));
+}
+
+TEST_F(ProjectFile, VerificationChecksEntriesAndTheChunkRun)
+{
+    CProjectFolder& folder = m_folder;
+    // No "Layers", no entries: sound.
+    EXPECT_TRUE(VerifyProject(PackXmlProject(folder, "<Ostrel width=\"3\" height=\"3\"/>")));
+    // A 32-bit layer whose entry is missing.
+    EXPECT_FALSE(VerifyProject(PackXmlProject(
+        folder, "<Ostrel><Layers><Layer width=\"3\" height=\"3\" bin=\"layer0img\" type=\"32bpp\"/></Layers></Ostrel>")));
+    // Folders, vectors and pens name no entry.
+    EXPECT_TRUE(VerifyProject(PackXmlProject(
+        folder, "<Ostrel><Layers><Layer bin=\"layer0img\" type=\"folder\"/><Layer bin=\"layer1img\" type=\"pen\"/>"
+                "</Layers></Ostrel>")));
+
+    TProjectDoc project(64, 64);
+    project.Add(4);
+    const WString path = folder.Path("sound.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+    ASSERT_TRUE(VerifyProject(path));
+    // Trailing bytes inside the binary part that are no chunk.
+    TBytes bytes = ReadFileBytes(path);
+    bytes.insert(bytes.end(), {'P', 'A', 'C'});
+    const uint32_t binLength = WordAt(bytes, 16) + 3;
+    for (int i = 0; i < 4; ++i)
+        bytes[16 + i] = static_cast<uint8_t>(binLength >> (8 * i));
+    WriteFileBytes(path, bytes);
+    EXPECT_TRUE(CheckProjectFile(path));
+    EXPECT_FALSE(VerifyProject(path));
+}
+
+TEST_F(ProjectFile, SaveReplacesTheTargetInOneStep)
+{
+    TProjectDoc project(200, 100);
+    project.Add(4)->m_image32.FillRect(0, 0, 50, 50, TPixel32{0xFF0000FFu});
+    const WString target = m_folder.Path("real.kzp");
+    const WString link = m_folder.Path("link.kzp");
+    const WString hardLink = m_folder.Path("hard.kzp");
+    WriteFileBytes(target, TBytes{'o', 'l', 'd'});
+    ASSERT_EQ(0, ::chmod(WStringToUtf8(target).c_str(), 0640));
+    ASSERT_EQ(0, ::symlink("real.kzp", WStringToUtf8(link).c_str()));
+    ASSERT_EQ(0, ::link(WStringToUtf8(target).c_str(), WStringToUtf8(hardLink).c_str()));
+
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(project.m_doc, link, info));
+    EXPECT_EQ(0u, info.m_error);
+    struct stat status;
+    ASSERT_EQ(0, ::lstat(WStringToUtf8(link).c_str(), &status));
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(0, ::stat(WStringToUtf8(target).c_str(), &status));
+    EXPECT_EQ(0640u, status.st_mode & 07777u);
+    EXPECT_TRUE(VerifyProject(target));
+    EXPECT_EQ((TBytes{'o', 'l', 'd'}), ReadFileBytes(hardLink));
+    EXPECT_TRUE(OtherFiles(m_folder, {"real.kzp", "link.kzp", "hard.kzp"}).isEmpty());
+    EXPECT_FALSE(project.m_doc.GetLayer(0)->NeedsSave());
+}
+
+TEST_F(ProjectFile, FileSizeLimitFailsTheSaveAndKeepsTheOldFile)
+{
+    TProjectDoc project(1200, 1200);
+    CMangaLayer* layer = project.Add(4);
+    for (int32_t y = 0; y < 1200; y += 3)
+        layer->m_image32.FillRect(0, y, 1200, 1, TPixel32{0xFF000000u | static_cast<uint32_t>(y * 7919)});
+    const WString target = m_folder.Path("limit.kzp");
+    TProjectSaveInfo first;
+    ASSERT_TRUE(SaveProject(project.m_doc, target, first));
+    const std::string old = Sha1Of(ReadFileBytes(target));
+    layer->SetModified();
+    layer->m_image32.FillRect(0, 0, 1200, 1200, TPixel32{0xFF00FF00u});
+    for (int32_t y = 0; y < 1200; y += 2)
+        layer->m_image32.FillRect(y % 7, y, 900, 1, TPixel32{0xFF000000u | static_cast<uint32_t>(y * 104729)});
+    for (const rlim_t limit : {rlim_t(20), rlim_t(4096), rlim_t(16384)}) {
+        const int status = RunInChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit bytes{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &bytes);
+            TProjectSaveInfo info;
+            const bool saved = SaveProject(project.m_doc, target, info);
+            const uint32_t e = info.m_error;
+            const bool known = e == 100 || e == 301 || e == 302 || e == 500;
+            return !saved && known && layer->NeedsSave() ? 0 : 1;
+        });
+        EXPECT_EQ(0, status) << limit;
+        EXPECT_EQ(old, Sha1Of(ReadFileBytes(target))) << limit;
+        EXPECT_TRUE(OtherFiles(m_folder, {"limit.kzp"}).isEmpty()) << limit;
+    }
+}
+
+TEST_F(ProjectFile, KilledSaveLeavesTheOldOrTheNewFile)
+{
+    TProjectDoc project(1200, 1200);
+    CMangaLayer* layer = project.Add(4);
+    std::mt19937 random(7);
+    for (int32_t y = 0; y < 1200; ++y) {
+        for (int32_t x = 0; x < 1200; x += 4)
+            layer->m_image32.SetPixel(x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFFu)});
+    }
+    const WString target = m_folder.Path("target.kzp");
+    const WString fresh = m_folder.Path("fresh.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(project.m_doc, target, info));
+    const std::string old = Sha1Of(ReadFileBytes(target));
+    // The bytes a save of this state writes, and how long it takes on one thread.
+    const int64_t revision = project.m_doc.GetRevision();
+    int64_t micros = 0;
+    {
+        CThreadSetting serial(1);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(SaveProject(project.m_doc, fresh, info));
+        micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+    project.m_doc.SetRevision(static_cast<int32_t>(revision));
+    const std::string complete = Sha1Of(ReadFileBytes(fresh));
+    RemoveFile(fresh);
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int step = 0; step <= 8; ++step) {
+        RunInChild(
+            [&] {
+                TProjectSaveInfo childInfo;
+                return SaveProject(project.m_doc, target, childInfo) ? 0 : 1;
+            },
+            static_cast<int>(micros * step / 8));
+        const std::string now = Sha1Of(ReadFileBytes(target));
+        EXPECT_TRUE(now == old || now == complete) << step;
+        sawOld += now == old;
+        sawNew += now == complete;
+    }
+    EXPECT_GT(sawOld, 0);
+}
+
+TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)
+{
+    TProjectDoc source(300, 290);
+    BuildRichDocument(source);
+    const WString path = m_folder.Path("fixture.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+    const TBytes good = ReadFileBytes(path);
+    const WString damaged = m_folder.Path("damaged.kzp");
+    auto load = [&](const TBytes& bytes) {
+        WriteFileBytes(damaged, bytes);
+        TProjectDoc doc(8, 8);
+        TProjectLoadInfo loadInfo = FullLoad();
+        loadInfo.m_updateCaches = true;
+        return LoadProject(doc.m_doc, damaged, nullptr, loadInfo, nullptr);
+    };
+    // Cut anywhere: the lengths no longer match the file.
+    for (size_t length = 0; length < good.size(); length += 1 + length / 64)
+        EXPECT_FALSE(load(TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)))) << length;
+    // Cut inside the binary part with the header following the cut.
+    const uint32_t binStart = 20 + WordAt(good, 12);
+    for (size_t length = binStart; length < good.size(); length += 401) {
+        TBytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+        const uint32_t binLength = static_cast<uint32_t>(length - binStart);
+        for (int i = 0; i < 4; ++i)
+            cut[16 + i] = static_cast<uint8_t>(binLength >> (8 * i));
+        load(cut);
+    }
+    // Random bit flips, seeded.
+    std::mt19937 random(20260102);
+    for (int trial = 0; trial < 60; ++trial) {
+        TBytes flipped = good;
+        const int flips = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < flips; ++i) {
+            const size_t at = random() % flipped.size();
+            flipped[at] = static_cast<uint8_t>(flipped[at] ^ (1u << (random() % 8)));
+        }
+        load(flipped);
+    }
+}
+
+TEST_F(ProjectFile, FailedLoadLeavesNoTemporaryPart)
+{
+    const QDir temp(QString::fromStdString(WStringToUtf8(GetTempFolder())));
+    const QStringList before = temp.entryList({"_ostrel_kzq_tmp_*"}, QDir::Files);
+    TBytes bytes = ReadFileBytes(PackXmlProject(m_folder, "<Ostrel/>"));
+    bytes[7] = 'x';
+    WriteFileBytes(m_folder.Path("magic.kzp"), bytes);
+    TProjectDoc project(5, 5);
+    TProjectLoadInfo info;
+    EXPECT_FALSE(LoadProject(project.m_doc, m_folder.Path("magic.kzp"), nullptr, info, nullptr));
+    EXPECT_EQ(before, temp.entryList({"_ostrel_kzq_tmp_*"}, QDir::Files));
+    EXPECT_TRUE(LoadProjectSimple(project.m_doc, PackXmlProject(m_folder, "<Ostrel width=\"9\" height=\"7\"/>")));
+    EXPECT_EQ(9, project.m_doc.GetWidth());
+}
+
+} // namespace
+} // namespace vask
