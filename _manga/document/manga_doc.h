@@ -297,6 +297,9 @@ public:
     void CopyStructure(const CMangaDoc& source);
     // A full copy of the source: layers with ids from 1, masks, pyramids.
     void CopyFrom(const CMangaDoc& source);
+    // The source's document-wide values and size with copies of its selected
+    // layers, cropped to its selection (the own clipboard's copy).
+    void CopySelectedLayersFrom(const CMangaDoc& source);
 
     // ---- target layers, deletion, duplication (manga_doc_targets.cpp) ----
     // The indices a filter acts on: a folder editing its mask alone, else the
