@@ -18,7 +18,6 @@
 #include "_manga/tool/transform_session.h"
 
 #include <QAbstractSlider>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cmath>
@@ -358,7 +357,7 @@ void CMangaView::RefreshVectorLayer(int32_t index)
 
 void CMangaView::AddDirtyRect(const CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_dirtyList.AddRect(image, x, y, w, h);
 }
 

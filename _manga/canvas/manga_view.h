@@ -17,9 +17,8 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_view.h"
 
-#include <QMutex>
-
 #include <cstdint>
+#include <mutex>
 
 class QAbstractSlider;
 
@@ -142,7 +141,7 @@ public:
     void AddDirtyRect(const CImage32* image);
     // Read and clear it only while holding the view mutex.
     CImageDirtyList& GetDirtyList() { return m_dirtyList; }
-    QMutex& GetViewMutex() { return m_mutex; }
+    std::mutex& GetViewMutex() { return m_mutex; }
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -171,7 +170,8 @@ private:
     QAbstractSlider* m_scrollH; // not owned
     QAbstractSlider* m_scrollV; // not owned
     CImageDirtyList m_dirtyList;
-    QMutex m_mutex;
+    // A standard mutex, so that the thread sanitizer sees the hand-over.
+    std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned
     CImageView m_viewImage;
     CImageView m_toolImage;

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
-
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -41,7 +40,7 @@ TEST(ViewDirtyListThreadsTest, WritersAndADrainingReaderShareTheList)
     for (;;) {
         const bool last = running == 0;
         {
-            QMutexLocker lock(&view.GetViewMutex());
+            std::lock_guard<std::mutex> lock(view.GetViewMutex());
             CImageDirtyList& list = view.GetDirtyList();
             if (list.Count() != 0) {
                 ++drained;
