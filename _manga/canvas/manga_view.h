@@ -1,53 +1,201 @@
-// The canvas view: what the layer kernels and edit operations call of it so far. The view's
-// display tile cache and its update pipeline come with the canvas view.
+// The display side of one canvas: the view transform (zoom, angle, mirror,
+// pan), the overlay painter, the free-transform state, the view compositor,
+// the filter preview, the view control, the display tile cache and the images
+// the canvas window paints. A change to the document is invalidated here; the
+// update pipeline rebuilds the display image from cached display tiles and
+// records the changed rectangles in the dirty list, which the canvas
+// repaint drains.
+//
+// Threads: the GUI thread, and the canvas's event thread while threaded
+// drawing is on. The view mutex guards the dirty list only.
 #pragma once
 
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/canvas/view_update.h"
+#include "_manga/core/geometry_d.h"
+#include "_manga/core/rect.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_view.h"
+
 #include <cstdint>
+#include <mutex>
+
+class QAbstractSlider;
 
 namespace vask {
 
-class CImageView;
+class CBrushInfo;
+class CFilterPreview;
 class CMangaDoc;
+class CMangaLayer;
+class CTransformSession;
+class CViewCompositor;
+class CViewControl;
+class CViewOverlay;
 class CViewTileCache;
+class CViewTransform;
+struct TFilterContext;
 
-// The options of one view update, in their default state.
-struct TViewUpdate {
-    uint8_t m_quick = 0;
-    uint8_t m_noSmoothing = 0;
-    uint8_t m_smoothingAllowed = 1;
-    uint8_t m_drawOverlays = 1;
-    uint32_t m_timeBudget = 0;
-    uint8_t m_resizeWork = 1;
-    uint8_t m_curveRuler = 1;
-    uint8_t m_penLines = 0;
-    int32_t m_penStroke = -1;
-    uint8_t m_markDirty = 1;
-};
-
-// The canvas view of one document. So far it only names its document and
-// takes the invalidations of the edit operations, which have nothing to
-// redraw until the view's update pipeline exists.
 class CMangaView {
 public:
-    explicit CMangaView(CMangaDoc* doc) : m_doc(doc) {}
+    // The document is not owned.
+    explicit CMangaView(CMangaDoc* doc);
+    ~CMangaView();
     CMangaView(const CMangaView&) = delete;
     CMangaView& operator=(const CMangaView&) = delete;
 
+    // ---- parts and images ----
     CMangaDoc* GetDoc() const { return m_doc; }
-    // The whole document stale in the document's display mipmap.
-    void InvalidateAll();
-    // The rectangle (document pixels) stale in the document's display mipmap.
+    const CMangaDoc* GetDocConst() const { return m_doc; }
+    void SetDoc(CMangaDoc* doc) { m_doc = doc; }
+    CViewTransform* GetViewTransform() const { return m_transform; }
+    CViewOverlay* GetOverlay() const { return m_overlay; }
+    CTransformSession* GetTransformSession() const { return m_transformSession; }
+    CViewCompositor* GetCompositor() const { return m_compositor; }
+    CFilterPreview* GetFilterPreview() const { return m_filterPreview; }
+    CViewControl* GetViewControl() const { return m_control; }
+    CViewTileCache* GetTileCache() const { return m_tileCache; }
+    CImageView* GetViewImage() { return &m_viewImage; }
+    CImageView* GetToolImage() { return &m_toolImage; }
+    CImage32* GetLayerImage() { return &m_layerImage; }
+    CImage32* GetOverlayImage() { return &m_overlayImage; }
+    CImage32* GetWorkImage() { return &m_workImage; }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    void SetBrush(CBrushInfo* brush) { m_brush = brush; }
+    CBrushInfo* GetBrush() const { return m_brush; }
+    void SetPointerInside(bool on) { m_pointerInside = on ? 1 : 0; }
+    bool IsPointerInside() const { return m_pointerInside != 0; }
+    const TRect& GetMarkerRect() const { return m_markerRect; }
+    void SetMarkerRect(const TRect& rect) { m_markerRect = rect; }
+    double GetTileFactor() const { return m_tileFactor; }
+    double GetResidualScale() const { return m_residualScale; }
+    int32_t GetWorkOriginX() const { return m_workOriginX; }
+    int32_t GetWorkOriginY() const { return m_workOriginY; }
+    CPenStroke& GetLastStroke() { return m_lastStroke; }
+    CPenStroke& GetCurrentStroke() { return m_currentStroke; }
+
+    // Display, tool-mark, layer and overlay images to w x h; the overlay
+    // painter and the tile cache told. No redraw.
+    void Resize(int32_t w, int32_t h);
+    // The display image into the tool-mark image.
+    void CopyToToolImage();
+
+    // ---- coordinates ----
+    void CanvasToView(double x, double y, double& vx, double& vy) const;
+    void ViewToCanvas(double vx, double vy, double& x, double& y) const;
+    // The document point at the view centre.
+    TPointD GetCenter() const;
+    // Document point (x, y) to the view centre.
+    void CenterOn(double x, double y);
+    // Pan 0: the document centre at the view centre.
+    void CenterDocument();
+    // Pan so that document point (x, y) lands on view pixel (vx, vy).
+    void PlacePointAt(double x, double y, int32_t vx, int32_t vy);
+    // The document part seen in the view, inside the document.
+    TRect GetVisibleDocRect() const;
+    // Snaps the segment's on-screen angle to 45-degree steps. The double
+    // form with a flag acts only when it is set, the int form (end point
+    // truncated back) only when it is clear.
+    void SnapScreen45(double x0, double y0, double& x1, double& y1) const;
+    void SnapScreen45(double x0, double y0, double& x1, double& y1, bool snap) const;
+    void SnapScreen45(int32_t x0, int32_t y0, int32_t& x1, int32_t& y1, bool keep) const;
+
+    // ---- scroll bars (not owned; nothing until both are attached) ----
+    void SetScrollBars(QAbstractSlider* horizontal, QAbstractSlider* vertical);
+    // Ranges and page steps, then positions.
+    void UpdateScrollBars();
+    // Positions only.
+    void SyncScrollBars();
+    void UpdateScrollPos();
+    // The pan from the bar values, after the user moved one.
+    void OnScrollBarsMoved();
+
+    // ---- invalidation (document pixels) ----
+    // The document mipmaps and the cached tiles of the current level.
     void InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h);
-    // Redraws the display image; nothing to draw until the update pipeline exists.
-    void Update() {}
-    // Redraws a document rectangle; false (done) until the update pipeline exists.
-    bool UpdateRect(int32_t, int32_t, int32_t, int32_t, const TViewUpdate&) { return false; }
-    // Scrolls the document centre to the view centre; no scrolling yet.
-    void CenterDocument() {}
+    void InvalidateRect(const TRect& rect) { InvalidateRect(rect.x, rect.y, rect.w, rect.h); }
+    void InvalidateMipRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // All mipmaps stale and every cached tile wholly stale (kept for reuse).
+    void InvalidateTiles();
+    // All mipmaps stale and every cached tile dropped.
+    void InvalidateAll();
+    // The display outlines of the vector layer at index (-1: of every layer).
+    void RefreshVectorLayers(int32_t index);
+    void RefreshVectorLayer(int32_t index);
+
+    // ---- update pipeline ----
+    // A whole-document update with the default options / the given ones /
+    // the quick, unsmoothed ones.
+    void Update();
+    bool UpdateWith(const TViewUpdate& options);
+    bool UpdateQuick();
+    // The pipeline for one document rectangle (all zero: the whole
+    // document); true when it lies outside the document and nothing was done.
+    bool UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TViewUpdate& options);
+
+    // ---- dirty list ----
+    // Marks the rectangle of the image (cells of 128 pixels) under the view
+    // mutex; nothing for a width or height of 0 or less.
+    void AddDirtyRect(const CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h);
+    void AddDirtyRect(const TRect& rect);
+    // The whole display image / the whole of another image.
+    void AddDirtyRect();
+    void AddDirtyRect(const CImage32* image);
+    // Read and clear it only while holding the view mutex.
+    CImageDirtyList& GetDirtyList() { return m_dirtyList; }
+    std::mutex& GetViewMutex() { return m_mutex; }
+
+    // ---- filters and memory ----
+    // The rectangle, selection and offset a filter works on for the layer.
+    void GetFilterTarget(const CMangaLayer* layer, TFilterContext& out);
+    // Bytes of the five images plus 16 KiB per tile of the filter
+    // preview's selection source.
+    int64_t GetBufferMemory() const;
 
 private:
+    bool HasScrollBars() const { return m_scrollH != nullptr && m_scrollV != nullptr; }
+    // The layer's vector objects get their display outlines moved by its pending move.
+    bool UsesPendingMove(int32_t index, const CMangaLayer* layer) const;
+
+    double m_tileFactor;
+    double m_residualScale;
+    int32_t m_workOriginX;
+    int32_t m_workOriginY;
     CMangaDoc* m_doc; // not owned
+    CViewTransform* m_transform;
+    CViewOverlay* m_overlay;
+    CTransformSession* m_transformSession;
+    CViewCompositor* m_compositor;
+    CFilterPreview* m_filterPreview;
+    CViewControl* m_control;
+    CViewTileCache* m_tileCache;
+    QAbstractSlider* m_scrollH; // not owned
+    QAbstractSlider* m_scrollV; // not owned
+    CImageDirtyList m_dirtyList;
+    // A standard mutex, so that the thread sanitizer sees the hand-over.
+    std::mutex m_mutex;
+    CBrushInfo* m_brush; // not owned
+    CImageView m_viewImage;
+    CImageView m_toolImage;
+    CImage32 m_workImage;
+    CImage32 m_layerImage;
+    CImage32 m_overlayImage;
+    TRect m_markerRect;
+    int32_t m_width;
+    int32_t m_height;
+    uint8_t m_pointerInside;
+    CPenStroke m_lastStroke;
+    CPenStroke m_currentStroke;
 };
+
+// No free transform is running (also for none at all).
+bool IsTransformIdle(const CTransformSession* session);
+
+// Snaps the end b of segment a-b to the first multiple of 45 degrees from
+// -360 to 360 less than 5 degrees from its angle, keeping its length; b stays
+// when none is that close.
+void SnapAngle45(const TPointD& a, TPointD& b);
 
 // Draws tile index of the view's tile cache into target at (x, y) scaled by
 // zoom, with the row buffers of worker slot thread; nothing for index -1 or

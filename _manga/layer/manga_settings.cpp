@@ -60,6 +60,7 @@ void CMangaSettings::SetTabletApi(int32_t v)
 void CMangaSettings::ApplySimplePreset(bool strong)
 {
     m_showRuler = 0;
+    m_grid.SetGridVisible(false);
     m_selectionOutlineMode = 3;
     m_wheel = 0;
     m_rotateStep = 30;
@@ -67,6 +68,7 @@ void CMangaSettings::ApplySimplePreset(bool strong)
     m_zoomType = 1;
     m_layerFolderType = 1;
     if (strong) {
+        m_grid.SetPixelGridVisible(false);
         m_rulerEnabled = 0;
         m_simplePreset = 1;
     }

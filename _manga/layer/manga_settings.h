@@ -41,8 +41,8 @@ public:
     int32_t GetColorLayerKind() const { return m_channel16 == 1 ? 5 : 4; }
     int32_t GetGreyLayerKind() const { return m_channel16 == 1 ? 3 : 2; }
 
-    // The simplified engine preset; strong also clears m_rulerEnabled and
-    // sets m_simplePreset. The grid's own switches are the grid record's.
+    // The simplified engine preset (the grid off among others); strong also
+    // turns the pixel grid off, clears m_rulerEnabled and sets m_simplePreset.
     void ApplySimplePreset(bool strong);
 
     // ---- clipboard source ----

@@ -117,7 +117,10 @@ TEST(MangaSettingsTest, LayerKindsAndPresets)
     EXPECT_EQ(1, s.m_layerFolderType);
     EXPECT_EQ(1, s.m_rulerEnabled);
     EXPECT_EQ(0, s.m_simplePreset);
+    EXPECT_FALSE(s.m_grid.IsGridVisible());
+    EXPECT_TRUE(s.m_grid.IsPixelGridVisible());
     s.ApplySimplePreset(true);
+    EXPECT_FALSE(s.m_grid.IsPixelGridVisible());
     EXPECT_EQ(0, s.m_rulerEnabled);
     EXPECT_EQ(1, s.m_simplePreset);
 }

@@ -1,0 +1,65 @@
+// The zoom, rotation, mirror and centring commands of one canvas view. Each
+// command keeps a chosen document point fixed on the screen and then redraws
+// the view (Fit excepted: its callers redraw).
+#pragma once
+
+#include "_manga/core/geometry_d.h"
+
+#include <cstdint>
+
+namespace vask {
+
+class CMangaView;
+
+class CViewControl {
+public:
+    // The view is not owned.
+    explicit CViewControl(CMangaView* view) : m_view(view) {}
+
+    // Set by the edit context while a hand-tool drag runs.
+    bool IsGrabbing() const { return m_grabbing != 0; }
+    void SetGrabbing(bool on) { m_grabbing = on ? 1 : 0; }
+
+    // Negative coordinates to 0, then ones beyond the document size to it.
+    void ClampToDocument(double& x, double& y) const;
+    // The view's size (its images are always there to resize).
+    void Resize(int32_t width, int32_t height);
+
+    void CenterOn(double x, double y);
+    // Document point (x, y) to view pixel (vx, vy), then a quick update.
+    void PlacePointAt(double x, double y, int32_t vx, int32_t vy);
+
+    // One zoom step about the view centre or about a view point.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomInAt(int32_t vx, int32_t vy);
+    void ZoomOutAt(int32_t vx, int32_t vy);
+    // -120 one step in, +120 one step out; any other delta zooms smoothly by
+    // the settings' wheel sensitivity, never below a hundredth per event.
+    void WheelZoom(int32_t vx, int32_t vy, int32_t delta);
+    // The zoom about the view centre.
+    void SetZoom(double zoom);
+    // The whole document into the view (right of and below the rulers when
+    // they show); does not redraw.
+    void Fit();
+
+    // Normalised once by +-2 pi, then by the transform. Between two non-zero
+    // angles the redraw is quick unless forced.
+    void SetAngle(double radians, bool forceFull);
+    // Angle 0 and mirror off; the pan stays.
+    void ResetRotation();
+    void ToggleMirror();
+
+private:
+    // The document point at the view centre, clamped into the document.
+    TPointD GetClampedCentre() const;
+    // That point back to the centre after the zoom changed, and a redraw.
+    void Recentre(const TPointD& centre);
+    // One step in or out keeping document point (x, y), clamped, at (vx, vy).
+    void ZoomAbout(double x, double y, int32_t vx, int32_t vy, bool in);
+
+    CMangaView* m_view; // not owned
+    int32_t m_grabbing = 0;
+};
+
+} // namespace vask
