@@ -16,7 +16,7 @@ void CCoverageEvents::Prepare(int32_t width)
     m_partial.assign(columns, 0);
     m_marks.assign((columns + 63) / 64, 0);
     m_runs.resize(2 * columns + 1);
-    m_markedLo = 0;
+    m_markedLo = INT32_MAX;
     m_markedHi = -1;
 }
 
@@ -76,7 +76,7 @@ const TCoverageRun* CCoverageEvents::TakeRuns(int32_t x0, int32_t x1, int32_t su
     }
     if (next <= x1)
         AppendRun(runs, count, next, x1, mean(full));
-    m_markedLo = 0;
+    m_markedLo = INT32_MAX;
     m_markedHi = -1;
     return runs;
 }

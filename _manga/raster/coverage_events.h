@@ -64,9 +64,10 @@ private:
     std::vector<int32_t> m_fullDelta;
     // Per column: the sum of the sub-rows' partial values.
     std::vector<int32_t> m_partial;
-    // One bit per column with an entry in either table.
+    // One bit per column with an entry in either table, and the first and
+    // last marked column (INT32_MAX and -1 while none is).
     std::vector<uint64_t> m_marks;
-    int32_t m_markedLo = 0;
+    int32_t m_markedLo = INT32_MAX;
     int32_t m_markedHi = -1;
     // The current sub-row: its last pixel, whether a run wrote it (else a
     // partial value did), the first pixel of that run, that partial value,
@@ -83,11 +84,6 @@ private:
 inline void CCoverageEvents::Mark(int32_t x)
 {
     m_marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63);
-    if (m_markedLo > m_markedHi) {
-        m_markedLo = x;
-        m_markedHi = x;
-        return;
-    }
     m_markedLo = std::min(m_markedLo, x);
     m_markedHi = std::max(m_markedHi, x);
 }
@@ -104,7 +100,8 @@ inline bool CCoverageEvents::AddPartial(int32_t x, uint32_t w)
 {
     if (x > m_last) {
         m_beforeLast = m_last;
-        m_lastValue = MixTowardsFull(0, w);
+        // The lerp of 0 towards 255 by w is w.
+        m_lastValue = w;
         m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(m_lastValue);
         Mark(x);
         m_last = x;
