@@ -503,6 +503,18 @@ VASK_GROUP_STEP typename V::T MeanChannel64(typename V::T d, typename V::T s, ty
     return ChannelBits64<kShift, V>(V::DSelectEqual(dc, sc, dc, q));
 }
 
+// The alpha of d with its colour channels lerped towards s by weight
+// (rest = 65535 - weight).
+template <class V>
+VASK_GROUP_STEP typename V::T LerpColourLanes64(typename V::T d, typename V::T s, typename V::D weight,
+                                                typename V::D rest, typename V::D byFull)
+{
+    typename V::T mixed = V::And(d, V::Set64(0xFFFF000000000000ull));
+    mixed = V::Or(mixed, LerpChannel64<0, V>(d, s, weight, rest, byFull));
+    mixed = V::Or(mixed, LerpChannel64<16, V>(d, s, weight, rest, byFull));
+    return V::Or(mixed, LerpChannel64<32, V>(d, s, weight, rest, byFull));
+}
+
 // e = Div65535(a), ao = Div65535(da x (65535 - e) + a) and
 // wd = Div65535(da x (65535 - e)) for a = o x source alpha; ao = 0 keeps the
 // pixel.
@@ -561,15 +573,11 @@ int32_t DabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alp
     const D weight = V::DSet(static_cast<double>(e));
     const D rest = V::DSet(static_cast<double>(65535 - e));
     const D byFull = V::DSet(1.0 / 65535);
-    const T alphaMask = V::Set64(0xFFFF000000000000ull);
     int32_t i = 0;
     for (; i + V::kPixels64 <= count; i += V::kPixels64) {
         uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
         const T d = V::Load64(p);
-        T mixed = V::And(d, alphaMask);
-        mixed = V::Or(mixed, LerpChannel64<0, V>(d, s, weight, rest, byFull));
-        mixed = V::Or(mixed, LerpChannel64<16, V>(d, s, weight, rest, byFull));
-        mixed = V::Or(mixed, LerpChannel64<32, V>(d, s, weight, rest, byFull));
+        const T mixed = LerpColourLanes64<V>(d, s, weight, rest, byFull);
         if (V::AllAlpha64Are(d, 65535)) {
             V::Store64(p, mixed);
             continue;
@@ -594,7 +602,6 @@ int32_t CoverOverOpaqueRow64(TPixel64* dst, const TPixel16* cover, int32_t count
     const D colourAlpha = V::DSet(static_cast<double>(colour >> 48));
     const D full = V::DSet(65535);
     const D byFull = V::DSet(1.0 / 65535);
-    const T alphaMask = V::Set64(0xFFFF000000000000ull);
     int32_t i = 0;
     for (; i + V::kPixels64 <= count; i += V::kPixels64) {
         uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
@@ -607,11 +614,7 @@ int32_t CoverOverOpaqueRow64(TPixel64* dst, const TPixel16* cover, int32_t count
         const D sd = Channel64<0, V>(s);
         const D w = FloorDivide<V>(V::DMul(sd, o), byFull);
         const D e = FloorDivide<V>(V::DMul(colourAlpha, w), byFull);
-        const D rest = V::DSub(full, e);
-        T mixed = V::And(d, alphaMask);
-        mixed = V::Or(mixed, LerpChannel64<0, V>(d, c, e, rest, byFull));
-        mixed = V::Or(mixed, LerpChannel64<16, V>(d, c, e, rest, byFull));
-        mixed = V::Or(mixed, LerpChannel64<32, V>(d, c, e, rest, byFull));
+        T mixed = LerpColourLanes64<V>(d, c, e, V::DSub(full, e), byFull);
         if (opacity == 65535)
             mixed = V::Select(V::IsZero64(V::DSub(sd, full)), c, mixed);
         V::Store64(p, mixed);

@@ -116,18 +116,28 @@ bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bo
     return true;
 }
 
+namespace {
+
+// The crossing of edge i with the line at y into out; false when it has none.
+inline bool CrossingOf(const TEdgeList& active, uint32_t i, double y, TCrossing& out)
+{
+    double x = 0;
+    if (!active.XAtScanline(i, y, x))
+        return false;
+    out.m_x = x;
+    out.m_dir = active.IsDownward(i) ? 1 : -1;
+    out.m_edge = i;
+    return true;
+}
+
+} // namespace
+
 bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t& count)
 {
     count = 0;
     const uint32_t n = active.Count();
     for (uint32_t i = 0; i < n; ++i) {
-        double x = 0;
-        if (!active.XAtScanline(i, y, x))
-            continue;
-        out[count].m_x = x;
-        out[count].m_dir = active.IsDownward(i) ? 1 : -1;
-        out[count].m_edge = i;
-        if (++count > kMaxCrossings)
+        if (CrossingOf(active, i, y, out[count]) && ++count > kMaxCrossings)
             return false;
     }
     return true;
@@ -201,13 +211,8 @@ bool CCrossingOrder::Collect(const TEdgeList& active, double y, TCrossing* out, 
     count = 0;
     const int32_t n = static_cast<int32_t>(m_order.size());
     for (int32_t place = 0; place < n; ++place) {
-        const uint32_t i = m_order[static_cast<size_t>(place)];
-        double x = 0;
-        if (!active.XAtScanline(i, y, x))
+        if (!CrossingOf(active, m_order[static_cast<size_t>(place)], y, out[count]))
             continue;
-        out[count].m_x = x;
-        out[count].m_dir = active.IsDownward(i) ? 1 : -1;
-        out[count].m_edge = i;
         m_places[count] = place;
         if (++count > kMaxCrossings)
             return false;
