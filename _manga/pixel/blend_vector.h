@@ -1,7 +1,8 @@
 // Vector paths of the blend rows: at 32 bits both alpha rules of normal and
 // of the separable modes whose arithmetic fits 16-bit lanes, at 64 bits
-// normal under the source-over rule, and the dabs' source-over of one colour. Internal to
-// blend.cpp and the blend_vector_*.cpp files. Every vector path gives
+// normal under the source-over rule, the dabs' source-over of one colour and
+// the 16-bit coverage painter into opaque 64-bit pixels. Internal to
+// blend.cpp, span_16_to_64.cpp and the blend_vector_*.cpp files. Every vector path gives
 // exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once
 
@@ -25,6 +26,14 @@ using TVectorDabRow32 = int32_t (*)(uint32_t* dst, int32_t count, uint32_t colou
 using TVectorDabAlphaRow32 = int32_t (*)(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour);
 using TVectorDabRow64 = int32_t (*)(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha);
 
+// The normal painter of 16-bit coverage rows (op 28, no gamma) over opaque
+// 64-bit pixels: colour mixed in by Div65535(colour alpha x w), w =
+// Div65535(opacity x coverage), alpha kept; full coverage at full opacity
+// stores the colour. Paints the leading whole groups up to the first whose
+// destination is not all opaque and returns how many pixels they hold.
+using TVectorCoverRow64 = int32_t (*)(TPixel64* dst, const TPixel16* cover, int32_t count, uint64_t colour,
+                                      uint32_t opacity);
+
 // The vector rows by kernel index (the mode's place in the op table, 0 normal
 // .. 23 inverse), null where a mode has none; keepAlpha picks the rule. The
 // AVX2 rows are null on processors without AVX2.
@@ -38,5 +47,7 @@ TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2();
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2();
 TVectorDabRow64 GetVectorDabRow64Sse2();
 TVectorDabRow64 GetVectorDabRow64Avx2();
+TVectorCoverRow64 GetVectorCoverRow64Sse2();
+TVectorCoverRow64 GetVectorCoverRow64Avx2();
 
 } // namespace vask

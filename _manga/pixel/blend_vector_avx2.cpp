@@ -92,6 +92,12 @@ struct TAvx2 {
     static T Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
     static T Shift64Left(T a, int n) { return _mm256_slli_epi64(a, n); }
     static T Shift64Right(T a, int n) { return _mm256_srli_epi64(a, n); }
+    // Four 16-bit values, each alone in a 64-bit lane.
+    static T Cover64(const uint16_t* p)
+    {
+        return _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    }
+    static bool AllZero(T v) { return _mm256_testz_si256(v, v) != 0; }
     static bool AllAlpha64Are(T v, uint32_t a)
     {
         const T alpha = Set64(0xFFFF000000000000ull);
@@ -192,6 +198,11 @@ TVectorDabRow64 GetVectorDabRow64Avx2()
     return CpuHasAvx2Fma() ? DabOverRow64<TAvx2> : nullptr;
 }
 
+TVectorCoverRow64 GetVectorCoverRow64Avx2()
+{
+    return CpuHasAvx2Fma() ? CoverOverOpaqueRow64<TAvx2> : nullptr;
+}
+
 } // namespace vask
 
 #else
@@ -203,6 +214,7 @@ TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }
+TVectorCoverRow64 GetVectorCoverRow64Avx2() { return nullptr; }
 
 } // namespace vask
 

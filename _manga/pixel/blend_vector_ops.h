@@ -10,7 +10,7 @@
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32,
 // Xor, IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
 // FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
-// kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right,
+// kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor and DSelectEqual on double lanes; for the colour-model
 // modes (blend_vector_hcy.h) IntToDouble of half the integer lanes, DLoad, DStore, DZero, DAbs,
@@ -503,6 +503,18 @@ VASK_GROUP_STEP typename V::T MeanChannel64(typename V::T d, typename V::T s, ty
     return ChannelBits64<kShift, V>(V::DSelectEqual(dc, sc, dc, q));
 }
 
+// The alpha of d with its colour channels lerped towards s by weight
+// (rest = 65535 - weight).
+template <class V>
+VASK_GROUP_STEP typename V::T LerpColourLanes64(typename V::T d, typename V::T s, typename V::D weight,
+                                                typename V::D rest, typename V::D byFull)
+{
+    typename V::T mixed = V::And(d, V::Set64(0xFFFF000000000000ull));
+    mixed = V::Or(mixed, LerpChannel64<0, V>(d, s, weight, rest, byFull));
+    mixed = V::Or(mixed, LerpChannel64<16, V>(d, s, weight, rest, byFull));
+    return V::Or(mixed, LerpChannel64<32, V>(d, s, weight, rest, byFull));
+}
+
 // e = Div65535(a), ao = Div65535(da x (65535 - e) + a) and
 // wd = Div65535(da x (65535 - e)) for a = o x source alpha; ao = 0 keeps the
 // pixel.
@@ -561,21 +573,51 @@ int32_t DabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alp
     const D weight = V::DSet(static_cast<double>(e));
     const D rest = V::DSet(static_cast<double>(65535 - e));
     const D byFull = V::DSet(1.0 / 65535);
-    const T alphaMask = V::Set64(0xFFFF000000000000ull);
     int32_t i = 0;
     for (; i + V::kPixels64 <= count; i += V::kPixels64) {
         uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
         const T d = V::Load64(p);
-        T mixed = V::And(d, alphaMask);
-        mixed = V::Or(mixed, LerpChannel64<0, V>(d, s, weight, rest, byFull));
-        mixed = V::Or(mixed, LerpChannel64<16, V>(d, s, weight, rest, byFull));
-        mixed = V::Or(mixed, LerpChannel64<32, V>(d, s, weight, rest, byFull));
+        const T mixed = LerpColourLanes64<V>(d, s, weight, rest, byFull);
         if (V::AllAlpha64Are(d, 65535)) {
             V::Store64(p, mixed);
             continue;
         }
         const T mean = OverNormalGroup64<V>(d, s, o);
         V::Store64(p, V::Select(V::Alpha64Is(d, 65535), mixed, V::Select(V::Alpha64Is(d, 0), overClear, mean)));
+    }
+    return i;
+}
+
+// The normal painter of 16-bit coverage rows over opaque pixels (see
+// TVectorCoverRow64): w = Div65535(o x s) (which is o at s = 65535), e =
+// Div65535(colour alpha x w), each channel Div65535(c x e + d x (65535 - e)),
+// which leaves pixels of coverage 0 as they are.
+template <class V>
+int32_t CoverOverOpaqueRow64(TPixel64* dst, const TPixel16* cover, int32_t count, uint64_t colour, uint32_t opacity)
+{
+    typedef typename V::T T;
+    typedef typename V::D D;
+    const T c = V::Set64(colour);
+    const D o = V::DSet(opacity);
+    const D colourAlpha = V::DSet(static_cast<double>(colour >> 48));
+    const D full = V::DSet(65535);
+    const D byFull = V::DSet(1.0 / 65535);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
+        const T d = V::Load64(p);
+        if (!V::AllAlpha64Are(d, 65535))
+            break;
+        const T s = V::Cover64(reinterpret_cast<const uint16_t*>(cover + i));
+        if (V::AllZero(s))
+            continue;
+        const D sd = Channel64<0, V>(s);
+        const D w = FloorDivide<V>(V::DMul(sd, o), byFull);
+        const D e = FloorDivide<V>(V::DMul(colourAlpha, w), byFull);
+        T mixed = LerpColourLanes64<V>(d, c, e, V::DSub(full, e), byFull);
+        if (opacity == 65535)
+            mixed = V::Select(V::IsZero64(V::DSub(sd, full)), c, mixed);
+        V::Store64(p, mixed);
     }
     return i;
 }

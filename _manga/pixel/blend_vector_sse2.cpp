@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 namespace vask {
 
 namespace {
@@ -66,6 +68,15 @@ struct TSse2 {
     static T Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
     static T Shift64Left(T a, int n) { return _mm_slli_epi64(a, n); }
     static T Shift64Right(T a, int n) { return _mm_srli_epi64(a, n); }
+    // Two 16-bit values, each alone in a 64-bit lane.
+    static T Cover64(const uint16_t* p)
+    {
+        uint32_t pair;
+        std::memcpy(&pair, p, sizeof pair);
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_unpacklo_epi32(_mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int32_t>(pair)), zero), zero);
+    }
+    static bool AllZero(T v) { return AllLanes(_mm_cmpeq_epi32(v, _mm_setzero_si128())); }
     // The alpha lies in the high half of each 64-bit lane: its comparison
     // is copied to the low half.
     static T Alpha64Is(T v, uint32_t a)
@@ -154,6 +165,11 @@ TVectorDabRow64 GetVectorDabRow64Sse2()
     return DabOverRow64<TSse2>;
 }
 
+TVectorCoverRow64 GetVectorCoverRow64Sse2()
+{
+    return CoverOverOpaqueRow64<TSse2>;
+}
+
 } // namespace vask
 
 #else
@@ -165,6 +181,7 @@ TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }
+TVectorCoverRow64 GetVectorCoverRow64Sse2() { return nullptr; }
 
 } // namespace vask
 

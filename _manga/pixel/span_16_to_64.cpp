@@ -2,7 +2,10 @@
 // lookup. The source value s is the coverage of the 64-bit context colour C
 // (alpha Ca) at the 16-bit opacity o. Pixels with s = 0 are left unless a
 // painter says otherwise.
+#include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/span_painter_common.h"
+
+#include <algorithm>
 
 namespace vask {
 
@@ -30,7 +33,53 @@ void ProtectNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel16* sr
     }
 }
 
-// Op 28: source-over of the colour at coverage s x o.
+// Op 28: source-over of the colour c (alpha cA) at coverage s (not 0) x o
+// onto one pixel.
+template <bool kGamma>
+inline void NormalPixel(TPixel64& dst, const TPixel64& colour, uint64_t c, uint32_t cA, uint32_t s, uint32_t o,
+                        const TGamma16& g)
+{
+    const uint64_t d = LoadPixel64(dst);
+    const uint32_t w = s == 65535 ? o : Div65535(o * s);
+    if (d == 0) {
+        StorePixel64(dst, WithAlpha64(c, w));
+        return;
+    }
+    if (s == 65535 && o == 65535) {
+        StorePixel64(dst, c);
+        return;
+    }
+    const uint32_t e = Div65535(cA * w);
+    const uint32_t dA = Alpha64(d);
+    if (dA == 65535) {
+        LerpColour64<kGamma>(dst, colour, e, g);
+        return;
+    }
+    // At most 65535 x 65535 + 65534, so Div65535 stays within 32 bits.
+    const uint64_t T = uint64_t(cA) * w + uint64_t(dA) * 65535 - uint64_t(e) * dA;
+    const uint32_t ao = Div65535(static_cast<uint32_t>(T));
+    if (ao != 0) {
+        const uint32_t wd = Div65535(dA * (65535 - e));
+        OverColour64<kGamma>(dst, colour, e, wd, ao, g);
+        dst.m_a = static_cast<uint16_t>(ao);
+    }
+}
+
+// The widest vector row of op 28 over opaque pixels; null without one.
+TVectorCoverRow64 CoverRow64()
+{
+    static const TVectorCoverRow64 s_row = [] {
+        const TVectorCoverRow64 avx2 = GetVectorCoverRow64Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorCoverRow64Sse2();
+    }();
+    return s_row;
+}
+
+// The largest pixel group of the vector rows.
+const int32_t kCoverGroup = 4;
+
+// Op 28: without gamma, runs of opaque destinations go through the vector
+// row and each group it stops at through the pixel kernel.
 template <bool kGamma>
 void Normal(const TPaintContext64& ctx, TPixel64* dst, const TPixel16* src, int32_t count)
 {
@@ -39,33 +88,14 @@ void Normal(const TPaintContext64& ctx, TPixel64* dst, const TPixel16* src, int3
     const uint64_t c = LoadPixel64(colour);
     const uint32_t cA = Alpha64(c);
     const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = src[i].m_v;
-        if (s == 0)
-            continue;
-        const uint64_t d = LoadPixel64(dst[i]);
-        const uint32_t w = s == 65535 ? o : Div65535(o * s);
-        if (d == 0) {
-            StorePixel64(dst[i], WithAlpha64(c, w));
-            continue;
-        }
-        if (s == 65535 && o == 65535) {
-            StorePixel64(dst[i], c);
-            continue;
-        }
-        const uint32_t e = Div65535(cA * w);
-        const uint32_t dA = Alpha64(d);
-        if (dA == 65535) {
-            LerpColour64<kGamma>(dst[i], colour, e, g);
-            continue;
-        }
-        // At most 65535 x 65535 + 65534, so Div65535 stays within 32 bits.
-        const uint64_t T = uint64_t(cA) * w + uint64_t(dA) * 65535 - uint64_t(e) * dA;
-        const uint32_t ao = Div65535(static_cast<uint32_t>(T));
-        if (ao != 0) {
-            const uint32_t wd = Div65535(dA * (65535 - e));
-            OverColour64<kGamma>(dst[i], colour, e, wd, ao, g);
-            dst[i].m_a = static_cast<uint16_t>(ao);
+    const TVectorCoverRow64 row = kGamma ? nullptr : CoverRow64();
+    for (int32_t i = 0; i < count;) {
+        if (row != nullptr)
+            i += row(dst + i, src + i, count - i, c, o);
+        const int32_t end = row != nullptr ? std::min(count, i + kCoverGroup) : count;
+        for (; i < end; ++i) {
+            if (src[i].m_v != 0)
+                NormalPixel<kGamma>(dst[i], colour, c, cA, src[i].m_v, o, g);
         }
     }
 }

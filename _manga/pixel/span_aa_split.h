@@ -11,6 +11,12 @@
 
 namespace vask {
 
+// Div255(o x v) for a weight v (0..255): v itself at o = 255.
+inline uint32_t ScaleSpanWeight(uint32_t o, uint32_t v)
+{
+    return o == 255 ? v : Div255(o * v);
+}
+
 // The real interval between x0 and x1 (either order) of a row of width
 // pixels, clipped to the row, at opacity o: partial(x, w) for each end pixel
 // that takes the weight w instead of o, run(from, to) for the pixels between
@@ -34,20 +40,20 @@ void SplitSpanAA8(int32_t width, double x0, double x1, uint32_t o, TPartial part
     const int32_t x0Pixel = x0 > -1 ? startPixel : -1;
     const int32_t x1Pixel = x1 < width ? endPixel : width;
     if (x0Pixel == x1Pixel) {
-        partial(x0Pixel, Div255(o * static_cast<uint32_t>((endFrac - startFrac) * 255)));
+        partial(x0Pixel, ScaleSpanWeight(o, static_cast<uint32_t>((endFrac - startFrac) * 255)));
         return;
     }
     int32_t from = startPixel;
     int32_t to = endPixel;
     if (from == x0Pixel)
-        partial(from++, Div255((255 - static_cast<uint32_t>(startFrac * 255)) * o));
+        partial(from++, ScaleSpanWeight(o, 255 - static_cast<uint32_t>(startFrac * 255)));
     const bool rightPartial = to == x1Pixel && to >= from;
     if (rightPartial)
         --to;
     if (from <= to)
         run(from, to);
     if (rightPartial)
-        partial(to + 1, Div255(o * static_cast<uint32_t>(endFrac * 255)));
+        partial(to + 1, ScaleSpanWeight(o, static_cast<uint32_t>(endFrac * 255)));
 }
 
 } // namespace vask

@@ -15,6 +15,10 @@
 // then takes the buffer instead.
 #pragma once
 
+#include "_manga/pixel/pixel_math.h"
+
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -32,19 +36,27 @@ public:
     // Sizes the tables for rows of width pixels; all of them start cleared.
     void Prepare(int32_t width);
     // Starts the pieces of the next sub-row.
-    void BeginSubRow();
+    void BeginSubRow()
+    {
+        m_last = INT32_MIN;
+        m_lastIsRun = false;
+    }
     // Pixel x (0 .. width - 1) mixed towards 255 by weight w (0..255).
     bool AddPartial(int32_t x, uint32_t w);
     // Pixels from .. to (0 <= from <= to < width) set to 255.
     bool AddRun(int32_t from, int32_t to);
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
-    // table for the next row.
-    void TakeRuns(int32_t x0, int32_t x1, int32_t subRows, std::vector<TCoverageRun>& runs);
+    // table for the next row. The runs stay valid until the next call.
+    const TCoverageRun* TakeRuns(int32_t x0, int32_t x1, int32_t subRows, int32_t& count);
     // Clears every table without taking anything.
     void Discard();
 
 private:
+    static const uint32_t kFull = 255;
+
+    // The sub-row buffer's write of a partial value: Lerp8 towards 255.
+    static uint32_t MixTowardsFull(uint32_t value, uint32_t w) { return Div255(kFull * w + value * (255 - w)); }
     void Mark(int32_t x);
     void AddFull(int32_t from, int32_t to);
 
@@ -52,9 +64,10 @@ private:
     std::vector<int32_t> m_fullDelta;
     // Per column: the sum of the sub-rows' partial values.
     std::vector<int32_t> m_partial;
-    // One bit per column with an entry in either table.
+    // One bit per column with an entry in either table, and the first and
+    // last marked column (INT32_MAX and -1 while none is).
     std::vector<uint64_t> m_marks;
-    int32_t m_markedLo = 0;
+    int32_t m_markedLo = INT32_MAX;
     int32_t m_markedHi = -1;
     // The current sub-row: its last pixel, whether a run wrote it (else a
     // partial value did), the first pixel of that run, that partial value,
@@ -64,6 +77,78 @@ private:
     bool m_lastIsRun = false;
     int32_t m_runStart = 0;
     uint32_t m_lastValue = 0;
+    // What TakeRuns hands out: at most two runs per marked column and one more.
+    std::vector<TCoverageRun> m_runs;
 };
+
+inline void CCoverageEvents::Mark(int32_t x)
+{
+    m_marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63);
+    m_markedLo = std::min(m_markedLo, x);
+    m_markedHi = std::max(m_markedHi, x);
+}
+
+inline void CCoverageEvents::AddFull(int32_t from, int32_t to)
+{
+    m_fullDelta[static_cast<size_t>(from)] += static_cast<int32_t>(kFull);
+    m_fullDelta[static_cast<size_t>(to) + 1] -= static_cast<int32_t>(kFull);
+    Mark(from);
+    Mark(to + 1);
+}
+
+inline bool CCoverageEvents::AddPartial(int32_t x, uint32_t w)
+{
+    if (x > m_last) {
+        m_beforeLast = m_last;
+        // The lerp of 0 towards 255 by w is w.
+        m_lastValue = w;
+        m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(m_lastValue);
+        Mark(x);
+        m_last = x;
+        m_lastIsRun = false;
+        return true;
+    }
+    if (x != m_last)
+        return false;
+    // A run's 255 stays 255 under the lerp.
+    if (!m_lastIsRun) {
+        const uint32_t mixed = MixTowardsFull(m_lastValue, w);
+        m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(mixed) - static_cast<int32_t>(m_lastValue);
+        m_lastValue = mixed;
+    }
+    return true;
+}
+
+inline bool CCoverageEvents::AddRun(int32_t from, int32_t to)
+{
+    if (from > m_last) {
+        m_beforeLast = m_last;
+        AddFull(from, to);
+        m_runStart = from;
+    } else if (m_lastIsRun && from > m_beforeLast && to + 1 >= m_runStart) {
+        // Joins the last run (a start moved back to a whole pixel reaches
+        // left of it): only the pixels beyond it are new.
+        if (from < m_runStart) {
+            AddFull(from, m_runStart - 1);
+            m_runStart = from;
+        }
+        if (to <= m_last)
+            return true;
+        AddFull(m_last + 1, to);
+    } else if (!m_lastIsRun && from == m_last) {
+        // Covers the last partial pixel, which becomes full.
+        m_partial[static_cast<size_t>(from)] += static_cast<int32_t>(kFull - m_lastValue);
+        m_lastValue = kFull;
+        if (to == from)
+            return true;
+        AddFull(from + 1, to);
+        m_runStart = from;
+    } else {
+        return false;
+    }
+    m_last = to;
+    m_lastIsRun = true;
+    return true;
+}
 
 } // namespace vask

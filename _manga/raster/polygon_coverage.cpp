@@ -40,7 +40,6 @@ struct TCoverageWork {
     TPixel8* m_rows[kMaxSubRows];
     std::vector<uint16_t> m_means; // per column of a pixel row, the mean of its sub-row values
     CCoverageEvents m_events;
-    std::vector<TCoverageRun> m_runs;
 
     // Sizes the buffers for width x subRows; false when the coverage buffer
     // cannot be had.
@@ -379,10 +378,12 @@ void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork
                        int32_t y, int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity,
                        TWriteMode mode)
 {
-    work.m_events.TakeRuns(x0, x1, subRows, work.m_runs);
+    int32_t count = 0;
+    const TCoverageRun* runs = work.m_events.TakeRuns(x0, x1, subRows, count);
     if (WritesRuns(param, mode)) {
         // A run write equals the pixel writes; single pixels (the edges) go the shorter way.
-        for (const TCoverageRun& run : work.m_runs) {
+        for (int32_t i = 0; i < count; ++i) {
+            const TCoverageRun& run = runs[i];
             const uint32_t v = ScaleMean(run.m_mean, opacity);
             if (run.m_from == run.m_to)
                 target.BlendPixel(run.m_from, y, colour, v);
@@ -392,8 +393,8 @@ void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork
         return;
     }
     uint16_t* means = work.m_means.data();
-    for (const TCoverageRun& run : work.m_runs)
-        std::fill(means + run.m_from, means + run.m_to + 1, static_cast<uint16_t>(run.m_mean));
+    for (int32_t i = 0; i < count; ++i)
+        std::fill(means + runs[i].m_from, means + runs[i].m_to + 1, static_cast<uint16_t>(runs[i].m_mean));
     WritePixels(param, target, means, y, x0, x1, colour, opacity, mode);
 }
 
@@ -444,10 +445,10 @@ bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& e
     const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
-            order.Restart(active.Count());
+            order.Restart(active);
         for (int32_t k = 0; k < subRows; ++k) {
             TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-            if (!CollectCrossings(active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
+            if (!CollectLineCrossings(order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
                 return false;
             SortLineCrossings(order, crossings, work.m_counts[k], work.m_scratch);
         }

@@ -46,14 +46,6 @@ bool TRasterParam::IsSimple() const
 
 // ---- TEdgeList ----
 
-namespace {
-
-// Where every sampled line sits below the line it is asked for, so that a
-// line through a row of whole-number vertices still sees their edges.
-const double kScanlineOffset = 0.00123456789;
-
-} // namespace
-
 void TEdgeList::Free()
 {
     std::vector<TEdge>().swap(m_edges);
@@ -71,9 +63,19 @@ bool TEdgeList::Add(const TPointD* a, const TPointD* b)
 void TEdgeList::ComputeSlopes()
 {
     for (TEdge& e : m_edges) {
-        const double dy = e.m_second->y - e.m_first->y;
-        e.m_inverseSlope = dy != 0 ? (e.m_second->x - e.m_first->x) / dy : 0.0;
-        e.m_downward = e.m_second->y > e.m_first->y;
+        const TPointD& a = *e.m_first;
+        const TPointD& b = *e.m_second;
+        const double dy = b.y - a.y;
+        e.m_inverseSlope = dy != 0 ? (b.x - a.x) / dy : 0.0;
+        e.m_downward = b.y > a.y;
+        // A comparison with a NaN end fails, which leaves that end as the
+        // bound no line lies within.
+        const bool aFirst = a.y <= b.y;
+        e.m_yLow = a.y == b.y ? 1.0 : aFirst ? a.y : b.y;
+        e.m_yHigh = a.y == b.y ? 0.0 : aFirst ? b.y : a.y;
+        const TPointD& top = a.y > b.y ? b : a;
+        e.m_topX = top.x;
+        e.m_topY = top.y;
     }
 }
 
@@ -86,20 +88,6 @@ void TEdgeList::CollectBand(TEdgeList& out, double y, double h) const
         if ((a >= y && b <= bottom) || (b >= y && a <= bottom))
             out.Add(e.m_first, e.m_second);
     }
-}
-
-bool TEdgeList::XAtScanline(uint32_t i, double y, double& x) const
-{
-    const TEdge& e = m_edges[i];
-    const TPointD& a = *e.m_first;
-    const TPointD& b = *e.m_second;
-    if (a.y == b.y)
-        return false;
-    const double c = y + kScanlineOffset;
-    if (!((a.y <= c && c <= b.y) || (b.y <= c && c <= a.y)))
-        return false;
-    x = a.y > b.y ? b.x + e.m_inverseSlope * (c - b.y) : a.x + e.m_inverseSlope * (c - a.y);
-    return true;
 }
 
 void TEdgeList::GetEdge(uint32_t i, const TPointD*& a, const TPointD*& b, double& inverseSlope) const
@@ -128,18 +116,28 @@ bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bo
     return true;
 }
 
+namespace {
+
+// The crossing of edge i with the line at y into out; false when it has none.
+inline bool CrossingOf(const TEdgeList& active, uint32_t i, double y, TCrossing& out)
+{
+    double x = 0;
+    if (!active.XAtScanline(i, y, x))
+        return false;
+    out.m_x = x;
+    out.m_dir = active.IsDownward(i) ? 1 : -1;
+    out.m_edge = i;
+    return true;
+}
+
+} // namespace
+
 bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t& count)
 {
     count = 0;
     const uint32_t n = active.Count();
     for (uint32_t i = 0; i < n; ++i) {
-        double x = 0;
-        if (!active.XAtScanline(i, y, x))
-            continue;
-        out[count].m_x = x;
-        out[count].m_dir = active.IsDownward(i) ? 1 : -1;
-        out[count].m_edge = i;
-        if (++count > kMaxCrossings)
+        if (CrossingOf(active, i, y, out[count]) && ++count > kMaxCrossings)
             return false;
     }
     return true;
@@ -198,65 +196,62 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
         std::copy(from, from + count, crossings);
 }
 
-void CCrossingOrder::Restart(uint32_t edgeCount)
+void CCrossingOrder::Restart(const TEdgeList& active)
 {
-    m_place.assign(edgeCount, -1);
-    m_previous.clear();
+    m_order.clear();
+    for (uint32_t i = 0; i < active.Count(); ++i) {
+        if (active.CanCross(i))
+            m_order.push_back(i);
+    }
     m_seeded = false;
 }
 
-void CCrossingOrder::Remember(const TCrossing* crossings, int32_t count)
+bool CCrossingOrder::Collect(const TEdgeList& active, double y, TCrossing* out, int32_t& count)
 {
-    for (uint32_t edge : m_previous)
-        m_place[edge] = -1;
-    m_previous.clear();
-    for (int32_t i = 0; i < count; ++i) {
-        m_place[crossings[i].m_edge] = i;
-        m_previous.push_back(crossings[i].m_edge);
+    count = 0;
+    const int32_t n = static_cast<int32_t>(m_order.size());
+    for (int32_t place = 0; place < n; ++place) {
+        if (!CrossingOf(active, m_order[static_cast<size_t>(place)], y, out[count]))
+            continue;
+        m_places[count] = place;
+        if (++count > kMaxCrossings)
+            return false;
     }
+    return true;
 }
+
+namespace {
+
+// Puts crossings collected in any order back into edge list order.
+void ToListOrder(TCrossing* crossings, int32_t count)
+{
+    std::sort(crossings, crossings + count,
+              [](const TCrossing& a, const TCrossing& b) { return a.m_edge < b.m_edge; });
+}
+
+} // namespace
 
 void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratch)
 {
-    // Short lines sort as fast without a seed.
-    if (count <= kInsertionSortMax) {
+    bool numbers = true;
+    for (int32_t i = 0; i < count; ++i)
+        numbers = numbers && !std::isnan(crossings[i].m_x);
+    if (!numbers) {
+        // Comparisons with a NaN depend on where it starts: from list order
+        // as the reference form sorts.
+        ToListOrder(crossings, count);
         SortCrossings(crossings, count, scratch);
         m_seeded = false;
         return;
     }
-    bool numbers = true;
-    for (int32_t i = 0; i < count; ++i)
-        numbers = numbers && !std::isnan(crossings[i].m_x);
-    if (!m_seeded || !numbers) {
+    if (m_seeded)
+        InsertionSortCrossings(crossings, count);
+    else
         SortCrossings(crossings, count, scratch);
-        m_seeded = numbers;
-        Remember(crossings, count);
-        return;
-    }
-    // The edges of the previous line at their places there, in order; the
-    // others after them.
-    const int32_t previous = static_cast<int32_t>(m_previous.size());
-    TCrossing* slots = scratch;
-    const TCrossing kEmpty = {0.0, 0, UINT32_MAX};
-    std::fill(slots, slots + std::max(previous, count), kEmpty);
-    int32_t extra = 0;
-    TCrossing* newcomers = crossings;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t place = m_place[crossings[i].m_edge];
-        if (place >= 0)
-            slots[place] = crossings[i];
-        else
-            newcomers[extra++] = crossings[i];
-    }
-    // Newcomers move to the end before the slots are gathered in front.
-    std::copy_backward(newcomers, newcomers + extra, crossings + count);
-    int32_t n = 0;
-    for (int32_t i = 0; i < previous; ++i) {
-        if (slots[i].m_edge != UINT32_MAX)
-            crossings[n++] = slots[i];
-    }
-    InsertionSortCrossings(crossings, count);
-    Remember(crossings, count);
+    m_seeded = true;
+    // The crossing edges take the places they held in sorted order.
+    for (int32_t i = 0; i < count; ++i)
+        m_order[static_cast<size_t>(m_places[i])] = crossings[i].m_edge;
 }
 
 namespace {
@@ -275,20 +270,19 @@ bool IsPolygonFillReference()
     return t_fillReference;
 }
 
+bool CollectLineCrossings(CCrossingOrder& order, const TEdgeList& active, double y, TCrossing* out, int32_t& count)
+{
+    if (t_fillReference)
+        return CollectCrossings(active, y, out, count);
+    return order.Collect(active, y, out, count);
+}
+
 void SortLineCrossings(CCrossingOrder& order, TCrossing* crossings, int32_t count, TCrossing* scratch)
 {
     if (t_fillReference)
         SortCrossings(crossings, count, scratch);
     else
         order.Sort(crossings, count, scratch);
-}
-
-int32_t TruncToInt(double v)
-{
-    const double kLimit = 1073741824.0;
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int32_t>(std::min(std::max(v, -kLimit), kLimit));
 }
 
 // ---- fill entries ----

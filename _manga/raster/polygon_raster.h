@@ -90,6 +90,13 @@ struct TEdge {
     double m_inverseSlope = 0.0;
     // B.y > A.y.
     bool m_downward = false;
+    // Set by ComputeSlopes: the closed range of y the edge crosses (empty
+    // for a horizontal edge, and for an end that is not a number) and the
+    // end with the smaller y, where XAtScanline measures from.
+    double m_yLow = 1.0;
+    double m_yHigh = 0.0;
+    double m_topX = 0.0;
+    double m_topY = 0.0;
 };
 
 // Edge table of a polygon. The points are borrowed: they must neither move
@@ -112,12 +119,27 @@ public:
     void CollectBand(TEdgeList& out, double y, double h) const;
     // Whether edge i crosses the line at y + 0.00123456789 (both ends
     // included; horizontal edges never), and where. Needs ComputeSlopes.
-    bool XAtScanline(uint32_t i, double y, double& x) const;
+    bool XAtScanline(uint32_t i, double y, double& x) const
+    {
+        const TEdge& e = m_edges[i];
+        const double c = y + kScanlineOffset;
+        if (!(e.m_yLow <= c && c <= e.m_yHigh))
+            return false;
+        x = e.m_topX + e.m_inverseSlope * (c - e.m_topY);
+        return true;
+    }
+    // Whether edge i crosses any line at all (not horizontal, both ends
+    // numbers). Needs ComputeSlopes.
+    bool CanCross(uint32_t i) const { return m_edges[i].m_yLow <= m_edges[i].m_yHigh; }
     bool IsDownward(uint32_t i) const { return m_edges[i].m_downward; }
     void GetEdge(uint32_t i, const TPointD*& a, const TPointD*& b, double& inverseSlope) const;
     void GetEdgeDirection(uint32_t i, const TPointD*& a, const TPointD*& b, bool& downward) const;
 
 private:
+    // Where every sampled line sits below the line it is asked for, so that
+    // a line through a row of whole-number vertices still sees their edges.
+    static constexpr double kScanlineOffset = 0.00123456789;
+
     std::vector<TEdge> m_edges;
 };
 

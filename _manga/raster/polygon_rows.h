@@ -38,27 +38,29 @@ bool CollectCrossings(const TEdgeList& active, double y, TCrossing* out, int32_t
 // Sorts ascending by x, equal values keeping their order; scratch holds count entries.
 void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch);
 
-// Sorts the crossings of successive sampled lines of one active list
-// ascending by x, each line starting from the order the previous line ended
-// in: nearby lines cross their edges in almost the same order, so an
-// insertion sort has little to move. Equal values may end in another order
-// than SortCrossings gives them, which changes no span (spans between equal
-// crossings are empty, and windings past them are the same sums); a line
-// with a crossing that is not a number goes through SortCrossings and
-// starts the next line afresh.
+// Collects and sorts the crossings of successive sampled lines of one active
+// list, each line visiting the edges in the order the previous line's
+// crossings ended in: nearby lines cross their edges in almost the same
+// order, so the crossings come out nearly sorted and an insertion sort has
+// little to move. Equal values may end in another order than SortCrossings
+// gives them, which changes no span (spans between equal crossings are
+// empty, and windings past them are the same sums); a line with a crossing
+// that is not a number is put back in list order and goes through
+// SortCrossings, as the reference form sorts it.
 class CCrossingOrder {
 public:
-    // Forgets the previous line, for a new active list of edgeCount edges.
-    void Restart(uint32_t edgeCount);
+    // Starts over for a new active list: its edges that can cross any line, in list order.
+    void Restart(const TEdgeList& active);
+    // CollectCrossings in the remembered edge order.
+    bool Collect(const TEdgeList& active, double y, TCrossing* out, int32_t& count);
+    // Sorts what Collect gave and remembers the order for the next line.
     void Sort(TCrossing* crossings, int32_t count, TCrossing* scratch);
 
 private:
-    void Remember(const TCrossing* crossings, int32_t count);
-
-    // Per active edge: its place on the previous line, or -1.
-    std::vector<int32_t> m_place;
-    // The previous line's edges in order.
-    std::vector<uint32_t> m_previous;
+    // The edges in the order of the last sorted line.
+    std::vector<uint32_t> m_order;
+    // Per crossing of the last Collect: its edge's place in m_order.
+    int32_t m_places[kMaxCrossings + 1];
     bool m_seeded = false;
 };
 
@@ -70,12 +72,21 @@ void SetPolygonFillReference(bool on);
 // Whether the calling thread's fills take their reference forms.
 bool IsPolygonFillReference();
 
+// The crossings of one line: through order, or CollectCrossings (list order)
+// in the reference form.
+bool CollectLineCrossings(CCrossingOrder& order, const TEdgeList& active, double y, TCrossing* out, int32_t& count);
 // Sorts the crossings of one line: through order, or SortCrossings in the
 // reference form.
 void SortLineCrossings(CCrossingOrder& order, TCrossing* crossings, int32_t count, TCrossing* scratch);
 
 // trunc(v) as an int; NaN gives 0 and values beyond +-2^30 are held there.
-int32_t TruncToInt(double v);
+inline int32_t TruncToInt(double v)
+{
+    const double kLimit = 1073741824.0;
+    if (v != v)
+        return 0;
+    return static_cast<int32_t>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
 
 
 

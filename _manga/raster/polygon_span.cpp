@@ -49,9 +49,9 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
     CCrossingOrder order;
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
-            order.Restart(active.Count());
+            order.Restart(active);
         int32_t count = 0;
-        if (!CollectCrossings(active, y, crossings, count))
+        if (!CollectLineCrossings(order, active, y, crossings, count))
             return false;
         if (count == 0 || (count & 1) != 0)
             continue;

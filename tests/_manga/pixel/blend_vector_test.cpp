@@ -455,5 +455,65 @@ TEST(BlendVector, CoverageRowMatchesPixelByPixel)
     }
 }
 
+// Op 28 from 16-bit coverage into 64-bit pixels, against the same pixels
+// painted one at a time: the vector rows of both instruction sets over opaque
+// rows at every start, and the public painter over rows with a translucent
+// or clear pixel now and then (where the rows stop) in spans of odd widths.
+std::vector<TPixel64> PaintOneByOne(const TPaintContext64& ctx, std::vector<TPixel64> pixels,
+                                    const std::vector<TPixel16>& coverage)
+{
+    for (size_t i = 0; i < pixels.size(); ++i)
+        PaintSpan16To64(ctx, coverage.data(), int32_t(i), pixels.data(), int32_t(i), 1);
+    return pixels;
+}
+
+TEST(BlendVector, CoverageRows64MatchPixelByPixel)
+{
+    const TVectorCoverRow64 rows[] = {GetVectorCoverRow64Sse2(), GetVectorCoverRow64Avx2()};
+    ASSERT_NE(rows[0], nullptr);
+    std::mt19937 rng(1664);
+    for (uint32_t opacity : {65535u, 65534u, 32768u, 257u, 1u, 0u}) {
+        for (uint32_t colourAlpha : {65535u, 65534u, 40000u, 1u, 0u}) {
+            TPaintContext64 ctx;
+            ctx.m_op = PAINT_NORMAL;
+            ctx.m_opacity = static_cast<uint16_t>(opacity);
+            const uint64_t colour = PickPixel64(rng, colourAlpha);
+            std::memcpy(static_cast<void*>(&ctx.m_color), &colour, sizeof colour);
+            std::vector<TPixel64> opaque(1031), mixed(opaque.size());
+            std::vector<TPixel16> coverage(opaque.size());
+            for (size_t i = 0; i < opaque.size(); ++i) {
+                const uint64_t pixel = PickPixel64(rng, 65535);
+                std::memcpy(static_cast<void*>(&opaque[i]), &pixel, sizeof pixel);
+                mixed[i] = opaque[i];
+                if (i % 61 < 2)
+                    mixed[i].m_a = static_cast<uint16_t>(i % 61 == 0 ? 0 : Pick16(rng));
+                coverage[i].m_v = static_cast<uint16_t>(i % 32 < 4 ? 0 : i % 32 < 8 ? 65535 : Pick16(rng));
+            }
+            const std::vector<TPixel64> expectOpaque = PaintOneByOne(ctx, opaque, coverage);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                for (int32_t start = 0; start < 4; ++start) {
+                    std::vector<TPixel64> out = opaque;
+                    const int32_t count = int32_t(out.size()) - start;
+                    const int32_t done = rows[isa](out.data() + start, coverage.data() + start, count, colour, opacity);
+                    ASSERT_GT(done, count - 4);
+                    for (int32_t i = start; i < start + done; ++i)
+                        ASSERT_EQ(std::memcmp(&out[i], &expectOpaque[i], sizeof(TPixel64)), 0)
+                            << (isa ? "avx2" : "sse2") << " opacity " << opacity << " pixel " << i;
+                }
+            }
+            const std::vector<TPixel64> expectMixed = PaintOneByOne(ctx, mixed, coverage);
+            for (int32_t span : {1031, 13, 7, 3}) {
+                std::vector<TPixel64> out = mixed;
+                for (int32_t x = 0; x < int32_t(out.size()); x += span)
+                    PaintSpan16To64(ctx, coverage.data(), x, out.data(), x, std::min(span, int32_t(out.size()) - x));
+                ASSERT_EQ(std::memcmp(out.data(), expectMixed.data(), out.size() * sizeof(TPixel64)), 0)
+                    << "span " << span << " opacity " << opacity;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vask
