@@ -4,7 +4,10 @@
 
 #include <lua.hpp>
 
+#include "_manga/core/maths.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,9 +16,11 @@ namespace vask {
 namespace {
 
 const char kBinaryChunkMessage[] = "attempt to load a binary chunk";
-const char kTimeLimitMessage[] = "the script ran for too long";
+const char kTimeLimitMessage[] = "script timed out";
 const char kBadErrorObject[] = "(error object is not a string)";
 const char kEscape = '\x1B';
+// Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
+const int kRandomMax = 32767;
 
 CBrushScriptLimits& LimitsOf(lua_State* state)
 {
@@ -28,7 +33,9 @@ CBrushScriptLimits& LimitsOf(lua_State* state)
 // error with pcall still cannot go on.
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
-    if (LimitsOf(state).IsPastDeadline()) {
+    CBrushScriptLimits& limits = LimitsOf(state);
+    if (limits.IsPastDeadline()) {
+        limits.MarkStopped();
         lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, 1);
         luaL_error(state, kTimeLimitMessage);
         return;
@@ -150,6 +157,55 @@ void ReplaceStringRep(lua_State* state)
     lua_pop(state, 1);
 }
 
+int32_t CheckScriptInteger(lua_State* state, int index)
+{
+    return ScriptInteger(luaL_checknumber(state, index));
+}
+
+// The library's math.random with the process-wide generator in place of the
+// C library's, so that scripts, bs_rand and the brush jitter share one sequence.
+int SharedRandom(lua_State* state)
+{
+    const lua_Number r = static_cast<lua_Number>(Rand() % kRandomMax) / static_cast<lua_Number>(kRandomMax);
+    switch (lua_gettop(state)) {
+    case 0:
+        lua_pushnumber(state, r);
+        return 1;
+    case 1: {
+        const int32_t upper = CheckScriptInteger(state, 1);
+        luaL_argcheck(state, 1 <= upper, 1, "interval is empty");
+        lua_pushnumber(state, std::floor(r * upper) + 1);
+        return 1;
+    }
+    case 2: {
+        const int32_t lower = CheckScriptInteger(state, 1);
+        const int32_t upper = CheckScriptInteger(state, 2);
+        luaL_argcheck(state, lower <= upper, 2, "interval is empty");
+        const lua_Number span = static_cast<lua_Number>(upper) - static_cast<lua_Number>(lower) + 1;
+        lua_pushnumber(state, std::floor(r * span) + lower);
+        return 1;
+    }
+    default:
+        return luaL_error(state, "wrong number of arguments");
+    }
+}
+
+int SharedRandomSeed(lua_State* state)
+{
+    SRand(static_cast<uint32_t>(CheckScriptInteger(state, 1)));
+    return 0;
+}
+
+void ReplaceMathRandom(lua_State* state)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, LUA_MATHLIBNAME);
+    lua_pushcfunction(state, SharedRandom);
+    lua_setfield(state, -2, "random");
+    lua_pushcfunction(state, SharedRandomSeed);
+    lua_setfield(state, -2, "randomseed");
+    lua_pop(state, 1);
+}
+
 void OpenLibrary(lua_State* state, lua_CFunction open, const char* name)
 {
     lua_pushcfunction(state, open);
@@ -193,6 +249,7 @@ int OpenSandbox(lua_State* state)
     SetGlobalFunction(state, "load", GuardedLoad);
     KeepOnlyTraceback(state);
     ReplaceStringRep(state);
+    ReplaceMathRandom(state);
     RegisterBrushScriptApi(state);
     return 0;
 }
@@ -247,6 +304,7 @@ bool CBrushScriptLimits::IsPastDeadline() const
 void CBrushScriptLimits::BeginRun()
 {
     m_running = true;
+    m_stopped = false;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeLimitMs);
 }
 
@@ -258,11 +316,15 @@ void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t
         limits.m_memoryUsed -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && newSize - oldSize > kMemoryCap - limits.m_memoryUsed)
+    if (newSize > oldSize && newSize - oldSize > kMemoryCap - limits.m_memoryUsed) {
+        limits.m_stopped = true;
         return nullptr;
+    }
     void* grown = std::realloc(block, newSize);
-    if (grown == nullptr)
+    if (grown == nullptr) {
+        limits.m_stopped = true;
         return nullptr;
+    }
     limits.m_memoryUsed = limits.m_memoryUsed - oldSize + newSize;
     return grown;
 }

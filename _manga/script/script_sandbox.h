@@ -38,6 +38,10 @@ public:
     bool IsPastDeadline() const;
     void BeginRun();
     void EndRun() { m_running = false; }
+    // Whether the last run hit the time limit or the memory cap: its state
+    // is not to be run again in this stroke.
+    bool WasStopped() const { return m_stopped; }
+    void MarkStopped() { m_stopped = true; }
 
     // The Lua allocator; ud is the limits object.
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
@@ -45,6 +49,7 @@ public:
 private:
     size_t m_memoryUsed = 0;
     bool m_running = false;
+    bool m_stopped = false;
     std::chrono::steady_clock::time_point m_deadline;
 };
 
@@ -78,8 +83,9 @@ struct TScriptCall {
 };
 
 // A sandboxed state with the base (and coroutine), math, string, table and
-// debug libraries, and the host functions registered; null (error receives
-// the message) when memory runs out.
+// debug libraries, and the host functions registered; math.random and
+// math.randomseed draw from and seed the process-wide generator. Null (error
+// receives the message) when memory runs out.
 lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error);
 // Closes a state made by NewBrushScriptState (null: nothing).
 void CloseBrushScriptState(lua_State* state);

@@ -83,7 +83,7 @@ TEST_F(ScriptSandboxTest, PrecompiledChunksAreRefused)
 
 TEST_F(ScriptSandboxTest, EndlessLoopsEndAtTheDeadline)
 {
-    const std::string message = "the script ran for too long";
+    const std::string message = "script timed out";
     EXPECT_NE(Run("while true do end").find(message), std::string::npos);
     // Catching the error does not keep the script alive.
     EXPECT_NE(Run("while true do pcall(function() while true do end end) end").find(message), std::string::npos);
