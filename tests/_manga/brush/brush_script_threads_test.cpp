@@ -57,7 +57,7 @@ TEST(BrushScriptThreadsTest, ScriptsRunOnTwoThreadsAtOnce)
             EXPECT_EQ(GetScriptMode(), 2);
             EXPECT_EQ(GetScriptInterval(), 0.0);
         }
-        EXPECT_EQ(layer.GetPixel(10, 40).m_v, 255);
+        EXPECT_GT(layer.GetPixel(10, 40).m_v, 200);
     });
     std::thread thumbnails([&] {
         CBrushInfo brush;

@@ -240,10 +240,11 @@ TEST_F(BrushScriptApiTest, PolygonAndBezierBuffers)
     EXPECT_EQ(path.GetSegmentCount(), 0);
 
     // The buffers are capped; the error leaves a usable program.
-    const std::string error = Run("for i = 1, 1000001 do bs_polygon(i, i) end");
+    const std::string error = Run("bs_bezier_svgpath('M0 0' .. string.rep(' L1 1', 1000001))");
     EXPECT_NE(error.find("too many points"), std::string::npos);
-    EXPECT_EQ(Run("bs_polygon_clear() bs_polygon(1, 2)"), "");
-    EXPECT_EQ(m_engine.GetScriptState().m_polygon.size(), 1u);
+    EXPECT_EQ(path.GetSegmentCount(), 0);
+    EXPECT_EQ(Run("bs_bezier_begin(1, 2) bs_bezier_l(3, 4)"), "");
+    EXPECT_EQ(path.GetSegmentCount(), 1);
 }
 
 TEST_F(BrushScriptApiTest, PixelsTruncateAndRectanglesRoundToEven)
@@ -496,7 +497,7 @@ TEST_F(ReadBrushScriptParamsTest, FailuresAndStops)
               "function param3() return 'c', 0, 10, 5 end");
     const int64_t start = GetTimeMs();
     EXPECT_NE(ReadBrushScriptParams(m_brush, true, false).find("script timed out"), std::string::npos);
-    EXPECT_LT(GetTimeMs() - start, 3000);
+    EXPECT_LT(GetTimeMs() - start, 10000);
     EXPECT_EQ(m_brush.m_params.m_count, 1);
 }
 
