@@ -121,7 +121,7 @@ bool CBrushEngine::CallMain(CPenStroke& stroke)
 {
     TScriptCall call;
     call.m_name = "main";
-    call.m_args = {0.0, 0.0, 1.0};
+    call.SetArgs({0.0, 0.0, 1.0});
     call.m_resultCount = 1;
     return CallScriptOnce(stroke, call, m_scriptState.m_error) == kScriptRan;
 }

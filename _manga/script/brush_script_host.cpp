@@ -122,8 +122,9 @@ int32_t CallBrushScriptLast(lua_State* state, double x, double y, double pressur
 {
     TScriptCall call;
     call.m_name = "last";
-    call.m_args = {x, y, pressure};
+    call.SetArgs({x, y, pressure});
     call.m_resultCount = 1;
+    call.m_dropResults = true;
     call.m_reportMissing = true;
     return CallBrushScript(state, call, error);
 }
@@ -132,8 +133,9 @@ bool CallBrushScriptMain(lua_State* state, double x, double y, double pressure, 
 {
     TScriptCall call;
     call.m_name = "main";
-    call.m_args = {x, y, pressure};
+    call.SetArgs({x, y, pressure});
     call.m_resultCount = 1;
+    call.m_dropResults = true;
     return CallBrushScript(state, call, error) == kScriptRan;
 }
 

@@ -234,26 +234,6 @@ void KeepOnlyTraceback(lua_State* state)
     lua_pop(state, 1);
 }
 
-int OpenSandbox(lua_State* state)
-{
-    OpenLibrary(state, luaopen_base, "");
-    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
-    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
-    OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
-    SetGlobalFunction(state, "dofile", nullptr);
-    SetGlobalFunction(state, "loadfile", nullptr);
-    // Lua runs finalizers outside protected calls, where an error would abort.
-    SetGlobalFunction(state, "newproxy", nullptr);
-    SetGlobalFunction(state, "loadstring", GuardedLoadString);
-    SetGlobalFunction(state, "load", GuardedLoad);
-    KeepOnlyTraceback(state);
-    ReplaceStringRep(state);
-    ReplaceMathRandom(state);
-    RegisterBrushScriptApi(state);
-    return 0;
-}
-
 std::string TakeMessage(lua_State* state)
 {
     std::string message = lua_isstring(state, -1) ? std::string(lua_tostring(state, -1)) : kBadErrorObject;
@@ -282,13 +262,44 @@ int CallProtected(lua_State* state)
     call.m_isFunction = lua_isfunction(state, -1);
     if (call.m_reportMissing && !call.m_isFunction)
         return 0;
-    for (double arg : call.m_args)
-        lua_pushnumber(state, arg);
-    lua_call(state, static_cast<int>(call.m_args.size()), call.m_resultCount);
+    for (int32_t i = 0; i < call.m_argCount; ++i)
+        lua_pushnumber(state, call.m_args[i]);
+    lua_call(state, call.m_argCount, call.m_resultCount);
+    if (call.m_dropResults) {
+        lua_settop(state, 0);
+        return 0;
+    }
     call.m_results.resize(static_cast<size_t>(call.m_resultCount));
     for (int32_t i = 0; i < call.m_resultCount; ++i)
         ReadValue(state, i + 1, call.m_results[static_cast<size_t>(i)]);
     lua_settop(state, 0);
+    return 0;
+}
+
+// The registry key of the state's protected caller: made once, so that a
+// call allocates no closure.
+char g_callerKey;
+
+int OpenSandbox(lua_State* state)
+{
+    OpenLibrary(state, luaopen_base, "");
+    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
+    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
+    SetGlobalFunction(state, "dofile", nullptr);
+    SetGlobalFunction(state, "loadfile", nullptr);
+    // Lua runs finalizers outside protected calls, where an error would abort.
+    SetGlobalFunction(state, "newproxy", nullptr);
+    SetGlobalFunction(state, "loadstring", GuardedLoadString);
+    SetGlobalFunction(state, "load", GuardedLoad);
+    KeepOnlyTraceback(state);
+    ReplaceStringRep(state);
+    ReplaceMathRandom(state);
+    RegisterBrushScriptApi(state);
+    lua_pushlightuserdata(state, &g_callerKey);
+    lua_pushcfunction(state, CallProtected);
+    lua_rawset(state, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -327,6 +338,15 @@ void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t
     }
     limits.m_memoryUsed = limits.m_memoryUsed - oldSize + newSize;
     return grown;
+}
+
+void TScriptCall::SetArgs(std::initializer_list<double> args)
+{
+    m_argCount = 0;
+    for (double arg : args) {
+        if (m_argCount < kMaxArgs)
+            m_args[m_argCount++] = arg;
+    }
 }
 
 bool TScriptValue::HasText() const
@@ -389,7 +409,11 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
     call.m_isFunction = false;
     CBrushScriptLimits& limits = LimitsOf(state);
     limits.BeginRun();
-    const int status = lua_cpcall(state, CallProtected, &call);
+    lua_settop(state, 0);
+    lua_pushlightuserdata(state, &g_callerKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(state, &call);
+    const int status = lua_pcall(state, 1, 0, 0);
     limits.EndRun();
     if (status != 0) {
         call.m_results.clear();

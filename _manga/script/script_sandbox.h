@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,17 @@ enum TScriptCallResult : int32_t {
 
 // A call of a global function of a script.
 struct TScriptCall {
+    static constexpr int32_t kMaxArgs = 3;
+
+    // At most kMaxArgs numbers; more are left out.
+    void SetArgs(std::initializer_list<double> args);
+
     const char* m_name = "";
-    std::vector<double> m_args;
+    double m_args[kMaxArgs] = {};
+    int32_t m_argCount = 0;
     int32_t m_resultCount = 0;
+    // The results are asked for and dropped, not read (a dab's "main").
+    bool m_dropResults = false;
     // A global that is not a function gives kScriptMissing instead of
     // failing like an error inside it.
     bool m_reportMissing = false;

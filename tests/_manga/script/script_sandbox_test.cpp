@@ -139,7 +139,7 @@ TEST_F(ScriptSandboxTest, CallsReadTheirResultsAndReportMissingFunctions)
                                    error));
     TScriptCall call;
     call.m_name = "f";
-    call.m_args = {2.0, 0.5};
+    call.SetArgs({2.0, 0.5});
     call.m_resultCount = 5;
     ASSERT_EQ(CallBrushScript(state.get(), call, error), kScriptRan);
     ASSERT_EQ(call.m_results.size(), 5u);
