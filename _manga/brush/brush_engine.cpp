@@ -449,8 +449,11 @@ bool CBrushEngine::EndStroke(CPenStroke& stroke, TStrokeColor& color, double x, 
             continue;
         // A failing "last" is not recorded.
         std::string ignored;
-        if (CallBrushScriptLast(slot.m_lua, x, y, pressure, ignored) == kScriptMissing)
+        const int32_t called = CallBrushScriptLast(slot.m_lua, x, y, pressure, ignored);
+        if (called == kScriptMissing)
             return false;
+        if (called == kScriptFailed && m_scriptLimits.WasStopped())
+            slot.m_loaded = 0;
         for (const TRect& rect : slot.m_region.GetRowRectList())
             ApplyAreaForKind(stroke.GetBrush(), &color, rect);
         ran = true;

@@ -93,7 +93,7 @@ void CBrushEngine::PrepareScript(CPenStroke& stroke)
     }
     TBrushScriptSlot& slot = GetScriptSlot(copy);
     slot.Reset();
-    slot.m_log.clear();
+    slot.ClearLog();
     slot.m_region.Init(GetTargetWidth(), GetTargetHeight(), 128, true);
     m_scriptState.m_error.clear();
     slot.m_lua = NewBrushScriptState(m_scriptLimits, m_scriptState.m_error);
@@ -110,6 +110,9 @@ TScriptCallResult CBrushEngine::CallScriptOnce(CPenStroke& stroke, TScriptCall& 
     PrepareScript(stroke);
     TBrushScriptSlot& slot = GetScriptSlot(0);
     const TScriptCallResult result = slot.m_loaded != 0 ? CallBrushScript(slot.m_lua, call, error) : kScriptFailed;
+    // Running out of time or memory is recorded whatever the call.
+    if (result == kScriptFailed && m_scriptLimits.WasStopped() && &error != &m_scriptState.m_error)
+        m_scriptState.m_error = error;
     DestroyScriptSlots();
     return result;
 }
@@ -118,7 +121,7 @@ bool CBrushEngine::CallMain(CPenStroke& stroke)
 {
     TScriptCall call;
     call.m_name = "main";
-    call.m_args = {0.0, 0.0, 1.0};
+    call.SetArgs({0.0, 0.0, 1.0});
     call.m_resultCount = 1;
     return CallScriptOnce(stroke, call, m_scriptState.m_error) == kScriptRan;
 }

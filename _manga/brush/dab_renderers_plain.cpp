@@ -422,14 +422,15 @@ void RenderDabProgram(CBrushEngine* engine, TDab* dab, uint8_t* drawn)
     if (copy < 0 || copy >= engine->GetScriptSlotCount() || engine->GetScriptSlot(copy).m_loaded == 0)
         return;
     TBrushScriptSlot& slot = engine->GetScriptSlot(copy);
-    if (GetCurrentBrushEngine() != engine)
-        SetCurrentBrushEngine(engine);
+    MakeBrushEngineCurrent(engine);
     const TPenSample a = ScriptSample(*engine, *dab, dab->m_t);
     const TPenSample b = ScriptSample(*engine, *dab, dab->m_t + 0.01);
     PublishScriptValues(*engine, *dab, a, b);
     slot.m_bounds.Clear();
     *drawn = 1;
-    CallBrushScriptMain(slot.m_lua, a.m_x, a.m_y, a.m_state.m_pressure, engine->GetScriptState().m_error);
+    if (!CallBrushScriptMain(slot.m_lua, a.m_x, a.m_y, a.m_state.m_pressure, engine->GetScriptState().m_error) &&
+        engine->GetScriptLimits().WasStopped())
+        slot.m_loaded = 0;
     if (dab->m_first != 0 && slot.m_bounds.IsEmpty())
         slot.m_bounds = TRect(TruncToInt32(a.m_x), TruncToInt32(a.m_y), 1, 1);
     dab->m_rect.Include(slot.m_bounds);

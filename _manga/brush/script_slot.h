@@ -7,6 +7,7 @@
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct TBrushScriptSlot {
 
     // Closes the Lua state and clears the loaded flag.
     void Reset();
+    // Appends one log line; false, with nothing appended, once the log holds
+    // a million lines or 64 MiB.
+    bool AppendLog(const char* text, size_t length);
+    void ClearLog();
 
     lua_State* m_lua = nullptr;
     uint8_t m_loaded = 0;
@@ -33,6 +38,8 @@ struct TBrushScriptSlot {
     // Cells the script drew since the last area update.
     CDirtyRegion m_region;
     std::vector<std::string> m_log;
+    // The bytes of the log lines.
+    size_t m_logBytes = 0;
 };
 
 } // namespace vask

@@ -7,7 +7,6 @@
 // that an engine drawing on a worker thread never reaches another thread's
 // engine; the stroke counter is shared by all threads.
 //
-// The host functions are not built yet: a script state has none of them.
 #pragma once
 
 #include "_manga/core/geometry_d.h"
@@ -61,14 +60,26 @@ struct TBrushScriptState {
 };
 
 // Makes the engine current on this thread and resets this thread's dab
-// interval and draw mode to 0.
+// interval, draw mode and guide value to 0.
 void SetCurrentBrushEngine(CBrushEngine* engine);
+// Makes the engine current without touching the script values (before a
+// "main" call).
+void MakeBrushEngineCurrent(CBrushEngine* engine);
 CBrushEngine* GetCurrentBrushEngine();
 
 // 0 = the engine's own dab spacing; else 0.01..1.
 double GetScriptInterval();
-// 0 stroke work image, 1 stroke coverage mask, other values the layer.
+// Clamped to 0.01..1 (NaN gives 0.01).
+void SetScriptInterval(double interval);
+// 0 stroke work image, 1 stroke coverage mask, 2 the layer; others draw nothing.
 int32_t GetScriptMode();
+void SetScriptMode(int32_t mode);
+// Stored for scripts; nothing reads it.
+int32_t GetScriptGuide();
+void SetScriptGuide(int32_t value);
+// True while this thread renders a brush preview.
+bool IsScriptPreview();
+void SetScriptPreview(bool on);
 
 // Strokes begun with a program brush since the program started.
 int32_t GetProgramStrokeCount();
@@ -79,9 +90,12 @@ void CountProgramStroke();
 void SetScriptLanguageCode(const std::string& code);
 std::string GetScriptLanguageCode();
 
-// Registers the bs_* host functions as globals of a new state; until they
-// are built it registers none, so calling one is an ordinary Lua error.
+// Registers the 76 bs_* host functions as globals of a new state, in the
+// order of GetBrushScriptApiName.
 void RegisterBrushScriptApi(lua_State* state);
+int32_t GetBrushScriptApiCount();
+// The name of host function i (0-based); null outside the table.
+const char* GetBrushScriptApiName(int32_t index);
 
 // The integer the host reads from a Lua number: the nearest, ties to even,
 // saturated to the int32 range; NaN gives 0.
@@ -98,8 +112,8 @@ bool CallBrushScriptMain(lua_State* state, double x, double y, double pressure, 
 // For a program brush, runs the script its script file names and fills the
 // brush's parameter definitions from "param1".."param10" and "use_base", with
 // the flags also its "default_size" and "default_name"; returns the error
-// text of a missing or failing script, empty otherwise and for other types.
-// Until the Lua side is built nothing is read and the text is empty.
-std::string ReadBrushScriptParams(CBrushInfo& brush, bool readDefaultSize, bool readDefaultName);
+// text of a failing script, empty otherwise and for other types. A call that
+// ran out of time or memory ends the reading with its message.
+std::string ReadBrushScriptParams(CBrushInfo& brush, bool applyDefaults, bool readName);
 
 } // namespace vask

@@ -4,7 +4,10 @@
 
 #include <lua.hpp>
 
+#include "_manga/core/maths.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,9 +16,11 @@ namespace vask {
 namespace {
 
 const char kBinaryChunkMessage[] = "attempt to load a binary chunk";
-const char kTimeLimitMessage[] = "the script ran for too long";
+const char kTimeLimitMessage[] = "script timed out";
 const char kBadErrorObject[] = "(error object is not a string)";
 const char kEscape = '\x1B';
+// Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
+const int kRandomMax = 32767;
 
 CBrushScriptLimits& LimitsOf(lua_State* state)
 {
@@ -28,7 +33,9 @@ CBrushScriptLimits& LimitsOf(lua_State* state)
 // error with pcall still cannot go on.
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
-    if (LimitsOf(state).IsPastDeadline()) {
+    CBrushScriptLimits& limits = LimitsOf(state);
+    if (limits.IsPastDeadline()) {
+        limits.MarkStopped();
         lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, 1);
         luaL_error(state, kTimeLimitMessage);
         return;
@@ -150,6 +157,55 @@ void ReplaceStringRep(lua_State* state)
     lua_pop(state, 1);
 }
 
+int32_t CheckScriptInteger(lua_State* state, int index)
+{
+    return ScriptInteger(luaL_checknumber(state, index));
+}
+
+// The library's math.random with the process-wide generator in place of the
+// C library's, so that scripts, bs_rand and the brush jitter share one sequence.
+int SharedRandom(lua_State* state)
+{
+    const lua_Number r = static_cast<lua_Number>(Rand() % kRandomMax) / static_cast<lua_Number>(kRandomMax);
+    switch (lua_gettop(state)) {
+    case 0:
+        lua_pushnumber(state, r);
+        return 1;
+    case 1: {
+        const int32_t upper = CheckScriptInteger(state, 1);
+        luaL_argcheck(state, 1 <= upper, 1, "interval is empty");
+        lua_pushnumber(state, std::floor(r * upper) + 1);
+        return 1;
+    }
+    case 2: {
+        const int32_t lower = CheckScriptInteger(state, 1);
+        const int32_t upper = CheckScriptInteger(state, 2);
+        luaL_argcheck(state, lower <= upper, 2, "interval is empty");
+        const lua_Number span = static_cast<lua_Number>(upper) - static_cast<lua_Number>(lower) + 1;
+        lua_pushnumber(state, std::floor(r * span) + lower);
+        return 1;
+    }
+    default:
+        return luaL_error(state, "wrong number of arguments");
+    }
+}
+
+int SharedRandomSeed(lua_State* state)
+{
+    SRand(static_cast<uint32_t>(CheckScriptInteger(state, 1)));
+    return 0;
+}
+
+void ReplaceMathRandom(lua_State* state)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, LUA_MATHLIBNAME);
+    lua_pushcfunction(state, SharedRandom);
+    lua_setfield(state, -2, "random");
+    lua_pushcfunction(state, SharedRandomSeed);
+    lua_setfield(state, -2, "randomseed");
+    lua_pop(state, 1);
+}
+
 void OpenLibrary(lua_State* state, lua_CFunction open, const char* name)
 {
     lua_pushcfunction(state, open);
@@ -176,25 +232,6 @@ void KeepOnlyTraceback(lua_State* state)
     lua_setfield(state, -2, "traceback");
     lua_setfield(state, LUA_GLOBALSINDEX, LUA_DBLIBNAME);
     lua_pop(state, 1);
-}
-
-int OpenSandbox(lua_State* state)
-{
-    OpenLibrary(state, luaopen_base, "");
-    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
-    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
-    OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
-    SetGlobalFunction(state, "dofile", nullptr);
-    SetGlobalFunction(state, "loadfile", nullptr);
-    // Lua runs finalizers outside protected calls, where an error would abort.
-    SetGlobalFunction(state, "newproxy", nullptr);
-    SetGlobalFunction(state, "loadstring", GuardedLoadString);
-    SetGlobalFunction(state, "load", GuardedLoad);
-    KeepOnlyTraceback(state);
-    ReplaceStringRep(state);
-    RegisterBrushScriptApi(state);
-    return 0;
 }
 
 std::string TakeMessage(lua_State* state)
@@ -225,13 +262,44 @@ int CallProtected(lua_State* state)
     call.m_isFunction = lua_isfunction(state, -1);
     if (call.m_reportMissing && !call.m_isFunction)
         return 0;
-    for (double arg : call.m_args)
-        lua_pushnumber(state, arg);
-    lua_call(state, static_cast<int>(call.m_args.size()), call.m_resultCount);
+    for (int32_t i = 0; i < call.m_argCount; ++i)
+        lua_pushnumber(state, call.m_args[i]);
+    lua_call(state, call.m_argCount, call.m_resultCount);
+    if (call.m_dropResults) {
+        lua_settop(state, 0);
+        return 0;
+    }
     call.m_results.resize(static_cast<size_t>(call.m_resultCount));
     for (int32_t i = 0; i < call.m_resultCount; ++i)
         ReadValue(state, i + 1, call.m_results[static_cast<size_t>(i)]);
     lua_settop(state, 0);
+    return 0;
+}
+
+// The registry key of the state's protected caller: made once, so that a
+// call allocates no closure.
+char g_callerKey;
+
+int OpenSandbox(lua_State* state)
+{
+    OpenLibrary(state, luaopen_base, "");
+    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
+    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
+    SetGlobalFunction(state, "dofile", nullptr);
+    SetGlobalFunction(state, "loadfile", nullptr);
+    // Lua runs finalizers outside protected calls, where an error would abort.
+    SetGlobalFunction(state, "newproxy", nullptr);
+    SetGlobalFunction(state, "loadstring", GuardedLoadString);
+    SetGlobalFunction(state, "load", GuardedLoad);
+    KeepOnlyTraceback(state);
+    ReplaceStringRep(state);
+    ReplaceMathRandom(state);
+    RegisterBrushScriptApi(state);
+    lua_pushlightuserdata(state, &g_callerKey);
+    lua_pushcfunction(state, CallProtected);
+    lua_rawset(state, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -247,6 +315,7 @@ bool CBrushScriptLimits::IsPastDeadline() const
 void CBrushScriptLimits::BeginRun()
 {
     m_running = true;
+    m_stopped = false;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeLimitMs);
 }
 
@@ -258,13 +327,26 @@ void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t
         limits.m_memoryUsed -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && newSize - oldSize > kMemoryCap - limits.m_memoryUsed)
+    if (newSize > oldSize && newSize - oldSize > kMemoryCap - limits.m_memoryUsed) {
+        limits.m_stopped = true;
         return nullptr;
+    }
     void* grown = std::realloc(block, newSize);
-    if (grown == nullptr)
+    if (grown == nullptr) {
+        limits.m_stopped = true;
         return nullptr;
+    }
     limits.m_memoryUsed = limits.m_memoryUsed - oldSize + newSize;
     return grown;
+}
+
+void TScriptCall::SetArgs(std::initializer_list<double> args)
+{
+    m_argCount = 0;
+    for (double arg : args) {
+        if (m_argCount < kMaxArgs)
+            m_args[m_argCount++] = arg;
+    }
 }
 
 bool TScriptValue::HasText() const
@@ -327,7 +409,11 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
     call.m_isFunction = false;
     CBrushScriptLimits& limits = LimitsOf(state);
     limits.BeginRun();
-    const int status = lua_cpcall(state, CallProtected, &call);
+    lua_settop(state, 0);
+    lua_pushlightuserdata(state, &g_callerKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(state, &call);
+    const int status = lua_pcall(state, 1, 0, 0);
     limits.EndRun();
     if (status != 0) {
         call.m_results.clear();

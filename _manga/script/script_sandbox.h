@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     bool IsPastDeadline() const;
     void BeginRun();
     void EndRun() { m_running = false; }
+    // Whether the last run hit the time limit or the memory cap: its state
+    // is not to be run again in this stroke.
+    bool WasStopped() const { return m_stopped; }
+    void MarkStopped() { m_stopped = true; }
 
     // The Lua allocator; ud is the limits object.
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
@@ -45,6 +50,7 @@ public:
 private:
     size_t m_memoryUsed = 0;
     bool m_running = false;
+    bool m_stopped = false;
     std::chrono::steady_clock::time_point m_deadline;
 };
 
@@ -66,9 +72,17 @@ enum TScriptCallResult : int32_t {
 
 // A call of a global function of a script.
 struct TScriptCall {
+    static constexpr int32_t kMaxArgs = 3;
+
+    // At most kMaxArgs numbers; more are left out.
+    void SetArgs(std::initializer_list<double> args);
+
     const char* m_name = "";
-    std::vector<double> m_args;
+    double m_args[kMaxArgs] = {};
+    int32_t m_argCount = 0;
     int32_t m_resultCount = 0;
+    // The results are asked for and dropped, not read (a dab's "main").
+    bool m_dropResults = false;
     // A global that is not a function gives kScriptMissing instead of
     // failing like an error inside it.
     bool m_reportMissing = false;
@@ -78,8 +92,9 @@ struct TScriptCall {
 };
 
 // A sandboxed state with the base (and coroutine), math, string, table and
-// debug libraries, and the host functions registered; null (error receives
-// the message) when memory runs out.
+// debug libraries, and the host functions registered; math.random and
+// math.randomseed draw from and seed the process-wide generator. Null (error
+// receives the message) when memory runs out.
 lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error);
 // Closes a state made by NewBrushScriptState (null: nothing).
 void CloseBrushScriptState(lua_State* state);

@@ -244,10 +244,16 @@ TEST_F(BrushScriptTest, ProgramDabsRunMain)
     EXPECT_EQ(drawn, 1);
     EXPECT_NE(Error().find("dab failed"), std::string::npos);
 
-    // An endless "main" fails at the deadline.
+    // An endless "main" fails at the deadline, and its slot is not run again
+    // in this stroke.
     UseScript("function main() while true do end end");
     RenderDabProgram(&m_engine, &dab, &drawn);
-    EXPECT_NE(Error().find("ran for too long"), std::string::npos);
+    EXPECT_NE(Error().find("script timed out"), std::string::npos);
+    EXPECT_EQ(m_engine.GetScriptSlot(0).m_loaded, 0);
+    dab.m_first = 0;
+    drawn = 0;
+    RenderDabProgram(&m_engine, &dab, &drawn);
+    EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(BrushScriptTest, EndStrokeRunsLastOfLoadedSlots)

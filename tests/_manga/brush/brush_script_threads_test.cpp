@@ -16,14 +16,17 @@ namespace vask {
 
 // A canvas thread draws program strokes while a thumbnail thread reads the
 // parameters of another script: each thread keeps its own current engine and
-// script values, and only the stroke counter is shared.
+// script values (draw mode, dab interval), and only the stroke counter and
+// the random generator are shared.
 TEST(BrushScriptThreadsTest, ScriptsRunOnTwoThreadsAtOnce)
 {
     CScriptFolder folder;
-    ASSERT_TRUE(folder.Write(u"draw.bs", "n = 0\n"
-                                         "function main(x, y, p) n = n + 1 end\n"
+    ASSERT_TRUE(folder.Write(u"draw.bs", "n = 0 bs_setmode(2)\n"
+                                         "function main(x, y, p) n = n + 1 bs_pixel_set(x, y, 0, 0, 0, 255)\n"
+                                         "  bs_polygon(x, y) bs_ellipse(x, y, 5, 5, 0, 0, 0, 0, math.random(255)) end\n"
                                          "function param1() return 'size', 1, 50, n end"));
     ASSERT_TRUE(folder.Write(u"thumb.bs", "local t = {} for i = 1, 200 do t[i] = i end\n"
+                                          "bs_setmode(3) bs_setinterval(0.5) bs_debug_log(bs_rand())\n"
                                           "function param3() return 'spread', 90, 10, #t end"));
     const int kRounds = 40;
     const int32_t strokesBefore = GetProgramStrokeCount();
@@ -51,7 +54,10 @@ TEST(BrushScriptThreadsTest, ScriptsRunOnTwoThreadsAtOnce)
             EXPECT_EQ(GetCurrentBrushEngine(), &engine);
             EXPECT_EQ(engine.GetScriptState().m_error, "");
             EXPECT_EQ(engine.GetScriptSlot(0).m_loaded, 1);
+            EXPECT_EQ(GetScriptMode(), 2);
+            EXPECT_EQ(GetScriptInterval(), 0.0);
         }
+        EXPECT_GT(layer.GetPixel(10, 40).m_v, 200);
     });
     std::thread thumbnails([&] {
         CBrushInfo brush;

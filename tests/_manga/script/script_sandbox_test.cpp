@@ -83,7 +83,7 @@ TEST_F(ScriptSandboxTest, PrecompiledChunksAreRefused)
 
 TEST_F(ScriptSandboxTest, EndlessLoopsEndAtTheDeadline)
 {
-    const std::string message = "the script ran for too long";
+    const std::string message = "script timed out";
     EXPECT_NE(Run("while true do end").find(message), std::string::npos);
     // Catching the error does not keep the script alive.
     EXPECT_NE(Run("while true do pcall(function() while true do end end) end").find(message), std::string::npos);
@@ -139,7 +139,7 @@ TEST_F(ScriptSandboxTest, CallsReadTheirResultsAndReportMissingFunctions)
                                    error));
     TScriptCall call;
     call.m_name = "f";
-    call.m_args = {2.0, 0.5};
+    call.SetArgs({2.0, 0.5});
     call.m_resultCount = 5;
     ASSERT_EQ(CallBrushScript(state.get(), call, error), kScriptRan);
     ASSERT_EQ(call.m_results.size(), 5u);
