@@ -208,9 +208,11 @@ void WritePsdIccProfile(CStringBuffer& buffer, const std::string& profileBytes, 
 void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, TPsdJpegEncoder encoder)
 {
     int32_t size = 0;
-    uint8_t* jpeg = encoder(image, size);
-    if (jpeg == nullptr)
-        size = 0;
+    uint8_t* jpeg = encoder != nullptr ? encoder(image, size) : nullptr;
+    if (jpeg == nullptr || size <= 0) {
+        std::free(jpeg);
+        return;
+    }
     const uint32_t width = static_cast<uint32_t>(image.m_width);
     const uint32_t height = static_cast<uint32_t>(image.m_height);
     const uint32_t rowBytes = (width * 24 + 31) / 32 * 4;
@@ -219,8 +221,7 @@ void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, 
         data.Add32(value);
     data.Add16(24);
     data.Add16(1);
-    if (size > 0)
-        data.Add(jpeg, size);
+    data.Add(jpeg, size);
     std::free(jpeg);
     data.AppendTo(buffer, kPsdThumbnailResource, "Thumbnail");
 }
