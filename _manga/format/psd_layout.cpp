@@ -14,6 +14,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -292,6 +293,8 @@ bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_
     if (channels < 0 || width < 0 || height < 0)
         return false;
     const int64_t channelBytes = ChannelByteCount(width, height, depth);
+    if (channels > 0 && channelBytes > INT64_MAX / channels)
+        return false;
     if (compression != 1)
         return file.Skip(channelBytes * channels);
     std::vector<uint16_t> rowCounts;
