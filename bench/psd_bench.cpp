@@ -162,12 +162,21 @@ void ExportVask(benchmark::State& state)
     RemoveFile(path);
 }
 
-void ExportMagick(benchmark::State& state)
+// The composite and the layers of the file, outside the timing.
+std::list<Magick::Image> ReadMagickLayers(benchmark::State& state)
 {
     std::list<Magick::Image> images;
     Magick::readImages(&images, File().m_path);
-    if (images.size() != kLayers + 1)
+    if (images.size() != kLayers + 1) {
         state.SkipWithError("Magick++ did not read every layer");
+        images.clear();
+    }
+    return images;
+}
+
+void ExportMagick(benchmark::State& state)
+{
+    std::list<Magick::Image> images = ReadMagickLayers(state);
     for (Magick::Image& image : images)
         image.compressType(Magick::RLECompression);
     const std::string path = ExportPath();
@@ -207,10 +216,9 @@ void ExportFlatVask(benchmark::State& state)
 
 void ExportFlatMagick(benchmark::State& state)
 {
-    std::list<Magick::Image> images;
-    Magick::readImages(&images, File().m_path);
-    if (images.size() != kLayers + 1)
-        state.SkipWithError("Magick++ did not read every layer");
+    std::list<Magick::Image> images = ReadMagickLayers(state);
+    if (images.empty())
+        return;
     // The layers flattened over white, as the flat export does.
     Magick::Image composite;
     images.pop_front();
