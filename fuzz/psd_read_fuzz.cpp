@@ -2,6 +2,7 @@
 // check. Whatever the bytes, nothing may crash or read outside its buffers,
 // and nothing but the image of the header's size may be allocated beyond
 // what the file can fill; a read image has the header's size.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,9 @@ int64_t AnnouncedPixels(const uint8_t* data, size_t size)
     const auto u32 = [data](size_t at) {
         return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3];
     };
-    return u32(14) * u32(18);
+    // Each side as the reader caps it, so that the product fits.
+    const int64_t limit = 0x7FFFFFFF;
+    return std::min(u32(14), limit) * std::min(u32(18), limit);
 }
 
 } // namespace
