@@ -210,6 +210,7 @@ private:
 
     // ---- layered form ----
     void WriteLayerSection();
+    std::vector<CMangaLayer*> PrepareFolders();
     void AppendRecord(CStringBuffer& buffer, TPsdRecord& record);
     void AppendExtraData(CStringBuffer& buffer, const TPsdRecord& record);
     void WriteChannelData(int64_t sectionStart);
@@ -292,10 +293,6 @@ void CPsdExport::BuildRecords()
         TPsdRecord record;
         record.m_divider = *entry < 0;
         record.m_layer = record.m_divider ? &m_divider : layers[static_cast<size_t>(*entry)];
-        if (!record.m_divider)
-            record.m_bounds = GetBounds(*record.m_layer);
-        if (record.m_layer->HasMask())
-            record.m_maskBounds = record.m_layer->GetMask()->m_image.GetContentBounds();
         m_records.push_back(std::move(record));
     }
 }
@@ -353,12 +350,13 @@ void CPsdExport::WriteLayerSection()
 {
     m_divider.SetDocAndSize(32, 32, &m_doc);
     BuildRecords();
-    std::vector<CMangaLayer*> folders;
-    for (const TPsdRecord& record : m_records)
-        if (!record.m_divider && record.m_layer->IsFolder())
-            folders.push_back(record.m_layer);
-    for (CMangaLayer* folder : folders)
-        folder->m_image32.Resize(m_width, m_height);
+    const std::vector<CMangaLayer*> folders = PrepareFolders();
+    for (TPsdRecord& record : m_records) {
+        if (!record.m_divider)
+            record.m_bounds = GetBounds(*record.m_layer);
+        if (record.m_layer->HasMask())
+            record.m_maskBounds = record.m_layer->GetMask()->m_image.GetContentBounds();
+    }
 
     CStringBuffer buffer;
     buffer.AppendInt16Swapped(static_cast<uint16_t>(m_records.size()), IsLittleEndianHost());
@@ -380,6 +378,18 @@ void CPsdExport::WriteLayerSection()
     Write32(m_file, 0); // global layer mask info
     for (CMangaLayer* folder : folders)
         folder->m_image32.Clear();
+}
+
+// The folders' 32-bit images sized to the document and emptied; the folders.
+std::vector<CMangaLayer*> CPsdExport::PrepareFolders()
+{
+    std::vector<CMangaLayer*> folders;
+    for (const TPsdRecord& record : m_records)
+        if (!record.m_divider && record.m_layer->IsFolder())
+            folders.push_back(record.m_layer);
+    for (CMangaLayer* folder : folders)
+        folder->m_image32.Resize(m_width, m_height);
+    return folders;
 }
 
 void CPsdExport::AppendRecord(CStringBuffer& buffer, TPsdRecord& record)

@@ -322,10 +322,13 @@ TEST_F(PsdExport, FlagsDividersAndLengths)
     CMangaLayer* b = Add(4, u"B");
     b->SetVisible(false);
     b->SetProtectAlpha(true);
-    (void)f;
+    // What a folder's 32-bit image held is neither written nor kept.
+    f->m_image32.SetPixel(2, 2, TPixel32{0xFF0000FFu});
     const std::string bytes = Export();
+    EXPECT_FALSE(f->m_image32.HasContent());
     const std::vector<std::string> records = RecordBytes(bytes);
     ASSERT_EQ(4u, records.size());
+    EXPECT_EQ(std::string(16, '\0'), records[2].substr(0, 16));
     const uint8_t flags[] = {0x0A, 0x08, 0x08, 0x0B};
     for (size_t k = 0; k < 4; ++k)
         EXPECT_EQ(flags[k], static_cast<uint8_t>(records[k][18 + 24 + 10])) << k;
