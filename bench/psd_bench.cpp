@@ -1,13 +1,23 @@
-// Layered PSD import: ImportPsd of a 20-layer 3000 x 4000 PackBits file that
-// Magick++ wrote, beside Magick++ reading all of its layers from the same file.
-// Each layer holds colour ramps over most of the canvas and is transparent
-// elsewhere, so both the packed runs and the literal stretches are decoded.
+// PSD files of a 20-layer 3000 x 4000 document whose layers hold colour ramps
+// over most of the canvas and are transparent elsewhere, so both packed runs
+// and literal stretches are coded:
+// - import: ImportPsd of the PackBits file Magick++ wrote, beside Magick++
+//   reading all of its layers from the same file;
+// - layered export: ExportPsd (PackBits) of the imported document, beside
+//   Magick++ writing the same 20 layers and their composite as PSD;
+// - flat CMYK export: ExportPsdFlat of it through the colour manager's
+//   profiles, beside Magick++ converting the composite with the same
+//   profiles and writing it as a raw CMYK PSD.
+// Only the writing is timed; documents and images are made before.
 // Twenty layers pass the pixel-cache limits of Debian's ImageMagick policy,
 // so the peer runs with a policy of its own that raises them.
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_export.h"
+#include "_manga/format/psd_export_cmyk.h"
 #include "_manga/format/psd_import.h"
 #include "_manga/layer/manga_settings.h"
 
@@ -18,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <string>
 #include <vector>
@@ -121,9 +132,133 @@ void ImportMagick(benchmark::State& state)
     }
 }
 
+const char kRgbProfile[] = "/usr/share/color/icc/colord/sRGB.icc";
+const char kCmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+std::string ExportPath()
+{
+    return WStringToUtf8(GetTempFolder()) + "psd_bench_export.psd";
+}
+
+// The document ImportPsd makes of the Magick++ file.
+bool ImportDocument(CMangaDoc& doc)
+{
+    TPsdImportOptions options;
+    return ImportPsd(Utf8ToWString(File().m_path), doc, options, nullptr) && options.m_valid &&
+           doc.GetLayerCount() == kLayers;
+}
+
+void ExportVask(benchmark::State& state)
+{
+    CMangaSettings settings;
+    CMangaDoc doc(nullptr, nullptr, nullptr, &settings);
+    if (!ImportDocument(doc))
+        state.SkipWithError("the import failed");
+    const WString path = Utf8ToWString(ExportPath());
+    for (auto _ : state) {
+        if (!ExportPsd(path, doc, TPsdExportOptions(), nullptr, nullptr, nullptr))
+            state.SkipWithError("the export failed");
+    }
+    RemoveFile(path);
+}
+
+// The composite and the layers of the file, outside the timing.
+std::list<Magick::Image> ReadMagickLayers(benchmark::State& state)
+{
+    std::list<Magick::Image> images;
+    Magick::readImages(&images, File().m_path);
+    if (images.size() != kLayers + 1) {
+        state.SkipWithError("Magick++ did not read every layer");
+        images.clear();
+    }
+    return images;
+}
+
+void ExportMagick(benchmark::State& state)
+{
+    std::list<Magick::Image> images = ReadMagickLayers(state);
+    for (Magick::Image& image : images)
+        image.compressType(Magick::RLECompression);
+    const std::string path = ExportPath();
+    for (auto _ : state)
+        Magick::writeImages(images.begin(), images.end(), path);
+    RemoveFile(Utf8ToWString(path));
+}
+
+std::vector<uint8_t> ProfileBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void ExportFlatVask(benchmark::State& state)
+{
+    CMangaSettings settings;
+    CMangaDoc doc(nullptr, nullptr, nullptr, &settings);
+    const std::vector<uint8_t> rgb = ProfileBytes(kRgbProfile);
+    const std::vector<uint8_t> cmyk = ProfileBytes(kCmykProfile);
+    CColorManager* colours = doc.GetColorManager();
+    if (!ImportDocument(doc) || colours == nullptr || !colours->LoadRgbProfile(rgb.data(), rgb.size()) ||
+        !colours->LoadCmykProfile(cmyk.data(), cmyk.size())) {
+        state.SkipWithError("no document or no profiles");
+        return;
+    }
+    colours->SetEnabled(true);
+    colours->SetCmykView(true);
+    colours->ResetTransforms();
+    const WString path = Utf8ToWString(ExportPath());
+    for (auto _ : state) {
+        if (!ExportPsdFlat(path, doc, nullptr, nullptr, nullptr))
+            state.SkipWithError("the export failed");
+    }
+    RemoveFile(path);
+}
+
+void ExportFlatMagick(benchmark::State& state)
+{
+    std::list<Magick::Image> images = ReadMagickLayers(state);
+    if (images.empty())
+        return;
+    // The layers flattened over white, as the flat export does.
+    Magick::Image composite;
+    images.pop_front();
+    for (Magick::Image& image : images)
+        image.backgroundColor(Magick::Color("white"));
+    Magick::flattenImages(&composite, images.begin(), images.end());
+    images.clear();
+    const std::vector<uint8_t> rgb = ProfileBytes(kRgbProfile);
+    const std::vector<uint8_t> cmyk = ProfileBytes(kCmykProfile);
+    const std::string path = ExportPath();
+    for (auto _ : state) {
+        Magick::Image image = composite;
+        image.profile("ICC", Magick::Blob(rgb.data(), rgb.size()));
+        image.profile("ICC", Magick::Blob(cmyk.data(), cmyk.size()));
+        image.compressType(Magick::NoCompression);
+        image.write(path);
+    }
+    RemoveFile(Utf8ToWString(path));
+}
+
 BENCHMARK(ImportVask)->Name("psd_import/vask/20x3000x4000")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ImportMagick)
     ->Name("psd_import/imagemagick/20x3000x4000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+BENCHMARK(ExportVask)->Name("psd_export/vask/20x3000x4000")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ExportMagick)
+    ->Name("psd_export/imagemagick/20x3000x4000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(ExportFlatVask)
+    ->Name("psd_export_cmyk/vask/3000x4000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(ExportFlatMagick)
+    ->Name("psd_export_cmyk/imagemagick/3000x4000")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -136,8 +136,11 @@ bool CFile::OpenAppend(const WString& path)
 void CFile::Close()
 {
     if (m_handle != nullptr) {
-        // Buffered bytes that cannot be written out (a full disk) are a failed write.
-        if (std::fclose(m_handle) != 0) {
+        // Buffered bytes that cannot be written out (a full disk) are a failed
+        // write, also when a seek flushed them before and left only the
+        // stream's error indicator.
+        const bool streamError = std::ferror(m_handle) != 0;
+        if (std::fclose(m_handle) != 0 || streamError) {
             m_writeFailed = true;
         }
         m_handle = nullptr;

@@ -104,20 +104,6 @@ int64_t WriteRawRows(CFile& file, int32_t width, int32_t height, const TRowSourc
     return static_cast<int64_t>(width) * height;
 }
 
-// Writes the table of 16-bit counts big-endian at position, then returns to the end.
-void PatchRowCounts(CFile& file, int64_t position, const std::vector<uint16_t>& counts)
-{
-    const int64_t end = file.GetPosition();
-    std::vector<uint16_t> table(counts);
-    for (uint16_t& value : table)
-        Swap16If(&value, IsLittleEndianHost());
-    file.Rewind();
-    file.Skip(position);
-    WriteBytes(file, reinterpret_cast<const uint8_t*>(table.data()), table.size() * 2);
-    file.Rewind();
-    file.Skip(end);
-}
-
 int64_t WritePackedRows(CFile& file, int32_t width, int32_t height, const TRowSource& source)
 {
     const int64_t tablePosition = file.GetPosition();
@@ -138,7 +124,7 @@ int64_t WritePackedRows(CFile& file, int32_t width, int32_t height, const TRowSo
         total += static_cast<int64_t>(packed.size());
     }
     if (height > 0)
-        PatchRowCounts(file, tablePosition, counts);
+        PatchPsdRowCounts(file, tablePosition, counts);
     return total;
 }
 
@@ -230,6 +216,25 @@ void StoreRows(CImageTile32& target, const CImage8& plane, TSet set)
 }
 
 } // namespace
+
+void PatchPsdBytes(CFile& file, int64_t position, const void* bytes, int count)
+{
+    const int64_t end = file.GetPosition();
+    file.Rewind();
+    file.Skip(position);
+    if (count > 0)
+        file.Write(bytes, count);
+    file.Rewind();
+    file.Skip(end);
+}
+
+void PatchPsdRowCounts(CFile& file, int64_t position, const std::vector<uint16_t>& counts)
+{
+    std::vector<uint16_t> table(counts);
+    for (uint16_t& value : table)
+        Swap16If(&value, IsLittleEndianHost());
+    PatchPsdBytes(file, position, table.data(), static_cast<int>(table.size() * 2));
+}
 
 bool IsLittleEndianHost()
 {

@@ -57,6 +57,13 @@ int64_t GetPsdChannelEnd(const std::vector<uint16_t>& rowCounts, int32_t channel
 // they cannot be read.
 bool ReadPsdRowCounts(CFile& file, std::vector<uint16_t>& table, int64_t count);
 
+// ---- lengths known after the data ----
+
+// Writes count bytes at position, then returns to where the file was.
+void PatchPsdBytes(CFile& file, int64_t position, const void* bytes, int count);
+// The table of 16-bit counts, big-endian, at position; then back.
+void PatchPsdRowCounts(CFile& file, int64_t position, const std::vector<uint16_t>& counts);
+
 // ---- channel writers ----
 // Each writes height rows of width samples of the rectangle (in the source's
 // own coordinates), raw or as a row-count table and PackBits rows, and returns

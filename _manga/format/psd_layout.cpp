@@ -14,6 +14,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -208,9 +209,11 @@ void WritePsdIccProfile(CStringBuffer& buffer, const std::string& profileBytes, 
 void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, TPsdJpegEncoder encoder)
 {
     int32_t size = 0;
-    uint8_t* jpeg = encoder(image, size);
-    if (jpeg == nullptr)
-        size = 0;
+    uint8_t* jpeg = encoder != nullptr ? encoder(image, size) : nullptr;
+    if (jpeg == nullptr || size <= 0) {
+        std::free(jpeg);
+        return;
+    }
     const uint32_t width = static_cast<uint32_t>(image.m_width);
     const uint32_t height = static_cast<uint32_t>(image.m_height);
     const uint32_t rowBytes = (width * 24 + 31) / 32 * 4;
@@ -219,8 +222,7 @@ void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, 
         data.Add32(value);
     data.Add16(24);
     data.Add16(1);
-    if (size > 0)
-        data.Add(jpeg, size);
+    data.Add(jpeg, size);
     std::free(jpeg);
     data.AppendTo(buffer, kPsdThumbnailResource, "Thumbnail");
 }
@@ -291,6 +293,8 @@ bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_
     if (channels < 0 || width < 0 || height < 0)
         return false;
     const int64_t channelBytes = ChannelByteCount(width, height, depth);
+    if (channels > 0 && channelBytes > INT64_MAX / channels)
+        return false;
     if (compression != 1)
         return file.Skip(channelBytes * channels);
     std::vector<uint16_t> rowCounts;

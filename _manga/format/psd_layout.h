@@ -76,6 +76,7 @@ void WritePsdIccProfile(CStringBuffer& buffer, const std::string& profileBytes, 
 // size; null when it cannot.
 typedef uint8_t* (*TPsdJpegEncoder)(const CImage32& image, int32_t& size);
 // The thumbnail resource of a 32-bit image; the encoder's block is freed here.
+// Nothing without an encoder or when it gives no bytes.
 void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, TPsdJpegEncoder encoder);
 
 // False only for a document of one opaque raster layer of exactly the canvas

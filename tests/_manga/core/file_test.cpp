@@ -395,6 +395,14 @@ TEST_F(FileTest, CloseRecordsBytesThatCouldNotBeWritten)
     EXPECT_TRUE(file.IsWriteFailed());
     EXPECT_EQ(nullptr, file.GetHandle());
 
+    // A seek back flushes the bytes; the failure is still told at the close.
+    CFile patched;
+    ASSERT_TRUE(patched.OpenWrite(u"/dev/full"));
+    EXPECT_TRUE(patched.Write("abcd", 4));
+    patched.Rewind();
+    patched.Close();
+    EXPECT_TRUE(patched.IsWriteFailed());
+
     // Closing what was read changes no flag.
     const WString path = WriteFile("read.bin", "abc");
     CFile reader;

@@ -8,10 +8,12 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/psd_read_back.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonObject>
 
 #include <string>
 #include <vector>
@@ -91,6 +93,18 @@ TEST_F(PsdExportCmyk, InksAreTheTransformOfTheCompositeOverWhite)
     }
     // The profile is embedded as resource 1039.
     EXPECT_NE(std::string::npos, bytes.find(std::string("8BIM\x04\x0F", 6)));
+
+    // ImageMagick reads the inks back: the high bytes of the transform.
+    const QJsonObject read = ReadPsdBack(m_path);
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(4, read["header"].toObject()["channels"].toInt());
+    EXPECT_EQ(4, read["header"].toObject()["mode"].toInt());
+    const QByteArray inks = QByteArray::fromHex(read["magick"].toString().toLatin1());
+    ASSERT_EQ(400, inks.size());
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(cmyk[c] >> 8, static_cast<uint8_t>(inks[4 * (2 * 10 + 3) + c])) << c;
+        EXPECT_EQ(cmyk[4 + c] >> 8, static_cast<uint8_t>(inks[c])) << c;
+    }
 }
 
 TEST_F(PsdExportCmyk, FailedSaveLeavesNoTemporaryFile)

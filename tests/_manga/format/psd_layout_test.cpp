@@ -184,6 +184,8 @@ TEST(PsdLayout, SkipsMergedImageData)
         {Hex({0, 2, 0, 2, 0xFE, 1, 0xFD, 2}), 1, 2, 3, 1, 8, false, 8},
         {Hex({}), 0, 3, 4, 2, 8, true, 24},
         {Hex({}), 0, 3, -4, 2, 8, false, 0},
+        // More bytes than a file position holds.
+        {Hex({}), 0, 0x3333, 0x7FFFFFFF, 0x7FFFFFFF, 8, false, 0},
     };
     for (const TCase& c : cases) {
         ASSERT_TRUE(PutFileBytes(path, c.bytes));
