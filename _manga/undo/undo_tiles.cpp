@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace vask {
@@ -26,13 +25,6 @@ template <class TTiled>
 constexpr int TileBufferBytes()
 {
     return TTileFormat<typename TTiled::TImageType>::kChunkBytes * 128;
-}
-
-// Twice the tile buffer: more than snappy's worst case of 32 + L + L / 6.
-template <class TTiled>
-constexpr int ScratchBytes()
-{
-    return 2 * TileBufferBytes<TTiled>();
 }
 
 // Room in the capture stream for count entries at their largest, taken at
@@ -71,8 +63,7 @@ public:
     typedef typename TTiled::TPixel TPixel;
 
     CEntryWriter(const TTiled& image, int mode, bool uniformTest, CMemStream& out)
-        : m_image(image), m_mode(mode), m_uniformTest(uniformTest), m_out(out),
-          m_scratch(new char[ScratchBytes<TTiled>()])
+        : m_image(image), m_mode(mode), m_uniformTest(uniformTest), m_out(out)
     {
     }
 
@@ -115,20 +106,29 @@ private:
             m_out.WriteBytes(tile.m_pixels, bytes);
             m_out.Align4(false);
         } else if (m_mode == TUndoTileStore::kTagCompressed) {
-            size_t packed = 0;
-            snappy::RawCompress(reinterpret_cast<const char*>(tile.m_pixels), static_cast<size_t>(bytes),
-                                m_scratch.get(), &packed);
-            m_out.WriteInt32(static_cast<int>(packed));
-            m_out.WriteBytes(m_scratch.get(), static_cast<int>(packed));
-            m_out.Align4(false);
+            WriteCompressed(tile, bytes);
         }
+    }
+
+    // The length, then the packed bytes straight into the stream.
+    void WriteCompressed(const typename TTiled::TImageType& tile, int bytes)
+    {
+        const int room = 4 + static_cast<int>(snappy::MaxCompressedLength(static_cast<size_t>(bytes)));
+        if (!m_out.Reserve(room))
+            return;
+        const int lengthAt = m_out.m_bytePos;
+        size_t packed = 0;
+        snappy::RawCompress(reinterpret_cast<const char*>(tile.m_pixels), static_cast<size_t>(bytes),
+                            reinterpret_cast<char*>(m_out.m_data + lengthAt + 4), &packed);
+        m_out.WriteInt32(static_cast<int>(packed));
+        m_out.m_bytePos = lengthAt + 4 + static_cast<int>(packed);
+        m_out.Align4(false);
     }
 
     const TTiled& m_image;
     const int m_mode;
     const bool m_uniformTest;
     CMemStream& m_out;
-    std::unique_ptr<char[]> m_scratch;
 };
 
 // Reads of a restore, bounded by the bytes the capture wrote.
@@ -153,6 +153,16 @@ public:
             return false;
         return m_stream.SkipAlign(4);
     }
+    // The next n bytes where they lie, the position moved past them to the
+    // next multiple of 4; null when fewer are left.
+    const char* Take(int n)
+    {
+        if (n < 0 || Left() < n)
+            return nullptr;
+        const char* at = reinterpret_cast<const char*>(m_stream.m_data + m_stream.m_bytePos);
+        m_stream.m_bytePos += n;
+        return m_stream.SkipAlign(4) ? at : nullptr;
+    }
 
 private:
     CMemStream& m_stream;
@@ -168,7 +178,7 @@ void SetRevision(TTiled& image, int32_t n, int revision)
 
 // The pixels of one present tile: tag 0, 2 or another tag (keeps its fill).
 template <class TTiled>
-bool ReadPixels(CBoundedReader& in, int tag, typename TTiled::TImageType& tile, char* scratch)
+bool ReadPixels(CBoundedReader& in, int tag, typename TTiled::TImageType& tile)
 {
     const int bytes = TileBufferBytes<TTiled>();
     char* pixels = reinterpret_cast<char*>(tile.m_pixels);
@@ -177,14 +187,16 @@ bool ReadPixels(CBoundedReader& in, int tag, typename TTiled::TImageType& tile, 
         return in.Int(length) && length == bytes && in.Bytes(pixels, length);
     if (tag != TUndoTileStore::kTagCompressed)
         return true;
+    if (!in.Int(length))
+        return false;
+    const char* packed = in.Take(length);
     size_t declared = 0;
-    return in.Int(length) && length >= 0 && length <= ScratchBytes<TTiled>() && in.Bytes(scratch, length) &&
-           snappy::GetUncompressedLength(scratch, static_cast<size_t>(length), &declared) &&
-           declared == static_cast<size_t>(bytes) && snappy::RawUncompress(scratch, static_cast<size_t>(length), pixels);
+    return packed != nullptr && snappy::GetUncompressedLength(packed, static_cast<size_t>(length), &declared) &&
+           declared == static_cast<size_t>(bytes) && snappy::RawUncompress(packed, static_cast<size_t>(length), pixels);
 }
 
 template <class TTiled>
-bool ReadEntry(CBoundedReader& in, TTiled& image, char* scratch)
+bool ReadEntry(CBoundedReader& in, TTiled& image)
 {
     typedef typename TTiled::TPixel TPixel;
     int col = 0, row = 0, tag = 0, revision = 0;
@@ -209,7 +221,7 @@ bool ReadEntry(CBoundedReader& in, TTiled& image, char* scratch)
     } else {
         typename TTiled::TImageType* tile = image.GetTileForWrite(col, row);
         if (tile == nullptr || tile->m_width != TTiled::kTileSize || tile->m_height != TTiled::kTileSize ||
-            !ReadPixels<TTiled>(in, tag, *tile, scratch))
+            !ReadPixels<TTiled>(in, tag, *tile))
             return false;
     }
     SetRevision(image, n, revision);
@@ -310,9 +322,8 @@ bool TUndoTileStore::RestoreImage(TTiled& image)
     int count = 0;
     if (!in.Int(count) || count < 0 || count > in.Left() / kEntryHeadBytes)
         return false;
-    std::unique_ptr<char[]> scratch(new char[ScratchBytes<TTiled>()]);
     for (int i = 0; i < count; ++i)
-        if (!ReadEntry(in, image, scratch.get()))
+        if (!ReadEntry(in, image))
             return false;
     return true;
 }
