@@ -31,11 +31,6 @@ const double kSnapStepDegrees = 45.0;
 const double kSnapReachDegrees = 5.0;
 const double kSnapLimitDegrees = 360.0;
 
-int64_t ImageBytes(const CImage32& image)
-{
-    return static_cast<int64_t>(image.m_height) * image.m_stride;
-}
-
 // Sets the bar only when the value differs, so that no value-changed signal
 // comes back for an unchanged bar.
 void SetBarValue(QAbstractSlider* bar, int32_t value)
@@ -389,8 +384,9 @@ void CMangaView::GetFilterTarget(const CMangaLayer* layer, TFilterContext& out)
 
 int64_t CMangaView::GetBufferMemory() const
 {
-    int64_t bytes = ImageBytes(m_viewImage) + ImageBytes(m_toolImage) + ImageBytes(m_layerImage) +
-                    ImageBytes(m_overlayImage) + ImageBytes(m_workImage);
+    int64_t bytes = static_cast<int64_t>(m_viewImage.GetPixelBytes() + m_toolImage.GetPixelBytes() +
+                                          m_layerImage.GetPixelBytes() + m_overlayImage.GetPixelBytes() +
+                                          m_workImage.GetPixelBytes());
     if (const CImageTile8* source = m_filterPreview->GetSelectionSource())
         bytes += static_cast<int64_t>(GetPresentTileCount(*source)) * kSelectionTileBytes;
     return bytes;

@@ -26,11 +26,6 @@ const int32_t kShiftKey = 16;
 const int32_t kControlKey = 17;
 const int32_t kMaxReduction = 10;
 
-uint64_t GetImageBytes(const CImage32& image)
-{
-    return static_cast<uint64_t>(image.m_stride) * static_cast<uint64_t>(image.m_height);
-}
-
 } // namespace
 
 CMangaDoc::CMangaDoc(CToolState* toolState, CBrushEnv* brushEnv, CSnapRuler* snapRuler, CMangaSettings* settings)
@@ -264,7 +259,7 @@ void CMangaDoc::ResizeStrokeBuffers()
 
 uint64_t CMangaDoc::GetMemoryUsage() const
 {
-    uint64_t bytes = GetImageBytes(*m_viewImage) + GetImageBytes(*m_reducedViewImage);
+    uint64_t bytes = m_viewImage->GetPixelBytes() + m_reducedViewImage->GetPixelBytes();
     bytes += m_strokeBuffer.GetMemoryUsage();
     bytes += GetTileMemory(m_workingCopy64) + GetTileMemory(m_workingCopy32) + GetTileMemory(m_workingCopy16) +
              GetTileMemory(m_workingCopy8) + GetTileMemory(m_workingCopy1) + GetTileMemory(m_compositeTiles);

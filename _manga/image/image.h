@@ -87,6 +87,8 @@ public:
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     size_t GetPixelCount() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height); }
+    // Bytes of all rows.
+    uint64_t GetPixelBytes() const { return static_cast<uint64_t>(m_stride) * static_cast<uint64_t>(m_height); }
 
     void SetGeometry(int32_t w, int32_t h, int32_t bitsPerPixel);
     // True when the rectangle keeps a non-empty part inside the image.

@@ -76,7 +76,7 @@ uint64_t BandBytes(const CImage32& image)
 {
     if (image.m_width <= 1 && image.m_height <= 1)
         return 0;
-    return static_cast<uint64_t>(image.m_height) * static_cast<uint64_t>(image.m_stride);
+    return image.GetPixelBytes();
 }
 
 } // namespace
