@@ -6,6 +6,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/qt_bridge.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
@@ -198,7 +199,7 @@ bool DialogBS::saveWorkingCopy()
     }
     const QString path = workingCopyPath();
     makeWritable(path);
-    vask::SaveFileReplacing(vask::FromQString(path), text.toStdString());
+    vask::SaveFileSafely(vask::FromQString(path), text.constData(), static_cast<size_t>(text.size()));
     saveAsButton->setEnabled(true);
     return true;
 }
@@ -351,7 +352,9 @@ void DialogBS::onSaveAs()
     if (path.isEmpty())
         return;
     std::string bytes;
-    if (!readWholeFile(workingCopyPath(), bytes) || !vask::SaveFileReplacing(vask::FromQString(path), bytes))
+    const bool saved = readWholeFile(workingCopyPath(), bytes) &&
+                       vask::SaveFileSafely(vask::FromQString(path), bytes.data(), bytes.size());
+    if (!saved)
         showStatus(QStringLiteral("Could not save %1").arg(path), Qt::red);
     rememberEditorFolder(path);
 }

@@ -4,6 +4,7 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/qt_bridge.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/script/brush_script_host.h"
 #include "app/main_window.h"
@@ -365,6 +366,29 @@ TEST_F(DialogBSTest, FailedSaveAsSaysSoInRed)
     EXPECT_EQ(dialog->status()->text(), QStringLiteral("Could not save %1").arg(saved));
     EXPECT_EQ(statusColour(*dialog), QColor(Qt::red));
     EXPECT_EQ(s_main->bsEditorFolder(), QDir(folder.path()).absolutePath());
+}
+
+bool failSave(const vask::WString&)
+{
+    return false;
+}
+
+TEST_F(DialogBSTest, InterruptedWritesKeepTheStoredScripts)
+{
+    auto dialog = shownDialog();
+    const QByteArray stored = readFile(DialogBS::workingCopyPath());
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.bs"));
+    vask::SetSaveFaultHook(failSave);
+    dialog->editor()->setPlainText(QStringLiteral("-- unsaved\n"));
+    button(*dialog, kExecute)->click();
+    answerFileDialog(saved);
+    dialog->onSaveAs();
+    vask::SetSaveFaultHook(nullptr);
+    EXPECT_EQ(readFile(DialogBS::workingCopyPath()), stored);
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(dialog->status()->text(), QStringLiteral("Could not save %1").arg(saved));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(DialogBSTest, WidthSliderTriesAtPressAndReleaseOnly)
