@@ -43,7 +43,6 @@
 namespace {
 
 const char16_t kWorkingCopyName[] = u"_bs_editor.tmp";
-const int kProgramBrush = 10;
 
 // Where the dialog was when it was last hidden, for this run only.
 struct TRememberedGeometry {
@@ -256,7 +255,7 @@ void DialogBS::runTest(bool reload)
 {
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     if (reload) {
-        trialBrush.SetType(kProgramBrush);
+        trialBrush.SetTypeProgram();
         trialBrush.m_params.m_scriptFile = kWorkingCopyName;
         vask::ReadBrushScriptParams(trialBrush, true, false);
         parameterPanel->setFromBrush(trialBrush);
@@ -289,7 +288,7 @@ void DialogBS::applyParameters()
 void DialogBS::updateImportButtons()
 {
     sampleButton->setEnabled(true);
-    importButton->setEnabled(currentBrush()->GetType() == kProgramBrush);
+    importButton->setEnabled(currentBrush()->IsProgram());
 }
 
 void DialogBS::loadSample(int kind)
@@ -329,7 +328,7 @@ void DialogBS::onSample()
 void DialogBS::onImport()
 {
     const vask::CBrushInfo* brush = currentBrush();
-    if (brush->GetType() != kProgramBrush)
+    if (!brush->IsProgram())
         return;
     const vask::WString name = brush->m_params.m_scriptFile;
     if (!askImport(this, vask::ToQString(name)))
