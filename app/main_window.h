@@ -46,6 +46,12 @@ public:
     void setSmallIcon(bool small);
     // Opens the settings folder in the system file browser.
     void onHelpConfig();
+    // Tells the brush-script editor, when it exists, that the current brush changed.
+    void updateBrushScriptDialog();
+    // "main/bsEditorFolder": the folder of the brush-script editor's file
+    // dialogs; the desktop folder while none is stored.
+    QString bsEditorFolder() const;
+    void setBsEditorFolder(const QString& folder);
 
     // 0 automatic, 1 English, 2..13 the other UI languages ("language/index").
     int languageIndex = 0;
@@ -91,6 +97,11 @@ public:
     WidgetLayer* widgetLayer = nullptr;
     WidgetReference* widgetReference = nullptr;
     WidgetCentral* central = nullptr;
+
+public Q_SLOTS:
+    // Creates the brush-script editor on first use, then hides it when it is
+    // shown and shows it otherwise.
+    void onBrushBS();
 
 protected:
     bool event(QEvent* e) override;

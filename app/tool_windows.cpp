@@ -6,6 +6,7 @@
 #include "dialogs/dialog_debug.h"
 #include "dialogs/dialog_debug2.h"
 #include "dialogs/dialog_onion_play.h"
+#include "widgets/ui_icon_manager.h"
 
 #include <QPointer>
 
@@ -46,10 +47,19 @@ bool isBrushScriptEditorVisible()
     return isShown(g_brushScriptEditor);
 }
 
-void refreshBrushScriptEditor()
+void MainWindow::onBrushBS()
+{
+    if (g_brushScriptEditor == nullptr) {
+        g_brushScriptEditor = new DialogBS(this);
+        afterWindowCreated();
+    }
+    g_brushScriptEditor->setVisible(!g_brushScriptEditor->isVisible());
+}
+
+void MainWindow::updateBrushScriptDialog()
 {
     if (g_brushScriptEditor != nullptr)
-        g_brushScriptEditor->refreshButtons();
+        g_brushScriptEditor->updateImportButtons();
 }
 
 DialogOnionPlay* onionPlayWindow()

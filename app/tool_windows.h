@@ -11,8 +11,6 @@ class DialogOnionPlay;
 
 DialogBS* brushScriptEditor();
 bool isBrushScriptEditorVisible();
-// Refreshes the editor's buttons for the current brush when the editor exists.
-void refreshBrushScriptEditor();
 
 DialogOnionPlay* onionPlayWindow();
 bool isOnionPlayWindowVisible();

@@ -1,0 +1,22 @@
+// The program's file dialogs: Qt's static file dialogs, shown the same way
+// everywhere (no selected-filter output, default options).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class FileDialog
+{
+public:
+    // The chosen existing file, or "" when cancelled.
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter);
+    // The proposed name loses its extension (the filter decides it): it is cut
+    // at its last "." when that "." lies in the file name, after the last "/".
+    // The chosen file name, or "" when cancelled.
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                                   const QString& filter);
+    // The proposed name as getSaveFileName hands it to the dialog.
+    static QString withoutExtension(const QString& proposed);
+};

@@ -1,0 +1,5 @@
+#include "widgets/ui_icon_manager.h"
+
+void afterWindowCreated()
+{
+}
