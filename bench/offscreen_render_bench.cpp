@@ -18,6 +18,7 @@
 #include "_manga/canvas/offscreen_render.h"
 #include "_manga/canvas/time_lapse.h"
 #include "_manga/core/file.h"
+#include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/manga_layer.h"
@@ -159,6 +160,8 @@ class CTimeLapseFixture {
 public:
     CTimeLapseFixture() : m_canvas(&m_engine)
     {
+        // Starts the process clock, which counts from its first reading.
+        GetTimeMs();
         BuildSizedDoc(*m_canvas.GetDoc(), 1440, 1440, {{1, -1, 4}});
         m_canvas.GetDoc()->SetCheckerBG(false);
         m_canvas.GetDoc()->SetBackgroundColor(kPaper);
