@@ -11,7 +11,7 @@ PACKAGES=(
   zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libcairo2-dev libmypaint-dev libvips-dev libmagick++-dev libtiff-dev
   libopencv-imgproc-dev
-  python3 python3-snappy python3-psd-tools imagemagick
+  python3 python3-snappy python3-psd-tools python3-pil apngdis imagemagick
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
   xvfb xauth

@@ -391,5 +391,80 @@ TEST(SampleWrapped, EmptySourceGivesZero)
     EXPECT_EQ(0, bit.m_v);
 }
 
+// ---- 32-bit wrap-around sampling: weights, alpha rule and wrapping ----
+
+TEST(SampleWrapped32, HalfPixelWeightsAre63636465)
+{
+    // Each neighbour opaque, red 255 only in the one whose weight is read:
+    // the red result is that weight exactly.
+    const int32_t expected[4] = {63, 63, 64, 65};
+    for (int32_t k = 0; k < 4; ++k) {
+        CImage32 img(2, 2);
+        img.Fill(TPixel32{0xFF000000u});
+        img.SetPixel(k % 2, k / 2, TPixel32{0xFFFF0000u});
+        TPixel32 out;
+        SampleBilinearWrap(img, 0x8000, 0x8000, &out);
+        EXPECT_EQ(static_cast<int32_t>((out.m_v >> 16) & 0xFF), expected[k]) << k;
+        EXPECT_EQ(out.m_v >> 24, 255u);
+    }
+}
+
+TEST(SampleWrapped32, EqualNeighboursComeBackExactly)
+{
+    for (uint32_t alpha : {1u, 128u, 255u}) {
+        CImage32 img(3, 3);
+        img.Fill(TPixel32{alpha << 24 | 0x123456u});
+        TPixel32 out;
+        SampleBilinearWrap(img, Fx(0.3), Fx(1.7), &out);
+        EXPECT_EQ(out.m_v, alpha << 24 | 0x123456u) << alpha;
+    }
+    CImage32 opaque(2, 2);
+    opaque.Fill(TPixel32{0xFF0A0B0Cu});
+    opaque.SetPixel(1, 1, TPixel32{0xFFFFFFFFu});
+    TPixel32 out;
+    SampleBilinearWrap(opaque, 0, 0, &out);
+    EXPECT_EQ(out.m_v, 0xFF0A0B0Cu);
+}
+
+TEST(SampleWrapped32, TransparentNeighboursAddNoColour)
+{
+    CImage32 img(2, 1);
+    img.SetPixel(0, 0, TPixel32{0xFF204060u});
+    img.SetPixel(1, 0, TPixel32{0x00FFFFFFu});
+    TPixel32 out;
+    SampleBilinearWrap(img, 0x8000, 0, &out);
+    EXPECT_EQ(out.m_v & 0xFFFFFFu, 0x204060u);
+    EXPECT_LT(out.m_v >> 24, 255u);
+    EXPECT_GT(out.m_v >> 24, 0u);
+}
+
+TEST(SampleWrapped32, NegativeAndOverflowingCoordinatesWrap)
+{
+    // Ten columns (rows) told apart by their red (green) byte.
+    CImage32 img(10, 10);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            img.SetPixel(x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(20 + 20 * x) << 16 |
+                                        static_cast<uint32_t>(20 + 20 * y) << 8});
+    const struct {
+        double at;
+        uint32_t expected; // red for columns, green for rows
+    } cases[] = {
+        {-1.0, 200},  // column 9 (weight 255), column 0 next
+        {-0.5, 109},  // columns 9 and 0: (127 x 200 + 128 x 20) / 255
+        {-10.0, 20},  // columns 0 and 1
+        {-9.5, 30},   // (127 x 20 + 128 x 40) / 255
+        {10.0, 20},   // columns 0 and 1
+        {19.5, 109},  // columns 9 and 0
+    };
+    for (const auto& c : cases) {
+        TPixel32 out;
+        SampleBilinearWrap(img, Fx(c.at), 0, &out);
+        EXPECT_EQ((out.m_v >> 16) & 0xFF, c.expected) << "x " << c.at;
+        SampleBilinearWrap(img, 0, Fx(c.at), &out);
+        EXPECT_EQ((out.m_v >> 8) & 0xFF, c.expected) << "y " << c.at;
+    }
+}
+
 } // namespace
 } // namespace vask
