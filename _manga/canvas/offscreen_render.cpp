@@ -1,5 +1,7 @@
 #include "_manga/canvas/offscreen_render.h"
 
+#include "_manga/canvas/manga_view.h"
+
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
@@ -33,6 +35,21 @@ void RenderDocumentImage(CMangaDoc& doc, CImage32& image)
         for (int32_t x = 0; x < image.GetWidth(); ++x)
             image.SetPixelUnchecked(x, y, row.GetPixel(SampleAt(x, image.GetWidth(), width), 0));
     }
+}
+
+void RenderFitImage(CMangaView* view, CImage32& image, int32_t maxWidth, int32_t maxHeight, const TRenderOptions&,
+                    double& scale)
+{
+    const CMangaDoc* doc = view->GetDocConst();
+    const double width = doc->GetWidth();
+    const double height = doc->GetHeight();
+    scale = 1.0;
+    while ((width * scale > maxWidth || height * scale > maxHeight) && scale > 1e-9)
+        scale *= 0.5;
+    const int32_t w = static_cast<int32_t>(width * scale);
+    const int32_t h = static_cast<int32_t>(height * scale);
+    if (w > 1 && h > 1)
+        image.Resize(w, h);
 }
 
 } // namespace vask
