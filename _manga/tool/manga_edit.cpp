@@ -27,6 +27,7 @@ uint32_t CMangaEdit::MouseDown(int32_t button, double x, double y, double)
 {
     m_toolInput.SetLastPos(x, y);
     m_toolInput.SetButton(button);
+    m_toolInput.SetMoveCount(0);
     m_toolInput.SetMouseDown(true);
     return 0;
 }
@@ -34,6 +35,7 @@ uint32_t CMangaEdit::MouseDown(int32_t button, double x, double y, double)
 uint32_t CMangaEdit::MouseMove(int32_t, double x, double y, double)
 {
     m_toolInput.SetLastPos(x, y);
+    m_toolInput.SetMoveCount(m_toolInput.GetMoveCount() + 1);
     return 0;
 }
 

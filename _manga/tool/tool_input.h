@@ -21,6 +21,10 @@ public:
     int32_t GetButton() const { return m_button; }
     void SetButton(int32_t button) { m_button = button; }
 
+    // Moves handed to the tools since the last press.
+    int32_t GetMoveCount() const { return m_moveCount; }
+    void SetMoveCount(int32_t count) { m_moveCount = count; }
+
     // More than one contact is down.
     bool IsMultiContact() const { return m_multiContact; }
     void SetMultiContact(bool on) { m_multiContact = on; }
@@ -48,6 +52,7 @@ public:
 private:
     std::atomic<bool> m_mouseDown{false};
     int32_t m_button = 0;
+    int32_t m_moveCount = 0;
     bool m_multiContact = false;
     double m_lastX = 0.0;
     double m_lastY = 0.0;
