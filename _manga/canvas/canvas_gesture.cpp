@@ -33,26 +33,26 @@ int32_t TruncatePixel(double v)
 
 } // namespace
 
-void CMangaCanvas::GetStartCentroid(double& x, double& y) const
+void CMangaCanvas::GetCentroid(bool start, double& x, double& y) const
 {
     x = 0.0;
     y = 0.0;
     const size_t n = m_contacts.size() < 2 ? m_contacts.size() : 2;
     for (size_t i = 0; i < n; ++i) {
-        x += m_contacts[i].m_startX / static_cast<double>(n);
-        y += m_contacts[i].m_startY / static_cast<double>(n);
+        const TCanvasContact& contact = m_contacts[i];
+        x += (start ? contact.m_startX : contact.m_x) / static_cast<double>(n);
+        y += (start ? contact.m_startY : contact.m_y) / static_cast<double>(n);
     }
+}
+
+void CMangaCanvas::GetStartCentroid(double& x, double& y) const
+{
+    GetCentroid(true, x, y);
 }
 
 void CMangaCanvas::GetCurrentCentroid(double& x, double& y) const
 {
-    x = 0.0;
-    y = 0.0;
-    const size_t n = m_contacts.size() < 2 ? m_contacts.size() : 2;
-    for (size_t i = 0; i < n; ++i) {
-        x += m_contacts[i].m_x / static_cast<double>(n);
-        y += m_contacts[i].m_y / static_cast<double>(n);
-    }
+    GetCentroid(false, x, y);
 }
 
 void CMangaCanvas::GetGestureScaleRotation(double& scale, double& rotation) const

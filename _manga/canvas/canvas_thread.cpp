@@ -13,6 +13,18 @@ namespace {
 // How long an idle worker waits for a new event.
 const std::chrono::milliseconds kIdleWait(5);
 
+TCanvasEvent MakeEvent(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
+{
+    TCanvasEvent event;
+    event.m_kind = kind;
+    event.m_x = x;
+    event.m_y = y;
+    event.m_pen = pen;
+    event.m_pointerId = pointerId;
+    event.m_contactKind = contactKind;
+    return event;
+}
+
 } // namespace
 
 bool IsThreadedDrawingOn()
@@ -68,18 +80,11 @@ void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenSta
                                  int32_t contactKind)
 {
     StartWorker();
-    TCanvasEvent event;
-    event.m_kind = kind;
-    event.m_x = x;
-    event.m_y = y;
-    event.m_pen = pen;
-    event.m_pointerId = pointerId;
-    event.m_contactKind = contactKind;
     if (kind == kCanvasMove && !IsBusy() && !m_canvas->IsMouseDown()) {
         m_canvas->PenMove(x, y, pen, pointerId, contactKind);
         return;
     }
-    Append(event);
+    Append(MakeEvent(kind, x, y, pen, pointerId, contactKind));
 }
 
 void VornelCanvasThread::Append(const TCanvasEvent& event)
@@ -104,13 +109,7 @@ void VornelCanvasThread::StartWorker()
 uint32_t VornelCanvasThread::RunOrQueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId,
                                         int32_t contactKind)
 {
-    TCanvasEvent event;
-    event.m_kind = kind;
-    event.m_x = x;
-    event.m_y = y;
-    event.m_pen = pen;
-    event.m_pointerId = pointerId;
-    event.m_contactKind = contactKind;
+    const TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
     if (!IsBusy())
         return RunNow(event);
     StartWorker();

@@ -376,8 +376,7 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
         std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
         GetSegmentList().m_points.clear();
     }
-    const bool drawn = m_view->GetViewControl()->DrawSelectionOutline(g_outlinePhase++, x, y, input->IsSelectionMove());
-    return drawn ? kFlagChild : 0;
+    return m_view->GetViewControl()->DrawSelectionOutline(g_outlinePhase++, x, y, input->IsSelectionMove()) ? 1 : 0;
 }
 
 bool CMangaCanvas::HitOverlayButton(int32_t x, int32_t y)

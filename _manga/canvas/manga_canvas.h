@@ -116,7 +116,8 @@ public:
     void ResetContactsOnActivate();
     uint32_t TimerTick(bool& first, bool& second);
     // Redraws the selection outline with the next dash phase when nothing
-    // else is going on; update flags (0 when nothing is drawn).
+    // else is going on (emptying the overlay segment points first); 1 when
+    // it was drawn, else 0.
     uint32_t RefreshSelectionOutline();
     bool HitOverlayButton(int32_t x, int32_t y);
     uint32_t DoubleClick();
@@ -183,6 +184,8 @@ private:
     // A touch press cancels the stroke in progress.
     void CancelStrokeForTouch();
     uint32_t DoWheelStep();
+    // Mean start or current position of the first one or two contacts.
+    void GetCentroid(bool start, double& x, double& y) const;
     // The gesture steps inside PenDown, PenMove and PenUp, and the tap rule.
     void GesturePress();
     void GestureMove(int32_t pointerId);

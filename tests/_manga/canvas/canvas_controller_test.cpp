@@ -216,6 +216,18 @@ TEST_F(CanvasControllerTest, ResetOnActivateActsOnlyWithThePenInProximity)
     EXPECT_EQ(m_canvas->GetContactCount(), 0);
 }
 
+TEST_F(CanvasControllerTest, TheOutlineRefreshWaitsForAQuietCanvas)
+{
+    Down(10, 10, -1, kContactMouse);
+    AddSegmentPoint(1, 2, 0xFF000000u);
+    EXPECT_EQ(m_canvas->RefreshSelectionOutline(), 0u);
+    EXPECT_EQ(GetSegmentList().GetCount(), 1);
+    Up(10, 10, -1);
+    AddSegmentPoint(1, 2, 0xFF000000u);
+    m_canvas->RefreshSelectionOutline();
+    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+}
+
 TEST(PressureTrackerTest, PressureEdgesPressAndRelease)
 {
     struct Step {
