@@ -28,6 +28,8 @@ public:
         : m_canvas(canvas), m_thread(thread), m_input(thread, canvas->GetEngine()->GetTablet())
     {
         setAttribute(Qt::WA_AcceptTouchEvents);
+        // Hover moves reach the canvas too.
+        setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         thread->SetCanvas(canvas);
     }
