@@ -6,6 +6,7 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
+#include "tests/support/widget_test_main.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -18,12 +19,6 @@
 #include <chrono>
 #include <memory>
 #include <thread>
-
-// The offscreen platform plugin of Qt 5 never frees its screen objects; those leaks are Qt's own.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
-}
 
 namespace vask {
 namespace {
@@ -175,10 +170,3 @@ TEST_F(CanvasInputQtTest, ThreadedEventsReachTheControllerThroughTheQueue)
 
 } // namespace
 } // namespace vask
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

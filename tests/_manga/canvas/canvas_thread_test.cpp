@@ -9,6 +9,7 @@
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
+#include "tests/support/widget_test_main.h"
 
 #include <QApplication>
 
@@ -19,12 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-// The offscreen platform plugin of Qt 5 never frees its screen objects; those leaks are Qt's own.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
-}
 
 namespace vask {
 namespace {
@@ -238,10 +233,3 @@ TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)
 
 } // namespace
 } // namespace vask
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
