@@ -36,6 +36,9 @@ public:
     // fields come with the rulers.
     void Scale(double, double) {}
     void Translate(int32_t, int32_t) {}
+    // A ruler point, curve or handle is being dragged; the ruler drags come
+    // with the rulers.
+    bool IsDragging() const { return false; }
 
     int32_t m_kind = kSnapOff;
 };

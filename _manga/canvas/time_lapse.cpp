@@ -32,16 +32,6 @@ WString Number(int64_t value)
     return Utf8ToWString(std::to_string(value));
 }
 
-// The canvas's snapshot at the largest power-of-two scale that fits into
-// maxWidth x maxHeight. The canvas does not keep a cached snapshot yet, so
-// the document is rendered at every call.
-void RenderCanvasSnapshot(CMangaCanvas& canvas, CImage32& snapshot, int32_t maxWidth, int32_t maxHeight,
-                          const TRenderOptions& options)
-{
-    double scale = 1.0;
-    RenderFitImage(*canvas.GetView(), snapshot, maxWidth, maxHeight, options, scale);
-}
-
 } // namespace
 
 CTimeLapse::CTimeLapse() = default;
@@ -87,8 +77,7 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
     options.m_mirror = m_mirror;
     options.m_selection = m_selection;
     options.m_drafts = m_drafts;
-    CImage32 snapshot;
-    RenderCanvasSnapshot(canvas, snapshot, 2 * m_frameWidth, 2 * m_frameHeight, options);
+    const CImage32& snapshot = canvas.RenderSnapshot(2 * m_frameWidth, 2 * m_frameHeight, options, true);
     m_renderTime += ElapsedMs(now, NowMs());
     if (snapshot.Equals(m_previousSnapshot))
         return false;

@@ -210,4 +210,9 @@ void CViewControl::ToggleMirror()
     m_view->Update();
 }
 
+bool CViewControl::DrawSelectionOutline(int32_t, int32_t, int32_t, bool)
+{
+    return false;
+}
+
 } // namespace vask

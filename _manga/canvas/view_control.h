@@ -50,6 +50,12 @@ public:
     void ResetRotation();
     void ToggleMirror();
 
+    // Draws the current selection's outline with the dash phase, its
+    // top-left reference at the view position of document point (x, y);
+    // true when drawn. The outline comes with the selection outline cache:
+    // nothing is drawn yet.
+    bool DrawSelectionOutline(int32_t phase, int32_t x, int32_t y, bool force);
+
 private:
     // The document point at the view centre, clamped into the document.
     TPointD GetClampedCentre() const;

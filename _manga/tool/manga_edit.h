@@ -1,9 +1,15 @@
 // The edit context of one canvas: what every tool handler and every undoable
 // edit operation receives first, and through which they reach the view, the
 // document, the undo stack and the brush environment. Only what the edit
-// operations read of it exists so far; the pointer and tablet input, the
-// tools and their previews come with the canvas tools.
+// operations and the canvas controller call exists so far: the pointer
+// entries keep the tool input's press state and pointer position and the
+// wheel entries zoom the view, while the tools and their previews come with
+// the canvas tools.
 #pragma once
+
+#include "_manga/core/key_state.h"
+#include "_manga/tool/manga_tools.h"
+#include "_manga/tool/tool_input.h"
 
 #include <cstdint>
 
@@ -31,11 +37,52 @@ public:
     bool IsBusy() const { return m_busy; }
     void SetBusy(bool on) { m_busy = on; }
 
+    CMangaToolInput* GetToolInput() { return &m_toolInput; }
+    CMangaTools* GetTools() { return &m_tools; }
+    CKeyState* GetKeyState() { return &m_keyState; }
+
+    // ---- pointer input (view pixels); each returns update flags ----
+    // Button type 1 primary, 2 secondary; the press is held until MouseUp.
+    uint32_t MouseDown(int32_t button, double x, double y, double pressure);
+    // Also with button type 0 (no button).
+    uint32_t MouseMove(int32_t button, double x, double y, double pressure);
+    uint32_t MouseUp(int32_t button, double x, double y, double pressure);
+    // first: the first contact moved.
+    uint32_t MouseHover(double x, double y, bool first);
+    uint32_t DoubleClick();
+    // Ends a press the tool input still holds and the drawing tools' stroke;
+    // undo tells whether that stroke is to be taken back.
+    void AbortPress(bool& undo);
+
+    // Points of a shape or path still waiting for their commit.
+    bool HasPendingPoints() const { return false; }
+
+    // ---- floating state, timer, tool mode ----
+    bool IsFloating() const { return m_floating; }
+    void ClearFloating() { m_floating = false; }
+    // Commits a floating selection or a running free transform.
+    uint32_t CommitFloating();
+    uint32_t TimerCheck(bool& first, bool& second);
+    // 0 normal, 1 filter preview.
+    void SetToolMode(int32_t mode) { m_toolMode = mode; }
+    int32_t GetToolMode() const { return m_toolMode; }
+
+    // ---- wheel zoom at the last pointer position ----
+    uint32_t WheelSmooth(int32_t delta);
+    // One zoom step in / out; CHILD_SCROLL | NAVI | BRUSHCONTROL.
+    uint32_t WheelStepIn();
+    uint32_t WheelStepOut();
+
 private:
     CMangaView* m_view;
     CMangaUndo* m_undo;
     CBrushEnv* m_env;
     bool m_busy = false;
+    bool m_floating = false;
+    int32_t m_toolMode = 0;
+    CMangaToolInput m_toolInput;
+    CMangaTools m_tools;
+    CKeyState m_keyState;
 };
 
 // Records a pending liquify change of the current layer as the undo step

@@ -1,0 +1,129 @@
+// The event thread of one canvas window: takes the window's pen input off the
+// GUI thread. While threaded drawing is on and the current tool's stroke may
+// run threaded, presses, moves and releases are queued and a worker feeds
+// them one by one, in order, to the canvas controller; otherwise they reach
+// the controller at once on the caller's thread. While events are queued
+// (IsBusy) the controller, its edit context, view and document belong to the
+// worker: every other caller keeps off, and the window's own direct calls
+// (touch contacts, the double click, the contact resets) go through the queue.
+//
+// Outside a stroke a run of queued moves shrinks to its first and last; a
+// hover move over an idle canvas runs at once. The worker starts at the first
+// queued event, sleeps up to 5 ms when idle (woken by a new event) and is
+// stopped and waited for by the destructor.
+#pragma once
+
+#include "_manga/brush/pen_sample.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace vask {
+
+class CMangaCanvas;
+
+// Kinds of a queued event.
+enum : int32_t {
+    kCanvasPress = 0,
+    kCanvasMove = 1,
+    kCanvasRelease = 2,
+    // The window's direct calls while the queue is busy.
+    kCanvasDoubleClick = 3,
+    kCanvasResetContacts = 4,
+    kCanvasResetOnActivate = 5,
+};
+
+struct TCanvasEvent {
+    int32_t m_kind = kCanvasMove;
+    // View pixels.
+    double m_x = 0.0;
+    double m_y = 0.0;
+    TPenState m_pen;
+    int32_t m_pointerId = -1;
+    // Moves are queued with kind 3: the controller reads it at a press only.
+    int32_t m_contactKind = 3;
+};
+
+// The process-wide engine settings' threaded-drawing switch (off at every start).
+bool IsThreadedDrawingOn();
+
+class VornelCanvasThread : public QThread {
+public:
+    VornelCanvasThread();
+    // Stops the worker, waits for it, then deletes every queued event.
+    ~VornelCanvasThread() override;
+    VornelCanvasThread(const VornelCanvasThread&) = delete;
+    VornelCanvasThread& operator=(const VornelCanvasThread&) = delete;
+
+    void SetCanvas(CMangaCanvas* canvas) { m_canvas = canvas; }
+
+    // ---- the window's pen input; 0 when queued, else the controller's flags ----
+    uint32_t Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+    uint32_t Move(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+    uint32_t Release(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+    // Appends an event; a hover move over an idle canvas runs at once instead.
+    void Enqueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+
+    // ---- the window's direct calls: queued while busy, else at once ----
+    uint32_t DirectPress(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+    uint32_t DirectMove(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+    uint32_t DirectRelease(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
+    uint32_t DoubleClick();
+    void ResetContacts();
+    void ResetContactsOnActivate();
+
+    // Threaded drawing on and the threaded decision taken, or events still queued.
+    bool IsThreaded() const;
+    // Takes the decision again from the current tool while nothing is queued
+    // (or threaded drawing is off), so a stroke never changes mode half way.
+    void UpdateThreadedDecision();
+    bool GetThreadedDecision() const { return m_threadedDecision; }
+    // Events are queued (run but not yet drained ones too).
+    bool IsBusy() const;
+
+    // ---- polling by the window's brush timer ----
+    int32_t GetReadIndex() const;
+    int32_t GetQueueSize() const;
+    uint32_t GetUpdateFlags() const { return m_updateFlags.load(); }
+    bool IsStrokingNow() const { return m_strokingNow.load(); }
+    bool IsDrained() const { return m_drained.load(); }
+    void SetDrained(bool on) { m_drained.store(on); }
+
+protected:
+    // The worker loop.
+    void run() override;
+
+private:
+    // Runs the event at the read index, then drains the queue when all has run.
+    void ProcessEvents();
+    void Dispatch(const TCanvasEvent& event);
+    // Outside a stroke: skips to the last of a run of queued moves.
+    void SkipQueuedMoves();
+    // Queued while busy, else runs at once on the caller's thread.
+    uint32_t RunOrQueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId,
+                        int32_t contactKind);
+    uint32_t RunNow(const TCanvasEvent& event);
+    void Append(const TCanvasEvent& event);
+    void StartWorker();
+
+    CMangaCanvas* m_canvas = nullptr; // not owned
+    bool m_notStarted = true;
+    std::atomic<bool> m_drained{false};
+    std::atomic<uint32_t> m_updateFlags{0};
+    std::atomic<bool> m_strokingNow{false};
+    bool m_threadedDecision = true;
+    // Guards the queue, the read index and the stop flag. A standard mutex,
+    // so that the thread sanitizer sees the hand-over.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<TCanvasEvent*> m_queue;
+    int32_t m_readIndex = 0;
+    bool m_stop = false;
+};
+
+} // namespace vask

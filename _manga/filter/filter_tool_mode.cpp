@@ -1,0 +1,29 @@
+#include "_manga/filter/filter_tool_mode.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/view_present_seams.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_state.h"
+
+namespace vask {
+
+void EndFilterToolMode(CMangaCanvas* canvas)
+{
+    EndFilterPreview(canvas->GetView());
+    UpdateViewAll(canvas->GetView());
+    canvas->GetEdit()->SetToolMode(0);
+}
+
+void CommitLiquifyUnlessLiquifyTool(CMangaEdit* edit)
+{
+    CMangaDoc* doc = edit->GetDoc();
+    if (doc->GetToolState() != nullptr && doc->GetToolState()->IsLiquify())
+        return;
+    if (!doc->IsLiquifyPending())
+        return;
+    CommitLiquify(edit);
+    doc->SetLiquifyPending(false);
+}
+
+} // namespace vask
