@@ -37,7 +37,13 @@ protected:
     ~TimeLapse() override { RemoveFile(m_path); }
 
     CMangaDoc& Doc() { return *m_canvas.GetDoc(); }
-    void Paint(int32_t x, uint32_t colour) { FillLayerRect32(*Doc().GetLayer(0), x, 10, 20, 20, colour); }
+    // Paints a square and counts the change, as every edit does (the canvas's
+    // snapshot is cached by the change count).
+    void Paint(int32_t x, uint32_t colour)
+    {
+        FillLayerRect32(*Doc().GetLayer(0), x, 10, 20, 20, colour);
+        Doc().IncrementChangeCount();
+    }
     // Waits out the recorder's frame spacing.
     static void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
