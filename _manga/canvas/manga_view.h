@@ -259,6 +259,13 @@ bool IsTransformIdle(const CTransformSession* session);
 // when none is that close.
 void SnapAngle45(const TPointD& a, TPointD& b);
 
+// The tile pass of that many listed tiles runs in parallel: parallel
+// processing on and more than 15 tiles.
+bool IsParallelTilePass(int32_t tileCount);
+// The rotate and scale step over the view rectangle runs in parallel:
+// parallel processing on, and a whole-view update or more than 0x3FFFF pixels.
+bool IsParallelRotate(const TRect& rect, bool full);
+
 // Neither 0 nor within 0.1 degree of 90, 180, 270 or 360 degrees.
 bool IsOffRightAngle(double angle);
 

@@ -564,6 +564,11 @@ private:
 
 } // namespace
 
+int32_t FadeOnionOpacity(int32_t opacity)
+{
+    return static_cast<int32_t>(opacity * kOnionFade);
+}
+
 int32_t GetLevelOfScale(double scale)
 {
     return scale > 0.0 ? static_cast<int32_t>(std::lround(-std::log2(scale))) : 0;
@@ -708,7 +713,7 @@ void CViewCompositor::DrawOnionSkin(CImage32* tile, const TRect& rect, double sc
                 TContext32 ctx = MakeContext(PAINT_NORMAL, opacity, colour, -1);
                 BltWhole<CImage32, CImageTile8>(ctx, *tile, ToTile(scale, -rect.x), ToTile(scale, -rect.y), *image);
             }
-            opacity = static_cast<int32_t>(opacity * kOnionFade);
+            opacity = FadeOnionOpacity(opacity);
         }
     }
 }

@@ -64,6 +64,9 @@ private:
     std::vector<TQuadPoints> m_maskMeshQuads;
 };
 
+// The opacity of the next onion frame: 0.55 of the previous, truncated.
+int32_t FadeOnionOpacity(int32_t opacity);
+
 // The level of a level scale 2^-level.
 int32_t GetLevelOfScale(double scale);
 

@@ -143,6 +143,16 @@ int32_t RoundUpEven(int32_t v)
 
 } // namespace
 
+bool IsParallelTilePass(int32_t tileCount)
+{
+    return IsMultiThread() && tileCount > kParallelTiles;
+}
+
+bool IsParallelRotate(const TRect& rect, bool full)
+{
+    return IsMultiThread() && (full || static_cast<int64_t>(rect.w) * rect.h > kParallelRotatePixels);
+}
+
 bool IsOffRightAngle(double angle)
 {
     if (angle == 0.0)
@@ -377,7 +387,7 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
     if (n == 0)
         return 0;
     int32_t hits = 0;
-    if (IsMultiThread() && n > kParallelTiles) {
+    if (IsParallelTilePass(n)) {
         std::vector<int32_t> slots;
         std::vector<TRect> slotRects;
         {
@@ -469,12 +479,12 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     }
     CProfileScope scope(PROFILE_ROTATE);
     if (full) {
-        RotateToLayerImage(TRect(m_width, m_height), IsMultiThread(), options);
+        RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
         return;
     }
     const TRect v = GetIntersectRect(DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h), TRect(m_width, m_height));
     if (!v.IsEmpty())
-        RotateToLayerImage(v, IsMultiThread() && static_cast<int64_t>(v.w) * v.h > kParallelRotatePixels, options);
+        RotateToLayerImage(v, IsParallelRotate(v, false), options);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)
