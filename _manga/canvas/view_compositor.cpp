@@ -284,7 +284,7 @@ private:
             return false;
         if (layer.IsMasking() && layer.IsStencilType() && layer.IsGrey())
             return false;
-        return !MeetsTile(layer, layer.GetCachedBounds());
+        return !MeetsTile(layer, layer.GetDraftRectInDoc());
     }
 
     void BltSource(TContext32& ctx, CImage32& dst, const TLayerSource& src, int32_t x, int32_t y,
