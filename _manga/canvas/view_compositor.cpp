@@ -2,9 +2,11 @@
 
 #include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/core/profiling.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/doc_mipmap.h"
+#include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/document/mipmap_list.h"
@@ -38,6 +40,34 @@ const int32_t kOnionFrames = 3;
 const double kOnionFade = 0.55;
 const int32_t kPerspectiveHalvings = 3;
 const int32_t kMeshCells = 10;
+
+// Per-worker profiling of the compositor's steps.
+enum {
+    PROFILE_ONION = 0,
+    PROFILE_SLOTS = 1,
+    PROFILE_TARGET = 2,
+    PROFILE_SCRATCH = 3,
+    PROFILE_DIRECT = 4,
+    PROFILE_TRANSFORM = 5,
+    PROFILE_MATERIALS = 6,
+    PROFILE_FOLDERS = 7,
+    PROFILE_GROUP_END = 8,
+};
+
+class CWorkerProfileScope {
+public:
+    CWorkerProfileScope(int32_t worker, int slot) : m_worker(worker), m_slot(slot)
+    {
+        GetThreadProfileTimer().Start(worker, slot);
+    }
+    ~CWorkerProfileScope() { GetThreadProfileTimer().Stop(m_worker, m_slot); }
+    CWorkerProfileScope(const CWorkerProfileScope&) = delete;
+    CWorkerProfileScope& operator=(const CWorkerProfileScope&) = delete;
+
+private:
+    int32_t m_worker;
+    int m_slot;
+};
 
 // floor(scale * v) as the tile offset of a document coordinate.
 int32_t ToTile(double scale, double v)
@@ -98,7 +128,10 @@ public:
 
     void Run()
     {
-        m_doc.ResetCompositeSlots(Slot());
+        {
+            CWorkerProfileScope scope(m_worker, PROFILE_SLOTS);
+            m_doc.ResetCompositeSlots(Slot());
+        }
         const int32_t current = m_doc.GetCurrentIndex();
         m_activeOnly = m_doc.IsShowActiveLayerOnly();
         const CMangaAnime* anime = m_doc.GetAnime();
@@ -240,18 +273,6 @@ private:
         return image;
     }
 
-    // Route 0 target, 1 clipping, 2 masking, 3 group base into its scratch.
-    int32_t Route(const CMangaLayer& layer, bool isBase) const
-    {
-        if (m_activeOnly)
-            return 0;
-        if (isBase)
-            return 3;
-        if (layer.IsMasking())
-            return 2;
-        return layer.IsClipping() ? 1 : 0;
-    }
-
     TContext32 RouteContext(const CMangaLayer& layer, int32_t index, int32_t route, int32_t opacity) const
     {
         int32_t op = layer.GetBlendOp();
@@ -331,17 +352,22 @@ private:
             return;
         bool visible = layer.IsVisible();
         int32_t opacity = layer.GetAlpha();
-        CImage32* target = SelectTarget(m_doc.GetCompositeTarget(index, visible, opacity, -1));
+        CImage32* target = nullptr;
+        {
+            CWorkerProfileScope scope(m_worker, PROFILE_TARGET);
+            target = SelectTarget(m_doc.GetCompositeTarget(index, visible, opacity, -1));
+        }
         if (m_animated && !m_doc.GetAnime()->IsInCurrentFrame(index))
             visible = false;
         const bool isBase = !m_activeOnly && layer.IsClipBase() && m_doc.HasClippedLayers(index);
         if (isBase && group != nullptr) {
+            CWorkerProfileScope scope(m_worker, PROFILE_SCRATCH);
             group->Resize(m_tile.GetWidth(), m_tile.GetHeight());
             group->Fill(TPixel32{kTransparent});
             *layer.GetClipRect(Slot()) = TRect();
             layer.SetClipClear(false, Slot());
         }
-        const int32_t route = Route(layer, isBase);
+        const int32_t route = GetCompositeRoute(layer, isBase, m_activeOnly);
         CImage32* dst = route == 0 ? target : group;
         if (dst != nullptr && visible && !IsSkippedOutside(layer, index, isBase)) {
             TContext32 ctx = RouteContext(layer, index, route, opacity);
@@ -349,8 +375,11 @@ private:
             if (route == 3)
                 layer.GetClipRect(Slot())->Include(ctx.m_dirty);
         }
-        if (layer.IsFolder() && visible && !layer.IsBandClear(Slot()) && target != nullptr)
+        if (layer.IsFolder() && visible && !layer.IsBandClear(Slot()) && target != nullptr) {
+            CWorkerProfileScope scope(m_worker, PROFILE_FOLDERS);
             DrawFolder(*target, layer, index, opacity);
+        }
+        CWorkerProfileScope scope(m_worker, PROFILE_GROUP_END);
         EndGroup(index, target);
     }
 
@@ -374,11 +403,17 @@ private:
             if (ownMask)
                 AddMask(masks, layer, index, x, y, true);
             const TBltMaskList* list = masks.empty() ? nullptr : &masks;
-            BltSource(ctx, dst, FindSource(layer, index), x, y, list);
-            if (transformed && pixels)
+            {
+                CWorkerProfileScope scope(m_worker, PROFILE_DIRECT);
+                BltSource(ctx, dst, FindSource(layer, index), x, y, list);
+            }
+            if (transformed && pixels) {
+                CWorkerProfileScope scope(m_worker, PROFILE_TRANSFORM);
                 DrawTransformed(ctx, dst, layer, index, mask);
+            }
         }
         if (layer.GetMaterials().HasItems()) {
+            CWorkerProfileScope scope(m_worker, PROFILE_MATERIALS);
             if (const CImageTile32* materials = layer.GetMaterials().GetCacheLevel(m_level))
                 BltWhole<CImage32, CImageTile32>(ctx, dst, TileX(0), TileY(0), *materials);
         }
@@ -397,11 +432,6 @@ private:
         if (masks.empty()) {
             BltWhole<CImage32, CImage32>(ctx, target, 0, 0, *composite);
             return;
-        }
-        // Folder masks are in document space: shift them to tile pixels.
-        for (TBltMask& m : masks) {
-            m.m_offsetX -= TileX(0);
-            m.m_offsetY -= TileY(0);
         }
         const CImageTile32 tiled(*composite);
         BltWhole<CImage32, CImageTile32>(ctx, target, 0, 0, tiled, &masks);
@@ -461,9 +491,6 @@ private:
         const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         const double c = std::cos(s.m_angle);
         const double sn = std::sin(s.m_angle);
-        double dx = 0.0;
-        double dy = 0.0;
-        PendingMove(layer, false, dx, dy);
         const double cx = m_scale * (s.m_rectX + s.m_rectW / 2.0 + (layer.IsEditingLayer() ? s.m_moveX : 0) - m_rect.x);
         const double cy = m_scale * (s.m_rectY + s.m_rectH / 2.0 + (layer.IsEditingLayer() ? s.m_moveY : 0) - m_rect.y);
         for (int32_t i = 0; i < 4; ++i) {
@@ -626,17 +653,25 @@ void CViewCompositor::CompositeLayers(CImage32* tile, const TRect& rect, int32_t
 {
     if (tile == nullptr || m_view->GetDoc() == nullptr || worker < -1 || worker >= CMangaLayer::kBandSlots)
         return;
-    DrawOnionSkin(tile, rect, scale);
+    {
+        CWorkerProfileScope scope(worker, PROFILE_ONION);
+        DrawOnionSkin(tile, rect, scale);
+    }
     CViewTilePass pass(*this, *m_view, *tile, rect, level, scale, worker);
     pass.Run();
 }
 
 void CViewCompositor::PrepareTransformPreview(int32_t level)
 {
-    const CTransformSession* session = m_view->GetTransformSession();
+    CTransformSession* session = m_view->GetTransformSession();
     CMangaDoc* doc = m_view->GetDoc();
-    if (session == nullptr || !session->IsActive() || session->m_mode != TRANSFORM_MESH || doc == nullptr ||
-        level < 0 || level >= CTransformSession::kLevelCount)
+    if (session == nullptr || !session->IsActive() || doc == nullptr)
+        return;
+    // The corner points of the free mode follow its state; set here, before
+    // the workers read the session, rather than after each tile's preview.
+    if (session->m_mode == TRANSFORM_FREE)
+        session->UpdateCorners();
+    if (session->m_mode != TRANSFORM_MESH || level < 0 || level >= CTransformSession::kLevelCount)
         return;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
         const CMangaLayer& layer = *doc->GetLayer(i);

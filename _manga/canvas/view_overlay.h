@@ -58,6 +58,7 @@ public:
     virtual void DrawBrushPoints(const std::vector<TDab>& dabs);
     virtual void DrawPointHandles(const CPenStroke& stroke);
     virtual void DrawDocRect(const TRect& rect, uint32_t colour);
+    // Every tile cell of the layer's bitmap: its outline and its edit-count label.
     virtual void DrawTileEditCounts(CMangaLayer* layer);
     virtual void DrawMarks();
 

@@ -136,6 +136,46 @@ int32_t CountBlendBands(int32_t height)
     return n;
 }
 
+// Black outlines of the present tiles of a layer bitmap placed at (ox, oy).
+template <class TTiled>
+void OutlineTiles(CViewOverlay& overlay, const TTiled& image, int32_t ox, int32_t oy)
+{
+    const int32_t size = TTiled::kTileSize;
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            if (image.m_tiles[row * image.m_tilesX + col] != nullptr)
+                overlay.DrawDocRect(TRect(ox + col * size, oy + row * size, size, size), kBlack);
+        }
+    }
+}
+
+// OutlineTiles of the bitmap of the layer's kind, or of its stroke backup.
+void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool backup)
+{
+    const int32_t x = layer.GetOfsX();
+    const int32_t y = layer.GetOfsY();
+    switch (layer.GetKind()) {
+    case 1:
+        OutlineTiles(overlay, backup ? layer.m_orig1 : layer.m_image1, x, y);
+        break;
+    case 2:
+        OutlineTiles(overlay, backup ? layer.m_orig8 : layer.m_image8, x, y);
+        break;
+    case 3:
+        OutlineTiles(overlay, backup ? layer.m_orig16 : layer.m_image16, x, y);
+        break;
+    case 4:
+    case 9:
+        OutlineTiles(overlay, backup ? layer.m_orig32 : layer.m_image32, x, y);
+        break;
+    case 5:
+        OutlineTiles(overlay, backup ? layer.m_orig64 : layer.m_image64, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
 int32_t RoundUpEven(int32_t v)
 {
     return v + (v & 1);
@@ -650,9 +690,14 @@ void CMangaView::DrawDebugOverlays()
         if (current != nullptr)
             m_overlay->DrawDocRect(TRect(current->GetBounds(), current->GetOfsX(), current->GetOfsY()), kBlack);
     }
-    if (current != nullptr && (settings.m_debugLayerTile || settings.m_debugLayerTileEditCount ||
-                               settings.m_debugCopyTile))
+    if (current == nullptr)
+        return;
+    if (settings.m_debugLayerTile)
+        OutlineLayerTiles(*m_overlay, *current, false);
+    if (settings.m_debugLayerTileEditCount)
         m_overlay->DrawTileEditCounts(current);
+    if (settings.m_debugCopyTile)
+        OutlineLayerTiles(*m_overlay, *current, true);
 }
 
 void CMangaView::CopyRulers(const TRect& rect)

@@ -105,6 +105,23 @@ TEST_F(ViewCompositorTest, FoldersAndMasks)
     EXPECT_EQ(kClipRed, Render(0, 0, 4, 3));
 }
 
+TEST_F(ViewCompositorTest, FolderMasksFollowTheTileOrigin)
+{
+    Build({{2, 1, 4}, {1, -1, 6}, {3, -1, 4}}, 512, 256);
+    m_doc.GetLayer(1)->SetMode(1);
+    FillLayerRect32(*m_doc.GetLayer(0), 0, 0, 512, 256, kClipRed);
+    m_doc.GetLayer(1)->CreateMask(false);
+    m_doc.GetLayer(1)->GetMask()->m_image.SetPixel(300, 10, TPixel16{0xFFFF});
+    EXPECT_EQ(kPaperWhite, Render(256, 0, 44, 10));
+    EXPECT_EQ(kClipRed, Render(256, 0, 45, 10));
+    // At level 1 the masked pixel halves with the mask's reduction.
+    m_doc.GetLayer(1)->GetMask()->m_image.FillRect(256, 0, 64, 64, TPixel16{0xFFFF});
+    m_doc.GetLayer(1)->GetMask()->UpdateReductionsRect(0, 0, 512, 256);
+    m_doc.GetLayer(0)->UpdateAll();
+    EXPECT_EQ(kPaperWhite, Render(256, 0, 10, 10, 1));
+    EXPECT_EQ(kClipRed, Render(256, 0, 40, 10, 1));
+}
+
 TEST_F(ViewCompositorTest, ReducedLevelsAndGreyLayers)
 {
     Build({{1, -1, 4}, {2, -1, 3}});

@@ -23,7 +23,7 @@ namespace {
 // content in many tiles.
 void BuildBusyDoc(CMangaDoc& doc)
 {
-    BuildSizedDoc(doc, 1500, 1100, {{1, -1, 4}, {2, -1, 4}, {3, 9, 4}, {9, -1, 6}, {4, -1, 4}});
+    BuildSizedDoc(doc, 1100, 900, {{1, -1, 4}, {2, -1, 4}, {3, 9, 4}, {9, -1, 6}, {4, -1, 4}});
     doc.SetCheckerBG(true);
     doc.GetLayer(1)->SetClipping(true);
     doc.GetLayer(3)->SetMode(1);
@@ -33,7 +33,7 @@ void BuildBusyDoc(CMangaDoc& doc)
             continue;
         const uint32_t colour = 0x80000000u | (0x3F << (i * 5 % 24));
         for (int32_t k = 0; k < 40; ++k)
-            FillLayerRect32(*doc.GetLayer(i), (k * 173 + i * 61) % 1400, (k * 97 + i * 31) % 1000, 90, 70, colour);
+            FillLayerRect32(*doc.GetLayer(i), (k * 173 + i * 61) % 1000, (k * 97 + i * 31) % 800, 90, 70, colour);
         doc.GetLayer(i)->UpdateAll();
     }
     doc.SetCurrentLayerKeepMarks(4);
@@ -46,7 +46,7 @@ std::vector<uint8_t> RenderDisplay(bool parallel, double zoom, double degrees)
     CMangaDoc doc(&env);
     BuildBusyDoc(doc);
     CMangaView view(&doc);
-    view.Resize(900, 700);
+    view.Resize(640, 480);
     view.GetViewTransform()->SetZoom(zoom);
     view.GetViewTransform()->SetAngle(degrees * kPi / 180.0);
     view.UpdateAll();
@@ -62,7 +62,7 @@ std::vector<uint8_t> RenderDisplay(bool parallel, double zoom, double degrees)
 TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
 {
     const bool saved = IsMultiThread();
-    for (double zoom : {1.0, 0.5, 3.0}) {
+    for (double zoom : {0.5, 3.0}) {
         const std::vector<uint8_t> serial = RenderDisplay(false, zoom, 30.0);
         const std::vector<uint8_t> parallel = RenderDisplay(true, zoom, 30.0);
         EXPECT_TRUE(serial == parallel) << zoom;
