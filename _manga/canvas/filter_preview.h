@@ -9,6 +9,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/image/image_fwd.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -534,6 +534,15 @@ void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUp
     const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
     const int32_t cx = m_workImage.GetWidth() / 2;
     const int32_t cy = m_workImage.GetHeight() / 2;
+    if (!smooth && angle == 0.0 && m_residualScale == 1.0 && !m_transform->IsMirrored()) {
+        // Nearest sampling of an unturned, unscaled view is a shifted copy
+        // (view pixel x shows work pixel x + cx - width / 2).
+        TBltContext<CImage32> ctx;
+        ctx.m_op = PAINT_COPY;
+        Blt<CImage32, CImage32>(ctx, m_layerImage, v.x, v.y, m_workImage,
+                                TRect(v, cx - m_layerImage.GetWidth() / 2, cy - m_layerImage.GetHeight() / 2));
+        return;
+    }
     if (parallel)
         RotateImageRectMT(m_layerImage, m_workImage, angle, m_residualScale, smooth, pair, v.x, v.y, v.w, v.h, cx, cy);
     else

@@ -7,6 +7,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/image_rotate.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "tests/support/layer_stack.h"
@@ -188,6 +189,24 @@ TEST_F(ViewUpdateTest, DocumentPixelsLandWhereCanvasToViewPutsThem)
         EXPECT_EQ(kDocRed, DisplayAt(500, 250)) << c.zoom << " " << c.degrees;
         EXPECT_EQ(0xFFFFFFFFu, DisplayAt(470, 250)) << c.zoom << " " << c.degrees;
         EXPECT_EQ(0xFFFFFFFFu, DisplayAt(500, 220)) << c.zoom << " " << c.degrees;
+    }
+}
+
+// The unturned, unscaled view copies the work image; the copy matches the
+// nearest sampling of the rotate step, whose source pixels it shifts.
+TEST_F(ViewUpdateTest, PlainViewCopyMatchesNearestSampling)
+{
+    for (int32_t width : {800, 801}) {
+        m_view.Resize(width, 601);
+        FillLayerRect32(*m_doc.GetLayer(0), 400, 200, 3, 3, kDocRed);
+        m_view.UpdateAll();
+        CImage32 sampled(width, 601);
+        const double pair[2] = {1.0, 1.0};
+        RotateImage(sampled, *m_view.GetWorkImage(), 0.0, 1.0, false, pair, m_view.GetWorkImage()->GetWidth() / 2,
+                    m_view.GetWorkImage()->GetHeight() / 2);
+        for (int32_t y = 0; y < 601; y += 7)
+            for (int32_t x = 0; x < width; x += 5)
+                ASSERT_EQ(sampled.GetPixel(x, y).m_v, m_view.GetLayerImage()->GetPixel(x, y).m_v) << x << "," << y;
     }
 }
 
