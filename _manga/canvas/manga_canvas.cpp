@@ -1,10 +1,10 @@
 #include "_manga/canvas/manga_canvas.h"
 
+#include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_control.h"
-#include "_manga/canvas/view_present_seams.h"
 #include "_manga/canvas/view_tile_cache.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
@@ -306,7 +306,7 @@ bool CMangaCanvas::CanRedo() const
 void CMangaCanvas::BeginToolMode()
 {
     m_edit->SetToolMode(1);
-    StartCurrentLayerPreview(m_view, kFilterPreviewMargin);
+    m_view->GetFilterPreview()->StartCurrentLayer(kFilterPreviewMargin);
 }
 
 void CMangaCanvas::ResetDocument(int32_t width, int32_t height, int32_t kind, int32_t dpi)
@@ -421,7 +421,7 @@ void CMangaCanvas::UpdateView()
 
 void CMangaCanvas::UpdateViewAll()
 {
-    vask::UpdateViewAll(m_view);
+    m_view->UpdateAll();
 }
 
 bool CMangaCanvas::IsTransforming() const

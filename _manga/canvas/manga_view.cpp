@@ -46,7 +46,7 @@ CMangaView::CMangaView(CMangaDoc* doc)
       m_transform(new CViewTransform(this)), m_overlay(new CViewOverlay(this)),
       m_transformSession(new CTransformSession(this)), m_compositor(new CViewCompositor(this)),
       m_filterPreview(new CFilterPreview(this)), m_control(new CViewControl(this)),
-      m_tileCache(new CViewTileCache()), m_scrollH(nullptr), m_scrollV(nullptr), m_brush(nullptr), m_viewImage(8, 8),
+      m_tileCache(new CViewTileCache(this)), m_scrollH(nullptr), m_scrollV(nullptr), m_brush(nullptr), m_viewImage(8, 8),
       m_toolImage(8, 8), m_workImage(1, 1), m_layerImage(1, 1), m_overlayImage(1, 1), m_width(1), m_height(1),
       m_pointerInside(1)
 {
@@ -397,8 +397,5 @@ bool IsTransformIdle(const CTransformSession* session)
     return session == nullptr || !session->IsActive();
 }
 
-void DrawViewTile(CImageView*, CViewTileCache*, int32_t, int32_t, int32_t, int32_t, double, int32_t)
-{
-}
 
 } // namespace vask

@@ -124,15 +124,61 @@ public:
     void RefreshVectorLayers(int32_t index);
     void RefreshVectorLayer(int32_t index);
 
-    // ---- update pipeline ----
-    // A whole-document update with the default options / the given ones /
-    // the quick, unsmoothed ones.
+    // ---- update pipeline (view_update.cpp) ----
+    // A whole-document update with the default options / after dropping
+    // every cached tile / with the given options / the quick, unsmoothed ones.
     void Update();
+    void UpdateAll();
     bool UpdateWith(const TViewUpdate& options);
     bool UpdateQuick();
     // The pipeline for one document rectangle (all zero: the whole
     // document); true when it lies outside the document and nothing was done.
     bool UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TViewUpdate& options);
+    bool UpdateRect(const TRect& rect, const TViewUpdate& options);
+    bool UpdateRect(const TRect& rect);
+    // Every cached tile dropped, then an update with the preview filter 0.
+    void UpdateDraftAll();
+    // One pass of progressive display (within the settings' time budget);
+    // true while it rendered something new.
+    bool UpdateProgressive(bool keepTiles);
+    // UpdateProgressive(false) with progressive display on, else UpdateDraftAll.
+    void UpdateAuto();
+    // The view-space overlays over the view rectangle / the whole view.
+    void DrawOverlays(const TRect& rect, const TViewUpdate& options);
+    void DrawOverlaysFull(const TViewUpdate& options);
+    void RedrawOverlays();
+    // Layer image plus overlay image into the display image over the view
+    // rectangle, under the view mutex, the rectangle marked dirty there.
+    void Present(const TRect& rect, const TViewUpdate& options);
+    void PresentAll();
+    void RefreshOverlays();
+    // After pointer moves: the rulers' pointer marks and the ruler strips.
+    void RefreshRulers();
+    // Presents (x, y, image size), then blends the image over it.
+    void ShowImageAt(int32_t x, int32_t y, const CImage32& image);
+
+    // ---- pipeline steps ----
+    // The rectangle clipped to the document (all zero: the whole document,
+    // full set); false when nothing is left.
+    bool PrepareUpdateRect(TRect& rect, bool& full);
+    // Level, level scale, up-factor and residual of the zoom; stores the
+    // tile factor and the residual scale.
+    void ChooseDisplayLevel(int32_t& level, double& levelScale, double& factor, double& residual);
+    // The display tiles covering the rectangle and their work-image squares;
+    // stores the work origin.
+    void BuildTileList(const TRect& rect, double levelScale, double factor, double residual);
+    // Renders the listed tiles that are missing or stale; the hit percentage.
+    int32_t RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level);
+    void GetWorkImageSize(double residual, int32_t& w, int32_t& h) const;
+    void ResizeWorkImage(double residual);
+    // Tiles into the work image, document-space overlays, then the rotate
+    // and scale step into the layer image.
+    void ComposeLayerImage(const TRect& rect, bool full, double factor, const TViewUpdate& options);
+    bool UseSmoothing(double residual, double angle, const TViewUpdate& options) const;
+    // The view pixels a document rectangle may touch.
+    TRect DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const;
+    // A replacement overlay painter (owned from now on).
+    void SetOverlay(CViewOverlay* overlay);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view
@@ -142,9 +188,13 @@ public:
     // The whole display image / the whole of another image.
     void AddDirtyRect();
     void AddDirtyRect(const CImage32* image);
-    // Read and clear it only while holding the view mutex.
+    // Read and clear it only while holding the view mutex. Present writes
+    // the display image under the same mutex, so a reader holding it never
+    // sees a half-written area.
     CImageDirtyList& GetDirtyList() { return m_dirtyList; }
     std::mutex& GetViewMutex() { return m_mutex; }
+    // The display image the window paints (read it under the view mutex).
+    CImageView* GetDisplayImage() { return &m_viewImage; }
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -154,6 +204,18 @@ public:
     int64_t GetBufferMemory() const;
 
 private:
+    // The work image pixels of the listed tiles; the union of the squares written.
+    TRect AssembleTiles(const TRect& rect, double levelScale, double factor);
+    // The work image turned, mirrored and scaled into the layer image over view rectangle v.
+    void RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options);
+    // Overlay steps of DrawOverlays.
+    void DrawTransformFrame();
+    void DrawLayerOverlays(const TViewUpdate& options);
+    void DrawDebugOverlays();
+    void CopyRulers(const TRect& rect);
+    bool AreRulersShown() const;
+    bool HasOverlaysOn() const;
+
     bool HasScrollBars() const { return m_scrollH != nullptr && m_scrollV != nullptr; }
     // The layer's vector objects get their display outlines moved by its pending move.
     bool UsesPendingMove(int32_t index, const CMangaLayer* layer) const;
@@ -197,9 +259,19 @@ bool IsTransformIdle(const CTransformSession* session);
 // when none is that close.
 void SnapAngle45(const TPointD& a, TPointD& b);
 
+// The tile pass of that many listed tiles runs in parallel: parallel
+// processing on and more than 15 tiles.
+bool IsParallelTilePass(int32_t tileCount);
+// The rotate and scale step over the view rectangle runs in parallel:
+// parallel processing on, and a whole-view update or more than 0x3FFFF pixels.
+bool IsParallelRotate(const TRect& rect, bool full);
+
+// Neither 0 nor within 0.1 degree of 90, 180, 270 or 360 degrees.
+bool IsOffRightAngle(double angle);
+
 // Draws tile index of the view's tile cache into target at (x, y) scaled by
-// zoom, with the row buffers of worker slot thread; nothing for index -1 or
-// an empty cache entry. Draws nothing yet: the update pipeline fills it.
+// zoom (nearest sampling), with the row buffers of worker slot thread;
+// nothing for index -1 or an empty cache entry. arg is unused.
 void DrawViewTile(CImageView* target, CViewTileCache* cache, int32_t index, int32_t x, int32_t y, int32_t arg,
                   double zoom, int32_t thread);
 

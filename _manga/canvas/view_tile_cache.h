@@ -1,24 +1,114 @@
-// The view's cache of rendered 128 x 128 display tiles. Only the calls of the
-// view's sizing and invalidation exist yet; they keep nothing until the cache
-// itself is built.
+// The view's cache of rendered display tiles: 128 x 128 32-bit images of the
+// composited document at the view's level scale, each covering a square of
+// floor(128 / scale) document pixels on the grid of that size. Tiles are found
+// by their document rectangle and exact scale, invalidated by document
+// rectangles (a partly covered tile remembers the stale part), re-rendered by
+// the view compositor and recycled least recently used once every slot holds
+// a tile.
+//
+// Threads: RenderTile may run for distinct slots on several workers at once
+// (the view's parallel tile pass); the slot table does not change during
+// such a pass. Everything else runs on the thread that updates the view.
 #pragma once
 
 #include "_manga/core/rect.h"
+#include "_manga/image/image_fwd.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
+class CMangaView;
+class CViewCompositor;
+
+// One slot of the cache.
+struct TViewTileSlot {
+    CImage32* m_image = nullptr; // owned; null for a free slot
+    double m_scale = 1.0;        // the level scale it was rendered at
+    TRect m_rect;                // document rectangle, corner on the tile grid
+    // The use counter's value at the last use. 64 bits: a large view updated
+    // many times a second would wrap a 32-bit counter within hours and turn
+    // the least-recently-used order around.
+    uint64_t m_stamp = 0;
+    TRect m_dirty; // stale part, document pixels relative to the corner; empty when current
+};
+
 class CViewTileCache {
 public:
-    // The view's new size.
-    void Resize(int32_t, int32_t) {}
-    // A document rectangle changed at the given level scale.
-    void Invalidate(const TRect&, double) {}
+    static constexpr int32_t kTileSize = 128;
+
+    // Empty, counter 0, sized for a 128 x 128 view (64 slots).
+    explicit CViewTileCache(CMangaView* view);
+    ~CViewTileCache();
+    CViewTileCache(const CViewTileCache&) = delete;
+    CViewTileCache& operator=(const CViewTileCache&) = delete;
+
+    // Every tile dropped; (floor(w / 128) * 4 + 4) * (floor(h / 128) * 4 + 4) free slots.
+    void Resize(int32_t w, int32_t h);
+    // Every tile dropped, the slots kept.
+    void Clear();
+
+    // The tile of the key (x, y, floor(128 / scale)) at exactly this scale,
+    // rendered whole by the compositor when missing or stale (worker -1);
+    // current reports a tile that was already current. With existingOnly a
+    // missing tile gives null.
+    CImage32* GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale, bool& current,
+                      bool existingOnly);
+    // The cached tile of the key, marked used; null when there is none.
+    CImage32* FindTile(int32_t x, int32_t y, double scale);
+    // The slot of the key to render (a stale or a new empty tile), or -1
+    // when the tile is current.
+    int32_t AcquireTile(int32_t x, int32_t y, double scale);
+    // Renders the slot's stale part (the whole tile when all or nothing of it
+    // is stale) with the worker's buffers; nothing for -1 or a free slot.
+    void RenderTile(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y, int32_t level, double scale,
+                    int32_t worker);
+
+    // A document rectangle changed: wholly covered grid squares drop their
+    // tiles at every scale; partly covered ones drop tiles of other scales
+    // and mark the part stale in tiles of this scale.
+    void Invalidate(const TRect& area, double scale);
     // Every cached tile wholly stale, kept for reuse.
-    void MarkAllDirty() {}
-    // Every cached tile dropped.
-    void Clear() {}
+    void MarkAllDirty();
+    bool HasDirtyTiles() const;
+    int32_t CountDirtyTiles() const;
+
+    // Megabytes held by the tiles / the slots could hold.
+    double GetUsedMemoryMB() const;
+    double GetCapacityMB() const;
+
+    int32_t GetSlotCount() const { return m_slotCount; }
+    const TViewTileSlot& GetSlot(int32_t index) const { return m_slots[index]; }
+    uint64_t GetUseCounter() const { return m_useCounter; }
+    void SetUseCounter(uint64_t counter) { m_useCounter = counter; }
+    // The tiles the current redraw needs (document rectangles) and their
+    // squares in the view's work image; filled by the view.
+    std::vector<TRect>& GetTileRects() { return m_tileRects; }
+    std::vector<TRect>& GetTileDestRects() { return m_tileDestRects; }
+    int32_t GetHitPercent() const { return m_hitPercent; }
+    void SetHitPercent(int32_t percent) { m_hitPercent = percent; }
+    CMangaView* GetView() const { return m_view; }
+
+private:
+    // Side of the document square of a tile at the scale.
+    static int32_t TileSpan(double scale);
+    void FreeSlot(TViewTileSlot& slot);
+    void FreeAll();
+    // Evicts the least recently used tile when no slot is free.
+    void MakeRoom();
+    // The matching slot, or the first free one (match false), or -1.
+    int32_t Lookup(const TRect& key, double scale, bool& match);
+    // A fresh empty tile in the free slot.
+    void Occupy(int32_t index, const TRect& key, double scale);
+
+    CMangaView* m_view; // not owned
+    TViewTileSlot* m_slots;
+    int32_t m_slotCount;
+    uint64_t m_useCounter;
+    std::vector<TRect> m_tileRects;
+    std::vector<TRect> m_tileDestRects;
+    int32_t m_hitPercent;
 };
 
 } // namespace vask

@@ -1,23 +1,233 @@
 #include "_manga/canvas/manga_view.h"
 
+#include "_manga/canvas/view_compositor.h"
+#include "_manga/canvas/view_overlay.h"
+#include "_manga/canvas/view_tile_cache.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
+#include "_manga/core/profiling.h"
+#include "_manga/core/timing.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
+#include "_manga/image/image_rotate.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/stroke_list.h"
+#include "_manga/tool/tool_state.h"
+#include "_manga/tool/transform_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
 namespace vask {
 
-// The update pipeline is not built yet: there is nothing to render and
-// nothing changes on the display.
+namespace {
+
+const int32_t kTile = CViewTileCache::kTileSize;
+const int32_t kParallelTiles = 15;
+const int64_t kParallelRotatePixels = 0x3FFFF;
+const int32_t kMinBandRows = 128;
+const int32_t kMaxFactor = 128;
+const double kRightAngleReach = 0.1;
+const int32_t kDebugTintOpacity = 64;
+const int32_t kFrameOpacity = 128;
+const uint32_t kDocBoundsColour = 0xff808080u;
+const uint32_t kBlack = 0xff000000u;
+
+// Profiling slots of the pipeline.
+enum {
+    PROFILE_WORK_IMAGE = 1,
+    PROFILE_RULERS = 2,
+    PROFILE_TILES = 3,
+    PROFILE_ACQUIRE = 4,
+    PROFILE_RENDER = 5,
+    PROFILE_RENDERED = 6,
+    PROFILE_ASSEMBLE = 7,
+    PROFILE_DOC_OVERLAYS = 8,
+    PROFILE_ROTATE = 9,
+    PROFILE_PRESENT = 10,
+};
+
+class CProfileScope {
+public:
+    explicit CProfileScope(int slot) : m_slot(slot) { GetProfileTimer().Start(slot); }
+    ~CProfileScope() { GetProfileTimer().Stop(m_slot); }
+    CProfileScope(const CProfileScope&) = delete;
+    CProfileScope& operator=(const CProfileScope&) = delete;
+
+private:
+    int m_slot;
+};
+
+// Nearest-neighbour copy of src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh).
+void StretchNearest(CImage32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& src, int32_t sx,
+                    int32_t sy, int32_t sw, int32_t sh)
+{
+    if (sw <= 0 || sh <= 0)
+        return;
+    const TRect clip = GetIntersectRect(TRect(dx, dy, dw, dh), TRect(dst.GetWidth(), dst.GetHeight()));
+    for (int32_t y = clip.y; y < clip.GetBottom(); ++y) {
+        const int32_t srcY = sy + static_cast<int32_t>(static_cast<int64_t>(y - dy) * sh / dh);
+        const TPixel32* in = src.PixelPtrUncheckedConst(0, srcY);
+        TPixel32* out = dst.PixelPtrUnchecked(0, y);
+        for (int32_t x = clip.x; x < clip.GetRight(); ++x)
+            out[x] = in[sx + static_cast<int32_t>(static_cast<int64_t>(x - dx) * sw / dw)];
+    }
+}
+
+// One job of the parallel tile pass: the slots one task renders.
+struct TTileRenderJob {
+    CViewTileCache* m_cache;
+    CViewCompositor* m_compositor;
+    const std::vector<int32_t>* m_slots;
+    const std::vector<TRect>* m_rects;
+    std::vector<int32_t> m_items;
+    int32_t m_level;
+    double m_scale;
+};
+
+void RenderTileJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    const TTileRenderJob& job = *static_cast<const TTileRenderJob*>(p->GetData());
+    for (int32_t item : job.m_items) {
+        const TRect& r = (*job.m_rects)[static_cast<size_t>(item)];
+        job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[static_cast<size_t>(item)], r.x, r.y, job.m_level,
+                                job.m_scale, p->GetWorkerIndex());
+    }
+}
+
+// One band of the parallel overlay blend.
+struct TBlendBandJob {
+    CImage32* m_display;
+    const CImage32* m_overlay;
+    TRect m_rect;
+};
+
+void BlendOverlay(CImage32& display, const CImage32& overlay, const TRect& rect, int32_t worker)
+{
+    TBltContext<CImage32> ctx;
+    ctx.m_op = PAINT_NORMAL;
+    ctx.m_thread = worker;
+    Blt<CImage32, CImage32>(ctx, display, rect.x, rect.y, overlay, rect);
+}
+
+void BlendBandJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    const TBlendBandJob& job = *static_cast<const TBlendBandJob*>(p->GetData());
+    BlendOverlay(*job.m_display, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
+}
+
+// Bands of the whole-view blend: the thread count, halved while a band
+// would be shorter than 128 rows; 1 for 128 rows or fewer.
+int32_t CountBlendBands(int32_t height)
+{
+    if (height <= kMinBandRows)
+        return 1;
+    int32_t n = GetThreadCount();
+    while (n > 1 && (height + n - 1) / n < kMinBandRows)
+        n /= 2;
+    return n;
+}
+
+// Black outlines of the present tiles of a layer bitmap placed at (ox, oy).
+template <class TTiled>
+void OutlineTiles(CViewOverlay& overlay, const TTiled& image, int32_t ox, int32_t oy)
+{
+    const int32_t size = TTiled::kTileSize;
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            if (image.m_tiles[row * image.m_tilesX + col] != nullptr)
+                overlay.DrawDocRect(TRect(ox + col * size, oy + row * size, size, size), kBlack);
+        }
+    }
+}
+
+// OutlineTiles of the bitmap of the layer's kind, or of its stroke backup.
+void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool backup)
+{
+    const int32_t x = layer.GetOfsX();
+    const int32_t y = layer.GetOfsY();
+    switch (layer.GetKind()) {
+    case 1:
+        OutlineTiles(overlay, backup ? layer.m_orig1 : layer.m_image1, x, y);
+        break;
+    case 2:
+        OutlineTiles(overlay, backup ? layer.m_orig8 : layer.m_image8, x, y);
+        break;
+    case 3:
+        OutlineTiles(overlay, backup ? layer.m_orig16 : layer.m_image16, x, y);
+        break;
+    case 4:
+    case 9:
+        OutlineTiles(overlay, backup ? layer.m_orig32 : layer.m_image32, x, y);
+        break;
+    case 5:
+        OutlineTiles(overlay, backup ? layer.m_orig64 : layer.m_image64, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t RoundUpEven(int32_t v)
+{
+    return v + (v & 1);
+}
+
+} // namespace
+
+bool IsParallelTilePass(int32_t tileCount)
+{
+    return IsMultiThread() && tileCount > kParallelTiles;
+}
+
+bool IsParallelRotate(const TRect& rect, bool full)
+{
+    return IsMultiThread() && (full || static_cast<int64_t>(rect.w) * rect.h > kParallelRotatePixels);
+}
+
+bool IsOffRightAngle(double angle)
+{
+    if (angle == 0.0)
+        return false;
+    const double degrees = angle * 180.0 / kPi;
+    for (double right = 90.0; right <= 360.0; right += 90.0) {
+        if (std::fabs(degrees - right) < kRightAngleReach)
+            return false;
+    }
+    return true;
+}
+
+void DrawViewTile(CImageView* target, CViewTileCache* cache, int32_t index, int32_t x, int32_t y, int32_t,
+                  double zoom, int32_t)
+{
+    if (target == nullptr || cache == nullptr || index < 0 || index >= cache->GetSlotCount())
+        return;
+    const CImage32* tile = cache->GetSlot(index).m_image;
+    if (tile == nullptr)
+        return;
+    const int32_t side = static_cast<int32_t>(std::ceil(kTile * zoom));
+    StretchNearest(*target, x, y, side, side, *tile, 0, 0, kTile, kTile);
+}
+
+// ---- entry points ----
 
 void CMangaView::Update()
 {
     UpdateWith(TViewUpdate());
 }
 
-bool CMangaView::UpdateWith(const TViewUpdate&)
+void CMangaView::UpdateAll()
 {
-    return false;
-}
-
-bool CMangaView::UpdateRect(int32_t, int32_t, int32_t, int32_t, const TViewUpdate&)
-{
-    return false;
+    InvalidateAll();
+    Update();
 }
 
 bool CMangaView::UpdateQuick()
@@ -26,6 +236,584 @@ bool CMangaView::UpdateQuick()
     options.m_quick = 1;
     options.m_noSmoothing = 1;
     return UpdateWith(options);
+}
+
+bool CMangaView::UpdateWith(const TViewUpdate& options)
+{
+    if (m_doc == nullptr)
+        return false;
+    if (m_doc->IsBusy()) {
+        AddDirtyRect();
+        return false;
+    }
+    CColorManager* colour = m_doc->GetColorManager();
+    if (colour != nullptr && colour->IsEnabled())
+        colour->ResetTransforms();
+    RefreshVectorLayers(-1);
+    return UpdateRect(0, 0, 0, 0, options);
+}
+
+bool CMangaView::UpdateRect(const TRect& rect, const TViewUpdate& options)
+{
+    return UpdateRect(rect.x, rect.y, rect.w, rect.h, options);
+}
+
+bool CMangaView::UpdateRect(const TRect& rect)
+{
+    return UpdateRect(rect, TViewUpdate());
+}
+
+bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TViewUpdate& options)
+{
+    if (m_doc == nullptr)
+        return false;
+    TRect rect(x, y, w, h);
+    bool full = false;
+    if (!PrepareUpdateRect(rect, full))
+        return true;
+    int32_t level = 0;
+    double levelScale = 1.0;
+    double factor = 1.0;
+    double residual = 1.0;
+    ChooseDisplayLevel(level, levelScale, factor, residual);
+    if (full) {
+        if (options.m_resizeWorkImage) {
+            CProfileScope scope(PROFILE_WORK_IMAGE);
+            ResizeWorkImage(residual);
+        }
+        if (AreRulersShown()) {
+            CProfileScope scope(PROFILE_RULERS);
+            m_overlay->UpdateRulers();
+        }
+        m_compositor->PrepareTransformPreview(level);
+    }
+    BuildTileList(rect, levelScale, factor, residual);
+    {
+        CProfileScope scope(PROFILE_TILES);
+        RenderMissingTiles(options, levelScale, level);
+    }
+    ComposeLayerImage(rect, full, factor, options);
+    CProfileScope scope(PROFILE_PRESENT);
+    const TRect v = full ? TRect(m_width, m_height) : DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h);
+    DrawOverlays(v, options);
+    Present(v, options);
+    return false;
+}
+
+void CMangaView::UpdateDraftAll()
+{
+    InvalidateAll();
+    const uint32_t filter = m_compositor->GetPreviewFilter();
+    m_compositor->SetPreviewFilter(0);
+    Update();
+    m_compositor->SetPreviewFilter(filter);
+}
+
+bool CMangaView::UpdateProgressive(bool keepTiles)
+{
+    if (!keepTiles)
+        InvalidateTiles();
+    const int32_t before = m_tileCache->CountDirtyTiles();
+    TViewUpdate options;
+    options.m_timeBudget = m_doc->GetSettings()->m_progressiveBudget;
+    options.m_resizeWorkImage = 0;
+    const uint32_t filter = m_compositor->GetPreviewFilter();
+    m_compositor->SetPreviewFilter(0);
+    UpdateWith(options);
+    m_compositor->SetPreviewFilter(filter);
+    return m_tileCache->CountDirtyTiles() != before;
+}
+
+void CMangaView::UpdateAuto()
+{
+    if (m_doc->GetSettings()->m_progressiveDisplay)
+        UpdateProgressive(false);
+    else
+        UpdateDraftAll();
+}
+
+// ---- steps ----
+
+bool CMangaView::PrepareUpdateRect(TRect& rect, bool& full)
+{
+    full = rect.IsEmpty();
+    if (full) {
+        rect = TRect(m_doc->GetWidth(), m_doc->GetHeight());
+        m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
+        return true;
+    }
+    rect = GetIntersectRect(rect, TRect(m_doc->GetWidth(), m_doc->GetHeight()));
+    return !rect.IsEmpty();
+}
+
+void CMangaView::ChooseDisplayLevel(int32_t& level, double& levelScale, double& factor, double& residual)
+{
+    const double zoom = m_transform->GetZoom();
+    const TViewMipChoice choice(zoom);
+    level = std::max(choice.m_level, 0);
+    levelScale = choice.m_level < 0 ? 1.0 : choice.m_levelScale;
+    residual = zoom / levelScale;
+    factor = levelScale;
+    if (zoom > 1.0) {
+        int32_t f = 2;
+        while (f < kMaxFactor && f < zoom)
+            f *= 2;
+        factor = f;
+        residual = zoom / f;
+    }
+    m_tileFactor = factor;
+    m_residualScale = residual;
+}
+
+void CMangaView::GetWorkImageSize(double residual, int32_t& w, int32_t& h) const
+{
+    const double angle = m_transform->GetAngle();
+    if (angle == 0.0 && residual == 1.0) {
+        w = m_width;
+        h = m_height;
+        return;
+    }
+    double bw = 0.0;
+    double bh = 0.0;
+    GetRotatedBoundsSize(TRect(m_width + 2, m_height + 2), angle, bw, bh);
+    w = RoundUpEven(static_cast<int32_t>(bw / residual + 1));
+    h = RoundUpEven(static_cast<int32_t>(bh / residual + 1));
+}
+
+void CMangaView::ResizeWorkImage(double residual)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    GetWorkImageSize(residual, w, h);
+    m_workImage.Resize(w, h);
+    m_workImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
+}
+
+void CMangaView::BuildTileList(const TRect& rect, double levelScale, double factor, double residual)
+{
+    std::vector<TRect>& sources = m_tileCache->GetTileRects();
+    std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
+    sources.clear();
+    squares.clear();
+    const double zoomFactor = m_transform->GetZoom() > 1.0 ? factor : 1.0;
+    const int32_t cell = static_cast<int32_t>(kTile / levelScale);
+    const int32_t workW = m_workImage.GetWidth();
+    const int32_t workH = m_workImage.GetHeight();
+    m_workOriginX = static_cast<int32_t>(m_transform->GetPanX() / residual + workW / 2 -
+                                         m_doc->GetWidth() / 2.0 * levelScale * zoomFactor);
+    m_workOriginY = static_cast<int32_t>(m_transform->GetPanY() / residual + workH / 2 -
+                                         m_doc->GetHeight() / 2.0 * levelScale * zoomFactor);
+    TRect cells = rect;
+    cells.AlignOutSquare(cell);
+    const int32_t i0 = FloorToMultiple(cells.x, cell) / cell;
+    const int32_t j0 = FloorToMultiple(cells.y, cell) / cell;
+    const int32_t side = static_cast<int32_t>(std::ceil(kTile * zoomFactor));
+    for (int32_t j = j0; j < j0 + cells.h / cell; ++j) {
+        for (int32_t i = i0; i < i0 + cells.w / cell; ++i) {
+            const int32_t dx = m_workOriginX + static_cast<int32_t>(kTile * zoomFactor * i);
+            const int32_t dy = m_workOriginY + static_cast<int32_t>(kTile * zoomFactor * j);
+            if (dx + side < 0 || dy + side < 0 || dx >= workW || dy >= workH)
+                continue;
+            sources.push_back(TRect(cell * i, cell * j, cell, cell));
+            squares.push_back(TRect(dx, dy, side, side));
+        }
+    }
+}
+
+int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level)
+{
+    const std::vector<TRect>& rects = m_tileCache->GetTileRects();
+    const int32_t n = static_cast<int32_t>(rects.size());
+    if (n == 0)
+        return 0;
+    int32_t hits = 0;
+    if (IsParallelTilePass(n)) {
+        std::vector<int32_t> slots;
+        std::vector<TRect> slotRects;
+        {
+            CProfileScope scope(PROFILE_ACQUIRE);
+            for (const TRect& r : rects) {
+                const int32_t slot = m_tileCache->AcquireTile(r.x, r.y, levelScale);
+                if (slot == -1) {
+                    ++hits;
+                    continue;
+                }
+                slots.push_back(slot);
+                slotRects.push_back(r);
+            }
+        }
+        CProfileScope scope(PROFILE_RENDER);
+        std::vector<TTileRenderJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(slots.size(), 0))
+            jobs.push_back(TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, std::move(items), level,
+                                          levelScale});
+        TParallelFunc job(RenderTileJob);
+        ParallelForEach(job, jobs);
+        for (size_t i = 0; i < slots.size(); ++i)
+            GetProfileTimer().Count(PROFILE_RENDERED);
+    } else {
+        const uint32_t start = static_cast<uint32_t>(GetTimeMs());
+        for (const TRect& r : rects) {
+            if (options.m_timeBudget != 0 &&
+                ElapsedMs(start, static_cast<uint32_t>(GetTimeMs())) >= options.m_timeBudget)
+                break;
+            bool current = false;
+            m_tileCache->GetTile(m_compositor, r.x, r.y, level, levelScale, current, false);
+            hits += current ? 1 : 0;
+        }
+    }
+    const int32_t percent = hits * 100 / n;
+    m_tileCache->SetHitPercent(percent);
+    return percent;
+}
+
+TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double factor)
+{
+    const std::vector<TRect>& sources = m_tileCache->GetTileRects();
+    const std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
+    const int32_t f = static_cast<int32_t>(factor);
+    TRect written;
+    for (size_t k = 0; k < sources.size(); ++k) {
+        const TRect& src = sources[k];
+        const TRect& dst = squares[k];
+        const CImage32* tile = m_tileCache->FindTile(src.x, src.y, levelScale);
+        if (tile == nullptr)
+            continue;
+        TRect part(kTile, kTile);
+        if (levelScale == 1.0) {
+            const TRect inside = GetIntersectRect(src, rect);
+            part = TRect(inside.x - src.x, inside.y - src.y, inside.w, inside.h);
+        }
+        const int32_t up = m_transform->GetZoom() > 1.0 ? f : 1;
+        const TRect out(dst.x + part.x * up, dst.y + part.y * up, part.w * up, part.h * up);
+        if (up == 1) {
+            TBltContext<CImage32> ctx;
+            ctx.m_op = PAINT_COPY;
+            Blt<CImage32, CImage32>(ctx, m_workImage, out.x, out.y, *tile, part);
+        } else {
+            StretchNearest(m_workImage, out.x, out.y, out.w, out.h, *tile, part.x, part.y, part.w, part.h);
+        }
+        written.Include(out);
+    }
+    return written;
+}
+
+void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, const TViewUpdate& options)
+{
+    const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
+    TRect written;
+    {
+        CProfileScope scope(PROFILE_ASSEMBLE);
+        written = AssembleTiles(rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor);
+    }
+    if (!options.m_quick && HasOverlaysOn()) {
+        CProfileScope scope(PROFILE_DOC_OVERLAYS);
+        const double work = m_transform->GetZoom() > 1.0 ? factor : levelScale;
+        const TRect docArea(m_workOriginX, m_workOriginY, static_cast<int32_t>(m_doc->GetWidth() * work),
+                            static_cast<int32_t>(m_doc->GetHeight() * work));
+        const TRect clip = GetIntersectRect(written, docArea);
+        if (!clip.IsEmpty()) {
+            m_overlay->DrawGrid(&m_workImage, m_tileFactor, m_workOriginX, m_workOriginY, clip);
+            m_overlay->DrawSnapRuler(&m_workImage, m_tileFactor, m_workOriginX, m_workOriginY, clip);
+        }
+    }
+    CProfileScope scope(PROFILE_ROTATE);
+    if (full) {
+        RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
+        return;
+    }
+    const TRect v = GetIntersectRect(DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h), TRect(m_width, m_height));
+    if (!v.IsEmpty())
+        RotateToLayerImage(v, IsParallelRotate(v, false), options);
+}
+
+void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)
+{
+    const double angle = m_transform->GetAngle();
+    const bool smooth = UseSmoothing(m_residualScale, angle, options);
+    const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
+    const int32_t cx = m_workImage.GetWidth() / 2;
+    const int32_t cy = m_workImage.GetHeight() / 2;
+    if (!smooth && angle == 0.0 && m_residualScale == 1.0 && !m_transform->IsMirrored()) {
+        // Nearest sampling of an unturned, unscaled view is a shifted copy
+        // (view pixel x shows work pixel x + cx - width / 2).
+        TBltContext<CImage32> ctx;
+        ctx.m_op = PAINT_COPY;
+        Blt<CImage32, CImage32>(ctx, m_layerImage, v.x, v.y, m_workImage,
+                                TRect(v, cx - m_layerImage.GetWidth() / 2, cy - m_layerImage.GetHeight() / 2));
+        return;
+    }
+    if (parallel)
+        RotateImageRectMT(m_layerImage, m_workImage, angle, m_residualScale, smooth, pair, v.x, v.y, v.w, v.h, cx, cy);
+    else
+        RotateImageRect(m_layerImage, m_workImage, angle, m_residualScale, smooth, pair, v.x, v.y, v.w, v.h, cx, cy);
+}
+
+bool CMangaView::UseSmoothing(double residual, double angle, const TViewUpdate& options) const
+{
+    const bool offRight = IsOffRightAngle(angle);
+    bool smooth = offRight || residual != 1.0;
+    if (options.m_quick && offRight)
+        smooth = false;
+    const CMangaSettings& settings = *m_doc->GetSettings();
+    if (options.m_noSmoothing || settings.m_smoothingOff || options.m_smoothingAllowed == 0)
+        smooth = false;
+    if ((options.m_noSmoothing || options.m_quick) && settings.m_smoothingForced)
+        smooth = true;
+    return smooth;
+}
+
+TRect CMangaView::DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const
+{
+    double cx = 0.0;
+    double cy = 0.0;
+    CanvasToView(x + w / 2.0, y + h / 2.0, cx, cy);
+    const double s = std::max(m_tileFactor, m_transform->GetZoom());
+    if (m_transform->IsRotatedOrMirrored()) {
+        const double g = s * std::max(w, h) * 1.4142135623730951 + 2;
+        const int32_t side = static_cast<int32_t>(g);
+        const int32_t m = side / 2;
+        return TRect(static_cast<int32_t>(cx - m), static_cast<int32_t>(cy - m), side, side);
+    }
+    return TRect(static_cast<int32_t>(cx - static_cast<int32_t>(s * w / 2) - 1),
+                 static_cast<int32_t>(cy - static_cast<int32_t>(s * h / 2) - 1), static_cast<int32_t>(s * w) + 2,
+                 static_cast<int32_t>(s * h) + 2);
+}
+
+// ---- overlays ----
+
+bool CMangaView::HasOverlaysOn() const
+{
+    return m_doc->GetSettings()->m_canvasOverlays != 0;
+}
+
+bool CMangaView::AreRulersShown() const
+{
+    const CMangaSettings& settings = *m_doc->GetSettings();
+    return settings.m_showRuler && settings.m_rulerEnabled;
+}
+
+void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
+{
+    if (!options.m_drawOverlays || !HasOverlaysOn())
+        return;
+    const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
+    if (v.IsEmpty())
+        return;
+    m_overlayImage.FillRect(v.x, v.y, v.w, v.h, TPixel32{0});
+    CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
+    if (!options.m_quick && m_overlay->IsEnabled() && current != nullptr &&
+        m_doc->IsLayerVisibleInTree(m_doc->GetCurrentIndex()))
+        m_overlay->DrawPathMarks(current);
+    if (!options.m_quick && !IsTransformIdle(m_transformSession) && m_doc->GetSettings()->m_transformFrame)
+        DrawTransformFrame();
+    if (current != nullptr)
+        m_overlay->DrawMaterials(current);
+    if (!options.m_quick) {
+        if (m_doc->GetComicGuide().m_visible) {
+            m_overlay->SetClipRect(v);
+            m_overlay->DrawComicGuide();
+        }
+        DrawLayerOverlays(options);
+        DrawDebugOverlays();
+    }
+    if (!m_markerRect.IsEmpty())
+        m_overlay->DrawDocRect(m_markerRect, kBlack);
+    m_overlay->DrawMarks();
+    if (AreRulersShown())
+        CopyRulers(v);
+}
+
+void CMangaView::DrawTransformFrame()
+{
+    const CTransformSession& s = *m_transformSession;
+    if (s.m_mode == TRANSFORM_FREE) {
+        if (s.m_preview)
+            return;
+        for (int32_t i = 0; i < 8; ++i)
+            m_overlay->DrawDocLineBlack(s.GetFramePoint(i), s.GetFramePoint((i + 1) % 8), kFrameOpacity);
+        for (int32_t i = 0; i < 8; ++i)
+            m_overlay->DrawSquareHandle(s.GetFramePoint(i), false);
+    } else if (s.m_mode == TRANSFORM_CORNER) {
+        for (int32_t i = 0; i < 4; ++i)
+            m_overlay->DrawDocLineBlack(s.m_corners[i], s.m_corners[(i + 1) % 4], kFrameOpacity);
+        for (int32_t i = 0; i < 4; ++i)
+            m_overlay->DrawSquareHandle(s.m_corners[i], false);
+        for (int32_t i = 0; i < 4; ++i) {
+            const TPointD& a = s.m_corners[i];
+            const TPointD& b = s.m_corners[(i + 1) % 4];
+            m_overlay->DrawSquareHandle(TPointD((a.x + b.x) / 2.0, (a.y + b.y) / 2.0), false);
+        }
+    } else {
+        const int32_t columns = s.m_meshColumns;
+        const int32_t rows = s.m_meshRows;
+        if (columns <= 0 || rows <= 0 || s.m_mesh.size() < static_cast<size_t>(columns * rows))
+            return;
+        std::vector<TPointD> line;
+        for (int32_t r = 0; r < rows; ++r) {
+            line.assign(s.m_mesh.begin() + r * columns, s.m_mesh.begin() + (r + 1) * columns);
+            m_overlay->DrawPolyline(line, kFrameOpacity);
+        }
+        for (int32_t c = 0; c < columns; ++c) {
+            line.clear();
+            for (int32_t r = 0; r < rows; ++r)
+                line.push_back(s.m_mesh[static_cast<size_t>(r * columns + c)]);
+            m_overlay->DrawPolyline(line, kFrameOpacity);
+        }
+        for (const TPointD& p : s.m_mesh)
+            m_overlay->DrawSquareHandle(p, false);
+    }
+}
+
+void CMangaView::DrawLayerOverlays(const TViewUpdate& options)
+{
+    CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
+    const CToolState* tools = m_doc->GetToolState();
+    if (current != nullptr && current->IsPen() && tools != nullptr && tools->IsPathTool()) {
+        if (options.m_penStrokeLines)
+            m_overlay->DrawPenStrokes(current);
+        m_overlay->DrawStrokeBounds(current);
+        if (current->GetStrokes().CountSelected() == 1)
+            m_overlay->DrawSelectedStrokeSamples(current);
+        if (options.m_penStrokeIndex != -1) {
+            m_overlay->DrawPenStroke(current, options.m_penStrokeIndex);
+            m_overlay->DrawStrokeSamples(current, options.m_penStrokeIndex);
+        }
+        m_overlay->DrawLayerRegions(current);
+    }
+    m_overlay->DrawSymmetry();
+    if (options.m_curveRulerMarks)
+        m_overlay->DrawCurveRuler();
+    m_overlay->DrawGuides();
+}
+
+void CMangaView::DrawDebugOverlays()
+{
+    const CMangaSettings& settings = *m_doc->GetSettings();
+    CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
+    if (settings.m_debugShowStroke)
+        m_overlay->DrawPointHandles(m_lastStroke);
+    if (settings.m_debugLayerBound) {
+        m_doc->UpdateDocumentBounds();
+        m_overlay->DrawDocRect(*m_doc->GetDocumentBounds(), kDocBoundsColour);
+        if (current != nullptr)
+            m_overlay->DrawDocRect(TRect(current->GetBounds(), current->GetOfsX(), current->GetOfsY()), kBlack);
+    }
+    if (current == nullptr)
+        return;
+    if (settings.m_debugLayerTile)
+        OutlineLayerTiles(*m_overlay, *current, false);
+    if (settings.m_debugLayerTileEditCount)
+        m_overlay->DrawTileEditCounts(current);
+    if (settings.m_debugCopyTile)
+        OutlineLayerTiles(*m_overlay, *current, true);
+}
+
+void CMangaView::CopyRulers(const TRect& rect)
+{
+    const CImage32* rulers[2] = {m_overlay->GetRulerH(), m_overlay->GetRulerV()};
+    for (const CImage32* ruler : rulers) {
+        if (ruler == nullptr)
+            continue;
+        const TRect part = GetIntersectRect(rect, TRect(ruler->GetWidth(), ruler->GetHeight()));
+        if (part.IsEmpty())
+            continue;
+        TBltContext<CImage32> ctx;
+        ctx.m_op = PAINT_COPY;
+        Blt<CImage32, CImage32>(ctx, m_overlayImage, part.x, part.y, *ruler, part);
+    }
+}
+
+void CMangaView::DrawOverlaysFull(const TViewUpdate& options)
+{
+    DrawOverlays(TRect(m_width, m_height), options);
+}
+
+void CMangaView::RedrawOverlays()
+{
+    DrawOverlaysFull(TViewUpdate());
+}
+
+// ---- presenting ----
+
+void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
+{
+    const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
+    if (v.IsEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    TBltContext<CImage32> copy;
+    copy.m_op = PAINT_COPY;
+    Blt<CImage32, CImage32>(copy, m_viewImage, v.x, v.y, m_layerImage, v);
+    const int32_t bands = CountBlendBands(m_height);
+    if (IsMultiThread() && v == TRect(m_width, m_height) && bands > 1) {
+        const int32_t rows = (m_height + bands - 1) / bands;
+        std::vector<TBlendBandJob> jobs;
+        for (int32_t y = 0; y < m_height; y += rows)
+            jobs.push_back(TBlendBandJob{&m_viewImage, &m_overlayImage, TRect(0, y, m_width, std::min(rows, m_height - y))});
+        TParallelFunc job(BlendBandJob);
+        ParallelForEach(job, jobs);
+    } else {
+        BlendOverlay(m_viewImage, m_overlayImage, v, -1);
+    }
+    if (m_doc != nullptr && m_doc->GetSettings()->m_debugUpdateRegion) {
+        static std::mt19937 random(1);
+        const uint32_t colour = 0xff000000u | (random() & 0xffffffu);
+        TBltContext<CImage32> tint;
+        tint.m_op = PAINT_NORMAL;
+        tint.m_opacity = kDebugTintOpacity;
+        tint.m_color = TPixel32{colour};
+        m_viewImage.PaintRect(tint, v.x, v.y, v.w, v.h);
+    }
+    if (options.m_markDirty)
+        m_dirtyList.AddRect(&m_viewImage, v.x, v.y, v.w, v.h);
+}
+
+void CMangaView::PresentAll()
+{
+    Present(TRect(m_width, m_height), TViewUpdate());
+}
+
+void CMangaView::RefreshOverlays()
+{
+    RedrawOverlays();
+    PresentAll();
+}
+
+void CMangaView::RefreshRulers()
+{
+    if (!AreRulersShown())
+        return;
+    m_overlay->DrawRulerMarks();
+    const CImage32* rulers[2] = {m_overlay->GetRulerH(), m_overlay->GetRulerV()};
+    for (const CImage32* ruler : rulers) {
+        if (ruler == nullptr)
+            continue;
+        const TRect strip(ruler->GetWidth(), ruler->GetHeight());
+        DrawOverlays(strip, TViewUpdate());
+        Present(strip, TViewUpdate());
+    }
+}
+
+void CMangaView::ShowImageAt(int32_t x, int32_t y, const CImage32& image)
+{
+    const TRect rect(x, y, image.GetWidth(), image.GetHeight());
+    Present(rect, TViewUpdate());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        TBltContext<CImage32> ctx;
+        ctx.m_op = PAINT_PROTECT_NORMAL;
+        Blt<CImage32, CImage32>(ctx, m_viewImage, x, y, image, TRect(image.GetWidth(), image.GetHeight()));
+    }
+    AddDirtyRect(rect);
+}
+
+void CMangaView::SetOverlay(CViewOverlay* overlay)
+{
+    if (overlay == nullptr || overlay == m_overlay)
+        return;
+    delete m_overlay;
+    m_overlay = overlay;
 }
 
 } // namespace vask

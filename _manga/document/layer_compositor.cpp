@@ -36,6 +36,17 @@ void TRenderParam::SetBackgroundOr(const CMangaDoc& doc, uint32_t colour)
     m_background = doc.IsCheckerBG() ? colour : doc.GetBackgroundColor();
 }
 
+int32_t GetCompositeRoute(const CMangaLayer& layer, bool isBase, bool activeOnly)
+{
+    if (activeOnly)
+        return 0;
+    if (isBase)
+        return 3;
+    if (layer.IsMasking())
+        return 2;
+    return layer.IsClipping() ? 1 : 0;
+}
+
 TPixel32 AdjustDrawingColour32(uint32_t colour, const TRenderParam& param)
 {
     if (param.m_forceMono) {
@@ -418,17 +429,6 @@ private:
         return show;
     }
 
-    int32_t Route(const CMangaLayer& layer, bool isBase) const
-    {
-        if (m_param.m_activeLayerOnly)
-            return 0;
-        if (isBase)
-            return 3;
-        if (layer.IsMasking())
-            return 2;
-        return layer.IsClipping() ? 1 : 0;
-    }
-
     static int32_t Source(const CMangaLayer& layer, bool show, bool noHalftone)
     {
         if (!show)
@@ -553,7 +553,7 @@ private:
         d.layer = &layer;
         d.opacity = opacity;
         d.show = IsShown(index, layer, visible);
-        d.route = Route(layer, isBase);
+        d.route = GetCompositeRoute(layer, isBase, m_param.m_activeLayerOnly != 0);
         d.x = m_xShift + layer.GetOfsX() + (layer.IsText() ? layer.GetText().GetOfsX() : 0);
         d.y = m_yOrigin + layer.GetOfsY() + (layer.IsText() ? layer.GetText().GetOfsY() : 0);
         BuildMasks(index, layer, d.x, d.y);

@@ -52,6 +52,11 @@ struct TRenderParam {
 // or white by luminance with m_forceMono, then opaque black with m_forceBlack.
 TPixel32 AdjustDrawingColour32(uint32_t colour, const TRenderParam& param);
 
+// How a layer reaches its target in a pass: 0 drawn into the target, 1 as
+// a clipping layer, 2 as a masking layer, 3 as a group base into its
+// group's scratch image. Showing only the active layer, every layer is 0.
+int32_t GetCompositeRoute(const CMangaLayer& layer, bool isBase, bool activeOnly);
+
 class CLayerCompositor {
 public:
     explicit CLayerCompositor(CMangaDoc* doc) : m_doc(doc) {}

@@ -1,7 +1,8 @@
 #include "_manga/filter/filter_tool_mode.h"
 
+#include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/view_present_seams.h"
+#include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_state.h"
@@ -10,8 +11,8 @@ namespace vask {
 
 void EndFilterToolMode(CMangaCanvas* canvas)
 {
-    EndFilterPreview(canvas->GetView());
-    UpdateViewAll(canvas->GetView());
+    canvas->GetView()->GetFilterPreview()->End();
+    canvas->GetView()->UpdateAll();
     canvas->GetEdit()->SetToolMode(0);
 }
 

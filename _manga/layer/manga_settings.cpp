@@ -30,7 +30,10 @@ CMangaSettings::CMangaSettings()
       m_snapGuideColor2(0xffffffff), m_eventThread(0), m_tabletApi(0), m_wintabSens(0), m_handleRadius(7.0),
       m_zoomSteps(std::begin(kZoomSteps), std::end(kZoomSteps)), m_onionColorNext(0xff00ff00),
       m_onionColorPrev(0xffff0000), m_onionOpacity(64), m_penRenderByArea(1), m_virtualShift(0), m_virtualCtrl(0),
-      m_rightHanded(1), m_simplePreset(0), m_channel16(0), m_excludeClipping(0)
+      m_rightHanded(1), m_simplePreset(0), m_channel16(0), m_excludeClipping(0),
+      m_canvasOverlays(1), m_progressiveDisplay(0), m_progressiveBudget(20), m_smoothingOff(0), m_smoothingForced(0),
+      m_transformFrame(1), m_selectionPenMode(0), m_selectionInsideColor(0xffff0000), m_selectionInsideOpacity(96),
+      m_selectionOutsideColor(0xff77abd3), m_selectionOutsideOpacity(128)
 {
 }
 

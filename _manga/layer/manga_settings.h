@@ -129,6 +129,25 @@ public:
     int32_t m_channel16;
     // The rectangle hit test of layers may leave out clipping layers.
     uint8_t m_excludeClipping;
+    // ---- canvas view display ----
+    // Off: neither the document-space nor the view-space overlays are drawn.
+    uint8_t m_canvasOverlays;
+    // Progressive display and the milliseconds one pass may render tiles.
+    uint8_t m_progressiveDisplay;
+    uint32_t m_progressiveBudget;
+    // Bilinear display sampling switched off / forced on for quick updates.
+    uint8_t m_smoothingOff;
+    uint8_t m_smoothingForced;
+    // The free-transform frame and handles are drawn.
+    uint8_t m_transformFrame;
+    // Set while the selection pen or eraser is the current tool: the
+    // selection shows as the inside tint (m_selectionOutlineMode 2 and 3
+    // tint the outside otherwise).
+    uint8_t m_selectionPenMode;
+    uint32_t m_selectionInsideColor;
+    int32_t m_selectionInsideOpacity;
+    uint32_t m_selectionOutsideColor;
+    int32_t m_selectionOutsideOpacity;
 };
 
 } // namespace vask

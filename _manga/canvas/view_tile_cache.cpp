@@ -1,0 +1,239 @@
+#include "_manga/canvas/view_tile_cache.h"
+
+#include "_manga/canvas/view_compositor.h"
+#include "_manga/image/blt.h"
+#include "_manga/image/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+const double kBytesPerMB = 1024.0 * 1024.0;
+const double kSlotBytes = 65536.0;
+
+} // namespace
+
+CViewTileCache::CViewTileCache(CMangaView* view)
+    : m_view(view), m_slots(nullptr), m_slotCount(0), m_useCounter(0), m_hitPercent(0)
+{
+    Resize(kTileSize, kTileSize);
+}
+
+CViewTileCache::~CViewTileCache()
+{
+    FreeAll();
+}
+
+int32_t CViewTileCache::TileSpan(double scale)
+{
+    return static_cast<int32_t>(std::floor(kTileSize / scale));
+}
+
+void CViewTileCache::FreeSlot(TViewTileSlot& slot)
+{
+    delete slot.m_image;
+    slot.m_image = nullptr;
+    slot.m_dirty = TRect();
+}
+
+void CViewTileCache::FreeAll()
+{
+    for (int32_t i = 0; i < m_slotCount; ++i)
+        FreeSlot(m_slots[i]);
+    delete[] m_slots;
+    m_slots = nullptr;
+    m_slotCount = 0;
+}
+
+void CViewTileCache::Resize(int32_t w, int32_t h)
+{
+    FreeAll();
+    m_slotCount = (w / kTileSize * 4 + 4) * (h / kTileSize * 4 + 4);
+    m_slots = new TViewTileSlot[static_cast<size_t>(m_slotCount)];
+}
+
+void CViewTileCache::Clear()
+{
+    for (int32_t i = 0; i < m_slotCount; ++i)
+        FreeSlot(m_slots[i]);
+}
+
+void CViewTileCache::MakeRoom()
+{
+    int32_t oldest = -1;
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        if (m_slots[i].m_image == nullptr)
+            return;
+        if (oldest == -1 || m_slots[i].m_stamp < m_slots[oldest].m_stamp)
+            oldest = i;
+    }
+    if (oldest != -1)
+        FreeSlot(m_slots[oldest]);
+}
+
+int32_t CViewTileCache::Lookup(const TRect& key, double scale, bool& match)
+{
+    match = false;
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        TViewTileSlot& slot = m_slots[i];
+        if (slot.m_image == nullptr)
+            return i;
+        if (slot.m_rect == key && slot.m_scale == scale) {
+            slot.m_stamp = ++m_useCounter;
+            match = true;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CViewTileCache::Occupy(int32_t index, const TRect& key, double scale)
+{
+    TViewTileSlot& slot = m_slots[index];
+    slot.m_image = new CImage32(kTileSize, kTileSize);
+    slot.m_scale = scale;
+    slot.m_rect = key;
+    slot.m_dirty = TRect();
+    slot.m_stamp = ++m_useCounter;
+}
+
+CImage32* CViewTileCache::GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale,
+                                  bool& current, bool existingOnly)
+{
+    const TRect key(x, y, TileSpan(scale), TileSpan(scale));
+    MakeRoom();
+    bool match = false;
+    const int32_t index = Lookup(key, scale, match);
+    if (index == -1 || (!match && existingOnly))
+        return nullptr;
+    TViewTileSlot& slot = m_slots[index];
+    if (match && slot.m_dirty.IsEmpty()) {
+        current = true;
+        return slot.m_image;
+    }
+    if (!match)
+        Occupy(index, key, scale);
+    compositor->RenderTileEdge(slot.m_image, key, level, scale, -1);
+    slot.m_dirty = TRect();
+    return slot.m_image;
+}
+
+CImage32* CViewTileCache::FindTile(int32_t x, int32_t y, double scale)
+{
+    const TRect key(x, y, TileSpan(scale), TileSpan(scale));
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        TViewTileSlot& slot = m_slots[i];
+        if (slot.m_image != nullptr && slot.m_rect == key && slot.m_scale == scale) {
+            slot.m_stamp = ++m_useCounter;
+            return slot.m_image;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale)
+{
+    const TRect key(x, y, TileSpan(scale), TileSpan(scale));
+    MakeRoom();
+    bool match = false;
+    const int32_t index = Lookup(key, scale, match);
+    if (index == -1)
+        return -1;
+    if (match)
+        return m_slots[index].m_dirty.IsEmpty() ? -1 : index;
+    Occupy(index, key, scale);
+    return index;
+}
+
+void CViewTileCache::RenderTile(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y, int32_t level,
+                                double scale, int32_t worker)
+{
+    if (index < 0 || index >= m_slotCount || m_slots[index].m_image == nullptr)
+        return;
+    TViewTileSlot& slot = m_slots[index];
+    const int32_t t = TileSpan(scale);
+    if (slot.m_dirty.IsEmpty() || (slot.m_dirty.w == t && slot.m_dirty.h == t)) {
+        compositor->RenderTileEdge(slot.m_image, TRect(x, y, t, t), level, scale, worker);
+        slot.m_dirty = TRect();
+        return;
+    }
+    TRect part = slot.m_dirty;
+    part.AlignOutSquare(std::max(1, static_cast<int32_t>(std::floor(1.0 / scale))));
+    const TRect docRect(x + part.x, y + part.y, part.w, part.h);
+    CImage32 piece(std::max(1, static_cast<int32_t>(part.w * scale)), std::max(1, static_cast<int32_t>(part.h * scale)));
+    compositor->RenderTileEdge(&piece, docRect, level, scale, worker);
+    TBltContext<CImage32> ctx;
+    ctx.m_op = PAINT_COPY;
+    ctx.m_thread = worker;
+    BltWhole<CImage32, CImage32>(ctx, *slot.m_image, static_cast<int32_t>(std::floor(part.x * scale)),
+                                 static_cast<int32_t>(std::floor(part.y * scale)), piece);
+    compositor->FillBeyondDoc(slot.m_image, docRect, scale);
+    slot.m_dirty = TRect();
+}
+
+void CViewTileCache::Invalidate(const TRect& area, double scale)
+{
+    if (area.w <= 0 || area.h <= 0)
+        return;
+    const int32_t t = TileSpan(scale);
+    TRect grid = area;
+    grid.AlignOutSquare(t);
+    for (int32_t ty = grid.y; ty < grid.GetBottom(); ty += t) {
+        for (int32_t tx = grid.x; tx < grid.GetRight(); tx += t) {
+            const TRect square(tx, ty, t, t);
+            const TRect part = GetIntersectRect(area, square);
+            const bool whole = part == square;
+            for (int32_t i = 0; i < m_slotCount; ++i) {
+                TViewTileSlot& slot = m_slots[i];
+                if (slot.m_image == nullptr || GetIntersectRect(slot.m_rect, square).IsEmpty())
+                    continue;
+                if (whole || slot.m_scale != scale)
+                    FreeSlot(slot);
+                else
+                    slot.m_dirty.Include(TRect(part, -tx, -ty));
+            }
+        }
+    }
+}
+
+void CViewTileCache::MarkAllDirty()
+{
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        TViewTileSlot& slot = m_slots[i];
+        if (slot.m_image != nullptr)
+            slot.m_dirty = TRect(0, 0, slot.m_rect.w, slot.m_rect.h);
+    }
+}
+
+bool CViewTileCache::HasDirtyTiles() const
+{
+    return CountDirtyTiles() > 0;
+}
+
+int32_t CViewTileCache::CountDirtyTiles() const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < m_slotCount; ++i)
+        n += m_slots[i].m_image != nullptr && !m_slots[i].m_dirty.IsEmpty() ? 1 : 0;
+    return n;
+}
+
+double CViewTileCache::GetUsedMemoryMB() const
+{
+    double bytes = 0.0;
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        if (const CImage32* image = m_slots[i].m_image)
+            bytes += static_cast<double>(image->GetPixelBytes());
+    }
+    return bytes / kBytesPerMB;
+}
+
+double CViewTileCache::GetCapacityMB() const
+{
+    return m_slotCount * kSlotBytes / kBytesPerMB;
+}
+
+} // namespace vask
