@@ -205,6 +205,14 @@ inline int64_t FloorDivide(int64_t a, int64_t b)
 // rn2 - sy^2, or -1 when none. They are those with -m <= sx <= m.
 inline int64_t CountSamplesInside(const TDabSampleGrid& grid, int64_t sx0, int64_t root)
 {
+    // Rows wholly inside or outside, most of them, need no division.
+    if (grid.m_columns > 0) {
+        const int64_t span = (grid.m_columns - 1) * grid.m_stepX;
+        if (root < 0 || sx0 > root || sx0 + span < -root)
+            return 0;
+        if (sx0 >= -root && sx0 + span <= root)
+            return grid.m_columns;
+    }
     int64_t first = -root - sx0;
     int64_t last = root - sx0;
     if (grid.m_stepX != 1) {
@@ -236,6 +244,29 @@ inline uint32_t GetDabCoverage(const TDabSampleGrid& grid, int64_t sx0, int64_t 
         const int64_t sy = sy0 + j * grid.m_stepY;
         inside += CountSamplesInside(grid, sx0, LargestRootBelow(rn2 - sy * sy));
     }
+    return ScaleDabCoverage(grid, inside);
+}
+
+// The roots CountSamplesInside takes for the grid's sample rows
+// sy0 + j x stepY (0 <= j < rows) of a circle of squared radius rn2.
+inline void GetSampleRowRoots(const TDabSampleGrid& grid, int64_t sy0, int64_t rn2, int64_t* roots)
+{
+    for (int64_t j = 0; j < grid.m_rows; ++j) {
+        const int64_t sy = sy0 + j * grid.m_stepY;
+        roots[j] = LargestRootBelow(rn2 - sy * sy);
+    }
+}
+
+// GetDabCoverage from the roots of the pixel's sample rows (roots[j] for
+// sy0 + j x stepY, as CountSamplesInside takes them), which one pixel row
+// shares.
+inline uint32_t GetDabCoverageFromRoots(const TDabSampleGrid& grid, int64_t sx0, const int64_t* roots)
+{
+    if (grid.m_columns <= 0 || grid.m_rows <= 0)
+        return 0;
+    int64_t inside = 0;
+    for (int64_t j = 0; j < grid.m_rows; ++j)
+        inside += CountSamplesInside(grid, sx0, roots[j]);
     return ScaleDabCoverage(grid, inside);
 }
 

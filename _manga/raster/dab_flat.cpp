@@ -7,6 +7,7 @@
 #include "_manga/pixel/pixel_math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vask {
@@ -59,6 +60,8 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
+    // Prepares the sub-sample rows of pixel row y that GetFull reads there.
+    void BeginRow(int32_t y);
     uint32_t GetFull(int32_t x, int32_t y) const;
     uint32_t GetSimple(int32_t x, int32_t y) const;
 
@@ -87,6 +90,11 @@ private:
     int64_t m_r2 = 0;
     int64_t m_h4 = 0;
     int64_t m_rf2 = 0;  // squared inner radius of the rim fade, 1/8 pixel
+    // The roots of the sub-sample rows of pixel row m_rootsY (none prepared:
+    // INT32_MIN), for grids of at most kRootRows rows.
+    static const int64_t kRootRows = 64;
+    int64_t m_roots[kRootRows];
+    int32_t m_rootsY = INT32_MIN;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -144,6 +152,15 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
 }
 
+void CFlatDabAlpha::BeginRow(int32_t y)
+{
+    m_rootsY = INT32_MIN;
+    if (!m_valid || m_style.m_samples <= 0 || m_grid.m_rows > kRootRows)
+        return;
+    GetSampleRowRoots(m_grid, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2, m_roots);
+    m_rootsY = y;
+}
+
 uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
 {
     const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
@@ -159,7 +176,8 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
     if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0) {
         const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
         const int64_t sy = static_cast<int64_t>(m_style.m_samples) * y - m_cny;
-        a = MulDiv255(GetDabCoverage(m_grid, sx, sy, m_rn2), a);
+        a = MulDiv255(y == m_rootsY ? GetDabCoverageFromRoots(m_grid, sx, m_roots) : GetDabCoverage(m_grid, sx, sy, m_rn2),
+                      a);
     }
     if (m_fade > 0 && dx * dx + dy * dy > m_rf2)
         a = FadeRim(x, y, a);
@@ -331,13 +349,15 @@ template <class TWriter, class TPixel, class TImage>
 void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabTarget& target, bool simple)
 {
     const TFlatDabStyle alphaStyle = GetFlatDabStyle(style);
-    const CFlatDabAlpha alpha(alphaStyle, target);
+    CFlatDabAlpha alpha(alphaStyle, target);
     TRect rect(target.m_rectX, target.m_rectY, target.m_rectW, target.m_rectH);
     if (!alpha.IsValid() || !ClipRectToSize(image.m_width, image.m_height, rect))
         return;
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         writer.BeginRow(y);
+        if (!simple)
+            alpha.BeginRow(y);
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
             if (!simple && writer.Skip(x))
                 continue;

@@ -182,10 +182,8 @@ struct TRowContext {
         }
         const TDabSampleGrid& grid = s.m_grid;
         m_rootsCached = !m_soft && grid.m_columns > 0 && grid.m_rows > 0 && grid.m_rows <= kCachedRoots;
-        for (int64_t j = 0; m_rootsCached && j < grid.m_rows; ++j) {
-            const int64_t sy = m_sampleY + j * grid.m_stepY;
-            m_roots[j] = LargestRootBelow(s.m_rn2 - sy * sy);
-        }
+        if (m_rootsCached)
+            GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
         m_narrow = m_rootsCached && grid.m_stepX == 1 && grid.m_columns <= 65536 &&
                    s.m_rn + 2 * int64_t(s.m_samples) < kNarrowLimit;
         m_narrowRows = m_narrow ? static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3)) : 0;
@@ -215,10 +213,7 @@ struct TRowContext {
             return GetDabCoverage(grid, sx, m_sampleY, m_setup.m_rn2);
         if (m_narrow && sx > -kNarrowLimit && sx < kNarrowLimit)
             return ScaleDabCoverage(grid, CountNarrowSamples(static_cast<int32_t>(sx), static_cast<int32_t>(grid.m_columns - 1)));
-        int64_t inside = 0;
-        for (int64_t j = 0; j < grid.m_rows; ++j)
-            inside += CountSamplesInside(grid, sx, m_roots[j]);
-        return ScaleDabCoverage(grid, inside);
+        return GetDabCoverageFromRoots(grid, sx, m_roots);
     }
 
     // CountSamplesInside over every cached row, for step 1: four rows a

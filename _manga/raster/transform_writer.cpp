@@ -2,6 +2,8 @@
 
 #include "_manga/pixel/pixel_math.h"
 
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -177,6 +179,40 @@ void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32
                           int32_t coverage)
 {
     Plot32(param, dst, x, y, v, coverage);
+}
+
+void PlotTransformedRun(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y,
+                        const TPixel32* samples, int32_t count)
+{
+    if (static_cast<uint32_t>(y) >= static_cast<uint32_t>(dst.m_height))
+        return;
+    const uint32_t o = Opacity8(param, 255);
+    const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t end = std::min<int64_t>(count, static_cast<int64_t>(dst.m_width) - x);
+    for (int32_t i = static_cast<int32_t>(first); i < end;) {
+        const int32_t px = x + i;
+        const int32_t n = (px >> 7) + (y >> 7) * dst.m_tilesX;
+        const int32_t segmentEnd = static_cast<int32_t>(std::min<int64_t>(end, i + 128 - (px & 127)));
+        CImage32* tile = dst.m_tiles[n];
+        TPixel32* line = tile != nullptr ? tile->PixelPtr(0, y & 127) : nullptr;
+        for (; i < segmentEnd; ++i) {
+            const TPixel32 c = samples[i];
+            if (tile == nullptr) {
+                if (c.m_v == dst.m_uniform[n].m_v)
+                    continue;
+                tile = dst.GetTileForWriteUnchecked(px >> 7, y >> 7);
+                if (tile == nullptr)
+                    continue;
+                line = tile->PixelPtr(0, y & 127);
+            }
+            const int32_t tx = (x + i) & 127;
+            if (o == 255 && (c.m_v >> 24) == 255)
+                line[tx] = c;
+            else
+                tile->BlendPixel(tx, y & 127, c, o);
+            dst.TouchTile(n);
+        }
+    }
 }
 
 void PlotTransformedPixel(const TTransformParam& param, CImage64& dst, int32_t x, int32_t y, TPixel64 v,

@@ -43,6 +43,12 @@ void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32
 void PlotTransformedPixel(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, TPixel1 v,
                           int32_t coverage);
 
+// The samples of a row run, samples[i] at (x + i, y) at full coverage: the
+// pixels and revision counts of PlotTransformedPixel sample by sample, each
+// tile looked up once per run.
+void PlotTransformedRun(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y,
+                        const TPixel32* samples, int32_t count);
+
 // 64-bit destinations: source-over with a16; 32-bit colours widened (x 257).
 void PlotTransformedPixel(const TTransformParam& param, CImage64& dst, int32_t x, int32_t y, TPixel64 v,
                           int32_t coverage);

@@ -11,6 +11,7 @@
 #include "_manga/resample/sampler.h"
 
 #include "_manga/resample/sampler_cubic_sum.h"
+#include "_manga/resample/sampler_cubic_vector.h"
 #include "_manga/resample/sampler_read.h"
 
 #include <algorithm>
@@ -204,6 +205,58 @@ const TCubicWeights* CubicTable(const CImage8&)
     return GetCubicTables().m_full;
 }
 
+// The vector window of the running processor; null without one.
+TCubicOpaqueWindow VectorWindow()
+{
+    static const TCubicOpaqueWindow s_window =
+        GetCubicOpaqueWindowAvx2() != nullptr ? GetCubicOpaqueWindowAvx2() : GetCubicOpaqueWindowSse2();
+    return s_window;
+}
+
+// The window's sample through the vector form where its 4 x 4 pixels lie in
+// one addressable block (columns ix - 1 .. ix + 2, rows iy - 1 .. iy + 2);
+// false where that does not apply or does not decide the sample.
+template <class TSource>
+bool SampleVectorWindow(const TSource&, int32_t, int32_t, const TCubicWeights&, const TCubicWeights&,
+                        typename TSource::TPixel*)
+{
+    return false;
+}
+
+bool SampleVectorWindow(const CImage32& src, int32_t ix, int32_t iy, const TCubicWeights& kx, const TCubicWeights& ky,
+                        TPixel32* out)
+{
+    const TCubicOpaqueWindow window = VectorWindow();
+    if (window == nullptr || ix < 1 || iy < 1 || ix + 2 >= src.m_width || iy + 2 >= src.m_height ||
+        !src.HasDirectPixels() || src.m_pixels == nullptr)
+        return false;
+    const TPixel32* rows[4];
+    for (int r = 0; r < 4; ++r)
+        rows[r] = reinterpret_cast<const TPixel32*>(src.m_pixels + static_cast<ptrdiff_t>(iy - 1 + r) * src.m_stride) +
+                  (ix - 1);
+    return window(rows, kx, ky, out);
+}
+
+bool SampleVectorWindow(const CImageTile32& src, int32_t ix, int32_t iy, const TCubicWeights& kx,
+                        const TCubicWeights& ky, TPixel32* out)
+{
+    typedef CImageTile32 T;
+    const TCubicOpaqueWindow window = VectorWindow();
+    const int32_t cx = ix & T::kTileMask;
+    const int32_t cy = iy & T::kTileMask;
+    if (window == nullptr || ix < 1 || iy < 1 || ix + 2 >= src.m_width || iy + 2 >= src.m_height || cx < 1 ||
+        cy < 1 || cx + 2 > T::kTileMask || cy + 2 > T::kTileMask)
+        return false;
+    const CImage32* tile = src.m_tiles[(ix >> T::kTileShift) + (iy >> T::kTileShift) * src.m_tilesX];
+    if (tile == nullptr)
+        return false;
+    const TPixel32* rows[4];
+    for (int r = 0; r < 4; ++r)
+        rows[r] = reinterpret_cast<const TPixel32*>(tile->m_pixels + static_cast<ptrdiff_t>(cy - 1 + r) * tile->m_stride) +
+                  (cx - 1);
+    return window(rows, kx, ky, out);
+}
+
 } // namespace
 
 uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float t)
@@ -242,6 +295,11 @@ bool SampleBicubic(const TSource& src, int32_t x, int32_t y, typename TSource::T
     typedef typename TSource::TPixel TPixel;
     const int32_t ix = x >> 16;
     const int32_t iy = y >> 16;
+    // A window wholly outside reads 0 everywhere, which every kernel keeps.
+    if (!wrap && (ix < -2 || iy < -2 || ix - 1 >= src.m_width || iy - 1 >= src.m_height)) {
+        *out = TPaintTraits<TPixel>::Zero();
+        return true;
+    }
     int32_t columns[4];
     int32_t rows[4];
     for (int i = 0; i < 4; ++i) {
@@ -250,6 +308,9 @@ bool SampleBicubic(const TSource& src, int32_t x, int32_t y, typename TSource::T
     }
     const TCubicWeights* table = CubicTable(src);
     const TCubicWeights& kx = table[(x >> 8) & 255];
+    const TCubicWeights& ky = table[(y >> 8) & 255];
+    if (!wrap && SampleVectorWindow(src, ix, iy, kx, ky, out))
+        return true;
     TPixel column[4];
     for (int r = 0; r < 4; ++r) {
         TPixel taps[4];
@@ -257,7 +318,7 @@ bool SampleBicubic(const TSource& src, int32_t x, int32_t y, typename TSource::T
             taps[c] = ReadSourcePixel(src, columns[c], rows[r]);
         column[r] = CubicRow(kx, taps);
     }
-    *out = CubicRow(table[(y >> 8) & 255], column);
+    *out = CubicRow(ky, column);
     return true;
 }
 

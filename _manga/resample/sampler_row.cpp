@@ -183,6 +183,18 @@ VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32
         if (!SampleEight(src, xs, ys, out + i))
             SampleRowScalar(src, x, y, dx, dy, 8, out + i);
     }
+    if (i == count)
+        return;
+    // The tail as the last eight samples of the row, the ones before it
+    // computed again to the same values.
+    if (count >= 8) {
+        const uint32_t back = static_cast<uint32_t>(count - i);
+        const uint32_t eightBack = 8 - back;
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x - eightBack * dx)), stepX);
+        const __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y - eightBack * dy)), stepY);
+        if (SampleEight(src, xs, ys, out + count - 8))
+            return;
+    }
     SampleRowScalar(src, x, y, dx, dy, count - i, out + i);
 }
 

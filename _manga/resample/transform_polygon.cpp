@@ -283,6 +283,21 @@ struct TBitWrapRead {
     }
 };
 
+// A run of samples at full coverage: one sample at a time, or the 32-bit
+// tiled destination's run writer.
+template <class TDst, class TSample>
+void PlotRun(const TTransformParam& param, TDst& dst, int32_t x, int32_t y, const TSample* samples, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        PlotTransformedPixel(param, dst, x + i, y, samples[i], 255);
+}
+
+void PlotRun(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t y, const TPixel32* samples,
+             int32_t count)
+{
+    PlotTransformedRun(param, dst, x, y, samples, count);
+}
+
 // Samples read at once along a row.
 constexpr int32_t kRunSamples = 128;
 
@@ -319,8 +334,15 @@ void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, 
                 samples[0] = read(su, sv);
                 run = 1;
             }
+            if (fullCoverage) {
+                PlotRun(param, dst, x, y, samples, run);
+                x += run;
+                su += run * span.m_dsu;
+                sv += run * span.m_dsv;
+                continue;
+            }
             for (int32_t i = 0; i < run; ++i, ++x, su += span.m_dsu, sv += span.m_dsv) {
-                const int32_t c = fullCoverage ? 255 : GetCoverage(param, mask, x, y);
+                const int32_t c = GetCoverage(param, mask, x, y);
                 if (c != 0)
                     PlotTransformedPixel(param, dst, x, y, samples[i], c);
             }

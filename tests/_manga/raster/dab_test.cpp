@@ -110,9 +110,13 @@ TEST(Dab, CoverageMatchesTestingEverySample)
                 const int64_t sx = sx0 + i * grid.m_stepX, sy = sy0 + j * grid.m_stepY;
                 inside += sx * sx + sy * sy < rn2;
             }
-        ASSERT_EQ(GetDabCoverage(grid, sx0, sy0, rn2), uint32_t(inside * 255 / (grid.m_columns * grid.m_rows)))
+        const uint32_t expected = uint32_t(inside * 255 / (grid.m_columns * grid.m_rows));
+        ASSERT_EQ(GetDabCoverage(grid, sx0, sy0, rn2), expected)
             << "n " << n << " steps " << grid.m_stepX << "," << grid.m_stepY << " at " << sx0 << "," << sy0
             << " rn2 " << rn2;
+        int64_t roots[12];
+        GetSampleRowRoots(grid, sy0, rn2, roots);
+        ASSERT_EQ(GetDabCoverageFromRoots(grid, sx0, roots), expected) << "from the row's roots, round " << round;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "_manga/resample/sampler.h"
 
 #include "_manga/resample/sampler_cubic_sum.h"
+#include "_manga/resample/sampler_cubic_vector.h"
 #include "_manga/resample/sampler_read.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,99 @@ TYPED_TEST(BicubicOracleTest, MatchesTheExtendedPrecisionReference)
     TPixel out;
     SampleBicubic(img, -(1 << 30), 1 << 30, &out, false);
     EXPECT_TRUE(Same(RefBicubic(img, -(1 << 30), 1 << 30, false), out));
+}
+
+// ---- the opaque vector window ----
+
+TCubicWeights WeightsOfFraction(int f)
+{
+    const TRefWeights ref = RefWeights(static_cast<float>(f) / 255.0f);
+    TCubicWeights k;
+    for (int i = 0; i < 4; ++i) {
+        k.m_k[i] = ref.m_k[i];
+        k.m_fast[i] = static_cast<double>(ref.m_k[i]);
+    }
+    return k;
+}
+
+// A 4 x 4 window, opaque unless a pixel's alpha is given.
+void FillWindow(std::mt19937& rng, CImage32& img)
+{
+    TPixel32 run = Random32(rng);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            if (rng() % 4 != 0)
+                run = Random32(rng);
+            img.SetPixel(x, y, TPixel32{run.m_v | 0xFF000000u});
+        }
+}
+
+// Each instruction set's form, forced: whatever it decides is the
+// reference's sample, and it decides nearly every opaque window; a window
+// with one translucent pixel is left to the scalar kernel.
+TEST(CubicOpaqueWindow, EachInstructionSetMatchesTheReference)
+{
+    const TCubicOpaqueWindow forms[] = {GetCubicOpaqueWindowSse2(), GetCubicOpaqueWindowAvx2()};
+    for (int form = 0; form < 2; ++form) {
+        const TCubicOpaqueWindow window = forms[form];
+        if (window == nullptr)
+            continue;
+        std::mt19937 rng(5);
+        CImage32 img(4, 4);
+        const TPixel32* rows[4];
+        for (int r = 0; r < 4; ++r)
+            rows[r] = img.PixelPtrConst(0, r);
+        const int kWindows = 100000;
+        int decided = 0;
+        for (int n = 0; n < kWindows; ++n) {
+            FillWindow(rng, img);
+            const int fx = static_cast<int>(rng() % 256);
+            const int fy = static_cast<int>(rng() % 256);
+            const int32_t x = (1 << 16) | (fx << 8) | static_cast<int32_t>(rng() % 256);
+            const int32_t y = (1 << 16) | (fy << 8);
+            TPixel32 out{0xDEADBEEF};
+            if (!window(rows, WeightsOfFraction(fx), WeightsOfFraction(fy), &out)) {
+                ASSERT_EQ(0xDEADBEEFu, out.m_v) << "form " << form;
+                continue;
+            }
+            ++decided;
+            ASSERT_EQ(RefBicubic(img, x, y, false).m_v, out.m_v) << "form " << form << " window " << n;
+        }
+        EXPECT_GT(decided, kWindows * 99 / 100) << "form " << form;
+        img.SetPixel(2, 3, TPixel32{0xFE102030});
+        TPixel32 out{0xDEADBEEF};
+        EXPECT_FALSE(window(rows, WeightsOfFraction(77), WeightsOfFraction(200), &out)) << "form " << form;
+        EXPECT_EQ(0xDEADBEEFu, out.m_v);
+    }
+}
+
+// Opaque 32-bit sources, flat and tiled, with windows inside, across tile
+// edges and across the image's border: the sampler against the reference.
+template <class TImage>
+void ExpectOpaqueSamplesMatch(int32_t w, int32_t h)
+{
+    std::mt19937 rng(9);
+    TImage img(w, h);
+    TPixel32 run = Random32(rng);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (rng() % 3 == 0)
+                run = Random32(rng);
+            img.SetPixel(x, y, TPixel32{run.m_v | 0xFF000000u});
+        }
+    for (int n = 0; n < 60000; ++n) {
+        const int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>((w + 4) << 16)) - (2 << 16);
+        const int32_t y = static_cast<int32_t>(rng() % static_cast<uint32_t>((h + 4) << 16)) - (2 << 16);
+        TPixel32 out;
+        ASSERT_TRUE(SampleBicubic(img, x, y, &out, false));
+        ASSERT_EQ(RefBicubic(img, x, y, false).m_v, out.m_v) << x << "," << y;
+    }
+}
+
+TEST(CubicOpaqueWindow, OpaqueSourcesMatchTheReference)
+{
+    ExpectOpaqueSamplesMatch<CImage32>(23, 17);
+    ExpectOpaqueSamplesMatch<CImageTile32>(260, 140);
 }
 
 } // namespace

@@ -359,6 +359,46 @@ TEST(TransformPolygon, BilinearRunsInsideTilesDrawAsSingleSamples)
     }
 }
 
+// Without a mask the 32-bit tiled destination takes whole runs of samples;
+// a mask of 255 everywhere sends the same samples one at a time. Both must
+// give the same pixels, tiles and edit counts, over absent tiles of the
+// sample's value and of another, present tiles and translucent pixels.
+TEST(TransformPolygon, RunsWriteAsSingleSamples)
+{
+    CImageTile32 src(300, 260);
+    FillRandom(src, 23);
+    src.FillTile(1, 1, TPixel32{0xFF336699u});
+    src.FillTile(0, 0, TPixel32{0x80402010u});
+    CImageTile8 fullMask(400, 300);
+    fullMask.Fill(TPixel8{255});
+    const TQuadPoints quad = Quad(-7.5, 3.25, 390.5, 290.75, 0, 0, 300, 260);
+    for (int32_t kind : {INTERPOLATION_NEAREST, INTERPOLATION_BILINEAR, INTERPOLATION_BICUBIC}) {
+        for (int32_t opacity : {255, 128}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " opacity " << opacity);
+            TTransformParam param;
+            param.m_interpolation = kind;
+            param.m_opacity = opacity;
+            CImageTile32 runs(400, 300);
+            CImageTile32 single(400, 300);
+            for (CImageTile32* dst : {&runs, &single}) {
+                FillRandom(*dst, 3);
+                dst->ClearTile(0, 0);
+                dst->FillTile(1, 1, TPixel32{0xFF336699u});
+                dst->FillTile(2, 2, TPixel32{0x20FFFFFFu});
+            }
+            ASSERT_TRUE(TransformPolygon(param, runs, src, nullptr, quad));
+            ASSERT_TRUE(TransformPolygon(param, single, src, &fullMask, quad));
+            for (int32_t n = 0; n < runs.m_tileCount; ++n) {
+                ASSERT_EQ(runs.m_tiles[n] == nullptr, single.m_tiles[n] == nullptr) << "tile " << n;
+                ASSERT_EQ(runs.m_revisions[n].m_edit, single.m_revisions[n].m_edit) << "tile " << n;
+            }
+            for (int32_t y = 0; y < runs.m_height; ++y)
+                for (int32_t x = 0; x < runs.m_width; ++x)
+                    ASSERT_EQ(runs.GetPixel(x, y).m_v, single.GetPixel(x, y).m_v) << x << "," << y;
+        }
+    }
+}
+
 TEST(TransformPolygon, UnknownInterpolationDrawsNothing)
 {
     const CImageTile8 src = Ramp(4, 1);
