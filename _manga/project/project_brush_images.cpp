@@ -22,7 +22,6 @@ namespace vask {
 
 namespace {
 
-const int32_t kRollerBrushType = 18;
 const char16_t kProjectExt[] = u".kzp";
 
 // A document nobody else sees, on engine parts of its own.
@@ -90,7 +89,7 @@ bool LoadProjectTipImages(TTipImageCache& cache, const WString& path, int32_t br
     TTemporaryProject project;
     if (!LoadBrushProject(project, path, -1))
         return false;
-    const bool crop = brushType != kRollerBrushType;
+    const bool crop = brushType != kBrushRoller;
     int32_t stored = 0;
     for (int32_t i = 0; i < project.m_doc.GetLayerCount() && stored < TTipImageCache::kSlotCount; ++i) {
         CImage32 image;
