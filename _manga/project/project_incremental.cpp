@@ -64,7 +64,7 @@ void ReadPreviousEntries(const WString& path, TPreviousEntries& entries)
     }
 }
 
-// Step 5: a layer that the previous file does not hold under its id is
+// A layer that the previous file does not hold under its id is
 // encoded anew.
 void MarkLayersNotInPrevious(CMangaDoc& doc, const CMangaDoc& previous, const TPreviousEntries& entries)
 {

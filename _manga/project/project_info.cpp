@@ -79,7 +79,8 @@ void TakeAfterMarker(const WString& name, const WString& marker, WString& text)
         text = name.substr(at + marker.size());
 }
 
-// Steps 1 to 5 of the thumbnail readers, the chunk reader set to the binary part.
+// The thumbnail the parsed XML part names, read through the chunk reader
+// set to the binary part.
 bool ReadThumbnail(CImage32& image, const TiXmlDocument& document, CChunkReader& reader, int32_t& width,
                    int32_t& height)
 {

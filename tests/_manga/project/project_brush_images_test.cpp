@@ -1,11 +1,14 @@
+#include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
+#include "_manga/core/global_options.h"
 #include "_manga/image/image.h"
 #include "_manga/project/project_brush_images.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
 #include "tests/_manga/project/project_doc_fixture.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +147,32 @@ TEST_F(ProjectBrushImages, TexturesComeFromAnEightBitFirstLayer)
     EXPECT_TRUE(LoadBrushTexture(blur, 0, texture, work, folder));
     EXPECT_EQ(nullptr, blur.m_unified.m_blocks[0].m_textureSource);
     EXPECT_FALSE(LoadBrushTexture(pen, 3, texture, work, folder));
+}
+
+TEST_F(ProjectBrushImages, ReloadTakesProjectAndImageTextures)
+{
+    TProjectDoc grey(40, 30);
+    grey.Add(2)->m_image8.FillRect(0, 0, 40, 30, TPixel8{90});
+    Saved(grey, "grey.kzp");
+    QImage ink(8, 6, QImage::Format_ARGB32);
+    ink.fill(0xFF000000u);
+    ASSERT_TRUE(ink.save(QString::fromStdString(WStringToUtf8(m_folder.Path("ink.png")))));
+    const WString savedFolder = GetBrushTextureFolder();
+    SetBrushTextureFolder(m_folder.Path(""));
+    CBrushEnv env;
+    TBrushImages& images = env.GetBrushImages();
+    CBrushInfo brush = TextureBrush(0, u"grey.kzp");
+    brush.m_unified.m_blocks[1].m_textureFile = u"missing.png";
+    brush.m_unified.m_blocks[1].SetTextureImages(&images.m_textureSources[1], &images.m_textureWorks[1]);
+    brush.m_unified.m_blocks[2].m_textureFile = u"ink.png";
+    ReloadBrushImages(env, brush);
+    SetBrushTextureFolder(savedFolder);
+    EXPECT_EQ(&images.m_textureSources[0], brush.m_unified.m_blocks[0].m_textureSource);
+    EXPECT_EQ(90, images.m_textureSources[0].GetPixel(39, 29).m_v);
+    EXPECT_EQ(nullptr, brush.m_unified.m_blocks[1].m_textureSource);
+    EXPECT_EQ(&images.m_textureSources[2], brush.m_unified.m_blocks[2].m_textureSource);
+    EXPECT_EQ(8, images.m_textureSources[2].m_width);
+    EXPECT_EQ(255, images.m_textureSources[2].GetPixel(7, 5).m_v);
 }
 
 TEST_F(ProjectBrushImages, DownloadedImagesAreBoundedThumbnailsAreNot)
