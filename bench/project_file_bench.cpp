@@ -5,6 +5,11 @@
 // tiles, then released). Each layer has painted areas (colour ramps with
 // soft noise), flat areas and empty ones.
 //
+// The incremental save of the same document after one 32-bit layer changed
+// ("save_fast") runs against the full save and libtiff; "autosave" runs one
+// whole auto-save pass (snappy tiles) and reports its longest step and its
+// longest layer step as counters (process CPU milliseconds).
+//
 // Memory: every benchmark also runs its operation once in a fresh process
 // of this program and reports extra_MiB, the peak resident set beyond what
 // that process held before the operation (the document to save), for our
@@ -15,9 +20,12 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/project/auto_save.h"
 #include "_manga/project/project_file.h"
+#include "_manga/project/project_incremental.h"
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
+#include "_manga/undo/manga_undo.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -25,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -326,13 +335,103 @@ void LoadTiff(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// One changed 32-bit layer, saved incrementally against the file saved
+// before the change.
+void SaveFastVask(benchmark::State& state)
+{
+    CThreads threads(state.range(0));
+    CMangaDoc& doc = Document().m_doc;
+    const std::string previous = ScratchPath("previous.kzp");
+    SaveOurs(previous);
+    const std::string folder = ScratchPath("fast-");
+    double bytes = 0;
+    for (auto _ : state) {
+        doc.GetLayer(7)->m_image32.SetPixel(100, 100, TPixel32{0xFF102030u});
+        doc.GetLayer(7)->SetModified();
+        TIncrementalSaveInfo info;
+        WString created;
+        if (!SaveProjectFast(doc, info, Utf8ToWString(previous), Utf8ToWString(folder), created))
+            state.SkipWithError("incremental save failed");
+        state.PauseTiming();
+        bytes = double(GetFileLength(created));
+        RemoveFile(created);
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = bytes;
+    std::remove(previous.c_str());
+}
+
+void SaveFastFull(benchmark::State& state)
+{
+    CThreads threads(state.range(0));
+    CMangaDoc& doc = Document().m_doc;
+    const std::string path = ScratchPath("full.kzp");
+    for (auto _ : state) {
+        doc.GetLayer(7)->SetModified();
+        SaveOurs(path);
+    }
+    std::remove(path.c_str());
+}
+
+uint32_t g_benchClock = 0;
+
+uint32_t BenchClock()
+{
+    return g_benchClock;
+}
+
+// CPU time of the whole process (every worker thread), in milliseconds: the
+// machines that run these are shared, so wall time says little of one step.
+double ProcessCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One whole pass of auto-save steps; the longest step and the longest
+// layer step, in process CPU milliseconds.
+void AutoSavePass(benchmark::State& state)
+{
+    CThreads threads(state.range(0));
+    CMangaDoc& doc = Document().m_doc;
+    const WString xml = Utf8ToWString(ScratchPath("auto.kzq"));
+    const WString bin = Utf8ToWString(ScratchPath("auto.kzqbin"));
+    double longest = 0;
+    double longestLayer = 0;
+    for (auto _ : state) {
+        CMangaUndo undo(&doc);
+        undo.PushDpi(600, 300, "Resolution");
+        doc.SetModified();
+        g_benchClock = 0;
+        CAutoSaveState autoSave(BenchClock);
+        autoSave.Step(doc, undo, xml, bin, false); // notices the change
+        g_benchClock = 100000;
+        int code = autoSave.Step(doc, undo, xml, bin, false);
+        while (code == AUTO_SAVE_STARTED || code == AUTO_SAVE_LAYER) {
+            const double start = ProcessCpuMs();
+            code = autoSave.Step(doc, undo, xml, bin, false);
+            const double ms = ProcessCpuMs() - start;
+            longest = std::max(longest, ms);
+            if (code == AUTO_SAVE_LAYER)
+                longestLayer = std::max(longestLayer, ms);
+        }
+        if (code != AUTO_SAVE_COMPLETE)
+            state.SkipWithError("auto-save pass failed");
+    }
+    state.counters["longest_step_ms"] = longest;
+    state.counters["longest_layer_ms"] = longestLayer;
+    RemoveFile(xml);
+    RemoveFile(bin);
+}
+
 void Register(const char* name, void (*ours)(benchmark::State&), void (*peer)(benchmark::State&))
 {
     for (const int threads : {1, 8}) {
         benchmark::RegisterBenchmark((std::string(name) + "/vask").c_str(), ours)
-            ->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
         benchmark::RegisterBenchmark((std::string(name) + "/libtiff").c_str(), peer)
-            ->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
     }
 }
 
@@ -372,6 +471,13 @@ const bool s_registered = [] {
         RunChildOperation(request);
     Register("save", SaveVask, SaveTiff);
     Register("load", LoadVask, LoadTiff);
+    Register("save_fast", SaveFastVask, SaveTiff);
+    for (const int threads : {1, 8}) {
+        benchmark::RegisterBenchmark("save_fast/full", SaveFastFull)
+            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark("autosave/vask", AutoSavePass)
+            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
     return true;
 }();
 

@@ -44,6 +44,7 @@ for name in "${targets[@]}"; do
   # Seeds kept elsewhere in the tree (as QM_FUZZ_MORE_SEEDS_* in CMakeLists.txt).
   [ "$name" = gradient ] && seeds+=("resources/grads")
   case "$name" in psd_read | psd_probe) seeds+=("fuzz/corpus/psd_import") ;; esac
+  case "$name" in project_info) seeds+=("fuzz/corpus/project_load") ;; esac
   for folder in "${seeds[@]}"; do
     if [ -d "$folder" ]; then
       cp -n "$folder"/* "$corpus"/ 2>/dev/null || true

@@ -200,11 +200,9 @@ void ResetTexture(TBrushImages& images, CBrushInfo& brush, int32_t i)
 }
 
 // Block i's texture from a project file in the texture folder.
-bool LoadProjectTexture(TBrushImages& images, CBrushInfo& brush, int32_t i)
+bool ResetAndLoadBrushTexture(TBrushImages& images, CBrushInfo& brush, int32_t i)
 {
     ResetTexture(images, brush, i);
-    if (!brush.HasTextureOption() || brush.m_unified.m_blocks[i].m_textureFile.empty())
-        return true;
     return LoadBrushTexture(brush, i, images.m_textureSources[i], images.m_textureWorks[i], GetBrushTextureFolder());
 }
 
@@ -233,7 +231,7 @@ bool LoadBlockTexture(TBrushImages& images, CBrushInfo& brush, int32_t i)
 {
     const WString ext = GetFileExtLower(brush.m_unified.m_blocks[i].m_textureFile);
     if (ext == kProjectExt)
-        return LoadProjectTexture(images, brush, i);
+        return ResetAndLoadBrushTexture(images, brush, i);
     if (ext == kPngExt)
         return LoadPngTexture(images, brush, i);
     ResetTexture(images, brush, i);
@@ -250,7 +248,7 @@ bool LoadClassicImages(TBrushImages& images, CBrushInfo& brush)
         tipLoaded = LoadTipFile(images.m_tips[0], path, brush.GetType());
         block.SetImageCache(&images.m_tips[0]);
     }
-    const bool textureLoaded = LoadProjectTexture(images, brush, 0);
+    const bool textureLoaded = ResetAndLoadBrushTexture(images, brush, 0);
     ReadBrushScriptParams(brush, false, false);
     return tipLoaded && textureLoaded;
 }

@@ -42,6 +42,15 @@ bool IsSameFile(FILE* file, const WString& path)
            ::stat(native.c_str(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// The absolute path with "." and ".." resolved and the links of its folder
+// followed, also for a file that does not exist yet.
+QString CanonicalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + "/" + info.fileName();
+}
+
 // Writes the blocks readBlock (buffer, capacity) hands out (their length, 0 at
 // the end, -1 on failure) into out; true when every block arrived whole.
 template <class TReadBlock>
@@ -442,6 +451,20 @@ WString ResolveLinks(const WString& path)
         current = info.symLinkTarget();
     }
     return FromQString(current);
+}
+
+bool IsSameFilePath(const WString& first, const WString& second)
+{
+    if (first == second)
+        return true;
+    std::string a;
+    std::string b;
+    struct stat sa;
+    struct stat sb;
+    if (WidePathToNative(first, a) && WidePathToNative(second, b) && ::stat(a.c_str(), &sa) == 0 &&
+        ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return CanonicalPath(ToQString(ResolveLinks(first))) == CanonicalPath(ToQString(ResolveLinks(second)));
 }
 
 WString MakeFileBeside(const WString& path, const WString& suffix)

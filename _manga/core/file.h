@@ -103,6 +103,10 @@ private:
 // last one possibly to a file that does not exist yet; the path itself
 // when it is no link.
 WString ResolveLinks(const WString& path);
+// Whether the two paths lead to one file: the same text, the same file
+// (device and inode) under any name, or, when one does not exist, the same
+// canonical path.
+bool IsSameFilePath(const WString& first, const WString& second);
 // Beside path (its links followed): a new file, created exclusively, named
 // from the file's name and suffix; empty when none could be made.
 WString MakeFileBeside(const WString& path, const WString& suffix);

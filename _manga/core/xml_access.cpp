@@ -1,5 +1,6 @@
 #include "_manga/core/xml_access.h"
 
+#include "_manga/core/file.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/text_encoding.h"
 
@@ -243,6 +244,17 @@ bool XmlParseBounded(TiXmlDocument& doc, const std::string& text, size_t maxByte
         return false;
     doc.Parse(parsed.c_str());
     return !doc.Error();
+}
+
+bool XmlParseFile(TiXmlDocument& doc, const WString& path, size_t maxBytes)
+{
+    doc.Clear();
+    CMemBlock bytes;
+    if (GetFileLength(path) > static_cast<int64_t>(maxBytes) || !bytes.LoadFile(path))
+        return false;
+    return XmlParseBounded(
+        doc, std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())),
+        maxBytes);
 }
 
 std::string XmlPrintDocument(const TiXmlDocument& doc)

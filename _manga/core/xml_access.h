@@ -26,6 +26,9 @@ constexpr int kMaxXmlDepth = 64;
 // whatever they are, even the end of the text); otherwise false when
 // TinyXml reports an error. Every XML text from a file goes through here.
 bool XmlParseBounded(TiXmlDocument& doc, const std::string& text, size_t maxBytes = kMaxXmlTextBytes);
+// XmlParseBounded over the whole file at path; false also for a file that
+// is missing, empty, unreadable or longer than maxBytes (not read then).
+bool XmlParseFile(TiXmlDocument& doc, const WString& path, size_t maxBytes = kMaxXmlTextBytes);
 // The document as the program's XML files hold it: four blanks of
 // indentation per level and "\n" line breaks.
 std::string XmlPrintDocument(const TiXmlDocument& doc);

@@ -555,7 +555,7 @@ public:
     // Paints the bitmap of kinds 4, 2 and 1 (ink black) into target, sized to
     // the whole bitmap or, with crop, to its content bounds; false when that
     // is empty or for other kinds.
-    bool RenderFlat(CImage32& target, bool crop) const;
+    bool CopyToImage32(CImage32& target, bool crop) const;
     // Bytes the layer holds: the present tiles of the main and backup
     // bitmaps and of their reduction levels, the vector objects' bitmaps and
     // levels, the 32-bit band slots the compositor has sized (a 1 x 1 slot

@@ -194,13 +194,14 @@ void CMangaLayer::EraseOutside(const CImageTile8& selection)
     UpdateCache(true);
 }
 
-bool CMangaLayer::RenderFlat(CImage32& target, bool crop) const
+bool CMangaLayer::CopyToImage32(CImage32& target, bool crop) const
 {
     const auto render = [&](const auto& bitmap) {
         const TRect rect = crop ? bitmap.GetContentBounds() : TRect(bitmap.m_width, bitmap.m_height);
         if (rect.IsEmpty() || rect.w <= 0 || rect.h <= 0)
             return false;
-        target.Resize(rect.w, rect.h);
+        if (!target.Resize(rect.w, rect.h))
+            return false;
         target.Fill(TPixel32{0});
         TBltContext<CImage32> ctx;
         ctx.m_op = PAINT_NORMAL;

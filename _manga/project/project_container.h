@@ -12,6 +12,7 @@
 
 #include "_manga/core/wstring.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ class CFile;
 enum : int {
     kProjectHeaderSize = 20,
 };
+
+// The longest XML part the readers parse.
+constexpr size_t kMaxProjectXmlBytes = size_t(1) << 30;
 
 // The file name of the XML part file that unpacking and the full save use
 // in the temporary folder; unpacking numbers it to a free name on each call.

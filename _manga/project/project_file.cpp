@@ -4,6 +4,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/timing.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/project/project_container.h"
@@ -24,7 +25,6 @@ namespace {
 
 const int kReadBackBlock = 65536;
 const int kMaxVerifiedEntries = 1 << 20;
-const size_t kMaxVerifiedXml = size_t(1) << 30;
 
 // The part files of one save, removed with the object.
 struct TPartFiles {
@@ -131,19 +131,34 @@ bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info)
         return FailSave(info, PROJECT_SAVE_PACK_FAILED);
     if (!WriteProjectXml(doc, parts.m_xml, parts.m_bin, info))
         return false;
-    CReplacingFile target(path);
-    uint32_t crc = 0;
-    if (target.GetTemporaryPath().empty() || !PackProjectInto(parts.m_xml, parts.m_bin, target.GetFile(), crc))
-        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
-    const int64_t size = target.GetFile().GetPosition();
-    if (!target.Sync())
-        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
-    if (!ReadsBackAs(target.GetTemporaryPath(), size, crc) || !VerifyProject(target.GetTemporaryPath()))
-        return FailSave(info, PROJECT_SAVE_VERIFY_FAILED);
-    if (!target.Commit(true))
-        return FailSave(info, PROJECT_SAVE_PACK_FAILED);
+    const uint32_t error = PackVerifiedProject(parts.m_xml, parts.m_bin, path, nullptr);
+    if (error != PROJECT_SAVE_OK)
+        return FailSave(info, error);
     doc.ClearLayerModifiedFlags();
     return true;
+}
+
+uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, const WString& path,
+                             std::vector<int>* phaseTimes)
+{
+    const int64_t packStart = GetTimeMs();
+    CReplacingFile target(path);
+    uint32_t crc = 0;
+    if (target.GetTemporaryPath().empty() || !PackProjectInto(xmlPath, binPath, target.GetFile(), crc))
+        return PROJECT_SAVE_PACK_FAILED;
+    const int64_t size = target.GetFile().GetPosition();
+    if (!target.Sync())
+        return PROJECT_SAVE_PACK_FAILED;
+    const int64_t verifyStart = GetTimeMs();
+    if (phaseTimes != nullptr)
+        phaseTimes->push_back(static_cast<int>(verifyStart - packStart));
+    if (!ReadsBackAs(target.GetTemporaryPath(), size, crc) || !VerifyProject(target.GetTemporaryPath()))
+        return PROJECT_SAVE_VERIFY_FAILED;
+    if (!target.Commit(true))
+        return PROJECT_SAVE_PACK_FAILED;
+    if (phaseTimes != nullptr)
+        phaseTimes->push_back(static_cast<int>(GetTimeMs() - verifyStart));
+    return PROJECT_SAVE_OK;
 }
 
 bool VerifyProject(const WString& path)
@@ -156,7 +171,7 @@ bool VerifyProject(const WString& path)
     if (!ReadProjectXmlPart(path, xml, binStart, binEnd))
         return false;
     TiXmlDocument document;
-    if (!XmlParseBounded(document, std::string(xml.data(), xml.size() - 1), kMaxVerifiedXml))
+    if (!XmlParseBounded(document, std::string(xml.data(), xml.size() - 1), kMaxProjectXmlBytes))
         return false;
     xml = std::vector<char>();
     std::set<std::string> present;

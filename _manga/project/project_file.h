@@ -6,6 +6,9 @@
 #include "_manga/core/progress.h"
 #include "_manga/core/wstring.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace vask {
 
 class CFontList;
@@ -26,6 +29,14 @@ bool WriteProjectParts(CMangaDoc& doc, const WString& xmlPath, TProjectSaveInfo&
 // or 200 (read-back or verification). Only a saved document has its
 // layers' modified and new flags cleared.
 bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info);
+
+// Packs the two part files into a fresh file beside path, forces it to the
+// disk, reads it back against what was packed, verifies it and renames it
+// over path (a symbolic link followed); on failure path is left as it was.
+// 0, 100 (pack, flush, rename) or 200 (read-back or verification). With
+// phaseTimes: the milliseconds of packing, then of verifying, appended.
+uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, const WString& path,
+                             std::vector<int>* phaseTimes);
 
 // The file is exactly as long as its header says, its XML part parses, its
 // chunks follow one another soundly from the binary start to exactly the

@@ -83,6 +83,9 @@ CMangaLayer* AddLayerOfKind(CMangaDoc& doc, int32_t kind);
 // index ("img", "mask", "overlay", "vector").
 std::string LayerEntryName(int index, const char* suffix);
 
+// The "type" of a layer kind (1..10); "" for any other.
+const char* LayerTypeName(int32_t kind);
+
 // The layer's anti-alias mode: 1 "on", 2 "off", anything else "each"; and back
 // (anything but "on" and "off" gives 0).
 const char* AaModeToName(int32_t mode);

@@ -34,7 +34,6 @@ namespace {
 
 const int kLayerDecodeSlot = 41;
 const int kLayerCacheSlot = 43;
-const int64_t kMaxXmlPartBytes = int64_t(1) << 30;
 const int32_t kMaxLayerSide = 65535;
 
 enum TLayerType { TYPE_NONE = 0 };
@@ -446,7 +445,7 @@ bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& proje
     if (!chunks.Open(projectPath) || chunks.GetFileSize() != binEnd)
         return false;
     std::string text;
-    const int64_t limit = std::min(binStart - kProjectHeaderSize, kMaxXmlPartBytes);
+    const int64_t limit = std::min(binStart - kProjectHeaderSize, static_cast<int64_t>(kMaxProjectXmlBytes));
     TiXmlDocument document;
     if (!ReadXmlPartText(xmlPath, limit, text) || !XmlParseBounded(document, text, static_cast<size_t>(limit)))
         return false;

@@ -196,7 +196,7 @@ bool WriteLayer(TiXmlElement& layers, CMangaLayer& layer, int index, CChunkWrite
     written = WriteKindParts(e, layer, index, writer, info) && written;
     const int32_t kind = layer.GetKind();
     e.RemoveAttribute("type");
-    XmlSetAttrText(e, "type", kind >= 1 && kind <= 10 ? kKindTypes[kind] : "");
+    XmlSetAttrText(e, "type", LayerTypeName(kind));
     return written;
 }
 
@@ -223,6 +223,11 @@ bool FailWrite(TProjectSaveInfo& info, uint32_t error)
 std::string LayerEntryName(int index, const char* suffix)
 {
     return "layer" + IntToStr(index) + suffix;
+}
+
+const char* LayerTypeName(int32_t kind)
+{
+    return kind >= 1 && kind <= 10 ? kKindTypes[kind] : "";
 }
 
 const char* AaModeToName(int32_t mode)

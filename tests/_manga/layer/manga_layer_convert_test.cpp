@@ -105,20 +105,20 @@ TEST(LayerConvert, EraseOutsideBySelectionValue)
     EXPECT_EQ(200, grey->m_image8.GetPixel(100, 100).m_v);
 }
 
-TEST(LayerConvert, RenderFlatPaintsInkOverTheContent)
+TEST(LayerConvert, CopyToImage32PaintsInkOverTheContent)
 {
     std::unique_ptr<CMangaLayer> grey = MakeLayer(2);
     CImage32 target(1, 1);
-    EXPECT_FALSE(grey->RenderFlat(target, true));
+    EXPECT_FALSE(grey->CopyToImage32(target, true));
     grey->m_image8.FillRect(40, 50, 20, 10, TPixel8{255});
-    EXPECT_TRUE(grey->RenderFlat(target, true));
+    EXPECT_TRUE(grey->CopyToImage32(target, true));
     EXPECT_EQ(20, target.m_width);
     EXPECT_EQ(10, target.m_height);
     EXPECT_EQ(0xFF000000u, target.GetPixel(0, 0).m_v);
-    EXPECT_TRUE(grey->RenderFlat(target, false));
+    EXPECT_TRUE(grey->CopyToImage32(target, false));
     EXPECT_EQ(300, target.m_width);
     EXPECT_EQ(0u, target.GetPixel(0, 0).m_v);
-    EXPECT_FALSE(MakeLayer(6)->RenderFlat(target, false));
+    EXPECT_FALSE(MakeLayer(6)->CopyToImage32(target, false));
 }
 
 TEST(LayerConvert, MemoryCountsTilesLevelsBackupsAndBands)

@@ -18,8 +18,13 @@
 #include "_manga/project/project_xml.h"
 #include "tests/_manga/project/project_test_files.h"
 #include "tests/support/pen_layer.h"
+#include "tests/support/thread_setting.h"
 
 #include <lcms2.h>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -40,6 +45,14 @@ public:
     CFixedProjectClock(const CFixedProjectClock&) = delete;
     CFixedProjectClock& operator=(const CFixedProjectClock&) = delete;
 };
+
+// Load options reading every layer's pixels.
+inline TProjectLoadInfo PixelLoad()
+{
+    TProjectLoadInfo info;
+    info.m_loadPixels = true;
+    return info;
+}
 
 // A document with its engine parts.
 struct TProjectDoc {
@@ -128,6 +141,24 @@ inline void BuildRichDocument(TProjectDoc& project)
     doc.SetBackgroundColor(0xFF204060);
     doc.SetDpi(350);
     doc.SetCurrentLayer(4);
+}
+
+// Runs body in a child process on one thread; its exit status (-1 when killed).
+template <class TBody>
+int RunInChild(TBody body, int killAfterUs = -1)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CThreadSetting serial(1);
+        std::_Exit(body());
+    }
+    if (killAfterUs >= 0) {
+        usleep(static_cast<useconds_t>(killAfterUs));
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A project file of the XML text and an empty binary part.

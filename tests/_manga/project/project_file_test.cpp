@@ -29,20 +29,6 @@ std::string Sha1Of(const TBytes& bytes)
     return std::string(reinterpret_cast<const char*>(digest), kSha1DigestSize);
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-TProjectLoadInfo FullLoad()
-{
-    TProjectLoadInfo info;
-    info.m_loadPixels = true;
-    return info;
-}
-
 // The names in the folder other than the ones given.
 QStringList OtherFiles(const CProjectFolder& folder, const QStringList& known)
 {
@@ -50,24 +36,6 @@ QStringList OtherFiles(const CProjectFolder& folder, const QStringList& known)
     for (const QString& name : known)
         names.removeAll(name);
     return names;
-}
-
-// Runs body in a child process on one thread; its exit status (-1 when killed).
-template <class TBody>
-int RunInChild(TBody body, int killAfterUs = -1)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        CThreadSetting serial(1);
-        std::_Exit(body());
-    }
-    if (killAfterUs >= 0) {
-        usleep(static_cast<useconds_t>(killAfterUs));
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class ProjectFile : public ::testing::Test {
@@ -86,7 +54,7 @@ TEST_F(ProjectFile, SaveLoadSaveGivesTheSameFile)
     EXPECT_TRUE(VerifyProject(first));
 
     TProjectDoc loaded(1, 1);
-    TProjectLoadInfo load = FullLoad();
+    TProjectLoadInfo load = PixelLoad();
     ASSERT_TRUE(LoadProject(loaded.m_doc, first, nullptr, load, nullptr));
     EXPECT_TRUE(load.m_missingLayers.empty());
     EXPECT_EQ(10, loaded.m_doc.GetLayerCount());
@@ -246,7 +214,7 @@ TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)
     auto load = [&](const TBytes& bytes) {
         WriteFileBytes(damaged, bytes);
         TProjectDoc doc(8, 8);
-        TProjectLoadInfo loadInfo = FullLoad();
+        TProjectLoadInfo loadInfo = PixelLoad();
         loadInfo.m_updateCaches = true;
         return LoadProject(doc.m_doc, damaged, nullptr, loadInfo, nullptr);
     };

@@ -43,6 +43,27 @@ inline void AppendWord(TBytes& bytes, uint32_t value)
         bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Rewrites the XML part of a project file in place, the binary part kept.
+inline void ReplaceInXmlPart(const WString& path, const std::string& from, const std::string& to)
+{
+    const TBytes bytes = ReadFileBytes(path);
+    const uint32_t xmlLength = WordAt(bytes, 12);
+    const std::string xml = ReplaceAll(std::string(bytes.begin() + 20, bytes.begin() + 20 + xmlLength), from, to);
+    TBytes out(bytes.begin(), bytes.begin() + 12);
+    AppendWord(out, static_cast<uint32_t>(xml.size()));
+    out.insert(out.end(), bytes.begin() + 16, bytes.begin() + 20);
+    out.insert(out.end(), xml.begin(), xml.end());
+    out.insert(out.end(), bytes.begin() + 20 + xmlLength, bytes.end());
+    WriteFileBytes(path, out);
+}
+
 // A temporary folder per test.
 class CProjectFolder {
 public:

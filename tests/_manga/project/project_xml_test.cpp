@@ -23,13 +23,6 @@ std::string XmlPartOf(const WString& path, int64_t& binStart)
     return xml.empty() ? std::string() : std::string(xml.data());
 }
 
-TProjectLoadInfo PixelLoad()
-{
-    TProjectLoadInfo info;
-    info.m_loadPixels = true;
-    return info;
-}
-
 class ProjectXml : public ::testing::Test {
 protected:
     // Loads hand-written XML into a fresh 100 x 100 document.
