@@ -1,4 +1,6 @@
 #include "_manga/brush/brush_env.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/image/image.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -133,14 +135,12 @@ bool WriteFile(const QString& path, const std::vector<uint8_t>& bytes)
         == static_cast<qint64>(bytes.size());
 }
 
-std::vector<uint8_t> ProfileBytes(cmsHPROFILE profile)
+// Writes the profile to the path and closes it.
+bool SaveProfile(cmsHPROFILE profile, const QString& path)
 {
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    const bool saved = cmsSaveProfileToFile(profile, path.toLocal8Bit().constData()) != 0;
     cmsCloseProfile(profile);
-    return bytes;
+    return saved;
 }
 
 TEST(BrushEnvTest, ProfilesAreFiledByColourSpace)
@@ -149,8 +149,10 @@ TEST(BrushEnvTest, ProfilesAreFiledByColourSpace)
     const QString rgb = dir.filePath("srgb.icc");
     const QString grey = dir.filePath("grey.icc");
     const QString junk = dir.filePath("junk.icc");
-    ASSERT_TRUE(WriteFile(rgb, ProfileBytes(cmsCreate_sRGBProfile())));
-    ASSERT_TRUE(WriteFile(grey, ProfileBytes(cmsCreateGrayProfile(cmsD50_xyY(), cmsBuildGamma(nullptr, 2.2)))));
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    ASSERT_TRUE(SaveProfile(cmsCreate_sRGBProfile(), rgb));
+    ASSERT_TRUE(SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma), grey));
+    cmsFreeToneCurve(gamma);
     ASSERT_TRUE(WriteFile(junk, std::vector<uint8_t>(300, 0x5A)));
 
     CBrushEnv env;
@@ -168,6 +170,17 @@ TEST(BrushEnvTest, ProfilesAreFiledByColourSpace)
     ASSERT_EQ(list.m_rgbDescriptions.size(), 1u);
     EXPECT_FALSE(list.m_rgbDescriptions[0].empty());
     EXPECT_TRUE(list.m_cmykPaths.empty());
+}
+
+TEST(BrushEnvTest, DisplayProfileOnlyWhileColourManagementIsOn)
+{
+    CColorManager manager;
+    CImage32 image(4, 4);
+    image.Fill(TPixel32{0xFF336699u});
+    EXPECT_FALSE(ApplyDisplayProfile(manager, image));
+    EXPECT_EQ(image.GetPixel(1, 1).m_v, 0xFF336699u);
+    manager.SetEnabled(true);
+    EXPECT_TRUE(ApplyDisplayProfile(manager, image));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "_manga/image/image.h"
 #include "_manga/script/brush_script_host.h"
 #include "tests/support/script_folder.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 
 namespace vask {
 namespace {
-
-bool SameImages(const CImage32& a, const CImage32& b)
-{
-    if (a.m_width != b.m_width || a.m_height != b.m_height)
-        return false;
-    for (int32_t y = 0; y < a.m_height; ++y)
-        for (int32_t x = 0; x < a.m_width; ++x)
-            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
-                return false;
-    return true;
-}
 
 TEST(BrushPreviewTest, SampleStrokeOfA200By40Canvas)
 {
@@ -125,8 +115,8 @@ TEST(BrushPreviewTest, SameSeedSameImage)
     EXPECT_EQ(DrawBrushThumbnailLoaded(&brush, first, 5), "");
     EXPECT_EQ(DrawBrushThumbnailLoaded(&brush, second, 5), "");
     EXPECT_EQ(DrawBrushThumbnailLoaded(&brush, other, 6), "");
-    EXPECT_TRUE(SameImages(first, second));
-    EXPECT_FALSE(SameImages(first, other));
+    EXPECT_TRUE(SameTilePixels(first, second));
+    EXPECT_FALSE(SameTilePixels(first, other));
     EXPECT_EQ(first.GetPixel(0, 0).m_v, 0u); // transparent, no checkerboard
 }
 

@@ -4,6 +4,7 @@
 #include "_manga/core/global_options.h"
 #include "_manga/image/image.h"
 #include "tests/support/script_folder.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 
 namespace vask {
 namespace {
-
-bool SameImages(const CImage32& a, const CImage32& b)
-{
-    for (int32_t y = 0; y < a.m_height; ++y)
-        for (int32_t x = 0; x < a.m_width; ++x)
-            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
-                return false;
-    return true;
-}
 
 // The GUI thread draws previews while the thumbnail thread draws thumbnails
 // of a copy of the brush with the same seed: each gives the image it gives
@@ -51,7 +43,7 @@ TEST(BrushPreviewThreadsTest, PreviewAndThumbnailsRenderAtOnce)
         started = true;
         for (int i = 0; i < kRounds; ++i) {
             DrawBrushThumbnail(&thumbBrush, image, kSeed);
-            if (!SameImages(image, thumbAlone))
+            if (!SameTilePixels(image, thumbAlone))
                 ++thumbMismatches;
         }
     });
@@ -63,7 +55,7 @@ TEST(BrushPreviewThreadsTest, PreviewAndThumbnailsRenderAtOnce)
         // The brush panel sets the script folder while thumbnails read it.
         SetBrushScriptFolder(folder.GetFolder());
         DrawBrushPreview(&brush, image, kSeed);
-        if (!SameImages(image, previewAlone))
+        if (!SameTilePixels(image, previewAlone))
             ++previewMismatches;
     }
     worker.join();

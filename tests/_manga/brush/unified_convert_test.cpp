@@ -168,6 +168,15 @@ TEST(UnifiedConvertTest, ProjectTipsExpandToOneTipPerLayer)
         EXPECT_EQ(Block(brush).m_tips[static_cast<size_t>(i)].m_file, u"four.KZP");
     }
 
+    // A block stops at its most tips.
+    CBrushInfo full = MakeBrush(kBrushBitmap, 1.0);
+    TUnifiedTip& block = full.m_unified.m_blocks[0];
+    block.GetTipAt(0).SetFile(u"four.KZP");
+    block.GetTipAt(kMaxBlockTips - 2);
+    ExpandProjectTips(full);
+    EXPECT_EQ(block.GetTipCount(), kMaxBlockTips);
+    EXPECT_EQ(block.m_tips.back().m_layerIndex, 1);
+
     // Image tips and missing projects add nothing.
     for (const WString& file : {WString(u"tip.png"), WString(u"missing.kzp")}) {
         CBrushInfo other = MakeBrush(kBrushBitmap, 1.0);
