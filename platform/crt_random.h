@@ -1,4 +1,4 @@
-// The process-wide pseudo-random generator that the engine's SRand/Rand use,
+// The pseudo-random generator that the engine's SRand/Rand use, one per thread,
 // with the 0..32767 range the engine expects whatever the C library offers.
 #pragma once
 

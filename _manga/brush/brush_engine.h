@@ -15,6 +15,7 @@
 #include "_manga/brush/brush_dab.h"
 #include "_manga/brush/dab_renderer.h"
 #include "_manga/brush/dab_trail.h"
+#include "_manga/brush/pen_sample.h"
 #include "_manga/brush/pickup_color.h"
 #include "_manga/brush/script_slot.h"
 #include "_manga/canvas/symmetry_ruler.h"
@@ -41,7 +42,6 @@ class CMangaDoc;
 class CPenStroke;
 class CSnapRuler;
 class CStrokeBuffer;
-struct TPenSample;
 struct TStrokeColor;
 
 // Target kinds: the layer kinds 1..5.
@@ -157,10 +157,12 @@ public:
     // list becomes the tip block's whole dab list. False for an empty stroke.
     bool ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region,
                      int32_t tip);
-    // One time-boxed slice of a stored dab list: draws from position on for
-    // about budgetMs, applies what was drawn into rect and region, and moves
-    // position on (back to 0 after the last dab); true when it applied an
-    // area. For now it draws nothing and ends the replay (position 0, false).
+    // One time-boxed slice of a stored dab list: draws from position on
+    // (position 0 restarts the stroke) until more than budgetMs have passed,
+    // the list ends (position back to 0) or a dab draws nothing (position
+    // past it), then applies what it drew, uniting it into rect and region;
+    // true when it applied an area. False, nothing changed, for a stroke
+    // without samples or brush, or a position outside the list.
     bool ReplayDabs(std::vector<TDab>& dabs, CPenStroke& stroke, TStrokeColor& color, TRect& rect,
                     CDirtyRegion& region, int32_t& position, uint32_t budgetMs);
     // The span DrawStrokeIncremental draws for a stroke of count samples.
@@ -205,6 +207,18 @@ public:
     // p1 - r nb, p0 - r na. False while the trail has fewer than three.
     static bool AdvanceTrail(TDabTrail& trail, double x, double y, double r, std::vector<TPointD>& points,
                              double& advance);
+
+    // ---- snap-ruler guide (work-area coordinates) ----
+    // Builds the guide of a new stroke from the circle, curve or path ruler,
+    // the first point and the layer offset; other kinds and no ruler leave it
+    // empty.
+    void BuildGuidePath(const CSnapRuler* ruler, double x, double y, int32_t offsetX, int32_t offsetY);
+    // The samples to append for a new input point: walked along the guide
+    // toward the point, the pen values spread from the previous sample over
+    // them; the new sample alone without a guide.
+    std::vector<TPenSample> MapToGuide(const CSnapRuler* ruler, const TPenSample& sample, const TPenSample& previous);
+    const std::vector<TPointD>& GetGuidePath() const { return m_guidePath; }
+    int32_t GetGuideIndex() const { return m_guideIndex; }
 
     // ---- pre-stroke backup (rectangles in document coordinates) ----
     // Copies every cell of the rectangle not yet copied this stroke from the
@@ -350,6 +364,10 @@ private:
     void AddSymmetryCopies(std::vector<TDab>& list, int32_t tip);
     int32_t GetMirrorKind(int32_t copy) const;
     void CreateScriptImages();
+    // One step of the guide index toward the point (the nearest point when
+    // unset); false without a guide.
+    bool StepGuide(const CSnapRuler& ruler, double x, double y);
+    bool IsGuideClosed(const CSnapRuler& ruler) const;
     // Prepares slot 0 and makes the call; every slot is released after it.
     TScriptCallResult CallScriptOnce(CPenStroke& stroke, TScriptCall& call, std::string& error);
 

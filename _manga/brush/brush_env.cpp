@@ -1,26 +1,151 @@
 #include "_manga/brush/brush_env.h"
 
+#include "_manga/core/file.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/image/image.h"
+
+#include <utility>
+
 namespace vask {
 
 namespace {
 
-const double kPatternBrushSize = 30.0;
+const double kToneBrushSize = 30.0;
 const double kLiquifyBrushSize = 80.0;
+const double kFixedBrushMinRatio = 0.8;
+const uint32_t kOpaque = 0xFF000000u;
+const uint32_t kStartFore = 0xFF000000u;
+const uint32_t kStartBack = 0xFFFFFFFFu;
+
+// Roundness 0..1 to the superellipse exponent.
+const double kRoundnessKeys[][2] = {{0.0, 30.0}, {0.25, 5.0}, {0.5, 3.0}, {0.75, 2.5}, {1.0, 2.0}};
+
+const int32_t kSpaceRgb = 0;
+const int32_t kSpaceCmyk = 1;
+
+int32_t MeanBgr(uint32_t color)
+{
+    return static_cast<int32_t>(((color & 0xFF) + ((color >> 8) & 0xFF) + ((color >> 16) & 0xFF)) / 3);
+}
 
 } // namespace
 
-CBrushEnv::CBrushEnv()
+void TIccProfileList::AddProfileFile(const WString& path)
 {
-    m_patternBrush.SetTypePattern();
-    m_patternBrush.SetSize(kPatternBrushSize, true);
+    CMemBlock block;
+    if (!block.LoadFile(path))
+        return;
+    int32_t space = -1;
+    std::string description;
+    if (!ProbeIccProfile(block.GetData(), static_cast<size_t>(block.GetSize()), space, description))
+        return;
+    if (space == kSpaceRgb) {
+        m_rgbPaths.push_back(path);
+        m_rgbDescriptions.push_back(description);
+    } else if (space == kSpaceCmyk) {
+        m_cmykPaths.push_back(path);
+        m_cmykDescriptions.push_back(description);
+    }
+}
+
+CBrushEnv::CBrushEnv() : m_foreColor(kStartFore), m_backColor(kStartBack), m_transparentColor(false)
+{
+    m_stroke.SetBrush(&m_defaultBrush);
+    m_toneBrush.SetTypePattern();
+    m_toneBrush.SetBasics(kToneBrushSize, true, false, kFixedBrushMinRatio);
     m_liquifyBrush.SetTypeLiquify();
-    m_liquifyBrush.SetSize(kLiquifyBrushSize, true);
+    m_liquifyBrush.SetBasics(kLiquifyBrushSize, true, true, kFixedBrushMinRatio);
     m_dotBrush.SetTypeDot();
+    for (const auto& point : kRoundnessKeys)
+        m_roundnessMap.Add(point[0], point[1]);
 }
 
 CBrushInfo* CBrushEnv::GetCurrentBrush()
 {
     return m_stroke.GetBrush() != nullptr ? m_stroke.GetBrush() : &m_defaultBrush;
+}
+
+// ---- colours ----
+
+uint32_t CBrushEnv::GetForeColor() const
+{
+    return m_foreColor.load(std::memory_order_relaxed) | kOpaque;
+}
+
+uint32_t CBrushEnv::GetBackColor() const
+{
+    return m_backColor.load(std::memory_order_relaxed) | kOpaque;
+}
+
+uint32_t CBrushEnv::GetPaintColor() const
+{
+    return IsTransparentColor() ? 0u : GetForeColor();
+}
+
+void CBrushEnv::SetForeColor(uint32_t color)
+{
+    if (color < 0x1000000u) {
+        m_transparentColor.store(true, std::memory_order_relaxed);
+        return;
+    }
+    m_foreColor.store(color | kOpaque, std::memory_order_relaxed);
+    m_transparentColor.store(false, std::memory_order_relaxed);
+}
+
+void CBrushEnv::SetBackColor(uint32_t color)
+{
+    m_backColor.store(color | kOpaque, std::memory_order_relaxed);
+}
+
+void CBrushEnv::SwapColors()
+{
+    const uint32_t fore = m_foreColor.load(std::memory_order_relaxed);
+    m_foreColor.store(m_backColor.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_backColor.store(fore, std::memory_order_relaxed);
+}
+
+void CBrushEnv::ResetColors()
+{
+    m_foreColor.store(kStartFore, std::memory_order_relaxed);
+    m_backColor.store(kStartBack, std::memory_order_relaxed);
+    m_transparentColor.store(false, std::memory_order_relaxed);
+}
+
+TPixel64 CBrushEnv::GetForeColor64() const
+{
+    return ToPixel64(TPixel32{m_foreColor.load(std::memory_order_relaxed)});
+}
+
+int32_t CBrushEnv::GetForeInverseGrey() const
+{
+    return 255 - MeanBgr(m_foreColor.load(std::memory_order_relaxed));
+}
+
+int32_t CBrushEnv::GetBackInverseGrey() const
+{
+    return 255 - MeanBgr(m_backColor.load(std::memory_order_relaxed));
+}
+
+bool CBrushEnv::IsForeDark() const
+{
+    return MeanBgr(m_foreColor.load(std::memory_order_relaxed)) < 128;
+}
+
+// ---- tool helpers ----
+
+void CBrushEnv::ToggleSymmetryCenterMode()
+{
+    m_symmetryCenterMode = !m_symmetryCenterMode;
+    m_symmetryPoints.clear();
+    m_symmetryCenter = TPointD();
+}
+
+bool ApplyDisplayProfile(CColorManager& manager, CImage32& image)
+{
+    if (!manager.IsEnabled())
+        return false;
+    manager.ConvertForDisplay(image);
+    return true;
 }
 
 } // namespace vask

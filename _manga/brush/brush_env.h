@@ -1,49 +1,243 @@
-// The brush environment: the stroke being drawn, the brush slots, colours,
-// textures and the brush engine a document refers to. For now it holds the
-// image set of the brush being drawn, the stroke with its brush, the default
-// brush and the three fixed brushes of the pattern, liquify and dot tools;
-// the brush environment fills the rest.
+// The brush environment: everything a pen stroke needs besides the document.
+// The stroke being drawn, the four brush slots (default, tone, liquify and
+// dot brush), the stroke renderer, the tip and texture images of the current
+// brush, the foreground and background colours, the installed ICC profiles
+// and the option values of the canvas tools. The canvas engine owns one for
+// the whole run; previews, conversions and temporary documents build private
+// ones on the stack.
+//
+// No lock of its own: the GUI thread and, with threaded drawing, a canvas
+// thread use it. The colours are written on the GUI thread and read on the
+// canvas thread, so they are relaxed atomics.
 #pragma once
 
+#include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/core/geometry_d.h"
+#include "_manga/core/tone_curve.h"
+#include "_manga/core/wstring.h"
+#include "_manga/gradient/gradient.h"
 
+#include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vask {
 
+class CColorManager;
+class CImage1;
+class CImage32;
+class CImage8;
+
+// The installed ICC profiles; the n-th description belongs to the n-th path
+// of the same colour space.
+struct TIccProfileList {
+    std::vector<WString> m_rgbPaths;
+    std::vector<std::string> m_rgbDescriptions;
+    std::vector<WString> m_cmykPaths;
+    std::vector<std::string> m_cmykDescriptions;
+
+    // Reads the file and files it under its colour space; a file that cannot
+    // be read, is no profile or is neither RGB nor CMYK adds nothing.
+    void AddProfileFile(const WString& path);
+};
+
+// The pattern sources handed to the engine for the pattern brush.
+struct TPatternImages {
+    CImage32* m_image32 = nullptr;
+    CImage8* m_image8 = nullptr;
+    CImage1* m_image1 = nullptr;
+};
+
 class CBrushEnv {
 public:
-    // The fixed brushes: pattern (type 17, size 30), liquify (type 20, size
-    // 80) and dot (type 4).
+    // Every member at its start value, the default brush attached to the
+    // stroke, the fixed brushes set up and the five roundness points added.
     CBrushEnv();
     CBrushEnv(const CBrushEnv&) = delete;
     CBrushEnv& operator=(const CBrushEnv&) = delete;
 
-    TBrushImages& GetBrushImages() { return m_images; }
-    // The brush of the current stroke, or the default brush when none is attached.
-    CBrushInfo* GetCurrentBrush();
+    // ---- stroke and brushes ----
     CPenStroke& GetStroke() { return m_stroke; }
-    CBrushInfo* GetPatternBrush() { return &m_patternBrush; }
+    // The brush attached to the stroke, or null.
+    CBrushInfo* GetStrokeBrush() const { return m_stroke.GetBrush(); }
+    CBrushEnv* GetBrushEnv() { return this; }
+    // The brush attached to the stroke, or the default brush when none is.
+    CBrushInfo* GetCurrentBrush();
+    // Attaches the brush to the stroke; null detaches it.
+    void SetBrush(CBrushInfo* brush) { m_stroke.SetBrush(brush); }
+    CBrushInfo* GetDefaultBrush() { return &m_defaultBrush; }
+    // The fixed brush of the tone tool (the pattern brush, type 17).
+    CBrushInfo* GetPatternBrush() { return &m_toneBrush; }
     CBrushInfo* GetLiquifyBrush() { return &m_liquifyBrush; }
     CBrushInfo* GetDotBrush() { return &m_dotBrush; }
+    CBrushEngine& GetEngine() { return m_engine; }
+    TBrushImages& GetBrushImages() { return m_images; }
 
-    // ---- divide-tool gaps, set by the environment settings dialog ----
-    // Between pieces side by side and between pieces above each other.
-    int32_t m_divideGapX = 4;
-    int32_t m_divideGapY = 8;
-    // Unit of each gap: 0 pixels, any other value millimetres.
-    int32_t m_divideUnitX = 0;
-    int32_t m_divideUnitY = 0;
+    // ---- colours (0xAARRGGBB) ----
+    // The stored colours with alpha 0xFF.
+    uint32_t GetForeColor() const;
+    uint32_t GetBackColor() const;
+    // 0 while the transparent colour is chosen, else the foreground.
+    uint32_t GetPaintColor() const;
+    bool IsTransparentColor() const { return m_transparentColor.load(std::memory_order_relaxed); }
+    // Alpha 0 only chooses the transparent colour (the stored foreground
+    // stays); any other value is stored with alpha 0xFF and clears the choice.
+    void SetForeColor(uint32_t color);
+    // Stored with alpha 0xFF; the transparent choice stays.
+    void SetBackColor(uint32_t color);
+    // Exchanges the stored colours; the transparent choice stays.
+    void SwapColors();
+    // Black on white, the transparent choice cleared.
+    void ResetColors();
+    // The stored foreground, each byte times 257 (alpha as stored).
+    TPixel64 GetForeColor64() const;
+    // 255 minus the integer mean of B, G and R.
+    int32_t GetForeInverseGrey() const;
+    int32_t GetBackInverseGrey() const;
+    // The integer mean of the foreground's B, G and R is below 128.
+    bool IsForeDark() const;
+
+    // ---- tool helpers ----
+    // Flips the symmetry-centre placing mode and forgets the placed points.
+    void ToggleSymmetryCenterMode();
+    // The superellipse exponent of roundness A, B or C (30 square .. 2 ellipse).
+    double GetShapeExponentA() const { return m_roundnessMap.Map(m_roundnessA, 1); }
+    double GetShapeExponentB() const { return m_roundnessMap.Map(m_roundnessB, 1); }
+    double GetShapeExponentC() const { return m_roundnessMap.Map(m_roundnessC, 1); }
+    TIccProfileList& GetIccProfileList() { return m_iccProfiles; }
 
 private:
-    TBrushImages m_images;
     CPenStroke m_stroke;
     CBrushInfo m_defaultBrush;
-    CBrushInfo m_patternBrush;
+    CBrushInfo m_toneBrush;
     CBrushInfo m_liquifyBrush;
     CBrushInfo m_dotBrush;
+    CBrushEngine m_engine;
+    TBrushImages m_images;
+    TIccProfileList m_iccProfiles;
+    CValueMap m_roundnessMap;
+    std::atomic<uint32_t> m_foreColor;
+    std::atomic<uint32_t> m_backColor;
+    std::atomic<bool> m_transparentColor;
+
+public:
+    // ---- tool options: written by the tool-option panel, read by the
+    // canvas tools and edit operations ----
+    int32_t m_brushMode = 0;
+    // With brush mode 4 acts like a held Shift key.
+    bool m_brushShiftFlag = false;
+    bool m_brushAA = true;
+    // False: every brush sample gets pressure 1.0.
+    bool m_usePressure = true;
+    // The pen's eraser end is in use: strokes erase.
+    bool m_penEraser = false;
+    // The first and the closing sample of a stroke get pressure 0.
+    bool m_brushBothZero = false;
+    // Sample speed = distance to the previous sample / this, clamped to 0..1 (0 keeps it).
+    int32_t m_speedScale = 30;
+    bool m_tabletOption = false;
+    double m_pressureGamma = 1.0;
+    bool m_shapeOption1 = false;
+    double m_roundnessC = 1.0;
+    bool m_shapeOption2 = false;
+    bool m_symmetryCenterMode = false;
+    TPointD m_symmetryCenter;
+    std::vector<TPointD> m_symmetryPoints;
+    // The first sample of a stroke gets 0.35 times its pressure.
+    bool m_firstPressureSoft = false;
+    // 1 curves, 0 straight segments; a brush's own override wins.
+    int32_t m_strokeCurve = 1;
+    // Smoothing window of strokes whose brush leaves it to the tool.
+    int32_t m_brushCorrection = 2;
+    bool m_tabletActive = false;
+    // At the end of a tone-tool stroke, 2 renews the dither threshold table.
+    int32_t m_strokeEndOption = 0;
+    TPatternImages m_patternImages;
+    bool m_spoitIgnoreLayerColor = false;
+    bool m_spoitIgnoreDraft = false;
+    bool m_spoitDrag = false;
+    int32_t m_spoitOption1 = 0;
+    int32_t m_spoitOption2 = 0;
+    bool m_spoitTransparent = false;
+    bool m_fillAA = false;
+    bool m_vectorOption1 = false;
+    double m_shapeWidth = 10.0;
+    int32_t m_shapeOption3 = 255;
+    bool m_shapeOption4 = false;
+    bool m_vectorOption2 = false;
+    bool m_shapeOption5 = false;
+    double m_roundnessA = 1.0;
+    int32_t m_shapeOption6 = 0;
+    bool m_shapeOption7 = true;
+    bool m_shapeOption8 = false;
+    bool m_shapeOption9 = true;
+    bool m_bucketAA = false;
+    // Pixels to grow the filled area.
+    int32_t m_bucketExtend = 0;
+    // Gap closing: 0 off, else the gap size.
+    int32_t m_bucketGap = 0;
+    int32_t m_bucketThre = 1;
+    bool m_shapeOption10 = false;
+    int32_t m_shapeOption11 = 0;
+    int32_t m_shapeOption12 = 0;
+    int32_t m_shapeOption13 = 255;
+    bool m_fillLassoNarrow = true;
+    bool m_fillLassoOption1 = true;
+    int32_t m_fillLassoOption2 = 0;
+    int32_t m_fillLassoGap = 0;
+    int32_t m_fillLassoThre = 1;
+    bool m_shapeOption14 = false;
+    int32_t m_gradOption1 = 1;
+    int32_t m_gradOption2 = 0;
+    int32_t m_gradOption3 = 0;
+    std::vector<TPointD> m_gradPoints;
+    // Set and read by the gradation operations only.
+    const void* m_gradOption4 = nullptr;
+    const void* m_gradOption5 = nullptr;
+    bool m_gradOption6 = true;
+    std::vector<CGradient> m_gradList;
+    // Selection combine mode: 0 new, 1 add, 2 subtract, 3 intersect.
+    int32_t m_selectMode = 0;
+    bool m_selectAA = true;
+    bool m_vectorOption3 = false;
+    bool m_selectOption1 = false;
+    bool m_vectorOption4 = false;
+    bool m_selectOption2 = false;
+    double m_roundnessB = 1.0;
+    int32_t m_wandOption1 = 0;
+    int32_t m_wandExtend = 0;
+    int32_t m_wandGap = 0;
+    bool m_wandOption2 = true;
+    int32_t m_wandThre = 1;
+    bool m_wandAA = false;
+    bool m_selectPenAA = true;
+    bool m_vectorOption5 = false;
+    bool m_frameOption0 = true;
+    bool m_vectorOption6 = false;
+    // Moving pushes one undo record per step.
+    bool m_moveUndoEach = true;
+    bool m_vectorOption7 = false;
+    bool m_vectorOption8 = false;
+    bool m_vectorOption9 = false;
+    bool m_frameOption1 = true;
+    // Comic frame division: the gaps between pieces side by side and above
+    // each other, and the unit of each (0 pixels, any other value mm).
+    int32_t m_divideGapX = 4;
+    int32_t m_divideGapY = 8;
+    int32_t m_divideUnitX = 0;
+    int32_t m_divideUnitY = 0;
+    // Set and read by the comic frame division only.
+    const void* m_frameOption4 = nullptr;
+    const void* m_frameOption5 = nullptr;
+    bool m_pathIgnoreDraft = true;
 };
+
+// Converts the image for display when the manager's colour management is
+// on (true); otherwise leaves it and returns false.
+bool ApplyDisplayProfile(CColorManager& manager, CImage32& image);
 
 } // namespace vask

@@ -1,5 +1,15 @@
-// Brush previews: the sample stroke of a brush drawn into an image, as the
-// brush panel and the brush-script editor show it.
+// Brush previews and thumbnails: one S-shaped sample stroke whose pressure
+// swells from nothing to full and back, drawn with the real brush engine into
+// a private document, environment and engine, so that it shows exactly what a
+// stroke on the canvas would look like.
+//
+// Every render is self-contained and may run on any thread: the random
+// generator, the brush scripts' current engine and the preview flag belong to
+// the rendering thread. The renders that take a brush use its tables and
+// change its current size for their duration only; a thumbnail works on a
+// copy of its own. Each returns the brush script's error text (UTF-8) for
+// program brushes, empty otherwise; a null brush or an image without pixels
+// draws no stroke.
 #pragma once
 
 #include "_manga/image/image_fwd.h"
@@ -11,12 +21,31 @@
 namespace vask {
 
 class CBrushInfo;
+class CPenStroke;
 
-// Draws the sample stroke of the brush over the preview checkerboard into
-// the image, seeding the C random generator with seed, and appends the
-// brush script's debug-log lines to lines. Returns the brush script's error
-// text (UTF-8), empty on success and for brushes without a script. A null
-// brush or an empty image draws only the checkerboard.
+// The sample stroke over the preview checkerboard, with the colour mark of
+// brushes painting in the transparent or a fixed colour. seed seeds the
+// random generator of this thread.
+std::string DrawBrushPreview(CBrushInfo* brush, CImage32& image, int32_t seed);
+// The same, handing back the debug-log lines of the brush script.
 std::string DrawBrushPreviewLog(CBrushInfo* brush, CImage32& image, int32_t seed, std::vector<std::string>& lines);
+// The sample stroke on a transparent image, drawn with a copy of the brush
+// and its images loaded afresh; a failure mark in the top-left corner when
+// an image did not load.
+std::string DrawBrushThumbnail(const CBrushInfo* brush, CImage32& image, int32_t seed);
+// The sample stroke on a transparent image with the brush as it is (its
+// images already attached).
+std::string DrawBrushThumbnailLoaded(CBrushInfo* brush, CImage32& image, int32_t seed);
+// Draws the stroke over the background into a private document of the
+// output's size and copies the layer's tiles into the output; lines gets
+// the debug-log lines of the first script slot.
+std::string RenderBrushPreview(CBrushInfo& brush, CPenStroke& stroke, CImageTile32& out, const CImage32& background,
+                               std::vector<std::string>& lines);
+// Fills the stroke with the sample stroke of a width x height canvas and
+// limits the brush's current size to half the height (the base size stays;
+// callers restore the current size).
+void MakeSampleStroke(int32_t width, int32_t height, CBrushInfo& brush, CPenStroke& stroke);
+// The pen azimuth of the sample stroke: 0.25 right-handed (the start), 0.75 not.
+void SetPreviewRightHanded(bool on);
 
 } // namespace vask

@@ -1,12 +1,15 @@
 // The snap ruler of a canvas: the circle, curve or path a stroke can be
-// drawn along, and the grid pen positions snap to. Only its kind and the
-// rounding of a snapped point exist yet, and a new ruler is off.
+// drawn along, and the grid pen positions snap to. Only its kind, the points
+// the brush engine follows and the rounding of a snapped point exist yet,
+// and a new ruler is off.
 #pragma once
 
 #include "_manga/canvas/grid_settings.h"
+#include "_manga/core/geometry_d.h"
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
@@ -41,6 +44,13 @@ public:
     bool IsDragging() const { return false; }
 
     int32_t m_kind = kSnapOff;
+    // Centre of the radial and circle rulers, document pixels.
+    int32_t m_centerX = 10;
+    int32_t m_centerY = 10;
+    // Control points of the curve ruler and the points of the path ruler,
+    // document pixels.
+    std::vector<TPointD> m_curvePoints;
+    std::vector<TPointD> m_pathPoints;
 };
 
 } // namespace vask

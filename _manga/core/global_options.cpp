@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace vask {
 
@@ -20,6 +21,9 @@ bool g_darkTheme = false;
 const bool g_gammaPaint = false;
 const bool g_gammaComposite = false;
 
+// The folders are read by the brush thumbnail worker while the brush panel
+// changes them (it empties the script folder to try a script file).
+std::mutex g_folderMutex;
 WString g_brushBitmapFolder;
 const WString g_brushBitmapFolder2;
 WString g_brushScriptFolder;
@@ -100,11 +104,13 @@ bool IsGammaComposite()
 
 WString GetBrushBitmapFolder()
 {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
     return g_brushBitmapFolder;
 }
 
 void SetBrushBitmapFolder(const WString& folder)
 {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
     g_brushBitmapFolder = folder;
 }
 
@@ -115,21 +121,25 @@ WString GetBrushBitmapFolder2()
 
 WString GetBrushScriptFolder()
 {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
     return g_brushScriptFolder;
 }
 
 void SetBrushScriptFolder(const WString& folder)
 {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
     g_brushScriptFolder = folder;
 }
 
 WString GetBrushTextureFolder()
 {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
     return g_brushTextureFolder;
 }
 
 void SetBrushTextureFolder(const WString& folder)
 {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
     g_brushTextureFolder = folder;
 }
 
@@ -146,17 +156,18 @@ WString JoinBrushFolder(const WString& folder, const WString& name)
 
 WString GetBrushBitmapPath(const WString& name, bool alternateFolder)
 {
-    return JoinBrushFolder(alternateFolder ? g_brushBitmapFolder2 : g_brushBitmapFolder, name);
+    return JoinBrushFolder(alternateFolder ? g_brushBitmapFolder2 : GetBrushBitmapFolder(), name);
 }
 
 WString GetBrushTexturePath(const WString& name, bool alternateFolder)
 {
-    return JoinBrushFolder(alternateFolder ? g_brushTextureFolder2 : g_brushTextureFolder, name);
+    return JoinBrushFolder(alternateFolder ? g_brushTextureFolder2 : GetBrushTextureFolder(), name);
 }
 
 WString GetBrushScriptPath(const WString& name)
 {
-    return g_brushScriptFolder.empty() ? name : JoinBrushFolder(g_brushScriptFolder, name);
+    const WString folder = GetBrushScriptFolder();
+    return folder.empty() ? name : JoinBrushFolder(folder, name);
 }
 
 TPixel32 GetListBgColor()

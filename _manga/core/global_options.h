@@ -2,7 +2,8 @@
 // few switches, the brush resource folders and the theme colours of the
 // custom-drawn lists, previews and the canvas surround. Plain globals, written
 // from the GUI thread and read without a lock; the brush-dirty switch, read
-// on canvas threads, is atomic.
+// on canvas threads, is atomic, and the brush folders, read by the thumbnail
+// worker, are guarded by a mutex.
 #pragma once
 
 #include "_manga/pixel/pixel.h"

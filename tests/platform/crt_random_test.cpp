@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace vask {
@@ -30,6 +31,19 @@ TEST(CrtRandom, ReseedingRestartsTheSequence)
     EXPECT_EQ(Draw(100), first);
     SeedCrtRandom(2025);
     EXPECT_NE(Draw(100), first);
+}
+
+TEST(CrtRandom, EachThreadHasItsOwnSequence)
+{
+    SeedCrtRandom(2024);
+    const std::vector<int> first = Draw(3);
+    SeedCrtRandom(2024);
+    Draw(1);
+    std::vector<int> other;
+    std::thread thread([&other] { other = Draw(5); });
+    thread.join();
+    EXPECT_EQ(other, (std::vector<int>{41, 18467, 6334, 26500, 19169})); // a new thread starts as seeded with 1
+    EXPECT_EQ(Draw(2), std::vector<int>(first.begin() + 1, first.end()));
 }
 
 TEST(CrtRandom, CoversTheWholeRange)

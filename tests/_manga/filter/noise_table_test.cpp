@@ -13,14 +13,15 @@ namespace vask {
 namespace {
 
 // The first use of the table in this process: several threads ask at once,
-// one builds it from the generator's sequence, row by row.
+// one builds it from its generator's sequence (each thread has its own),
+// row by row.
 TEST(NoiseTable, BuiltOnceFromTheGeneratorOnFirstUse)
 {
-    SRand(4242);
     std::vector<std::thread> threads;
     std::vector<int> sums(8, 0);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t, &sums] {
+            SRand(4242);
             for (int i = 0; i < 64; ++i)
                 sums[t] += GetNoise(i, t);
         });

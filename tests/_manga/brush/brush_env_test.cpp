@@ -1,0 +1,187 @@
+#include "_manga/brush/brush_env.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/image/image.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include "_manga/core/text_encoding.h"
+
+#include <string>
+#include <vector>
+
+namespace vask {
+namespace {
+
+TEST(BrushEnvTest, ForegroundAlphaZeroOnlyChoosesTheTransparentColour)
+{
+    CBrushEnv env;
+    env.SetForeColor(0xFF123456u);
+    env.SetForeColor(0x00ABCDEFu);
+    EXPECT_TRUE(env.IsTransparentColor());
+    EXPECT_EQ(env.GetForeColor(), 0xFF123456u);
+    EXPECT_EQ(env.GetPaintColor(), 0u);
+
+    env.SetForeColor(0x80ABCDEFu);
+    EXPECT_FALSE(env.IsTransparentColor());
+    EXPECT_EQ(env.GetForeColor(), 0xFFABCDEFu);
+    EXPECT_EQ(env.GetPaintColor(), 0xFFABCDEFu);
+}
+
+TEST(BrushEnvTest, SwapsKeepTheTransparentChoiceAndResetClearsIt)
+{
+    CBrushEnv env;
+    env.SetForeColor(0xFF102030u);
+    env.SetBackColor(0x40405060u);
+    EXPECT_EQ(env.GetBackColor(), 0xFF405060u);
+    env.SetForeColor(0);
+    env.SwapColors();
+    EXPECT_EQ(env.GetForeColor(), 0xFF405060u);
+    EXPECT_EQ(env.GetBackColor(), 0xFF102030u);
+    EXPECT_TRUE(env.IsTransparentColor());
+    env.SwapColors();
+    EXPECT_EQ(env.GetForeColor(), 0xFF102030u);
+    EXPECT_EQ(env.GetBackColor(), 0xFF405060u);
+    EXPECT_TRUE(env.IsTransparentColor());
+
+    env.ResetColors();
+    EXPECT_FALSE(env.IsTransparentColor());
+    EXPECT_EQ(env.GetForeColor(), 0xFF000000u);
+    EXPECT_EQ(env.GetBackColor(), 0xFFFFFFFFu);
+}
+
+TEST(BrushEnvTest, ColourDerivatives)
+{
+    CBrushEnv env;
+    env.SetForeColor(0xFF0A141Eu); // B 0x1E, G 0x14, R 0x0A: mean 20
+    env.SetBackColor(0xFF808081u); // mean 128 (integer)
+    EXPECT_EQ(env.GetForeInverseGrey(), 235);
+    EXPECT_EQ(env.GetBackInverseGrey(), 127);
+    EXPECT_TRUE(env.IsForeDark());
+    const TPixel64 wide = env.GetForeColor64();
+    EXPECT_EQ(wide.m_r, 0x0A0A);
+    EXPECT_EQ(wide.m_g, 0x1414);
+    EXPECT_EQ(wide.m_b, 0x1E1E);
+    EXPECT_EQ(wide.m_a, 0xFFFF);
+    env.SwapColors();
+    EXPECT_FALSE(env.IsForeDark());
+}
+
+TEST(BrushEnvTest, BrushSlotsAfterConstruction)
+{
+    CBrushEnv env;
+    EXPECT_EQ(env.GetStrokeBrush(), env.GetDefaultBrush());
+    env.SetBrush(nullptr);
+    EXPECT_EQ(env.GetStrokeBrush(), nullptr);
+    ASSERT_EQ(env.GetCurrentBrush(), env.GetDefaultBrush());
+    EXPECT_EQ(env.GetCurrentBrush()->GetType(), kBrushPen);
+    EXPECT_EQ(env.GetCurrentBrush()->GetSize(), 10.0);
+    EXPECT_EQ(env.GetBrushEnv(), &env);
+
+    struct TFixed {
+        CBrushInfo* brush;
+        int32_t type;
+        double size;
+        bool pressTrans;
+    };
+    for (const TFixed& f : {TFixed{env.GetPatternBrush(), kBrushPattern, 30.0, false},
+                            TFixed{env.GetLiquifyBrush(), kBrushLiquify, 80.0, true}}) {
+        const TUnifiedTip& block = f.brush->m_unified.m_blocks[0];
+        EXPECT_EQ(f.brush->GetType(), f.type);
+        EXPECT_EQ(f.brush->GetSize(), f.size);
+        EXPECT_EQ(f.brush->m_R, f.size);
+        EXPECT_EQ(f.brush->m_minR, 0.8);
+        EXPECT_TRUE(block.m_sizeControl.m_enabled[kInputPressure]);
+        EXPECT_EQ(static_cast<bool>(block.m_opacityControl.m_enabled[kInputPressure]), f.pressTrans);
+    }
+    EXPECT_EQ(env.GetDotBrush()->GetType(), kBrushDot);
+}
+
+TEST(BrushEnvTest, ShapeExponentsFollowTheRoundnessMap)
+{
+    const double cases[][2] = {{-1.0, 30.0}, {0.0, 30.0}, {0.375, 4.0}, {0.5, 3.0}, {1.0, 2.0}, {3.0, 2.0}};
+    CBrushEnv env;
+    for (const auto& c : cases) {
+        env.m_roundnessA = c[0];
+        env.m_roundnessB = c[0];
+        env.m_roundnessC = c[0];
+        EXPECT_DOUBLE_EQ(env.GetShapeExponentA(), c[1]) << c[0];
+        EXPECT_DOUBLE_EQ(env.GetShapeExponentB(), c[1]) << c[0];
+        EXPECT_DOUBLE_EQ(env.GetShapeExponentC(), c[1]) << c[0];
+    }
+}
+
+TEST(BrushEnvTest, SymmetryCentreModeToggleForgetsThePoints)
+{
+    CBrushEnv env;
+    env.m_symmetryCenter = TPointD(5, 6);
+    env.m_symmetryPoints.emplace_back(1, 2);
+    env.ToggleSymmetryCenterMode();
+    EXPECT_TRUE(env.m_symmetryCenterMode);
+    EXPECT_TRUE(env.m_symmetryPoints.empty());
+    EXPECT_EQ(env.m_symmetryCenter, TPointD(0, 0));
+    env.ToggleSymmetryCenterMode();
+    EXPECT_FALSE(env.m_symmetryCenterMode);
+}
+
+bool WriteFile(const QString& path, const std::vector<uint8_t>& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+        == static_cast<qint64>(bytes.size());
+}
+
+// Writes the profile to the path and closes it.
+bool SaveProfile(cmsHPROFILE profile, const QString& path)
+{
+    const bool saved = cmsSaveProfileToFile(profile, path.toLocal8Bit().constData()) != 0;
+    cmsCloseProfile(profile);
+    return saved;
+}
+
+TEST(BrushEnvTest, ProfilesAreFiledByColourSpace)
+{
+    QTemporaryDir dir;
+    const QString rgb = dir.filePath("srgb.icc");
+    const QString grey = dir.filePath("grey.icc");
+    const QString junk = dir.filePath("junk.icc");
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    ASSERT_TRUE(SaveProfile(cmsCreate_sRGBProfile(), rgb));
+    ASSERT_TRUE(SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma), grey));
+    cmsFreeToneCurve(gamma);
+    ASSERT_TRUE(WriteFile(junk, std::vector<uint8_t>(300, 0x5A)));
+
+    CBrushEnv env;
+    TIccProfileList& list = env.GetIccProfileList();
+    for (const QString& path : {dir.filePath("missing.icc"), grey, junk})
+        list.AddProfileFile(Utf8ToWString(path.toStdString()));
+    EXPECT_TRUE(list.m_rgbPaths.empty());
+    EXPECT_TRUE(list.m_rgbDescriptions.empty());
+    EXPECT_TRUE(list.m_cmykPaths.empty());
+    EXPECT_TRUE(list.m_cmykDescriptions.empty());
+
+    list.AddProfileFile(Utf8ToWString(rgb.toStdString()));
+    ASSERT_EQ(list.m_rgbPaths.size(), 1u);
+    EXPECT_EQ(list.m_rgbPaths[0], Utf8ToWString(rgb.toStdString()));
+    ASSERT_EQ(list.m_rgbDescriptions.size(), 1u);
+    EXPECT_FALSE(list.m_rgbDescriptions[0].empty());
+    EXPECT_TRUE(list.m_cmykPaths.empty());
+}
+
+TEST(BrushEnvTest, DisplayProfileOnlyWhileColourManagementIsOn)
+{
+    CColorManager manager;
+    CImage32 image(4, 4);
+    image.Fill(TPixel32{0xFF336699u});
+    EXPECT_FALSE(ApplyDisplayProfile(manager, image));
+    EXPECT_EQ(image.GetPixel(1, 1).m_v, 0xFF336699u);
+    manager.SetEnabled(true);
+    EXPECT_TRUE(ApplyDisplayProfile(manager, image));
+}
+
+} // namespace
+} // namespace vask
