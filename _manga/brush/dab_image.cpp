@@ -24,7 +24,7 @@ constexpr int kProbePosition = 24;
 constexpr int kProbeAllocation = 25;
 constexpr int kProbeResampling = 26;
 constexpr int32_t kBandRows = 128;
-constexpr int32_t kCoarsestLevel = 10;
+constexpr int32_t kCoarsestTipLevel = 10;
 
 // The mip level whose image is never smaller than the dab and at most twice
 // its size, with the scale for that level.
@@ -32,8 +32,8 @@ int32_t ChooseLevel(double& scale)
 {
     if (scale > 0.5)
         return 0;
-    int32_t level = kCoarsestLevel;
-    for (int32_t d = 1; d < kCoarsestLevel; ++d) {
+    int32_t level = kCoarsestTipLevel;
+    for (int32_t d = 1; d < kCoarsestTipLevel; ++d) {
         if (scale > std::pow(0.5, d + 1)) {
             level = d;
             break;
@@ -73,7 +73,9 @@ std::unique_ptr<TImage> NewClearImage(int32_t w, int32_t h)
 // most the worker count), each ceil(H / bands) rows, the last the rest.
 void ResampleInBands(const TTipBandItem& whole, int32_t height)
 {
-    const int32_t bands = std::max(1, std::min(height / kBandRows, GetThreadCount()));
+    // The worker count is only asked for when there is more than one band to share.
+    const int32_t wanted = height / kBandRows;
+    const int32_t bands = wanted <= 1 ? 1 : std::min(wanted, GetThreadCount());
     if (bands == 1) {
         TTipBandItem item = whole;
         RunTipBand(item);

@@ -4,7 +4,7 @@
 #include "_manga/brush/resample_band.h"
 #include "_manga/brush/work_list.h"
 #include "_manga/image/blit_clip.h"
-#include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 #include <vector>
 

@@ -45,6 +45,22 @@ uint32_t TruncChannel(double v, uint32_t full)
 
 } // namespace
 
+// The picked colour mixed in at rate k, then the refill colour (red, green,
+// blue) at rate refill; the amount drained by use.
+void TPickupColor::MixPicked(double red, double green, double blue, double k, const double refillColour[3],
+                             double refill, double use)
+{
+    m_red = Approach(Approach(m_red, red, k), refillColour[0], refill);
+    m_green = Approach(Approach(m_green, green, k), refillColour[1], refill);
+    m_blue = Approach(Approach(m_blue, blue, k), refillColour[2], refill);
+    Drain(use);
+}
+
+void TPickupColor::Drain(double use)
+{
+    m_amount = std::max(m_amount - std::min(std::max(use, 0.0), 1.0), 0.0);
+}
+
 void TPickupColor::Mix32(const TPixel32 samples[4], double mix, double refill, double use)
 {
     TPickedColor picked;
@@ -53,11 +69,10 @@ void TPickupColor::Mix32(const TPixel32 samples[4], double mix, double refill, d
         picked.Add((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, v >> 24);
     }
     picked.Finish();
-    const double k = mix * (picked.m_alphaSum / 4.0 / 255.0);
-    m_red = Approach(Approach(m_red, picked.m_red, k), m_refill[2], refill);
-    m_green = Approach(Approach(m_green, picked.m_green, k), m_refill[1], refill);
-    m_blue = Approach(Approach(m_blue, picked.m_blue, k), m_refill[0], refill);
-    m_amount = std::max(m_amount - std::min(std::max(use, 0.0), 1.0), 0.0);
+    const double refillColour[3] = {static_cast<double>(m_refill[2]), static_cast<double>(m_refill[1]),
+                                    static_cast<double>(m_refill[0])};
+    MixPicked(picked.m_red, picked.m_green, picked.m_blue, mix * (picked.m_alphaSum / 4.0 / 255.0), refillColour,
+              refill, use);
 }
 
 void TPickupColor::Mix64(const TPixel64 samples[4], double mix, double refill, double use)
@@ -66,18 +81,17 @@ void TPickupColor::Mix64(const TPixel64 samples[4], double mix, double refill, d
     for (int i = 0; i < 4; ++i)
         picked.Add(samples[i].m_r, samples[i].m_g, samples[i].m_b, samples[i].m_a);
     picked.Finish();
-    const double k = mix * (picked.m_alphaSum / 4.0 / 65535.0);
-    m_red = Approach(Approach(m_red, picked.m_red, k), m_refill16[2], refill);
-    m_green = Approach(Approach(m_green, picked.m_green, k), m_refill16[1], refill);
-    m_blue = Approach(Approach(m_blue, picked.m_blue, k), m_refill16[0], refill);
-    m_amount = std::max(m_amount - std::min(std::max(use, 0.0), 1.0), 0.0);
+    const double refillColour[3] = {static_cast<double>(m_refill16[2]), static_cast<double>(m_refill16[1]),
+                                    static_cast<double>(m_refill16[0])};
+    MixPicked(picked.m_red, picked.m_green, picked.m_blue, mix * (picked.m_alphaSum / 4.0 / 65535.0), refillColour,
+              refill, use);
 }
 
 void TPickupColor::Mix8(const TPixel8 samples[4], double mix, double refill, double use)
 {
     const double mean = (samples[0].m_v + samples[1].m_v + samples[2].m_v + samples[3].m_v) / 4.0;
     m_red = Approach(Approach(m_red, mean, mix), m_refill[2], refill);
-    m_amount = std::max(m_amount - std::min(std::max(use, 0.0), 1.0), 0.0);
+    Drain(use);
 }
 
 uint32_t TPickupColor::Get32() const

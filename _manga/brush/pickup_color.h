@@ -33,6 +33,11 @@ struct TPickupColor {
     // the ink value in red), and the same in 16 bits for 64-bit targets.
     uint8_t m_refill[3] = {};
     uint16_t m_refill16[3] = {};
+
+private:
+    void MixPicked(double red, double green, double blue, double k, const double refillColour[3], double refill,
+                   double use);
+    void Drain(double use);
 };
 
 } // namespace vask

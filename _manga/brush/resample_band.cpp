@@ -1,6 +1,6 @@
 #include "_manga/brush/resample_band.h"
 
-#include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 namespace vask {
 

@@ -25,7 +25,7 @@ namespace vask {
 namespace {
 
 constexpr int32_t kHueTurn = 3600;
-constexpr int32_t kCoarsestLevel = 10;
+constexpr int32_t kCoarsestRollerLevel = 10;
 
 enum TRollerParam : int32_t {
     kRollerForeColor = 0,
@@ -41,7 +41,7 @@ int32_t RollerParam(const CBrushInfo& brush, TRollerParam index)
     return brush.m_params.m_value[index];
 }
 
-uint32_t MixChannel(uint32_t fore, uint32_t back, uint32_t grey)
+uint32_t MixRollerChannel(uint32_t fore, uint32_t back, uint32_t grey)
 {
     const uint32_t t = fore * (255 - grey) + back * grey + 1;
     return (t + (t >> 8)) >> 8;
@@ -55,13 +55,13 @@ void ApplyForeAndBack(CImage32& image, uint32_t fore, uint32_t back)
             const uint32_t grey = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3;
             uint32_t out = p & 0xFF000000u;
             for (int shift = 0; shift <= 16; shift += 8)
-                out |= MixChannel((fore >> shift) & 0xFF, (back >> shift) & 0xFF, grey) << shift;
+                out |= MixRollerChannel((fore >> shift) & 0xFF, (back >> shift) & 0xFF, grey) << shift;
             image.SetPixel(x, y, TPixel32{out});
         }
     }
 }
 
-int32_t WrapHue(int32_t hue)
+int32_t WrapHueTenths(int32_t hue)
 {
     for (int i = 0; i < 2 && hue > kHueTurn - 1; ++i)
         hue -= kHueTurn;
@@ -82,7 +82,7 @@ void TurnHue(CImage32& image, int32_t shift)
             int32_t s = 0;
             int32_t v = 0;
             RgbToHsv(p, h, s, v);
-            HsvToRgb(WrapHue(h + shift), s, v, p);
+            HsvToRgb(WrapHueTenths(h + shift), s, v, p);
             image.SetPixel(x, y, TPixel32{p});
         }
     }
@@ -94,11 +94,11 @@ int32_t ChooseRollerLevel(double radius, int32_t baseHeight, bool antiAlias)
     const double f = 2.0 * radius / std::max(baseHeight, 1);
     if (f > 0.5 || !antiAlias)
         return 0;
-    for (int32_t level = 1; level < kCoarsestLevel; ++level) {
+    for (int32_t level = 1; level < kCoarsestRollerLevel; ++level) {
         if (f > 0.25 * std::pow(0.5, level - 1))
             return level;
     }
-    return kCoarsestLevel;
+    return kCoarsestRollerLevel;
 }
 
 // What one dab of the roll needs to fill and place its strip.

@@ -31,17 +31,19 @@ constexpr int kProbeSampling = 19;
 // The finger's 16-bit opacity from an 8-bit one of 251 and above.
 constexpr uint16_t kFingerOpacityCap = 64000;
 
-// The four sample points of the pick-up, in order.
-void GetPickupPoints(const TDab& dab, double reach, int32_t xs[4], int32_t ys[4])
+// The four sample points of the pick-up in order, (trunc(x -+ reach),
+// trunc(y -+ reach)) clockwise from the top left, each read by sample.
+template <class TPixel, class TSample>
+void SamplePickupPoints(const TDab& dab, double reach, TPixel samples[4], TSample sample)
 {
     const int32_t left = TruncToInt32(dab.m_x - reach);
     const int32_t right = TruncToInt32(dab.m_x + reach);
     const int32_t top = TruncToInt32(dab.m_y - reach);
     const int32_t bottom = TruncToInt32(dab.m_y + reach);
-    const int32_t px[4] = {left, right, right, left};
-    const int32_t py[4] = {top, top, bottom, bottom};
-    std::copy(px, px + 4, xs);
-    std::copy(py, py + 4, ys);
+    samples[0] = sample(left, top);
+    samples[1] = sample(right, top);
+    samples[2] = sample(right, bottom);
+    samples[3] = sample(left, bottom);
 }
 
 uint64_t ToBits(TPixel64 p)
@@ -65,7 +67,7 @@ TPixel64 GetWorkPixel(const CBrushEngine& engine, int32_t x, int32_t y)
 }
 
 // The box of side 2 trunc(radius + 2) around the truncated point, in document coordinates.
-TRect GetDabBox(const CBrushEngine& engine, double x, double y, double radius)
+TRect GetBackupBox(const CBrushEngine& engine, double x, double y, double radius)
 {
     const int32_t half = TruncToInt32(radius + 2.0);
     return TRect(TruncToInt32(x) - half + engine.GetAreaOriginX(), TruncToInt32(y) - half + engine.GetAreaOriginY(),
@@ -159,7 +161,7 @@ void SmudgeGrey(CBrushEngine& engine, const TDab& dab, const TRect& box, uint16_
 
 // ---- mix ----
 
-void MixColor(CBrushEngine& engine, const TDab& dab, const TRect& box, int32_t reach, bool soft)
+void MixColourWork(CBrushEngine& engine, const TDab& dab, const TRect& box, int32_t reach, bool soft)
 {
     CImageTile64& work = engine.GetTarget().m_buffer->m_color64[0];
     if (dab.m_first != 0)
@@ -185,7 +187,7 @@ void MixColor(CBrushEngine& engine, const TDab& dab, const TRect& box, int32_t r
     DrawDabTiled(param, work, circle, PlainMask(engine, 0, 0));
 }
 
-void MixGrey(CBrushEngine& engine, const TDab& dab, const TRect& box, int32_t reach, bool soft)
+void MixGreyWork(CBrushEngine& engine, const TDab& dab, const TRect& box, int32_t reach, bool soft)
 {
     CImageTile16& work = engine.GetTarget().m_buffer->m_coverage16[0];
     if (dab.m_first != 0)
@@ -214,15 +216,12 @@ void PickupCanvas64(CBrushEngine& engine, const TDab& dab, TPickupColor& record,
     const CImageTile64* layer = engine.GetTarget().m_layer64;
     if (layer == nullptr || !HasWork(engine))
         return;
-    int32_t xs[4];
-    int32_t ys[4];
-    GetPickupPoints(dab, reach, xs, ys);
     TPixel64 samples[4];
-    for (int i = 0; i < 4; ++i) {
-        uint64_t under = ToBits(layer->GetPixel(xs[i], ys[i]));
-        BlendNormal64(under, ToBits(GetWorkPixel(engine, xs[i], ys[i])), 65535);
-        samples[i] = FromBits(under);
-    }
+    SamplePickupPoints(dab, reach, samples, [&](int32_t x, int32_t y) {
+        uint64_t under = ToBits(layer->GetPixel(x, y));
+        BlendNormal64(under, ToBits(GetWorkPixel(engine, x, y)), 65535);
+        return FromBits(under);
+    });
     record.Mix64(samples, mix, refill, use);
 }
 
@@ -232,15 +231,12 @@ void PickupCanvas32(CBrushEngine& engine, const TDab& dab, TPickupColor& record,
     const CImageTile32* layer = engine.GetTarget().m_layer32;
     if (layer == nullptr || !HasWork(engine))
         return;
-    int32_t xs[4];
-    int32_t ys[4];
-    GetPickupPoints(dab, reach, xs, ys);
     TPixel32 samples[4];
-    for (int i = 0; i < 4; ++i) {
-        uint32_t under = layer->GetPixel(xs[i], ys[i]).m_v;
-        BlendNormal32(under, ToPixel32(GetWorkPixel(engine, xs[i], ys[i])).m_v, 255);
-        samples[i] = TPixel32{under};
-    }
+    SamplePickupPoints(dab, reach, samples, [&](int32_t x, int32_t y) {
+        uint32_t under = layer->GetPixel(x, y).m_v;
+        BlendNormal32(under, ToPixel32(GetWorkPixel(engine, x, y)).m_v, 255);
+        return TPixel32{under};
+    });
     record.Mix32(samples, mix, refill, use);
 }
 
@@ -250,12 +246,8 @@ void PickupCanvas8(CBrushEngine& engine, const TDab& dab, TPickupColor& record, 
     const CImageTile8* layer = engine.GetTarget().m_layer8;
     if (layer == nullptr)
         return;
-    int32_t xs[4];
-    int32_t ys[4];
-    GetPickupPoints(dab, reach, xs, ys);
     TPixel8 samples[4];
-    for (int i = 0; i < 4; ++i)
-        samples[i] = layer->GetPixel(xs[i], ys[i]);
+    SamplePickupPoints(dab, reach, samples, [&](int32_t x, int32_t y) { return layer->GetPixel(x, y); });
     record.Mix8(samples, mix, refill, use);
 }
 
@@ -317,7 +309,7 @@ void RenderDabFinger(CBrushEngine* engine, TDab* dab, uint8_t* drawn)
     const int32_t kind = engine->GetTargetKind();
     if ((kind != kTarget8 && kind != kTarget32 && kind != kTarget64) || !HasWork(*engine))
         return;
-    const TRect box = GetDabBox(*engine, dab->m_prevX, dab->m_prevY, dab->m_radius);
+    const TRect box = GetBackupBox(*engine, dab->m_prevX, dab->m_prevY, dab->m_radius);
     const double exponent = 1.0 + 2.0 * BrushOf(*dab).m_params.m_value[0] / 100.0;
     const uint8_t opacity8 = Opacity8(dab->m_opacity);
     const uint16_t opacity = opacity8 < 251 ? static_cast<uint16_t>(opacity8 * 256) : kFingerOpacityCap;
@@ -334,13 +326,13 @@ void RenderDabMix(CBrushEngine* engine, TDab* dab, uint8_t* drawn)
     const int32_t kind = engine->GetTargetKind();
     if ((kind != kTarget8 && kind != kTarget32 && kind != kTarget64) || !HasWork(*engine))
         return;
-    const TRect box = GetDabBox(*engine, dab->m_x, dab->m_y, dab->m_radius);
+    const TRect box = GetBackupBox(*engine, dab->m_x, dab->m_y, dab->m_radius);
     const int32_t reach = std::max(1, TruncToInt32(dab->m_radius / engine->GetSizeBoost() + 0.5));
     const bool soft = IsSoftTip(BrushOf(*dab));
     if (kind == kTarget8)
-        MixGrey(*engine, *dab, box, reach, soft);
+        MixGreyWork(*engine, *dab, box, reach, soft);
     else
-        MixColor(*engine, *dab, box, reach, soft);
+        MixColourWork(*engine, *dab, box, reach, soft);
     *drawn = 1;
 }
 

@@ -22,8 +22,8 @@ namespace vask {
 
 namespace {
 
-constexpr int kProbeStamp = 27;
-constexpr int kProbeBlit = 33;
+constexpr int kProbeWetStamp = 27;
+constexpr int kProbeWetBlit = 33;
 
 bool PaintsColour(int32_t kind)
 {
@@ -40,7 +40,7 @@ void StampDabImageWatercolor(CBrushEngine& engine, const TDab& dab, const TBrush
     const CBrushInfo& brush = BrushOf(dab);
     const CImage8& mask = *image.m_mask;
     const int32_t kind = engine.GetTargetKind();
-    GetProfileTimer().Start(kProbeStamp);
+    GetProfileTimer().Start(kProbeWetStamp);
     if (PaintsColour(kind) && target.m_buffer != nullptr) {
         TPaintContext64 ctx;
         ctx.m_op = PAINT_NORMAL;
@@ -49,7 +49,7 @@ void StampDabImageWatercolor(CBrushEngine& engine, const TDab& dab, const TBrush
         SetContextTexture(ctx, brush, dab.m_tip, engine);
         BltImageToTilesParallel(ctx, target.m_buffer->m_color64[0], image.m_leftInt + engine.GetAreaOriginX(),
                                 image.m_topInt + engine.GetAreaOriginY(), mask, 0, 0, mask.m_width, mask.m_height);
-        GetProfileTimer().Count(kProbeBlit);
+        GetProfileTimer().Count(kProbeWetBlit);
     } else if (kind == kTarget8 && target.m_layer8 != nullptr) {
         TPaintContext8 ctx;
         ctx.m_op = engine.IsEraseMode() ? PAINT_PROTECT_SUB : PAINT_PROTECT_NORMAL;
@@ -58,9 +58,9 @@ void StampDabImageWatercolor(CBrushEngine& engine, const TDab& dab, const TBrush
         SetContextTexture(ctx, brush, dab.m_tip, engine);
         BltImageToTilesParallel(ctx, *target.m_layer8, image.m_leftInt, image.m_topInt, mask, 0, 0, mask.m_width,
                                 mask.m_height);
-        GetProfileTimer().Count(kProbeBlit);
+        GetProfileTimer().Count(kProbeWetBlit);
     }
-    GetProfileTimer().Stop(kProbeStamp);
+    GetProfileTimer().Stop(kProbeWetStamp);
 }
 
 void StampDabImageMix(CBrushEngine& engine, const TDab& dab, const TBrushTarget& target, const TDabImage& image)

@@ -1,6 +1,7 @@
 // The affine image transform: rotation and scale about a centre by inverse
 // mapping, replacing or blending.
 #include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/maths.h"

@@ -33,16 +33,6 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
                     int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX, double srcCenterY, double offsetX,
                     double offsetY);
 
-// Only the rows first .. first + count - 1 of the TransformImage call with
-// the same arguments, pixel for pixel as that call gives them: each row's
-// position steps from the rectangle's first row, so calls on disjoint row
-// ranges of one destination may run at once and together equal the whole
-// call. Instances: <CImage32, CImage32>, <CImage8, CImage8>.
-template <class TDst, class TSrc>
-void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind,
-                        const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, int32_t first,
-                        int32_t count, double srcCenterX, double srcCenterY, double offsetX, double offsetY);
-
 // Composites each sample that is not 0 over the destination (source-over,
 // full opacity) and reports progress after every row (never 100 %; the
 // answer is ignored). Instance: <CImage32, CImage32>.
@@ -57,12 +47,6 @@ extern template void TransformImage<CImage32, CImage32>(CImage32&, const CImage3
 extern template void TransformImage<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t,
                                                       const double*, int32_t, int32_t, int32_t, int32_t, double,
                                                       double, double, double);
-extern template void TransformImageRows<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
-                                                            const double*, int32_t, int32_t, int32_t, int32_t,
-                                                            int32_t, int32_t, double, double, double, double);
-extern template void TransformImageRows<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t,
-                                                          const double*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                          int32_t, double, double, double, double);
 extern template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                              const double*, int32_t, int32_t, int32_t, int32_t,
                                                              double, double, double, double, TProgressFunc);

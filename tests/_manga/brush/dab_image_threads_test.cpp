@@ -15,7 +15,7 @@ namespace vask {
 namespace {
 
 template <class TImage>
-bool SamePixels(const TImage& a, const TImage& b)
+bool SameImagePixels(const TImage& a, const TImage& b)
 {
     if (a.m_width != b.m_width || a.m_height != b.m_height)
         return false;
@@ -64,9 +64,9 @@ TEST(DabImageThreads, BandedImagesEqualTheSerialOne)
             TDabImage banded;
             ASSERT_TRUE(BuildDabImage(brush, dab, engine, maskMode, banded, false, true));
             if (maskMode)
-                EXPECT_TRUE(SamePixels(*banded.m_mask, *serial.m_mask)) << threads << " threads";
+                EXPECT_TRUE(SameImagePixels(*banded.m_mask, *serial.m_mask)) << threads << " threads";
             else
-                EXPECT_TRUE(SamePixels(*banded.m_color, *serial.m_color)) << threads << " threads";
+                EXPECT_TRUE(SameImagePixels(*banded.m_color, *serial.m_color)) << threads << " threads";
         }
     }
 }
