@@ -198,16 +198,10 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
                     int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX, double srcCenterY, double offsetX,
                     double offsetY)
 {
-    if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+    if (!NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
         return;
-    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
-                         offsetY);
-    const CNearestSource<TSrc> nearest(src);
-    int32_t u = 0;
-    int32_t v = 0;
-    map.SteppedStart(x, y, u, v);
-    for (int32_t row = y; row < y + h; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
-        ReplaceRow(dst.PixelPtr(x, row), src, nearest, kind, w, u, v, map.m_ux, map.m_vx);
+    TransformImageRows(dst, src, angle, scale, kind, stepScaleXY, x, y, w, h, y, h, srcCenterX, srcCenterY, offsetX,
+                       offsetY);
 }
 
 template <class TDst, class TSrc>
