@@ -4,15 +4,22 @@
 //
 // stroke_<brush>_<diameter>_<metric>/<impl>: the 2,000-sample stroke of
 // bench/data/pen_stroke_2000.csv (1 kHz, varying pressure) on a 4096 x 4096
-// surface; brush pen (type 0, hard; the peer's hardness 1) or air (type 1,
-// soft; the peer's hardness 0.5). Ours: DrawStrokeIncremental after every
-// sample into a 32-bit layer at offset 0 (placement, dab rendering and
-// area application). The peer: mypaint_brush_stroke_to per sample inside
-// its begin/end atomic pair, with the dab spacing set so that it places as
-// many dabs as we do. Metrics (manual time, so that the ratio lines compare
-// them): dab = the whole stroke's time per dab (the ratio is the dab-rate
-// ratio), p50 and p99 = the latency of one event.
+// surface; brush pen (type 0, hard; the peer's hardness 1), air (type 1,
+// soft; the peer's hardness 0.5), wc (watercolour, type 2, soft; the peer's
+// hardness 0.5 with its smudge setting at 0.5) or bitmap (type 11, a
+// 256 x 256 tip turned along the stroke; libmypaint has no bitmap tips, so
+// the peer draws its plain hard dab of the same diameter and spacing). Ours:
+// DrawStrokeIncremental after every sample into a 32-bit layer at offset 0
+// (placement, dab rendering and area application). The peer:
+// mypaint_brush_stroke_to per sample inside its begin/end atomic pair, with
+// the dab spacing set so that it places as many dabs as we do. Metrics
+// (manual time, so that the ratio lines compare them): dab = the whole
+// stroke's time per dab (the ratio is the dab-rate ratio), p50 and p99 =
+// the latency of one event. Times are process CPU time (all threads), the
+// median of several strokes, so that a machine shared with other work
+// disturbs them less than wall time.
 #include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
@@ -23,9 +30,9 @@
 #include <mypaint-fixed-tiled-surface.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,9 +96,17 @@ double Percentile(std::vector<double> values, double q)
     return values[index];
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+// Process CPU time in seconds.
+double CpuNow()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Seconds(double start)
+{
+    return CpuNow() - start;
 }
 
 // ---- ours ----
@@ -105,6 +120,8 @@ public:
         m_brush.SetSize(diameter, true);
         m_color = TStrokeColor(m_brush);
         m_color.m_fore = 0xFF3366CCu;
+        if (type == kBrushBitmap)
+            AttachBitmapTip();
         m_engine.SetDrawType(type);
         m_engine.SetTarget32(nullptr, &m_layer, &m_copy, nullptr, &m_buffer, &m_brush);
     }
@@ -120,9 +137,9 @@ public:
         TStrokeRun run;
         const std::vector<TRecorded>& samples = GetRecordedStroke();
         run.latencies.reserve(samples.size());
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = CpuNow();
         for (size_t i = 0; i < samples.size(); ++i) {
-            const auto eventStart = std::chrono::steady_clock::now();
+            const auto eventStart = CpuNow();
             stroke.AddSample(TPenSample(samples[i].x, samples[i].y, samples[i].pressure));
             // The canvas takes each event's changed cells and starts afresh.
             region.Clear();
@@ -136,6 +153,25 @@ public:
     }
 
 private:
+    // A 256 x 256 tip: a soft disc with rings, turned along the stroke.
+    void AttachBitmapTip()
+    {
+        const int32_t side = 256;
+        CImage32 tip(side, side);
+        for (int32_t y = 0; y < side; ++y) {
+            for (int32_t x = 0; x < side; ++x) {
+                const double d = std::hypot(x - side / 2 + 0.5, y - side / 2 + 0.5) / (side / 2);
+                const double ink = d >= 1.0 ? 0.0 : (1.0 - d) * (0.6 + 0.4 * std::cos(d * 20.0));
+                const uint32_t grey = 255 - static_cast<uint32_t>(ink * 255.0);
+                tip.SetPixel(x, y, TPixel32{0xFF000000u | grey << 16 | grey << 8 | grey});
+            }
+        }
+        m_images.m_tips[0].SetSlot(tip, u"tip", 0, 0);
+        m_brush.m_unified.m_blocks[0].SetImageCache(&m_images.m_tips[0]);
+        m_brush.m_params.m_value[1] = 1;
+    }
+
+    TBrushImages m_images;
     CBrushEngine m_engine;
     CBrushInfo m_brush;
     TStrokeColor m_color;
@@ -158,7 +194,7 @@ int CountingDrawDab(MyPaintSurface* self, float x, float y, float radius, float 
 
 class CPeerStroke {
 public:
-    CPeerStroke(bool soft, double diameter, int64_t dabs)
+    CPeerStroke(bool soft, double diameter, int64_t dabs, double smudge = 0.0)
     {
         m_fixed = mypaint_fixed_tiled_surface_new(kSurface, kSurface);
         m_surface = mypaint_fixed_tiled_surface_interface(m_fixed);
@@ -177,6 +213,7 @@ public:
                                      static_cast<float>(perRadius));
         mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_SLOW_TRACKING, 0.0f);
         mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_OPAQUE, 1.0f);
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_SMUDGE, static_cast<float>(smudge));
     }
     ~CPeerStroke()
     {
@@ -194,9 +231,9 @@ public:
         TStrokeRun run;
         const std::vector<TRecorded>& samples = GetRecordedStroke();
         run.latencies.reserve(samples.size());
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = CpuNow();
         for (const TRecorded& s : samples) {
-            const auto eventStart = std::chrono::steady_clock::now();
+            const auto eventStart = CpuNow();
             mypaint_surface_begin_atomic(m_surface);
             mypaint_brush_stroke_to(m_brush, m_surface, static_cast<float>(s.x), static_cast<float>(s.y),
                                     static_cast<float>(s.pressure), 0.0f, 0.0f, 0.001);
@@ -231,14 +268,19 @@ double MetricSeconds(const TStrokeRun& run, TMetric metric)
     return Percentile(run.latencies, metric == METRIC_P50 ? 0.5 : 0.99);
 }
 
+// The median of the metric over runs strokes, as the one iteration's time.
 template <class TStroke>
-void Measure(benchmark::State& state, TStroke& stroke, TMetric metric)
+void Measure(benchmark::State& state, TStroke& stroke, TMetric metric, int runs)
 {
     int64_t dabs = 0;
     for (auto _ : state) {
-        const TStrokeRun run = stroke.Run();
-        dabs = run.dabs;
-        state.SetIterationTime(MetricSeconds(run, metric));
+        std::vector<double> values;
+        for (int i = 0; i < runs; ++i) {
+            const TStrokeRun run = stroke.Run();
+            dabs = run.dabs;
+            values.push_back(MetricSeconds(run, metric));
+        }
+        state.SetIterationTime(Percentile(values, 0.5));
     }
     state.counters["dabs"] = static_cast<double>(dabs);
 }
@@ -250,27 +292,40 @@ int64_t CountOurDabs(int32_t type, double diameter)
     return stroke.Run().dabs;
 }
 
+// One brush of the bench with its peer's settings.
+struct TStrokeCase {
+    int32_t type;
+    const char* name;
+    bool peerSoft;
+    double peerSmudge;
+};
+
 void RegisterStrokeCases()
 {
     if (GetRecordedStroke().empty()) {
         std::fprintf(stderr, "stroke_bench: the recorded stroke %s/pen_stroke_2000.csv is missing\n", QM_BENCH_DATA);
         return;
     }
-    for (int32_t type : {kBrushPen, kBrushAir}) {
+    std::printf("stroke_bench: CPU-time medians; libmypaint has no bitmap tips: the stroke_bitmap rows compare "
+                "with its plain round dab of the same diameter and spacing\n");
+    const TStrokeCase cases[] = {{kBrushPen, "pen", false, 0.0},
+                                 {kBrushAir, "air", true, 0.0},
+                                 {kBrushWatercolor, "wc", true, 0.5},
+                                 {kBrushBitmap, "bitmap", false, 0.0}};
+    for (const TStrokeCase& c : cases) {
         for (int diameter : {8, 32, 128, 512}) {
-            const std::string base = std::string("stroke_") + (type == kBrushPen ? "pen_" : "air_") +
-                                     std::to_string(diameter) + "_";
-            const int iterations = diameter >= 512 ? 2 : 4;
+            const std::string base = std::string("stroke_") + c.name + "_" + std::to_string(diameter) + "_";
+            const int runs = diameter >= 512 ? 3 : 5;
             for (TMetric metric : {METRIC_DAB, METRIC_P50, METRIC_P99}) {
                 const std::string name = base + MetricName(metric);
                 benchmark::RegisterBenchmark((name + "/vask").c_str(), [=](benchmark::State& state) {
-                    COurStroke stroke(type, diameter);
-                    Measure(state, stroke, metric);
-                })->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+                    COurStroke stroke(c.type, diameter);
+                    Measure(state, stroke, metric, runs);
+                })->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
                 benchmark::RegisterBenchmark((name + "/libmypaint").c_str(), [=](benchmark::State& state) {
-                    CPeerStroke stroke(type == kBrushAir, diameter, CountOurDabs(type, diameter));
-                    Measure(state, stroke, metric);
-                })->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+                    CPeerStroke stroke(c.peerSoft, diameter, CountOurDabs(c.type, diameter), c.peerSmudge);
+                    Measure(state, stroke, metric, runs);
+                })->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
             }
         }
     }

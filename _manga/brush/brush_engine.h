@@ -334,6 +334,13 @@ public:
     // Empties the backup region and the three tip backup regions.
     void ClearBackupRegions();
 
+    // ---- wet, mixing, tip-image and roller renderers ----
+    // The radius factor of size-boosted tip blocks (1.5).
+    double GetSizeBoost() const { return m_sizeBoost; }
+    // The backup region restarts empty with the size of the backup image
+    // (the first dab of a stroke that reads the canvas).
+    void InitBackupRegion(int32_t width, int32_t height);
+
 private:
     bool DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
                    CDirtyRegion& region);

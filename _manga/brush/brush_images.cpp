@@ -279,6 +279,13 @@ const CImage8& TTipImage::GetInkLevel(int32_t level) const
     return level >= 1 && level <= kLevelCount ? *m_inkLevels[level - 1] : m_ink;
 }
 
+bool TTipImage::HasLevel(int32_t level) const
+{
+    if (level == 0)
+        return true;
+    return level >= 1 && level <= kLevelCount && m_colorLevels[level - 1] && m_inkLevels[level - 1];
+}
+
 TTipImageCache::TTipImageCache()
 {
     CImage32 empty(1, 1);

@@ -44,6 +44,8 @@ struct TTipImage {
     // The colour or ink image of a level: 0 the image itself, 1..10 a reduction.
     const CImage32& GetColorLevel(int32_t level) const;
     const CImage8& GetInkLevel(int32_t level) const;
+    // Level 0, or a level 1..10 whose colour and ink reductions exist.
+    bool HasLevel(int32_t level) const;
 };
 
 // The tip images of one tip block: 64 slots, slot 0 always holding an entry

@@ -4,6 +4,7 @@
 #include "_manga/brush/brush_dab.h"
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
+#include "_manga/brush/dab_image.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
@@ -84,11 +85,20 @@ void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)
     coverage->ClearTile(col, row);
 }
 
-TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine&, const TDab& dab, int32_t)
+TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine& engine, const TDab& dab, int32_t tip)
 {
     const int32_t side = static_cast<int32_t>(std::ceil(2.0 * dab.m_radius));
     rect.Set(static_cast<int32_t>(dab.m_x) - side / 2, static_cast<int32_t>(dab.m_y) - side / 2, side, side);
     rect.Inflate(2, 2);
+    const CBrushInfo* brush = dab.m_stroke != nullptr ? dab.m_stroke->GetBrush() : nullptr;
+    if (brush == nullptr || !brush->IsUnified() || tip < 0 || tip >= CBrushEngine::kTipCount ||
+        !brush->m_unified.m_blocks[tip].IsScatterOn())
+        return rect;
+    TDabImage image;
+    if (BuildDabImage(*brush, dab, engine, true, image, true, true)) {
+        rect.Set(image.m_leftInt, image.m_topInt, image.m_width, image.m_height);
+        rect.Inflate(2, 2);
+    }
     return rect;
 }
 

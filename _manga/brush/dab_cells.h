@@ -31,9 +31,9 @@ void DrawDabIntoCell(CBrushEngine& engine, const TDab& dab, const TRect& cell);
 // of it is painted (a caller that knows where the coverage lies saves the rest).
 void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell);
 // The pixel bounds of one stored dab: side b = ceil(2 x radius) at
-// (trunc x - b / 2, trunc y - b / 2), grown by 2 on every side. The tip
-// image rectangle of scattering unified blocks comes with the bitmap
-// renderers. Returns rect.
+// (trunc x - b / 2, trunc y - b / 2), grown by 2 on every side; for a
+// unified brush whose block `tip` scatters, the rectangle of the dab's tip
+// image grown by 2. Returns rect.
 TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine& engine, const TDab& dab, int32_t tip);
 
 } // namespace vask

@@ -9,6 +9,10 @@
 
 namespace vask {
 
+class CBrushEngine;
+class CBrushInfo;
+struct TDab;
+
 struct TDabImage {
     // The image in mask mode (coverage 0..255); none otherwise.
     std::unique_ptr<CImage8> m_mask;
@@ -27,5 +31,20 @@ struct TDabImage {
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
 };
+
+// A dab image larger than this on a side is not built.
+constexpr int32_t kMaxDabImageSide = 8192;
+
+// Builds the dab's image from its tip: the tip image of the dab (the mip
+// level that suits the dab's size when smooth is set, else the full image),
+// mirrored as the dab says, turned by its angle and scaled to its size, in a
+// cleared image of odd sides with a one-pixel border, placed so that the
+// dab's centre lies on the image's centre. Mask mode resamples the tip's ink
+// into m_mask, colour mode its colours into m_color. Measure only (and
+// unified brushes that draw small dabs tri-linearly) fill the size and
+// position alone. False, with nothing built, when the dab has no tip image
+// or the image would exceed kMaxDabImageSide on a side.
+bool BuildDabImage(const CBrushInfo& brush, const TDab& dab, const CBrushEngine& engine, bool maskMode,
+                   TDabImage& out, bool measureOnly, bool smooth);
 
 } // namespace vask

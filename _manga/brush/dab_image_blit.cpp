@@ -4,7 +4,7 @@
 #include "_manga/brush/resample_band.h"
 #include "_manga/brush/work_list.h"
 #include "_manga/image/blit_clip.h"
-#include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 #include <vector>
 
@@ -176,9 +176,9 @@ void RunTipBand(TTipBandItem& item)
                             band.y, band.w, band.h, item.m_srcCenterX, item.m_srcCenterY, item.m_offsetX,
                             item.m_offsetY);
     else if (item.m_dst32 != nullptr && item.m_src32 != nullptr)
-        TransformImage(*item.m_dst32, *item.m_src32, item.m_angle, item.m_scale, item.m_kind, stepScale, band.x,
-                       band.y, band.w, band.h, item.m_srcCenterX, item.m_srcCenterY, item.m_offsetX,
-                       item.m_offsetY);
+        TransformImageRows(*item.m_dst32, *item.m_src32, item.m_angle, item.m_scale, item.m_kind, stepScale, band.x,
+                           0, band.w, item.m_dst32->m_height, band.y, band.h, item.m_srcCenterX, item.m_srcCenterY,
+                           item.m_offsetX, item.m_offsetY);
 }
 
 } // namespace vask

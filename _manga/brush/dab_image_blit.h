@@ -120,7 +120,9 @@ struct TTipBandItem {
     double m_offsetY = 0.0;
 };
 
-// Runs the transform of the item on its band alone.
+// Runs the transform of the item on its band alone: the band's rows of one
+// transform over the band's columns and every destination row, so the bands
+// of an image, however split, equal one call over all its rows.
 void RunTipBand(TTipBandItem& item);
 
 } // namespace vask

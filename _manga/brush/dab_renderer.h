@@ -30,19 +30,21 @@ void RenderDabProgram(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabCopyStamp(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabLiquify(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 
-// The wet, mixing, tip-image, pattern, roller and unified types. They draw
-// nothing until their renderers are built (dab_renderer_seams.cpp).
+// The wet and mixing types (wet_renderers.cpp).
 void RenderDabWatercolor(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabBlur(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabFinger(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabMix(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
+// The tip-image types (bitmap_renderers.cpp).
 void RenderDabBitmap(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabBitmapWc(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabScatter(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabScatterWc(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabScatterMix(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
+// Pattern (pattern_renderer.cpp) and roller (roller_renderer.cpp).
 void RenderDabPattern(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabRoller(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
+// The unified type draws nothing until its renderer is built (dab_renderer_seams.cpp).
 void RenderDabUnified(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 
 // The area of a stored dab list: region and rect are cleared, then each dab

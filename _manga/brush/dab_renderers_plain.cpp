@@ -8,6 +8,7 @@
 #include "_manga/brush/brush_dab.h"
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
+#include "_manga/brush/dab_render_params.h"
 #include "_manga/brush/offset_copy_dab.h"
 #include "_manga/brush/dab_tiled.h"
 #include "_manga/brush/pen_stroke.h"
@@ -30,73 +31,6 @@ const int kCountPenDabs = 33;
 const double kQuarterTurnCos = 6.123233995736766e-17;
 const double kDotGrid = 17.0;
 
-const CBrushInfo& BrushOf(const TDab& dab)
-{
-    return *dab.m_stroke->GetBrush();
-}
-
-// The dab centre in work-image (document) coordinates.
-TDabCircle WorkCircle(const CBrushEngine& engine, const TDab& dab, double radius)
-{
-    TDabCircle circle;
-    circle.m_x = dab.m_x + engine.GetAreaOriginX();
-    circle.m_y = dab.m_y + engine.GetAreaOriginY();
-    circle.m_radius = radius;
-    return circle;
-}
-
-TDabCircle LayerCircle(const TDab& dab)
-{
-    TDabCircle circle;
-    circle.m_x = dab.m_x;
-    circle.m_y = dab.m_y;
-    circle.m_radius = dab.m_radius;
-    return circle;
-}
-
-TDabMask BrushMask(const CBrushEngine& engine, const TDab& dab)
-{
-    TDabMask mask;
-    mask.FromBrush(BrushOf(dab), 0, engine.GetTarget().m_mask, engine);
-    return mask;
-}
-
-// The engine mask without texture, with an offset.
-TDabMask PlainMask(const CBrushEngine& engine, int32_t offsetX, int32_t offsetY)
-{
-    TDabMask mask;
-    mask.m_mask = engine.GetTarget().m_mask;
-    mask.m_offsetX = offsetX;
-    mask.m_offsetY = offsetY;
-    return mask;
-}
-
-template <class TPixel>
-void SetDabSampling(TDabParam<TPixel>& param, const TDab& dab)
-{
-    param.m_samples = dab.m_samples;
-    param.m_stepX = dab.m_stepsX;
-    param.m_stepY = dab.m_stepsY;
-}
-
-template <class TPixel>
-void SetFixedSampling(TDabParam<TPixel>& param, int32_t samples)
-{
-    param.m_samples = samples;
-    param.m_stepX = 1;
-    param.m_stepY = 1;
-}
-
-uint16_t Opacity16(double opacity)
-{
-    return static_cast<uint16_t>(std::min(std::max(TruncToInt32(opacity * 65535.0), 0), 65535));
-}
-
-uint8_t Opacity8(double opacity)
-{
-    return static_cast<uint8_t>(std::min(std::max(TruncToInt32(opacity * 255.0), 0), 255));
-}
-
 // Full coverage (255 or 0xFFFF) at the opacity, sampled as the dab says.
 template <class TPixel>
 TDabParam<TPixel> CoverageParam(const TDab& dab, double opacity, uint8_t antiAlias)
@@ -109,11 +43,6 @@ TDabParam<TPixel> CoverageParam(const TDab& dab, double opacity, uint8_t antiAli
     param.m_antiAlias = antiAlias;
     SetDabSampling(param, dab);
     return param;
-}
-
-bool IsSoftTip(const CBrushInfo& brush)
-{
-    return brush.GetFirstTip(0).m_softEdge != 0;
 }
 
 bool IsLayerKind(int32_t kind)

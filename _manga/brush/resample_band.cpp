@@ -1,6 +1,6 @@
 #include "_manga/brush/resample_band.h"
 
-#include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 namespace vask {
 
@@ -8,7 +8,8 @@ void ResampleRotatedBand(CImage8& dst, const CImage8& src, double angle, double 
                          const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX,
                          double srcCenterY, double offsetX, double offsetY)
 {
-    TransformImage(dst, src, angle, scale, kind, stepScaleXY, x, y, w, h, srcCenterX, srcCenterY, offsetX, offsetY);
+    TransformImageRows(dst, src, angle, scale, kind, stepScaleXY, x, 0, w, dst.m_height, y, h, srcCenterX, srcCenterY,
+                       offsetX, offsetY);
 }
 
 } // namespace vask

@@ -46,6 +46,11 @@ void CBrushEngine::BackupCells(CDirtyRegion& region, const TRect& rect, const TL
     }
 }
 
+void CBrushEngine::InitBackupRegion(int32_t width, int32_t height)
+{
+    m_backupRegion.Init(width, height, kBackupCell, true);
+}
+
 void CBrushEngine::BackupLayer64(const TRect& rect)
 {
     if (m_target.m_buffer != nullptr)

@@ -1,6 +1,7 @@
 // The affine image transform: rotation and scale about a centre by inverse
 // mapping, replacing or blending.
 #include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/maths.h"
@@ -197,7 +198,22 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
                     int32_t x, int32_t y, int32_t w, int32_t h, double srcCenterX, double srcCenterY, double offsetX,
                     double offsetY)
 {
+    if (!NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return;
+    TransformImageRows(dst, src, angle, scale, kind, stepScaleXY, x, y, w, h, y, h, srcCenterX, srcCenterY, offsetX,
+                       offsetY);
+}
+
+template <class TDst, class TSrc>
+void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind,
+                        const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, int32_t first,
+                        int32_t count, double srcCenterX, double srcCenterY, double offsetX, double offsetY)
+{
     if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return;
+    const int32_t top = std::max(first, y);
+    const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(first) + count, y + h));
+    if (top >= end)
         return;
     const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
                          offsetY);
@@ -205,7 +221,11 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
     int32_t u = 0;
     int32_t v = 0;
     map.SteppedStart(x, y, u, v);
-    for (int32_t row = y; row < y + h; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
+    // The whole call's row steps up to the first row, as wrapping additions.
+    const uint32_t skipped = static_cast<uint32_t>(top - y);
+    u = static_cast<int32_t>(static_cast<uint32_t>(u) + skipped * static_cast<uint32_t>(map.m_uy));
+    v = static_cast<int32_t>(static_cast<uint32_t>(v) + skipped * static_cast<uint32_t>(map.m_vy));
+    for (int32_t row = top; row < end; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
         ReplaceRow(dst.PixelPtr(x, row), src, nearest, kind, w, u, v, map.m_ux, map.m_vx);
 }
 
@@ -232,6 +252,12 @@ template void TransformImage<CImage32, CImage32>(CImage32&, const CImage32&, dou
                                                  int32_t, int32_t, int32_t, int32_t, double, double, double, double);
 template void TransformImage<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
                                                int32_t, int32_t, int32_t, int32_t, double, double, double, double);
+template void TransformImageRows<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
+                                                     const double*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                     int32_t, double, double, double, double);
+template void TransformImageRows<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
+                                                   int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double,
+                                                   double, double, double);
 template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                       const double*, int32_t, int32_t, int32_t, int32_t, double,
                                                       double, double, double, TProgressFunc);

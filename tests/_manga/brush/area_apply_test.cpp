@@ -1,4 +1,5 @@
 #include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
@@ -138,10 +139,11 @@ struct TAreaFixture {
 };
 
 template <class TTile>
-void CheckIncrementalEqualsWhole(int32_t type, bool antiAlias)
+void CheckIncrementalEqualsWhole(int32_t type, bool antiAlias, TTipImageCache* tips = nullptr)
 {
     for (int32_t offset : {0, -128}) {
         TAreaFixture<TTile> f(type, offset);
+        f.brush.m_unified.m_blocks[0].SetImageCache(tips);
         SCOPED_TRACE(testing::Message() << "type " << type << " offset " << offset << " kind "
                                         << f.engine.GetTargetKind());
         f.color.m_antiAlias = antiAlias ? 1 : 0;
@@ -170,6 +172,31 @@ TEST(AreaApplyTest, IncrementalDrawingEqualsOneWholeApplication)
     CheckIncrementalEqualsWhole<CImageTile16>(kBrushAir, true);
     CheckIncrementalEqualsWhole<CImageTile1>(kBrushDot, false);
     CheckIncrementalEqualsWhole<CImageTile32>(kBrushDot, false);
+}
+
+TEST(AreaApplyTest, CanvasAndTipImageBrushesIncrementalEqualsWhole)
+{
+    // A 24 x 16 tip of soft colours and alphas.
+    CImage32 tip(24, 16);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 24; ++x)
+            tip.SetPixel(x, y, TPixel32{static_cast<uint32_t>((40 + 9 * x) << 24 | (x * 10) << 16 | (y * 15) << 8 | 90)});
+    }
+    TBrushImages images;
+    images.m_tips[0].SetSlot(tip, u"a", 0, 0);
+    images.m_tips[0].SetSlot(tip, u"b", 1, 0);
+    for (int32_t type : {kBrushWatercolor, kBrushFinger, kBrushMix}) {
+        CheckIncrementalEqualsWhole<CImageTile32>(type, true);
+        CheckIncrementalEqualsWhole<CImageTile64>(type, true);
+    }
+    for (int32_t type : {kBrushRoller, kBrushBitmap, kBrushBitmapWc, kBrushScatter, kBrushScatterWc,
+                         kBrushScatterMix}) {
+        CheckIncrementalEqualsWhole<CImageTile32>(type, true, &images.m_tips[0]);
+        CheckIncrementalEqualsWhole<CImageTile64>(type, true, &images.m_tips[0]);
+    }
+    CheckIncrementalEqualsWhole<CImageTile32>(kBrushPattern, true, &images.m_tips[0]);
+    CheckIncrementalEqualsWhole<CImageTile8>(kBrushPattern, true, &images.m_tips[0]);
+    CheckIncrementalEqualsWhole<CImageTile8>(kBrushRoller, true, &images.m_tips[0]);
 }
 
 TEST(AreaApplyTest, PenOverItselfNeverExceedsItsOpacity)

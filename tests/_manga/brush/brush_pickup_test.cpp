@@ -34,11 +34,11 @@ struct TPickupFixture {
         engine.SetDrawType(type);
     }
 
+    // The record as the stroke begins, before any dab mixes it further.
     const TPickupColor& Begin()
     {
-        TRect rect;
         CDirtyRegion region(256, 256, 128);
-        engine.DrawStroke(stroke, color, rect, region);
+        engine.BeginIfNeeded(stroke, color, 0, 1, region);
         return engine.GetPickupColor(0);
     }
 };
