@@ -80,6 +80,7 @@ public:
                         layer.m_image32.SetPixel(x, y, TPixel32{row[x]});
                 }
             }
+            layer.UpdateLevelsRect(0, 0, kWidth, kHeight);
             m_pictures.push_back(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
             m_opacities.push_back(p % 2 ? 160 / 255.0 : 1.0);
         }
@@ -174,6 +175,7 @@ public:
         for (int32_t y = 0; y < 1440; ++y)
             for (int32_t x = 0; x < 1440; ++x)
                 layer.m_image32.SetPixel(x, y, TPixel32{LayerPixel(m_round % 5, x * 5, y * 4) | 0xFF000000u});
+        layer.UpdateLevelsRect(0, 0, 1440, 1440);
     }
 
     CMangaCanvas& Canvas() { return m_canvas; }

@@ -1,9 +1,12 @@
 #include "_manga/canvas/canvas_report.h"
 
 #include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_tile_cache.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
@@ -119,11 +122,11 @@ WString WorkingCopyLine()
     return JoinBrushParts(parts);
 }
 
-// The brush environment does not hold its stroke renderer yet: until it
-// does, a canvas has no brush engine to report on.
-CBrushEngine* FindStrokeEngine(CMangaCanvas&)
+// The brush engine of the canvas's brush environment; null without one.
+CBrushEngine* FindStrokeEngine(CMangaCanvas& canvas)
 {
-    return nullptr;
+    CMangaEngine* engine = canvas.GetEngine();
+    return engine != nullptr ? &engine->GetBrushEnv()->GetEngine() : nullptr;
 }
 
 // The current brush's scatter sum; brushes do not keep one yet.
@@ -132,12 +135,13 @@ double GetScatterSum(CMangaCanvas&)
     return 0.0;
 }
 
-// The display tile cache's used and capacity figures in megabytes; the
-// cache does not count them yet.
-void GetTileCacheFigures(const CMangaView&, int64_t& used, int64_t& capacity)
+// The display tile cache's used and capacity figures in whole megabytes;
+// 0 without a cache.
+void GetTileCacheFigures(const CMangaView& view, int64_t& used, int64_t& capacity)
 {
-    used = 0;
-    capacity = 0;
+    const CViewTileCache* cache = view.GetTileCache();
+    used = cache != nullptr ? static_cast<int64_t>(cache->GetUsedMemoryMB()) : 0;
+    capacity = cache != nullptr ? static_cast<int64_t>(cache->GetCapacityMB()) : 0;
 }
 
 void AddScriptLog(CBrushEngine* engine, TReportLines& lines)

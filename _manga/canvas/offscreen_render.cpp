@@ -2,6 +2,7 @@
 
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/global_options.h"
@@ -53,58 +54,20 @@ int32_t GetOffscreenLevel(CMangaView& view, double zoom)
     return choice.m_level < 0 ? kDeepestLevel : choice.m_level;
 }
 
-// Rows per band: the largest power of two up to 32 dividing the row offset,
-// so that bands of the document compositor line up with the target's rows.
-int32_t GetBandRows(int32_t rowOffset)
+// The layer walk of the view's compositor over the whole target, without
+// onion skin, document images or transform preview: target row y shows
+// document rows (y - rowOffset) 2^level onwards.
+void CompositeOffscreenLayers(CMangaView& view, CImage32& target, int32_t level, int32_t worker, int32_t rowOffset,
+                              bool drafts)
 {
-    int32_t rows = 32;
-    while (rows > 1 && rowOffset % rows != 0)
-        rows /= 2;
-    return rows;
-}
-
-// Halves the source into out by 2 x 2 means, as the layers' reduction
-// levels are made; every output pixel depends on its own four pixels only.
-void ReduceHalf(const CImage32& source, CImage32& out)
-{
-    out.Resize(source.GetWidth() / 2, source.GetHeight() / 2);
-    for (int32_t y = 0; y < out.GetHeight(); ++y)
-        for (int32_t x = 0; x < out.GetWidth(); ++x)
-            out.SetPixelUnchecked(x, y, source.GetAverage2x2Clamped(2 * x, 2 * y));
-}
-
-// The layer walk of the offscreen composite: target row y shows document
-// rows (y - rowOffset) 2^level onwards. The layers are laid over each other
-// by the document's compositor at full resolution, band by band, and each
-// band is halved down to the level.
-void CompositeOffscreenLayers(CMangaDoc& doc, CImage32& target, int32_t level, int32_t worker, int32_t rowOffset,
-                              const TRenderParam& param)
-{
-    CLayerCompositor compositor(&doc);
     const int32_t factor = 1 << level;
-    if (level == 0 && rowOffset <= 0 && rowOffset % target.GetHeight() == 0) {
-        compositor.RenderBand(&target, nullptr, &param, -rowOffset / target.GetHeight(), 0, worker);
-        return;
-    }
-    const int32_t rows = GetBandRows(rowOffset);
-    CImage32 band(target.GetWidth() * factor, rows * factor);
-    CImage32 halves[2];
-    for (int32_t y = 0; y < target.GetHeight(); y += rows) {
-        compositor.RenderBand(&band, nullptr, &param, (y - rowOffset) / rows, 0, worker);
-        const CImage32* reduced = &band;
-        for (int32_t k = 0; k < level; ++k) {
-            ReduceHalf(*reduced, halves[k % 2]);
-            reduced = &halves[k % 2];
-        }
-        target.CopyAt(0, y, *reduced);
-    }
-}
-
-// The selection tint of the composite: the tint and its display settings
-// live with the view compositor and are not there yet, so the composite
-// shows no tint until they are.
-void DrawSelectionTint(CMangaDoc&, CImage32&, int32_t, int32_t)
-{
+    const TRect rect(0, -rowOffset * factor, target.GetWidth() * factor, target.GetHeight() * factor);
+    TLayerWalkOptions walk;
+    walk.m_onionSkin = 0;
+    walk.m_transformPreview = 0;
+    walk.m_drafts = drafts ? 1 : 0;
+    CViewCompositor compositor(&view);
+    compositor.CompositeLayers(&target, rect, level, 1.0 / factor, worker, walk);
 }
 
 struct TStripItem {
@@ -159,14 +122,12 @@ bool RenderDocumentView(CMangaView& view, CImage32& target, double zoom, const T
         return false;
     const bool transparent = doc->IsCheckerBG();
     const int32_t level = GetOffscreenLevel(view, zoom);
-    TRenderParam param;
-    param.m_background = transparent ? 0 : options.m_background;
-    param.m_includeDraft = options.m_drafts;
-    CompositeOffscreenLayers(*doc, target, level, worker, rowOffset, param);
+    target.Fill(TPixel32{transparent ? 0u : options.m_background});
+    CompositeOffscreenLayers(view, target, level, worker, rowOffset, options.m_drafts != 0);
     if (transparent)
         target.FlattenOnColor(TPixel32{options.m_background});
     if (options.m_selection)
-        DrawSelectionTint(*doc, target, level, rowOffset);
+        DrawSelectionTint(target, *doc, level, 0, rowOffset, worker);
     return true;
 }
 

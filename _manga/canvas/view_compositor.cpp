@@ -119,10 +119,11 @@ bool IsTransformed(const CMangaDoc& doc, const CTransformSession* session, int32
 class CViewTilePass {
 public:
     CViewTilePass(CViewCompositor& owner, CMangaView& view, CImage32& tile, const TRect& rect, int32_t level,
-                  double scale, int32_t worker)
+                  double scale, int32_t worker, const TLayerWalkOptions& options)
         : m_owner(owner), m_view(view), m_doc(*view.GetDoc()), m_tile(tile), m_rect(rect), m_level(level),
-          m_scale(scale), m_worker(worker), m_session(view.GetTransformSession()),
-          m_preview(view.GetFilterPreview())
+          m_scale(scale), m_worker(worker),
+          m_session(options.m_transformPreview ? view.GetTransformSession() : nullptr),
+          m_preview(view.GetFilterPreview()), m_drafts(options.m_drafts != 0)
     {
     }
 
@@ -359,6 +360,8 @@ private:
         }
         if (m_animated && !m_doc.GetAnime()->IsInCurrentFrame(index))
             visible = false;
+        if (!m_drafts && m_doc.IsDraftInTree(index))
+            visible = false;
         const bool isBase = !m_activeOnly && layer.IsClipBase() && m_doc.HasClippedLayers(index);
         if (isBase && group != nullptr) {
             CWorkerProfileScope scope(m_worker, PROFILE_SCRATCH);
@@ -584,6 +587,7 @@ private:
     int32_t m_worker;
     const CTransformSession* m_session;
     const CFilterPreview* m_preview;
+    bool m_drafts;
     bool m_activeOnly = false;
     bool m_animated = false;
     int32_t m_currentTop = -1;
@@ -634,30 +638,20 @@ void CViewCompositor::RenderTile(CImage32* tile, const TRect& rect, int32_t leve
         tile->FlattenOnCheckerRect(0, 0, tile->GetWidth(), tile->GetHeight(), c1, c2, period, ToTile(scale, -rect.x),
                                    ToTile(scale, -rect.y));
     }
-    CSelectMask* selection = doc->GetCurrentSelectMask();
-    if (!IsTransformIdle(m_view->GetTransformSession()) || selection == nullptr)
-        return;
-    if (!HoldsSelection(selection->GetMask()))
-        return;
-    const bool inside = settings.m_selectionPenMode != 0;
-    const bool outside = !inside && (settings.m_selectionOutlineMode == 2 || settings.m_selectionOutlineMode == 3);
-    const CImageTile8* level8 = selection->GetLevel(level);
-    if ((!inside && !outside) || level8 == nullptr)
-        return;
-    TContext32 ctx = MakeContext(PAINT_NORMAL, 255, 0, worker);
-    SetSelectionTint(ctx, settings, outside, inside);
-    BltWhole<CImage32, CImageTile8>(ctx, *tile, ToTile(scale, -rect.x), ToTile(scale, -rect.y), *level8);
+    if (IsTransformIdle(m_view->GetTransformSession()))
+        DrawSelectionTint(*tile, *doc, level, ToTile(scale, -rect.x), ToTile(scale, -rect.y), worker);
 }
 
-void CViewCompositor::CompositeLayers(CImage32* tile, const TRect& rect, int32_t level, double scale, int32_t worker)
+void CViewCompositor::CompositeLayers(CImage32* tile, const TRect& rect, int32_t level, double scale, int32_t worker,
+                                      const TLayerWalkOptions& options)
 {
     if (tile == nullptr || m_view->GetDoc() == nullptr || worker < -1 || worker >= CMangaLayer::kBandSlots)
         return;
-    {
+    if (options.m_onionSkin) {
         CWorkerProfileScope scope(worker, PROFILE_ONION);
         DrawOnionSkin(tile, rect, scale);
     }
-    CViewTilePass pass(*this, *m_view, *tile, rect, level, scale, worker);
+    CViewTilePass pass(*this, *m_view, *tile, rect, level, scale, worker, options);
     pass.Run();
 }
 
@@ -799,6 +793,22 @@ void SetSelectionTint(TPaintContext<TPixel32>& ctx, const CMangaSettings& settin
         ctx.m_color = TPixel32{settings.m_selectionInsideColor};
         ctx.m_opacity = static_cast<uint8_t>(settings.m_selectionInsideOpacity);
     }
+}
+
+void DrawSelectionTint(CImage32& image, CMangaDoc& doc, int32_t level, int32_t x, int32_t y, int32_t worker)
+{
+    CSelectMask* selection = doc.GetCurrentSelectMask();
+    if (selection == nullptr || !HoldsSelection(selection->GetMask()))
+        return;
+    const CMangaSettings& settings = *doc.GetSettings();
+    const bool inside = settings.m_selectionPenMode != 0;
+    const bool outside = !inside && (settings.m_selectionOutlineMode == 2 || settings.m_selectionOutlineMode == 3);
+    const CImageTile8* level8 = selection->GetLevel(level);
+    if ((!inside && !outside) || level8 == nullptr)
+        return;
+    TContext32 ctx = MakeContext(PAINT_NORMAL, 255, 0, worker);
+    SetSelectionTint(ctx, settings, outside, inside);
+    BltWhole<CImage32, CImageTile8>(ctx, image, x, y, *level8);
 }
 
 } // namespace vask

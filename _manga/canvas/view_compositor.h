@@ -22,9 +22,19 @@
 
 namespace vask {
 
+class CMangaDoc;
 class CMangaSettings;
 class CMangaView;
 class CTransformSession;
+
+// What a layer walk draws besides the layers: the view draws everything;
+// the offscreen renders leave out the onion skin and the free-transform
+// preview and may leave out the layers marked as draft.
+struct TLayerWalkOptions {
+    uint8_t m_onionSkin = 1;
+    uint8_t m_transformPreview = 1;
+    uint8_t m_drafts = 1;
+};
 
 class CViewCompositor {
 public:
@@ -35,7 +45,8 @@ public:
     // The tile over document rectangle rect at the level; nothing without a tile.
     void RenderTile(CImage32* tile, const TRect& rect, int32_t level, double scale, int32_t worker);
     // The layer walk of RenderTile.
-    void CompositeLayers(CImage32* tile, const TRect& rect, int32_t level, double scale, int32_t worker);
+    void CompositeLayers(CImage32* tile, const TRect& rect, int32_t level, double scale, int32_t worker,
+                         const TLayerWalkOptions& options = TLayerWalkOptions());
     // The mesh quads of the layer under a mesh transform at the level.
     void PrepareTransformPreview(int32_t level);
     // The previous and next animation frames in their colours.
@@ -74,5 +85,9 @@ int32_t GetLevelOfScale(double scale);
 // the settings' outside colour and opacity), or the inside tint (op 4 with
 // the inside colour and opacity), which wins when both are asked for.
 void SetSelectionTint(TPaintContext<TPixel32>& ctx, const CMangaSettings& settings, bool outside, bool inside);
+// The document's selection tint of the level over the image, the mask's
+// image of the level placed at (x, y); nothing when the selection is empty
+// or the settings show no tint.
+void DrawSelectionTint(CImage32& image, CMangaDoc& doc, int32_t level, int32_t x, int32_t y, int32_t worker);
 
 } // namespace vask

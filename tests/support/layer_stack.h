@@ -44,12 +44,14 @@ inline void BuildSizedDoc(CMangaDoc& doc, int32_t width, int32_t height, const s
     doc.UpdateParentIndices();
 }
 
-// Sets every pixel of the rectangle of a layer's 32-bit bitmap.
+// Sets every pixel of the rectangle of a layer's 32-bit bitmap and brings
+// the layer's reduction levels up to date, as an edit does.
 inline void FillLayerRect32(CMangaLayer& layer, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour)
 {
     for (int32_t j = y; j < y + h; ++j)
         for (int32_t i = x; i < x + w; ++i)
             layer.m_image32.SetPixel(i, j, TPixel32{colour});
+    layer.UpdateLevelsRect(x, y, w, h);
 }
 
 } // namespace vask

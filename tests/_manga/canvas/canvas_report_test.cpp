@@ -1,8 +1,13 @@
 #include "_manga/canvas/canvas_report.h"
 
+#include "_manga/brush/brush_dab.h"
+#include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_tile_cache.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
@@ -120,6 +125,25 @@ TEST_F(CanvasBrushReport, IdleStrokeHasNoTimingLineAndAnEmptyStepLine)
     EXPECT_EQ(Utf8(lines[2]), "frag len: 0.00 frag len 2: 0.00 scat sum: 0.00000");
 }
 
+// The fragment count and lengths come from the first dab list of the brush
+// engine the canvas's brush environment holds.
+TEST_F(CanvasBrushReport, FragmentsComeFromTheBrushEnginesFirstDabList)
+{
+    std::vector<TDab> dabs(3);
+    const double points[3][2] = {{0, 0}, {3, 4}, {3, 10}};
+    for (size_t i = 0; i < dabs.size(); ++i) {
+        dabs[i].m_x = points[i][0];
+        dabs[i].m_y = points[i][1];
+        dabs[i].m_distance = 0.25 * static_cast<double>(i + 1);
+    }
+    m_engine->GetBrushEnv()->GetEngine().AppendDabs(0, dabs);
+    const TReportLines lines = GetBrushBenchLines(m_canvas);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Utf8(lines[1]), "input vertex 0 -> fragment 3");
+    EXPECT_EQ(Utf8(lines[2]), "frag len: 11.00 frag len 2: 1.50 scat sum: 0.00000");
+    m_engine->GetBrushEnv()->GetEngine().ClearDabList(0);
+}
+
 TEST_F(CanvasBrushReport, TimingPercentagesStepsAndDabCounts)
 {
     SetSlot(11, 3);
@@ -160,7 +184,11 @@ TEST_F(CanvasBrushReport, MemoryTextAndLayerLines)
     const WString text = GetCanvasMemoryText(m_canvas);
     EXPECT_EQ(text.substr(0, 4), u"[L] ");
     EXPECT_NE(text.find(u"  [V] "), WString::npos);
-    EXPECT_NE(text.find(u"  [VC] 0/0 MB  [U] 0 B"), WString::npos);
+    // The display tile cache's figures in whole megabytes: 64 KB a slot.
+    const CViewTileCache& cache = *m_canvas.GetView()->GetTileCache();
+    const WString figures = u"  [VC] " + Utf8ToWString(std::to_string(static_cast<int64_t>(cache.GetUsedMemoryMB()))) +
+                            u"/" + Utf8ToWString(std::to_string(cache.GetSlotCount() / 16)) + u" MB  [U] 0 B";
+    EXPECT_NE(text.find(figures), WString::npos) << Utf8(text);
     CMangaDoc* doc = m_canvas.GetDoc();
     doc->GetLayer(0)->SetName(u"Paper");
     const TReportLines lines = GetCanvasMemoryLines(m_canvas);

@@ -3,12 +3,16 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
 #include "_manga/resample/resize.h"
+#include "_manga/tool/transform_session.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +155,99 @@ TEST_F(OffscreenRender, DraftLayersOnlyWithTheDraftsFlag)
     options.m_drafts = 1;
     RenderDocumentView(View(), image, 1.0, options, -1, 0);
     EXPECT_TRUE(image.IsFilledWith(TPixel32{kRed}));
+}
+
+// The composite at a reduced zoom is the view's tile of that level (folder,
+// clipping, opacity and the layers' reductions), but leaves out the live
+// transform preview the view shows.
+TEST_F(OffscreenRender, CompositesLikeTheViewWithoutTheTransformPreview)
+{
+    BuildSizedDoc(Doc(), 256, 256, {{1, -1, 4}, {2, -1, 4}, {3, -1, 4}});
+    Doc().SetCheckerBG(false);
+    Doc().SetBackgroundColor(0xFFFFFFFFu);
+    FillLayerRect32(*Doc().GetLayer(0), 0, 0, 256, 256, 0xFF203040u);
+    FillLayerRect32(*Doc().GetLayer(1), 30, 30, 101, 150, kBlue);
+    FillLayerRect32(*Doc().GetLayer(2), 0, 0, 200, 90, kRed);
+    Doc().GetLayer(2)->SetClipping(true);
+    Doc().GetLayer(2)->SetAlpha(150);
+    Doc().SetCurrentLayerKeepMarks(0);
+    CImage32 tile(128, 128);
+    View().GetCompositor()->RenderTile(&tile, TRect(0, 0, 256, 256), 1, 0.5, -1);
+    CImage32 image(128, 128);
+    RenderDocumentView(View(), image, 0.5, TRenderOptions(), -1, 0);
+    EXPECT_TRUE(image.Equals(tile));
+    // Rows 40 on, in a strip that starts there.
+    CImage32 strip(128, 30);
+    RenderDocumentView(View(), strip, 0.5, TRenderOptions(), -1, -40);
+    CImage32 rows(128, 30);
+    rows.CopyAt(0, -40, tile);
+    EXPECT_TRUE(strip.Equals(rows));
+
+    CImageTile32 copy(20, 20);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            copy.SetPixel(x, y, TPixel32{0xFF00FF00u});
+    CTransformSession& session = *View().GetTransformSession();
+    session.SetActive(true);
+    session.m_copy32[1] = &copy;
+    session.m_rectW = 40;
+    session.m_rectH = 40;
+    View().GetCompositor()->RenderTile(&tile, TRect(0, 0, 256, 256), 1, 0.5, -1);
+    EXPECT_EQ(tile.GetPixel(10, 10).m_v, 0xFF00FF00u);
+    RenderDocumentView(View(), image, 0.5, TRenderOptions(), -1, 0);
+    EXPECT_EQ(image.GetPixel(10, 10).m_v, 0xFF203040u);
+    session.m_copy32[1] = nullptr;
+    session.SetActive(false);
+}
+
+// With the selection flag, the tint the view shows: outside the selection
+// for outline modes 2 and 3, inside it in selection-pen mode; none for an
+// empty selection or without the flag.
+TEST_F(OffscreenRender, SelectionTintLikeTheView)
+{
+    BuildSizedDoc(Doc(), 128, 128, {{1, -1, 4}});
+    Doc().SetCheckerBG(false);
+    Doc().SetBackgroundColor(0xFFFFFFFFu);
+    CMangaSettings& settings = *Doc().GetSettings();
+    settings.m_selectionOutlineMode = 2;
+    settings.m_selectionPenMode = 0;
+    TRenderOptions options;
+    options.m_selection = 1;
+    CImage32 image(64, 64);
+    RenderDocumentView(View(), image, 0.5, options, -1, 0);
+    EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFFFFFFFFu})) << "empty selection";
+
+    CSelectMask& selection = *Doc().GetCurrentSelectMask();
+    selection.GetMask().FillRect(0, 0, 64, 128, TPixel8{255});
+    selection.SetKind(1);
+    selection.UpdateReductions();
+    CImage32 tile(64, 64);
+    const struct {
+        int32_t outlineMode, penMode;
+        bool insideTinted, outsideTinted;
+    } cases[] = {{2, 0, false, true}, {3, 0, false, true}, {1, 0, false, false}, {1, 1, true, false},
+                 {2, 1, true, false}};
+    for (const auto& c : cases) {
+        settings.m_selectionOutlineMode = c.outlineMode;
+        settings.m_selectionPenMode = static_cast<uint8_t>(c.penMode);
+        RenderDocumentView(View(), image, 0.5, options, -1, 0);
+        View().GetCompositor()->RenderTile(&tile, TRect(0, 0, 128, 128), 1, 0.5, -1);
+        EXPECT_TRUE(image.Equals(tile)) << c.outlineMode << " " << c.penMode;
+        EXPECT_EQ(image.GetPixel(10, 10).m_v != 0xFFFFFFFFu, c.insideTinted) << c.outlineMode << " " << c.penMode;
+        EXPECT_EQ(image.GetPixel(50, 10).m_v != 0xFFFFFFFFu, c.outsideTinted) << c.outlineMode << " " << c.penMode;
+    }
+    // A strip is tinted from its own rows on.
+    settings.m_selectionOutlineMode = 2;
+    settings.m_selectionPenMode = 0;
+    RenderDocumentView(View(), image, 0.5, options, -1, 0);
+    CImage32 strip(64, 16);
+    RenderDocumentView(View(), strip, 0.5, options, -1, -20);
+    CImage32 rows(64, 16);
+    rows.CopyAt(0, -20, image);
+    EXPECT_TRUE(strip.Equals(rows));
+    options.m_selection = 0;
+    RenderDocumentView(View(), image, 0.5, options, -1, 0);
+    EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFFFFFFFFu})) << "no selection flag";
 }
 
 TEST_F(OffscreenRender, LayerThumbnailShowsTheOneLayerOnWhite)

@@ -33,6 +33,7 @@ TEST(OffscreenStrips, EqualASingleThreadRenderByteForByte)
                 state = state * 1664525u + 1013904223u;
                 layer.m_image32.SetPixel(x, y, TPixel32{state});
             }
+        layer.UpdateLevelsRect(0, 0, 301, 203);
     }
     for (double zoom : {1.0, 0.5, 0.25}) {
         const auto w = static_cast<int32_t>(301 * zoom);

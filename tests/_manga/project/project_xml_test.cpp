@@ -51,7 +51,9 @@ protected:
 TEST_F(ProjectXml, ThumbnailFitsTheDocumentInto256Square)
 {
     TProjectDoc project(1000, 500);
-    project.Add(4)->m_image32.FillRect(0, 0, 1000, 500, TPixel32{0xFF336699u});
+    CMangaLayer* layer = project.Add(4);
+    layer->m_image32.FillRect(0, 0, 1000, 500, TPixel32{0xFF336699u});
+    layer->UpdateLevelsRect(0, 0, 1000, 500);
     const WString path = m_folder.Path("thumb.kzp");
     TProjectSaveInfo info;
     ASSERT_TRUE(SaveProject(project.m_doc, path, info));
