@@ -176,6 +176,7 @@ public:
             for (int32_t x = 0; x < 1440; ++x)
                 layer.m_image32.SetPixel(x, y, TPixel32{LayerPixel(m_round % 5, x * 5, y * 4) | 0xFF000000u});
         layer.UpdateLevelsRect(0, 0, 1440, 1440);
+        m_canvas.GetDoc()->IncrementChangeCount();
     }
 
     CMangaCanvas& Canvas() { return m_canvas; }
