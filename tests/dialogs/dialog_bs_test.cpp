@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -84,6 +86,10 @@ void answerFileDialog(const QString& file, QString* folder = nullptr)
         if (folder != nullptr)
             *folder = dialog->directory().absolutePath();
         dialog->selectFile(file);
+        // selectFile leaves the name field alone while it has the focus,
+        // which it may already have when the answer comes.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(file).fileName());
         static_cast<QDialog*>(dialog)->accept();
     });
 }
@@ -363,7 +369,7 @@ TEST_F(DialogBSTest, FailedSaveAsSaysSoInRed)
     answerFileDialog(saved);
     dialog->onSaveAs();
     EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_EQ(dialog->status()->text(), QStringLiteral("Could not save %1").arg(saved));
+    EXPECT_EQ(dialog->status()->text().toStdString(), QStringLiteral("Could not save %1").arg(saved).toStdString());
     EXPECT_EQ(statusColour(*dialog), QColor(Qt::red));
     EXPECT_EQ(s_main->bsEditorFolder(), QDir(folder.path()).absolutePath());
 }
@@ -387,7 +393,7 @@ TEST_F(DialogBSTest, InterruptedWritesKeepTheStoredScripts)
     vask::SetSaveFaultHook(nullptr);
     EXPECT_EQ(readFile(DialogBS::workingCopyPath()), stored);
     EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_EQ(dialog->status()->text(), QStringLiteral("Could not save %1").arg(saved));
+    EXPECT_EQ(dialog->status()->text().toStdString(), QStringLiteral("Could not save %1").arg(saved).toStdString());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
