@@ -252,13 +252,6 @@ bool CBrushEngine::BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_
     m_lastEnd = end;
     m_cachedSegment = kNoSample;
     ResetStroke(stroke, color, region, firstSample);
-    ResetPerCopy(stroke, color, firstSample);
-    if (m_drawType == kBrushProgram)
-        CountProgramStroke();
-    if (m_drawType == kBrushUnified) {
-        for (TUnifiedTip& block : stroke.GetBrush()->m_unified.m_blocks)
-            ParsePendingPaths(block);
-    }
     return true;
 }
 
@@ -290,7 +283,7 @@ void CBrushEngine::BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const
     }
 }
 
-void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor&, CDirtyRegion& region,
+void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region,
                                const TPenSample& firstSample)
 {
     CBrushInfo* brush = stroke.GetBrush();
@@ -307,6 +300,13 @@ void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor&, CDirtyRegion& 
     }
     m_dirtyRegion.Init(region.GetWidth(), region.GetHeight(), region.GetCellSize(), false);
     m_strokeRandom = RandUnit();
+    ResetPerCopy(stroke, color, firstSample);
+    if (m_drawType == kBrushProgram)
+        CountProgramStroke();
+    if (m_drawType == kBrushUnified) {
+        for (TUnifiedTip& block : brush->m_unified.m_blocks)
+            ParsePendingPaths(block);
+    }
 }
 
 void CBrushEngine::ResetPerCopy(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample)

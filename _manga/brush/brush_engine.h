@@ -171,7 +171,9 @@ public:
     // ---- pipeline steps ----
     // Stroke begin detection; false when the stroke has no sample or no brush.
     bool BeginIfNeeded(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, CDirtyRegion& region);
-    // The stroke must have a brush.
+    // The per-stroke state, the per-copy records (ResetPerCopy) and the
+    // type's stroke start; the dab replay calls it directly. The stroke
+    // must have a brush.
     void ResetStroke(CPenStroke& stroke, TStrokeColor& color, CDirtyRegion& region, const TPenSample& firstSample);
     void ResetPerCopy(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
     bool DrawDabs(std::vector<TDab>& list, CDirtyRegion& region);

@@ -9,10 +9,12 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/maths.h"
+#include "tests/support/roller_brush.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -30,17 +32,10 @@ struct TRollerFixture {
 
     explicit TRollerFixture(int32_t count, int32_t side = 8)
     {
-        for (int32_t i = 0; i < count; ++i) {
-            CImage32 tip(side, side);
-            tip.Fill(TPixel32{0});
-            tip.FillRect(0, 0, side, side / 2, TPixel32{0xFF000000u});
-            const std::string name = std::to_string(i);
-            images.m_tips[0].SetSlot(tip, WString(name.begin(), name.end()), i, 0);
-        }
-        brush.SetType(kBrushRoller);
-        brush.m_unified.m_blocks[0].SetImageCache(&images.m_tips[0]);
-        for (int32_t p = 0; p < 6; ++p)
-            brush.m_params.m_value[p] = 0;
+        CImage32 tip(side, side);
+        tip.Fill(TPixel32{0});
+        tip.FillRect(0, 0, side, side / 2, TPixel32{0xFF000000u});
+        SetUpRollerBrush(images, brush, std::vector<CImage32>(static_cast<size_t>(count), tip));
         stroke.SetBrush(&brush);
         stroke.AddSample(TPenSample(10.0, 100.0, 1.0));
         color = TStrokeColor(brush);

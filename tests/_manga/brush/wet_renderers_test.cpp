@@ -4,7 +4,9 @@
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/dab_image.h"
+#include "_manga/brush/dab_render_params.h"
 #include "_manga/brush/dab_renderer.h"
+#include "_manga/brush/dab_tiled.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/pickup_color.h"
 #include "_manga/brush/stroke_buffer.h"
@@ -266,6 +268,50 @@ TEST(WetRenderersTest, FingerSoftnessSetsTheFalloffExponent)
     }
     EXPECT_GT(reds[0], 0);
     EXPECT_NE(reds[0], reds[1]);
+}
+
+// The finger's dab with the softness is the clone dab of the profile with
+// exponent 1 + 2 x softness / 100 at the capped opacity, taken from the
+// layer 30 pixels to the left, and no other exponent's.
+TEST(WetRenderersTest, FingerSoftnessGivesExponentsOneToThree)
+{
+    const struct {
+        int32_t softness;
+        double exponent;
+    } cases[] = {{0, 1.0}, {50, 2.0}, {100, 3.0}};
+    for (const auto& c : cases) {
+        TWetFixture f(kBrushFinger, kTarget64);
+        f.brush.m_params.m_value[0] = c.softness;
+        PaintHalves(f.layer64);
+        f.Begin();
+        TDab dab = f.MakeDab(115.0, 100.0, 12.0, 1.0);
+        dab.m_prevX = 85.0;
+        ASSERT_EQ(f.Draw(RenderDabFinger, dab), 1);
+        for (const double exponent : {1.0, 2.0, 3.0}) {
+            CImageTile64 expected(256, 256);
+            expected.CopyRectByTiles(f.layer64, TRect(0, 0, 256, 256));
+            TDabParam<TPixel64> param;
+            param.m_opacity = 64000;
+            param.m_antiAlias = 1;
+            SetFixedSampling(param, 3);
+            param.m_soft = 1;
+            param.m_exponent = exponent;
+            param.m_cloneSource = &f.layer64;
+            param.m_cloneOffsetX = 85;
+            param.m_cloneOffsetY = 100;
+            DrawDabTiled(param, expected, WorkCircle(f.engine, dab, 12.0), PlainMask(f.engine, 0, 0));
+            bool same = true;
+            // The dab's square, all inside the backed-up cell.
+            for (int32_t y = 86; y < 115; ++y) {
+                for (int32_t x = 101; x < 128; ++x) {
+                    const TPixel64 a = f.buffer.m_color64[0].GetPixel(x, y);
+                    const TPixel64 b = expected.GetPixel(x, y);
+                    same = same && a.m_r == b.m_r && a.m_g == b.m_g && a.m_b == b.m_b && a.m_a == b.m_a;
+                }
+            }
+            EXPECT_EQ(same, exponent == c.exponent) << c.softness << " " << exponent;
+        }
+    }
 }
 
 TEST(WetRenderersTest, GreyFingerSmudgesTheWidenedLayer)
