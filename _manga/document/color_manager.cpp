@@ -2,6 +2,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/core/zlib_block.h"
+#include "_manga/format/png_codec.h"
 #include "_manga/image/blit_clip.h"
 #include "_manga/image/image.h"
 #include "platform/color_directory.h"
@@ -17,7 +18,6 @@ namespace vask {
 
 namespace {
 
-const int32_t kPngSignatureSize = 8;
 const int32_t kMaxPngProfileName = 80;
 const uint32_t kJpegStartOfImage = 0xFFD8;
 const uint32_t kJpegEndOfImage = 0xFFD9;
@@ -242,12 +242,12 @@ bool CColorManager::LoadProfileFromPng(const WString& path)
         return false;
     while (file.GetPosition() < fileLength && !file.IsReadFailed()) {
         uint32_t length = 0;
-        uint8_t type[4] = {};
+        char type[4] = {};
         if (!ReadBigEndian(file, 4, length) || !file.Read(type, 4))
             break;
         if (static_cast<int64_t>(length) > fileLength - file.GetPosition())
             break;
-        if (!IsChunkType(type, "iCCP")) {
+        if (!IsSameChunkType(type, "iCCP")) {
             if (!file.Skip(static_cast<int64_t>(length) + 4))
                 break;
             continue;
@@ -519,15 +519,6 @@ WString GetColorDirectory()
     WString folder;
     GetSystemColorDirectory(folder);
     return folder;
-}
-
-bool IsChunkType(const uint8_t* type, const char* name)
-{
-    for (int32_t i = 0; i < 4; ++i) {
-        if (type[i] != static_cast<uint8_t>(name[i]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace vask

@@ -181,7 +181,5 @@ std::string GetProfileDescription(cmsHPROFILE profile);
 bool ProbeIccProfile(const uint8_t* bytes, size_t length, int32_t& space, std::string& description);
 // The folder of installed colour profiles; empty when there is none.
 WString GetColorDirectory();
-// Whether the four bytes at type are the chunk type name (four characters).
-bool IsChunkType(const uint8_t* type, const char* name);
 
 } // namespace vask
