@@ -32,6 +32,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
+#include "support/percentile.h"
 #include "tests/support/canvas_test_widget.h"
 
 #include <QApplication>
@@ -130,13 +131,9 @@ public:
                 shown.push_back(ms);
         TLatency result;
         result.shown = static_cast<int>(shown.size());
-        if (shown.empty())
-            return result;
-        std::sort(shown.begin(), shown.end());
-        const auto rank = [&](double q) { return shown[static_cast<size_t>(q * static_cast<double>(shown.size() - 1))]; };
-        result.p50 = rank(0.50);
-        result.p95 = rank(0.95);
-        result.max = shown.back();
+        result.p50 = bench_support::Percentile(shown, 0.50);
+        result.p95 = bench_support::Percentile(shown, 0.95);
+        result.max = bench_support::Percentile(shown, 1.0);
         return result;
     }
 

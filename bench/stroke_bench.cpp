@@ -24,12 +24,12 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "support/percentile.h"
 
 #include <benchmark/benchmark.h>
 #include <mypaint-brush.h>
 #include <mypaint-fixed-tiled-surface.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -86,15 +86,6 @@ struct TStrokeRun {
     int64_t dabs = 0;
     std::vector<double> latencies;
 };
-
-double Percentile(std::vector<double> values, double q)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
-    return values[index];
-}
 
 // Process CPU time in seconds.
 double CpuNow()
@@ -265,7 +256,7 @@ double MetricSeconds(const TStrokeRun& run, TMetric metric)
 {
     if (metric == METRIC_DAB)
         return run.dabs > 0 ? run.seconds / static_cast<double>(run.dabs) : run.seconds;
-    return Percentile(run.latencies, metric == METRIC_P50 ? 0.5 : 0.99);
+    return bench_support::Percentile(run.latencies, metric == METRIC_P50 ? 0.5 : 0.99);
 }
 
 // The median of the metric over runs strokes, as the one iteration's time.
@@ -280,7 +271,7 @@ void Measure(benchmark::State& state, TStroke& stroke, TMetric metric, int runs)
             dabs = run.dabs;
             values.push_back(MetricSeconds(run, metric));
         }
-        state.SetIterationTime(Percentile(values, 0.5));
+        state.SetIterationTime(bench_support::Percentile(values, 0.5));
     }
     state.counters["dabs"] = static_cast<double>(dabs);
 }
