@@ -22,7 +22,8 @@
 // repaints it, measured the same way (once, compared with both modes).
 //
 // pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>: milliseconds;
-// paint_ms is the stand-in's mean time per move. The aim: p95 under 8 ms and
+// paint_ms is the mean time per move to change the picture (our stand-in,
+// the peer's fill). The aim: p95 under 8 ms and
 // under twice the peer's (a ratio of x0.5 or more).
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_update.h"
@@ -92,7 +93,7 @@ struct TLatency {
     double p95 = 0.0;
     double max = 0.0;
     int shown = 0;
-    // Our stand-in's mean time per move (its share of the latency).
+    // Mean time per move to change the picture (our stand-in, the peer's fill).
     double paint = 0.0;
 };
 
@@ -241,6 +242,8 @@ private:
 // The peer: fills the move's rectangle of its picture with QPainter and repaints it.
 class CPeerWidget : public QWidget {
 public:
+    double GetMeanMs() const { return m_moves == 0 ? 0.0 : m_ms / m_moves; }
+
     explicit CPeerWidget(CLatencyLog* log) : m_log(log), m_image(kWidth, kHeight, QImage::Format_RGB32)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -251,10 +254,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QRect rect = MoveRect(event->pos());
+        const TClock::time_point start = TClock::now();
         {
             QPainter painter(&m_image);
             painter.fillRect(rect, QColor::fromRgb(MoveMark(m_moves++)));
         }
+        m_ms += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
         repaint(rect);
     }
 
@@ -271,6 +276,7 @@ private:
     CLatencyLog* m_log; // not owned
     QImage m_image;
     int m_moves = 0;
+    double m_ms = 0.0;
 };
 
 void EnsureApplication()
@@ -372,7 +378,9 @@ TLatency MeasurePeer()
     CPeerWidget widget(&log);
     ShowWidget(&widget);
     Drive(&widget, log, [] {});
-    return log.Summary();
+    TLatency latency = log.Summary();
+    latency.paint = widget.GetMeanMs();
+    return latency;
 }
 
 // Each configuration runs once; its three figures are read from here.
@@ -396,8 +404,7 @@ void Report(benchmark::State& state, const std::string& impl, bool threaded, dou
     }
     for (auto _ : state)
         state.SetIterationTime(latency.*figure / 1000.0);
-    if (impl == "vask")
-        state.counters["paint_ms"] = latency.paint;
+    state.counters["paint_ms"] = latency.paint;
 }
 
 const bool s_registered = [] {
