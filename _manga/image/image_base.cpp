@@ -1,6 +1,7 @@
 #include "_manga/image/image.h"
 
 #include "_manga/image/blit_clip.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/core/maths.h"
 
 #include <atomic>
@@ -35,7 +36,14 @@ bool GetImageBytes(int32_t w, int32_t h, int32_t bitsPerPixel, size_t& stride, s
 void* ImageMalloc(size_t size)
 {
     const TImageAllocator allocator = g_imageAllocator.load(std::memory_order_relaxed);
-    void* block = allocator != nullptr ? allocator(size) : std::malloc(size);
+    void* block = nullptr;
+    if (allocator != nullptr) {
+        block = allocator(size);
+    } else {
+        block = TakePooledImageBlock(size);
+        if (block == nullptr)
+            block = std::malloc(size);
+    }
     if (block == nullptr)
         NoteImageAllocFailure();
     return block;
@@ -84,7 +92,7 @@ bool CImageBase::IntersectsRect(int32_t x, int32_t y, int32_t w, int32_t h) cons
 void CImageBase::FreePixels()
 {
     if (m_pixels != m_inlinePixel)
-        std::free(m_pixels);
+        ReleaseImageBlock(m_pixels, static_cast<size_t>(GetPixelBytes()));
     m_pixels = nullptr;
 }
 

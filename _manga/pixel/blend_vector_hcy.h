@@ -138,14 +138,26 @@ VASK_HCY_STEP typename V::D LargestAboveGamut(typename V::D h, typename V::D sec
     if (bits == 0)
         return V::DZero();
     double hs[kLanes], sectors[kLanes], ys[kLanes], out[kLanes];
-    V::DStore(hs, h);
-    V::DStore(sectors, sector);
-    V::DStore(ys, y);
+    // Lanes outside mask read as 0, so that every conversion below is defined.
+    V::DStore(hs, V::DAnd(mask, h));
+    V::DStore(sectors, V::DAnd(mask, sector));
+    V::DStore(ys, V::DAnd(mask, y));
+    // The lanes above the gamut, packed, decided in one batch.
+    float packedH[kLanes], packedY[kLanes];
+    int32_t packedSector[kLanes], lane[kLanes];
+    int32_t count = 0;
     for (int32_t i = 0; i < kLanes; ++i) {
-        const bool reaches = (bits >> i & 1) != 0 &&
-                             HcyLargestReachesOne(float(hs[i]), int32_t(sectors[i]), float(ys[i]));
-        out[i] = reaches ? 255.0 : 254.0;
+        out[i] = 254.0;
+        packedH[count] = float(hs[i]);
+        packedY[count] = float(ys[i]);
+        packedSector[count] = int32_t(sectors[i]);
+        lane[count] = i;
+        count += bits >> i & 1;
     }
+    bool reaches[kLanes];
+    HcyLargestReachesOne(packedH, packedSector, packedY, count, reaches);
+    for (int32_t k = 0; k < count; ++k)
+        out[lane[k]] = reaches[k] ? 255.0 : 254.0;
     return V::DLoad(out);
 }
 

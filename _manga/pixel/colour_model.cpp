@@ -119,8 +119,9 @@ const float kLumaWeight[3] = {kLumaR, kLumaG, kLumaB};
 // trunc(x) of x = h / 60.
 long double SectorMiddle(long double x, int32_t sector)
 {
+    // 1 - |f| is f + 1 below 0 and 1 - f above, rounded alike, without a branch.
     const long double f = x - 2 * (sector / 2) - 1;
-    return f < 0 ? f + 1 : 1 - f;
+    return 1 - std::fabs(f);
 }
 
 // The sector of hue h (trunc(h / 60), 0..5) and its middle channel's place;
@@ -160,11 +161,13 @@ void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, 
     b = rgb[2];
 }
 
-bool HcyLargestReachesOne(float h, int32_t sector, float y)
+void HcyLargestReachesOne(const float* h, const int32_t* sector, const float* y, int32_t count, bool* reaches)
 {
-    const int* order = kSectorOrder[sector];
-    const long double middle = SectorMiddle(static_cast<long double>(h) / 60, sector);
-    return FitAbove(y, middle, kLumaWeight[order[0]], kLumaWeight[order[1]]).largest >= 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const int* order = kSectorOrder[sector[i]];
+        const long double middle = SectorMiddle(static_cast<long double>(h[i]) / 60, sector[i]);
+        reaches[i] = FitAbove(y[i], middle, kLumaWeight[order[0]], kLumaWeight[order[1]]).largest >= 1;
+    }
 }
 
 void HcyToPixel32(float h, float c, float y, uint32_t& pixel)

@@ -30,8 +30,10 @@ void HcyToRgb(float h, float c, float y, int32_t scale, int32_t& r, int32_t& g, 
 // Above the gamut HcyToRgb cuts the chroma back until the largest channel
 // reaches 1 in exact arithmetic; whether it reaches 1 in the extended
 // precision HcyToRgb works in (the channel is then scale, else scale - 1).
-// For a colour of hue h in sector trunc(h / 60) = 0..5 above the gamut.
-bool HcyLargestReachesOne(float h, int32_t sector, float y);
+// For count colours of hue h[i] in sector[i] = trunc(h[i] / 60) = 0..5
+// above the gamut, reaches[i] for colour i; the colours are independent, so
+// that their extended-precision steps overlap.
+void HcyLargestReachesOne(const float* h, const int32_t* sector, const float* y, int32_t count, bool* reaches);
 // Writes B, G, R of the pixel (scale 255 or 65535); the alpha is kept.
 void HcyToPixel32(float h, float c, float y, uint32_t& pixel);
 void HcyToPixel64(float h, float c, float y, uint64_t& pixel);

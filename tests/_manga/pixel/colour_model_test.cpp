@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -114,6 +115,65 @@ struct THsvCase {
     int32_t v;
     uint32_t back;
 };
+
+// The batch decision above the gamut agrees with HcyToRgb's largest channel
+// (255 exactly when it reaches 1) for hues and lumas of 8-bit pixels, at
+// random and at the sector edges and the ends of the luma range.
+TEST(ColourModelHcy, LargestReachesOneAgreesWithHcyToRgb)
+{
+    std::srand(24);
+    const float edgeHues[] = {0, 60, 120, 180, 240, 300, 59.999996f, 60.000004f, 1e-6f, 359.99997f};
+    const float edgeLumas[] = {1, 0.99999994f, 254 / 255.0f * 0.3f + 0.7f, 0.5f, 1e-6f};
+    int checked = 0;
+    for (int i = 0; i < 400000; ++i) {
+        float h, c, y, unused;
+        PixelToHcy32(uint32_t(std::rand()) & 0xFFFFFF, h, c, unused);
+        PixelToHcy32(uint32_t(std::rand()) & 0xFFFFFF, unused, unused, y);
+        if (i < 50) {
+            h = edgeHues[i % 10];
+            y = edgeLumas[i / 10];
+            c = 1;
+        }
+        if (h == kHueGrey || c == 0 || !(h < 360))
+            continue;
+        // Clearly above the gamut: the smallest channel at full chroma is
+        // above 0 and the largest above 1.
+        const int32_t sector = int32_t(static_cast<long double>(h) / 60);
+        const double x = h / 60.0;
+        const double m = 1 - std::fabs(x - 2 * (sector / 2) - 1);
+        const double weights[6][2] = {{0.3, 0.59}, {0.59, 0.3}, {0.59, 0.11}, {0.11, 0.59}, {0.11, 0.3}, {0.3, 0.11}};
+        const double lo = y - c * (weights[sector][0] + weights[sector][1] * m);
+        if (!(lo > 1e-6 && lo + c > 1 + 1e-6))
+            continue;
+        int32_t rgb[3];
+        HcyToRgb(h, c, y, 255, rgb[0], rgb[1], rgb[2]);
+        const int32_t largest = std::max({rgb[0], rgb[1], rgb[2]});
+        ASSERT_GE(largest, 254) << h << " " << c << " " << y;
+        bool reaches[2] = {false, false};
+        const float hs[2] = {h, h};
+        const float ys[2] = {y, y};
+        const int32_t sectors[2] = {sector, sector};
+        HcyLargestReachesOne(hs, sectors, ys, 2, reaches);
+        EXPECT_EQ(largest == 255, reaches[0]) << h << " " << c << " " << y;
+        EXPECT_EQ(reaches[0], reaches[1]);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+// HcyToRgb places the middle channel at 1 - |f|, for f + 1 below 0 and 1 - f
+// above: the same rounding, which this checks over extended values.
+TEST(ColourModelHcy, MiddlePlaceWithoutABranchRoundsAlike)
+{
+    std::srand(7);
+    for (int i = 0; i < 200000; ++i) {
+        const long double x = static_cast<long double>(std::rand()) / RAND_MAX * 6 * (i % 3 == 0 ? 1e-9L : 1);
+        const int32_t sector = int32_t(x);
+        const long double f = x - 2 * (sector / 2) - 1;
+        const long double branched = f < 0 ? f + 1 : 1 - f;
+        EXPECT_EQ(branched, 1 - std::fabs(f)) << double(x);
+    }
+}
 
 TEST(ColourModelHsv, RgbToHsvAndBack)
 {

@@ -1,0 +1,96 @@
+#include "_manga/image/image_block_pool.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VASK_POISON_BLOCK(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define VASK_UNPOISON_BLOCK(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define VASK_POISON_BLOCK(block, bytes) ((void)(block), (void)(bytes))
+#define VASK_UNPOISON_BLOCK(block, bytes) ((void)(block), (void)(bytes))
+#endif
+
+namespace vask {
+
+namespace {
+
+constexpr size_t kSmallestPooled = size_t(16) << 10;
+constexpr int kPoolClasses = 4; // 16, 32, 64 and 128 KiB
+
+// A waiting block holds the next one of its size in its first bytes.
+struct TFreeBlock {
+    TFreeBlock* next;
+};
+
+// Constant-initialised and never destroyed, so that images freed during
+// static destruction still find it; the blocks stay reachable from it.
+struct TBlockPool {
+    std::mutex mutex;
+    TFreeBlock* heads[kPoolClasses];
+    size_t bytes;
+};
+
+TBlockPool g_blockPool{};
+
+// The size class of a block of bytes bytes, or -1 for a size never pooled.
+int PoolClass(size_t bytes)
+{
+    for (int k = 0; k < kPoolClasses; ++k) {
+        if (bytes == kSmallestPooled << k)
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+void* TakePooledImageBlock(size_t bytes)
+{
+    const int k = PoolClass(bytes);
+    if (k < 0)
+        return nullptr;
+    TFreeBlock* block;
+    {
+        std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+        block = g_blockPool.heads[k];
+        if (block == nullptr)
+            return nullptr;
+        VASK_UNPOISON_BLOCK(block, sizeof(TFreeBlock));
+        g_blockPool.heads[k] = block->next;
+        g_blockPool.bytes -= bytes;
+    }
+    VASK_UNPOISON_BLOCK(block, bytes);
+    return block;
+}
+
+void ReleaseImageBlock(void* block, size_t bytes)
+{
+    if (block == nullptr)
+        return;
+    // The size check guards against a geometry changed behind the block's back.
+    const int k = PoolClass(bytes);
+    if (k >= 0 && malloc_usable_size(block) >= bytes) {
+        std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+        if (g_blockPool.bytes + bytes <= kImageBlockPoolBytes) {
+            TFreeBlock* waiting = static_cast<TFreeBlock*>(block);
+            waiting->next = g_blockPool.heads[k];
+            g_blockPool.heads[k] = waiting;
+            g_blockPool.bytes += bytes;
+            VASK_POISON_BLOCK(block, bytes);
+            return;
+        }
+    }
+    std::free(block);
+}
+
+size_t GetPooledImageBytes()
+{
+    std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+    return g_blockPool.bytes;
+}
+
+} // namespace vask

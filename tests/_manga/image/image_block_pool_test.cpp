@@ -1,0 +1,105 @@
+// test-labels: threads
+#include "_manga/image/image_block_pool.h"
+
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace vask {
+namespace {
+
+const size_t kTile32Bytes = size_t(128) * 128 * 4;
+
+void* FailEveryBlock(size_t)
+{
+    return nullptr;
+}
+
+TEST(ImageBlockPoolTest, TileSizedBlocksWaitForTheNextTileOfTheirSize)
+{
+    ReleaseImageBlock(std::malloc(kTile32Bytes), kTile32Bytes);
+    const size_t waiting = GetPooledImageBytes();
+    ASSERT_GE(waiting, kTile32Bytes);
+    EXPECT_EQ(nullptr, TakePooledImageBlock(kTile32Bytes * 3));
+    void* block = TakePooledImageBlock(kTile32Bytes);
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(waiting - kTile32Bytes, GetPooledImageBytes());
+    static_cast<uint8_t*>(block)[kTile32Bytes - 1] = 1;
+    std::free(block);
+}
+
+TEST(ImageBlockPoolTest, OtherSizesGoBackToTheHeap)
+{
+    const size_t waiting = GetPooledImageBytes();
+    for (size_t bytes : {size_t(1000), size_t(2048), kTile32Bytes + 16, size_t(256) << 10})
+        ReleaseImageBlock(std::malloc(bytes), bytes);
+    ReleaseImageBlock(nullptr, kTile32Bytes);
+    EXPECT_EQ(waiting, GetPooledImageBytes());
+}
+
+TEST(ImageBlockPoolTest, BlocksBeyondTheBoundAreFreed)
+{
+    const size_t count = kImageBlockPoolBytes / kTile32Bytes + 8;
+    for (size_t i = 0; i < count; ++i)
+        ReleaseImageBlock(std::malloc(kTile32Bytes), kTile32Bytes);
+    EXPECT_LE(GetPooledImageBytes(), kImageBlockPoolBytes);
+    EXPECT_GT(GetPooledImageBytes(), kImageBlockPoolBytes - kTile32Bytes);
+}
+
+TEST(ImageBlockPoolTest, AReplacedAllocatorIsAskedEvenWhenBlocksWait)
+{
+    ReleaseImageBlock(std::malloc(kTile32Bytes), kTile32Bytes);
+    SetImageAllocator(FailEveryBlock);
+    void* block = ImageMalloc(kTile32Bytes);
+    SetImageAllocator(nullptr);
+    EXPECT_EQ(nullptr, block);
+    std::free(block);
+}
+
+// Tiles created, painted, checked and dropped on several threads at once:
+// no pooled block is handed to two tiles, and the pool stays bounded.
+TEST(ImageBlockPoolTest, TilesOnManyThreadsGetBlocksOfTheirOwn)
+{
+    const int kThreads = 6;
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int round = 0; round < 20; ++round) {
+                // A rim of every tile stays 0, so that each tile is created and painted.
+                CImageTile32 image(512, 512);
+                CImageTile64 wide(256, 256);
+                for (int32_t n = 0; n < 16; ++n) {
+                    const uint32_t colour = 0xFF000000u | uint32_t(t) << 16 | uint32_t(round) << 8 | uint32_t(n);
+                    image.FillRect(n % 4 * 128 + 1, n / 4 * 128 + 1, 126, 126, TPixel32{colour});
+                }
+                for (int32_t n = 0; n < 4; ++n)
+                    wide.FillRect(n % 2 * 128 + 1, n / 2 * 128 + 1, 126, 126,
+                                  TPixel64{uint16_t(t), uint16_t(round), uint16_t(n), 65535});
+                for (int32_t n = 0; n < 16; ++n) {
+                    const uint32_t colour = 0xFF000000u | uint32_t(t) << 16 | uint32_t(round) << 8 | uint32_t(n);
+                    failures[t] += image.GetPixel(n % 4 * 128 + 64, n / 4 * 128 + 70).m_v != colour;
+                    failures[t] += image.GetPixel(n % 4 * 128, n / 4 * 128 + 70).m_v != 0;
+                }
+                for (int32_t n = 0; n < 4; ++n) {
+                    const TPixel64 p = wide.GetPixel(n % 2 * 128 + 100, n / 2 * 128 + 3);
+                    failures[t] += p.m_b != uint16_t(t) || p.m_g != uint16_t(round) || p.m_r != uint16_t(n);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(0, failures[t]) << "thread " << t;
+    EXPECT_LE(GetPooledImageBytes(), kImageBlockPoolBytes);
+}
+
+} // namespace
+} // namespace vask
