@@ -13,6 +13,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/image/blt.h"
 #include "_manga/image/image_tile_format.h"
+#include "_manga/pixel/blend.h"
 
 #include <type_traits>
 
@@ -42,50 +43,33 @@ struct TUnifiedArea {
     TRect m_docRect;
 };
 
-// The per-depth constants of the steps.
+// The per-depth constants of the steps: the paint, erase and stencil
+// operations, 16-bit opacities, and whether the layer holds colours.
+template <int32_t TPaint, int32_t TErase, int32_t TStencil, bool TWide, bool TColour>
+struct TDepthOps {
+    static constexpr int32_t kPaintOp = TPaint;
+    static constexpr int32_t kEraseOp = TErase;
+    static constexpr int32_t kStencilOp = TStencil;
+    static constexpr bool kWide = TWide;
+    static constexpr bool kColour = TColour;
+};
+
 template <class TTile>
 struct TUnifiedDepth;
-
 template <>
-struct TUnifiedDepth<CImageTile1> {
-    static constexpr int32_t kPaintOp = PAINT_OR;
-    static constexpr int32_t kEraseOp = PAINT_PROTECT_SUB;
-    static constexpr int32_t kStencilOp = PAINT_CLEAR_OUTSIDE;
-    static constexpr bool kWide = false;
-    static constexpr bool kColour = false;
-};
+struct TUnifiedDepth<CImageTile1> : TDepthOps<PAINT_OR, PAINT_PROTECT_SUB, PAINT_CLEAR_OUTSIDE, false, false> {};
 template <>
-struct TUnifiedDepth<CImageTile8> {
-    static constexpr int32_t kPaintOp = PAINT_PROTECT_NORMAL;
-    static constexpr int32_t kEraseOp = PAINT_PROTECT_SUB;
-    static constexpr int32_t kStencilOp = PAINT_CLEAR_OUTSIDE;
-    static constexpr bool kWide = false;
-    static constexpr bool kColour = false;
-};
+struct TUnifiedDepth<CImageTile8>
+    : TDepthOps<PAINT_PROTECT_NORMAL, PAINT_PROTECT_SUB, PAINT_CLEAR_OUTSIDE, false, false> {};
 template <>
-struct TUnifiedDepth<CImageTile16> {
-    static constexpr int32_t kPaintOp = PAINT_PROTECT_NORMAL;
-    static constexpr int32_t kEraseOp = PAINT_PROTECT_SUB;
-    static constexpr int32_t kStencilOp = PAINT_CLEAR_OUTSIDE;
-    static constexpr bool kWide = true;
-    static constexpr bool kColour = false;
-};
+struct TUnifiedDepth<CImageTile16>
+    : TDepthOps<PAINT_PROTECT_NORMAL, PAINT_PROTECT_SUB, PAINT_CLEAR_OUTSIDE, true, false> {};
 template <>
-struct TUnifiedDepth<CImageTile32> {
-    static constexpr int32_t kPaintOp = PAINT_NORMAL;
-    static constexpr int32_t kEraseOp = PAINT_ERASE_SCALE;
-    static constexpr int32_t kStencilOp = PAINT_ERASE_OUTSIDE_SCALE;
-    static constexpr bool kWide = false;
-    static constexpr bool kColour = true;
-};
+struct TUnifiedDepth<CImageTile32>
+    : TDepthOps<PAINT_NORMAL, PAINT_ERASE_SCALE, PAINT_ERASE_OUTSIDE_SCALE, false, true> {};
 template <>
-struct TUnifiedDepth<CImageTile64> {
-    static constexpr int32_t kPaintOp = PAINT_NORMAL;
-    static constexpr int32_t kEraseOp = PAINT_ERASE_SCALE;
-    static constexpr int32_t kStencilOp = PAINT_ERASE_OUTSIDE_SCALE;
-    static constexpr bool kWide = true;
-    static constexpr bool kColour = true;
-};
+struct TUnifiedDepth<CImageTile64>
+    : TDepthOps<PAINT_NORMAL, PAINT_ERASE_SCALE, PAINT_ERASE_OUTSIDE_SCALE, true, true> {};
 
 // The coverage colour of a block for each depth: the stroke colour record's
 // fore or back colour, or the block's own colour for "spec" (full ink on

@@ -87,23 +87,14 @@ void LayOverCoverage(const TUnifiedDab& u, const CImageTile16& coverage, CImageT
 TPixel64 CarryInto(const TPixel64& mix, const TPixel64& carried, double ratio)
 {
     const uint32_t rr = static_cast<uint32_t>(TruncToInt32(ratio * 65535.0));
-    TPixel64 c = carried;
     if (mix.m_a == 0) {
+        TPixel64 c = carried;
         if (rr != 65535)
             c.m_a = static_cast<uint16_t>(Norm16(static_cast<uint64_t>(carried.m_a) * rr));
         return c;
     }
-    const uint32_t ka = Norm16(static_cast<uint64_t>(carried.m_a) * rr);
-    const uint32_t out = Norm16(static_cast<uint64_t>(carried.m_a) * rr + static_cast<uint64_t>(mix.m_a) * 65535 -
-                                static_cast<uint64_t>(mix.m_a) * ka);
-    if (out == 0)
-        return mix;
-    const uint32_t wm = Norm16(static_cast<uint64_t>(65535 - ka) * mix.m_a);
-    c.m_b = MixChannel(mix.m_b, carried.m_b, wm, ka, out);
-    c.m_g = MixChannel(mix.m_g, carried.m_g, wm, ka, out);
-    c.m_r = MixChannel(mix.m_r, carried.m_r, wm, ka, out);
-    c.m_a = static_cast<uint16_t>(
-        Norm16(static_cast<uint64_t>(65535 - rr) * mix.m_a + static_cast<uint64_t>(carried.m_a) * rr));
+    TPixel64 c = mix;
+    LayOver(c, carried, rr, false);
     return c;
 }
 

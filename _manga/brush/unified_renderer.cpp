@@ -411,15 +411,12 @@ void DrawColourPath(const TUnifiedDab& u, CImageTile64& colour)
 // The paint operation and mipmap kernel of a colour bitmap dab.
 void ChooseColourPaint(const TUnifiedDab& u, int32_t& op, TTipPixelPainter<TPixel64>& kernel)
 {
-    const bool protect = u.m_canvasMix && u.m_engine->IsProtectAlpha();
-    op = GetPaintOpForBlendMode(BLEND_NORMAL, protect ? 1 : 0);
-    kernel = protect ? PaintNormalProtect64 : PaintNormal64;
-    if (u.m_watercolor) {
-        op = u.m_engine->IsProtectAlpha() ? PAINT_PROTECT_SKIP_EQUAL : PAINT_NORMAL_SKIP_EQUAL;
-    } else if (u.m_tips->m_prioritizeAA != 0) {
-        op = PAINT_MAX;
+    const bool protect = u.m_engine->IsProtectAlpha();
+    const bool priority = u.m_tips->m_prioritizeAA != 0;
+    op = GetUnifiedBitmapOp(u.m_watercolor, priority, u.m_canvasMix, protect);
+    kernel = u.m_canvasMix && protect ? PaintNormalProtect64 : PaintNormal64;
+    if (op == PAINT_MAX)
         kernel = PaintMax64;
-    }
 }
 
 void StampColourMip(const TUnifiedDab& u, TPaintContext64& ctx, CImageTile64& colour, bool plain,
@@ -513,10 +510,13 @@ bool ChoosePaths(TUnifiedDab& u)
 bool DrawTip(TUnifiedDab& u, double x, double y, CStrokeBuffer& buffer)
 {
     const int32_t k = u.m_block;
+    bool drew = false;
     if (u.m_tips->IsDrawRoller())
-        return DrawRollerStrip(u);
-    const bool drew = u.m_coverage ? DrawCoverage(u, x, y, buffer.m_coverage16[k])
-                                   : DrawColour(u, x, y, buffer.m_color64[k]);
+        drew = DrawRollerStrip(u);
+    else if (u.m_coverage)
+        drew = DrawCoverage(u, x, y, buffer.m_coverage16[k]);
+    else
+        drew = DrawColour(u, x, y, buffer.m_color64[k]);
     if (!drew)
         return false;
     if (u.m_smudge)
@@ -527,6 +527,15 @@ bool DrawTip(TUnifiedDab& u, double x, double y, CStrokeBuffer& buffer)
 }
 
 } // namespace
+
+int32_t GetUnifiedBitmapOp(bool watercolor, bool prioritizeAA, bool canvasMix, bool protectAlpha)
+{
+    if (watercolor)
+        return protectAlpha ? PAINT_PROTECT_SKIP_EQUAL : PAINT_NORMAL_SKIP_EQUAL;
+    if (prioritizeAA)
+        return PAINT_MAX;
+    return GetPaintOpForBlendMode(BLEND_NORMAL, canvasMix && protectAlpha ? 1 : 0);
+}
 
 double GetBlockOpacityFactor(const TUnifiedTip& block, const TBrushTip& tip)
 {

@@ -62,6 +62,11 @@ struct TUnifiedDab {
 // priority.
 double GetBlockOpacityFactor(const TUnifiedTip& block, const TBrushTip& tip);
 
+// The paint operation of a bitmap dab on the colour path: 56 (57 keeping
+// the alpha) for watercolour, else 58 (maximum) with anti-aliasing
+// priority, else normal (keeping the alpha only when mixing with the canvas).
+int32_t GetUnifiedBitmapOp(bool watercolor, bool prioritizeAA, bool canvasMix, bool protectAlpha);
+
 // ---- canvas mixing (unified_mixing.cpp) ----
 // The mix percentage of the watercolour model: the block's, with 100 held
 // at 99 unless the water is 100.

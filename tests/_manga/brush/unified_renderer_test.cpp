@@ -8,6 +8,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/core/maths.h"
 #include "_manga/image/blt.h"
 #include "_manga/image/image_tile_format.h"
 
@@ -281,6 +282,97 @@ TEST(UnifiedRendererTest, AntiAliasingPriorityMixesWithoutWater)
     EXPECT_TRUE(u.m_watercolor);
     // Water 70 over transparent canvas: alpha 30 %.
     EXPECT_EQ(u.m_colour.m_a, 19660);
+    // Without the watercolour flag a prioritised bitmap dab paints the maximum.
+    EXPECT_EQ(GetUnifiedBitmapOp(false, true, true, false), 58);
+    EXPECT_EQ(GetUnifiedBitmapOp(true, true, true, false), 56);
+    EXPECT_EQ(GetUnifiedBitmapOp(true, false, true, true), 57);
+    EXPECT_EQ(GetUnifiedBitmapOp(false, false, true, true), 4);
+    EXPECT_EQ(GetUnifiedBitmapOp(false, false, false, true), 28);
+}
+
+// A unified brush whose block 0 has one bitmap tip: an opaque black disc of
+// 64 pixels with a red rim.
+struct TUnifiedBitmapFixture : TUnifiedFixture {
+    TBrushImages images;
+
+    explicit TUnifiedBitmapFixture(int32_t kind) : TUnifiedFixture(kind)
+    {
+        CImage32 tip(64, 64);
+        tip.Fill(TPixel32{0});
+        for (int32_t y = 0; y < 64; ++y) {
+            for (int32_t x = 0; x < 64; ++x) {
+                const double d = std::hypot(x - 31.5, y - 31.5);
+                if (d < 30.0)
+                    tip.SetPixel(x, y, TPixel32{d < 24.0 ? 0xFF000000u : 0xFFFF0000u});
+            }
+        }
+        images.m_tips[0].SetSlot(tip, u"disc", 0, 0);
+        Block().SetImageCache(&images.m_tips[0]);
+        Block().GetTipAt(0).SetKind(kTipBmp);
+        Block().GetTipAt(0).m_rotType = kRotNone;
+        Bind(kind);
+    }
+};
+
+TEST(UnifiedRendererTest, BitmapTipsSmallFromTheMipLevelsLargeByTheBlit)
+{
+    for (int32_t dest : {kDestMono, kDestColor}) {
+        for (double radius : {6.0, 30.0}) {
+            SCOPED_TRACE(testing::Message() << "dest " << dest << " radius " << radius);
+            TUnifiedBitmapFixture f(kTarget64);
+            f.brush.m_unified.SetDest(dest);
+            TDab dab = f.MakeDab(100, 100, radius);
+            EXPECT_EQ(f.Draw(dab), 1);
+            EXPECT_FALSE(dab.m_rect.IsEmpty());
+            if (dest == kDestMono) {
+                EXPECT_GT(f.buffer.m_coverage16[0].GetPixel(100, 100).m_v, 60000);
+            } else {
+                const TPixel64 p = f.buffer.m_color64[0].GetPixel(100, 100);
+                EXPECT_GT(p.m_a, 60000);
+                EXPECT_EQ(p.m_r, f.engine.GetTipColor(0).m_r);
+            }
+            EXPECT_EQ(f.buffer.m_coverage16[0].GetPixel(100 + TruncToInt32(radius) + 3, 100).m_v, 0);
+        }
+    }
+}
+
+TEST(UnifiedRendererTest, MaterialBitmapTipsPaintTheirOwnColours)
+{
+    for (double radius : {6.0, 30.0}) {
+        TUnifiedBitmapFixture f(kTarget64);
+        f.Block().SetStrokeColor(kColorMat);
+        TDab dab = f.MakeDab(100, 100, radius);
+        EXPECT_EQ(f.Draw(dab), 1);
+        const TPixel64 centre = f.buffer.m_color64[0].GetPixel(100, 100);
+        EXPECT_GT(centre.m_a, 60000);
+        EXPECT_EQ(centre.m_r, 0);
+    }
+}
+
+TEST(UnifiedRendererTest, BlurOnGreyLayersReadsTheBlurredStrokeStart)
+{
+    TUnifiedFixture f(kTarget8);
+    f.brush.m_unified.SetDest(kDestLayer);
+    f.Block().SetStrokeMix(kMixBlur);
+    for (int32_t x = 0; x < kSide; x += 2)
+        f.layer8.FillRect(x, 0, 1, kSide, TPixel8{255});
+    f.Bind(kTarget8);
+    TDab dab = f.MakeDab(100, 100, 10);
+    dab.m_first = 1;
+    EXPECT_EQ(f.Draw(dab), 1);
+    const CImageTile64& blurred = f.buffer.m_color64[3];
+    const CImageTile64& canvas = f.buffer.m_color64[0];
+    const auto sum = [](const CImageTile64& image, int32_t x) {
+        const TPixel64 p = image.GetPixel(x, 100);
+        return static_cast<int32_t>(p.m_b) + p.m_g + p.m_r + p.m_a;
+    };
+    // The stripes are blurred flat; under the dab the canvas takes that.
+    EXPECT_GT(sum(blurred, 100), 0);
+    EXPECT_NEAR(sum(blurred, 100), sum(blurred, 101), 2048);
+    EXPECT_NEAR(sum(canvas, 100), sum(canvas, 101), 4096);
+    EXPECT_GT(std::abs(sum(canvas, 120) - sum(canvas, 121)), 60000);
+    // Blur keeps the stroke's coverage.
+    EXPECT_EQ(f.buffer.m_coverage16[0].GetPixel(100, 100).m_v, 65535);
 }
 
 TEST(UnifiedRendererTest, SmudgeWithoutMotionKeepsThePixels)
