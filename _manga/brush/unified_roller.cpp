@@ -29,6 +29,16 @@ namespace {
 constexpr int kProbeRollerTransform = 29;
 constexpr int kProbeRollerTiles = 32;
 
+// The level of a tip's pyramid (full: its full-size image) to draw at size;
+// null when the entry lacks it.
+template <class TImage>
+const TImage* GetRollLevel(const TTipImage& entry, const TImage& full,
+                           const TImage& (TTipImage::*level)(int32_t) const, double size, uint8_t smooth)
+{
+    const int32_t index = smooth != 0 ? ChooseTipLevel(size / std::max(full.m_height, 1)) : 0;
+    return entry.HasLevel(index) ? &(entry.*level)(index) : nullptr;
+}
+
 // What the tiles of one strip share.
 struct TRollerStrip {
     const TUnifiedDab* m_dab = nullptr;
@@ -250,20 +260,15 @@ const CImage8* GetTipInkLevel(int32_t n, double pressure, double speed, TUnified
                               double size, uint8_t smooth)
 {
     const TTipImage* entry = GetTipImageEntry(n, pressure, speed, block, startTime);
-    if (entry == nullptr)
-        return nullptr;
-    const int32_t level = smooth != 0 ? ChooseTipLevel(size / std::max(entry->m_ink.m_height, 1)) : 0;
-    return entry->HasLevel(level) ? &entry->GetInkLevel(level) : nullptr;
+    return entry != nullptr ? GetRollLevel(*entry, entry->m_ink, &TTipImage::GetInkLevel, size, smooth) : nullptr;
 }
 
 const CImage32* GetTipColorLevel(int32_t n, double pressure, double speed, TUnifiedTip& block, uint32_t startTime,
                                  double size, uint8_t smooth)
 {
     const TTipImage* entry = GetTipImageEntry(n, pressure, speed, block, startTime);
-    if (entry == nullptr)
-        return nullptr;
-    const int32_t level = smooth != 0 ? ChooseTipLevel(size / std::max(entry->m_color.m_height, 1)) : 0;
-    return entry->HasLevel(level) ? &entry->GetColorLevel(level) : nullptr;
+    return entry != nullptr ? GetRollLevel(*entry, entry->m_color, &TTipImage::GetColorLevel, size, smooth)
+                            : nullptr;
 }
 
 } // namespace vask
