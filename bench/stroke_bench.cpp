@@ -8,7 +8,11 @@
 // soft; the peer's hardness 0.5), wc (watercolour, type 2, soft; the peer's
 // hardness 0.5 with its smudge setting at 0.5) or bitmap (type 11, a
 // 256 x 256 tip turned along the stroke; libmypaint has no bitmap tips, so
-// the peer draws its plain hard dab of the same diameter and spacing). Ours:
+// the peer draws its plain hard dab of the same diameter and spacing), or
+// a unified brush: umono (one circle tip painting coverage; the peer's hard
+// dab), umix (the colour-mixing preset: watercolour mixing with the canvas;
+// the peer's hardness 0.5 with smudge 0.5) and ubitmap (a 256 x 256 bitmap
+// tip at diameter 16, drawn from the tip's mip levels; the peer's hard dab). Ours:
 // DrawStrokeIncremental after every sample into a 32-bit layer at offset 0
 // (placement, dab rendering and area application). The peer:
 // mypaint_brush_stroke_to per sample inside its begin/end atomic pair, with
@@ -24,6 +28,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/brush/unified_presets.h"
 #include "support/percentile.h"
 
 #include <benchmark/benchmark.h>
@@ -102,25 +107,41 @@ double Seconds(double start)
 
 // ---- ours ----
 
+// The unified brushes of the bench.
+enum TUnifiedCase { UNIFIED_NONE, UNIFIED_MONO, UNIFIED_MIX, UNIFIED_BITMAP };
+
 class COurStroke {
 public:
-    COurStroke(int32_t type, double diameter) : m_layer(kSurface, kSurface), m_copy(kSurface, kSurface)
+    COurStroke(int32_t type, double diameter, int32_t unified = UNIFIED_NONE)
+        : m_layer(kSurface, kSurface), m_copy(kSurface, kSurface)
     {
         m_buffer.Resize(kSurface, kSurface);
         m_brush.SetType(type);
+        if (unified == UNIFIED_MIX) {
+            MakeUnifiedColorMix(m_brush);
+        } else if (unified != UNIFIED_NONE) {
+            MakeUnifiedBase(m_brush);
+            m_brush.m_unified.SetDest(kDestMono);
+        }
         m_brush.SetSize(diameter, true);
         m_color = TStrokeColor(m_brush);
         m_color.m_fore = 0xFF3366CCu;
-        if (type == kBrushBitmap)
+        if (type == kBrushBitmap || unified == UNIFIED_BITMAP)
             AttachBitmapTip();
-        m_engine.SetDrawType(type);
+        if (unified == UNIFIED_BITMAP)
+            m_brush.m_unified.m_blocks[0].GetTipAt(0).SetKind(kTipBmp);
+        // Watercolour mixing needs paint to mix with: full water thins it away over an empty layer.
+        m_canvas = unified == UNIFIED_MIX ? TPixel32{0xFFF0E8D8u} : TPixel32{0};
+        m_copy.Fill(m_canvas);
+        m_engine.SetDrawType(m_brush.GetType());
         m_engine.SetTarget32(nullptr, &m_layer, &m_copy, nullptr, &m_buffer, &m_brush);
     }
 
     TStrokeRun Run()
     {
-        m_layer.Clear();
+        m_layer.Fill(m_canvas);
         m_buffer.Clear(true, false);
+        m_engine.ClearBackupRegions();
         m_engine.ClearDirty();
         CPenStroke stroke;
         stroke.SetBrush(&m_brush);
@@ -169,6 +190,7 @@ private:
     CStrokeBuffer m_buffer;
     CImageTile32 m_layer;
     CImageTile32 m_copy;
+    TPixel32 m_canvas;
 };
 
 // ---- libmypaint ----
@@ -277,18 +299,21 @@ void Measure(benchmark::State& state, TStroke& stroke, TMetric metric, int runs)
 }
 
 // Our dab count for the case, from one stroke drawn once.
-int64_t CountOurDabs(int32_t type, double diameter)
+int64_t CountOurDabs(int32_t type, double diameter, int32_t unified)
 {
-    COurStroke stroke(type, diameter);
+    COurStroke stroke(type, diameter, unified);
     return stroke.Run().dabs;
 }
 
-// One brush of the bench with its peer's settings.
+// One brush of the bench with its peer's settings; a unified case draws at
+// the one diameter given, others at every diameter.
 struct TStrokeCase {
     int32_t type;
     const char* name;
     bool peerSoft;
     double peerSmudge;
+    int32_t unified;
+    int diameter;
 };
 
 void RegisterStrokeCases()
@@ -297,24 +322,30 @@ void RegisterStrokeCases()
         std::fprintf(stderr, "stroke_bench: the recorded stroke %s/pen_stroke_2000.csv is missing\n", QM_BENCH_DATA);
         return;
     }
-    std::printf("stroke_bench: CPU-time medians; libmypaint has no bitmap tips: the stroke_bitmap rows compare "
-                "with its plain round dab of the same diameter and spacing\n");
-    const TStrokeCase cases[] = {{kBrushPen, "pen", false, 0.0},
-                                 {kBrushAir, "air", true, 0.0},
-                                 {kBrushWatercolor, "wc", true, 0.5},
-                                 {kBrushBitmap, "bitmap", false, 0.0}};
+    std::printf("stroke_bench: CPU-time medians; libmypaint has no bitmap tips: the stroke_bitmap and "
+                "stroke_ubitmap rows compare with its plain round dab of the same diameter and spacing\n");
+    const TStrokeCase cases[] = {{kBrushPen, "pen", false, 0.0, UNIFIED_NONE, 0},
+                                 {kBrushAir, "air", true, 0.0, UNIFIED_NONE, 0},
+                                 {kBrushWatercolor, "wc", true, 0.5, UNIFIED_NONE, 0},
+                                 {kBrushBitmap, "bitmap", false, 0.0, UNIFIED_NONE, 0},
+                                 {kBrushUnified, "umono", false, 0.0, UNIFIED_MONO, 0},
+                                 {kBrushUnified, "umix", true, 0.5, UNIFIED_MIX, 0},
+                                 {kBrushUnified, "ubitmap", false, 0.0, UNIFIED_BITMAP, 16}};
     for (const TStrokeCase& c : cases) {
-        for (int diameter : {8, 32, 128, 512}) {
+        for (int diameter : {8, 16, 32, 128, 512}) {
+            if (c.diameter != 0 ? diameter != c.diameter : diameter == 16)
+                continue;
             const std::string base = std::string("stroke_") + c.name + "_" + std::to_string(diameter) + "_";
             const int runs = diameter >= 512 ? 3 : 5;
             for (TMetric metric : {METRIC_DAB, METRIC_P50, METRIC_P99}) {
                 const std::string name = base + MetricName(metric);
                 benchmark::RegisterBenchmark((name + "/vask").c_str(), [=](benchmark::State& state) {
-                    COurStroke stroke(c.type, diameter);
+                    COurStroke stroke(c.type, diameter, c.unified);
                     Measure(state, stroke, metric, runs);
                 })->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
                 benchmark::RegisterBenchmark((name + "/libmypaint").c_str(), [=](benchmark::State& state) {
-                    CPeerStroke stroke(c.peerSoft, diameter, CountOurDabs(c.type, diameter), c.peerSmudge);
+                    CPeerStroke stroke(c.peerSoft, diameter, CountOurDabs(c.type, diameter, c.unified),
+                                       c.peerSmudge);
                     Measure(state, stroke, metric, runs);
                 })->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
             }

@@ -16,16 +16,6 @@ namespace vask {
 
 namespace {
 
-// The (destination, source) pairs the tiled compositing exists for.
-template <class TDst, class TSrc>
-struct TIsAreaPair : std::false_type {};
-
-#define VASK_AREA_PAIR(D, S, NAME)                                                                             \
-    template <>                                                                                                \
-    struct TIsAreaPair<D, S> : std::true_type {};
-VASK_BLT_TILES_PAIRS(VASK_AREA_PAIR)
-#undef VASK_AREA_PAIR
-
 TPixel1 FromAreaBits(uint64_t bits, TPixel1) { return TPixel1{static_cast<uint8_t>(bits)}; }
 TPixel8 FromAreaBits(uint64_t bits, TPixel8) { return TPixel8{static_cast<uint8_t>(bits)}; }
 TPixel16 FromAreaBits(uint64_t bits, TPixel16) { return TPixel16{static_cast<uint16_t>(bits)}; }
@@ -40,7 +30,7 @@ template <class TDst, class TSrc>
 void CompositeStep(const TAreaComposite& step, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
                    const TRect& docRect)
 {
-    if constexpr (TIsAreaPair<TDst, TSrc>::value) {
+    if constexpr (TIsBltTilesPair<TDst, TSrc>::value) {
         TBltContext<TDst> ctx = MakeTileContext<TBltContext<TDst>>(
             step.m_op, step.m_opacity, FromAreaBits(step.m_color, typename TDst::TPixel()));
         if (step.m_form == kAreaTiled)

@@ -16,6 +16,7 @@
 #include "_manga/core/rect.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace vask {
 
@@ -88,6 +89,16 @@ bool BltTileAlignedMT(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32
     X(CImageTile64, CImageTile8, 8To64)                                                                        \
     X(CImageTile64, CImageTile16, 16To64)                                                                      \
     X(CImageTile64, CImageTile64, 64To64)
+
+// Whether BltTiles and BltTileAlignedMT exist for the pair.
+template <class TDst, class TSrc>
+struct TIsBltTilesPair : std::false_type {};
+
+#define VASK_BLT_TILES_PAIR_TRAIT(D, S, NAME)                                                                  \
+    template <>                                                                                                \
+    struct TIsBltTilesPair<D, S> : std::true_type {};
+VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_PAIR_TRAIT)
+#undef VASK_BLT_TILES_PAIR_TRAIT
 
 #define VASK_BLT_TILES_DECLARE(D, S, NAME)                                                                     \
     extern template bool BltTiles<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);       \

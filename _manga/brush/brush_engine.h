@@ -227,8 +227,9 @@ public:
     // layer image (outside it: transparent black) into a backup image: the
     // 64-bit one (from 64 or 32-bit layers), the 16-bit one (from 8-bit
     // layers), or the tip block's own 64-bit one (kinds 5, 4, 2 and 1); the
-    // blurred form also blurs the new cells of 64 and 32-bit layers into the
-    // blurred backup image.
+    // blurred form also blurs the new cells into the blurred backup image:
+    // from 64 and 32-bit layers, and on 8-bit layers from the cells just
+    // copied into the tip block's image.
     void BackupLayer64(const TRect& rect);
     void BackupLayer32(const TRect& rect);
     void BackupLayer8(const TRect& rect);
@@ -301,6 +302,7 @@ public:
     int32_t GetPickupCount() const { return static_cast<int32_t>(m_pickup.size()); }
     int32_t GetTrailCount(int32_t tip) const { return static_cast<int32_t>(m_trails[tip].size()); }
     const TPixel64& GetTipColor(int32_t tip) const { return m_tipColor[tip]; }
+    double GetTipRandom(int32_t tip) const { return m_tipRandom[tip]; }
     int32_t GetLastEnd() const { return m_lastEnd; }
     bool IsFirstDab(int32_t tip) const { return m_firstDab[tip] != 0; }
     const TPointD& GetTipStart(int32_t tip) const { return m_tipStart[tip]; }
@@ -342,6 +344,8 @@ public:
     // The backup region restarts empty with the size of the backup image
     // (the first dab of a stroke that reads the canvas).
     void InitBackupRegion(int32_t width, int32_t height);
+    // The same for a tip block's own backup region and image.
+    void InitTipBackupRegion(int32_t tip);
 
 private:
     bool DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,

@@ -15,6 +15,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vask {
 
@@ -376,6 +377,17 @@ bool LoadUnifiedTipImages(TBrushImages& images, CBrushInfo& brush)
     for (int32_t i = 0; i < TBrushImages::kBlockCount; ++i)
         LoadBlockTips(images, brush, i);
     return true;
+}
+
+int32_t ChooseTipLevel(double scale)
+{
+    if (scale > 0.5)
+        return 0;
+    for (int32_t level = 1; level < TTipImage::kLevelCount; ++level) {
+        if (scale > std::pow(0.5, level + 1))
+            return level;
+    }
+    return TTipImage::kLevelCount;
 }
 
 } // namespace vask

@@ -48,6 +48,11 @@ struct TTipImage {
     bool HasLevel(int32_t level) const;
 };
 
+// The level of a tip's pyramid to draw at scale (of level 0): 0 above 0.5,
+// else the first level i of 1..9 with scale > 0.5^(i + 1), 10 when none; a
+// level between one and two times the drawn size.
+int32_t ChooseTipLevel(double scale);
+
 // The tip images of one tip block: 64 slots, slot 0 always holding an entry
 // (at first a 1 x 1 transparent placeholder). Nothing is evicted.
 class TTipImageCache {

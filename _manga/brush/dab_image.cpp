@@ -24,21 +24,12 @@ constexpr int kProbePosition = 24;
 constexpr int kProbeAllocation = 25;
 constexpr int kProbeResampling = 26;
 constexpr int32_t kBandRows = 128;
-constexpr int32_t kCoarsestTipLevel = 10;
 
 // The mip level whose image is never smaller than the dab and at most twice
 // its size, with the scale for that level.
 int32_t ChooseLevel(double& scale)
 {
-    if (scale > 0.5)
-        return 0;
-    int32_t level = kCoarsestTipLevel;
-    for (int32_t d = 1; d < kCoarsestTipLevel; ++d) {
-        if (scale > std::pow(0.5, d + 1)) {
-            level = d;
-            break;
-        }
-    }
+    const int32_t level = ChooseTipLevel(scale);
     scale /= std::pow(0.5, level);
     return level;
 }

@@ -44,7 +44,7 @@ void RenderDabScatterMix(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 // Pattern (pattern_renderer.cpp) and roller (roller_renderer.cpp).
 void RenderDabPattern(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 void RenderDabRoller(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
-// The unified type draws nothing until its renderer is built (dab_renderer_seams.cpp).
+// The unified type (unified_renderer.cpp).
 void RenderDabUnified(CBrushEngine* engine, TDab* dab, uint8_t* drawn);
 
 // The area of a stored dab list: region and rect are cleared, then each dab

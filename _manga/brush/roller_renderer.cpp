@@ -17,7 +17,6 @@
 #include "_manga/resample/transform_polygon.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace vask {
@@ -25,7 +24,6 @@ namespace vask {
 namespace {
 
 constexpr int32_t kHueTurn = 3600;
-constexpr int32_t kCoarsestRollerLevel = 10;
 
 enum TRollerParam : int32_t {
     kRollerForeColor = 0,
@@ -91,14 +89,7 @@ void TurnHue(CImage32& image, int32_t shift)
 // The pyramid level for a dab of the radius over a tip of the base height.
 int32_t ChooseRollerLevel(double radius, int32_t baseHeight, bool antiAlias)
 {
-    const double f = 2.0 * radius / std::max(baseHeight, 1);
-    if (f > 0.5 || !antiAlias)
-        return 0;
-    for (int32_t level = 1; level < kCoarsestRollerLevel; ++level) {
-        if (f > 0.25 * std::pow(0.5, level - 1))
-            return level;
-    }
-    return kCoarsestRollerLevel;
+    return antiAlias ? ChooseTipLevel(2.0 * radius / std::max(baseHeight, 1)) : 0;
 }
 
 // What one dab of the roll needs to fill and place its strip.

@@ -51,6 +51,14 @@ void CBrushEngine::InitBackupRegion(int32_t width, int32_t height)
     m_backupRegion.Init(width, height, kBackupCell, true);
 }
 
+void CBrushEngine::InitTipBackupRegion(int32_t tip)
+{
+    if (m_target.m_buffer != nullptr && IsTipBlock(tip)) {
+        const CImageTile64& backup = m_target.m_buffer->m_color64[tip];
+        m_tipBackupRegions[tip].Init(backup.m_width, backup.m_height, kBackupCell, true);
+    }
+}
+
 void CBrushEngine::BackupLayer64(const TRect& rect)
 {
     if (m_target.m_buffer != nullptr)
@@ -112,6 +120,8 @@ void CBrushEngine::BackupLayerTipBlurred(const TRect& rect, int32_t tip, double 
             BlurRect64(blurred, cell.x, cell.y, *m_target.m_layer64, source, radius);
         else if (kind == kTarget32 && m_target.m_layer32 != nullptr)
             BlurRect32To64(blurred, cell.x, cell.y, *m_target.m_layer32, source, radius);
+        else if (kind == kTarget8)
+            BlurRect64(blurred, cell.x, cell.y, m_target.m_buffer->m_color64[tip], cell, radius);
     }
 }
 

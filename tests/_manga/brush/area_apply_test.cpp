@@ -139,11 +139,14 @@ struct TAreaFixture {
 };
 
 template <class TTile>
-void CheckIncrementalEqualsWhole(int32_t type, bool antiAlias, TTipImageCache* tips = nullptr)
+void CheckIncrementalEqualsWhole(int32_t type, bool antiAlias, TTipImageCache* tips = nullptr,
+                                 void (*configure)(CBrushInfo&) = nullptr)
 {
     for (int32_t offset : {0, -128}) {
         TAreaFixture<TTile> f(type, offset);
         f.brush.m_unified.m_blocks[0].SetImageCache(tips);
+        if (configure != nullptr)
+            configure(f.brush);
         SCOPED_TRACE(testing::Message() << "type " << type << " offset " << offset << " kind "
                                         << f.engine.GetTargetKind());
         f.color.m_antiAlias = antiAlias ? 1 : 0;
@@ -344,6 +347,55 @@ TEST(AreaApplyTest, GreyPatternDarkensOrErases)
     f.Apply(TRect(0, 0, 4, 1));
     EXPECT_EQ(f.layer.GetPixel(1, 0).m_v, 100);
     EXPECT_EQ(f.layer.GetPixel(0, 0).m_v, 0);
+}
+
+// Unified brushes: one block, or a second one of a path tip masking the first.
+void SetMono(CBrushInfo& brush)
+{
+    brush.m_unified.SetDest(kDestMono);
+}
+
+void SetColour(CBrushInfo& brush)
+{
+    brush.m_unified.SetDest(kDestColor);
+}
+
+void SetLayer(CBrushInfo& brush)
+{
+    brush.m_unified.SetDest(kDestLayer);
+    brush.m_unified.m_blocks[0].SetStrokeMix(kMixWc);
+}
+
+void AddMaskingBlock(CBrushInfo& brush)
+{
+    TUnifiedTip& block = brush.m_unified.m_blocks[1];
+    block.SetEnabled(true);
+    block.SetMerge(kMergeMask);
+    block.GetTipAt(0).SetKind(kTipPath);
+    block.GetTipAt(0).m_mul = 60;
+}
+
+TEST(AreaApplyTest, UnifiedBrushesIncrementalEqualsWhole)
+{
+    typedef void (*TConfigure)(CBrushInfo&);
+    const TConfigure twoBlocks[] = {
+        [](CBrushInfo& b) { SetMono(b); AddMaskingBlock(b); },
+        [](CBrushInfo& b) { SetColour(b); AddMaskingBlock(b); },
+        [](CBrushInfo& b) { SetLayer(b); AddMaskingBlock(b); },
+    };
+    for (bool two : {false, true}) {
+        SCOPED_TRACE(two ? "two blocks" : "one block");
+        const TConfigure mono = two ? twoBlocks[0] : SetMono;
+        const TConfigure colour = two ? twoBlocks[1] : SetColour;
+        const TConfigure layer = two ? twoBlocks[2] : SetLayer;
+        for (TConfigure configure : {mono, colour}) {
+            CheckIncrementalEqualsWhole<CImageTile8>(kBrushUnified, true, nullptr, configure);
+            CheckIncrementalEqualsWhole<CImageTile32>(kBrushUnified, true, nullptr, configure);
+            CheckIncrementalEqualsWhole<CImageTile64>(kBrushUnified, true, nullptr, configure);
+        }
+        CheckIncrementalEqualsWhole<CImageTile32>(kBrushUnified, true, nullptr, layer);
+        CheckIncrementalEqualsWhole<CImageTile64>(kBrushUnified, true, nullptr, layer);
+    }
 }
 
 } // namespace
