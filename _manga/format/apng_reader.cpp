@@ -242,15 +242,20 @@ bool CApngReader::UpdatePalette(int32_t id, uint32_t length)
     return true;
 }
 
+bool CApngReader::SaveAndDecode(uint32_t width, uint32_t height, CImage32& saved, CImage32& decoded)
+{
+    if (m_frameControl.m_disposeOp == 2 && !saved.Copy(m_canvas))
+        return false;
+    return DecodePngImage(static_cast<int32_t>(width), static_cast<int32_t>(height), m_header, m_collector, m_palette,
+                          decoded);
+}
+
 bool CApngReader::EmitDefaultImage(CImage32& frame)
 {
     CImage32 saved;
-    if (m_frameControl.m_disposeOp == 2 && !saved.Copy(m_canvas))
-        return false;
     CImage32 decoded;
-    if (!DecodePngImage(static_cast<int32_t>(m_header.m_width), static_cast<int32_t>(m_header.m_height), m_header,
-                        m_collector, m_palette, decoded) ||
-        !m_canvas.Copy(decoded) || !frame.Copy(m_canvas))
+    if (!SaveAndDecode(m_header.m_width, m_header.m_height, saved, decoded) || !m_canvas.Copy(decoded) ||
+        !frame.Copy(m_canvas))
         return false;
     ++m_frameCounter;
     Dispose(saved, decoded.GetWidth(), decoded.GetHeight());
@@ -260,11 +265,8 @@ bool CApngReader::EmitDefaultImage(CImage32& frame)
 bool CApngReader::EmitAnimationFrame(CImage32& frame)
 {
     CImage32 saved;
-    if (m_frameControl.m_disposeOp == 2 && !saved.Copy(m_canvas))
-        return false;
     CImage32 decoded;
-    if (!DecodePngImage(static_cast<int32_t>(m_frameControl.m_width), static_cast<int32_t>(m_frameControl.m_height),
-                        m_header, m_collector, m_palette, decoded))
+    if (!SaveAndDecode(m_frameControl.m_width, m_frameControl.m_height, saved, decoded))
         return false;
     TPaintContext32 ctx(m_frameControl.m_blendOp == 1 ? PAINT_NORMAL : PAINT_COPY);
     BltWhole(ctx, m_canvas, static_cast<int32_t>(m_frameControl.m_x), static_cast<int32_t>(m_frameControl.m_y),

@@ -62,6 +62,9 @@ private:
     bool ReadAnimationControl(uint32_t length);
     bool AppendData(uint32_t length);
     bool UpdatePalette(int32_t id, uint32_t length);
+    // A copy of the canvas into saved when the frame disposes by restoring,
+    // then the collected data decoded at the size.
+    bool SaveAndDecode(uint32_t width, uint32_t height, CImage32& saved, CImage32& decoded);
     bool EmitDefaultImage(CImage32& frame);
     bool EmitAnimationFrame(CImage32& frame);
     void Dispose(const CImage32& saved, int32_t width, int32_t height);

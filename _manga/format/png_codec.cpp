@@ -41,14 +41,43 @@ bool IsInsideImage(const CImage32& image, const TRect& rect)
 void PackRow(const CImage32& image, const TRect& rect, int32_t y, uint8_t* out)
 {
     *out++ = 0;
-    for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
-        const uint32_t v = image.GetPixelUnchecked(x, y).m_v;
+    const TPixel32* row = image.PixelPtrConst(rect.x, y);
+    for (int32_t x = 0; x < rect.w; ++x) {
+        const uint32_t v = row[x].m_v;
         out[0] = static_cast<uint8_t>(v >> 16);
         out[1] = static_cast<uint8_t>(v >> 8);
         out[2] = static_cast<uint8_t>(v);
         out[3] = static_cast<uint8_t>(v >> 24);
         out += 4;
     }
+}
+
+// About this many raw bytes are packed at a time and fed to the deflater.
+constexpr int64_t kPackBandBytes = 256 << 10;
+
+// Deflates the rectangle's rows band by band into packed (at least
+// capacity bytes); the stream length, 0 when deflating failed.
+int DeflateRows(const CImage32& image, const TRect& rect, int64_t rowBytes, uint8_t* packed, uLong capacity)
+{
+    const int32_t bandRows = static_cast<int32_t>(std::max<int64_t>(1, kPackBandBytes / rowBytes));
+    std::unique_ptr<uint8_t[]> band(new (std::nothrow) uint8_t[static_cast<size_t>(bandRows * rowBytes)]);
+    z_stream stream = {};
+    if (!band || deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return 0;
+    stream.next_out = packed;
+    stream.avail_out = static_cast<uInt>(capacity);
+    int result = Z_OK;
+    for (int32_t row = 0; row < rect.h && result == Z_OK; row += bandRows) {
+        const int32_t count = std::min(bandRows, rect.h - row);
+        for (int32_t k = 0; k < count; ++k)
+            PackRow(image, rect, rect.y + row + k, band.get() + k * rowBytes);
+        stream.next_in = band.get();
+        stream.avail_in = static_cast<uInt>(count * rowBytes);
+        result = deflate(&stream, row + count == rect.h ? Z_FINISH : Z_NO_FLUSH);
+    }
+    const int length = result == Z_STREAM_END ? static_cast<int>(stream.total_out) : 0;
+    deflateEnd(&stream);
+    return length;
 }
 
 const TPixel32 kOpaqueBlack{0xFF000000u};
@@ -364,14 +393,9 @@ bool PackPngRows(const CImage32& image, const TRect& rect, std::unique_ptr<uint8
     const uLong bound = compressBound(static_cast<uLong>(rawBytes));
     if (bound > static_cast<uLong>(INT_MAX))
         return false;
-    std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[static_cast<size_t>(rawBytes)]);
     std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[bound]);
-    if (!raw || !packed)
-        return false;
-    for (int32_t row = 0; row < rect.h; ++row)
-        PackRow(image, rect, rect.y + row, raw.get() + row * rowBytes);
-    int packedLength = 0;
-    if (!CompressZlib(raw.get(), static_cast<int>(rawBytes), packed.get(), packedLength, static_cast<int>(bound)))
+    const int packedLength = packed ? DeflateRows(image, rect, rowBytes, packed.get(), bound) : 0;
+    if (packedLength <= 0)
         return false;
     data = std::move(packed);
     length = packedLength;

@@ -98,8 +98,8 @@ inline void WritePngChunk(CFile& file, CCrc32& crc, const char* type, const uint
 }
 
 // Rows of the rectangle, top to bottom, each the filter byte 0 and R, G, B, A
-// per pixel, deflated at zlib's default level into a buffer of zlib's bound,
-// so any rectangle's rows fit. False, with nothing handed out, for a
+// per pixel, packed in bands and deflated at zlib's default level into a
+// buffer of zlib's bound, so any rectangle's rows fit. False, with nothing handed out, for a
 // rectangle that is empty or leaves the image, rows over 2 GiB or a failed
 // allocation.
 bool PackPngRows(const CImage32& image, const TRect& rect, std::unique_ptr<uint8_t[]>& data, int& length);
