@@ -244,7 +244,8 @@ bool ReadPngChunkHeader(CFile& file, int64_t fileLength, uint32_t& length, char*
         return false;
     length = LoadPngU32(head);
     CopyChunkType(type, reinterpret_cast<const char*>(head + 4));
-    return length <= static_cast<uint32_t>(INT32_MAX) && static_cast<int64_t>(length) <= fileLength - file.GetPosition();
+    return length <= static_cast<uint32_t>(INT32_MAX) &&
+           static_cast<int64_t>(length) <= fileLength - file.GetPosition();
 }
 
 void LoadPngHeader(const uint8_t* data, TPngHeader& header)

@@ -68,7 +68,8 @@ TEST_F(IcoWriter, IconsHoldTheirPngAtOffset22AndCheckersReadThem)
         image.Resize(side, side);
         for (int32_t y = 0; y < side; ++y)
             for (int32_t x = 0; x < side; ++x)
-                image.SetPixel(x, y, TPixel32{static_cast<uint32_t>((x * 7 + y) << 24 | x << 16 | y << 8 | 0x40)});
+                image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(x * 7 + y) << 24 |
+                                              static_cast<uint32_t>(x << 16 | y << 8 | 0x40)});
         const size_t before = CountIconTemporaries();
         ASSERT_TRUE(SaveIco(m_path, image));
         EXPECT_EQ(CountIconTemporaries(), before);
