@@ -12,6 +12,7 @@ PACKAGES=(
   libpixman-1-dev libcairo2-dev libmypaint-dev libvips-dev libmagick++-dev libtiff-dev
   libopencv-imgproc-dev
   python3 python3-snappy python3-psd-tools python3-pil apngdis imagemagick
+  pngcheck gifsicle icoutils apngasm libpng-dev
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
   xvfb xauth

@@ -243,9 +243,7 @@ bool CColorManager::LoadProfileFromPng(const WString& path)
     while (file.GetPosition() < fileLength && !file.IsReadFailed()) {
         uint32_t length = 0;
         char type[4] = {};
-        if (!ReadBigEndian(file, 4, length) || !file.Read(type, 4))
-            break;
-        if (static_cast<int64_t>(length) > fileLength - file.GetPosition())
+        if (!ReadPngChunkHeader(file, fileLength, length, type))
             break;
         if (!IsSameChunkType(type, "iCCP")) {
             if (!file.Skip(static_cast<int64_t>(length) + 4))

@@ -1,5 +1,6 @@
 #include "_manga/format/apng_writer.h"
 
+#include "_manga/format/apng_reader.h"
 #include "_manga/format/png_codec.h"
 #include "_manga/image/image.h"
 
@@ -126,6 +127,26 @@ void CApngWriter::Finish()
         WritePngChunk(m_file, m_crc, "acTL", control, sizeof control);
     }
     m_file.Close();
+}
+
+bool SavePng(const WString& path, const CImage32& image)
+{
+    CReplacingFile target(path);
+    const WString& temporary = target.GetTemporaryPath();
+    if (temporary.empty())
+        return false;
+    bool ok = false;
+    {
+        CApngWriter writer;
+        ok = writer.Open(temporary, 1, 0) && writer.AddFullFrame(image, 1);
+        writer.Finish();
+        ok = ok && !writer.HasWriteFailed();
+    }
+    uint32_t width = 0, height = 0, frameCount = 0, playCount = 0;
+    ok = target.Sync() && ok && GetApngInfo(temporary, width, height, frameCount, playCount) &&
+         width == static_cast<uint32_t>(image.GetWidth()) && height == static_cast<uint32_t>(image.GetHeight()) &&
+         frameCount == 1;
+    return target.Commit(ok);
 }
 
 } // namespace vask

@@ -43,6 +43,8 @@ public:
     void Finish();
 
     bool IsOpen() const { return m_open; }
+    // A write, the seek back or the close failed since Open.
+    bool HasWriteFailed() const { return m_file.IsWriteFailed(); }
     const WString& GetPath() const { return m_path; }
     int32_t GetFramesWritten() const { return m_framesWritten; }
 
@@ -62,5 +64,11 @@ private:
     int32_t m_sequence = 0;
     int64_t m_animationControlPosition = 0;
 };
+
+// Writes a still image as a one-frame animation (1 frame per second, play
+// count 0, delay 1) into a new file beside the target, forced to the disk and
+// read back through the probe, then renamed over the target. True only when
+// every step succeeded; the target is left as it was otherwise.
+bool SavePng(const WString& path, const CImage32& image);
 
 } // namespace vask

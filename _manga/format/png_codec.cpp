@@ -1,15 +1,19 @@
 #include "_manga/format/png_codec.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/zlib_block.h"
 #include "_manga/image/image.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace vask {
 
@@ -37,14 +41,142 @@ bool IsInsideImage(const CImage32& image, const TRect& rect)
 void PackRow(const CImage32& image, const TRect& rect, int32_t y, uint8_t* out)
 {
     *out++ = 0;
-    for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
-        const uint32_t v = image.GetPixelUnchecked(x, y).m_v;
+    const TPixel32* row = image.PixelPtrConst(rect.x, y);
+    for (int32_t x = 0; x < rect.w; ++x) {
+        const uint32_t v = row[x].m_v;
         out[0] = static_cast<uint8_t>(v >> 16);
         out[1] = static_cast<uint8_t>(v >> 8);
         out[2] = static_cast<uint8_t>(v);
         out[3] = static_cast<uint8_t>(v >> 24);
         out += 4;
     }
+}
+
+// About this many raw bytes are packed at a time and fed to the deflater.
+constexpr int64_t kPackBandBytes = 256 << 10;
+
+// Deflates the rectangle's rows band by band into packed (at least
+// capacity bytes); the stream length, 0 when deflating failed.
+int DeflateRows(const CImage32& image, const TRect& rect, int64_t rowBytes, uint8_t* packed, uLong capacity)
+{
+    const int32_t bandRows = static_cast<int32_t>(std::max<int64_t>(1, kPackBandBytes / rowBytes));
+    std::unique_ptr<uint8_t[]> band(new (std::nothrow) uint8_t[static_cast<size_t>(bandRows * rowBytes)]);
+    z_stream stream = {};
+    if (!band || deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return 0;
+    stream.next_out = packed;
+    stream.avail_out = static_cast<uInt>(capacity);
+    int result = Z_OK;
+    for (int32_t row = 0; row < rect.h && result == Z_OK; row += bandRows) {
+        const int32_t count = std::min(bandRows, rect.h - row);
+        for (int32_t k = 0; k < count; ++k)
+            PackRow(image, rect, rect.y + row + k, band.get() + k * rowBytes);
+        stream.next_in = band.get();
+        stream.avail_in = static_cast<uInt>(count * rowBytes);
+        result = deflate(&stream, row + count == rect.h ? Z_FINISH : Z_NO_FLUSH);
+    }
+    const int length = result == Z_STREAM_END ? static_cast<int>(stream.total_out) : 0;
+    deflateEnd(&stream);
+    return length;
+}
+
+const TPixel32 kOpaqueBlack{0xFF000000u};
+
+// Undoes the row's filter in place over bytesPerPixel-byte pixels, with the
+// unfiltered row above (zeros for the first row). False for a filter type
+// above 4, the row left as it was.
+bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, int32_t rowBytes, int32_t bytesPerPixel)
+{
+    if (filter > 4)
+        return false;
+    for (int32_t i = 0; i < rowBytes; ++i) {
+        const int a = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
+        const int b = above[i];
+        const int c = i >= bytesPerPixel ? above[i - bytesPerPixel] : 0;
+        int predicted = 0;
+        switch (filter) {
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: predicted = PaethPredictor(a, b, c); break;
+        default: break;
+        }
+        row[i] = static_cast<uint8_t>(row[i] + predicted);
+    }
+    return true;
+}
+
+// Walks the rows of the layout, unfiltering each into a private copy (the
+// inflated rows stay as they are) and handing it to put (row bytes, y) or,
+// for a row of unknown filter, to black (y) with the row's bytes set to
+// blackBytes for the row below to see.
+template <class TPut, class TBlack>
+void WalkPngRows(const uint8_t* rows, int32_t width, int32_t height, int32_t bytesPerPixel,
+                 const uint8_t* blackBytes, TPut put, TBlack black)
+{
+    const int32_t rowBytes = width * bytesPerPixel;
+    std::vector<uint8_t> above(static_cast<size_t>(rowBytes), 0);
+    std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = rows + static_cast<size_t>(y) * (static_cast<size_t>(rowBytes) + 1);
+        std::memcpy(row.data(), in + 1, static_cast<size_t>(rowBytes));
+        if (UnfilterRow(in[0], row.data(), above.data(), rowBytes, bytesPerPixel)) {
+            put(row.data(), y);
+        } else {
+            black(y);
+            for (int32_t x = 0; x < width; ++x)
+                std::memcpy(row.data() + x * bytesPerPixel, blackBytes, static_cast<size_t>(bytesPerPixel));
+        }
+        above.swap(row);
+    }
+}
+
+void FillRowBlack(CImage32& image, int32_t width, int32_t y)
+{
+    for (int32_t x = 0; x < width; ++x)
+        image.SetPixelUnchecked(x, y, kOpaqueBlack);
+}
+
+uint32_t PackRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Bytes per pixel of the decoded 8-bit layouts, 0 for any other.
+int32_t GetPngBytesPerPixel(const TPngHeader& header)
+{
+    if (header.m_bitDepth != 8)
+        return 0;
+    switch (header.m_colorType) {
+    case 2: return 3;
+    case 3: return 1;
+    case 6: return 4;
+    default: return 0;
+    }
+}
+
+uint16_t LoadLittle16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+uint32_t LoadLittle32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool HasColoredEntry(CFile& file, uint32_t colorsUsed)
+{
+    const uint32_t count = colorsUsed == 0 ? 256u : std::min(colorsUsed, 256u);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t entry[4];
+        if (!file.Read(entry, 4))
+            return false;
+        if (entry[2] != entry[1] || entry[1] != entry[0])
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -94,6 +226,142 @@ void StorePngU16(uint8_t* p, uint16_t value)
     p[1] = static_cast<uint8_t>(value);
 }
 
+uint32_t LoadPngU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           static_cast<uint32_t>(p[3]);
+}
+
+uint16_t LoadPngU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+bool ReadPngChunkHeader(CFile& file, int64_t fileLength, uint32_t& length, char* type)
+{
+    uint8_t head[8];
+    if (!file.Read(head, 8))
+        return false;
+    length = LoadPngU32(head);
+    CopyChunkType(type, reinterpret_cast<const char*>(head + 4));
+    return length <= static_cast<uint32_t>(INT32_MAX) &&
+           static_cast<int64_t>(length) <= fileLength - file.GetPosition();
+}
+
+void LoadPngHeader(const uint8_t* data, TPngHeader& header)
+{
+    header.m_width = LoadPngU32(data);
+    header.m_height = LoadPngU32(data + 4);
+    header.m_bitDepth = data[8];
+    header.m_colorType = data[9];
+    header.m_compression = data[10];
+    header.m_filter = data[11];
+    header.m_interlace = data[12];
+}
+
+TPngPalette::TPngPalette()
+{
+    std::fill(std::begin(m_colors), std::end(m_colors), kOpaqueBlack);
+}
+
+void SetPngPaletteColors(TPngPalette& palette, const uint8_t* data, int length)
+{
+    const int count = std::min(length / 3, 256);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* rgb = data + 3 * i;
+        uint32_t& v = palette.m_colors[i].m_v;
+        v = (v & 0xFF000000u) | PackRgba(rgb[0], rgb[1], rgb[2], 0);
+    }
+}
+
+void SetPngPaletteAlphas(TPngPalette& palette, const uint8_t* data, int length)
+{
+    const int count = std::min(length, 256);
+    for (int i = 0; i < count; ++i) {
+        uint32_t& v = palette.m_colors[i].m_v;
+        v = (v & 0x00FFFFFFu) | static_cast<uint32_t>(data[i]) << 24;
+    }
+}
+
+int PaethPredictor(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return a;
+    return pb <= pc ? b : c;
+}
+
+bool DecodePngImage(int32_t width, int32_t height, const TPngHeader& header, CStringBuffer& collector,
+                    const TPngPalette& palette, CImage32& image)
+{
+    const int32_t bytesPerPixel = GetPngBytesPerPixel(header);
+    const int64_t rawBytes = static_cast<int64_t>(height) * (1 + static_cast<int64_t>(width) * bytesPerPixel);
+    bool ok = width > 0 && height > 0 && image.Resize(width, height);
+    std::unique_ptr<uint8_t[]> raw;
+    if (ok && header.m_filter == 0 && bytesPerPixel > 0) {
+        ok = rawBytes <= INT_MAX;
+        if (ok)
+            raw.reset(new (std::nothrow) uint8_t[static_cast<size_t>(rawBytes)]);
+        ok = ok && raw != nullptr;
+    }
+    if (raw) {
+        // Rows the data does not reach keep filter type 0x80: opaque black.
+        std::memset(raw.get(), 0x80, static_cast<size_t>(rawBytes));
+        int inflated = 0;
+        UncompressZlib(collector.GetData(), collector.GetLength(), raw.get(), inflated, static_cast<int>(rawBytes));
+        if (header.m_colorType == 3)
+            DecodePngRowsPalette(raw.get(), width, height, palette, image);
+        else if (header.m_colorType == 2)
+            DecodePngRowsRgb(raw.get(), width, height, image);
+        else
+            DecodePngRowsRgba(raw.get(), width, height, image);
+    } else if (ok) {
+        image.Fill(kOpaqueBlack);
+    }
+    collector.Clear();
+    return ok;
+}
+
+void DecodePngRowsPalette(const uint8_t* rows, int32_t width, int32_t height, const TPngPalette& palette,
+                          CImage32& image)
+{
+    const uint8_t black = 0;
+    WalkPngRows(
+        rows, width, height, 1, &black,
+        [&](const uint8_t* row, int32_t y) {
+            for (int32_t x = 0; x < width; ++x)
+                image.SetPixelUnchecked(x, y, palette.m_colors[row[x]]);
+        },
+        [&](int32_t y) { FillRowBlack(image, width, y); });
+}
+
+void DecodePngRowsRgb(const uint8_t* rows, int32_t width, int32_t height, CImage32& image)
+{
+    const uint8_t black[3] = {0, 0, 0};
+    WalkPngRows(
+        rows, width, height, 3, black,
+        [&](const uint8_t* row, int32_t y) {
+            for (int32_t x = 0; x < width; ++x, row += 3)
+                image.SetPixelUnchecked(x, y, TPixel32{PackRgba(row[0], row[1], row[2], 255)});
+        },
+        [&](int32_t y) { FillRowBlack(image, width, y); });
+}
+
+void DecodePngRowsRgba(const uint8_t* rows, int32_t width, int32_t height, CImage32& image)
+{
+    const uint8_t black[4] = {0, 0, 0, 255};
+    WalkPngRows(
+        rows, width, height, 4, black,
+        [&](const uint8_t* row, int32_t y) {
+            for (int32_t x = 0; x < width; ++x, row += 4)
+                image.SetPixelUnchecked(x, y, TPixel32{PackRgba(row[0], row[1], row[2], row[3])});
+        },
+        [&](int32_t y) { FillRowBlack(image, width, y); });
+}
+
 void WritePngChunk(CFile& file, CCrc32& crc, const char* type, const uint8_t* prefix, int prefixLength,
                    const uint8_t* data, int length)
 {
@@ -126,18 +394,35 @@ bool PackPngRows(const CImage32& image, const TRect& rect, std::unique_ptr<uint8
     const uLong bound = compressBound(static_cast<uLong>(rawBytes));
     if (bound > static_cast<uLong>(INT_MAX))
         return false;
-    std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[static_cast<size_t>(rawBytes)]);
     std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[bound]);
-    if (!raw || !packed)
-        return false;
-    for (int32_t row = 0; row < rect.h; ++row)
-        PackRow(image, rect, rect.y + row, raw.get() + row * rowBytes);
-    int packedLength = 0;
-    if (!CompressZlib(raw.get(), static_cast<int>(rawBytes), packed.get(), packedLength, static_cast<int>(bound)))
+    const int packedLength = packed ? DeflateRows(image, rect, rowBytes, packed.get(), bound) : 0;
+    if (packedLength <= 0)
         return false;
     data = std::move(packed);
     length = packedLength;
     return true;
+}
+
+bool ProbeBmp(const WString& path, int32_t& bitsPerPixel, bool& compressed, bool& hasColor)
+{
+    CFile file;
+    uint8_t headers[14 + 40];
+    if (!file.OpenRead(path) || !file.Read(headers, sizeof headers) || headers[0] != 'B' || headers[1] != 'M')
+        return false;
+    const uint8_t* info = headers + 14;
+    bitsPerPixel = LoadLittle16(info + 14);
+    const uint32_t compression = LoadLittle32(info + 16);
+    compressed = compression != 0;
+    hasColor = bitsPerPixel == 8 && HasColoredEntry(file, LoadLittle32(info + 32));
+    return (bitsPerPixel == 1 || bitsPerPixel == 8 || bitsPerPixel == 24) && !compressed;
+}
+
+bool LoadBmp(CImage32& image, const WString& /*path*/)
+{
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+        for (int32_t x = 0; x < image.GetWidth(); ++x)
+            image.SetPixelUnchecked(x, y, TPixel32{image.GetPixelUnchecked(x, y).m_v | 0xFF000000u});
+    return false;
 }
 
 } // namespace vask

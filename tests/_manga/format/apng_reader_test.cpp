@@ -1,0 +1,424 @@
+#include "_manga/format/apng_reader.h"
+
+#include "_manga/core/file.h"
+#include "_manga/format/apng_writer.h"
+#include "_manga/format/png_codec.h"
+#include "_manga/image/image.h"
+#include "tests/support/apng_read_back.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/png_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace vask;
+
+namespace {
+
+WString FixturePath(const char* name)
+{
+    const char* source = std::getenv("QM_SOURCE_DIR");
+    return Utf8ToWString(std::string(source ? source : ".") + "/tests/_manga/format/apng_fixtures/" + name);
+}
+
+// The largest difference of one channel between two hex RGBA strings of
+// equal length; 256 when the lengths differ.
+int MaxChannelDifference(const QString& a, const QString& b)
+{
+    const QByteArray x = QByteArray::fromHex(a.toLatin1());
+    const QByteArray y = QByteArray::fromHex(b.toLatin1());
+    if (x.size() != y.size())
+        return 256;
+    int most = 0;
+    for (int i = 0; i < x.size(); ++i)
+        most = std::max(most, std::abs(static_cast<uint8_t>(x[i]) - static_cast<uint8_t>(y[i])));
+    return most;
+}
+
+// Every frame with its index and delay, as ReadChunk hands them out.
+struct TReadFrame {
+    CImage32 image;
+    int32_t index;
+    int32_t numerator;
+    int32_t denominator;
+};
+
+std::vector<TReadFrame> ReadAllChunks(const WString& path)
+{
+    std::vector<TReadFrame> frames;
+    CApngReader reader;
+    if (!reader.Open(path))
+        return frames;
+    for (int guard = 0; guard < 100000; ++guard) {
+        CImage32 frame;
+        bool got = false;
+        int32_t index = -1, numerator = -1, denominator = -1;
+        const bool more = reader.ReadChunk(frame, got, index, numerator, denominator);
+        if (got) {
+            frames.push_back({CImage32(), index, numerator, denominator});
+            frames.back().image.Copy(frame);
+        }
+        if (!more)
+            break;
+    }
+    return frames;
+}
+
+class ApngReaderFile : public ::testing::Test {
+protected:
+    ~ApngReaderFile() override { RemoveFile(m_path); }
+
+    WString m_path = GetTempFolder() + u"apng_reader_test_" +
+                     Utf8ToWString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + u".png";
+};
+
+} // namespace
+
+TEST(PngCodec, PaethPicksTheNearestNeighbourWithTiesToLeftThenAbove)
+{
+    EXPECT_EQ(PaethPredictor(10, 20, 10), 20); // p = 20: above exactly
+    EXPECT_EQ(PaethPredictor(20, 10, 10), 20); // p = 20: left exactly
+    EXPECT_EQ(PaethPredictor(5, 5, 5), 5);
+    EXPECT_EQ(PaethPredictor(100, 50, 200), 50); // p = -50: above nearest... then c
+    EXPECT_EQ(PaethPredictor(0, 0, 255), 0);
+}
+
+TEST(PngCodec, RowFiltersDecodeAndAnUnknownFilterGivesABlackRowSeenFromBelow)
+{
+    // Three rows of 2 RGBA pixels: None, filter 5 (black), Up (adds black above).
+    std::string raw;
+    raw += std::string{0, 10, 20, 30, 40, 50, 60, 70, static_cast<char>(80)};
+    raw += std::string{5, 1, 2, 3, 4, 5, 6, 7, 8};
+    raw += std::string{2, 1, 2, 3, 4, 5, 6, 7, 8};
+    CImage32 image;
+    image.Resize(2, 3);
+    DecodePngRowsRgba(reinterpret_cast<const uint8_t*>(raw.data()), 2, 3, image);
+    EXPECT_EQ(image.GetPixel(1, 0).m_v, 0x50323C46u); // A 80, R 50, G 60, B 70
+    EXPECT_EQ(image.GetPixel(0, 1).m_v, 0xFF000000u);
+    EXPECT_EQ(image.GetPixel(0, 2).m_v, 0x03010203u); // 1, 2, 3 over black; alpha 255 + 4 wraps to 3
+    // Sub on the first pixel and Average with the alpha channel.
+    const std::string averaged{3, 10, 20, 30, 40, 10, 20, 30, 40};
+    CImage32 one;
+    one.Resize(2, 1);
+    DecodePngRowsRgba(reinterpret_cast<const uint8_t*>(averaged.data()), 2, 1, one);
+    EXPECT_EQ(one.GetPixel(0, 0).m_v, 0x280A141Eu);
+    EXPECT_EQ(one.GetPixel(1, 0).m_v, 0x3C0F1E2Du); // each + left / 2
+}
+
+TEST(PngCodec, PaletteTransparencyReachesOnlyTheListedEntries)
+{
+    TPngPalette palette;
+    const uint8_t rgb[9] = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const uint8_t alphas[3] = {0, 128, 255};
+    SetPngPaletteAlphas(palette, alphas, 3);
+    SetPngPaletteColors(palette, rgb, 9);
+    EXPECT_EQ(palette.m_colors[0].m_v, 0x00FF0000u);
+    EXPECT_EQ(palette.m_colors[1].m_v, 0x8000FF00u);
+    EXPECT_EQ(palette.m_colors[2].m_v, 0xFF0000FFu);
+    EXPECT_EQ(palette.m_colors[3].m_v, 0xFF000000u);
+    // Chunks past 256 entries give the entries that fit.
+    const std::vector<uint8_t> long_(800, 7);
+    SetPngPaletteColors(palette, long_.data(), 800);
+    SetPngPaletteAlphas(palette, long_.data(), 300);
+    EXPECT_EQ(palette.m_colors[255].m_v, 0x07070707u);
+}
+
+TEST(PngCodec, LayoutsThatAreNotDecodedComeOutOpaqueBlack)
+{
+    const struct {
+        uint8_t colorType, depth, filter;
+    } cases[] = {{0, 8, 0}, {4, 8, 0}, {2, 16, 0}, {6, 8, 1}};
+    for (const auto& c : cases) {
+        TPngHeader header;
+        header.m_colorType = c.colorType;
+        header.m_bitDepth = c.depth;
+        header.m_filter = c.filter;
+        CStringBuffer collector;
+        const std::string data = Deflate(std::string(16, '\0'));
+        collector.Append(data.data(), static_cast<int>(data.size()));
+        CImage32 image;
+        EXPECT_TRUE(DecodePngImage(3, 2, header, collector, TPngPalette(), image));
+        EXPECT_EQ(image.GetWidth(), 3);
+        EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFF000000u})) << int(c.colorType) << " " << int(c.depth);
+        EXPECT_EQ(collector.GetLength(), 0);
+    }
+}
+
+TEST(PngCodec, DataThatInflatesPastTheRowsOrNotAtAllGivesBlack)
+{
+    TPngHeader header;
+    header.m_colorType = 6;
+    header.m_bitDepth = 8;
+    const std::string tooLong = Deflate(std::string(100, '\0'));
+    for (const std::string& data : {tooLong, std::string("garbage")}) {
+        CStringBuffer collector;
+        collector.Append(data.data(), static_cast<int>(data.size()));
+        CImage32 image;
+        EXPECT_TRUE(DecodePngImage(2, 2, header, collector, TPngPalette(), image));
+        EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFF000000u}));
+    }
+    CStringBuffer collector;
+    CImage32 image;
+    EXPECT_FALSE(DecodePngImage(0, 2, header, collector, TPngPalette(), image));
+}
+
+// Pillow composes a translucent pixel blended over a transparent one at half
+// its value (its own fault: apngdis and the PNG rules give the pixel
+// itself), so the blend-over files are held to apngdis alone. apngdis in
+// turn leaves out a default image outside the animation.
+TEST(ApngReader, IndependentEncodersFramesComposeAsIndependentDecodersComposeThem)
+{
+    const struct {
+        const char* name;
+        bool pillow, apngdis;
+    } cases[] = {{"pillow_dispose0_blend0.png", true, true},  {"pillow_dispose0_blend1.png", false, true},
+                 {"pillow_dispose1_blend0.png", true, true},  {"pillow_dispose1_blend1.png", false, true},
+                 {"pillow_dispose2_blend0.png", true, true},  {"pillow_dispose2_blend1.png", false, true},
+                 {"pillow_default_image.png", true, false},   {"pillow_palette.png", true, true},
+                 {"apngasm.png", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WString path = FixturePath(c.name);
+        const QJsonObject back = ReadApngBack(path);
+        TImageList list;
+        ASSERT_TRUE(LoadApngFrames(path, list));
+        EXPECT_EQ(list.m_last, list.m_count - 1);
+        for (const char* decoder : {"pillow", "apngdis"}) {
+            if (!(decoder[0] == 'p' ? c.pillow : c.apngdis))
+                continue;
+            const QJsonArray expected = back[decoder].toArray();
+            ASSERT_EQ(list.m_count, expected.size()) << decoder;
+            for (int i = 0; i < list.m_count; ++i)
+                EXPECT_LE(MaxChannelDifference(ImageRgbaHex(*list.m_images[i]), expected[i].toString()), 1)
+                    << decoder << " " << i;
+        }
+    }
+}
+
+TEST(ApngReader, ProbeAndDurationOfIndependentFiles)
+{
+    uint32_t width = 0, height = 0, frames = 0, plays = 9;
+    ASSERT_TRUE(GetApngInfo(FixturePath("pillow_dispose1_blend1.png"), width, height, frames, plays));
+    EXPECT_EQ(width, 8u);
+    EXPECT_EQ(height, 6u);
+    EXPECT_EQ(frames, 3u);
+    EXPECT_EQ(plays, 0u);
+    EXPECT_DOUBLE_EQ(GetApngDuration(FixturePath("pillow_dispose1_blend1.png")), 0.35);
+    EXPECT_DOUBLE_EQ(GetApngDuration(FixturePath("apngasm.png")), 0.3);
+    EXPECT_FALSE(IsApng(FixturePath("read_apng.py")));
+    EXPECT_EQ(GetApngDuration(FixturePath("missing.png")), 0);
+}
+
+TEST(ApngReader, ADefaultImageOutsideTheAnimationComesFirstWithIndicesZeroOneOneTwo)
+{
+    const std::vector<TReadFrame> frames = ReadAllChunks(FixturePath("pillow_default_image.png"));
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].index, 0);
+    EXPECT_EQ(frames[1].index, 1);
+    EXPECT_EQ(frames[2].index, 1);
+    EXPECT_EQ(frames[3].index, 2);
+    // The frame control record starts zeroed; Pillow writes delays in ms.
+    EXPECT_EQ(frames[0].numerator, 0);
+    EXPECT_EQ(frames[0].denominator, 0);
+    EXPECT_EQ(frames[2].numerator, 50);
+    EXPECT_EQ(frames[2].denominator, 1000);
+}
+
+TEST_F(ApngReaderFile, SavePngWritesAOneFrameAnimationThatCheckersAccept)
+{
+    CImage32 image;
+    image.Resize(5, 3);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            image.SetPixel(x, y, TPixel32{0x80000000u | static_cast<uint32_t>(x * 40 << 16 | y * 60)});
+    ASSERT_TRUE(PutFileBytes(m_path, "old"));
+    ASSERT_TRUE(SavePng(m_path, image));
+    uint32_t width = 0, height = 0, frames = 0, plays = 9;
+    ASSERT_TRUE(GetApngInfo(m_path, width, height, frames, plays));
+    EXPECT_EQ(frames, 1u);
+    EXPECT_EQ(plays, 0u);
+    EXPECT_EQ(GetApngDuration(m_path), 1.0);
+    const std::string bytes = GetFileBytes(m_path);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\xAE\x42\x60\x82", 4));
+    const QJsonObject back = ReadScriptJson("tests/_manga/format/image_fixtures/read_image.py", m_path);
+    EXPECT_TRUE(back["checker_ok"].toBool()) << back["checker"].toString().toStdString();
+    EXPECT_EQ(back["frames"].toArray()[0].toString(), ImageRgbaHex(image));
+    TImageList list;
+    ASSERT_TRUE(LoadApngFrames(m_path, list));
+    ASSERT_EQ(list.m_count, 1);
+    EXPECT_EQ(ImageRgbaHex(*list.m_images[0]), ImageRgbaHex(image));
+}
+
+TEST_F(ApngReaderFile, SavePngIntoAMissingFolderFails)
+{
+    CImage32 image;
+    image.Resize(2, 2);
+    EXPECT_FALSE(SavePng(u"/nonexistent-folder/x.png", image));
+}
+
+TEST_F(ApngReaderFile, OnlyTheFirst1024FramesLoad)
+{
+    CImage32 image;
+    image.Resize(1, 1);
+    {
+        CApngWriter writer;
+        ASSERT_TRUE(writer.Open(m_path, 24, 0));
+        for (int i = 0; i < 1100; ++i) {
+            image.SetPixel(0, 0, TPixel32{0xFF000000u | static_cast<uint32_t>(i)});
+            writer.AddFullFrame(image, 1);
+        }
+    }
+    TImageList list;
+    ASSERT_TRUE(LoadApngFrames(m_path, list));
+    EXPECT_EQ(list.m_count, kMaxApngFrames);
+    EXPECT_EQ(list.m_images[1023]->GetPixel(0, 0).m_v, 0xFF0003FFu);
+    EXPECT_NEAR(GetApngDuration(m_path), 1100.0 / 24, 1e-9);
+}
+
+TEST_F(ApngReaderFile, AnInterlacedFileIsReadAsAStillImage)
+{
+    // One pixel: Adam7 holds it in the first pass alone, rows as if plain.
+    const std::string file = PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(1, 1, 6, 8, 1)) +
+                             PngChunk("acTL", PngU32(1) + PngU32(0)) +
+                             PngChunk("fcTL", PngFrameControl(0, 1, 1, 0, 0, 1, 1, 0, 0)) +
+                             PngChunk("IDAT", Deflate(std::string{0, 10, 20, 30, 40})) + PngChunk("IEND", "");
+    ASSERT_TRUE(PutFileBytes(m_path, file));
+    TImageList list;
+    ASSERT_TRUE(LoadApngFrames(m_path, list));
+    ASSERT_EQ(list.m_count, 1);
+    EXPECT_EQ(list.m_images[0]->GetPixel(0, 0).m_v, 0x280A141Eu);
+}
+
+namespace {
+
+std::string Head(uint32_t w = 4, uint32_t h = 3)
+{
+    return PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(w, h, 6)) + PngChunk("acTL", PngU32(2) + PngU32(0));
+}
+
+std::string FrameData(uint32_t w, uint32_t h)
+{
+    std::string raw;
+    for (uint32_t y = 0; y < h; ++y)
+        raw += '\0' + std::string(4 * w, '\x7F');
+    return Deflate(raw);
+}
+
+std::string DefaultFrame()
+{
+    return PngChunk("fcTL", PngFrameControl(0, 4, 3, 0, 0, 1, 10, 0, 0)) + PngChunk("IDAT", FrameData(4, 3));
+}
+
+std::string WithLength(std::string chunk, uint32_t length)
+{
+    return PngU32(length) + chunk.substr(4);
+}
+
+} // namespace
+
+TEST_F(ApngReaderFile, HostileFilesEndTheReadingWithoutHarm)
+{
+    const std::string good = Head() + DefaultFrame();
+    std::string badCrc = PngChunk("IEND", "");
+    badCrc[9] ^= 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool probe;
+        int frames;
+    } cases[] = {
+        {"truncated in a chunk", good.substr(0, good.size() - 10), true, 0},
+        {"length 0xFFFFFFF4", Head() + WithLength(PngChunk("tEXt", "ab"), 0xFFFFFFF4u) + DefaultFrame(), true, 0},
+        {"length past the end", Head() + WithLength(PngChunk("tEXt", "ab"), 1000) + DefaultFrame(), true, 0},
+        {"short header", PngSignatureBytes() + PngChunk("IHDR", "abc") + PngChunk("acTL", PngU32(1) + PngU32(0)),
+         false, 0},
+        {"short animation control", PngSignatureBytes() + PngChunk("acTL", "abc"), false, 0},
+        {"short frame control", Head() + PngChunk("fcTL", "abcd") + PngChunk("IDAT", FrameData(4, 3)), true, 0},
+        {"zero width", Head(0, 3) + DefaultFrame(), true, 0},
+        {"width above the largest", Head(40000, 3) + DefaultFrame(), true, 0},
+        {"height 2^32 - 1", Head(4, 0xFFFFFFFFu) + DefaultFrame(), true, 0},
+        {"frame outside the canvas",
+         good + PngChunk("fcTL", PngFrameControl(1, 4, 3, 1, 0, 1, 10, 0, 0)) +
+             PngChunk("fdAT", PngU32(2) + FrameData(4, 3)) + PngChunk("IEND", ""),
+         true, 1},
+        {"frame offset wrapping", good + PngChunk("fcTL", PngFrameControl(1, 2, 2, 0xFFFFFFFFu, 0, 1, 10, 0, 0)),
+         true, 1},
+        {"fdAT under 4 bytes",
+         good + PngChunk("fcTL", PngFrameControl(1, 4, 3, 0, 0, 1, 10, 0, 0)) + PngChunk("fdAT", "ab") +
+             PngChunk("fdAT", PngU32(2) + FrameData(4, 3)) + PngChunk("IEND", ""),
+         true, 2},
+        {"bad checksums are not checked", good + badCrc, true, 1},
+        {"no header before the data", PngSignatureBytes() + PngChunk("acTL", PngU32(1) + PngU32(0)) +
+                                           PngChunk("IDAT", FrameData(4, 3)) + PngChunk("IEND", ""),
+         true, 0},
+        {"long palette and transparency",
+         PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(2, 1, 3)) + PngChunk("acTL", PngU32(1) + PngU32(0)) +
+             PngChunk("PLTE", std::string(900, '\x20')) + PngChunk("tRNS", std::string(300, '\x40')) +
+             PngChunk("IDAT", Deflate(std::string{0, 0, 1})) + PngChunk("IEND", ""),
+         true, 1},
+        {"not a PNG", std::string("GIF89a"), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PutFileBytes(m_path, c.bytes));
+        EXPECT_EQ(IsApng(m_path), c.probe);
+        GetApngDuration(m_path);
+        TImageList list;
+        LoadApngFrames(m_path, list);
+        EXPECT_EQ(list.m_count, c.frames);
+    }
+}
+
+TEST_F(ApngReaderFile, ProbeBmpReadsDepthCompressionAndColour)
+{
+    auto bmp = [](uint16_t bits, uint32_t compression, uint32_t colorsUsed, const std::string& table) {
+        std::string b = "BM" + std::string(12, '\0');
+        std::string info(40, '\0');
+        info[0] = 40;
+        info[14] = static_cast<char>(bits);
+        info[16] = static_cast<char>(compression);
+        info[32] = static_cast<char>(colorsUsed);
+        return b + info + table;
+    };
+    const std::string grey = std::string{1, 1, 1, 0, 9, 9, 9, 0};
+    const std::string colour = std::string{1, 1, 1, 0, 9, 8, 9, 0};
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        int32_t bits;
+        bool compressed, hasColor;
+    } cases[] = {
+        {"24 bits", bmp(24, 0, 0, ""), true, 24, false, false},
+        {"8 bits grey", bmp(8, 0, 2, grey), true, 8, false, false},
+        {"8 bits colour", bmp(8, 0, 2, colour), true, 8, false, true},
+        {"8 bits table cut short", bmp(8, 0, 0, grey), true, 8, false, false},
+        {"16 bits", bmp(16, 0, 0, ""), false, 16, false, false},
+        {"compressed", bmp(8, 1, 2, grey), false, 8, true, false},
+        {"not BM", "XX" + bmp(24, 0, 0, "").substr(2), false, -1, false, false},
+        {"short header", std::string("BM\0\0", 4), false, -1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PutFileBytes(m_path, c.bytes));
+        int32_t bits = -1;
+        bool compressed = false, hasColor = false;
+        EXPECT_EQ(ProbeBmp(m_path, bits, compressed, hasColor), c.ok);
+        EXPECT_EQ(bits, c.bits);
+        if (c.bits > 0) {
+            EXPECT_EQ(compressed, c.compressed);
+            EXPECT_EQ(hasColor, c.hasColor);
+        }
+    }
+    CImage32 image;
+    image.Resize(2, 1);
+    image.Fill(TPixel32{0x10203040u});
+    EXPECT_FALSE(LoadBmp(image, m_path));
+    EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFF203040u}));
+}
