@@ -13,7 +13,6 @@
 #include "_manga/image/blt.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
-#include "_manga/raster/disc.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/tool/tool_state.h"
 
@@ -335,19 +334,10 @@ void CViewOverlay::DrawCurveBox(const std::vector<TPointD>& points)
     CImage32& image = Overlay();
     const uint32_t c1 = settings.m_snapGuideColor1;
     const uint32_t c2 = settings.m_snapGuideColor2;
-    double x0 = points.front().x;
-    double y0 = points.front().y;
-    double x1 = x0;
-    double y1 = y0;
-    for (const TPointD& p : points) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
+    const TRectD bounds = GetPolylineBounds(points);
     const int32_t grow = ScaleUI(15);
-    TRect box(static_cast<int32_t>(x0) - grow, static_cast<int32_t>(y0) - grow,
-              static_cast<int32_t>(x1 - x0) + 2 * grow, static_cast<int32_t>(y1 - y0) + 2 * grow);
+    TRect box(static_cast<int32_t>(bounds.x) - grow, static_cast<int32_t>(bounds.y) - grow,
+              static_cast<int32_t>(bounds.w) + 2 * grow, static_cast<int32_t>(bounds.h) + 2 * grow);
     if (box.w < ScaleUI(150)) {
         box.x -= (ScaleUI(150) - box.w) / 2;
         box.w = ScaleUI(150);
@@ -375,25 +365,11 @@ void CViewOverlay::DrawCurveBox(const std::vector<TPointD>& points)
     const TPointD grips[CSnapRuler::kCurveGrips] = {
         TPointD(box.x + box.w + radius, box.y + box.h / 2.0), TPointD(box.x + box.w / 2.0, box.y + box.h + radius),
         TPointD(box.x + box.w + radius, box.y + box.h + radius)};
-    TDabParam<TPixel32> style;
-    style.m_opacity = 255;
-    style.m_antiAlias = 1;
-    style.m_samples = 32;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
     for (int32_t i = 0; i < CSnapRuler::kCurveGrips; ++i) {
         ruler.m_gripRects[i] = TRect(static_cast<int32_t>(grips[i].x) - radius,
                                      static_cast<int32_t>(grips[i].y) - radius, 2 * radius, 2 * radius);
-        TDabCircle disc;
-        disc.m_x = grips[i].x;
-        disc.m_y = grips[i].y;
-        disc.m_radius = radius;
-        style.m_value = TPixel32{kGripOuter};
-        FillCircle<CImage32>(style, image, disc);
-        disc.m_radius = radius - ScaleUI(2);
-        style.m_value = TPixel32{kGripInner};
-        FillCircle<CImage32>(style, image, disc);
+        FillDisc(grips[i], radius, kGripOuter);
+        FillDisc(grips[i], radius - ScaleUI(2), kGripInner);
     }
 }
 

@@ -253,12 +253,22 @@ void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_
             BlendRow(target, y, ox, right, clip, colour, j % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
     }
+    DrawLineFamily(target, scale, ox, oy, clip, cxPixels, cyPixels, colour, kGridMajorOpacity);
+}
+
+void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
+                                  double stepX, double stepY, uint32_t colour, int32_t opacity)
+{
+    const CMangaDoc* doc = m_view->GetDocConst();
+    const double right = ox + scale * doc->GetWidth();
+    const double bottom = oy + scale * doc->GetHeight();
+    const int32_t nx = static_cast<int32_t>(doc->GetWidth() / stepX);
+    const int32_t ny = static_cast<int32_t>(doc->GetHeight() / stepY);
     for (int32_t i = 1; i <= nx; ++i)
-        BlendColumn(target, static_cast<int32_t>(std::floor(ox + scale * cxPixels * i)), oy, bottom, clip, colour,
-                    kGridMajorOpacity);
+        BlendColumn(target, static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, clip, colour,
+                    opacity);
     for (int32_t j = 1; j <= ny; ++j)
-        BlendRow(target, static_cast<int32_t>(std::floor(oy + scale * cyPixels * j)), ox, right, clip, colour,
-                 kGridMajorOpacity);
+        BlendRow(target, static_cast<int32_t>(std::floor(oy + scale * stepY * j)), ox, right, clip, colour, opacity);
 }
 
 void CViewOverlay::DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
@@ -267,18 +277,8 @@ void CViewOverlay::DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_
     const CMangaDoc* doc = m_view->GetDocConst();
     const CGridSettings& grid = doc->GetSettings()->m_grid;
     const int32_t dpi = doc->GetDpi();
-    const double right = ox + scale * doc->GetWidth();
-    const double bottom = oy + scale * doc->GetHeight();
-    const double sx = MmToPixelF(grid.GetMmWidth(), dpi);
-    const double sy = MmToPixelF(grid.GetMmHeight(), dpi);
-    const int32_t nx = static_cast<int32_t>(doc->GetWidth() / sx);
-    const int32_t ny = static_cast<int32_t>(doc->GetHeight() / sy);
-    for (int32_t i = 1; i <= nx; ++i)
-        BlendColumn(target, static_cast<int32_t>(std::floor(ox + scale * sx * i)), oy, bottom, clip, colour,
-                    kGridMajorOpacity);
-    for (int32_t j = 1; j <= ny; ++j)
-        BlendRow(target, static_cast<int32_t>(std::floor(oy + scale * sy * j)), ox, right, clip, colour,
-                 kGridMajorOpacity);
+    DrawLineFamily(target, scale, ox, oy, clip, MmToPixelF(grid.GetMmWidth(), dpi), MmToPixelF(grid.GetMmHeight(), dpi),
+                   colour, kGridMajorOpacity);
 }
 
 void CViewOverlay::DrawDivisionGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,

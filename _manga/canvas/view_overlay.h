@@ -140,6 +140,9 @@ private:
                          double py, uint32_t colour, bool pixelGrid);
     void DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour);
     void DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour);
+    // Grid lines 1..nx at ox + scale step x across and 1..ny down, each over the document.
+    void DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, double stepX,
+                        double stepY, uint32_t colour, int32_t opacity);
     void DrawDivisionGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
                           uint32_t colour);
 
@@ -174,6 +177,8 @@ private:
     void DrawRotationMarks(const CSymmetryRuler& ruler, bool edit);
     void DrawTilingMarks(const CSymmetryRuler& ruler);
 
+    // A disc with coverage-weighted edges into the overlay image.
+    void FillDisc(const TPointD& centre, double radius, uint32_t colour);
     // A document point in view pixels.
     TPointD ToView(const TPointD& p) const;
     CImage32& Overlay() const;

@@ -84,9 +84,9 @@ void CViewOverlay::DrawDocLine(const TPointD& a, const TPointD& b, uint32_t colo
     DrawDoubleLine(Overlay(), va.x, va.y, vb.x, vb.y, colour, kWhite, opacity);
 }
 
-void CViewOverlay::DrawDocLineBlack(const TPointD& a, const TPointD& b, int32_t)
+void CViewOverlay::DrawDocLineBlack(const TPointD& a, const TPointD& b, int32_t opacity)
 {
-    DrawDocLine(a, b, kBlack, kDocLineOpacity);
+    DrawDocLine(a, b, kBlack, opacity);
 }
 
 void CViewOverlay::DrawDocRect(const TRect& rect, uint32_t colour)
@@ -109,11 +109,10 @@ void CViewOverlay::DrawSquareHandle(const TPointD& p, bool selected)
     Overlay().FillRect(vx - m / 2, vy - m / 2, m, m, TPixel32{selected ? kBlack : kHandleLight});
 }
 
-void CViewOverlay::DrawRoundHandle(const TPointD& p, uint32_t outer, uint32_t inner, double k)
+void CViewOverlay::FillDisc(const TPointD& centre, double radius, uint32_t colour)
 {
-    const double size = m_view->GetDocConst()->GetSettings()->m_handleRadius;
-    const TPointD v = ToView(p);
     TDabParam<TPixel32> style;
+    style.m_value = TPixel32{colour};
     style.m_opacity = 255;
     style.m_antiAlias = 1;
     style.m_samples = 32;
@@ -121,14 +120,19 @@ void CViewOverlay::DrawRoundHandle(const TPointD& p, uint32_t outer, uint32_t in
     style.m_stepY = 1;
     style.m_normalBlend = 1;
     TDabCircle disc;
-    disc.m_x = static_cast<int32_t>(v.x);
-    disc.m_y = static_cast<int32_t>(v.y);
-    disc.m_radius = 0.6 * k * size;
-    style.m_value = TPixel32{outer};
+    disc.m_x = centre.x;
+    disc.m_y = centre.y;
+    disc.m_radius = radius;
     FillCircle<CImage32>(style, Overlay(), disc);
-    disc.m_radius = 0.36 * k * size;
-    style.m_value = TPixel32{inner};
-    FillCircle<CImage32>(style, Overlay(), disc);
+}
+
+void CViewOverlay::DrawRoundHandle(const TPointD& p, uint32_t outer, uint32_t inner, double k)
+{
+    const double size = m_view->GetDocConst()->GetSettings()->m_handleRadius;
+    const TPointD v = ToView(p);
+    const TPointD centre(static_cast<int32_t>(v.x), static_cast<int32_t>(v.y));
+    FillDisc(centre, 0.6 * k * size, outer);
+    FillDisc(centre, 0.36 * k * size, inner);
 }
 
 void CViewOverlay::DrawBoxHandle(const TPointD& p)
@@ -374,6 +378,7 @@ void CViewOverlay::DrawPointHandles(const CPenStroke& stroke)
         DrawRoundHandle(TPointD(s.m_x, s.m_y), 0xff202020, 0xffff0000, 1.5);
 }
 
+// The tile edit counts belong to the debug display, which is not built yet.
 void CViewOverlay::DrawTileEditCounts(CMangaLayer*) {}
 
 // ---- symmetry ----

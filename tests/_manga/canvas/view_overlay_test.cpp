@@ -8,7 +8,10 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/vector_list.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/tool_state.h"
 #include "tests/support/layer_stack.h"
@@ -426,6 +429,105 @@ TEST_F(ViewOverlayTest, SelectionOutlineMarchesOutsideTheRulers)
     EXPECT_TRUE(control.DrawSelectionOutline(0, 0, 0, true));
     Settings().m_selectionPenMode = 1;
     EXPECT_FALSE(control.DrawSelectionOutline(0, 0, 0, true));
+}
+
+
+TEST_F(ViewOverlayTest, CurveRulerStoresItsCurveAndHandles)
+{
+    Ruler().SetKind(kSnapCurve);
+    Ruler().m_curvePoints = {{200, 100}, {300, 150}, {400, 100}};
+    Painter().DrawCurveRuler();
+    const CSnapRuler& ruler = Ruler();
+    ASSERT_GE(ruler.m_viewCurve.size(), 3u);
+    EXPECT_DOUBLE_EQ(100.0, ruler.m_viewCurve.front().x);
+    EXPECT_DOUBLE_EQ(150.0, ruler.m_viewCurve.front().y);
+    // Point handles: a 6 x 6 square in colour 2 under a 4 x 4 one in colour 1.
+    EXPECT_EQ(Blended(Blended(0, kWhitePixel, 196), 0xffff0000u, 196), At(98, 148));
+    EXPECT_EQ(Blended(0, kWhitePixel, 196), At(97, 147));
+    EXPECT_EQ(0u, At(96, 146));
+    // The box is at least 150 wide; close at the right end of its title
+    // bar, then rotate, up-down and mirror from the left.
+    const TRect& box = ruler.m_curveBox;
+    EXPECT_GE(box.w, ScaleUI(150));
+    EXPECT_EQ(box.x + box.w - ScaleUI(22), ruler.m_iconRects[0].x);
+    EXPECT_EQ(box.x + ScaleUI(2), ruler.m_iconRects[3].x);
+    EXPECT_EQ(box.x + ScaleUI(24), ruler.m_iconRects[2].x);
+    EXPECT_EQ(box.x + ScaleUI(46), ruler.m_iconRects[1].x);
+    EXPECT_EQ(box.y - ScaleUI(22), ruler.m_iconRects[0].y);
+    EXPECT_EQ(TRect(box.x + box.w, box.y + box.h / 2 - ScaleUI(8), ScaleUI(16), ScaleUI(16)), ruler.m_gripRects[0]);
+    // While editing there is no box, and the lines are stronger.
+    Ruler().m_curveBox = TRect();
+    Ruler().m_editing = 1;
+    Overlay().Fill(TPixel32{0});
+    Painter().DrawCurveRuler();
+    EXPECT_TRUE(Ruler().m_curveBox.IsEmpty());
+}
+
+TEST_F(ViewOverlayTest, MaterialBarStaysInsideTheView)
+{
+    CMangaLayer& layer = *m_doc.GetLayer(0);
+    TMaterialParam param;
+    param.m_x0 = 850;
+    param.m_y0 = 100;
+    param.m_x1 = 950;
+    param.m_y1 = 200;
+    layer.GetMaterials().Add(param, true, false);
+    Painter().DrawMaterials(&layer);
+    EXPECT_TRUE(Painter().GetMaterialBarRect().IsEmpty());
+    m_doc.GetToolState()->SetKind(CToolState::kPath);
+    Painter().DrawMaterials(&layer);
+    // The lowest corner (950, 200) is view (850, 250): the bar is pushed in
+    // to the view's width less 150.
+    EXPECT_EQ(TRect(650, 255, 150, 30), Painter().GetMaterialBarRect());
+    EXPECT_EQ(kWhitePixel, At(700, 270));
+    // The selected frame's outline at opacity 128, a handle at its top middle.
+    EXPECT_EQ(Blended(0, kBlackPixel, 128), At(770, 150));
+    EXPECT_EQ(kBlackPixel, At(797, 147));
+}
+
+TEST_F(ViewOverlayTest, ImageMarksAreDrawnAndHit)
+{
+    TViewMark* mark = Painter().AddMark();
+    mark->m_image.Resize(4, 4);
+    mark->m_image.Fill(TPixel32{0xff00ff00u});
+    mark->m_rect = TRect(10, 30, 4, 4);
+    static int32_t clicked = 0;
+    mark->m_plainAction = [](int32_t argument) { clicked = argument; };
+    mark->m_argument = 7;
+    TViewMark* hidden = Painter().AddMark();
+    hidden->m_rect = TRect(0, 0, 100, 100);
+    hidden->m_visible = false;
+    Painter().DrawMarks();
+    EXPECT_EQ(0xff00ff00u, At(12, 32));
+    EXPECT_EQ(0u, At(12, 35));
+    ASSERT_EQ(mark, Painter().HitMark(11, 31));
+    EXPECT_EQ(nullptr, Painter().HitMark(50, 50));
+    EXPECT_TRUE(mark->HasAction());
+    mark->Click();
+    EXPECT_EQ(7, clicked);
+}
+
+
+TEST_F(ViewOverlayTest, PathMarksOfTheSelectedObjects)
+{
+    BuildSizedDoc(m_doc, 1000, 500, {{1, -1, 7}});
+    m_doc.SetCurrentLayerKeepMarks(0);
+    CMangaLayer& layer = *m_doc.GetLayer(0);
+    CVectorObject* line = layer.GetVectorList().InsertNew(-1);
+    ASSERT_NE(nullptr, line);
+    line->m_prop.m_kind = 10;
+    line->m_points = {{200, 100}, {300, 100}};
+    Painter().DrawPathMarks(&layer);
+    EXPECT_EQ(Blended(0, kBlackPixel, 128), At(150, 150));
+    EXPECT_EQ(Blended(0, kWhitePixel, 128), At(150, 151));
+    EXPECT_EQ(kBlackPixel, At(97, 147));
+    EXPECT_EQ(0xfff0f0f0u, At(100, 150));
+    // Polygons without a closing flag get handles only.
+    Overlay().Fill(TPixel32{0});
+    line->m_prop.m_kind = 2;
+    Painter().DrawPathMarks(&layer);
+    EXPECT_EQ(0u, At(150, 150));
+    EXPECT_EQ(kBlackPixel, At(197, 147));
 }
 
 } // namespace
