@@ -1,8 +1,7 @@
 // A snap ruler saved under a name and kept with its document: parallel lines
 // at an angle, lines radiating from a centre, circles about a centre, a
-// curve (or ellipse) through points, or up to four vanishing points. Only
-// the record and the moves the canvas operations apply for now; the rulers
-// that draw from it come with the snap ruler.
+// curve (or ellipse) through points, or up to four vanishing points. The
+// stored kinds number differently from the ruler kinds.
 #pragma once
 
 #include "_manga/core/geometry_d.h"
@@ -21,6 +20,8 @@ enum TSavedSnapKind : int32_t {
     SNAP_VANISH = 4,
 };
 
+class CSnapRuler;
+
 struct TSavedSnap {
     static constexpr int32_t kVanishPoints = 4;
 
@@ -30,13 +31,19 @@ struct TSavedSnap {
     int32_t m_centerX = 0;              // radial lines and circles
     int32_t m_centerY = 0;
     std::vector<TPointD> m_curve;       // curve points in order
-    uint8_t m_ellipse = 0;              // the curve is an ellipse
+    uint8_t m_ellipse = 0;              // the curve's handles are off (an ellipse)
     TPointD m_vanish[kVanishPoints];    // vanishing points
     int32_t m_vanishCount = 0;          // vanishing points in use
 
-    // Scale by (sx, sy) / move by (dx, dy) with the canvas.
-    void Scale(double, double) {}
-    void Translate(int32_t, int32_t) {}
+    // The ruler's parameters of its kind (parallel, vanishing point, radial,
+    // circle, curve); any other kind leaves the record as it is.
+    void FromRuler(const CSnapRuler& ruler);
+    // The ruler stops editing and takes the record's kind and parameters.
+    void ToRuler(CSnapRuler& ruler) const;
+    // Scale by (sx, sy) / move by (dx, dy) with the canvas: the centre
+    // (truncated when scaled), the curve and the vanishing points.
+    void Scale(double sx, double sy);
+    void Translate(int32_t dx, int32_t dy);
 };
 
 } // namespace vask

@@ -5,8 +5,11 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/ui_scale.h"
+#include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/tool/transform_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,11 @@ const int32_t kMinFitArea = 10;
 // The vertical ruler's width and the horizontal ruler's height.
 const int32_t kRulerWidth = 35;
 const int32_t kRulerHeight = 20;
+// Selection display modes that show the outline, and the outline's dash colours.
+const int32_t kOutlineShown = 1;
+const int32_t kOutlineAndTint = 3;
+const uint32_t kOutlineLight = 0xffffffff;
+const uint32_t kOutlineDark = 0xff000000;
 
 bool ShowsRulers(const CMangaDoc* doc)
 {
@@ -210,9 +218,47 @@ void CViewControl::ToggleMirror()
     m_view->Update();
 }
 
-bool CViewControl::DrawSelectionOutline(int32_t, int32_t, int32_t, bool)
+bool CViewControl::DrawSelectionOutline(int32_t phase, int32_t x, int32_t y, bool force)
 {
-    return false;
+    CMangaDoc* doc = m_view->GetDoc();
+    if (doc == nullptr || doc->GetSettings() == nullptr)
+        return false;
+    const CMangaSettings& settings = *doc->GetSettings();
+    CSelectMask* selection = doc->GetCurrentSelectMask();
+    if (selection == nullptr || settings.m_showSelection == 0 || settings.m_selectionPenMode != 0)
+        return false;
+    CSelectOutline& outline = selection->GetOutline();
+    const CTransformSession* session = m_view->GetTransformSession();
+    if (!outline.HasSelection() || (!IsTransformIdle(session) && !session->IsPreview()))
+        return false;
+    const int32_t mode = settings.m_selectionOutlineMode;
+    if (mode != kOutlineShown && mode != kOutlineAndTint && !force)
+        return false;
+    double vx = 0.0;
+    double vy = 0.0;
+    m_view->CanvasToView(x, y, vx, vy);
+    TRect area(m_view->GetWidth(), m_view->GetHeight());
+    if (ShowsRulers(doc)) {
+        const int32_t left = ScaleUI(kRulerWidth);
+        const int32_t top = ScaleUI(kRulerHeight);
+        area = TRect(left, top, m_view->GetWidth() - left, m_view->GetHeight() - top);
+    }
+    const CViewTransform* transform = m_view->GetViewTransform();
+    const double zoom = transform->GetZoom();
+    const uint8_t mirrored = transform->IsMirrored() ? 1 : 0;
+    if (outline.SelectLevel(zoom)) {
+        const TCursorHandle cursor = BeginWaitCursor();
+        outline.Prepare(0, 0, -transform->GetAngle(), zoom, mirrored);
+        EndWaitCursor(cursor);
+    } else {
+        outline.Prepare(0, 0, -transform->GetAngle(), zoom, mirrored);
+    }
+    outline.SetClipRect(area.x, area.y, area.w, area.h);
+    m_view->RedrawOverlays();
+    outline.Draw(*m_view->GetOverlayImage(), phase, kOutlineLight, kOutlineDark, static_cast<int32_t>(std::floor(vx)),
+                 static_cast<int32_t>(std::floor(vy)));
+    m_view->PresentAll();
+    return true;
 }
 
 } // namespace vask

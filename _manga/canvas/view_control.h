@@ -51,9 +51,10 @@ public:
     void ToggleMirror();
 
     // Draws the current selection's outline with the dash phase, its
-    // top-left reference at the view position of document point (x, y);
-    // true when drawn. The outline comes with the selection outline cache:
-    // nothing is drawn yet.
+    // top-left reference at the view position of document point (x, y),
+    // into the freshly redrawn overlays, then presents the whole view; true
+    // when drawn. Display modes other than outline (1, 3) draw only when
+    // forced. Never over the rulers.
     bool DrawSelectionOutline(int32_t phase, int32_t x, int32_t y, bool force);
 
 private:

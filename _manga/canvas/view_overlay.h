@@ -1,48 +1,104 @@
-// The view's overlay painter: rulers, grid, guides, snap-ruler and symmetry
-// marks, handles, frames, pen strokes, materials and the diagnostic views.
-// The update pipeline calls the painters in a fixed order and on fixed
-// conditions; their drawing is not built yet, so every painter draws
-// nothing (view_overlay_seams.cpp). The painters are virtual so that a
-// replacement painter (CMangaView::SetOverlay) can take their place.
+// The view's overlay painter: the rulers with the pointer marks, the grids,
+// the guides, the comic page guide with its crop marks, the on-canvas image
+// buttons (view_overlay.cpp, view_rulers.cpp), and the marks of the snap
+// ruler, the symmetry ruler and the edit tools with the diagnostic views
+// (view_overlay_marks.cpp, snap_ruler_marks.cpp). The update pipeline calls
+// the painters in a fixed order and on fixed conditions. Document-space
+// marks go into the work image, view-space marks into the view's overlay
+// image. Colours are 0xAARRGGBB, opacities 0..255. The painters are virtual
+// so that a replacement painter (CMangaView::SetOverlay) can take their place.
 #pragma once
 
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
+#include "_manga/image/image.h"
 #include "_manga/image/image_fwd.h"
+#include "_manga/text_render/text_image_cache.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vask {
 
+class CGridSettings;
 class CMangaLayer;
 class CMangaView;
 class CPenStroke;
+class CSymmetryRuler;
 struct TDab;
+
+// An image button on the canvas.
+struct TViewMark {
+    typedef void (*TAction)(TViewMark* mark);
+    typedef void (*TPlainAction)(int32_t argument);
+
+    TAction m_action = nullptr;
+    TPlainAction m_plainAction = nullptr;
+    int32_t m_argument = 0;
+    CImage32 m_image;
+    // Where the image stands, view pixels.
+    TRect m_rect;
+    bool m_visible = true;
+
+    bool HasAction() const { return m_action != nullptr || m_plainAction != nullptr; }
+    // The action with the mark, else the plain action with the argument.
+    void Click();
+};
+
+// One ruler label as drawn: its number and its box in the ruler image.
+struct TRulerLabel {
+    int32_t m_value;
+    TRect m_box;
+};
 
 class CViewOverlay {
 public:
-    explicit CViewOverlay(CMangaView* view) : m_view(view), m_enabled(1) {}
-    virtual ~CViewOverlay() {}
+    static constexpr int32_t kMaterialIcons = 5;
+    static constexpr int32_t kTextCacheCapacity = 200;
+
+    explicit CViewOverlay(CMangaView* view);
+    virtual ~CViewOverlay();
     CViewOverlay(const CViewOverlay&) = delete;
     CViewOverlay& operator=(const CViewOverlay&) = delete;
 
-    void Resize(int32_t, int32_t) {}
+    // The rulers to w x S(20) and S(35) x h.
+    void Resize(int32_t w, int32_t h);
     bool IsEnabled() const { return m_enabled != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     CMangaView* GetView() const { return m_view; }
+    // Indices above 4 are ignored.
+    void SetMaterialIcon(int32_t index, const CImage32& image);
+    // Where the material operation bar was last drawn (view pixels).
+    const TRect& GetMaterialBarRect() const { return m_materialBar; }
+    void SetPointerMark(int32_t x, int32_t y);
+    // A new visible mark at the end of the list, owned by the overlay.
+    TViewMark* AddMark();
+    // The first visible mark whose rectangle holds the point; null for none.
+    TViewMark* HitMark(int32_t x, int32_t y) const;
+    // The labels of the last ruler redraw.
+    const std::vector<TRulerLabel>& GetLabelsH() const { return m_labelsH; }
+    const std::vector<TRulerLabel>& GetLabelsV() const { return m_labelsV; }
 
     // ---- document-space marks into the work image (scale: the tile
-    // factor; (ox, oy): the document origin there; clip: the document area) ----
+    // factor; (ox, oy): the document origin there; clip: the redrawn part) ----
     virtual void DrawGrid(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip);
     virtual void DrawSnapRuler(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip);
 
     // ---- view-space marks into the overlay image ----
     virtual void DrawPathMarks(CMangaLayer* layer);
+    // The line between two document points in the colour, then its twin one
+    // pixel across in white; the black form at the given opacity.
+    void DrawDocLine(const TPointD& a, const TPointD& b, uint32_t colour, int32_t opacity);
     virtual void DrawDocLineBlack(const TPointD& a, const TPointD& b, int32_t opacity);
     virtual void DrawSquareHandle(const TPointD& p, bool selected);
+    // Discs of 0.6 k and 0.36 k times the handle size at a document point.
+    void DrawRoundHandle(const TPointD& p, uint32_t outer, uint32_t inner, double k);
+    void DrawBoxHandle(const TPointD& p);
     virtual void DrawPolyline(const std::vector<TPointD>& points, int32_t opacity);
     virtual void DrawMaterials(CMangaLayer* layer);
+    // The part of the overlay image being redrawn (the comic guide's lines
+    // outside it are skipped); empty: no clipping.
     virtual void SetClipRect(const TRect& rect);
     virtual void DrawComicGuide();
     virtual void DrawPenStrokes(CMangaLayer* layer);
@@ -65,15 +121,85 @@ public:
     // ---- rulers ----
     // Both rulers and their pointer marks redrawn.
     virtual void UpdateRulers();
-    // The pointer marks on the rulers.
+    void DrawRulers();
+    // The pointer marks on the marked copies of the rulers.
     virtual void DrawRulerMarks();
-    // The marked copies of the rulers (null until rulers are drawn).
+    // The marked copies of the rulers (null until the rulers have a size).
     virtual const CImage32* GetRulerH() const;
     virtual const CImage32* GetRulerV() const;
 
 private:
+    struct TRulerAxis;
+
+    // ---- grids (work image) ----
+    // The grid painters of the record's unit; forced draws them with the grid
+    // switched off (the grid ruler's marks).
+    void DrawGridUnit(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour,
+                      bool forced);
+    void DrawSpacingGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, double px,
+                         double py, uint32_t colour, bool pixelGrid);
+    void DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour);
+    void DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour);
+    // Grid lines 1..nx at ox + scale step x across and 1..ny down, each over the document.
+    void DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, double stepX,
+                        double stepY, uint32_t colour, int32_t opacity);
+    void DrawDivisionGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
+                          uint32_t colour);
+
+    // ---- rulers ----
+    void DrawRuler(CImage32& ruler, const TRulerAxis& axis, std::vector<TRulerLabel>& labels);
+    void DrawUnitTicks(CImage32& ruler, const TRulerAxis& axis, int32_t sign, std::vector<TRulerLabel>& labels);
+    void DrawPixelTicks(CImage32& ruler, const TRulerAxis& axis, int32_t sign, std::vector<TRulerLabel>& labels);
+    void DrawTick(CImage32& ruler, const TRulerAxis& axis, int32_t p, int32_t length, bool wide);
+    void DrawLabel(CImage32& ruler, const TRulerAxis& axis, int32_t p, int32_t value,
+                   std::vector<TRulerLabel>& labels);
+
+    // ---- comic guide ----
+    void DrawGuideRect(double cx, double cy, double w, double h);
+    void DrawGuideCross(double cx, double cy, double half);
+    void DrawGuideLine(double x0, double y0, double x1, double y1);
+    void DrawComicPage(double cx, double cy, double bleedShift, double bleedW, double bleedH);
+
+    // ---- snap-ruler marks (work image) ----
+    void DrawParallelRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);
+    void DrawCrisscross(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);
+    void DrawVanishingRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);
+    void DrawRadialRuler(CImage32& target, double scale, int32_t ox, int32_t oy);
+    void DrawCircleRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);
+    void DrawCurveBox(const std::vector<TPointD>& points);
+
+    // ---- symmetry ----
+    // The ruler the current tool draws with, or null.
+    const CSymmetryRuler* GetSymmetryForTool() const;
+    void DrawSymmetryLine(double x0, double y0, double x1, double y1, int32_t opacity);
+    void DrawSymmetryCross(double x, double y);
+    void DrawMirrorMarks(const CSymmetryRuler& ruler, bool edit);
+    void DrawRotationMarks(const CSymmetryRuler& ruler, bool edit);
+    void DrawTilingMarks(const CSymmetryRuler& ruler);
+
+    // A disc with coverage-weighted edges into the overlay image.
+    void FillDisc(const TPointD& centre, double radius, uint32_t colour);
+    // A document point in view pixels.
+    TPointD ToView(const TPointD& p) const;
+    CImage32& Overlay() const;
+
     CMangaView* m_view; // not owned
+    TRect m_materialBar;
     uint8_t m_enabled;
+    CImage32 m_materialIcons[kMaterialIcons];
+    CImage32 m_rulerH;
+    CImage32 m_rulerV;
+    CImage32 m_rulerHMarked;
+    CImage32 m_rulerVMarked;
+    // The marked copies hold rulers drawn at the current size.
+    uint8_t m_rulersReady;
+    int32_t m_markX;
+    int32_t m_markY;
+    std::vector<std::unique_ptr<TViewMark>> m_marks;
+    CTextImageCache m_textCache;
+    TRect m_clip;
+    std::vector<TRulerLabel> m_labelsH;
+    std::vector<TRulerLabel> m_labelsV;
 };
 
 } // namespace vask

@@ -334,4 +334,11 @@ bool ClipLineToRectEdges(double& x0, double& y0, double& x1, double& y1, const T
     return !sameEdge;
 }
 
+bool SegmentTouchesRect(double x0, double y0, double x1, double y1, const TRect& rect)
+{
+    if (BothOutsideOneEdge(x0, y0, x1, y1, GetEdges(rect)))
+        return false;
+    return ClipLineToRectEdges(x0, y0, x1, y1, rect);
+}
+
 } // namespace vask

@@ -62,5 +62,8 @@ bool ClipLineToRect(double& x0, double& y0, double& x1, double& y1, const TRect&
 // Moves the ends of a segment onto the rectangle's edges; false when nothing
 // of it is left inside.
 bool ClipLineToRectEdges(double& x0, double& y0, double& x1, double& y1, const TRect& rect);
+// The segment touches the rectangle: false at once when both ends lie
+// beyond one side, else whether anything of it is left inside.
+bool SegmentTouchesRect(double x0, double y0, double x1, double y1, const TRect& rect);
 
 } // namespace vask

@@ -90,13 +90,18 @@ int32_t TComicGuide::GetOuterHeightWithBleedPx(int32_t dpi) const
 
 std::vector<TCropMark> TComicGuide::GetCropMarks(int32_t dpi, int32_t width, int32_t height) const
 {
+    return GetCropMarks(dpi, width, height, CmToPixelF(kCropMarkCm, dpi));
+}
+
+std::vector<TCropMark> TComicGuide::GetCropMarks(int32_t dpi, int32_t width, int32_t height, double length) const
+{
     std::vector<TCropMark> marks;
     const double cx = width / 2;
     const double cy = height / 2;
     const double w = GetOuterWidthPx(dpi);
     const double h = GetOuterHeightPx(dpi);
     const double b = CmToPixelF(m_bleed, dpi);
-    const TMarkFrame m{cy - h / 2 - b, cy + h / 2 + b, CmToPixelF(kCropMarkCm, dpi), &marks};
+    const TMarkFrame m{cy - h / 2 - b, cy + h / 2 + b, length, &marks};
     const double top = cy - h / 2;
     const double bottom = cy + h / 2;
     if (m_spread == 0) {

@@ -64,6 +64,8 @@ struct TComicGuide {
     // The crop marks of the page (or spread) centred on a width x height
     // image, in drawing order, each 2 cm long at dpi.
     std::vector<TCropMark> GetCropMarks(int32_t dpi, int32_t width, int32_t height) const;
+    // The same marks of the given length in pixels.
+    std::vector<TCropMark> GetCropMarks(int32_t dpi, int32_t width, int32_t height, double length) const;
     // Draws GetCropMarks in opaque black with DrawLine2.
     void DrawCropMarks(CImageTile32& image, int32_t dpi) const;
 };

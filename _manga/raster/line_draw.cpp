@@ -4,6 +4,7 @@
 #include "_manga/raster/polygon_rows.h"
 #include "_manga/core/polyline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vask {
@@ -168,6 +169,46 @@ VASK_LINE_TARGET(CImageViewWin32)
 VASK_LINE_TARGET(CImage32)
 #undef VASK_LINE_TARGET
 template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t, TPixel8);
+
+template <class TTarget>
+void DrawDoubleLine(TTarget& image, double x1, double y1, double x2, double y2, uint32_t colour1, uint32_t colour2,
+                    int32_t opacity)
+{
+    const uint8_t o = static_cast<uint8_t>(opacity < 0 ? 0 : (opacity > 255 ? 255 : opacity));
+    DrawLine(image, x1, y1, x2, y2, TPixel32{colour1}, o);
+    if (std::fabs(x1 - x2) > std::fabs(y1 - y2))
+        DrawLine(image, x1, y1 + 1, x2, y2 + 1, TPixel32{colour2}, o);
+    else
+        DrawLine(image, x1 + 1, y1, x2 + 1, y2, TPixel32{colour2}, o);
+}
+template void DrawDoubleLine<CImage32>(CImage32&, double, double, double, double, uint32_t, uint32_t, int32_t);
+
+void DrawLineRamp(CImage32& image, double x0, double y0, double x1, double y1, TPixel32 colour, int32_t opacity0,
+                  int32_t opacity1)
+{
+    TClippedLine line;
+    const double length = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
+    if (!ClipLine(image.GetWidth(), image.GetHeight(), x0, y0, x1, y1, line))
+        return;
+    // The opacity at a major position, measured from the unclipped first end.
+    const bool xMajor = line.xMajor;
+    const double start = xMajor ? x0 : y0;
+    const double end = xMajor ? x1 : y1;
+    const double slope = line.a1 == line.a0 ? 0.0 : (line.b1 - line.b0) / (line.a1 - line.a0);
+    const int32_t count = TruncToInt(line.a1) - TruncToInt(line.a0) + 1;
+    int32_t major = TruncToInt(line.a0 + 0.5);
+    double minor = line.b0;
+    for (int32_t i = 0; i < count; ++i, ++major, minor += slope) {
+        const double t = length > 0.0 ? std::min(std::max((major - start) / (end - start), 0.0), 1.0) : 0.0;
+        const double o = opacity0 + (opacity1 - opacity0) * t;
+        const uint32_t opacity = static_cast<uint32_t>(std::min(std::max(o + 0.5, 0.0), 255.0));
+        const int32_t m = TruncToInt(minor + 0.5);
+        if (xMajor)
+            image.BlendPixel(major, m, colour, opacity);
+        else
+            image.BlendPixel(m, major, colour, opacity);
+    }
+}
 
 void DrawLine2(CImageTile32& image, double x1, double y1, double x2, double y2, uint32_t colour, int32_t alpha)
 {

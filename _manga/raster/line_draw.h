@@ -79,6 +79,20 @@ VASK_LINE_TARGET(CImage32)
 extern template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t,
                                              TPixel8);
 
+// The line in colour 1, then the same line one pixel lower (mostly
+// horizontal lines) or one pixel to the right (the others) in colour 2, both
+// at the opacity clamped to 0..255.
+template <class TTarget>
+void DrawDoubleLine(TTarget& image, double x1, double y1, double x2, double y2, uint32_t colour1, uint32_t colour2,
+                    int32_t opacity);
+extern template void DrawDoubleLine<CImage32>(CImage32&, double, double, double, double, uint32_t, uint32_t,
+                                              int32_t);
+
+// A one-pixel line (stepped as DrawLine) in one colour whose opacity runs
+// linearly from opacity0 at the first end to opacity1 at the second.
+void DrawLineRamp(CImage32& image, double x0, double y0, double x1, double y1, TPixel32 colour, int32_t opacity0,
+                  int32_t opacity1);
+
 // DrawThickLine from (x1, y1) to (x2, y2) with the opacity clamped to 0..255.
 void DrawLine2(CImageTile32& image, double x1, double y1, double x2, double y2, uint32_t colour, int32_t alpha);
 

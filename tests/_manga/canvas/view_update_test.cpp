@@ -215,7 +215,8 @@ TEST_F(ViewUpdateTest, UpdatesPresentAndMarkDirty)
     const bool saved = IsMultiThread();
     SetMultiThread(false);
     m_view.Update();
-    EXPECT_EQ(kSurroundGrey, m_view.GetDisplayImage()->GetPixel(0, 0).m_v);
+    // Above the document, below the rulers.
+    EXPECT_EQ(kSurroundGrey, m_view.GetDisplayImage()->GetPixel(100, 30).m_v);
     EXPECT_EQ(0xFFFFFFFFu, m_view.GetDisplayImage()->GetPixel(400, 300).m_v);
     EXPECT_GT(m_view.GetDirtyList().Count(), 0u);
     EXPECT_EQ(m_view.GetTileCache()->GetTileRects().size(), m_view.GetTileCache()->GetTileDestRects().size());

@@ -1,0 +1,534 @@
+#include "_manga/canvas/view_overlay.h"
+
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/canvas/view_control.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/ui_scale.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/tool/tool_state.h"
+#include "tests/support/layer_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace vask {
+namespace {
+
+const uint32_t kWhitePixel = 0xffffffffu;
+const uint32_t kBlackPixel = 0xff000000u;
+
+// base with colour blended over it at the opacity.
+uint32_t Blended(uint32_t base, uint32_t colour, uint32_t opacity)
+{
+    CImage32 pixel(1, 1);
+    pixel.Fill(TPixel32{base});
+    pixel.BlendPixel(0, 0, TPixel32{colour}, opacity);
+    return pixel.GetPixel(0, 0).m_v;
+}
+
+// A 1000 x 500 document in an 800 x 600 view at zoom 1: document point
+// (x, y) is view pixel (x - 100, y + 50).
+class ViewOverlayTest : public ::testing::Test {
+protected:
+    ViewOverlayTest()
+    {
+        BuildSizedDoc(m_doc, 1000, 500, {{1, -1, 4}});
+        m_doc.SetCurrentLayerKeepMarks(0);
+        m_doc.SetCheckerBG(false);
+        m_view.Resize(800, 600);
+        Overlay().Fill(TPixel32{0});
+    }
+    ~ViewOverlayTest() override
+    {
+        GetBrushSymmetry() = CSymmetryRuler();
+        GetShapeSymmetry() = CSymmetryRuler();
+    }
+
+    CViewOverlay& Painter() { return *m_view.GetOverlay(); }
+    CImage32& Overlay() { return *m_view.GetOverlayImage(); }
+    CViewTransform& Transform() { return *m_view.GetViewTransform(); }
+    CMangaSettings& Settings() { return *m_doc.GetSettings(); }
+    CSnapRuler& Ruler() { return *m_doc.GetSnapRuler(); }
+    uint32_t At(int32_t x, int32_t y) { return Overlay().GetPixel(x, y).m_v; }
+    TPointD ToView(double x, double y)
+    {
+        TPointD v;
+        m_view.CanvasToView(x, y, v.x, v.y);
+        return v;
+    }
+    // The largest alpha in the 3 x 3 block around view point v.
+    uint32_t AlphaNear(const TPointD& v)
+    {
+        uint32_t alpha = 0;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                alpha = std::max<uint32_t>(alpha, At(static_cast<int32_t>(std::lround(v.x)) + dx,
+                                                     static_cast<int32_t>(std::lround(v.y)) + dy) >> 24);
+        return alpha;
+    }
+    std::vector<int32_t> LabelValues(const std::vector<TRulerLabel>& labels)
+    {
+        std::vector<int32_t> values;
+        for (const TRulerLabel& label : labels)
+            values.push_back(label.m_value);
+        return values;
+    }
+
+    TDocEnv m_env;
+    CMangaDoc m_doc{&m_env};
+    CMangaView m_view{&m_doc};
+};
+
+TEST_F(ViewOverlayTest, CentimetreRulerTicksAndLabels)
+{
+    m_doc.SetDpi(600);
+    Settings().m_rulerType = 0;
+    Painter().UpdateRulers();
+    const CImage32& ruler = *Painter().GetRulerH();
+    ASSERT_EQ(ScaleUI(20), ruler.GetHeight());
+    const int32_t row = ScaleUI(20) - 1 - ScaleUI(4) + 1;
+    // One millimetre is 23.6 view pixels, so every tick shows; the origin is at -100.
+    const double step = 600 / 2.54 / 10.0;
+    for (int32_t k = 5; k < 30; ++k) {
+        const int32_t p = static_cast<int32_t>(std::floor(k * step - 100));
+        EXPECT_EQ(kBlackPixel, ruler.GetPixel(p, row).m_v) << k;
+        EXPECT_EQ(kWhitePixel, ruler.GetPixel(p + 3, row).m_v) << k;
+    }
+    // Long ticks reach 15 pixels up, medium 8.
+    const int32_t p10 = static_cast<int32_t>(std::floor(10 * step - 100));
+    const int32_t p15 = static_cast<int32_t>(std::floor(15 * step - 100));
+    EXPECT_EQ(kBlackPixel, ruler.GetPixel(p10, ScaleUI(20) - 1 - ScaleUI(15)).m_v);
+    EXPECT_EQ(kBlackPixel, ruler.GetPixel(p15, ScaleUI(20) - 1 - ScaleUI(8)).m_v);
+    EXPECT_EQ(kWhitePixel, ruler.GetPixel(p15, ScaleUI(20) - 2 - ScaleUI(8)).m_v);
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), LabelValues(Painter().GetLabelsH()));
+    EXPECT_EQ(p10 + ScaleUI(2), Painter().GetLabelsH()[0].m_box.x);
+    EXPECT_EQ(ScaleUI(2), Painter().GetLabelsH()[0].m_box.y);
+    // Borders.
+    EXPECT_EQ(kBlackPixel, ruler.GetPixel(400, ScaleUI(20) - 2).m_v);
+    EXPECT_EQ(kBlackPixel, Painter().GetRulerV()->GetPixel(ScaleUI(35) - 1, 400).m_v);
+
+    // At 1/16 a centimetre is 14.8 pixels: labels every second centimetre; at 1/32 none.
+    Transform().SetZoom(1.0 / 16);
+    Painter().UpdateRulers();
+    EXPECT_EQ((std::vector<int32_t>{0, 2, 4}), LabelValues(Painter().GetLabelsH()));
+    Transform().SetZoom(1.0 / 32);
+    Painter().UpdateRulers();
+    EXPECT_TRUE(Painter().GetLabelsH().empty());
+    EXPECT_TRUE(Painter().GetLabelsV().empty());
+}
+
+TEST_F(ViewOverlayTest, PixelRulerAndPointerMarks)
+{
+    Settings().m_rulerType = 2;
+    Transform().SetZoom(4.0);
+    Painter().UpdateRulers();
+    // Labels at least 30 pixels apart, every multiple of 10 wide when a pixel
+    // is wider than the labels' room, else only those of 10 and 100.
+    const std::vector<TRulerLabel>& labels = Painter().GetLabelsH();
+    ASSERT_GE(labels.size(), 2u);
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(std::abs(labels[i].m_box.x - labels[i - 1].m_box.x), ScaleUI(30));
+    for (const TRulerLabel& label : labels)
+        EXPECT_EQ(0, label.m_value % 10) << label.m_value;
+
+    Transform().SetMirror(true);
+    Painter().SetPointerMark(300, 200);
+    Painter().UpdateRulers();
+    EXPECT_EQ(0xff202020u, Painter().GetRulerH()->GetPixel(5, 0).m_v);
+    EXPECT_EQ(Blended(0xff202020u, 0xffe0e0e0u, 128), Painter().GetRulerH()->GetPixel(301, 0).m_v);
+    Transform().SetMirror(false);
+    Painter().UpdateRulers();
+    EXPECT_EQ(Blended(kWhitePixel, 0xffff0000u, 128), Painter().GetRulerH()->GetPixel(300, 0).m_v);
+    EXPECT_EQ(Blended(kWhitePixel, 0xffff0000u, 128), Painter().GetRulerV()->GetPixel(10, 201).m_v);
+    // The corner box stays white inside its outline.
+    EXPECT_EQ(kWhitePixel, Painter().GetRulerV()->GetPixel(10, 10).m_v);
+}
+
+class GridTest : public ViewOverlayTest {
+protected:
+    GridTest() : m_target(1100, 600) { m_target.Fill(TPixel32{kWhitePixel}); }
+    void Draw(double scale = 1.0) { Painter().DrawGrid(&m_target, scale, 0, 0, TRect(1100, 600)); }
+    uint32_t Work(int32_t x, int32_t y) const { return m_target.GetPixel(x, y).m_v; }
+    CGridSettings& Grid() { return Settings().m_grid; }
+    CImage32 m_target;
+};
+
+TEST_F(GridTest, PixelSpacingGrid)
+{
+    Grid().SetPixelGrid(100, 100);
+    Draw();
+    const uint32_t blue = 0xff0000ffu;
+    EXPECT_EQ(Blended(kWhitePixel, blue, 32), Work(100, 10));
+    EXPECT_EQ(kWhitePixel, Work(99, 10));
+    EXPECT_EQ(kWhitePixel, Work(101, 10));
+    EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(1000, 10));
+    EXPECT_EQ(Blended(kWhitePixel, blue, 32), Work(10, 300));
+    // Lines stay on the document.
+    EXPECT_EQ(kWhitePixel, Work(100, 550));
+}
+
+TEST_F(GridTest, PixelGridReplacesTheGridFromTheThreshold)
+{
+    Transform().SetZoom(8.0);
+    Draw(8.0);
+    EXPECT_EQ(Blended(kWhitePixel, kBlackPixel, 32), Work(8, 3));
+    EXPECT_EQ(kWhitePixel, Work(9, 3));
+    EXPECT_EQ(Blended(kWhitePixel, kBlackPixel, 64), Work(64, 3));
+    EXPECT_EQ(Blended(kWhitePixel, kBlackPixel, 112), Work(512, 3));
+    EXPECT_EQ(kWhitePixel, Work(5, 3));
+}
+
+TEST_F(GridTest, CentimetreMillimetreAndDivisionGrids)
+{
+    const uint32_t blue = 0xff0000ffu;
+    m_doc.SetDpi(254);
+    Grid().SetCmGrid(1.0, 1.0);
+    Draw();
+    // A centimetre is 100 work pixels: millimetre lines, stronger at the half.
+    EXPECT_EQ(Blended(kWhitePixel, blue, 32), Work(10, 5));
+    EXPECT_EQ(Blended(kWhitePixel, blue, 48), Work(50, 5));
+    EXPECT_EQ(Blended(Blended(kWhitePixel, blue, 32), blue, 64), Work(100, 5));
+    m_target.Fill(TPixel32{kWhitePixel});
+    Draw(0.5);
+    EXPECT_EQ(kWhitePixel, Work(5, 5));
+    EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(50, 5));
+
+    m_target.Fill(TPixel32{kWhitePixel});
+    Grid().SetMmGrid(5.0, 5.0);
+    Draw();
+    EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(50, 5));
+    EXPECT_EQ(kWhitePixel, Work(25, 5));
+
+    m_target.Fill(TPixel32{kWhitePixel});
+    Grid().SetDivisionGrid(2, 2);
+    Draw();
+    EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(500, 5));
+    EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(5, 250));
+    EXPECT_EQ(kWhitePixel, Work(100, 5));
+}
+
+TEST_F(GridTest, TheGridRulerDrawsTheGridInRed)
+{
+    Grid().SetPixelGrid(100, 100);
+    Grid().SetGridVisible(false);
+    Ruler().SetKind(kSnapGrid);
+    Draw();
+    EXPECT_EQ(kWhitePixel, Work(100, 10));
+    Painter().DrawSnapRuler(&m_target, 1.0, 0, 0, TRect(1100, 600));
+    EXPECT_EQ(Blended(kWhitePixel, 0xffff0000u, 32), Work(100, 10));
+    // With the grid shown, the brush tools leave the grid to the ruler.
+    Grid().SetGridVisible(true);
+    m_target.Fill(TPixel32{kWhitePixel});
+    Draw();
+    EXPECT_EQ(kWhitePixel, Work(100, 10));
+}
+
+TEST_F(ViewOverlayTest, GuidesTurnWithTheView)
+{
+    TGuide guide;
+    guide.m_position = 400;
+    m_doc.GetGuides().push_back(guide);
+    Transform().SetAngle(30 * kPi / 180);
+    Painter().DrawGuides();
+    // Through the document and beyond its top edge, slanted.
+    EXPECT_EQ(224u, AlphaNear(ToView(400, 250)));
+    EXPECT_EQ(224u, AlphaNear(ToView(400, -20)));
+    EXPECT_EQ(0u, AlphaNear(ToView(500, 250)));
+    EXPECT_NE(std::lround(ToView(400, 250).x), std::lround(ToView(400, -20).x));
+    Overlay().Fill(TPixel32{0});
+    Settings().m_showGuides = 0;
+    Painter().DrawGuides();
+    EXPECT_EQ(0u, AlphaNear(ToView(400, 250)));
+}
+
+TEST_F(ViewOverlayTest, ComicGuideLinesAndCropMarks)
+{
+    TComicGuide& guide = m_doc.GetComicGuide();
+    m_doc.SetDpi(254);
+    guide.m_visible = 1;
+    guide.m_outerWidthUnit = guide.m_outerHeightUnit = 0;
+    guide.m_outerWidth = 400;
+    guide.m_outerHeight = 300;
+    guide.m_innerWidth = 0;
+    guide.m_bleed = 0.2;
+    Painter().DrawComicGuide();
+    // Trim rectangle 300..700 x 100..400, bleed 280..720 x 80..420.
+    EXPECT_EQ(0x4de2e2u, At(400, 150) & 0xffffff);
+    EXPECT_EQ(196u, At(400, 150) >> 24);
+    EXPECT_EQ(0x4de2e2u, At(400, 130) & 0xffffff);
+    EXPECT_EQ(0u, At(400, 140));
+    // Marks of min(2 cm, 1500 / 20) = 75 pixels above the bleed corner, two
+    // pixels wide, shifted up and left by one.
+    EXPECT_EQ(kBlackPixel, At(179, 100));
+    EXPECT_EQ(kBlackPixel, At(180, 100));
+    EXPECT_EQ(kBlackPixel, At(179, 55));
+    EXPECT_EQ(0u, At(179, 53));
+    EXPECT_EQ(0u, At(178, 100));
+}
+
+TEST_F(ViewOverlayTest, Handles)
+{
+    Painter().DrawSquareHandle(TPointD(500, 250), false);
+    for (int32_t x = 396; x < 404; ++x) {
+        const bool centre = x >= 398 && x < 402;
+        EXPECT_EQ(centre ? 0xfff0f0f0u : kBlackPixel, At(x, 300)) << x;
+        EXPECT_EQ(kBlackPixel, At(x, 296)) << x;
+        EXPECT_EQ(kBlackPixel, At(x, 303)) << x;
+    }
+    EXPECT_EQ(0u, At(395, 300));
+    EXPECT_EQ(0u, At(404, 300));
+    Painter().DrawSquareHandle(TPointD(500, 250), true);
+    EXPECT_EQ(0xfff0f0f0u, At(396, 300));
+    EXPECT_EQ(kBlackPixel, At(399, 300));
+
+    Overlay().Fill(TPixel32{0});
+    Painter().DrawBoxHandle(TPointD(500, 250));
+    // Radius 4.2 outside, 2.52 inside, centred on the corner of pixel (400, 300).
+    EXPECT_EQ(0xfff0f0f0u, At(399, 300));
+    EXPECT_EQ(0xfff0f0f0u, At(401, 300));
+    EXPECT_EQ(kBlackPixel, At(403, 300));
+    EXPECT_EQ(kBlackPixel, At(396, 300));
+    EXPECT_GT(At(404, 300) >> 24, 0u);
+    EXPECT_LT(At(404, 300) >> 24, 64u);
+    EXPECT_EQ(0u, At(405, 300));
+    EXPECT_EQ(0u, At(394, 300));
+}
+
+class SnapMarksTest : public ViewOverlayTest {
+protected:
+    SnapMarksTest() : m_target(800, 600) { m_target.Fill(TPixel32{kBlackPixel}); }
+    void Draw() { Painter().DrawSnapRuler(&m_target, 1.0, 0, 0, TRect(800, 600)); }
+    uint32_t Work(int32_t x, int32_t y) const { return m_target.GetPixel(x, y).m_v; }
+    CImage32 m_target;
+};
+
+TEST_F(SnapMarksTest, ParallelLineSpacing)
+{
+    Ruler().SetKind(kSnapParallel);
+    Ruler().m_parallelAngle = 0.0;
+    const uint32_t red = Blended(kBlackPixel, 0xffff0000u, 64);
+    const uint32_t white = Blended(kBlackPixel, kWhitePixel, 64);
+    // Lines through the view centre, document point (500, 250).
+    for (const auto& c : {std::make_pair(0.1, 10), std::make_pair(1.0, 50), std::make_pair(20.0, 500)}) {
+        m_target.Fill(TPixel32{kBlackPixel});
+        Ruler().m_parallelSpacing = c.first;
+        Draw();
+        EXPECT_EQ(red, Work(500, 250)) << c.first;
+        EXPECT_EQ(white, Work(500, 251)) << c.first;
+        if (250 + c.second < 600)
+            EXPECT_EQ(red, Work(500, 250 + c.second)) << c.first;
+        for (int32_t y = 252; y < std::min(250 + c.second, 600); ++y)
+            ASSERT_EQ(kBlackPixel, Work(500, y)) << c.first << " " << y;
+    }
+}
+
+TEST_F(SnapMarksTest, CrisscrossRadialAndVanishingPoint)
+{
+    const uint32_t red = Blended(kBlackPixel, 0xffff0000u, 64);
+    Ruler().SetKind(kSnapCrisscross);
+    Draw();
+    EXPECT_EQ(red, Work(50, 111));
+    EXPECT_EQ(red, Work(50, 444));
+    EXPECT_EQ(kBlackPixel, Work(50, 555));
+    EXPECT_EQ(red, Work(333, 50));
+    EXPECT_EQ(kBlackPixel, Work(300, 50));
+
+    m_target.Fill(TPixel32{kBlackPixel});
+    Ruler().SetKind(kSnapRadial);
+    Ruler().m_centerX = 500;
+    Ruler().m_centerY = 250;
+    Draw();
+    EXPECT_EQ(Blended(kBlackPixel, 0xffff0000u, 96), Work(560, 250));
+    EXPECT_EQ(Blended(kBlackPixel, 0xffff0000u, 96), Work(505, 250));
+    EXPECT_EQ(kBlackPixel, Work(515, 250));
+
+    Ruler().SetKind(kSnapVanish);
+    Ruler().m_vanishCount = 4;
+    const TPointD parallel[4] = {{0, 0}, {10, 0}, {0, 10}, {10, 10}};
+    std::copy(parallel, parallel + 4, Ruler().m_vanish);
+    Draw();
+    EXPECT_EQ(0, Ruler().m_vanishCount);
+    Ruler().m_vanishCount = 4;
+    const TPointD meeting[4] = {{0, 0}, {50, 50}, {200, 0}, {150, 50}};
+    std::copy(meeting, meeting + 4, Ruler().m_vanish);
+    Draw();
+    EXPECT_EQ(4, Ruler().m_vanishCount);
+    EXPECT_EQ(100, Ruler().m_vanishX);
+    EXPECT_EQ(100, Ruler().m_vanishY);
+}
+
+TEST_F(ViewOverlayTest, SymmetryAxesAndSpokes)
+{
+    CSymmetryRuler& ruler = GetBrushSymmetry();
+    ruler.SetMode(kSymmetryRotation);
+    ruler.m_divisions = 4;
+    Painter().DrawSymmetry();
+    // Centre (500, 250) is view (400, 300); lines are drawn one pixel up and left.
+    const uint32_t green = Blended(0, 0xff00b000u, 160);
+    EXPECT_EQ(green, At(399, 199));
+    EXPECT_EQ(green, At(499, 299));
+    EXPECT_EQ(green, At(399, 399));
+    EXPECT_EQ(green, At(299, 299));
+    EXPECT_EQ(Blended(0, kWhitePixel, 160), At(400, 199));
+    EXPECT_EQ(0u, At(469, 229));
+
+    Overlay().Fill(TPixel32{0});
+    ruler.SetMode(kSymmetryMirror);
+    Painter().DrawSymmetry();
+    EXPECT_EQ(green, At(399, 100));
+    EXPECT_EQ(0u, At(299, 299));
+
+    // Other tools show no symmetry.
+    Overlay().Fill(TPixel32{0});
+    m_doc.GetToolState()->SetKind(CToolState::kSelectGroup);
+    Painter().DrawSymmetry();
+    EXPECT_EQ(0u, At(399, 100));
+}
+
+TEST_F(ViewOverlayTest, SelectionOutlineMarchesOutsideTheRulers)
+{
+    CViewControl& control = *m_view.GetViewControl();
+    EXPECT_FALSE(control.DrawSelectionOutline(0, 0, 0, false));
+    CSelectMask& selection = *m_doc.GetCurrentSelectMask();
+    selection.GetMask().FillRect(50, 0, 250, 200, TPixel8{255});
+    selection.SetKind(3);
+    selection.UpdateReductions();
+    m_view.Update();
+    ASSERT_TRUE(control.DrawSelectionOutline(0, 0, 0, false));
+    // The top edge runs along view row 50 from x = -50 to 200, cut at x = 35.
+    const CImage32& rulerV = *Painter().GetRulerV();
+    for (int32_t x = 0; x < ScaleUI(35); ++x)
+        EXPECT_EQ(rulerV.GetPixel(x, 50).m_v, At(x, 50)) << x;
+    std::vector<uint32_t> phase0;
+    for (int32_t x = ScaleUI(35); x < 200; ++x) {
+        phase0.push_back(At(x, 50));
+        EXPECT_TRUE(At(x, 50) == kWhitePixel || At(x, 50) == kBlackPixel) << x;
+    }
+    ASSERT_TRUE(control.DrawSelectionOutline(1, 0, 0, false));
+    for (int32_t x = ScaleUI(35); x + 1 < 200; ++x)
+        EXPECT_EQ(phase0[static_cast<size_t>(x + 1 - ScaleUI(35))], At(x, 50)) << x;
+    // Moved 40 up, the top edge would run at row 10 over the ruler.
+    ASSERT_TRUE(control.DrawSelectionOutline(0, 0, -40, true));
+    const CImage32& rulerH = *Painter().GetRulerH();
+    for (int32_t x = 40; x < 200; x += 7)
+        EXPECT_EQ(rulerH.GetPixel(x, 10).m_v, At(x, 10)) << x;
+    EXPECT_TRUE(At(100, 210) == kWhitePixel || At(100, 210) == kBlackPixel);
+
+    Settings().m_selectionOutlineMode = 2;
+    EXPECT_FALSE(control.DrawSelectionOutline(0, 0, 0, false));
+    EXPECT_TRUE(control.DrawSelectionOutline(0, 0, 0, true));
+    Settings().m_selectionPenMode = 1;
+    EXPECT_FALSE(control.DrawSelectionOutline(0, 0, 0, true));
+}
+
+
+TEST_F(ViewOverlayTest, CurveRulerStoresItsCurveAndHandles)
+{
+    Ruler().SetKind(kSnapCurve);
+    Ruler().m_curvePoints = {{200, 100}, {300, 150}, {400, 100}};
+    Painter().DrawCurveRuler();
+    const CSnapRuler& ruler = Ruler();
+    ASSERT_GE(ruler.m_viewCurve.size(), 3u);
+    EXPECT_DOUBLE_EQ(100.0, ruler.m_viewCurve.front().x);
+    EXPECT_DOUBLE_EQ(150.0, ruler.m_viewCurve.front().y);
+    // Point handles: a 6 x 6 square in colour 2 under a 4 x 4 one in colour 1.
+    EXPECT_EQ(Blended(Blended(0, kWhitePixel, 196), 0xffff0000u, 196), At(98, 148));
+    EXPECT_EQ(Blended(0, kWhitePixel, 196), At(97, 147));
+    EXPECT_EQ(0u, At(96, 146));
+    // The box is at least 150 wide; close at the right end of its title
+    // bar, then rotate, up-down and mirror from the left.
+    const TRect& box = ruler.m_curveBox;
+    EXPECT_GE(box.w, ScaleUI(150));
+    EXPECT_EQ(box.x + box.w - ScaleUI(22), ruler.m_iconRects[0].x);
+    EXPECT_EQ(box.x + ScaleUI(2), ruler.m_iconRects[3].x);
+    EXPECT_EQ(box.x + ScaleUI(24), ruler.m_iconRects[2].x);
+    EXPECT_EQ(box.x + ScaleUI(46), ruler.m_iconRects[1].x);
+    EXPECT_EQ(box.y - ScaleUI(22), ruler.m_iconRects[0].y);
+    EXPECT_EQ(TRect(box.x + box.w, box.y + box.h / 2 - ScaleUI(8), ScaleUI(16), ScaleUI(16)), ruler.m_gripRects[0]);
+    // While editing there is no box, and the lines are stronger.
+    Ruler().m_curveBox = TRect();
+    Ruler().m_editing = 1;
+    Overlay().Fill(TPixel32{0});
+    Painter().DrawCurveRuler();
+    EXPECT_TRUE(Ruler().m_curveBox.IsEmpty());
+}
+
+TEST_F(ViewOverlayTest, MaterialBarStaysInsideTheView)
+{
+    CMangaLayer& layer = *m_doc.GetLayer(0);
+    TMaterialParam param;
+    param.m_x0 = 850;
+    param.m_y0 = 100;
+    param.m_x1 = 950;
+    param.m_y1 = 200;
+    layer.GetMaterials().Add(param, true, false);
+    Painter().DrawMaterials(&layer);
+    EXPECT_TRUE(Painter().GetMaterialBarRect().IsEmpty());
+    m_doc.GetToolState()->SetKind(CToolState::kPath);
+    Painter().DrawMaterials(&layer);
+    // The lowest corner (950, 200) is view (850, 250): the bar is pushed in
+    // to the view's width less 150.
+    EXPECT_EQ(TRect(650, 255, 150, 30), Painter().GetMaterialBarRect());
+    EXPECT_EQ(kWhitePixel, At(700, 270));
+    // The selected frame's outline at opacity 128, a handle at its top middle.
+    EXPECT_EQ(Blended(0, kBlackPixel, 128), At(770, 150));
+    EXPECT_EQ(kBlackPixel, At(797, 147));
+}
+
+TEST_F(ViewOverlayTest, ImageMarksAreDrawnAndHit)
+{
+    TViewMark* mark = Painter().AddMark();
+    mark->m_image.Resize(4, 4);
+    mark->m_image.Fill(TPixel32{0xff00ff00u});
+    mark->m_rect = TRect(10, 30, 4, 4);
+    static int32_t clicked = 0;
+    mark->m_plainAction = [](int32_t argument) { clicked = argument; };
+    mark->m_argument = 7;
+    TViewMark* hidden = Painter().AddMark();
+    hidden->m_rect = TRect(0, 0, 100, 100);
+    hidden->m_visible = false;
+    Painter().DrawMarks();
+    EXPECT_EQ(0xff00ff00u, At(12, 32));
+    EXPECT_EQ(0u, At(12, 35));
+    ASSERT_EQ(mark, Painter().HitMark(11, 31));
+    EXPECT_EQ(nullptr, Painter().HitMark(50, 50));
+    EXPECT_TRUE(mark->HasAction());
+    mark->Click();
+    EXPECT_EQ(7, clicked);
+}
+
+
+TEST_F(ViewOverlayTest, PathMarksOfTheSelectedObjects)
+{
+    BuildSizedDoc(m_doc, 1000, 500, {{1, -1, 7}});
+    m_doc.SetCurrentLayerKeepMarks(0);
+    CMangaLayer& layer = *m_doc.GetLayer(0);
+    CVectorObject* line = layer.GetVectorList().InsertNew(-1);
+    ASSERT_NE(nullptr, line);
+    line->m_prop.m_kind = 10;
+    line->m_points = {{200, 100}, {300, 100}};
+    Painter().DrawPathMarks(&layer);
+    EXPECT_EQ(Blended(0, kBlackPixel, 128), At(150, 150));
+    EXPECT_EQ(Blended(0, kWhitePixel, 128), At(150, 151));
+    EXPECT_EQ(kBlackPixel, At(97, 147));
+    EXPECT_EQ(0xfff0f0f0u, At(100, 150));
+    // Polygons without a closing flag get handles only.
+    Overlay().Fill(TPixel32{0});
+    line->m_prop.m_kind = 2;
+    Painter().DrawPathMarks(&layer);
+    EXPECT_EQ(0u, At(150, 150));
+    EXPECT_EQ(kBlackPixel, At(197, 147));
+}
+
+} // namespace
+} // namespace vask
