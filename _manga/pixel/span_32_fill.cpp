@@ -54,10 +54,21 @@ void FillMode(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
     }
 }
 
+// FillMode of normal at opacity 0: both kernels keep every pixel they see,
+// and a transparent pixel takes the colour at alpha 0.
+void FillNormalZero(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    const uint32_t c = ctx.m_color.m_v & kColour;
+    for (int32_t i = 0; i < count; ++i)
+        dst[i].m_v = (dst[i].m_v >> 24) == 0 ? c : dst[i].m_v;
+}
+
 void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 {
     if ((ctx.m_color.m_v >> 24) == 255 && ctx.m_opacity == 255)
         FillStore(ctx, dst, count);
+    else if (ctx.m_opacity == 0)
+        FillNormalZero(ctx, dst, count);
     else
         FillMode<kernel::NormalProtect32, kernel::Normal32>(ctx, dst, count);
 }
