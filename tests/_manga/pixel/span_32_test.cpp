@@ -519,6 +519,28 @@ TEST(Fill32, PaintsTheColourByOp)
     FillSpan32(ctx, nullptr, 0, 4);
 }
 
+// A normal fill at opacity 0 gives what the image's pixel blend gives, over
+// rows long enough for the vector groups and their tail.
+TEST(Fill32, NormalAtZeroOpacityMatchesThePixelBlend)
+{
+    std::mt19937 random(7);
+    CImage32 expected(37, 1);
+    std::vector<TPixel32> row(37);
+    for (int32_t x = 0; x < 37; ++x) {
+        const uint32_t alpha = x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : random() % 256;
+        row[static_cast<size_t>(x)] = TPixel32{alpha << 24 | (random() & 0xFFFFFF)};
+        expected.SetPixel(x, 0, row[static_cast<size_t>(x)]);
+        expected.BlendPixel(x, 0, P(10, 20, 30, 200), 0);
+    }
+    TPaintContext32 ctx;
+    ctx.m_op = 28;
+    ctx.m_opacity = 0;
+    ctx.m_color = P(10, 20, 30, 200);
+    FillSpan32(ctx, row.data(), 0, 37);
+    for (int32_t x = 0; x < 37; ++x)
+        EXPECT_EQ(V(row[static_cast<size_t>(x)]), V(expected.GetPixel(x, 0))) << x;
+}
+
 // Black at weight w over opaque white leaves 255 - w in each channel.
 std::vector<uint32_t> FillAA(double x0, double x1, uint32_t opacity = 255, int32_t width = 5)
 {
