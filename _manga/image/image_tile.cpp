@@ -237,6 +237,12 @@ void VASK_TILE::TouchTile(int32_t n)
 }
 
 VASK_TILE_TEMPLATE
+void VASK_TILE::TouchTile(int32_t n, uint32_t count)
+{
+    AddEdits(n, count);
+}
+
+VASK_TILE_TEMPLATE
 void VASK_TILE::AddEdits(int32_t n, uint32_t count)
 {
     if (!m_noCount && static_cast<uint32_t>(n) < static_cast<uint32_t>(m_tileCount))

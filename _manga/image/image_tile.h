@@ -127,8 +127,9 @@ public:
     // (32 and 64 bits: pixels with alpha 0 become 0 first); counts nothing.
     void Optimize();
     void OptimizeRect(const TRect& rect);
-    // Adds 1 to the edit count of tile n unless counting is suppressed.
+    // Adds 1 (count) to the edit count of tile n unless counting is suppressed.
     void TouchTile(int32_t n);
+    void TouchTile(int32_t n, uint32_t count);
 
     // ---- queries ----
     // Union of the squares of tiles present or of non-zero value, clipped to the image.

@@ -2,6 +2,10 @@
 // anti-aliased span fill with fractional end coverage.
 #include "_manga/pixel/span_painter_common.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace vask {
 
@@ -54,10 +58,32 @@ void FillMode(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
     }
 }
 
+// FillMode of normal at opacity 0: both kernels keep every pixel they see,
+// and a transparent pixel takes the colour at alpha 0.
+void FillNormalZero(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    const uint32_t c = ctx.m_color.m_v & kColour;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(static_cast<int32_t>(c));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(d, alpha), _mm_setzero_si128());
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(clear, colour), _mm_andnot_si128(clear, d)));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i].m_v = (dst[i].m_v >> 24) == 0 ? c : dst[i].m_v;
+}
+
 void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 {
     if ((ctx.m_color.m_v >> 24) == 255 && ctx.m_opacity == 255)
         FillStore(ctx, dst, count);
+    else if (ctx.m_opacity == 0)
+        FillNormalZero(ctx, dst, count);
     else
         FillMode<kernel::NormalProtect32, kernel::Normal32>(ctx, dst, count);
 }

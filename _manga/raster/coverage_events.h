@@ -45,6 +45,24 @@ public:
     bool AddPartial(int32_t x, uint32_t w);
     // Pixels from .. to (0 <= from <= to < width) set to 255.
     bool AddRun(int32_t from, int32_t to);
+    // The start and the end of a span whose ends share their pixel with no
+    // other piece of the sub-row: pixel x (0 .. width - 1) takes weight w,
+    // and the run of full pixels starts after it or ends before it. Nothing
+    // is mixed, so the sub-row's order does not matter; BeginSubRow is not
+    // needed.
+    void AddSeparateStart(int32_t x, uint32_t w)
+    {
+        m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(w);
+        m_fullDelta[static_cast<size_t>(x) + 1] += static_cast<int32_t>(kFull);
+        Mark(x);
+        Mark(x + 1);
+    }
+    void AddSeparateEnd(int32_t x, uint32_t w)
+    {
+        m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(w);
+        m_fullDelta[static_cast<size_t>(x)] -= static_cast<int32_t>(kFull);
+        Mark(x);
+    }
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
     // table for the next row. The runs stay valid until the next call.

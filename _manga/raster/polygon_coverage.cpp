@@ -416,6 +416,65 @@ bool DrawEventRow(const TRasterParam& param, TCoverageWork& work, int32_t subRow
     return true;
 }
 
+// Whether the first count crossings lie inside the row on strictly
+// increasing pixels: then no two span ends share a pixel.
+bool HasSeparateEnds(const TCrossing* crossings, int32_t count, int32_t width)
+{
+    int32_t previous = -1;
+    for (int32_t j = 0; j < count; ++j) {
+        const double x = crossings[j].m_x;
+        if (!(x >= 0 && x < width))
+            return false;
+        const int32_t pixel = static_cast<int32_t>(x);
+        if (pixel <= previous)
+            return false;
+        previous = pixel;
+    }
+    return true;
+}
+
+// The even-odd row with fractional ends whose every sub-row has separate
+// ends (HasSeparateEnds): each span adds its two end weights as the split
+// of an anti-aliased span gives them and its run of full pixels between,
+// which is what the sub-row buffer holds. False, with nothing added, for
+// any other row.
+bool DrawSeparateEndsRow(TCoverageWork& work, int32_t subRows, int32_t width, TColumnRange& range)
+{
+    for (int32_t k = 0; k < subRows; ++k) {
+        const TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
+        if (!HasSeparateEnds(crossings, work.m_counts[k] & ~1, width))
+            return false;
+    }
+    for (int32_t k = 0; k < subRows; ++k) {
+        const TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
+        const int32_t count = work.m_counts[k] & ~1;
+        if (count == 0)
+            continue;
+        for (int32_t j = 0; j < count; j += 2) {
+            const double start = crossings[j].m_x;
+            const double end = crossings[j + 1].m_x;
+            const int32_t startPixel = static_cast<int32_t>(start);
+            const int32_t endPixel = static_cast<int32_t>(end);
+            work.m_events.AddSeparateStart(startPixel, 255 - static_cast<uint32_t>((start - startPixel) * 255));
+            work.m_events.AddSeparateEnd(endPixel, static_cast<uint32_t>((end - endPixel) * 255));
+        }
+        range.Include(static_cast<int32_t>(crossings[0].m_x), static_cast<int32_t>(crossings[count - 1].m_x));
+    }
+    return true;
+}
+
+// The row's sub-rows as changes: the separate-ends form where it serves,
+// else span by span; false, with the changes cleared, when they cannot hold
+// a span.
+template <bool kNonZero>
+bool DrawChangesRow(const TRasterParam& param, TCoverageWork& work, int32_t subRows, int32_t width,
+                    TColumnRange& range)
+{
+    if (!kNonZero && param.m_aaEnds && DrawSeparateEndsRow(work, subRows, width, range))
+        return true;
+    return DrawEventRow<kNonZero>(param, work, subRows, width, range);
+}
+
 template <bool kNonZero>
 void DrawBufferRow(const TRasterParam& param, TCoverageWork& work, int32_t subRows, int32_t width,
                    TColumnRange& range)
@@ -454,7 +513,7 @@ bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& e
         }
         TColumnRange range;
         bool fromEvents = param.m_enabled && !reference;
-        if (fromEvents && !DrawEventRow<kNonZero>(param, work, subRows, width, range)) {
+        if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
             fromEvents = false;
             range = TColumnRange();
         }

@@ -195,6 +195,8 @@ void PlotTransformedRun(const TTransformParam& param, CImageTile32& dst, int32_t
         const int32_t segmentEnd = static_cast<int32_t>(std::min<int64_t>(end, i + 128 - (px & 127)));
         CImage32* tile = dst.m_tiles[n];
         TPixel32* line = tile != nullptr ? tile->PixelPtr(0, y & 127) : nullptr;
+        // Every write counts one revision; the segment's are added at once.
+        uint32_t writes = 0;
         for (; i < segmentEnd; ++i) {
             const TPixel32 c = samples[i];
             if (tile == nullptr) {
@@ -210,8 +212,9 @@ void PlotTransformedRun(const TTransformParam& param, CImageTile32& dst, int32_t
                 line[tx] = c;
             else
                 tile->BlendPixel(tx, y & 127, c, o);
-            dst.TouchTile(n);
+            ++writes;
         }
+        dst.TouchTile(n, writes);
     }
 }
 

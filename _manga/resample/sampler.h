@@ -37,10 +37,13 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out);
 
-// SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for the
-// longest run from i = 0, at most count, whose 2 x 2 blocks all lie inside
-// one present tile, through the row sampler on that tile (the same values);
-// the run's length, 0 when the first block does not qualify.
+// SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for a run
+// from i = 0 of at most count samples, and the run's length: the longest
+// run whose 2 x 2 blocks all lie inside one present tile, through the row
+// sampler on that tile; with AVX2, where that run is shorter than eight
+// (blocks on and next to tile edges, absent tiles, outside), up to eight
+// samples whose blocks are fetched one by one and mixed at once. The same
+// values either way; 0 when neither applies.
 int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY,
                               int32_t count, TPixel32* out);
 

@@ -9,8 +9,10 @@
 #include "_manga/resample/sampler.h"
 
 #include "_manga/core/cpu_features.h"
+#include "_manga/resample/sampler_read.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -119,6 +121,65 @@ VASK_AVX2 inline bool AllOpaque(const __m256i* pixels)
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(all, 24), _mm256_set1_epi32(255))) == -1;
 }
 
+// The eight samples at (xs, ys) of the blocks p00, p10 (the pixels right of
+// them), p01, p11 (the pixels below those), as the scalar sampler mixes them.
+VASK_AVX2 void MixEight(const __m256i* pixels, __m256i xs, __m256i ys, TPixel32* out)
+{
+    const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(xs, 8), byte);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(ys, 8), byte);
+    const __m256i gx = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
+    const __m256i gy = _mm256_sub_epi32(byte, fy);
+    const __m256i w0 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, gy), 8);
+    const __m256i w1 = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(fx, _mm256_set1_epi32(1)), gy), 8);
+    const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
+    const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
+
+    if (AllOpaque(pixels)) {
+        const __m256i weights[4] = {w0, w1, w2, w3};
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), MixOpaque(pixels, weights));
+        return;
+    }
+    TSums8 sums = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    AddSample(sums, pixels[0], w0);
+    AddSample(sums, pixels[1], w1);
+    AddSample(sums, pixels[2], w2);
+    AddSample(sums, pixels[3], w3);
+
+    const __m256i p00 = pixels[0];
+    const __m256i allEqual = _mm256_and_si256(
+        _mm256_cmpeq_epi32(p00, pixels[1]),
+        _mm256_and_si256(_mm256_cmpeq_epi32(p00, pixels[2]), _mm256_cmpeq_epi32(p00, pixels[3])));
+    const __m256i result = _mm256_blendv_epi8(Mix(sums), p00, allEqual);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+}
+
+// The 8 bytes at row + offset.
+inline long long LoadPair(const uint8_t* row, int32_t offset)
+{
+    long long v;
+    std::memcpy(&v, row + offset, sizeof(v));
+    return v;
+}
+
+// The pixel pairs (left, right) at eight byte offsets from row, loaded as
+// 64-bit values (plain loads: gathers cost more here), split into the left
+// and the right pixels.
+VASK_AVX2 inline void LoadPairs(const uint8_t* row, const int32_t* offsets, __m256i& left, __m256i& right)
+{
+    const __m256i lo = _mm256_setr_epi64x(LoadPair(row, offsets[0]), LoadPair(row, offsets[1]),
+                                          LoadPair(row, offsets[2]), LoadPair(row, offsets[3]));
+    const __m256i hi = _mm256_setr_epi64x(LoadPair(row, offsets[4]), LoadPair(row, offsets[5]),
+                                          LoadPair(row, offsets[6]), LoadPair(row, offsets[7]));
+    // Each half [a.l a.r b.l b.r] becomes [a.l b.l a.r b.r], then the
+    // quarters are ordered lefts first: [l0 l1 l2 l3 r0 r1 r2 r3].
+    const int kSplit = _MM_SHUFFLE(3, 1, 2, 0);
+    const __m256i a = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(lo, kSplit), kSplit);
+    const __m256i b = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(hi, kSplit), kSplit);
+    left = _mm256_permute2x128_si256(a, b, 0x20);
+    right = _mm256_permute2x128_si256(a, b, 0x31);
+}
+
 // Eight samples at (xs, ys); false, writing nothing, when a block is not
 // wholly inside the image.
 VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32* out)
@@ -134,39 +195,12 @@ VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32
         return false;
     const __m256i offsets =
         _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), _mm256_slli_epi32(ix, 2));
-    const uint8_t* row = src.m_pixels;
-    const uint8_t* next = src.m_pixels + src.m_stride;
-    const __m256i p00 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), offsets, 1);
-    const __m256i p10 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row + 4), offsets, 1);
-    const __m256i p01 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(next), offsets, 1);
-    const __m256i p11 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(next + 4), offsets, 1);
-
-    const __m256i byte = _mm256_set1_epi32(255);
-    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(xs, 8), byte);
-    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(ys, 8), byte);
-    const __m256i gx = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
-    const __m256i gy = _mm256_sub_epi32(byte, fy);
-    const __m256i w0 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, gy), 8);
-    const __m256i w1 = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(fx, _mm256_set1_epi32(1)), gy), 8);
-    const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
-    const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
-
-    const __m256i pixels[4] = {p00, p10, p01, p11};
-    if (AllOpaque(pixels)) {
-        const __m256i weights[4] = {w0, w1, w2, w3};
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), MixOpaque(pixels, weights));
-        return true;
-    }
-    TSums8 sums = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
-    AddSample(sums, p00, w0);
-    AddSample(sums, p10, w1);
-    AddSample(sums, p01, w2);
-    AddSample(sums, p11, w3);
-
-    const __m256i allEqual = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
-                                              _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
-    const __m256i result = _mm256_blendv_epi8(Mix(sums), p00, allEqual);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    alignas(32) int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), offsets);
+    __m256i pixels[4];
+    LoadPairs(src.m_pixels, lanes, pixels[0], pixels[1]);
+    LoadPairs(src.m_pixels + src.m_stride, lanes, pixels[2], pixels[3]);
+    MixEight(pixels, xs, ys, out);
     return true;
 }
 
@@ -220,31 +254,139 @@ int64_t RunWithin(int64_t p, int64_t step, int64_t lo, int64_t hi)
     return (step > 0 ? (high - p) / step : (p - low) / -step) + 1;
 }
 
+// The longest run of positions from the first, at most count, whose blocks
+// lie inside one present tile (count 0 when the first block does not).
+struct TTileRun {
+    const CImage32* m_tile = nullptr;
+    int64_t m_originX = 0;
+    int64_t m_originY = 0;
+    int32_t m_count = 0;
+};
+
+TTileRun FindTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY, int32_t count)
+{
+    typedef CImageTile32 T;
+    TTileRun run;
+    const int64_t ix = px >> 16;
+    const int64_t iy = py >> 16;
+    if (ix < 0 || iy < 0 || ix >= src.m_width || iy >= src.m_height)
+        return run;
+    const int64_t col = ix >> T::kTileShift;
+    const int64_t row = iy >> T::kTileShift;
+    run.m_tile = src.m_tiles[row * src.m_tilesX + col];
+    if (run.m_tile == nullptr)
+        return run;
+    run.m_originX = col << T::kTileShift;
+    run.m_originY = row << T::kTileShift;
+    const int64_t runX =
+        RunWithin(px, stepX, run.m_originX, std::min<int64_t>(run.m_originX + T::kTileMask - 1, src.m_width - 2));
+    const int64_t runY =
+        RunWithin(py, stepY, run.m_originY, std::min<int64_t>(run.m_originY + T::kTileMask - 1, src.m_height - 2));
+    run.m_count = static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(std::min(runX, runY), count)));
+    return run;
+}
+
+#if defined(VASK_ROW_AVX2)
+
+const int32_t kFetchGroup = 8;
+
+// The present tile holding the whole block at (ix, iy), or null.
+inline const CImage32* BlockTile(const CImageTile32& src, int32_t ix, int32_t iy)
+{
+    const bool oneTile = ix >= 0 && iy >= 0 && (ix & 127) != 127 && (iy & 127) != 127 && ix + 1 < src.m_width &&
+                         iy + 1 < src.m_height;
+    return oneTile ? src.m_tiles[(ix >> 7) + (iy >> 7) * src.m_tilesX] : nullptr;
+}
+
+// Lane i of the block at (ix, iy) of a tiled image as the tiled sampler
+// reads it: pixels outside read 0, those of absent tiles the tile's value.
+inline void FetchTileBlock(const CImageTile32& src, int32_t ix, int32_t iy, uint32_t (*blocks)[kFetchGroup], int i)
+{
+    const CImage32* tile = BlockTile(src, ix, iy);
+    if (tile == nullptr) {
+        blocks[0][i] = ReadSourcePixel(src, ix, iy).m_v;
+        blocks[1][i] = ReadSourcePixel(src, ix + 1, iy).m_v;
+        blocks[2][i] = ReadSourcePixel(src, ix, iy + 1).m_v;
+        blocks[3][i] = ReadSourcePixel(src, ix + 1, iy + 1).m_v;
+        return;
+    }
+    const TPixel32* row = reinterpret_cast<const TPixel32*>(tile->m_pixels + (iy & 127) * tile->m_stride) + (ix & 127);
+    const TPixel32* next = reinterpret_cast<const TPixel32*>(reinterpret_cast<const uint8_t*>(row) + tile->m_stride);
+    blocks[0][i] = row[0].m_v;
+    blocks[1][i] = row[1].m_v;
+    blocks[2][i] = next[0].m_v;
+    blocks[3][i] = next[1].m_v;
+}
+
+// SampleBilinear<CImageTile32> at positions px + i stepX, py + i stepY from
+// the first up to the first block inside one present tile that comes after
+// one that is not (where the row sampler takes over), at most min(count,
+// 8), their blocks fetched
+// one by one and mixed at once; how many, 0 when a position does not fit
+// 32 bits.
+VASK_AVX2 int32_t SampleFetchedRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY,
+                                   int32_t count, TPixel32* out)
+{
+    const int32_t most = std::min(count, kFetchGroup);
+    alignas(32) int32_t xs[kFetchGroup];
+    alignas(32) int32_t ys[kFetchGroup];
+    alignas(32) uint32_t blocks[4][kFetchGroup];
+    if (most <= 0)
+        return 0;
+    int32_t n = 0;
+    bool pastEdge = false;
+    for (; n < most; ++n) {
+        const int64_t x = px + n * stepX;
+        const int64_t y = py + n * stepY;
+        if (x != static_cast<int32_t>(x) || y != static_cast<int32_t>(y))
+            return 0;
+        const bool inTile = BlockTile(src, static_cast<int32_t>(x) >> 16, static_cast<int32_t>(y) >> 16) != nullptr;
+        if (inTile && pastEdge)
+            break;
+        pastEdge = pastEdge || !inTile;
+        xs[n] = static_cast<int32_t>(x);
+        ys[n] = static_cast<int32_t>(y);
+        FetchTileBlock(src, xs[n] >> 16, ys[n] >> 16, blocks, n);
+    }
+    // Lanes past the run repeat the first.
+    for (int32_t i = n; i < kFetchGroup; ++i) {
+        xs[i] = xs[0];
+        ys[i] = ys[0];
+        for (int k = 0; k < 4; ++k)
+            blocks[k][i] = blocks[k][0];
+    }
+    __m256i pixels[4];
+    for (int k = 0; k < 4; ++k)
+        pixels[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(blocks[k]));
+    alignas(32) TPixel32 mixed[kFetchGroup];
+    MixEight(pixels, _mm256_load_si256(reinterpret_cast<const __m256i*>(xs)),
+             _mm256_load_si256(reinterpret_cast<const __m256i*>(ys)), mixed);
+    std::copy(mixed, mixed + n, out);
+    return n;
+}
+
+#endif
+
 } // namespace
 
 int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY,
                               int32_t count, TPixel32* out)
 {
-    typedef CImageTile32 T;
-    const int64_t ix = px >> 16;
-    const int64_t iy = py >> 16;
-    if (ix < 0 || iy < 0 || ix >= src.m_width || iy >= src.m_height)
-        return 0;
-    const int64_t col = ix >> T::kTileShift;
-    const int64_t row = iy >> T::kTileShift;
-    const CImage32* tile = src.m_tiles[row * src.m_tilesX + col];
-    if (tile == nullptr)
-        return 0;
-    const int64_t originX = col << T::kTileShift;
-    const int64_t originY = row << T::kTileShift;
-    const int64_t runX = RunWithin(px, stepX, originX, std::min<int64_t>(originX + T::kTileMask - 1, src.m_width - 2));
-    const int64_t runY = RunWithin(py, stepY, originY, std::min<int64_t>(originY + T::kTileMask - 1, src.m_height - 2));
-    const int32_t n = static_cast<int32_t>(std::min<int64_t>(std::min(runX, runY), count));
-    if (n <= 0)
-        return 0;
-    SampleBilinearRow(*tile, static_cast<int32_t>(px - (originX << 16)), static_cast<int32_t>(py - (originY << 16)),
-                      static_cast<int32_t>(stepX), static_cast<int32_t>(stepY), n, out);
-    return n;
+    const TTileRun run = FindTileRun(src, px, py, stepX, stepY, count);
+#if defined(VASK_ROW_AVX2)
+    // Runs shorter than a vector group (blocks at and next to tile edges)
+    // take eight fetched blocks at once.
+    if (run.m_count < kFetchGroup && CpuHasAvx2()) {
+        const int32_t fetched = SampleFetchedRun(src, px, py, stepX, stepY, count, out);
+        if (fetched > 0)
+            return fetched;
+    }
+#endif
+    if (run.m_count > 0)
+        SampleBilinearRow(*run.m_tile, static_cast<int32_t>(px - (run.m_originX << 16)),
+                          static_cast<int32_t>(py - (run.m_originY << 16)), static_cast<int32_t>(stepX),
+                          static_cast<int32_t>(stepY), run.m_count, out);
+    return run.m_count;
 }
 
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,

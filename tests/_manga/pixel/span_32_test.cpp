@@ -494,6 +494,8 @@ TEST(Fill32, PaintsTheColourByOp)
          {P(100, 150, 200, 128), P(133, 133, 150, 191), P(149, 125, 125, 255)}},
         {"normal at half", 28, 128, P(100, 150, 200, 255),
          {P(100, 150, 200, 128), P(133, 133, 150, 191), P(149, 125, 125, 255)}},
+        {"normal at 0 keeps pixels, transparent ones take the colour", 28, 0, P(100, 150, 200, 128),
+         {P(100, 150, 200, 0), P(200, 100, 50, 128), P(200, 100, 50, 255)}},
         {"protect normal keeps alpha 0", 4, 255, P(100, 150, 200, 128),
          {P(54, 79, 104, 0), P(149, 125, 125, 128), P(149, 125, 125, 255)}},
         {"mul", 32, 255, P(128, 128, 128, 255), {P(128, 128, 128, 255), P(113, 88, 76, 255), P(100, 50, 25, 255)}},
@@ -515,6 +517,28 @@ TEST(Fill32, PaintsTheColourByOp)
     }
     TPaintContext32 ctx;
     FillSpan32(ctx, nullptr, 0, 4);
+}
+
+// A normal fill at opacity 0 gives what the image's pixel blend gives, over
+// rows long enough for the vector groups and their tail.
+TEST(Fill32, NormalAtZeroOpacityMatchesThePixelBlend)
+{
+    std::mt19937 random(7);
+    CImage32 expected(37, 1);
+    std::vector<TPixel32> row(37);
+    for (int32_t x = 0; x < 37; ++x) {
+        const uint32_t alpha = x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : random() % 256;
+        row[static_cast<size_t>(x)] = TPixel32{alpha << 24 | (random() & 0xFFFFFF)};
+        expected.SetPixel(x, 0, row[static_cast<size_t>(x)]);
+        expected.BlendPixel(x, 0, P(10, 20, 30, 200), 0);
+    }
+    TPaintContext32 ctx;
+    ctx.m_op = 28;
+    ctx.m_opacity = 0;
+    ctx.m_color = P(10, 20, 30, 200);
+    FillSpan32(ctx, row.data(), 0, 37);
+    for (int32_t x = 0; x < 37; ++x)
+        EXPECT_EQ(V(row[static_cast<size_t>(x)]), V(expected.GetPixel(x, 0))) << x;
 }
 
 // Black at weight w over opaque white leaves 255 - w in each channel.

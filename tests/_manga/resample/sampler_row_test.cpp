@@ -1,7 +1,10 @@
 #include "_manga/resample/sampler.h"
 
+#include "_manga/image/image_tile.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -118,6 +121,46 @@ TEST(SamplerRow, OpaqueBlocksEqualThePixelSampler)
             ASSERT_EQ(row[static_cast<size_t>(i)].m_v, expected.m_v) << "round " << round << " sample " << i;
         }
     }
+}
+
+// Runs over a tiled image with present and absent tiles (one of a non-zero
+// value), from inside to outside and across tile edges in every direction:
+// each run equals the tiled pixel sampler sample by sample, whichever way
+// it was taken (one tile's row sampler or fetched blocks).
+TEST(SamplerRow, TiledRunsEqualThePixelSampler)
+{
+    std::mt19937 random(11);
+    CImageTile32 image(300, 270);
+    const CImage32 pixels = RandomImage(random, 300, 270);
+    for (int32_t y = 0; y < 270; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            if (!((x >> 7) == 1 && (y >> 7) == 0) && !((x >> 7) == 0 && (y >> 7) == 1))
+                image.SetPixel(x, y, pixels.GetPixel(x, y));
+    image.FillTile(0, 1, TPixel32{0x80402010});
+    std::vector<TPixel32> row(160);
+    int64_t samples = 0;
+    for (int32_t round = 0; round < 3000; ++round) {
+        int64_t px = static_cast<int64_t>(random() % (310u << 16)) - (5 << 16);
+        int64_t py = static_cast<int64_t>(random() % (280u << 16)) - (5 << 16);
+        const int64_t stepX = static_cast<int64_t>(random() % 0x30000) - 0x18000;
+        const int64_t stepY = static_cast<int64_t>(random() % 0x30000) - 0x18000;
+        int32_t left = 1 + static_cast<int32_t>(random() % 150);
+        while (left > 0) {
+            const int32_t n = SampleBilinearTileRun(image, px, py, stepX, stepY, left, row.data());
+            if (n == 0) {
+                SampleBilinear<CImageTile32>(image, static_cast<int32_t>(px), static_cast<int32_t>(py), &row[0]);
+            }
+            const int32_t taken = std::max(n, 1);
+            ASSERT_LE(taken, left);
+            for (int32_t i = 0; i < taken; ++i, px += stepX, py += stepY, ++samples) {
+                TPixel32 expected;
+                SampleBilinear<CImageTile32>(image, static_cast<int32_t>(px), static_cast<int32_t>(py), &expected);
+                ASSERT_EQ(row[static_cast<size_t>(i)].m_v, expected.m_v) << "round " << round << " sample " << i;
+            }
+            left -= taken;
+        }
+    }
+    EXPECT_GT(samples, 100000);
 }
 
 } // namespace
