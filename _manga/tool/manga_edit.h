@@ -11,6 +11,7 @@
 #include "_manga/tool/manga_tools.h"
 #include "_manga/tool/tool_input.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vask {
@@ -34,8 +35,12 @@ public:
     CBrushEnv* GetEnv() const { return m_env; }
 
     // An edit operation is running: the operations return at once meanwhile.
-    bool IsBusy() const { return m_busy; }
-    void SetBusy(bool on) { m_busy = on; }
+    // Tool commits on the canvas thread and menu commands on the GUI thread
+    // both take it, so it is one atomic test-and-set.
+    bool IsBusy() const { return m_busy.load(); }
+    void SetBusy(bool on) { m_busy.store(on); }
+    // Sets the flag; false, changing nothing, when it was set already.
+    bool TryBeginBusy() { return !m_busy.exchange(true); }
 
     CMangaToolInput* GetToolInput() { return &m_toolInput; }
     CMangaTools* GetTools() { return &m_tools; }
@@ -77,7 +82,7 @@ private:
     CMangaView* m_view;
     CMangaUndo* m_undo;
     CBrushEnv* m_env;
-    bool m_busy = false;
+    std::atomic<bool> m_busy{false};
     bool m_floating = false;
     int32_t m_toolMode = 0;
     CMangaToolInput m_toolInput;
