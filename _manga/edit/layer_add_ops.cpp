@@ -175,15 +175,15 @@ void PlaceImage(CMangaDoc& doc, CMangaLayer& layer, TTile& bitmap, const TImage&
     CopyAt(bitmap, x - layer.GetOfsX(), y - layer.GetOfsY(), image);
 }
 
-// The image as a new image object of the current vector layer.
-void AddImageObject(CMangaEdit* edit, CMangaLayer* layer, const CImage32* image32, const CImage8* image8,
+// The image as a new image object of the current vector layer; false when the list is full.
+bool AddImageObject(CMangaEdit* edit, CMangaLayer* layer, const CImage32* image32, const CImage8* image8,
                     const CImage1* image1, int32_t x, int32_t y, const std::string& caption)
 {
     CMangaDoc* doc = edit->GetDoc();
     const int32_t at = layer->GetVectorList().GetInsertIndex();
     CVectorObject* object = doc->InsertVectorObject(layer, at);
     if (object == nullptr)
-        return;
+        return false;
     edit->GetUndo()->PushVectorAdd(doc->GetCurrentIndex(), at, caption);
     if (image32 != nullptr)
         object->SetImage32(*image32, kImageObjectKind);
@@ -193,10 +193,11 @@ void AddImageObject(CMangaEdit* edit, CMangaLayer* layer, const CImage32* image3
         object->SetImage1(*image1, kImageObjectKind);
     object->SetPosition(x, y);
     object->m_prop.m_dpi = doc->GetDpi();
+    return true;
 }
 
-// The image in a new raster layer of its depth.
-void AddImageLayer(CMangaEdit* edit, const CImage32* image32, const CImage8* image8, const CImage1* image1, int32_t x,
+// The image in a new raster layer of its depth; false when the stack is full.
+bool AddImageLayer(CMangaEdit* edit, const CImage32* image32, const CImage8* image8, const CImage1* image1, int32_t x,
                    int32_t y, const std::string& caption)
 {
     CMangaDoc* doc = edit->GetDoc();
@@ -208,7 +209,7 @@ void AddImageLayer(CMangaEdit* edit, const CImage32* image32, const CImage8* ima
                          : image8 != nullptr ? doc->AddLayer8(&index, true, 0)
                                              : doc->AddLayer1(&index, true);
     if (layer == nullptr)
-        return;
+        return false;
     SetClippingIf(layer, clipping != 0);
     edit->GetUndo()->PushLayerAdd(doc->GetCurrentIndex(), previous, caption);
     if (image32 != nullptr)
@@ -218,6 +219,7 @@ void AddImageLayer(CMangaEdit* edit, const CImage32* image32, const CImage8* ima
     else
         PlaceImage(*doc, *layer, layer->m_image1, *image1, x, y);
     UpdateLayerAll(edit->GetView(), layer);
+    return true;
 }
 
 void GetPasteOrigin(CMangaEdit* edit, int32_t& x, int32_t& y)
@@ -280,12 +282,10 @@ bool AddLayerFromImage(CMangaEdit* edit, const CImage32* image32, const CImage8*
     CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
     if (current == nullptr || (image32 == nullptr && image8 == nullptr && image1 == nullptr))
         return false;
-    if (current->IsVector())
-        AddImageObject(edit, current, image32, image8, image1, x, y, caption);
-    else
-        AddImageLayer(edit, image32, image8, image1, x, y, caption);
+    const bool added = current->IsVector() ? AddImageObject(edit, current, image32, image8, image1, x, y, caption)
+                                           : AddImageLayer(edit, image32, image8, image1, x, y, caption);
     doc->RefreshCurrentLayer();
-    return true;
+    return added;
 }
 
 bool AddLayerFromImage32(CMangaEdit* edit, const CImage32* image, int32_t x, int32_t y, const std::string& caption)
