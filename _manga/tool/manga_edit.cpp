@@ -99,6 +99,4 @@ uint32_t CMangaEdit::WheelStepOut()
     return kWheelZoomFlags;
 }
 
-void CommitLiquify(CMangaEdit*) {}
-
 } // namespace vask

@@ -90,9 +90,11 @@ private:
     CKeyState m_keyState;
 };
 
-// Records a pending liquify change of the current layer as the undo step
-// "Liquify Done", applies it and clears it. Liquify changes come from the
-// liquify tool, which is not built yet, so there is nothing to commit.
+// Makes a pending liquify change final: the layers it touched are recorded
+// as the undo step "Liquify Done" over the displaced area grown by the
+// largest displacement and one pixel, the working copy of the current layer
+// brought in line, the displacement and every saved tile cleared. Nothing
+// without a current layer or a pending change. Under the wait cursor.
 void CommitLiquify(CMangaEdit* edit);
 
 } // namespace vask

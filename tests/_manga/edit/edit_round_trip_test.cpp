@@ -1,6 +1,7 @@
 // Undo round trips of the edit operations: each row runs one operation on a
 // fixture document; undoing it gives back the document as it was, byte for
 // byte, and redoing it the document as the operation left it.
+#include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
@@ -87,6 +88,27 @@ void MakeImage(TImage& image, int32_t w, int32_t h, typename TImage::TPixel v)
 {
     image.Resize(w, h);
     image.Fill(v);
+}
+
+const TRect kLiquifyRect(20, 20, 30, 30);
+
+// The 32-bit layer current and alone marked, its pixels in the rectangle
+// pushed 3 pixels along x by a pending liquify.
+void PendLiquify(TEditFixture& f)
+{
+    f.m_doc.SetCurrentLayer(R32);
+    f.Layer(R32).UpdateBounds();
+    f.m_doc.ApplyLiquify(f.m_doc.GetBrushEnv(), kLiquifyRect, true, true);
+    Paint(f.m_doc.GetStrokeBuffer().m_liquify64, kLiquifyRect, TPixel64{0, 3, 0, 0});
+    f.m_doc.ApplyLiquify(f.m_doc.GetBrushEnv(), kLiquifyRect, true, true);
+}
+
+std::vector<TEditRow> LiquifyRows()
+{
+    return {{"Liquify Done", PendLiquify, [](TEditFixture& f) {
+                 CommitLiquify(&f.m_edit);
+                 return true;
+             }}};
 }
 
 TEditRow AddKindRow(const char* caption, int32_t kind)
@@ -255,6 +277,7 @@ std::string RowName(const ::testing::TestParamInfo<TEditRow>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayerStack, EditRoundTrip, ::testing::ValuesIn(LayerStackRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows()), RowName);
 
 } // namespace
 } // namespace vask
