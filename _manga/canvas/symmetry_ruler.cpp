@@ -2,6 +2,9 @@
 
 namespace vask {
 
+CSymmetryRuler BrushSymmetryRuler;
+CSymmetryRuler ShapeSymmetryRuler;
+
 int32_t CSymmetryRuler::GetCopyCount() const
 {
     switch (m_mode) {

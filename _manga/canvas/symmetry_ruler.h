@@ -36,4 +36,10 @@ public:
     int32_t m_tilesY = 0;
 };
 
+// The process-wide rulers the main window's symmetry commands set: one for
+// the brush and dot tools, one for the shape tools. GUI thread writes; a
+// stroke copies the brush ruler at its start.
+extern CSymmetryRuler BrushSymmetryRuler;
+extern CSymmetryRuler ShapeSymmetryRuler;
+
 } // namespace vask

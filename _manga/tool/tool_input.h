@@ -1,20 +1,69 @@
-// The tool input of one edit context: whether a pointer press is held and
-// with which button, whether several contacts are down, where the pointer was
-// last seen and the offset of a selection move in progress. Only what the
-// canvas controller reads and writes exists yet; the tools fill the rest.
+// The tool input of one edit context: the pointer handler that keeps the
+// pointer in view coordinates, whether a press is held and with which
+// button, and turns the gestures of the current tool into edits. So far only
+// the brush group is routed: a press or drag feeds the drawing tools'
+// stroke through the edit context and the release ends it; the gestures of
+// the other tools come with the tool input.
 //
 // The mouse-down flag is written on the thread that runs the canvas's input
 // (the canvas event thread in threaded drawing) and read on the GUI thread as
 // well, so it is atomic.
 #pragma once
 
+#include "_manga/brush/pen_sample.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace vask {
 
+class CMangaEdit;
+
+// The current and the previous pointer sample (view pixels and pressure).
+struct TPenTrail {
+    TPenSample m_current;
+    TPenSample m_previous;
+
+    // Both samples to one position and pressure.
+    void Set(double x, double y, double pressure);
+    // previous := current, then the new current position and pressure.
+    void Push(double x, double y, double pressure);
+    // Distance of the point from the current sample; 0 when the squared
+    // distance is not positive.
+    double DistanceTo(double x, double y) const;
+    // The point and pressure become the mean of themselves and both samples.
+    void Average3(double& x, double& y, double& pressure) const;
+};
+
 class CMangaToolInput {
 public:
+    // The edit context is not owned.
+    explicit CMangaToolInput(CMangaEdit* owner) : m_owner(owner) {}
+
+    // ---- entry points (view pixels); each returns update flags ----
+    uint32_t Press(int32_t button, double x, double y, const TPenState& pen);
+    uint32_t Move(int32_t button, double x, double y, const TPenState& pen);
+    uint32_t Release(int32_t button, double x, double y, const TPenState& pen);
+    uint32_t UpdatePointer(double x, double y, bool pressing);
+    uint32_t ResetGesture() { return 0; }
+    uint32_t CheckLongPress() { return 0; }
+    void CancelDrags() {}
+    uint32_t CommitLayerMove() { return 0; }
+    uint32_t CancelLayerMove() { return 0; }
+    bool HasLayerMoveDrag() const { return false; }
+    // The press flags and button back to idle.
+    void ResetState();
+    void ResetDrags() {}
+    // The press point (view pixels).
+    void SetPressPoint(double x, double y) { SetLastPos(x, y); }
+    // A press on a ruler; handled tells that the ruler took it. No ruler
+    // takes presses yet.
+    uint32_t PressRuler(int32_t, bool& handled)
+    {
+        handled = false;
+        return 0;
+    }
+
     bool IsMouseDown() const { return m_mouseDown.load(); }
     void SetMouseDown(bool on) { m_mouseDown.store(on); }
     // The button type of the held press (0 none).
@@ -37,6 +86,15 @@ public:
         m_lastX = x;
         m_lastY = y;
     }
+    TPenTrail& GetPenTrail() { return m_trail; }
+    // The last stroke point (document), written by the drawing tools.
+    void SetLastStrokePoint(double x, double y)
+    {
+        m_strokeX = x;
+        m_strokeY = y;
+    }
+    double GetLastStrokeX() const { return m_strokeX; }
+    double GetLastStrokeY() const { return m_strokeY; }
 
     // A selection move in progress and its offset (document pixels; 0 while
     // none runs).
@@ -50,12 +108,19 @@ public:
     bool HitOverlayMark(int32_t, int32_t) { return false; }
 
 private:
+    // The brush group or the selection pen takes the input.
+    bool IsBrushInput() const;
+
+    CMangaEdit* m_owner;
     std::atomic<bool> m_mouseDown{false};
     int32_t m_button = 0;
     int32_t m_moveCount = 0;
     bool m_multiContact = false;
     double m_lastX = 0.0;
     double m_lastY = 0.0;
+    double m_strokeX = 0.0;
+    double m_strokeY = 0.0;
+    TPenTrail m_trail;
     bool m_selectionMove = false;
     double m_moveX = 0.0;
     double m_moveY = 0.0;

@@ -229,20 +229,18 @@ TEST_F(MangaEngineTest, SelectBrushFollowsTheBrushGroupSubKind)
     CToolState* tools = m_engine->GetToolState();
     CBrushEnv* env = m_engine->GetBrushEnv();
     struct {
-        int32_t kind;
-        int32_t subKind;
+        void (CToolState::*set)();
         CBrushInfo* expected;
-    } cases[] = {{0, 0, &brush},
-                 {0, 1, &brush},
-                 {0, 2, env->GetDotBrush()},
-                 {0, 3, env->GetPatternBrush()},
-                 {0, 4, env->GetLiquifyBrush()},
-                 {5, 4, &brush}};
+    } cases[] = {{&CToolState::SetBrushTool, &brush},
+                 {&CToolState::SetEraserTool, &brush},
+                 {&CToolState::SetDotTool, env->GetDotBrush()},
+                 {&CToolState::SetCloneTool, env->GetPatternBrush()},
+                 {&CToolState::SetLiquifyTool, env->GetLiquifyBrush()},
+                 {&CToolState::SetLassoTool, &brush}};
     for (const auto& c : cases) {
-        tools->SetKind(c.kind);
-        tools->SetSubKind(c.subKind);
+        (tools->*c.set)();
         m_engine->SelectBrush(&brush);
-        EXPECT_EQ(c.expected, env->GetStroke().GetBrush()) << c.kind << " " << c.subKind;
+        EXPECT_EQ(c.expected, env->GetStroke().GetBrush()) << tools->GetKind();
         EXPECT_EQ(c.expected, env->GetCurrentBrush());
     }
     EXPECT_EQ(17, env->GetPatternBrush()->GetType());

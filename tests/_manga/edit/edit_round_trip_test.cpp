@@ -59,7 +59,7 @@ struct TEditFixture {
     CMangaDoc m_doc{&m_env};
     CMangaView m_view{&m_doc};
     CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv};
+    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 // What a row's undo record does not keep, so that the comparison leaves it
