@@ -380,7 +380,7 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
 
 bool CMangaCanvas::HitOverlayButton(int32_t x, int32_t y)
 {
-    return m_edit->GetToolInput()->HitOverlayMark(x, y);
+    return m_edit->GetToolInput()->ClickOverlayButton(x, y);
 }
 
 uint32_t CMangaCanvas::DoubleClick()

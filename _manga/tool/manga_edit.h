@@ -78,6 +78,8 @@ public:
     CKeyState* GetKeyState() { return &m_keys; }
     CKeyQuery* GetKeyQuery() { return &m_keyQuery; }
     uint32_t GetKeyMode() const { return m_keyMode; }
+    // The key mode the held keys give (set where the keys are read).
+    void SetKeyMode(uint32_t mode) { m_keyMode = mode; }
     std::vector<TPointD>& GetPolyline() { return m_polyline; }
     const std::vector<TPointD>& GetPolyline() const { return m_polyline; }
 

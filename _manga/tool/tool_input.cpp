@@ -1,7 +1,9 @@
 #include "_manga/tool/tool_input.h"
 
 #include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_transform.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_state.h"
@@ -9,6 +11,16 @@
 #include <cmath>
 
 namespace vask {
+
+namespace {
+
+const uint32_t kKeyModeSize = 10;
+const double kSizeDragRate = 0.25;
+const double kSizeDragFastAbove = 100.0;
+const uint32_t kFlagBrushControl = 0x4;
+const uint32_t kFlagBrushList = 0x400;
+
+} // namespace
 
 // ---- pen trail ----
 
@@ -59,12 +71,19 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
     m_trail.Set(x, y, pen.m_pressure);
     SetPressPoint(x, y);
     const uint32_t flags = UpdatePointer(x, y, true);
+    const CMangaView* view = m_owner->GetView();
+    if (x < 0.0 || y < 0.0 || x >= view->GetWidth() || y >= view->GetHeight())
+        return flags;
     m_moveCount = 0;
     SetMouseDown(true);
     m_button = button;
-    if (IsBrushInput() && m_owner->IsToolModeNormal() && m_owner->GetEnv()->m_brushMode == 0 &&
-        m_owner->GetTools()->IsBrushReady())
-        m_owner->AddStrokePoint(button, x, y, pen);
+    if (IsBrushInput() && m_owner->IsToolModeNormal()) {
+        if (m_owner->GetEnv()->m_brushMode == 0 && m_owner->GetTools()->IsBrushReady())
+            m_owner->AddStrokePoint(button, x, y, pen);
+        const CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+        if (m_owner->GetKeyMode() == kKeyModeSize && brush != nullptr && brush->GetType() != kBrushDot)
+            StartSizeDrag(x);
+    }
     return flags;
 }
 
@@ -74,7 +93,7 @@ uint32_t CMangaToolInput::Move(int32_t button, double x, double y, const TPenSta
     ++m_moveCount;
     if (IsMouseDown() && m_owner->GetTools()->IsStroking())
         m_owner->AddStrokePoint(button, x, y, pen);
-    return 0;
+    return m_sizeDrag ? DragSize(x) : 0;
 }
 
 uint32_t CMangaToolInput::Release(int32_t, double x, double y, const TPenState& pen)
@@ -92,9 +111,45 @@ uint32_t CMangaToolInput::Release(int32_t, double x, double y, const TPenState& 
         if (m_owner->GetStrokeFeed() == CMangaEdit::kFeedNone)
             m_owner->ResetInput(false);
     }
+    if (m_sizeDrag)
+        flags |= EndSizeDrag();
     SetMouseDown(false);
     m_button = 0;
     return flags;
+}
+
+// ---- brush-size drag ----
+
+void CMangaToolInput::StartSizeDrag(double x)
+{
+    m_sizeDrag = true;
+    m_sizeChanged = false;
+    m_sizeLastX = static_cast<int32_t>(x);
+    m_owner->UpdateInfoText();
+}
+
+uint32_t CMangaToolInput::DragSize(double x)
+{
+    CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+    if (brush == nullptr)
+        return 0;
+    const int32_t dx = static_cast<int32_t>(x) - m_sizeLastX;
+    m_sizeChanged = m_sizeChanged || dx != 0;
+    const double size = brush->GetSize();
+    const double step = dx * kSizeDragRate / m_owner->GetView()->GetViewTransform()->GetZoom();
+    brush->SetCurSize(size + (size > kSizeDragFastAbove ? 2.0 * step : step));
+    m_sizeLastX = static_cast<int32_t>(x);
+    return kFlagBrushControl;
+}
+
+uint32_t CMangaToolInput::EndSizeDrag()
+{
+    m_sizeDrag = false;
+    CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+    if (!m_sizeChanged && brush != nullptr)
+        brush->SetCurSize(brush->m_R);
+    m_owner->GetView()->Update();
+    return kFlagBrushControl | kFlagBrushList;
 }
 
 uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool)

@@ -74,9 +74,10 @@ public:
     int32_t GetMoveCount() const { return m_moveCount; }
     void SetMoveCount(int32_t count) { m_moveCount = count; }
 
-    // More than one contact is down.
-    bool IsMultiContact() const { return m_multiContact; }
-    void SetMultiContact(bool on) { m_multiContact = on; }
+    // More than one contact is down: set and cleared by the canvas
+    // controller, read by the tools on the thread that runs the input.
+    bool IsMultiContact() const { return m_multiContact.load(); }
+    void SetMultiContact(bool on) { m_multiContact.store(on); }
 
     // The last pointer position, view pixels.
     double GetLastX() const { return m_lastX; }
@@ -102,20 +103,28 @@ public:
     double GetMoveX() const { return m_selectionMove ? m_moveX : 0.0; }
     double GetMoveY() const { return m_selectionMove ? m_moveY : 0.0; }
 
-    // Clicks the first visible overlay mark with an action under the view
-    // point; true when one was clicked. The overlay marks come with the view
-    // overlays: none is there yet.
-    bool HitOverlayMark(int32_t, int32_t) { return false; }
+    // Clicks the view overlay's button under the view point when it is
+    // enabled; that enabled state. The overlay has no buttons yet.
+    bool ClickOverlayButton(int32_t, int32_t) { return false; }
+
+    // The brush-size drag of key mode 10 is running.
+    bool IsSizeDrag() const { return m_sizeDrag; }
 
 private:
     // The brush group or the selection pen takes the input.
     bool IsBrushInput() const;
+    // The brush-size drag: started at a press in key mode 10, the size
+    // follows the horizontal movement (twice as fast above 100), and a press
+    // released without horizontal movement gives the base size back.
+    void StartSizeDrag(double x);
+    uint32_t DragSize(double x);
+    uint32_t EndSizeDrag();
 
     CMangaEdit* m_owner;
     std::atomic<bool> m_mouseDown{false};
     int32_t m_button = 0;
     int32_t m_moveCount = 0;
-    bool m_multiContact = false;
+    std::atomic<bool> m_multiContact{false};
     double m_lastX = 0.0;
     double m_lastY = 0.0;
     double m_strokeX = 0.0;
@@ -124,6 +133,9 @@ private:
     bool m_selectionMove = false;
     double m_moveX = 0.0;
     double m_moveY = 0.0;
+    bool m_sizeDrag = false;
+    bool m_sizeChanged = false;
+    int32_t m_sizeLastX = 0;
 };
 
 } // namespace vask

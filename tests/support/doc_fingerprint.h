@@ -136,4 +136,25 @@ inline std::string Fingerprint(CMangaDoc& doc)
     return out.str();
 }
 
+// The lines of two fingerprints that differ, expected first.
+inline std::string LineDiff(const std::string& expected, const std::string& actual)
+{
+    std::istringstream a(expected);
+    std::istringstream b(actual);
+    std::string out;
+    std::string la;
+    std::string lb;
+    for (;;) {
+        const bool moreA = static_cast<bool>(std::getline(a, la));
+        const bool moreB = static_cast<bool>(std::getline(b, lb));
+        if (!moreA && !moreB)
+            break;
+        if (la != lb)
+            out += "\n- " + la + "\n+ " + lb;
+        la.clear();
+        lb.clear();
+    }
+    return out;
+}
+
 } // namespace vask

@@ -228,27 +228,6 @@ std::string Relaxed(const std::string& print, int32_t relax)
     return out;
 }
 
-// The lines of two fingerprints that differ, expected first.
-std::string LineDiff(const std::string& expected, const std::string& actual)
-{
-    std::istringstream a(expected);
-    std::istringstream b(actual);
-    std::string out;
-    std::string la;
-    std::string lb;
-    for (;;) {
-        const bool moreA = static_cast<bool>(std::getline(a, la));
-        const bool moreB = static_cast<bool>(std::getline(b, lb));
-        if (!moreA && !moreB)
-            break;
-        if (la != lb)
-            out += "\n- " + la + "\n+ " + lb;
-        la.clear();
-        lb.clear();
-    }
-    return out;
-}
-
 class EditRoundTrip : public ::testing::TestWithParam<TEditRow> {};
 
 TEST_P(EditRoundTrip, UndoGivesBackTheDocumentAndRedoTheEdit)
