@@ -66,6 +66,9 @@ bool CMangaToolInput::IsBrushInput() const
 
 uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenState& pen)
 {
+    m_pressActive = true;
+    m_offsetX = m_offsetY = 0.0;
+    m_lastEventTime = m_owner->Now();
     if (m_owner->IsInputSuspended())
         return 0;
     m_trail.Set(x, y, pen.m_pressure);
@@ -77,6 +80,8 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
     m_moveCount = 0;
     SetMouseDown(true);
     m_button = button;
+    m_keyModeX = x;
+    m_keyModeY = y;
     if (IsBrushInput() && m_owner->IsToolModeNormal()) {
         if (m_owner->GetEnv()->m_brushMode == 0 && m_owner->GetTools()->IsBrushReady())
             m_owner->AddStrokePoint(button, x, y, pen);
@@ -98,7 +103,12 @@ uint32_t CMangaToolInput::Move(int32_t button, double x, double y, const TPenSta
 
 uint32_t CMangaToolInput::Release(int32_t, double x, double y, const TPenState& pen)
 {
+    m_pressActive = false;
+    m_lastEventTime = m_owner->Now();
     SetLastPos(x, y);
+    // Ending the stroke resets the drags; the size drag ends after it.
+    const bool sizeDrag = m_sizeDrag;
+    const bool sizeChanged = m_sizeChanged;
     uint32_t flags = 0;
     if (IsBrushInput() || m_owner->GetTools()->IsStroking()) {
         if (m_owner->GetTools()->IsStroking() && m_owner->GetStrokeFeed() != CMangaEdit::kFeedTablet) {
@@ -111,8 +121,8 @@ uint32_t CMangaToolInput::Release(int32_t, double x, double y, const TPenState& 
         if (m_owner->GetStrokeFeed() == CMangaEdit::kFeedNone)
             m_owner->ResetInput(false);
     }
-    if (m_sizeDrag)
-        flags |= EndSizeDrag();
+    if (sizeDrag)
+        flags |= EndSizeDrag(sizeChanged);
     SetMouseDown(false);
     m_button = 0;
     return flags;
@@ -142,11 +152,12 @@ uint32_t CMangaToolInput::DragSize(double x)
     return kFlagBrushControl;
 }
 
-uint32_t CMangaToolInput::EndSizeDrag()
+uint32_t CMangaToolInput::EndSizeDrag(bool changed)
 {
     m_sizeDrag = false;
+    m_sizeChanged = false;
     CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
-    if (!m_sizeChanged && brush != nullptr)
+    if (!changed && brush != nullptr)
         brush->SetCurSize(brush->m_R);
     m_owner->GetView()->Update();
     return kFlagBrushControl | kFlagBrushList;
@@ -160,9 +171,23 @@ uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool)
 
 void CMangaToolInput::ResetState()
 {
+    m_pressActive = false;
     SetMouseDown(false);
+    m_contact = false;
     m_button = 1;
     m_selectionMove = false;
+}
+
+void CMangaToolInput::ResetDrags()
+{
+    m_sizeDrag = false;
+    m_sizeChanged = false;
+}
+
+void CMangaToolInput::SetContact(bool on)
+{
+    m_contact = on;
+    m_lastEventTime = m_owner->Now();
 }
 
 } // namespace vask

@@ -53,7 +53,8 @@ public:
     bool HasLayerMoveDrag() const { return false; }
     // The press flags and button back to idle.
     void ResetState();
-    void ResetDrags() {}
+    // The drags back to idle: the brush-size drag ends without its release.
+    void ResetDrags();
     // The press point (view pixels).
     void SetPressPoint(double x, double y) { SetLastPos(x, y); }
     // A press on a ruler; handled tells that the ruler took it. No ruler
@@ -110,6 +111,30 @@ public:
     // The brush-size drag of key mode 10 is running.
     bool IsSizeDrag() const { return m_sizeDrag; }
 
+    // Between the entry of a press and the entry of its release.
+    bool IsPressActive() const { return m_pressActive; }
+    // A touch or pen contact reported by the pen-input window; restarts the
+    // time of the last event.
+    void SetContact(bool on);
+    bool IsContact() const { return m_contact; }
+    // The anchor of the zoom drags of key modes 6 and 7 (view pixels).
+    void StoreKeyModePoint()
+    {
+        m_keyModeX = m_lastX;
+        m_keyModeY = m_lastY;
+    }
+    double GetKeyModeX() const { return m_keyModeX; }
+    double GetKeyModeY() const { return m_keyModeY; }
+    // The edge auto-scroll's steps since the press (view pixels).
+    void AddOffset(double dx, double dy)
+    {
+        m_offsetX += dx;
+        m_offsetY += dy;
+    }
+    double GetOffsetX() const { return m_offsetX; }
+    double GetOffsetY() const { return m_offsetY; }
+    uint32_t GetLastEventTime() const { return m_lastEventTime; }
+
 private:
     // The brush group or the selection pen takes the input.
     bool IsBrushInput() const;
@@ -118,7 +143,7 @@ private:
     // released without horizontal movement gives the base size back.
     void StartSizeDrag(double x);
     uint32_t DragSize(double x);
-    uint32_t EndSizeDrag();
+    uint32_t EndSizeDrag(bool changed);
 
     CMangaEdit* m_owner;
     std::atomic<bool> m_mouseDown{false};
@@ -133,6 +158,13 @@ private:
     bool m_selectionMove = false;
     double m_moveX = 0.0;
     double m_moveY = 0.0;
+    bool m_pressActive = false;
+    bool m_contact = false;
+    uint32_t m_lastEventTime = 0;
+    double m_keyModeX = 0.0;
+    double m_keyModeY = 0.0;
+    double m_offsetX = 0.0;
+    double m_offsetY = 0.0;
     bool m_sizeDrag = false;
     bool m_sizeChanged = false;
     int32_t m_sizeLastX = 0;

@@ -82,5 +82,23 @@ TEST(ToolInputTest, ASizePressWithoutHorizontalMoveGivesTheBaseSizeBack)
     EXPECT_DOUBLE_EQ(50.0, SizeAfterDrag(c, 40.0, {90}, flags));
 }
 
+TEST(ToolInputTest, APressZeroesTheScrollOffsetAndMarksItselfActiveUntilItsRelease)
+{
+    TStrokeCanvas c(4);
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    TPenState pen;
+    input->AddOffset(5.0, -3.0);
+    input->Press(1, 20, 30, pen);
+    EXPECT_TRUE(input->IsPressActive());
+    EXPECT_EQ(0.0, input->GetOffsetX());
+    input->AddOffset(2.5, 1.0);
+    input->AddOffset(2.5, 1.0);
+    EXPECT_EQ(5.0, input->GetOffsetX());
+    EXPECT_EQ(2.0, input->GetOffsetY());
+    EXPECT_EQ(20.0, input->GetKeyModeX());
+    input->Release(1, 20, 30, pen);
+    EXPECT_FALSE(input->IsPressActive());
+}
+
 } // namespace
 } // namespace vask
