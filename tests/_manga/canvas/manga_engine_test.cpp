@@ -192,13 +192,15 @@ TEST_F(OwnPasteTest, SeveralLayersKeepTheirIdSpacingAndInnerFolderLinks)
 
     EXPECT_EQ(kPasteFlags, m_engine->PasteLayers(&m_canvas, true));
     ASSERT_EQ(7, Doc()->GetLayerCount());
-    EXPECT_EQ(21, Doc()->GetLayer(4)->GetId());
-    EXPECT_EQ(-1, Doc()->GetLayer(4)->GetParentId());
-    EXPECT_EQ(26, Doc()->GetLayer(5)->GetId());
-    EXPECT_EQ(23, Doc()->GetLayer(5)->GetParentId());
-    EXPECT_EQ(23, Doc()->GetLayer(6)->GetId());
-    // Every pasted layer is selected, for the move above the old current layer.
-    for (int32_t i = 4; i < 7; ++i)
+    // The pasted block moves above the old current layer (index 1) into its
+    // folder 20, the inner folder link kept; the pasted layers stay marked.
+    EXPECT_EQ((std::vector<int32_t>{3, 7, 21, 26, 23, 12, 20}), std::vector<int32_t>({Doc()->GetLayer(0)->GetId(),
+        Doc()->GetLayer(1)->GetId(), Doc()->GetLayer(2)->GetId(), Doc()->GetLayer(3)->GetId(),
+        Doc()->GetLayer(4)->GetId(), Doc()->GetLayer(5)->GetId(), Doc()->GetLayer(6)->GetId()}));
+    EXPECT_EQ(20, Doc()->GetLayer(2)->GetParentId());
+    EXPECT_EQ(23, Doc()->GetLayer(3)->GetParentId());
+    EXPECT_EQ(20, Doc()->GetLayer(4)->GetParentId());
+    for (int32_t i = 2; i < 5; ++i)
         EXPECT_TRUE(Doc()->IsLayerMarked(i)) << i;
     EXPECT_EQ(UNDO_ALL, LastUndo().kind);
     EXPECT_EQ("Paste Own Clipboard", LastUndo().caption);
