@@ -109,10 +109,12 @@ public:
     void RedrawStroke() {}
     // The newest sample snapped to the ruler (left where it is yet).
     void SnapSample(TPenSample&) {}
-    // The multi-layer and liquify records of an erase-through or liquify
-    // stroke over the area (document coordinates); none yet.
-    void PaintBrushes(const TRect&) {}
-    void PaintLiquify(const TRect&) {}
+    // The record of an erase-through stroke over several layers (area in
+    // the layer's coordinates); none yet: the multi-layer strokes add it.
+    void PaintBrushes(CMangaLayer*, const TRect&) {}
+    // The record "Liquify" of one pending liquify stroke over the area (the
+    // layer's coordinates): so far of the current layer alone.
+    void PaintLiquify(CMangaLayer* layer, const TRect& area);
     // The layer's tiles in the rectangle optimised and the working copy of
     // its depth made equal to it there.
     void SyncWorkingCopies(CMangaLayer* layer, const TRect& rect);

@@ -93,6 +93,22 @@ void CMangaTools::SyncWorkingCopies(CMangaLayer* layer, const TRect& rect)
         GetDoc()->SyncWorkingCopies(rect.x, rect.y, rect.w, rect.h);
 }
 
+void CMangaTools::PaintLiquify(CMangaLayer* layer, const TRect& area)
+{
+    CMangaDoc* doc = GetDoc();
+    TRect rect = area;
+    rect.AlignOut(kRecordCellSize, kRecordCellSize);
+    rect.Offset(layer->GetOfsX(), layer->GetOfsY());
+    CStrokeBuffer& buffer = doc->GetStrokeBuffer();
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kSlotUndo);
+    m_owner->GetUndo()->PushLayerLiquify(*doc, {doc->GetCurrentIndex()}, buffer.m_liquifyBase64, rect, "Liquify");
+    layer->UpdateThumb();
+    layer->SetModified();
+    timer.Stop(kSlotUndo);
+    buffer.m_liquifyBase64.CopyTilesInRect(buffer.m_liquify64, &rect);
+}
+
 void CMangaTools::Reset()
 {
     SetStroking(false);
@@ -212,9 +228,9 @@ void CMangaTools::RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRec
         RecordMask(doc, layer, area, caption);
     } else if (tools->IsLiquify() || (eraseThrough && layer.IsRasterOrFolder())) {
         if (tools->IsLiquify())
-            PaintLiquify(area);
+            PaintLiquify(&layer, area);
         else
-            PaintBrushes(area);
+            PaintBrushes(&layer, area);
         SyncWorkingCopies(&layer, area);
     } else if (brush->m_shaping.m_pp && !tools->GetEdgePenContinue() && !eraseThrough &&
                (layer.IsRaster() || layer.IsPen())) {
