@@ -22,6 +22,16 @@
 // the latency of one event. Times are process CPU time (all threads), the
 // median of several strokes, so that a machine shared with other work
 // disturbs them less than wall time.
+//
+// tool_stroke_300_<metric>/<impl>: the same recorded stroke through the
+// canvas tools (CMangaTools::StrokePoint per sample, then StrokeEnd) with a
+// hard 300-pixel pen on a 32-bit 8000 x 8000 layer of a canvas (view
+// 512 x 512), against libmypaint's hard 300-pixel dab at the same spacing:
+// p50 and p99 = one sample's latency (the tools' whole path: smoothing, dab
+// placement and drawing, layer caches and view updates); release/vask = the
+// release (drain, undo record of the touched cells, working-copy sync)
+// against release/drawing = our drawing time of the whole stroke.
+#include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
@@ -29,6 +39,9 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/unified_presets.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/tool/manga_edit.h"
 #include "support/percentile.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +103,8 @@ struct TStrokeRun {
     double seconds = 0.0;
     int64_t dabs = 0;
     std::vector<double> latencies;
+    // The release of a stroke drawn through the canvas tools.
+    double release = 0.0;
 };
 
 // Process CPU time in seconds.
@@ -193,6 +208,47 @@ private:
     TPixel32 m_canvas;
 };
 
+// ---- ours, through the canvas tools ----
+
+const int32_t kToolSurface = 8000;
+const double kToolDiameter = 300.0;
+const int32_t kToolView = 512;
+
+class COurToolStroke {
+public:
+    TStrokeRun Run()
+    {
+        CMangaEngine engine;
+        CMangaCanvas canvas(&engine);
+        canvas.ResetDocument(kToolSurface, kToolSurface, 4, 350);
+        canvas.ResizeView(kToolView, kToolView);
+        CBrushInfo brush;
+        brush.SetTypePen();
+        brush.SetSize(kToolDiameter, true);
+        engine.SelectBrush(&brush);
+        engine.GetBrushEnv()->SetForeColor(0xFF3366CCu);
+        CMangaTools* tools = canvas.GetEdit()->GetTools();
+        TStrokeRun run;
+        const std::vector<TRecorded>& samples = GetRecordedStroke();
+        run.latencies.reserve(samples.size());
+        TPenSample sample;
+        const auto start = CpuNow();
+        for (size_t i = 0; i < samples.size(); ++i) {
+            sample = TPenSample(samples[i].x, samples[i].y, samples[i].pressure);
+            sample.m_time = static_cast<uint32_t>(i);
+            const auto eventStart = CpuNow();
+            tools->StrokePoint(sample, true, true);
+            run.latencies.push_back(Seconds(eventStart));
+        }
+        run.seconds = Seconds(start);
+        run.dabs = static_cast<int64_t>(engine.GetBrushEnv()->GetEngine().GetDabList(0).size());
+        const auto releaseStart = CpuNow();
+        tools->StrokeEnd(sample);
+        run.release = Seconds(releaseStart);
+        return run;
+    }
+};
+
 // ---- libmypaint ----
 
 int64_t s_peerDabs = 0;
@@ -267,7 +323,7 @@ private:
 
 // ---- registration ----
 
-enum TMetric { METRIC_DAB, METRIC_P50, METRIC_P99 };
+enum TMetric { METRIC_DAB, METRIC_P50, METRIC_P99, METRIC_RELEASE, METRIC_DRAWING };
 
 const char* MetricName(TMetric metric)
 {
@@ -276,9 +332,16 @@ const char* MetricName(TMetric metric)
 
 double MetricSeconds(const TStrokeRun& run, TMetric metric)
 {
-    if (metric == METRIC_DAB)
+    switch (metric) {
+    case METRIC_DAB:
         return run.dabs > 0 ? run.seconds / static_cast<double>(run.dabs) : run.seconds;
-    return bench_support::Percentile(run.latencies, metric == METRIC_P50 ? 0.5 : 0.99);
+    case METRIC_RELEASE:
+        return run.release;
+    case METRIC_DRAWING:
+        return run.seconds;
+    default:
+        return bench_support::Percentile(run.latencies, metric == METRIC_P50 ? 0.5 : 0.99);
+    }
 }
 
 // The median of the metric over runs strokes, as the one iteration's time.
@@ -353,6 +416,34 @@ void RegisterStrokeCases()
     }
 }
 
-const bool s_registered = (RegisterStrokeCases(), true);
+void RegisterToolStrokeCases()
+{
+    if (GetRecordedStroke().empty())
+        return;
+    const int runs = 3;
+    const std::string base = "tool_stroke_300_";
+    for (TMetric metric : {METRIC_P50, METRIC_P99}) {
+        const std::string name = base + MetricName(metric);
+        benchmark::RegisterBenchmark((name + "/vask").c_str(), [=](benchmark::State& state) {
+            COurToolStroke stroke;
+            Measure(state, stroke, metric, runs);
+        })->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/libmypaint").c_str(), [=](benchmark::State& state) {
+            COurToolStroke ours;
+            CPeerStroke stroke(false, kToolDiameter, ours.Run().dabs);
+            Measure(state, stroke, metric, runs);
+        })->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark((base + "release/vask").c_str(), [=](benchmark::State& state) {
+        COurToolStroke stroke;
+        Measure(state, stroke, METRIC_RELEASE, runs);
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "release/drawing").c_str(), [=](benchmark::State& state) {
+        COurToolStroke stroke;
+        Measure(state, stroke, METRIC_DRAWING, runs);
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+const bool s_registered = (RegisterStrokeCases(), RegisterToolStrokeCases(), true);
 
 } // namespace

@@ -157,6 +157,8 @@ public:
     // At the end of a tone-tool stroke, 2 renews the dither threshold table.
     int32_t m_strokeEndOption = 0;
     TPatternImages m_patternImages;
+    // Clone-stamp tool: 0 copies (draw type 16), 1 paints the pattern images (type 17).
+    int32_t m_patternMode = 0;
     bool m_spoitIgnoreLayerColor = false;
     bool m_spoitIgnoreDraft = false;
     bool m_spoitDrag = false;

@@ -28,11 +28,17 @@ constexpr int32_t kBenchContactKind = 3;
 constexpr int32_t kBenchDpi = 350;
 constexpr int32_t kBenchLayerKind = 4;
 
-// Hands one stroke sample to the canvas as a press (first), move or release
-// (last). The canvas controller takes no pointer input yet, so the stroke
-// reaches no tool and paints nothing.
-void SendStrokeSample(CMangaCanvas&, int32_t, double, double, const TPenState&, int32_t, int32_t)
+// Hands sample i of the stroke to the canvas as a press (first), move or
+// release (last); the drawing tools paint it.
+void SendStrokeSample(CMangaCanvas& canvas, int32_t i, double x, double y, const TPenState& pen, int32_t pointerId,
+                      int32_t kind)
 {
+    if (i == 0)
+        canvas.PenDown(x, y, pen, pointerId, kind);
+    else if (i == kStrokeBenchSamples - 1)
+        canvas.PenUp(x, y, pen, pointerId, kind);
+    else
+        canvas.PenMove(x, y, pen, pointerId, kind);
 }
 
 // The document reset for the benchmark: one 32-bit layer at 350 dpi.

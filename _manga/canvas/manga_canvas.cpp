@@ -70,7 +70,7 @@ void CMangaCanvas::Init()
     if (m_holder == nullptr)
         return;
     m_view = new CMangaView(m_holder->GetDoc());
-    m_edit = new CMangaEdit(m_view, m_holder->GetUndo(), m_engine->GetBrushEnv());
+    m_edit = new CMangaEdit(m_view, m_holder->GetUndo(), m_engine->GetBrushEnv(), m_engine->GetTablet());
 }
 
 CMangaDoc* CMangaCanvas::GetDoc() const
@@ -158,7 +158,7 @@ void CMangaCanvas::CancelStrokeForTouch()
     if (IsStroking())
         ++m_cancelledStrokes;
     bool undo = false;
-    m_edit->AbortPress(undo);
+    m_edit->CancelPress(undo);
     if (undo)
         UndoCommand();
 }
@@ -219,8 +219,8 @@ uint32_t CMangaCanvas::PenMove(double x, double y, const TPenState& pen, int32_t
 {
     const int32_t index = FindContactIndex(pointerId);
     if (index < 0)
-        return m_edit->MouseHover(x, y, false);
-    uint32_t flags = index == 0 ? m_edit->MouseHover(x, y, true) : 0;
+        return m_edit->UpdatePointer(x, y, false);
+    uint32_t flags = index == 0 ? m_edit->UpdatePointer(x, y, true) : 0;
     TCanvasContact& contact = m_contacts[static_cast<size_t>(index)];
     contact.m_x = x;
     contact.m_y = y;
@@ -319,8 +319,7 @@ void CMangaCanvas::ResetDocument(int32_t width, int32_t height, int32_t kind, in
 
 uint32_t CMangaCanvas::CommitFloating(bool commitLiquify)
 {
-    m_edit->ClearFloating();
-    const uint32_t flags = m_edit->CommitFloating();
+    const uint32_t flags = m_edit->CommitLayerMove();
     if (commitLiquify)
         CommitLiquify(m_edit);
     return flags;
@@ -354,7 +353,7 @@ void CMangaCanvas::ResetContactsOnActivate()
 
 uint32_t CMangaCanvas::TimerTick(bool& first, bool& second)
 {
-    return m_edit->TimerCheck(first, second);
+    return m_edit->Tick(first, second);
 }
 
 uint32_t CMangaCanvas::RefreshSelectionOutline()
@@ -381,12 +380,12 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
 
 bool CMangaCanvas::HitOverlayButton(int32_t x, int32_t y)
 {
-    return m_edit->GetToolInput()->HitOverlayMark(x, y);
+    return m_edit->GetToolInput()->ClickOverlayButton(x, y);
 }
 
 uint32_t CMangaCanvas::DoubleClick()
 {
-    return m_edit->DoubleClick();
+    return m_edit->ResetGesture();
 }
 
 uint32_t CMangaCanvas::Wheel(int32_t delta)
@@ -431,7 +430,7 @@ bool CMangaCanvas::IsTransforming() const
 
 bool CMangaCanvas::CanTransform() const
 {
-    return GetDoc()->HasEditableSelectedContent() && !m_edit->HasPendingPoints();
+    return GetDoc()->HasEditableSelectedContent() && m_edit->GetPolyline().empty();
 }
 
 bool CMangaCanvas::IsStroking() const

@@ -182,11 +182,11 @@ void CMangaEngine::PasteOwnLayers(CMangaCanvas* canvas)
 
 void CMangaEngine::SelectBrush(CBrushInfo* brush)
 {
-    if (m_toolState.IsPatternTool())
+    if (m_toolState.IsClone())
         brush = m_brushEnv.GetPatternBrush();
     else if (m_toolState.IsLiquify())
         brush = m_brushEnv.GetLiquifyBrush();
-    else if (m_toolState.IsDotTool())
+    else if (m_toolState.IsDot())
         brush = m_brushEnv.GetDotBrush();
     m_brushEnv.GetStroke().SetBrush(brush);
 }

@@ -22,13 +22,18 @@ const int32_t kOpAlphaFromDarkness = 6;
 
 // The whole bitmap copied, or only the tiles the rectangle touches when the
 // copy already has the bitmap's size; nothing for the all-zero rectangle.
+// False when a tile of the copy could not be allocated: the copy then
+// differs from the bitmap.
 template <class TTile>
-void SyncCopy(TTile& copy, const TTile& bitmap, const TRect& rect)
+bool SyncCopy(TTile& copy, const TTile& bitmap, const TRect& rect)
 {
-    if (rect.EqualsSize(bitmap.m_width, bitmap.m_height))
+    if (rect.EqualsSize(bitmap.m_width, bitmap.m_height)) {
         copy.Copy(bitmap);
-    else if (!rect.IsEmpty() && copy.m_width == bitmap.m_width && copy.m_height == bitmap.m_height)
-        copy.CopyTilesInRect(bitmap, &rect);
+        return true;
+    }
+    if (!rect.IsEmpty() && copy.m_width == bitmap.m_width && copy.m_height == bitmap.m_height)
+        return copy.CopyTilesInRect(bitmap, &rect);
+    return true;
 }
 
 // The bitmap's tight or tile-level bounds.
@@ -87,26 +92,31 @@ void CMangaDoc::SyncWorkingCopies(int32_t x, int32_t y, int32_t w, int32_t h)
         return;
     m_workingCopyLayerId = layer->GetId();
     const TRect rect(x, y, w, h);
+    bool synced = true;
     switch (layer->GetKind()) {
     case 5:
-        SyncCopy(m_workingCopy64, layer->m_image64, rect);
+        synced = SyncCopy(m_workingCopy64, layer->m_image64, rect);
         break;
     case 4:
     case 9:
-        SyncCopy(m_workingCopy32, layer->m_image32, rect);
+        synced = SyncCopy(m_workingCopy32, layer->m_image32, rect);
         break;
     case 3:
-        SyncCopy(m_workingCopy16, layer->m_image16, rect);
+        synced = SyncCopy(m_workingCopy16, layer->m_image16, rect);
         break;
     case 2:
-        SyncCopy(m_workingCopy8, layer->m_image8, rect);
+        synced = SyncCopy(m_workingCopy8, layer->m_image8, rect);
         break;
     case 1:
-        SyncCopy(m_workingCopy1, layer->m_image1, rect);
+        synced = SyncCopy(m_workingCopy1, layer->m_image1, rect);
         break;
     default:
         break;
     }
+    // A copy unlike its layer must not be the source of the next undo
+    // record: the next stroke takes a fresh snapshot.
+    if (!synced)
+        m_workingCopyLayerId = -1;
     m_strokeBuffer.ClearLayerImages();
 }
 

@@ -1,10 +1,13 @@
 #include "_manga/edit/frame_divide.h"
 
+#include "_manga/edit/edit_frame.h"
+
 #include "_manga/brush/brush_env.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/edit_frame.h"
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
@@ -405,7 +408,8 @@ bool HasRoomFor(const TMarkedList<TItem>& list, int64_t pieces)
 
 bool DivideFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool noGap)
 {
-    if (edit->IsBusy() || (x0 == x1 && y0 == y1))
+    const CEditBusyGuard busy(edit);
+    if (!busy.IsHeld() || (x0 == x1 && y0 == y1))
         return false;
     CMangaLayer* layer = CurrentLayerOf(edit);
     if (layer == nullptr)
@@ -483,7 +487,8 @@ bool DivideMaterialFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_
 bool DivideFrameGrid(CMangaEdit* edit, int32_t px, int32_t py, int32_t rows, int32_t columns, int32_t gapX,
                      int32_t gapY, bool gapInPixels)
 {
-    if (edit->IsBusy())
+    const CEditBusyGuard busy(edit);
+    if (!busy.IsHeld())
         return false;
     CMangaLayer* layer = CurrentLayerOf(edit);
     if (layer == nullptr)
@@ -586,7 +591,8 @@ bool FindRectFrameAt(CMangaEdit* edit, int32_t px, int32_t py, int32_t& index)
 
 bool SplitRectFrameAt(CMangaEdit* edit, int32_t px, int32_t py, bool horizontal)
 {
-    if (edit->IsBusy())
+    const CEditBusyGuard busy(edit);
+    if (!busy.IsHeld())
         return false;
     CommitLiquify(edit);
     int32_t index = -1;

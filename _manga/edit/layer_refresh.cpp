@@ -2,8 +2,10 @@
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/filter/doc_refresh.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 
@@ -13,15 +15,43 @@ namespace {
 
 const int32_t kKind3D = 12;
 
-// The document marks of a changed layer.
-void MarkLayerEdited(CMangaLayer* layer)
+void NoteChange(CMangaLayer* layer)
 {
-    CMangaDoc* doc = layer->GetDoc();
-    if (doc == nullptr)
+    if (CMangaDoc* doc = layer->GetDoc())
+        NoteLayerChanged(doc, layer);
+}
+
+void InvalidateView(CMangaView* view)
+{
+    if (view != nullptr)
+        view->InvalidateAll();
+}
+
+// The view's outlines of the current vector layer (of every layer without one).
+void RefreshViewObjects(CMangaEdit* edit)
+{
+    CMangaView* view = edit->GetView();
+    CMangaDoc* doc = edit->GetDoc();
+    if (view != nullptr && doc != nullptr)
+        view->RefreshVectorLayers(doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1);
+}
+
+// The given object's picture and thumbnail, and the layer's rendering of
+// its objects with its thumbnail.
+void RenderObjectAndLayer(CMangaEdit* edit, CMangaLayer* layer, CVectorObject* object, bool scene)
+{
+    if (object != nullptr) {
+        if (scene && object->GetKind() == kKind3D)
+            object->Render3D();
+        object->ResetThumb();
+        object->RenderThumb();
+    }
+    if (layer == nullptr)
         return;
-    doc->SetModified();
-    doc->MarkLayerChanged(layer);
-    doc->UpdateDocumentBounds();
+    layer->UpdateVector();
+    layer->UpdateThumb();
+    if (CMangaDoc* doc = edit->GetDoc())
+        doc->MarkLayerChanged(layer);
 }
 
 } // namespace
@@ -33,7 +63,7 @@ void UpdateLayerRect(CMangaView* view, CMangaLayer* layer, int32_t x, int32_t y,
         doc->SyncWorkingCopies(x, y, w, h);
     if (view != nullptr)
         view->InvalidateRect(x + layer->GetOfsX(), y + layer->GetOfsY(), w, h);
-    MarkLayerEdited(layer);
+    NoteChange(layer);
 }
 
 void UpdateLayerAll(CMangaView* view, CMangaLayer* layer, bool snapshot)
@@ -42,9 +72,25 @@ void UpdateLayerAll(CMangaView* view, CMangaLayer* layer, bool snapshot)
     layer->UpdateAll();
     if (snapshot && layer->GetDoc() != nullptr)
         layer->GetDoc()->SnapshotCurrentLayer();
-    if (view != nullptr)
-        view->InvalidateAll();
-    MarkLayerEdited(layer);
+    InvalidateView(view);
+    NoteChange(layer);
+}
+
+void UpdateLayerCaches(CMangaView* view, CMangaLayer* layer)
+{
+    layer->ClearLevels();
+    if (CMangaDoc* doc = layer->GetDoc())
+        doc->SnapshotCurrentLayer();
+    InvalidateView(view);
+    NoteChange(layer);
+}
+
+void UpdateLayerAndMask(CMangaView* view, CMangaLayer* layer)
+{
+    layer->UpdateAll();
+    if (CMangaDoc* doc = layer->GetDoc())
+        doc->SnapshotLayerMask();
+    UpdateLayerCaches(view, layer);
 }
 
 void UpdateMaskRect(CMangaView* view, CMangaLayer* layer, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -69,25 +115,63 @@ void UpdateMaskAll(CMangaView* view, CMangaLayer* layer)
         UpdateMaskRect(view, layer, 0, 0, mask->GetWidth(), mask->GetHeight());
 }
 
+void UpdateSelectionRect(CMangaView* view, CSelectMask* selection, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    selection->GetMask().Optimize();
+    selection->UpdateReductionsRect(x, y, w, h);
+    if (CMangaDoc* doc = selection->GetOwner())
+        doc->SyncSelectionCopy(x, y, w, h);
+    InvalidateView(view);
+}
+
+void UpdateSelectionAll(CMangaView* view, CSelectMask* selection)
+{
+    const CImageTile8& mask = selection->GetMask();
+    UpdateSelectionRect(view, selection, 0, 0, mask.m_width, mask.m_height);
+}
+
+void RebuildSelectionRect(CMangaView* view, CSelectMask* selection, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    selection->GetMask().Optimize();
+    selection->RebuildReductionsInRect(x, y, w, h);
+    if (CMangaDoc* doc = selection->GetOwner())
+        doc->SnapshotSelection();
+    InvalidateView(view);
+}
+
+void UpdateSelectionCleared(CMangaView* view, CSelectMask* selection)
+{
+    selection->ClearReductions();
+    if (CMangaDoc* doc = selection->GetOwner())
+        doc->SnapshotSelection();
+    InvalidateView(view);
+}
+
+void UpdateSelectionFilled(CMangaView* view, CSelectMask* selection)
+{
+    selection->FillReductions();
+    if (CMangaDoc* doc = selection->GetOwner())
+        doc->SnapshotSelection();
+    InvalidateView(view);
+}
+
 void UpdateVectorLayer(CMangaEdit* edit, CMangaLayer* layer, CVectorObject* object)
 {
-    if (object != nullptr) {
-        if (object->GetKind() == kKind3D)
-            object->Render3D();
-        object->ResetThumb();
-        object->RenderThumb();
-    }
-    CMangaDoc* doc = edit->GetDoc();
-    if (layer != nullptr) {
-        if (layer->IsVector())
-            layer->UpdateVector();
-        layer->UpdateThumb();
-        if (doc != nullptr)
-            doc->MarkLayerChanged(layer);
-    }
+    RefreshViewObjects(edit);
+    RenderObjectAndLayer(edit, layer, object, true);
+    InvalidateView(edit->GetView());
+    if (CMangaDoc* doc = edit->GetDoc())
+        doc->SetModified();
+}
+
+void UpdateVectorLayerRect(CMangaEdit* edit, CMangaLayer* layer, CVectorObject* object, int32_t x, int32_t y,
+                           int32_t w, int32_t h)
+{
+    RefreshViewObjects(edit);
+    RenderObjectAndLayer(edit, layer, object, false);
     if (CMangaView* view = edit->GetView())
-        view->InvalidateAll();
-    if (doc != nullptr)
+        view->InvalidateRect(x, y, w, h);
+    if (CMangaDoc* doc = edit->GetDoc())
         doc->SetModified();
 }
 

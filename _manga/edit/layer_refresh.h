@@ -1,6 +1,8 @@
-// The refreshes that end an edit operation: re-render what the edit changed,
-// mark the layer changed for the compositor, invalidate the view and set the
-// document modified.
+// The refreshes that end an edit operation: after pixels, a layer mask, a
+// selection or a vector object changed, the caches, the document's working
+// copies and the screen follow the change. Every rectangle is in the
+// coordinates of the image that changed: layer bitmap, mask, or document
+// (selection, vector layer). The view may be null.
 #pragma once
 
 #include "_manga/core/rect.h"
@@ -12,30 +14,36 @@ namespace vask {
 class CMangaEdit;
 class CMangaLayer;
 class CMangaView;
+class CSelectMask;
 class CVectorObject;
 
-// After a change of a layer's pixels in a rectangle of layer coordinates:
-// the layer's caches there, the document's working copy of the current
-// layer there, the view invalidated over the rectangle moved by the layer
-// offset; the document modified, the layer and its folders marked changed
-// and the document bounds recomputed. The view may be null.
+// The layer's caches over the rectangle, the document's working copy of the
+// current layer there, the view invalidated over the rectangle moved by the
+// layer offset, then NoteLayerChanged.
 void UpdateLayerRect(CMangaView* view, CMangaLayer* layer, int32_t x, int32_t y, int32_t w, int32_t h);
 inline void UpdateLayerRect(CMangaView* view, CMangaLayer* layer, const TRect& rect)
 {
     UpdateLayerRect(view, layer, rect.x, rect.y, rect.w, rect.h);
 }
-// After a change of a whole layer: its thumbnails cleared and every cache
-// rebuilt, the working copy of the current layer taken again when snapshot
-// is set, the whole view invalidated, then the document marks as above.
+// After a change of a whole layer: its flat work images cleared and every
+// cache rebuilt, the working copy of the current layer taken again when
+// snapshot is set, the whole view invalidated, then NoteLayerChanged.
 void UpdateLayerAll(CMangaView* view, CMangaLayer* layer, bool snapshot);
 inline void UpdateLayerAll(CMangaView* view, CMangaLayer* layer)
 {
     UpdateLayerAll(view, layer, true);
 }
-// After a change of a layer mask in a rectangle of mask coordinates (nothing
-// without a mask): the mask's reductions there, the view invalidated over
-// the rectangle moved by the mask offset, the document modified, the layer
-// marked changed and the document's mask copy brought up to date there.
+// The levels of the layer's edit target emptied, the working copy of the
+// current layer taken again, the whole view invalidated, NoteLayerChanged.
+void UpdateLayerCaches(CMangaView* view, CMangaLayer* layer);
+// Every cache of the layer rebuilt, the document's mask copy taken again,
+// then UpdateLayerCaches.
+void UpdateLayerAndMask(CMangaView* view, CMangaLayer* layer);
+
+// Nothing without a mask; else the mask's reductions over the rectangle, the
+// view invalidated over the rectangle moved by the mask offset, the document
+// modified, the layer marked changed and the document's mask copy brought up
+// to date there.
 void UpdateMaskRect(CMangaView* view, CMangaLayer* layer, int32_t x, int32_t y, int32_t w, int32_t h);
 inline void UpdateMaskRect(CMangaView* view, CMangaLayer* layer, const TRect& rect)
 {
@@ -44,11 +52,42 @@ inline void UpdateMaskRect(CMangaView* view, CMangaLayer* layer, const TRect& re
 // UpdateMaskRect over the whole mask.
 void UpdateMaskAll(CMangaView* view, CMangaLayer* layer);
 
-// After an edit of a layer's vector objects or materials: the object, when
-// given, re-rendered (its 3D scene first) with its thumbnail; a vector
-// layer's objects rendered into its image; the layer's thumbnail; the layer
-// and its folders marked changed; the whole view invalidated; the document
-// modified. A null layer skips the layer steps.
+// The selection's uniform tiles folded into tile values (over the whole
+// mask), its reduction levels rebuilt over the rectangle, the document's
+// selection copy there, the whole view invalidated.
+void UpdateSelectionRect(CMangaView* view, CSelectMask* selection, int32_t x, int32_t y, int32_t w, int32_t h);
+inline void UpdateSelectionRect(CMangaView* view, CSelectMask* selection, const TRect& rect)
+{
+    UpdateSelectionRect(view, selection, rect.x, rect.y, rect.w, rect.h);
+}
+void UpdateSelectionAll(CMangaView* view, CSelectMask* selection);
+// As UpdateSelectionRect, but every level emptied and rebuilt over the
+// rectangle only (the mask must be 0 outside it) and the whole selection
+// copy taken again.
+void RebuildSelectionRect(CMangaView* view, CSelectMask* selection, int32_t x, int32_t y, int32_t w, int32_t h);
+inline void RebuildSelectionRect(CMangaView* view, CSelectMask* selection, const TRect& rect)
+{
+    RebuildSelectionRect(view, selection, rect.x, rect.y, rect.w, rect.h);
+}
+// After the selection was emptied / filled whole: its levels and preview
+// 0 / 255, the selection copy taken again, the whole view invalidated.
+void UpdateSelectionCleared(CMangaView* view, CSelectMask* selection);
+void UpdateSelectionFilled(CMangaView* view, CSelectMask* selection);
+
+// After an edit of a layer's vector objects or materials: the view's
+// vector outlines of the current layer refreshed; the object, when given,
+// re-rendered (its 3D scene first) with its thumbnail; the layer's objects
+// rendered into its image and its thumbnail; the layer marked changed; the
+// whole view invalidated; the document modified. A null layer skips the
+// layer steps.
 void UpdateVectorLayer(CMangaEdit* edit, CMangaLayer* layer, CVectorObject* object);
+// The same without the 3D render, invalidating only the rectangle
+// (document coordinates).
+void UpdateVectorLayerRect(CMangaEdit* edit, CMangaLayer* layer, CVectorObject* object, int32_t x, int32_t y,
+                           int32_t w, int32_t h);
+inline void UpdateVectorLayerRect(CMangaEdit* edit, CMangaLayer* layer, CVectorObject* object, const TRect& rect)
+{
+    UpdateVectorLayerRect(edit, layer, object, rect.x, rect.y, rect.w, rect.h);
+}
 
 } // namespace vask

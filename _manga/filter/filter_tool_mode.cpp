@@ -21,7 +21,7 @@ void CommitLiquifyUnlessLiquifyTool(CMangaEdit* edit)
     CMangaDoc* doc = edit->GetDoc();
     if (doc->GetToolState() != nullptr && doc->GetToolState()->IsLiquify())
         return;
-    if (!doc->IsLiquifyPending())
+    if (!doc->IsLiquifyPending() && !doc->HasPendingLiquify())
         return;
     CommitLiquify(edit);
     doc->SetLiquifyPending(false);

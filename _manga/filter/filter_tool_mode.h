@@ -11,7 +11,8 @@ class CMangaEdit;
 // context's tool mode back to 0.
 void EndFilterToolMode(CMangaCanvas* canvas);
 // Nothing while the liquify tool is current; otherwise, when the document's
-// liquify-pending flag is set, commits the liquify change and clears the flag.
+// liquify-pending flag is set or a layer holds pre-liquify tiles, commits the
+// liquify change and clears the flag.
 void CommitLiquifyUnlessLiquifyTool(CMangaEdit* edit);
 
 } // namespace vask

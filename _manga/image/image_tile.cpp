@@ -599,24 +599,28 @@ void VASK_TILE::PasteTilesAt(int32_t x, int32_t y, const CImageTile& src)
 }
 
 VASK_TILE_TEMPLATE
-void VASK_TILE::CopyTilesInRect(const CImageTile& src, const TRect* rect)
+bool VASK_TILE::CopyTilesInRect(const CImageTile& src, const TRect* rect)
 {
     if (rect == nullptr || rect->IsEmpty() || &src == this || src.m_width != m_width || src.m_height != m_height)
-        return;
+        return true;
     TCellRange cells;
     if (!GetCellRange(*rect, m_tilesX, m_tilesY, 0, cells))
-        return;
+        return true;
+    bool complete = true;
     for (int32_t row = cells.r0; row <= cells.r1; ++row) {
         for (int32_t col = cells.c0; col <= cells.c1; ++col) {
             const int32_t n = col + row * m_tilesX;
             if (const TImage* source = src.m_tiles[n]) {
                 if (TImage* tile = FetchTile(n))
                     tile->Copy(*source);
+                else
+                    complete = false;
             } else {
                 MakeAbsent(n, src.m_uniform[n]);
             }
         }
     }
+    return complete;
 }
 
 VASK_TILE_TEMPLATE

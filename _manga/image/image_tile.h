@@ -197,7 +197,10 @@ public:
     bool CopyRect(const CImageTile& src, const TRect& rect);
     // Tile-wise copies from an image of the same size; nothing otherwise.
     void CopyRectByTiles(const CImageTile& src, const TRect& rect);
-    void CopyTilesInRect(const CImageTile& src, const TRect* rect);
+    // Every tile the rectangle touches becomes a copy of src's (present or
+    // uniform); false when a tile could not be allocated, which leaves that
+    // cell as it was.
+    bool CopyTilesInRect(const CImageTile& src, const TRect* rect);
     // Clears this image and places src's tiles at tile offset (x / 128, y / 128).
     void PasteTilesAt(int32_t x, int32_t y, const CImageTile& src);
 

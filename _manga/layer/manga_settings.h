@@ -148,6 +148,11 @@ public:
     int32_t m_selectionInsideOpacity;
     uint32_t m_selectionOutsideColor;
     int32_t m_selectionOutsideOpacity;
+    // ---- selection pen and filter preview ----
+    // 0 selection pen, 1 selection eraser.
+    int32_t m_selectErase = 0;
+    // Filter dialogs preview their result live on the canvas.
+    uint8_t m_liveFilterPreview = 1;
 };
 
 } // namespace vask

@@ -1,7 +1,23 @@
 #include "_manga/tool/manga_edit.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/canvas/symmetry_ruler.h"
 #include "_manga/canvas/view_control.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/canvas/wintab_tablet.h"
+#include "_manga/core/timing.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/filter/noise_table.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/tool/info_text.h"
+#include "_manga/tool/tool_state.h"
+#include "_manga/tool/transform_session.h"
+#include "platform/window_at_qt.h"
 
 #include <cmath>
 
@@ -10,95 +26,491 @@ namespace vask {
 namespace {
 
 const uint32_t kWheelZoomFlags = 0x40014; // CHILD_SCROLL | NAVI | BRUSHCONTROL
+const uint32_t kLayerNaviRedraw = 0x820;  // LAYER_R | NAVI_R
+const int32_t kFilterPreviewMargin = 32;
+const int32_t kPenRenderBudgetMs = 100;
+// Below this zoom, close tablet samples are averaged with the pen trail.
+const double kSmoothingZoom = 2.0;
+const double kSmoothingDistance = 3.0;
+const double kTabletBrushSizeLimit = 500.0;
 
 int32_t ToViewPixel(double v)
 {
     return static_cast<int32_t>(std::floor(v + 0.5));
 }
 
+bool HasFraction(double v)
+{
+    return v != std::floor(v);
+}
+
 } // namespace
+
+CMangaEdit::CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CWintabTablet* tablet)
+    : m_view(view), m_undo(undo), m_env(env), m_tablet(tablet), m_tools(this), m_preview(this), m_input(this),
+      m_keyQuery(&m_keys), m_windowAt(GetWindowAtViewPoint)
+{
+    ResetInput(true);
+    BuildNoiseTable();
+}
+
+CMangaEdit::~CMangaEdit() = default;
 
 CMangaDoc* CMangaEdit::GetDoc() const
 {
     return m_view != nullptr ? m_view->GetDoc() : nullptr;
 }
 
-uint32_t CMangaEdit::MouseDown(int32_t button, double x, double y, double)
+CToolState* CMangaEdit::GetToolState() const
 {
-    m_toolInput.SetLastPos(x, y);
-    m_toolInput.SetButton(button);
-    m_toolInput.SetMoveCount(0);
-    m_toolInput.SetMouseDown(true);
-    return 0;
+    const CMangaDoc* doc = GetDoc();
+    return doc != nullptr ? doc->GetToolState() : nullptr;
 }
 
-uint32_t CMangaEdit::MouseMove(int32_t, double x, double y, double)
+CMangaSettings* CMangaEdit::GetSettings() const
 {
-    m_toolInput.SetLastPos(x, y);
-    m_toolInput.SetMoveCount(m_toolInput.GetMoveCount() + 1);
-    return 0;
+    const CMangaDoc* doc = GetDoc();
+    return doc != nullptr ? doc->GetSettings() : nullptr;
 }
 
-uint32_t CMangaEdit::MouseUp(int32_t, double x, double y, double)
+uint32_t CMangaEdit::Now() const
 {
-    m_toolInput.SetLastPos(x, y);
-    m_toolInput.SetButton(0);
-    m_toolInput.SetMouseDown(false);
-    return 0;
+    return static_cast<uint32_t>(GetTimeMs());
 }
 
-uint32_t CMangaEdit::MouseHover(double x, double y, bool)
-{
-    m_toolInput.SetLastPos(x, y);
-    return 0;
-}
+// ---- reset ----
 
-uint32_t CMangaEdit::DoubleClick()
+void CMangaEdit::ResetInput(bool resetKeys)
 {
-    return 0;
-}
-
-void CMangaEdit::AbortPress(bool& undo)
-{
-    undo = false;
-    if (!m_toolInput.IsMouseDown())
-        return;
-    m_toolInput.SetMouseDown(false);
-    m_toolInput.SetButton(0);
+    m_input.ResetState();
     m_tools.SetStroking(false);
+    m_strokeFeed.store(kFeedNone);
+    if (m_env != nullptr)
+        m_env->GetStroke().Clear();
+    m_polyline.clear();
+    ResetKeyMode(resetKeys);
 }
 
-uint32_t CMangaEdit::CommitFloating()
+void CMangaEdit::ResetKeyMode(bool resetKeys)
 {
+    m_input.ResetDrags();
+    if (!resetKeys)
+        return;
+    m_keyMode = 0;
+    m_keys.Clear();
+}
+
+// ---- pointer input ----
+
+uint32_t CMangaEdit::MouseDown(int32_t button, double x, double y, double pressure)
+{
+    TPenState state;
+    state.SetPressure(pressure);
+    return m_input.Press(button, x, y, state);
+}
+
+uint32_t CMangaEdit::MouseMove(int32_t button, double x, double y, double pressure)
+{
+    TPenState state;
+    state.SetPressure(pressure);
+    return m_input.Move(button, x, y, state);
+}
+
+uint32_t CMangaEdit::MouseUp(int32_t button, double x, double y, double pressure)
+{
+    m_subpixel = false;
+    m_rulerPress = false;
+    TPenState state;
+    state.SetPressure(pressure);
+    return m_input.Release(button, x, y, state);
+}
+
+uint32_t CMangaEdit::UpdatePointer(double x, double y, bool primary)
+{
+    return m_input.UpdatePointer(x, y, primary);
+}
+
+uint32_t CMangaEdit::ResetGesture()
+{
+    return IsInputSuspended() ? 0 : m_input.ResetGesture();
+}
+
+void CMangaEdit::CancelPress(bool& committed)
+{
+    committed = false;
+    if (!m_input.IsMouseDown())
+        return;
+    m_input.SetMouseDown(false);
+    m_tools.CancelStroke(committed);
+    ReleaseFeedWhenIdle();
+    m_input.CancelDrags();
+    m_polyline.clear();
+}
+
+uint32_t CMangaEdit::CommitLayerMove()
+{
+    return m_input.CommitLayerMove();
+}
+
+uint32_t CMangaEdit::CancelLayerMove()
+{
+    return m_input.CancelLayerMove();
+}
+
+// ---- keys ----
+
+uint32_t CMangaEdit::KeyDown(int32_t key)
+{
+    if (IsInputSuspended())
+        return 0;
+    if (m_keys.KeyDown(key) && m_tools.IsStroking())
+        m_alignAtRelease = true;
     return 0;
 }
 
-uint32_t CMangaEdit::TimerCheck(bool& first, bool& second)
+uint32_t CMangaEdit::KeyUp(int32_t key)
 {
-    first = false;
-    second = false;
+    if (IsInputSuspended())
+        return 0;
+    m_keys.KeyUp(key);
+    m_infoText2.clear();
     return 0;
 }
+
+// ---- brush-group input ----
+
+bool CMangaEdit::ClaimFeed(int32_t path)
+{
+    int32_t expected = kFeedNone;
+    if (m_strokeFeed.compare_exchange_strong(expected, path))
+        return true;
+    return expected == path;
+}
+
+void CMangaEdit::ReleaseFeedWhenIdle()
+{
+    if (!m_tools.IsStroking())
+        m_strokeFeed.store(kFeedNone);
+}
+
+void CMangaEdit::AddStrokePoint(int32_t button, double x, double y, const TPenState& state)
+{
+    if (button != 1 && button != 2)
+        return;
+    const CMangaSettings* settings = GetSettings();
+    const bool pointerFeeds = m_strokeFeed.load() == kFeedPointer;
+    if (!pointerFeeds && settings != nullptr && settings->GetTabletApi() < 2 && IsPenInProximity() &&
+        !IsTabletPathBlocked())
+        return;
+    if (!ClaimFeed(kFeedPointer))
+        return;
+    TPenState pen = state;
+    if (!m_env->m_usePressure)
+        pen.m_pressure = 1.0;
+    if (button == 2)
+        pen.m_altitude = -1.0;
+    TPenSample sample;
+    m_view->ViewToCanvas(x, y, sample.m_x, sample.m_y);
+    sample.m_state = pen;
+    sample.m_time = Now();
+    m_tools.StrokePoint(sample, false, true);
+    ReleaseFeedWhenIdle();
+}
+
+uint32_t CMangaEdit::EndStroke(const TPenSample& sample)
+{
+    const TPenSample copy = sample;
+    const uint32_t flags = static_cast<uint32_t>(m_tools.StrokeEnd(copy));
+    ReleaseFeedWhenIdle();
+    return flags;
+}
+
+bool CMangaEdit::IsTabletPathBlocked() const
+{
+    const CMangaSettings* settings = GetSettings();
+    const CMangaDoc* doc = GetDoc();
+    if (settings != nullptr && (settings->m_docCoordStroke != 0 || settings->m_eventThread != 0))
+        return true;
+    if (m_rulerPress || (doc != nullptr && doc->GetSnapRuler() != nullptr && doc->GetSnapRuler()->IsDragging()))
+        return true;
+    if (GetBrushSymmetry().m_mode != kSymmetryOff)
+        return true;
+    const CBrushInfo* brush = m_env->GetStrokeBrush();
+    if (brush == nullptr)
+        return false;
+    const int32_t type = brush->GetType();
+    return (type >= kBrushBlur && type <= kBrushMix) || brush->GetSize() >= kTabletBrushSizeLimit;
+}
+
+bool CMangaEdit::IsPenInProximity() const
+{
+    return m_tablet != nullptr && m_tablet->m_tabletSeen != 0 && m_tablet->m_inProximity != 0;
+}
+
+bool CMangaEdit::IsSubpixelTablet() const
+{
+    return m_env->m_tabletOption && m_subpixel;
+}
+
+uint32_t CMangaEdit::TabletSample(TPenSample& sample, bool& ended)
+{
+    if (IsInputSuspended())
+        return 0;
+    ended = false;
+    // A stroke the pointer feeds (on the canvas thread) is none of this thread's business.
+    const int32_t feed = m_strokeFeed.load();
+    if (feed == kFeedPointer)
+        return 0;
+    if (feed == kFeedNone && (IsTabletPathBlocked() || !m_tools.IsBrushReady()))
+        return 0;
+    if (HasFraction(sample.m_x) || HasFraction(sample.m_y))
+        m_subpixel = true;
+    CPenStroke& stroke = m_env->GetStroke();
+    const int32_t n = stroke.GetCount();
+    const double tabletPressure = sample.m_state.m_pressure;
+    double p = 1.0;
+    if (m_env->m_usePressure)
+        p = n > 0 ? tabletPressure : 0.0;
+    double x = sample.m_x;
+    double y = sample.m_y;
+    TPenTrail& trail = m_input.GetPenTrail();
+    if (!(m_env->m_tabletOption && m_subpixel) && n > 1 &&
+        m_view->GetViewTransform()->GetZoom() < kSmoothingZoom && trail.DistanceTo(x, y) <= kSmoothingDistance)
+        trail.Average3(x, y, p);
+    trail.Push(x, y, p);
+    const double viewX = x;
+    const double viewY = y;
+    m_view->ViewToCanvas(x, y, sample.m_x, sample.m_y);
+    sample.m_state.m_pressure = p;
+    if (tabletPressure == 0.0) {
+        ended = n > 0;
+        uint32_t flags = 0;
+        if (n > 0)
+            flags = EndStroke(sample);
+        m_subpixel = false;
+        m_penWindow = nullptr;
+        return flags;
+    }
+    uint32_t flags = 0;
+    const CMangaSettings* settings = GetSettings();
+    if (m_penWindow == nullptr && m_canvasWindow != nullptr && settings != nullptr && settings->m_wintabSens != 0) {
+        TPenSample viewSample = sample;
+        viewSample.m_x = viewX;
+        viewSample.m_y = viewY;
+        flags = StartPenDown(viewSample);
+    }
+    if (!ClaimFeed(kFeedTablet))
+        return flags;
+    m_tools.StrokePoint(sample, false, true);
+    ReleaseFeedWhenIdle();
+    return flags;
+}
+
+uint32_t CMangaEdit::StartPenDown(const TPenSample& viewSample)
+{
+    const double x = viewSample.m_x;
+    const double y = viewSample.m_y;
+    const void* found = m_windowAt(m_canvasWindow, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    uint32_t flags = 0;
+    if (found == m_canvasWindow && x < m_view->GetWidth() && y < m_view->GetHeight()) {
+        m_input.SetPressPoint(x, y);
+        bool handled = false;
+        flags = m_input.PressRuler(1, handled);
+        if (!handled)
+            m_input.SetMouseDown(true);
+    }
+    m_penWindow = found;
+    return flags;
+}
+
+// ---- tool mode ----
+
+void CMangaEdit::SetToolMode(uint32_t mode)
+{
+    m_toolMode.store(mode, std::memory_order_relaxed);
+    m_toolModeCallback = nullptr;
+}
+
+void CMangaEdit::CallToolModeCallback()
+{
+    if (IsFilterMode() && m_toolModeCallback != nullptr)
+        m_toolModeCallback(this);
+}
+
+void CMangaEdit::RestartFilterPreview()
+{
+    if (!IsFilterMode() || m_toolModeCallback == nullptr)
+        return;
+    m_view->GetFilterPreview()->StartCurrentLayer(kFilterPreviewMargin);
+    m_view->UpdateAll();
+}
+
+// ---- wheel zoom ----
 
 uint32_t CMangaEdit::WheelSmooth(int32_t delta)
 {
-    m_view->GetViewControl()->WheelZoom(ToViewPixel(m_toolInput.GetLastX()), ToViewPixel(m_toolInput.GetLastY()),
-                                        delta);
+    m_view->GetViewControl()->WheelZoom(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()), delta);
     return kWheelZoomFlags;
 }
 
 uint32_t CMangaEdit::WheelStepIn()
 {
-    m_view->GetViewControl()->ZoomInAt(ToViewPixel(m_toolInput.GetLastX()), ToViewPixel(m_toolInput.GetLastY()));
+    m_view->GetViewControl()->ZoomInAt(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()));
     return kWheelZoomFlags;
 }
 
 uint32_t CMangaEdit::WheelStepOut()
 {
-    m_view->GetViewControl()->ZoomOutAt(ToViewPixel(m_toolInput.GetLastX()), ToViewPixel(m_toolInput.GetLastY()));
+    m_view->GetViewControl()->ZoomOutAt(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()));
     return kWheelZoomFlags;
 }
 
-void CommitLiquify(CMangaEdit*) {}
+// ---- periodic work ----
+
+uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
+{
+    if (IsInputSuspended())
+        return 0;
+    longPressFired = false;
+    needsRepaint = false;
+    uint32_t result = m_input.CheckLongPress();
+    if (result != 0)
+        longPressFired = true;
+    if (IsFreeTransformActive())
+        return result;
+    // The pen layers render on this thread; a stroke drawn meanwhile on the
+    // canvas thread writes into the same document, so they wait for its end.
+    if (!m_tools.IsStroking())
+        result |= RenderPendingPenLayers(needsRepaint);
+    return result;
+}
+
+uint32_t CMangaEdit::RenderPendingPenLayers(bool& needsRepaint)
+{
+    CMangaDoc* doc = GetDoc();
+    uint32_t result = 0;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
+        CMangaLayer* layer = doc->GetLayer(i);
+        if (!layer->IsPenRendering())
+            continue;
+        TRect changed;
+        bool finished = false;
+        layer->RenderPenStep(*doc->GetWorkingCopy32(), kPenRenderBudgetMs, changed, finished);
+        const TRect whole(doc->GetWidth(), doc->GetHeight());
+        m_view->InvalidateRect(whole);
+        m_view->UpdateRect(whole);
+        if (finished) {
+            layer->UpdateThumb();
+            result |= kLayerNaviRedraw;
+        }
+        needsRepaint = true;
+    }
+    return result;
+}
+
+bool CMangaEdit::IsFilterPreviewBusy() const
+{
+    const CMangaSettings* settings = GetSettings();
+    const CFilterPreview* preview = m_view->GetFilterPreview();
+    return settings != nullptr && settings->m_liveFilterPreview != 0 && !m_tools.IsStroking() &&
+           preview->IsActive() && preview->GetCount() > 0;
+}
+
+// ---- information texts ----
+
+void CMangaEdit::UpdateInfoText()
+{
+    if (m_tools.IsStroking())
+        return;
+    m_infoText1 = PointerPositionText(this);
+    m_infoText3 = ToolHintText(this);
+}
+
+void CMangaEdit::SetInfoTextA()
+{
+    m_infoText1 = ShapeSizeText(this);
+}
+
+void CMangaEdit::SetInfoTextB()
+{
+    m_infoText1 = EmptyText();
+}
+
+void CMangaEdit::SetInfoTextsC()
+{
+    m_infoText1 = PointerPositionText(this);
+    m_infoText3 = PixelInfoText(this);
+}
+
+void CMangaEdit::SetInfoTextIfAny()
+{
+    const WString text = MoveOffsetText(this);
+    if (!text.empty())
+        m_infoText1 = text;
+}
+
+// ---- queries of the tools ----
+
+bool CMangaEdit::IsFreeTransformActive() const
+{
+    return m_view != nullptr && !IsTransformIdle(m_view->GetTransformSession());
+}
+
+bool CMangaEdit::CanDrawOnCurrentLayer() const
+{
+    if (!IsToolModeNormal() || IsFreeTransformActive() || m_input.GetButton() == 4)
+        return false;
+    const CMangaSettings* settings = GetSettings();
+    if (settings != nullptr && settings->m_selectionPenMode != 0)
+        return true;
+    const CMangaDoc* doc = GetDoc();
+    const int32_t index = doc->GetCurrentIndex();
+    if (!doc->IsLayerVisibleInTree(index) || doc->IsLayerLockedInTree(index))
+        return false;
+    return !(m_polyline.empty() && settings != nullptr && settings->m_rightSpoit != 0 && m_input.IsMouseDown() &&
+             m_input.GetButton() == 2);
+}
+
+bool CMangaEdit::HasPendingMove() const
+{
+    if (m_input.HasLayerMoveDrag())
+        return true;
+    const CTransformSession* session = m_view->GetTransformSession();
+    return IsFreeTransformActive() && session->IsFreeMode() &&
+           (session->GetMoveX() != 0.0 || session->GetMoveY() != 0.0);
+}
+
+// ---- stroke-level helpers ----
+
+void BeginEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
+{
+    CToolState* tools = doc->GetToolState();
+    const bool ctrl = edit->GetKeyQuery()->IsCtrl();
+    if (tools->GetEdgePenContinue() && !ctrl)
+        doc->GetStrokeBuffer().ClearEdgePair();
+    // An edge pen that must not overlap itself (overlap parameter 1.0, its
+    // overlap-allowed switch off) continues the run while Ctrl is held; the
+    // brush model carries neither setting yet, so no edge pen does.
+    tools->SetEdgePenContinue(false);
+    (void)brush;
+}
+
+void EndEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
+{
+    CToolState* tools = doc->GetToolState();
+    if (!(tools->GetEdgePenContinue() && edit->GetKeyQuery()->IsCtrl())) {
+        doc->GetStrokeBuffer().ClearEdgePair();
+        tools->SetEdgePenContinue(false);
+    }
+    doc->GetStrokeBuffer().Clear(false, !tools->IsLiquify());
+    if (brush != nullptr && brush->IsEraseThrough())
+        doc->ClearSavedTiles();
+}
+
+void GetEditTarget(const CMangaLayer* layer, bool& layerPixels, bool& mask)
+{
+    mask = layer->HasMask() && layer->IsEditingMask();
+    layerPixels = !mask;
+}
 
 } // namespace vask

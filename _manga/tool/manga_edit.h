@@ -1,29 +1,56 @@
-// The edit context of one canvas: what every tool handler and every undoable
-// edit operation receives first, and through which they reach the view, the
-// document, the undo stack and the brush environment. Only what the edit
-// operations and the canvas controller call exists so far: the pointer
-// entries keep the tool input's press state and pointer position and the
-// wheel entries zoom the view, while the tools and their previews come with
-// the canvas tools.
+// The edit context of one canvas view: the one entry point for the input of
+// that canvas (pointer press, move and release, tablet samples, keys and the
+// periodic tick) and the context object every tool handler and every
+// undoable edit operation receives first, through which they reach the view,
+// the document, the undo stack and the brush environment. It owns the
+// drawing tools, the tool input, the tool preview builder, the key history
+// with its key query and the three information texts shown by the cursor.
+//
+// Threads: with threaded canvas input, press, move and release arrive on the
+// canvas event thread while tablet samples, keys and ticks arrive on the GUI
+// thread. A stroke is fed by the path that gave its first point (pointer
+// events or tablet samples) until it ends, so one stroke is never fed from
+// both threads; the edit context takes no lock of its own.
 #pragma once
 
+#include "_manga/brush/pen_sample.h"
+#include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
+#include "_manga/core/wstring.h"
+#include "_manga/tool/key_query.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/tool/tool_input.h"
+#include "_manga/tool/tool_preview.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
 class CBrushEnv;
+class CBrushInfo;
 class CMangaDoc;
+class CMangaLayer;
+class CMangaSettings;
 class CMangaUndo;
 class CMangaView;
+class CToolState;
+class CWintabTablet;
+
+// The window under a view point of the canvas window; null for none.
+typedef const void* (*TWindowAtFunc)(const void* canvasWindow, int32_t x, int32_t y);
 
 class CMangaEdit {
 public:
-    // None of them is owned.
-    CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env) : m_view(view), m_undo(undo), m_env(env) {}
+    // Tool modes: 0 normal, 1 a filter dialog owns the canvas, 2 and 3 set by no caller.
+    enum : uint32_t { kModeNormal = 0, kModeFilter = 1, kMode2 = 2, kModeSuspended = 3 };
+    typedef void (*TToolModeCallback)(CMangaEdit* edit);
+
+    // None of them is owned; the tablet state may be null. Ends with
+    // ResetInput(true) and fresh dither noise.
+    CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CWintabTablet* tablet);
+    ~CMangaEdit();
     CMangaEdit(const CMangaEdit&) = delete;
     CMangaEdit& operator=(const CMangaEdit&) = delete;
 
@@ -32,40 +59,83 @@ public:
     CMangaDoc* GetDoc() const;
     CMangaUndo* GetUndo() const { return m_undo; }
     CBrushEnv* GetEnv() const { return m_env; }
+    CWintabTablet* GetTablet() const { return m_tablet; }
+    // Through the document; null without one.
+    CToolState* GetToolState() const;
+    CMangaSettings* GetSettings() const;
 
     // An edit operation is running: the operations return at once meanwhile.
-    bool IsBusy() const { return m_busy; }
-    void SetBusy(bool on) { m_busy = on; }
+    // Tool commits on the canvas thread and menu commands on the GUI thread
+    // both take it, so it is one atomic test-and-set.
+    bool IsBusy() const { return m_busy.load(); }
+    void SetBusy(bool on) { m_busy.store(on); }
+    // Sets the flag; false, changing nothing, when it was set already.
+    bool TryBeginBusy() { return !m_busy.exchange(true); }
 
-    CMangaToolInput* GetToolInput() { return &m_toolInput; }
+    CMangaToolInput* GetToolInput() { return &m_input; }
     CMangaTools* GetTools() { return &m_tools; }
-    CKeyState* GetKeyState() { return &m_keyState; }
+    CToolPreview* GetPreview() { return &m_preview; }
+    CKeyState* GetKeyState() { return &m_keys; }
+    CKeyQuery* GetKeyQuery() { return &m_keyQuery; }
+    uint32_t GetKeyMode() const { return m_keyMode; }
+    // The key mode the held keys give (set where the keys are read).
+    void SetKeyMode(uint32_t mode) { m_keyMode = mode; }
+    std::vector<TPointD>& GetPolyline() { return m_polyline; }
+    const std::vector<TPointD>& GetPolyline() const { return m_polyline; }
+
+    // ---- reset ----
+    // The tool input's state, the tools' active flag, the environment's
+    // stroke and the polyline; then ResetKeyMode.
+    void ResetInput(bool resetKeys);
+    // The tool input's drags; with resetKeys also key mode 0 and an empty key history.
+    void ResetKeyMode(bool resetKeys);
 
     // ---- pointer input (view pixels); each returns update flags ----
-    // Button type 1 primary, 2 secondary; the press is held until MouseUp.
     uint32_t MouseDown(int32_t button, double x, double y, double pressure);
-    // Also with button type 0 (no button).
+    // Also with button 0 (no button).
     uint32_t MouseMove(int32_t button, double x, double y, double pressure);
     uint32_t MouseUp(int32_t button, double x, double y, double pressure);
-    // first: the first contact moved.
-    uint32_t MouseHover(double x, double y, bool first);
-    uint32_t DoubleClick();
-    // Ends a press the tool input still holds and the drawing tools' stroke;
-    // undo tells whether that stroke is to be taken back.
-    void AbortPress(bool& undo);
+    // primary: the moving pointer is the first active one; false for a hover.
+    uint32_t UpdatePointer(double x, double y, bool primary);
+    // A double click: 0 in tool mode 3, else the tool input's gesture reset.
+    uint32_t ResetGesture();
+    // Abandons a press in progress; committed tells whether its stroke was
+    // committed instead (a liquify stroke), so that the caller undoes it.
+    void CancelPress(bool& committed);
+    uint32_t CommitLayerMove();
+    uint32_t CancelLayerMove();
 
-    // Points of a shape or path still waiting for their commit.
-    bool HasPendingPoints() const { return false; }
+    // ---- keys (GUI thread): the key history only so far ----
+    uint32_t KeyDown(int32_t key);
+    uint32_t KeyUp(int32_t key);
 
-    // ---- floating state, timer, tool mode ----
-    bool IsFloating() const { return m_floating; }
-    void ClearFloating() { m_floating = false; }
-    // Commits a floating selection or a running free transform.
-    uint32_t CommitFloating();
-    uint32_t TimerCheck(bool& first, bool& second);
-    // 0 normal, 1 filter preview.
-    void SetToolMode(int32_t mode) { m_toolMode = mode; }
-    int32_t GetToolMode() const { return m_toolMode; }
+    // ---- brush-group input ----
+    // Buttons 1 and 2 only; a point the tablet delivers is dropped.
+    void AddStrokePoint(int32_t button, double x, double y, const TPenState& state);
+    uint32_t EndStroke(const TPenSample& sample);
+    // A tablet sample in view pixels with the tablet pressure, rewritten in
+    // place into the document sample the tools got; ended is set when a
+    // zero-pressure sample ended the stroke.
+    uint32_t TabletSample(TPenSample& sample, bool& ended);
+    bool IsTabletPathBlocked() const;
+    bool IsPenInProximity() const;
+    bool IsSubpixelTablet() const;
+    // Where the stroke being drawn is fed from: 0 no stroke, 1 pointer
+    // events, 2 tablet samples.
+    enum : int32_t { kFeedNone = 0, kFeedPointer = 1, kFeedTablet = 2 };
+    int32_t GetStrokeFeed() const { return m_strokeFeed.load(); }
+
+    // ---- tool mode ----
+    // Also clears the callback.
+    void SetToolMode(uint32_t mode);
+    uint32_t GetToolMode() const { return m_toolMode.load(std::memory_order_relaxed); }
+    void SetToolModeCallback(TToolModeCallback callback) { m_toolModeCallback = callback; }
+    void CallToolModeCallback();
+    void RestartFilterPreview();
+    bool IsToolModeNormal() const { return GetToolMode() == kModeNormal; }
+    bool IsFilterMode() const { return GetToolMode() == kModeFilter; }
+    bool IsToolMode2() const { return GetToolMode() == kMode2; }
+    bool IsInputSuspended() const { return GetToolMode() == kModeSuspended; }
 
     // ---- wheel zoom at the last pointer position ----
     uint32_t WheelSmooth(int32_t delta);
@@ -73,21 +143,95 @@ public:
     uint32_t WheelStepIn();
     uint32_t WheelStepOut();
 
+    // ---- periodic work ----
+    uint32_t Tick(bool& longPressFired, bool& needsRepaint);
+    bool IsFilterPreviewBusy() const;
+
+    // ---- information texts ----
+    void UpdateInfoText();
+    void SetInfoTextA();
+    void SetInfoTextB();
+    void SetInfoTextsC();
+    void SetInfoTextIfAny();
+    const WString& GetInfoText1() const { return m_infoText1; }
+    const WString& GetInfoText2() const { return m_infoText2; }
+    const WString& GetInfoText3() const { return m_infoText3; }
+    void SetInfoText2(const WString& text) { m_infoText2 = text; }
+
+    // ---- queries of the tools ----
+    // Neither a filter nor a suspended mode, no free transform, no button 4;
+    // the selection pen always; else the current layer shown and unlocked in
+    // the tree and no right-button pick in progress.
+    bool CanDrawOnCurrentLayer() const;
+    bool HasPendingMove() const;
+    bool IsFreeTransformActive() const;
+
+    // ---- the canvas window's handles ----
+    void SetCanvasWindow(const void* window) { m_canvasWindow = window; }
+    const void* GetPenWindow() const { return m_penWindow; }
+    void SetWindowAtFunc(TWindowAtFunc func) { m_windowAt = func; }
+    void SetRulerPress(bool on) { m_rulerPress = on; }
+    bool IsRulerPress() const { return m_rulerPress; }
+
+    // GetTimeMs as a 32-bit millisecond count.
+    uint32_t Now() const;
+
 private:
+    // Step 10 of a tablet sample: the press of a pen that came down over the canvas.
+    uint32_t StartPenDown(const TPenSample& viewSample);
+    // Takes the stroke for the path; false when the other path feeds it.
+    bool ClaimFeed(int32_t path);
+    // Frees the path once the tools are idle again.
+    void ReleaseFeedWhenIdle();
+    // Tick step 6: the pen layers with strokes still to render.
+    uint32_t RenderPendingPenLayers(bool& needsRepaint);
+
     CMangaView* m_view;
     CMangaUndo* m_undo;
     CBrushEnv* m_env;
-    bool m_busy = false;
-    bool m_floating = false;
-    int32_t m_toolMode = 0;
-    CMangaToolInput m_toolInput;
+    CWintabTablet* m_tablet;
+    // Written at the release (event thread) and by tablet samples (GUI thread).
+    std::atomic<bool> m_subpixel{false};
+    std::atomic<bool> m_rulerPress{false};
+    std::atomic<bool> m_busy{false};
     CMangaTools m_tools;
-    CKeyState m_keyState;
+    CToolPreview m_preview;
+    CMangaToolInput m_input;
+    std::atomic<uint32_t> m_toolMode{kModeNormal};
+    TToolModeCallback m_toolModeCallback = nullptr;
+    const void* m_penWindow = nullptr;
+    const void* m_canvasWindow = nullptr;
+    WString m_infoText1;
+    WString m_infoText2;
+    WString m_infoText3;
+    CKeyState m_keys;
+    CKeyQuery m_keyQuery;
+    uint32_t m_keyMode = 0;
+    bool m_alignAtRelease = false;
+    bool m_crosshairShown = false;
+    int32_t m_transformHit = -1;
+    std::vector<TPointD> m_polyline;
+    bool m_layerPicked = false;
+    std::atomic<int32_t> m_strokeFeed{kFeedNone};
+    TWindowAtFunc m_windowAt;
 };
 
-// Records a pending liquify change of the current layer as the undo step
-// "Liquify Done", applies it and clears it. Liquify changes come from the
-// liquify tool, which is not built yet, so there is nothing to commit.
+// At a stroke's first point: drops the stroke buffer's overlap images
+// unless an edge-pen run continues with Ctrl held, and remembers whether
+// the next stroke continues it.
+void BeginEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush);
+// At stroke end: keeps the overlap images only while the run continues,
+// clears the stroke buffer and drops saved tiles after an erase-through or
+// per-stroke liquify stroke.
+void EndEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush);
+// mask: the layer has a mask and it is edited; otherwise layerPixels.
+void GetEditTarget(const CMangaLayer* layer, bool& layerPixels, bool& mask);
+
+// Makes a pending liquify change final: the layers it touched are recorded
+// as the undo step "Liquify Done" over the displaced area grown by the
+// largest displacement and one pixel, the working copy of the current layer
+// brought in line, the displacement and every saved tile cleared. Nothing
+// without a current layer or a pending change. Under the wait cursor.
 void CommitLiquify(CMangaEdit* edit);
 
 } // namespace vask

@@ -1,25 +1,178 @@
-// The drawing tools of one edit context: whether the current tool's stroke
-// may run on the canvas event thread, and the stroke-in-progress flag. Only
-// these exist yet; the tools come with the canvas tools.
+// The drawing half of an edit context: turns the pen samples of one stroke
+// of the brush group (brush, eraser, dot pen, clone stamp, liquify) and of
+// the selection pen into pixels. The first point starts the stroke on the
+// brush engine; every point is mapped into the edit target's coordinates and
+// the engine draws what is new, into the current layer, its mask or the
+// selection, keeping the view up to date; the release drains the smoothing
+// window, records one undo step from the document's working copy and makes
+// the copy equal to the layer again.
 //
-// The stroke flag is written on the thread that draws the stroke and read on
-// the GUI thread's repaint, so it is atomic.
+// All stroke calls of one edit context come from one thread at a time (the
+// canvas thread in threaded drawing, else the GUI thread). The active flag
+// is also read on the GUI thread (repaint, key handling), so it is atomic.
 #pragma once
 
+#include "_manga/brush/pen_sample.h"
+#include "_manga/brush/stroke_color.h"
+#include "_manga/core/rect.h"
+
 #include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vask {
 
+class CBrushEngine;
+class CBrushEnv;
+class CBrushInfo;
+class CDirtyRegion;
+class CMangaDoc;
+class CMangaEdit;
+class CMangaLayer;
+class CMangaSettings;
+class CPenStroke;
+
 class CMangaTools {
 public:
-    bool MayRunThreaded() const { return m_mayRunThreaded.load(); }
+    // Why the current layer cannot take a stroke.
+    enum : int32_t {
+        kDrawable = 0,
+        kBlockHidden = 1,
+        kBlockLocked = 2,
+        kBlockPenRendering = 3,
+        kBlockBrushDepth = 4,
+    };
+
+    // The edit context is not owned.
+    explicit CMangaTools(CMangaEdit* owner);
+    CMangaTools(const CMangaTools&) = delete;
+    CMangaTools& operator=(const CMangaTools&) = delete;
+
+    // ---- the stroke ----
+    // One input point in document coordinates. With force 0 it is taken
+    // only while the tool input holds a press; draw 0 defers the drawing.
+    void StrokePoint(const TPenSample& sample, bool force, bool draw);
+    // Release: finishes the stroke at the sample, records the undo step and
+    // syncs the working copy. Always 0.
+    int32_t StrokeEnd(const TPenSample& end);
+    int32_t EndAtLastSample();
+    // Abandons the stroke and puts back what it drew; a liquify stroke is
+    // committed instead (committed set).
+    void CancelStroke(bool& committed);
+    // Idle, recording nothing: the environment's stroke emptied, the
+    // engine's drawn area and dirty region cleared, its start flags set.
+    void Reset();
+
+    // ---- queries ----
+    int32_t GetBlockReason() const;
+    bool CanDraw() const { return GetBlockReason() == kDrawable; }
+    bool BrushFitsLayer() const;
+    bool IsSnapping() const;
+    bool IsBrushReady();
+    // The current layer's depth code a brush draws on: 8 for the selection
+    // pen, 16 for an edited mask, else 64, 32, 8 or 1 by layer kind, 0 for
+    // the rest.
+    int32_t GetTargetDepth() const;
+
+    // ---- stroke start helpers ----
+    void SetupStrokeSmoothing(CPenStroke& stroke);
+    int32_t SetupEngine(CBrushEngine& engine, bool penInverted);
+    void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
+                          const CBrushEngine& engine);
+
+    // ---- texts (none yet) ----
+    // True while a modifier key is held; the hint goes to the edit
+    // context's second information text.
+    bool UpdateModifierHint() { return false; }
+
+    // The active flag: a stroke is being drawn. Read on the GUI thread.
+    bool IsStroking() const { return m_active.load(); }
+    void SetStroking(bool on) { m_active.store(on); }
+    // Whether the current tool's stroke may run on the canvas event thread:
+    // not while a stroke fed by tablet samples (on the GUI thread) runs.
+    bool MayRunThreaded() const;
     void SetMayRunThreaded(bool on) { m_mayRunThreaded.store(on); }
-    bool IsStroking() const { return m_stroking.load(); }
-    void SetStroking(bool on) { m_stroking.store(on); }
+
+    bool GetFlushAtEnd() const { return m_flushAtEnd != 0; }
+    void SetFlushAtEnd(bool on) { m_flushAtEnd = on ? 1 : 0; }
+    const TStrokeColor& GetStrokeColor() const { return m_color; }
+    const std::vector<TPenSample>& GetProcessedSamples() const { return m_processed; }
+    const TPenSample& GetLastSample() const { return m_lastSample; }
+    int32_t GetDrawnCount() const { return m_drawnCount; }
+    bool IsThrottled() const { return m_throttle != 0; }
+    double m_directionX = 0.0;
+    double m_directionY = 0.0;
+
+    // ---- seams of the later parts ----
+    // The stroke redrawn along the snap ruler's line (nothing yet).
+    void RedrawStroke() {}
+    // The newest sample snapped to the ruler (left where it is yet).
+    void SnapSample(TPenSample&) {}
+    // ---- liquify and multi-layer strokes (liquify_strokes.cpp) ----
+    // The layers an erase-through stroke over the area (the layer's
+    // coordinates) touched: shown, unlocked, not folders, clipping layers
+    // left out while the settings say so. Their saved tiles are swapped in
+    // (they show their pixels from before the stroke); docRect gets the area
+    // in document coordinates.
+    std::vector<int32_t> CollectStrokeLayers(CMangaLayer* layer, const TRect& area, TRect& docRect);
+    // Records the layers an erase-through stroke changed ("Brushes") and
+    // drops their saved tiles.
+    void PaintBrushes(CMangaLayer* layer, const TRect& area);
+    // Records one pending liquify stroke ("Liquify") over the area aligned
+    // out to whole tiles; the saved tiles stay until the commit.
+    void PaintLiquify(CMangaLayer* layer, const TRect& area);
+    // The layer's tiles in the rectangle optimised and the working copy of
+    // its depth made equal to it there.
+    void SyncWorkingCopies(CMangaLayer* layer, const TRect& rect);
 
 private:
+    // Feeds the new samples to the stroke and draws what is new.
+    void DrawIncremental(std::vector<TPenSample>& samples, bool draw);
+    // Stroke start steps 1 to 7; false when the stroke cannot start.
+    bool BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush);
+    // The engine bound to the edit target and drawn from the drawn count;
+    // area and the dirty region get what changed.
+    bool DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TRect& area, CDirtyRegion& region);
+    // The caches and the view after an incremental draw of the target.
+    void RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
+    // Stroke end steps: drain, record, commit.
+    void Drain(const TPenSample& end);
+    void RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
+                         const std::string& caption);
+    // The stroke redrawn with corrected pressures over the pre-stroke pixels
+    // and recorded; the area the record covers.
+    TRect RedrawCorrected(CMangaDoc& doc, CMangaLayer& layer, const TRect& drawn, const std::string& caption);
+    bool RecordLayerPixels(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
+                           const std::string& caption);
+    void RecordPenLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
+                        const std::string& caption);
+    void RecordMask(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const std::string& caption);
+    void RecordSelection(CMangaDoc& doc, const TRect& area, const std::string& caption);
+    void RegenerateNoiseIfAsked(const CMangaLayer& layer, const CBrushInfo& brush) const;
+
+    CMangaDoc* GetDoc() const;
+    CMangaLayer* GetCurrentLayer() const;
+    CMangaSettings* GetSettings() const;
+    bool IsSelectionPen() const;
+    int32_t GetUndoIndex() const;
+
+    CMangaEdit* m_owner;
+    uint8_t m_flushAtEnd = 1;
+    uint8_t m_snapEngaged = 0;
+    TStrokeColor m_color;
+    std::atomic<bool> m_active{false};
     std::atomic<bool> m_mayRunThreaded{true};
-    std::atomic<bool> m_stroking{false};
+    int32_t m_drawnCount = 0;
+    int64_t m_lastDrawTime = 0;
+    uint8_t m_throttle = 0;
+    TPenSample m_lastSample;
+    std::vector<TPenSample> m_processed;
 };
+
+// The sample moved into the edit target's coordinates (minus the layer's or
+// the edited mask's offset) / back; neither moves while the selection pen is on.
+void ToLayerCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample);
+void ToDocCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample);
 
 } // namespace vask

@@ -1,6 +1,9 @@
 #pragma once
 // Pixel-for-pixel comparison of two tiled images in test checks: the same
-// size and the same bytes at every pixel, present tile or uniform value.
+// size and the same bytes at every pixel, present tile or uniform value;
+// and the painting of a rectangle in test set-ups.
+#include "_manga/core/rect.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +23,15 @@ bool SameTilePixels(const TTile& a, const TTile& b)
         }
     }
     return true;
+}
+
+// Every pixel of the rectangle set to v, one pixel write at a time.
+template <class TTile>
+void Paint(TTile& image, const TRect& r, typename TTile::TPixel v = typename TTile::TPixel())
+{
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x)
+            image.SetPixel(x, y, v);
 }
 
 } // namespace vask

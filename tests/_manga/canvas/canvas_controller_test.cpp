@@ -92,6 +92,7 @@ TEST_F(CanvasControllerTest, MousePressesWaitHalfASecondAfterTouchOrPenRelease)
 TEST_F(CanvasControllerTest, AMouseClickRightAfterTheStartIsAccepted)
 {
     CMangaCanvas fresh(m_engine.get());
+    fresh.ResizeView(100, 100);
     fresh.PenDown(5, 5, TPenState(), -1, kContactRight);
     EXPECT_EQ(fresh.GetContactCount(), 1);
     EXPECT_EQ(fresh.GetEdit()->GetToolInput()->GetButton(), 2);

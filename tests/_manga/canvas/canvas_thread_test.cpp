@@ -113,6 +113,11 @@ TEST_F(CanvasThreadTest, QueuedMovesShrinkToFirstAndLastOutsideAStroke)
 {
     for (bool stroking : {false, true}) {
         SCOPED_TRACE(stroking);
+        // Outside a stroke: a tool whose press starts none.
+        if (stroking)
+            m_engine->GetToolState()->SetBrushTool();
+        else
+            m_engine->GetToolState()->SetFillRectTool();
         m_canvas.GetEdit()->GetTools()->SetStroking(stroking);
         m_thread.SetDrained(false);
         {

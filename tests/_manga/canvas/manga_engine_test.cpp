@@ -192,13 +192,15 @@ TEST_F(OwnPasteTest, SeveralLayersKeepTheirIdSpacingAndInnerFolderLinks)
 
     EXPECT_EQ(kPasteFlags, m_engine->PasteLayers(&m_canvas, true));
     ASSERT_EQ(7, Doc()->GetLayerCount());
-    EXPECT_EQ(21, Doc()->GetLayer(4)->GetId());
-    EXPECT_EQ(-1, Doc()->GetLayer(4)->GetParentId());
-    EXPECT_EQ(26, Doc()->GetLayer(5)->GetId());
-    EXPECT_EQ(23, Doc()->GetLayer(5)->GetParentId());
-    EXPECT_EQ(23, Doc()->GetLayer(6)->GetId());
-    // Every pasted layer is selected, for the move above the old current layer.
-    for (int32_t i = 4; i < 7; ++i)
+    // The pasted block moves above the old current layer (index 1) into its
+    // folder 20, the inner folder link kept; the pasted layers stay marked.
+    EXPECT_EQ((std::vector<int32_t>{3, 7, 21, 26, 23, 12, 20}), std::vector<int32_t>({Doc()->GetLayer(0)->GetId(),
+        Doc()->GetLayer(1)->GetId(), Doc()->GetLayer(2)->GetId(), Doc()->GetLayer(3)->GetId(),
+        Doc()->GetLayer(4)->GetId(), Doc()->GetLayer(5)->GetId(), Doc()->GetLayer(6)->GetId()}));
+    EXPECT_EQ(20, Doc()->GetLayer(2)->GetParentId());
+    EXPECT_EQ(23, Doc()->GetLayer(3)->GetParentId());
+    EXPECT_EQ(20, Doc()->GetLayer(4)->GetParentId());
+    for (int32_t i = 2; i < 5; ++i)
         EXPECT_TRUE(Doc()->IsLayerMarked(i)) << i;
     EXPECT_EQ(UNDO_ALL, LastUndo().kind);
     EXPECT_EQ("Paste Own Clipboard", LastUndo().caption);
@@ -229,20 +231,18 @@ TEST_F(MangaEngineTest, SelectBrushFollowsTheBrushGroupSubKind)
     CToolState* tools = m_engine->GetToolState();
     CBrushEnv* env = m_engine->GetBrushEnv();
     struct {
-        int32_t kind;
-        int32_t subKind;
+        void (CToolState::*set)();
         CBrushInfo* expected;
-    } cases[] = {{0, 0, &brush},
-                 {0, 1, &brush},
-                 {0, 2, env->GetDotBrush()},
-                 {0, 3, env->GetPatternBrush()},
-                 {0, 4, env->GetLiquifyBrush()},
-                 {5, 4, &brush}};
+    } cases[] = {{&CToolState::SetBrushTool, &brush},
+                 {&CToolState::SetEraserTool, &brush},
+                 {&CToolState::SetDotTool, env->GetDotBrush()},
+                 {&CToolState::SetCloneTool, env->GetPatternBrush()},
+                 {&CToolState::SetLiquifyTool, env->GetLiquifyBrush()},
+                 {&CToolState::SetLassoTool, &brush}};
     for (const auto& c : cases) {
-        tools->SetKind(c.kind);
-        tools->SetSubKind(c.subKind);
+        (tools->*c.set)();
         m_engine->SelectBrush(&brush);
-        EXPECT_EQ(c.expected, env->GetStroke().GetBrush()) << c.kind << " " << c.subKind;
+        EXPECT_EQ(c.expected, env->GetStroke().GetBrush()) << tools->GetKind();
         EXPECT_EQ(c.expected, env->GetCurrentBrush());
     }
     EXPECT_EQ(17, env->GetPatternBrush()->GetType());

@@ -60,7 +60,7 @@ protected:
     CMangaDoc m_doc{&m_env};
     CMangaView m_view{&m_doc};
     CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv};
+    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
     CMangaLayer* m_layer = nullptr;
 };
 

@@ -1,0 +1,518 @@
+// The stroke from its first point on: the start on the brush engine, the
+// mapping of every point into the edit target and the incremental drawing.
+#include "_manga/tool/manga_tools.h"
+
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/core/dirty_region.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/profiling.h"
+#include "_manga/core/timing.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+namespace {
+
+const int32_t kStrokeCellSize = 128;
+const double kTouchPressure = 0.35;
+const int64_t kSlowDrawMs = 50;
+const int64_t kThrottleMs = 100;
+const double kSnapEngageDistance = 15.0;
+// Profiling slots.
+const int kSlotDraw = 11;
+const int kSlotLayerCache = 12;
+const int kSlotViewUpdate = 13;
+const int kSlotHalftone = 14;
+
+bool IsMixingDrawType(int32_t type)
+{
+    return (type >= kBrushBlur && type <= kBrushMix) || type == kBrushCopyStamp || type == kBrushPattern;
+}
+
+// The edit target's offset: the edited mask's or the layer's.
+void GetTargetOffset(const CMangaLayer* layer, int32_t& dx, int32_t& dy)
+{
+    dx = 0;
+    dy = 0;
+    if (layer == nullptr)
+        return;
+    if (layer->IsEditingMask()) {
+        dx = layer->GetMask()->GetOfsX();
+        dy = layer->GetMask()->GetOfsY();
+    } else {
+        dx = layer->GetOfsX();
+        dy = layer->GetOfsY();
+    }
+}
+
+void UpdateView(CMangaView* view, const TRect& docRect)
+{
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kSlotViewUpdate);
+    view->InvalidateRect(docRect);
+    view->UpdateRect(docRect);
+    timer.Stop(kSlotViewUpdate);
+}
+
+} // namespace
+
+void ToLayerCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample)
+{
+    if (settings != nullptr && settings->m_selectionPenMode != 0)
+        return;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    GetTargetOffset(layer, dx, dy);
+    sample.m_x -= dx;
+    sample.m_y -= dy;
+}
+
+void ToDocCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample)
+{
+    if (settings != nullptr && settings->m_selectionPenMode != 0)
+        return;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    GetTargetOffset(layer, dx, dy);
+    sample.m_x += dx;
+    sample.m_y += dy;
+}
+
+CMangaTools::CMangaTools(CMangaEdit* owner) : m_owner(owner) {}
+
+CMangaDoc* CMangaTools::GetDoc() const
+{
+    return m_owner->GetDoc();
+}
+
+CMangaLayer* CMangaTools::GetCurrentLayer() const
+{
+    const CMangaDoc* doc = GetDoc();
+    if (doc == nullptr)
+        return nullptr;
+    const int32_t index = doc->GetCurrentIndex();
+    return index >= 0 && index < doc->GetLayerCount() ? doc->GetLayer(index) : nullptr;
+}
+
+CMangaSettings* CMangaTools::GetSettings() const
+{
+    return m_owner->GetSettings();
+}
+
+bool CMangaTools::IsSelectionPen() const
+{
+    const CMangaSettings* settings = GetSettings();
+    return settings != nullptr && settings->m_selectionPenMode != 0;
+}
+
+int32_t CMangaTools::GetUndoIndex() const
+{
+    const CMangaDoc* doc = GetDoc();
+    return doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
+}
+
+bool CMangaTools::MayRunThreaded() const
+{
+    return m_mayRunThreaded.load() && !(IsStroking() && m_owner->GetStrokeFeed() == CMangaEdit::kFeedTablet);
+}
+
+// ---- queries ----
+
+int32_t CMangaTools::GetBlockReason() const
+{
+    const CMangaDoc* doc = GetDoc();
+    const CMangaLayer* layer = GetCurrentLayer();
+    if (layer == nullptr || !doc->IsLayerVisibleInTree(doc->GetCurrentIndex()))
+        return kBlockHidden;
+    if (doc->IsLayerLockedInTree(doc->GetCurrentIndex()))
+        return kBlockLocked;
+    if (layer->IsPenRendering())
+        return kBlockPenRendering;
+    return BrushFitsLayer() ? kDrawable : kBlockBrushDepth;
+}
+
+int32_t CMangaTools::GetTargetDepth() const
+{
+    if (IsSelectionPen())
+        return 8;
+    const CMangaLayer* layer = GetCurrentLayer();
+    if (layer == nullptr)
+        return 0;
+    if (layer->IsEditingMask())
+        return 16;
+    switch (layer->GetKind()) {
+    case 5:
+        return 64;
+    case 4:
+    case 9:
+        return 32;
+    case 2:
+        return 8;
+    case 1:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool CMangaTools::BrushFitsLayer() const
+{
+    const CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+    if (brush == nullptr)
+        return false;
+    const CToolState* tools = m_owner->GetToolState();
+    if (!IsSelectionPen() && !tools->IsBrush())
+        return true;
+    return CBrushEngine::CanDrawOnDepth(brush->GetType(), GetTargetDepth());
+}
+
+bool CMangaTools::IsSnapping() const
+{
+    const CSnapRuler* ruler = GetDoc()->GetSnapRuler();
+    return ruler != nullptr && ruler->m_kind != kSnapOff && m_owner->GetEnv()->m_brushMode == 0;
+}
+
+bool CMangaTools::IsBrushReady()
+{
+    if (UpdateModifierHint())
+        return false;
+    if (!IsSelectionPen() && !m_owner->GetToolState()->IsBrushGroup())
+        return false;
+    if (m_owner->GetEnv()->m_brushMode != 0)
+        return false;
+    const int32_t button = m_owner->GetToolInput()->GetButton();
+    const CMangaSettings* settings = GetSettings();
+    if (button == 0 || button == 4 || (button == 2 && settings->m_rightSpoit != 0))
+        return false;
+    return !m_owner->IsFreeTransformActive() && m_owner->CanDrawOnCurrentLayer();
+}
+
+// ---- stroke start ----
+
+void CMangaTools::SetupStrokeSmoothing(CPenStroke& stroke)
+{
+    stroke.SetAveragePos(true);
+    stroke.SetAveragePressure(true);
+    const CBrushEnv* env = m_owner->GetEnv();
+    const CBrushInfo* brush = stroke.GetBrush();
+    int32_t window = 0;
+    if (!IsSnapping()) {
+        window = brush->m_correction >= 0 ? brush->m_correction : env->m_brushCorrection;
+        if (m_owner->IsPenInProximity())
+            ++window;
+    }
+    stroke.m_windowSize = static_cast<uint32_t>(std::max(window, 0));
+    if (env->m_strokeCurve == 0 || env->m_strokeCurve == 1)
+        stroke.m_curve = env->m_strokeCurve == 1;
+    if (brush->m_curveOverride == 1)
+        stroke.m_curve = false;
+    else if (brush->m_curveOverride == 2)
+        stroke.m_curve = true;
+}
+
+int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
+{
+    CBrushEnv* env = m_owner->GetEnv();
+    const CBrushInfo* brush = env->GetStrokeBrush();
+    SRand(static_cast<uint32_t>(GetTimeMs() * 10));
+    engine.SetPatternImages(nullptr, nullptr, nullptr);
+    engine.SetEraseMode(0);
+    engine.SetSymmetry(GetBrushSymmetry());
+    int32_t drawType = brush->GetType();
+    if (m_owner->GetToolState()->IsClone()) {
+        if (env->m_patternMode == 0) {
+            drawType = kBrushCopyStamp;
+        } else if (env->m_patternMode == 1) {
+            drawType = kBrushPattern;
+            const TPatternImages& images = env->m_patternImages;
+            engine.SetPatternImages(images.m_image32, images.m_image8, images.m_image1);
+        }
+    }
+    const bool erase =
+        env->IsTransparentColor() || env->m_penEraser || m_owner->GetKeyQuery()->IsZ() || penInverted;
+    if (erase) {
+        engine.SetEraseMode(1);
+        if (IsMixingDrawType(drawType))
+            drawType = kBrushErase;
+    }
+    if (IsSelectionPen()) {
+        drawType = brush->GetType();
+        engine.SetEraseMode(GetSettings()->m_selectErase != 0 ? 1 : 0);
+    }
+    engine.SetDrawType(drawType);
+    return 1;
+}
+
+void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
+                                   const CBrushEngine& engine)
+{
+    color.m_fore = env.GetForeColor() | 0xFF000000u;
+    color.m_back = env.GetBackColor() | 0xFF000000u;
+    color.m_erase = engine.IsEraseMode() ? 1 : 0;
+    color.m_antiAlias = env.m_brushAA ? 1 : 0;
+    color.m_pressureGamma = env.m_pressureGamma;
+    color.m_size = brush.GetType() == kBrushDot ? brush.m_params.m_dotSize : brush.GetSize();
+    color.m_opacity = brush.m_alpha;
+    if (IsSelectionPen()) {
+        const bool erase = GetSettings()->m_selectErase == 1 || m_owner->GetKeyQuery()->IsZ();
+        color.m_fore = erase ? 0xFFFFFFFFu : 0xFF000000u;
+        color.m_antiAlias = env.m_selectPenAA ? 1 : 0;
+    }
+}
+
+bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush)
+{
+    CBrushEnv* env = m_owner->GetEnv();
+    CBrushEngine& engine = env->GetEngine();
+    m_throttle = 0;
+    m_snapEngaged = 0;
+    m_drawnCount = 0;
+    SetStroking(true);
+    m_owner->GetView()->GetCurrentStroke().Clear();
+    m_lastSample = sample;
+    m_processed.clear();
+    SetupStrokeSmoothing(env->GetStroke());
+    SetupEngine(engine, sample.m_state.m_altitude < 0.0);
+    SetupStrokeColor(m_color, brush, *env, engine);
+    BeginEdgePenStroke(m_owner, &doc, &brush);
+    engine.StartStrokeClock();
+    if (doc.GetWorkingCopyLayerId() != layer.GetId()) {
+        doc.SnapshotCurrentLayer();
+        doc.SnapshotLayerMask();
+    }
+    if (IsSelectionPen()) {
+        CSelectMask* selection = doc.GetCurrentSelectMask();
+        const CImageTile8* copy = doc.GetSelectionCopy();
+        if (selection != nullptr && (copy->m_width != selection->GetMask().m_width ||
+                                     copy->m_height != selection->GetMask().m_height))
+            doc.SnapshotSelection();
+    }
+    engine.BuildGuidePath(doc.GetSnapRuler(), sample.m_x, sample.m_y, layer.GetOfsX(), layer.GetOfsY());
+    return true;
+}
+
+// ---- every point ----
+
+void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
+{
+    if (!force && !m_owner->GetToolInput()->IsMouseDown())
+        return;
+    CMangaDoc* doc = GetDoc();
+    CMangaLayer* layer = GetCurrentLayer();
+    CBrushEnv* env = m_owner->GetEnv();
+    CPenStroke& stroke = env->GetStroke();
+    CBrushInfo* brush = stroke.GetBrush();
+    if (layer == nullptr || brush == nullptr || GetBlockReason() != kDrawable)
+        return;
+    if (!IsSelectionPen() && !doc->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))
+        return;
+    if (brush->IsProgram() && brush->m_params.GetUseBase(brush->GetType()) && m_owner->GetKeyQuery()->IsCtrl())
+        return;
+    CBrushEngine& engine = env->GetEngine();
+    engine.SetSnapRuler(doc->GetSnapRuler());
+    const bool first = stroke.GetCount() == 0;
+    if (first && !BeginStroke(input, *doc, *layer, *brush))
+        return;
+
+    TPenSample sample = input;
+    m_owner->GetView()->GetCurrentStroke().AddSample(input);
+    if (first) {
+        if (env->m_firstPressureSoft)
+            sample.m_state.m_pressure *= kTouchPressure;
+        if (env->m_brushBothZero)
+            sample.m_state.m_pressure = 0.0;
+    }
+    m_owner->GetToolInput()->SetLastStrokePoint(sample.m_x, sample.m_y);
+    const double docX = sample.m_x;
+    const double docY = sample.m_y;
+    ToLayerCoords(GetSettings(), layer, sample);
+    sample.m_speed = 0.0;
+    if (!m_processed.empty() && env->m_speedScale != 0) {
+        const TPenSample& last = m_processed.back();
+        double vx = 0.0;
+        double vy = 0.0;
+        double lx = 0.0;
+        double ly = 0.0;
+        CMangaView* view = m_owner->GetView();
+        view->CanvasToView(docX, docY, vx, vy);
+        view->CanvasToView(last.m_x + (docX - sample.m_x), last.m_y + (docY - sample.m_y), lx, ly);
+        sample.m_speed = std::clamp(std::hypot(vx - lx, vy - ly) / env->m_speedScale, 0.0, 1.0);
+    }
+    std::vector<TPenSample> mapped = engine.MapToGuide(doc->GetSnapRuler(), sample, m_lastSample);
+    m_lastSample = sample;
+    DrawIncremental(mapped, draw);
+}
+
+// ---- incremental drawing ----
+
+void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
+{
+    CMangaDoc* doc = GetDoc();
+    CMangaLayer* layer = GetCurrentLayer();
+    CBrushEnv* env = m_owner->GetEnv();
+    CPenStroke& stroke = env->GetStroke();
+    if (samples.empty() || layer == nullptr || stroke.GetBrush() == nullptr)
+        return;
+    const CSnapRuler* ruler = doc->GetSnapRuler();
+    if (IsSnapping() && ruler->m_kind != kSnapCircle && ruler->m_kind != kSnapCurve) {
+        const int32_t kind = ruler->m_kind;
+        const bool lineKind = kind == 1 || kind == 2 || kind == 7 || kind == 8 || kind == 9;
+        if (lineKind && m_snapEngaged == 0 && m_processed.size() > 2) {
+            double ax = 0.0;
+            double ay = 0.0;
+            double bx = 0.0;
+            double by = 0.0;
+            m_owner->GetView()->CanvasToView(m_processed.front().m_x, m_processed.front().m_y, ax, ay);
+            m_owner->GetView()->CanvasToView(samples.back().m_x, samples.back().m_y, bx, by);
+            if (std::hypot(bx - ax, by - ay) >= kSnapEngageDistance) {
+                RedrawStroke();
+                m_snapEngaged = 1;
+            }
+        }
+        SnapSample(samples.back());
+    }
+    CBrushEngine& engine = env->GetEngine();
+    const CViewTransform* transform = m_owner->GetView()->GetViewTransform();
+    engine.SetCanvasInfo(doc->GetWidth(), doc->GetHeight(), doc->GetDpi(), transform->GetAngle(),
+                         transform->GetZoom());
+    const int64_t now = GetTimeMs();
+    if (GetSettings()->m_eventThread != 0 && m_throttle != 0 && now - m_lastDrawTime < kThrottleMs)
+        draw = false;
+    bool produced = false;
+    for (TPenSample& s : samples) {
+        TPenSample out;
+        if (stroke.AddSmoothed(s, out)) {
+            m_processed.push_back(out);
+            produced = true;
+        }
+    }
+    if (!produced || !draw)
+        return;
+    m_lastDrawTime = now;
+    const int32_t start = m_drawnCount;
+    m_drawnCount = stroke.GetCount();
+    TRect area;
+    CDirtyRegion region;
+    if (DrawToTarget(*doc, *layer, start, area, region) && !area.IsEmpty())
+        RefreshAfterDraw(*doc, *layer, area, region);
+    if (GetTimeMs() - now > kSlowDrawMs)
+        m_throttle = 1;
+}
+
+bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TRect& area,
+                               CDirtyRegion& region)
+{
+    CBrushEnv* env = m_owner->GetEnv();
+    CBrushEngine& engine = env->GetEngine();
+    CBrushInfo* brush = env->GetStrokeBrush();
+    CStrokeBuffer* buffer = &doc.GetStrokeBuffer();
+    CSelectMask* selection = doc.GetCurrentSelectMask();
+    CImageTile8* clip = selection != nullptr ? selection->GetTilesIfAny() : nullptr;
+    if (IsSelectionPen()) {
+        if (selection == nullptr)
+            return false;
+        region.Init(doc.GetWidth(), doc.GetHeight(), kStrokeCellSize, true);
+        engine.SetTarget8(&doc, &selection->GetMask(), doc.GetSelectionCopy(), nullptr, buffer, brush);
+        engine.SetAreaOrigin(0, 0);
+        engine.SetProtectAlpha(0);
+    } else if (layer.IsEditingMask()) {
+        CLayerMask* mask = layer.GetMask();
+        region.Init(mask->GetWidth(), mask->GetHeight(), kStrokeCellSize, true);
+        engine.SetTarget16(&doc, &mask->m_image, doc.GetLayerMaskCopy(), clip, buffer, brush);
+        engine.SetAreaOrigin(mask->GetOfsX(), mask->GetOfsY());
+        engine.SetProtectAlpha(0);
+    } else {
+        region.Init(layer.GetWidth(), layer.GetHeight(), kStrokeCellSize, true);
+        switch (layer.GetKind()) {
+        case 5:
+            engine.SetTarget64(&doc, &layer.m_image64, doc.GetWorkingCopy64(), clip, buffer, brush);
+            break;
+        case 4:
+        case 6:
+        case 9:
+            engine.SetTarget32(&doc, &layer.m_image32, doc.GetWorkingCopy32(), clip, buffer, brush);
+            break;
+        case 2:
+            engine.SetTarget8(&doc, &layer.m_image8, doc.GetWorkingCopy8(), clip, buffer, brush);
+            break;
+        case 1:
+            engine.SetTarget1(&doc, &layer.m_image1, doc.GetWorkingCopy1(), clip, buffer, brush);
+            break;
+        default:
+            return false;
+        }
+        engine.SetAreaOrigin(layer.GetOfsX(), layer.GetOfsY());
+        engine.SetProtectAlpha(layer.IsProtectAlpha() ? 1 : 0);
+    }
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kSlotDraw);
+    const bool drew = engine.DrawStrokeIncremental(env->GetStroke(), m_color, start, area, region);
+    timer.Stop(kSlotDraw);
+    return drew;
+}
+
+void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& drawn,
+                                   const CDirtyRegion& region)
+{
+    CMangaView* view = m_owner->GetView();
+    CProfileTimer& timer = GetProfileTimer();
+    if (IsSelectionPen()) {
+        UpdateView(view, drawn);
+        return;
+    }
+    if (layer.IsEditingMask()) {
+        CLayerMask* mask = layer.GetMask();
+        mask->UpdateReductionsRect(drawn);
+        const TRect docRect(drawn, mask->GetOfsX(), mask->GetOfsY());
+        timer.Start(kSlotLayerCache);
+        layer.UpdateCacheRect(TRect(docRect, -layer.GetOfsX(), -layer.GetOfsY()));
+        timer.Stop(kSlotLayerCache);
+        UpdateView(view, docRect);
+        return;
+    }
+    TRect area = drawn;
+    if (layer.Is32Bit() && layer.GetEffect().HasEdgeEffect()) {
+        const int32_t edge = layer.GetEffect().GetEdgePx();
+        area.Inflate(edge, edge);
+    }
+    if (layer.IsKind8()) {
+        timer.Start(kSlotHalftone);
+        layer.UpdateHalftoneRect(area);
+        timer.Stop(kSlotHalftone);
+    }
+    const CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
+    if (IsBrushDirtyFor(region, engine.IsSingleCopy())) {
+        for (const TRect& cell : region.GetDirtyRectList()) {
+            timer.Start(kSlotLayerCache);
+            layer.UpdateCacheRect(cell);
+            timer.Stop(kSlotLayerCache);
+            UpdateView(view, TRect(cell, layer.GetOfsX(), layer.GetOfsY()));
+        }
+        return;
+    }
+    const TRect docArea(area, layer.GetOfsX(), layer.GetOfsY());
+    timer.Start(kSlotLayerCache);
+    if (m_owner->GetEnv()->GetStrokeBrush()->IsEraseThrough())
+        doc.UpdateLayersInRect(docArea);
+    else
+        layer.UpdateCacheRect(area);
+    timer.Stop(kSlotLayerCache);
+    UpdateView(view, docArea);
+}
+
+} // namespace vask

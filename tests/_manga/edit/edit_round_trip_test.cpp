@@ -1,0 +1,262 @@
+// Undo round trips of the edit operations: each row runs one operation on a
+// fixture document; undoing it gives back the document as it was, byte for
+// byte, and redoing it the document as the operation left it.
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/layer_stack_ops.h"
+#include "_manga/image/image.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/layer_stack.h"
+#include "tests/support/tile_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vask {
+namespace {
+
+const int32_t kDocW = 300;
+const int32_t kDocH = 200;
+
+// Stack indices of the fixture: a 32-bit layer, a folder holding an 8-bit
+// and a one-bit layer, a 64-bit layer with a mask, and a vector layer.
+enum { R32 = 0, R8 = 1, R1 = 2, RFOLDER = 3, R64 = 4, RVEC = 5 };
+
+struct TEditFixture {
+    TEditFixture()
+    {
+        BuildSizedDoc(m_doc, kDocW, kDocH, {{1, -1, 4}, {2, 4, 2}, {3, 4, 1}, {4, -1, 6}, {5, -1, 5}, {6, -1, 7}});
+        m_doc.SetDpi(300);
+        for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
+            m_doc.GetLayer(i)->SetName(u"layer" + std::u16string(1, char16_t('a' + i)));
+        Paint(Layer(R32).m_image32, TRect(10, 10, 50, 40), TPixel32{0xFF2040A0u});
+        Paint(Layer(R8).m_image8, TRect(100, 20, 30, 150), TPixel8{200});
+        Paint(Layer(R1).m_image1, TRect(0, 130, 260, 20));
+        Paint(Layer(R64).m_image64, TRect(140, 60, 20, 20));
+        Paint(Layer(R64).CreateMask(false)->m_image, TRect(0, 0, 64, 64), TPixel16{0x8000});
+        m_doc.InsertVectorObject(&Layer(RVEC), -1)->SetRect(10, 10, 40, 30);
+        for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
+            Layer(i).UpdateAll();
+        m_doc.SetCurrentLayer(R32);
+    }
+
+    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
+    std::string LastCaption() { return m_undo.GetRecord(m_undo.m_index - 1)->caption; }
+
+    TDocEnv m_env;
+    CMangaDoc m_doc{&m_env};
+    CMangaView m_view{&m_doc};
+    CMangaUndo m_undo{&m_doc};
+    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
+};
+
+// What a row's undo record does not keep, so that the comparison leaves it
+// out: the layer marks and the current index (the stack-order records keep
+// only the order), and the sizes of the empty bitmaps of depths a layer does
+// not use (a layer snapshot gives every bitmap the size of the used one).
+enum TRelax { EXACT = 0, NO_MARKS = 1, NO_UNUSED_BITMAPS = 2 };
+
+struct TEditRow {
+    const char* caption;
+    // Puts the fixture in the state the operation starts from.
+    std::function<void(TEditFixture&)> setup;
+    std::function<bool(TEditFixture&)> operation;
+    int32_t relax = EXACT;
+};
+
+void MarkLayers(TEditFixture& f, int32_t current, const std::vector<int32_t>& others)
+{
+    f.m_doc.SetCurrentLayer(current);
+    f.m_doc.SelectLayers(others);
+}
+
+// A flat image of the size filled with v.
+template <class TImage>
+void MakeImage(TImage& image, int32_t w, int32_t h, typename TImage::TPixel v)
+{
+    image.Resize(w, h);
+    image.Fill(v);
+}
+
+const TRect kLiquifyRect(20, 20, 30, 30);
+
+// The 32-bit layer current and alone marked, its pixels in the rectangle
+// pushed 3 pixels along x by a pending liquify.
+void PendLiquify(TEditFixture& f)
+{
+    f.m_doc.SetCurrentLayer(R32);
+    f.Layer(R32).UpdateBounds();
+    f.m_doc.ApplyLiquify(f.m_doc.GetBrushEnv(), kLiquifyRect, true, true);
+    Paint(f.m_doc.GetStrokeBuffer().m_liquify64, kLiquifyRect, TPixel64{0, 3, 0, 0});
+    f.m_doc.ApplyLiquify(f.m_doc.GetBrushEnv(), kLiquifyRect, true, true);
+}
+
+std::vector<TEditRow> LiquifyRows()
+{
+    return {{"Liquify Done", PendLiquify, [](TEditFixture& f) {
+                 CommitLiquify(&f.m_edit);
+                 return true;
+             }}};
+}
+
+TEditRow AddKindRow(const char* caption, int32_t kind)
+{
+    return {caption, nullptr, [kind](TEditFixture& f) { return AddLayerOfKind(&f.m_edit, kind); }};
+}
+
+std::vector<TEditRow> LayerStackRows()
+{
+    std::vector<TEditRow> rows;
+    rows.push_back(AddKindRow("Layer Add (Folder)", 0));
+    rows.push_back(AddKindRow("Layer Add (Folder)", 1));
+    rows.push_back(AddKindRow("Layer Add (1bpp)", 2));
+    rows.push_back(AddKindRow("Layer Add (8bpp)", 3));
+    rows.push_back(AddKindRow("Layer Add (16bpp)", 4));
+    rows.push_back(AddKindRow("Layer Add (32bpp)", 5));
+    rows.push_back(AddKindRow("Layer Add (64bpp)", 6));
+    rows.push_back(AddKindRow("Layer Add (32bpp)", 7));
+    rows.push_back(AddKindRow("Layer Add (8bpp)", 8));
+    rows.push_back(AddKindRow("Layer Add (Vector)", 9));
+    rows.push_back(AddKindRow("Layer Add (3D)", 10));
+    rows.push_back(AddKindRow("Layer Add (Text)", 11));
+    rows.push_back(AddKindRow("Layer Add (Pen)", 12));
+    rows.push_back(AddKindRow("Layer Add (Adjust)", 13));
+    rows.back().relax = NO_UNUSED_BITMAPS;
+    rows.push_back(AddKindRow("Layer Add (Mask)", 14));
+    rows.push_back(AddKindRow("Layer Add (Stencil)", 15));
+    rows.push_back({"Layer Add Above (Folder)", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(R8); },
+                    [](TEditFixture& f) { return AddFolderAbove(&f.m_edit, false); }});
+    rows.push_back({"Paste 32", nullptr, [](TEditFixture& f) {
+                        CImage32 image;
+                        MakeImage(image, 70, 50, TPixel32{0xFF00A0FFu});
+                        return AddLayerFromImage32(&f.m_edit, &image, -20, 150, "Paste 32");
+                    },
+                    NO_UNUSED_BITMAPS});
+    rows.push_back({"Paste 8", nullptr, [](TEditFixture& f) {
+                        CImage8 image;
+                        MakeImage(image, 40, 30, TPixel8{90});
+                        return AddLayerFromImage8(&f.m_edit, &image, 280, 190, "Paste 8");
+                    },
+                    NO_UNUSED_BITMAPS});
+    rows.push_back({"Paste 1", nullptr, [](TEditFixture& f) {
+                        CImage1 image;
+                        MakeImage(image, 33, 17, TPixel1{1});
+                        return AddLayerFromImage1(&f.m_edit, &image, 5, 6, "Paste 1");
+                    }});
+    rows.push_back({"Paste Object", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(RVEC); },
+                    [](TEditFixture& f) {
+                        CImage32 image;
+                        MakeImage(image, 70, 50, TPixel32{0xFF00A0FFu});
+                        return AddLayerFromImage32(&f.m_edit, &image, 30, 40, "Paste Object");
+                    }});
+    rows.push_back({"Layer (Duplicate)", nullptr, [](TEditFixture& f) { return DuplicateLayers(&f.m_edit); }});
+    rows.push_back({"Folder (Duplicate)", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(RFOLDER); },
+                    [](TEditFixture& f) { return DuplicateLayers(&f.m_edit); }, NO_UNUSED_BITMAPS});
+    rows.push_back({"Layers (Duplicate)", [](TEditFixture& f) { MarkLayers(f, R32, {R64}); },
+                    [](TEditFixture& f) { return DuplicateLayers(&f.m_edit); }});
+    rows.push_back({"Layer (Delete)", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(R64); },
+                    [](TEditFixture& f) { return RemoveLayers(&f.m_edit); }, NO_MARKS});
+    rows.push_back({"Layer (Deletes)", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(RFOLDER); },
+                    [](TEditFixture& f) { return RemoveLayers(&f.m_edit); }});
+    rows.push_back({"Layer (Deletes)", [](TEditFixture& f) { MarkLayers(f, R32, {RVEC}); },
+                    [](TEditFixture& f) { return RemoveLayers(&f.m_edit); }});
+    rows.push_back({"Remove Mask",
+                    [](TEditFixture& f) {
+                        f.m_doc.SetCurrentLayer(R64);
+                        f.Layer(R64).SetEditTarget(1);
+                    },
+                    [](TEditFixture& f) { return RemoveLayers(&f.m_edit); }});
+    rows.push_back({"Layer (Insert)", nullptr, [](TEditFixture& f) { return DropLayers(&f.m_edit, 5, R32, -1); }});
+    rows.push_back({"Layer (Insert)", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(RVEC); },
+                    [](TEditFixture& f) { return DropLayers(&f.m_edit, 0, RVEC, -1); }});
+    rows.push_back({"Layer (Inserts)", [](TEditFixture& f) { f.m_doc.SetCurrentLayer(RFOLDER); },
+                    [](TEditFixture& f) { return DropLayers(&f.m_edit, 6, RFOLDER, -1); }});
+    rows.push_back({"Layer (Inserts)", [](TEditFixture& f) { MarkLayers(f, R64, {R32}); },
+                    [](TEditFixture& f) { return DropLayers(&f.m_edit, 6, R64, -1); }, NO_MARKS});
+    return rows;
+}
+
+// A layer line of a fingerprint with only the bitmap of the layer's kind.
+std::string KeepUsedBitmap(const std::string& line)
+{
+    static const char* const kUsed[] = {"", "1", "8", "16", "32", "64"};
+    std::smatch kind;
+    if (!std::regex_search(line, kind, std::regex(" kind([0-9]+) ")))
+        return line;
+    const int32_t k = std::stoi(kind[1]);
+    const std::string used = k >= 1 && k <= 5 ? kUsed[k] : "-";
+    std::string out;
+    const std::regex bitmap(" (1|8|16|32|64):[0-9]+x[0-9]+:[0-9a-f]+");
+    std::string rest = line;
+    std::smatch m;
+    while (std::regex_search(rest, m, bitmap)) {
+        out += m.prefix().str();
+        if (m[1] == used)
+            out += m.str();
+        rest = m.suffix().str();
+    }
+    return out + rest;
+}
+
+// The fingerprint without what the row's records do not keep.
+std::string Relaxed(const std::string& print, int32_t relax)
+{
+    std::string out = print;
+    if ((relax & NO_MARKS) != 0) {
+        out = std::regex_replace(out, std::regex(" current-?[0-9]+"), "");
+        out = std::regex_replace(out, std::regex("\\n(L[0-9]+) m[01] "), "\n$1 ");
+    }
+    if ((relax & NO_UNUSED_BITMAPS) != 0) {
+        std::istringstream lines(out);
+        std::string line;
+        out.clear();
+        while (std::getline(lines, line))
+            out += KeepUsedBitmap(line) + "\n";
+    }
+    return out;
+}
+
+class EditRoundTrip : public ::testing::TestWithParam<TEditRow> {};
+
+TEST_P(EditRoundTrip, UndoGivesBackTheDocumentAndRedoTheEdit)
+{
+    const TEditRow& row = GetParam();
+    TEditFixture f;
+    if (row.setup)
+        row.setup(f);
+    const std::string before = Fingerprint(f.m_doc);
+    ASSERT_TRUE(row.operation(f));
+    EXPECT_EQ(row.caption, f.LastCaption());
+    const std::string after = Fingerprint(f.m_doc);
+    ASSERT_NE(before, after);
+    UndoStep(&f.m_doc, &f.m_view, &f.m_undo, nullptr);
+    EXPECT_EQ("", LineDiff(Relaxed(before, row.relax), Relaxed(Fingerprint(f.m_doc), row.relax))) << "undo";
+    RedoStep(&f.m_doc, &f.m_view, &f.m_undo, nullptr);
+    EXPECT_EQ("", LineDiff(Relaxed(after, row.relax), Relaxed(Fingerprint(f.m_doc), row.relax))) << "redo";
+}
+
+std::string RowName(const ::testing::TestParamInfo<TEditRow>& info)
+{
+    std::string name = std::to_string(info.index) + "_";
+    for (const char c : std::string(info.param.caption))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerStack, EditRoundTrip, ::testing::ValuesIn(LayerStackRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows()), RowName);
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,304 @@
+#include "_manga/tool/manga_tools.h"
+
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/core/global_options.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/undo/undo_record.h"
+#include "_manga/undo/undo_tiles.h"
+#include "tests/support/stroke_canvas.h"
+#include "tests/support/tile_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vask {
+namespace {
+
+const std::vector<TPointD> kLine = {{40, 40}, {60, 50}, {90, 70}, {130, 90}};
+
+// ---- the block reason ----
+
+TEST(BrushStrokeTest, OneBitLayersRefuseTheWetAndMixingTypes)
+{
+    TStrokeCanvas c(1);
+    for (int32_t type = 0; type <= 20; ++type) {
+        c.m_brush.m_type = type;
+        const bool refused = type == 2 || (type >= 7 && type <= 9) || type == 12 || type == 14 || type == 15;
+        EXPECT_EQ(c.Tools()->GetBlockReason(), refused ? 4 : 0) << type;
+    }
+}
+
+TEST(BrushStrokeTest, LayerMasksTakeOnlyPenAirEraseEdgeAndUnified)
+{
+    TStrokeCanvas c(4);
+    c.Doc()->EnsureCurrentLayerMask();
+    for (int32_t type = 0; type <= 20; ++type) {
+        c.m_brush.m_type = type;
+        const bool taken = type == 0 || type == 1 || type == 3 || type == 5 || type == 6 || type == 19;
+        EXPECT_EQ(c.Tools()->GetBlockReason(), taken ? 0 : 4) << type;
+    }
+    // Only the brush tool asks the depth; the eraser takes any brush.
+    c.m_brush.m_type = 7;
+    c.ToolState()->SetEraserTool();
+    EXPECT_EQ(c.Tools()->GetBlockReason(), 0);
+}
+
+TEST(BrushStrokeTest, HiddenLockedAndRenderingLayersComeFirst)
+{
+    TStrokeCanvas c(4);
+    c.Layer()->SetLocked(true);
+    EXPECT_EQ(c.Tools()->GetBlockReason(), 2);
+    c.Layer()->SetVisible(false);
+    EXPECT_EQ(c.Tools()->GetBlockReason(), 1);
+    int32_t index = 0;
+    c.Doc()->AddPenLayer(&index, false);
+    c.Doc()->SetCurrentLayer(index);
+    c.Layer()->RerenderPen();
+    EXPECT_EQ(c.Tools()->GetBlockReason(), 3);
+    c.Stroke(kLine);
+    EXPECT_FALSE(c.Undo()->CanUndo());
+}
+
+// ---- the samples ----
+
+TEST(BrushStrokeTest, FirstSamplePressureRules)
+{
+    struct {
+        bool bothZero, touch;
+        double expected;
+    } cases[] = {{false, false, 0.8}, {true, false, 0.0}, {false, true, 0.8 * 0.35}, {true, true, 0.0}};
+    for (const auto& k : cases) {
+        TStrokeCanvas c(4);
+        c.Env()->m_brushBothZero = k.bothZero;
+        c.Env()->m_firstPressureSoft = k.touch;
+        c.Edit()->MouseDown(1, 50, 50, 0.8);
+        ASSERT_EQ(c.Tools()->GetProcessedSamples().size(), 1u);
+        EXPECT_DOUBLE_EQ(c.Tools()->GetProcessedSamples()[0].m_state.m_pressure, k.expected);
+        c.Edit()->MouseUp(1, 50, 50, 0.8);
+    }
+}
+
+TEST(BrushStrokeTest, TheReleaseDrainsTheSmoothingWindow)
+{
+    struct {
+        double endPressure;
+        bool bothZero;
+        double drained;
+    } cases[] = {{1.0, false, 1.0}, {0.7, false, 0.0}, {1.0, true, 0.0}};
+    for (const auto& k : cases) {
+        TStrokeCanvas c(4);
+        c.Env()->m_brushBothZero = k.bothZero;
+        CMangaEdit* edit = c.Edit();
+        edit->MouseDown(1, 40, 40, k.endPressure);
+        edit->MouseMove(1, 80, 60, k.endPressure);
+        edit->MouseMove(1, 120, 80, k.endPressure);
+        const size_t before = c.Tools()->GetProcessedSamples().size();
+        const uint32_t window = c.Env()->GetStroke().m_windowSize;
+        EXPECT_EQ(window, 2u);
+        edit->MouseUp(1, 120, 80, k.endPressure);
+        const CPenStroke& last = c.View()->GetLastStroke();
+        ASSERT_EQ(static_cast<size_t>(last.GetCount()), before + window + 3);
+        EXPECT_EQ(last.GetSample(last.GetCount() - 1).m_state.m_pressure, k.drained);
+        EXPECT_FALSE(c.Tools()->IsStroking());
+        EXPECT_EQ(c.Env()->GetStroke().GetCount(), 0);
+    }
+}
+
+TEST(BrushStrokeTest, AClickAndAClosedStrokeDrainNothing)
+{
+    TStrokeCanvas c(4);
+    c.Stroke({{70, 70}});
+    EXPECT_EQ(c.View()->GetLastStroke().GetCount(), 1);
+    EXPECT_TRUE(c.Undo()->CanUndo());
+    c.Stroke({{70, 70}, {90, 90}, {70, 70}});
+    EXPECT_EQ(c.View()->GetLastStroke().GetCount(), 3);
+}
+
+TEST(BrushStrokeTest, ARightButtonPointErasesAndButtonThreeIsIgnored)
+{
+    TStrokeCanvas c(4);
+    c.Edit()->GetToolInput()->SetMouseDown(true);
+    c.Edit()->AddStrokePoint(3, 50, 50, TPenState());
+    EXPECT_FALSE(c.Tools()->IsStroking());
+    c.Edit()->AddStrokePoint(2, 50, 50, TPenState());
+    ASSERT_TRUE(c.Tools()->IsStroking());
+    EXPECT_EQ(c.Tools()->GetLastSample().m_state.m_altitude, -1.0);
+    EXPECT_TRUE(c.Env()->GetEngine().IsEraseMode());
+    bool committed = true;
+    c.Edit()->CancelPress(committed);
+    EXPECT_FALSE(committed);
+}
+
+// ---- the records ----
+
+TEST(BrushStrokeTest, SixteenBitLayersRecordNothing)
+{
+    TStrokeCanvas c(3);
+    c.Stroke(kLine);
+    EXPECT_FALSE(c.Undo()->CanUndo());
+    EXPECT_FALSE(c.Tools()->IsStroking());
+}
+
+TEST(BrushStrokeTest, TheDirtySwitchChoosesCellsOrTheRectangle)
+{
+    const std::vector<TPointD> diagonal = {{10, 10}, {200, 150}, {390, 290}};
+    int32_t lengths[2] = {};
+    for (bool dirty : {false, true}) {
+        SetBrushDirty(dirty);
+        TStrokeCanvas c(4);
+        c.Stroke(diagonal);
+        const TUndoRecord* record = c.LastRecord();
+        EXPECT_EQ(record->kind, UNDO_RECT_32);
+        EXPECT_EQ(record->caption, "Brush");
+        EXPECT_EQ(record->iparam[0], 0);
+        ASSERT_TRUE(record->tiles32 != nullptr);
+        lengths[dirty ? 1 : 0] = record->tiles32->GetLength();
+    }
+    SetBrushDirty(false);
+    // The rectangle holds all 12 cells of the layer, the cells only those along the line.
+    EXPECT_LT(lengths[1], lengths[0]);
+}
+
+TEST(BrushStrokeTest, TheSelectionEraserRecordsSelectEraseAndLeavesAFreeShape)
+{
+    TStrokeCanvas c(4);
+    CMangaDoc* doc = c.Doc();
+    if (doc->GetCurrentSelectMask() == nullptr)
+        doc->AddSelectMask(doc->GetWidth(), doc->GetHeight());
+    CSelectMask* selection = doc->GetCurrentSelectMask();
+    selection->GetMask().Fill(TPixel8{255});
+    selection->SetKind(2);
+    doc->SyncSelectionCopy(0, 0, doc->GetWidth(), doc->GetHeight());
+    CImageTile8 before(1, 1);
+    before.Copy(selection->GetMask());
+    c.ToolState()->SetSelectPenTool();
+    c.Settings()->m_selectionPenMode = 1;
+    c.Settings()->m_selectErase = 1;
+    c.Stroke(kLine);
+    EXPECT_EQ(c.LastRecord()->kind, UNDO_RECT_S);
+    EXPECT_EQ(c.LastRecord()->caption, "SelectErase");
+    EXPECT_EQ(selection->GetKind(), 3);
+    EXPECT_FALSE(SameTilePixels(selection->GetMask(), before));
+    c.m_canvas->Undo();
+    EXPECT_TRUE(SameTilePixels(doc->GetCurrentSelectMask()->GetMask(), before));
+    EXPECT_EQ(doc->GetCurrentSelectMask()->GetKind(), 3);
+    EXPECT_TRUE(SameTilePixels(doc->GetCurrentSelectMask()->GetMask(), *doc->GetSelectionCopy()));
+    c.Settings()->m_selectErase = 0;
+    c.Stroke(kLine);
+    EXPECT_EQ(c.LastRecord()->caption, "SelectPen");
+}
+
+TEST(BrushStrokeTest, CancellingALiquifyStrokeRecordsIt)
+{
+    TStrokeCanvas c(4);
+    c.Layer()->m_image32.Fill(TPixel32{0xFF204080u});
+    c.Doc()->SyncWorkingCopies(0, 0, c.Doc()->GetWidth(), c.Doc()->GetHeight());
+    c.ToolState()->SetLiquifyTool();
+    c.m_engine->SelectBrush(&c.m_brush);
+    CMangaEdit* edit = c.Edit();
+    edit->MouseDown(1, 100, 100, 1.0);
+    edit->MouseMove(1, 130, 110, 1.0);
+    edit->MouseMove(1, 160, 120, 1.0);
+    bool committed = false;
+    edit->CancelPress(committed);
+    EXPECT_TRUE(committed);
+    ASSERT_TRUE(c.Undo()->CanUndo());
+    EXPECT_EQ(c.LastRecord()->caption, "Liquify");
+    EXPECT_EQ(c.LastRecord()->kind, UNDO_LAYER_LIQUIFY);
+}
+
+TEST(BrushStrokeTest, CancellingABrushStrokePutsThePixelsBack)
+{
+    TStrokeCanvas c(4);
+    CImageTile32 before(1, 1);
+    before.Copy(c.Layer()->m_image32);
+    c.Edit()->MouseDown(1, 40, 40, 1.0);
+    c.Edit()->MouseMove(1, 120, 90, 1.0);
+    EXPECT_FALSE(SameTilePixels(c.Layer()->m_image32, before));
+    bool committed = true;
+    c.Edit()->CancelPress(committed);
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(SameTilePixels(c.Layer()->m_image32, before));
+    EXPECT_FALSE(c.Undo()->CanUndo());
+    EXPECT_FALSE(c.Tools()->IsStroking());
+}
+
+// ---- undo of every stroke kind ----
+
+TEST(BrushStrokeTest, UndoRestoresEveryStrokeKindByteForByte)
+{
+    for (bool dirty : {false, true}) {
+        SetBrushDirty(dirty);
+        struct TKind {
+            const char* name;
+            int32_t kind;
+            bool pen, mask;
+        } kinds[] = {{"1 bit", 1, false, false}, {"8 bit", 2, false, false}, {"32 bit", 4, false, false},
+                     {"64 bit", 5, false, false}, {"pen", 4, true, false},  {"mask", 4, false, true}};
+        for (const TKind& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + (dirty ? " dirty" : ""));
+            TStrokeCanvas c(k.kind);
+            if (k.pen) {
+                int32_t index = 0;
+                c.Doc()->AddPenLayer(&index, false);
+                c.Doc()->SetCurrentLayer(index);
+                ASSERT_TRUE(c.Layer()->IsPen());
+            }
+            if (k.mask)
+                c.Doc()->EnsureCurrentLayerMask();
+            // Earlier content the stroke partly covers.
+            c.Stroke({{30, 200}, {200, 60}});
+            CImageTile64 b64(1, 1);
+            CImageTile32 b32(1, 1);
+            CImageTile8 b8(1, 1);
+            CImageTile1 b1(1, 1);
+            CImageTile16 b16(1, 1);
+            CMangaLayer* layer = c.Layer();
+            b64.Copy(layer->m_image64);
+            b32.Copy(layer->m_image32);
+            b8.Copy(layer->m_image8);
+            b1.Copy(layer->m_image1);
+            if (k.mask)
+                b16.Copy(layer->GetMask()->m_image);
+            c.Stroke(kLine, 0.9);
+            ASSERT_TRUE(c.Undo()->CanUndo());
+            const bool changed = !SameTilePixels(layer->m_image64, b64) || !SameTilePixels(layer->m_image32, b32) ||
+                                 !SameTilePixels(layer->m_image8, b8) || !SameTilePixels(layer->m_image1, b1) ||
+                                 (k.mask && !SameTilePixels(layer->GetMask()->m_image, b16));
+            EXPECT_TRUE(changed);
+            c.m_canvas->Undo();
+            layer = c.Layer();
+            EXPECT_TRUE(SameTilePixels(layer->m_image64, b64));
+            EXPECT_TRUE(SameTilePixels(layer->m_image32, b32));
+            EXPECT_TRUE(SameTilePixels(layer->m_image8, b8));
+            EXPECT_TRUE(SameTilePixels(layer->m_image1, b1));
+            if (k.mask) {
+                EXPECT_TRUE(SameTilePixels(layer->GetMask()->m_image, b16));
+                EXPECT_TRUE(SameTilePixels(layer->GetMask()->m_image, *c.Doc()->GetLayerMaskCopy()));
+            }
+            switch (layer->GetKind()) {
+            case 5:
+                EXPECT_TRUE(SameTilePixels(layer->m_image64, *c.Doc()->GetWorkingCopy64()));
+                break;
+            case 4:
+            case 9:
+                EXPECT_TRUE(SameTilePixels(layer->m_image32, *c.Doc()->GetWorkingCopy32()));
+                break;
+            case 2:
+                EXPECT_TRUE(SameTilePixels(layer->m_image8, *c.Doc()->GetWorkingCopy8()));
+                break;
+            case 1:
+                EXPECT_TRUE(SameTilePixels(layer->m_image1, *c.Doc()->GetWorkingCopy1()));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    SetBrushDirty(false);
+}
+
+} // namespace
+} // namespace vask

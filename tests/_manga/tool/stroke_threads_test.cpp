@@ -1,0 +1,70 @@
+// test-labels: threads
+#include "_manga/canvas/canvas_thread.h"
+
+#include "_manga/canvas/wintab_tablet.h"
+#include "tests/support/stroke_canvas.h"
+#include "tests/support/tile_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vask {
+namespace {
+
+bool WaitDrained(const VornelCanvasThread& thread)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (thread.IsDrained() && !thread.IsBusy())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// While the canvas thread draws a pointer stroke, the GUI thread keeps
+// sending tablet samples (the pen is near), keys and timer ticks: the
+// samples stay out of the stroke and nothing races.
+TEST(StrokeThreadsTest, ACanvasThreadStrokeWhileTheGuiThreadSendsTabletSamplesKeysAndTicks)
+{
+    GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        TStrokeCanvas c(4);
+        c.Settings()->m_eventThread = 1;
+        CWintabTablet* tablet = c.m_engine->GetTablet();
+        tablet->m_tabletSeen = 1;
+        tablet->m_inProximity = 1;
+        VornelCanvasThread thread;
+        thread.SetCanvas(c.m_canvas.get());
+        const TPenState pen;
+        CMangaEdit* edit = c.Edit();
+        thread.Press(20, 20, pen, 1, kContactMouse);
+        for (int i = 1; i <= 60; ++i) {
+            thread.Move(20 + 5 * i, 20 + 3 * i, pen, 1, kContactMouse);
+            TPenSample sample(300 - 3 * i, 40, 0.5);
+            bool ended = false;
+            edit->TabletSample(sample, ended);
+            EXPECT_FALSE(ended);
+            edit->KeyDown('Z');
+            bool longPress = false;
+            bool repaint = false;
+            edit->Tick(longPress, repaint);
+            edit->KeyUp('Z');
+        }
+        thread.Release(320, 200, pen, 1, kContactMouse);
+        ASSERT_TRUE(WaitDrained(thread));
+        EXPECT_FALSE(c.Tools()->IsStroking());
+        ASSERT_TRUE(c.Undo()->CanUndo());
+        EXPECT_EQ(c.LastRecord()->caption, "Brush");
+        // The tablet samples drew nothing: the pixel under them is untouched.
+        EXPECT_EQ(c.Layer()->m_image32.GetPixel(250, 40).m_v, 0u);
+        EXPECT_NE(c.Layer()->m_image32.GetPixel(170, 110).m_v, 0u);
+        EXPECT_TRUE(SameTilePixels(c.Layer()->m_image32, *c.Doc()->GetWorkingCopy32()));
+    }
+    GetMangaEngine()->GetSettings()->m_eventThread = 0;
+}
+
+} // namespace
+} // namespace vask
