@@ -71,26 +71,31 @@ void UpdateView(CMangaView* view, const TRect& docRect)
 
 } // namespace
 
-void ToLayerCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample)
+namespace {
+
+// The sample moved by sign times the edit target's offset, but not while
+// the selection pen is on.
+void MoveByTargetOffset(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample, int32_t sign)
 {
     if (settings != nullptr && settings->m_selectionPenMode != 0)
         return;
     int32_t dx = 0;
     int32_t dy = 0;
     GetTargetOffset(layer, dx, dy);
-    sample.m_x -= dx;
-    sample.m_y -= dy;
+    sample.m_x += sign * dx;
+    sample.m_y += sign * dy;
+}
+
+} // namespace
+
+void ToLayerCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample)
+{
+    MoveByTargetOffset(settings, layer, sample, -1);
 }
 
 void ToDocCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample)
 {
-    if (settings != nullptr && settings->m_selectionPenMode != 0)
-        return;
-    int32_t dx = 0;
-    int32_t dy = 0;
-    GetTargetOffset(layer, dx, dy);
-    sample.m_x += dx;
-    sample.m_y += dy;
+    MoveByTargetOffset(settings, layer, sample, 1);
 }
 
 CMangaTools::CMangaTools(CMangaEdit* owner) : m_owner(owner) {}
@@ -403,15 +408,25 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     }
     if (!produced || !draw)
         return;
-    m_lastDrawTime = now;
+    DrawPending();
+    if (GetTimeMs() - now > kSlowDrawMs)
+        m_throttle = 1;
+}
+
+void CMangaTools::DrawPending()
+{
+    CMangaDoc* doc = GetDoc();
+    CMangaLayer* layer = GetCurrentLayer();
+    const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
+    if (layer == nullptr || m_drawnCount >= stroke.GetCount())
+        return;
+    m_lastDrawTime = GetTimeMs();
     const int32_t start = m_drawnCount;
     m_drawnCount = stroke.GetCount();
     TRect area;
     CDirtyRegion region;
     if (DrawToTarget(*doc, *layer, start, area, region) && !area.IsEmpty())
         RefreshAfterDraw(*doc, *layer, area, region);
-    if (GetTimeMs() - now > kSlowDrawMs)
-        m_throttle = 1;
 }
 
 bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TRect& area,

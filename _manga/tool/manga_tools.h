@@ -129,6 +129,9 @@ public:
 private:
     // Feeds the new samples to the stroke and draws what is new.
     void DrawIncremental(std::vector<TPenSample>& samples, bool draw);
+    // The processed samples from the drawn count on, drawn now (also the
+    // ones a throttled draw left).
+    void DrawPending();
     // Stroke start steps 1 to 7; false when the stroke cannot start.
     bool BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush);
     // The engine bound to the edit target and drawn from the drawn count;

@@ -158,6 +158,9 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
         m_color.m_fore = erase || m_owner->GetKeyQuery()->IsZ() ? 0xFFFFFFFFu : 0xFF000000u;
     }
     Drain(end);
+    // A throttled threaded stroke may end between two draws: what it left
+    // undrawn is drawn before the record.
+    DrawPending();
     const CToolState* tools = m_owner->GetToolState();
     const int32_t ruler = doc->GetSnapRuler()->m_kind;
     if (IsSnapping() && m_snapEngaged == 0 && (ruler == 1 || ruler == 2 || (ruler >= 7 && ruler <= 9))) {

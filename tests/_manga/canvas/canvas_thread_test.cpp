@@ -113,12 +113,11 @@ TEST_F(CanvasThreadTest, QueuedMovesShrinkToFirstAndLastOutsideAStroke)
 {
     for (bool stroking : {false, true}) {
         SCOPED_TRACE(stroking);
-        // Outside a stroke: a tool whose press starts none.
+        // The brush's second press starts a stroke; the hand tool's does not.
         if (stroking)
             m_engine->GetToolState()->SetBrushTool();
         else
-            m_engine->GetToolState()->SetFillRectTool();
-        m_canvas.GetEdit()->GetTools()->SetStroking(stroking);
+            m_engine->GetToolState()->SetHandTool();
         m_thread.SetDrained(false);
         {
             std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
@@ -135,7 +134,6 @@ TEST_F(CanvasThreadTest, QueuedMovesShrinkToFirstAndLastOutsideAStroke)
         EXPECT_EQ(Input()->GetMoveCount(), stroking ? 5 : 2);
         EXPECT_EQ(Input()->GetLastX(), 14);
         EXPECT_EQ(m_thread.IsStrokingNow(), stroking);
-        m_canvas.GetEdit()->GetTools()->SetStroking(false);
         m_thread.Release(14, 10, m_pen, 5, kContactMouse);
         ASSERT_TRUE(WaitDrained());
     }
