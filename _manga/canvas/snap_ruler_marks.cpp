@@ -37,7 +37,6 @@ const int32_t kVanishRays = 9;
 const uint32_t kGridRulerColour = 0xffff0000;
 const uint32_t kGripOuter = 0xffff0000;
 const uint32_t kGripInner = 0xffffffff;
-const int32_t kSelectGroupPen = 6;
 
 // The work-image position of a document point.
 struct TWorkMap {
@@ -92,9 +91,7 @@ void CViewOverlay::DrawSnapRuler(CImage32* target, double scale, int32_t ox, int
     CSnapRuler* ruler = doc->GetSnapRuler();
     if (ruler == nullptr || settings.m_showSnapGuide == 0 || tools == nullptr)
         return;
-    const bool paints = tools->IsBrushGroup() ||
-        (tools->GetKind() == CToolState::kSelectGroup && tools->GetSubKind() == kSelectGroupPen);
-    if (settings.m_snapGuideAlways == 0 && !paints)
+    if (settings.m_snapGuideAlways == 0 && !tools->IsBrushOrSelectPen())
         return;
     switch (ruler->GetKind()) {
     case kSnapParallel:

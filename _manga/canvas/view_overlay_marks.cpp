@@ -48,8 +48,6 @@ const int32_t kBarButton = 30;
 const int32_t kBarLeft = 60;
 const int32_t kBarBelow = 5;
 const int32_t kUnavailableIcon = 64;
-// Fill-group sub-kinds that work with the shape symmetry.
-const uint32_t kShapeSymmetryKinds = 0x1bf; // 0..5, 7, 8
 
 // A side made even by adding 1 when odd.
 int32_t MakeEven(int32_t n)
@@ -390,14 +388,7 @@ const CSymmetryRuler* CViewOverlay::GetSymmetryForTool() const
     const CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
     if (tools == nullptr || current == nullptr)
         return nullptr;
-    const int32_t sub = tools->GetSubKind();
-    if (tools->GetKind() == CToolState::kFillGroup && sub >= 0 && sub < 32 && ((kShapeSymmetryKinds >> sub) & 1) != 0)
-        return &GetShapeSymmetry();
-    if (tools->IsBrushGroup())
-        return &GetBrushSymmetry();
-    if (current->IsPen() && (tools->IsPathTool() || tools->GetKind() == CToolState::kMove))
-        return &GetBrushSymmetry();
-    return nullptr;
+    return tools->GetSymmetryRuler(current->IsPen());
 }
 
 void CViewOverlay::DrawSymmetryLine(double x0, double y0, double x1, double y1, int32_t opacity)

@@ -390,7 +390,7 @@ TEST_F(ViewOverlayTest, SymmetryAxesAndSpokes)
 
     // Other tools show no symmetry.
     Overlay().Fill(TPixel32{0});
-    m_doc.GetToolState()->SetKind(CToolState::kSelectGroup);
+    m_doc.GetToolState()->SetSelectRectTool();
     Painter().DrawSymmetry();
     EXPECT_EQ(0u, At(399, 100));
 }
@@ -474,7 +474,7 @@ TEST_F(ViewOverlayTest, MaterialBarStaysInsideTheView)
     layer.GetMaterials().Add(param, true, false);
     Painter().DrawMaterials(&layer);
     EXPECT_TRUE(Painter().GetMaterialBarRect().IsEmpty());
-    m_doc.GetToolState()->SetKind(CToolState::kPath);
+    m_doc.GetToolState()->SetPathTool();
     Painter().DrawMaterials(&layer);
     // The lowest corner (950, 200) is view (850, 250): the bar is pushed in
     // to the view's width less 150.
