@@ -73,7 +73,6 @@ struct TLevelFormat<CImageTile8> {
     static TPixel8 Zero() { return TPixel8{0}; }
     static bool IsZero(TPixel8 v) { return v.m_v == 0; }
     static void Reduce(const TPixel8* s, TPixel8* d, TPixel8 v) { ReduceQuadrant8(s, d, v); }
-    static TPixel8 Block(const TPixel8* p) { return Average2x2Value8(p, kTileSize); }
     static TJob MakeJob(const TPixel8* s, TPixel8* d, TPixel8 v) { return TJob{s, d, v.m_v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched8(jobs, 0); }
 };
@@ -85,7 +84,6 @@ struct TLevelFormat<CImageTile16> {
     static TPixel16 Zero() { return TPixel16{0}; }
     static bool IsZero(TPixel16 v) { return v.m_v == 0; }
     static void Reduce(const TPixel16* s, TPixel16* d, TPixel16 v) { ReduceQuadrant16(s, d, v); }
-    static TPixel16 Block(const TPixel16* p) { return Average2x2Value16(p, kTileSize); }
     static TJob MakeJob(const TPixel16* s, TPixel16* d, TPixel16 v) { return TJob{s, d, v.m_v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched16(jobs, 0); }
 };
@@ -97,7 +95,6 @@ struct TLevelFormat<CImageTile32> {
     static TPixel32 Zero() { return TPixel32{0}; }
     static bool IsZero(TPixel32 v) { return v.m_v == 0; }
     static void Reduce(const TPixel32* s, TPixel32* d, TPixel32 v) { ReduceQuadrant32(s, d, v); }
-    static TPixel32 Block(const TPixel32* p) { return ReduceBlock32(p); }
     static TJob MakeJob(const TPixel32* s, TPixel32* d, TPixel32 v) { return TJob{s, d, v.m_v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched32(jobs, 0); }
 };
@@ -109,7 +106,6 @@ struct TLevelFormat<CImageTile64> {
     static TPixel64 Zero() { return TPixel64{0, 0, 0, 0}; }
     static bool IsZero(TPixel64 v) { return v.m_b == 0 && v.m_g == 0 && v.m_r == 0 && v.m_a == 0; }
     static void Reduce(const TPixel64* s, TPixel64* d, TPixel64 v) { ReduceQuadrant64(s, d, v); }
-    static TPixel64 Block(const TPixel64* p) { return ReduceBlock64(p); }
     static TJob MakeJob(const TPixel64* s, TPixel64* d, TPixel64 v) { return TJob{s, d, v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched64(jobs, 0); }
 };
@@ -185,50 +181,6 @@ void ReduceTilesSerial(TTile& dst, const TTile& src, const TRect& cells)
     }
 }
 
-// Whether destination tile (col / 2, row / 2) holds pixels already.
-template <class TTile>
-bool HasDestinationTile(const TTile& dst, int32_t col, int32_t row)
-{
-    if (col / 2 >= dst.m_tilesX || row / 2 >= dst.m_tilesY)
-        return false;
-    return dst.m_tiles[col / 2 + (row / 2) * dst.m_tilesX] != nullptr;
-}
-
-// The quadrant's pixels inside part (quadrant coordinates) from a present source tile.
-template <class TTile>
-void ReduceQuadrantPart(const TQuadrantWork<TTile>& work, const TRect& part)
-{
-    typedef TLevelFormat<TTile> F;
-    for (int32_t j = part.y; j < part.GetBottom(); ++j) {
-        typename F::TPixel* out = work.m_destination + j * kTileSize;
-        const typename F::TPixel* in = work.m_source + 2 * j * kTileSize;
-        for (int32_t i = part.x; i < part.GetRight(); ++i)
-            out[i] = F::Block(in + 2 * i);
-    }
-}
-
-// ReduceTilesSerial after a change of the destination level's pixels
-// `changed` only: a present source tile over a destination tile that held
-// pixels already reduces just the quadrant's pixels under the change (the
-// others were current and read unchanged pixels); the rest whole.
-template <class TTile>
-void ReduceTilesChanged(TTile& dst, const TTile& src, const TRect& cells, const TRect& changed)
-{
-    for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
-        for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
-            const bool hadTile = HasDestinationTile(dst, col, row);
-            TQuadrantWork<TTile> work;
-            if (!PlanQuadrant(dst, src, col, row, work))
-                continue;
-            if (hadTile && work.m_source != nullptr)
-                ReduceQuadrantPart(work, GetIntersectRect(TRect(changed, -col * kHalfTile, -row * kHalfTile),
-                                                          TRect(kHalfTile, kHalfTile)));
-            else
-                TLevelFormat<TTile>::Reduce(work.m_source, work.m_destination, work.m_value);
-        }
-    }
-}
-
 // Every destination tile is obtained on this thread; the workers only write
 // their own quadrants.
 template <class TTile>
@@ -284,39 +236,24 @@ TRect GetLevelCells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
                  static_cast<int32_t>(std::clamp<int64_t>(y1, -1, limit) - top + 1));
 }
 
-// The pixels of level k + 1 under pixels [x, x + w) x [y, y + h) of level 0.
-TRect GetChangedPixels(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
-{
-    const int32_t shift = k + 1;
-    const int64_t x0 = static_cast<int64_t>(x) >> shift;
-    const int64_t y0 = static_cast<int64_t>(y) >> shift;
-    const int64_t x1 = (static_cast<int64_t>(x) + w - 1) >> shift;
-    const int64_t y1 = (static_cast<int64_t>(y) + h - 1) >> shift;
-    return TRect(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0 + 1),
-                 static_cast<int32_t>(y1 - y0 + 1));
-}
-
 enum TUpdateMode { UPDATE_PARALLEL, UPDATE_SERIAL };
 
-// The tile-range reduction, in parallel for 16 or more cells when allowed;
-// serially, only the changed pixels where the destination held them.
+// The tile-range reduction, in parallel for 16 or more cells when allowed.
 template <class TTile>
-void ReduceTilesIn(TTile& dst, const TTile& src, const TRect& cells, const TRect& changed, TUpdateMode mode)
+void ReduceTilesIn(TTile& dst, const TTile& src, const TRect& cells, TUpdateMode mode)
 {
     const TRect clipped = ClipCells(dst, src, cells);
     if (mode == UPDATE_PARALLEL && static_cast<int64_t>(clipped.w) * clipped.h >= kParallelTileCount)
         ReduceTilesParallel(dst, src, clipped);
     else
-        ReduceTilesChanged(dst, src, clipped, changed);
+        ReduceTilesSerial(dst, src, clipped);
 }
 
 template <class TTile>
 void ReduceTilesInParallel(TTile* dst, const TTile* src, const TRect& cells)
 {
     if (dst != nullptr && src != nullptr)
-        ReduceTilesIn(*dst, *src, cells,
-                      TRect(cells.x * kHalfTile, cells.y * kHalfTile, cells.w * kHalfTile, cells.h * kHalfTile),
-                      UPDATE_PARALLEL);
+        ReduceTilesIn(*dst, *src, cells, UPDATE_PARALLEL);
 }
 
 template <class TTile>
@@ -332,7 +269,7 @@ void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, 
                 return;
             continue;
         }
-        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), GetChangedPixels(x, y, w, h, k), mode);
+        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), mode);
     }
 }
 
