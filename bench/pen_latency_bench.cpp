@@ -23,8 +23,9 @@
 //
 // pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>: milliseconds;
 // paint_ms is the mean time per move to change the picture (our stand-in,
-// the peer's fill). The aim: p95 under 8 ms and
-// under twice the peer's (a ratio of x0.5 or more).
+// the peer's fill); updated_<p50|p95>_ms (ours): from posting a move to the
+// end of the stand-in's update for it, the part before the repaint. The
+// aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or more).
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_update.h"
 #include "_manga/core/maths.h"
@@ -95,6 +96,10 @@ struct TLatency {
     int shown = 0;
     // Mean time per move to change the picture (our stand-in, the peer's fill).
     double paint = 0.0;
+    // Ours: p50 and p95 of the time from posting a move to the end of the
+    // stand-in's update for it (the rest of the latency is the repaint).
+    double updated50 = 0.0;
+    double updated95 = 0.0;
 };
 
 // Send times and latencies of the moves, on the GUI thread.
@@ -123,6 +128,7 @@ public:
     }
 
     bool AllShown() const { return m_firstOpen == kMoves; }
+    TClock::time_point GetSent(int move) const { return m_sent[static_cast<size_t>(move)]; }
 
     TLatency Summary() const
     {
@@ -173,7 +179,9 @@ public:
             m_doc->SyncWorkingCopies(rect.x(), rect.y(), kRect, kRect);
             m_view->InvalidateRect(rect.x(), rect.y(), kRect, kRect);
             m_view->UpdateRect(rect.x(), rect.y(), kRect, kRect, TViewUpdate());
-            m_ms += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+            const TClock::time_point end = TClock::now();
+            m_ms += std::chrono::duration<double, std::milli>(end - start).count();
+            m_done[static_cast<size_t>(move)] = end;
             m_painted.store(move + 1);
         }
     }
@@ -181,6 +189,15 @@ public:
     bool IsDone() const { return m_painted.load() == kMoves; }
     // Read once the painting has stopped.
     double GetMeanMs() const { return m_painted.load() == 0 ? 0.0 : m_ms / m_painted.load(); }
+    // The p50 and p95 of the times from posting to the end of the update.
+    void GetUpdatedMs(const CLatencyLog& log, double& p50, double& p95) const
+    {
+        std::vector<double> ms;
+        for (int move = 0; move < m_painted.load(); ++move)
+            ms.push_back(std::chrono::duration<double, std::milli>(m_done[static_cast<size_t>(move)] - log.GetSent(move)).count());
+        p50 = bench_support::Percentile(ms, 0.50);
+        p95 = bench_support::Percentile(ms, 0.95);
+    }
 
 private:
     CMangaDoc* m_doc;
@@ -188,6 +205,7 @@ private:
     CMangaLayer* m_layer;
     std::atomic<int> m_painted{0};
     double m_ms = 0.0;
+    std::vector<TClock::time_point> m_done = std::vector<TClock::time_point>(kMoves);
 };
 
 // The canvas test window that hands its paints within a repaint from the
@@ -369,6 +387,7 @@ TLatency MeasureOurs(bool threaded)
     GetMangaEngine()->GetSettings()->m_eventThread = 0;
     TLatency latency = log.Summary();
     latency.paint = standIn.GetMeanMs();
+    standIn.GetUpdatedMs(log, latency.updated50, latency.updated95);
     return latency;
 }
 
@@ -405,6 +424,10 @@ void Report(benchmark::State& state, const std::string& impl, bool threaded, dou
     for (auto _ : state)
         state.SetIterationTime(latency.*figure / 1000.0);
     state.counters["paint_ms"] = latency.paint;
+    if (impl == "vask") {
+        state.counters["updated_p50_ms"] = latency.updated50;
+        state.counters["updated_p95_ms"] = latency.updated95;
+    }
 }
 
 const bool s_registered = [] {

@@ -116,8 +116,7 @@ CImage32* CViewTileCache::GetTile(CViewCompositor* compositor, int32_t x, int32_
     }
     if (!match)
         Occupy(index, key, scale);
-    compositor->RenderTileEdge(slot.m_image, key, level, scale, -1);
-    slot.m_dirty = TRect();
+    RenderTile(compositor, index, x, y, level, scale, -1);
     return slot.m_image;
 }
 
@@ -181,20 +180,29 @@ void CViewTileCache::Invalidate(const TRect& area, double scale)
     const int32_t t = TileSpan(scale);
     TRect grid = area;
     grid.AlignOutSquare(t);
+    // Slots first: a small area meets few squares, but the slots are many.
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        TViewTileSlot& slot = m_slots[i];
+        if (slot.m_image == nullptr || GetIntersectRect(slot.m_rect, grid).IsEmpty())
+            continue;
+        InvalidateSlot(slot, area, grid, t, scale);
+    }
+}
+
+void CViewTileCache::InvalidateSlot(TViewTileSlot& slot, const TRect& area, const TRect& grid, int32_t t,
+                                    double scale)
+{
     for (int32_t ty = grid.y; ty < grid.GetBottom(); ty += t) {
         for (int32_t tx = grid.x; tx < grid.GetRight(); tx += t) {
             const TRect square(tx, ty, t, t);
+            if (GetIntersectRect(slot.m_rect, square).IsEmpty())
+                continue;
             const TRect part = GetIntersectRect(area, square);
-            const bool whole = part == square;
-            for (int32_t i = 0; i < m_slotCount; ++i) {
-                TViewTileSlot& slot = m_slots[i];
-                if (slot.m_image == nullptr || GetIntersectRect(slot.m_rect, square).IsEmpty())
-                    continue;
-                if (whole || slot.m_scale != scale)
-                    FreeSlot(slot);
-                else
-                    slot.m_dirty.Include(TRect(part, -tx, -ty));
+            if (part == square || slot.m_scale != scale) {
+                FreeSlot(slot);
+                return;
             }
+            slot.m_dirty.Include(TRect(part, -tx, -ty));
         }
     }
 }

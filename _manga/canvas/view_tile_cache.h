@@ -50,7 +50,8 @@ public:
     void Clear();
 
     // The tile of the key (x, y, floor(128 / scale)) at exactly this scale,
-    // rendered whole by the compositor when missing or stale (worker -1);
+    // rendered by the compositor when missing, its stale part re-rendered
+    // when stale (RenderTile, worker -1);
     // current reports a tile that was already current. With existingOnly a
     // missing tile gives null.
     CImage32* GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale, bool& current,
@@ -101,6 +102,8 @@ private:
     int32_t Lookup(const TRect& key, double scale, bool& match);
     // A fresh empty tile in the free slot.
     void Occupy(int32_t index, const TRect& key, double scale);
+    // Invalidate for one tile over the grid squares (side t) of the area.
+    void InvalidateSlot(TViewTileSlot& slot, const TRect& area, const TRect& grid, int32_t t, double scale);
 
     CMangaView* m_view; // not owned
     TViewTileSlot* m_slots;

@@ -238,6 +238,34 @@ TEST_F(ViewUpdateTest, UpdatesPresentAndMarkDirty)
     SetMultiThread(saved);
 }
 
+// Small document rectangles updated one by one (over tile corners, the
+// document's edge, half-transparent over the checkerboard) show exactly what
+// a full re-render of the view shows, at full size, reduced and enlarged.
+TEST_F(ViewUpdateTest, SmallRectUpdatesMatchAFullRender)
+{
+    m_doc.SetCheckerBG(true);
+    const TRect rects[] = {{100, 100, 64, 64}, {220, 90, 64, 64}, {120, 130, 64, 64}, {960, 460, 40, 40},
+                           {511, 255, 3, 3},   {0, 0, 64, 64},    {250, 250, 1, 1}};
+    for (double zoom : {1.0, 0.5, 0.25, 2.0}) {
+        Transform().SetZoom(zoom);
+        m_view.UpdateAll();
+        uint32_t colour = 0x80102030u;
+        for (const TRect& r : rects) {
+            colour += 0x00203040u;
+            FillLayerRect32(*m_doc.GetLayer(0), r.x, r.y, r.w, r.h, colour);
+            m_view.InvalidateRect(r.x, r.y, r.w, r.h);
+            m_view.UpdateRect(r, TViewUpdate());
+        }
+        CImage32 partial;
+        ASSERT_TRUE(partial.Copy(*m_view.GetDisplayImage()));
+        m_view.UpdateAll();
+        const CImage32& full = *m_view.GetDisplayImage();
+        for (int32_t y = 0; y < full.GetHeight(); ++y)
+            for (int32_t x = 0; x < full.GetWidth(); ++x)
+                ASSERT_EQ(full.GetPixel(x, y).m_v, partial.GetPixel(x, y).m_v) << zoom << ": " << x << "," << y;
+    }
+}
+
 TEST_F(ViewUpdateTest, ProgressivePassesStopWhenNothingIsLeft)
 {
     m_view.Update();

@@ -520,6 +520,43 @@ TEST(TilePyramidParallel, EveryDepthMatchesItsUnthreadedRun)
     SetThreadCount(0);
 }
 
+// Small edits updated rectangle by rectangle (in present tiles, over absent
+// valued and absent zero tiles, across tile corners, at the image's edge)
+// leave every level as a whole update of the edited image does.
+template <class TTile, class TMakePixel>
+void ExpectRectUpdatesMatchAWholeUpdate(TMakePixel make, void (TTilePyramid::*updateRect)(int32_t, int32_t, int32_t, int32_t),
+                                        void (TTilePyramid::*updateAll)())
+{
+    TOwnedPyramid<TTile> a(900, 1101);
+    TOwnedPyramid<TTile> b(900, 1101);
+    FillMixed(a.m_base, 9, make);
+    FillMixed(b.m_base, 9, make);
+    (a.m_pyramid.*updateAll)();
+    const TRect edits[] = {{10, 10, 64, 64},   {100, 90, 64, 64}, {200, 60, 64, 64}, {360, 100, 64, 64},
+                           {250, 250, 64, 64}, {500, 500, 1, 1},  {836, 1037, 64, 64}, {511, 767, 3, 3}};
+    uint32_t state = 77;
+    for (const TRect& r : edits) {
+        for (int32_t y = r.y; y < r.GetBottom(); ++y) {
+            for (int32_t x = r.x; x < r.GetRight(); ++x) {
+                const auto pixel = make(NextRandom(state));
+                a.m_base.SetPixel(x, y, pixel);
+                b.m_base.SetPixel(x, y, pixel);
+            }
+        }
+        (a.m_pyramid.*updateRect)(r.x, r.y, r.w, r.h);
+    }
+    (b.m_pyramid.*updateAll)();
+    for (int32_t k = 1; k <= 10; ++k)
+        ASSERT_TRUE(SameTilePixels(a.Level(k), b.Level(k))) << "level " << k;
+}
+
+TEST(TilePyramidUpdate, SmallRectUpdatesMatchAWholeUpdate)
+{
+    ExpectRectUpdatesMatchAWholeUpdate<CImageTile8>(Make8, &TTilePyramid::UpdateRect8, &TTilePyramid::UpdateAll8);
+    ExpectRectUpdatesMatchAWholeUpdate<CImageTile32>(Make32, &TTilePyramid::UpdateRect32, &TTilePyramid::UpdateAll32);
+    ExpectRectUpdatesMatchAWholeUpdate<CImageTile64>(Make64, &TTilePyramid::UpdateRect64, &TTilePyramid::UpdateAll64);
+}
+
 // ---- full rebuilds ----
 
 TEST(TilePyramidRebuild, ClearedLevelZeroLeavesNoTiles)
