@@ -37,6 +37,11 @@ struct TBrushParams {
     uint8_t m_useBase = 0;
     double m_basePointX = -1.0;
     double m_basePointY = -1.0;
+    // A guide point the brush's script marks for the view (document
+    // coordinates; the flag clear and -1, -1 = not set).
+    uint8_t m_hasGuide = 0;
+    double m_guideX = -1.0;
+    double m_guideY = -1.0;
 
     TBrushParams();
 
@@ -52,6 +57,13 @@ struct TBrushParams {
     bool IsSwitch(int index) const;
     bool GetUseBase(int32_t type) const;
     bool HasBasePoint(int32_t type) const;
+    bool HasGuidePoint() const { return m_hasGuide != 0; }
+    void SetGuidePoint(double x, double y)
+    {
+        m_hasGuide = 1;
+        m_guideX = x;
+        m_guideY = y;
+    }
 
     // Values stored in the older layout (one random-rotation switch in place
     // of the rotation group) moved to the current one; not clamped.

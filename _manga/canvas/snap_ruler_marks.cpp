@@ -3,6 +3,8 @@
 // ruler in the work image, and the curve ruler with its handles in the view.
 #include "_manga/canvas/view_overlay.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/canvas/view_transform.h"
@@ -30,6 +32,7 @@ const int32_t kCircleOpacity = 128;
 const int32_t kCurveOpacity = 96;
 const int32_t kCrisscrossCell = 111;
 const int32_t kCrisscrossOpacity = 64;
+const int32_t kScriptGuideOpacity = 128;
 const int32_t kRadialRays = 32;
 const double kRadialInner = 25.0;
 const double kVanishCross = 30.0;
@@ -93,6 +96,7 @@ void CViewOverlay::DrawSnapRuler(CImage32* target, double scale, int32_t ox, int
         return;
     if (settings.m_snapGuideAlways == 0 && !tools->IsBrushOrSelectPen())
         return;
+    DrawScriptGuide(*target, scale, ox, oy);
     switch (ruler->GetKind()) {
     case kSnapParallel:
         DrawParallelRuler(*target, scale, ox, oy, clip);
@@ -115,6 +119,24 @@ void CViewOverlay::DrawSnapRuler(CImage32* target, double scale, int32_t ox, int
     default:
         break;
     }
+}
+
+void CViewOverlay::DrawScriptGuide(CImage32& target, double scale, int32_t ox, int32_t oy)
+{
+    const CMangaDoc* doc = m_view->GetDocConst();
+    CBrushEnv* env = doc->GetBrushEnv();
+    const CBrushInfo* brush = env != nullptr ? env->GetCurrentBrush() : nullptr;
+    if (brush == nullptr || !brush->IsProgram() || !brush->m_params.HasGuidePoint())
+        return;
+    const CMangaSettings& settings = *doc->GetSettings();
+    const TRulerInk ink{&target, settings.m_snapGuideColor1, settings.m_snapGuideColor2,
+                        TRect(target.GetWidth(), target.GetHeight())};
+    const TPointD p = TWorkMap{scale, ox, oy}(brush->m_params.m_guideX, brush->m_params.m_guideY);
+    ink.Cross(p, std::floor(30.0 * GetUIScale() / m_view->GetResidualScale()), kScriptGuideOpacity);
+    const int32_t x = static_cast<int32_t>(p.x);
+    const int32_t y = static_cast<int32_t>(p.y);
+    target.BlendRect(x - ScaleUI(3), y - ScaleUI(3), ScaleUI(7), ScaleUI(7), TPixel32{ink.m_c2}, kScriptGuideOpacity);
+    target.BlendRect(x - ScaleUI(2), y - ScaleUI(2), ScaleUI(5), ScaleUI(5), TPixel32{ink.m_c1}, kScriptGuideOpacity);
 }
 
 void CViewOverlay::DrawParallelRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip)

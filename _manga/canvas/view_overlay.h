@@ -161,6 +161,8 @@ private:
     void DrawComicPage(double cx, double cy, double bleedShift, double bleedW, double bleedH);
 
     // ---- snap-ruler marks (work image) ----
+    // The guide point a script brush's script set, as a cross with two squares.
+    void DrawScriptGuide(CImage32& target, double scale, int32_t ox, int32_t oy);
     void DrawParallelRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);
     void DrawCrisscross(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);
     void DrawVanishingRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);

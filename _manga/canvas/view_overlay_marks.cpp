@@ -180,7 +180,9 @@ void CViewOverlay::DrawPathMarks(CMangaLayer* layer)
             continue;
         const std::vector<TPointD>& points = object->m_points;
         const int32_t kind = object->GetKind();
-        if (kind != 1 && kind != 2 && kind != 5 && kind != 6) {
+        // A polygon object is always closed (it is a filled shape), so its
+        // points are joined too; boxes and frames show handles only.
+        if (kind != 1 && kind != 5 && kind != 6) {
             for (size_t j = 1; j < points.size(); ++j)
                 DrawDocLineBlack(Add(points[j - 1], offset), Add(points[j], offset), kDocLineOpacity);
         }

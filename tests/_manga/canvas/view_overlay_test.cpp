@@ -1,5 +1,7 @@
 #include "_manga/canvas/view_overlay.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/canvas/symmetry_ruler.h"
@@ -367,6 +369,40 @@ TEST_F(SnapMarksTest, CrisscrossRadialAndVanishingPoint)
     EXPECT_EQ(100, Ruler().m_vanishY);
 }
 
+TEST_F(SnapMarksTest, ScriptBrushGuideCrossAndSquares)
+{
+    CBrushInfo& brush = *m_env.m_brushEnv.GetCurrentBrush();
+    brush.m_params.SetGuidePoint(100.7, 200.2);
+    Draw();
+    // Only a script brush shows its guide point.
+    EXPECT_EQ(kBlackPixel, Work(100, 180));
+    brush.SetTypeProgram();
+    Draw();
+    const uint32_t red = Blended(kBlackPixel, 0xffff0000u, 128);
+    const uint32_t white = Blended(kBlackPixel, kWhitePixel, 128);
+    const int32_t half = static_cast<int32_t>(std::floor(30.0 * GetUIScale() / m_view.GetResidualScale()));
+    // Arms through the work-image point (100.7, 200.2) (lines round to the
+    // nearest pixel), the twin line one pixel below or right.
+    EXPECT_EQ(red, Work(101, 200 - half + 2));
+    EXPECT_EQ(white, Work(102, 200 - half + 2));
+    EXPECT_EQ(red, Work(100 + half - 2, 200));
+    EXPECT_EQ(white, Work(100 + half - 2, 201));
+    EXPECT_EQ(kBlackPixel, Work(101, 200 - half - 2));
+    EXPECT_EQ(kBlackPixel, Work(100 + half + 2, 200));
+    // The outer square in c2 from (x - S(3), y - S(3)), the inner one in c1
+    // from (x - S(2), y - S(2)), x and y truncated.
+    const int32_t outer = 100 - ScaleUI(3);
+    const int32_t inner = 100 - ScaleUI(2);
+    EXPECT_EQ(white, Work(outer, 200 - ScaleUI(3)));
+    EXPECT_EQ(white, Work(outer + ScaleUI(7) - 1, 200 - ScaleUI(3)));
+    EXPECT_EQ(kBlackPixel, Work(outer - 1, 200 - ScaleUI(3)));
+    EXPECT_EQ(kBlackPixel, Work(outer + ScaleUI(7), 200 - ScaleUI(3)));
+    EXPECT_EQ(Blended(white, 0xffff0000u, 128), Work(inner, 200 - ScaleUI(2)));
+    EXPECT_EQ(Blended(white, 0xffff0000u, 128), Work(inner, 200 + ScaleUI(5) - ScaleUI(2) - 1));
+    EXPECT_EQ(white, Work(inner, 200 + ScaleUI(5) - ScaleUI(2)));
+    EXPECT_EQ(white, Work(inner - 1, 200 - ScaleUI(2)));
+}
+
 TEST_F(ViewOverlayTest, SymmetryAxesAndSpokes)
 {
     CSymmetryRuler& ruler = GetBrushSymmetry();
@@ -522,12 +558,14 @@ TEST_F(ViewOverlayTest, PathMarksOfTheSelectedObjects)
     EXPECT_EQ(Blended(0, kWhitePixel, 128), At(150, 151));
     EXPECT_EQ(kBlackPixel, At(97, 147));
     EXPECT_EQ(0xfff0f0f0u, At(100, 150));
-    // Polygons without a closing flag get handles only.
-    Overlay().Fill(TPixel32{0});
-    line->m_prop.m_kind = 2;
-    Painter().DrawPathMarks(&layer);
-    EXPECT_EQ(0u, At(150, 150));
-    EXPECT_EQ(kBlackPixel, At(197, 147));
+    // Polygons are closed shapes and are joined too; boxes get handles only.
+    for (const auto& c : {std::make_pair(2, Blended(0, kBlackPixel, 128)), std::make_pair(1, 0u)}) {
+        Overlay().Fill(TPixel32{0});
+        line->m_prop.m_kind = c.first;
+        Painter().DrawPathMarks(&layer);
+        EXPECT_EQ(c.second, At(150, 150)) << c.first;
+        EXPECT_EQ(kBlackPixel, At(197, 147)) << c.first;
+    }
 }
 
 } // namespace
