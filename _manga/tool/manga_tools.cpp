@@ -248,7 +248,7 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
             engine.SetPatternImages(images.m_image32, images.m_image8, images.m_image1);
         }
     }
-    const bool erase =
+    const bool erase = brush->m_drawMode == kBrushDrawErase ||
         env->IsTransparentColor() || env->m_penEraser || m_owner->GetKeyQuery()->IsZ() || penInverted;
     if (erase) {
         engine.SetEraseMode(1);
@@ -273,6 +273,12 @@ void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush,
     color.m_pressureGamma = env.m_pressureGamma;
     color.m_size = brush.GetType() == kBrushDot ? brush.m_params.m_dotSize : brush.GetSize();
     color.m_opacity = brush.m_alpha;
+    if (!brush.IsUnified()) {
+        if (brush.m_aaOverride == 1 || brush.m_aaOverride == 2)
+            color.m_antiAlias = brush.m_aaOverride == 1 ? 1 : 0;
+        if (brush.m_colorMode == kBrushOwnColor)
+            color.m_fore = brush.m_ownColor | 0xFF000000u;
+    }
     if (IsSelectionPen()) {
         const bool erase = GetSettings()->m_selectErase == 1 || m_owner->GetKeyQuery()->IsZ();
         color.m_fore = erase ? 0xFFFFFFFFu : 0xFF000000u;
@@ -395,6 +401,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     const CViewTransform* transform = m_owner->GetView()->GetViewTransform();
     engine.SetCanvasInfo(doc->GetWidth(), doc->GetHeight(), doc->GetDpi(), transform->GetAngle(),
                          transform->GetZoom());
+    engine.SetBrushFactors(stroke.GetBrush()->m_engineFactor1, stroke.GetBrush()->m_engineFactor2);
     const int64_t now = GetTimeMs();
     if (GetSettings()->m_eventThread != 0 && m_throttle != 0 && now - m_lastDrawTime < kThrottleMs)
         draw = false;
