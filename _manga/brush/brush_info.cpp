@@ -56,16 +56,9 @@ void CBrushInfo::Reset()
     m_tablesPrepared = 0;
     m_minR = 0.0;
     m_alpha = 1.0;
-    m_drawMode = 0;
-    m_aaOverride = 0;
-    m_colorMode = 0;
-    m_ownColor = 0xFF000000u;
     m_noise = 0;
-    m_liquifyPerStroke = 0;
     m_engineFactor1 = 1.0;
     m_engineFactor2 = 1.0;
-    m_edgeOverlap = 0.0;
-    m_edgeOverlapAllowed = 0;
     m_control = 1.0;
     m_exponent2 = 1.0;
     m_exponent3 = 1.0;
@@ -75,7 +68,7 @@ void CBrushInfo::Reset()
 
 bool CBrushInfo::IsEdgeNoOverlap() const
 {
-    return IsEdge() && m_edgeOverlap == 1.0 && m_edgeOverlapAllowed == 0;
+    return IsEdge() && m_alpha == 1.0 && !m_unified.m_blocks[0].m_opacityControl.m_enabled[kInputPressure];
 }
 
 void CBrushInfo::RenewId()

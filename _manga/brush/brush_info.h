@@ -40,10 +40,6 @@ enum TBrushType : int32_t {
 };
 
 constexpr double kMinBrushSize = 0.1;
-// CBrushInfo::m_drawMode that erases, and m_colorMode that draws with the
-// brush's own colour.
-constexpr int32_t kBrushDrawErase = 5;
-constexpr int32_t kBrushOwnColor = 2;
 constexpr double kMaxBrushSize = 2000.0;
 
 class CBrushInfo {
@@ -108,7 +104,8 @@ public:
     bool IsOpaqueEdge() const;
     bool CanChooseBlend() const;
     bool AppliesForeColor() const;
-    // An edge pen that must not overlap itself: overlap 1.0, overlap not allowed.
+    // An edge pen that must not overlap itself: opacity exactly 1.0 and no
+    // pressure-to-opacity.
     bool IsEdgeNoOverlap() const;
 
     // curR (and R when alsoBase) := size clamped to 0.1..2000.
@@ -163,24 +160,11 @@ public:
     double m_R = 10.0;
     double m_minR = 0.0;
     double m_alpha = 1.0;
-    // Stroke settings of a non-unified brush (a unified brush keeps its own
-    // per block). Draw mode 5 erases.
-    int32_t m_drawMode = 0;
-    // 0 = the tool's anti-aliasing, 1 = on, 2 = off.
-    int32_t m_aaOverride = 0;
-    // 2 = draw with m_ownColor instead of the foreground colour.
-    int32_t m_colorMode = 0;
-    uint32_t m_ownColor = 0xFF000000u;
     // Fresh dither noise after every stroke.
     uint8_t m_noise = 0;
-    // Liquify: every stroke final at release instead of a pending displacement.
-    uint8_t m_liquifyPerStroke = 0;
     // Handed to the engine before each draw.
     double m_engineFactor1 = 1.0;
     double m_engineFactor2 = 1.0;
-    // Edge pens: overlap parameter and whether strokes may overlap.
-    double m_edgeOverlap = 0.0;
-    uint8_t m_edgeOverlapAllowed = 0;
     // 0 = the tool's setting, 1 = straight segments, 2 = curves.
     int32_t m_curveOverride = 0;
     TPressureShaping m_shaping;

@@ -502,7 +502,7 @@ void EndEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
         doc->GetStrokeBuffer().ClearEdgePair();
         tools->SetEdgePenContinue(false);
     }
-    const bool liquifyPerStroke = tools->IsLiquify() && brush != nullptr && brush->m_liquifyPerStroke != 0;
+    const bool liquifyPerStroke = tools->IsLiquify() && brush != nullptr && brush->m_params.m_liquifyFlag != 0;
     doc->GetStrokeBuffer().Clear(false, !tools->IsLiquify() || liquifyPerStroke);
     if (brush != nullptr && (brush->IsEraseThrough() || liquifyPerStroke))
         doc->ClearSavedTiles();

@@ -248,7 +248,7 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
             engine.SetPatternImages(images.m_image32, images.m_image8, images.m_image1);
         }
     }
-    const bool erase = brush->m_drawMode == kBrushDrawErase ||
+    const bool erase = brush->m_unified.m_blocks[0].IsStrokeColorTrans() ||
         env->IsTransparentColor() || env->m_penEraser || m_owner->GetKeyQuery()->IsZ() || penInverted;
     if (erase) {
         engine.SetEraseMode(1);
@@ -273,11 +273,12 @@ void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush,
     color.m_pressureGamma = env.m_pressureGamma;
     color.m_size = brush.GetType() == kBrushDot ? brush.m_params.m_dotSize : brush.GetSize();
     color.m_opacity = brush.m_alpha;
+    const TUnifiedTip& block = brush.m_unified.m_blocks[0];
     if (!brush.IsUnified()) {
-        if (brush.m_aaOverride == 1 || brush.m_aaOverride == 2)
-            color.m_antiAlias = brush.m_aaOverride == 1 ? 1 : 0;
-        if (brush.m_colorMode == kBrushOwnColor)
-            color.m_fore = brush.m_ownColor | 0xFF000000u;
+        if (block.m_aa == kAAOn || block.m_aa == kAAOff)
+            color.m_antiAlias = block.m_aa == kAAOn ? 1 : 0;
+        if (block.IsStrokeColorSpec())
+            color.m_fore = block.m_strokeColorSpec | 0xFF000000u;
     }
     if (IsSelectionPen()) {
         const bool erase = GetSettings()->m_selectErase == 1 || m_owner->GetKeyQuery()->IsZ();

@@ -214,7 +214,7 @@ void CMangaTools::RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRec
     } else if (maskEdited) {
         RecordMask(doc, layer, area, caption);
     } else if (tools->IsLiquify() || (eraseThrough && layer.IsRasterOrFolder())) {
-        if (tools->IsLiquify() && brush->m_liquifyPerStroke == 0)
+        if (tools->IsLiquify() && brush->m_params.m_liquifyFlag == 0)
             PaintLiquify(&layer, area);
         else
             PaintBrushes(&layer, area);

@@ -134,18 +134,18 @@ TEST(BrushStrokeTest, ARightButtonPointErasesAndButtonThreeIsIgnored)
 
 // ---- the brush's stroke settings ----
 
-TEST(BrushStrokeTest, DrawModeFiveErasesAndTurnsMixingTypesIntoTheEraser)
+TEST(BrushStrokeTest, ATransparentColourSourceErasesAndTurnsMixingTypesIntoTheEraser)
 {
     struct {
         int32_t type, drawMode;
         bool erase;
         int32_t drawType;
-    } cases[] = {{kBrushPen, 0, false, kBrushPen}, {kBrushPen, 5, true, kBrushPen},
-                 {kBrushBlur, 5, true, kBrushErase}, {kBrushBlur, 4, false, kBrushBlur}};
+    } cases[] = {{kBrushPen, kColorFore, false, kBrushPen}, {kBrushPen, kColorTrans, true, kBrushPen},
+                 {kBrushBlur, kColorTrans, true, kBrushErase}, {kBrushBlur, kColorGrad, false, kBrushBlur}};
     for (const auto& k : cases) {
         TStrokeCanvas c(4);
         c.m_brush.m_type = k.type;
-        c.m_brush.m_drawMode = k.drawMode;
+        c.m_brush.m_unified.m_blocks[0].SetStrokeColor(k.drawMode);
         c.Edit()->MouseDown(1, 50, 50, 1.0);
         EXPECT_EQ(c.Env()->GetEngine().IsEraseMode(), k.erase) << k.type << " " << k.drawMode;
         EXPECT_EQ(c.Env()->GetEngine().GetDrawType(), k.drawType) << k.type << " " << k.drawMode;
@@ -172,9 +172,10 @@ TEST(BrushStrokeTest, AntiAliasingOverrideAndOwnColourApplyToNonUnifiedBrushes)
             c.m_brush.m_type = kBrushUnified;
         c.Env()->SetForeColor(0xFF102030u);
         c.Env()->m_brushAA = k.envAA;
-        c.m_brush.m_aaOverride = k.aaOverride;
-        c.m_brush.m_colorMode = k.colorMode;
-        c.m_brush.m_ownColor = 0x00A0B0C0u;
+        TUnifiedTip& block = c.m_brush.m_unified.m_blocks[0];
+        block.m_aa = k.aaOverride;
+        block.SetStrokeColor(k.colorMode);
+        block.m_strokeColorSpec = 0x00A0B0C0u;
         c.Edit()->MouseDown(1, 50, 50, 1.0);
         EXPECT_EQ(c.Tools()->GetStrokeColor().m_antiAlias, k.antiAlias) << k.aaOverride;
         EXPECT_EQ(c.Tools()->GetStrokeColor().m_fore, k.fore) << k.colorMode;
@@ -218,26 +219,27 @@ TEST(BrushStrokeTest, TheNoiseSwitchRefreshesTheNoiseAfterBrushAndEraserStrokes)
     }
 }
 
-TEST(BrushStrokeTest, OnlyAnEdgePenWithOverlapOneAndNoOverlapAllowedAvoidsOverlapping)
+TEST(BrushStrokeTest, OnlyAnOpaqueEdgePenWithoutPressureOpacityAvoidsOverlapping)
 {
     struct {
         int32_t type;
-        double overlap;
-        uint8_t allowed;
+        double opacity;
+        bool pressTrans;
         bool noOverlap;
-    } cases[] = {{kBrushEdge, 1.0, 0, true},   {kBrushEdge2, 1.0, 0, true}, {kBrushEdge, 1.0, 1, false},
-                 {kBrushEdge, 0.5, 0, false}, {kBrushPen, 1.0, 0, false}};
+    } cases[] = {{kBrushEdge, 1.0, false, true},    {kBrushEdge2, 1.0, false, true}, {kBrushEdge, 1.0, true, false},
+                 {kBrushEdge, 0.99, false, false}, {kBrushPen, 1.0, false, false}};
     for (const auto& k : cases) {
         CBrushInfo brush;
         brush.m_type = k.type;
-        brush.m_edgeOverlap = k.overlap;
-        brush.m_edgeOverlapAllowed = k.allowed;
-        EXPECT_EQ(brush.IsEdgeNoOverlap(), k.noOverlap) << k.type << " " << k.overlap << " " << int(k.allowed);
+        brush.m_alpha = k.opacity;
+        brush.m_unified.m_blocks[0].m_opacityControl.m_enabled[kInputPressure] = k.pressTrans;
+        EXPECT_EQ(brush.IsEdgeNoOverlap(), k.noOverlap) << k.type << " " << k.opacity << " " << k.pressTrans;
     }
     // Without Ctrl held the run does not continue past the stroke.
     TStrokeCanvas c(4);
     c.m_brush.m_type = kBrushEdge;
-    c.m_brush.m_edgeOverlap = 1.0;
+    c.m_brush.m_alpha = 1.0;
+    c.m_brush.m_unified.m_blocks[0].m_opacityControl.m_enabled[kInputPressure] = false;
     c.ToolState()->SetEdgePenContinue(true);
     c.Stroke(kLine);
     EXPECT_FALSE(c.ToolState()->GetEdgePenContinue());

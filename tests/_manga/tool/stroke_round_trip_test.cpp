@@ -157,7 +157,7 @@ TEST(MultiLayerStrokeTest, ALiquifyStrokeCommittedPerStrokeIsRecordedAsBrushes)
     TStrokeCanvas c(4);
     FillStack(c);
     SelectLiquify(c);
-    c.Env()->GetLiquifyBrush()->m_liquifyPerStroke = 1;
+    c.Env()->GetLiquifyBrush()->m_params.m_liquifyFlag = 1;
     c.Stroke(kAcross);
     ASSERT_EQ("Brushes", c.LastRecord()->caption);
     EXPECT_FALSE(c.Doc()->HasPendingLiquify());
