@@ -80,6 +80,12 @@ void CBrushEngine::SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, dou
     m_viewZoom = viewZoom;
 }
 
+void CBrushEngine::SetBrushFactors(double factor1, double factor2)
+{
+    m_brushFactor1 = factor1;
+    m_brushFactor2 = factor2;
+}
+
 bool CBrushEngine::IsBlendingType() const
 {
     return m_drawType == kBrushBlur || m_drawType == kBrushFinger || m_drawType == kBrushMix ||

@@ -110,6 +110,10 @@ public:
     int32_t GetCanvasDpi() const { return m_canvasDpi; }
     double GetViewAngle() const { return m_viewAngle; }
     double GetViewZoom() const { return m_viewZoom; }
+    // The current brush's two engine factors.
+    void SetBrushFactors(double factor1, double factor2);
+    double GetBrushFactor1() const { return m_brushFactor1; }
+    double GetBrushFactor2() const { return m_brushFactor2; }
     void SetSymmetry(const CSymmetryRuler& ruler) { m_symmetry = ruler; }
     void GetSymmetry(CSymmetryRuler& ruler) const { ruler = m_symmetry; }
     void SetDrawType(int32_t type) { m_drawType = type; }
@@ -395,6 +399,8 @@ private:
     int32_t m_canvasDpi = 600;
     double m_viewAngle = 0.0;
     double m_viewZoom = 1.0;
+    double m_brushFactor1 = 1.0;
+    double m_brushFactor2 = 1.0;
     CSymmetryRuler m_symmetry;
     uint8_t m_replay = 0;
     double m_sizeBoost = 1.5;

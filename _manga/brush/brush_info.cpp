@@ -56,11 +56,19 @@ void CBrushInfo::Reset()
     m_tablesPrepared = 0;
     m_minR = 0.0;
     m_alpha = 1.0;
+    m_noise = 0;
+    m_engineFactor1 = 1.0;
+    m_engineFactor2 = 1.0;
     m_control = 1.0;
     m_exponent2 = 1.0;
     m_exponent3 = 1.0;
     m_shaping.m_pp = false;
     m_shaping.SetDefault();
+}
+
+bool CBrushInfo::IsEdgeNoOverlap() const
+{
+    return IsEdge() && m_alpha == 1.0 && !m_unified.m_blocks[0].m_opacityControl.m_enabled[kInputPressure];
 }
 
 void CBrushInfo::RenewId()

@@ -104,6 +104,9 @@ public:
     bool IsOpaqueEdge() const;
     bool CanChooseBlend() const;
     bool AppliesForeColor() const;
+    // An edge pen that must not overlap itself: opacity exactly 1.0 and no
+    // pressure-to-opacity.
+    bool IsEdgeNoOverlap() const;
 
     // curR (and R when alsoBase) := size clamped to 0.1..2000.
     void SetSize(double size, bool alsoBase);
@@ -157,6 +160,11 @@ public:
     double m_R = 10.0;
     double m_minR = 0.0;
     double m_alpha = 1.0;
+    // Fresh dither noise after every stroke.
+    uint8_t m_noise = 0;
+    // Handed to the engine before each draw.
+    double m_engineFactor1 = 1.0;
+    double m_engineFactor2 = 1.0;
     // 0 = the tool's setting, 1 = straight segments, 2 = curves.
     int32_t m_curveOverride = 0;
     TPressureShaping m_shaping;

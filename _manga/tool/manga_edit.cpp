@@ -488,11 +488,11 @@ void BeginEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
     const bool ctrl = edit->GetKeyQuery()->IsCtrl();
     if (tools->GetEdgePenContinue() && !ctrl)
         doc->GetStrokeBuffer().ClearEdgePair();
-    // An edge pen that must not overlap itself (overlap parameter 1.0, its
-    // overlap-allowed switch off) continues the run while Ctrl is held; the
-    // brush model carries neither setting yet, so no edge pen does.
+    // An edge pen that must not overlap itself continues the run while Ctrl
+    // is held.
     tools->SetEdgePenContinue(false);
-    (void)brush;
+    if (brush != nullptr && brush->IsEdgeNoOverlap())
+        tools->SetEdgePenContinue(ctrl);
 }
 
 void EndEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
@@ -502,8 +502,9 @@ void EndEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
         doc->GetStrokeBuffer().ClearEdgePair();
         tools->SetEdgePenContinue(false);
     }
-    doc->GetStrokeBuffer().Clear(false, !tools->IsLiquify());
-    if (brush != nullptr && brush->IsEraseThrough())
+    const bool liquifyPerStroke = tools->IsLiquify() && brush != nullptr && brush->m_params.m_liquifyFlag != 0;
+    doc->GetStrokeBuffer().Clear(false, !tools->IsLiquify() || liquifyPerStroke);
+    if (brush != nullptr && (brush->IsEraseThrough() || liquifyPerStroke))
         doc->ClearSavedTiles();
 }
 

@@ -248,7 +248,7 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
             engine.SetPatternImages(images.m_image32, images.m_image8, images.m_image1);
         }
     }
-    const bool erase =
+    const bool erase = brush->m_unified.m_blocks[0].IsStrokeColorTrans() ||
         env->IsTransparentColor() || env->m_penEraser || m_owner->GetKeyQuery()->IsZ() || penInverted;
     if (erase) {
         engine.SetEraseMode(1);
@@ -273,6 +273,13 @@ void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush,
     color.m_pressureGamma = env.m_pressureGamma;
     color.m_size = brush.GetType() == kBrushDot ? brush.m_params.m_dotSize : brush.GetSize();
     color.m_opacity = brush.m_alpha;
+    const TUnifiedTip& block = brush.m_unified.m_blocks[0];
+    if (!brush.IsUnified()) {
+        if (block.m_aa == kAAOn || block.m_aa == kAAOff)
+            color.m_antiAlias = block.m_aa == kAAOn ? 1 : 0;
+        if (block.IsStrokeColorSpec())
+            color.m_fore = block.m_strokeColorSpec | 0xFF000000u;
+    }
     if (IsSelectionPen()) {
         const bool erase = GetSettings()->m_selectErase == 1 || m_owner->GetKeyQuery()->IsZ();
         color.m_fore = erase ? 0xFFFFFFFFu : 0xFF000000u;
@@ -395,6 +402,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     const CViewTransform* transform = m_owner->GetView()->GetViewTransform();
     engine.SetCanvasInfo(doc->GetWidth(), doc->GetHeight(), doc->GetDpi(), transform->GetAngle(),
                          transform->GetZoom());
+    engine.SetBrushFactors(stroke.GetBrush()->m_engineFactor1, stroke.GetBrush()->m_engineFactor2);
     const int64_t now = GetTimeMs();
     if (GetSettings()->m_eventThread != 0 && m_throttle != 0 && now - m_lastDrawTime < kThrottleMs)
         draw = false;

@@ -214,7 +214,7 @@ void CMangaTools::RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRec
     } else if (maskEdited) {
         RecordMask(doc, layer, area, caption);
     } else if (tools->IsLiquify() || (eraseThrough && layer.IsRasterOrFolder())) {
-        if (tools->IsLiquify())
+        if (tools->IsLiquify() && brush->m_params.m_liquifyFlag == 0)
             PaintLiquify(&layer, area);
         else
             PaintBrushes(&layer, area);
@@ -333,7 +333,8 @@ void CMangaTools::RegenerateNoiseIfAsked(const CMangaLayer& layer, const CBrushI
     const int32_t type = brush.GetType();
     const bool oneBitSpray = tools->IsBrush() && layer.IsKind1() && (type == kBrushAir || type == kBrushWatercolor);
     const bool freshTone = tools->IsClone() && m_owner->GetEnv()->m_strokeEndOption == 2;
-    if (oneBitSpray || freshTone)
+    const bool asked = (tools->IsBrush() || tools->IsEraser()) && brush.m_noise != 0;
+    if (asked || oneBitSpray || freshTone)
         BuildNoiseTable();
 }
 

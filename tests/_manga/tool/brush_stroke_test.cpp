@@ -2,6 +2,7 @@
 
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/core/global_options.h"
+#include "_manga/filter/noise_table.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/undo/undo_record.h"
@@ -129,6 +130,119 @@ TEST(BrushStrokeTest, ARightButtonPointErasesAndButtonThreeIsIgnored)
     bool committed = true;
     c.Edit()->CancelPress(committed);
     EXPECT_FALSE(committed);
+}
+
+// ---- the brush's stroke settings ----
+
+TEST(BrushStrokeTest, ATransparentColourSourceErasesAndTurnsMixingTypesIntoTheEraser)
+{
+    struct {
+        int32_t type, drawMode;
+        bool erase;
+        int32_t drawType;
+    } cases[] = {{kBrushPen, kColorFore, false, kBrushPen}, {kBrushPen, kColorTrans, true, kBrushPen},
+                 {kBrushBlur, kColorTrans, true, kBrushErase}, {kBrushBlur, kColorGrad, false, kBrushBlur}};
+    for (const auto& k : cases) {
+        TStrokeCanvas c(4);
+        c.m_brush.m_type = k.type;
+        c.m_brush.m_unified.m_blocks[0].SetStrokeColor(k.drawMode);
+        c.Edit()->MouseDown(1, 50, 50, 1.0);
+        EXPECT_EQ(c.Env()->GetEngine().IsEraseMode(), k.erase) << k.type << " " << k.drawMode;
+        EXPECT_EQ(c.Env()->GetEngine().GetDrawType(), k.drawType) << k.type << " " << k.drawMode;
+        EXPECT_EQ(c.Tools()->GetStrokeColor().m_erase, k.erase ? 1 : 0);
+        c.Edit()->MouseUp(1, 50, 50, 1.0);
+    }
+}
+
+TEST(BrushStrokeTest, AntiAliasingOverrideAndOwnColourApplyToNonUnifiedBrushes)
+{
+    struct {
+        bool unified, envAA;
+        int32_t aaOverride, colorMode;
+        uint8_t antiAlias;
+        uint32_t fore;
+    } cases[] = {
+        {false, true, 0, 0, 1, 0xFF102030u},  {false, true, 2, 0, 0, 0xFF102030u},
+        {false, false, 1, 0, 1, 0xFF102030u}, {false, false, 0, 2, 0, 0xFFA0B0C0u},
+        {false, true, 0, 1, 1, 0xFF102030u},  {true, true, 2, 2, 1, 0xFF102030u},
+    };
+    for (const auto& k : cases) {
+        TStrokeCanvas c(4);
+        if (k.unified)
+            c.m_brush.m_type = kBrushUnified;
+        c.Env()->SetForeColor(0xFF102030u);
+        c.Env()->m_brushAA = k.envAA;
+        TUnifiedTip& block = c.m_brush.m_unified.m_blocks[0];
+        block.m_aa = k.aaOverride;
+        block.SetStrokeColor(k.colorMode);
+        block.m_strokeColorSpec = 0x00A0B0C0u;
+        c.Edit()->MouseDown(1, 50, 50, 1.0);
+        EXPECT_EQ(c.Tools()->GetStrokeColor().m_antiAlias, k.antiAlias) << k.aaOverride;
+        EXPECT_EQ(c.Tools()->GetStrokeColor().m_fore, k.fore) << k.colorMode;
+        c.Edit()->MouseUp(1, 50, 50, 1.0);
+    }
+}
+
+TEST(BrushStrokeTest, TheEngineTakesTheBrushFactorsBeforeDrawing)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.m_engineFactor1 = 0.25;
+    c.m_brush.m_engineFactor2 = 3.5;
+    c.Stroke(kLine);
+    EXPECT_EQ(c.Env()->GetEngine().GetBrushFactor1(), 0.25);
+    EXPECT_EQ(c.Env()->GetEngine().GetBrushFactor2(), 3.5);
+}
+
+std::vector<uint8_t> NoiseSample()
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < 64; ++i)
+        bytes.push_back(GetNoise(i * 7, i * 3));
+    return bytes;
+}
+
+TEST(BrushStrokeTest, TheNoiseSwitchRefreshesTheNoiseAfterBrushAndEraserStrokes)
+{
+    struct {
+        bool eraser;
+        uint8_t noise;
+        bool refreshed;
+    } cases[] = {{false, 0, false}, {false, 1, true}, {true, 1, true}, {true, 0, false}};
+    for (const auto& k : cases) {
+        TStrokeCanvas c(4);
+        if (k.eraser)
+            c.ToolState()->SetEraserTool();
+        c.m_brush.m_noise = k.noise;
+        const std::vector<uint8_t> before = NoiseSample();
+        c.Stroke(kLine);
+        EXPECT_EQ(NoiseSample() != before, k.refreshed) << k.eraser << " " << int(k.noise);
+    }
+}
+
+TEST(BrushStrokeTest, OnlyAnOpaqueEdgePenWithoutPressureOpacityAvoidsOverlapping)
+{
+    struct {
+        int32_t type;
+        double opacity;
+        bool pressTrans;
+        bool noOverlap;
+    } cases[] = {{kBrushEdge, 1.0, false, true},    {kBrushEdge2, 1.0, false, true}, {kBrushEdge, 1.0, true, false},
+                 {kBrushEdge, 0.99, false, false}, {kBrushPen, 1.0, false, false}};
+    for (const auto& k : cases) {
+        CBrushInfo brush;
+        brush.m_type = k.type;
+        brush.m_alpha = k.opacity;
+        brush.m_unified.m_blocks[0].m_opacityControl.m_enabled[kInputPressure] = k.pressTrans;
+        EXPECT_EQ(brush.IsEdgeNoOverlap(), k.noOverlap) << k.type << " " << k.opacity << " " << k.pressTrans;
+    }
+    // Without Ctrl held the run does not continue past the stroke.
+    TStrokeCanvas c(4);
+    c.m_brush.m_type = kBrushEdge;
+    c.m_brush.m_alpha = 1.0;
+    c.m_brush.m_unified.m_blocks[0].m_opacityControl.m_enabled[kInputPressure] = false;
+    c.ToolState()->SetEdgePenContinue(true);
+    c.Stroke(kLine);
+    EXPECT_FALSE(c.ToolState()->GetEdgePenContinue());
 }
 
 // ---- the records ----

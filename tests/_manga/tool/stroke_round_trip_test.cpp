@@ -152,5 +152,18 @@ TEST(MultiLayerStrokeTest, ALiquifyStrokeKeepsItsSavedTilesAndRecordsTheFieldBef
     EXPECT_TRUE(SameTilePixels(c.Doc()->GetStrokeBuffer().m_liquify64, c.Doc()->GetStrokeBuffer().m_liquifyBase64));
 }
 
+TEST(MultiLayerStrokeTest, ALiquifyStrokeCommittedPerStrokeIsRecordedAsBrushes)
+{
+    TStrokeCanvas c(4);
+    FillStack(c);
+    SelectLiquify(c);
+    c.Env()->GetLiquifyBrush()->m_params.m_liquifyFlag = 1;
+    c.Stroke(kAcross);
+    ASSERT_EQ("Brushes", c.LastRecord()->caption);
+    EXPECT_FALSE(c.Doc()->HasPendingLiquify());
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(c.Doc()->GetLayer(i)->HasBackup()) << i;
+}
+
 } // namespace
 } // namespace vask
