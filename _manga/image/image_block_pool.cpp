@@ -59,7 +59,6 @@ void* TakePooledImageBlock(size_t bytes)
         block = g_blockPool.heads[k];
         if (block == nullptr)
             return nullptr;
-        VASK_UNPOISON_BLOCK(block, sizeof(TFreeBlock));
         g_blockPool.heads[k] = block->next;
         g_blockPool.bytes -= bytes;
     }
@@ -80,7 +79,8 @@ void ReleaseImageBlock(void* block, size_t bytes)
             waiting->next = g_blockPool.heads[k];
             g_blockPool.heads[k] = waiting;
             g_blockPool.bytes += bytes;
-            VASK_POISON_BLOCK(block, bytes);
+            // The link stays readable so the leak checker follows the chain.
+            VASK_POISON_BLOCK(waiting + 1, bytes - sizeof(TFreeBlock));
             return;
         }
     }

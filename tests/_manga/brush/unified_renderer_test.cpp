@@ -274,14 +274,14 @@ TEST(UnifiedRendererTest, AntiAliasingPriorityMixesWithoutWater)
     ASSERT_TRUE(MixWatercolor(u));
     // Nothing under the dab: the colour at half alpha, averaged with nothing.
     EXPECT_FALSE(u.m_watercolor);
-    EXPECT_EQ(u.m_colour.m_r, 300);
-    EXPECT_EQ(u.m_colour.m_a, 32767 / 2);
+    EXPECT_EQ(static_cast<int>(u.m_colour.m_r), 300);
+    EXPECT_EQ(static_cast<int>(u.m_colour.m_a), 32767 / 2);
     f.Block().m_prioritizeAA = 0;
     u.m_colour = TPixel64{100, 200, 300, 65535};
     ASSERT_TRUE(MixWatercolor(u));
     EXPECT_TRUE(u.m_watercolor);
     // Water 70 over transparent canvas: alpha 30 %.
-    EXPECT_EQ(u.m_colour.m_a, 19660);
+    EXPECT_EQ(static_cast<int>(u.m_colour.m_a), 19660);
     // Without the watercolour flag a prioritised bitmap dab paints the maximum.
     EXPECT_EQ(GetUnifiedBitmapOp(false, true, true, false), 58);
     EXPECT_EQ(GetUnifiedBitmapOp(true, true, true, false), 56);
@@ -382,7 +382,7 @@ TEST(UnifiedRendererTest, SmudgeWithoutMotionKeepsThePixels)
         f.brush.m_unified.SetDest(kDestLayer);
         f.Block().SetStrokeMix(kMixSmudge);
         for (int32_t x = 0; x < kSide; ++x)
-            f.layer32.FillRect(x, 0, 1, kSide, TPixel32{static_cast<uint32_t>((x * 7) << 24 | x << 16 | 0x4080)});
+            f.layer32.FillRect(x, 0, 1, kSide, TPixel32{static_cast<uint32_t>(x * 7) << 24 | static_cast<uint32_t>(x) << 16 | 0x4080u});
         f.engine.SetProtectAlpha(protect ? 1 : 0);
         f.Bind(kTarget32);
         TDab dab = f.MakeDab(100, 100, 10);

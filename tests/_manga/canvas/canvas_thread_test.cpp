@@ -42,7 +42,8 @@ protected:
     // Waits until the worker has run and drained everything queued.
     bool WaitDrained()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The strokes paint, which takes long under the thread checker.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
             if (m_thread.IsDrained() && !m_thread.IsBusy())
                 return true;
@@ -213,9 +214,10 @@ TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
         m_thread.GetUpdateFlags();
         m_thread.GetReadIndex();
     }
-    ASSERT_TRUE(WaitDrained());
+    const bool drained = WaitDrained();
     stop.store(true);
     presenter.join();
+    ASSERT_TRUE(drained);
     widget.Tick();
     EXPECT_EQ(m_canvas.GetContactCount(), 0);
     EXPECT_FALSE(widget.GetPainted().empty());
