@@ -18,6 +18,9 @@ namespace vask {
 class CMangaLayer;
 class CMangaView;
 
+// Pixels added around the visible area when a preview copies a layer.
+constexpr int32_t kFilterPreviewMargin = 32;
+
 // One previewed layer: its index (-1 when there was no layer) and the copies
 // of its depth, each null unless the layer has that depth or an edited mask.
 // The entry owns the images; CFilterPreview::Clear deletes them.

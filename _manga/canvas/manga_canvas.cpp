@@ -28,7 +28,6 @@ namespace {
 
 const uint32_t kFlagChild = 0x100;
 const int32_t kWheelStep = 120;
-const int32_t kFilterPreviewMargin = 32;
 
 // Every controller ever constructed takes the next id.
 std::atomic<int32_t> g_canvasCounter{0};

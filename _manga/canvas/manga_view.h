@@ -68,6 +68,10 @@ public:
     bool IsPointerInside() const { return m_pointerInside != 0; }
     const TRect& GetMarkerRect() const { return m_markerRect; }
     void SetMarkerRect(const TRect& rect) { m_markerRect = rect; }
+    // The reference rectangle of a layer alignment preview (document
+    // pixels), outlined over the canvas while it is not empty.
+    const TRect& GetAlignRect() const { return m_alignRect; }
+    void SetAlignRect(const TRect& rect) { m_alignRect = rect; }
     double GetTileFactor() const { return m_tileFactor; }
     double GetResidualScale() const { return m_residualScale; }
     int32_t GetWorkOriginX() const { return m_workOriginX; }
@@ -143,6 +147,13 @@ public:
     bool UpdateProgressive(bool keepTiles);
     // UpdateProgressive(false) with progressive display on, else UpdateDraftAll.
     void UpdateAuto();
+    // Unless keepTiles, every mipmap and cached tile marked stale first; then
+    // a whole-document update without redrawing the overlays. True when a
+    // cached tile had to be rendered.
+    bool UpdateTiled(bool keepTiles);
+    // UpdateTiled(false) with the settings' tiled display on; else everything
+    // invalidated and redrawn without redrawing the overlays.
+    void UpdateForPreview();
     // The view-space overlays over the view rectangle / the whole view.
     void DrawOverlays(const TRect& rect, const TViewUpdate& options);
     void DrawOverlaysFull(const TViewUpdate& options);
@@ -244,6 +255,7 @@ private:
     CImage32 m_layerImage;
     CImage32 m_overlayImage;
     TRect m_markerRect;
+    TRect m_alignRect;
     int32_t m_width;
     int32_t m_height;
     uint8_t m_pointerInside;

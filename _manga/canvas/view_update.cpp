@@ -38,6 +38,8 @@ const int32_t kDebugTintOpacity = 64;
 const int32_t kFrameOpacity = 128;
 const uint32_t kDocBoundsColour = 0xff808080u;
 const uint32_t kBlack = 0xff000000u;
+// The reference rectangle of a layer alignment preview.
+const uint32_t kAlignRectColour = 0xff0078d7u;
 
 // Profiling slots of the pipeline.
 enum {
@@ -228,6 +230,28 @@ void CMangaView::UpdateAll()
 {
     InvalidateAll();
     Update();
+}
+
+bool CMangaView::UpdateTiled(bool keepTiles)
+{
+    if (!keepTiles)
+        InvalidateTiles();
+    TViewUpdate options;
+    options.m_drawOverlays = 0;
+    UpdateWith(options);
+    return m_tileCache->GetHitPercent() < 100;
+}
+
+void CMangaView::UpdateForPreview()
+{
+    if (m_doc->GetSettings()->m_tiledDisplay) {
+        UpdateTiled(false);
+        return;
+    }
+    InvalidateAll();
+    TViewUpdate options;
+    options.m_drawOverlays = 0;
+    UpdateWith(options);
 }
 
 bool CMangaView::UpdateQuick()
@@ -619,6 +643,8 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     }
     if (!m_markerRect.IsEmpty())
         m_overlay->DrawDocRect(m_markerRect, kBlack);
+    if (!m_alignRect.IsEmpty())
+        m_overlay->DrawDocRect(m_alignRect, kAlignRectColour);
     m_overlay->DrawMarks();
     if (AreRulersShown())
         CopyRulers(v);

@@ -1,20 +1,10 @@
 #include "_manga/filter/filter_tool_mode.h"
 
-#include "_manga/canvas/filter_preview.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_state.h"
 
 namespace vask {
-
-void EndFilterToolMode(CMangaCanvas* canvas)
-{
-    canvas->GetView()->GetFilterPreview()->End();
-    canvas->GetView()->UpdateAll();
-    canvas->GetEdit()->SetToolMode(0);
-}
 
 void CommitLiquifyUnlessLiquifyTool(CMangaEdit* edit)
 {

@@ -33,7 +33,7 @@ CMangaSettings::CMangaSettings()
       m_rightHanded(1), m_simplePreset(0), m_channel16(0), m_excludeClipping(0),
       m_canvasOverlays(1), m_progressiveDisplay(0), m_progressiveBudget(20), m_smoothingOff(0), m_smoothingForced(0),
       m_transformFrame(1), m_selectionPenMode(0), m_selectionInsideColor(0xffff0000), m_selectionInsideOpacity(96),
-      m_selectionOutsideColor(0xff77abd3), m_selectionOutsideOpacity(128)
+      m_selectionOutsideColor(0xff77abd3), m_selectionOutsideOpacity(128), m_tiledDisplay(0)
 {
 }
 

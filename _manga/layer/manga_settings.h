@@ -148,6 +148,9 @@ public:
     int32_t m_selectionInsideOpacity;
     uint32_t m_selectionOutsideColor;
     int32_t m_selectionOutsideOpacity;
+    // Filter previews redraw through the display tile cache (off: a full
+    // invalidation and redraw).
+    uint8_t m_tiledDisplay;
     // ---- selection pen and filter preview ----
     // 0 selection pen, 1 selection eraser.
     int32_t m_selectErase = 0;

@@ -27,7 +27,6 @@ namespace {
 
 const uint32_t kWheelZoomFlags = 0x40014; // CHILD_SCROLL | NAVI | BRUSHCONTROL
 const uint32_t kLayerNaviRedraw = 0x820;  // LAYER_R | NAVI_R
-const int32_t kFilterPreviewMargin = 32;
 const int32_t kPenRenderBudgetMs = 100;
 // Below this zoom, close tablet samples are averaged with the pen trail.
 const double kSmoothingZoom = 2.0;
