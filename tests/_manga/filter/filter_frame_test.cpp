@@ -118,8 +118,11 @@ TEST_F(FilterFrameTest, EachDepthGetsItsKernelAndOneUndoRestoresAll)
     EXPECT_EQ(1, f.UndoIndex());
     EXPECT_EQ("Filter (Test)", f.LastCaption());
     EXPECT_EQ(UNDO_LAYER_INDEX, f.Undo()->GetRecord(0)->kind);
+    const std::string after = Fingerprint(*f.Doc());
     f.Canvas()->Undo();
     EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
+    f.Canvas()->Redo();
+    EXPECT_EQ("", LineDiff(after, Fingerprint(*f.Doc())));
 }
 
 TEST_F(FilterFrameTest, EmptyTargetListPushesNothing)
@@ -146,8 +149,11 @@ TEST_F(FilterFrameTest, CurrentLayerFormChangesTheCurrentLayerOnlyWithARectangle
     const TUndoRecord& record = *f.Undo()->GetRecord(0);
     EXPECT_EQ(UNDO_RECT_8, record.kind);
     EXPECT_EQ("Filter (Current)", record.caption);
+    const std::string after = Fingerprint(*f.Doc());
     f.Canvas()->Undo();
     EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
+    f.Canvas()->Redo();
+    EXPECT_EQ("", LineDiff(after, Fingerprint(*f.Doc())));
 }
 
 TEST_F(FilterFrameTest, CurrentLayerFormWithoutLayerOrKernelPushesNothing)
