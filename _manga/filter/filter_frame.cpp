@@ -61,6 +61,20 @@ TRect GetLayerUndoRect(const CMangaDoc* doc, const CMangaLayer& layer)
     return TRect(tiles->GetTileBounds(), -layer.GetOfsX(), -layer.GetOfsY());
 }
 
+// The begin step, filter on every target layer in list order, the end step;
+// nothing at all for an empty target list.
+void RunOverTargets(CMangaCanvas* canvas, const std::string& caption,
+                    const std::function<void(CMangaLayer&)>& filter)
+{
+    const std::vector<int32_t> targets = canvas->GetDoc()->GetTargetLayers();
+    if (targets.empty())
+        return;
+    BeginFilterUndo(canvas->GetEdit(), targets, caption);
+    for (int32_t index : targets)
+        filter(*canvas->GetDoc()->GetLayer(index));
+    EndFilterUndo(canvas->GetEdit(), targets);
+}
+
 } // namespace
 
 void SetupFilterContext(TFilterContext& context, CMangaCanvas* canvas, const CMangaLayer* layer,
@@ -135,50 +149,36 @@ void EndLayerFilterUndo(CMangaEdit* edit)
 void RunTargetLayerFilter(CMangaCanvas* canvas, const std::string& caption, const TFilterKernels& kernels,
                           TProgressFunc progress)
 {
-    CMangaDoc* doc = canvas->GetDoc();
-    const std::vector<int32_t> targets = doc->GetTargetLayers();
-    if (targets.empty())
-        return;
-    BeginFilterUndo(canvas->GetEdit(), targets, caption);
-    for (int32_t index : targets) {
-        CMangaLayer* layer = doc->GetLayer(index);
+    RunOverTargets(canvas, caption, [&](CMangaLayer& layer) {
         TFilterContext context;
-        SetupFilterContext(context, canvas, layer, progress);
-        if (kernels.m_ignoreEditTarget || layer->IsEditingLayer())
-            FilterLayerPixels(kernels, context, *layer);
-        else if (layer->IsEditingMask() && kernels.m_kernelMask)
-            kernels.m_kernelMask(context, layer->GetMask()->m_image);
-    }
-    EndFilterUndo(canvas->GetEdit(), targets);
+        SetupFilterContext(context, canvas, &layer, progress);
+        if (kernels.m_ignoreEditTarget || layer.IsEditingLayer())
+            FilterLayerPixels(kernels, context, layer);
+        else if (layer.IsEditingMask() && kernels.m_kernelMask)
+            kernels.m_kernelMask(context, layer.GetMask()->m_image);
+    });
 }
 
 void RunTargetImageFilter(CMangaCanvas* canvas, const std::string& caption, const TFilterKernels& kernels,
                           TProgressFunc progress)
 {
-    CMangaDoc* doc = canvas->GetDoc();
-    const std::vector<int32_t> targets = doc->GetTargetLayers();
-    if (targets.empty())
-        return;
-    CSelectMask* selection = doc->GetCurrentSelectMask();
+    CSelectMask* selection = canvas->GetDoc()->GetCurrentSelectMask();
     const CImageTile8* mask = selection != nullptr ? &selection->GetMask() : nullptr;
-    BeginFilterUndo(canvas->GetEdit(), targets, caption);
-    for (int32_t index : targets) {
-        CMangaLayer* layer = doc->GetLayer(index);
-        const int32_t ox = layer->GetOfsX();
-        const int32_t oy = layer->GetOfsY();
+    RunOverTargets(canvas, caption, [&](CMangaLayer& layer) {
+        const int32_t ox = layer.GetOfsX();
+        const int32_t oy = layer.GetOfsY();
         TFilterContext context;
-        if (layer->IsKind64() && kernels.m_kernel64) {
-            context.Init64(layer->m_image64, ox, oy, mask, progress);
-            kernels.m_kernel64(context, layer->m_image64);
-        } else if (layer->IsKind32() && kernels.m_kernel32) {
-            context.Init32(layer->m_image32, ox, oy, mask, progress);
-            kernels.m_kernel32(context, layer->m_image32);
-        } else if (layer->IsKind8() && kernels.m_kernel8) {
-            context.Init8(layer->m_image8, ox, oy, mask, progress);
-            kernels.m_kernel8(context, layer->m_image8);
+        if (layer.IsKind64() && kernels.m_kernel64) {
+            context.Init64(layer.m_image64, ox, oy, mask, progress);
+            kernels.m_kernel64(context, layer.m_image64);
+        } else if (layer.IsKind32() && kernels.m_kernel32) {
+            context.Init32(layer.m_image32, ox, oy, mask, progress);
+            kernels.m_kernel32(context, layer.m_image32);
+        } else if (layer.IsKind8() && kernels.m_kernel8) {
+            context.Init8(layer.m_image8, ox, oy, mask, progress);
+            kernels.m_kernel8(context, layer.m_image8);
         }
-    }
-    EndFilterUndo(canvas->GetEdit(), targets);
+    });
 }
 
 void RunCurrentLayerFilter(CMangaCanvas* canvas, const std::string& caption, const TFilterKernels& kernels,

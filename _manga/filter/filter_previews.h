@@ -4,6 +4,7 @@
 // touches the layers or the undo history.
 #pragma once
 
+#include "_manga/image/image_fwd.h"
 #include "_manga/tool/manga_edit.h"
 
 #include <cstdint>

@@ -40,6 +40,16 @@ TFilterKernels PixelKernels(TRect* seen = nullptr)
     return k;
 }
 
+// Undo gives back the document as it was before, redo as the operation left it.
+void ExpectUndoRedo(CFilterCanvas& f, const std::string& before)
+{
+    const std::string after = Fingerprint(*f.Doc());
+    f.Canvas()->Undo();
+    EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
+    f.Canvas()->Redo();
+    EXPECT_EQ("", LineDiff(after, Fingerprint(*f.Doc())));
+}
+
 // A 300 x 200 document: a 32-bit layer (0), an 8-bit layer (1), a 16-bit
 // grey layer (2).
 class FilterFrameTest : public ::testing::Test {
@@ -118,11 +128,7 @@ TEST_F(FilterFrameTest, EachDepthGetsItsKernelAndOneUndoRestoresAll)
     EXPECT_EQ(1, f.UndoIndex());
     EXPECT_EQ("Filter (Test)", f.LastCaption());
     EXPECT_EQ(UNDO_LAYER_INDEX, f.Undo()->GetRecord(0)->kind);
-    const std::string after = Fingerprint(*f.Doc());
-    f.Canvas()->Undo();
-    EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
-    f.Canvas()->Redo();
-    EXPECT_EQ("", LineDiff(after, Fingerprint(*f.Doc())));
+    ExpectUndoRedo(f, before);
 }
 
 TEST_F(FilterFrameTest, EmptyTargetListPushesNothing)
@@ -149,11 +155,7 @@ TEST_F(FilterFrameTest, CurrentLayerFormChangesTheCurrentLayerOnlyWithARectangle
     const TUndoRecord& record = *f.Undo()->GetRecord(0);
     EXPECT_EQ(UNDO_RECT_8, record.kind);
     EXPECT_EQ("Filter (Current)", record.caption);
-    const std::string after = Fingerprint(*f.Doc());
-    f.Canvas()->Undo();
-    EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
-    f.Canvas()->Redo();
-    EXPECT_EQ("", LineDiff(after, Fingerprint(*f.Doc())));
+    ExpectUndoRedo(f, before);
 }
 
 TEST_F(FilterFrameTest, CurrentLayerFormWithoutLayerOrKernelPushesNothing)
