@@ -1,4 +1,4 @@
-// The animation playback window. Only its type exists yet.
+// The animation playback window. Only its type and the frame reset exist yet.
 #pragma once
 
 #include <QDialog>
@@ -9,4 +9,7 @@ class DialogOnionPlay : public QDialog
 
 public:
     using QDialog::QDialog;
+
+    // Every cached frame image shrinks to 1 x 1 and is marked not rendered.
+    virtual void resetFrames() {}
 };
