@@ -240,13 +240,12 @@ void MainWindow::updateFileMenu()
 
 void MainWindow::updateEditMenu()
 {
-    QAction* const all[] = {ui->action_EditUndo,       ui->action_EditRedo,       ui->action_EditCut,
+    enableActions({ui->action_EditUndo,       ui->action_EditRedo,       ui->action_EditCut,
                             ui->action_EditCopy,       ui->action_EditCopyMerged, ui->action_EditPaste,
                             ui->action_EditTrimming,   ui->action_EditResolution, ui->action_EditResize,
                             ui->action_EditExpansion,  ui->action_EditRotateLeft, ui->action_EditRotateRight,
-                            ui->action_EditMirror};
-    for (QAction* action : all)
-        action->setEnabled(false);
+                            ui->action_EditMirror},
+                  false);
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr)
         return;
@@ -265,7 +264,7 @@ void MainWindow::updateEditMenu()
 
 void MainWindow::updateLayerMenu()
 {
-    QAction* const all[] = {
+    enableActions({
         ui->action_LayerAdd1,          ui->action_LayerAdd8,           ui->action_LayerAdd32,
         ui->action_LayerAddFolder,     ui->action_LayerAddMask,        ui->action_LayerAddStencil,
         ui->action_LayerAddPen,        ui->action_LayerAddAdjust,      ui->action_LayerAddLM,
@@ -282,9 +281,8 @@ void MainWindow::updateLayerMenu()
         ui->action_LayerAlign,         ui->action_LayerAlign0,         ui->action_LayerAlign1,
         ui->action_LayerAlign2,        ui->action_LayerAlign3,         ui->action_LayerAlign4,
         ui->action_LayerAlign5,        ui->action_LayerAlign6,         ui->action_LayerAlign7,
-        ui->action_LayerAlign8};
-    for (QAction* action : all)
-        action->setEnabled(false);
+        ui->action_LayerAlign8},
+                  false);
     hideActions({ui->action_LayerAddPen, ui->action_LayerAddAdjust, ui->action_LayerAddLM, ui->action_LayerRemoveLM,
                ui->action_LayerApplyLM, ui->action_LayerEnableLM});
     WidgetCanvas* canvas = currentCanvas();
@@ -363,7 +361,7 @@ void MainWindow::updateLayerMenuForLayer(vask::CMangaDoc* doc, vask::CMangaLayer
 
 void MainWindow::updateFilterMenu()
 {
-    QAction* const all[] = {
+    enableActions({
         ui->action_FilterLevel,      ui->action_FilterBright,      ui->action_FilterHue,
         ui->action_FilterToneCurve,  ui->action_FilterPoster,      ui->action_FilterColorBalance,
         ui->action_FilterGradMap,    ui->action_FilterNegaPosi,    ui->action_FilterMonoY,
@@ -373,9 +371,8 @@ void MainWindow::updateFilterMenu()
         ui->action_FilterMosaic,     ui->action_FilterExtract,     ui->action_FilterSwirl,
         ui->action_FilterWave,       ui->action_FilterCloud,       ui->action_FilterSand,
         ui->action_FilterWagara,     ui->action_FilterNoise,       ui->action_FilterLineConcent,
-        ui->action_FilterLineRyusen, ui->action_FilterLineUrchin};
-    for (QAction* action : all)
-        action->setEnabled(false);
+        ui->action_FilterLineRyusen, ui->action_FilterLineUrchin},
+                  false);
     hideActions({ui->action_FilterColorBalance, ui->action_FilterRadialBlur, ui->action_FilterMedian,
                ui->action_FilterSwirl, ui->action_FilterWave});
     WidgetCanvas* canvas = currentCanvas();
@@ -392,7 +389,8 @@ void MainWindow::updateFilterMenu()
     const bool deep = depth > 7;
     const bool colour = depth == 32;
     const bool any = depth > 0;
-    enableActions({ui->action_FilterLevel, ui->action_FilterPoster, ui->action_FilterGauss, ui->action_FilterMosaic}, deep);
+    enableActions({ui->action_FilterLevel, ui->action_FilterPoster, ui->action_FilterGauss, ui->action_FilterMosaic},
+                  deep);
     enableActions({ui->action_FilterBright, ui->action_FilterToneCurve, ui->action_FilterUnsharpMask}, !mask && deep);
     enableActions({ui->action_FilterHue, ui->action_FilterMonoY, ui->action_FilterMonoRGB,
                 ui->action_FilterChromaticAberration, ui->action_FilterExtract},
@@ -413,12 +411,11 @@ void MainWindow::updateSelectMenu()
 {
     ui->action_SelectHighlight->setEnabled(true);
     ui->action_SelectHighlight->setChecked(engine()->GetSettings()->m_selectionOutlineMode == 3);
-    QAction* const all[] = {ui->action_SelectAll,         ui->action_SelectDeselect,     ui->action_SelectInverse,
+    enableActions({ui->action_SelectAll,         ui->action_SelectDeselect,     ui->action_SelectInverse,
                             ui->action_SelectExpand,      ui->action_SelectContract,     ui->action_SelectFromOpacity,
                             ui->action_SelectFromBrightness, ui->action_SelectFore,     ui->action_SelectBorder,
-                            ui->action_SelectTransform,   ui->action_SelectMesh};
-    for (QAction* action : all)
-        action->setEnabled(false);
+                            ui->action_SelectTransform,   ui->action_SelectMesh},
+                  false);
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr)
         return;
@@ -549,14 +546,13 @@ void MainWindow::updateToolMenu()
 
 void MainWindow::updateViewMenu()
 {
-    QAction* const all[] = {ui->action_ViewZoomIn,    ui->action_ViewZoomOut,   ui->action_ViewZoomAdjust,
+    enableActions({ui->action_ViewZoomIn,    ui->action_ViewZoomOut,   ui->action_ViewZoomAdjust,
                             ui->action_ViewZoom100,   ui->action_ViewZoom200,   ui->action_ViewFlip,
                             ui->action_ViewFlipInit,  ui->action_ViewRight,     ui->action_ViewLeft,
                             ui->action_ViewActiveLayer, ui->action_ViewCMS,     ui->action_ViewCMSProof,
                             ui->action_ViewCMSSettings, ui->action_ViewTrans,   ui->action_ViewCheckerDark,
-                            ui->action_ViewBG,        ui->action_ViewComicShow, ui->action_ViewComicSettings};
-    for (QAction* action : all)
-        action->setEnabled(false);
+                            ui->action_ViewBG,        ui->action_ViewComicShow, ui->action_ViewComicSettings},
+                  false);
     ui->menu_ViewGuidesEdit->setEnabled(false);
     const vask::CMangaSettings* settings = engine()->GetSettings();
     ui->action_ViewGrid->setChecked(settings->m_grid.IsGridVisible());
@@ -599,13 +595,12 @@ void MainWindow::updateViewMenu()
 
 void MainWindow::updateAnimeMenu()
 {
-    QAction* const all[] = {ui->action_AnimeOnion,         ui->action_AnimeOnionNextPrev, ui->action_AnimeOnionNextPrevLoop,
+    enableActions({ui->action_AnimeOnion,         ui->action_AnimeOnionNextPrev, ui->action_AnimeOnionNextPrevLoop,
                             ui->action_AnimeOnionBase,     ui->action_AnimeOnionBright,   ui->action_AnimeOnionOpacity,
                             ui->action_AnimeOnionUpper,    ui->action_AnimeOnionLower,    ui->action_AnimeOnionPlay,
                             ui->action_AnimeOnionNum1,     ui->action_AnimeOnionNum2,     ui->action_AnimeOnionNum3,
-                            ui->action_AnimeTimeline,      ui->action_AnimeTimelineSettings};
-    for (QAction* action : all)
-        action->setEnabled(false);
+                            ui->action_AnimeTimeline,      ui->action_AnimeTimelineSettings},
+                  false);
     ui->action_AnimeOnionSettings->setEnabled(true);
     hideActions({ui->action_AnimeTimeline, ui->action_AnimeTimelineSettings});
     WidgetCanvas* canvas = currentCanvas();

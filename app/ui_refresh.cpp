@@ -119,31 +119,30 @@ void refreshActiveLayer(WidgetCanvas* canvas)
     refreshLayerPanels(layer);
 }
 
+// The sample stroke (when asked) and the size preview, then the control strip.
+void renderBrushPreview(WidgetBrushPreview* preview, WidgetBrushControl* control, bool stroke)
+{
+    if (preview != nullptr) {
+        if (stroke)
+            preview->renderStroke();
+        preview->renderSize();
+    }
+    if (control != nullptr)
+        control->updateControl();
+}
+
 void refreshBrushPanels(uint32_t flags)
 {
     UIHub* hub = UIHub::instance();
     WidgetBrushPreview* preview = hub->brushPreview();
     WidgetBrushControl* control = hub->brushControl();
     WidgetBrush* brush = hub->brush();
-    if (flags & UpdateFlags::BRUSHCONTROL) {
-        if (preview != nullptr)
-            preview->renderSize();
-        if (control != nullptr)
-            control->updateControl();
-    }
-    if (flags & UpdateFlags::BRUSHCONTROLFIXED) {
-        if (preview != nullptr) {
-            preview->renderStroke();
-            preview->renderSize();
-        }
-        if (control != nullptr)
-            control->updateControl();
-    }
+    if (flags & UpdateFlags::BRUSHCONTROL)
+        renderBrushPreview(preview, control, false);
+    if (flags & UpdateFlags::BRUSHCONTROLFIXED)
+        renderBrushPreview(preview, control, true);
     if (flags & UpdateFlags::BRUSHLIST) {
-        if (preview != nullptr) {
-            preview->renderStroke();
-            preview->renderSize();
-        }
+        renderBrushPreview(preview, nullptr, true);
         if (brush != nullptr) {
             brush->brushList->updateCurrentThumb();
             brush->brushList->repaintList();

@@ -76,7 +76,10 @@ class SpyNaviMain : public WidgetNaviMain
 {
 public:
     explicit SpyNaviMain(Trace* trace) : m_trace(trace) {}
-    void updateImage(bool render) override { m_trace->push_back(render ? "navi.updateImage(true)" : "navi.updateImage"); }
+    void updateImage(bool render) override
+    {
+        m_trace->push_back(render ? "navi.updateImage(true)" : "navi.updateImage");
+    }
     Trace* m_trace;
 };
 
