@@ -144,3 +144,7 @@ void AppContext::stripActionText(QAction* action)
     if (stripped != text)
         action->setText(stripped);
 }
+
+void AppContext::updateStatus()
+{
+}

@@ -17,6 +17,9 @@ class QKeyEvent;
 class QMenu;
 class QSettings;
 
+// Drops the current canvas's running free transform without applying it.
+void discardCurrentTransform();
+
 class AppContext
 {
 public:
@@ -45,6 +48,18 @@ public:
     void stripMenuTitle(QMenu* menu);
     void stripActionText(QAction* action);
 
+    // The five transform commands: ends a running transform of the current
+    // canvas (applied when changed, else discarded), or starts one of the
+    // kind (0 free, 1 mesh, 2 corner) when the canvas allows it.
+    void toggleTransform(int kind);
+    // False without a current canvas.
+    bool startTransform(int kind);
+    // True when the running transform changed anything and was applied; an
+    // unchanged one is discarded.
+    bool finishTransform();
+
+    // Recomposes the status-bar line from the current canvas.
+    void updateStatus();
     // The status-bar line to show at the next status flush.
     void setStatusText(const QString& text);
     // The monitor's ICC profile and the installed and user profile folders.

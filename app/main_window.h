@@ -4,6 +4,7 @@
 // whose steps the start-up log records.
 #pragma once
 
+#include "_manga/gradient/gradient.h"
 #include "widgets/panels_fwd.h"
 
 #include <QMainWindow>
@@ -14,11 +15,21 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QToolBar;
+class QToolButton;
 class QEvent;
 class QMenu;
 class QResizeEvent;
 class QSettings;
 class WidgetCanvas;
+namespace vask {
+class CMangaDoc;
+class CMangaLayer;
+struct TSavedSnap;
+} // namespace vask
 class WidgetCentral;
 class WindowStateManager;
 struct Ui_MainWindow;
@@ -44,8 +55,6 @@ public:
 
     // Shrinks the tool bars' icons on a low window when that option is on.
     void setSmallIcon(bool small);
-    // Opens the settings folder in the system file browser.
-    void onHelpConfig();
     // Tells the brush-script editor, when it exists, that the current brush changed.
     void updateBrushScriptDialog();
     // "main/bsEditorFolder": the folder of the brush-script editor's file
@@ -98,7 +107,449 @@ public:
     WidgetReference* widgetReference = nullptr;
     WidgetCentral* central = nullptr;
 
+    // Refreshes what the UpdateFlags bits name, then the per-call work: the
+    // canvas's dirty rectangles, the layer panels, the undo buttons and the
+    // option-bar controls. GUI thread only.
+    void mangaUpdate(uint32_t flags);
+    // Enable the undo bar's buttons and the canvas-dependent option-bar
+    // controls from the current canvas (all off without one).
+    void updateUndoButtons();
+    void updateToolBarControls();
+    // The Edit menu follows the canvas's undo and redo at once.
+    void updateEditActions();
+
+    // The core of every tool switch: drops a running free transform, ends
+    // the floating state, stores the selection-paint flag and redraws the
+    // canvas as cheaply as the change allows; then the undo buttons and no
+    // tool checked, no option bar shown.
+    void setToolIndex(bool selectionPaint, int previousTool, bool rebuildView);
+    // Unchecks the tool actions and hides the option bars.
+    void clearToolSelection();
+    // 0 brushes, 1 erasers: the brush panel shows that list and its current
+    // brush becomes the active brush.
+    void selectBrushList(int listKind);
+    // Runs the tool command of a tool index (3 and values outside 0..18 do nothing).
+    void setTool(int index);
+
+    std::vector<vask::CGradient>& gradientList() { return gradients; }
+    int currentGradientIndex() const { return m_currentGradientIndex; }
+    void setCurrentGradientIndex(int index) { m_currentGradientIndex = index; }
+    // A default record while the index names no gradient.
+    vask::CGradient currentGradient() const;
+    // Renders the current gradient into the brush environment's table.
+    void applyCurrentGradient();
+    void setGradTypeCustom();
+    // Adds the foreground colour to the colour history while its panel is shown.
+    void recordColorHistory();
+    void removeAutoSave(WidgetCanvas* canvas);
+    // 10 with "10 px" checked, else 1.
+    int moveStep() const;
+    uint32_t runAutoScrollTick();
+
+    // The tool actions in tool-index order (index 3 is the liquify tool's).
+    static constexpr int kToolCount = 19;
+    QAction* toolActions[kToolCount] = {};
+    std::vector<vask::CGradient> gradients;
+    // The undo bar's buttons and the option-bar controls whose enabled
+    // state follows the canvas (made by InitToolbar).
+    QToolButton* undoUndo = nullptr;
+    QToolButton* undoRedo = nullptr;
+    QPushButton* barSelectDeselect = nullptr;
+    QPushButton* barWandDeselect = nullptr;
+    QPushButton* barSelectPenDeselect = nullptr;
+    QPushButton* barSelectTransform = nullptr;
+    QPushButton* barSelectFree = nullptr;
+    QPushButton* barSelectMesh = nullptr;
+    QCheckBox* barFillSnapGrid = nullptr;
+    QCheckBox* barGradSnapGrid = nullptr;
+    QCheckBox* barSelectSnapGrid = nullptr;
+    QPushButton* barMoveDetermin = nullptr;
+    QAction* barMoveLeft = nullptr;
+    QAction* barMoveUp = nullptr;
+    QAction* barMoveDown = nullptr;
+    QAction* barMoveRight = nullptr;
+    QPushButton* barDivideAdd = nullptr;
+    QPushButton* barDivideDiv = nullptr;
+    QPushButton* barLiquifyDone = nullptr;
+    QCheckBox* barMoveTen = nullptr;
+    QComboBox* barFillType = nullptr;
+    QComboBox* barSelectType = nullptr;
+    QComboBox* barGradType = nullptr;
+    // The brush sizes of the size list, ascending.
+    std::vector<int> brushSizes;
+    // The dock windows of the ten panels (made by InitWidgets).
+    QWidget* dockColor = nullptr;
+    QWidget* dockColorHistory = nullptr;
+    QWidget* dockPalette = nullptr;
+    QWidget* dockBrushPreview = nullptr;
+    QWidget* dockBrushControl = nullptr;
+    QWidget* dockBrush = nullptr;
+    QWidget* dockNavi = nullptr;
+    QWidget* dockLayer = nullptr;
+    QWidget* dockReference = nullptr;
+    QWidget* dockBrushSize = nullptr;
+    // The panels are hidden by the show/hide command.
+    bool panelsHidden = false;
+    bool hideBrushCursor = false;
+    bool saveKzpFast = false;
+    // "timelapse/always": every canvas records a time-lapse.
+    bool timelapseAlways = false;
+
 public Q_SLOTS:
+    // True while the current canvas is drawing a stroke, has the pointer
+    // down, runs a document job or is event-locked: commands then return
+    // without acting. Writes the reason to the Debug Log.
+    bool isMenuForbidden();
+    // False for the select, fill and move tools and for shape brushes;
+    // otherwise isMenuForbidden.
+    bool isWheelForbidden();
+    // Places a pending layer move, applies a changed free transform and,
+    // with commitLiquify, records a pending liquify change; refreshes what
+    // changed.
+    void endFloating(bool commitLiquify);
+    void endFloating();
+    // The tool index 0..18 of the current tool state (0 for liquify).
+    int currentToolIndex() const;
+
+    // Each main menu recomputes its actions' states before it shows.
+    void onFileMenu();
+    void onEditMenu();
+    void onLayerMenu();
+    void onFilterMenu();
+    void onSelectMenu();
+    void onSnapMenu();
+    void onColorMenu();
+    void onBrushMenu();
+    void onToolMenu();
+    void onViewMenu();
+    void onAnimeMenu();
+    void onWindowMenu();
+    void onHelpMenu();
+    void onMenuHide();
+
+    // The tool commands: floating state ended, the gate asked, the tool switched.
+    void setBrushTool();
+    void setEraserTool();
+    void setDotTool();
+    void setLiquifyTool();
+    void setMoveTool();
+    void setFillTool();
+    void setFillLassoTool();
+    void setBucketTool();
+    void setGradTool();
+    void setSelectTool();
+    void setLassoTool();
+    void setWandTool();
+    void setSelectPenTool();
+    void setSelectEraseTool();
+    void setTextTool();
+    void setPathTool();
+    void setDivTool();
+    void setSpoitTool();
+    void setHandTool();
+
+    // Start a free (kind 0), mesh (1) or corner (2) transform, or end the running one.
+    void onSelectTransform();
+    void onSelectTransformTransform();
+    void onSelectTransformFree();
+    void onSelectTransformMesh();
+    void onSelectMesh();
+
+    // Opens the settings folder in the system file browser.
+    void onHelpConfig();
+
+    void onFileNew();
+    void onFileNewClip();
+    void onFileNewTemplate();
+    void onFileOpen();
+    void onFileOpenAsLayer();
+    void onFileAutoBackup();
+    void onFileSave();
+    void onFileSaveAs();
+    void onFileSaveAsDate();
+    void onFileExport();
+    void onFileExportCMYK();
+    void onFileExportICO();
+    void onFileExportBase64();
+    void onFileExportAGIF();
+    void onFileExportAPNG();
+    void onFileExportMP4();
+    void onFileRasterize();
+    void onFileSerial();
+    void onFilePrint();
+    void onFileEnv();
+    void onFileEnvBrush();
+    void onFileStylusAPI();
+    void onFileShortcut();
+    void onFileClose();
+    void onFileLapseBegin();
+    void onFileLapseEnd();
+    void onFileLapseAlways();
+    void onFileLapseFolder();
+    void onEditUndo();
+    void onEditRedo();
+    void onEditCut();
+    void onEditCopy();
+    void onEditCopyMerged();
+    void onEditPaste();
+    void onEditTrimming();
+    void onEditRotateLeft();
+    void onEditRotateRight();
+    void onEditMirror();
+    void onEditResolution();
+    void onEditResize();
+    void onEditExpansion();
+    void onLayerAdd32();
+    void onLayerAdd8();
+    void onLayerAdd1();
+    void onLayerAddFolder();
+    void onLayerAddMask();
+    void onLayerAddStencil();
+    void onLayerDuplicate();
+    void onLayerMerge();
+    void onLayerMergeFolder();
+    void onLayerCombineInFolder();
+    void onLayerRemove();
+    void onLayerMergeAll();
+    void onLayerMaterialAddKoma();
+    void onLayerMaterialRasterize();
+    void onLayerFill();
+    void onLayerClear();
+    void onLayerClearThrough();
+    void onLayerAlign();
+    void onLayerRotateV();
+    void onLayerRotateH();
+    void onLayerRotateDegree();
+    void onLayerAlign0();
+    void onLayerAlign1();
+    void onLayerAlign2();
+    void onLayerAlign3();
+    void onLayerAlign4();
+    void onLayerAlign5();
+    void onLayerAlign6();
+    void onLayerAlign7();
+    void onLayerAlign8();
+    void onLayerConvert32();
+    void onLayerConvert8();
+    void onLayerConvert1();
+    void onLayerConvertMask();
+    void onLayerConvertStencil();
+    void onLayerMaterialProperty();
+    void onLayerMaterialDivide();
+    void onLayerVisible();
+    void onLayerProtectAlpha();
+    void onLayerClipping();
+    void onLayerLock();
+    void onLayerDraft();
+    void onLayerPropDialog();
+    void onFilterLevel();
+    void onFilterBright();
+    void onFilterHue();
+    void onFilterToneCurve();
+    void onFilterPoster();
+    void onFilterColorBalance();
+    void onFilterGradMap();
+    void onFilterNegaPosi();
+    void onFilterMonoY();
+    void onFilterMonoRGB();
+    void onFilterChannelOp();
+    void onFilterChromaticAberration();
+    void onFilterUnsharpMask();
+    void onFilterGauss();
+    void onFilterMotionBlur();
+    void onFilterRadialBlur();
+    void onFilterLensBlur();
+    void onFilterMedian();
+    void onFilterMosaic();
+    void onFilterExtract();
+    void onFilterSwirl();
+    void onFilterWave();
+    void onFilterCloud();
+    void onFilterSand();
+    void onFilterWagara();
+    void onFilterNoise();
+    void onFilterLineConcent();
+    void onFilterLineRyusen();
+    void onFilterLineUrchin();
+    void onSelectAll();
+    void onSelectDeselect();
+    void onSelectInverse();
+    void onSelectExpand();
+    void onSelectContract();
+    void onSelectFromLayerOpacity();
+    void onSelectFromLayerBrightness();
+    void onSelectFore();
+    void onSelectHighlight();
+    void onSelectBorder();
+    void onSnap0();
+    void onSnap1();
+    void onSnap2();
+    void onSnap3();
+    void onSnap4();
+    void onSnap5();
+    void onSnap6();
+    void onSnap7();
+    void onSnap8();
+    void onSnap9();
+    void onSnapOff();
+    void onSnapParaShortcut();
+    void onSnapXY();
+    void onSnapFour();
+    void onSnapRadial();
+    void onSnapCircle();
+    void onSnapCurve();
+    void onSnap3D();
+    void onSnapGrid();
+    void onSnapGuide();
+    void onSnapSettingButton();
+    void onSnapAdd3D();
+    void onSnapDraw();
+    void onSnapDrawFade();
+    void onSnapSave();
+    void onSnapEdit();
+    void onColorTrans();
+    void onColorSwap();
+    void onColorInitialize();
+    void onColorSelectedPalette();
+    void onColorRestore();
+    void onColorBar();
+    void onColorWheel();
+    void onColorClearPalette();
+    void onColorImportPalette();
+    void onColorExportPalette();
+    void onColorImportACO();
+    void onColorExportACO();
+    void onColorLargePalette();
+    void onColorLockPalette();
+    void onColorGradEdit();
+    void onBrushStore();
+    void onBrushPrev();
+    void onBrushNext();
+    void onBrushPrevSize();
+    void onBrushNextSize();
+    void onBrushSizeEdit();
+    void onBrushAdd();
+    void onBrushAddMaterial();
+    void onBrushAddScript();
+    void onBrushAddGroup();
+    void onBrushDuplicate();
+    void onBrushRemove();
+    void onBrushExport();
+    void onBrushImport();
+    void onBrushInitBase();
+    void onBrushListSimple();
+    void onBrushEdit();
+    void onViewZoomIn();
+    void onViewZoomOut();
+    void onViewZoomAdjust();
+    void onViewZoom100();
+    void onViewZoom200();
+    void onViewLeft();
+    void onViewFlipInit();
+    void onViewRight();
+    void onViewFlip();
+    void onViewActiveLayer();
+    void onViewCMS();
+    void onViewCMSProof();
+    void onViewCMSSettings();
+    void onViewGrid();
+    void onViewPixelGrid();
+    void onViewGridSettings();
+    void onViewRuler();
+    void onViewGuides();
+    void onViewBrushSize();
+    void onViewHideBrushCursor();
+    void onViewComicShow();
+    void onViewComicSettings();
+    void onViewTrans();
+    void onViewCheckerDark();
+    void onViewBG();
+    void onViewRulerCm();
+    void onViewRulerInch();
+    void onViewRulerPixel();
+    void onViewGuidesAdd();
+    void onViewGuidesClear();
+    void onAnimeMode();
+    void onAnimeNextPrev();
+    void onAnimeNextPrevLoop();
+    void onAnimeBase();
+    void onAnimeSettings();
+    void onAnimeBright();
+    void onAnimeOpacity();
+    void onAnimeUpper();
+    void onAnimeLower();
+    void onAnimePlay();
+    void onAnimeTimeline();
+    void onAnimeTimelineSettings();
+    void onAnimeOnion1();
+    void onAnimeOnion2();
+    void onAnimeOnion3();
+    void onWindowNewView();
+    void onWindowColor();
+    void onWindowColorHistory();
+    void onWindowPalette();
+    void onWindowBrushPreview();
+    void onWindowBrushControl();
+    void onWindowBrush();
+    void onWindowNavigator();
+    void onWindowLayer();
+    void onWindowReference();
+    void onWindowBrushSize();
+    void onWindowStatus();
+    void onWindowInitialize();
+    void onWindowShowHide();
+    void onHelpOfficial();
+    void onHelpAbout();
+    void onHelpStaff();
+    void onHelpDebugDialog();
+    void onHelpDebugDialog2();
+    void onHelpBenchDialog();
+    void onHelpExportSettings();
+    void onHelpImportSettings();
+    void onHelpUseQjConfig();
+    void onHelpMT();
+    void onHelpBrushDirty();
+    void onHelpFastKZP();
+    void onHelpStrokeLog();
+    void onHelpLastStroke();
+    void onHelpEventThread();
+    void onHelpLangAuto();
+    void onHelpLangEnglish();
+    void onHelpLangJapanese();
+    void onHelpLangChineseSimp();
+    void onHelpLangChineseTrad();
+    void onHelpLangKorean();
+    void onHelpLangPortugues();
+    void onHelpLangSpanish();
+    void onHelpLangGerman();
+    void onHelpLangFrench();
+    void onHelpLangRussian();
+    void onHelpLangHindi();
+    void onHelpLangBengali();
+    void onHelpLangPolish();
+    void onHelpDebug0();
+    void onHelpDebug1();
+    void onHelpDebug2();
+    void onHelpDebug3();
+    void onHelpDebug4();
+    void onHelpDebugUpdateRegion();
+    void onHelpDebugShowStroke();
+    void onHelpDebugShowFragment();
+    void onHelpDebugLayer();
+    void onHelpDebugLayerBound();
+    void onHelpDebugLayerTile();
+    void onHelpDebugCopyTile();
+    void onHelpDebugLayerTileEditCount();
+    void onHelpDebugChannel16();
+    void onHelpRestoreBrushQJ();
+    void onHelpRestoreGrads();
+    void onHelpParentLayer();
+    void onLayerAddPen();
+    void onLayerAddAdjust();
+    void onLayerAddLM();
+    void onLayerRemoveLM();
+    void onLayerApplyLM();
+    void onLayerEnableLM();
     // Creates the brush-script editor on first use, then hides it when it is
     // shown and shows it otherwise.
     void onBrushBS();
@@ -121,6 +572,14 @@ private:
     void InitWidgets();
     void InitRecentMenu();
     void InitConnection();
+    void wireMenus();
+    // The tool command's own steps after the tool switch: its action
+    // checked, its option bar shown.
+    void showToolChoice(int index, const char* barName);
+    // A tool command: floating state ended, the gate asked, the tool set by
+    // select, switched to, then its action, bar and brush list (-1 none).
+    template <typename TSelect>
+    void switchTool(int index, const char* barName, TSelect select, int listKind);
     void applyEngineStartValues();
     void openSettings();
     void openSettingsBrush();
@@ -130,6 +589,8 @@ private:
     void applyShortcuts();
     void loadGradients();
     void updateSnapButton();
+    // Sets the snap mode buttons' check marks from the snap ruler's kind.
+    void applySnapButton();
     void initSymmetryPresets();
 
     // Every main menu recomputes the state of its actions.
@@ -147,12 +608,24 @@ private:
     void updateAnimeMenu();
     void updateWindowMenu();
     void updateHelpMenu();
+    // The Layer menu's states that depend on the current layer.
+    void updateLayerMenuForLayer(vask::CMangaDoc* doc, vask::CMangaLayer* layer);
+    // Some canvas window is open in the document area, current or not.
+    bool anyCanvasOpen() const;
     // Once per process, at the first layout request: saves the layout as the
     // screen's initial state unless one is stored, then restores.
     void queueInitialWindowState();
 
     Ui_MainWindow* ui;
+    int m_currentGradientIndex = -1;
+
 };
+
+// The display name of a stored snap set.
+QString snapSetName(const vask::TSavedSnap& snap);
+
+// The 80 ms edge auto-scroll work of the current canvas; its update flags.
+uint32_t autoScrollTick();
 
 // The one main window; null before its constructor has begun.
 MainWindow* mainWindow();

@@ -67,6 +67,19 @@ DialogOnionPlay* onionPlayWindow()
     return g_onionPlayWindow;
 }
 
+DialogOnionPlay* createOnionPlayWindow()
+{
+    if (g_onionPlayWindow == nullptr)
+        g_onionPlayWindow = new DialogOnionPlay(mainWindow());
+    return g_onionPlayWindow;
+}
+
+void MainWindow::onAnimePlay()
+{
+    DialogOnionPlay* window = createOnionPlayWindow();
+    window->setVisible(!window->isVisible());
+}
+
 bool isOnionPlayWindowVisible()
 {
     return isShown(g_onionPlayWindow);
@@ -105,4 +118,10 @@ void showBenchLog()
 bool isBenchLogVisible()
 {
     return isShown(g_benchLogWindow);
+}
+
+bool isGradientEditorVisible()
+{
+    // The gradient editor is not built yet.
+    return false;
 }

@@ -13,6 +13,8 @@ DialogBS* brushScriptEditor();
 bool isBrushScriptEditorVisible();
 
 DialogOnionPlay* onionPlayWindow();
+// Makes the playback window when it does not exist yet.
+DialogOnionPlay* createOnionPlayWindow();
 bool isOnionPlayWindowVisible();
 
 DialogDebug* debugLogWindow();
@@ -25,3 +27,6 @@ DialogBench* benchLogWindow();
 // Creates the "Benchmark Log" window when it does not exist, then shows it.
 void showBenchLog();
 bool isBenchLogVisible();
+
+// The gradient editor window exists and is shown.
+bool isGradientEditorVisible();

@@ -6,8 +6,21 @@ UIHub* UIHub::instance()
     return hub;
 }
 
-void UIHub::setMainWindowParts(MainWindow*, WidgetNavi*, WidgetLayer*, WidgetBrush*, WidgetBrushControl*,
-                               WidgetBrushPreview*, WidgetBrushSize*, WidgetColor*, WidgetColorHistory*,
-                               WidgetPalette*, WidgetCentral*, WidgetReference*)
+void UIHub::setMainWindowParts(MainWindow* window, WidgetNavi* navi, WidgetLayer* layer, WidgetBrush* brush,
+                               WidgetBrushControl* brushControl, WidgetBrushPreview* brushPreview,
+                               WidgetBrushSize* brushSize, WidgetColor* color, WidgetColorHistory* colorHistory,
+                               WidgetPalette* palette, WidgetCentral* central, WidgetReference* reference)
 {
+    m_mainWindow = window;
+    m_navi = navi;
+    m_layer = layer;
+    m_brush = brush;
+    m_brushControl = brushControl;
+    m_brushPreview = brushPreview;
+    m_brushSize = brushSize;
+    m_color = color;
+    m_colorHistory = colorHistory;
+    m_palette = palette;
+    m_central = central;
+    m_reference = reference;
 }

@@ -1,5 +1,7 @@
 #include "widgets/widget_central.h"
 
+#include "widgets/widget_transform.h"
+
 #include <QMdiArea>
 #include <QVBoxLayout>
 
@@ -10,4 +12,8 @@ WidgetCentral::WidgetCentral(QWidget* parent) : QWidget(parent)
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setViewMode(QMdiArea::TabbedView);
     layout->addWidget(m_mdiArea);
+    m_transformBar = new WidgetTransform(this);
+    layout->addWidget(m_transformBar);
+    m_meshBar = new WidgetTransformMesh(this);
+    layout->addWidget(m_meshBar);
 }

@@ -1,11 +1,12 @@
 // The main window's central widget: the tabbed document area of canvas
-// windows. Its progress, transform, mesh, timeline and stroke-log bars are
-// not built yet.
+// windows. Its progress, timeline and stroke-log bars are not built yet.
 #pragma once
 
 #include <QWidget>
 
 class QMdiArea;
+class WidgetTransform;
+class WidgetTransformMesh;
 
 class WidgetCentral : public QWidget
 {
@@ -15,7 +16,11 @@ public:
     explicit WidgetCentral(QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
+    WidgetTransform* transformBar() const { return m_transformBar; }
+    WidgetTransformMesh* meshBar() const { return m_meshBar; }
 
 private:
     QMdiArea* m_mdiArea;
+    WidgetTransform* m_transformBar;
+    WidgetTransformMesh* m_meshBar;
 };

@@ -202,6 +202,8 @@ public:
     const void* m_gradOption5 = nullptr;
     bool m_gradOption6 = true;
     std::vector<CGradient> m_gradList;
+    // The current gradient rendered with the foreground and background colours.
+    TGradientTable32 m_gradTable32;
     // Selection combine mode: 0 new, 1 add, 2 subtract, 3 intersect.
     int32_t m_selectMode = 0;
     bool m_selectAA = true;

@@ -67,6 +67,9 @@ public:
     // Not off, crisscross or grid: the ruler has points to set.
     bool HasSettings() const { return m_kind != kSnapOff && m_kind != kSnapCrisscross && m_kind != kSnapGrid; }
 
+    // A ruler is being placed and not finished.
+    bool IsPlacing() const { return m_placing != 0; }
+
     void SetGridSnap(uint32_t on) { m_gridSnap = on; }
     bool IsGridSnapOff() const { return m_gridSnap == 0; }
 
@@ -107,6 +110,10 @@ public:
     void MakeEllipse(double cx, double cy, double rx, double ry);
 
     uint32_t m_gridSnap = 0;
+    uint8_t m_placing = 0;
+    // Where a newly placed ruler starts: the view centre when the Snap menu last opened.
+    int32_t m_defaultX = 0;
+    int32_t m_defaultY = 0;
     int32_t m_kind = kSnapOff;
     // Centre of the radial and circle rulers, document pixels.
     int32_t m_centerX = 10;

@@ -27,4 +27,26 @@ TPointD CTransformSession::GetFramePoint(int32_t i) const
     return TPointD((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
 }
 
+bool CTransformSession::IsChanged() const
+{
+    if (m_mode != TRANSFORM_FREE)
+        return true;
+    return m_moveX != 0.0 || m_moveY != 0.0 || m_angle != 0.0 || m_scaleX != 1.0 || m_scaleY != 1.0 ||
+           m_flipH != 0 || m_flipV != 0;
+}
+
+void CTransformSession::Begin(int32_t mode)
+{
+    m_mode = mode;
+    m_moveX = 0.0;
+    m_moveY = 0.0;
+    m_angle = 0.0;
+    m_scaleX = 1.0;
+    m_scaleY = 1.0;
+    m_flipH = 0;
+    m_flipV = 0;
+    m_preview = mode == TRANSFORM_FREE ? 1 : 0;
+    m_active = 1;
+}
+
 } // namespace vask

@@ -40,6 +40,24 @@ public:
     void Restore() {}
     // Frees the saved copies and ends the transform.
     void End() { m_active = 0; }
+    // Start a transform of the selected layers from the identity: free mode,
+    // corner mode (corners at the layer rectangle) or mesh mode (at the mesh
+    // size SetMeshSize chose). The layers' pixels are not held aside yet.
+    void BeginFree() { Begin(TRANSFORM_FREE); }
+    void BeginCorner() { Begin(TRANSFORM_CORNER); }
+    void BeginMesh() { Begin(TRANSFORM_MESH); }
+    // The mesh's points per row and per column; switches to mesh mode.
+    void SetMeshSize(int32_t columns, int32_t rows)
+    {
+        m_meshColumns = columns;
+        m_meshRows = rows;
+        m_mode = TRANSFORM_MESH;
+    }
+    void SetFixCenter(bool on) { m_fixCenter = on ? 1 : 0; }
+    bool IsFixCenter() const { return m_fixCenter != 0; }
+    // Corner and mesh mode always; free mode when the move, angle, scales or
+    // flips differ from the identity.
+    bool IsChanged() const;
 
     // The four corners of the free-mode rectangle after scaling, turning and
     // moving (top-left, top-right, bottom-right, bottom-left).
@@ -73,6 +91,14 @@ public:
     uint8_t m_flipV = 0;
     // The frame is hidden while the tool shows its own preview.
     uint8_t m_preview = 0;
+    // The anchor keeps the centre in place while scaling.
+    uint8_t m_fixCenter = 1;
+    // Shown and set by the transform bars: corner perspective, mesh lock and
+    // the mesh's horizontal and vertical symmetry.
+    uint8_t m_perspective = 0;
+    uint8_t m_lock = 0;
+    uint8_t m_symmetryX = 0;
+    uint8_t m_symmetryY = 0;
     // Corner mode follows the perspective of the corners (else bilinear cells).
     uint8_t m_subdivide = 1;
     // The copies of the transformed layer by level (0 full size, 1..10
@@ -84,6 +110,8 @@ public:
     CImageTile16* m_maskCopy[kLevelCount] = {};
 
 private:
+    void Begin(int32_t mode);
+
     CMangaView* m_view; // not owned
 };
 

@@ -1,0 +1,1167 @@
+// The command slots of the menu entries whose commands are not built yet:
+// each does nothing.
+#include "app/main_window.h"
+
+void MainWindow::onFileNew()
+{
+}
+
+void MainWindow::onFileNewClip()
+{
+}
+
+void MainWindow::onFileNewTemplate()
+{
+}
+
+void MainWindow::onFileOpen()
+{
+}
+
+void MainWindow::onFileOpenAsLayer()
+{
+}
+
+void MainWindow::onFileAutoBackup()
+{
+}
+
+void MainWindow::onFileSave()
+{
+}
+
+void MainWindow::onFileSaveAs()
+{
+}
+
+void MainWindow::onFileSaveAsDate()
+{
+}
+
+void MainWindow::onFileExport()
+{
+}
+
+void MainWindow::onFileExportCMYK()
+{
+}
+
+void MainWindow::onFileExportICO()
+{
+}
+
+void MainWindow::onFileExportBase64()
+{
+}
+
+void MainWindow::onFileExportAGIF()
+{
+}
+
+void MainWindow::onFileExportAPNG()
+{
+}
+
+void MainWindow::onFileExportMP4()
+{
+}
+
+void MainWindow::onFileRasterize()
+{
+}
+
+void MainWindow::onFileSerial()
+{
+}
+
+void MainWindow::onFilePrint()
+{
+}
+
+void MainWindow::onFileEnv()
+{
+}
+
+void MainWindow::onFileEnvBrush()
+{
+}
+
+void MainWindow::onFileStylusAPI()
+{
+}
+
+void MainWindow::onFileShortcut()
+{
+}
+
+void MainWindow::onFileClose()
+{
+}
+
+void MainWindow::onFileLapseBegin()
+{
+}
+
+void MainWindow::onFileLapseEnd()
+{
+}
+
+void MainWindow::onFileLapseAlways()
+{
+}
+
+void MainWindow::onFileLapseFolder()
+{
+}
+
+void MainWindow::onEditUndo()
+{
+}
+
+void MainWindow::onEditRedo()
+{
+}
+
+void MainWindow::onEditCut()
+{
+}
+
+void MainWindow::onEditCopy()
+{
+}
+
+void MainWindow::onEditCopyMerged()
+{
+}
+
+void MainWindow::onEditPaste()
+{
+}
+
+void MainWindow::onEditTrimming()
+{
+}
+
+void MainWindow::onEditRotateLeft()
+{
+}
+
+void MainWindow::onEditRotateRight()
+{
+}
+
+void MainWindow::onEditMirror()
+{
+}
+
+void MainWindow::onEditResolution()
+{
+}
+
+void MainWindow::onEditResize()
+{
+}
+
+void MainWindow::onEditExpansion()
+{
+}
+
+void MainWindow::onLayerAdd32()
+{
+}
+
+void MainWindow::onLayerAdd8()
+{
+}
+
+void MainWindow::onLayerAdd1()
+{
+}
+
+void MainWindow::onLayerAddFolder()
+{
+}
+
+void MainWindow::onLayerAddMask()
+{
+}
+
+void MainWindow::onLayerAddStencil()
+{
+}
+
+void MainWindow::onLayerDuplicate()
+{
+}
+
+void MainWindow::onLayerMerge()
+{
+}
+
+void MainWindow::onLayerMergeFolder()
+{
+}
+
+void MainWindow::onLayerCombineInFolder()
+{
+}
+
+void MainWindow::onLayerRemove()
+{
+}
+
+void MainWindow::onLayerMergeAll()
+{
+}
+
+void MainWindow::onLayerMaterialAddKoma()
+{
+}
+
+void MainWindow::onLayerMaterialRasterize()
+{
+}
+
+void MainWindow::onLayerFill()
+{
+}
+
+void MainWindow::onLayerClear()
+{
+}
+
+void MainWindow::onLayerClearThrough()
+{
+}
+
+void MainWindow::onLayerAlign()
+{
+}
+
+void MainWindow::onLayerRotateV()
+{
+}
+
+void MainWindow::onLayerRotateH()
+{
+}
+
+void MainWindow::onLayerRotateDegree()
+{
+}
+
+void MainWindow::onLayerAlign0()
+{
+}
+
+void MainWindow::onLayerAlign1()
+{
+}
+
+void MainWindow::onLayerAlign2()
+{
+}
+
+void MainWindow::onLayerAlign3()
+{
+}
+
+void MainWindow::onLayerAlign4()
+{
+}
+
+void MainWindow::onLayerAlign5()
+{
+}
+
+void MainWindow::onLayerAlign6()
+{
+}
+
+void MainWindow::onLayerAlign7()
+{
+}
+
+void MainWindow::onLayerAlign8()
+{
+}
+
+void MainWindow::onLayerConvert32()
+{
+}
+
+void MainWindow::onLayerConvert8()
+{
+}
+
+void MainWindow::onLayerConvert1()
+{
+}
+
+void MainWindow::onLayerConvertMask()
+{
+}
+
+void MainWindow::onLayerConvertStencil()
+{
+}
+
+void MainWindow::onLayerMaterialProperty()
+{
+}
+
+void MainWindow::onLayerMaterialDivide()
+{
+}
+
+void MainWindow::onLayerVisible()
+{
+}
+
+void MainWindow::onLayerProtectAlpha()
+{
+}
+
+void MainWindow::onLayerClipping()
+{
+}
+
+void MainWindow::onLayerLock()
+{
+}
+
+void MainWindow::onLayerDraft()
+{
+}
+
+void MainWindow::onLayerPropDialog()
+{
+}
+
+void MainWindow::onFilterLevel()
+{
+}
+
+void MainWindow::onFilterBright()
+{
+}
+
+void MainWindow::onFilterHue()
+{
+}
+
+void MainWindow::onFilterToneCurve()
+{
+}
+
+void MainWindow::onFilterPoster()
+{
+}
+
+void MainWindow::onFilterColorBalance()
+{
+}
+
+void MainWindow::onFilterGradMap()
+{
+}
+
+void MainWindow::onFilterNegaPosi()
+{
+}
+
+void MainWindow::onFilterMonoY()
+{
+}
+
+void MainWindow::onFilterMonoRGB()
+{
+}
+
+void MainWindow::onFilterChannelOp()
+{
+}
+
+void MainWindow::onFilterChromaticAberration()
+{
+}
+
+void MainWindow::onFilterUnsharpMask()
+{
+}
+
+void MainWindow::onFilterGauss()
+{
+}
+
+void MainWindow::onFilterMotionBlur()
+{
+}
+
+void MainWindow::onFilterRadialBlur()
+{
+}
+
+void MainWindow::onFilterLensBlur()
+{
+}
+
+void MainWindow::onFilterMedian()
+{
+}
+
+void MainWindow::onFilterMosaic()
+{
+}
+
+void MainWindow::onFilterExtract()
+{
+}
+
+void MainWindow::onFilterSwirl()
+{
+}
+
+void MainWindow::onFilterWave()
+{
+}
+
+void MainWindow::onFilterCloud()
+{
+}
+
+void MainWindow::onFilterSand()
+{
+}
+
+void MainWindow::onFilterWagara()
+{
+}
+
+void MainWindow::onFilterNoise()
+{
+}
+
+void MainWindow::onFilterLineConcent()
+{
+}
+
+void MainWindow::onFilterLineRyusen()
+{
+}
+
+void MainWindow::onFilterLineUrchin()
+{
+}
+
+void MainWindow::onSelectAll()
+{
+}
+
+void MainWindow::onSelectDeselect()
+{
+}
+
+void MainWindow::onSelectInverse()
+{
+}
+
+void MainWindow::onSelectExpand()
+{
+}
+
+void MainWindow::onSelectContract()
+{
+}
+
+void MainWindow::onSelectFromLayerOpacity()
+{
+}
+
+void MainWindow::onSelectFromLayerBrightness()
+{
+}
+
+void MainWindow::onSelectFore()
+{
+}
+
+void MainWindow::onSelectHighlight()
+{
+}
+
+void MainWindow::onSelectBorder()
+{
+}
+
+void MainWindow::onSnap0()
+{
+}
+
+void MainWindow::onSnap1()
+{
+}
+
+void MainWindow::onSnap2()
+{
+}
+
+void MainWindow::onSnap3()
+{
+}
+
+void MainWindow::onSnap4()
+{
+}
+
+void MainWindow::onSnap5()
+{
+}
+
+void MainWindow::onSnap6()
+{
+}
+
+void MainWindow::onSnap7()
+{
+}
+
+void MainWindow::onSnap8()
+{
+}
+
+void MainWindow::onSnap9()
+{
+}
+
+void MainWindow::onSnapOff()
+{
+}
+
+void MainWindow::onSnapParaShortcut()
+{
+}
+
+void MainWindow::onSnapXY()
+{
+}
+
+void MainWindow::onSnapFour()
+{
+}
+
+void MainWindow::onSnapRadial()
+{
+}
+
+void MainWindow::onSnapCircle()
+{
+}
+
+void MainWindow::onSnapCurve()
+{
+}
+
+void MainWindow::onSnap3D()
+{
+}
+
+void MainWindow::onSnapGrid()
+{
+}
+
+void MainWindow::onSnapGuide()
+{
+}
+
+void MainWindow::onSnapSettingButton()
+{
+}
+
+void MainWindow::onSnapAdd3D()
+{
+}
+
+void MainWindow::onSnapDraw()
+{
+}
+
+void MainWindow::onSnapDrawFade()
+{
+}
+
+void MainWindow::onSnapSave()
+{
+}
+
+void MainWindow::onSnapEdit()
+{
+}
+
+void MainWindow::onColorTrans()
+{
+}
+
+void MainWindow::onColorSwap()
+{
+}
+
+void MainWindow::onColorInitialize()
+{
+}
+
+void MainWindow::onColorSelectedPalette()
+{
+}
+
+void MainWindow::onColorRestore()
+{
+}
+
+void MainWindow::onColorBar()
+{
+}
+
+void MainWindow::onColorWheel()
+{
+}
+
+void MainWindow::onColorClearPalette()
+{
+}
+
+void MainWindow::onColorImportPalette()
+{
+}
+
+void MainWindow::onColorExportPalette()
+{
+}
+
+void MainWindow::onColorImportACO()
+{
+}
+
+void MainWindow::onColorExportACO()
+{
+}
+
+void MainWindow::onColorLargePalette()
+{
+}
+
+void MainWindow::onColorLockPalette()
+{
+}
+
+void MainWindow::onColorGradEdit()
+{
+}
+
+void MainWindow::onBrushStore()
+{
+}
+
+void MainWindow::onBrushPrev()
+{
+}
+
+void MainWindow::onBrushNext()
+{
+}
+
+void MainWindow::onBrushPrevSize()
+{
+}
+
+void MainWindow::onBrushNextSize()
+{
+}
+
+void MainWindow::onBrushSizeEdit()
+{
+}
+
+void MainWindow::onBrushAdd()
+{
+}
+
+void MainWindow::onBrushAddMaterial()
+{
+}
+
+void MainWindow::onBrushAddScript()
+{
+}
+
+void MainWindow::onBrushAddGroup()
+{
+}
+
+void MainWindow::onBrushDuplicate()
+{
+}
+
+void MainWindow::onBrushRemove()
+{
+}
+
+void MainWindow::onBrushExport()
+{
+}
+
+void MainWindow::onBrushImport()
+{
+}
+
+void MainWindow::onBrushInitBase()
+{
+}
+
+void MainWindow::onBrushListSimple()
+{
+}
+
+void MainWindow::onBrushEdit()
+{
+}
+
+void MainWindow::onViewZoomIn()
+{
+}
+
+void MainWindow::onViewZoomOut()
+{
+}
+
+void MainWindow::onViewZoomAdjust()
+{
+}
+
+void MainWindow::onViewZoom100()
+{
+}
+
+void MainWindow::onViewZoom200()
+{
+}
+
+void MainWindow::onViewLeft()
+{
+}
+
+void MainWindow::onViewFlipInit()
+{
+}
+
+void MainWindow::onViewRight()
+{
+}
+
+void MainWindow::onViewFlip()
+{
+}
+
+void MainWindow::onViewActiveLayer()
+{
+}
+
+void MainWindow::onViewCMS()
+{
+}
+
+void MainWindow::onViewCMSProof()
+{
+}
+
+void MainWindow::onViewCMSSettings()
+{
+}
+
+void MainWindow::onViewGrid()
+{
+}
+
+void MainWindow::onViewPixelGrid()
+{
+}
+
+void MainWindow::onViewGridSettings()
+{
+}
+
+void MainWindow::onViewRuler()
+{
+}
+
+void MainWindow::onViewGuides()
+{
+}
+
+void MainWindow::onViewBrushSize()
+{
+}
+
+void MainWindow::onViewHideBrushCursor()
+{
+}
+
+void MainWindow::onViewComicShow()
+{
+}
+
+void MainWindow::onViewComicSettings()
+{
+}
+
+void MainWindow::onViewTrans()
+{
+}
+
+void MainWindow::onViewCheckerDark()
+{
+}
+
+void MainWindow::onViewBG()
+{
+}
+
+void MainWindow::onViewRulerCm()
+{
+}
+
+void MainWindow::onViewRulerInch()
+{
+}
+
+void MainWindow::onViewRulerPixel()
+{
+}
+
+void MainWindow::onViewGuidesAdd()
+{
+}
+
+void MainWindow::onViewGuidesClear()
+{
+}
+
+void MainWindow::onAnimeMode()
+{
+}
+
+void MainWindow::onAnimeNextPrev()
+{
+}
+
+void MainWindow::onAnimeNextPrevLoop()
+{
+}
+
+void MainWindow::onAnimeBase()
+{
+}
+
+void MainWindow::onAnimeSettings()
+{
+}
+
+void MainWindow::onAnimeBright()
+{
+}
+
+void MainWindow::onAnimeOpacity()
+{
+}
+
+void MainWindow::onAnimeUpper()
+{
+}
+
+void MainWindow::onAnimeLower()
+{
+}
+
+void MainWindow::onAnimeTimeline()
+{
+}
+
+void MainWindow::onAnimeTimelineSettings()
+{
+}
+
+void MainWindow::onAnimeOnion1()
+{
+}
+
+void MainWindow::onAnimeOnion2()
+{
+}
+
+void MainWindow::onAnimeOnion3()
+{
+}
+
+void MainWindow::onWindowNewView()
+{
+}
+
+void MainWindow::onWindowColor()
+{
+}
+
+void MainWindow::onWindowColorHistory()
+{
+}
+
+void MainWindow::onWindowPalette()
+{
+}
+
+void MainWindow::onWindowBrushPreview()
+{
+}
+
+void MainWindow::onWindowBrushControl()
+{
+}
+
+void MainWindow::onWindowBrush()
+{
+}
+
+void MainWindow::onWindowNavigator()
+{
+}
+
+void MainWindow::onWindowLayer()
+{
+}
+
+void MainWindow::onWindowReference()
+{
+}
+
+void MainWindow::onWindowBrushSize()
+{
+}
+
+void MainWindow::onWindowStatus()
+{
+}
+
+void MainWindow::onWindowInitialize()
+{
+}
+
+void MainWindow::onWindowShowHide()
+{
+}
+
+void MainWindow::onHelpOfficial()
+{
+}
+
+void MainWindow::onHelpAbout()
+{
+}
+
+void MainWindow::onHelpStaff()
+{
+}
+
+void MainWindow::onHelpDebugDialog()
+{
+}
+
+void MainWindow::onHelpDebugDialog2()
+{
+}
+
+void MainWindow::onHelpBenchDialog()
+{
+}
+
+void MainWindow::onHelpExportSettings()
+{
+}
+
+void MainWindow::onHelpImportSettings()
+{
+}
+
+void MainWindow::onHelpUseQjConfig()
+{
+}
+
+void MainWindow::onHelpMT()
+{
+}
+
+void MainWindow::onHelpBrushDirty()
+{
+}
+
+void MainWindow::onHelpFastKZP()
+{
+}
+
+void MainWindow::onHelpStrokeLog()
+{
+}
+
+void MainWindow::onHelpLastStroke()
+{
+}
+
+void MainWindow::onHelpEventThread()
+{
+}
+
+void MainWindow::onHelpLangAuto()
+{
+}
+
+void MainWindow::onHelpLangEnglish()
+{
+}
+
+void MainWindow::onHelpLangJapanese()
+{
+}
+
+void MainWindow::onHelpLangChineseSimp()
+{
+}
+
+void MainWindow::onHelpLangChineseTrad()
+{
+}
+
+void MainWindow::onHelpLangKorean()
+{
+}
+
+void MainWindow::onHelpLangPortugues()
+{
+}
+
+void MainWindow::onHelpLangSpanish()
+{
+}
+
+void MainWindow::onHelpLangGerman()
+{
+}
+
+void MainWindow::onHelpLangFrench()
+{
+}
+
+void MainWindow::onHelpLangRussian()
+{
+}
+
+void MainWindow::onHelpLangHindi()
+{
+}
+
+void MainWindow::onHelpLangBengali()
+{
+}
+
+void MainWindow::onHelpLangPolish()
+{
+}
+
+void MainWindow::onHelpDebug0()
+{
+}
+
+void MainWindow::onHelpDebug1()
+{
+}
+
+void MainWindow::onHelpDebug2()
+{
+}
+
+void MainWindow::onHelpDebug3()
+{
+}
+
+void MainWindow::onHelpDebug4()
+{
+}
+
+void MainWindow::onHelpDebugUpdateRegion()
+{
+}
+
+void MainWindow::onHelpDebugShowStroke()
+{
+}
+
+void MainWindow::onHelpDebugShowFragment()
+{
+}
+
+void MainWindow::onHelpDebugLayer()
+{
+}
+
+void MainWindow::onHelpDebugLayerBound()
+{
+}
+
+void MainWindow::onHelpDebugLayerTile()
+{
+}
+
+void MainWindow::onHelpDebugCopyTile()
+{
+}
+
+void MainWindow::onHelpDebugLayerTileEditCount()
+{
+}
+
+void MainWindow::onHelpDebugChannel16()
+{
+}
+
+void MainWindow::onHelpRestoreBrushQJ()
+{
+}
+
+void MainWindow::onHelpRestoreGrads()
+{
+}
+
+void MainWindow::onHelpParentLayer()
+{
+}
+
+void MainWindow::onLayerAddPen()
+{
+}
+
+void MainWindow::onLayerAddAdjust()
+{
+}
+
+void MainWindow::onLayerAddLM()
+{
+}
+
+void MainWindow::onLayerRemoveLM()
+{
+}
+
+void MainWindow::onLayerApplyLM()
+{
+}
+
+void MainWindow::onLayerEnableLM()
+{
+}

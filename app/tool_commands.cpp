@@ -1,0 +1,166 @@
+// The tool commands: each ends the floating state, asks the gate, sets its
+// tool in the engine's tool state and switches to it.
+#include "app/main_window.h"
+
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/tool/tool_state.h"
+
+#include <QComboBox>
+
+namespace {
+
+// No brush list change.
+const int kNoList = -1;
+
+vask::CToolState* toolState()
+{
+    return vask::GetMangaEngine()->GetToolState();
+}
+
+// The shape combo box's index as a sub-kind: 0 rectangle, 1 ellipse, 2 super
+// ellipse, 3 polygon.
+uint32_t shapeIndex(const QComboBox* box)
+{
+    const int index = box != nullptr ? box->currentIndex() : 0;
+    return index >= 0 && index <= 3 ? static_cast<uint32_t>(index) : 0;
+}
+
+} // namespace
+
+template <typename TSelect>
+void MainWindow::switchTool(int index, const char* barName, TSelect select, int listKind)
+{
+    endFloating(true);
+    if (isMenuForbidden())
+        return;
+    const int previousTool = currentToolIndex();
+    select(*toolState());
+    const bool selectionPen = index == 12 || index == 13;
+    if (selectionPen)
+        vask::GetMangaEngine()->GetSettings()->m_selectErase = index - 12;
+    setToolIndex(selectionPen, previousTool, index == 15 || index == 16);
+    showToolChoice(index, barName);
+    if (listKind != kNoList)
+        selectBrushList(listKind);
+}
+
+void MainWindow::setBrushTool()
+{
+    switchTool(0, "BrushBar", [](vask::CToolState& t) { t.SetBrushTool(); }, 0);
+}
+
+void MainWindow::setEraserTool()
+{
+    switchTool(1, "BrushBar", [](vask::CToolState& t) { t.SetEraserTool(); }, 1);
+}
+
+void MainWindow::setDotTool()
+{
+    switchTool(2, "DotBar", [](vask::CToolState& t) { t.SetDotTool(); }, 0);
+}
+
+void MainWindow::setLiquifyTool()
+{
+    switchTool(3, "LiquifyBar", [](vask::CToolState& t) { t.SetLiquifyTool(); }, 0);
+}
+
+void MainWindow::setMoveTool()
+{
+    switchTool(4, "MoveBar", [](vask::CToolState& t) { t.SetMoveTool(); }, kNoList);
+}
+
+void MainWindow::setBucketTool()
+{
+    switchTool(5, "BucketBar", [](vask::CToolState& t) { t.SetBucketTool(); }, kNoList);
+}
+
+void MainWindow::setGradTool()
+{
+    switchTool(6, "GradBar", [](vask::CToolState& t) { t.SetGradTool(); }, kNoList);
+}
+
+void MainWindow::setFillTool()
+{
+    const uint32_t shape = shapeIndex(barFillType);
+    switchTool(7, "FillBar", [shape](vask::CToolState& t) {
+        t.SetFillRectTool();
+        t.SetSubKind(shape);
+    }, kNoList);
+}
+
+void MainWindow::setFillLassoTool()
+{
+    switchTool(8, "FillLassoBar", [](vask::CToolState& t) { t.SetFillLassoTool(); }, kNoList);
+}
+
+void MainWindow::setSelectTool()
+{
+    const uint32_t shape = shapeIndex(barSelectType);
+    switchTool(9, "SelectBar", [shape](vask::CToolState& t) {
+        t.SetSelectRectTool();
+        t.SetSubKind(shape);
+    }, kNoList);
+}
+
+void MainWindow::setLassoTool()
+{
+    switchTool(10, "SelectBar", [](vask::CToolState& t) { t.SetLassoTool(); }, kNoList);
+}
+
+void MainWindow::setWandTool()
+{
+    switchTool(11, "WandBar", [](vask::CToolState& t) { t.SetWandTool(); }, kNoList);
+}
+
+void MainWindow::setSelectPenTool()
+{
+    switchTool(12, "SelectPenBar", [](vask::CToolState& t) { t.SetSelectPenTool(); }, 0);
+}
+
+void MainWindow::setSelectEraseTool()
+{
+    switchTool(13, "SelectPenBar", [](vask::CToolState& t) { t.SetSelectPenTool(); }, 0);
+}
+
+void MainWindow::setTextTool()
+{
+    switchTool(14, "TextBar", [](vask::CToolState& t) { t.SetTextTool(); }, kNoList);
+}
+
+void MainWindow::setPathTool()
+{
+    switchTool(15, "PathBar", [](vask::CToolState& t) { t.SetPathTool(); }, kNoList);
+}
+
+void MainWindow::setDivTool()
+{
+    switchTool(16, "DivideBar", [](vask::CToolState& t) { t.SetDivTool(); }, kNoList);
+}
+
+void MainWindow::setSpoitTool()
+{
+    switchTool(17, "SpoitBar", [](vask::CToolState& t) { t.SetSpoitTool(); }, kNoList);
+}
+
+void MainWindow::setHandTool()
+{
+    switchTool(18, "NullBar", [](vask::CToolState& t) { t.SetHandTool(); }, kNoList);
+}
+
+void MainWindow::setTool(int index)
+{
+    typedef void (MainWindow::*TCommand)();
+    static const TCommand commands[kToolCount] = {
+        &MainWindow::setBrushTool,     &MainWindow::setEraserTool,  &MainWindow::setDotTool,
+        nullptr,                       &MainWindow::setMoveTool,    &MainWindow::setBucketTool,
+        &MainWindow::setGradTool,      &MainWindow::setFillTool,    &MainWindow::setFillLassoTool,
+        &MainWindow::setSelectTool,    &MainWindow::setLassoTool,   &MainWindow::setWandTool,
+        &MainWindow::setSelectPenTool, &MainWindow::setSelectEraseTool, &MainWindow::setTextTool,
+        &MainWindow::setPathTool,      &MainWindow::setDivTool,     &MainWindow::setSpoitTool,
+        &MainWindow::setHandTool,
+    };
+    if (index < 0 || index >= kToolCount || commands[index] == nullptr)
+        return;
+    (this->*commands[index])();
+}
