@@ -250,6 +250,15 @@ public:
     // GetTimeMs as a 32-bit millisecond count.
     uint32_t Now() const;
 
+    // A key went down during a stroke: the release aligns the view.
+    bool IsAlignAtRelease() const { return m_alignAtRelease; }
+    void SetAlignAtRelease(bool on) { m_alignAtRelease = on; }
+    bool IsCrosshairShown() const { return m_crosshairShown; }
+    // ---- view alignment and the polyline commit (least bodies until the
+    // navigation commands and the polyline commit are built) ----
+    void AlignViewAndRedraw() {}
+    uint32_t CommitPolyline() { return 0; }
+
 private:
     // Step 10 of a tablet sample: the press of a pen that came down over the canvas.
     uint32_t StartPenDown(const TPenSample& viewSample);
