@@ -318,5 +318,26 @@ TEST(ToolInputTest, ASelectionMoveOffsetFollowsThePointerUntilTheInputIsReset)
     EXPECT_EQ(0.0, input->GetMoveX());
 }
 
+TEST(ToolInputTest, APickedObjectFollowsTheDragInDocumentUnitsAndACancelPutsItBack)
+{
+    TStrokeCanvas c(4);
+    c.SetZoom(2.0);
+    c.ToolState()->SetPathLayerMode();
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    TPenState pen;
+    input->UpdatePointer(10, 10, false);
+    input->Press(1, 10, 10, pen);
+    c.Edit()->GetVectorEditState().m_picked = true;
+    input->UpdatePointer(30, 16, true);
+    input->Move(1, 30, 16, pen);
+    EXPECT_DOUBLE_EQ(10.0, c.Layer()->GetMoveDX());
+    EXPECT_DOUBLE_EQ(3.0, c.Layer()->GetMoveDY());
+    bool committed = true;
+    c.Edit()->CancelPress(committed);
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(c.Layer()->HasPendingMove());
+    EXPECT_FALSE(c.Edit()->GetVectorEditState().m_picked);
+}
+
 } // namespace
 } // namespace vask
