@@ -224,6 +224,12 @@ public:
     bool m_vectorOption6 = false;
     // Moving pushes one undo record per step.
     bool m_moveUndoEach = true;
+    // The move tool picks the layer under the pointer first.
+    bool m_moveAutoPick = false;
+    // Layer moves keep to the axis of the larger movement.
+    bool m_moveConstrain = false;
+    // A press inside the selection starts no selection move.
+    bool m_selectMoveOff = false;
     bool m_vectorOption7 = false;
     bool m_vectorOption8 = false;
     bool m_vectorOption9 = false;

@@ -83,6 +83,14 @@ void CBrushInfo::SetSize(double size, bool alsoBase)
         m_R = m_curR;
 }
 
+void CBrushInfo::SetCloneOffset(int32_t dx, int32_t dy)
+{
+    for (TUnifiedTip& block : m_unified.m_blocks) {
+        block.m_copyStampOffsetX = dx;
+        block.m_copyStampOffsetY = dy;
+    }
+}
+
 void CBrushInfo::SetCurSize(double size)
 {
     m_curR = std::clamp(size, kMinBrushSize, kMaxBrushSize);

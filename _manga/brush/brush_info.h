@@ -116,6 +116,17 @@ public:
     // Unclamped: size, block 0's pressure switches of size and opacity, minR.
     void SetBasics(double size, bool pressWidth, bool pressTrans, double minR);
     double GetSize() const { return m_curR; }
+    // The clone stamp's copy offset (source minus destination) into every block.
+    void SetCloneOffset(int32_t dx, int32_t dy);
+    int32_t GetCloneOffsetX() const { return m_unified.m_blocks[0].m_copyStampOffsetX; }
+    int32_t GetCloneOffsetY() const { return m_unified.m_blocks[0].m_copyStampOffsetY; }
+    // A program brush with pointer tracking: its base point follows the pointer.
+    bool TracksPointer() const { return m_params.GetUseBase(m_type); }
+    void SetPointerPos(double x, double y)
+    {
+        m_params.m_basePointX = x;
+        m_params.m_basePointY = y;
+    }
     int GetAlpha8() const;
     int GetAlpha16() const;
 

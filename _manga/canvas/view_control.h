@@ -19,6 +19,17 @@ public:
     // Set by the edit context while a hand-tool drag runs.
     bool IsGrabbing() const { return m_grabbing != 0; }
     void SetGrabbing(bool on) { m_grabbing = on ? 1 : 0; }
+    // The pointer in whole view pixels and whether a press holds it, as the
+    // tool input last reported them.
+    void SetPointerPos(int32_t x, int32_t y)
+    {
+        m_pointerX = x;
+        m_pointerY = y;
+    }
+    int32_t GetPointerX() const { return m_pointerX; }
+    int32_t GetPointerY() const { return m_pointerY; }
+    void SetPointerDown(bool on) { m_pointerDown = on ? 1 : 0; }
+    bool IsPointerDown() const { return m_pointerDown != 0; }
 
     // Negative coordinates to 0, then ones beyond the document size to it.
     void ClampToDocument(double& x, double& y) const;
@@ -67,6 +78,9 @@ private:
 
     CMangaView* m_view; // not owned
     int32_t m_grabbing = 0;
+    int32_t m_pointerX = 0;
+    int32_t m_pointerY = 0;
+    uint8_t m_pointerDown = 0;
 };
 
 } // namespace vask

@@ -156,6 +156,14 @@ public:
     bool IsMoveAxisLock() const { return m_moveAxisLock != 0; }
     void SetMoveModifier(bool on) { m_moveModifier = on ? 1 : 0; }
     bool GetMoveModifier() const { return m_moveModifier != 0; }
+    // The vector handle being dragged is drawn highlighted (index -1 none).
+    void SetVectorHandleHighlight(bool on, int32_t index)
+    {
+        m_handleHighlight = on ? 1 : 0;
+        m_handleHighlightIndex = index;
+    }
+    bool IsVectorHandleHighlight() const { return m_handleHighlight != 0; }
+    int32_t GetVectorHandleHighlightIndex() const { return m_handleHighlightIndex; }
     // The vector object under edit (flag and index, (off, -1) when none).
     void SetVectorEditMark(bool on, int32_t index);
     bool IsVectorEditMarked() const { return m_vectorEditMark != 0; }
@@ -850,6 +858,8 @@ private:
     uint8_t m_ctrlDown;
     uint8_t m_moveAxisLock;
     uint8_t m_moveModifier;
+    uint8_t m_handleHighlight = 0;
+    int32_t m_handleHighlightIndex = -1;
     uint8_t m_busy;
     uint8_t m_liquifyPending;
     uint8_t m_showActiveLayerOnly;

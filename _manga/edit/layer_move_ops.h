@@ -1,6 +1,7 @@
-// Moving several layers at once to a common reference: every marked raster,
-// text or vector layer aligned to an edge or centre line of a reference
-// rectangle, each by its own offset.
+// Moving layers: several marked layers each to a common reference, and the
+// move tool's pending moves (its drag sets the pending move of the layers it
+// moves and its release commits it; those pending moves come with the move
+// operations and do nothing yet).
 #pragma once
 
 #include "_manga/core/rect.h"
@@ -24,5 +25,14 @@ std::vector<int32_t> ComputeLayerMoveEach(CMangaEdit* edit, int32_t edge, int32_
 // The same triples applied as one undoable "Layer Move Each"; nothing and
 // no record when no layer is listed.
 void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference);
+
+// Sets (replace) or adds to the pending move of the moved layers.
+inline void SetPendingMove(CMangaEdit*, double, double, bool) {}
+// Commits the pending move of the moved layers (snap: to whole pixels),
+// then clears every pending offset; update flags, 0 when nothing moved.
+inline uint32_t FinishMove(CMangaEdit*, bool)
+{
+    return 0;
+}
 
 } // namespace vask

@@ -154,6 +154,9 @@ public:
     // ---- selection pen and filter preview ----
     // 0 selection pen, 1 selection eraser.
     int32_t m_selectErase = 0;
+    // The selection tool bar's add and subtract toggles (both on: intersect).
+    uint8_t m_selectAdd = 0;
+    uint8_t m_selectSubtract = 0;
     // Filter dialogs preview their result live on the canvas.
     uint8_t m_liveFilterPreview = 1;
 };

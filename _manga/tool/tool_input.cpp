@@ -3,24 +3,23 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/canvas/view_control.h"
+#include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_transform.h"
+#include "_manga/canvas/view_update.h"
+#include "_manga/core/key_state.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input_flags.h"
 #include "_manga/tool/tool_state.h"
 
 #include <cmath>
 
 namespace vask {
-
-namespace {
-
-const uint32_t kKeyModeSize = 10;
-const double kSizeDragRate = 0.25;
-const double kSizeDragFastAbove = 100.0;
-const uint32_t kFlagBrushControl = 0x4;
-const uint32_t kFlagBrushList = 0x400;
-
-} // namespace
 
 // ---- pen trail ----
 
@@ -54,7 +53,17 @@ void TPenTrail::Average3(double& x, double& y, double& pressure) const
     pressure = (pressure + m_current.m_state.m_pressure + m_previous.m_state.m_pressure) / 3.0;
 }
 
-// ---- entry points ----
+// ---- object ----
+
+CMangaToolInput::CMangaToolInput(CMangaEdit* owner) : m_owner(owner)
+{
+    m_trail.Set(0.0, 0.0, 0.0);
+}
+
+int32_t CMangaToolInput::RoundToPixel(double v)
+{
+    return static_cast<int32_t>(std::floor(v + 0.5));
+}
 
 bool CMangaToolInput::IsBrushInput() const
 {
@@ -64,109 +73,35 @@ bool CMangaToolInput::IsBrushInput() const
            (settings != nullptr && settings->m_selectionPenMode != 0);
 }
 
-uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenState& pen)
+void CMangaToolInput::SetPressPoint(double x, double y)
 {
-    m_pressActive = true;
-    m_offsetX = m_offsetY = 0.0;
-    m_lastEventTime = m_owner->Now();
-    if (m_owner->IsInputSuspended())
-        return 0;
-    m_trail.Set(x, y, pen.m_pressure);
-    SetPressPoint(x, y);
-    const uint32_t flags = UpdatePointer(x, y, true);
+    TPointD doc;
+    m_owner->GetView()->ViewToCanvas(x, y, doc.x, doc.y);
+    TPointD snapDoc;
+    TPointD snapView;
+    SnapDocPoint(doc, snapDoc, snapView);
+    SetPressPoints(TPointD{x, y}, doc, snapDoc, snapView);
+}
+
+void CMangaToolInput::SnapDocPoint(const TPointD& doc, TPointD& snapDoc, TPointD& snapView) const
+{
     const CMangaView* view = m_owner->GetView();
-    if (x < 0.0 || y < 0.0 || x >= view->GetWidth() || y >= view->GetHeight())
-        return flags;
-    m_moveCount = 0;
-    SetMouseDown(true);
-    m_button = button;
-    m_keyModeX = x;
-    m_keyModeY = y;
-    if (IsBrushInput() && m_owner->IsToolModeNormal()) {
-        if (m_owner->GetEnv()->m_brushMode == 0 && m_owner->GetTools()->IsBrushReady())
-            m_owner->AddStrokePoint(button, x, y, pen);
-        const CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
-        if (m_owner->GetKeyMode() == kKeyModeSize && brush != nullptr && brush->GetType() != kBrushDot)
-            StartSizeDrag(x);
-    }
-    return flags;
+    const CMangaDoc* d = m_owner->GetDoc();
+    d->GetSnapRuler()->SnapPoint(&d->GetSettings()->m_grid, view->GetViewTransform()->GetZoom(), d->GetWidth(),
+                                 d->GetHeight(), d->GetDpi(), doc.x, doc.y, snapDoc.x, snapDoc.y);
+    view->CanvasToView(snapDoc.x, snapDoc.y, snapView.x, snapView.y);
 }
 
-uint32_t CMangaToolInput::Move(int32_t button, double x, double y, const TPenState& pen)
+void CMangaToolInput::SetPressPointDown(bool down, double x, double y)
 {
-    SetLastPos(x, y);
-    ++m_moveCount;
-    if (IsMouseDown() && m_owner->GetTools()->IsStroking())
-        m_owner->AddStrokePoint(button, x, y, pen);
-    return m_sizeDrag ? DragSize(x) : 0;
+    SetMouseDown(down);
+    SetPressPoint(x, y);
 }
 
-uint32_t CMangaToolInput::Release(int32_t, double x, double y, const TPenState& pen)
+void CMangaToolInput::SetContact(bool on)
 {
-    m_pressActive = false;
+    m_contact = on;
     m_lastEventTime = m_owner->Now();
-    SetLastPos(x, y);
-    // Ending the stroke resets the drags; the size drag ends after it.
-    const bool sizeDrag = m_sizeDrag;
-    const bool sizeChanged = m_sizeChanged;
-    uint32_t flags = 0;
-    if (IsBrushInput() || m_owner->GetTools()->IsStroking()) {
-        if (m_owner->GetTools()->IsStroking() && m_owner->GetStrokeFeed() != CMangaEdit::kFeedTablet) {
-            TPenSample sample;
-            m_owner->GetView()->ViewToCanvas(x, y, sample.m_x, sample.m_y);
-            sample.m_state = pen;
-            sample.m_time = m_owner->Now();
-            flags |= m_owner->EndStroke(sample);
-        }
-        if (m_owner->GetStrokeFeed() == CMangaEdit::kFeedNone)
-            m_owner->ResetInput(false);
-    }
-    if (sizeDrag)
-        flags |= EndSizeDrag(sizeChanged);
-    SetMouseDown(false);
-    m_button = 0;
-    return flags;
-}
-
-// ---- brush-size drag ----
-
-void CMangaToolInput::StartSizeDrag(double x)
-{
-    m_sizeDrag = true;
-    m_sizeChanged = false;
-    m_sizeLastX = static_cast<int32_t>(x);
-    m_owner->UpdateInfoText();
-}
-
-uint32_t CMangaToolInput::DragSize(double x)
-{
-    CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
-    if (brush == nullptr)
-        return 0;
-    const int32_t dx = static_cast<int32_t>(x) - m_sizeLastX;
-    m_sizeChanged = m_sizeChanged || dx != 0;
-    const double size = brush->GetSize();
-    const double step = dx * kSizeDragRate / m_owner->GetView()->GetViewTransform()->GetZoom();
-    brush->SetCurSize(size + (size > kSizeDragFastAbove ? 2.0 * step : step));
-    m_sizeLastX = static_cast<int32_t>(x);
-    return kFlagBrushControl;
-}
-
-uint32_t CMangaToolInput::EndSizeDrag(bool changed)
-{
-    m_sizeDrag = false;
-    m_sizeChanged = false;
-    CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
-    if (!changed && brush != nullptr)
-        brush->SetCurSize(brush->m_R);
-    m_owner->GetView()->Update();
-    return kFlagBrushControl | kFlagBrushList;
-}
-
-uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool)
-{
-    SetLastPos(x, y);
-    return 0;
 }
 
 void CMangaToolInput::ResetState()
@@ -174,20 +109,224 @@ void CMangaToolInput::ResetState()
     m_pressActive = false;
     SetMouseDown(false);
     m_contact = false;
-    m_button = 1;
+    m_longPressFired = false;
     m_selectionMove = false;
+    m_cancelNextPress = false;
+    m_cloneSourceSet = false;
+    m_button = 1;
 }
 
 void CMangaToolInput::ResetDrags()
 {
+    m_panKey = false;
+    m_rotateKey = false;
+    m_materialMove = false;
+    m_materialRotate = false;
+    m_frameMove = false;
     m_sizeDrag = false;
     m_sizeChanged = false;
+    m_hoverStroke = -1;
+    m_prevHoverStroke = -1;
+    m_frameHandle = -1;
+    m_vectorCentreX = 0.0;
+    m_vectorCentreY = 0.0;
 }
 
-void CMangaToolInput::SetContact(bool on)
+bool CMangaToolInput::IsLayerMoveOrPicked() const
 {
-    m_contact = on;
-    m_lastEventTime = m_owner->Now();
+    return HasLayerMoveDrag() || m_owner->GetVectorEditState().m_picked;
+}
+
+// ---- key questions ----
+
+bool CMangaToolInput::IsSpaceHeld() const
+{
+    return m_owner->GetKeyQuery()->IsSpace();
+}
+
+bool CMangaToolInput::IsShiftHeld() const
+{
+    return m_owner->GetKeyQuery()->IsShift(m_owner->GetToolState());
+}
+
+bool CMangaToolInput::IsCtrlHeld() const
+{
+    return m_owner->GetKeyQuery()->IsCtrl(m_owner->GetToolState());
+}
+
+bool CMangaToolInput::IsNoKeyHeld() const
+{
+    return m_owner->IsNoKeyHeld();
+}
+
+bool CMangaToolInput::IsNonConvertHeld() const
+{
+    return IsKeyDown(kKeyNonConvert);
+}
+
+bool CMangaToolInput::KeysAllowDrawing() const
+{
+    return m_owner->IsSelectionModifierOnly();
+}
+
+// ---- pointer update ----
+
+uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
+{
+    if (m_owner->IsInputSuspended())
+        return 0;
+    CMangaView* view = m_owner->GetView();
+    view->GetViewControl()->SetPointerPos(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    m_prevViewX = m_viewX;
+    m_prevViewY = m_viewY;
+    m_deltaX = x - m_viewX;
+    m_deltaY = y - m_viewY;
+    TPointD doc;
+    view->ViewToCanvas(x, y, doc.x, doc.y);
+    TPointD snapDoc;
+    TPointD snapView;
+    SnapDocPoint(doc, snapDoc, snapView);
+    SetDocPoints(doc, snapDoc, snapView);
+    m_viewX = x;
+    m_viewY = y;
+    CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+    if (brush != nullptr && brush->TracksPointer()) {
+        view->SetBrush(brush);
+        brush->SetPointerPos(doc.x, doc.y);
+        if (m_owner->IsCrosshairShown() && !m_owner->IsFreeTransformActive()) {
+            m_owner->DrawCrosshair();
+            return 0;
+        }
+    }
+    m_owner->UpdateInfoText();
+    CSnapRuler* ruler = m_owner->GetDoc()->GetSnapRuler();
+    ruler->m_lastX = doc.x;
+    ruler->m_lastY = doc.y;
+    bool stop = false;
+    uint32_t flags = HoverRuler(pressing, stop);
+    if (stop)
+        return flags;
+    flags |= HoverSymmetryAxis();
+    const CToolState* state = m_owner->GetToolState();
+    const uint32_t keyMode = m_owner->GetKeyMode();
+    const bool tempPicker = keyMode == CMangaEdit::kKeyModePick || keyMode == CMangaEdit::kKeyModePickOther;
+    if ((state->IsSpoit() && !tempPicker) || (tempPicker && !state->IsClone()))
+        m_owner->SetInfoTextsC();
+    TVectorEditState& vector = m_owner->GetVectorEditState();
+    if (state->IsPathTool() && !vector.IsAnyDrag())
+        HitTestVectorHandles(m_owner, static_cast<int32_t>(x), static_cast<int32_t>(y), vector);
+    HoverPenStroke();
+    flags |= HoverTransform(pressing);
+    if (m_owner->CanDrawOnCurrentLayer() && vector.m_anchorDrag && KeysAllowDrawing())
+        flags |= DragAnchor();
+    if (!m_owner->GetTools()->IsStroking())
+        SetOverlayPointer();
+    RefreshToolPreview(0);
+    return flags;
+}
+
+void CMangaToolInput::HoverPenStroke()
+{
+    const CMangaDoc* doc = m_owner->GetDoc();
+    CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
+    if (!m_owner->GetToolState()->IsPathTool() || layer == nullptr || !layer->IsPen() || m_frameMove ||
+        m_frameHandle != -1)
+        return;
+    CMangaView* view = m_owner->GetView();
+    m_hoverStroke = layer->GetStrokes().HitTestStroke(m_docPoint.x, m_docPoint.y, view->GetViewTransform()->GetZoom());
+    if (m_hoverStroke == m_prevHoverStroke)
+        return;
+    m_prevHoverStroke = m_hoverStroke;
+    TViewUpdate options;
+    options.m_penStrokeIndex = m_hoverStroke;
+    view->DrawOverlaysFull(options);
+    view->PresentAll();
+}
+
+uint32_t CMangaToolInput::HoverTransform(bool pressing)
+{
+    if (!m_owner->IsFreeTransformActive())
+        return 0;
+    uint32_t flags = 0;
+    if (!IsSpaceHeld()) {
+        TTransformHandleState& handles = m_owner->GetTransformHandleState();
+        if (!handles.IsAnyDrag())
+            HitTestTransformHandles(m_owner, static_cast<int32_t>(m_viewX), static_cast<int32_t>(m_viewY), handles,
+                                    pressing);
+        if (IsMouseDown())
+            flags |= DragTransform();
+    }
+    m_owner->SetInfoTextIfAny();
+    return flags;
+}
+
+void CMangaToolInput::SetOverlayPointer()
+{
+    CMangaView* view = m_owner->GetView();
+    const bool snapped = m_owner->GetToolState()->UsesShapeSnap();
+    const double x = snapped ? m_snapViewPoint.x : m_viewX;
+    const double y = snapped ? m_snapViewPoint.y : m_viewY;
+    view->GetOverlay()->SetPointerMark(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    view->RefreshRulers();
+}
+
+// ---- navigation ----
+
+int32_t CMangaToolInput::GetNavigationDrag() const
+{
+    if (m_selectionMove || IsCtrlHeld() || !IsMouseDown())
+        return kNaviNone;
+    const uint32_t keyMode = m_owner->GetKeyMode();
+    if (m_panKey && keyMode == CMangaEdit::kKeyModePan)
+        return kNaviPan;
+    if (m_rotateKey && keyMode == CMangaEdit::kKeyModeRotate)
+        return kNaviRotate;
+    const CToolState* state = m_owner->GetToolState();
+    const bool transform = m_owner->IsFreeTransformActive();
+    if (state->IsHand() && !transform)
+        return IsShiftHeld() ? kNaviRotate : kNaviPan;
+    if (state->IsRotateTool() && !transform)
+        return kNaviRotate;
+    return kNaviNone;
+}
+
+// ---- cancel ----
+
+void CMangaToolInput::CancelDrags()
+{
+    CMangaDoc* doc = m_owner->GetDoc();
+    CMangaView* view = m_owner->GetView();
+    const CToolState* state = m_owner->GetToolState();
+    if (state->IsMoveGroup()) {
+        CancelLayerMove();
+        return;
+    }
+    if (!state->IsPathTool())
+        return;
+    CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
+    TVectorEditState& vector = m_owner->GetVectorEditState();
+    bool redraw = false;
+    if (layer != nullptr && (m_materialMove || vector.m_materialStretch)) {
+        CMaterialList& materials = layer->GetMaterials();
+        CMaterialItem* item = materials.GetItem(materials.m_current);
+        if (item != nullptr)
+            item->m_param = m_materialAtPress;
+        materials.ClearTiles();
+        m_materialMove = false;
+        vector.m_materialStretch = false;
+        redraw = true;
+    }
+    if (vector.m_anchorDrag || vector.m_transformDrag || vector.m_widthEdit) {
+        vector.m_anchorDrag = vector.m_transformDrag = vector.m_widthEdit = false;
+        redraw = true;
+    }
+    if (layer != nullptr && vector.m_picked) {
+        layer->SetMoveOffset(0.0, 0.0);
+        vector.m_picked = false;
+        redraw = true;
+    }
+    if (redraw)
+        view->UpdateAll();
 }
 
 } // namespace vask

@@ -1,16 +1,20 @@
 // The tool input of one edit context: the pointer handler that keeps the
-// pointer in view coordinates, whether a press is held and with which
-// button, and turns the gestures of the current tool into edits. So far only
-// the brush group is routed: a press or drag feeds the drawing tools'
-// stroke through the edit context and the release ends it; the gestures of
-// the other tools come with the tool input.
+// pointer in view and document coordinates, runs the hover tests, and turns
+// each gesture of the current tool into a drag state and, at release, into
+// an edit operation or a view change. Press, Move and Release run their
+// steps in a fixed order; the specialised gestures (vector and material
+// editing, shapes and selections, free-transform drags, rulers, navigation,
+// the move tool) are members declared in blocks of their own below.
 //
-// The mouse-down flag is written on the thread that runs the canvas's input
-// (the canvas event thread in threaded drawing) and read on the GUI thread as
-// well, so it is atomic.
+// Press, Move and Release run on the thread that dispatches the canvas's
+// events (the canvas event thread in threaded drawing); the mouse-down and
+// several-contacts flags are read on the GUI thread as well, so they are
+// atomic.
 #pragma once
 
 #include "_manga/brush/pen_sample.h"
+#include "_manga/core/geometry_d.h"
+#include "_manga/layer/material_item.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +22,7 @@
 namespace vask {
 
 class CMangaEdit;
+class CMangaLayer;
 
 // The current and the previous pointer sample (view pixels and pressure).
 struct TPenTrail {
@@ -37,57 +42,92 @@ struct TPenTrail {
 
 class CMangaToolInput {
 public:
-    // The edit context is not owned.
-    explicit CMangaToolInput(CMangaEdit* owner) : m_owner(owner) {}
+    // Navigation drags (GetNavigationDrag).
+    enum : int32_t { kNaviNone = 0, kNaviPan = 1, kNaviRotate = 2 };
+
+    // The edit context is not owned. Every flag cleared, button 1, both
+    // trail samples at position 0 with pressure 0.
+    explicit CMangaToolInput(CMangaEdit* owner);
+    CMangaToolInput(const CMangaToolInput&) = delete;
+    CMangaToolInput& operator=(const CMangaToolInput&) = delete;
 
     // ---- entry points (view pixels); each returns update flags ----
     uint32_t Press(int32_t button, double x, double y, const TPenState& pen);
+    // With and without a button down.
     uint32_t Move(int32_t button, double x, double y, const TPenState& pen);
     uint32_t Release(int32_t button, double x, double y, const TPenState& pen);
+    // Every press (pressing true) and every hover or drag move: the pointer
+    // in view and document coordinates, the hover tests, the previews.
     uint32_t UpdatePointer(double x, double y, bool pressing);
-    uint32_t ResetGesture() { return 0; }
-    uint32_t CheckLongPress() { return 0; }
-    void CancelDrags() {}
-    uint32_t CommitLayerMove() { return 0; }
-    uint32_t CancelLayerMove() { return 0; }
-    bool HasLayerMoveDrag() const { return false; }
+
+    // ---- reset and cancel ----
     // The press flags and button back to idle.
     void ResetState();
     // The drags back to idle: the brush-size drag ends without its release.
     void ResetDrags();
-    // The press point (view pixels).
-    void SetPressPoint(double x, double y) { SetLastPos(x, y); }
-    // A press on a ruler; handled tells that the ruler took it. No ruler
-    // takes presses yet.
-    uint32_t PressRuler(int32_t, bool& handled)
-    {
-        handled = false;
-        return 0;
-    }
+    // A press abandoned by the edit context: the drags of the move and path
+    // tools end without undo steps.
+    void CancelDrags();
 
+    // ---- press bookkeeping ----
     bool IsMouseDown() const { return m_mouseDown.load(); }
     void SetMouseDown(bool on) { m_mouseDown.store(on); }
-    // The button type of the held press (0 none).
+    // The button of the held press, 1 when idle.
     int32_t GetButton() const { return m_button; }
     void SetButton(int32_t button) { m_button = button; }
-
-    // Moves handed to the tools since the last press.
-    int32_t GetMoveCount() const { return m_moveCount; }
-    void SetMoveCount(int32_t count) { m_moveCount = count; }
-
+    // The press view point, the press document point and the snapped press
+    // document point with its view point.
+    void SetPressPoint(double x, double y);
+    // The mouse-down flag, then SetPressPoint.
+    void SetPressPointDown(bool down, double x, double y);
+    // Between the entry of a press and the entry of its release.
+    bool IsPressActive() const { return m_pressActive; }
+    uint32_t GetPressTime() const { return m_pressTime; }
+    uint32_t GetLastEventTime() const { return m_lastEventTime; }
+    // A touch or pen contact reported by the pen-input window; restarts the
+    // time of the last event.
+    void SetContact(bool on);
+    bool IsContact() const { return m_contact; }
     // More than one contact is down: set and cleared by the canvas
     // controller, read by the tools on the thread that runs the input.
     bool IsMultiContact() const { return m_multiContact.load(); }
     void SetMultiContact(bool on) { m_multiContact.store(on); }
+    // Moves handed to the tools since the last press.
+    int32_t GetMoveCount() const { return m_moveCount; }
+    void SetMoveCount(int32_t count) { m_moveCount = count; }
 
-    // The last pointer position, view pixels.
-    double GetLastX() const { return m_lastX; }
-    double GetLastY() const { return m_lastY; }
+    // ---- pointer coordinates ----
+    // The current pointer position, view pixels.
+    double GetLastX() const { return m_viewX; }
+    double GetLastY() const { return m_viewY; }
     void SetLastPos(double x, double y)
     {
-        m_lastX = x;
-        m_lastY = y;
+        m_viewX = x;
+        m_viewY = y;
     }
+    // ---- the points the previews, the picking and the cursor read ----
+    // The pointer: document point, snapped document point and its view point.
+    void SetDocPoints(const TPointD& doc, const TPointD& snapDoc, const TPointD& snapView)
+    {
+        m_docPoint = doc;
+        m_snapDocPoint = snapDoc;
+        m_snapViewPoint = snapView;
+    }
+    const TPointD& GetDocPoint() const { return m_docPoint; }
+    const TPointD& GetSnapDocPoint() const { return m_snapDocPoint; }
+    const TPointD& GetSnapViewPoint() const { return m_snapViewPoint; }
+    // The press: view point, document point, snapped document point and its view point.
+    void SetPressPoints(const TPointD& view, const TPointD& doc, const TPointD& snapDoc, const TPointD& snapView)
+    {
+        m_pressViewPoint = view;
+        m_pressDocPoint = doc;
+        m_snapPressDocPoint = snapDoc;
+        m_snapPressViewPoint = snapView;
+    }
+    const TPointD& GetPressViewPoint() const { return m_pressViewPoint; }
+    const TPointD& GetPressDocPoint() const { return m_pressDocPoint; }
+    const TPointD& GetSnapPressDocPoint() const { return m_snapPressDocPoint; }
+    const TPointD& GetSnapPressViewPoint() const { return m_snapPressViewPoint; }
     TPenTrail& GetPenTrail() { return m_trail; }
     // The last stroke point (document), written by the drawing tools.
     void SetLastStrokePoint(double x, double y)
@@ -97,31 +137,11 @@ public:
     }
     double GetLastStrokeX() const { return m_strokeX; }
     double GetLastStrokeY() const { return m_strokeY; }
-
-    // A selection move in progress and its offset (document pixels; 0 while
-    // none runs).
-    bool IsSelectionMove() const { return m_selectionMove; }
-    double GetMoveX() const { return m_selectionMove ? m_moveX : 0.0; }
-    double GetMoveY() const { return m_selectionMove ? m_moveY : 0.0; }
-
-    // Clicks the view overlay's button under the view point when it is
-    // enabled; that enabled state. The overlay has no buttons yet.
-    bool ClickOverlayButton(int32_t, int32_t) { return false; }
-
-    // The brush-size drag of key mode 10 is running.
-    bool IsSizeDrag() const { return m_sizeDrag; }
-
-    // Between the entry of a press and the entry of its release.
-    bool IsPressActive() const { return m_pressActive; }
-    // A touch or pen contact reported by the pen-input window; restarts the
-    // time of the last event.
-    void SetContact(bool on);
-    bool IsContact() const { return m_contact; }
     // The anchor of the zoom drags of key modes 6 and 7 (view pixels).
     void StoreKeyModePoint()
     {
-        m_keyModeX = m_lastX;
-        m_keyModeY = m_lastY;
+        m_keyModeX = m_viewX;
+        m_keyModeY = m_viewY;
     }
     double GetKeyModeX() const { return m_keyModeX; }
     double GetKeyModeY() const { return m_keyModeY; }
@@ -133,11 +153,173 @@ public:
     }
     double GetOffsetX() const { return m_offsetX; }
     double GetOffsetY() const { return m_offsetY; }
-    uint32_t GetLastEventTime() const { return m_lastEventTime; }
+
+    // ---- drags ----
+    // A selection move in progress and its offset (document pixels; 0 while
+    // none runs).
+    bool IsSelectionMove() const { return m_selectionMove; }
+    bool IsNotMovingSelection() const { return !m_selectionMove; }
+    double GetMoveX() const { return m_selectionMove ? m_docPoint.x - m_pressDocPoint.x : 0.0; }
+    double GetMoveY() const { return m_selectionMove ? m_docPoint.y - m_pressDocPoint.y : 0.0; }
+    // The brush-size drag of key mode 10 is running.
+    bool IsSizeDrag() const { return m_sizeDrag; }
+    // The temporary pan and rotate key modes (1 and 2), set and cleared by
+    // the edit context.
+    bool IsPanKey() const { return m_panKey; }
+    void SetPanKey(bool on) { m_panKey = on; }
+    bool IsRotateKey() const { return m_rotateKey; }
+    void SetRotateKey(bool on) { m_rotateKey = on; }
+    // 0 none, 1 pan, 2 rotate: while a selection moves, Ctrl is held or the
+    // mouse is up none; the temporary key modes; the hand tool (Shift
+    // rotates) and the rotate tool unless a free transform is active.
+    int32_t GetNavigationDrag() const;
+    bool IsNoNavigationDrag() const { return GetNavigationDrag() == kNaviNone; }
+    bool IsPanDrag() const { return GetNavigationDrag() == kNaviPan; }
+    bool IsRotateDrag() const { return GetNavigationDrag() == kNaviRotate; }
+    // The hovered pen stroke of a pen layer with the path tool (-1 none).
+    int32_t GetHoverStroke() const { return m_hoverStroke; }
+    bool IsPenFrameMove() const { return m_frameMove; }
+    int32_t GetFrameHandle() const { return m_frameHandle; }
+
+    // ---- clone source of the clone stamp ----
+    bool IsCloneSourceSet() const { return m_cloneSourceSet; }
+    bool IsAwaitingCloneDestination() const { return m_cloneAwaiting; }
+
+    // ---- view overlay and previews ----
+    // Clicks the view overlay's button under the view point when it is
+    // enabled; that enabled state. The overlay has no buttons yet.
+    bool ClickOverlayButton(int32_t, int32_t) { return false; }
+    // Previews are skipped during a temporary rotate, while Space is held or
+    // while the brush size is dragged.
+    bool CanRefreshPreview() const;
+    // The outline of the current gesture on the view's overlay.
+    void RefreshToolPreview(int32_t button);
+
+    // ---- colour picks ----
+    // The eyedropper (or the temporary one of key modes 3 and 4) picks at
+    // the document point; COLOR_CHANGE or 0.
+    uint32_t PickColorGesture(int32_t button, double x, double y);
+    // A release of button 2 picks at the current point when the right-click
+    // picker is on and no polyline or stroke is in the way.
+    uint32_t RightClickPick(int32_t button);
+
+    // ---- vector editing (vector and pen layers) ----
+    uint32_t DragAnchor() { return 0; }
+    uint32_t PressVectorEdit(int32_t, bool) { return 0; }
+    uint32_t DragVectorEdit() { return 0; }
+    uint32_t ReleaseVectorEdit(double, double) { return 0; }
+    uint32_t PressPenFrame(int32_t, bool) { return 0; }
+    uint32_t DragPenFrame() { return 0; }
+    uint32_t ReleasePenFrame() { return 0; }
+
+    // ---- material editing ----
+    uint32_t PressMaterial(int32_t, bool) { return 0; }
+    uint32_t DragMaterial() { return 0; }
+    uint32_t CommitMaterialMove() { return 0; }
+    uint32_t CommitMaterialStretch() { return 0; }
+
+    // ---- shape, fill and selection gestures ----
+    // phase 0 press, 1 drag, 2 release.
+    uint32_t BucketGesture(int32_t, int32_t) { return 0; }
+    void StartSelectionMove() { m_selectionMove = true; }
+    uint32_t CommitRectShape(int32_t, int32_t, bool) { return 0; }
+    uint32_t CommitEllipseShape(int32_t, int32_t, bool) { return 0; }
+    uint32_t CommitFrameDivision() { return 0; }
+    uint32_t CommitBrushLine() { return 0; }
+    uint32_t CommitBrushRect() { return 0; }
+    uint32_t CommitBrushEllipse() { return 0; }
+    uint32_t CommitAutoSelect(int32_t) { return 0; }
+    uint32_t CommitSelectionMove()
+    {
+        m_selectionMove = false;
+        return 0;
+    }
+    uint32_t CommitGradation() { return 0; }
+
+    // ---- free-transform drags ----
+    // hit: 0 a handle, 1 inside, 2 outside.
+    void StartTransformDrag(int32_t) {}
+    uint32_t DragTransform() { return 0; }
+
+    // ---- move tool ----
+    uint32_t PressMoveTool() { return 0; }
+    uint32_t DragMoveTool(double, double) { return 0; }
+    uint32_t ReleaseMoveTool() { return 0; }
+    uint32_t CommitLayerMove() { return 0; }
+    uint32_t CancelLayerMove() { return 0; }
+    bool HasLayerMoveDrag() const { return false; }
+    bool IsLayerMoveOrPicked() const;
+
+    // ---- rulers, navigation, long press and gesture reset ----
+    uint32_t ResetGesture() { return 0; }
+    uint32_t CheckLongPress() { return 0; }
+    // A press on a ruler; handled tells that the ruler took it. No ruler
+    // takes presses yet.
+    uint32_t PressRuler(int32_t, bool& handled)
+    {
+        handled = false;
+        return 0;
+    }
+    // Ruler editing at the pointer; stop tells UpdatePointer to return.
+    uint32_t HoverRuler(bool, bool& stop)
+    {
+        stop = false;
+        return 0;
+    }
+    uint32_t HoverSymmetryAxis() { return 0; }
+    // The press placing a symmetry axis; true when it took the press.
+    bool PressSymmetryAxis() { return false; }
+    uint32_t ReleaseRuler() { return 0; }
+    void DragNavigation(double, double) {}
+    uint32_t DragZoom(double, double) { return 0; }
+    uint32_t ZoomClick(int32_t) { return 0; }
+    bool IsZoomDragged() const { return m_zoomDragged; }
 
 private:
-    // The brush group or the selection pen takes the input.
+    // floor(v + 0.5).
+    static int32_t RoundToPixel(double v);
+    // Steps shared by the entry points.
     bool IsBrushInput() const;
+    // The document delta of the last view delta: divided by the zoom,
+    // mirrored and rotated like the view.
+    void DocumentDelta(double& dx, double& dy) const;
+    // The document point snapped by the snap ruler, and its view point.
+    void SnapDocPoint(const TPointD& doc, TPointD& snapDoc, TPointD& snapView) const;
+    void HoverPenStroke();
+    uint32_t HoverTransform(bool pressing);
+    void SetOverlayPointer();
+
+    // Press steps.
+    bool SwallowCancelledPress();
+    void PressBrush(int32_t button, double x, double y, const TPenState& pen);
+    uint32_t PressCloneSource();
+    void PressStraightLine();
+    uint32_t PressTextLayer(bool& picked);
+    void PressTransformHandles();
+    uint32_t PressTextObject();
+    uint32_t PressMoveGroup(bool& canEdit, bool canUse, int32_t button);
+    void PressSelectionMove(int32_t button, bool canUse);
+    void PressPolylinePoint(int32_t button);
+    // The curve brush's outline segments go so that its preview is built anew.
+    void ClearCurveOutline();
+
+    // Move steps.
+    void SmoothPoint(double& x, double& y, double& pressure) const;
+    // Feeds the stroke; true when Move ends here (a stroke is in progress).
+    bool MoveStroke(int32_t button, double x, double y, const TPenState& pen, double pressure);
+    void MovePickedObject(double dx, double dy);
+    void MoveLassoPoint(int32_t button, double x, double y, bool canEdit, bool canUse);
+    void MoveSelectionPreview();
+
+    // Release steps.
+    uint32_t ReleaseBrushAndShapes(int32_t button, double x, double y, const TPenState& pen, bool canEdit,
+                                   bool canUse);
+    uint32_t ReleaseLassos(int32_t button, bool canEdit, bool canUse);
+    void ReleaseTransform();
+    uint32_t ReleaseNavigation(bool navigating);
+    uint32_t ReleasePickedObject(double x, double y);
+    void ReleaseIdle();
+
     // The brush-size drag: started at a press in key mode 10, the size
     // follows the horizontal movement (twice as fast above 100), and a press
     // released without horizontal movement gives the base size back.
@@ -145,29 +327,78 @@ private:
     uint32_t DragSize(double x);
     uint32_t EndSizeDrag(bool changed);
 
+    // Key questions of the gestures.
+    bool IsSpaceHeld() const;
+    bool IsShiftHeld() const;
+    bool IsCtrlHeld() const;
+    bool IsNoKeyHeld() const;
+    bool IsNonConvertHeld() const;
+    // No key, Shift, Ctrl or Shift+Ctrl.
+    bool KeysAllowDrawing() const;
+
     CMangaEdit* m_owner;
-    std::atomic<bool> m_mouseDown{false};
-    int32_t m_button = 0;
-    int32_t m_moveCount = 0;
-    std::atomic<bool> m_multiContact{false};
-    double m_lastX = 0.0;
-    double m_lastY = 0.0;
-    double m_strokeX = 0.0;
-    double m_strokeY = 0.0;
     TPenTrail m_trail;
-    bool m_selectionMove = false;
-    double m_moveX = 0.0;
-    double m_moveY = 0.0;
+
+    // Press bookkeeping.
     bool m_pressActive = false;
-    bool m_contact = false;
+    std::atomic<bool> m_mouseDown{false};
+    int32_t m_button = 1;
+    uint32_t m_pressTime = 0;
     uint32_t m_lastEventTime = 0;
+    bool m_contact = false;
+    bool m_longPressFired = false;
+    bool m_cancelNextPress = false;
+    bool m_polylineAtPress = false;
+    bool m_spaceAtPress = false;
+    std::atomic<bool> m_multiContact{false};
+    int32_t m_moveCount = 0;
+
+    // Coordinates: view points are view pixels, the others document units.
+    double m_viewX = 0.0;
+    double m_viewY = 0.0;
+    double m_prevViewX = 0.0;
+    double m_prevViewY = 0.0;
+    double m_deltaX = 0.0;
+    double m_deltaY = 0.0;
+    TPointD m_docPoint;
+    TPointD m_snapDocPoint;
+    TPointD m_snapViewPoint;
+    TPointD m_pressViewPoint;
+    TPointD m_pressDocPoint;
+    TPointD m_snapPressDocPoint;
+    TPointD m_snapPressViewPoint;
+    double m_panX = 0.0;
+    double m_panY = 0.0;
     double m_keyModeX = 0.0;
     double m_keyModeY = 0.0;
     double m_offsetX = 0.0;
     double m_offsetY = 0.0;
+    double m_strokeX = 0.0;
+    double m_strokeY = 0.0;
+
+    // Drag states.
+    bool m_selectionMove = false;
+    bool m_zoomDragged = false;
     bool m_sizeDrag = false;
     bool m_sizeChanged = false;
     int32_t m_sizeLastX = 0;
+    bool m_panKey = false;
+    bool m_rotateKey = false;
+    bool m_materialMove = false;
+    bool m_materialRotate = false;
+    TMaterialParam m_materialAtPress;
+    bool m_frameMove = false;
+    int32_t m_hoverStroke = -1;
+    int32_t m_prevHoverStroke = -1;
+    int32_t m_frameHandle = -1;
+    bool m_cloneSourceSet = false;
+    bool m_cloneAwaiting = false;
+    int32_t m_cloneSrcX = 0;
+    int32_t m_cloneSrcY = 0;
+    int32_t m_cloneDstX = 0;
+    int32_t m_cloneDstY = 0;
+    double m_vectorCentreX = 0.0;
+    double m_vectorCentreY = 0.0;
 };
 
 } // namespace vask

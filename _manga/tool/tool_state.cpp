@@ -9,17 +9,6 @@ namespace vask {
 
 namespace {
 
-// Brush shape modes.
-enum : int32_t {
-    kShapeLine = 1,
-    kShapePolyline = 2,
-    kShapePolygon = 3,
-    kShapeRect = 4,
-    kShapeEllipse = 5,
-    kShapeSuperEllipse = 6,
-    kShapeCurve = 7,
-};
-
 bool IsOneOf(uint32_t value, std::initializer_list<uint32_t> set)
 {
     for (uint32_t v : set) {

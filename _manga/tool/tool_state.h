@@ -24,6 +24,18 @@ namespace vask {
 class CBrushEnv;
 class CSymmetryRuler;
 
+// Brush shape modes (the brush environment's brush mode).
+enum : int32_t {
+    kShapeFreehand = 0,
+    kShapeLine = 1,
+    kShapePolyline = 2,
+    kShapePolygon = 3,
+    kShapeRect = 4,
+    kShapeEllipse = 5,
+    kShapeSuperEllipse = 6,
+    kShapeCurve = 7,
+};
+
 class CToolState {
 public:
     enum : int32_t {

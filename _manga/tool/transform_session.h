@@ -68,6 +68,15 @@ public:
 
     CMangaView* GetView() const { return m_view; }
 
+    // ---- steps of the session still to come (least bodies) ----
+    // Free mode to corner mode, keeping the shape.
+    void SetCornerMode() {}
+    // The move tool started the session.
+    bool IsStartedByMoveTool() const { return false; }
+    // The offset the last release left the move at.
+    void SetReleasedOffsetX(double) {}
+    void SetReleasedOffsetY(double) {}
+
     uint8_t m_active = 0;
     int32_t m_mode = TRANSFORM_FREE;
     // Free mode: the rectangle being transformed (document pixels), its
