@@ -347,7 +347,7 @@ void CMangaCanvas::ResetContacts()
 
 void CMangaCanvas::ResetContactsOnActivate()
 {
-    if (m_engine->GetTablet()->m_inProximity != 0)
+    if (m_engine->GetTablet()->m_inProximity)
         ResetContacts();
 }
 
