@@ -98,7 +98,24 @@ public:
     WidgetReference* widgetReference = nullptr;
     WidgetCentral* central = nullptr;
 
+    // Refreshes what the UpdateFlags bits name, then the per-call work: the
+    // canvas's dirty rectangles, the layer panels, the undo buttons and the
+    // option-bar controls. GUI thread only.
+    void mangaUpdate(uint32_t flags);
+
 public Q_SLOTS:
+    // True while the current canvas is drawing a stroke, has the pointer
+    // down, runs a document job or is event-locked: commands then return
+    // without acting. Writes the reason to the Debug Log.
+    bool isMenuForbidden();
+    // False for the select, fill and move tools and for shape brushes;
+    // otherwise isMenuForbidden.
+    bool isWheelForbidden();
+    // Places a pending layer move, applies a changed free transform and,
+    // with commitLiquify, records a pending liquify change; refreshes what
+    // changed.
+    void endFloating(bool commitLiquify);
+    void endFloating();
     // Creates the brush-script editor on first use, then hides it when it is
     // shown and shows it otherwise.
     void onBrushBS();

@@ -1,6 +1,16 @@
 // The enabled, checked and visible states of the main menus. Not built yet.
 #include "app/main_window.h"
 
+bool MainWindow::isMenuForbidden()
+{
+    return false;
+}
+
+bool MainWindow::isWheelForbidden()
+{
+    return isMenuForbidden();
+}
+
 void MainWindow::updateFileMenu()
 {
 }

@@ -19,6 +19,7 @@
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
+#include "app/update_flags.h"
 #include "widgets/widget_central.h"
 #include "widgets/windows_tablet_handler.h"
 
@@ -348,3 +349,11 @@ bool WidgetCanvas::trackDrawingArea()
     }
     return inDrawingArea;
 }
+
+// ---- free transform: the edit commands are not built yet ----
+
+void WidgetCanvas::applyTransform() {}
+
+void WidgetCanvas::cancelTransform() {}
+
+void WidgetCanvas::hideTransformBars() {}

@@ -50,7 +50,7 @@ public:
     enum { kServiceButton = 0, kPixivButton = 1, kRecordingButton = 2 };
 
     // holder: null for a new document, else the holder of an open document.
-    WidgetCanvas(QWidget* parent, vask::CMangaDocHolder* holder);
+    explicit WidgetCanvas(QWidget* parent = nullptr, vask::CMangaDocHolder* holder = nullptr);
     ~WidgetCanvas() override;
 
     // ---- structure and update requests ----
@@ -101,8 +101,18 @@ public:
     // The cursor built under the resource name; null for an unknown name.
     const QCursor* cursorNamed(const QString& name) const;
 
-    vask::CMangaCanvas* getCanvas() const { return canvas; }
-    vask::VornelCanvasThread* getCanvasThread() const { return canvasThread; }
+    vask::CMangaCanvas* mangaCanvas() const { return canvas; }
+    // Set once the window has been added to the document area.
+    bool isReady() const { return placed; }
+    bool isRecordingLapse() const { return timeLapse.IsRecording(); }
+
+    // ---- free transform (the window's edit commands) ----
+    // Applies an active free transform to the layers and records it for undo.
+    void applyTransform();
+    // Drops an active free transform: the layers get their pixels back.
+    void cancelTransform();
+    // Hides the free and the mesh transform bars when shown.
+    void hideTransformBars();
 
 Q_SIGNALS:
     void closed(WidgetCanvas* canvas);

@@ -23,6 +23,7 @@
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
+#include "app/update_flags.h"
 #include "platform/key_state_qt.h"
 
 #include <QKeyEvent>
