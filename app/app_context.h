@@ -16,6 +16,7 @@ class QEvent;
 class QKeyEvent;
 class QMenu;
 class QSettings;
+class WidgetCanvas;
 
 class AppContext
 {
@@ -47,6 +48,12 @@ public:
 
     // The status-bar line to show at the next status flush.
     void setStatusText(const QString& text);
+    // The frame-rate text of a frame time: empty for 0, else 1000 / ms, "120+" above 120.
+    void setFrameTime(int ms);
+    // The canvas window's title from its document (not built yet: the title stays).
+    void updateCanvasTitle(WidgetCanvas* canvas);
+    // The status-bar text from the current canvas (not built yet: the text stays).
+    void updateStatusText();
     // The monitor's ICC profile and the installed and user profile folders.
     void initColorProfiles();
 

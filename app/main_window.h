@@ -103,6 +103,28 @@ public:
     // option-bar controls. GUI thread only.
     void mangaUpdate(uint32_t flags);
 
+    // ---- what the canvas windows read and write ----
+    // A pointer-message pen is in use: the canvas windows ignore the mouse.
+    bool m_pointerPenActive = false;
+    // The last pointer-message pen sample had pressure above 0.
+    bool m_pointerPenPressed = false;
+    // Set by resizeEvent while the current canvas has a free transform;
+    // cleared by the canvas window's next layout.
+    bool resizedDuringTransform = false;
+    // "env/brushCoord": 0 tablet coordinates, 1 mouse coordinates.
+    int brushCoord = 0;
+    bool showVornelButton = true;
+    bool showPixivButton = true;
+    bool hideBrushCursor = false;
+    // "view/brushSize": the brush circle also without the tool's outline request.
+    bool viewBrushSize = true;
+    // The pen's eraser end is in use: strokes erase until it is put down.
+    void switchPenTail(bool eraser);
+    // Refreshes the colour-history panel when it is shown.
+    void updateColorHistory();
+    // Removes the auto-save slot of the canvas's document.
+    void removeAutoSave(WidgetCanvas* canvas);
+
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
     // down, runs a document job or is event-locked: commands then return
@@ -169,6 +191,9 @@ private:
     void queueInitialWindowState();
 
     Ui_MainWindow* ui;
+
+    // Refreshes the snap button after its keys.
+    friend class WidgetCanvas;
 };
 
 // The one main window; null before its constructor has begun.

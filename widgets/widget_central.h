@@ -15,7 +15,11 @@ public:
     explicit WidgetCentral(QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
+    // A long operation runs under the processing bar.
+    bool isProcessing() const { return m_processing; }
+    void setProcessing(bool on) { m_processing = on; }
 
 private:
     QMdiArea* m_mdiArea;
+    bool m_processing = false;
 };

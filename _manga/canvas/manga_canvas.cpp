@@ -5,6 +5,7 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_control.h"
+#include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_tile_cache.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
@@ -380,6 +381,11 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
 
 bool CMangaCanvas::HitOverlayButton(int32_t x, int32_t y)
 {
+    TViewMark* mark = m_view->GetOverlay()->HitMark(x, y);
+    if (mark != nullptr && mark->HasAction()) {
+        mark->Click();
+        return true;
+    }
     return m_edit->GetToolInput()->ClickOverlayButton(x, y);
 }
 

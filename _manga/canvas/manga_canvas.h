@@ -119,6 +119,8 @@ public:
     // else is going on (emptying the overlay segment points first); 1 when
     // it was drawn, else 0.
     uint32_t RefreshSelectionOutline();
+    // Runs the first visible canvas button with an action under the view
+    // point (true), else asks the tool input.
     bool HitOverlayButton(int32_t x, int32_t y);
     uint32_t DoubleClick();
     // A wheel delta (120 per notch, inversion already applied).
