@@ -53,7 +53,7 @@ WidgetCanvas::WidgetCanvas(QWidget* parent, vask::CMangaDocHolder* holder) : QWi
     loadIcon(":/images/quillmoss32.png", serviceIcon);
     loadIcon(":/images/pixiv32.png", pixivIcon);
     recordingIcon.Resize(serviceIcon.GetWidth(), serviceIcon.GetHeight());
-    recordingIcon.Fill(0);
+    recordingIcon.Fill(vask::TPixel32{0});
     initCanvas(holder);
     hookCanvasWindowProc(this);
 }

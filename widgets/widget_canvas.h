@@ -87,7 +87,7 @@ public:
     static QString paintLogLine(const QString& label, int x, int y, int w, int h);
     void updateCursor();
     // The cursor the id picks (the brush rule of ids 4, 14 and 16 first).
-    QCursor cursorForId(int id) const;
+    QCursor cursorForId(int id);
     int brushCursorDiameter() const;
     bool isBrushCursorShown();
     void drawBrushCursor(QPainter* painter, bool centred);

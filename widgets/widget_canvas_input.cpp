@@ -8,6 +8,7 @@
 #include "_manga/canvas/canvas_report.h"
 #include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/tablet_state.h"

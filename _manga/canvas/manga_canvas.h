@@ -161,6 +161,8 @@ public:
     // Repaints the widget's areas named by the view's dirty list, holding the
     // view mutex meanwhile; false when the list was empty.
     bool RepaintDirty(QWidget* widget);
+    // Inside RepaintDirty: the GUI thread holds the view mutex already.
+    bool IsRepaintingDirty() const { return m_repaintingDirty; }
     // The event's rectangle from the first dirty entry's image, else from
     // the display image.
     void PaintView(QPainter* painter, QPaintEvent* event);
