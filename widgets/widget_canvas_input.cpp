@@ -325,12 +325,19 @@ void WidgetCanvas::tabletEvent(QTabletEvent* e)
     sample.m_state.m_altitude = altitude;
     sample.m_state.m_azimuth = azimuth;
     sample.m_time = static_cast<uint32_t>(vask::GetTimeMs());
-    // A tap: the press's own pressure as one sample before the release, so that it leaves a dab.
-    if (type == QEvent::TabletRelease && tapPending) {
-        vask::TPenSample tap = sample;
-        tap.m_state.m_pressure = tapPressure;
-        tabletSample(&tap);
-        rawTabletSamples.push_back(tap);
+    // A tap (a release right after the press): the press's own pressure as
+    // one press before the release, so that it leaves a dab like a click.
+    if (type == QEvent::TabletRelease && tapPending && !penDown) {
+        tapPending = false;
+        canvasThread->UpdateThreadedDecision();
+        if (canvasThread->GetThreadedDecision()) {
+            const vask::TPenState pen = penWithPressure(tapPressure);
+            inputPress(sample.m_x, sample.m_y, &pen, -1, vask::kContactMouse);
+            const vask::TPenState up = penWithPressure(0.0);
+            inputRelease(sample.m_x, sample.m_y, &up, -1, vask::kContactMouse);
+            rawTabletSamples.push_back(sample);
+            return;
+        }
     }
     tapPending = type == QEvent::TabletPress;
     tapPressure = e->pressure();

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabletEvent>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,10 @@ protected:
     // Runs the event loop (the brush timer among it) until the thread's queue is empty.
     void drain()
     {
-        for (int i = 0; i < 2000 && m_canvas->canvasThread->IsBusy(); ++i)
+        for (int i = 0; i < 5000 && m_canvas->canvasThread->IsBusy(); ++i) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 

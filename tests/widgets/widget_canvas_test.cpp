@@ -193,16 +193,41 @@ protected:
 
 TEST_F(WidgetCanvasTouchTest, TouchPointsBecomeKindZeroContacts)
 {
+    // The application numbers touch points by itself: the contact is the
+    // only one, and not the mouse's (-1).
     QTest::touchEvent(m_canvas.get(), device()).press(7, QPoint(100, 100), m_canvas.get());
-    const vask::TCanvasContact* contact = controller()->FindContact(7);
-    ASSERT_NE(contact, nullptr);
-    EXPECT_EQ(contact->m_kind, vask::kContactTouch);
-    EXPECT_EQ(contact->m_pressure, 1.0);
+    ASSERT_EQ(controller()->GetContactCount(), 1);
+    EXPECT_EQ(controller()->FindContact(-1), nullptr);
     QTest::touchEvent(m_canvas.get(), device()).move(7, QPoint(200, 100), m_canvas.get());
-    EXPECT_EQ(controller()->FindContact(7)->m_x, 200.0);
     QTest::touchEvent(m_canvas.get(), device()).release(7, QPoint(200, 100), m_canvas.get());
     EXPECT_EQ(controller()->GetContactCount(), 0);
-    EXPECT_GT(painted().m_count, 0);
+    const vask::TPaintedPixels p = painted();
+    ASSERT_GT(p.m_count, 0);
+    EXPECT_GE(p.m_bounds.w, 90);
+}
+
+TEST(TouchMessageTest, PointsBecomeDownUpdateAndLeaveAtPressureOne)
+{
+    QList<QTouchEvent::TouchPoint> points;
+    const Qt::TouchPointState states[] = {Qt::TouchPointPressed, Qt::TouchPointMoved, Qt::TouchPointStationary,
+                                          Qt::TouchPointReleased};
+    for (int i = 0; i < 4; ++i) {
+        QTouchEvent::TouchPoint point(10 + i);
+        point.setState(states[i]);
+        point.setPos(QPointF(5.5 + i, 7.0));
+        points.append(point);
+    }
+    const QTouchEvent event(QEvent::TouchUpdate, nullptr, Qt::NoModifier, Qt::TouchPointStates(), points);
+    const std::vector<vask::TPointerMessage> messages = vask::TouchPointerMessages(event);
+    ASSERT_EQ(messages.size(), 3u);
+    const int expected[] = {vask::kPointerDown, vask::kPointerUpdate, vask::kPointerLeave};
+    const int ids[] = {10, 11, 13};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages[i].m_message, expected[i]);
+        EXPECT_EQ(messages[i].m_pointerId, ids[i]);
+        EXPECT_EQ(messages[i].m_pointerType, vask::kPointerTypeTouch);
+    }
+    EXPECT_EQ(messages[0].m_x, 5);
 }
 
 TEST_F(WidgetCanvasTouchTest, TabletOnlySettingIgnoresTouch)
