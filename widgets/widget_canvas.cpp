@@ -317,17 +317,18 @@ void WidgetCanvas::enterEvent(QEvent* e)
 
 void WidgetCanvas::enterEvent(QEnterEvent*)
 {
-    mouseInside = true;
-    canvas->GetView()->SetPointerInside(true);
-    if (!canvasThread->IsBusy())
-        repaint();
-    trackDrawingArea();
+    setMouseInside(true);
 }
 
 void WidgetCanvas::leaveEvent(QEvent*)
 {
-    mouseInside = false;
-    canvas->GetView()->SetPointerInside(false);
+    setMouseInside(false);
+}
+
+void WidgetCanvas::setMouseInside(bool inside)
+{
+    mouseInside = inside;
+    canvas->GetView()->SetPointerInside(inside);
     if (!canvasThread->IsBusy())
         repaint();
     trackDrawingArea();

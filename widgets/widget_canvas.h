@@ -189,6 +189,8 @@ private:
     // Brush timer stopped, the thread's queue run out, the thread stopped.
     void stopCanvasThread();
     void layoutCanvasButtons();
+    // Enter and leave: the view told, the window repainted, the drawing area tracked.
+    void setMouseInside(bool inside);
     // The engine call's UI follow-up: repaint, title, status, main window, cursor.
     void afterInput(uint32_t flags, bool snapButton);
     void reportBenchmarks();

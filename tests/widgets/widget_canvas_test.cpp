@@ -2,6 +2,7 @@
 #include "tests/widgets/widget_canvas_fixture.h"
 
 #include "_manga/canvas/view_overlay.h"
+#include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/tool/manga_edit.h"
 #include "widgets/tablet_application.h"
@@ -430,6 +431,29 @@ TEST_F(WidgetCanvasTest, CursorIdTable)
     controller()->GetEdit()->GetTransformHandleState().m_handle = 5;
     EXPECT_EQ(m_canvas->cursorForId(56).shape(), Qt::SizeVerCursor);
     controller()->GetEdit()->GetTransformHandleState().m_handle = -1;
+}
+
+TEST_F(WidgetCanvasTest, RecordingDotBlinksEveryFiveSeconds)
+{
+    // The size of the service button's icon (32 x 32 at scale 1).
+    vask::CImage32& icon = m_canvas->recordingIcon;
+    ASSERT_TRUE(icon.Resize(32, 32));
+    const struct {
+        int64_t age;
+        bool shown;
+    } cases[] = {{0, true}, {4400, true}, {4750, false}, {5100, true}};
+    for (const auto& c : cases) {
+        m_canvas->recordingStart = static_cast<int>(vask::GetTimeMs() - c.age);
+        m_canvas->drawRecordingIndicator();
+        const uint32_t centre = icon.GetPixel(icon.GetWidth() / 2, icon.GetHeight() / 2).m_v;
+        if (c.shown)
+            EXPECT_EQ(centre, 0xFFFF0000u) << c.age;
+        else
+            EXPECT_EQ(centre >> 24, 0u) << c.age;
+        EXPECT_EQ(controller()->GetView()->GetOverlay()->GetMark(2)->m_image.GetPixel(icon.GetWidth() / 2,
+                                                                                     icon.GetHeight() / 2).m_v,
+                  centre);
+    }
 }
 
 TEST(PaintLogTest, LineFormat)
