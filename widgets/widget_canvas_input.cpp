@@ -142,9 +142,10 @@ void WidgetCanvas::inputRelease(double x, double y, const vask::TPenState* pen, 
     if (edit->GetToolState()->IsBrushGroup() && brushEnv()->m_brushMode != 0 && edit->GetKeyState()->IsNoKeyHeld())
         benchLog(QStringLiteral("Shape Brush: ") + QString::number(vask::GetTimeMs() - t0) + QStringLiteral(" [ms]"));
     afterInput(flags, true);
+    // A queued stroke pushes its undo record on the worker; the count is read once it is idle.
     const vask::CToolState* tool = edit->GetToolState();
-    if (undoCount(canvas) != undoCountAtPress && !tool->IsSelectGroup() && !tool->IsMoveGroup() &&
-        !tool->IsLiquify() && mainWindow() != nullptr)
+    if (!canvasThread->IsBusy() && undoCount(canvas) != undoCountAtPress && !tool->IsSelectGroup() &&
+        !tool->IsMoveGroup() && !tool->IsLiquify() && mainWindow() != nullptr)
         mainWindow()->updateColorHistory();
     if (buttonKind == vask::kContactRight) {
         vask::CTabletState* tablet = vask::GetMangaEngine()->GetTablet();
@@ -190,7 +191,8 @@ void WidgetCanvas::mousePressEvent(QMouseEvent* e)
         debugLog(QStringLiteral("mousePress Canceled"));
         return;
     }
-    undoCountAtPress = undoCount(canvas);
+    if (!canvasThread->IsBusy())
+        undoCountAtPress = undoCount(canvas);
     if (!mayMouseDraw())
         return;
     const int64_t t0 = vask::GetTimeMs();
