@@ -16,6 +16,7 @@ class QEvent;
 class QKeyEvent;
 class QMenu;
 class QSettings;
+class WidgetCanvas;
 
 // Drops the current canvas's running free transform without applying it.
 void discardCurrentTransform();
@@ -62,6 +63,10 @@ public:
     void updateStatus();
     // The status-bar line to show at the next status flush.
     void setStatusText(const QString& text);
+    // The frame-rate text of a frame time: empty for 0, else 1000 / ms, "120+" above 120.
+    void setFrameTime(int ms);
+    // The canvas window's title from its document (not built yet: the title stays).
+    void updateCanvasTitle(WidgetCanvas* canvas);
     // The monitor's ICC profile and the installed and user profile folders.
     void initColorProfiles();
 

@@ -139,7 +139,7 @@ void MainWindow::setToolIndex(bool selectionPaint, int previousTool, bool rebuil
         if (!ruler && previousTool == 15)
             rebuildView = true;
         manga->CommitFloating(true);
-        canvas->refreshDebugOverlays();
+        canvas->refreshDebugView();
         const bool wasPainting = settings->m_selectionPenMode != 0;
         settings->m_selectionPenMode = selectionPaint ? 1 : 0;
         if (wasPainting && !selectionPaint) {

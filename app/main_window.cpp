@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/file.h"
 #include "_manga/core/profiling.h"
@@ -259,6 +260,9 @@ void MainWindow::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     setSmallIcon(e->size().height() < kSmallIconHeight);
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas != nullptr && canvas->mangaCanvas()->IsTransforming())
+        resizedDuringTransform = true;
 }
 
 void MainWindow::updateAllMenus()

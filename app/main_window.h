@@ -195,6 +195,23 @@ public:
     // "timelapse/always": every canvas records a time-lapse.
     bool timelapseAlways = false;
 
+    // ---- what the canvas windows read and write ----
+    // A pointer-message pen is in use: the canvas windows ignore the mouse.
+    bool m_pointerPenActive = false;
+    // The last pointer-message pen sample had pressure above 0.
+    bool m_pointerPenPressed = false;
+    // Set by resizeEvent while the current canvas has a free transform;
+    // cleared by the canvas window's next layout.
+    bool resizedDuringTransform = false;
+    // "env/brushCoord": 0 tablet coordinates, 1 mouse coordinates.
+    int brushCoord = 0;
+    bool showVornelButton = true;
+    bool showPixivButton = true;
+    // "view/brushSize": the brush circle also without the tool's outline request.
+    bool viewBrushSize = true;
+    // The pen's eraser end is in use: strokes erase until it is put down.
+    void switchPenTail(bool eraser);
+
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
     // down, runs a document job or is event-locked: commands then return
@@ -619,6 +636,8 @@ private:
     Ui_MainWindow* ui;
     int m_currentGradientIndex = -1;
 
+    // Refreshes the snap button after its keys.
+    friend class WidgetCanvas;
 };
 
 // The display name of a stored snap set.

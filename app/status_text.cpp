@@ -8,3 +8,15 @@ void AppContext::setStatusText(const QString& text)
     m_statusText = text;
     m_statusDirty = true;
 }
+
+void AppContext::setFrameTime(int ms)
+{
+    if (ms <= 0)
+        m_fpsText.clear();
+    else if (1000 / ms > 120)
+        m_fpsText = QStringLiteral("120+");
+    else
+        m_fpsText = QString::number(1000 / ms);
+}
+
+void AppContext::updateCanvasTitle(WidgetCanvas*) {}

@@ -1,41 +1,34 @@
-// Pen-to-screen latency of a canvas window: 5 s of mouse moves at 1 kHz with
-// the left button held, posted to a 1920 x 1080 offscreen canvas test window,
-// pass its contact layer and canvas event thread to the canvas controller,
-// with threaded drawing on (the event thread's worker drives the controller)
-// and off (the GUI thread does).
-//
-// The brush tools are not built yet. As the stand-in for painting, a fill of
-// a 64 x 64 layer rectangle per move the controller has taken, followed by
-// the layer and view updates there (what a stroke's dabs go through), runs
-// on a thread of its own behind the event thread when threaded, else on the
-// GUI thread right after the move. The window repaints from the view's dirty
-// list after each event and at each poll of the GUI loop (the brush timer's
-// work), every 50 us.
+// Pen-to-screen latency of the canvas window: 5 s of mouse moves at 1 kHz
+// with the left button held, posted to a 1920 x 1080 view of an offscreen
+// canvas window (WidgetCanvas) drawing a stroke with the pen brush of size 12
+// on a colour layer, with threaded drawing on (the canvas event thread's
+// worker drives the controller; the window's 20 ms brush timer repaints) and
+// off (the GUI thread draws and repaints after each move).
 //
 // A move's latency runs from posting its event to the end of the first paint
-// event whose rectangle holds the move's centre while the painted image shows
-// that move's fill (or a later one) there: each fill's colour is its move
-// number.
+// event whose rectangle holds the move's point after the stroke has taken
+// the move, while the painted view shows ink there.
 //
-// Peer in the same run: a plain QWidget that fills the same rectangle of a
+// Peer in the same run: a plain QWidget that fills a 64 x 64 rectangle of a
 // 1920 x 1080 QImage with QPainter for each of the same posted events and
 // repaints it, measured the same way (once, compared with both modes).
 //
 // pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>: milliseconds;
-// paint_ms is the mean time per move to change the picture (our stand-in,
-// the peer's fill); updated_<p50|p95>_ms (ours): from posting a move to the
-// end of the stand-in's update for it, the part before the repaint. The
-// aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or more).
+// paint_ms (the peer's) is the mean time per move of its fill. The aim: p95
+// under 8 ms and under twice the peer's (a ratio of x0.5 or more).
+#include "_manga/brush/brush_info.h"
+#include "_manga/canvas/canvas_thread.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/view_update.h"
+#include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
-#include "_manga/document/manga_doc.h"
 #include "_manga/image/image_view.h"
-#include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
 #include "support/percentile.h"
-#include "tests/support/canvas_test_widget.h"
+#include "widgets/widget_canvas.h"
 
 #include <QApplication>
 #include <QImage>
@@ -44,12 +37,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,12 +85,8 @@ struct TLatency {
     double p95 = 0.0;
     double max = 0.0;
     int shown = 0;
-    // Mean time per move to change the picture (our stand-in, the peer's fill).
+    // The peer's mean time per move to change its picture.
     double paint = 0.0;
-    // Ours: p50 and p95 of the time from posting a move to the end of the
-    // stand-in's update for it (the rest of the latency is the repaint).
-    double updated50 = 0.0;
-    double updated95 = 0.0;
 };
 
 // Send times and latencies of the moves, on the GUI thread.
@@ -111,16 +98,15 @@ public:
         m_sentCount = move + 1;
     }
 
-    // At the end of a paint of the area: every open move whose centre lies
-    // in it and whose mark there (the number of the last move shown, plus
-    // one; the white paper is none) has reached its own is shown now.
-    void Painted(const QRect& area, const std::function<uint32_t(const QPoint&)>& markAt)
+    // At the end of a paint of the area: every open move whose point lies in
+    // it and that the painted picture shows there is shown now.
+    void Painted(const QRect& area, const std::function<bool(int, const QPoint&)>& isShown)
     {
         const TClock::time_point now = TClock::now();
         for (int move = m_firstOpen; move < m_sentCount; ++move) {
             double& ms = m_ms[static_cast<size_t>(move)];
             const QPoint centre = MovePos(move);
-            if (ms < 0.0 && area.contains(centre) && IsShown(markAt(centre), move))
+            if (ms < 0.0 && area.contains(centre) && isShown(move, centre))
                 ms = std::chrono::duration<double, std::milli>(now - m_sent[static_cast<size_t>(move)]).count();
         }
         while (m_firstOpen < m_sentCount && m_ms[static_cast<size_t>(m_firstOpen)] >= 0.0)
@@ -144,117 +130,41 @@ public:
         return result;
     }
 
-private:
-    static bool IsShown(uint32_t pixel, int move)
+    // The peer's mark (the number of the last move shown, plus one; the
+    // white paper is none) has reached the move's own.
+    static bool IsMarkShown(uint32_t pixel, int move)
     {
         const uint32_t mark = pixel & 0xFFFFFFu;
         return mark != 0xFFFFFFu && mark >= (MoveMark(move) & 0xFFFFFFu);
     }
 
+private:
     std::vector<TClock::time_point> m_sent = std::vector<TClock::time_point>(kMoves);
     std::vector<double> m_ms = std::vector<double>(kMoves, -1.0);
     int m_sentCount = 0;
     int m_firstOpen = 0;
 };
 
-// The stand-in for painting until the brush tools exist: fills the layer
-// rectangle of every move the controller has taken with the move's mark,
-// then brings the layer's caches, the document's working copy and the view
-// up to date there, as a stroke does after its dabs. The marks of a finished
-// edit (modified, layer changed, document bounds) wait for the stroke's end.
-class CStrokeStandIn {
+// The canvas window that hands its paints to the latency log: a move is
+// shown once the stroke has taken it and the view shows ink at its point.
+class CLatencyCanvas : public WidgetCanvas {
 public:
-    explicit CStrokeStandIn(CMangaCanvas* canvas)
-        : m_doc(canvas->GetDoc()), m_view(canvas->GetView()), m_layer(m_doc->GetLayer(0))
-    {
-    }
-
-    void PaintUpTo(int taken)
-    {
-        for (int move = m_painted.load(); move < std::min(taken, kMoves); ++move) {
-            const TClock::time_point start = TClock::now();
-            const QRect rect = MoveRect(MovePos(move));
-            m_layer->m_image32.FillRect(rect.x(), rect.y(), kRect, kRect, TPixel32{MoveMark(move)});
-            m_layer->UpdateCacheRect(rect.x(), rect.y(), kRect, kRect);
-            m_doc->SyncWorkingCopies(rect.x(), rect.y(), kRect, kRect);
-            m_view->InvalidateRect(rect.x(), rect.y(), kRect, kRect);
-            m_view->UpdateRect(rect.x(), rect.y(), kRect, kRect, TViewUpdate());
-            const TClock::time_point end = TClock::now();
-            m_ms += std::chrono::duration<double, std::milli>(end - start).count();
-            m_done[static_cast<size_t>(move)] = end;
-            m_painted.store(move + 1);
-        }
-    }
-
-    bool IsDone() const { return m_painted.load() == kMoves; }
-    // Read once the painting has stopped.
-    double GetMeanMs() const { return m_painted.load() == 0 ? 0.0 : m_ms / m_painted.load(); }
-    // The p50 and p95 of the times from posting to the end of the update.
-    void GetUpdatedMs(const CLatencyLog& log, double& p50, double& p95) const
-    {
-        std::vector<double> ms;
-        for (int move = 0; move < m_painted.load(); ++move)
-            ms.push_back(std::chrono::duration<double, std::milli>(m_done[static_cast<size_t>(move)] - log.GetSent(move)).count());
-        p50 = bench_support::Percentile(ms, 0.50);
-        p95 = bench_support::Percentile(ms, 0.95);
-    }
-
-private:
-    CMangaDoc* m_doc;
-    CMangaView* m_view;
-    CMangaLayer* m_layer;
-    std::atomic<int> m_painted{0};
-    double m_ms = 0.0;
-    std::vector<TClock::time_point> m_done = std::vector<TClock::time_point>(kMoves);
-};
-
-// The canvas test window that hands its paints within a repaint from the
-// dirty list (the view mutex held) to the latency log, and runs a callback
-// after each mouse move it handed on.
-class CLatencyCanvasWidget : public CanvasTestWidget {
-public:
-    CLatencyCanvasWidget(CMangaCanvas* canvas, VornelCanvasThread* thread, CLatencyLog* log)
-        : CanvasTestWidget(canvas, thread), m_view(canvas->GetView()), m_log(log)
-    {
-    }
-
-    void SetAfterMove(std::function<void()> afterMove) { m_afterMove = std::move(afterMove); }
-
-    void Poll()
-    {
-        m_repainting = true;
-        Tick();
-        m_repainting = false;
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-            return CanvasTestWidget::event(event);
-        m_repainting = true;
-        const bool handled = CanvasTestWidget::event(event);
-        m_repainting = false;
-        if (type == QEvent::MouseMove && m_afterMove)
-            m_afterMove();
-        return handled;
-    }
+    explicit CLatencyCanvas(CLatencyLog* log) : m_log(log) {}
 
     void paintEvent(QPaintEvent* event) override
     {
-        CanvasTestWidget::paintEvent(event);
-        if (!m_repainting)
-            return;
-        const CImageView* image = m_view->GetViewImage();
-        m_log->Painted(event->rect(), [image](const QPoint& p) { return image->GetPixel(p.x(), p.y()).m_v; });
+        WidgetCanvas::paintEvent(event);
+        CImageView* image = canvas->GetView()->GetViewImage();
+        CMangaToolInput* input = canvas->GetEdit()->GetToolInput();
+        m_log->Painted(event->rect(), [image, input](int move, const QPoint& p) {
+            const uint32_t v = image->GetPixel(p.x(), p.y()).m_v;
+            const bool ink = (v & 0xFFu) < 128 && ((v >> 8) & 0xFFu) < 128 && ((v >> 16) & 0xFFu) < 128;
+            return input->GetMoveCount() > move && ink;
+        });
     }
 
 private:
-    CMangaView* m_view; // not owned
     CLatencyLog* m_log; // not owned
-    std::function<void()> m_afterMove;
-    bool m_repainting = false;
 };
 
 // The peer: fills the move's rectangle of its picture with QPainter and repaints it.
@@ -287,7 +197,8 @@ protected:
             QPainter painter(this);
             painter.drawImage(event->rect(), m_image, event->rect());
         }
-        m_log->Painted(event->rect(), [this](const QPoint& p) { return m_image.pixel(p); });
+        m_log->Painted(event->rect(),
+                       [this](int move, const QPoint& p) { return CLatencyLog::IsMarkShown(m_image.pixel(p), move); });
     }
 
 private:
@@ -352,42 +263,31 @@ void ShowWidget(QWidget* widget)
 
 TLatency MeasureOurs(bool threaded)
 {
-    auto engine = std::make_unique<CMangaEngine>();
     GetMangaEngine()->GetSettings()->m_eventThread = threaded ? 1 : 0;
-    CMangaCanvas canvas(engine.get());
-    canvas.ResetDocument(kWidth, kHeight, 600);
-    // A brush stroke runs: queued moves are all fed to the controller.
-    canvas.GetEdit()->GetTools()->SetStroking(true);
-    VornelCanvasThread thread;
+    static CBrushInfo brush;
+    brush.SetTypePen();
+    brush.SetSize(12.0, true);
+    GetMangaEngine()->SelectBrush(&brush);
     CLatencyLog log;
-    CStrokeStandIn standIn(&canvas);
-    CLatencyCanvasWidget widget(&canvas, &thread, &log);
-    ShowWidget(&widget);
-
-    std::atomic<bool> stop{false};
-    std::thread painter;
-    if (threaded) {
-        // The press is the event thread's first queued event, the moves follow.
-        painter = std::thread([&] {
-            while (!stop.load() && !standIn.IsDone()) {
-                standIn.PaintUpTo(thread.GetReadIndex() - 1);
-                std::this_thread::sleep_for(kPoll);
-            }
-        });
-    } else {
-        widget.SetAfterMove([&] { standIn.PaintUpTo(canvas.GetEdit()->GetToolInput()->GetMoveCount()); });
+    TLatency latency;
+    {
+        CLatencyCanvas widget(&log);
+        CMangaCanvas* canvas = widget.mangaCanvas();
+        canvas->ResetDocument(kWidth, kHeight, 4, 600);
+        widget.placed = true;
+        // The view is the window less its scroll bars.
+        widget.resize(kWidth + 20, kHeight + 20);
+        widget.show();
+        QCoreApplication::processEvents();
+        canvas->GetView()->GetViewTransform()->SetZoom(1.0);
+        canvas->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        widget.onUpdate();
+        Drive(&widget, log, [] {});
+        while (widget.canvasThread->IsBusy())
+            Pump([] {});
+        latency = log.Summary();
     }
-    Drive(&widget, log, [&] { widget.Poll(); });
-    stop.store(true);
-    if (painter.joinable())
-        painter.join();
-    canvas.GetEdit()->GetTools()->SetStroking(false);
-    while (thread.IsBusy())
-        Pump([&] { widget.Poll(); });
     GetMangaEngine()->GetSettings()->m_eventThread = 0;
-    TLatency latency = log.Summary();
-    latency.paint = standIn.GetMeanMs();
-    standIn.GetUpdatedMs(log, latency.updated50, latency.updated95);
     return latency;
 }
 
@@ -423,11 +323,8 @@ void Report(benchmark::State& state, const std::string& impl, bool threaded, dou
     }
     for (auto _ : state)
         state.SetIterationTime(latency.*figure / 1000.0);
-    state.counters["paint_ms"] = latency.paint;
-    if (impl == "vask") {
-        state.counters["updated_p50_ms"] = latency.updated50;
-        state.counters["updated_p95_ms"] = latency.updated95;
-    }
+    if (impl != "vask")
+        state.counters["paint_ms"] = latency.paint;
 }
 
 const bool s_registered = [] {

@@ -3,7 +3,7 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/wintab_tablet.h"
+#include "_manga/canvas/tablet_state.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -47,7 +47,7 @@ bool CCanvasInputQt::HandleEvent(QEvent* event)
         return true;
     case QEvent::TabletEnterProximity:
     case QEvent::TabletLeaveProximity:
-        m_tablet->m_inProximity = event->type() == QEvent::TabletEnterProximity ? 1 : 0;
+        m_tablet->m_inProximity = event->type() == QEvent::TabletEnterProximity;
         event->accept();
         return true;
     case QEvent::TouchBegin:
@@ -97,7 +97,7 @@ void CCanvasInputQt::OnTablet(QTabletEvent* event)
     const bool edge = event->type() == QEvent::TabletPress || event->type() == QEvent::TabletRelease;
     const double pressure = edge ? 0.0 : event->pressure();
     m_tablet->m_pressure = pressure;
-    m_tablet->m_tabletSeen = 1;
+    m_tablet->m_connected = true;
     const double x = event->posF().x();
     const double y = event->posF().y();
     if (!m_penDown && pressure > 0.0) {

@@ -22,13 +22,13 @@ class QTouchEvent;
 
 namespace vask {
 
-class CWintabTablet;
+class CTabletState;
 class VornelCanvasThread;
 
 class CCanvasInputQt {
 public:
     // Neither is owned.
-    CCanvasInputQt(VornelCanvasThread* thread, CWintabTablet* tablet) : m_thread(thread), m_tablet(tablet) {}
+    CCanvasInputQt(VornelCanvasThread* thread, CTabletState* tablet) : m_thread(thread), m_tablet(tablet) {}
 
     // True when the event was a pointer event of the canvas (then accepted
     // or dropped here); the update flags of its calls are in GetFlags.
@@ -44,7 +44,7 @@ private:
     void OnTouch(QTouchEvent* event);
 
     VornelCanvasThread* m_thread; // not owned
-    CWintabTablet* m_tablet;      // not owned
+    CTabletState* m_tablet;      // not owned
     uint32_t m_flags = 0;
     bool m_penDown = false;
 };

@@ -1,17 +1,32 @@
 #include "widgets/tablet_application.h"
 
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/canvas/tablet_state.h"
+#include "app/debug_log.h"
+#include "app/main_window.h"
+#include "widgets/widget_canvas.h"
+
 #include <QEvent>
 
-TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc, argv)
+TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc, argv), m_mainWindow(nullptr)
 {
 }
 
 bool TabletApplication::event(QEvent* e)
 {
-    const bool proximity = e->type() == QEvent::TabletEnterProximity || e->type() == QEvent::TabletLeaveProximity;
-    if (proximity && m_mainWindow == nullptr) {
-        e->accept();
+    const bool enter = e->type() == QEvent::TabletEnterProximity;
+    if (!enter && e->type() != QEvent::TabletLeaveProximity)
+        return QApplication::event(e);
+    if (m_mainWindow == nullptr)
         return true;
-    }
-    return QApplication::event(e);
+    vask::CTabletState* tablet = vask::GetMangaEngine()->GetTablet();
+    if (enter)
+        tablet->m_connected = true;
+    tablet->m_inProximity = enter;
+    debugLog(enter ? QStringLiteral("QEvent::TabletEnterProximity") : QStringLiteral("QEvent::TabletLeaveProximity"));
+    m_mainWindow->m_pointerPenActive = false;
+    WidgetCanvas* canvas = m_mainWindow->currentCanvas();
+    if (canvas != nullptr)
+        canvas->tabletProximityEvent(e);
+    return true;
 }

@@ -1,5 +1,7 @@
-// The application object. Until the main window is set it swallows the
-// tablet proximity events; the tablet handling itself is not built yet.
+// The application object. Qt sends the tablet proximity events to it: it
+// keeps the engine's tablet state, logs them, resets the main window's
+// pointer-pen flag and hands them to the current canvas window. Until the
+// main window is set it swallows them.
 #pragma once
 
 #include <QApplication>
@@ -15,9 +17,7 @@ public:
 
     void setMainWindow(MainWindow* window) { m_mainWindow = window; }
 
-protected:
     bool event(QEvent* e) override;
 
-private:
     MainWindow* m_mainWindow = nullptr;
 };

@@ -1,52 +1,208 @@
-// The canvas window of one document. Only what the main window's refresh,
-// transform commands and menus call exists yet.
+// The canvas window of one view of one document. It owns the view's canvas
+// controller and the pen-event thread of the view, two scroll bars, three
+// canvas buttons drawn into the view's corner, the tool cursors, a 20 ms
+// brush timer and a time-lapse recorder. Mouse, wheel, key and Qt tablet
+// events become the controller's presses, moves and releases; the window
+// paints the view's display image, the overlay segments and the brush
+// circle, and hands the update flags of what changed to the main window.
 #pragma once
 
+#include "_manga/brush/pen_sample.h"
+#include "_manga/canvas/time_lapse.h"
+#include "_manga/core/rect.h"
+#include "_manga/image/image.h"
+#include "_manga/project/auto_save.h"
+
+#include <QPoint>
+#include <QString>
 #include <QWidget>
+
+#include <map>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QCursor;
+class QEnterEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QPainter;
+class QResizeEvent;
+class QScrollBar;
+class QTabletEvent;
+class QTimer;
+class QTimerEvent;
+class QWheelEvent;
 
 namespace vask {
 class CMangaCanvas;
 class CMangaDocHolder;
-} // namespace vask
+class VornelCanvasThread;
+}
 
 class WidgetCanvas : public QWidget
 {
     Q_OBJECT
 
 public:
-    // A window over a new document when holder is null, else a further view
-    // of the holder's document.
+    // Indices of the canvas buttons in the view overlay's list.
+    enum { kServiceButton = 0, kPixivButton = 1, kRecordingButton = 2 };
+
+    // holder: null for a new document, else the holder of an open document.
     explicit WidgetCanvas(QWidget* parent = nullptr, vask::CMangaDocHolder* holder = nullptr);
     ~WidgetCanvas() override;
 
-    // The canvas controller of the window's document.
-    vask::CMangaCanvas* mangaCanvas() const { return m_canvas; }
-    // Set once the window has been added to the document area.
-    bool isReady() const { return m_ready; }
-    // True while the window records a time-lapse.
-    bool isRecordingLapse() const { return m_recordingLapse; }
-
-    // Repaints the view's pending dirty rectangles without redrawing the view.
-    void repaintDirty();
-    // Sizes the view to the widget, places scroll bars and rulers, redraws.
+    // ---- structure and update requests ----
+    void initCanvas(vask::CMangaDocHolder* holder);
     void updateLayout();
+    void onUpdate();
+    void onUpdateDirty();
+    void repaintDirty();
+    void refreshDebugView();
+    void updateTitle();
+    void updateStatus();
+    bool trackDrawingArea();
+    void setPointerPos(float x, float y);
+    QString documentId() const;
+    void setupDocumentView();
+    void applyDisplayProfile();
+    static void showProductMenuOfCurrent(int32_t argument);
+    static void showPixivMenuOfCurrent(int32_t argument);
+
+    // ---- pointer input (window pixels) ----
+    void inputPress(double x, double y, const vask::TPenState* pen, int pointerId, int buttonKind);
+    void inputMove(double x, double y, const vask::TPenState* pen, int pointerId, int buttonKind);
+    void inputRelease(double x, double y, const vask::TPenState* pen, int pointerId, int buttonKind);
+    bool mayMouseDraw() const;
+    double mousePressure(int phase) const;
+    void pressureSample(vask::TPenSample* s, int pointerId, int buttonKind);
+    void tabletSample(vask::TPenSample* s);
+    void tabletProximityEvent(QEvent* e);
+    void keyPress(QKeyEvent* e);
+    void keyRelease(QKeyEvent* e);
+
+    // ---- painting, brush cursor and tool cursors ----
+    void logPaint(QPaintEvent* e);
+    static QString paintLogLine(const QString& label, int x, int y, int w, int h);
+    void updateCursor();
+    // The cursor the id picks (the brush rule of ids 4, 14 and 16 first).
+    QCursor cursorForId(int id);
+    int brushCursorDiameter() const;
+    bool isBrushCursorShown();
+    void drawBrushCursor(QPainter* painter, bool centred);
+    void repaintBrushCursor();
+    void showBrushSize(double size, bool centred);
+    void requestBrushCursor(double size, bool centred);
+    void drawRecordingIndicator();
+    void drawNetworkIndicator();
+    static QCursor* makeCursor(const QString& path, int hx, int hy);
+    void loadCursors();
+    // The cursor built under the resource name; null for an unknown name.
+    const QCursor* cursorNamed(const QString& name) const;
+
+    vask::CMangaCanvas* mangaCanvas() const { return canvas; }
+    // Set once the window has been added to the document area.
+    bool isReady() const { return placed; }
+    bool isRecordingLapse() const { return timeLapse.IsRecording(); }
+
+    // ---- free transform (the window's edit commands) ----
     // Applies an active free transform to the layers and records it for undo.
     void applyTransform();
     // Drops an active free transform: the layers get their pixels back.
     void cancelTransform();
     // Hides the free and the mesh transform bars when shown.
     void hideTransformBars();
-    // A full redraw when any debug display switch of the settings is on.
-    void refreshDebugOverlays();
+
+Q_SIGNALS:
+    void closed(WidgetCanvas* canvas);
 
 public Q_SLOTS:
-    // Full redraw of the view and repaint.
-    void onUpdate();
-    // Marks the view's display caches dirty, then onUpdate.
-    void onUpdateDirty();
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void tabletEvent(QTabletEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void timerBrush();
+    void enterEvent(QEvent* e) override;
+    void enterEvent(QEnterEvent* e);
+    void leaveEvent(QEvent* e) override;
+    void onScrollBarMoved(int value);
+    void onScrollBarReleased();
+    void onScrollAction(int action);
+    void scrollBarChanged();
+
+public:
+    bool penDown = false;
+    bool placed = false;
+    bool pointerSeen = false;
+    std::vector<vask::TPenSample> rawTabletSamples;
+    vask::CAutoSaveState autoSaveState;
+    bool m_reopenedFromAutoSave = false;
+    vask::CMangaCanvas* canvas = nullptr;
+    vask::VornelCanvasThread* canvasThread = nullptr;
+    vask::CTimeLapse timeLapse;
+    int layoutWidth = 0;
+    int layoutHeight = 0;
+    int upkeepTimerId = 0;
+    QTimer* brushTimer = nullptr;
+    vask::CImage32 serviceIcon;
+    vask::CImage32 pixivIcon;
+    vask::CImage32 recordingIcon;
+    QAction* actClear = nullptr;
+    QAction* actShare = nullptr;
+    QAction* actShareWeb = nullptr;
+    QAction* actPixivShare = nullptr;
+    QAction* actPixivWeb = nullptr;
+    QAction* actWork = nullptr;
+    QAction* actLapseBegin = nullptr;
+    QAction* actLapseEnd = nullptr;
+    QPoint globalCursorPos;
+    int localCursorX = 0;
+    int localCursorY = 0;
+    bool mouseInside = false;
+    bool inDrawingArea = false;
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    bool rightButtonGesture = false;
+    int paintMs = 0;
+    int undoCountAtPress = 0;
+    int recordingStart = 0;
+    bool centredPreview = false;
+    double previewSize = 0.0;
+    vask::TRect lastBrushCursorRect;
+    // Owned; under their resource names.
+    std::map<QString, QCursor*> cursors;
+    QScrollBar* horizontalBar = nullptr;
+    QScrollBar* verticalBar = nullptr;
+    bool scrollTouched = false;
 
 private:
-    vask::CMangaCanvas* m_canvas;
-    bool m_ready = false;
-    bool m_recordingLapse = false;
+    // The controller freed; the document's auto-save files removed with its last view.
+    void releaseCanvas();
+    void deleteCursors();
+    // Brush timer stopped, the thread's queue run out, the thread stopped.
+    void stopCanvasThread();
+    void layoutCanvasButtons();
+    // Enter and leave: the view told, the window repainted, the drawing area tracked.
+    void setMouseInside(bool inside);
+    // The engine call's UI follow-up: repaint, title, status, main window, cursor.
+    void afterInput(uint32_t flags, bool snapButton);
+    void reportBenchmarks();
+    void placeTextAtRelease(double x, double y);
+    // The canvas button under the tool input's position changed since the last test.
+    bool canvasButtonHoverChanged();
+    bool brushOutlineWanted() const;
+    bool toolShowsOutline() const;
+
+    bool buttonHovered = false;
+    bool buttonHoverChanged = false;
+    // A tablet press not yet followed by a move with pressure, and its pressure.
+    bool tapPending = false;
+    double tapPressure = 0.0;
 };

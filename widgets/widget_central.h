@@ -18,9 +18,13 @@ public:
     QMdiArea* mdiArea() const { return m_mdiArea; }
     WidgetTransform* transformBar() const { return m_transformBar; }
     WidgetTransformMesh* meshBar() const { return m_meshBar; }
+    // A long operation runs under the processing bar.
+    bool isProcessing() const { return m_processing; }
+    void setProcessing(bool on) { m_processing = on; }
 
 private:
     QMdiArea* m_mdiArea;
     WidgetTransform* m_transformBar;
     WidgetTransformMesh* m_meshBar;
+    bool m_processing = false;
 };

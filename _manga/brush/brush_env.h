@@ -154,6 +154,12 @@ public:
     // Smoothing window of strokes whose brush leaves it to the tool.
     int32_t m_brushCorrection = 2;
     bool m_tabletActive = false;
+    // Tablet events only update the tablet state; the mouse draws.
+    bool m_mouseCoordinates = false;
+    // A pointer-message pen feeds the stroke.
+    bool m_pointerPenStroke = false;
+    // The pen's barrel button is held.
+    bool m_barrelButton = false;
     // At the end of a tone-tool stroke, 2 renews the dither threshold table.
     int32_t m_strokeEndOption = 0;
     TPatternImages m_patternImages;

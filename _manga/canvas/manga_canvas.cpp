@@ -5,6 +5,7 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_control.h"
+#include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_tile_cache.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
@@ -346,7 +347,7 @@ void CMangaCanvas::ResetContacts()
 
 void CMangaCanvas::ResetContactsOnActivate()
 {
-    if (m_engine->GetTablet()->m_inProximity != 0)
+    if (m_engine->GetTablet()->m_inProximity)
         ResetContacts();
 }
 
@@ -379,6 +380,11 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
 
 bool CMangaCanvas::HitOverlayButton(int32_t x, int32_t y)
 {
+    TViewMark* mark = m_view->GetOverlay()->HitMark(x, y);
+    if (mark != nullptr && mark->HasAction()) {
+        mark->Click();
+        return true;
+    }
     return m_edit->GetToolInput()->ClickOverlayButton(x, y);
 }
 

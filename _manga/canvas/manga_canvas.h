@@ -119,6 +119,8 @@ public:
     // else is going on (emptying the overlay segment points first); 1 when
     // it was drawn, else 0.
     uint32_t RefreshSelectionOutline();
+    // Runs the first visible canvas button with an action under the view
+    // point (true), else asks the tool input.
     bool HitOverlayButton(int32_t x, int32_t y);
     uint32_t DoubleClick();
     // A wheel delta (120 per notch, inversion already applied).
@@ -159,6 +161,8 @@ public:
     // Repaints the widget's areas named by the view's dirty list, holding the
     // view mutex meanwhile; false when the list was empty.
     bool RepaintDirty(QWidget* widget);
+    // Inside RepaintDirty: the GUI thread holds the view mutex already.
+    bool IsRepaintingDirty() const { return m_repaintingDirty; }
     // The event's rectangle from the first dirty entry's image, else from
     // the display image.
     void PaintView(QPainter* painter, QPaintEvent* event);

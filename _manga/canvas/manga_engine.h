@@ -13,7 +13,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/own_clipboard.h"
 #include "_manga/canvas/snap_ruler.h"
-#include "_manga/canvas/wintab_tablet.h"
+#include "_manga/canvas/tablet_state.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/tool_state.h"
 
@@ -45,7 +45,7 @@ public:
     CSnapRuler* GetSnapRuler() { return &m_snapRuler; }
     CBrushEnv* GetBrushEnv() { return &m_brushEnv; }
     CMangaSettings* GetSettings() { return &m_settings; }
-    CWintabTablet* GetTablet() { return &m_tablet; }
+    CTabletState* GetTablet() { return &m_tablet; }
     COwnClipboard* GetOwnClipboard() { return &m_ownClipboard; }
 
     // A document over this engine's parts; the caller owns it.
@@ -109,7 +109,7 @@ private:
     CSnapRuler m_snapRuler;
     CBrushEnv m_brushEnv;
     CMangaSettings m_settings;
-    CWintabTablet m_tablet;
+    CTabletState m_tablet;
     COwnClipboard m_ownClipboard;
     uint8_t m_singleTouchPaint;
     uint8_t m_multiTouchRotate;

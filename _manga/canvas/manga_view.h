@@ -199,6 +199,8 @@ public:
     // The whole display image / the whole of another image.
     void AddDirtyRect();
     void AddDirtyRect(const CImage32* image);
+    // The whole display image dirty: the next repaint copies all of it.
+    void MarkAllDirty() { AddDirtyRect(); }
     // Read and clear it only while holding the view mutex. Present writes
     // the display image under the same mutex, so a reader holding it never
     // sees a half-written area.

@@ -76,6 +76,9 @@ public:
     TViewMark* AddMark();
     // The first visible mark whose rectangle holds the point; null for none.
     TViewMark* HitMark(int32_t x, int32_t y) const;
+    // The mark at the index of the list; out of range throws.
+    TViewMark* GetMark(int32_t index) const { return m_marks.at(static_cast<size_t>(index)).get(); }
+    int32_t GetMarkCount() const { return static_cast<int32_t>(m_marks.size()); }
     // The labels of the last ruler redraw.
     const std::vector<TRulerLabel>& GetLabelsH() const { return m_labelsH; }
     const std::vector<TRulerLabel>& GetLabelsV() const { return m_labelsV; }

@@ -8,7 +8,7 @@
 #include "_manga/canvas/symmetry_ruler.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_transform.h"
-#include "_manga/canvas/wintab_tablet.h"
+#include "_manga/canvas/tablet_state.h"
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/noise_table.h"
@@ -45,7 +45,7 @@ bool HasFraction(double v)
 
 } // namespace
 
-CMangaEdit::CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CWintabTablet* tablet)
+CMangaEdit::CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CTabletState* tablet)
     : m_view(view), m_undo(undo), m_env(env), m_tablet(tablet), m_tools(this), m_preview(this), m_input(this),
       m_keyQuery(&m_keys), m_windowAt(GetWindowAtViewPoint)
 {
@@ -246,7 +246,7 @@ bool CMangaEdit::IsTabletPathBlocked() const
 
 bool CMangaEdit::IsPenInProximity() const
 {
-    return m_tablet != nullptr && m_tablet->m_tabletSeen != 0 && m_tablet->m_inProximity != 0;
+    return m_tablet != nullptr && m_tablet->IsPenNear();
 }
 
 bool CMangaEdit::IsSubpixelTablet() const

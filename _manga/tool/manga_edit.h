@@ -37,7 +37,7 @@ class CMangaSettings;
 class CMangaUndo;
 class CMangaView;
 class CToolState;
-class CWintabTablet;
+class CTabletState;
 
 // The window under a view point of the canvas window; null for none.
 typedef const void* (*TWindowAtFunc)(const void* canvasWindow, int32_t x, int32_t y);
@@ -50,7 +50,7 @@ public:
 
     // None of them is owned; the tablet state may be null. Ends with
     // ResetInput(true) and fresh dither noise.
-    CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CWintabTablet* tablet);
+    CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CTabletState* tablet);
     ~CMangaEdit();
     CMangaEdit(const CMangaEdit&) = delete;
     CMangaEdit& operator=(const CMangaEdit&) = delete;
@@ -60,7 +60,7 @@ public:
     CMangaDoc* GetDoc() const;
     CMangaUndo* GetUndo() const { return m_undo; }
     CBrushEnv* GetEnv() const { return m_env; }
-    CWintabTablet* GetTablet() const { return m_tablet; }
+    CTabletState* GetTablet() const { return m_tablet; }
     // Through the document; null without one.
     CToolState* GetToolState() const;
     CMangaSettings* GetSettings() const;
@@ -272,7 +272,7 @@ private:
     CMangaView* m_view;
     CMangaUndo* m_undo;
     CBrushEnv* m_env;
-    CWintabTablet* m_tablet;
+    CTabletState* m_tablet;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};
     std::atomic<bool> m_rulerPress{false};

@@ -45,6 +45,8 @@ public:
     void Clear();
     bool CanUndo() const { return m_count != 0 && m_count + m_undone != 0; }
     bool CanRedo() const { return m_undone != 0; }
+    // Records pushed and kept.
+    int GetCount() const { return m_count; }
     TUndoRecord* GetRecord(int slot) { return &m_undo[Wrap(slot)]; }
     TUndoRecord* GetTwin(int slot) { return &m_redo[Wrap(slot)]; }
     int64_t GetMemoryUsage() const;

@@ -122,9 +122,9 @@ TEST_F(CanvasInputQtTest, TabletPressureDrivesPressAndRelease)
 TEST_F(CanvasInputQtTest, ProximityEventsSetTheTabletState)
 {
     Tablet(QEvent::TabletEnterProximity, 0.0);
-    EXPECT_EQ(m_engine->GetTablet()->m_inProximity, 1);
+    EXPECT_EQ(m_engine->GetTablet()->m_inProximity, true);
     Tablet(QEvent::TabletLeaveProximity, 0.0);
-    EXPECT_EQ(m_engine->GetTablet()->m_inProximity, 0);
+    EXPECT_EQ(m_engine->GetTablet()->m_inProximity, false);
 }
 
 TEST_F(CanvasInputQtTest, TouchPointsAreContactsAndGuardTheMouse)

@@ -17,7 +17,9 @@
 
 // Every folder the program touches lies in one temporary folder, which
 // outlives the tests (and any instance lock the last one holds); the
-// application object is kept until exit, as the program keeps its own.
+// application object (of the class given) is kept until exit, as the
+// program keeps its own.
+template <class TApplication = QApplication>
 inline int runWindowTests(int argc, char** argv)
 {
     static QTemporaryDir home;
@@ -29,7 +31,7 @@ inline int runWindowTests(int argc, char** argv)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(name, path.toLocal8Bit());
     }
-    static QApplication* app = new QApplication(argc, argv);
+    static TApplication* app = new TApplication(argc, argv);
     Q_UNUSED(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

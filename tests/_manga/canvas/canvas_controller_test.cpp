@@ -212,7 +212,7 @@ TEST_F(CanvasControllerTest, ResetOnActivateActsOnlyWithThePenInProximity)
     Down(10, 10, -1, kContactMouse);
     m_canvas->ResetContactsOnActivate();
     EXPECT_EQ(m_canvas->GetContactCount(), 1);
-    m_engine->GetTablet()->m_inProximity = 1;
+    m_engine->GetTablet()->m_inProximity = true;
     m_canvas->ResetContactsOnActivate();
     EXPECT_EQ(m_canvas->GetContactCount(), 0);
 }

@@ -1,6 +1,6 @@
 #include "_manga/tool/manga_edit.h"
 
-#include "_manga/canvas/wintab_tablet.h"
+#include "_manga/canvas/tablet_state.h"
 #include "_manga/layer/stroke_list.h"
 #include "tests/support/stroke_canvas.h"
 
@@ -14,9 +14,9 @@ namespace {
 struct TTabletCanvas : TStrokeCanvas {
     TTabletCanvas() : TStrokeCanvas(4)
     {
-        CWintabTablet* tablet = m_engine->GetTablet();
-        tablet->m_tabletSeen = 1;
-        tablet->m_inProximity = 1;
+        CTabletState* tablet = m_engine->GetTablet();
+        tablet->m_connected = true;
+        tablet->m_inProximity = true;
         Edit()->MouseDown(1, 10, 10, 1.0);
     }
 

@@ -1,7 +1,7 @@
 // test-labels: threads
 #include "_manga/canvas/canvas_thread.h"
 
-#include "_manga/canvas/wintab_tablet.h"
+#include "_manga/canvas/tablet_state.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
 
@@ -33,9 +33,9 @@ TEST(StrokeThreadsTest, ACanvasThreadStrokeWhileTheGuiThreadSendsTabletSamplesKe
     {
         TStrokeCanvas c(4);
         c.Settings()->m_eventThread = 1;
-        CWintabTablet* tablet = c.m_engine->GetTablet();
-        tablet->m_tabletSeen = 1;
-        tablet->m_inProximity = 1;
+        CTabletState* tablet = c.m_engine->GetTablet();
+        tablet->m_connected = true;
+        tablet->m_inProximity = true;
         VornelCanvasThread thread;
         thread.SetCanvas(c.m_canvas.get());
         const TPenState pen;

@@ -1,0 +1,67 @@
+// test-program: own (makes its own Qt application object, one per process)
+// test-labels: threads
+#include "tests/widgets/widget_canvas_fixture.h"
+
+#include "app/tool_windows.h"
+#include "dialogs/dialog_debug.h"
+#include "widgets/tablet_application.h"
+
+#include "tests/support/window_test_main.h"
+
+#include <QStringList>
+
+namespace {
+
+class WidgetCanvasThreadedTest : public WidgetCanvasTest
+{
+protected:
+    bool threaded() const override { return true; }
+};
+
+int countLines(const QString& text, const QString& part)
+{
+    return text.count(part);
+}
+
+// A drag queued on the canvas thread: the window repaints from the brush
+// timer while the worker draws, and the thread's collected flags reach the
+// main window once, when the queue has drained.
+TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
+{
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    m_canvas->show();
+    const int before = countLines(debug->logText(), QStringLiteral("ACT Timer Done"));
+    drag(50, 100, 250, 100);
+    drain();
+    // The brush timer runs every 20 ms; give it a few ticks after the drain.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before, 1);
+    EXPECT_FALSE(m_canvas->canvasThread->IsDrained());
+    EXPECT_EQ(undoCount(), 1);
+    const vask::TPaintedPixels p = painted();
+    ASSERT_GT(p.m_count, 0);
+    EXPECT_GE(p.m_bounds.x, 50 - 8);
+    EXPECT_LE(p.m_bounds.x + p.m_bounds.w, 250 + 8);
+    EXPECT_LE(p.m_bounds.y + p.m_bounds.h, 100 + 8);
+}
+
+// The window goes away while pen events are still queued: they run first,
+// then the thread stops, then the controller is freed.
+TEST_F(WidgetCanvasThreadedTest, DestructionDrainsTheQueueFirst)
+{
+    drag(50, 150, 350, 150);
+    m_canvas.reset();
+    SUCCEED();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests<TabletApplication>(argc, argv);
+}
