@@ -8,6 +8,7 @@
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/blend.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
 #include "_manga/raster/coverage_events.h"
@@ -39,6 +40,7 @@ struct TCoverageWork {
     TCrossing m_scratch[kCrossingSlots];
     TPixel8* m_rows[kMaxSubRows];
     std::vector<uint16_t> m_means; // per column of a pixel row, the mean of its sub-row values
+    std::vector<uint32_t> m_alphas; // per column of a pixel row, the opacity its edge pixels blend at
     CCoverageEvents m_events;
 
     // Sizes the buffers for width x subRows; false when the coverage buffer
@@ -57,6 +59,7 @@ struct TCoverageWork {
             m_rows[k] = m_coverage.PixelPtr(0, k);
         m_crossings.resize(static_cast<size_t>(subRows) * kCrossingSlots);
         m_means.resize(static_cast<size_t>(width));
+        m_alphas.resize(static_cast<size_t>(width));
         m_events.Prepare(width);
         return true;
     }
@@ -372,6 +375,57 @@ void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& wor
         WritePixels(param, target, means, y, x0, x1, colour, opacity, mode);
 }
 
+// The runs of row y, each blended at its mean times the opacity. A run
+// write equals the pixel writes; single pixels (the edges) go the shorter
+// way.
+template <class TTarget>
+void WriteCoverageRuns(TTarget& target, const TCoverageRun* runs, int32_t count, int32_t y,
+                       typename TTarget::TPixel colour, uint32_t opacity, uint32_t*)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const TCoverageRun& run = runs[i];
+        const uint32_t v = ScaleMean(run.m_mean, opacity);
+        if (run.m_from == run.m_to)
+            target.BlendPixel(run.m_from, y, colour, v);
+        else
+            TPolygonTarget<TTarget>::BlendRun(target, run.m_from, run.m_to, y, colour, v);
+    }
+}
+
+// Runs shorter than this join their short neighbours in one row of
+// per-pixel alphas.
+const int32_t kShortRun = 8;
+
+bool IsShortRun(const TCoverageRun& run)
+{
+    return run.m_to - run.m_from < kShortRun - 1;
+}
+
+// The flat 32-bit image's pixel blend is the dab blend (BlendDabOver32) at
+// the pixel's opacity: successive short runs (the edges) go through its
+// vector row at one alpha per pixel, longer runs through the run write.
+void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count, int32_t y, TPixel32 colour,
+                       uint32_t opacity, uint32_t* alphas)
+{
+    TPixel32* row = target.RowPtr(0, y);
+    if (row == nullptr)
+        return;
+    for (int32_t i = 0; i < count;) {
+        if (!IsShortRun(runs[i])) {
+            target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, ScaleMean(runs[i].m_mean, opacity));
+            ++i;
+            continue;
+        }
+        const int32_t from = runs[i].m_from;
+        int32_t to = from - 1;
+        for (; i < count && IsShortRun(runs[i]) && runs[i].m_from == to + 1; ++i) {
+            to = runs[i].m_to;
+            std::fill(alphas + runs[i].m_from, alphas + to + 1, ScaleMean(runs[i].m_mean, opacity));
+        }
+        BlendDabOverAlphaRow32(&row[from].m_v, alphas + from, to - from + 1, colour.m_v);
+    }
+}
+
 // The same from the changes of the event path.
 template <class TTarget>
 void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows,
@@ -381,15 +435,7 @@ void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork
     int32_t count = 0;
     const TCoverageRun* runs = work.m_events.TakeRuns(x0, x1, subRows, count);
     if (WritesRuns(param, mode)) {
-        // A run write equals the pixel writes; single pixels (the edges) go the shorter way.
-        for (int32_t i = 0; i < count; ++i) {
-            const TCoverageRun& run = runs[i];
-            const uint32_t v = ScaleMean(run.m_mean, opacity);
-            if (run.m_from == run.m_to)
-                target.BlendPixel(run.m_from, y, colour, v);
-            else
-                TPolygonTarget<TTarget>::BlendRun(target, run.m_from, run.m_to, y, colour, v);
-        }
+        WriteCoverageRuns(target, runs, count, y, colour, opacity, work.m_alphas.data());
         return;
     }
     uint16_t* means = work.m_means.data();
