@@ -192,6 +192,12 @@ uint8_t GetInk8(uint32_t color);
 // (255 - mean) x 256; 0xFFFF for a mean of 0.
 uint16_t GetInk16(uint32_t color);
 bool IsDarkColor(uint32_t color);
+// A script brush (type 10) whose script follows the pointer between strokes.
+// No brush record carries the pointer-tracking option yet, so none does.
+inline bool BrushTracksPointer(const CBrushInfo*)
+{
+    return false;
+}
 // Blend-mode ids and indices of the blend-mode lists (which leave out ids 6
 // and 16; with "through", index 0 is id 0).
 int BlendModeToListIndex(int blendMode, bool withThrough);

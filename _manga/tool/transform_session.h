@@ -34,6 +34,11 @@ public:
     double GetMoveY() const { return m_moveY; }
     // Set when a free transform begins.
     bool IsPreview() const { return m_preview != 0; }
+    // Started by the move tool: the whole view moves it, no handle scales.
+    bool IsStartedByMove() const { return m_byMove != 0; }
+    // Records the state for the canvas's undo of the next drag. Nothing is
+    // recorded until the session keeps a history.
+    void PushState() {}
     // Pops the last recorded state; noEarlier when none was left.
     void StepBack(bool& noEarlier) { noEarlier = true; }
     // The transformed layers' pixels from before the transform back.
@@ -73,6 +78,10 @@ public:
     uint8_t m_flipV = 0;
     // The frame is hidden while the tool shows its own preview.
     uint8_t m_preview = 0;
+    uint8_t m_byMove = 0;
+    // The free-mode frame (corners and edge midpoints, document) at the
+    // press on it, which the drag works from.
+    std::vector<TPointD> m_dragOutline;
     // Corner mode follows the perspective of the corners (else bilinear cells).
     uint8_t m_subdivide = 1;
     // The copies of the transformed layer by level (0 full size, 1..10
