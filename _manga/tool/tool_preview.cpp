@@ -135,11 +135,17 @@ void CToolPreview::ShapeBox(const TPointD& a, const TPointD& b, bool square, TPo
 void CToolPreview::DrawOutlineCopies(std::vector<TPointD> outline) const
 {
     ClosePolyline(outline);
+    const CSymmetryRuler ruler = GetSymmetry();
+    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
+    // A single copy is the outline itself: drawn as built, so that a turned
+    // view does not move its pixels by the round trip through the document.
+    if (ruler.GetCopyCount() == 1) {
+        AddSegmentPolyline(outline);
+        return;
+    }
     for (TPointD& p : outline)
         p = ToDoc(p);
-    const CSymmetryRuler ruler = GetSymmetry();
     const TPointD anchor = m_owner->GetToolInput()->GetPressDocPoint();
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i)
         AddSegmentPolyline(MapCopyToView(ruler, i, outline, anchor));
 }
