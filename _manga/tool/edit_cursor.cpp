@@ -369,10 +369,7 @@ void CMangaEdit::ChoosePathCursor(TCursorChoice& choice)
     if (tool->IsPathObjectMode())
         c = kCursorForbidden;
     if (tool->IsPathLayerMode()) {
-        const CToolState* emulation = tool;
-        c = m_keyQuery.IsCtrl(emulation) ? kCursorLayerMinus
-            : m_keyQuery.IsShift(emulation) ? kCursorLayerPlus
-                                            : kCursorLayer;
+        c = m_keyQuery.IsCtrl(tool) ? kCursorLayerMinus : m_keyQuery.IsShift(tool) ? kCursorLayerPlus : kCursorLayer;
         return;
     }
     if (layer->IsRaster() && layer->GetMaterials().HasItems())
@@ -423,8 +420,10 @@ void CMangaEdit::ChooseAnchorCursor(TCursorChoice& choice, int32_t kind)
     int32_t& c = choice.m_id;
     if (tool->IsPathObjectMode() || tool->IsPathSub4())
         c = kCursorResizeHandle;
-    if (tool->IsPathSub3() && !(state.m_frameMidHover))
-        c = pointKind ? kCursorConvertAnchor : kCursorForbidden;
+    if (tool->IsPathSub3() && !pointKind)
+        c = kCursorForbidden;
+    else if (tool->IsPathSub3() && !state.m_frameMidHover)
+        c = kCursorConvertAnchor;
     if (tool->IsPathSub4())
         c = kind == 9 || kind == 10 ? kCursorResizeHandle : kCursorForbidden;
     if (m_keyQuery.IsCtrl(tool))

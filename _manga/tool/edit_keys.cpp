@@ -160,8 +160,9 @@ uint32_t CMangaEdit::KeyDown(int32_t key)
     }
     if (m_tools.IsStroking())
         m_alignAtRelease = true;
-    if (tool->IsBrushGroup() && m_env != nullptr && m_env->m_brushMode == 0 && GetKeyMode() == kKeyModeLine && !IsFreeTransformActive() &&
-        brush != nullptr && doc->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))
+    const bool freehand = tool->IsBrushGroup() && m_env != nullptr && m_env->m_brushMode == 0;
+    if (freehand && GetKeyMode() == kKeyModeLine && !IsFreeTransformActive() && brush != nullptr &&
+        doc->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))
         m_preview.DrawLineFromLast();
     if (tool->IsLineDragTool(m_env) && m_input.IsMouseDown())
         m_preview.DrawDragLine();

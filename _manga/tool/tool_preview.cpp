@@ -282,8 +282,8 @@ void CToolPreview::DrawEllipseShape(bool superEllipse)
     TPointD centre;
     double w = 0.0;
     double h = 0.0;
-    ShapeBox(a, b, IsSquare(env->m_brushMode == kBrushModeSuperEllipse ? kBrushModeSuperEllipse : kBrushModeEllipse), centre, w,
-             h);
+    const int32_t squareMode = env->m_brushMode == kBrushModeSuperEllipse ? kBrushModeSuperEllipse : kBrushModeEllipse;
+    ShapeBox(a, b, IsSquare(squareMode), centre, w, h);
     CPolygon polygon;
     if (superEllipse) {
         double exponent = env->GetShapeExponentA();
