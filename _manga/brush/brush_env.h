@@ -109,6 +109,16 @@ public:
     double GetShapeExponentB() const { return m_roundnessMap.Map(m_roundnessB, 1); }
     double GetShapeExponentC() const { return m_roundnessMap.Map(m_roundnessC, 1); }
     TIccProfileList& GetIccProfileList() { return m_iccProfiles; }
+    // The shape options of the fill and selection tools: square (width and
+    // height made equal) and from the centre (the press point is the centre).
+    bool IsFillSquare() const { return m_shapeOption1; }
+    bool IsFillFromCentre() const { return m_shapeOption2; }
+    bool IsSelectSquare() const { return m_selectOption1; }
+    bool IsSelectFromCentre() const { return m_selectOption2; }
+    // The eyedropper: 0 samples the canvas, 1 the current layer (Shift
+    // swaps them); the radius of the averaged square (0 one pixel).
+    int32_t GetSpoitSource() const { return m_spoitOption1; }
+    int32_t GetSpoitRadius() const { return m_spoitOption2; }
 
 private:
     CPenStroke m_stroke;
@@ -130,6 +140,12 @@ public:
     int32_t m_brushMode = 0;
     // With brush mode 4 acts like a held Shift key.
     bool m_brushShiftFlag = false;
+    // Brush shape modes 4 to 6 start from the centre; mode 4 rounds its corners.
+    bool m_brushFromCentre = false;
+    bool m_brushRounded = false;
+    // The fill and selection rectangles round their corners.
+    bool m_fillRounded = false;
+    bool m_selectRounded = false;
     bool m_brushAA = true;
     // False: every brush sample gets pressure 1.0.
     bool m_usePressure = true;
@@ -184,6 +200,8 @@ public:
     bool m_shapeOption8 = false;
     bool m_shapeOption9 = true;
     bool m_bucketAA = false;
+    // The bucket refuses a press on pure black composite pixels unless Ctrl is held.
+    bool m_bucketBlackGuard = true;
     // Pixels to grow the filled area.
     int32_t m_bucketExtend = 0;
     // Gap closing: 0 off, else the gap size.

@@ -59,6 +59,11 @@ CKeyState::CKeyState(TClock clock)
 {
 }
 
+void CKeyState::SetClock(TClock clock)
+{
+    m_clock = clock ? clock : ClockMs;
+}
+
 bool CKeyState::KeyDown(int key)
 {
     if (IsHeld(key))

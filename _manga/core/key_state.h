@@ -33,6 +33,8 @@ public:
 
     // Stamps events with GetTimeMs unless another clock is given.
     explicit CKeyState(TClock clock = nullptr);
+    // Stamps the following events with another clock (null: GetTimeMs).
+    void SetClock(TClock clock);
 
     // False (nothing recorded) for a key that is already held: auto-repeat.
     bool KeyDown(int key);

@@ -154,9 +154,10 @@ public:
     // ---- selection pen and filter preview ----
     // 0 selection pen, 1 selection eraser.
     int32_t m_selectErase = 0;
-    // The selection tool bar's add and subtract toggles (both on: intersect).
-    uint8_t m_selectAdd = 0;
-    uint8_t m_selectSubtract = 0;
+    // The selection tools combine by these toggles before the held keys:
+    // add, subtract, both on intersect.
+    uint8_t m_selectionAdd = 0;
+    uint8_t m_selectionSubtract = 0;
     // Filter dialogs preview their result live on the canvas.
     uint8_t m_liveFilterPreview = 1;
 };

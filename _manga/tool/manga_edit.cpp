@@ -157,28 +157,6 @@ uint32_t CMangaEdit::CancelLayerMove()
     return m_input.CancelLayerMove();
 }
 
-// ---- keys ----
-
-uint32_t CMangaEdit::KeyDown(int32_t key)
-{
-    if (IsInputSuspended())
-        return 0;
-    if (m_keys.KeyDown(key) && m_tools.IsStroking())
-        m_alignAtRelease = true;
-    m_keyQuery.Publish();
-    return 0;
-}
-
-uint32_t CMangaEdit::KeyUp(int32_t key)
-{
-    if (IsInputSuspended())
-        return 0;
-    m_keys.KeyUp(key);
-    m_keyQuery.Publish();
-    m_infoText2.clear();
-    return 0;
-}
-
 // ---- brush-group input ----
 
 bool CMangaEdit::ClaimFeed(int32_t path)

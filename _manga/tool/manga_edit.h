@@ -38,6 +38,7 @@ class CMangaUndo;
 class CMangaView;
 class CToolState;
 class CTabletState;
+class CVectorList;
 
 // The window under a view point of the canvas window; null for none.
 typedef const void* (*TWindowAtFunc)(const void* canvasWindow, int32_t x, int32_t y);
@@ -260,6 +261,47 @@ public:
     uint32_t CommitPolyline() { return 0; }
 
 private:
+    // The cursor being chosen for the current layer.
+    struct TCursorChoice {
+        CMangaLayer* m_layer = nullptr;
+        int32_t m_id = 0;
+        // A brush, eraser or selection-pen cursor.
+        bool m_brushLike = false;
+        // The text tool: no text under the pointer, and the text layer hit.
+        bool m_newText = false;
+        int32_t m_hitIndex = -1;
+    };
+    void ChooseBrushCursor(TCursorChoice& choice);
+    void RefineBrushCursor(TCursorChoice& choice, bool selectionPen, bool rulerOff);
+    void ChooseToolCursor(TCursorChoice& choice);
+    void ChooseMoveCursor(TCursorChoice& choice);
+    void ChooseFillCursor(TCursorChoice& choice);
+    void ChooseTextCursor(TCursorChoice& choice);
+    void ChoosePathCursor(TCursorChoice& choice);
+    void ChooseVectorPathCursor(TCursorChoice& choice);
+    void ChooseAnchorCursor(TCursorChoice& choice, int32_t kind);
+    void ChooseMaterialCursor(TCursorChoice& choice);
+    void ChoosePenFrameCursor(TCursorChoice& choice);
+    void ChooseDivCursor(TCursorChoice& choice);
+    void ChooseSelectCursor(TCursorChoice& choice);
+    void ChooseOverrideCursor(TCursorChoice& choice);
+    void ChooseCurveRulerCursor(TCursorChoice& choice);
+    // The layer's 32-bit pixel under the pointer; 0 outside its bitmap.
+    uint32_t LayerPixelAtPointer(const CMangaLayer& layer) const;
+    // The pen's eraser end is on the tablet.
+    bool IsTabletEraserEnd() const;
+    // The mouse is down with button 2 and "env/rightSpoit" is on.
+    bool IsRightPickPress() const;
+    // The mouse is down with the move tool, a free transform runs or a
+    // vector object is being moved.
+    bool IsMoveInProgress() const;
+    // The text tool may hit text: no free transform, neither Space nor
+    // Non-convert down.
+    bool IsTextHitAllowed() const;
+    // A visible, unlocked text layer whose text box holds the document point.
+    bool IsTextLayerAt(int32_t index, int32_t x, int32_t y) const;
+    // The topmost visible object with an opaque pixel at the document point, or -1.
+    int32_t FindVectorObjectAt(CVectorList& list, int32_t x, int32_t y) const;
     // Step 10 of a tablet sample: the press of a pen that came down over the canvas.
     uint32_t StartPenDown(const TPenSample& viewSample);
     // Takes the stroke for the path; false when the other path feeds it.

@@ -85,6 +85,9 @@ public:
     // True while a modifier key is held; the hint goes to the edit
     // context's second information text.
     bool UpdateModifierHint() { return false; }
+    // The curve ruler's point under the ruler's current point, or -1. No
+    // point is picked until the stroke snapping edits curves.
+    int32_t CurveHandleAt() const { return -1; }
 
     // The active flag: a stroke is being drawn. Read on the GUI thread.
     bool IsStroking() const { return m_active.load(); }

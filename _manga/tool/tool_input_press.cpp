@@ -240,7 +240,7 @@ void CMangaToolInput::PressSelectionMove(int32_t button, bool canUse)
     const CBrushEnv* env = m_owner->GetEnv();
     if (!state->IsSelectGroup() || button != 1 || !canUse || !IsNoKeyHeld() || env->m_selectMode != 0)
         return;
-    if (settings->m_selectAdd != 0 || settings->m_selectSubtract != 0 || settings->m_selectionPenMode != 0 ||
+    if (settings->m_selectionAdd != 0 || settings->m_selectionSubtract != 0 || settings->m_selectionPenMode != 0 ||
         m_polylineAtPress || env->m_selectMoveOff || !m_owner->IsPointerInSelection())
         return;
     StartSelectionMove();

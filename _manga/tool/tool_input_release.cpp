@@ -132,7 +132,7 @@ void CMangaToolInput::ReleaseTransform()
     CMangaView* view = m_owner->GetView();
     view->UpdateAll();
     CTransformSession* session = view->GetTransformSession();
-    if (session->IsStartedByMoveTool()) {
+    if (session->IsStartedByMove()) {
         session->SetReleasedOffsetX(session->GetMoveX());
         session->SetReleasedOffsetY(session->GetMoveY());
     }

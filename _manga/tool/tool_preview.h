@@ -7,6 +7,12 @@
 // current point, their snapped forms and the last stroke point.
 #pragma once
 
+#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/core/geometry_d.h"
+
+#include <cstdint>
+#include <vector>
+
 namespace vask {
 
 class CMangaEdit;
@@ -35,6 +41,25 @@ public:
     void DrawCurve();
 
 private:
+    TPointD ToView(const TPointD& p) const;
+    TPointD ToDoc(const TPointD& p) const;
+    static TPointD Truncated(const TPointD& p);
+    // Marks the whole display image for repaint, so the last outline goes.
+    void BeginDrawing() const;
+    // The symmetry ruler of the current tool (the brush ruler on pen layers).
+    CSymmetryRuler GetSymmetry() const;
+    // Copy i of a document point, and of document points then in view pixels.
+    TPointD MapCopy(const CSymmetryRuler& ruler, int32_t copy, TPointD p, const TPointD& anchor) const;
+    std::vector<TPointD> MapCopyToView(const CSymmetryRuler& ruler, int32_t copy, std::vector<TPointD> points,
+                                       const TPointD& anchor) const;
+    // The group's square option, or for brush shapes of the mode Shift or
+    // the brush's square flag.
+    bool IsSquare(int32_t brushMode) const;
+    bool IsFromCentre() const;
+    // Centre and size of the box from corner a to corner b (view pixels).
+    void ShapeBox(const TPointD& a, const TPointD& b, bool square, TPointD& centre, double& w, double& h) const;
+    void DrawOutlineCopies(std::vector<TPointD> outline) const;
+
     CMangaEdit* m_owner;
 };
 

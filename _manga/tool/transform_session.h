@@ -34,6 +34,11 @@ public:
     double GetMoveY() const { return m_moveY; }
     // Set when a free transform begins.
     bool IsPreview() const { return m_preview != 0; }
+    // Started by the move tool: the whole view moves it, no handle scales.
+    bool IsStartedByMove() const { return m_byMove != 0; }
+    // Records the state for the canvas's undo of the next drag. Nothing is
+    // recorded until the session keeps a history.
+    void PushState() {}
     // Pops the last recorded state; noEarlier when none was left.
     void StepBack(bool& noEarlier) { noEarlier = true; }
     // The transformed layers' pixels from before the transform back.
@@ -71,8 +76,6 @@ public:
     // ---- steps of the session still to come (least bodies) ----
     // Free mode to corner mode, keeping the shape.
     void SetCornerMode() {}
-    // The move tool started the session.
-    bool IsStartedByMoveTool() const { return false; }
     // The offset the last release left the move at.
     void SetReleasedOffsetX(double) {}
     void SetReleasedOffsetY(double) {}
@@ -108,6 +111,10 @@ public:
     uint8_t m_lock = 0;
     uint8_t m_symmetryX = 0;
     uint8_t m_symmetryY = 0;
+    uint8_t m_byMove = 0;
+    // The free-mode frame (corners and edge midpoints, document) at the
+    // press on it, which the drag works from.
+    std::vector<TPointD> m_dragOutline;
     // Corner mode follows the perspective of the corners (else bilinear cells).
     uint8_t m_subdivide = 1;
     // The copies of the transformed layer by level (0 full size, 1..10
