@@ -25,7 +25,6 @@ namespace vask {
 
 namespace {
 
-const uint32_t kWheelZoomFlags = 0x40014; // CHILD_SCROLL | NAVI | BRUSHCONTROL
 const uint32_t kLayerNaviRedraw = 0x820;  // LAYER_R | NAVI_R
 const int32_t kFilterPreviewMargin = 32;
 const int32_t kPenRenderBudgetMs = 100;
@@ -343,26 +342,6 @@ void CMangaEdit::RestartFilterPreview()
         return;
     m_view->GetFilterPreview()->StartCurrentLayer(kFilterPreviewMargin);
     m_view->UpdateAll();
-}
-
-// ---- wheel zoom ----
-
-uint32_t CMangaEdit::WheelSmooth(int32_t delta)
-{
-    m_view->GetViewControl()->WheelZoom(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()), delta);
-    return kWheelZoomFlags;
-}
-
-uint32_t CMangaEdit::WheelStepIn()
-{
-    m_view->GetViewControl()->ZoomInAt(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()));
-    return kWheelZoomFlags;
-}
-
-uint32_t CMangaEdit::WheelStepOut()
-{
-    m_view->GetViewControl()->ZoomOutAt(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()));
-    return kWheelZoomFlags;
 }
 
 // ---- periodic work ----
