@@ -19,7 +19,7 @@ const uint32_t kZoomFlags = 0x40014; // CHILD_SCROLL | NAVI | BRUSHCONTROL
 const uint32_t kNaviFlag = 0x10;
 const double kWheelStepDivisor = 125.0;
 
-int32_t Truncated(double v)
+int32_t TruncatedView(double v)
 {
     return static_cast<int32_t>(v);
 }
@@ -36,7 +36,7 @@ uint32_t CMangaEdit::ZoomInAt(int32_t x, int32_t y)
 
 uint32_t CMangaEdit::ZoomInAtPointer()
 {
-    return ZoomInAt(Truncated(m_input.GetLastX()), Truncated(m_input.GetLastY()));
+    return ZoomInAt(TruncatedView(m_input.GetLastX()), TruncatedView(m_input.GetLastY()));
 }
 
 uint32_t CMangaEdit::ZoomOutAt(int32_t x, int32_t y)
@@ -49,7 +49,7 @@ uint32_t CMangaEdit::ZoomOutAt(int32_t x, int32_t y)
 
 uint32_t CMangaEdit::ZoomOutAtPointer()
 {
-    return ZoomOutAt(Truncated(m_input.GetLastX()), Truncated(m_input.GetLastY()));
+    return ZoomOutAt(TruncatedView(m_input.GetLastX()), TruncatedView(m_input.GetLastY()));
 }
 
 uint32_t CMangaEdit::WheelZoomAt(int32_t x, int32_t y, int32_t delta)
@@ -62,7 +62,7 @@ uint32_t CMangaEdit::WheelZoomAt(int32_t x, int32_t y, int32_t delta)
 
 uint32_t CMangaEdit::WheelZoomAtPointer(int32_t delta)
 {
-    return WheelZoomAt(Truncated(m_input.GetLastX()), Truncated(m_input.GetLastY()), delta);
+    return WheelZoomAt(TruncatedView(m_input.GetLastX()), TruncatedView(m_input.GetLastY()), delta);
 }
 
 uint32_t CMangaEdit::ZoomIn()

@@ -81,10 +81,12 @@ public:
     void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
                           const CBrushEngine& engine);
 
-    // ---- texts (none yet) ----
-    // True while a modifier key is held; the hint goes to the edit
-    // context's second information text.
-    bool UpdateModifierHint() { return false; }
+    // ---- texts (info_text.cpp) ----
+    // False while a held modifier key blocks the brush: its hint ("[Space]",
+    // "[Alt]", ...) becomes the edit context's second information text. A
+    // curve ruler also blocks while Ctrl is held, while no curve point was
+    // hit and for 300 ms after it was finished. True when nothing blocks.
+    bool UpdateModifierHint();
 
     // The active flag: a stroke is being drawn. Read on the GUI thread.
     bool IsStroking() const { return m_active.load(); }
