@@ -163,13 +163,6 @@ double RadToDeg(double radians)
     return radians / (2.0 * kPi) * 360.0;
 }
 
-void MakeSquare(double& w, double& h)
-{
-    const double size = std::max(std::fabs(w), std::fabs(h));
-    double& smaller = std::fabs(w) < std::fabs(h) ? w : h;
-    smaller = smaller > 0.0 ? size : -size;
-}
-
 double StepAngle(int i, int n)
 {
     return i * (2.0 * kPi) / n;

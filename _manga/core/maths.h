@@ -53,10 +53,6 @@ void TruncToStep1024(double& value);
 // 0..255 -> 0..100 and back, rounded half away from zero and clamped.
 int Value255ToPercent(int v);
 int PercentTo255(int p);
-// The size (w, h) of a dragged rectangle made square: the component of the
-// smaller magnitude takes the larger magnitude with its own sign (a zero
-// component counts as negative).
-void MakeSquare(double& w, double& h);
 
 // ---- integers and memory ----
 

@@ -153,6 +153,8 @@ public:
     int32_t m_selectErase = 0;
     // Filter dialogs preview their result live on the canvas.
     uint8_t m_liveFilterPreview = 1;
+    // Guide-ruler strokes lock onto the nearest document guide.
+    uint8_t m_snapToGuides = 0;
 };
 
 } // namespace vask

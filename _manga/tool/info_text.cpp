@@ -13,6 +13,7 @@
 #include "_manga/layer/liquify_tiles.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
+#include "_manga/raster/list_draw.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_state.h"
 #include "_manga/tool/transform_session.h"
@@ -271,7 +272,7 @@ WString ShapeSizeText(CMangaEdit* edit)
             DoubleToWStr(PixelToCm(high, dpi), 2) + u" ) cm ";
     }
     if (square)
-        MakeSquare(w, h);
+        EqualizeMagnitude(w, h);
     if (fromCenter) {
         w *= 2.0;
         h *= 2.0;
