@@ -46,8 +46,6 @@ public:
     uint32_t Move(int32_t button, double x, double y, const TPenState& pen);
     uint32_t Release(int32_t button, double x, double y, const TPenState& pen);
     uint32_t UpdatePointer(double x, double y, bool pressing);
-    uint32_t ResetGesture() { return 0; }
-    uint32_t CheckLongPress() { return 0; }
     void CancelDrags() {}
     uint32_t CommitLayerMove() { return 0; }
     uint32_t CancelLayerMove() { return 0; }
@@ -208,6 +206,61 @@ private:
     TPointD m_snapPressViewPoint;
     bool m_panKey = false;
     bool m_rotateKey = false;
+
+public:
+    // ---- view navigation and gesture reset (view_navigation.cpp) ----
+    enum : int32_t { kNavigationNone = 0, kNavigationPan = 1, kNavigationRotate = 2 };
+    // The navigation drag the held press runs: none while a selection move
+    // runs, while Ctrl is held or while the mouse is up; pan for the pan key
+    // mode and the hand tool, rotate for the rotate key mode, the rotate tool
+    // and the hand tool with Shift (none for both tools in a free transform).
+    int32_t GetNavigationDrag() const;
+    bool IsNoNavigationDrag() const { return GetNavigationDrag() == kNavigationNone; }
+    bool IsPanDrag() const { return GetNavigationDrag() == kNavigationPan; }
+    bool IsRotateDrag() const { return GetNavigationDrag() == kNavigationRotate; }
+    // At every move of the drag (view pixels); each returns update flags.
+    uint32_t DragPan(double x, double y);
+    // Ignored within 500 ms of the last rotation reset.
+    uint32_t DragRotate(double x, double y);
+    // Zoom drags of key modes 6 and 7 from the key-mode anchor.
+    uint32_t DragZoom(double x, double y);
+    // The release of a pan or rotate drag with no key held: the view aligned; NAVI.
+    uint32_t EndNavigationDrag();
+    // Key modes 7 / 6 zoom about the pointer, the zoom tools about the centre.
+    uint32_t ZoomClick(int32_t button);
+    uint32_t ZoomClickUnlessDragged(int32_t button);
+    // Polled: after 500 ms of a held press or contact, once per press, the
+    // gesture reset with CHILD added.
+    uint32_t CheckLongPress();
+    // Double click or long press: the next polyline press swallowed, the
+    // curve ruler's entry finished, the view rotation back to 0, pen strokes
+    // deselected.
+    uint32_t ResetGesture();
+    // The press starts the pan and rotate drags at (x, y) and re-arms the long press.
+    void StartNavigationPress(double x, double y);
+    bool IsLongPressFired() const { return m_longPressFired; }
+    // The next press of a polyline tool, the text tool or on a pen layer is
+    // swallowed; the press clears it.
+    bool TakeCancelNextPress();
+    bool IsZoomDragged() const { return m_zoomDragged; }
+    void ClearZoomDragged() { m_zoomDragged = false; }
+    // The last press, release or contact (GetTimeMs milliseconds).
+    void SetLastEventTime(uint32_t ms) { m_lastEventTime = ms; }
+
+private:
+    // The curve ruler's point entry finished by a reset; ALIGN or 0.
+    uint32_t FinishCurveEntry();
+    // The view angle back to 0; NAVI.
+    uint32_t ResetRotation();
+    void RedrawNavigation();
+
+    bool m_longPressFired = false;
+    bool m_cancelNextPress = false;
+    bool m_zoomDragged = false;
+    double m_panX = 0.0;
+    double m_panY = 0.0;
+    uint32_t m_resetTime = 0;
+    uint32_t m_navigationTime = 0;
 };
 
 } // namespace vask
