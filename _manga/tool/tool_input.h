@@ -56,13 +56,6 @@ public:
     void ResetDrags();
     // The press point (view pixels).
     void SetPressPoint(double x, double y) { SetLastPos(x, y); }
-    // A press on a ruler; handled tells that the ruler took it. No ruler
-    // takes presses yet.
-    uint32_t PressRuler(int32_t, bool& handled)
-    {
-        handled = false;
-        return 0;
-    }
 
     bool IsMouseDown() const { return m_mouseDown.load(); }
     void SetMouseDown(bool on) { m_mouseDown.store(on); }
@@ -247,7 +240,30 @@ public:
     // The last press, release or contact (GetTimeMs milliseconds).
     void SetLastEventTime(uint32_t ms) { m_lastEventTime = ms; }
 
+    // ---- ruler gestures (ruler_gestures.cpp) ----
+    // A press on the snap ruler: point entry in its edit mode, the curve
+    // ruler's vertices and controls; handled tells that the ruler took it.
+    uint32_t PressRuler(int32_t button, bool& handled);
+    // At every pointer move (view pixels, the document point already set):
+    // live adjustment in edit mode, curve drags and the symmetry placement.
+    uint32_t MoveRuler(double x, double y);
+    // The release: curve drags end, a Ctrl drag makes an ellipse curve; ALIGN.
+    uint32_t ReleaseRuler();
+    // A press while the symmetry axis is being placed; false when none is.
+    bool PressSymmetryPlacement();
+
 private:
+    // Parallel angle in edit mode: folded into (-90, 90] degrees, with Ctrl
+    // to 15-degree steps.
+    void AdjustParallelAngle();
+    // The curve follows a move-all, vertex, rotate or scale drag by d.
+    void DragCurve(double dx, double dy);
+    uint32_t PressCurveControls(bool& handled);
+    void PlaceSymmetryAxis();
+
+    TPointD m_rulerLastDoc;
+    bool m_rulerCtrlPress = false;
+
     // The curve ruler's point entry finished by a reset; ALIGN or 0.
     uint32_t FinishCurveEntry();
     // The view angle back to 0; NAVI.
