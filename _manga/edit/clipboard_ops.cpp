@@ -83,28 +83,22 @@ bool PutOnClipboard(const CImageTile1& image)
     return CopyTileImage1ToClipboard(image);
 }
 
-// The paint operation that keeps the selected part of a pixel: alpha for
-// colour images, the value for the others.
+// The paint operations that keep and that remove the selected part of a
+// pixel: alpha for colour images, the value for the others.
+template <class TTile>
+bool IsColourTile()
+{
+    return sizeof(typename TTile::TPixel) >= 4;
+}
 template <class TTile>
 int32_t KeepSelectedOp()
 {
-    return sizeof(typename TTile::TPixel) >= 4 ? PAINT_ERASE_OUTSIDE : PAINT_CLEAR_OUTSIDE;
+    return IsColourTile<TTile>() ? PAINT_ERASE_OUTSIDE : PAINT_CLEAR_OUTSIDE;
 }
-template <>
-int32_t KeepSelectedOp<CImageTile1>()
-{
-    return PAINT_CLEAR_OUTSIDE;
-}
-// The paint operation that removes the selected part.
 template <class TTile>
 int32_t EraseSelectedOp()
 {
-    return sizeof(typename TTile::TPixel) >= 4 ? PAINT_ERASE : PAINT_PROTECT_SUB;
-}
-template <>
-int32_t EraseSelectedOp<CImageTile1>()
-{
-    return PAINT_PROTECT_SUB;
+    return IsColourTile<TTile>() ? PAINT_ERASE : PAINT_PROTECT_SUB;
 }
 
 // out := the box of the document of the image whose top-left lies at

@@ -24,14 +24,21 @@ int32_t TruncatedView(double v)
     return static_cast<int32_t>(v);
 }
 
+// While the hand tool grabs the view, a move at the zoom's view point keeps
+// the grab under the pointer.
+uint32_t ReplayWhileGrabbing(CMangaEdit* edit, int32_t x, int32_t y)
+{
+    if (edit->GetView()->GetViewControl()->IsGrabbing())
+        edit->MouseMove(1, x, y, 0.0);
+    return kZoomFlags;
+}
+
 } // namespace
 
 uint32_t CMangaEdit::ZoomInAt(int32_t x, int32_t y)
 {
     m_view->GetViewControl()->ZoomInAt(x, y);
-    if (m_view->GetViewControl()->IsGrabbing())
-        MouseMove(1, x, y, 0.0);
-    return kZoomFlags;
+    return ReplayWhileGrabbing(this, x, y);
 }
 
 uint32_t CMangaEdit::ZoomInAtPointer()
@@ -42,9 +49,7 @@ uint32_t CMangaEdit::ZoomInAtPointer()
 uint32_t CMangaEdit::ZoomOutAt(int32_t x, int32_t y)
 {
     m_view->GetViewControl()->ZoomOutAt(x, y);
-    if (m_view->GetViewControl()->IsGrabbing())
-        MouseMove(1, x, y, 0.0);
-    return kZoomFlags;
+    return ReplayWhileGrabbing(this, x, y);
 }
 
 uint32_t CMangaEdit::ZoomOutAtPointer()
@@ -55,9 +60,7 @@ uint32_t CMangaEdit::ZoomOutAtPointer()
 uint32_t CMangaEdit::WheelZoomAt(int32_t x, int32_t y, int32_t delta)
 {
     m_view->GetViewControl()->WheelZoom(x, y, delta);
-    if (m_view->GetViewControl()->IsGrabbing())
-        MouseMove(1, x, y, 0.0);
-    return kZoomFlags;
+    return ReplayWhileGrabbing(this, x, y);
 }
 
 uint32_t CMangaEdit::WheelZoomAtPointer(int32_t delta)
