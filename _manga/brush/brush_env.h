@@ -268,6 +268,15 @@ public:
     const void* m_frameOption4 = nullptr;
     const void* m_frameOption5 = nullptr;
     bool m_pathIgnoreDraft = true;
+    // ---- shape and eyedropper options ----
+    bool m_fillSquare = false;
+    bool m_fillFromCenter = false;
+    bool m_selectSquare = false;
+    bool m_selectFromCenter = false;
+    // Where the eyedropper reads: 0 the canvas, 1 the active layer.
+    int32_t m_spoitSource = 0;
+    // Half the side of the eyedropper's averaging square; 0 a single pixel.
+    int32_t m_spoitRadius = 0;
 };
 
 // Converts the image for display when the manager's colour management is

@@ -397,7 +397,7 @@ uint32_t CMangaCanvas::Wheel(int32_t delta)
 {
     if (GetDoc()->GetSettings()->m_wheelSmooth != 0) {
         const TCursorHandle cursor = BeginWaitCursor();
-        const uint32_t flags = m_edit->WheelSmooth(delta);
+        const uint32_t flags = m_edit->WheelZoomAtPointer(delta);
         EndWaitCursor(cursor);
         return flags;
     }
@@ -413,7 +413,7 @@ uint32_t CMangaCanvas::DoWheelStep()
     if (std::abs(m_wheelAccumulator) < kWheelStep)
         return 0;
     const TCursorHandle cursor = BeginWaitCursor();
-    const uint32_t flags = m_wheelAccumulator < 0 ? m_edit->WheelStepIn() : m_edit->WheelStepOut();
+    const uint32_t flags = m_wheelAccumulator < 0 ? m_edit->ZoomInAtPointer() : m_edit->ZoomOutAtPointer();
     EndWaitCursor(cursor);
     return flags;
 }

@@ -1,19 +1,351 @@
 #include "_manga/edit/clipboard_ops.h"
 
+#include "_manga/document/layer_compositor.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/edit_frame.h"
+#include "_manga/edit/layer_refresh.h"
+#include "_manga/edit/layer_stack_ops.h"
+#include "_manga/image/blt.h"
+#include "_manga/image/clipboard.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
+
+#include <vector>
+
 namespace vask {
 
-void CopySelection(CMangaEdit*)
+namespace {
+
+const uint32_t kCutFlags = 0x121;   // LAYER | NAVI_R | CHILD
+const uint32_t kPasteFlags = 0x9A0; // NAVI_R | OBJECT_R | CHILD | LAYER_R
+const char* const kCutCaption = "Cut";
+
+CMangaLayer* CurrentLayer(CMangaDoc* doc)
 {
+    return doc->GetLayer(doc->GetCurrentIndex());
 }
 
-uint32_t CutSelection(CMangaEdit*, bool)
+// The current selection mask when it has content; box its non-zero pixels.
+const CImageTile8* SelectionWithBox(CMangaDoc* doc, TRect& box)
 {
-    return 0;
+    CSelectMask* selection = doc->GetCurrentSelectMask();
+    if (selection == nullptr || !selection->GetMask().HasContent())
+        return nullptr;
+    box = selection->GetMask().GetContentBounds();
+    if (box.w <= 0 || box.h <= 0)
+        return nullptr;
+    return &selection->GetMask();
 }
 
-uint32_t Paste(CMangaEdit*)
+void RecordOrigin(CMangaDoc* doc, int32_t x, int32_t y)
 {
-    return 0;
+    CMangaSettings* settings = doc->GetSettings();
+    if (settings == nullptr)
+        return;
+    settings->m_clipX = x;
+    settings->m_clipY = y;
+    settings->m_clipDoc = doc;
+}
+
+void RecordSource(CMangaDoc* doc)
+{
+    CMangaSettings* settings = doc->GetSettings();
+    if (settings == nullptr)
+        return;
+    settings->m_clipDoc = doc;
+    settings->SetClipDpi(doc->GetDpi());
+}
+
+bool PutOnClipboard(const CImageTile64& image)
+{
+    return CopyTileImage64ToClipboard(image);
+}
+bool PutOnClipboard(const CImageTile32& image)
+{
+    return CopyTileImage32ToClipboard(image);
+}
+bool PutOnClipboard(const CImageTile16& image)
+{
+    return CopyTileImage16ToClipboard(image);
+}
+bool PutOnClipboard(const CImageTile8& image)
+{
+    return CopyTileImage8ToClipboard(image);
+}
+bool PutOnClipboard(const CImageTile1& image)
+{
+    return CopyTileImage1ToClipboard(image);
+}
+
+// The paint operations that keep and that remove the selected part of a
+// pixel: alpha for colour images, the value for the others.
+template <class TTile>
+bool IsColourTile()
+{
+    return sizeof(typename TTile::TPixel) >= 4;
+}
+template <class TTile>
+int32_t KeepSelectedOp()
+{
+    return IsColourTile<TTile>() ? PAINT_ERASE_OUTSIDE : PAINT_CLEAR_OUTSIDE;
+}
+template <class TTile>
+int32_t EraseSelectedOp()
+{
+    return IsColourTile<TTile>() ? PAINT_ERASE : PAINT_PROTECT_SUB;
+}
+
+// out := the box of the document of the image whose top-left lies at
+// document (ofsX, ofsY), reduced to what the selection keeps.
+template <class TTile>
+void CopyInsideSelection(TTile& out, const TTile& image, int32_t ofsX, int32_t ofsY, const CImageTile8& selection,
+                         const TRect& box)
+{
+    out.Resize(box.w, box.h);
+    out.CopyAt(ofsX - box.x, ofsY - box.y, image);
+    TBltContext<TTile> ctx(KeepSelectedOp<TTile>());
+    BltWhole(ctx, out, -box.x, -box.y, selection);
+}
+
+// A bitmap at document (ofsX, ofsY): inside the selection when it has
+// content, else from the top-left of its content on.
+template <class TTile>
+void CopyBitmap(CMangaDoc* doc, const TTile& image, int32_t ofsX, int32_t ofsY)
+{
+    TRect box;
+    const CImageTile8* selection = SelectionWithBox(doc, box);
+    TTile out(1, 1);
+    if (selection != nullptr) {
+        CopyInsideSelection(out, image, ofsX, ofsY, *selection, box);
+        PutOnClipboard(out);
+        RecordOrigin(doc, box.x, box.y);
+        return;
+    }
+    if (ofsX >= 0 && ofsY >= 0) {
+        PutOnClipboard(image);
+        RecordOrigin(doc, ofsX, ofsY);
+        return;
+    }
+    TRect content = image.GetContentBounds();
+    if (content.w <= 0 || content.h <= 0)
+        content.Clear();
+    out.Resize(image.m_width - content.x, image.m_height - content.y);
+    TBltContext<TTile> ctx(PAINT_OR);
+    BltWhole(ctx, out, -content.x, -content.y, image);
+    PutOnClipboard(out);
+    RecordOrigin(doc, ofsX + content.x, ofsY + content.y);
+}
+
+// A document-sized composite: cropped to the selection and kept inside it
+// when the selection has content, else whole.
+void CopyComposite(CMangaDoc* doc, const CImageTile32& composite)
+{
+    CopyBitmap(doc, composite, 0, 0);
+}
+
+void RenderDocSized(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& target)
+{
+    target.Resize(doc->GetWidth(), doc->GetHeight());
+    doc->GetCompositor()->RenderLayer32(target, layer);
+}
+
+// Draws one marked layer of a merged copy into the document-sized image.
+void DrawMarkedLayer(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& merged)
+{
+    TPaintContext32 ctx(layer->GetBlendOp());
+    ctx.m_opacity = layer->GetAlpha();
+    ctx.m_color = TPixel32{layer->GetColor()};
+    if (layer->IsText() || layer->IsKind32()) {
+        BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image32);
+    } else if (layer->IsKind8()) {
+        BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image8);
+    } else if (layer->IsKind1()) {
+        BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image1);
+    } else if (layer->IsVector() || layer->IsFolder()) {
+        CImageTile32 rendered(1, 1);
+        RenderDocSized(doc, layer, rendered);
+        BltWhole(ctx, merged, 0, 0, rendered);
+    }
+}
+
+void CopyMarkedLayers(CMangaDoc* doc)
+{
+    CImageTile32 merged(doc->GetWidth(), doc->GetHeight());
+    for (int32_t index : doc->GetSelectedRootLayers())
+        DrawMarkedLayer(doc, doc->GetLayer(index), merged);
+    CopyComposite(doc, merged);
+}
+
+void CopyLayerPixels(CMangaDoc* doc, CMangaLayer* layer)
+{
+    const int32_t x = layer->GetOfsX();
+    const int32_t y = layer->GetOfsY();
+    switch (layer->GetKind()) {
+    case 1: CopyBitmap(doc, layer->m_image1, x, y); break;
+    case 2: CopyBitmap(doc, layer->m_image8, x, y); break;
+    case 3: CopyBitmap(doc, layer->m_image16, x, y); break;
+    case 4: CopyBitmap(doc, layer->m_image32, x, y); break;
+    case 5: CopyBitmap(doc, layer->m_image64, x, y); break;
+    case 6: {
+        CImageTile32 composite(1, 1);
+        RenderDocSized(doc, layer, composite);
+        CopyComposite(doc, composite);
+        break;
+    }
+    case 8:
+        PutOnClipboard(layer->m_image32);
+        RecordOrigin(doc, 0, 0);
+        break;
+    default: break;
+    }
+}
+
+// ---- cut ----
+
+// Records the bitmap's rectangle, puts the selected part on the clipboard
+// and erases it from the bitmap at document (ofsX, ofsY).
+template <class TTile>
+void CutBitmap(TTile& image, int32_t ofsX, int32_t ofsY, const CImageTile8& selection, const TRect& box)
+{
+    TTile out(1, 1);
+    CopyInsideSelection(out, image, ofsX, ofsY, selection, box);
+    PutOnClipboard(out);
+    TBltContext<TTile> ctx(EraseSelectedOp<TTile>());
+    BltWhole(ctx, image, -ofsX, -ofsY, selection);
+}
+
+void PushCutRecord(CMangaEdit* edit, CMangaLayer* layer, const TRect& rect, bool mask)
+{
+    CMangaUndo* undo = edit->GetUndo();
+    const int32_t index = edit->GetDoc()->GetCurrentIndex();
+    if (mask) {
+        undo->PushRectLM(layer->GetMask()->m_image, rect, index, kCutCaption);
+        return;
+    }
+    switch (layer->GetKind()) {
+    case 1: undo->PushRect1(layer->m_image1, rect, index, kCutCaption); break;
+    case 2: undo->PushRect8(layer->m_image8, rect, index, kCutCaption); break;
+    case 3: undo->PushLayer(*layer, index, kCutCaption); break;
+    case 4: undo->PushRect32(layer->m_image32, rect, index, kCutCaption); break;
+    case 5: undo->PushRect64(layer->m_image64, rect, index, kCutCaption); break;
+    default: break;
+    }
+}
+
+void CutLayerPixels(CMangaLayer* layer, const CImageTile8& selection, const TRect& box)
+{
+    const int32_t x = layer->GetOfsX();
+    const int32_t y = layer->GetOfsY();
+    switch (layer->GetKind()) {
+    case 1: CutBitmap(layer->m_image1, x, y, selection, box); break;
+    case 2: CutBitmap(layer->m_image8, x, y, selection, box); break;
+    case 3: CutBitmap(layer->m_image16, x, y, selection, box); break;
+    case 4: CutBitmap(layer->m_image32, x, y, selection, box); break;
+    case 5: CutBitmap(layer->m_image64, x, y, selection, box); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void CopySelection(CMangaEdit* edit)
+{
+    CWaitCursorScope wait;
+    CMangaDoc* doc = edit->GetDoc();
+    CMangaLayer* layer = CurrentLayer(doc);
+    if (doc->GetMarkedLayers().size() > 1) {
+        CopyMarkedLayers(doc);
+    } else if (layer != nullptr && layer->IsEditingMask()) {
+        const CLayerMask* mask = layer->GetMask();
+        CopyBitmap(doc, mask->m_image, mask->GetOfsX(), mask->GetOfsY());
+    } else if (layer != nullptr) {
+        CopyLayerPixels(doc, layer);
+    }
+    RecordSource(doc);
+}
+
+void CopyMerged(CMangaEdit* edit)
+{
+    CWaitCursorScope wait;
+    CMangaDoc* doc = edit->GetDoc();
+    TRenderParam param;
+    param.SetBackground(*doc);
+    param.m_activeLayerOnly = doc->IsShowActiveLayerOnly() ? 1 : 0;
+    CImageTile32 composite(doc->GetWidth(), doc->GetHeight());
+    TRect box;
+    if (SelectionWithBox(doc, box) != nullptr)
+        doc->GetCompositor()->RenderTile32Range(composite, &param, box.y, box.h, nullptr);
+    else
+        doc->GetCompositor()->RenderTile32(composite, &param);
+    CopyComposite(doc, composite);
+    RecordSource(doc);
+}
+
+uint32_t CutSelection(CMangaEdit* edit, bool wholeLayer)
+{
+    CommitLiquify(edit);
+    CWaitCursorScope wait;
+    CMangaDoc* doc = edit->GetDoc();
+    TRect box;
+    const CImageTile8* selection = SelectionWithBox(doc, box);
+    CImageTile8 everything(1, 1);
+    if (selection == nullptr && wholeLayer) {
+        everything.Resize(doc->GetWidth(), doc->GetHeight());
+        everything.Fill(TPixel8{255});
+        box = TRect(doc->GetWidth(), doc->GetHeight());
+        selection = &everything;
+    }
+    CMangaLayer* layer = CurrentLayer(doc);
+    if (selection == nullptr || layer == nullptr)
+        return 0;
+    RecordOrigin(doc, box.x, box.y);
+    uint32_t flags = 0;
+    if (layer->IsEditingMask()) {
+        CLayerMask* mask = layer->GetMask();
+        const TRect rect(box, -mask->GetOfsX(), -mask->GetOfsY());
+        PushCutRecord(edit, layer, rect, true);
+        CutBitmap(mask->m_image, mask->GetOfsX(), mask->GetOfsY(), *selection, box);
+        UpdateMaskRect(edit->GetView(), layer, rect);
+        flags = kCutFlags;
+    } else if (layer->IsRaster()) {
+        const TRect rect(box, -layer->GetOfsX(), -layer->GetOfsY());
+        PushCutRecord(edit, layer, rect, false);
+        CutLayerPixels(layer, *selection, box);
+        doc->MarkLayerChanged(layer);
+        UpdateLayerRect(edit->GetView(), layer, rect);
+        flags = kCutFlags;
+    }
+    RecordSource(doc);
+    return flags;
+}
+
+uint32_t Cut(CMangaEdit* edit)
+{
+    return CutSelection(edit, false);
+}
+
+uint32_t Paste(CMangaEdit* edit)
+{
+    CommitLiquify(edit);
+    CImage32 image32;
+    CImage8 image8;
+    CImage1 image1;
+    int32_t depth = 0;
+    if (!PasteFromClipboard(image32, image8, image1, depth))
+        return 0;
+    if (depth == 32)
+        PasteImageAsLayer32(edit, &image32, "Paste (32bpp)");
+    else if (depth == 1)
+        PasteImageAsLayer1(edit, &image1, "Paste (1bpp)");
+    else
+        PasteImageAsLayer8(edit, &image8, "Paste (8bpp)");
+    return kPasteFlags;
 }
 
 } // namespace vask

@@ -1,6 +1,9 @@
 // The edit operations that exchange images with the system clipboard: copy
-// the current layer's selected pixels, cut them, paste a clipboard image as
-// a new layer. Not built yet: they change nothing and report no update.
+// the current layer's selected pixels (or the merge of the marked layers, or
+// the layer mask), copy the visible canvas, cut the selected pixels out of
+// the current layer, paste a clipboard image as a new layer. Every copy
+// records in the engine settings where its image lay in the document, so
+// that a paste into the same document puts it back there. GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +12,17 @@ namespace vask {
 
 class CMangaEdit;
 
+// Changes nothing in the document and pushes no undo record.
 void CopySelection(CMangaEdit* edit);
-// The update flags of the cut.
+void CopyMerged(CMangaEdit* edit);
+// 289 (LAYER, NAVI_R, CHILD) when the selection has content and the current
+// layer is a bitmap layer, else 0; one undo step "Cut". With wholeLayer and
+// no selection the whole document area is cut.
 uint32_t CutSelection(CMangaEdit* edit, bool wholeLayer);
-// The update flags of the paste.
+// CutSelection without the whole-layer option.
+uint32_t Cut(CMangaEdit* edit);
+// 2464 (NAVI_R, OBJECT_R, CHILD, LAYER_R) when the clipboard held an image,
+// which then became a new layer at the paste origin; 0 otherwise.
 uint32_t Paste(CMangaEdit* edit);
 
 } // namespace vask

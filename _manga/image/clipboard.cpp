@@ -10,16 +10,19 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QThread>
 #include <QVector>
 
 namespace vask {
 
 namespace {
 
-// The clipboard of a GUI application; null without one.
+// The clipboard of a GUI application; null without one and off its GUI
+// thread (Qt's clipboard is not thread-safe).
 QClipboard* GetClipboard()
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (qobject_cast<const QGuiApplication*>(app) == nullptr || QThread::currentThread() != app->thread()) {
         return nullptr;
     }
     return QGuiApplication::clipboard();

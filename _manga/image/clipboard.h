@@ -5,7 +5,8 @@
 // Clipboard formats: 32 and 64-bit tiled images go as ARGB32, 8 and 16-bit
 // ones as Indexed8 with a grey table (entry i = opaque grey i), 1-bit ones as
 // Mono with Qt's default table (0 black, 1 white); always the tiled image's
-// size, without resolution. GUI thread only.
+// size, without resolution. GUI thread only: elsewhere every call finds no
+// clipboard.
 #pragma once
 
 #include "_manga/image/image_fwd.h"

@@ -160,6 +160,8 @@ public:
     uint8_t m_selectionSubtract = 0;
     // Filter dialogs preview their result live on the canvas.
     uint8_t m_liveFilterPreview = 1;
+    // Guide-ruler strokes lock onto the nearest document guide.
+    uint8_t m_snapToGuides = 0;
 };
 
 } // namespace vask

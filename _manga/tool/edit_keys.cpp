@@ -202,6 +202,8 @@ uint32_t CMangaEdit::KeyUp(int32_t key)
         m_view->UpdateScrollBars();
         result = kKeyNavi;
     }
+    if (GetKeyMode() == kKeyModePan || GetKeyMode() == kKeyModeRotate)
+        AlignViewAndRedraw();
     CSnapRuler* ruler = doc->GetSnapRuler();
     if (ruler != nullptr && ruler->IsRadial() && ruler->m_editing != 0)
         m_view->Update();

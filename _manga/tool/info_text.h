@@ -1,7 +1,8 @@
 // The information texts the canvas window shows next to the cursor: the
-// pointer position, the tool hint, the shape size, the pixel under the
-// pointer and the move offset. They are empty until the canvas information
-// texts are built.
+// pointer position, the size of a shape being dragged, the offset of a move,
+// the pixel values under the eyedropper and a one-line hint for the current
+// tool. The edit context decides when each is built (its SetInfoText*
+// calls); the modifier-key hint is CMangaTools::UpdateModifierHint.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -10,29 +11,21 @@ namespace vask {
 
 class CMangaEdit;
 
-inline WString PointerPositionText(const CMangaEdit*)
-{
-    return WString();
-}
-inline WString ToolHintText(const CMangaEdit*)
-{
-    return WString();
-}
-inline WString ShapeSizeText(const CMangaEdit*)
-{
-    return WString();
-}
-inline WString EmptyText()
-{
-    return WString();
-}
-inline WString PixelInfoText(const CMangaEdit*)
-{
-    return WString();
-}
-inline WString MoveOffsetText(const CMangaEdit*)
-{
-    return WString();
-}
+// "( x, y )": rounded half away from zero and grid-snapped for the select and
+// fill groups, the floor of the raw point for the brush group, else the
+// floor of the grid-snapped point.
+WString PointerPositionText(CMangaEdit* edit);
+// The size of the dragged rectangle; without square and from-centre
+// options also its corners and its size in centimetres.
+WString ShapeSizeText(CMangaEdit* edit);
+// "-> ( dx, dy )" of a drag, a free transform or a layer move; empty otherwise.
+WString MoveOffsetText(CMangaEdit* edit);
+// The composite colour, the current layer's and mask's values under the
+// pointer (means over the eyedropper square), or the liquify displacement.
+WString PixelInfoText(CMangaEdit* edit);
+// The hint for the current tool, the held keys and the ruler; empty
+// without a current layer.
+WString ToolHintText(CMangaEdit* edit);
+WString EmptyText();
 
 } // namespace vask

@@ -133,4 +133,10 @@ bool CKeyQuery::IsEscDown() const
     return IsKeyDown(kKeyEsc);
 }
 
+bool CKeyQuery::IsKeyHeld(int key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::find(m_held.begin(), m_held.end(), key) != m_held.end();
+}
+
 } // namespace vask

@@ -66,6 +66,8 @@ public:
     bool IsAltCtrl() const;
     // Esc is down now, asked from the system rather than the history.
     bool IsEscDown() const;
+    // The key is among the held ones, whatever else is held.
+    bool IsKeyHeld(int key) const;
 
 private:
     bool IsHeldOnly(int key) const;

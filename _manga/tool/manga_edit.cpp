@@ -25,7 +25,6 @@ namespace vask {
 
 namespace {
 
-const uint32_t kWheelZoomFlags = 0x40014; // CHILD_SCROLL | NAVI | BRUSHCONTROL
 const uint32_t kLayerNaviRedraw = 0x820;  // LAYER_R | NAVI_R
 const int32_t kPenRenderBudgetMs = 100;
 // Below this zoom, close tablet samples are averaged with the pen trail.
@@ -323,26 +322,6 @@ void CMangaEdit::RestartFilterPreview()
         return;
     m_view->GetFilterPreview()->StartCurrentLayer(kFilterPreviewMargin);
     m_view->UpdateAll();
-}
-
-// ---- wheel zoom ----
-
-uint32_t CMangaEdit::WheelSmooth(int32_t delta)
-{
-    m_view->GetViewControl()->WheelZoom(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()), delta);
-    return kWheelZoomFlags;
-}
-
-uint32_t CMangaEdit::WheelStepIn()
-{
-    m_view->GetViewControl()->ZoomInAt(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()));
-    return kWheelZoomFlags;
-}
-
-uint32_t CMangaEdit::WheelStepOut()
-{
-    m_view->GetViewControl()->ZoomOutAt(ToViewPixel(m_input.GetLastX()), ToViewPixel(m_input.GetLastY()));
-    return kWheelZoomFlags;
 }
 
 // ---- periodic work ----

@@ -212,11 +212,38 @@ public:
     bool IsToolMode2() const { return GetToolMode() == kMode2; }
     bool IsInputSuspended() const { return GetToolMode() == kModeSuspended; }
 
-    // ---- wheel zoom at the last pointer position ----
-    uint32_t WheelSmooth(int32_t delta);
-    // One zoom step in / out; CHILD_SCROLL | NAVI | BRUSHCONTROL.
-    uint32_t WheelStepIn();
-    uint32_t WheelStepOut();
+    // ---- view navigation (edit_navigation.cpp) ----
+    // The zoom commands return CHILD_SCROLL | NAVI | BRUSHCONTROL. The "At"
+    // forms keep view point (x, y) fixed and, while the hand tool grabs the
+    // view, replay a pointer move there; the "AtPointer" forms use the tool
+    // input's last view point.
+    uint32_t ZoomInAt(int32_t x, int32_t y);
+    uint32_t ZoomInAtPointer();
+    uint32_t ZoomOutAt(int32_t x, int32_t y);
+    uint32_t ZoomOutAtPointer();
+    // Exactly -120 / +120 one step in / out, other deltas continuously.
+    uint32_t WheelZoomAt(int32_t x, int32_t y, int32_t delta);
+    uint32_t WheelZoomAtPointer(int32_t delta);
+    // About the view centre.
+    uint32_t ZoomIn();
+    uint32_t ZoomOut();
+    uint32_t SetZoom(double zoom);
+    uint32_t ScaleZoom(double factor);
+    // Zoom times (1 - p / 100), clamped; document point (x, y) centred.
+    void ZoomByPercent(double x, double y, double p);
+    // Zoom times (1 - d / 125), clamped; document point (x, y) at view
+    // point (vx, vy).
+    void ZoomByWheelStep(double x, double y, int32_t vx, int32_t vy, double d);
+    // Document point (x, y) centred; a filter dialog's preview restarted.
+    void ScrollToAndRefresh(double x, double y);
+    // Below zoom 1 the pan snapped to whole view pixels; redraw.
+    void AlignViewAndRedraw();
+    // AlignViewAndRedraw, then the filter dialog's callback in tool mode 1.
+    void AlignViewAndNotify();
+    // The view angle to the previous (back) or next multiple of step
+    // degrees, the directions swapped in a mirrored view; NAVI. A step of 0
+    // or less does nothing (0).
+    uint32_t RotateViewStep(bool back, int32_t step);
 
     // ---- periodic work ----
     uint32_t Tick(bool& longPressFired, bool& needsRepaint);
@@ -255,9 +282,7 @@ public:
     bool IsAlignAtRelease() const { return m_alignAtRelease; }
     void SetAlignAtRelease(bool on) { m_alignAtRelease = on; }
     bool IsCrosshairShown() const { return m_crosshairShown; }
-    // ---- view alignment and the polyline commit (least bodies until the
-    // navigation commands and the polyline commit are built) ----
-    void AlignViewAndRedraw() {}
+    // The polyline commit (a least body until the polyline commit is built).
     uint32_t CommitPolyline() { return 0; }
 
 private:

@@ -194,7 +194,7 @@ bool CMangaTools::IsSnapping() const
 
 bool CMangaTools::IsBrushReady()
 {
-    if (UpdateModifierHint())
+    if (!UpdateModifierHint())
         return false;
     if (!IsSelectionPen() && !m_owner->GetToolState()->IsBrushGroup())
         return false;

@@ -14,6 +14,7 @@
 
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 
 #include <atomic>
@@ -32,6 +33,7 @@ class CMangaEdit;
 class CMangaLayer;
 class CMangaSettings;
 class CPenStroke;
+class CVectorObject;
 
 class CMangaTools {
 public:
@@ -81,13 +83,12 @@ public:
     void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
                           const CBrushEngine& engine);
 
-    // ---- texts (none yet) ----
-    // True while a modifier key is held; the hint goes to the edit
-    // context's second information text.
-    bool UpdateModifierHint() { return false; }
-    // The curve ruler's point under the ruler's current point, or -1. No
-    // point is picked until the stroke snapping edits curves.
-    int32_t CurveHandleAt() const { return -1; }
+    // ---- texts (info_text.cpp) ----
+    // False while a held modifier key blocks the brush: its hint ("[Space]",
+    // "[Alt]", ...) becomes the edit context's second information text. A
+    // curve ruler also blocks while Ctrl is held, while no curve point was
+    // hit and for 300 ms after it was finished. True when nothing blocks.
+    bool UpdateModifierHint();
 
     // The active flag: a stroke is being drawn. Read on the GUI thread.
     bool IsStroking() const { return m_active.load(); }
@@ -107,11 +108,29 @@ public:
     double m_directionX = 0.0;
     double m_directionY = 0.0;
 
-    // ---- seams of the later parts ----
-    // The stroke redrawn along the snap ruler's line (nothing yet).
-    void RedrawStroke() {}
-    // The newest sample snapped to the ruler (left where it is yet).
-    void SnapSample(TPenSample&) {}
+    // ---- snapping to the ruler (stroke_snap.cpp) ----
+    // Decides the ruler line from the stroke's direction (kinds 1, 2, 7, 8,
+    // 9), snaps every processed sample onto it and redraws the stroke from
+    // the working copies.
+    void RedrawStroke();
+    // The newest sample (layer coordinates) projected by the ruler kind:
+    // vanishing-point and radial rulers always, the line kinds once engaged.
+    void SnapSample(TPenSample& sample);
+    // One document point onto the chosen line through the press point.
+    void SnapParallel(double x, double y, double& outX, double& outY);
+    void SnapCrisscross(double x, double y, double& outX, double& outY);
+    void SnapPerspective(double x, double y, double& outX, double& outY);
+    void SnapGrid(double x, double y, double& outX, double& outY);
+    void SnapGuide(double x, double y, double& outX, double& outY);
+    // The same for every processed sample of the stroke, in place; the sample count.
+    int32_t SnapAllParallel(CPenStroke& stroke);
+    int32_t SnapAllCrisscross(CPenStroke& stroke);
+    int32_t SnapAllPerspective(CPenStroke& stroke);
+    int32_t SnapAllGrid(CPenStroke& stroke);
+    int32_t SnapAllGuide(CPenStroke& stroke);
+    // The curve-ruler point within 100 UI pixels of the ruler's pointer
+    // position (the nearest, the first of equals), or -1.
+    int32_t CurveHandleAt() const;
     // ---- liquify and multi-layer strokes (liquify_strokes.cpp) ----
     // The layers an erase-through stroke over the area (the layer's
     // coordinates) touched: shown, unlocked, not folders, clipping layers
@@ -130,6 +149,22 @@ public:
     void SyncWorkingCopies(CMangaLayer* layer, const TRect& rect);
 
 private:
+    typedef void (CMangaTools::*TSnapPointFunc)(double x, double y, double& outX, double& outY);
+    int32_t SnapAll(CPenStroke& stroke, TSnapPointFunc snap);
+    TPointD GetSnapPressPoint() const;
+    // The 3D ruler object the pick names, or null.
+    const CVectorObject* GetPicked3DObject() const;
+    // The 3D object at or nearest to the view centre, then its vanishing
+    // point or line angle best along the stroke direction.
+    void Pick3DObject(const TPointD& last);
+    void ChooseVanishingPart(const CVectorObject& object, const TPointD& last);
+    // The guide line nearest to the stroke's last point (document).
+    void ChooseGuide(const TPointD& last);
+    // Redraw steps 2 and 3: the direction, the line and the snapped samples.
+    void SnapStrokeToLine(CPenStroke& stroke);
+    void RedrawSelection(CMangaDoc& doc, const TRect& previous, bool redraw);
+    void RedrawLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& previous, bool redraw);
+
     // Feeds the new samples to the stroke and draws what is new.
     void DrawIncremental(std::vector<TPenSample>& samples, bool draw);
     // The processed samples from the drawn count on, drawn now (also the
@@ -180,5 +215,9 @@ private:
 // the edited mask's offset) / back; neither moves while the selection pen is on.
 void ToLayerCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample);
 void ToDocCoords(const CMangaSettings* settings, const CMangaLayer* layer, TPenSample& sample);
+
+// (dx, dy) normalised (kept when its length is 0); angle += pi when the
+// direction points along the angle (dx cos + dy sin > 0).
+void OrientAngle(double& dx, double& dy, double& angle);
 
 } // namespace vask

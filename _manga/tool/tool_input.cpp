@@ -202,11 +202,7 @@ uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
     CSnapRuler* ruler = m_owner->GetDoc()->GetSnapRuler();
     ruler->m_lastX = doc.x;
     ruler->m_lastY = doc.y;
-    bool stop = false;
-    uint32_t flags = HoverRuler(pressing, stop);
-    if (stop)
-        return flags;
-    flags |= HoverSymmetryAxis();
+    uint32_t flags = MoveRuler(x, y);
     const CToolState* state = m_owner->GetToolState();
     const uint32_t keyMode = m_owner->GetKeyMode();
     const bool tempPicker = keyMode == CMangaEdit::kKeyModePick || keyMode == CMangaEdit::kKeyModePickOther;
@@ -268,26 +264,6 @@ void CMangaToolInput::SetOverlayPointer()
     const double y = snapped ? m_snapViewPoint.y : m_viewY;
     view->GetOverlay()->SetPointerMark(static_cast<int32_t>(x), static_cast<int32_t>(y));
     view->RefreshRulers();
-}
-
-// ---- navigation ----
-
-int32_t CMangaToolInput::GetNavigationDrag() const
-{
-    if (m_selectionMove || IsCtrlHeld() || !IsMouseDown())
-        return kNaviNone;
-    const uint32_t keyMode = m_owner->GetKeyMode();
-    if (m_panKey && keyMode == CMangaEdit::kKeyModePan)
-        return kNaviPan;
-    if (m_rotateKey && keyMode == CMangaEdit::kKeyModeRotate)
-        return kNaviRotate;
-    const CToolState* state = m_owner->GetToolState();
-    const bool transform = m_owner->IsFreeTransformActive();
-    if (state->IsHand() && !transform)
-        return IsShiftHeld() ? kNaviRotate : kNaviPan;
-    if (state->IsRotateTool() && !transform)
-        return kNaviRotate;
-    return kNaviNone;
 }
 
 // ---- cancel ----

@@ -42,9 +42,6 @@ struct TPenTrail {
 
 class CMangaToolInput {
 public:
-    // Navigation drags (GetNavigationDrag).
-    enum : int32_t { kNaviNone = 0, kNaviPan = 1, kNaviRotate = 2 };
-
     // The edit context is not owned. Every flag cleared, button 1, both
     // trail samples at position 0 with pressure 0.
     explicit CMangaToolInput(CMangaEdit* owner);
@@ -169,13 +166,6 @@ public:
     void SetPanKey(bool on) { m_panKey = on; }
     bool IsRotateKey() const { return m_rotateKey; }
     void SetRotateKey(bool on) { m_rotateKey = on; }
-    // 0 none, 1 pan, 2 rotate: while a selection moves, Ctrl is held or the
-    // mouse is up none; the temporary key modes; the hand tool (Shift
-    // rotates) and the rotate tool unless a free transform is active.
-    int32_t GetNavigationDrag() const;
-    bool IsNoNavigationDrag() const { return GetNavigationDrag() == kNaviNone; }
-    bool IsPanDrag() const { return GetNavigationDrag() == kNaviPan; }
-    bool IsRotateDrag() const { return GetNavigationDrag() == kNaviRotate; }
     // The hovered pen stroke of a pen layer with the path tool (-1 none).
     int32_t GetHoverStroke() const { return m_hoverStroke; }
     bool IsPenFrameMove() const { return m_frameMove; }
@@ -250,31 +240,6 @@ public:
     bool HasLayerMoveDrag() const { return false; }
     bool IsLayerMoveOrPicked() const;
 
-    // ---- rulers, navigation, long press and gesture reset ----
-    uint32_t ResetGesture() { return 0; }
-    uint32_t CheckLongPress() { return 0; }
-    // A press on a ruler; handled tells that the ruler took it. No ruler
-    // takes presses yet.
-    uint32_t PressRuler(int32_t, bool& handled)
-    {
-        handled = false;
-        return 0;
-    }
-    // Ruler editing at the pointer; stop tells UpdatePointer to return.
-    uint32_t HoverRuler(bool, bool& stop)
-    {
-        stop = false;
-        return 0;
-    }
-    uint32_t HoverSymmetryAxis() { return 0; }
-    // The press placing a symmetry axis; true when it took the press.
-    bool PressSymmetryAxis() { return false; }
-    uint32_t ReleaseRuler() { return 0; }
-    void DragNavigation(double, double) {}
-    uint32_t DragZoom(double, double) { return 0; }
-    uint32_t ZoomClick(int32_t) { return 0; }
-    bool IsZoomDragged() const { return m_zoomDragged; }
-
 private:
     // floor(v + 0.5).
     static int32_t RoundToPixel(double v);
@@ -346,8 +311,6 @@ private:
     uint32_t m_pressTime = 0;
     uint32_t m_lastEventTime = 0;
     bool m_contact = false;
-    bool m_longPressFired = false;
-    bool m_cancelNextPress = false;
     bool m_polylineAtPress = false;
     bool m_spaceAtPress = false;
     std::atomic<bool> m_multiContact{false};
@@ -399,6 +362,81 @@ private:
     int32_t m_cloneDstY = 0;
     double m_vectorCentreX = 0.0;
     double m_vectorCentreY = 0.0;
+
+public:
+    // ---- view navigation and gesture reset (view_navigation.cpp) ----
+    enum : int32_t { kNavigationNone = 0, kNavigationPan = 1, kNavigationRotate = 2 };
+    // The navigation drag the held press runs: none while a selection move
+    // runs, while Ctrl is held or while the mouse is up; pan for the pan key
+    // mode and the hand tool, rotate for the rotate key mode, the rotate tool
+    // and the hand tool with Shift (none for both tools in a free transform).
+    int32_t GetNavigationDrag() const;
+    bool IsNoNavigationDrag() const { return GetNavigationDrag() == kNavigationNone; }
+    bool IsPanDrag() const { return GetNavigationDrag() == kNavigationPan; }
+    bool IsRotateDrag() const { return GetNavigationDrag() == kNavigationRotate; }
+    // At every move of the drag (view pixels); each returns update flags.
+    uint32_t DragPan(double x, double y);
+    // Ignored within 500 ms of the last rotation reset.
+    uint32_t DragRotate(double x, double y);
+    // Zoom drags of key modes 6 and 7 from the key-mode anchor.
+    uint32_t DragZoom(double x, double y);
+    // The release of a pan or rotate drag with no key held: the view aligned; NAVI.
+    uint32_t EndNavigationDrag();
+    // Key modes 7 / 6 zoom about the pointer, the zoom tools about the centre.
+    uint32_t ZoomClick(int32_t button);
+    uint32_t ZoomClickUnlessDragged(int32_t button);
+    // Polled: after 500 ms of a held press or contact, once per press, the
+    // gesture reset with CHILD added.
+    uint32_t CheckLongPress();
+    // Double click or long press: the next polyline press swallowed, the
+    // curve ruler's entry finished, the view rotation back to 0, pen strokes
+    // deselected.
+    uint32_t ResetGesture();
+    // The press starts the pan and rotate drags at (x, y) and re-arms the long press.
+    void StartNavigationPress(double x, double y);
+    bool IsLongPressFired() const { return m_longPressFired; }
+    // The next press of a polyline tool, the text tool or on a pen layer is
+    // swallowed; the press clears it.
+    bool TakeCancelNextPress();
+    bool IsZoomDragged() const { return m_zoomDragged; }
+    void ClearZoomDragged() { m_zoomDragged = false; }
+    // The last press, release or contact (GetTimeMs milliseconds).
+    void SetLastEventTime(uint32_t ms) { m_lastEventTime = ms; }
+
+    // ---- ruler gestures (ruler_gestures.cpp) ----
+    // A press on the snap ruler: point entry in its edit mode, the curve
+    // ruler's vertices and controls; handled tells that the ruler took it.
+    uint32_t PressRuler(int32_t button, bool& handled);
+    // At every pointer move (view pixels, the document point already set):
+    // live adjustment in edit mode, curve drags and the symmetry placement.
+    uint32_t MoveRuler(double x, double y);
+    // The release: curve drags end, a Ctrl drag makes an ellipse curve; ALIGN.
+    uint32_t ReleaseRuler();
+    // A press while the symmetry axis is being placed; false when none is.
+    bool PressSymmetryPlacement();
+
+private:
+    // Parallel angle in edit mode: folded into (-90, 90] degrees, with Ctrl
+    // to 15-degree steps.
+    void AdjustParallelAngle();
+    // The curve follows a move-all, vertex, rotate or scale drag by d.
+    void DragCurve(double dx, double dy);
+    uint32_t PressCurveControls(bool& handled);
+    void PlaceSymmetryAxis();
+
+    TPointD m_rulerLastDoc;
+    bool m_rulerCtrlPress = false;
+
+    // The curve ruler's point entry finished by a reset; ALIGN or 0.
+    uint32_t FinishCurveEntry();
+    // The view angle back to 0; NAVI.
+    uint32_t ResetRotation();
+    void RedrawNavigation();
+
+    bool m_longPressFired = false;
+    bool m_cancelNextPress = false;
+    uint32_t m_resetTime = 0;
+    uint32_t m_navigationTime = 0;
 };
 
 } // namespace vask

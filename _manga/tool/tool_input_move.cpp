@@ -46,10 +46,13 @@ uint32_t CMangaToolInput::Move(int32_t button, double x, double y, const TPenSta
     m_trail.Push(x, y, pressure);
     if (IsBrushInput() && canEdit && MoveStroke(button, x, y, pen, pressure))
         return 0;
-    if (GetNavigationDrag() != kNaviNone)
-        DragNavigation(x, y);
     const CToolState* state = m_owner->GetToolState();
     uint32_t flags = state->IsClone() ? kToolFlagTool : 0;
+    const int32_t navigation = GetNavigationDrag();
+    if (navigation == kNavigationPan)
+        flags |= DragPan(x, y);
+    else if (navigation == kNavigationRotate)
+        flags |= DragRotate(x, y);
     if (canEdit)
         flags |= DragVectorEdit();
     const CMangaDoc* doc = m_owner->GetDoc();

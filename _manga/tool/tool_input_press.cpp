@@ -39,8 +39,7 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
 {
     m_pressActive = true;
     m_offsetX = m_offsetY = 0.0;
-    m_panX = x;
-    m_panY = y;
+    StartNavigationPress(x, y);
     m_lastEventTime = m_owner->Now();
     if (m_owner->IsInputSuspended())
         return 0;
@@ -57,7 +56,7 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
     const bool canUse = m_owner->IsGestureFree();
     if (!m_owner->IsFreeTransformActive())
         m_owner->UpdateInfoText();
-    if (m_cancelNextPress && SwallowCancelledPress())
+    if (TakeCancelNextPress() && SwallowCancelledPress())
         return flags;
     bool handled = false;
     flags |= PressRuler(button, handled);
@@ -65,14 +64,13 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
         return flags;
     const CMangaDoc* doc = m_owner->GetDoc();
     if (m_owner->GetEnv()->m_symmetryCenterMode && doc->GetLayer(doc->GetCurrentIndex()) != nullptr) {
-        PressSymmetryAxis();
+        PressSymmetryPlacement();
         return flags;
     }
     m_moveCount = 0;
     SetMouseDown(true);
     m_button = button;
     m_pressTime = m_owner->Now();
-    m_longPressFired = false;
     if (IsBrushInput() && m_owner->IsToolModeNormal())
         PressBrush(button, x, y, pen);
     if (canEdit) {
@@ -108,7 +106,6 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
 
 bool CMangaToolInput::SwallowCancelledPress()
 {
-    m_cancelNextPress = false;
     m_pressActive = false;
     SetMouseDown(false);
     const CToolState* state = m_owner->GetToolState();

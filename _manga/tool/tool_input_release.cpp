@@ -56,7 +56,7 @@ uint32_t CMangaToolInput::Release(int32_t button, double x, double y, const TPen
             flags |= BucketGesture(button, 2);
         flags |= ReleaseMoveTool();
     }
-    flags |= ReleaseNavigation(GetNavigationDrag() != kNaviNone);
+    flags |= ReleaseNavigation(GetNavigationDrag() != kNavigationNone);
     if (m_sizeDrag)
         flags |= EndSizeDrag(m_sizeChanged);
     flags |= ReleaseVectorEdit(x, y);
@@ -68,11 +68,10 @@ uint32_t CMangaToolInput::Release(int32_t button, double x, double y, const TPen
     m_frameHandle = -1;
     flags |= CommitMaterialMove();
     flags |= CommitMaterialStretch();
-    if (!m_zoomDragged)
-        flags |= ZoomClick(button);
+    flags |= ZoomClickUnlessDragged(button);
     flags |= RightClickPick(button);
     const CMangaSettings* settings = m_owner->GetSettings();
-    if (m_zoomDragged && settings->m_zoomType == kZoomDragContinuous)
+    if (IsZoomDragged() && settings->m_zoomType == kZoomDragContinuous)
         view->Update();
     if (canUse && m_owner->GetKeyMode() == CMangaEdit::kKeyModeLayerPick)
         flags |= m_owner->PickLayerAtPress(false);
@@ -141,11 +140,8 @@ void CMangaToolInput::ReleaseTransform()
 uint32_t CMangaToolInput::ReleaseNavigation(bool navigating)
 {
     uint32_t flags = 0;
-    if (navigating) {
-        if (IsNoKeyHeld())
-            m_owner->AlignViewAndRedraw();
-        flags |= kToolFlagNavi;
-    }
+    if (navigating)
+        flags |= EndNavigationDrag();
     if (m_owner->IsAlignAtRelease())
         m_owner->AlignViewAndRedraw();
     return flags;
@@ -168,7 +164,7 @@ void CMangaToolInput::ReleaseIdle()
 {
     SetMouseDown(false);
     m_button = 1;
-    m_zoomDragged = false;
+    ClearZoomDragged();
     m_owner->GetDoc()->SetVectorHandleHighlight(false, -1);
     m_owner->SetAlignAtRelease(false);
     m_owner->GetVectorEditState().Reset();

@@ -3,11 +3,13 @@
 // byte, and redoing it the document as the operation left it.
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/edit/clipboard_ops.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
@@ -188,6 +190,28 @@ std::vector<TEditRow> LayerStackRows()
     return rows;
 }
 
+// The layer current and a rectangle selected over painted pixels of every
+// fixture bitmap; with mask the layer's mask is edited.
+void SelectForCut(TEditFixture& f, int32_t layer, bool mask)
+{
+    f.m_doc.SetCurrentLayer(layer);
+    f.Layer(layer).SetEditTarget(mask ? 1 : 0);
+    CImageTile8& selection = f.m_doc.GetCurrentSelectMask()->GetMask();
+    selection.Resize(kDocW, kDocH);
+    selection.FillRect(20, 20, 150, 120, TPixel8{255});
+}
+
+TEditRow CutRow(int32_t layer, bool mask)
+{
+    return {"Cut", [layer, mask](TEditFixture& f) { SelectForCut(f, layer, mask); },
+            [](TEditFixture& f) { return Cut(&f.m_edit) != 0; }};
+}
+
+std::vector<TEditRow> ClipboardRows()
+{
+    return {CutRow(R32, false), CutRow(R8, false), CutRow(R1, false), CutRow(R64, false), CutRow(R64, true)};
+}
+
 // A layer line of a fingerprint with only the bitmap of the layer's kind.
 std::string KeepUsedBitmap(const std::string& line)
 {
@@ -256,6 +280,7 @@ std::string RowName(const ::testing::TestParamInfo<TEditRow>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayerStack, EditRoundTrip, ::testing::ValuesIn(LayerStackRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Clipboard, EditRoundTrip, ::testing::ValuesIn(ClipboardRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows()), RowName);
 
 } // namespace

@@ -1,0 +1,224 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/edit/clipboard_ops.h"
+
+#include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/clipboard.h"
+#include "_manga/image/image.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
+#include "tests/support/layer_stack.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\n";
+}
+
+namespace vask {
+namespace {
+
+const int32_t kDocW = 300;
+const int32_t kDocH = 200;
+const uint32_t kRed = 0xFFFF0000u;
+
+// One document of the shared engine settings with a single layer of the kind.
+struct TClipDoc {
+    explicit TClipDoc(TDocEnv* env, int32_t kind) : m_doc(env)
+    {
+        BuildSizedDoc(m_doc, kDocW, kDocH, {{1, -1, kind}});
+        m_doc.SetCurrentLayer(0);
+    }
+    CMangaLayer& Layer() { return *m_doc.GetLayer(m_doc.GetCurrentIndex()); }
+    CImageTile8& Selection() { return m_doc.GetCurrentSelectMask()->GetMask(); }
+    void Select(const TRect& r, uint8_t v)
+    {
+        if (Selection().m_width != kDocW)
+            Selection().Resize(kDocW, kDocH);
+        Selection().FillRect(r.x, r.y, r.w, r.h, TPixel8{v});
+    }
+
+    CMangaDoc m_doc;
+    CMangaView m_view{&m_doc};
+    CMangaUndo m_undo{&m_doc};
+    CMangaEdit m_edit{&m_view, &m_undo, m_doc.GetBrushEnv(), nullptr};
+};
+
+class ClipboardOpsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "clipboard_ops_test";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr)
+            new QApplication(argc, argv);
+    }
+    void SetUp() override { QGuiApplication::clipboard()->clear(); }
+
+    static CImage32 Clipboard32()
+    {
+        CImage32 image32;
+        CImage8 image8;
+        CImage1 image1;
+        int32_t depth = 0;
+        EXPECT_TRUE(PasteFromClipboard(image32, image8, image1, depth));
+        EXPECT_EQ(depth, 32);
+        return image32;
+    }
+    static uint32_t Alpha(uint32_t v) { return v >> 24; }
+
+    TDocEnv m_env;
+};
+
+TEST_F(ClipboardOpsTest, FeatheredSelectionLowersAlphaByItsComplement)
+{
+    TClipDoc d(&m_env, 4);
+    FillLayerRect32(d.Layer(), 0, 0, kDocW, kDocH, kRed);
+    d.Select(TRect(20, 30, 10, 5), 255);
+    d.Select(TRect(20, 30, 4, 5), 100);
+    CopySelection(&d.m_edit);
+    const CImage32 image = Clipboard32();
+    ASSERT_EQ(image.GetWidth(), 10);
+    ASSERT_EQ(image.GetHeight(), 5);
+    EXPECT_EQ(Alpha(image.GetPixel(0, 0).m_v), 100u);
+    EXPECT_EQ(Alpha(image.GetPixel(9, 4).m_v), 255u);
+    EXPECT_EQ(m_env.m_settings.m_clipX, 20);
+    EXPECT_EQ(m_env.m_settings.m_clipY, 30);
+    EXPECT_EQ(d.m_undo.m_index, 0) << "copy pushes nothing";
+}
+
+TEST_F(ClipboardOpsTest, CutLeavesTheRectangleTransparentInOneStep)
+{
+    TClipDoc d(&m_env, 4);
+    FillLayerRect32(d.Layer(), 0, 0, kDocW, kDocH, kRed);
+    d.Select(TRect(40, 50, 20, 10), 255);
+    EXPECT_EQ(Cut(&d.m_edit), 289u);
+    EXPECT_EQ(d.m_undo.m_index, 1);
+    EXPECT_EQ(d.m_undo.GetRecord(0)->caption, "Cut");
+    EXPECT_EQ(Alpha(d.Layer().m_image32.GetPixel(45, 55).m_v), 0u);
+    EXPECT_EQ(d.Layer().m_image32.GetPixel(39, 55).m_v, kRed);
+    EXPECT_EQ(Clipboard32().GetWidth(), 20);
+}
+
+TEST_F(ClipboardOpsTest, CutWithoutSelectionDoesNothing)
+{
+    TClipDoc d(&m_env, 4);
+    EXPECT_EQ(Cut(&d.m_edit), 0u);
+    EXPECT_EQ(d.m_undo.m_index, 0);
+}
+
+// Copy, then paste: in the same document the new layer covers the copied
+// area, in another it starts at (0, 0).
+struct TPasteCase {
+    const char* name;
+    int32_t layerOfsX;
+    bool select;
+    bool sameDoc;
+    int32_t expectX;
+    int32_t expectY;
+};
+
+class PastePlacementTest : public ClipboardOpsTest, public ::testing::WithParamInterface<TPasteCase> {};
+
+TEST_P(PastePlacementTest, NewLayerLandsAtTheOrigin)
+{
+    const TPasteCase& c = GetParam();
+    TClipDoc source(&m_env, 4);
+    TClipDoc other(&m_env, 4);
+    source.Layer().m_image32.Resize(kDocW - c.layerOfsX, kDocH);
+    source.Layer().SetOfs(c.layerOfsX, 0);
+    // Document rectangle (60, 40, 8, 6) painted in layer coordinates.
+    FillLayerRect32(source.Layer(), 60 - c.layerOfsX, 40, 8, 6, kRed);
+    if (c.select)
+        source.Select(TRect(60, 40, 8, 6), 255);
+    CopySelection(&source.m_edit);
+    TClipDoc& target = c.sameDoc ? source : other;
+    EXPECT_EQ(Paste(&target.m_edit), 2464u);
+    CMangaLayer& pasted = target.Layer();
+    ASSERT_EQ(target.m_doc.GetLayerCount(), 2);
+    const int32_t lx = c.expectX - pasted.GetOfsX();
+    const int32_t ly = c.expectY - pasted.GetOfsY();
+    EXPECT_EQ(pasted.m_image32.GetPixel(lx, ly).m_v, kRed);
+    EXPECT_EQ(pasted.m_image32.GetPixel(lx + 7, ly + 5).m_v, kRed);
+    EXPECT_EQ(Alpha(pasted.m_image32.GetPixel(lx - 1, ly).m_v), 0u);
+    EXPECT_EQ(Alpha(pasted.m_image32.GetPixel(lx, ly - 1).m_v), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PastePlacementTest,
+                         ::testing::Values(TPasteCase{"Selection", 0, true, true, 60, 40},
+                                           TPasteCase{"NegativeOffset", -128, false, true, 60, 40},
+                                           TPasteCase{"OtherDocument", 0, true, false, 0, 0},
+                                           TPasteCase{"OtherDocumentNegativeOffset", -128, false, false, 0, 0}),
+                         [](const ::testing::TestParamInfo<TPasteCase>& info) { return info.param.name; });
+
+TEST_F(ClipboardOpsTest, EmptyClipboardPastesNothing)
+{
+    TClipDoc d(&m_env, 4);
+    EXPECT_EQ(Paste(&d.m_edit), 0u);
+    EXPECT_EQ(d.m_doc.GetLayerCount(), 1);
+}
+
+TEST_F(ClipboardOpsTest, SixtyFourBitLayerCopiesAsColour)
+{
+    TClipDoc d(&m_env, 5);
+    d.Layer().m_image64.FillRect(0, 0, kDocW, kDocH, TPixel64{0, 0, 0xFFFF, 0xFFFF});
+    d.Select(TRect(10, 10, 6, 4), 255);
+    CopySelection(&d.m_edit);
+    const CImage32 image = Clipboard32();
+    EXPECT_EQ(image.GetWidth(), 6);
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, kRed);
+}
+
+// Sixteen-bit grey layers and layer masks go through the grey clipboard
+// form; a cut clears what the selection covers in one step.
+TEST_F(ClipboardOpsTest, SixteenBitValuesAreCopiedAndCut)
+{
+    struct TCase {
+        const char* name;
+        bool mask;
+    };
+    for (const TCase& c : {TCase{"grey16", false}, TCase{"mask", true}}) {
+        SCOPED_TRACE(c.name);
+        TClipDoc d(&m_env, c.mask ? 4 : 3);
+        CImageTile16& values = c.mask ? d.Layer().CreateMask(true)->m_image : d.Layer().m_image16;
+        values.FillRect(0, 0, kDocW, kDocH, TPixel16{0xFFFF});
+        d.Select(TRect(10, 20, 5, 5), 255);
+        CopySelection(&d.m_edit);
+        CImage32 image32;
+        CImage8 image8;
+        CImage1 image1;
+        int32_t depth = 0;
+        ASSERT_TRUE(PasteFromClipboard(image32, image8, image1, depth));
+        EXPECT_EQ(depth, 8);
+        EXPECT_EQ(image8.GetWidth(), 5);
+        EXPECT_EQ(image8.GetPixel(0, 0).m_v, 255);
+        EXPECT_EQ(Cut(&d.m_edit), 289u);
+        EXPECT_EQ(d.m_undo.m_index, 1);
+        EXPECT_EQ(values.GetPixel(12, 22).m_v, 0);
+        EXPECT_EQ(values.GetPixel(9, 22).m_v, 0xFFFF);
+    }
+}
+
+TEST_F(ClipboardOpsTest, OtherThreadsFindNoClipboard)
+{
+    CImageTile32 tiled(4, 4);
+    bool copied = true;
+    std::thread worker([&copied, &tiled] { copied = CopyTileImage32ToClipboard(tiled); });
+    worker.join();
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(CopyTileImage32ToClipboard(tiled));
+}
+
+} // namespace
+} // namespace vask
