@@ -96,8 +96,9 @@ void CMangaEdit::ResetKeyMode(bool resetKeys)
     m_input.ResetDrags();
     if (!resetKeys)
         return;
-    m_keyMode = 0;
+    m_keyMode.store(kKeyModeNone);
     m_keys.Clear();
+    m_keyQuery.Publish();
 }
 
 // ---- pointer input ----
@@ -165,6 +166,7 @@ uint32_t CMangaEdit::KeyDown(int32_t key)
         return 0;
     if (m_keys.KeyDown(key) && m_tools.IsStroking())
         m_alignAtRelease = true;
+    m_keyQuery.Publish();
     return 0;
 }
 
@@ -173,6 +175,7 @@ uint32_t CMangaEdit::KeyUp(int32_t key)
     if (IsInputSuspended())
         return 0;
     m_keys.KeyUp(key);
+    m_keyQuery.Publish();
     m_infoText2.clear();
     return 0;
 }
@@ -485,7 +488,7 @@ bool CMangaEdit::HasPendingMove() const
 void BeginEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
 {
     CToolState* tools = doc->GetToolState();
-    const bool ctrl = edit->GetKeyQuery()->IsCtrl();
+    const bool ctrl = edit->GetKeyQuery()->IsCtrl(tools);
     if (tools->GetEdgePenContinue() && !ctrl)
         doc->GetStrokeBuffer().ClearEdgePair();
     // An edge pen that must not overlap itself continues the run while Ctrl
@@ -498,7 +501,7 @@ void BeginEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
 void EndEdgePenStroke(CMangaEdit* edit, CMangaDoc* doc, CBrushInfo* brush)
 {
     CToolState* tools = doc->GetToolState();
-    if (!(tools->GetEdgePenContinue() && edit->GetKeyQuery()->IsCtrl())) {
+    if (!(tools->GetEdgePenContinue() && edit->GetKeyQuery()->IsCtrl(tools))) {
         doc->GetStrokeBuffer().ClearEdgePair();
         tools->SetEdgePenContinue(false);
     }

@@ -17,6 +17,7 @@
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
+#include "_manga/tool/handle_hit.h"
 #include "_manga/tool/key_query.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/tool/tool_input.h"
@@ -76,10 +77,16 @@ public:
     CMangaTools* GetTools() { return &m_tools; }
     CToolPreview* GetPreview() { return &m_preview; }
     CKeyState* GetKeyState() { return &m_keys; }
-    CKeyQuery* GetKeyQuery() { return &m_keyQuery; }
-    uint32_t GetKeyMode() const { return m_keyMode; }
-    // The key mode the held keys give (set where the keys are read).
-    void SetKeyMode(uint32_t mode) { m_keyMode = mode; }
+    const CKeyQuery* GetKeyQuery() const { return &m_keyQuery; }
+    // The temporary tool the held keys give (read on any thread).
+    uint32_t GetKeyMode() const { return m_keyMode.load(); }
+    void SetKeyMode(uint32_t mode) { m_keyMode.store(mode); }
+    TVectorEditState& GetVectorEditState() { return m_vectorState; }
+    const TVectorEditState& GetVectorEditState() const { return m_vectorState; }
+    TTransformHandleState& GetTransformHandleState() { return m_transformState; }
+    // The last free-transform hit: 0 handle, 1 inside, 2 outside, -1 none.
+    int32_t GetTransformHit() const { return m_transformHit; }
+    void SetTransformHit(int32_t hit) { m_transformHit = hit; }
     std::vector<TPointD>& GetPolyline() { return m_polyline; }
     const std::vector<TPointD>& GetPolyline() const { return m_polyline; }
 
@@ -105,9 +112,76 @@ public:
     uint32_t CommitLayerMove();
     uint32_t CancelLayerMove();
 
-    // ---- keys (GUI thread): the key history only so far ----
+    // ---- keys (GUI thread; virtual-key numbers) ----
+    // Key modes: the temporary tool the held keys choose.
+    enum : uint32_t {
+        kKeyModeNone = 0,
+        kKeyModePan = 1,
+        kKeyModeRotate = 2,
+        kKeyModePick = 3,
+        kKeyModePickOther = 4,
+        kKeyModeCloneSource = 5,
+        kKeyModeZoomIn = 6,
+        kKeyModeZoomOut = 7,
+        kKeyModeLine = 8,
+        kKeyModeBrushSize = 10,
+        kKeyModeLayerPick = 12,
+        kKeyModeCtrl = 13,
+    };
     uint32_t KeyDown(int32_t key);
     uint32_t KeyUp(int32_t key);
+    // Derives the key mode from the held keys.
+    void UpdateKeyMode();
+    // Empties the key history, then UpdateKeyMode.
+    void ResetKeysAndMode();
+    bool IsNoKeyHeld() const { return m_keyQuery.IsNoKeyHeld(); }
+    bool IsSelectionModifierOnly() const;
+    bool IsCtrlOnly() const { return m_keyQuery.IsCtrlKey(); }
+    // 0 replace, 1 add, 2 subtract, 3 intersect: the settings' toggles
+    // first, then Shift / Ctrl, then the environment's default.
+    int32_t GetSelectionCombineMode() const;
+    // Red lines with a white shadow through the pointer across the view's
+    // second image.
+    void DrawCrosshair();
+
+    // ---- cursor ----
+    // The cursor id for the pointer, the tool, the keys and what lies under
+    // the pointer (0 arrow, 1 forbidden, 2 busy, 18..21 view navigation ...).
+    int32_t ChooseCursor();
+    // The tool input's document point lies inside the document.
+    bool IsPointerOnCanvas() const;
+    // The selection value under the pointer: 0 outside the document, -1
+    // when the mask has no tile.
+    int32_t GetSelectionValueAtPointer() const;
+    bool IsPointerInSelection() const;
+    // For the text tool: the current layer (current) or the layer at index.
+    bool CanDrawOnLayer(bool current, int32_t index) const;
+    bool IsGestureFree() const;
+
+    // ---- picking (document coordinates) ----
+    bool CanPickColorAt(int32_t x, int32_t y, bool shift) const;
+    bool CanPickColorHere(bool shift) const;
+    uint32_t SampleCanvasColor(int32_t x, int32_t y) const;
+    uint32_t PickColorAt(int32_t x, int32_t y, bool shift);
+    bool HitVectorTextObject(int32_t& layerIndex, int32_t& objectIndex, bool select);
+    bool HitTextLayer(int32_t& layerIndex) const;
+    bool IsTextInsertPoint(double x, double y) const;
+    // The current layer's topmost material item under the pointer, or -1.
+    int32_t HitMaterialItem() const;
+    std::vector<int32_t> GetLayersAtPoint(int32_t x, int32_t y) const;
+    uint32_t PickLayerAt(int32_t x, int32_t y, bool toggle);
+    uint32_t PickLayerAtPress(bool toggle);
+    bool IsLayerPicked() const { return m_layerPicked; }
+    bool IsShapeToolAllowed() const;
+    // "Create ellipse snap by Ctrl + drag": the ellipse between press and
+    // current point into the snap ruler; refuseSmall refuses tiny drags.
+    bool MakeEllipseSnapFromDrag(bool refuseSmall);
+    // "Move snap vertex by Ctrl + drag": the curve point near the ruler's
+    // current point, or -1.
+    int32_t HitSnapVertex() const;
+    // The offset of a selection being moved (document units), else 0.
+    double GetSelectionMoveDx() const;
+    double GetSelectionMoveDy() const;
 
     // ---- brush-group input ----
     // Buttons 1 and 2 only; a point the tablet delivers is dropped.
@@ -206,7 +280,9 @@ private:
     WString m_infoText3;
     CKeyState m_keys;
     CKeyQuery m_keyQuery;
-    uint32_t m_keyMode = 0;
+    std::atomic<uint32_t> m_keyMode{kKeyModeNone};
+    TVectorEditState m_vectorState;
+    TTransformHandleState m_transformState;
     bool m_alignAtRelease = false;
     bool m_crosshairShown = false;
     int32_t m_transformHit = -1;

@@ -333,7 +333,7 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
         return;
     if (!IsSelectionPen() && !doc->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))
         return;
-    if (brush->IsProgram() && brush->m_params.GetUseBase(brush->GetType()) && m_owner->GetKeyQuery()->IsCtrl())
+    if (brush->IsProgram() && brush->m_params.GetUseBase(brush->GetType()) && m_owner->GetKeyQuery()->IsCtrl(m_owner->GetToolState()))
         return;
     CBrushEngine& engine = env->GetEngine();
     engine.SetSnapRuler(doc->GetSnapRuler());

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "_manga/brush/pen_sample.h"
+#include "_manga/core/geometry_d.h"
 
 #include <atomic>
 #include <cstdint>
@@ -135,6 +136,36 @@ public:
     double GetOffsetY() const { return m_offsetY; }
     uint32_t GetLastEventTime() const { return m_lastEventTime; }
 
+    // ---- the points the previews, the picking and the cursor read ----
+    // The pointer: document point, snapped document point and its view point.
+    void SetDocPoints(const TPointD& doc, const TPointD& snapDoc, const TPointD& snapView)
+    {
+        m_docPoint = doc;
+        m_snapDocPoint = snapDoc;
+        m_snapViewPoint = snapView;
+    }
+    const TPointD& GetDocPoint() const { return m_docPoint; }
+    const TPointD& GetSnapDocPoint() const { return m_snapDocPoint; }
+    const TPointD& GetSnapViewPoint() const { return m_snapViewPoint; }
+    // The press: view point, document point, snapped document point and its view point.
+    void SetPressPoints(const TPointD& view, const TPointD& doc, const TPointD& snapDoc, const TPointD& snapView)
+    {
+        m_pressViewPoint = view;
+        m_pressDocPoint = doc;
+        m_snapPressDocPoint = snapDoc;
+        m_snapPressViewPoint = snapView;
+    }
+    const TPointD& GetPressViewPoint() const { return m_pressViewPoint; }
+    const TPointD& GetPressDocPoint() const { return m_pressDocPoint; }
+    const TPointD& GetSnapPressDocPoint() const { return m_snapPressDocPoint; }
+    const TPointD& GetSnapPressViewPoint() const { return m_snapPressViewPoint; }
+    // The temporary pan and rotate of key modes 1 and 2 (set and cleared by
+    // the edit context's key mode).
+    bool IsPanKey() const { return m_panKey; }
+    void SetPanKey(bool on) { m_panKey = on; }
+    bool IsRotateKey() const { return m_rotateKey; }
+    void SetRotateKey(bool on) { m_rotateKey = on; }
+
 private:
     // The brush group or the selection pen takes the input.
     bool IsBrushInput() const;
@@ -168,6 +199,15 @@ private:
     bool m_sizeDrag = false;
     bool m_sizeChanged = false;
     int32_t m_sizeLastX = 0;
+    TPointD m_docPoint;
+    TPointD m_snapDocPoint;
+    TPointD m_snapViewPoint;
+    TPointD m_pressViewPoint;
+    TPointD m_pressDocPoint;
+    TPointD m_snapPressDocPoint;
+    TPointD m_snapPressViewPoint;
+    bool m_panKey = false;
+    bool m_rotateKey = false;
 };
 
 } // namespace vask

@@ -1,6 +1,10 @@
 // The outline previews of the tools (drag lines, rectangles, shapes,
-// polylines, curves) drawn on the view's overlay. Nothing is drawn yet: the
-// previews come with the tool previews and picking.
+// polylines, curves), drawn on the view's overlay segment list as two-tone
+// lines: a white line one pixel aside under an opaque black one. Each
+// drawing first marks the view's whole display image for repaint so the
+// previous outline goes, and repeats the outline for every copy of the
+// applicable symmetry ruler. The points come from the tool input: press and
+// current point, their snapped forms and the last stroke point.
 #pragma once
 
 namespace vask {
@@ -11,6 +15,24 @@ class CToolPreview {
 public:
     // The edit context is not owned.
     explicit CToolPreview(CMangaEdit* owner) : m_owner(owner) {}
+
+    // The straight line of key mode 8: from the last stroke point to the
+    // current point, with the brush symmetry ruler.
+    void DrawLineFromLast();
+    // The axis-aligned document rectangle between press and current point.
+    void DrawDragRect();
+    // The collected polyline, then on to the pointer (and back to the first
+    // point when closed).
+    void DrawPolyline(bool closed);
+    // The line from the press point to the current point, snapped to 45
+    // degrees where the tool asks.
+    void DrawDragLine();
+    // The rectangle or rounded rectangle of a shape drag.
+    void DrawRectShape();
+    // The ellipse or super-ellipse of a shape drag.
+    void DrawEllipseShape(bool superEllipse);
+    // A smooth curve through the polyline and the pointer.
+    void DrawCurve();
 
 private:
     CMangaEdit* m_owner;
