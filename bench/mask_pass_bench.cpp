@@ -152,7 +152,8 @@ void TimeVips(benchmark::State& state, int threads, const std::vector<uint8_t>& 
     vips_concurrency_set(threads);
     for (auto _ : state) {
         std::vector<double> times;
-        for (int k = 0; k < kRepeats; ++k) {
+        double spent = 0;
+        for (int k = 0; k < kRepeats && spent < 30.0; ++k) {
             const auto start = std::chrono::steady_clock::now();
             VipsImage* in = vips_image_new_from_memory(px.data(), px.size(), kWidth, kHeight, 1, VIPS_FORMAT_UCHAR);
             VipsImage* out = nullptr;
@@ -168,6 +169,7 @@ void TimeVips(benchmark::State& state, int threads, const std::vector<uint8_t>& 
             g_object_unref(out);
             g_object_unref(in);
             times.push_back(bench_support::SecondsSince(start));
+            spent += times.back();
         }
         state.SetIterationTime(bench_support::Percentile(times, 0.5));
     }

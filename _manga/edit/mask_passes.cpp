@@ -3,6 +3,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/filter/disc_window.h"
 #include "_manga/image/blt.h"
+#include "_manga/raster/disc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -343,12 +344,13 @@ uint8_t ReadTilePixel(const TTile& mask, int32_t n, int32_t x, int32_t y)
                            : TMaskFormat<TTile>::Uniform(mask, n);
 }
 
-// Shrink: every pixel neither 0 in the mask nor full in the pre-pass gets
-// the minimum of the mask over the disc, written into result.
-template <class TTile>
-bool ShrinkDiscRows(const TTile& mask, const TTile& prePass, TTile& result, int32_t r, TProgressFunc progress)
+// Shrink of an 8-bit mask: every pixel neither 0 in the mask nor full in
+// the pre-pass gets the minimum of the mask over the disc (sliding chord
+// windows), written into result.
+bool ShrinkDiscRows(const CImageTile8& mask, const CImageTile8& prePass, CImageTile8& result, int32_t r,
+                    TProgressFunc progress)
 {
-    typedef TMaskFormat<TTile> F;
+    typedef TMaskFormat<CImageTile8> F;
     CDiscWindowSet window(r, false);
     for (int32_t y = 0; y < mask.m_height; ++y) {
         const int32_t tileRow = y >> CImageTile8::kTileShift;
@@ -368,11 +370,88 @@ bool ShrinkDiscRows(const TTile& mask, const TTile& prePass, TTile& result, int3
     return true;
 }
 
-// Grow: every candidate set in open gets the maximum of the mask over the disc.
+// The chord window of a 1-bit mask in closed form: for each row, the
+// distance from every x to the nearest pixel of the wanted value along the
+// row; a chord of half width h at dy holds such a pixel exactly when that
+// distance at (x, y + dy) is at most h. Rows are computed once and kept
+// while the disc's rows reach them.
+class CRowDistances {
+public:
+    // wantSet: distances to set pixels (growing), else to clear pixels, the
+    // columns beyond the image counting as clear (shrinking).
+    CRowDistances(const CImageTile1& mask, int32_t radius, bool wantSet)
+        : m_mask(mask), m_wantSet(wantSet), m_slots(2 * radius + 1),
+          m_rows(static_cast<size_t>(m_slots), std::vector<int32_t>(static_cast<size_t>(mask.m_width))),
+          m_keys(static_cast<size_t>(m_slots), -1),
+          m_bits(static_cast<size_t>(mask.m_tilesX) * (kTile / 8))
+    {
+    }
+
+    // The distances of row y (inside the image).
+    const int32_t* Row(int32_t y)
+    {
+        const size_t slot = static_cast<size_t>(y % m_slots);
+        if (m_keys[slot] != y) {
+            Compute(y, m_rows[slot]);
+            m_keys[slot] = y;
+        }
+        return m_rows[slot].data();
+    }
+
+    // Whether the chords of the disc around (x, y) hold a wanted pixel;
+    // rows outside the image hold only clear pixels.
+    bool Hits(const TDiscSpans& spans, int32_t x, int32_t y)
+    {
+        for (size_t k = 0; k + 1 < spans.size(); k += 2) {
+            const int32_t yy = y + spans[k].second;
+            if (yy < 0 || yy >= m_mask.m_height) {
+                if (!m_wantSet)
+                    return true;
+                continue;
+            }
+            if (Row(yy)[x] <= spans[k + 1].first)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int32_t kFar = 1 << 29;
+
+    void Compute(int32_t y, std::vector<int32_t>& out)
+    {
+        const int32_t width = m_mask.m_width;
+        m_mask.LoadRow(m_bits.data(), 0, y, width);
+        const uint8_t want = m_wantSet ? 1 : 0;
+        int32_t last = m_wantSet ? -kFar : -1;
+        for (int32_t x = 0; x < width; ++x) {
+            if (((m_bits[static_cast<size_t>(x >> 3)] >> (x & 7)) & 1) == want)
+                last = x;
+            out[static_cast<size_t>(x)] = x - last;
+        }
+        int32_t next = m_wantSet ? kFar + width : width;
+        for (int32_t x = width - 1; x >= 0; --x) {
+            if (out[static_cast<size_t>(x)] == 0)
+                next = x;
+            out[static_cast<size_t>(x)] = std::min(out[static_cast<size_t>(x)], next - x);
+        }
+    }
+
+    const CImageTile1& m_mask;
+    bool m_wantSet;
+    int32_t m_slots;
+    std::vector<std::vector<int32_t>> m_rows;
+    std::vector<int32_t> m_keys;
+    std::vector<uint8_t> m_bits;
+};
+
+// Grow: every candidate set in open that the disc of the mask reaches.
 bool GrowDiscRows(const CImageTile1& mask, const CImageTile1& open, CImageTile1& result, int32_t r,
                   TProgressFunc progress)
 {
-    CDiscWindowSet window(r, true);
+    TDiscSpans spans;
+    GetDiscSpans(spans, r);
+    CRowDistances distances(mask, r, true);
     for (int32_t y = 0; y < mask.m_height; ++y) {
         const int32_t tileRow = y >> CImageTile8::kTileShift;
         for (int32_t col = 0; col < open.m_tilesX; ++col) {
@@ -381,8 +460,35 @@ bool GrowDiscRows(const CImageTile1& mask, const CImageTile1& open, CImageTile1&
                 continue;
             const int32_t x1 = std::min(mask.m_width, (col + 1) * kTile);
             for (int32_t x = col * kTile; x < x1; ++x) {
-                if (ReadTilePixel(open, n, x, y) != 0 && window.GetExtreme(mask, x, y) != 0)
+                if (ReadTilePixel(open, n, x, y) != 0 && distances.Hits(spans, x, y))
                     result.SetPixel(x, y, TPixel1{1});
+            }
+        }
+        if (!ReportDiscRow(progress, y, mask.m_height))
+            return false;
+    }
+    return true;
+}
+
+// Shrink of a 1-bit mask: a set pixel not full in the pre-pass is cleared
+// when the disc holds a clear pixel.
+bool ShrinkDiscRows(const CImageTile1& mask, const CImageTile1& prePass, CImageTile1& result, int32_t r,
+                    TProgressFunc progress)
+{
+    TDiscSpans spans;
+    GetDiscSpans(spans, r);
+    CRowDistances distances(mask, r, false);
+    for (int32_t y = 0; y < mask.m_height; ++y) {
+        const int32_t tileRow = y >> CImageTile8::kTileShift;
+        for (int32_t col = 0; col < mask.m_tilesX; ++col) {
+            const int32_t n = col + tileRow * mask.m_tilesX;
+            if (IsTileAbsentWith(mask, n, 0) || IsTileAbsentWith(prePass, n, 1))
+                continue;
+            const int32_t x1 = std::min(mask.m_width, (col + 1) * kTile);
+            for (int32_t x = col * kTile; x < x1; ++x) {
+                if (ReadTilePixel(mask, n, x, y) != 0 && ReadTilePixel(prePass, n, x, y) == 0 &&
+                    distances.Hits(spans, x, y))
+                    result.SetPixel(x, y, TPixel1{0});
             }
         }
         if (!ReportDiscRow(progress, y, mask.m_height))

@@ -13,11 +13,6 @@ uint8_t ReadWindowValue(const CImageTile8& image, int32_t x, int32_t y)
     return image.GetPixel(x, y).m_v;
 }
 
-uint8_t ReadWindowValue(const CImageTile1& image, int32_t x, int32_t y)
-{
-    return image.GetPixel(x, y).m_v != 0 ? 255 : 0;
-}
-
 } // namespace
 
 void TDiscWindow::Slide(uint8_t v)
@@ -97,7 +92,6 @@ uint8_t CDiscWindowSet::GetExtreme(const TTile& image, int32_t x, int32_t y)
     return best;
 }
 
-template uint8_t CDiscWindowSet::GetExtreme<CImageTile1>(const CImageTile1&, int32_t, int32_t);
 template uint8_t CDiscWindowSet::GetExtreme<CImageTile8>(const CImageTile8&, int32_t, int32_t);
 
 } // namespace vask

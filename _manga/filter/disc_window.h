@@ -1,7 +1,7 @@
 // Sliding-window extremes along the spans of a disc: one ring of values per
 // span row, so that moving the disc one pixel to the right reads one new
 // value per span. The window takes the maximum (growing) or the minimum
-// (shrinking); a 1-bit image reads as 0 and 255.
+// (shrinking).
 #pragma once
 
 #include "_manga/image/image_tile.h"
@@ -54,7 +54,6 @@ private:
     int32_t m_lastY = -1;
 };
 
-extern template uint8_t CDiscWindowSet::GetExtreme<CImageTile1>(const CImageTile1&, int32_t, int32_t);
 extern template uint8_t CDiscWindowSet::GetExtreme<CImageTile8>(const CImageTile8&, int32_t, int32_t);
 
 } // namespace vask
