@@ -6,6 +6,7 @@
 #include "_manga/raster/disc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -380,14 +381,15 @@ public:
     // wantSet: distances to set pixels (growing), else to clear pixels, the
     // columns beyond the image counting as clear (shrinking).
     CRowDistances(const CImageTile1& mask, int32_t radius, bool wantSet)
-        : m_mask(mask), m_wantSet(wantSet), m_slots(2 * radius + 1),
+        : m_mask(mask), m_wantSet(wantSet), m_slots(std::min(2 * radius + 1, std::max(mask.m_height, 1))),
           m_rows(static_cast<size_t>(m_slots), std::vector<int32_t>(static_cast<size_t>(mask.m_width))),
           m_keys(static_cast<size_t>(m_slots), -1),
           m_bits(static_cast<size_t>(mask.m_tilesX) * (kTile / 8))
     {
     }
 
-    // The distances of row y (inside the image).
+    // The distances of row y (inside the image). The rows a disc reaches are
+    // consecutive and at most the image's height: their slots differ.
     const int32_t* Row(int32_t y)
     {
         const size_t slot = static_cast<size_t>(y % m_slots);
@@ -400,16 +402,17 @@ public:
 
     // Whether the chords of the disc around (x, y) hold a wanted pixel;
     // rows outside the image hold only clear pixels.
-    bool Hits(const TDiscSpans& spans, int32_t x, int32_t y)
+    // chords: (row offset, half width) pairs.
+    bool Hits(const TDiscSpans& chords, int32_t x, int32_t y)
     {
-        for (size_t k = 0; k + 1 < spans.size(); k += 2) {
-            const int32_t yy = y + spans[k].second;
+        for (const std::pair<int32_t, int32_t>& chord : chords) {
+            const int32_t yy = y + chord.first;
             if (yy < 0 || yy >= m_mask.m_height) {
                 if (!m_wantSet)
                     return true;
                 continue;
             }
-            if (Row(yy)[x] <= spans[k + 1].first)
+            if (Row(yy)[x] <= chord.second)
                 return true;
         }
         return false;
@@ -445,29 +448,63 @@ private:
     std::vector<uint8_t> m_bits;
 };
 
-// Grow: every candidate set in open that the disc of the mask reaches.
-bool GrowDiscRows(const CImageTile1& mask, const CImageTile1& open, CImageTile1& result, int32_t r,
-                  TProgressFunc progress)
+// The chords of the disc (row offset, half width), the widest first: the
+// wanted pixel is found sooner on average, the answer is the same.
+TDiscSpans GetChordsCentreOut(int32_t r)
 {
     TDiscSpans spans;
     GetDiscSpans(spans, r);
-    CRowDistances distances(mask, r, true);
+    TDiscSpans chords;
+    for (size_t k = 0; k + 1 < spans.size(); k += 2)
+        chords.push_back({spans[k].second, spans[k + 1].first});
+    std::stable_sort(chords.begin(), chords.end(), [](const std::pair<int32_t, int32_t>& a,
+                                                      const std::pair<int32_t, int32_t>& b) {
+        return std::abs(a.first) < std::abs(b.first);
+    });
+    return chords;
+}
+
+// The disc pass of a 1-bit mask row by row: candidates = the bits of
+// `candidate` that `exclude` does not hold; a candidate the chords hit
+// takes `value` in result.
+bool DiscRows1(const CImageTile1& mask, const CImageTile1& candidate, const CImageTile1* exclude, CImageTile1& result,
+               int32_t r, bool grow, TProgressFunc progress)
+{
+    const TDiscSpans chords = GetChordsCentreOut(r);
+    CRowDistances distances(mask, r, grow);
+    const size_t bytes = static_cast<size_t>(mask.m_tilesX) * (kTile / 8);
+    std::vector<uint8_t> open(bytes);
+    std::vector<uint8_t> skip(bytes, 0);
+    std::vector<uint8_t> out(bytes);
     for (int32_t y = 0; y < mask.m_height; ++y) {
-        const int32_t tileRow = y >> CImageTile8::kTileShift;
-        for (int32_t col = 0; col < open.m_tilesX; ++col) {
-            const int32_t n = col + tileRow * open.m_tilesX;
-            if (IsTileAbsentWith(open, n, 0))
-                continue;
-            const int32_t x1 = std::min(mask.m_width, (col + 1) * kTile);
-            for (int32_t x = col * kTile; x < x1; ++x) {
-                if (ReadTilePixel(open, n, x, y) != 0 && distances.Hits(spans, x, y))
-                    result.SetPixel(x, y, TPixel1{1});
+        candidate.LoadRow(open.data(), 0, y, mask.m_width);
+        if (exclude != nullptr)
+            exclude->LoadRow(skip.data(), 0, y, mask.m_width);
+        result.LoadRow(out.data(), 0, y, mask.m_width);
+        bool changed = false;
+        for (size_t i = 0; i < bytes; ++i) {
+            for (uint32_t bits = open[i] & ~skip[i] & 0xFFu; bits != 0; bits &= bits - 1) {
+                const int32_t bit = __builtin_ctz(bits);
+                const int32_t x = static_cast<int32_t>(i * 8) + bit;
+                if (x < mask.m_width && distances.Hits(chords, x, y)) {
+                    out[i] = static_cast<uint8_t>(grow ? out[i] | (1u << bit) : out[i] & ~(1u << bit));
+                    changed = true;
+                }
             }
         }
+        if (changed)
+            result.StoreRow(out.data(), 0, y, mask.m_width);
         if (!ReportDiscRow(progress, y, mask.m_height))
             return false;
     }
     return true;
+}
+
+// Grow: every candidate set in open that the disc of the mask reaches.
+bool GrowDiscRows(const CImageTile1& mask, const CImageTile1& open, CImageTile1& result, int32_t r,
+                  TProgressFunc progress)
+{
+    return DiscRows1(mask, open, nullptr, result, r, true, progress);
 }
 
 // Shrink of a 1-bit mask: a set pixel not full in the pre-pass is cleared
@@ -475,26 +512,7 @@ bool GrowDiscRows(const CImageTile1& mask, const CImageTile1& open, CImageTile1&
 bool ShrinkDiscRows(const CImageTile1& mask, const CImageTile1& prePass, CImageTile1& result, int32_t r,
                     TProgressFunc progress)
 {
-    TDiscSpans spans;
-    GetDiscSpans(spans, r);
-    CRowDistances distances(mask, r, false);
-    for (int32_t y = 0; y < mask.m_height; ++y) {
-        const int32_t tileRow = y >> CImageTile8::kTileShift;
-        for (int32_t col = 0; col < mask.m_tilesX; ++col) {
-            const int32_t n = col + tileRow * mask.m_tilesX;
-            if (IsTileAbsentWith(mask, n, 0) || IsTileAbsentWith(prePass, n, 1))
-                continue;
-            const int32_t x1 = std::min(mask.m_width, (col + 1) * kTile);
-            for (int32_t x = col * kTile; x < x1; ++x) {
-                if (ReadTilePixel(mask, n, x, y) != 0 && ReadTilePixel(prePass, n, x, y) == 0 &&
-                    distances.Hits(spans, x, y))
-                    result.SetPixel(x, y, TPixel1{0});
-            }
-        }
-        if (!ReportDiscRow(progress, y, mask.m_height))
-            return false;
-    }
-    return true;
+    return DiscRows1(mask, mask, &prePass, result, r, false, progress);
 }
 
 template <class TTile>
@@ -502,6 +520,8 @@ bool ShrinkRound(TTile& mask, int32_t radius, TProgressFunc progress)
 {
     if (radius <= 0)
         return true;
+    // Beyond the larger side every disc reaches outside the image.
+    radius = std::min(radius, std::max(mask.m_width, mask.m_height));
     TTile prePass(mask);
     MaskShrinkSquare(prePass, radius, nullptr);
     TTile result(mask);
@@ -612,6 +632,8 @@ bool MaskGrowRound(CImageTile1& mask, int32_t radius, TProgressFunc progress)
 {
     if (radius <= 0)
         return true;
+    // Beyond width + height every disc covers the whole image.
+    radius = std::min(radius, mask.m_width + mask.m_height);
     CImageTile1 open(mask);
     MaskGrowSquare(open, radius, nullptr);
     CImageTile1 cross(mask);

@@ -162,6 +162,21 @@ TEST(MaskPasses, AFullCanvasShrinksFromItsEdgesUnlessInner)
     }
 }
 
+TEST(MaskPasses, HugeRadiiClearOrFillTheWholeMask)
+{
+    CImageTile8 full(300, 200);
+    full.Fill(TPixel8{255});
+    ASSERT_TRUE(MaskShrinkRound(full, 1 << 30, nullptr));
+    MaskShrinkSquare(full, 1 << 30, nullptr);
+    EXPECT_TRUE(full.GetContentBounds().IsEmpty());
+    CImageTile1 dot(300, 200);
+    dot.SetPixel(0, 0, TPixel1{1});
+    ASSERT_TRUE(MaskGrowRound(dot, 1 << 30, nullptr));
+    EXPECT_EQ(1, dot.GetPixel(299, 199).m_v);
+    MaskGrowSquare(dot, 1 << 30, nullptr);
+    EXPECT_EQ(1, dot.GetPixel(150, 100).m_v);
+}
+
 template <class TTile>
 void ExpectMorph(const char* what, TTile& mask, std::function<bool(TTile&)> op,
                  const std::vector<std::pair<int32_t, int32_t>>& element, bool grow, bool inner)
