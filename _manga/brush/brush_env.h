@@ -236,6 +236,8 @@ public:
     bool m_vectorOption4 = false;
     bool m_selectOption2 = false;
     double m_roundnessB = 1.0;
+    // The selection rectangle and polygon get rounded corners (ratio m_roundnessB).
+    bool m_selectRoundCorners = false;
     int32_t m_wandOption1 = 0;
     int32_t m_wandExtend = 0;
     int32_t m_wandGap = 0;

@@ -312,6 +312,38 @@ void CPath::ClosePath()
     LineTo(m_startX, m_startY);
 }
 
+void CPath::SetRoundPolygon(const std::vector<TPointD>& polygon, double ratio)
+{
+    Clear();
+    const size_t n = polygon.size();
+    if (n < 3)
+        return;
+    const double t = std::min(std::max(ratio, 0.0), 1.0) * 0.5;
+    // Corner i: its cut points on the edges to the previous and the next corner.
+    const auto cut = [&](size_t i, bool next) {
+        const TPointD& p = polygon[i];
+        const TPointD& prev = polygon[(i + n - 1) % n];
+        const TPointD& succ = polygon[(i + 1) % n];
+        const double lp = std::hypot(prev.x - p.x, prev.y - p.y);
+        const double ls = std::hypot(succ.x - p.x, succ.y - p.y);
+        const double d = t * std::min(lp, ls);
+        const TPointD& to = next ? succ : prev;
+        const double l = next ? ls : lp;
+        return l > 0.0 ? TPointD{p.x + (to.x - p.x) * d / l, p.y + (to.y - p.y) * d / l} : p;
+    };
+    const TPointD first = cut(0, true);
+    MoveTo(first.x, first.y);
+    for (size_t k = 1; k <= n; ++k) {
+        const size_t i = k % n;
+        const TPointD& p = polygon[i];
+        const TPointD a = cut(i, false);
+        const TPointD b = cut(i, true);
+        LineTo(a.x, a.y);
+        CubicTo(a.x + (p.x - a.x) * 2.0 / 3.0, a.y + (p.y - a.y) * 2.0 / 3.0, b.x + (p.x - b.x) * 2.0 / 3.0,
+                b.y + (p.y - b.y) * 2.0 / 3.0, b.x, b.y);
+    }
+}
+
 void CPath::Resize(int n)
 {
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;

@@ -78,6 +78,11 @@ public:
     // A line back to the subpath's start; a segment drawn next continues the
     // same subpath from there.
     void ClosePath();
+    // A closed path through the corners of the polygon (3 points at least,
+    // else empty): each corner cut back along both of its edges by ratio / 2
+    // of the shorter edge (ratio clamped to 0..1) and bridged by a cubic
+    // that bends through the corner.
+    void SetRoundPolygon(const std::vector<TPointD>& polygon, double ratio);
     // Resizes the segment lists to n (new segments zero); subpath marks untouched.
     void Resize(int n);
 

@@ -94,6 +94,21 @@ public:
         Normalize();
     }
 
+    // set: the mark becomes 1, else it is toggled; with makeCurrent and the
+    // mark now set the item becomes current and the current mark. Then
+    // normalised. Nothing for an index outside the items or the marks.
+    void Select(int32_t index, bool set, bool makeCurrent)
+    {
+        if (!IsItemIndex(index) || !IsMarkIndex(index))
+            return;
+        *m_marks[index] = set || *m_marks[index] == 0 ? 1 : 0;
+        if (makeCurrent && *m_marks[index] != 0) {
+            m_current = index;
+            m_currentMark = index;
+        }
+        Normalize();
+    }
+
     // Exactly the listed indices inside the marks are marked, then normalised.
     template <class TIndexList>
     void SelectList(const TIndexList& indexes)

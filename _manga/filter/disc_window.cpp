@@ -6,28 +6,40 @@
 
 namespace vask {
 
+namespace {
+
+uint8_t ReadWindowValue(const CImageTile8& image, int32_t x, int32_t y)
+{
+    return image.GetPixel(x, y).m_v;
+}
+
+} // namespace
+
 void TDiscWindow::Slide(uint8_t v)
 {
     const int32_t len = static_cast<int32_t>(m_ring.size());
     const int32_t pos = m_pos;
     m_ring[static_cast<size_t>(pos)] = v;
     m_pos = pos + 1 == len ? 0 : pos + 1;
-    if (pos == m_maxPos)
-        FindMax();
-    else if (v >= GetMax())
-        m_maxPos = pos;
+    if (pos == m_bestPos)
+        FindBest();
+    else if (Beats(v, GetBest()))
+        m_bestPos = pos;
 }
 
-void TDiscWindow::FindMax()
+void TDiscWindow::FindBest()
 {
-    int32_t best = 0;
-    for (size_t i = 1; i < m_ring.size(); ++i)
-        if (m_ring[i] > m_ring[static_cast<size_t>(best)])
-            best = static_cast<int32_t>(i);
-    m_maxPos = best;
+    const int32_t len = static_cast<int32_t>(m_ring.size());
+    int32_t best = m_pos;
+    for (int32_t k = 1; k < len; ++k) {
+        const int32_t i = m_pos + k < len ? m_pos + k : m_pos + k - len;
+        if (Beats(m_ring[static_cast<size_t>(i)], m_ring[static_cast<size_t>(best)]))
+            best = i;
+    }
+    m_bestPos = best;
 }
 
-CDiscWindowSet::CDiscWindowSet(int32_t radius)
+CDiscWindowSet::CDiscWindowSet(int32_t radius, bool max) : m_max(max)
 {
     TDiscSpans spans;
     GetDiscSpans(spans, radius);
@@ -36,28 +48,33 @@ CDiscWindowSet::CDiscWindowSet(int32_t radius)
         m_half.push_back(spans[i + 1].first);
     }
     m_windows.resize(m_dy.size());
-    for (size_t k = 0; k < m_windows.size(); ++k)
+    for (size_t k = 0; k < m_windows.size(); ++k) {
         m_windows[k].m_ring.assign(static_cast<size_t>(2 * m_half[k] + 1), 0);
+        m_windows[k].m_max = max;
+    }
 }
 
-void CDiscWindowSet::Refill(const CImageTile8& image, int32_t x, int32_t y)
+template <class TTile>
+void CDiscWindowSet::Refill(const TTile& image, int32_t x, int32_t y)
 {
     for (size_t k = 0; k < m_windows.size(); ++k) {
         TDiscWindow& w = m_windows[k];
         for (size_t i = 0; i < w.m_ring.size(); ++i)
-            w.m_ring[i] = image.GetPixel(x - m_half[k] + static_cast<int32_t>(i), y + m_dy[k]).m_v;
+            w.m_ring[i] = ReadWindowValue(image, x - m_half[k] + static_cast<int32_t>(i), y + m_dy[k]);
         w.m_pos = 0;
-        w.FindMax();
+        w.FindBest();
     }
 }
 
-void CDiscWindowSet::Advance(const CImageTile8& image, int32_t x, int32_t y)
+template <class TTile>
+void CDiscWindowSet::Advance(const TTile& image, int32_t x, int32_t y)
 {
     for (size_t k = 0; k < m_windows.size(); ++k)
-        m_windows[k].Slide(image.GetPixel(x + m_half[k], y + m_dy[k]).m_v);
+        m_windows[k].Slide(ReadWindowValue(image, x + m_half[k], y + m_dy[k]));
 }
 
-uint8_t CDiscWindowSet::GetMax(const CImageTile8& image, int32_t x, int32_t y)
+template <class TTile>
+uint8_t CDiscWindowSet::GetExtreme(const TTile& image, int32_t x, int32_t y)
 {
     if (y == m_lastY && x == m_lastX + 1)
         Advance(image, x, y);
@@ -65,13 +82,16 @@ uint8_t CDiscWindowSet::GetMax(const CImageTile8& image, int32_t x, int32_t y)
         Refill(image, x, y);
     m_lastX = x;
     m_lastY = y;
-    uint8_t best = 0;
+    const uint8_t stop = m_max ? 255 : 0;
+    uint8_t best = m_max ? 0 : 255;
     for (const TDiscWindow& w : m_windows) {
-        best = std::max(best, w.GetMax());
-        if (best == 255)
+        best = m_max ? std::max(best, w.GetBest()) : std::min(best, w.GetBest());
+        if (best == stop)
             break;
     }
     return best;
 }
+
+template uint8_t CDiscWindowSet::GetExtreme<CImageTile8>(const CImageTile8&, int32_t, int32_t);
 
 } // namespace vask

@@ -173,6 +173,7 @@ public:
     uint32_t PickLayerAt(int32_t x, int32_t y, bool toggle);
     uint32_t PickLayerAtPress(bool toggle);
     bool IsLayerPicked() const { return m_layerPicked; }
+    void SetLayerPicked(bool on) { m_layerPicked = on; }
     bool IsShapeToolAllowed() const;
     // "Create ellipse snap by Ctrl + drag": the ellipse between press and
     // current point into the snap ruler; refuseSmall refuses tiny drags.

@@ -6,6 +6,9 @@
 #include "_manga/edit/clipboard_ops.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
+#include "_manga/edit/select_ops.h"
+#include "_manga/edit/select_pixels.h"
+#include "_manga/edit/select_shapes.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
@@ -68,7 +71,9 @@ struct TEditFixture {
 // out: the layer marks and the current index (the stack-order records keep
 // only the order), and the sizes of the empty bitmaps of depths a layer does
 // not use (a layer snapshot gives every bitmap the size of the used one).
-enum TRelax { EXACT = 0, NO_MARKS = 1, NO_UNUSED_BITMAPS = 2 };
+// The selection kind is left out for the rows whose redo gives it back as
+// 3 (the redo capture knows only empty and any shape).
+enum TRelax { EXACT = 0, NO_MARKS = 1, NO_UNUSED_BITMAPS = 2, NO_SELECTION_KIND = 4 };
 
 struct TEditRow {
     const char* caption;
@@ -76,6 +81,8 @@ struct TEditRow {
     std::function<void(TEditFixture&)> setup;
     std::function<bool(TEditFixture&)> operation;
     int32_t relax = EXACT;
+    // The operation runs on a busy edit context as well.
+    bool ignoresBusy = false;
 };
 
 void MarkLayers(TEditFixture& f, int32_t current, const std::vector<int32_t>& others)
@@ -212,6 +219,84 @@ std::vector<TEditRow> ClipboardRows()
     return {CutRow(R32, false), CutRow(R8, false), CutRow(R1, false), CutRow(R64, false), CutRow(R64, true)};
 }
 
+// A rectangle selected fully, with a soft band below it.
+void SelectSome(TEditFixture& f)
+{
+    CSelectMask* selection = f.m_doc.GetCurrentSelectMask();
+    Paint(selection->GetMask(), TRect(40, 30, 100, 80), TPixel8{255});
+    Paint(selection->GetMask(), TRect(40, 110, 100, 6), TPixel8{90});
+    selection->SetKind(3);
+}
+
+TEditRow SelectRow(const char* caption, std::function<void(TEditFixture&)> op, bool ignoresBusy = false,
+                   int32_t relax = EXACT)
+{
+    return {caption, SelectSome,
+            [op](TEditFixture& f) {
+                op(f);
+                return true;
+            },
+            relax, ignoresBusy};
+}
+
+std::vector<TEditRow> SelectionRows()
+{
+    std::vector<TEditRow> rows;
+    rows.push_back(SelectRow("Select (All)", [](TEditFixture& f) { SelectAll(&f.m_edit); }, false, NO_SELECTION_KIND));
+    rows.push_back(SelectRow("Select (Clear)", [](TEditFixture& f) { SelectClear(&f.m_edit); }));
+    rows.push_back(SelectRow("Select (Inverse)", [](TEditFixture& f) { SelectInverse(&f.m_edit); }));
+    rows.push_back(SelectRow("Select (Gauss)", [](TEditFixture& f) { SelectGauss(&f.m_edit, 3, nullptr); }));
+    rows.push_back(SelectRow("Select (ForeColor)", [](TEditFixture& f) {
+        f.m_env.m_brushEnv.SetForeColor(0xFF2040A0u);
+        SelectForeColor(&f.m_edit);
+    }));
+    rows.push_back(SelectRow("Select (Move)", [](TEditFixture& f) { SelectMove(&f.m_edit, 37, -12); }));
+    rows.push_back(SelectRow("Select (to Rect)", [](TEditFixture& f) { SelectToRect(&f.m_edit); }, true, NO_SELECTION_KIND));
+    for (const bool disk : {false, true}) {
+        rows.push_back(SelectRow("Select (Extend)", [disk](TEditFixture& f) { SelectExtend(&f.m_edit, 5, disk, nullptr); }));
+        rows.push_back(SelectRow("Select (Shrink)", [disk](TEditFixture& f) { SelectShrink(&f.m_edit, 5, disk, nullptr); }));
+    }
+    const char* const rects[] = {"Select (Rect)", "Select (+Rect)", "Select (-Rect)", "Select (&Rect)"};
+    const char* const ellipses[] = {"Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)", "Select (&Ellipse)"};
+    const char* const supers[] = {"Select (Ellipse)", "Select (+SuperEllipse)", "Select (-SuperEllipse)",
+                                  "Select (&SuperEllipse)"};
+    const char* const polygons[] = {"Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)", "Select (&Polygon)"};
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        rows.push_back(SelectRow(rects[mode], [mode](TEditFixture& f) {
+            SelectRect(&f.m_edit, 90.5, 60.2, 80.3, 70.9, 80.3, 70.9, mode);
+        }, false, mode == 0 ? NO_SELECTION_KIND : EXACT));
+        rows.push_back(SelectRow(ellipses[mode], [mode](TEditFixture& f) {
+            SelectEllipse(&f.m_edit, 90.5, 60.2, 80.3, 70.9, 80.3, 70.9, mode);
+        }));
+        rows.push_back(SelectRow(supers[mode], [mode](TEditFixture& f) {
+            SelectSuperEllipse(&f.m_edit, 90.5, 60.2, 80.3, 70.9, 80.3, 70.9, 5.0, mode);
+        }));
+        rows.push_back(SelectRow(polygons[mode], [mode](TEditFixture& f) {
+            SelectPolygon(&f.m_edit, {{100.0, 20.0}, {250.0, 90.0}, {60.0, 170.0}}, mode, true);
+        }));
+        rows.push_back(SelectRow(polygons[mode], [mode](TEditFixture& f) {
+            SelectCurve(&f.m_edit, {{100.0, 20.0}, {250.0, 90.0}, {60.0, 170.0}, {30.0, 60.0}}, mode);
+        }));
+    }
+    rows.push_back(SelectRow("Select (Clear)", [](TEditFixture& f) {
+        SelectRect(&f.m_edit, 50, 50, 0, 0, 0, 0, 1);
+    }));
+    for (const int32_t layer : {R32, R8, R1, RFOLDER, R64, RVEC}) {
+        for (const bool add : {false, true}) {
+            rows.push_back(SelectRow("Select Pixels", [layer, add](TEditFixture& f) {
+                SelectPixels(&f.m_edit, layer, 1, add);
+            }, true));
+        }
+    }
+    TEditRow layerMask = SelectRow("Select Pixels", [](TEditFixture& f) { SelectPixels(&f.m_edit, R64, 0, false); }, true);
+    layerMask.setup = [](TEditFixture& f) {
+        SelectSome(f);
+        f.Layer(R64).SetEditTarget(1);
+    };
+    rows.push_back(layerMask);
+    return rows;
+}
+
 // A layer line of a fingerprint with only the bitmap of the layer's kind.
 std::string KeepUsedBitmap(const std::string& line)
 {
@@ -242,6 +327,8 @@ std::string Relaxed(const std::string& print, int32_t relax)
         out = std::regex_replace(out, std::regex(" current-?[0-9]+"), "");
         out = std::regex_replace(out, std::regex("\\n(L[0-9]+) m[01] "), "\n$1 ");
     }
+    if ((relax & NO_SELECTION_KIND) != 0)
+        out = std::regex_replace(out, std::regex(" \\[[0-9] "), " [");
     if ((relax & NO_UNUSED_BITMAPS) != 0) {
         std::istringstream lines(out);
         std::string line;
@@ -282,6 +369,37 @@ std::string RowName(const ::testing::TestParamInfo<TEditRow>& info)
 INSTANTIATE_TEST_SUITE_P(LayerStack, EditRoundTrip, ::testing::ValuesIn(LayerStackRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Clipboard, EditRoundTrip, ::testing::ValuesIn(ClipboardRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Selection, EditRoundTrip, ::testing::ValuesIn(SelectionRows()), RowName);
+
+// A busy edit context: the selection commands that test the flag record
+// nothing and change nothing.
+TEST(EditRoundTripBusy, SelectionCommandsWaitForABusyContext)
+{
+    for (const TEditRow& row : SelectionRows()) {
+        if (row.ignoresBusy)
+            continue;
+        TEditFixture f;
+        row.setup(f);
+        const std::string before = Fingerprint(f.m_doc);
+        const int index = f.m_undo.m_index;
+        f.m_edit.SetBusy(true);
+        row.operation(f);
+        EXPECT_EQ(index, f.m_undo.m_index) << row.caption;
+        EXPECT_EQ("", LineDiff(before, Fingerprint(f.m_doc))) << row.caption;
+    }
+}
+
+TEST(EditRoundTripBusy, SelectPixelsOfNoLayerRecordsNothing)
+{
+    for (const int32_t index : {-1, 6, 1000}) {
+        TEditFixture f;
+        SelectSome(f);
+        const std::string before = Fingerprint(f.m_doc);
+        SelectPixels(&f.m_edit, index, 0, false);
+        EXPECT_EQ(0, f.m_undo.m_index);
+        EXPECT_EQ(before, Fingerprint(f.m_doc));
+    }
+}
 
 } // namespace
 } // namespace vask
