@@ -27,9 +27,6 @@ namespace {
 
 const uint32_t kLayerNaviRedraw = 0x820;  // LAYER_R | NAVI_R
 const int32_t kPenRenderBudgetMs = 100;
-// Below this zoom, close tablet samples are averaged with the pen trail.
-const double kSmoothingZoom = 2.0;
-const double kSmoothingDistance = 3.0;
 const double kTabletBrushSizeLimit = 500.0;
 
 int32_t ToViewPixel(double v)

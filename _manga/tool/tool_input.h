@@ -24,6 +24,11 @@ namespace vask {
 class CMangaEdit;
 class CMangaLayer;
 
+// Below this zoom, pointer and tablet samples within this distance (view
+// pixels) of the last one are averaged with the pen trail.
+constexpr double kSmoothingZoom = 2.0;
+constexpr double kSmoothingDistance = 3.0;
+
 // The current and the previous pointer sample (view pixels and pressure).
 struct TPenTrail {
     TPenSample m_current;

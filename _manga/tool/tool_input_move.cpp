@@ -21,9 +21,6 @@ namespace vask {
 
 namespace {
 
-// Below this zoom, pointer samples near the last one are averaged.
-const double kSmoothingZoom = 2.0;
-const double kSmoothingDistance = 3.0;
 // The brush-size drag: size change per view pixel at zoom 1, and the size
 // above which it goes twice as fast.
 const double kSizeDragRate = 0.25;

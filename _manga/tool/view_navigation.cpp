@@ -2,12 +2,14 @@
 // the long press and the gesture reset it shares with the double click.
 #include "_manga/tool/tool_input.h"
 
+#include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/edit_frame.h"
+#include "_manga/edit/select_ops.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/stroke_list.h"
@@ -156,8 +158,8 @@ uint32_t CMangaToolInput::ZoomClick(int32_t button)
 {
     CViewControl* control = m_owner->GetView()->GetViewControl();
     const uint32_t keyMode = m_owner->GetKeyMode();
-    const int32_t x = static_cast<int32_t>(m_lastX);
-    const int32_t y = static_cast<int32_t>(m_lastY);
+    const int32_t x = static_cast<int32_t>(m_viewX);
+    const int32_t y = static_cast<int32_t>(m_viewY);
     if (keyMode == CMangaEdit::kKeyModeZoomOut || keyMode == CMangaEdit::kKeyModeZoomIn) {
         CWaitCursorScope wait;
         if (keyMode == CMangaEdit::kKeyModeZoomOut)
@@ -240,10 +242,15 @@ uint32_t CMangaToolInput::ResetRotation()
 uint32_t CMangaToolInput::ResetGesture()
 {
     m_cancelNextPress = true;
-    uint32_t flags = FinishCurveEntry();
     const CToolState* tool = m_owner->GetToolState();
-    if (tool->IsLasso() && m_owner->IsSelectionModifierOnly() && !m_owner->IsFreeTransformActive()) {
+    const CBrushEnv* env = m_owner->GetEnv();
+    uint32_t flags = 0;
+    if ((tool->IsPolylineTool(env) || tool->IsCurveBrush(env)) && KeysAllowDrawing())
+        flags |= m_owner->CommitPolyline();
+    flags |= FinishCurveEntry();
+    if (tool->IsLasso() && KeysAllowDrawing() && !m_owner->IsFreeTransformActive()) {
         m_owner->GetPolyline().clear();
+        SelectClear(m_owner);
         m_owner->GetView()->Update();
     }
     const CKeyQuery* keys = m_owner->GetKeyQuery();

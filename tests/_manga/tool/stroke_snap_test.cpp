@@ -50,14 +50,16 @@ TEST(StrokeSnapTest, ParallelStrokeSnapsAtFifteenViewPixels)
         c.Ruler()->m_parallelAngle = 0.0;
         c.PressAt(100, 100);
         c.Edit()->MouseDown(1, 100, 100, 1.0);
-        c.Edit()->MouseMove(1, 100 + reach / 2, 104, 1.0);
-        c.Edit()->MouseMove(1, 100 + reach * 0.8, 104, 1.0);
+        // Samples more than 3 view pixels apart, so none is averaged with the
+        // trail; the last one repeats to draw the one before it.
+        c.Edit()->MouseMove(1, 100 + reach * 0.3, 104, 1.0);
+        c.Edit()->MouseMove(1, 100 + reach * 0.6, 104, 1.0);
         c.Edit()->MouseMove(1, 100 + reach, 104, 1.0);
         c.Edit()->MouseMove(1, 100 + reach, 104, 1.0);
-        EXPECT_EQ(c.Painted(static_cast<int32_t>(100 + reach * 0.8), 104), reach < 15.0) << reach;
+        EXPECT_EQ(c.Painted(static_cast<int32_t>(100 + reach * 0.6), 104), reach < 15.0) << reach;
         c.Edit()->MouseUp(1, 100 + reach, 104, 1.0);
-        EXPECT_FALSE(c.Painted(static_cast<int32_t>(100 + reach * 0.8), 104)) << reach;
-        EXPECT_TRUE(c.Painted(static_cast<int32_t>(100 + reach * 0.8), 100)) << reach;
+        EXPECT_FALSE(c.Painted(static_cast<int32_t>(100 + reach * 0.6), 104)) << reach;
+        EXPECT_TRUE(c.Painted(static_cast<int32_t>(100 + reach * 0.6), 100)) << reach;
     }
 }
 

@@ -195,14 +195,14 @@ struct TNaviCase {
 TEST(ToolInputTest, TheNavigationDragFollowsToolKeysAndKeyModes)
 {
     const TNaviCase cases[] = {
-        {"hand", kHand, 0, 0, true, CMangaToolInput::kNaviPan},
-        {"hand with Shift rotates", kHand, kKeyShift, 0, true, CMangaToolInput::kNaviRotate},
-        {"hand with Ctrl does nothing", kHand, kKeyCtrl, 0, true, CMangaToolInput::kNaviNone},
-        {"hand with the mouse up", kHand, 0, 0, false, CMangaToolInput::kNaviNone},
-        {"rotate tool", kRotate, 0, 0, true, CMangaToolInput::kNaviRotate},
-        {"brush", kBrush, 0, 0, true, CMangaToolInput::kNaviNone},
-        {"brush in pan mode", kBrush, 0, CMangaEdit::kKeyModePan, true, CMangaToolInput::kNaviPan},
-        {"brush in rotate mode", kBrush, 0, CMangaEdit::kKeyModeRotate, true, CMangaToolInput::kNaviRotate},
+        {"hand", kHand, 0, 0, true, CMangaToolInput::kNavigationPan},
+        {"hand with Shift rotates", kHand, kKeyShift, 0, true, CMangaToolInput::kNavigationRotate},
+        {"hand with Ctrl does nothing", kHand, kKeyCtrl, 0, true, CMangaToolInput::kNavigationNone},
+        {"hand with the mouse up", kHand, 0, 0, false, CMangaToolInput::kNavigationNone},
+        {"rotate tool", kRotate, 0, 0, true, CMangaToolInput::kNavigationRotate},
+        {"brush", kBrush, 0, 0, true, CMangaToolInput::kNavigationNone},
+        {"brush in pan mode", kBrush, 0, CMangaEdit::kKeyModePan, true, CMangaToolInput::kNavigationPan},
+        {"brush in rotate mode", kBrush, 0, CMangaEdit::kKeyModeRotate, true, CMangaToolInput::kNavigationRotate},
     };
     for (const TNaviCase& t : cases) {
         TStrokeCanvas c(4);
@@ -218,7 +218,7 @@ TEST(ToolInputTest, TheNavigationDragFollowsToolKeysAndKeyModes)
         input->SetRotateKey(t.keyMode == CMangaEdit::kKeyModeRotate);
         input->SetMouseDown(t.down);
         EXPECT_EQ(t.expected, input->GetNavigationDrag()) << t.name;
-        EXPECT_EQ(t.expected == CMangaToolInput::kNaviNone, input->IsNoNavigationDrag()) << t.name;
+        EXPECT_EQ(t.expected == CMangaToolInput::kNavigationNone, input->IsNoNavigationDrag()) << t.name;
     }
 }
 
@@ -312,7 +312,7 @@ TEST(ToolInputTest, ASelectionMoveOffsetFollowsThePointerUntilTheInputIsReset)
     input->Move(1, 17.5, 4, pen);
     EXPECT_DOUBLE_EQ(7.5, input->GetMoveX());
     EXPECT_DOUBLE_EQ(-6.0, input->GetMoveY());
-    EXPECT_EQ(CMangaToolInput::kNaviNone, input->GetNavigationDrag());
+    EXPECT_EQ(CMangaToolInput::kNavigationNone, input->GetNavigationDrag());
     input->Release(1, 17.5, 4, pen);
     c.Edit()->ResetInput(false);
     EXPECT_EQ(0.0, input->GetMoveX());
