@@ -90,6 +90,16 @@ public:
     // hit and for 300 ms after it was finished. True when nothing blocks.
     bool UpdateModifierHint();
 
+    // The smoothed pointer velocity (view pixels): every pointer update makes
+    // it 0.7 x (old value + the pointer's view delta), per axis.
+    void AddPointerDelta(double dx, double dy)
+    {
+        m_velocityX = 0.7 * (m_velocityX + dx);
+        m_velocityY = 0.7 * (m_velocityY + dy);
+    }
+    double GetPointerVelocityX() const { return m_velocityX; }
+    double GetPointerVelocityY() const { return m_velocityY; }
+
     // The active flag: a stroke is being drawn. Read on the GUI thread.
     bool IsStroking() const { return m_active.load(); }
     void SetStroking(bool on) { m_active.store(on); }
@@ -203,6 +213,8 @@ private:
     uint8_t m_snapEngaged = 0;
     TStrokeColor m_color;
     std::atomic<bool> m_active{false};
+    double m_velocityX = 0.0;
+    double m_velocityY = 0.0;
     std::atomic<bool> m_mayRunThreaded{true};
     int32_t m_drawnCount = 0;
     int64_t m_lastDrawTime = 0;

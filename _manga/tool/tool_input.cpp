@@ -181,6 +181,7 @@ uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
     m_prevViewY = m_viewY;
     m_deltaX = x - m_viewX;
     m_deltaY = y - m_viewY;
+    m_owner->GetTools()->AddPointerDelta(m_deltaX, m_deltaY);
     TPointD doc;
     view->ViewToCanvas(x, y, doc.x, doc.y);
     TPointD snapDoc;

@@ -32,6 +32,18 @@ TEST(ToolInputTest, APressOnePixelOutsideTheViewIsIgnoredAPressAtTheOriginTaken)
     EXPECT_FALSE(input->IsMouseDown());
 }
 
+// Every pointer update makes the drawing tools' velocity 0.7 x (old + delta).
+TEST(ToolInputTest, PointerUpdatesSmoothTheVelocity)
+{
+    TStrokeCanvas c(4);
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    input->UpdatePointer(10, 20, false);
+    input->UpdatePointer(20, 16, false);
+    const CMangaTools* tools = c.Edit()->GetTools();
+    EXPECT_DOUBLE_EQ(0.7 * (0.7 * 10 + 10), tools->GetPointerVelocityX());
+    EXPECT_DOUBLE_EQ(0.7 * (0.7 * 20 - 4), tools->GetPointerVelocityY());
+}
+
 // Alt+Ctrl keeps the stroke from starting at a key-mode-10 press; without
 // held keys a shape mode other than freehand does the same.
 void NoStrokeAtPress(TStrokeCanvas& c)
