@@ -162,6 +162,10 @@ public:
     double m_pivotY = 0.0;
     // Hit rectangles (view pixels) of the close, mirror, up-down and rotate icons.
     TRect m_iconRects[kCurveIcons];
+    // The control panel above the curve box and the right end of its strip
+    // of rotate, up-down and mirror buttons (view pixels).
+    TRect m_panelRect;
+    int32_t m_stripRight = 0;
     uint8_t m_rotating = 0;
     double m_rotation = 0.0;
     // Hit rectangles of the right-edge, bottom-edge and corner scaling grips.

@@ -369,6 +369,8 @@ void CViewOverlay::DrawCurveBox(const std::vector<TPointD>& points)
     const int32_t gap = ScaleUI(2);
     const int32_t barY = box.y - barHeight;
     image.BlendRect(box.x, barY, box.w, barHeight, TPixel32{c1}, kEditOpacity);
+    ruler.m_panelRect = TRect(box.x, barY, box.w, barHeight);
+    ruler.m_stripRight = box.x + gap + 3 * (side + gap);
     // Icons: 0 close, 1 mirror, 2 up-down, 3 rotate; rotate, up-down and
     // mirror from the left, close at the right end.
     const int32_t slots[CSnapRuler::kCurveIcons] = {-1, 2, 1, 0};

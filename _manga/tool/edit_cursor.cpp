@@ -550,6 +550,8 @@ void CMangaEdit::ChooseCurveRulerCursor(TCursorChoice& choice)
         c = kCursorBrushDisabled;
     const int32_t x = static_cast<int32_t>(m_input.GetLastX());
     const int32_t y = static_cast<int32_t>(m_input.GetLastY());
+    if (ruler->m_panelRect.Contains(x, y) && x >= ruler->m_stripRight)
+        c = kCursorMove;
     for (int32_t i = 0; i < CSnapRuler::kCurveIcons; ++i) {
         if (ruler->m_iconRects[i].Contains(x, y))
             c = i == CSnapRuler::kCurveIcons - 1 ? kCursorRotate : kCursorArrow;

@@ -1,3 +1,4 @@
+#include "_manga/canvas/snap_ruler.h"
 #include "_manga/layer/select_mask.h"
 #include "tests/support/stroke_canvas.h"
 
@@ -57,6 +58,31 @@ TEST(EditCursorTest, TheSuperEllipseSelectionShowsTheArrowOrTheSelectionMove)
     EXPECT_EQ(14, c.Edit()->ChooseCursor()) << "inside the selection";
     PointAt(c, 31, 30);
     EXPECT_EQ(17, c.Edit()->ChooseCursor()) << "outside it";
+}
+
+// A curve ruler's panel: the rotate control 6, the other controls 0, the
+// panel right of the button strip 5; elsewhere a brush without a picked
+// curve point is refused.
+TEST(EditCursorTest, TheCurveRulerPanelChoosesItsControlsCursors)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetBrushTool();
+    CSnapRuler* ruler = c.Doc()->GetSnapRuler();
+    ruler->SetKind(kSnapCurve);
+    ruler->m_panelRect = TRect(10, 10, 150, 24);
+    ruler->m_stripRight = 78;
+    ruler->m_iconRects[0] = TRect(138, 12, 20, 20);
+    ruler->m_iconRects[1] = TRect(56, 12, 20, 20);
+    ruler->m_iconRects[2] = TRect(34, 12, 20, 20);
+    ruler->m_iconRects[3] = TRect(12, 12, 20, 20);
+    const struct {
+        double x;
+        int32_t cursor;
+    } cases[] = {{15, 6}, {40, 0}, {77, 17}, {78, 5}, {100, 5}, {140, 0}, {170, 17}};
+    for (const auto& k : cases) {
+        PointAt(c, k.x, 20);
+        EXPECT_EQ(k.cursor, c.Edit()->ChooseCursor()) << k.x;
+    }
 }
 
 TEST(EditCursorTest, ToolModesAndTheBusyFlagOverrideTheTool)
