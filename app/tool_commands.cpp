@@ -150,17 +150,27 @@ void MainWindow::setHandTool()
 
 void MainWindow::setTool(int index)
 {
-    typedef void (MainWindow::*TCommand)();
-    static const TCommand commands[kToolCount] = {
-        &MainWindow::setBrushTool,     &MainWindow::setEraserTool,  &MainWindow::setDotTool,
-        nullptr,                       &MainWindow::setMoveTool,    &MainWindow::setBucketTool,
-        &MainWindow::setGradTool,      &MainWindow::setFillTool,    &MainWindow::setFillLassoTool,
-        &MainWindow::setSelectTool,    &MainWindow::setLassoTool,   &MainWindow::setWandTool,
-        &MainWindow::setSelectPenTool, &MainWindow::setSelectEraseTool, &MainWindow::setTextTool,
-        &MainWindow::setPathTool,      &MainWindow::setDivTool,     &MainWindow::setSpoitTool,
-        &MainWindow::setHandTool,
-    };
-    if (index < 0 || index >= kToolCount || commands[index] == nullptr)
-        return;
-    (this->*commands[index])();
+    // A switch rather than a table of member-function pointers: GCC's
+    // bounds sanitizer reports calls through such a table as out of bounds.
+    switch (index) {
+    case 0: setBrushTool(); break;
+    case 1: setEraserTool(); break;
+    case 2: setDotTool(); break;
+    case 4: setMoveTool(); break;
+    case 5: setBucketTool(); break;
+    case 6: setGradTool(); break;
+    case 7: setFillTool(); break;
+    case 8: setFillLassoTool(); break;
+    case 9: setSelectTool(); break;
+    case 10: setLassoTool(); break;
+    case 11: setWandTool(); break;
+    case 12: setSelectPenTool(); break;
+    case 13: setSelectEraseTool(); break;
+    case 14: setTextTool(); break;
+    case 15: setPathTool(); break;
+    case 16: setDivTool(); break;
+    case 17: setSpoitTool(); break;
+    case 18: setHandTool(); break;
+    default: break;
+    }
 }

@@ -27,7 +27,6 @@
 #include "widgets/windows_tablet_handler.h"
 
 #include <QCursor>
-#include <QEnterEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QThread>
@@ -318,12 +317,8 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
 
 // ---- enter and leave ----
 
-void WidgetCanvas::enterEvent(QEvent* e)
-{
-    enterEvent(static_cast<QEnterEvent*>(e));
-}
-
-void WidgetCanvas::enterEvent(QEnterEvent*)
+// Qt 5 delivers a plain QEvent as well as a QEnterEvent here.
+void WidgetCanvas::enterEvent(QEvent*)
 {
     setMouseInside(true);
 }

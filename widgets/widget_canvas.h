@@ -23,7 +23,6 @@
 class QAction;
 class QCloseEvent;
 class QCursor;
-class QEnterEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -130,7 +129,6 @@ public Q_SLOTS:
     void timerEvent(QTimerEvent* e) override;
     void timerBrush();
     void enterEvent(QEvent* e) override;
-    void enterEvent(QEnterEvent* e);
     void leaveEvent(QEvent* e) override;
     void onScrollBarMoved(int value);
     void onScrollBarReleased();
