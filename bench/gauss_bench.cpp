@@ -18,6 +18,7 @@
 #include "_manga/image/image_tile.h"
 
 #include "bench/support/photo_image.h"
+#include "bench/support/vips_run.h"
 
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
@@ -139,20 +140,9 @@ void RunVips(benchmark::State& state, TSource source)
     const int bands = source == SOURCE_MASK ? 1 : 4;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        VipsImage* in = vips_image_new_from_memory(data, size_t(kSize) * kSize * bands, kSize, kSize, bands,
-                                                   VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        if (vips_gaussblur(in, &out, sigma, nullptr) != 0) {
-            state.SkipWithError(vips_error_buffer());
-            g_object_unref(in);
+        const auto blur = [sigma](VipsImage* in, VipsImage** out) { return vips_gaussblur(in, out, sigma, nullptr); };
+        if (!bench_support::RunVipsInMemory(state, data, kSize, kSize, bands, blur))
             break;
-        }
-        size_t size = 0;
-        void* pixels = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(pixels);
-        g_free(pixels);
-        g_object_unref(out);
-        g_object_unref(in);
         state.SetIterationTime(Seconds(start));
     }
 }

@@ -16,6 +16,7 @@
 #include "_manga/layer/layer_rotate.h"
 #include "_manga/layer/layer_scale.h"
 #include "_manga/resample/resize.h"
+#include "bench/support/vips_run.h"
 #include "support/painted_pixel.h"
 
 #include <benchmark/benchmark.h>
@@ -98,20 +99,9 @@ void ScaleVips(benchmark::State& state, double factor, int threads)
     std::vector<uint32_t>& pixels = Pixels();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        VipsImage* in = vips_image_new_from_memory(pixels.data(), pixels.size() * 4, kWidth, kHeight, 4,
-                                                   VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        if (vips_resize(in, &out, factor, nullptr) != 0) {
-            state.SkipWithError(vips_error_buffer());
-            g_object_unref(in);
+        const auto resize = [factor](VipsImage* in, VipsImage** out) { return vips_resize(in, out, factor, nullptr); };
+        if (!bench_support::RunVipsInMemory(state, pixels.data(), kWidth, kHeight, 4, resize))
             break;
-        }
-        size_t size = 0;
-        void* result = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(result);
-        g_free(result);
-        g_object_unref(out);
-        g_object_unref(in);
         state.SetIterationTime(Seconds(start));
     }
 }

@@ -16,6 +16,7 @@
 
 #include "bench/support/percentile.h"
 #include "bench/support/photo_image.h"
+#include "bench/support/vips_run.h"
 
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
@@ -155,19 +156,9 @@ void TimeVips(benchmark::State& state, int threads, const std::vector<uint8_t>& 
         double spent = 0;
         for (int k = 0; k < kRepeats && spent < 30.0; ++k) {
             const auto start = std::chrono::steady_clock::now();
-            VipsImage* in = vips_image_new_from_memory(px.data(), px.size(), kWidth, kHeight, 1, VIPS_FORMAT_UCHAR);
-            VipsImage* out = nullptr;
-            if (vips_morph(in, &out, element, op, nullptr) != 0) {
-                state.SkipWithError(vips_error_buffer());
-                g_object_unref(in);
+            const auto morph = [&](VipsImage* in, VipsImage** out) { return vips_morph(in, out, element, op, nullptr); };
+            if (!bench_support::RunVipsInMemory(state, px.data(), kWidth, kHeight, 1, morph))
                 break;
-            }
-            size_t size = 0;
-            void* result = vips_image_write_to_memory(out, &size);
-            benchmark::DoNotOptimize(result);
-            g_free(result);
-            g_object_unref(out);
-            g_object_unref(in);
             times.push_back(bench_support::SecondsSince(start));
             spent += times.back();
         }

@@ -18,6 +18,7 @@
 #include "_manga/raster/disc.h"
 
 #include "bench/support/photo_image.h"
+#include "bench/support/vips_run.h"
 
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
@@ -85,19 +86,8 @@ void TimeVips(benchmark::State& state, const void* data, int bands, int32_t crop
     const double scale = double(kSize) * kSize / (double(crop) * crop);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        VipsImage* in = vips_image_new_from_memory(px.data(), px.size(), crop, crop, bands, VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        if (op(in, &out) != 0) {
-            state.SkipWithError(vips_error_buffer());
-            g_object_unref(in);
+        if (!bench_support::RunVipsInMemory(state, px.data(), crop, crop, bands, op))
             break;
-        }
-        size_t size = 0;
-        void* result = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(result);
-        g_free(result);
-        g_object_unref(out);
-        g_object_unref(in);
         state.SetIterationTime(bench_support::SecondsSince(start) * scale);
     }
     state.counters["crop"] = crop;

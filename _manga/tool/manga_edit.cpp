@@ -29,11 +29,6 @@ const uint32_t kLayerNaviRedraw = 0x820;  // LAYER_R | NAVI_R
 const int32_t kPenRenderBudgetMs = 100;
 const double kTabletBrushSizeLimit = 500.0;
 
-int32_t ToViewPixel(double v)
-{
-    return static_cast<int32_t>(std::floor(v + 0.5));
-}
-
 bool HasFraction(double v)
 {
     return v != std::floor(v);
