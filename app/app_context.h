@@ -7,8 +7,11 @@
 
 #include "widgets/windows_tablet_handler.h"
 
+#include "_manga/core/wstring.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,15 @@ class QKeyEvent;
 class QMdiSubWindow;
 class QMenu;
 class QSettings;
+class QWidget;
 class WidgetCanvas;
 
 // Drops the current canvas's running free transform without applying it.
 void discardCurrentTransform();
+
+// Stores the monitor profile file the colour system reports for the screen;
+// 0 stops the enumeration at the first one. data is not used.
+int monitorProfileCallback(const vask::WString& name, intptr_t data);
 
 class AppContext
 {
@@ -93,8 +101,24 @@ public:
     // "mru/file" and "mru/folder" with the index 0..7.
     void loadRecent(const QSettings& settings);
     void saveRecent(QSettings& settings) const;
+
+    // Opens the file as a new canvas window: Qt images (jpg, jpeg, jpe, png,
+    // bmp, gif), project files (kzp) and PSD files. Null after a warning when
+    // the file is missing, a filter preview runs, the already-open question
+    // is cancelled (the open window is activated then), or the file cannot
+    // be read. remember: store the folder as the last open folder and add
+    // the file to the recent lists.
+    WidgetCanvas* openDocument(QWidget* parent, const QString& path, bool remember);
+    // The "Open Image" file dialog in the last open folder; "" when cancelled.
+    QString openImageDialog(QWidget* parent);
     // The monitor's ICC profile and the installed and user profile folders.
     void initColorProfiles();
+    // Registers the profiles of the installed folder and of m_iccProfileFolder
+    // in the engine's profile list; neither when no installed folder is found.
+    void scanProfileFolders();
+    // Registers every *.icc and *.icm file directly in the folder (subfolders
+    // are not entered); files that are no RGB or CMYK profile add nothing.
+    void scanProfileFolder(const QString& folder);
 
     QString m_dataFolder;
     QString m_iccProfileFolder;

@@ -1,6 +1,71 @@
-// Colour-profile discovery. Not built yet.
+// Colour-profile discovery: the monitor's ICC profile and the profiles of the
+// installed and the user's own profile folders.
 #include "app/app_context.h"
+
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/color_manager.h"
+#include "platform/monitor_profile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+// The monitor profile the X server publishes for the screen, written to a
+// file of the temporary folder; empty when there is none or it cannot be written.
+QString writeMonitorProfile(const QString& tmpFolder)
+{
+    const std::vector<uint8_t> bytes = vask::GetMonitorProfile(0);
+    if (bytes.empty())
+        return QString();
+    const QString path = QDir::toNativeSeparators(tmpFolder + QStringLiteral("monitor_profile.icc"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    const qint64 size = static_cast<qint64>(bytes.size());
+    const bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    file.close();
+    if (!written) {
+        file.remove();
+        return QString();
+    }
+    return path;
+}
+
+} // namespace
+
+int monitorProfileCallback(const vask::WString& name, intptr_t /*data*/)
+{
+    vask::SetMonitorProfilePath(name);
+    return 0;
+}
 
 void AppContext::initColorProfiles()
 {
+    // The screen has at most one published profile; it becomes the monitor profile.
+    const QString monitorProfile = writeMonitorProfile(m_tmpFolder);
+    if (!monitorProfile.isEmpty())
+        monitorProfileCallback(vask::FromQString(monitorProfile), 0);
+    scanProfileFolders();
+}
+
+void AppContext::scanProfileFolders()
+{
+    const vask::WString system = vask::GetColorDirectory();
+    if (system.empty())
+        return;
+    scanProfileFolder(vask::ToQString(system));
+    scanProfileFolder(m_iccProfileFolder);
+}
+
+void AppContext::scanProfileFolder(const QString& folder)
+{
+    vask::TIccProfileList& profiles = vask::GetMangaEngine()->GetBrushEnv()->GetIccProfileList();
+    QDirIterator it(folder, {QStringLiteral("*.icc"), QStringLiteral("*.icm")}, QDir::Files);
+    while (it.hasNext())
+        profiles.AddProfileFile(vask::FromQString(it.next()));
 }

@@ -61,6 +61,10 @@ public:
     // dialogs; the desktop folder while none is stored.
     QString bsEditorFolder() const;
     void setBsEditorFolder(const QString& folder);
+    // "main/openFolder": the folder of the last opened file; the desktop
+    // folder while none is stored.
+    QString openFolder() const;
+    void setOpenFolder(const QString& folder);
 
     // 0 automatic, 1 English, 2..13 the other UI languages ("language/index").
     int languageIndex = 0;

@@ -8,6 +8,7 @@
 namespace {
 
 const char kBsEditorFolderKey[] = "main/bsEditorFolder";
+const char kOpenFolderKey[] = "main/openFolder";
 
 // The stored text, or the desktop folder when it is empty or missing.
 QString storedFolder(const QSettings* settings, const char* key)
@@ -27,4 +28,15 @@ void MainWindow::setBsEditorFolder(const QString& folder)
 {
     if (settings != nullptr)
         settings->setValue(QLatin1String(kBsEditorFolderKey), folder);
+}
+
+QString MainWindow::openFolder() const
+{
+    return storedFolder(settings, kOpenFolderKey);
+}
+
+void MainWindow::setOpenFolder(const QString& folder)
+{
+    if (settings != nullptr)
+        settings->setValue(QLatin1String(kOpenFolderKey), folder);
 }

@@ -10,6 +10,7 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/canvas/time_lapse.h"
 #include "_manga/core/rect.h"
+#include "_manga/core/wstring.h"
 #include "_manga/image/image.h"
 #include "_manga/project/auto_save.h"
 
@@ -104,6 +105,14 @@ public:
     // Set once the window has been added to the document area.
     bool isReady() const { return placed; }
     bool isRecordingLapse() const { return timeLapse.IsRecording(); }
+
+    // ---- document readers (one per new window, before it is added) ----
+    // The document becomes one 32-bit layer holding the image.
+    void resetFromImage32(const vask::CImage32& image);
+    // Loads the project file; false, after a warning, when it cannot be read.
+    bool loadProject(const vask::WString& path);
+    // Imports the PSD file; false, after a warning, when it is not a valid one.
+    bool loadPsd(const vask::WString& path);
 
     // ---- free transform (the window's edit commands) ----
     // Applies an active free transform to the layers and records it for undo.

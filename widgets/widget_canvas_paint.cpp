@@ -14,7 +14,6 @@
 #include "_manga/canvas/view_transform.h"
 #include "_manga/canvas/view_update.h"
 #include "_manga/core/global_options.h"
-#include "_manga/core/maths.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
@@ -23,10 +22,11 @@
 #include "_manga/tool/manga_tools.h"
 #include "_manga/tool/tool_input.h"
 #include "_manga/tool/tool_state.h"
+#include "app/canvas_indicators.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
+#include "net/web_requests.h"
 
-#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -224,39 +224,11 @@ void WidgetCanvas::timerBrush()
 
 // ---- indicators ----
 
-// The recording dot at t ms into a recording: grey, black and red discs,
-// blinking for half a second every 5 seconds.
-static void drawRecordingDot(vask::CImage32& icon, int64_t t)
-{
-    const int w = icon.GetWidth();
-    const int h = icon.GetHeight();
-    QImage dot(w, h, QImage::Format_ARGB32);
-    dot.fill(Qt::transparent);
-    const int64_t phase = t % 5000;
-    const double opacity = phase < 4500 ? 1.0 : 0.5 + 0.5 * std::cos(2.0 * vask::kPi * (phase - 4500) / 500.0);
-    {
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setOpacity(opacity);
-        const QPointF centre(w / 2.0, h / 2.0);
-        const struct {
-            double radius;
-            QColor colour;
-        } discs[] = {{0.5, QColor(128, 128, 128)}, {0.45, Qt::black}, {0.35, QColor(255, 0, 0)}};
-        for (const auto& disc : discs) {
-            painter.setBrush(disc.colour);
-            painter.drawEllipse(centre, disc.radius * w, disc.radius * w);
-        }
-    }
-    vask::QImageToImage(dot, icon);
-}
-
 void WidgetCanvas::drawRecordingIndicator()
 {
     if (canvas->GetEdit()->GetToolInput()->IsMouseDown() || canvas->GetEdit()->IsBusy() || canvasThread->IsBusy())
         return;
-    drawRecordingDot(recordingIcon, vask::GetTimeMs() - recordingStart);
+    drawRecordIndicator(recordingIcon, static_cast<uint32_t>(vask::GetTimeMs() - recordingStart));
     vask::CMangaView* view = canvas->GetView();
     vask::TViewMark* mark = view->GetOverlay()->GetMark(kRecordingButton);
     mark->m_image.Copy(recordingIcon);
@@ -265,5 +237,15 @@ void WidgetCanvas::drawRecordingIndicator()
     canvas->RepaintDirty(this);
 }
 
-// Web requests are not built yet: none is ever pending.
-void WidgetCanvas::drawNetworkIndicator() {}
+void WidgetCanvas::drawNetworkIndicator()
+{
+    if (canvas->GetEdit()->GetToolInput()->IsMouseDown() || canvas->GetEdit()->IsBusy() || canvasThread->IsBusy())
+        return;
+    const int side = static_cast<int>(1.3 * pixivIcon.GetWidth());
+    vask::CImage32 ripple;
+    if (side <= 0 || !ripple.Resize(side, side))
+        return;
+    drawRippleIndicator(ripple, static_cast<uint32_t>(vask::GetTimeMs() - pendingWebRequestStart()));
+    canvas->GetView()->ShowImageAt(8, 8, ripple);
+    canvas->RepaintDirty(this);
+}

@@ -30,6 +30,10 @@ WString g_brushScriptFolder;
 WString g_brushTextureFolder;
 const WString g_brushTextureFolder2;
 
+// Set once at start on the GUI thread; read by canvas displays and imports.
+std::mutex g_monitorProfileMutex;
+WString g_monitorProfilePath;
+
 // The part after the last "/" or "\"; empty when that is empty, "." or "..".
 WString SafeFileName(const WString& name)
 {
@@ -146,6 +150,18 @@ void SetBrushTextureFolder(const WString& folder)
 WString GetBrushTextureFolder2()
 {
     return g_brushTextureFolder2;
+}
+
+WString GetMonitorProfilePath()
+{
+    std::lock_guard<std::mutex> lock(g_monitorProfileMutex);
+    return g_monitorProfilePath;
+}
+
+void SetMonitorProfilePath(const WString& path)
+{
+    std::lock_guard<std::mutex> lock(g_monitorProfileMutex);
+    g_monitorProfilePath = path;
 }
 
 WString JoinBrushFolder(const WString& folder, const WString& name)

@@ -62,6 +62,11 @@ WString GetBrushTexturePath(const WString& name, bool alternateFolder);
 // empties it to try a script file the user chose) the name is used unchanged.
 WString GetBrushScriptPath(const WString& name);
 
+// ---- the monitor's ICC profile file (empty until the application finds one) ----
+
+WString GetMonitorProfilePath();
+void SetMonitorProfilePath(const WString& path);
+
 // ---- theme colours: the light value, or the dark one under the dark style ----
 
 TPixel32 GetListBgColor();

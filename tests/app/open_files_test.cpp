@@ -1,0 +1,278 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_export.h"
+#include "_manga/format/psd_import.h"
+#include "_manga/image/image.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
+#include "app/app_context.h"
+#include "app/jpeg_thumbnail.h"
+#include "app/main_window.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/window_test_main.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <lcms2.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// While it lives, presses the button of the next message box once it is up
+// and keeps the box's text.
+class MessageAnswer
+{
+public:
+    explicit MessageAnswer(QMessageBox::StandardButton button)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            m_timer.stop();
+            m_text = box->text();
+            box->button(button)->click();
+        });
+        m_timer.start(10);
+    }
+
+    QString m_text;
+
+private:
+    QTimer m_timer;
+};
+
+vask::WString wide(const QString& path)
+{
+    return vask::FromQString(path);
+}
+
+class OpenDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    int windowCount() const { return static_cast<int>(AppContext::instance()->canvasWindows().size()); }
+
+    // openDocument with remember on, answering the warning it shows (if any).
+    WidgetCanvas* open(const QString& file, QString* warning)
+    {
+        MessageAnswer answer(QMessageBox::Ok);
+        WidgetCanvas* canvas = AppContext::instance()->openDocument(&m_window, file, true);
+        *warning = answer.m_text;
+        return canvas;
+    }
+
+    MainWindow m_window;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(OpenDocumentTest, MissingFileWarnsWithItsPath)
+{
+    QString warning;
+    const QString file = path(QStringLiteral("missing.png"));
+    EXPECT_EQ(open(file, &warning), nullptr);
+    EXPECT_EQ(warning, QStringLiteral("File does not exist\n\n") + QDir::toNativeSeparators(file));
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(OpenDocumentTest, UnreadableFilesFailToOpen)
+{
+    // An unlisted suffix, a listed one that Qt cannot read, and an image
+    // wider than any document, refused before its pixels are read.
+    QImage wide(32761, 1, QImage::Format_Grayscale8);
+    wide.fill(0);
+    ASSERT_TRUE(wide.save(path(QStringLiteral("wide.png"))));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(path(QStringLiteral("x.tif")), "png"));
+    QFile junk(path(QStringLiteral("junk.jpg")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("not an image") > 0);
+    junk.close();
+    const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
+    for (const char* name : {"x.tif", "junk.jpg", "wide.png"}) {
+        QString warning;
+        const QString file = path(QLatin1String(name));
+        EXPECT_EQ(open(file, &warning), nullptr) << name;
+        EXPECT_EQ(warning, QStringLiteral("Failed to open\n\n") + QDir::toNativeSeparators(file)) << name;
+    }
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(AppContext::instance()->m_recentFiles, recent);
+}
+
+TEST_F(OpenDocumentTest, PngOpensWithItsResolutionAsThirtyTwoBits)
+{
+    QImage grey(5, 3, QImage::Format_Grayscale8);
+    grey.fill(0x40);
+    grey.setDotsPerMeterX(11811);
+    grey.setDotsPerMeterY(11811);
+    const QString file = path(QStringLiteral("x.PNG"));
+    ASSERT_TRUE(grey.save(file, "png"));
+    QString warning;
+    WidgetCanvas* canvas = open(file, &warning);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(warning.isEmpty());
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    EXPECT_EQ(doc->GetDpi(), 300);
+    ASSERT_EQ(doc->GetWidth(), 5);
+    ASSERT_EQ(doc->GetHeight(), 3);
+    ASSERT_TRUE(doc->GetLayer(0)->IsKind32());
+    EXPECT_EQ(doc->GetLayer(0)->m_image32.GetPixel(2, 1).m_v, 0xFF404040u);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_EQ(AppContext::instance()->findCanvasWindow(QDir::toNativeSeparators(file))->widget(), canvas);
+    EXPECT_EQ(m_window.openFolder(), QDir::toNativeSeparators(m_dir.path()));
+    ASSERT_FALSE(AppContext::instance()->m_recentFiles.empty());
+    EXPECT_TRUE(AppContext::instance()->m_recentFiles.front().endsWith(QStringLiteral("/x.PNG")));
+}
+
+TEST_F(OpenDocumentTest, BrokenProjectLeavesNoWindowAndNoRecentEntry)
+{
+    auto* source = new WidgetCanvas();
+    source->mangaCanvas()->ResetDocument(32, 32, 4, 600);
+    const QString good = path(QStringLiteral("good.kzp"));
+    vask::TProjectSaveInfo info;
+    ASSERT_TRUE(vask::SaveProject(*source->mangaCanvas()->GetDoc(), wide(good), info));
+    delete source;
+    const std::string bytes = vask::GetFileBytes(wide(good));
+    const QString truncated = path(QStringLiteral("truncated.kzp"));
+    ASSERT_TRUE(vask::PutFileBytes(wide(truncated), bytes.substr(0, bytes.size() / 2)));
+
+    const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
+    QString warning;
+    EXPECT_EQ(open(truncated, &warning), nullptr);
+    EXPECT_TRUE(warning.endsWith(QDir::toNativeSeparators(truncated)));
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(AppContext::instance()->m_recentFiles, recent);
+
+    WidgetCanvas* canvas = open(good, &warning);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetWidth(), 32);
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(OpenDocumentTest, AlreadyOpenFileAsksFirst)
+{
+    const QString file = path(QStringLiteral("twice.png"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(file));
+    QString text;
+    WidgetCanvas* first = open(file, &text);
+    ASSERT_NE(first, nullptr);
+    {
+        MessageAnswer cancel(QMessageBox::Cancel);
+        EXPECT_EQ(AppContext::instance()->openDocument(&m_window, file, false), nullptr);
+        EXPECT_EQ(cancel.m_text,
+                  QStringLiteral("twice.png is already opened, proceed?\n\n") + QDir::toNativeSeparators(file));
+    }
+    EXPECT_EQ(windowCount(), 1);
+    MessageAnswer ok(QMessageBox::Ok);
+    WidgetCanvas* second = AppContext::instance()->openDocument(&m_window, file, false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(windowCount(), 2);
+}
+
+// ---- the JPEG thumbnail encoder ----
+
+TEST(JpegThumbnailTest, EncodesTheImageAsJpeg)
+{
+    vask::CImage32 image(40, 30);
+    image.Fill(vask::TPixel32{0xFF3060C0u});
+    int32_t size = -1;
+    uint8_t* data = encodeJpegCallback(image, size);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GT(size, 0);
+    const QImage decoded = QImage::fromData(data, size, "JPG");
+    std::free(data);
+    EXPECT_EQ(decoded.size(), QSize(40, 30));
+}
+
+TEST(JpegThumbnailTest, FailureGivesAPsdWithoutThumbnail)
+{
+    // JPEG holds no side beyond 65500 pixels.
+    vask::CImage32 tooWide(65501, 1);
+    tooWide.Fill(vask::TPixel32{0xFF000000u});
+    int32_t size = -1;
+    EXPECT_EQ(encodeJpegCallback(tooWide, size), nullptr);
+    EXPECT_EQ(size, 0);
+
+    QTemporaryDir dir;
+    const vask::WString file = wide(dir.filePath(QStringLiteral("x.psd")));
+    auto* canvas = new WidgetCanvas();
+    canvas->mangaCanvas()->ResetDocument(8, 8, 4, 600);
+    ASSERT_TRUE(vask::ExportPsd(file, *canvas->mangaCanvas()->GetDoc(), vask::TPsdExportOptions(), &tooWide,
+                                encodeJpegCallback, nullptr));
+    EXPECT_EQ(vask::GetFileBytes(file).find(std::string("8BIM\x04\x0C", 6)), std::string::npos);
+    vask::TPsdImportOptions options;
+    vask::ImportPsd(file, *canvas->mangaCanvas()->GetDoc(), options, nullptr);
+    EXPECT_TRUE(options.m_valid);
+    delete canvas;
+}
+
+// ---- colour profiles ----
+
+bool saveRgbProfile(const QString& file)
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    const bool saved = cmsSaveProfileToFile(profile, file.toLocal8Bit().constData()) != 0;
+    cmsCloseProfile(profile);
+    return saved;
+}
+
+TEST(ColorProfilesTest, UserProfilesBesideAnEmptyInstalledFolder)
+{
+    // The installed folder is the first that exists: $XDG_DATA_HOME/icc, empty here.
+    const QString installed = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("icc"));
+    ASSERT_TRUE(QDir().mkpath(installed));
+    AppContext* context = AppContext::instance();
+    const QDir user(context->m_iccProfileFolder);
+    ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("a.icc"))));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("b.icm"))));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("sub/c.icc"))));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("d.txt"))));
+
+    const vask::TIccProfileList& list = vask::GetMangaEngine()->GetBrushEnv()->GetIccProfileList();
+    const size_t before = list.m_rgbPaths.size();
+    context->scanProfileFolder(installed);
+    EXPECT_EQ(list.m_rgbPaths.size(), before);
+    context->scanProfileFolders();
+    EXPECT_EQ(list.m_rgbPaths.size(), before + 2);
+}
+
+TEST(ColorProfilesTest, MonitorProfileIsTheFirstReported)
+{
+    vask::SetMonitorProfilePath(vask::WString());
+    // The offscreen platform publishes no profile.
+    AppContext::instance()->initColorProfiles();
+    EXPECT_TRUE(vask::GetMonitorProfilePath().empty());
+    EXPECT_EQ(monitorProfileCallback(u"/a/first.icc", 0), 0);
+    EXPECT_EQ(vask::GetMonitorProfilePath(), u"/a/first.icc");
+    vask::SetMonitorProfilePath(vask::WString());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
