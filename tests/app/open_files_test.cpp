@@ -1,6 +1,8 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/brush/brush_env.h"
+#include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
@@ -14,6 +16,7 @@
 #include "app/app_context.h"
 #include "app/jpeg_thumbnail.h"
 #include "app/main_window.h"
+#include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
@@ -189,6 +192,25 @@ TEST_F(OpenDocumentTest, AlreadyOpenFileAsksFirst)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(windowCount(), 2);
+}
+
+TEST_F(OpenDocumentTest, NothingOpensDuringAFilterPreview)
+{
+    const QString file = path(QStringLiteral("a.png"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(file));
+    QString warning;
+    WidgetCanvas* current = open(file, &warning);
+    ASSERT_NE(current, nullptr);
+    QMdiSubWindow* sub = AppContext::instance()->findCanvasWindow(QDir::toNativeSeparators(file));
+    sub->mdiArea()->setActiveSubWindow(sub);
+    ASSERT_EQ(m_window.currentCanvas(), current);
+    vask::CFilterPreview* preview = current->mangaCanvas()->GetView()->GetFilterPreview();
+    preview->StartCurrentLayerFull();
+    ASSERT_TRUE(preview->IsActive());
+    EXPECT_EQ(open(file, &warning), nullptr);
+    EXPECT_EQ(warning, textTool(121));
+    EXPECT_EQ(windowCount(), 1);
+    preview->End();
 }
 
 // ---- the JPEG thumbnail encoder ----
