@@ -147,29 +147,29 @@ bool FillFromLayer(CMangaDoc* doc, CMangaLayer& layer, int32_t sx, int32_t sy, i
     return false;
 }
 
+template <class TTile>
+bool GetImageSize(const TTile& image, int32_t& width, int32_t& height)
+{
+    width = image.m_width;
+    height = image.m_height;
+    return true;
+}
+
 // The size of the edit target the gap-closing fill works on; false for kinds
 // it does not handle.
 bool GetGapTargetSize(const CMangaLayer& layer, int32_t& width, int32_t& height)
 {
-    if (layer.IsEditingMask()) {
-        width = layer.GetMask()->GetWidth();
-        height = layer.GetMask()->GetHeight();
-    } else if (layer.IsKind64()) {
-        width = layer.m_image64.m_width;
-        height = layer.m_image64.m_height;
-    } else if (layer.IsKind32()) {
-        width = layer.m_image32.m_width;
-        height = layer.m_image32.m_height;
-    } else if (layer.IsKind8()) {
-        width = layer.m_image8.m_width;
-        height = layer.m_image8.m_height;
-    } else if (layer.IsKind1()) {
-        width = layer.m_image1.m_width;
-        height = layer.m_image1.m_height;
-    } else {
-        return false;
-    }
-    return true;
+    if (layer.IsEditingMask())
+        return GetImageSize(layer.GetMask()->m_image, width, height);
+    if (layer.IsKind64())
+        return GetImageSize(layer.m_image64, width, height);
+    if (layer.IsKind32())
+        return GetImageSize(layer.m_image32, width, height);
+    if (layer.IsKind8())
+        return GetImageSize(layer.m_image8, width, height);
+    if (layer.IsKind1())
+        return GetImageSize(layer.m_image1, width, height);
+    return false;
 }
 
 // The current layer's edit target, in its own coordinates.
@@ -217,18 +217,12 @@ TRect Moved(TRect rect, int32_t dx, int32_t dy)
     return rect;
 }
 
-// The paint operation that combines the region in each mode: replace adds
-// onto the cleared selection.
+// The paint operation that combines the region: subtract and intersect as
+// for the shapes; replace (onto the cleared selection) and add take the
+// larger sum.
 int32_t AutoModeToPaintOp(TSelectMode mode)
 {
-    switch (mode) {
-    case SELECT_SUBTRACT:
-        return PAINT_PROTECT_SUB;
-    case SELECT_INTERSECT:
-        return PAINT_PROTECT_MUL;
-    default:
-        return PAINT_PROTECT_ADD;
-    }
+    return mode == SELECT_SUBTRACT || mode == SELECT_INTERSECT ? SelectModeToPaintOp(mode) : PAINT_PROTECT_ADD;
 }
 
 // The undo record, the combine and the refresh. Add and subtract touch the
