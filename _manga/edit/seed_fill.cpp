@@ -64,12 +64,15 @@ template <>
 struct TMatcher<TPixel1> {
     TMatcher(TPixel1 seed, int32_t) : m_seed(seed.m_v) {}
     bool operator()(TPixel1 v) const { return v.m_v == m_seed; }
+    // Bits are not compared a word at a time.
+    bool IsExact() const { return false; }
     uint8_t m_seed;
 };
 
 struct TValueMatcher {
     TValueMatcher(int32_t seed, int64_t reach) : m_seed(seed), m_reach(reach) {}
     bool operator()(int32_t v) const { return v == m_seed || std::llabs(static_cast<int64_t>(v) - m_seed) <= m_reach; }
+    bool IsExact() const { return m_reach <= 0; }
     int32_t m_seed;
     int64_t m_reach;
 };
@@ -78,6 +81,7 @@ template <>
 struct TMatcher<TPixel8> {
     TMatcher(TPixel8 seed, int32_t tolerance) : m_match(seed.m_v, tolerance) {}
     bool operator()(TPixel8 v) const { return m_match(v.m_v); }
+    bool IsExact() const { return m_match.IsExact(); }
     TValueMatcher m_match;
 };
 
@@ -85,6 +89,7 @@ template <>
 struct TMatcher<TPixel16> {
     TMatcher(TPixel16 seed, int32_t tolerance) : m_match(seed.m_v, static_cast<int64_t>(tolerance) * 256) {}
     bool operator()(TPixel16 v) const { return m_match(v.m_v); }
+    bool IsExact() const { return m_match.IsExact(); }
     TValueMatcher m_match;
 };
 
@@ -95,6 +100,7 @@ struct TColourMatcher32 {
     {
         return v == m_seed || (m_tolerance > 1 && IsBeyondTolerance32(v, m_seed, m_tolerance) == 0);
     }
+    bool IsExact() const { return m_tolerance <= 1; }
     uint32_t m_seed;
     int32_t m_tolerance;
 };
@@ -103,6 +109,7 @@ template <>
 struct TMatcher<TPixel32> {
     TMatcher(TPixel32 seed, int32_t tolerance) : m_match(seed.m_v, tolerance) {}
     bool operator()(TPixel32 v) const { return m_match(v.m_v); }
+    bool IsExact() const { return m_match.IsExact(); }
     TColourMatcher32 m_match;
 };
 
@@ -114,6 +121,7 @@ struct TMatcher<TPixel64> {
         const uint64_t bits = PixelBits64(v);
         return bits == m_seed || (m_tolerance > 1 && !IsBeyondTolerance64(bits, m_seed, m_tolerance));
     }
+    bool IsExact() const { return m_tolerance <= 1; }
     uint64_t m_seed;
     int32_t m_tolerance;
 };
@@ -125,10 +133,45 @@ struct TMatcher<TPixel64> {
 // -1) while a pixel's match against the seed value is wanted and returns
 // the first position where it is not, or end.
 
+// ---- exact matches, eight bytes at a time ----
+// When only pixels equal to the seed match, runs of matching pixels are
+// passed by comparing eight bytes of the row with the seed repeated.
+
+// The seed's bytes repeated over eight bytes.
+template <class TValue>
+uint64_t RepeatPixel(const TValue& v)
+{
+    static_assert(8 % sizeof(TValue) == 0, "pixels must tile eight bytes");
+    uint64_t pattern = 0;
+    for (size_t i = 0; i < 8; i += sizeof v)
+        std::memcpy(reinterpret_cast<uint8_t*>(&pattern) + i, &v, sizeof v);
+    return pattern;
+}
+
+// From x by step (+1 or -1), passes whole words of pixels equal to the seed
+// without reaching end; returns where the pixel-by-pixel test goes on.
+template <class TValue>
+int32_t SkipEqualWords(const uint8_t* row, uint64_t pattern, int32_t x, int32_t end, int32_t step)
+{
+    constexpr int32_t kPerWord = static_cast<int32_t>(8 / sizeof(TValue));
+    const int32_t first = step > 0 ? 0 : kPerWord - 1;
+    while (step > 0 ? x + kPerWord <= end : x - kPerWord >= end) {
+        uint64_t word;
+        std::memcpy(&word, row + static_cast<ptrdiff_t>(x - first) * static_cast<ptrdiff_t>(sizeof(TValue)), 8);
+        if (word != pattern)
+            break;
+        x += step * kPerWord;
+    }
+    return x;
+}
+
 // Pixels of a flat row, moved over one at a time.
 template <class TValue, class TMatch>
-int32_t SkipFlat(const TValue* row, const TMatch& match, int32_t x, int32_t end, int32_t step, bool wanted)
+int32_t SkipFlat(const TValue* row, const TMatch& match, uint64_t pattern, int32_t x, int32_t end, int32_t step,
+                 bool wanted)
 {
+    if (wanted && match.IsExact())
+        x = SkipEqualWords<TValue>(reinterpret_cast<const uint8_t*>(row), pattern, x, end, step);
     for (; x != end; x += step)
         if (match(row[x]) != wanted)
             return x;
@@ -153,8 +196,9 @@ public:
     }
 
     template <class TMatch>
-    int32_t Skip(const TMatch& match, int32_t x, int32_t end, int32_t step, bool wanted)
+    int32_t Skip(const TMatch& match, uint64_t pattern, int32_t x, int32_t end, int32_t step, bool wanted)
     {
+        const bool words = wanted && match.IsExact();
         while (x != end) {
             const int32_t col = x >> TTile::kTileShift;
             const int32_t chunkEnd = step > 0 ? std::min(end, (col + 1) << TTile::kTileShift)
@@ -167,6 +211,8 @@ public:
                 x = chunkEnd;
                 continue;
             }
+            if (words)
+                x = SkipEqualWordsInTile(pattern, x, chunkEnd, step);
             for (; x != chunkEnd; x += step)
                 if (match(Load(m_row, x & TTile::kTileMask)) != wanted)
                     return x;
@@ -175,6 +221,17 @@ public:
     }
 
 private:
+    // SkipEqualWords within the current tile's row (x and end in image columns).
+    int32_t SkipEqualWordsInTile(uint64_t pattern, int32_t x, int32_t end, int32_t step) const
+    {
+        if constexpr (std::is_same<TPixel, TPixel1>::value) {
+            return x;
+        } else {
+            const int32_t tx = x & TTile::kTileMask;
+            return x + SkipEqualWords<TPixel>(m_row, pattern, tx, tx + (end - x), step) - tx;
+        }
+    }
+
     void Seek(int32_t col)
     {
         m_col = col;
@@ -214,7 +271,10 @@ public:
     int32_t GetHeight() const { return m_source.m_height; }
     bool ReadSeed(int32_t x, int32_t y)
     {
-        m_match = TMatcher<typename TTile::TPixel>(m_source.GetPixel(x, y), m_tolerance);
+        const typename TTile::TPixel seed = m_source.GetPixel(x, y);
+        m_match = TMatcher<typename TTile::TPixel>(seed, m_tolerance);
+        if constexpr (!std::is_same<typename TTile::TPixel, TPixel1>::value)
+            m_pattern = RepeatPixel(seed);
         return true;
     }
     bool Open(int32_t line, int32_t y)
@@ -224,12 +284,13 @@ public:
     }
     int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted)
     {
-        return m_lines[line].Skip(m_match, x, end, step, wanted);
+        return m_lines[line].Skip(m_match, m_pattern, x, end, step, wanted);
     }
 
 private:
     const TTile& m_source;
     int32_t m_tolerance;
+    uint64_t m_pattern = 0;
     TMatcher<typename TTile::TPixel> m_match;
     CTileLine<TTile> m_lines[3];
 };
@@ -264,6 +325,7 @@ public:
         if (row == nullptr)
             return false;
         m_match.m_seed = row[x];
+        m_pattern = RepeatPixel(row[x]);
         return true;
     }
     bool Open(int32_t line, int32_t y)
@@ -273,12 +335,13 @@ public:
     }
     int32_t Skip(int32_t line, int32_t x, int32_t end, int32_t step, bool wanted) const
     {
-        return SkipFlat(m_rows[line], m_match, x, end, step, wanted);
+        return SkipFlat(m_rows[line], m_match, m_pattern, x, end, step, wanted);
     }
 
 private:
     const TSource& m_source;
     TMatch m_match;
+    uint64_t m_pattern = 0;
     const TValue* m_rows[3] = {};
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <random>
 #include <vector>
@@ -125,6 +126,41 @@ TEST(SeedFillMask, EveryDepthEqualsBreadthFirstReference)
         {TPixel64{0, 0, 0, 0}, TPixel64{1000, 2000, 3000, 0xFFFF}, TPixel64{1200, 2200, 3200, 0xFFFF},
          TPixel64{0xFFFF, 0xFFFF, 0xFFFF, 0}, TPixel64{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}},
         [](TPixel64 s, TPixel64 v, int32_t t) { return !IsBeyondTolerance64(PixelBits64(v), PixelBits64(s), t); });
+}
+
+// Exact matches pass long runs several pixels at a time: sparse obstacles
+// at every alignment, on present tiles, must stop them where a pixel-by-pixel
+// fill stops.
+template <class TTile>
+void ExpectExactFillsLikeReference(typename TTile::TPixel background, typename TTile::TPixel obstacle,
+                                   int32_t maxExactTolerance)
+{
+    TTile image(300, 260);
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, (x * 7 + y * 13) % 23 == 0 || (y % 5 == 0 && x % 41 != 0) ? obstacle : background);
+    const auto same = [](typename TTile::TPixel s, typename TTile::TPixel v) {
+        return std::memcmp(&s, &v, sizeof s) == 0;
+    };
+    for (const auto& seed : {std::make_pair(1, 1), std::make_pair(299, 258), std::make_pair(150, 129)}) {
+        for (int32_t tolerance = 0; tolerance <= maxExactTolerance; ++tolerance) {
+            if (!same(image.GetPixel(seed.first, seed.second), background))
+                continue;
+            CImageTile8 mask(300, 260);
+            TFillResult result;
+            SeedFillMask(image, mask, seed.first, seed.second, 255, tolerance, nullptr, result);
+            const std::vector<uint8_t> reference = ReferenceFill(image, seed.first, seed.second, nullptr, same);
+            EXPECT_EQ(0, CountMismatches(mask, reference)) << seed.first << "," << seed.second << " t " << tolerance;
+        }
+    }
+}
+
+TEST(SeedFillMask, ExactFillsStopAtEveryObstacle)
+{
+    ExpectExactFillsLikeReference<CImageTile8>(TPixel8{40}, TPixel8{41}, 0);
+    ExpectExactFillsLikeReference<CImageTile16>(TPixel16{4000}, TPixel16{4001}, 0);
+    ExpectExactFillsLikeReference<CImageTile32>(TPixel32{0xFF102030}, TPixel32{0xFF102031}, 1);
+    ExpectExactFillsLikeReference<CImageTile64>(TPixel64{1, 2, 3, 0xFFFF}, TPixel64{1, 2, 3, 0xFFFE}, 1);
 }
 
 TEST(SeedFillTolerance, ColourRules)
