@@ -209,6 +209,8 @@ public:
     bool showPixivButton = true;
     // "view/brushSize": the brush circle also without the tool's outline request.
     bool viewBrushSize = true;
+    // "env/showNaviRot": the navigator's rotation bar stays shown.
+    bool showNaviRot = false;
     // The pen's eraser end is in use: strokes erase until it is put down.
     void switchPenTail(bool eraser);
     // Opens the file in a new canvas window; remember: the file's folder and

@@ -86,7 +86,7 @@ void refreshNavigator(uint32_t flags)
     if (flags & UpdateFlags::NAVI)
         navi->naviMain->update();
     if (flags & UpdateFlags::NAVI_R)
-        navi->naviMain->updateImage(true);
+        navi->naviMain->updateView(true);
 }
 
 void refreshColor(WidgetColor* color, uint32_t flags)

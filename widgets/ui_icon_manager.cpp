@@ -18,8 +18,18 @@ QString highResName(const QString& iconName, bool allowHighRes)
 
 } // namespace
 
+void initIconResources()
+{
+    static bool registered = false;
+    if (!registered) {
+        Q_INIT_RESOURCE(icons);
+        registered = true;
+    }
+}
+
 UIIconManager::UIIconManager(QObject* parent) : QObject(parent)
 {
+    initIconResources();
     selector.setExtraSelectors(QStringList{QString()});
     s_manager = this;
 }
@@ -71,6 +81,7 @@ QAction* createAction(const QString& iconName, const QString& text, QObject* par
 
 QIcon loadIcon(const QString& iconName)
 {
+    initIconResources();
     return QIcon(highResName(iconName, true) + QLatin1String(".png"));
 }
 

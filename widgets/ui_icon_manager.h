@@ -41,6 +41,8 @@ private:
     QHash<const QObject*, QString> icons;
 };
 
+// Registers the built-in icon images (":/images/..."); once per process.
+void initIconResources();
 // A new action(text, parent) whose icon is loaded from the resource name and
 // tracked by the manager; "_x2" is appended when allowHighRes and the UI scale is 2 or more.
 QAction* createAction(const QString& iconName, const QString& text, QObject* parent, bool allowHighRes);

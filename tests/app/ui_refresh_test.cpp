@@ -76,9 +76,9 @@ class SpyNaviMain : public WidgetNaviMain
 {
 public:
     explicit SpyNaviMain(Trace* trace) : m_trace(trace) {}
-    void updateImage(bool render) override
+    void updateView(bool rerender) override
     {
-        m_trace->push_back(render ? "navi.updateImage(true)" : "navi.updateImage");
+        m_trace->push_back(rerender ? "navi.updateImage(true)" : "navi.updateImage");
     }
     Trace* m_trace;
 };
