@@ -159,15 +159,22 @@ void WidgetCentral::dropEvent(QDropEvent* event)
     MainWindow* window = mainWindow();
     if (isProcessing() || window == nullptr || !event->mimeData()->hasUrls())
         return;
-    for (const QUrl& url : event->mimeData()->urls()) {
+    event->acceptProposedAction();
+    openDroppedFiles(event->mimeData()->urls(),
+                     [window](const QString& path) { window->openFile(path, true, false); });
+    if (WidgetCanvas* canvas = window->currentCanvas())
+        canvas->updateLayout();
+}
+
+void openDroppedFiles(const QList<QUrl>& urls, const std::function<void(const QString&)>& open)
+{
+    for (const QUrl& url : urls) {
         if (!vask::GetMangaEngine()->CanOpenDocument())
             break;
         debugLog(url.path(QUrl::FullyDecoded));
         debugLog(url.toLocalFile());
-        window->openFile(url.toLocalFile(), true, false);
+        open(url.toLocalFile());
     }
-    if (WidgetCanvas* canvas = window->currentCanvas())
-        canvas->updateLayout();
 }
 
 void beginProcessing()

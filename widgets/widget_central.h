@@ -7,9 +7,12 @@
 #include "_manga/core/progress.h"
 #include "_manga/image/image_view.h"
 
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QMdiArea;
 class QProgressBar;
@@ -71,7 +74,7 @@ public:
 
 public Q_SLOTS:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // Every drag is accepted; a drop while processing is ignored.
+    // Every drag is accepted; a drop of files is taken unless processing.
     void dropEvent(QDropEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
 
@@ -83,6 +86,10 @@ private:
     WidgetProcessing* m_widgetProcessing;
     WidgetTimeline* m_widgetTimeline;
 };
+
+// Opens the files of the URLs in order while the engine has a free document
+// slot, logging each URL's path and local file name.
+void openDroppedFiles(const QList<QUrl>& urls, const std::function<void(const QString&)>& open);
 
 // Shows the wait cursor and marks the processing bar busy. The pair does not nest.
 void beginProcessing();
