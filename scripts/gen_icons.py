@@ -9,8 +9,8 @@ that the program can recolour it. Run again after changing a drawing; the
 images are committed."""
 import math
 import os
-import struct
-import zlib
+
+from gen_cursors import write_png
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "resources", "images")
@@ -86,22 +86,9 @@ def render(shape, size, units, rgb):
                     y = (j + (sy + 0.5) / SAMPLES) * scale
                     hits += shape.covers(x, y)
             alpha = round(255 * hits / (SAMPLES * SAMPLES))
-            row.append((rgb[0], rgb[1], rgb[2], alpha) if alpha else (0, 0, 0, 0))
-        rows.append(row)
+            row.append(bytes((rgb[0], rgb[1], rgb[2], alpha) if alpha else (0, 0, 0, 0)))
+        rows.append(b"".join(row))
     return rows
-
-
-def write_png(path, size, rows):
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def magnifier(sign):
@@ -161,9 +148,9 @@ def main():
     names = []
     for name, shape in ICONS.items():
         for suffix, size in (("", 20), ("_x2", 40)):
-            write_png(os.path.join(OUT, name + suffix + ".png"), size, render(shape, size, 20, ICON_RGB))
+            write_png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size, 20, ICON_RGB))
             names.append(name + suffix + ".png")
-    write_png(os.path.join(OUT, "gear_12.png"), 12, render(gear(), 12, 12, (0, 0, 0)))
+    write_png(os.path.join(OUT, "gear_12.png"), 12, 12, render(gear(), 12, 12, (0, 0, 0)))
     names.append("gear_12.png")
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/images">']
     lines += ['        <file alias="%s">images/%s</file>' % (n, n) for n in names]

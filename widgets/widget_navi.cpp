@@ -308,20 +308,42 @@ void WidgetNaviMain::wheelEvent(QWheelEvent* event)
         canvas->zoomIn();
 }
 
-// ---- the zoom bar ----
+// ---- the slider bars ----
 
-WidgetNaviZoom::WidgetNaviZoom(QWidget* parent)
-    : QWidget(parent), toolBar(addToolBar(this)), slider(addSlider(toolBar, 0, 100)),
-      label(new QLabel(QStringLiteral("100 %")))
+WidgetNaviSlider::WidgetNaviSlider(QWidget* parent, int minimum, int maximum, const QString& text)
+    : QWidget(parent), toolBar(addToolBar(this)), slider(addSlider(toolBar, minimum, maximum)), label(new QLabel(text))
 {
     toolBar->addWidget(label);
+    connect(slider, &QSlider::sliderMoved, this, &WidgetNaviSlider::onSlider);
+    connect(slider, &QSlider::sliderReleased, this, &WidgetNaviSlider::onSlider2);
+    timerId = startTimer(100, Qt::CoarseTimer);
+    lastValue = slider->value();
+}
+
+void WidgetNaviSlider::onSlider(int value)
+{
+    (void)value;
+    applySlider();
+}
+
+void WidgetNaviSlider::onSlider2()
+{
+    applySlider();
+}
+
+void WidgetNaviSlider::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == timerId && appliedLongAgo(lastApplyTime) && slider->value() != lastValue)
+        applySlider();
+}
+
+// ---- the zoom bar ----
+
+WidgetNaviZoom::WidgetNaviZoom(QWidget* parent) : WidgetNaviSlider(parent, 0, 100, QStringLiteral("100 %"))
+{
     const double points[][2] = {{0.0, 0.1}, {0.25, 0.5}, {0.5, 1.0}, {0.65, 2.0}, {0.85, 4.0}, {1.0, 8.0}};
     for (const auto& point : points)
         zoomMap.Add(point[0], point[1]);
-    connect(slider, &QSlider::sliderMoved, this, &WidgetNaviZoom::onSlider);
-    connect(slider, &QSlider::sliderReleased, this, &WidgetNaviZoom::onSlider2);
-    timerId = startTimer(100, Qt::CoarseTimer);
-    lastValue = slider->value();
 }
 
 void WidgetNaviZoom::applyZoom()
@@ -359,34 +381,10 @@ void WidgetNaviZoom::updateZoom()
     label->setText(zoomText(zoom));
 }
 
-void WidgetNaviZoom::onSlider(int value)
-{
-    (void)value;
-    applyZoom();
-}
-
-void WidgetNaviZoom::onSlider2()
-{
-    applyZoom();
-}
-
-void WidgetNaviZoom::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == timerId && appliedLongAgo(lastApplyTime) && slider->value() != lastValue)
-        applyZoom();
-}
-
 // ---- the rotation bar ----
 
-WidgetNaviRot::WidgetNaviRot(QWidget* parent)
-    : QWidget(parent), toolBar(addToolBar(this)), slider(addSlider(toolBar, -180, 180)),
-      label(new QLabel(angleText(0) + unitText()))
+WidgetNaviRot::WidgetNaviRot(QWidget* parent) : WidgetNaviSlider(parent, -180, 180, angleText(0) + unitText())
 {
-    toolBar->addWidget(label);
-    connect(slider, &QSlider::sliderMoved, this, &WidgetNaviRot::onSlider);
-    connect(slider, &QSlider::sliderReleased, this, &WidgetNaviRot::onSlider2);
-    timerId = startTimer(100, Qt::CoarseTimer);
-    lastValue = slider->value();
 }
 
 QString WidgetNaviRot::angleText(int n)
@@ -447,23 +445,6 @@ void WidgetNaviRot::updateAngle()
     slider->setEnabled(true);
     label->setEnabled(true);
     label->setText(angleText(shown) + unitText());
-}
-
-void WidgetNaviRot::onSlider(int value)
-{
-    (void)value;
-    applyAngle();
-}
-
-void WidgetNaviRot::onSlider2()
-{
-    applyAngle();
-}
-
-void WidgetNaviRot::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == timerId && appliedLongAgo(lastApplyTime) && slider->value() != lastValue)
-        applyAngle();
 }
 
 // ---- the panel ----

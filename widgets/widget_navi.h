@@ -75,8 +75,35 @@ public Q_SLOTS:
     void wheelEvent(QWheelEvent* event) override;
 };
 
+// A slider bar of the navigator: a tool bar holding a slider and a label. A
+// drag of the slider applies at once; other changes (clicks on the groove,
+// keys) through a 100 ms timer, no sooner than 300 ms after the last apply.
+class WidgetNaviSlider : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WidgetNaviSlider(QWidget* parent, int minimum, int maximum, const QString& text);
+
+    QToolBar* toolBar;
+    QSlider* slider;
+    QLabel* label;
+    int timerId;
+    int lastValue;
+    int64_t lastApplyTime = 0;
+
+public Q_SLOTS:
+    void onSlider(int value);
+    void onSlider2();
+    void timerEvent(QTimerEvent* event) override;
+
+protected:
+    // The slider's value to the current canvas.
+    virtual void applySlider() = 0;
+};
+
 // The zoom slider: 0..100 through the zoom map 10 % .. 800 %.
-class WidgetNaviZoom : public QWidget
+class WidgetNaviZoom : public WidgetNaviSlider
 {
     Q_OBJECT
 
@@ -88,22 +115,14 @@ public:
     // The slider's zoom applied to the current canvas's view.
     void applyZoom();
 
-    QToolBar* toolBar;
-    QSlider* slider;
-    QLabel* label;
     vask::CValueMap zoomMap;
-    int timerId;
-    int lastValue;
-    int64_t lastApplyTime = 0;
 
-public Q_SLOTS:
-    void onSlider(int value);
-    void onSlider2();
-    void timerEvent(QTimerEvent* event) override;
+protected:
+    void applySlider() override { applyZoom(); }
 };
 
 // The rotation slider: -180..180 degrees.
-class WidgetNaviRot : public QWidget
+class WidgetNaviRot : public WidgetNaviSlider
 {
     Q_OBJECT
 
@@ -119,17 +138,8 @@ public:
     // A space and the degree text.
     static QString unitText();
 
-    QToolBar* toolBar;
-    QSlider* slider;
-    QLabel* label;
-    int timerId;
-    int lastValue;
-    int64_t lastApplyTime = 0;
-
-public Q_SLOTS:
-    void onSlider(int value);
-    void onSlider2();
-    void timerEvent(QTimerEvent* event) override;
+protected:
+    void applySlider() override { applyAngle(); }
 };
 
 class WidgetNavi : public QWidget

@@ -593,15 +593,15 @@ TEST_F(TransformTest, ASecondChoiceAppliesAChangeAndDiscardsOtherwise)
     EXPECT_FALSE(session->IsActive());
 }
 
-TEST_F(TransformTest, MeshListsAtTheirFirstEntriesGiveATwoByTwoMesh)
+TEST_F(TransformTest, MeshListsStartAtFourByFourCells)
 {
     WidgetCanvas* canvas = canvasWithInk(4);
     m_window.onSelectMesh();
     vask::CTransformSession* session = transformOf(canvas);
     ASSERT_TRUE(session->IsActive());
     EXPECT_EQ(session->m_mode, vask::TRANSFORM_MESH);
-    EXPECT_EQ(session->m_meshColumns, 2);
-    EXPECT_EQ(session->m_meshRows, 2);
+    EXPECT_EQ(session->m_meshColumns, 5);
+    EXPECT_EQ(session->m_meshRows, 5);
     EXPECT_TRUE(m_window.widgetCentral()->meshBar()->isVisibleTo(&m_window));
     m_window.onSelectMesh();
     EXPECT_FALSE(session->IsActive());
