@@ -55,10 +55,14 @@ vask::CMangaView* viewOf(WidgetCanvas* canvas)
     return canvas != nullptr ? canvas->mangaCanvas()->GetView() : nullptr;
 }
 
-void endFloating()
+// The view command on the current canvas unless its event thread is busy;
+// with endFloatingFirst a floating selection or transform is committed first.
+void runOnCanvas(void (WidgetCanvas::*command)(), bool endFloatingFirst)
 {
-    if (mainWindow() != nullptr)
+    if (endFloatingFirst && mainWindow() != nullptr)
         mainWindow()->endFloating();
+    if (WidgetCanvas* canvas = readyCanvas())
+        (canvas->*command)();
 }
 
 bool showNaviRot()
@@ -132,51 +136,38 @@ WidgetNaviPanel::WidgetNaviPanel(QWidget* parent) : QWidget(parent), toolBar(add
 
 void WidgetNaviPanel::onZoomIn()
 {
-    endFloating();
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->zoomIn();
+    runOnCanvas(&WidgetCanvas::zoomIn, true);
 }
 
 void WidgetNaviPanel::onZoomOut()
 {
-    endFloating();
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->zoomOut();
+    runOnCanvas(&WidgetCanvas::zoomOut, true);
 }
 
 void WidgetNaviPanel::onZoomInit()
 {
-    endFloating();
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->zoomFit();
+    runOnCanvas(&WidgetCanvas::zoomFit, true);
 }
 
 // Turning the view leaves a floating selection as it is.
 void WidgetNaviPanel::onLeft()
 {
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->rotateLeft();
+    runOnCanvas(&WidgetCanvas::rotateLeft, false);
 }
 
 void WidgetNaviPanel::onNorot()
 {
-    endFloating();
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->resetRotation();
+    runOnCanvas(&WidgetCanvas::resetRotation, true);
 }
 
 void WidgetNaviPanel::onRight()
 {
-    endFloating();
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->rotateRight();
+    runOnCanvas(&WidgetCanvas::rotateRight, true);
 }
 
 void WidgetNaviPanel::onFlip()
 {
-    endFloating();
-    if (WidgetCanvas* canvas = readyCanvas())
-        canvas->toggleFlip();
+    runOnCanvas(&WidgetCanvas::toggleFlip, true);
 }
 
 void WidgetNaviPanel::updatePanel()
