@@ -44,9 +44,10 @@ void startFreeBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSes
     bar->filterList->setEnabled(filtering);
     bar->filterList->setCurrentIndex(context->m_transformFilter);
     bar->anchorList->setCurrentIndex(context->m_transformAnchor);
-    bar->perspectiveButton->setChecked(session->m_perspective != 0);
+    bar->perspectiveBox->setChecked(session->m_perspective != 0);
     bar->show();
     bar->update();
+    bar->updateAngle();
     useFilter(canvas, bar->filterList);
     session->SetFixCenter(context->m_transformAnchor == 0);
 }
@@ -65,6 +66,7 @@ void startMeshBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSes
     bar->symmetryYBox->setChecked(session->m_symmetryY != 0);
     bar->show();
     bar->update();
+    bar->applySymmetry();
     useFilter(canvas, bar->filterList);
 }
 

@@ -22,6 +22,7 @@
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "app/update_flags.h"
+#include "widgets/ui_icon_manager.h"
 #include "widgets/widget_central.h"
 #include "widgets/widget_transform.h"
 #include "widgets/windows_tablet_handler.h"
@@ -42,7 +43,7 @@ vask::CTransformSession* transformOf(vask::CMangaCanvas* canvas)
 }
 
 // The icon of a canvas button, scaled by the UI scale; 1 x 1 when the resource is missing.
-void loadIcon(const char* path, vask::CImage32& icon)
+void loadButtonIcon(const char* path, vask::CImage32& icon)
 {
     vask::LoadImageQt(QString::fromLatin1(path), icon);
     vask::ScaleIconImage(icon, 1.0);
@@ -57,12 +58,13 @@ int32_t canvasButtonRulerOffset(const vask::CMangaSettings& settings)
 
 WidgetCanvas::WidgetCanvas(QWidget* parent, vask::CMangaDocHolder* holder) : QWidget(parent, Qt::WindowFlags())
 {
-    loadIcon(":/images/quillmoss32.png", serviceIcon);
-    loadIcon(":/images/pixiv32.png", pixivIcon);
+    loadButtonIcon(":/images/quillmoss32.png", serviceIcon);
+    loadButtonIcon(":/images/pixiv32.png", pixivIcon);
     recordingIcon.Resize(serviceIcon.GetWidth(), serviceIcon.GetHeight());
     recordingIcon.Fill(vask::TPixel32{0});
     initCanvas(holder);
     hookCanvasWindowProc(this);
+    setTabletPenProperty(this);
 }
 
 WidgetCanvas::~WidgetCanvas()

@@ -124,6 +124,19 @@ public:
     // The whole document into the view, then a redraw.
     void zoomFit();
 
+    // ---- view commands of the navigator and the menus ----
+    // One zoom step about the view centre.
+    void zoomIn();
+    void zoomOut();
+    // The whole document into the window.
+    void zoomFit();
+    // One rotation step of the settings to the left or right.
+    void rotateLeft();
+    void rotateRight();
+    void resetRotation();
+    // The left-right mirror of the view on or off.
+    void toggleFlip();
+
 Q_SIGNALS:
     void closed(WidgetCanvas* canvas);
 

@@ -76,9 +76,9 @@ class SpyNaviMain : public WidgetNaviMain
 {
 public:
     explicit SpyNaviMain(Trace* trace) : m_trace(trace) {}
-    void updateImage(bool render) override
+    void updateView(bool rerender) override
     {
-        m_trace->push_back(render ? "navi.updateImage(true)" : "navi.updateImage");
+        m_trace->push_back(rerender ? "navi.updateImage(true)" : "navi.updateImage");
     }
     Trace* m_trace;
 };
@@ -130,13 +130,13 @@ struct SpyPanels {
         navi.naviMain = new SpyNaviMain(&trace);
         brush.brushList = new SpyBrushList(&trace);
         window.widgetColor = &color;
-        UIHub::instance()->setMainWindowParts(&window, &navi, &layer, &brush, &control, &preview, nullptr, &color,
-                                              nullptr, nullptr, window.widgetCentral(), nullptr);
+        UIHub::instance()->setWidgets(&window, &navi, &layer, &brush, &control, &preview, nullptr, &color, nullptr,
+                                      nullptr, window.widgetCentral(), nullptr);
     }
     ~SpyPanels()
     {
-        UIHub::instance()->setMainWindowParts(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr);
+        UIHub::instance()->setWidgets(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
     }
 
     Trace trace;
@@ -593,15 +593,15 @@ TEST_F(TransformTest, ASecondChoiceAppliesAChangeAndDiscardsOtherwise)
     EXPECT_FALSE(session->IsActive());
 }
 
-TEST_F(TransformTest, MeshListsAtTheirFirstEntriesGiveATwoByTwoMesh)
+TEST_F(TransformTest, MeshListsStartAtFourByFourCells)
 {
     WidgetCanvas* canvas = canvasWithInk(4);
     m_window.onSelectMesh();
     vask::CTransformSession* session = transformOf(canvas);
     ASSERT_TRUE(session->IsActive());
     EXPECT_EQ(session->m_mode, vask::TRANSFORM_MESH);
-    EXPECT_EQ(session->m_meshColumns, 2);
-    EXPECT_EQ(session->m_meshRows, 2);
+    EXPECT_EQ(session->m_meshColumns, 5);
+    EXPECT_EQ(session->m_meshRows, 5);
     EXPECT_TRUE(m_window.widgetCentral()->meshBar()->isVisibleTo(&m_window));
     m_window.onSelectMesh();
     EXPECT_FALSE(session->IsActive());

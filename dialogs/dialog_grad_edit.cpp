@@ -1,0 +1,6 @@
+#include "dialogs/dialog_grad_edit.h"
+
+DialogGradEdit* showGradientEditor()
+{
+    return nullptr;
+}

@@ -1,0 +1,8 @@
+// The modeless gradient editor. Not built yet: showGradientEditor opens nothing.
+#pragma once
+
+class DialogGradEdit;
+
+// Creates the editor on first use, selects the gradient tool and shows the
+// editor; returns it (null until the editor is built).
+DialogGradEdit* showGradientEditor();

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Draws the navigator's button icons (20 x 20 and "_x2" at 40 x 40) and the
+small gear of the gradient button (12 x 12) into resources/images/, and writes
+resources/icons.qrc.
+
+Each icon is a set of strokes and discs in a 20-unit square, rendered with
+4 x 4 supersampling as one colour with alpha. The gear is black with alpha so
+that the program can recolour it. Run again after changing a drawing; the
+images are committed."""
+import math
+import os
+
+from gen_cursors import write_png
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "resources", "images")
+ICON_RGB = (0x50, 0x50, 0x50)
+SAMPLES = 4
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+class Shape:
+    """Coverage test of one point in drawing units."""
+
+    def __init__(self):
+        self.parts = []
+
+    def line(self, ax, ay, bx, by, width=1.6):
+        self.parts.append(lambda x, y: seg_dist(x, y, ax, ay, bx, by) <= width / 2)
+        return self
+
+    def poly(self, pts, width=1.6, closed=False):
+        ends = pts + pts[:1] if closed else pts
+        for a, b in zip(ends, ends[1:]):
+            self.line(a[0], a[1], b[0], b[1], width)
+        return self
+
+    def ring(self, cx, cy, r, width=1.6, start=0.0, end=360.0):
+        def inside(x, y):
+            if abs(math.hypot(x - cx, y - cy) - r) > width / 2:
+                return False
+            angle = math.degrees(math.atan2(y - cy, x - cx)) % 360.0
+            return (start <= angle <= end) if start <= end else (angle >= start or angle <= end)
+        self.parts.append(inside)
+        return self
+
+    def disc(self, cx, cy, r):
+        self.parts.append(lambda x, y: math.hypot(x - cx, y - cy) <= r)
+        return self
+
+    def triangle(self, a, b, c):
+        def inside(x, y):
+            def side(p, q):
+                return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+            s1, s2, s3 = side(a, b), side(b, c), side(c, a)
+            return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+        self.parts.append(inside)
+        return self
+
+    def hole(self, cx, cy, r):
+        """Clears a disc out of everything drawn before it."""
+        before = list(self.parts)
+        self.parts = [lambda x, y: math.hypot(x - cx, y - cy) > r and any(p(x, y) for p in before)]
+        return self
+
+    def covers(self, x, y):
+        return any(p(x, y) for p in self.parts)
+
+
+def render(shape, size, units, rgb):
+    rows = []
+    scale = units / size
+    for j in range(size):
+        row = []
+        for i in range(size):
+            hits = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (i + (sx + 0.5) / SAMPLES) * scale
+                    y = (j + (sy + 0.5) / SAMPLES) * scale
+                    hits += shape.covers(x, y)
+            alpha = round(255 * hits / (SAMPLES * SAMPLES))
+            row.append(bytes((rgb[0], rgb[1], rgb[2], alpha) if alpha else (0, 0, 0, 0)))
+        rows.append(b"".join(row))
+    return rows
+
+
+def magnifier(sign):
+    s = Shape().ring(8.5, 8.5, 5.5).line(12.6, 12.6, 17.5, 17.5, 2.6).line(6, 8.5, 11, 8.5)
+    if sign == "+":
+        s.line(8.5, 6, 8.5, 11)
+    return s
+
+
+def zoom_fit():
+    s = Shape()
+    for cx, cy, dx, dy in ((3, 3, 1, 1), (17, 3, -1, 1), (17, 17, -1, -1), (3, 17, 1, -1)):
+        s.poly([(cx + 5 * dx, cy), (cx, cy), (cx, cy + 5 * dy)])
+    return s.poly([(7, 7), (13, 7), (13, 13), (7, 13)], 1.2, True)
+
+
+def rotate(clockwise):
+    # An open ring with an arrow head at its upper end.
+    if clockwise:
+        s = Shape().ring(10, 11, 6, 1.8, 300, 200)
+        return s.triangle((10.5, 1.5), (10.5, 8.5), (15, 5))
+    s = Shape().ring(10, 11, 6, 1.8, 340, 240)
+    return s.triangle((9.5, 1.5), (9.5, 8.5), (5, 5))
+
+
+def reset():
+    return Shape().ring(10, 10, 7).line(10, 5, 10, 11).disc(10, 10, 1.5)
+
+
+def inversion():
+    s = Shape().line(10, 2, 10, 18, 1.2)
+    s.triangle((8, 4), (8, 16), (2, 16))
+    return s.poly([(12, 4), (12, 16), (18, 16)], 1.2, True)
+
+
+def gear():
+    s = Shape().disc(6, 6, 3.6)
+    for k in range(6):
+        a = math.radians(k * 60)
+        s.line(6 + 2.5 * math.cos(a), 6 + 2.5 * math.sin(a), 6 + 5.2 * math.cos(a), 6 + 5.2 * math.sin(a), 2.2)
+    return s.hole(6, 6, 1.6)
+
+
+ICONS = {
+    "icon_zoomin": magnifier("+"),
+    "icon_zoomout": magnifier("-"),
+    "icon_zoomfit": zoom_fit(),
+    "icon_rotate_left": rotate(False),
+    "icon_rotate_right": rotate(True),
+    "icon_reset": reset(),
+    "icon_inversion": inversion(),
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    names = []
+    for name, shape in ICONS.items():
+        for suffix, size in (("", 20), ("_x2", 40)):
+            write_png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size, 20, ICON_RGB))
+            names.append(name + suffix + ".png")
+    write_png(os.path.join(OUT, "gear_12.png"), 12, 12, render(gear(), 12, 12, (0, 0, 0)))
+    names.append("gear_12.png")
+    lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/images">']
+    lines += ['        <file alias="%s">images/%s</file>' % (n, n) for n in names]
+    lines += ['    </qresource>', '</RCC>', '']
+    with open(os.path.join(ROOT, "resources", "icons.qrc"), "w") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()

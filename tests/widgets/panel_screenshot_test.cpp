@@ -1,0 +1,155 @@
+// The transform bars and the navigator drawn offscreen at UI scale 1 and 2,
+// in the light and the dark style, against the reference images under
+// tests/widgets/reference/ (QM_UPDATE_REFERENCES=1 writes them instead).
+#include "tests/widgets/main_window_canvas.h"
+
+#include "_manga/core/global_options.h"
+#include "_manga/core/ui_scale.h"
+#include "widgets/widget_navi.h"
+#include "widgets/widget_transform.h"
+
+#include "tests/support/pinned_fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    palette.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+// Pixels differing by more than 24 in some channel.
+int countDifferent(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24 || std::abs(qAlpha(p) - qAlpha(q)) > 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+void compareWithReference(const QImage& shot, const QString& name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) + QStringLiteral("/tests/widgets/reference");
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (qEnvironmentVariableIsSet("QM_UPDATE_REFERENCES")) {
+        QDir().mkpath(folder);
+        ASSERT_TRUE(shot.save(path, "PNG", 0)) << path.toStdString();
+        return;
+    }
+    QImage reference(path);
+    ASSERT_FALSE(reference.isNull()) << path.toStdString();
+    reference = reference.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(reference.size(), shot.size()) << name.toStdString();
+    EXPECT_LE(countDifferent(reference, shot), shot.width() * shot.height() / 200) << name.toStdString();
+}
+
+struct Look {
+    double scale;
+    bool dark;
+};
+
+class PanelScreenshotTest : public ::testing::TestWithParam<Look>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(vask::LoadPinnedFonts());
+        m_font = QApplication::font();
+        m_scale = vask::GetUIScale();
+        m_dark = vask::IsDarkTheme();
+        vask::SetUIScale(GetParam().scale);
+        vask::SetDarkTheme(GetParam().dark);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(vask::ScaleUI(11));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QApplication::setFont(font);
+    }
+
+    void TearDown() override
+    {
+        QApplication::setFont(m_font);
+        vask::SetUIScale(m_scale);
+        vask::SetDarkTheme(m_dark);
+        closeMainCanvases();
+    }
+
+    QString name(const char* widget) const
+    {
+        return QLatin1String(widget) + QStringLiteral("_s") + QString::number(static_cast<int>(GetParam().scale)) +
+               (GetParam().dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+    }
+
+    // The widget in the style's palette at its size, shown and grabbed.
+    QImage shoot(QWidget* widget, QSize size)
+    {
+        widget->setPalette(GetParam().dark ? darkPalette() : QApplication::style()->standardPalette());
+        widget->setAutoFillBackground(true);
+        widget->resize(size);
+        widget->show();
+        QCoreApplication::processEvents();
+        return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    QFont m_font;
+    double m_scale = 1.0;
+    bool m_dark = false;
+};
+
+TEST_P(PanelScreenshotTest, TransformBars)
+{
+    WidgetTransform bar;
+    compareWithReference(shoot(&bar, QSize(vask::ScaleUI(560), bar.sizeHint().height())), name("transform"));
+    WidgetTransformMesh mesh;
+    compareWithReference(shoot(&mesh, QSize(vask::ScaleUI(640), mesh.sizeHint().height())), name("mesh"));
+}
+
+TEST_P(PanelScreenshotTest, NavigatorWithADocument)
+{
+    openMainCanvas(200, 150);
+    WidgetNavi navi;
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&navi, &enter);
+    navi.updateNavi();
+    const QImage shot = shoot(&navi, QSize(vask::ScaleUI(260), vask::ScaleUI(200)));
+    compareWithReference(shot, name("navi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PanelScreenshotTest,
+                         ::testing::Values(Look{1.0, false}, Look{1.0, true}, Look{2.0, false}, Look{2.0, true}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.dark ? "Dark" : "Light") +
+                                    std::to_string(static_cast<int>(info.param.scale));
+                         });
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "widgets/widget_grad.h"
+
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/ui_scale.h"
+#include "_manga/gradient/gradient.h"
+#include "_manga/gradient/gradient_preview.h"
+#include "_manga/image/image_load.h"
+#include "_manga/image/image_view.h"
+#include "app/main_window.h"
+#include "dialogs/dialog_grad_edit.h"
+#include "widgets/ui_icon_manager.h"
+
+#include <QPainter>
+
+namespace {
+
+// The main window's current gradient; an empty one without a main window or a valid index.
+vask::CGradient currentGradient()
+{
+    MainWindow* window = mainWindow();
+    if (window == nullptr)
+        return vask::CGradient();
+    const std::vector<vask::CGradient>& list = window->gradientList();
+    const int index = window->currentGradientIndex();
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : vask::CGradient();
+}
+
+} // namespace
+
+WidgetGrad::WidgetGrad(QWidget* parent) : QWidget(parent)
+{
+    setContentsMargins(4, 4, 4, 4);
+    setCursor(Qt::PointingHandCursor);
+    initIconResources();
+    vask::LoadImageQt(QStringLiteral(":/images/gear_12.png"), gearIcon);
+    vask::ScaleIconImage(gearIcon, 1.0);
+    greyIcon(gearIcon);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
+}
+
+QSize WidgetGrad::sizeHint() const
+{
+    return QSize(vask::ScaleUI(120), vask::ScaleUI(24));
+}
+
+void WidgetGrad::mousePressEvent(QMouseEvent* event)
+{
+    (void)event;
+    showGradientEditor();
+}
+
+void WidgetGrad::paintEvent(QPaintEvent* event)
+{
+    (void)event;
+    vask::CImageView image(width(), height());
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    vask::DrawGradientPreview(image, env->m_gradOption1, env->m_gradOption2, env->m_gradOption3, env->GetForeColor(),
+                              env->GetBackColor(), currentGradient(), env->m_gradOption4, env->m_gradOption5);
+    vask::CImage32::TContext context;
+    context.m_op = vask::PAINT_NORMAL;
+    context.m_opacity = 255;
+    image.BltAll(context, image.GetWidth() - gearIcon.GetWidth(), image.GetHeight() / 2 - gearIcon.GetHeight() / 2,
+                 gearIcon);
+    QPainter painter(this);
+    image.DrawAt(&painter, 0, 0);
+}
