@@ -34,6 +34,18 @@ QString textPalette(int id);
 QString textSaveOption(int id);
 QString textPrint(int id);
 
+// The rasterize and export options, the canvas size, image size and rotation
+// dialogs, the shortcut settings, the text edit dialogs, the free and mesh
+// transform bars and the colour balance filter (ids from 200).
+QString textRaster(int id);
+QString textCanvasSize(int id);
+QString textImageSize(int id);
+QString textRotate(int id);
+QString textShortcut(int id);
+QString textTextEdit(int id);
+QString textTransform(int id);
+QString textColorBalance(int id);
+
 // Brush panel, brush list, brush groups and the brush editor. textBrushPanel
 // also names the built-in brushes, textBrushEdit the brush types.
 QString textBrushPanel(int id);

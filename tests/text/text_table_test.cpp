@@ -315,6 +315,20 @@ const std::vector<TableSpec>& Specs()
         {"textGeneral", textGeneral, kGeneralIds, 292, GeneralCoverage(), false,
          {{2007, 2009}, {2021, 2021}, {3139, 3139}}},
         {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
+        {"textRaster", textRaster, {{0, 11}, {20, 23}}, 16, {{ES, {{2, 2}}}, {FR, {{10, 10}}}}},
+        {"textCanvasSize", textCanvasSize, {{0, 8}, {10, 11}, {13, 13}, {15, 16}}, 14, {}},
+        {"textImageSize", textImageSize, {{0, 1}, {4, 5}}, 4, {}},
+        {"textRotate", textRotate, {{0, 2}}, 3, {{FR, {{1, 1}}}}},
+        {"textShortcut", textShortcut, {{0, 10}}, 11, {{FR, {{7, 7}}}}},
+        {"textTextEdit", textTextEdit, {{0, 14}, {16, 20}, {30, 31}, {35, 37}}, 25,
+         {{PT, {{13, 13}}}, {ES, {{13, 13}}}, {DE, {{31, 31}}}, {FR, {{13, 13}}}}},
+        // Id 1 ("Ok") has a text of its own only in Chinese, ids 20 and 21 only in Japanese.
+        {"textTransform", textTransform, {{0, 7}, {10, 21}}, 20,
+         Merge(Merge(EveryLanguageBut({{1, 1}}, {ZH_HANS, ZH_HANT}), EveryLanguageBut({{20, 21}}, {JA})),
+               {{FR, {{4, 4}}}})},
+        // No Portuguese texts at all.
+        {"textColorBalance", textColorBalance, {{200, 207}}, 8,
+         {{PT, {{200, 207}}}, {DE, {{204, 205}}}, {FR, {{204, 204}}}}},
     };
     return specs;
 }
@@ -379,7 +393,7 @@ TEST(TextTableTest, MissingIdsGiveAnEmptyNonNullStringInEveryLanguage)
 TEST(TextTableTest, BindingCellsMatchByteForByte)
 {
     const QJsonArray cells = LoadBindingCells();
-    ASSERT_EQ(cells.size(), 5668) << "fixture tests/text/fixtures/binding_cells.json";
+    ASSERT_EQ(cells.size(), 6678) << "fixture tests/text/fixtures/binding_cells.json";
     // Tool text 52 fills in the parameter; "%1" leaves the stored text as it is.
     UILanguage::instance()->setParam("%1");
     for (const QJsonValue& value : cells) {
@@ -518,6 +532,46 @@ TEST(TextTableTest, ValuesThatStandOut)
         LanguageScope scope(JA);
         EXPECT_EQ(textMenuFile(14), QString::fromUtf8("画像をレイヤーとして開く..."));
         EXPECT_EQ(textMenuSelect(1), QString::fromUtf8("全て選択(&A)"));
+    }
+}
+
+// Cells of the dialog tables that a careless copy would get wrong.
+TEST(TextTableTest, DialogTableCellsThatStandOut)
+{
+    {
+        LanguageScope scope(0);
+        EXPECT_EQ(textRaster(6), "Finish Line");
+        EXPECT_EQ(textRaster(22), "Finish Line");
+        EXPECT_EQ(textColorBalance(205), "Mazenda");
+    }
+    {
+        LanguageScope scope(JA);
+        EXPECT_EQ(textRaster(6), QString::fromUtf8("外枠まで"));
+        EXPECT_EQ(textRaster(22), QString::fromUtf8("外枠"));
+    }
+    {
+        LanguageScope scope(ES);
+        EXPECT_EQ(textCanvasSize(15), QString::fromUtf8("Tamaño actual "));
+        EXPECT_TRUE(textShortcut(2).endsWith(QChar(0x3000)));
+        EXPECT_EQ(textColorBalance(205), "Magenta");
+    }
+    {
+        LanguageScope scope(FR);
+        EXPECT_EQ(textTransform(0), QString::fromUtf8("Transformer l\u2019image"));
+        EXPECT_EQ(textColorBalance(205), "Magenta");
+    }
+    {
+        LanguageScope scope(DE);
+        EXPECT_EQ(textColorBalance(205), "Mazenda");
+    }
+    {
+        LanguageScope scope(RU);
+        EXPECT_EQ(textRotate(2), QString::fromUtf8("°"));
+    }
+    for (int column = 0; column < kTextLanguageCount; ++column) {
+        LanguageScope scope(column);
+        const bool chinese = column == ZH_HANS || column == ZH_HANT;
+        EXPECT_EQ(textTransform(1) == "Ok", !chinese) << kCodes[column];
     }
 }
 
