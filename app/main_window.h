@@ -236,7 +236,8 @@ public:
     void switchPenTail(bool eraser);
     // Opens the file in a new canvas window; remember: the file's folder and
     // a recent-file entry; untitled: the document is named "Untitled". Opening
-    // is not built yet: nothing opens and the result is false.
+    // is not built yet: nothing opens and the result is false (a file to be
+    // remembered is recorded in the recent lists all the same).
     bool openFile(const QString& path, bool remember, bool untitled);
 
     // ---- timers (started by the first show) ----
@@ -753,6 +754,9 @@ private:
 
 // The display name of a stored snap set.
 QString snapSetName(const vask::TSavedSnap& snap);
+
+// The least gap before the next idle outline repaint after one that took elapsedMs.
+uint32_t idleIntervalAfter(uint32_t elapsedMs);
 
 // The 80 ms edge auto-scroll work of the current canvas; its update flags.
 uint32_t autoScrollTick();
