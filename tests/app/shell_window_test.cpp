@@ -14,6 +14,7 @@
 #include "widgets/widget_brush_control.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_layer.h"
 
 #include "tests/support/window_test_main.h"
 
@@ -484,6 +485,33 @@ TEST_F(ShellTest, NoTimerWorkWhileTheCanvasIsEventLocked)
     sendTimer(window, window.timer100);
     EXPECT_FALSE(context()->m_statusDirty);
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("pending"));
+}
+
+void activate(MainWindow& window, WidgetCanvas* canvas)
+{
+    window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
+}
+
+TEST_F(ShellTest, EachCanvasKeepsItsLayerListScrollPosition)
+{
+    MainWindow window;
+    window.show();
+    WidgetCanvas* a = placeCanvas(window);
+    WidgetCanvas* b = placeCanvas(window);
+    QScrollBar* scroll = window.widgetLayer->list->scrollBar;
+    scroll->setRange(0, 100);
+    sendTimer(window, window.timer200);
+    scroll->setValue(30);
+    activate(window, a);
+    sendTimer(window, window.timer200);
+    EXPECT_EQ(scroll->value(), 0);
+    scroll->setValue(70);
+    activate(window, b);
+    sendTimer(window, window.timer200);
+    EXPECT_EQ(scroll->value(), 30);
+    activate(window, a);
+    sendTimer(window, window.timer200);
+    EXPECT_EQ(scroll->value(), 70);
 }
 
 // A brush-control panel whose option tick spins a nested event loop, as a
