@@ -144,7 +144,3 @@ void AppContext::stripActionText(QAction* action)
     if (stripped != text)
         action->setText(stripped);
 }
-
-void AppContext::updateStatus()
-{
-}

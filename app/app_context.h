@@ -73,8 +73,10 @@ public:
     void updateStatus();
     // The status-bar line to show at the next status flush.
     void setStatusText(const QString& text);
-    // The frame-rate text of a frame time: empty for 0, else 1000 / ms, "120+" above 120.
-    void setFrameTime(int ms);
+    // The frame-rate text of a redraw time: empty for 0, else 1000 / ms, "120+" above 120.
+    void setFrameTime(unsigned ms);
+    // A changed line reaches the status bar unless a stroke is being drawn.
+    void flushStatus();
 
     // ---- canvas windows of the document area, in creation order ----
     // Adds the canvas as a maximised subwindow, names its document, marks it

@@ -5,17 +5,25 @@
 #pragma once
 
 #include "_manga/gradient/gradient.h"
+#include "app/auto_save.h"
 #include "widgets/panels_fwd.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
+class QDockWidget;
+class QKeyEvent;
+class QShowEvent;
+class QTimerEvent;
 class QComboBox;
 class QPushButton;
 class QToolBar;
@@ -31,6 +39,7 @@ class CMangaLayer;
 struct TSavedSnap;
 } // namespace vask
 class WidgetCentral;
+class PanelVisibility;
 class WindowStateManager;
 struct Ui_MainWindow;
 
@@ -182,22 +191,32 @@ public:
     // The brush sizes of the size list, ascending.
     std::vector<int> brushSizes;
     // The dock windows of the ten panels (made by InitWidgets).
-    QWidget* dockColor = nullptr;
-    QWidget* dockColorHistory = nullptr;
-    QWidget* dockPalette = nullptr;
-    QWidget* dockBrushPreview = nullptr;
-    QWidget* dockBrushControl = nullptr;
-    QWidget* dockBrush = nullptr;
-    QWidget* dockNavi = nullptr;
-    QWidget* dockLayer = nullptr;
-    QWidget* dockReference = nullptr;
-    QWidget* dockBrushSize = nullptr;
+    QDockWidget* dockColor = nullptr;
+    QDockWidget* dockColorHistory = nullptr;
+    QDockWidget* dockPalette = nullptr;
+    QDockWidget* dockBrushPreview = nullptr;
+    QDockWidget* dockBrushControl = nullptr;
+    QDockWidget* dockBrush = nullptr;
+    QDockWidget* dockNavi = nullptr;
+    QDockWidget* dockLayer = nullptr;
+    QDockWidget* dockReference = nullptr;
+    QDockWidget* dockBrushSize = nullptr;
+    // The ten panels and their docks in creation order (null before InitWidgets).
+    static constexpr int kPanelCount = 10;
+    std::array<QWidget*, kPanelCount> panelWidgets() const;
+    std::array<QDockWidget*, kPanelCount> panelDocks() const;
+    // The hidden flag of panel i (creation order): its last show or hide
+    // event while not frozen hid it.
+    bool isPanelHidden(int index) const;
+    void setPanelHidden(int index, bool hidden);
     // While frozen, the panels' show and hide events leave their hidden flags alone.
     void freezePanelVisibility(bool freeze);
     // Shows or hides all ten docks.
     void setAllDocksVisible(bool visible);
     // The panels are hidden by the show/hide command.
     bool panelsHidden = false;
+    // The dock layout saved when that command hid the panels.
+    QByteArray panelsState;
     bool hideBrushCursor = false;
     bool saveKzpFast = false;
     // "timelapse/always": every canvas records a time-lapse.
@@ -223,8 +242,48 @@ public:
     void switchPenTail(bool eraser);
     // Opens the file in a new canvas window; remember: the file's folder and
     // a recent-file entry; untitled: the document is named "Untitled". Opening
-    // is not built yet: nothing opens and the result is false.
+    // is not built yet: nothing opens and the result is false (a file to be
+    // remembered is recorded in the recent lists all the same).
     bool openFile(const QString& path, bool remember, bool untitled);
+
+    // ---- timers (started by the first show) ----
+    int timer500 = 0;
+    int timer50 = 0;
+    int timer200 = 0;
+    int timer100 = 0;
+    int timer80 = 0;
+    bool firstShow = true;
+    // The canvas window the last 200 ms tick saw; compared only, never used
+    // (it may have closed). Meaningless until the first tick.
+    WidgetCanvas* lastCanvas = nullptr;
+    bool lastCanvasSeen = false;
+    // Time of the last idle-repaint check and the least gap to the next, in ms.
+    uint32_t idleCheckTime = 0;
+    uint32_t idleInterval = 150;
+    // "env/tabletAPI3": the chosen pen-input API; -1 asks at start.
+    int tabletApi = -1;
+    AutoSave autoSave;
+
+    // ---- opening files ----
+    // The open dialog shown on the folder; the chosen file is opened.
+    void openFileFromFolder(const QString& folder);
+    // Shows the pen-input API question preset to tabletApi; an accepted
+    // choice is stored and applied.
+    void askTabletApi();
+    // The value 1, then tabletApi when not negative, to the engine settings.
+    void applyTabletApi();
+    // Copies the option bars into the tool settings of the brush environment.
+    void readOptionBars();
+
+    // ---- the settings and user-data writers of the close ----
+    // saveSettings, saveBrushLists, saveBrushSizes, saveSettingsColorPalette
+    // and saveColorHistory, in this order.
+    void saveAllSettings();
+    void saveSettings();
+    void saveBrushLists();
+    void saveBrushSizes();
+    void saveSettingsColorPalette();
+    void saveColorHistory();
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
@@ -581,13 +640,41 @@ public Q_SLOTS:
     void onLayerRemoveLM();
     void onLayerApplyLM();
     void onLayerEnableLM();
+    // Frees the display caches and the undo history of every open canvas window.
+    void heapSecure();
+    // Recent-file entry i opens file i; recent-folder entry i shows the open
+    // dialog in folder i. Both first commit the floating state.
+    void onFileMRU(int index);
+    void onFileMRUFolder(int index);
+    void onFileMRU0();
+    void onFileMRU1();
+    void onFileMRU2();
+    void onFileMRU3();
+    void onFileMRU4();
+    void onFileMRU5();
+    void onFileMRU6();
+    void onFileMRU7();
+    void onFileMRUFolder0();
+    void onFileMRUFolder1();
+    void onFileMRUFolder2();
+    void onFileMRUFolder3();
+    void onFileMRUFolder4();
+    void onFileMRUFolder5();
+    void onFileMRUFolder6();
+    void onFileMRUFolder7();
     // Creates the brush-script editor on first use, then hides it when it is
     // shown and shows it otherwise.
     void onBrushBS();
 
 protected:
     bool event(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // Construction steps, in the constructor's order.
@@ -645,8 +732,27 @@ private:
     // screen's initial state unless one is stored, then restores.
     void queueInitialWindowState();
 
+    // The work of the 50, 200, 100 and 500 ms timers.
+    void timerCanvasUpkeep();
+    void timerPanelState();
+    void timerIdleRepaint();
+    void timerStartup();
+    // Step 2 of the 200 ms tick: the last canvas's layer-list position kept,
+    // the panels refreshed for the new one, its position restored.
+    void switchPanelCanvas(WidgetCanvas* canvas);
+    void refreshPanelsForCanvas();
+    // Step 5 onwards of the 200 ms tick: the navigator preview and the layer
+    // list once the current layer has rested for a second.
+    void refreshRestingLayer(WidgetCanvas* canvas);
+    // The idle repaint of the brush outline; false when it is not due.
+    bool idleRepaintAllowed(WidgetCanvas* canvas) const;
+
     Ui_MainWindow* ui;
     int m_currentGradientIndex = -1;
+    PanelVisibility* m_panelVisibility[kPanelCount] = {};
+    // Timer work is running; a nested event loop of its dialogs must not
+    // start more timer work.
+    bool m_timerWorkRunning = false;
 
     // Refreshes the snap button after its keys.
     friend class WidgetCanvas;
@@ -654,6 +760,9 @@ private:
 
 // The display name of a stored snap set.
 QString snapSetName(const vask::TSavedSnap& snap);
+
+// The least gap before the next idle outline repaint after one that took elapsedMs.
+uint32_t idleIntervalAfter(uint32_t elapsedMs);
 
 // The 80 ms edge auto-scroll work of the current canvas; its update flags.
 uint32_t autoScrollTick();

@@ -37,6 +37,7 @@
 #include "widgets/widget_palette.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -76,14 +77,15 @@ bool hasSelection(vask::CMangaDoc* doc)
     return mask != nullptr && mask->GetOutline().HasSelection();
 }
 
-// Entry i shows path i of the list.
+// Entry i shows path i of the list, its "&" doubled so that it shows as
+// written instead of marking a mnemonic; the entries past the list hide.
 void fillRecentEntries(QAction* const* actions, const std::vector<QString>& paths)
 {
     for (int i = 0; i < AppContext::kRecentCount; ++i) {
         const bool shown = static_cast<int>(paths.size()) > i;
         actions[i]->setVisible(shown);
         if (shown)
-            actions[i]->setText(paths[static_cast<size_t>(i)]);
+            actions[i]->setText(QString(paths[static_cast<size_t>(i)]).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 }
 
@@ -212,13 +214,8 @@ void MainWindow::updateFileMenu()
     ui->action_FileStylusAPI->setVisible(true);
     ui->action_FileExportMP4->setVisible(false);
     AppContext* context = AppContext::instance();
-    QAction* const files[] = {ui->action_File0, ui->action_File1, ui->action_File2, ui->action_File3,
-                              ui->action_File4, ui->action_File5, ui->action_File6, ui->action_File7};
-    QAction* const folders[] = {ui->action_FileFolder0, ui->action_FileFolder1, ui->action_FileFolder2,
-                                ui->action_FileFolder3, ui->action_FileFolder4, ui->action_FileFolder5,
-                                ui->action_FileFolder6, ui->action_FileFolder7};
-    fillRecentEntries(files, context->m_recentFiles);
-    fillRecentEntries(folders, context->m_recentFolders);
+    fillRecentEntries(context->m_recentFileActions, context->m_recentFiles);
+    fillRecentEntries(context->m_recentFolderActions, context->m_recentFolders);
     ui->menu_FileRecent->setEnabled(!context->m_recentFiles.empty());
     ui->menu_FileRecentFolder->setEnabled(!context->m_recentFolders.empty());
 

@@ -1,5 +1,6 @@
-// Readers of the settings and user-data files. Only the main store and the
-// application context's options are read yet.
+// Readers of the settings and user-data files. Only the main store's
+// pen-input key, the application context's options and the recent lists are
+// read yet.
 #include "app/main_window.h"
 
 #include "_manga/core/qt_bridge.h"
@@ -12,7 +13,9 @@ void MainWindow::openSettings()
 {
     settings = vask::NewSettings(configIniPath);
     windowState = new WindowStateManager(this);
+    tabletApi = settings->value(QStringLiteral("env/tabletAPI3"), tabletApi).toInt();
     AppContext::instance()->readOptions(*settings);
+    AppContext::instance()->loadRecent(*settings);
 }
 
 void MainWindow::openSettingsBrushSize()

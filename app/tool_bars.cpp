@@ -13,3 +13,7 @@ void MainWindow::InitToolbar()
 void MainWindow::initSymmetryPresets()
 {
 }
+
+void MainWindow::readOptionBars()
+{
+}

@@ -1,4 +1,4 @@
-// The brush control strip. Only the refresh operation the main window calls exists yet.
+// The brush control strip. Only what the main window calls exists yet.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +9,12 @@ class WidgetBrushControl : public QWidget
 
 public:
     using QWidget::QWidget;
+
+    // The 100 ms tick: a pending option change is applied once it has rested
+    // for 500 ms.
+    virtual void tickOption() {}
+    // The size trackbar is being dragged.
+    virtual bool isSizeDragging() const { return false; }
 
 public Q_SLOTS:
     virtual void updateControl() {}

@@ -199,7 +199,7 @@ void WidgetCanvas::updateLayout()
     view->UpdateScrollBars();
     layoutCanvasButtons();
     onUpdate();
-    AppContext::instance()->setFrameTime(static_cast<int>(vask::GetTimeMs() - t0));
+    AppContext::instance()->setFrameTime(static_cast<unsigned>(vask::GetTimeMs() - t0));
     updateStatus();
 }
 

@@ -96,6 +96,8 @@ public:
     void requestBrushCursor(double size, bool centred);
     void drawRecordingIndicator();
     void drawNetworkIndicator();
+    // Brings back the arrow cursor once the pointer has left the view. Not built yet.
+    void updatePointerCursor() {}
     static QCursor* makeCursor(const QString& path, int hx, int hy);
     void loadCursors();
     // The cursor built under the resource name; null for an unknown name.

@@ -115,7 +115,7 @@ void WidgetCanvas::inputMove(double x, double y, const vask::TPenState* pen, int
     canvas->RepaintDirty(this);
     const int64_t elapsed = vask::GetTimeMs() - t0;
     const bool timed = canvas->GetEdit()->GetToolInput()->IsMouseDown();
-    AppContext::instance()->setFrameTime(timed ? static_cast<int>(elapsed) : 0);
+    AppContext::instance()->setFrameTime(timed ? static_cast<unsigned>(elapsed) : 0u);
     updateTitle();
     updateStatus();
     if (flags & UpdateFlags::BRUSHCONTROL) {

@@ -2,6 +2,7 @@
 // Only the refresh operations the main window calls exist yet.
 #pragma once
 
+#include <QScrollBar>
 #include <QWidget>
 
 class WidgetLayerList : public QWidget
@@ -9,7 +10,9 @@ class WidgetLayerList : public QWidget
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit WidgetLayerList(QWidget* parent = nullptr) : QWidget(parent), scrollBar(new QScrollBar(Qt::Vertical, this))
+    {
+    }
 
     // Places the scroll bar and recomputes the list layout for the current
     // document, then repaints.
@@ -17,6 +20,9 @@ public:
     // Centres the current layer's row unless the scroll bar is disabled; repaints.
     virtual void scrollToCurrent() {}
     virtual void repaintList() { update(); }
+
+    // Its value is the list's scroll position.
+    QScrollBar* scrollBar;
 };
 
 class WidgetLayerPanel : public QWidget

@@ -119,6 +119,10 @@ public:
     // else is going on (emptying the overlay segment points first); 1 when
     // it was drawn, else 0.
     uint32_t RefreshSelectionOutline();
+    // Rebuilds the brush outline at the pointer's resting position into the
+    // process-wide outline list; true when the window must be repainted. The
+    // idle outline is not built yet: nothing changes.
+    bool UpdateIdleOutline() { return false; }
     // Runs the first visible canvas button with an action under the view
     // point (true), else asks the tool input.
     bool HitOverlayButton(int32_t x, int32_t y);

@@ -143,6 +143,9 @@ public:
     void SetChangeCount(int32_t n) { m_changeCount = n; }
     void IncrementChangeCount() { ++m_changeCount; }
     void DecrementChangeCount() { --m_changeCount; }
+    // The scroll position of the layer list while this document was last current.
+    int32_t GetLayerListScroll() const { return m_layerListScroll; }
+    void SetLayerListScroll(int32_t position) { m_layerListScroll = position; }
     void SetBusy(bool on) { m_busy = on ? 1 : 0; }
     bool IsBusy() const { return m_busy != 0; }
     void SetShowActiveLayerOnly(bool on) { m_showActiveLayerOnly = on ? 1 : 0; }
@@ -860,6 +863,7 @@ private:
     uint8_t m_moveModifier;
     uint8_t m_handleHighlight = 0;
     int32_t m_handleHighlightIndex = -1;
+    int32_t m_layerListScroll = 0;
     uint8_t m_busy;
     uint8_t m_liquifyPending;
     uint8_t m_showActiveLayerOnly;

@@ -73,6 +73,9 @@ public:
 
     // ---- press bookkeeping ----
     bool IsMouseDown() const { return m_mouseDown.load(); }
+    // Set during the brush presses that let the idle outline repaint run with
+    // the mouse down. No press sets it yet.
+    bool IsHolding() const { return false; }
     void SetMouseDown(bool on) { m_mouseDown.store(on); }
     // The button of the held press, 1 when idle.
     int32_t GetButton() const { return m_button; }

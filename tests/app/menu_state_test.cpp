@@ -801,7 +801,25 @@ TEST(MenuWiringTest, EachEntryReachesItsNamedSlotAndNothingElse)
     EXPECT_EQ(aboutQt->statusTip(), QStringLiteral("Show the Qt library's About box"));
 }
 
-TEST(MenuWiringTest, TheEightUnusedEntriesAndTheRecentEntriesHaveNoReceiver)
+TEST(MenuWiringTest, RecentEntryIReachesItsNumberedSlot)
+{
+    MainWindow window;
+    for (int i = 0; i < AppContext::kRecentCount; ++i) {
+        const QString n = QString::number(i);
+        QAction* file = window.findChild<QAction*>(QStringLiteral("action_File") + n);
+        QAction* folder = window.findChild<QAction*>(QStringLiteral("action_FileFolder") + n);
+        EXPECT_TRUE(QObject::disconnect(file, SIGNAL(triggered()), &window,
+                                        ("1onFileMRU" + n + "()").toLatin1().constData()))
+            << i;
+        EXPECT_TRUE(QObject::disconnect(folder, SIGNAL(triggered()), &window,
+                                        ("1onFileMRUFolder" + n + "()").toLatin1().constData()))
+            << i;
+        EXPECT_FALSE(dropTriggerReceivers(file)) << i;
+        EXPECT_FALSE(dropTriggerReceivers(folder)) << i;
+    }
+}
+
+TEST(MenuWiringTest, TheEightUnusedEntriesHaveNoReceiver)
 {
     MainWindow window;
     int connected = 0;
@@ -809,7 +827,7 @@ TEST(MenuWiringTest, TheEightUnusedEntriesAndTheRecentEntriesHaveNoReceiver)
         if (dropTriggerReceivers(action))
             ++connected;
     }
-    EXPECT_EQ(connected, 310);
+    EXPECT_EQ(connected, 326);
     for (const char* name : {"action_LayerAddPen", "action_LayerAddAdjust", "action_LayerAddLM", "action_LayerRemoveLM",
                              "action_LayerApplyLM", "action_LayerEnableLM", "action_WindowP0", "action_WindowP1"}) {
         MainWindow fresh;

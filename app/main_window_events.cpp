@@ -1,0 +1,83 @@
+// The main window's activation and key events, its close with the one
+// shutdown that writes the settings, and the memory release of heapSecure.
+#include "app/main_window.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/core/wait_cursor.h"
+#include "app/app_context.h"
+#include "app/debug_log.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QSettings>
+
+void MainWindow::changeEvent(QEvent* e)
+{
+    if (e->type() != QEvent::ActivationChange)
+        return;
+    WidgetCanvas* canvas = currentCanvas();
+    if (isActiveWindow()) {
+        if (m_pointerPenActive) {
+            debugLog(QStringLiteral("changeEvent Ignored"));
+            return;
+        }
+        if (canvas != nullptr)
+            canvas->mangaCanvas()->ResetContactsOnActivate();
+    } else if (canvas != nullptr) {
+        canvas->mangaCanvas()->ResetContacts();
+    }
+    m_pointerPenActive = false;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->keyPress(e);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* e)
+{
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->keyRelease(e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    if (central->isProcessing()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    central->mdiArea()->closeAllSubWindows();
+    AppContext* context = AppContext::instance();
+    if (context->hasCanvasWindows()) {
+        e->ignore();
+        return;
+    }
+    if (context->m_closing)
+        return;
+    context->m_closing = true;
+    for (int timer : {timer50, timer200, timer100, timer80}) {
+        if (timer != 0)
+            killTimer(timer);
+    }
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    freezePanelVisibility(true);
+    setAllDocksVisible(true);
+    saveAllSettings();
+    freezePanelVisibility(false);
+    delete languageSettings;
+    languageSettings = nullptr;
+    delete settings;
+    settings = nullptr;
+    vask::EndWaitCursor(cursor);
+}
+
+void MainWindow::heapSecure()
+{
+    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
+        canvas->mangaCanvas()->ReleaseCaches();
+}
