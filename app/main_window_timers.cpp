@@ -226,7 +226,7 @@ void MainWindow::refreshPanelsForCanvas()
     updateSnapButton();
     AppContext::instance()->updateStatus();
     if (widgetNavi != nullptr)
-        widgetNavi->naviMain->updateImage(true);
+        widgetNavi->naviMain->updateView(true);
     if (widgetLayer != nullptr) {
         widgetLayer->panel->updatePanel();
         widgetLayer->bottom->updatePanel();
@@ -254,7 +254,7 @@ void MainWindow::refreshRestingLayer(WidgetCanvas* canvas)
         return;
     const bool mouseDown = isMouseDown(canvas);
     if (nowMs() - layer->GetModifiedTime() > kRestingMs && !mouseDown && widgetNavi != nullptr)
-        widgetNavi->naviMain->update();
+        widgetNavi->naviMain->updateMipmap();
     const bool modified = nowMs() - layer->GetModifiedTime() > kRestingMs && layer->IsModified();
     if (!isEventLocked(canvas) && !mouseDown && modified && layer->TakePanelStale() && widgetLayer != nullptr)
         widgetLayer->list->repaintList();

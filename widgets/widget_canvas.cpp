@@ -383,12 +383,6 @@ void WidgetCanvas::cancelTransform()
     vask::EndWaitCursor(cursor);
 }
 
-void WidgetCanvas::zoomFit()
-{
-    canvas->GetView()->GetViewControl()->Fit();
-    onUpdate();
-}
-
 void WidgetCanvas::hideTransformBars()
 {
     if (mainWindow() == nullptr)

@@ -123,8 +123,6 @@ public:
     void cancelTransform();
     // Hides the free and the mesh transform bars when shown.
     void hideTransformBars();
-    // The whole document into the view, then a redraw.
-    void zoomFit();
 
     // ---- view commands of the navigator and the menus ----
     // One zoom step about the view centre.
