@@ -9,11 +9,13 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QAction;
 class QEvent;
 class QKeyEvent;
+class QMdiSubWindow;
 class QMenu;
 class QSettings;
 class WidgetCanvas;
@@ -65,8 +67,32 @@ public:
     void setStatusText(const QString& text);
     // The frame-rate text of a frame time: empty for 0, else 1000 / ms, "120+" above 120.
     void setFrameTime(int ms);
-    // The canvas window's title from its document (not built yet: the title stays).
-    void updateCanvasTitle(WidgetCanvas* canvas);
+
+    // ---- canvas windows of the document area, in creation order ----
+    // Adds the canvas as a maximised subwindow, names its document, marks it
+    // ready, retitles every window, fits a document larger than the view and
+    // recomposes the status line.
+    void addCanvasWindow(WidgetCanvas* canvas, const std::u16string& name);
+    // The first subwindow whose canvas's document name equals name exactly; null when none.
+    QMdiSubWindow* findCanvasWindow(const QString& name) const;
+    std::vector<WidgetCanvas*> canvasWindows() const;
+    bool hasCanvasWindows() const;
+    // 1 for the first window of its document, 2 for the next one, ...
+    int viewNumber(const WidgetCanvas* canvas) const;
+    void updateAllTitles();
+    // The file name, the full path when shown, the view number when the
+    // document has several windows and the colour profile when managed.
+    void updateWindowTitle(WidgetCanvas* canvas);
+
+    // ---- recent files and folders ----
+    // A file was opened or saved: it goes to the front of the file list and
+    // its folder to the front of the folder list.
+    void addRecent(const QString& path);
+    void addRecentFile(const QString& path);
+    void addRecentFolder(const QString& path);
+    // "mru/file" and "mru/folder" with the index 0..7.
+    void loadRecent(const QSettings& settings);
+    void saveRecent(QSettings& settings) const;
     // The monitor's ICC profile and the installed and user profile folders.
     void initColorProfiles();
 

@@ -4,3 +4,11 @@
 void MainWindow::InitWidgets()
 {
 }
+
+void MainWindow::freezePanelVisibility(bool)
+{
+}
+
+void MainWindow::setAllDocksVisible(bool)
+{
+}

@@ -188,6 +188,10 @@ public:
     QWidget* dockLayer = nullptr;
     QWidget* dockReference = nullptr;
     QWidget* dockBrushSize = nullptr;
+    // While frozen, the panels' show and hide events leave their hidden flags alone.
+    void freezePanelVisibility(bool freeze);
+    // Shows or hides all ten docks.
+    void setAllDocksVisible(bool visible);
     // The panels are hidden by the show/hide command.
     bool panelsHidden = false;
     bool hideBrushCursor = false;
@@ -632,8 +636,6 @@ private:
     void updateHelpMenu();
     // The Layer menu's states that depend on the current layer.
     void updateLayerMenuForLayer(vask::CMangaDoc* doc, vask::CMangaLayer* layer);
-    // Some canvas window is open in the document area, current or not.
-    bool anyCanvasOpen() const;
     // Once per process, at the first layout request: saves the layout as the
     // screen's initial state unless one is stored, then restores.
     void queueInitialWindowState();

@@ -659,7 +659,7 @@ void MainWindow::updateHelpMenu()
     ui->action_HelpFastKZP->setChecked(saveKzpFast);
     enableActions({ui->action_HelpLastStroke, ui->action_HelpParentLayer}, currentCanvas() != nullptr);
     ui->action_HelpEventThread->setChecked(settings->m_eventThread != 0);
-    ui->menu_HelpLanguage->setEnabled(!anyCanvasOpen());
+    ui->menu_HelpLanguage->setEnabled(!AppContext::instance()->hasCanvasWindows());
     QAction* const languages[] = {ui->action_HelpAuto,       ui->action_HelpEnglish,   ui->action_HelpJapanese,
                                   ui->action_HelpChineseSimp, ui->action_HelpChineseTrad, ui->action_HelpKorean,
                                   ui->action_HelpPortugues,  ui->action_HelpSpanish,   ui->action_HelpGerman,
@@ -674,11 +674,3 @@ void MainWindow::updateHelpMenu()
     ui->action_HelpBenchDialog->setChecked(isBenchLogVisible());
 }
 
-bool MainWindow::anyCanvasOpen() const
-{
-    for (QMdiSubWindow* sub : central->mdiArea()->subWindowList()) {
-        if (dynamic_cast<WidgetCanvas*>(sub->widget()) != nullptr)
-            return true;
-    }
-    return false;
-}

@@ -18,5 +18,3 @@ void AppContext::setFrameTime(int ms)
     else
         m_fpsText = QString::number(1000 / ms);
 }
-
-void AppContext::updateCanvasTitle(WidgetCanvas*) {}

@@ -268,7 +268,7 @@ void WidgetCanvas::refreshDebugView()
 
 void WidgetCanvas::updateTitle()
 {
-    AppContext::instance()->updateCanvasTitle(this);
+    AppContext::instance()->updateWindowTitle(this);
 }
 
 void WidgetCanvas::updateStatus()
@@ -379,6 +379,12 @@ void WidgetCanvas::cancelTransform()
         mainWindow()->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
     hideTransformBars();
     vask::EndWaitCursor(cursor);
+}
+
+void WidgetCanvas::zoomFit()
+{
+    canvas->GetView()->GetViewControl()->Fit();
+    onUpdate();
 }
 
 void WidgetCanvas::hideTransformBars()

@@ -116,6 +116,8 @@ public:
     void cancelTransform();
     // Hides the free and the mesh transform bars when shown.
     void hideTransformBars();
+    // The whole document into the view, then a redraw.
+    void zoomFit();
 
 Q_SIGNALS:
     void closed(WidgetCanvas* canvas);
