@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint32_t kCheckerWhite = 0xFFFFFFFFu;
 constexpr uint32_t kCheckerGrey = 0xFFE0E0E0u;
-constexpr int32_t kCheckerCell = 8;
+// Cells of 8 pixels: the checker period spans two cells.
+constexpr int32_t kCheckerPeriod = 16;
 constexpr uint32_t kFrameColor = 0xFF202020u;
 constexpr uint8_t kOpaque = 255;
 
@@ -53,7 +54,7 @@ void WidgetBG::updateImage()
     const int32_t h = height();
     m_image->Resize(w, h);
     if (m_mode == kModeTransparent)
-        m_image->FillChecker(vask::TPixel32{kCheckerWhite}, vask::TPixel32{kCheckerGrey}, kCheckerCell);
+        m_image->FillChecker(vask::TPixel32{kCheckerWhite}, vask::TPixel32{kCheckerGrey}, kCheckerPeriod);
     else if (m_mode == kModeColor)
         m_image->Fill(vask::TPixel32{m_color});
     const int32_t right = w < 2 ? 1 : w - 1;
