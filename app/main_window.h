@@ -229,11 +229,6 @@ public Q_SLOTS:
     // changed.
     void endFloating(bool commitLiquify);
     void endFloating();
-    // Opens a project or image file as a new canvas window in the document
-    // area: with remember false the folder and recent files stay as they
-    // were, with untitled the document is named "Untitled". Null when it
-    // cannot be opened.
-    WidgetCanvas* openFile(const QString& path, bool remember, bool untitled);
     // The tool index 0..18 of the current tool state (0 for liquify).
     int currentToolIndex() const;
 
