@@ -179,7 +179,7 @@ void MainWindow::showToolChoice(int index, const char* barName)
 
 void MainWindow::selectBrushList(int listKind)
 {
-    WidgetBrush* brush = UIHub::instance()->brush();
+    WidgetBrush* brush = UIHub::instance()->m_widgetBrush;
     if (brush == nullptr)
         return;
     brush->brushList->setListKind(listKind);

@@ -104,9 +104,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
         InitRecentMenu();
         InitConnection();
     });
-    UIHub::instance()->setMainWindowParts(this, widgetNavi, widgetLayer, widgetBrush, widgetBrushControl,
-                                          widgetBrushPreview, widgetBrushSize, widgetColor, widgetColorHistory,
-                                          widgetPalette, central, widgetReference);
+    UIHub::instance()->setWidgets(this, widgetNavi, widgetLayer, widgetBrush, widgetBrushControl, widgetBrushPreview,
+                                  widgetBrushSize, widgetColor, widgetColorHistory, widgetPalette, central,
+                                  widgetReference);
     applyEngineStartValues();
     traceStep("SetCurrentBrush", [this] {
         if (widgetBrush != nullptr)

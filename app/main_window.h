@@ -215,6 +215,10 @@ public:
     bool viewBrushSize = true;
     // The pen's eraser end is in use: strokes erase until it is put down.
     void switchPenTail(bool eraser);
+    // Opens the file in a new canvas window; remember: the file's folder and
+    // a recent-file entry; untitled: the document is named "Untitled". Opening
+    // is not built yet: nothing opens and the result is false.
+    bool openFile(const QString& path, bool remember, bool untitled);
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer

@@ -80,7 +80,7 @@ void refreshCanvas(WidgetCanvas* canvas, uint32_t flags)
 
 void refreshNavigator(uint32_t flags)
 {
-    WidgetNavi* navi = UIHub::instance()->navi();
+    WidgetNavi* navi = UIHub::instance()->m_widgetNavi;
     if (navi == nullptr)
         return;
     if (flags & UpdateFlags::NAVI)
@@ -111,7 +111,7 @@ void refreshActiveLayer(WidgetCanvas* canvas)
 {
     vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
     doc->OpenEnclosingFolders(doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1);
-    WidgetLayer* layer = UIHub::instance()->layer();
+    WidgetLayer* layer = UIHub::instance()->m_widgetLayer;
     if (layer == nullptr)
         return;
     layer->list->updateList();
@@ -134,9 +134,9 @@ void renderBrushPreview(WidgetBrushPreview* preview, WidgetBrushControl* control
 void refreshBrushPanels(uint32_t flags)
 {
     UIHub* hub = UIHub::instance();
-    WidgetBrushPreview* preview = hub->brushPreview();
-    WidgetBrushControl* control = hub->brushControl();
-    WidgetBrush* brush = hub->brush();
+    WidgetBrushPreview* preview = hub->m_widgetBrushPreview;
+    WidgetBrushControl* control = hub->m_widgetBrushControl;
+    WidgetBrush* brush = hub->m_widgetBrush;
     if (flags & UpdateFlags::BRUSHCONTROL)
         renderBrushPreview(preview, control, false);
     if (flags & UpdateFlags::BRUSHCONTROLFIXED)
@@ -177,7 +177,7 @@ void MainWindow::mangaUpdate(uint32_t flags)
     WidgetCanvas* canvas = currentCanvas();
     if (canvas != nullptr)
         refreshCanvas(canvas, flags);
-    WidgetLayer* layer = UIHub::instance()->layer();
+    WidgetLayer* layer = UIHub::instance()->m_widgetLayer;
     if (layer != nullptr && (flags & UpdateFlags::LAYER))
         layer->list->repaintList();
     if (layer != nullptr && (flags & UpdateFlags::LAYER_R))

@@ -2,25 +2,28 @@
 
 UIHub* UIHub::instance()
 {
-    static UIHub* hub = new UIHub();
+    static UIHub* hub = nullptr;
+    if (hub == nullptr)
+        hub = new UIHub();
     return hub;
 }
 
-void UIHub::setMainWindowParts(MainWindow* window, WidgetNavi* navi, WidgetLayer* layer, WidgetBrush* brush,
-                               WidgetBrushControl* brushControl, WidgetBrushPreview* brushPreview,
-                               WidgetBrushSize* brushSize, WidgetColor* color, WidgetColorHistory* colorHistory,
-                               WidgetPalette* palette, WidgetCentral* central, WidgetReference* reference)
+void UIHub::setWidgets(MainWindow* mainWindow, WidgetNavi* widgetNavi, WidgetLayer* widgetLayer,
+                       WidgetBrush* widgetBrush, WidgetBrushControl* widgetBrushControl,
+                       WidgetBrushPreview* widgetBrushPreview, WidgetBrushSize* widgetBrushSize,
+                       WidgetColor* widgetColor, WidgetColorHistory* widgetColorHistory, WidgetPalette* widgetPalette,
+                       WidgetCentral* widgetCentral, WidgetReference* widgetReference)
 {
-    m_mainWindow = window;
-    m_navi = navi;
-    m_layer = layer;
-    m_brush = brush;
-    m_brushControl = brushControl;
-    m_brushPreview = brushPreview;
-    m_brushSize = brushSize;
-    m_color = color;
-    m_colorHistory = colorHistory;
-    m_palette = palette;
-    m_central = central;
-    m_reference = reference;
+    m_mainWindow = mainWindow;
+    m_widgetNavi = widgetNavi;
+    m_widgetLayer = widgetLayer;
+    m_widgetBrush = widgetBrush;
+    m_widgetBrushControl = widgetBrushControl;
+    m_widgetBrushPreview = widgetBrushPreview;
+    m_widgetBrushSize = widgetBrushSize;
+    m_widgetColor = widgetColor;
+    m_widgetColorHistory = widgetColorHistory;
+    m_widgetPalette = widgetPalette;
+    m_widgetCentral = widgetCentral;
+    m_widgetReference = widgetReference;
 }

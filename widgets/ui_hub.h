@@ -1,6 +1,8 @@
-// The registry of the main window's panels that every widget reaches.
+// The registry of the main window and its panels through which every widget,
+// dialog and command reaches them, with the keyboard shortcut map.
 #pragma once
 
+#include "app/shortcut_key_map.h"
 #include "widgets/panels_fwd.h"
 
 class MainWindow;
@@ -10,39 +12,33 @@ class UIHub
 {
 public:
     // The one process-wide hub, created on the first call and never freed.
+    // GUI thread only.
     static UIHub* instance();
 
-    void setMainWindowParts(MainWindow* window, WidgetNavi* navi, WidgetLayer* layer, WidgetBrush* brush,
-                            WidgetBrushControl* brushControl, WidgetBrushPreview* brushPreview,
-                            WidgetBrushSize* brushSize, WidgetColor* color, WidgetColorHistory* colorHistory,
-                            WidgetPalette* palette, WidgetCentral* central, WidgetReference* reference);
+    // Called once by the main window after its panels exist.
+    void setWidgets(MainWindow* mainWindow, WidgetNavi* widgetNavi, WidgetLayer* widgetLayer,
+                    WidgetBrush* widgetBrush, WidgetBrushControl* widgetBrushControl,
+                    WidgetBrushPreview* widgetBrushPreview, WidgetBrushSize* widgetBrushSize,
+                    WidgetColor* widgetColor, WidgetColorHistory* widgetColorHistory, WidgetPalette* widgetPalette,
+                    WidgetCentral* widgetCentral, WidgetReference* widgetReference);
 
-    MainWindow* mainWindow() const { return m_mainWindow; }
-    WidgetNavi* navi() const { return m_navi; }
-    WidgetLayer* layer() const { return m_layer; }
-    WidgetBrush* brush() const { return m_brush; }
-    WidgetBrushControl* brushControl() const { return m_brushControl; }
-    WidgetBrushPreview* brushPreview() const { return m_brushPreview; }
-    WidgetBrushSize* brushSize() const { return m_brushSize; }
-    WidgetColor* color() const { return m_color; }
-    WidgetColorHistory* colorHistory() const { return m_colorHistory; }
-    WidgetPalette* palette() const { return m_palette; }
-    WidgetCentral* central() const { return m_central; }
-    WidgetReference* reference() const { return m_reference; }
+    // Read directly; written only by setWidgets. Null until then.
+    MainWindow* m_mainWindow = nullptr;
+    WidgetNavi* m_widgetNavi = nullptr;
+    WidgetLayer* m_widgetLayer = nullptr;
+    WidgetBrush* m_widgetBrush = nullptr;
+    WidgetBrushControl* m_widgetBrushControl = nullptr;
+    WidgetBrushPreview* m_widgetBrushPreview = nullptr;
+    WidgetBrushSize* m_widgetBrushSize = nullptr;
+    WidgetColor* m_widgetColor = nullptr;
+    WidgetColorHistory* m_widgetColorHistory = nullptr;
+    WidgetPalette* m_widgetPalette = nullptr;
+    WidgetCentral* m_widgetCentral = nullptr;
+    WidgetReference* m_widgetReference = nullptr;
+    ShortcutKeyMap m_shortcutKeyMap;
 
 private:
     UIHub() = default;
-
-    MainWindow* m_mainWindow = nullptr;
-    WidgetNavi* m_navi = nullptr;
-    WidgetLayer* m_layer = nullptr;
-    WidgetBrush* m_brush = nullptr;
-    WidgetBrushControl* m_brushControl = nullptr;
-    WidgetBrushPreview* m_brushPreview = nullptr;
-    WidgetBrushSize* m_brushSize = nullptr;
-    WidgetColor* m_color = nullptr;
-    WidgetColorHistory* m_colorHistory = nullptr;
-    WidgetPalette* m_palette = nullptr;
-    WidgetCentral* m_central = nullptr;
-    WidgetReference* m_reference = nullptr;
+    UIHub(const UIHub&) = delete;
+    UIHub& operator=(const UIHub&) = delete;
 };

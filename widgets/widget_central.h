@@ -1,12 +1,57 @@
 // The main window's central widget: the tabbed document area of canvas
-// windows. Its progress, timeline and stroke-log bars are not built yet.
+// windows and, under it, the processing, transform, timeline and
+// stroke-debug bars, hidden until needed. It opens dropped files. The
+// progress functions frame every long operation of the program.
 #pragma once
+
+#include "_manga/core/progress.h"
+#include "_manga/image/image_view.h"
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QMdiArea;
+class QProgressBar;
+class QScrollBar;
+class WidgetStrokeDebug;
 class WidgetTransform;
 class WidgetTransformMesh;
+
+// The progress bar of a long operation, shown once it lasts over a second.
+class WidgetProcessing : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetProcessing(QWidget* parent = nullptr);
+    ~WidgetProcessing() override;
+
+    QProgressBar* progressBar;
+    // Milliseconds of the processing clock at construction and at beginProcessing.
+    int64_t startTime;
+    // From beginProcessing to endProcessing.
+    bool busy = false;
+};
+
+// The animation timeline: a shell of six empty rows and idle scroll bars.
+class WidgetTimeline : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetTimeline(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected Q_SLOTS:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    vask::CImageView display;
+    QScrollBar* horizontalBar;
+    QScrollBar* verticalBar;
+};
 
 class WidgetCentral : public QWidget
 {
@@ -16,15 +61,37 @@ public:
     explicit WidgetCentral(QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
-    WidgetTransform* transformBar() const { return m_transformBar; }
-    WidgetTransformMesh* meshBar() const { return m_meshBar; }
-    // A long operation runs under the processing bar.
-    bool isProcessing() const { return m_processing; }
-    void setProcessing(bool on) { m_processing = on; }
+    WidgetTransform* transformBar() const { return m_widgetTransform; }
+    WidgetTransformMesh* meshBar() const { return m_widgetTransformMesh; }
+    WidgetStrokeDebug* strokeDebugBar() const { return m_widgetStrokeDebug; }
+    WidgetProcessing* processingBar() const { return m_widgetProcessing; }
+    WidgetTimeline* timelineBar() const { return m_widgetTimeline; }
+    // A long operation runs between beginProcessing and endProcessing.
+    bool isProcessing() const;
+
+public Q_SLOTS:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Every drag is accepted; a drop while processing is ignored.
+    void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
 
 private:
     QMdiArea* m_mdiArea;
-    WidgetTransform* m_transformBar;
-    WidgetTransformMesh* m_meshBar;
-    bool m_processing = false;
+    WidgetTransform* m_widgetTransform;
+    WidgetTransformMesh* m_widgetTransformMesh;
+    WidgetStrokeDebug* m_widgetStrokeDebug;
+    WidgetProcessing* m_widgetProcessing;
+    WidgetTimeline* m_widgetTimeline;
 };
+
+// Shows the wait cursor and marks the processing bar busy. The pair does not nest.
+void beginProcessing();
+// The progress callback of long operations (a vask::TProgressFunc): shows
+// the bar once the operation is over a second old, fills it by the report's
+// kind, then lets the window repaint without user input. Always true.
+bool reportProgress(vask::TProgressInfo info);
+// Hides the bar, clears busy and brings back the cursor from before beginProcessing.
+void endProcessing();
+
+// Tests: the clock of the progress functions (null: GetTimeMs).
+void setProcessingClock(int64_t (*clock)());

@@ -130,13 +130,13 @@ struct SpyPanels {
         navi.naviMain = new SpyNaviMain(&trace);
         brush.brushList = new SpyBrushList(&trace);
         window.widgetColor = &color;
-        UIHub::instance()->setMainWindowParts(&window, &navi, &layer, &brush, &control, &preview, nullptr, &color,
-                                              nullptr, nullptr, window.widgetCentral(), nullptr);
+        UIHub::instance()->setWidgets(&window, &navi, &layer, &brush, &control, &preview, nullptr, &color, nullptr,
+                                      nullptr, window.widgetCentral(), nullptr);
     }
     ~SpyPanels()
     {
-        UIHub::instance()->setMainWindowParts(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr);
+        UIHub::instance()->setWidgets(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
     }
 
     Trace trace;
