@@ -19,6 +19,7 @@
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_rgb_code.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractItemModel>
@@ -50,22 +51,6 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Answers the next modal window of type TWindow from a timer, once it is up.
-template <typename TWindow>
-void answerModal(std::function<void(TWindow*)> answer)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget());
-        if (window == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(window);
-    });
-    timer->start(10);
 }
 
 // Runs File > New over the store: fill sets the dialog up, then OK or Cancel is pressed.
