@@ -2,8 +2,17 @@
 // each does nothing.
 #include "app/main_window.h"
 
+#include "app/app_context.h"
+#include "dialogs/dialog_new.h"
+
 void MainWindow::onFileNew()
 {
+    if (isMenuForbidden())
+        return;
+    endFloating(true);
+    WidgetCanvas* canvas = runDialogNew(this, settings, newHistoryIniPath);
+    if (canvas != nullptr)
+        AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
 }
 
 void MainWindow::onFileNewClip()

@@ -66,6 +66,10 @@ public:
     void setPointerPos(float x, float y);
     QString documentId() const;
     void setupDocumentView();
+    // A new document of width x height pixels with one current layer of the
+    // kind (1, 2, 3, 4, 5 bits 1, 8, 16 grey, 32, 64) at the resolution (600
+    // for 0 or less), then the view set up for it.
+    void newDocument(int width, int height, int dpi, int kind);
     void applyDisplayProfile();
     static void showProductMenuOfCurrent(int32_t argument);
     static void showPixivMenuOfCurrent(int32_t argument);

@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -868,6 +870,13 @@ TEST(MenuWiringTest, TriggeringEntriesRunsTheirCommands)
     EXPECT_FALSE(window.currentCanvas()->mangaCanvas()->GetView()->GetTransformSession()->IsActive());
     // Every other entry, the About Qt box aside, runs without a canvas too.
     window.widgetCentral()->mdiArea()->closeAllSubWindows();
+    // An entry that opens a modal dialog gets it cancelled.
+    QTimer cancelModal;
+    QObject::connect(&cancelModal, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cancelModal.start(10);
     for (const TWire& wire : kWires) {
         const QByteArray name(wire.action);
         if (name == "action_HelpConfig" || name == "action_FileStylusAPI")

@@ -15,6 +15,7 @@
 #include "dialogs/widget_bs_param.h"
 #include "dialogs/widget_code_editor.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractButton>
@@ -51,22 +52,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Answers the next modal window of type TWindow from a timer, once it is up.
-template <typename TWindow>
-void answerModal(std::function<void(TWindow*)> answer)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget());
-        if (window == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(window);
-    });
-    timer->start(10);
 }
 
 // Presses the button of the question box and records its text.
