@@ -14,8 +14,7 @@
 #include "_manga/filter/tone_filters.h"
 #include "_manga/gradient/gradient.h"
 #include "_manga/layer/layer_mask.h"
-#include "tests/support/doc_fingerprint.h"
-#include "tests/support/filter_canvas.h"
+#include "tests/support/painted_filter_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -53,55 +52,7 @@ const std::vector<double> kRed = BentCurve(0.7);
 const std::vector<double> kGreen = BentCurve(1.3);
 const std::vector<double> kBlue = BentCurve(2.0);
 
-// Colours of every hue, lightness and alpha, partly transparent.
-uint32_t ColourAt(int32_t x, int32_t y)
-{
-    const uint32_t a = (x + y) % 5 == 0 ? 0x80u : 0xFFu;
-    return a << 24 | ((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x * y) & 0xFF);
-}
-
-// Layers 0..3: 64, 32, 8 and 1 bits, all painted, 0 current, all marked.
-class CPaintedDoc {
-public:
-    CPaintedDoc() : f(200, 150, {{1, -1, 5}, {2, -1, 4}, {3, -1, 2}, {4, -1, 1}})
-    {
-        for (int32_t y = 0; y < 150; ++y)
-            for (int32_t x = 0; x < 200; ++x) {
-                const TPixel32 c{ColourAt(x, y)};
-                f.Layer(0).m_image64.SetPixel(x, y, ToPixel64(c));
-                f.Layer(1).m_image32.SetPixel(x, y, c);
-                f.Layer(2).m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(x + y)});
-                f.Layer(3).m_image1.SetPixel(x, y, TPixel1{(x / 3 + y / 2) % 2 != 0});
-            }
-        for (int32_t i = 0; i < 4; ++i)
-            f.Layer(i).UpdateAll();
-        f.Mark(0, {1, 2, 3});
-    }
-    CFilterCanvas f;
-};
-
-TFilterContext WholeContext(int32_t w, int32_t h)
-{
-    TFilterContext context;
-    context.m_rect = TRect(w, h);
-    return context;
-}
-
-// The image after the kernel (none: as it was), folded as the frame folds it.
-template <class TTiled>
-std::string Expected(const TTiled& image, const std::function<void(const TFilterContext&, TTiled&)>& kernel)
-{
-    TTiled copy(image);
-    if (kernel)
-        kernel(WholeContext(copy.m_width, copy.m_height), copy);
-    copy.Optimize();
-    return PixelPrint(copy);
-}
-
-// What an edited mask layer shows after the operation.
-enum TEditOutcome { MASK_CHANGES, NOTHING_CHANGES, PIXELS_CHANGE };
-
-struct TOperationRow {
+struct TColourOpRow {
     const char* name;
     std::function<void(CMangaCanvas*)> run;
     const char* caption;
@@ -110,10 +61,10 @@ struct TOperationRow {
     bool currentOnly;
 };
 
-std::vector<TOperationRow> OperationTable()
+std::vector<TColourOpRow> ColourOpTable()
 {
     const CGradient* gradient = new CGradient(TwoColours()); // lives for the test program
-    std::vector<TOperationRow> rows;
+    std::vector<TColourOpRow> rows;
     auto add = [&rows](const char* name, std::function<void(CMangaCanvas*)> run, const char* caption,
                        TFilterKernels k, TEditOutcome edited, bool currentOnly = false) {
         rows.push_back({name, std::move(run), caption, std::move(k), edited, currentOnly});
@@ -263,18 +214,18 @@ std::vector<TOperationRow> OperationTable()
 
 TEST(FilterColourOps, OperationTable)
 {
-    for (const TOperationRow& row : OperationTable()) {
+    for (const TColourOpRow& row : ColourOpTable()) {
         SCOPED_TRACE(row.name);
-        CPaintedDoc d;
+        CPaintedFilterDoc d;
         CFilterCanvas& f = d.f;
         f.Doc()->GetBrushEnv()->ResetColors();
-        const std::string want64 = Expected(f.Layer(0).m_image64, row.expected.m_kernel64);
+        const std::string want64 = ExpectedPrint(f.Layer(0).m_image64, row.expected.m_kernel64);
         const std::string want32 = row.currentOnly ? PixelPrint(f.Layer(1).m_image32)
-                                                   : Expected(f.Layer(1).m_image32, row.expected.m_kernel32);
+                                                   : ExpectedPrint(f.Layer(1).m_image32, row.expected.m_kernel32);
         const std::string want8 = row.currentOnly ? PixelPrint(f.Layer(2).m_image8)
-                                                  : Expected(f.Layer(2).m_image8, row.expected.m_kernel8);
+                                                  : ExpectedPrint(f.Layer(2).m_image8, row.expected.m_kernel8);
         const std::string want1 = row.currentOnly ? PixelPrint(f.Layer(3).m_image1)
-                                                  : Expected(f.Layer(3).m_image1, row.expected.m_kernel1);
+                                                  : ExpectedPrint(f.Layer(3).m_image1, row.expected.m_kernel1);
         const std::string before = Fingerprint(*f.Doc());
 
         row.run(f.Canvas());
@@ -290,9 +241,7 @@ TEST(FilterColourOps, OperationTable)
 
         // The edit-target test on a 32-bit layer whose mask is edited.
         CFilterCanvas g(200, 150, {{1, -1, 4}});
-        for (int32_t y = 0; y < 150; ++y)
-            for (int32_t x = 0; x < 200; ++x)
-                g.Layer(0).m_image32.SetPixel(x, y, TPixel32{ColourAt(x, y)});
+        PaintLayer32(g.Layer(0));
         g.Layer(0).CreateMask(true);
         CImageTile16& mask = g.Layer(0).GetMask()->m_image;
         for (int32_t y = 0; y < mask.m_height; ++y)
@@ -319,7 +268,7 @@ TEST(FilterColourOps, ToneTableTakesEvery256thEntryScaledDown)
 
 TEST(FilterColourOps, PreviewRunsTheKernelsOnTheCopiesOnly)
 {
-    CPaintedDoc d;
+    CPaintedFilterDoc d;
     CFilterCanvas& f = d.f;
     f.Canvas()->ResizeView(200, 150);
     const std::string before = Fingerprint(*f.Doc());
