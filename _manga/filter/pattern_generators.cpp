@@ -61,29 +61,13 @@ void FillTapered(const TPatternPen& pen, const TPointD& p1, const TPointD& p2, d
     FillShape(pen, quad.m_points, true);
 }
 
-void FillDisc32(const TPatternPen& pen, double cx, double cy, double radius, uint8_t opacity)
+// A disc of the value at the opacity (rim pixels by coverage when anti-aliased).
+template <class TImage, class TPixel>
+void FillDisc(TImage& image, TPixel value, uint8_t opacity, double cx, double cy, double radius, bool antiAlias)
 {
-    TDabParam<TPixel32> style;
-    style.m_value = pen.m_colour;
+    TDabParam<TPixel> style;
+    style.m_value = value;
     style.m_opacity = opacity;
-    style.m_antiAlias = pen.m_antiAlias ? 1 : 0;
-    style.m_samples = 16;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    TDabCircle disc;
-    disc.m_x = cx;
-    disc.m_y = cy;
-    disc.m_radius = radius;
-    FillCircle<CImage32>(style, pen.m_tile, disc);
-}
-
-// A disc that sets its pixels of the mask to value (rim pixels by coverage).
-void FillMaskDisc(CImage8& mask, double cx, double cy, double radius, uint8_t value, bool antiAlias)
-{
-    TDabParam<TPixel8> style;
-    style.m_value = TPixel8{value};
-    style.m_opacity = 255;
     style.m_antiAlias = antiAlias ? 1 : 0;
     style.m_samples = 16;
     style.m_stepX = 1;
@@ -93,7 +77,18 @@ void FillMaskDisc(CImage8& mask, double cx, double cy, double radius, uint8_t va
     disc.m_x = cx;
     disc.m_y = cy;
     disc.m_radius = radius;
-    FillCircle<CImage8>(style, mask, disc);
+    FillCircle<TImage>(style, image, disc);
+}
+
+void FillDisc32(const TPatternPen& pen, double cx, double cy, double radius, uint8_t opacity)
+{
+    FillDisc(pen.m_tile, pen.m_colour, opacity, cx, cy, radius, pen.m_antiAlias);
+}
+
+// A disc that sets the mask's pixels to value.
+void FillMaskDisc(CImage8& mask, double cx, double cy, double radius, uint8_t value, bool antiAlias)
+{
+    FillDisc(mask, TPixel8{value}, 255, cx, cy, radius, antiAlias);
 }
 
 void NewMask(CImage8& mask, const CImage32& tile)
@@ -118,11 +113,12 @@ void PaintThroughMask(const TPatternPen& pen, const CImage8& mask)
     BltWhole<CImage32, CImage8>(ctx, pen.m_tile, 0, 0, mask);
 }
 
-// Six discs from radius r down: three rings of width r / 6.
-void AddRingSet(CImage8& mask, double cx, double cy, double r, bool antiAlias)
+// Six discs of radius r k / 6 (truncated), k from 6 down: three rings of
+// width about r / 6.
+void AddRingSet(CImage8& mask, double cx, double cy, int32_t r, bool antiAlias)
 {
     for (int32_t k = 6; k >= 1; --k)
-        FillMaskDisc(mask, cx, cy, r * k / 6.0, k % 2 == 0 ? 255 : 0, antiAlias);
+        FillMaskDisc(mask, cx, cy, r * k / 6, k % 2 == 0 ? 255 : 0, antiAlias);
 }
 
 // The hexagon of centre (cx, cy), half-width hw and half-height hh.

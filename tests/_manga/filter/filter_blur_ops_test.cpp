@@ -30,15 +30,6 @@
 namespace vask {
 namespace {
 
-struct TBlurOpRow {
-    const char* name;
-    std::function<void(CMangaCanvas*)> run;
-    const char* caption;
-    TFilterKernels expected; // on whole-image contexts; empty: the depth stays
-    TEditOutcome edited;
-    int32_t current; // -1: the marked layers; else the current layer alone, this one
-};
-
 template <class TTiled>
 void LensBlurExpected(const TFilterContext& c, TTiled& image);
 
@@ -52,9 +43,9 @@ void LensBlurExpected<CImageTile64>(const TFilterContext& c, CImageTile64& image
     image.Copy(job.GetOutput64());
 }
 
-std::vector<TBlurOpRow> BlurOpTable()
+std::vector<TFilterOpRow> BlurOpTable()
 {
-    std::vector<TBlurOpRow> rows;
+    std::vector<TFilterOpRow> rows;
     {
         TFilterKernels k;
         k.m_kernel64 = [](const TFilterContext& c, CImageTile64& i) { FilterGauss64(&c, i, 3.0); };
@@ -140,54 +131,10 @@ std::vector<TBlurOpRow> BlurOpTable()
     return rows;
 }
 
-template <class TTiled>
-std::string ExpectedFor(const TBlurOpRow& row, int32_t layer, const TTiled& image,
-                        const std::function<void(const TFilterContext&, TTiled&)>& kernel)
-{
-    if (row.current >= 0 && row.current != layer)
-        return PixelPrint(image);
-    return ExpectedPrint(image, kernel);
-}
-
 TEST(FilterBlurOps, OperationTable)
 {
-    for (const TBlurOpRow& row : BlurOpTable()) {
-        SCOPED_TRACE(row.name);
-        CPaintedFilterDoc d;
-        CFilterCanvas& f = d.f;
-        if (row.current >= 0)
-            f.Doc()->SetCurrentLayer(row.current);
-        const std::string want64 = ExpectedFor(row, 0, f.Layer(0).m_image64, row.expected.m_kernel64);
-        const std::string want32 = ExpectedFor(row, 1, f.Layer(1).m_image32, row.expected.m_kernel32);
-        const std::string want8 = ExpectedFor(row, 2, f.Layer(2).m_image8, row.expected.m_kernel8);
-        const std::string want1 = ExpectedFor(row, 3, f.Layer(3).m_image1, row.expected.m_kernel1);
-        const std::string before = Fingerprint(*f.Doc());
-
-        row.run(f.Canvas());
-
-        EXPECT_EQ(want64, PixelPrint(f.Layer(0).m_image64));
-        EXPECT_EQ(want32, PixelPrint(f.Layer(1).m_image32));
-        EXPECT_EQ(want8, PixelPrint(f.Layer(2).m_image8));
-        EXPECT_EQ(want1, PixelPrint(f.Layer(3).m_image1));
-        ASSERT_EQ(1, f.UndoIndex());
-        EXPECT_EQ(row.caption, f.LastCaption());
-        f.Canvas()->Undo();
-        EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
-
-        // The edit-target test on a 32-bit layer whose mask is edited.
-        CFilterCanvas g(200, 150, {{1, -1, 4}});
-        PaintLayer32(g.Layer(0));
-        g.Layer(0).CreateMask(true);
-        CImageTile16& mask = g.Layer(0).GetMask()->m_image;
-        for (int32_t y = 0; y < mask.m_height; ++y)
-            for (int32_t x = 0; x < mask.m_width; ++x)
-                mask.SetPixel(x, y, TPixel16{static_cast<uint16_t>((x * 997 + y * 7919) & 0xFFFF)});
-        const std::string pixels = PixelPrint(g.Layer(0).m_image32);
-        const std::string maskBefore = PixelPrint(mask);
-        row.run(g.Canvas());
-        EXPECT_EQ(row.edited == PIXELS_CHANGE, pixels != PixelPrint(g.Layer(0).m_image32));
-        EXPECT_EQ(row.edited == MASK_CHANGES, maskBefore != PixelPrint(g.Layer(0).GetMask()->m_image));
-    }
+    for (const TFilterOpRow& row : BlurOpTable())
+        ExpectFilterOperation(row);
 }
 
 // The painted document in a 400 x 300 view at a zoom.

@@ -52,22 +52,13 @@ const std::vector<double> kRed = BentCurve(0.7);
 const std::vector<double> kGreen = BentCurve(1.3);
 const std::vector<double> kBlue = BentCurve(2.0);
 
-struct TColourOpRow {
-    const char* name;
-    std::function<void(CMangaCanvas*)> run;
-    const char* caption;
-    TFilterKernels expected; // on whole-image contexts; empty: the depth stays
-    TEditOutcome edited;
-    bool currentOnly;
-};
-
-std::vector<TColourOpRow> ColourOpTable()
+std::vector<TFilterOpRow> ColourOpTable()
 {
     const CGradient* gradient = new CGradient(TwoColours()); // lives for the test program
-    std::vector<TColourOpRow> rows;
+    std::vector<TFilterOpRow> rows;
     auto add = [&rows](const char* name, std::function<void(CMangaCanvas*)> run, const char* caption,
-                       TFilterKernels k, TEditOutcome edited, bool currentOnly = false) {
-        rows.push_back({name, std::move(run), caption, std::move(k), edited, currentOnly});
+                       TFilterKernels k, TEditOutcome edited, int32_t current = -1) {
+        rows.push_back({name, std::move(run), caption, std::move(k), edited, current});
     };
     {
         TFilterKernels k;
@@ -207,52 +198,15 @@ std::vector<TColourOpRow> ColourOpTable()
             FilterGradMap64(c, i, *gradient, 0xFF000000u, 0xFFFFFFFFu);
         };
         add("GradMap", [gradient](CMangaCanvas* c) { DoFilterGradMap(c, *gradient, nullptr); }, "Filter (GradMap)",
-            k, PIXELS_CHANGE, true);
+            k, PIXELS_CHANGE, 0);
     }
     return rows;
 }
 
 TEST(FilterColourOps, OperationTable)
 {
-    for (const TColourOpRow& row : ColourOpTable()) {
-        SCOPED_TRACE(row.name);
-        CPaintedFilterDoc d;
-        CFilterCanvas& f = d.f;
-        f.Doc()->GetBrushEnv()->ResetColors();
-        const std::string want64 = ExpectedPrint(f.Layer(0).m_image64, row.expected.m_kernel64);
-        const std::string want32 = row.currentOnly ? PixelPrint(f.Layer(1).m_image32)
-                                                   : ExpectedPrint(f.Layer(1).m_image32, row.expected.m_kernel32);
-        const std::string want8 = row.currentOnly ? PixelPrint(f.Layer(2).m_image8)
-                                                  : ExpectedPrint(f.Layer(2).m_image8, row.expected.m_kernel8);
-        const std::string want1 = row.currentOnly ? PixelPrint(f.Layer(3).m_image1)
-                                                  : ExpectedPrint(f.Layer(3).m_image1, row.expected.m_kernel1);
-        const std::string before = Fingerprint(*f.Doc());
-
-        row.run(f.Canvas());
-
-        EXPECT_EQ(want64, PixelPrint(f.Layer(0).m_image64));
-        EXPECT_EQ(want32, PixelPrint(f.Layer(1).m_image32));
-        EXPECT_EQ(want8, PixelPrint(f.Layer(2).m_image8));
-        EXPECT_EQ(want1, PixelPrint(f.Layer(3).m_image1));
-        ASSERT_EQ(1, f.UndoIndex());
-        EXPECT_EQ(row.caption, f.LastCaption());
-        f.Canvas()->Undo();
-        EXPECT_EQ("", LineDiff(before, Fingerprint(*f.Doc())));
-
-        // The edit-target test on a 32-bit layer whose mask is edited.
-        CFilterCanvas g(200, 150, {{1, -1, 4}});
-        PaintLayer32(g.Layer(0));
-        g.Layer(0).CreateMask(true);
-        CImageTile16& mask = g.Layer(0).GetMask()->m_image;
-        for (int32_t y = 0; y < mask.m_height; ++y)
-            for (int32_t x = 0; x < mask.m_width; ++x)
-                mask.SetPixel(x, y, TPixel16{static_cast<uint16_t>(x * 300 + y * 7)});
-        const std::string pixels = PixelPrint(g.Layer(0).m_image32);
-        const std::string maskBefore = PixelPrint(mask);
-        row.run(g.Canvas());
-        EXPECT_EQ(row.edited == PIXELS_CHANGE, pixels != PixelPrint(g.Layer(0).m_image32));
-        EXPECT_EQ(row.edited == MASK_CHANGES, maskBefore != PixelPrint(g.Layer(0).GetMask()->m_image));
-    }
+    for (const TFilterOpRow& row : ColourOpTable())
+        ExpectFilterOperation(row);
 }
 
 TEST(FilterColourOps, ToneTableTakesEvery256thEntryScaledDown)
