@@ -1,4 +1,7 @@
 // test-labels: threads
+// test-program: own
+// (Its own program: the noise table test of the threads program must be the
+// first user of the table in its process, and these operations use it.)
 // The blur, noise and generator operations against their kernels: kernel
 // and arguments per depth, caption, edit-target test and the layers
 // reached; the lengths the previews scale; the cloud generators.

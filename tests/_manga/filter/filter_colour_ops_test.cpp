@@ -1,4 +1,7 @@
 // test-labels: threads
+// test-program: own
+// (Its own program: the noise table test of the threads program must be the
+// first user of the table in its process, and these operations use it.)
 // The colour adjustment operations against their kernels: which kernel each
 // depth gets with which arguments, the undo caption, the edit-target test
 // and the layers reached; then the tone tables.
