@@ -80,7 +80,7 @@ bool AppContext::startTransform(int kind)
     vask::CTransformSession* session = transformOf(canvas);
     if (kind == 0 || kind == 2) {
         if (kind == 0)
-            session->BeginFree();
+            session->BeginCommand();
         else
             session->BeginCorner();
         startFreeBar(this, canvas, session, filtering);
@@ -97,7 +97,7 @@ bool AppContext::finishTransform()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr || !transformOf(canvas)->IsActive())
         return false;
-    const bool changed = transformOf(canvas)->IsChanged();
+    const bool changed = transformOf(canvas)->IsTransformed();
     if (changed)
         canvas->applyTransform();
     else
