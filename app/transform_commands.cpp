@@ -44,7 +44,7 @@ void startFreeBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSes
     bar->filterList->setEnabled(filtering);
     bar->filterList->setCurrentIndex(context->m_transformFilter);
     bar->anchorList->setCurrentIndex(context->m_transformAnchor);
-    bar->perspectiveButton->setChecked(session->m_perspective != 0);
+    bar->perspectiveButton->setChecked(session->IsPerspective());
     bar->show();
     bar->update();
     useFilter(canvas, bar->filterList);
@@ -60,9 +60,9 @@ void startMeshBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSes
     session->BeginMesh();
     bar->filterList->setEnabled(filtering);
     bar->filterList->setCurrentIndex(context->m_meshFilter);
-    bar->lockBox->setChecked(session->m_lock != 0);
-    bar->symmetryXBox->setChecked(session->m_symmetryX != 0);
-    bar->symmetryYBox->setChecked(session->m_symmetryY != 0);
+    bar->lockBox->setChecked(session->IsLockMoveRotate());
+    bar->symmetryXBox->setChecked(session->IsMeshSymmetryH());
+    bar->symmetryYBox->setChecked(session->IsMeshSymmetryV());
     bar->show();
     bar->update();
     useFilter(canvas, bar->filterList);

@@ -389,6 +389,7 @@ int32_t HitTestTransformHandles(CMangaEdit* edit, int32_t x, int32_t y, TTransfo
     CTransformSession* session = edit->GetView()->GetTransformSession();
     int32_t result = -1;
     if (session != nullptr && session->IsActive()) {
+        auto lock = session->Lock();
         if (session->m_mode == TRANSFORM_CORNER || (session->IsFreeMode() && edit->GetKeyQuery()->IsCtrlKey()))
             result = HitCorners(edit, *session, x, y, state);
         else if (session->IsFreeMode())

@@ -5,13 +5,11 @@
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
-#include "_manga/layer/manga_settings.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/transform_session.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace vask {
 
@@ -99,10 +97,22 @@ void ScaleEdgeFromOpposite(CTransformSession& s, int32_t k, const TPointD& p)
     const TPointD q = Rotated(p.x - a.x, p.y - a.y, -s.m_angle);
     TPointD kept(0.0, 0.0);
     switch (k) {
-    case 1: s.m_scaleY = -q.y / h; kept.y = q.y; break;
-    case 3: s.m_scaleX = q.x / w; kept.x = q.x; break;
-    case 5: s.m_scaleY = q.y / h; kept.y = q.y; break;
-    case 7: s.m_scaleX = -q.x / w; kept.x = q.x; break;
+    case 1:
+        s.m_scaleY = -q.y / h;
+        kept.y = q.y;
+        break;
+    case 3:
+        s.m_scaleX = q.x / w;
+        kept.x = q.x;
+        break;
+    case 5:
+        s.m_scaleY = q.y / h;
+        kept.y = q.y;
+        break;
+    case 7:
+        s.m_scaleX = -q.x / w;
+        kept.x = q.x;
+        break;
     default: return;
     }
     const TPointD half = Rotated(kept.x / 2.0, kept.y / 2.0, s.m_angle);
@@ -253,9 +263,7 @@ uint32_t CMangaToolInput::DragTransform(double x, double y, double dx, double dy
                 DragMeshHandle(s, handles.m_handle, step);
         }
     }
-    const CMangaSettings* settings = m_owner->GetSettings();
-    if (settings == nullptr || settings->m_transformFrame != 0)
-        view->Update();
+    view->Update();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/pixel/paint_context.h"
+#include "_manga/pixel/selected_ops.h"
 
 namespace vask {
 
@@ -33,24 +34,6 @@ void Timed(int slot, TStep step)
     GetProfileTimer().Start(slot);
     step();
     GetProfileTimer().Stop(slot);
-}
-
-// The paint operations that keep the selected part of a pixel and that
-// erase it: alpha for colour images, the value for the others.
-template <class TTile>
-bool IsColourTile()
-{
-    return sizeof(typename TTile::TPixel) >= 4;
-}
-template <class TTile>
-int32_t KeepOp()
-{
-    return IsColourTile<TTile>() ? PAINT_ERASE_OUTSIDE : PAINT_CLEAR_OUTSIDE;
-}
-template <class TTile>
-int32_t EraseOp()
-{
-    return IsColourTile<TTile>() ? PAINT_ERASE : PAINT_PROTECT_SUB;
 }
 
 template <class TTile>
@@ -106,6 +89,13 @@ struct TDepthCopy {
     std::unique_ptr<TLevels>& levels;
 };
 
+template <class TTile, class TLevels>
+TDepthCopy<TTile, TLevels> Depth(TTile& bitmap, std::unique_ptr<TTile>& saved, std::unique_ptr<TTile>& work,
+                                 std::unique_ptr<TLevels>& levels)
+{
+    return TDepthCopy<TTile, TLevels>{bitmap, saved, work, levels};
+}
+
 // saved := the bitmap over layerRect, work := saved inside the keep mask
 // (at (-rect.x, -rect.y) when given), its levels, and with cut the kept
 // area (or, without a keep mask, everything) erased from the bitmap.
@@ -119,13 +109,13 @@ void CopyDepth(TDepthCopy<TTile, TLevels> d, const TRect& rect, const TRect& lay
         d.work.reset(new TTile(*d.saved));
     });
     if (keep != nullptr)
-        Timed(PROFILE_MASKING, [&] { PaintSelection(*d.work, KeepOp<TTile>(), -rect.x, -rect.y, *keep); });
+        Timed(PROFILE_MASKING, [&] { PaintSelection(*d.work, KeepSelectedOp<TTile>(), -rect.x, -rect.y, *keep); });
     Timed(PROFILE_REDUCTIONS, [&] { BuildLevels(d.work.get(), d.levels); });
     if (!cut)
         return;
     Timed(PROFILE_CUT, [&] {
         if (keep != nullptr)
-            PaintSelection(d.bitmap, EraseOp<TTile>(), -ofsX, -ofsY, *keep);
+            PaintSelection(d.bitmap, EraseSelectedOp<TTile>(), -ofsX, -ofsY, *keep);
         else
             d.bitmap.Clear();
     });
@@ -145,7 +135,7 @@ template <class TTile>
 void CutMember(TTile& bitmap, const CImageTile8* selection, int32_t ofsX, int32_t ofsY)
 {
     if (selection != nullptr)
-        PaintSelection(bitmap, EraseOp<TTile>(), -ofsX, -ofsY, *selection);
+        PaintSelection(bitmap, EraseSelectedOp<TTile>(), -ofsX, -ofsY, *selection);
     else
         bitmap.Clear();
 }
@@ -170,9 +160,26 @@ void CopyWholeBitmap(CMangaLayer& layer, const CMangaLayer& copy)
     switch (copy.GetKind()) {
     case 5: layer.m_image64.Copy(copy.m_image64); break;
     case 4: layer.m_image32.Copy(copy.m_image32); break;
+    case 3: layer.m_image16.Copy(copy.m_image16); break;
     case 2: layer.m_image8.Copy(copy.m_image8); break;
     case 1: layer.m_image1.Copy(copy.m_image1); break;
     default: return;
+    }
+}
+
+// Every document layer with a copy's id gets the copy's whole bitmap back.
+void RestoreFolderMembers(CMangaDoc& doc, const TTransformLayer& record)
+{
+    for (const std::unique_ptr<CMangaLayer>& copy : record.m_folderLayers) {
+        for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+            CMangaLayer* target = doc.GetLayer(i);
+            if (target == nullptr || target->GetId() != copy->GetId() || target->GetKind() != copy->GetKind())
+                continue;
+            target->SuspendTileRevisions();
+            CopyWholeBitmap(*target, *copy);
+            target->ResumeTileRevisions();
+            target->UpdateAll();
+        }
     }
 }
 
@@ -189,9 +196,11 @@ void CTransformSession::Prepare(bool cut)
 {
     CMangaDoc* doc = m_view != nullptr ? m_view->GetDoc() : nullptr;
     ResetGeometry(cut);
-    m_layers.clear();
-    if (doc == nullptr)
+    std::vector<TTransformLayer> records;
+    if (doc == nullptr) {
+        SwapLayers(records);
         return;
+    }
     const CImageTile8* selection = SelectionWithContent(*doc);
     TRect rect;
     Timed(PROFILE_BOUNDS, [&] { rect = doc->GetSelectionOrLayersBounds(true); });
@@ -217,12 +226,12 @@ void CTransformSession::Prepare(bool cut)
             CopyLayer(*doc, i, selection, record);
         if (record.m_mask && layer->HasMask())
             CopyMask(*layer, selection, record);
-        m_layers.push_back(std::move(record));
+        records.push_back(std::move(record));
     }
+    SwapLayers(records);
 }
 
-void CTransformSession::CopyLayer(CMangaDoc& doc, int32_t index, const CImageTile8* selection,
-                                  TTransformLayer& record)
+void CTransformSession::CopyLayer(CMangaDoc& doc, int32_t index, const CImageTile8* selection, TTransformLayer& record)
 {
     CMangaLayer& layer = *doc.GetLayer(index);
     const TRect rect(static_cast<int32_t>(m_rectX), static_cast<int32_t>(m_rectY), static_cast<int32_t>(m_rectW),
@@ -242,30 +251,25 @@ void CTransformSession::CopyLayer(CMangaDoc& doc, int32_t index, const CImageTil
     layer.SuspendTileRevisions();
     switch (layer.GetKind()) {
     case 5:
-        CopyDepth(TDepthCopy<CImageTile64, TOwnedPyramid<CImageTile64>>{layer.m_image64, record.m_saved64,
-                                                                         record.m_work64, record.m_levels64},
-                  rect, layerRect, keep, cut, ofsX, ofsY);
+        CopyDepth(Depth(layer.m_image64, record.m_saved64, record.m_work64, record.m_levels64), rect, layerRect, keep,
+                  cut, ofsX, ofsY);
         break;
     case 4:
     case 9:
-        CopyDepth(TDepthCopy<CImageTile32, TOwnedPyramid<CImageTile32>>{layer.m_image32, record.m_saved32,
-                                                                         record.m_work32, record.m_levels32},
-                  rect, layerRect, keep, cut, ofsX, ofsY);
+        CopyDepth(Depth(layer.m_image32, record.m_saved32, record.m_work32, record.m_levels32), rect, layerRect, keep,
+                  cut, ofsX, ofsY);
         break;
     case 3:
-        CopyDepth(TDepthCopy<CImageTile16, TOwnedPyramid<CImageTile16>>{layer.m_image16, record.m_saved16,
-                                                                         record.m_work16, record.m_levels16},
-                  rect, layerRect, keep, cut, ofsX, ofsY);
+        CopyDepth(Depth(layer.m_image16, record.m_saved16, record.m_work16, record.m_levels16), rect, layerRect, keep,
+                  cut, ofsX, ofsY);
         break;
     case 2:
-        CopyDepth(TDepthCopy<CImageTile8, TOwnedPyramid<CImageTile8>>{layer.m_image8, record.m_saved8,
-                                                                       record.m_work8, record.m_levels8},
-                  rect, layerRect, keep, cut, ofsX, ofsY);
+        CopyDepth(Depth(layer.m_image8, record.m_saved8, record.m_work8, record.m_levels8), rect, layerRect, keep, cut,
+                  ofsX, ofsY);
         break;
     case 1:
-        CopyDepth(TDepthCopy<CImageTile1, TOwnedPyramid<CImageTile8>>{layer.m_image1, record.m_saved1,
-                                                                       record.m_work1, record.m_levels1},
-                  rect, layerRect, keep, cut, ofsX, ofsY);
+        CopyDepth(Depth(layer.m_image1, record.m_saved1, record.m_work1, record.m_levels1), rect, layerRect, keep, cut,
+                  ofsX, ofsY);
         break;
     default: break;
     }
@@ -274,8 +278,7 @@ void CTransformSession::CopyLayer(CMangaDoc& doc, int32_t index, const CImageTil
     layer.ResumeTileRevisions();
 }
 
-void CTransformSession::CopyFolder(CMangaDoc& doc, int32_t index, const CImageTile8* selection,
-                                   TTransformLayer& record)
+void CTransformSession::CopyFolder(CMangaDoc& doc, int32_t index, const CImageTile8* selection, TTransformLayer& record)
 {
     CMangaLayer& folder = *doc.GetLayer(index);
     const TRect rect(static_cast<int32_t>(m_rectX), static_cast<int32_t>(m_rectY), static_cast<int32_t>(m_rectW),
@@ -311,6 +314,7 @@ void CTransformSession::CopyFolder(CMangaDoc& doc, int32_t index, const CImageTi
         switch (member.GetKind()) {
         case 5: CutMember(member.m_image64, selection, x, y); break;
         case 4: CutMember(member.m_image32, selection, x, y); break;
+        case 3: CutMember(member.m_image16, selection, x, y); break;
         case 2: CutMember(member.m_image8, selection, x, y); break;
         case 1: CutMember(member.m_image1, selection, x, y); break;
         default: member.ResumeTileRevisions(); continue;
@@ -349,26 +353,14 @@ void CTransformSession::RestoreLayer(CMangaDoc& doc, const TTransformLayer& reco
     CMangaLayer* layer = doc.FindLayerById(record.m_layerId);
     if (layer == nullptr)
         return;
-    if (record.m_pixels && !record.m_folderLayers.empty()) {
-        for (const std::unique_ptr<CMangaLayer>& copy : record.m_folderLayers) {
-            for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
-                CMangaLayer* target = doc.GetLayer(i);
-                if (target == nullptr || target->GetId() != copy->GetId() || target->GetKind() != copy->GetKind())
-                    continue;
-                target->SuspendTileRevisions();
-                CopyWholeBitmap(*target, *copy);
-                target->ResumeTileRevisions();
-                target->UpdateAll();
-            }
-        }
-        return;
-    }
+    if (record.m_pixels && !record.m_folderLayers.empty())
+        RestoreFolderMembers(doc, record);
     const int32_t x = static_cast<int32_t>(m_rectX);
     const int32_t y = static_cast<int32_t>(m_rectY);
     const int32_t w = static_cast<int32_t>(m_rectW);
     const int32_t h = static_cast<int32_t>(m_rectH);
     layer->SuspendTileRevisions();
-    if (record.m_pixels) {
+    if (record.m_pixels && record.m_folderLayers.empty()) {
         const int32_t lx = x - layer->GetOfsX();
         const int32_t ly = y - layer->GetOfsY();
         if (WriteBack(*layer, record, lx, ly))

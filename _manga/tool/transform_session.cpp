@@ -23,7 +23,9 @@ double Snapped(double offset, bool snap)
 
 } // namespace
 
-CTransformSession::CTransformSession(CMangaView* view) : m_mesh(25), m_view(view) {}
+CTransformSession::CTransformSession(CMangaView* view) : m_mesh(25), m_view(view)
+{
+}
 
 CTransformSession::~CTransformSession() = default;
 
@@ -47,6 +49,7 @@ void CTransformSession::SetCornerMode()
 
 int32_t CTransformSession::FindLayer(int32_t index) const
 {
+    auto lock = Lock();
     for (size_t i = 0; i < m_layers.size(); ++i) {
         if (m_layers[i].m_layerIndex == index)
             return static_cast<int32_t>(i);
@@ -541,9 +544,19 @@ void CTransformSession::BeginMesh()
     ResetMesh();
 }
 
+void CTransformSession::SwapLayers(std::vector<TTransformLayer>& records)
+{
+    {
+        auto lock = Lock();
+        m_layers.swap(records);
+    }
+    records.clear();
+}
+
 void CTransformSession::Clear()
 {
-    m_layers.clear();
+    std::vector<TTransformLayer> none;
+    SwapLayers(none);
     m_active = 0;
     m_toolStarted = 0;
 }

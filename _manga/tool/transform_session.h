@@ -246,6 +246,8 @@ private:
     void PutState(const TTransformState& state);
     void ResetGeometry(bool cut);
     void StartHistory();
+    // The records become these; the old ones are freed.
+    void SwapLayers(std::vector<TTransformLayer>& records);
 
     // Prepare's steps (transform_layer_copies.cpp).
     void CopyLayer(CMangaDoc& doc, int32_t index, const CImageTile8* selection, TTransformLayer& record);

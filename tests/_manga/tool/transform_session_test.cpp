@@ -26,7 +26,11 @@ TEST(TransformSessionTest, SetAngleKeepsTheAngleInZeroToTwoPi)
     const struct {
         double in;
         double out;
-    } cases[] = {{-kSessionPi / 2, 3 * kSessionPi / 2}, {kTwoPi, kTwoPi}, {-kTwoPi, kTwoPi}, {2 * kTwoPi, 0.0}, {7.0, 7.0 - kTwoPi},
+    } cases[] = {{-kSessionPi / 2, 3 * kSessionPi / 2},
+                 {kTwoPi, kTwoPi},
+                 {-kTwoPi, kTwoPi},
+                 {2 * kTwoPi, 0.0},
+                 {7.0, 7.0 - kTwoPi},
                  {1.0, 1.0}};
     CTransformSession s(nullptr);
     for (const auto& c : cases) {
