@@ -44,7 +44,7 @@ void startFreeBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSes
     bar->filterList->setEnabled(filtering);
     bar->filterList->setCurrentIndex(context->m_transformFilter);
     bar->anchorList->setCurrentIndex(context->m_transformAnchor);
-    bar->perspectiveBox->setChecked(session->m_perspective != 0);
+    bar->perspectiveBox->setChecked(session->IsPerspective());
     bar->show();
     bar->update();
     bar->updateAngle();
@@ -61,9 +61,9 @@ void startMeshBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSes
     session->BeginMesh();
     bar->filterList->setEnabled(filtering);
     bar->filterList->setCurrentIndex(context->m_meshFilter);
-    bar->lockBox->setChecked(session->m_lock != 0);
-    bar->symmetryXBox->setChecked(session->m_symmetryX != 0);
-    bar->symmetryYBox->setChecked(session->m_symmetryY != 0);
+    bar->lockBox->setChecked(session->IsLockMoveRotate());
+    bar->symmetryXBox->setChecked(session->IsMeshSymmetryH());
+    bar->symmetryYBox->setChecked(session->IsMeshSymmetryV());
     bar->show();
     bar->update();
     bar->applySymmetry();
@@ -82,7 +82,7 @@ bool AppContext::startTransform(int kind)
     vask::CTransformSession* session = transformOf(canvas);
     if (kind == 0 || kind == 2) {
         if (kind == 0)
-            session->BeginFree();
+            session->BeginCommand();
         else
             session->BeginCorner();
         startFreeBar(this, canvas, session, filtering);
@@ -99,7 +99,7 @@ bool AppContext::finishTransform()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr || !transformOf(canvas)->IsActive())
         return false;
-    const bool changed = transformOf(canvas)->IsChanged();
+    const bool changed = transformOf(canvas)->IsTransformed();
     if (changed)
         canvas->applyTransform();
     else

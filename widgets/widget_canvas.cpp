@@ -7,6 +7,7 @@
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/core/qt_bridge.h"
@@ -14,6 +15,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/transform_commit.h"
 #include "_manga/image/image_load.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
@@ -356,17 +358,20 @@ bool WidgetCanvas::trackDrawingArea()
     return inDrawingArea;
 }
 
-// ---- free transform: the edit commands are not built yet ----
+// ---- free transform ----
 
 void WidgetCanvas::applyTransform()
 {
-    // Writing the transformed pixels and their undo record is not built yet:
-    // the transform ends as it stands.
     vask::CTransformSession* session = transformOf(canvas);
     if (!session->IsActive())
         return;
-    session->End();
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    const int32_t filter = static_cast<int32_t>(canvas->GetView()->GetCompositor()->GetPreviewFilter());
+    const uint32_t flags = vask::CommitTransform(canvas->GetEdit(), filter, false, nullptr);
+    if (mainWindow() != nullptr)
+        mainWindow()->mangaUpdate(flags | UpdateFlags::LAYER | UpdateFlags::NAVI_R);
     hideTransformBars();
+    vask::EndWaitCursor(cursor);
 }
 
 void WidgetCanvas::cancelTransform()

@@ -269,10 +269,10 @@ uint32_t CMangaCanvas::UndoCommand()
     CTransformSession* session = m_view->GetTransformSession();
     if (IsTransformIdle(session))
         return static_cast<uint32_t>(UndoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr));
-    bool noEarlier = false;
-    session->StepBack(noEarlier);
-    if (noEarlier) {
-        const bool preview = session->IsPreview();
+    bool cancel = false;
+    session->PopState(cancel);
+    if (cancel) {
+        const bool preview = session->IsToolStarted();
         session->Restore();
         session->End();
         if (!preview)
@@ -367,9 +367,9 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
     int32_t x = RoundHalfUp(input->GetMoveX());
     int32_t y = RoundHalfUp(input->GetMoveY());
     const CTransformSession* session = m_view->GetTransformSession();
-    if (!IsTransformIdle(session) && session->IsFreeMode() && session->IsPreview()) {
-        x = static_cast<int32_t>(x + session->GetMoveX());
-        y = static_cast<int32_t>(y + session->GetMoveY());
+    if (!IsTransformIdle(session) && session->IsFreeMode() && session->IsToolStarted()) {
+        x = static_cast<int32_t>(x + session->GetOffsetX());
+        y = static_cast<int32_t>(y + session->GetOffsetY());
     }
     {
         std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());

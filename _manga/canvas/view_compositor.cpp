@@ -105,14 +105,51 @@ bool HoldsSelection(const CImageTile8& mask)
     return false;
 }
 
-// Whether the free transform shows this layer (the current or a marked
-// layer under no marked folder, while a transform runs).
-bool IsTransformed(const CMangaDoc& doc, const CTransformSession* session, int32_t index)
+// The free transform's record of this layer, while a transform runs; null
+// for a layer it does not move.
+const TTransformLayer* TransformRecord(const CTransformSession* session, int32_t index)
 {
     if (session == nullptr || !session->IsActive())
+        return nullptr;
+    const int32_t at = session->FindLayer(index);
+    return at >= 0 ? &session->GetLayer(at) : nullptr;
+}
+
+bool IsTransformed(const CTransformSession* session, int32_t index)
+{
+    return TransformRecord(session, index) != nullptr;
+}
+
+// The record's working copy at a level: level 0 is the copy itself.
+template <class TTile, class TLevels>
+const TTile* LevelOf(const std::unique_ptr<TLevels>& levels, int32_t level)
+{
+    return levels ? levels->template Level<TTile>(level) : nullptr;
+}
+
+const CImageTile16* MaskLevel(const TTransformLayer& record, int32_t level)
+{
+    return LevelOf<CImageTile16>(record.m_levelsMask, level);
+}
+
+template <class TTile>
+bool SizeOf(const TTile* image, int32_t& w, int32_t& h)
+{
+    if (image == nullptr)
         return false;
-    const bool marked = index == doc.GetCurrentIndex() || doc.IsLayerMarked(index);
-    return marked && !doc.IsEnclosingFolderSelected(index);
+    w = image->m_width;
+    h = image->m_height;
+    return true;
+}
+
+// The size of the record's pixel copy at a level; false without one.
+bool CopySize(const TTransformLayer& r, int32_t level, int32_t& w, int32_t& h)
+{
+    return SizeOf(LevelOf<CImageTile64>(r.m_levels64, level), w, h) ||
+           SizeOf(LevelOf<CImageTile32>(r.m_levels32, level), w, h) ||
+           SizeOf(LevelOf<CImageTile16>(r.m_levels16, level), w, h) ||
+           SizeOf(LevelOf<CImageTile8>(r.m_levels8, level), w, h) ||
+           (level == 0 ? SizeOf(r.m_work1.get(), w, h) : SizeOf(LevelOf<CImageTile8>(r.m_levels1, level), w, h));
 }
 
 // One tile pass of the layer walk.
@@ -125,6 +162,8 @@ public:
           m_session(options.m_transformPreview ? view.GetTransformSession() : nullptr),
           m_preview(view.GetFilterPreview()), m_drafts(options.m_drafts != 0)
     {
+        if (TransformActive())
+            m_geometry = m_session->CopyPreview();
     }
 
     void Run()
@@ -388,7 +427,7 @@ private:
 
     void DrawLayer(TContext32& ctx, CImage32& dst, CMangaLayer& layer, int32_t index)
     {
-        const bool transformed = IsTransformed(m_doc, m_session, index);
+        const bool transformed = IsTransformed(m_session, index);
         bool pixels = false;
         bool mask = false;
         layer.GetEditTargets(pixels, mask);
@@ -459,7 +498,7 @@ private:
     void TransformQuads(const CMangaLayer& layer, int32_t w, int32_t h, bool forMask,
                         std::vector<TQuadPoints>& quads)
     {
-        const CTransformSession& s = *m_session;
+        const TTransformState& s = m_geometry.m_state;
         const double u0 = s.m_flipH ? w : 0;
         const double u1 = s.m_flipH ? 0 : w;
         const double v0 = s.m_flipV ? h : 0;
@@ -484,7 +523,7 @@ private:
                 quad.Add(m_scale * (s.m_corners[i].x - m_rect.x), m_scale * (s.m_corners[i].y - m_rect.y), us[i], vs[i]);
             TPerspectiveGrid perspective;
             perspective.m_levels = kPerspectiveHalvings;
-            if (s.m_subdivide && perspective.Divide(quad, quads))
+            if (s.m_perspective && perspective.Divide(quad, quads))
                 return;
             TQuadGrid<CImageTile32, CImageTile32> grid;
             grid.m_count = kMeshCells;
@@ -494,8 +533,9 @@ private:
         const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         const double c = std::cos(s.m_angle);
         const double sn = std::sin(s.m_angle);
-        const double cx = m_scale * (s.m_rectX + s.m_rectW / 2.0 + (layer.IsEditingLayer() ? s.m_moveX : 0) - m_rect.x);
-        const double cy = m_scale * (s.m_rectY + s.m_rectH / 2.0 + (layer.IsEditingLayer() ? s.m_moveY : 0) - m_rect.y);
+        const TTransformPreview& g = m_geometry;
+        const double cx = m_scale * (g.m_rectX + g.m_rectW / 2.0 + (layer.IsEditingLayer() ? g.m_snappedX : 0) - m_rect.x);
+        const double cy = m_scale * (g.m_rectY + g.m_rectH / 2.0 + (layer.IsEditingLayer() ? g.m_snappedY : 0) - m_rect.y);
         for (int32_t i = 0; i < 4; ++i) {
             const double px = signs[i][0] * w / 2.0 * s.m_scaleX;
             const double py = signs[i][1] * h / 2.0 * s.m_scaleY;
@@ -520,24 +560,31 @@ private:
     // edited too, multiplied by the transformed mask, else by the mask as it is.
     void DrawTransformed(TContext32& ctx, CImage32& dst, CMangaLayer& layer, int32_t index, bool mask)
     {
-        const CTransformSession& s = *m_session;
+        const TTransformLayer* record = TransformRecord(m_session, index);
+        if (record == nullptr)
+            return;
+        const TTransformLayer& r = *record;
         CImageTile32 mapped(m_tile.GetWidth(), m_tile.GetHeight());
         const uint32_t colour = layer.GetColor();
-        if (s.m_copy64[m_level] != nullptr)
-            MapInto(mapped, *s.m_copy64[m_level], layer, false, colour);
-        else if (s.m_copy32[m_level] != nullptr)
-            MapInto(mapped, *s.m_copy32[m_level], layer, false, colour);
-        else if (m_level == 0 && s.m_copy1 != nullptr)
-            MapInto(mapped, *s.m_copy1, layer, false, colour);
-        else if (s.m_copy8[m_level] != nullptr)
-            MapInto(mapped, *s.m_copy8[m_level], layer, false, colour);
+        if (const CImageTile64* copy64 = LevelOf<CImageTile64>(r.m_levels64, m_level))
+            MapInto(mapped, *copy64, layer, false, colour);
+        else if (const CImageTile32* copy32 = LevelOf<CImageTile32>(r.m_levels32, m_level))
+            MapInto(mapped, *copy32, layer, false, colour);
+        else if (const CImageTile16* copy16 = LevelOf<CImageTile16>(r.m_levels16, m_level))
+            MapInto(mapped, *copy16, layer, false, colour);
+        else if (m_level == 0 && r.m_work1)
+            MapInto(mapped, *r.m_work1, layer, false, colour);
+        else if (const CImageTile8* copy8 = LevelOf<CImageTile8>(r.m_levels8, m_level))
+            MapInto(mapped, *copy8, layer, false, colour);
+        else if (const CImageTile8* coverage = LevelOf<CImageTile8>(r.m_levels1, m_level))
+            MapInto(mapped, *coverage, layer, false, colour);
         else
             return;
         TBltMaskList masks;
         AddFolderMasks(masks, index, 0, 0);
         CImageTile16 mappedMask(m_tile.GetWidth(), m_tile.GetHeight());
-        if (layer.IsMaskEnabled() && mask && s.m_maskCopy[m_level] != nullptr) {
-            MapMask(mappedMask, layer);
+        if (layer.IsMaskEnabled() && mask && MaskLevel(r, m_level) != nullptr) {
+            MapMask(mappedMask, layer, *MaskLevel(r, m_level));
             masks.push_back(TBltMask{&mappedMask, 0, 0});
         } else if (layer.IsMaskEnabled()) {
             AddMask(masks, layer, index, 0, 0, true);
@@ -546,10 +593,9 @@ private:
     }
 
     // The mask copy of the level through the transform into a 16-bit image.
-    void MapMask(CImageTile16& out, const CMangaLayer& layer)
+    void MapMask(CImageTile16& out, const CMangaLayer& layer, const CImageTile16& src)
     {
         std::vector<TQuadPoints> quads;
-        const CImageTile16& src = *m_session->m_maskCopy[m_level];
         TransformQuads(layer, src.m_width, src.m_height, true, quads);
         TTransformParam param;
         param.m_interpolation = static_cast<int32_t>(m_owner.GetPreviewFilter());
@@ -564,11 +610,12 @@ private:
             return;
         for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i) {
             const CMangaLayer& layer = *m_doc.GetLayer(i);
-            if (!layer.IsEditingMask() || !layer.IsMaskEnabled() || !IsTransformed(m_doc, m_session, i) ||
-                m_session->m_maskCopy[m_level] == nullptr)
+            const TTransformLayer* record = TransformRecord(m_session, i);
+            if (!layer.IsEditingMask() || !layer.IsMaskEnabled() || record == nullptr ||
+                MaskLevel(*record, m_level) == nullptr)
                 continue;
             CImageTile16 mapped(m_tile.GetWidth(), m_tile.GetHeight());
-            MapMask(mapped, layer);
+            MapMask(mapped, layer, *MaskLevel(*record, m_level));
             CImage32 grey(m_tile.GetWidth(), m_tile.GetHeight());
             TContext32 copy = MakeContext(PAINT_COPY, 255, kMaskGrey, m_worker);
             BltGrey16(copy, grey, 0, 0, mapped, nullptr);
@@ -585,7 +632,9 @@ private:
     int32_t m_level;
     double m_scale;
     int32_t m_worker;
-    const CTransformSession* m_session;
+    CTransformSession* m_session;
+    // The session's geometry, copied when the pass starts.
+    TTransformPreview m_geometry;
     const CFilterPreview* m_preview;
     bool m_drafts;
     bool m_activeOnly = false;
@@ -661,42 +710,25 @@ void CViewCompositor::PrepareTransformPreview(int32_t level)
     CMangaDoc* doc = m_view->GetDoc();
     if (session == nullptr || !session->IsActive() || doc == nullptr)
         return;
-    // The corner points of the free mode follow its state; set here, before
-    // the workers read the session, rather than after each tile's preview.
-    if (session->m_mode == TRANSFORM_FREE)
-        session->UpdateCorners();
-    if (session->m_mode != TRANSFORM_MESH || level < 0 || level >= CTransformSession::kLevelCount)
+    const TTransformState geometry = session->CopyPreview().m_state;
+    if (geometry.m_mode != TRANSFORM_MESH || level < 0 || level >= CTransformSession::kLevelCount)
         return;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
         const CMangaLayer& layer = *doc->GetLayer(i);
-        if (!IsTransformed(*doc, session, i))
+        const TTransformLayer* record = TransformRecord(session, i);
+        if (record == nullptr)
             continue;
-        if (layer.IsEditingMask() && layer.IsMaskEnabled() && session->m_maskCopy[level] != nullptr)
-            BuildMeshQuads(*session, session->m_maskCopy[level]->m_width, session->m_maskCopy[level]->m_height,
-                           m_maskMeshQuads);
-        const int32_t kind = layer.GetKind();
+        const CImageTile16* mask = MaskLevel(*record, level);
+        if (layer.IsEditingMask() && layer.IsMaskEnabled() && mask != nullptr)
+            BuildMeshQuads(geometry, mask->m_width, mask->m_height, m_maskMeshQuads);
         int32_t w = 0;
         int32_t h = 0;
-        if (kind == 5 && session->m_copy64[level] != nullptr) {
-            w = session->m_copy64[level]->m_width;
-            h = session->m_copy64[level]->m_height;
-        } else if ((kind == 4 || kind == 6 || kind == 9) && session->m_copy32[level] != nullptr) {
-            w = session->m_copy32[level]->m_width;
-            h = session->m_copy32[level]->m_height;
-        } else if ((kind == 1 || kind == 2) && session->m_copy8[level] != nullptr) {
-            w = session->m_copy8[level]->m_width;
-            h = session->m_copy8[level]->m_height;
-        } else if (kind == 1 && level == 0 && session->m_copy1 != nullptr) {
-            w = session->m_copy1->m_width;
-            h = session->m_copy1->m_height;
-        } else {
-            continue;
-        }
-        BuildMeshQuads(*session, w, h, m_imageMeshQuads);
+        if (CopySize(*record, level, w, h))
+            BuildMeshQuads(geometry, w, h, m_imageMeshQuads);
     }
 }
 
-void CViewCompositor::BuildMeshQuads(const CTransformSession& session, int32_t w, int32_t h,
+void CViewCompositor::BuildMeshQuads(const TTransformState& session, int32_t w, int32_t h,
                                      std::vector<TQuadPoints>& quads)
 {
     quads.clear();

@@ -26,6 +26,7 @@ class CMangaDoc;
 class CMangaSettings;
 class CMangaView;
 class CTransformSession;
+struct TTransformState;
 
 // What a layer walk draws besides the layers: the view draws everything;
 // the offscreen renders leave out the onion skin and the free-transform
@@ -66,7 +67,7 @@ public:
 private:
     // The quads of a mesh over a w x h copy: mesh point (column j, row i)
     // takes the source position (j w / (columns - 1), i h / (rows - 1)).
-    static void BuildMeshQuads(const CTransformSession& session, int32_t w, int32_t h,
+    static void BuildMeshQuads(const TTransformState& session, int32_t w, int32_t h,
                                std::vector<TQuadPoints>& quads);
 
     CMangaView* m_view; // not owned

@@ -229,7 +229,7 @@ bool CViewControl::DrawSelectionOutline(int32_t phase, int32_t x, int32_t y, boo
         return false;
     CSelectOutline& outline = selection->GetOutline();
     const CTransformSession* session = m_view->GetTransformSession();
-    if (!outline.HasSelection() || (!IsTransformIdle(session) && !session->IsPreview()))
+    if (!outline.HasSelection() || (!IsTransformIdle(session) && !session->IsToolStarted()))
         return false;
     const int32_t mode = settings.m_selectionOutlineMode;
     if (mode != kOutlineShown && mode != kOutlineAndTint && !force)

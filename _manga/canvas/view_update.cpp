@@ -652,15 +652,19 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
 
 void CMangaView::DrawTransformFrame()
 {
-    const CTransformSession& s = *m_transformSession;
-    if (s.m_mode == TRANSFORM_FREE) {
-        if (s.m_preview)
+    if (m_transformSession->IsFreeMode()) {
+        if (m_transformSession->IsToolStarted())
             return;
+        std::vector<TPointD> frame;
+        m_transformSession->GetOutline(frame);
         for (int32_t i = 0; i < 8; ++i)
-            m_overlay->DrawDocLineBlack(s.GetFramePoint(i), s.GetFramePoint((i + 1) % 8), kFrameOpacity);
+            m_overlay->DrawDocLineBlack(frame[i], frame[(i + 1) % 8], kFrameOpacity);
         for (int32_t i = 0; i < 8; ++i)
-            m_overlay->DrawSquareHandle(s.GetFramePoint(i), false);
-    } else if (s.m_mode == TRANSFORM_CORNER) {
+            m_overlay->DrawSquareHandle(frame[i], false);
+        return;
+    }
+    const TTransformState s = m_transformSession->CopyPreview().m_state;
+    if (s.m_mode == TRANSFORM_CORNER) {
         for (int32_t i = 0; i < 4; ++i)
             m_overlay->DrawDocLineBlack(s.m_corners[i], s.m_corners[(i + 1) % 4], kFrameOpacity);
         for (int32_t i = 0; i < 4; ++i)

@@ -13,6 +13,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/pixel/selected_ops.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 
@@ -81,24 +82,6 @@ bool PutOnClipboard(const CImageTile8& image)
 bool PutOnClipboard(const CImageTile1& image)
 {
     return CopyTileImage1ToClipboard(image);
-}
-
-// The paint operations that keep and that remove the selected part of a
-// pixel: alpha for colour images, the value for the others.
-template <class TTile>
-bool IsColourTile()
-{
-    return sizeof(typename TTile::TPixel) >= 4;
-}
-template <class TTile>
-int32_t KeepSelectedOp()
-{
-    return IsColourTile<TTile>() ? PAINT_ERASE_OUTSIDE : PAINT_CLEAR_OUTSIDE;
-}
-template <class TTile>
-int32_t EraseSelectedOp()
-{
-    return IsColourTile<TTile>() ? PAINT_ERASE : PAINT_PROTECT_SUB;
 }
 
 // out := the box of the document of the image whose top-left lies at

@@ -55,7 +55,7 @@ bool CanAlignLayer(CMangaEdit* edit)
 bool CanDeterminePosition(CMangaEdit* edit)
 {
     const CTransformSession* session = RunningTransform(edit);
-    if (session != nullptr && !session->IsChanged())
+    if (session != nullptr && !session->IsTransformed())
         return false;
     return edit->HasPendingMove();
 }
@@ -63,7 +63,7 @@ bool CanDeterminePosition(CMangaEdit* edit)
 bool CanNudgeLayer(CMangaEdit* edit)
 {
     const CTransformSession* session = RunningTransform(edit);
-    return session == nullptr || session->IsChanged();
+    return session == nullptr || session->IsTransformed();
 }
 
 } // namespace vask

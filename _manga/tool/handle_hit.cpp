@@ -272,16 +272,18 @@ int32_t HitFreeFrame(const CMangaEdit* edit, CTransformSession& session, int32_t
                          session.m_rectY + session.m_rectH / 2.0 + session.m_moveY, session.m_rectW * session.m_scaleX,
                          session.m_rectH * session.m_scaleY, session.m_angle);
     int32_t result = -1;
-    if (!session.IsStartedByMove())
+    if (!session.IsToolStarted())
         result = HitLastHandle(edit, frame, x, y, state);
-    if (pressing)
+    if (pressing) {
+        auto lock = session.Lock();
         session.m_dragOutline = frame;
+    }
     if (result != -1)
         return result;
     std::vector<TPointD> outline;
     for (const TPointD& p : frame)
         outline.push_back(ToView(edit, p));
-    return session.IsStartedByMove() || PointInConvexPolygon(outline, x, y) == 1 ? 1 : 2;
+    return session.IsToolStarted() || PointInConvexPolygon(outline, x, y) == 1 ? 1 : 2;
 }
 
 int32_t HitCorners(const CMangaEdit* edit, const CTransformSession& session, int32_t x, int32_t y,
@@ -387,6 +389,7 @@ int32_t HitTestTransformHandles(CMangaEdit* edit, int32_t x, int32_t y, TTransfo
     CTransformSession* session = edit->GetView()->GetTransformSession();
     int32_t result = -1;
     if (session != nullptr && session->IsActive()) {
+        auto lock = session->Lock();
         if (session->m_mode == TRANSFORM_CORNER || (session->IsFreeMode() && edit->GetKeyQuery()->IsCtrlKey()))
             result = HitCorners(edit, *session, x, y, state);
         else if (session->IsFreeMode())

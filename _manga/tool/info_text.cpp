@@ -297,8 +297,8 @@ WString MoveOffsetText(CMangaEdit* edit)
         shown = true;
     }
     if (session != nullptr && session->IsActive()) {
-        dx = Truncated(session->GetMoveX());
-        dy = Truncated(session->GetMoveY());
+        dx = Truncated(session->GetOffsetX());
+        dy = Truncated(session->GetOffsetY());
         shown = true;
     }
     if (input->HasLayerMoveDrag() && layer != nullptr) {

@@ -428,7 +428,7 @@ bool CMangaEdit::HasPendingMove() const
         return true;
     const CTransformSession* session = m_view->GetTransformSession();
     return IsFreeTransformActive() && session->IsFreeMode() &&
-           (session->GetMoveX() != 0.0 || session->GetMoveY() != 0.0);
+           (session->GetOffsetX() != 0.0 || session->GetOffsetY() != 0.0);
 }
 
 // ---- stroke-level helpers ----

@@ -251,7 +251,7 @@ uint32_t CMangaToolInput::HoverTransform(bool pressing)
             HitTestTransformHandles(m_owner, static_cast<int32_t>(m_viewX), static_cast<int32_t>(m_viewY), handles,
                                     pressing);
         if (IsMouseDown())
-            flags |= DragTransform();
+            flags |= DragTransform(m_viewX, m_viewY, m_deltaX, m_deltaY);
     }
     m_owner->SetInfoTextIfAny();
     return flags;

@@ -237,7 +237,9 @@ public:
     // ---- free-transform drags ----
     // hit: 0 a handle, 1 inside, 2 outside.
     void StartTransformDrag(int32_t) {}
-    uint32_t DragTransform() { return 0; }
+    // One pointer move (view point and view delta) applied to the running
+    // free transform by the drag its press chose.
+    uint32_t DragTransform(double x, double y, double dx, double dy);
 
     // ---- move tool ----
     uint32_t PressMoveTool() { return 0; }

@@ -131,9 +131,9 @@ void CMangaToolInput::ReleaseTransform()
     CMangaView* view = m_owner->GetView();
     view->UpdateAll();
     CTransformSession* session = view->GetTransformSession();
-    if (session->IsStartedByMove()) {
-        session->SetReleasedOffsetX(session->GetMoveX());
-        session->SetReleasedOffsetY(session->GetMoveY());
+    if (session->IsToolStarted()) {
+        session->SetReleasedOffsetX(session->GetOffsetX());
+        session->SetReleasedOffsetY(session->GetOffsetY());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/resample/resize.h"
 #include "_manga/tool/transform_session.h"
+#include "tests/support/transform_record.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -183,21 +184,15 @@ TEST_F(OffscreenRender, CompositesLikeTheViewWithoutTheTransformPreview)
     rows.CopyAt(0, -40, tile);
     EXPECT_TRUE(strip.Equals(rows));
 
-    CImageTile32 copy(20, 20);
-    for (int32_t y = 0; y < 20; ++y)
-        for (int32_t x = 0; x < 20; ++x)
-            copy.SetPixel(x, y, TPixel32{0xFF00FF00u});
     CTransformSession& session = *View().GetTransformSession();
-    session.SetActive(true);
-    session.m_copy32[1] = &copy;
+    AddTransformRecord32(session, 0, 1, 20, 20, 0xFF00FF00u);
     session.m_rectW = 40;
     session.m_rectH = 40;
     View().GetCompositor()->RenderTile(&tile, TRect(0, 0, 256, 256), 1, 0.5, -1);
     EXPECT_EQ(tile.GetPixel(10, 10).m_v, 0xFF00FF00u);
     RenderDocumentView(View(), image, 0.5, TRenderOptions(), -1, 0);
     EXPECT_EQ(image.GetPixel(10, 10).m_v, 0xFF203040u);
-    session.m_copy32[1] = nullptr;
-    session.SetActive(false);
+    session.End();
 }
 
 // With the selection flag, the tint the view shows: outside the selection

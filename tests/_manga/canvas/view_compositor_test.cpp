@@ -7,6 +7,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/transform_session.h"
+#include "tests/support/transform_record.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -159,13 +160,8 @@ TEST_F(ViewCompositorTest, SelectionTintContexts)
 TEST_F(ViewCompositorTest, TransformPreviewFreeCornerAndMesh)
 {
     Build({{1, -1, 4}});
-    CImageTile32 copy(20, 20);
-    for (int32_t y = 0; y < 20; ++y)
-        for (int32_t x = 0; x < 20; ++x)
-            copy.SetPixel(x, y, TPixel32{kClipRed});
     CTransformSession& s = *m_view.GetTransformSession();
-    s.SetActive(true);
-    s.m_copy32[0] = &copy;
+    AddTransformRecord32(s, 0, 0, 20, 20, kClipRed);
     s.m_rectX = 10;
     s.m_rectY = 10;
     s.m_rectW = 20;
@@ -188,8 +184,7 @@ TEST_F(ViewCompositorTest, TransformPreviewFreeCornerAndMesh)
     EXPECT_FALSE(m_view.GetCompositor()->GetImageMeshQuads().empty());
     EXPECT_EQ(kClipRed, Render(0, 0, 15, 105));
     EXPECT_EQ(kPaperWhite, Render(0, 0, 110, 60));
-    s.m_copy32[0] = nullptr;
-    s.SetActive(false);
+    s.End();
 }
 
 } // namespace

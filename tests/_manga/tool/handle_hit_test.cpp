@@ -94,7 +94,7 @@ struct TransformHitTest : ::testing::Test {
         m_session->SetActive(true);
         m_session->m_rectW = 20.0;
         m_session->m_rectH = 100.0;
-        m_session->UpdateCorners();
+        m_session->ResetCorners();
     }
     void TearDown() override { m_session->SetActive(false); }
     int32_t Hit(int32_t x, int32_t y) { return HitTestTransformHandles(c.Edit(), x, y, m_state, false); }
@@ -112,7 +112,7 @@ TEST_F(TransformHitTest, OfTwoHandlesInReachTheHigherIndexWins)
     EXPECT_EQ(0, c.Edit()->GetTransformHit());
     EXPECT_EQ(1, Hit(10, 50)) << "inside moves";
     EXPECT_EQ(2, Hit(60, 50)) << "outside rotates";
-    m_session->m_byMove = 1;
+    m_session->m_toolStarted = 1;
     EXPECT_EQ(1, Hit(5, -3)) << "a move-tool transform has no handles";
     m_session->SetActive(false);
     EXPECT_EQ(-1, Hit(10, 50));
