@@ -6,7 +6,8 @@
 #include "_manga/filter/coverage_fill.h"
 #include "_manga/image/blt.h"
 #include "_manga/image/image_tile.h"
-#include "tests/support/filter_canvas.h"
+#include "_manga/undo/manga_undo.h"
+#include "tests/support/layer_stack.h"
 #include "tests/support/thread_setting.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,16 @@ bool SameImage(const TTiled& a, const TTiled& b)
     return true;
 }
 
-// The layer images of one fill of kind at (ofs, ofs / 2) with threads.
+// The layer images of one fill of kind at (ofs, ofs) with threads. No edit
+// context: that would build the noise table, whose first use another test
+// of this program watches.
 struct TFilled {
-    TFilled(int32_t kind, int32_t ofs, int threads) : f(kSide, kSide, {{1, -1, kind}}), coverage(kSide, kSide)
+    TFilled(int32_t kind, int32_t ofs, int threads) : coverage(kSide, kSide)
     {
         CThreadSetting setting(threads);
-        CMangaLayer& layer = f.Layer(0);
+        BuildSizedDoc(doc, kSide, kSide, {{1, -1, kind}});
+        doc.SetCurrentLayer(0);
+        CMangaLayer& layer = Layer();
         layer.SetOfs(ofs, ofs);
         layer.m_image32.FillRect(0, 0, 500, 300, TPixel32{0x80336699u});
         layer.m_image64.FillRect(0, 0, 500, 300, TPixel64{1000, 2000, 3000, 40000});
@@ -58,14 +63,16 @@ struct TFilled {
         TRect result;
         const TPixel32 colour{0xFF20A040u};
         if (kind == 4)
-            FillCoverage32(result, colour, coverage, f.Doc(), f.Undo(), "");
+            FillCoverage32(result, colour, coverage, &doc, &undo, "");
         else if (kind == 5)
-            FillCoverage64(result, colour, coverage, f.Doc(), f.Undo(), "");
+            FillCoverage64(result, colour, coverage, &doc, &undo, "");
         else
-            FillCoverage8(result, colour, coverage, f.Doc(), f.Undo(), "");
+            FillCoverage8(result, colour, coverage, &doc, &undo, "");
     }
-    CMangaLayer& Layer() { return f.Layer(0); }
-    CFilterCanvas f;
+    CMangaLayer& Layer() { return *doc.GetLayer(0); }
+    TDocEnv env;
+    CMangaDoc doc{&env};
+    CMangaUndo undo{&doc};
     CImageTile8 coverage;
 };
 
