@@ -158,6 +158,43 @@ void CLineEffect::SetTargets(CImageTile1* image, uint8_t value)
     m_value1 = value;
 }
 
+// ---- the kinds drawn around a centre ----
+
+template <class TKind>
+void TCentredLineEffect<TKind>::Draw64(CImageTile64* image, TRect& area, double scale, double cx, double cy,
+                                       uint32_t low, uint32_t high)
+{
+    SetTargets(image, low, high);
+    static_cast<TKind*>(this)->Draw(area, scale, cx, cy);
+}
+
+template <class TKind>
+void TCentredLineEffect<TKind>::Draw32(CImageTile32* image, TRect& area, double scale, double cx, double cy,
+                                       TPixel32 colour)
+{
+    SetTargets(image, colour);
+    static_cast<TKind*>(this)->Draw(area, scale, cx, cy);
+}
+
+template <class TKind>
+void TCentredLineEffect<TKind>::Draw8(CImageTile8* image, TRect& area, double scale, double cx, double cy,
+                                      uint8_t value)
+{
+    SetTargets(image, value);
+    static_cast<TKind*>(this)->Draw(area, scale, cx, cy);
+}
+
+template <class TKind>
+void TCentredLineEffect<TKind>::Draw1(CImageTile1* image, TRect& area, double scale, double cx, double cy,
+                                      uint8_t value)
+{
+    SetTargets(image, value);
+    static_cast<TKind*>(this)->Draw(area, scale, cx, cy);
+}
+
+template class TCentredLineEffect<CLineConcent>;
+template class TCentredLineEffect<CLineUrchin>;
+
 // ---- concentration lines ----
 
 void CLineConcent::Draw(TRect& area, double scale, double cx, double cy)
@@ -183,31 +220,6 @@ void CLineConcent::Draw(TRect& area, double scale, double cx, double cy)
         if (!IsClipped(p1, p2))
             DrawShape(SHAPE_WEDGE, p1, p2, scale, r, 0.0, i, count);
     }
-}
-
-void CLineConcent::Draw64(CImageTile64* image, TRect& area, double scale, double cx, double cy, uint32_t low,
-                          uint32_t high)
-{
-    SetTargets(image, low, high);
-    Draw(area, scale, cx, cy);
-}
-
-void CLineConcent::Draw32(CImageTile32* image, TRect& area, double scale, double cx, double cy, TPixel32 colour)
-{
-    SetTargets(image, colour);
-    Draw(area, scale, cx, cy);
-}
-
-void CLineConcent::Draw8(CImageTile8* image, TRect& area, double scale, double cx, double cy, uint8_t value)
-{
-    SetTargets(image, value);
-    Draw(area, scale, cx, cy);
-}
-
-void CLineConcent::Draw1(CImageTile1* image, TRect& area, double scale, double cx, double cy, uint8_t value)
-{
-    SetTargets(image, value);
-    Draw(area, scale, cx, cy);
 }
 
 // ---- sea-urchin flash lines ----
@@ -242,31 +254,6 @@ void CLineUrchin::Draw(TRect& area, double scale, double cx, double cy)
         else
             DrawShape(m_taper ? SHAPE_WEDGE : SHAPE_BAR, p1, p2, scale, r, 0.0, i, count);
     }
-}
-
-void CLineUrchin::Draw64(CImageTile64* image, TRect& area, double scale, double cx, double cy, uint32_t low,
-                         uint32_t high)
-{
-    SetTargets(image, low, high);
-    Draw(area, scale, cx, cy);
-}
-
-void CLineUrchin::Draw32(CImageTile32* image, TRect& area, double scale, double cx, double cy, TPixel32 colour)
-{
-    SetTargets(image, colour);
-    Draw(area, scale, cx, cy);
-}
-
-void CLineUrchin::Draw8(CImageTile8* image, TRect& area, double scale, double cx, double cy, uint8_t value)
-{
-    SetTargets(image, value);
-    Draw(area, scale, cx, cy);
-}
-
-void CLineUrchin::Draw1(CImageTile1* image, TRect& area, double scale, double cx, double cy, uint8_t value)
-{
-    SetTargets(image, value);
-    Draw(area, scale, cx, cy);
 }
 
 // ---- parallel speed lines ----

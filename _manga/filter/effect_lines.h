@@ -100,19 +100,26 @@ private:
     void PaintOutline(const std::vector<TPointD>& outline, const TPointD& first, const TPointD& second);
 };
 
-class CLineConcent : public CLineEffect {
+// The entry points of the kinds drawn around a centre: each stores its
+// target and colour or value, then calls TKind::Draw (area, scale, cx, cy).
+template <class TKind>
+class TCentredLineEffect : public CLineEffect {
 public:
-    // Positive squeezes the circle vertically, negative horizontally.
-    double m_aspect = 0.0;
-
-    void Draw(TRect& area, double scale, double cx, double cy);
     void Draw64(CImageTile64* image, TRect& area, double scale, double cx, double cy, uint32_t low, uint32_t high);
     void Draw32(CImageTile32* image, TRect& area, double scale, double cx, double cy, TPixel32 colour);
     void Draw8(CImageTile8* image, TRect& area, double scale, double cx, double cy, uint8_t value);
     void Draw1(CImageTile1* image, TRect& area, double scale, double cx, double cy, uint8_t value);
 };
 
-class CLineUrchin : public CLineEffect {
+class CLineConcent : public TCentredLineEffect<CLineConcent> {
+public:
+    // Positive squeezes the circle vertically, negative horizontally.
+    double m_aspect = 0.0;
+
+    void Draw(TRect& area, double scale, double cx, double cy);
+};
+
+class CLineUrchin : public TCentredLineEffect<CLineUrchin> {
 public:
     // Pointed at both ends.
     bool m_fadeInOut = true;
@@ -123,11 +130,10 @@ public:
     double m_offsetRandom = 0.0;
 
     void Draw(TRect& area, double scale, double cx, double cy);
-    void Draw64(CImageTile64* image, TRect& area, double scale, double cx, double cy, uint32_t low, uint32_t high);
-    void Draw32(CImageTile32* image, TRect& area, double scale, double cx, double cy, TPixel32 colour);
-    void Draw8(CImageTile8* image, TRect& area, double scale, double cx, double cy, uint8_t value);
-    void Draw1(CImageTile1* image, TRect& area, double scale, double cx, double cy, uint8_t value);
 };
+
+extern template class TCentredLineEffect<CLineConcent>;
+extern template class TCentredLineEffect<CLineUrchin>;
 
 class CLineRyusen : public CLineEffect {
 public:
