@@ -52,7 +52,7 @@ uint8_t CoverageAt(int32_t x, int32_t y)
 }
 
 template <class TSrc, class TPainted>
-void FillCoverage(TSrc& src, int32_t side, TPainted painted, uint32_t scale)
+void PaintCoverageTiles(TSrc& src, int32_t side, TPainted painted, uint32_t scale)
 {
     typedef decltype(typename TSrc::TPixel().m_v) TValue;
     for (int32_t y = 0; y < side; ++y) {
@@ -66,7 +66,7 @@ void FillCoverage(TSrc& src, int32_t side, TPainted painted, uint32_t scale)
 void TilesVask(benchmark::State& state)
 {
     CImageTile8 src(kSide, kSide);
-    FillCoverage(src, kSide, IsPaintedTile, 1);
+    PaintCoverageTiles(src, kSide, IsPaintedTile, 1);
     CImageTile32 dst(kSide, kSide);
     dst.Fill(TPixel32{kCanvas});
     TPaintContext32 ctx;
@@ -114,7 +114,7 @@ void AlignedVask(benchmark::State& state, int threads, uint32_t scale, typename 
     SetThreadCount(threads);
     SetMultiThread(threads > 1);
     TSrc src(kWideSide, kWideSide);
-    FillCoverage(src, kWideSide, IsEveryTile, scale);
+    PaintCoverageTiles(src, kWideSide, IsEveryTile, scale);
     TDst dst(kWideSide, kWideSide);
     dst.Fill(canvas);
     BltTileAlignedMT(ctx, dst, 0, 0, src, TRect(0, 0, kWideSide, kWideSide));

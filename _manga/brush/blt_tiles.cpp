@@ -2,6 +2,7 @@
 
 #include "_manga/brush/work_list.h"
 #include "_manga/core/maths.h"
+#include "_manga/filter/coverage_blt_jobs.h"
 #include "_manga/image/image_tile_format.h"
 
 #include <vector>
@@ -142,16 +143,6 @@ constexpr int32_t kParallelMinCells = 16;
 // Work items per task of the parallel walk.
 constexpr int32_t kItemsPerTask = 32;
 
-// The per-item body: paints the item's clip through a private context.
-template <class TDst, class TSrc>
-void PaintTileBltItem(TTileBltItem<TDst, TSrc>& item)
-{
-    TBltContext<TDst> ctx = *item.m_ctx;
-    const typename TTilePainter<TDst, TSrc>::TFunc painter = TTilePainter<TDst, TSrc>::Get(ctx);
-    PaintTile<TDst, TSrc>(ctx, painter, *item.m_dstTile, item.m_srcTile, item.m_srcValue, item.m_cell.x,
-                          item.m_cell.y, item.m_clip);
-}
-
 // The parallel walk over the cells of an aligned call: settles what needs no
 // pixel work and lists the rest.
 template <class TDst, class TSrc>
@@ -211,7 +202,39 @@ void CTileAlignedWalk<TDst, TSrc>::WalkCell(int32_t col, int32_t row)
         m_items.push_back(item);
 }
 
+// The items of a walk on the work-list runner; coverage blits go through
+// their batch launchers.
+template <class TDst, class TSrc>
+void LaunchTileBltItems(std::vector<TTileBltItem<TDst, TSrc>>& items, int tasks)
+{
+    ParallelForItems<TTileBltItem<TDst, TSrc>, PaintTileBltItem<TDst, TSrc>>(items, tasks);
+}
+
+void LaunchTileBltItems(std::vector<TCoverageBltJob<CImageTile32>>& items, int tasks)
+{
+    LaunchCoverageBltBatches32(items, tasks);
+}
+
+void LaunchTileBltItems(std::vector<TCoverageBltJob<CImageTile64>>& items, int tasks)
+{
+    LaunchCoverageBltBatches64(items, tasks);
+}
+
+void LaunchTileBltItems(std::vector<TCoverageBltJob<CImageTile8>>& items, int tasks)
+{
+    LaunchCoverageBltBatches8(items, tasks);
+}
+
 } // namespace
+
+template <class TDst, class TSrc>
+void PaintTileBltItem(TTileBltItem<TDst, TSrc>& item)
+{
+    TBltContext<TDst> ctx = *item.m_ctx;
+    const typename TTilePainter<TDst, TSrc>::TFunc painter = TTilePainter<TDst, TSrc>::Get(ctx);
+    PaintTile<TDst, TSrc>(ctx, painter, *item.m_dstTile, item.m_srcTile, item.m_srcValue, item.m_cell.x,
+                          item.m_cell.y, item.m_clip);
+}
 
 template <class TDst, class TSrc>
 bool BltTileAlignedMT(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const TSrc& src,
@@ -232,13 +255,14 @@ bool BltTileAlignedMT(const TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32
     }
     std::vector<TTileBltItem<TDst, TSrc>>& items = walk.GetItems();
     const int tasks = GetWorkListTaskCount(items.size(), kItemsPerTask);
-    ParallelForItems<TTileBltItem<TDst, TSrc>, PaintTileBltItem<TDst, TSrc>>(items, tasks);
+    LaunchTileBltItems(items, tasks);
     return true;
 }
 
 #define VASK_BLT_TILES_DEFINE(D, S, NAME)                                                                      \
     template bool BltTiles<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);              \
-    template bool BltTileAlignedMT<D, S>(const TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);
+    template bool BltTileAlignedMT<D, S>(const TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&); \
+    template void PaintTileBltItem<D, S>(TTileBltItem<D, S>&);
 
 VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_DEFINE)
 

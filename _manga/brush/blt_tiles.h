@@ -60,6 +60,11 @@ struct TTileBltItem {
     TRect m_clip;
 };
 
+// The per-item body of BltTileAlignedMT: paints the item's clip of its cell
+// into its destination tile through a private copy of the item's context.
+template <class TDst, class TSrc>
+void PaintTileBltItem(TTileBltItem<TDst, TSrc>& item);
+
 // The parallel form: the same arguments and pixels. Rectangles of fewer than
 // 16 cells go to BltTiles. Otherwise the cells are walked on the calling
 // thread, which settles the ones without pixel work (skippable empty source
@@ -103,7 +108,8 @@ VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_PAIR_TRAIT)
 #define VASK_BLT_TILES_DECLARE(D, S, NAME)                                                                     \
     extern template bool BltTiles<D, S>(TBltContext<D>&, D&, int32_t, int32_t, const S&, const TRect&);       \
     extern template bool BltTileAlignedMT<D, S>(const TBltContext<D>&, D&, int32_t, int32_t, const S&,         \
-                                                const TRect&);
+                                                const TRect&);                                                 \
+    extern template void PaintTileBltItem<D, S>(TTileBltItem<D, S>&);
 
 VASK_BLT_TILES_PAIRS(VASK_BLT_TILES_DECLARE)
 

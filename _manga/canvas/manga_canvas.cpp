@@ -170,7 +170,7 @@ uint32_t CMangaCanvas::PenDown(double x, double y, const TPenState& pen, int32_t
         m_firstContactTime = now;
         m_maxContacts = 0;
     }
-    CommitLiquifyUnlessLiquifyTool(m_edit);
+    CommitPendingLiquify(m_edit);
     CToolState* tools = m_engine->GetToolState();
     if (tools->IsLiquify())
         GetDoc()->SetLiquifyPending(true);

@@ -6,7 +6,7 @@
 
 namespace vask {
 
-void CommitLiquifyUnlessLiquifyTool(CMangaEdit* edit)
+void CommitPendingLiquify(CMangaEdit* edit)
 {
     CMangaDoc* doc = edit->GetDoc();
     if (doc->GetToolState() != nullptr && doc->GetToolState()->IsLiquify())

@@ -8,6 +8,6 @@ class CMangaEdit;
 // Nothing while the liquify tool is current; otherwise, when the document's
 // liquify-pending flag is set or a layer holds pre-liquify tiles, commits the
 // liquify change and clears the flag.
-void CommitLiquifyUnlessLiquifyTool(CMangaEdit* edit);
+void CommitPendingLiquify(CMangaEdit* edit);
 
 } // namespace vask

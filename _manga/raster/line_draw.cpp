@@ -74,7 +74,8 @@ void BlendLinePixel(CImageTile<TImage, 128>& target, int32_t x, int32_t y, typen
 } // namespace
 
 template <class TTarget>
-bool DrawLine(TTarget& target, double x0, double y0, double x1, double y1, TPixel32 colour, uint8_t opacity)
+bool DrawLine(TTarget& target, double x0, double y0, double x1, double y1, typename TLineValue<TTarget>::TType colour,
+              uint8_t opacity)
 {
     TClippedLine line;
     if (!ClipLine(target.m_width, target.m_height, x0, y0, x1, y1, line))
@@ -168,6 +169,7 @@ VASK_LINE_TARGET(CImageView)
 VASK_LINE_TARGET(CImageViewWin32)
 VASK_LINE_TARGET(CImage32)
 #undef VASK_LINE_TARGET
+template bool DrawLine<CImageTile1>(CImageTile1&, double, double, double, double, TPixel1, uint8_t);
 template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t, TPixel8);
 
 template <class TTarget>

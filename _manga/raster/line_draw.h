@@ -9,8 +9,9 @@
 // ignored. Ends that are not finite numbers draw nothing.
 //
 // Targets: DrawLine and DrawRectOutline exist for CImageTile32, CImageView,
-// CImageViewWin32 and CImage32; DrawLineAA also for CImageTile8 (with a grey
-// value instead of a colour). Tiled targets create a tile on its first write
+// CImageViewWin32 and CImage32, DrawLine also for CImageTile1 (with a bit
+// value); DrawLineAA also for CImageTile8 (with a grey value instead of a
+// colour). Tiled targets create a tile on its first write
 // unless the write is known to change nothing, and count a revision of the
 // tile for every write.
 #pragma once
@@ -34,14 +35,21 @@ template <>
 struct TLineValue<CImageTile8> {
     typedef TPixel8 TType;
 };
+template <>
+struct TLineValue<CImageTile1> {
+    typedef TPixel1 TType;
+};
 
 // One pixel per step along the major axis: the first pixel is the rounded
 // start, the number of steps int(end) - int(start) + 1 of the clipped ends,
 // and the minor coordinate is rounded (+0.5, truncated) at every step. Each
-// pixel is blended with the colour at the opacity. False only when the line
+// pixel is blended with the colour at the opacity (1-bit tiled images: the
+// bit is written from opacity 128 on, and an absent tile is created only
+// when the value differs from its uniform value). False only when the line
 // lies wholly outside the target.
 template <class TTarget>
-bool DrawLine(TTarget& target, double x0, double y0, double x1, double y1, TPixel32 colour, uint8_t opacity);
+bool DrawLine(TTarget& target, double x0, double y0, double x1, double y1, typename TLineValue<TTarget>::TType colour,
+              uint8_t opacity);
 
 // A line two pixels wide: DrawLine, then the same line one pixel lower when
 // it is mostly horizontal (|x0 - x1| > |y0 - y1|), else one pixel to the right.
@@ -76,6 +84,7 @@ VASK_LINE_TARGET(CImageView)
 VASK_LINE_TARGET(CImageViewWin32)
 VASK_LINE_TARGET(CImage32)
 #undef VASK_LINE_TARGET
+extern template bool DrawLine<CImageTile1>(CImageTile1&, double, double, double, double, TPixel1, uint8_t);
 extern template bool DrawLineAA<CImageTile8>(CImageTile8&, double, double, uint8_t, double, double, uint8_t,
                                              TPixel8);
 

@@ -533,7 +533,7 @@ void DrawBufferRow(const TRasterParam& param, TCoverageWork& work, int32_t subRo
 }
 
 template <class TTarget, bool kNonZero>
-bool FillCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
+bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                   typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
 {
     typedef TPolygonTarget<TTarget> T;
@@ -583,14 +583,14 @@ template <class TTarget>
 bool FillCoverageEvenOdd(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                          typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
 {
-    return FillCoverage<TTarget, false>(param, target, edges, colour, opacity, first, last);
+    return FillSampledCoverage<TTarget, false>(param, target, edges, colour, opacity, first, last);
 }
 
 template <class TTarget>
 bool FillCoverageNonZero(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                          typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
 {
-    return FillCoverage<TTarget, true>(param, target, edges, colour, opacity, first, last);
+    return FillSampledCoverage<TTarget, true>(param, target, edges, colour, opacity, first, last);
 }
 
 #define VASK_COVERAGE_BODIES(T)                                                                                   \

@@ -176,5 +176,19 @@ TEST(CDabFalloff, SetCenterTruncatesTowardZero)
     EXPECT_EQ(f.m_centerRow, -2);
 }
 
+TEST(CDabFalloff, ApplyScalesByTheEntryInsideAndClearsOutside)
+{
+    CDabFalloff f;
+    f.Setup(3.0, 100, kFalloffRamp, 1.0);
+    f.m_table[0] = 128; // the centre's entry
+    f.SetCenter(50, 50);
+    uint32_t centre = 200;
+    f.Apply(centre, 50, 50);
+    EXPECT_EQ(100u, centre); // 200 x 128 / 255 rounded
+    uint32_t outside = 200;
+    f.Apply(outside, 54, 50);
+    EXPECT_EQ(0u, outside);
+}
+
 } // namespace
 } // namespace vask

@@ -97,6 +97,24 @@ TEST(DrawLine, TiledTargetCreatesTilesOnlyForChangingWrites)
     EXPECT_EQ(tiles.m_revisions[1].m_edit, before + 12);
 }
 
+TEST(DrawLine, OneBitTilesTakeTheBitFromHalfOpacity)
+{
+    CImageTile1 bits(300, 200);
+    EXPECT_TRUE(DrawLine(bits, 10, 10, 250, 10, TPixel1{0}, 255)); // the uniform value: no tile
+    for (int32_t n = 0; n < bits.m_tileCount; ++n)
+        EXPECT_EQ(bits.m_tiles[n], nullptr);
+    EXPECT_TRUE(DrawLine(bits, 130, 5, 140, 5, TPixel1{1}, 127));
+    EXPECT_EQ(0, bits.GetPixel(135, 5).m_v);
+    const uint32_t before = bits.m_revisions[1].m_edit;
+    EXPECT_TRUE(DrawLine(bits, 130, 5, 140, 7.4, TPixel1{1}, 128));
+    EXPECT_EQ(1, bits.GetPixel(130, 5).m_v);
+    EXPECT_EQ(1, bits.GetPixel(140, 7).m_v);
+    EXPECT_EQ(0, bits.GetPixel(140, 5).m_v);
+    // The faint line created the tile; each of the 11 writes counts once.
+    EXPECT_EQ(bits.m_revisions[1].m_edit, before + 11);
+    EXPECT_FALSE(DrawLine(bits, -20, 5, -10, 9, TPixel1{1}, 255));
+}
+
 TEST(DrawRectOutline, EachBorderPixelIsBlendedOnceFromHeightThree)
 {
     CImage32 image(8, 8);
