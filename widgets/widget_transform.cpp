@@ -152,7 +152,7 @@ void WidgetTransform::updateAngle()
     if (canvas == nullptr)
         return;
     const vask::CTransformSession* session = sessionOf(canvas);
-    angleLabel->setText(session->IsFreeMode() ? angleText(session->m_angle) : QString());
+    angleLabel->setText(session->IsFreeMode() ? angleText(session->GetAngle()) : QString());
 }
 
 void WidgetTransform::onFlip(bool checked)
@@ -163,7 +163,7 @@ void WidgetTransform::onFlip(bool checked)
         return;
     vask::CTransformSession* session = sessionOf(canvas);
     session->PushState();
-    session->m_flipH = session->m_flipH != 0 ? 0 : 1;
+    session->SetFlipH(!session->IsFlipH());
     canvas->updateLayout();
 }
 
@@ -172,7 +172,7 @@ void WidgetTransform::onPersp()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr)
         return;
-    sessionOf(canvas)->m_perspective = perspectiveBox->isChecked() ? 1 : 0;
+    sessionOf(canvas)->SetPerspective(perspectiveBox->isChecked());
     canvas->updateLayout();
 }
 
@@ -256,8 +256,8 @@ void WidgetTransformMesh::applySymmetry()
     if (canvas == nullptr)
         return;
     vask::CTransformSession* session = sessionOf(canvas);
-    session->m_symmetryX = symmetryXBox->isChecked() ? 1 : 0;
-    session->m_symmetryY = symmetryYBox->isChecked() ? 1 : 0;
+    session->SetMeshSymmetryH(symmetryXBox->isChecked());
+    session->SetMeshSymmetryV(symmetryYBox->isChecked());
 }
 
 void WidgetTransformMesh::onDivX(int index)
@@ -308,7 +308,7 @@ void WidgetTransformMesh::onCheckLock(bool checked)
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr)
         return;
-    sessionOf(canvas)->m_lock = checked ? 1 : 0;
+    sessionOf(canvas)->SetLockMoveRotate(checked);
 }
 
 void WidgetTransformMesh::paintEvent(QPaintEvent* event)

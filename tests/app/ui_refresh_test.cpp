@@ -334,7 +334,7 @@ void addToolControls(MainWindow& window)
 QStringList visibleBars(MainWindow& window)
 {
     QStringList names;
-    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+    for (QToolBar* bar : window.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!bar->isHidden())
             names << bar->objectName();
     }
@@ -625,7 +625,7 @@ TEST_F(TransformTest, AToolSwitchDropsAPendingTransformAndKeepsThePixels)
         for (int32_t x = 0; x < 64; ++x)
             before.push_back(image.GetPixel(x, y).m_v);
     m_window.onSelectTransform();
-    transformOf(canvas)->m_angle = 0.5;
+    transformOf(canvas)->SetAngle(0.5);
     m_window.setTool(1);
     EXPECT_FALSE(transformOf(canvas)->IsActive());
     std::vector<uint32_t> after;

@@ -43,8 +43,8 @@ TEST(TransformBarTest, LabelEmptyOutsideFreeMode)
     WidgetCanvas* canvas = openMainCanvas();
     WidgetTransform bar;
     vask::CTransformSession* session = sessionOf(canvas);
-    session->BeginFree();
-    session->m_angle = vask::DegToRad(30.0);
+    session->BeginCommand();
+    session->SetAngle(vask::DegToRad(30.0));
     bar.updateAngle();
     EXPECT_EQ(bar.angleLabel->text(), degrees("30"));
     for (const int mode : {vask::TRANSFORM_CORNER, vask::TRANSFORM_MESH}) {
@@ -76,15 +76,15 @@ TEST(TransformBarTest, FreeBarControlsWriteTheSession)
 {
     WidgetCanvas* canvas = openMainCanvas();
     vask::CTransformSession* session = sessionOf(canvas);
-    session->BeginFree();
+    session->BeginCommand();
     WidgetTransform bar;
     bar.onFlip(false);
-    EXPECT_EQ(session->m_flipH, 1);
+    EXPECT_TRUE(session->IsFlipH());
     bar.onFlip(false);
-    EXPECT_EQ(session->m_flipH, 0);
+    EXPECT_FALSE(session->IsFlipH());
     bar.perspectiveBox->setChecked(false);
     bar.onPersp();
-    EXPECT_EQ(session->m_perspective, 0);
+    EXPECT_FALSE(session->IsPerspective());
     bar.onAnchorSelect(1);
     EXPECT_FALSE(session->IsFixCenter());
     EXPECT_EQ(AppContext::instance()->m_transformAnchor, 1);
@@ -141,15 +141,15 @@ TEST(MeshBarTest, BoxesSetTheSessionFlags)
     WidgetTransformMesh bar;
     bar.symmetryXBox->setChecked(true);
     bar.onCheckSymm(true);
-    EXPECT_EQ(session->m_symmetryX, 1);
-    EXPECT_EQ(session->m_symmetryY, 0);
+    EXPECT_TRUE(session->IsMeshSymmetryH());
+    EXPECT_FALSE(session->IsMeshSymmetryV());
     bar.symmetryYBox->setChecked(true);
     bar.symmetryXBox->setChecked(false);
     bar.applySymmetry();
-    EXPECT_EQ(session->m_symmetryX, 0);
-    EXPECT_EQ(session->m_symmetryY, 1);
+    EXPECT_FALSE(session->IsMeshSymmetryH());
+    EXPECT_TRUE(session->IsMeshSymmetryV());
     bar.onCheckLock(true);
-    EXPECT_EQ(session->m_lock, 1);
+    EXPECT_TRUE(session->IsLockMoveRotate());
     bar.onFilterSelect(1);
     EXPECT_EQ(AppContext::instance()->m_meshFilter, 1);
     closeMainCanvases();

@@ -35,10 +35,9 @@ TEST(TransformMappingTest, CornersTakeTheSourceCornersFlippedByTheTransform)
 TEST(TransformMappingTest, MeshGridPairsEveryPointWithItsSourcePosition)
 {
     CTransformSession session(nullptr);
-    session.m_meshColumns = 3;
-    session.m_meshRows = 2;
+    session.SetMeshSize(3, 2);
     for (int i = 0; i < 6; ++i)
-        session.m_mesh.push_back(TPointD(10.0 * i, -1.0 * i));
+        *session.GetMeshPoint(i % 3, i / 3) = TPointD(10.0 * i, -1.0 * i);
     TMeshRows grid;
     BuildMeshGrid(grid, session, 100, 50);
     ASSERT_EQ(2u, grid.size());
