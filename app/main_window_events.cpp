@@ -48,6 +48,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (central->isProcessing()) {
         e->ignore();
+        closeAfterProcessing(this);
         return;
     }
     e->accept();

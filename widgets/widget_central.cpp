@@ -18,7 +18,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -27,6 +29,7 @@ namespace {
 // The one processing bar, the cursor beginProcessing replaced and the clock.
 WidgetProcessing* s_processing = nullptr;
 vask::TCursorHandle s_savedCursor = vask::NO_CURSOR_CHANGE;
+QPointer<QWidget> s_closeAfterProcessing;
 int64_t (*s_clock)() = nullptr;
 
 int64_t processingNow()
@@ -205,6 +208,15 @@ void endProcessing()
     }
     vask::EndWaitCursor(s_savedCursor);
     s_savedCursor = vask::NO_CURSOR_CHANGE;
+    if (s_closeAfterProcessing != nullptr) {
+        QTimer::singleShot(0, s_closeAfterProcessing.data(), &QWidget::close);
+        s_closeAfterProcessing = nullptr;
+    }
+}
+
+void closeAfterProcessing(QWidget* window)
+{
+    s_closeAfterProcessing = window;
 }
 
 void setProcessingClock(int64_t (*clock)())

@@ -97,8 +97,11 @@ void beginProcessing();
 // the bar once the operation is over a second old, fills it by the report's
 // kind, then lets the window repaint without user input. Always true.
 bool reportProgress(vask::TProgressInfo info);
-// Hides the bar, clears busy and brings back the cursor from before beginProcessing.
+// Hides the bar, clears busy and brings back the cursor from before beginProcessing;
+// a close asked for meanwhile is asked again.
 void endProcessing();
+// A close of the window that arrived while processing: endProcessing asks it again.
+void closeAfterProcessing(QWidget* window);
 
 // Tests: the clock of the progress functions (null: GetTimeMs).
 void setProcessingClock(int64_t (*clock)());

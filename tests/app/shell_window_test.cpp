@@ -586,6 +586,22 @@ TEST_F(ShellTest, ARunningOperationKeepsEveryCanvasOpen)
     EXPECT_FALSE(QFile::exists(configPath()));
 }
 
+TEST_F(ShellTest, ACloseRefusedDuringAnOperationIsAskedAgainAtItsEnd)
+{
+    QFile::remove(configPath());
+    MainWindow window;
+    window.show();
+    placeCanvas(window);
+    beginProcessing();
+    EXPECT_FALSE(window.close());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(context()->hasCanvasWindows());
+    endProcessing();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(context()->hasCanvasWindows());
+    EXPECT_TRUE(QFile::exists(configPath()));
+}
+
 TEST_F(ShellTest, CleanCanvasesCloseAndTheSettingsAreWrittenOnce)
 {
     QFile::remove(configPath());
