@@ -2,6 +2,7 @@
 
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/edit/layer_move_ops.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
@@ -91,6 +92,45 @@ TEST_F(TransformCommitTest, RotationPastTheTopLeftGrowsByTilesAndKeepsEveryPixel
     const int32_t x = 40 - layer.GetOfsX();
     const int32_t y = -12 - layer.GetOfsY();
     EXPECT_EQ(kRed.m_v, layer.m_image32.GetPixel(x, y).m_v);
+}
+
+TEST_F(TransformCommitTest, ToolStartedCutMovesTheSelectionAndWithoutCutBothStay)
+{
+    for (bool cut : {true, false}) {
+        Build({{1, -1, 4}});
+        Layer(0)->m_image32.FillRect(10, 10, 20, 10, kRed);
+        CImageTile8& selection = Doc()->GetCurrentSelectMask()->GetMask();
+        selection.Clear();
+        selection.FillRect(10, 10, 20, 10, TPixel8{255});
+        Session().Begin(cut);
+        Session().SetOffsetX(40.0);
+        Session().SetOffsetY(30.0);
+        EXPECT_EQ(291u, Commit(1));
+        const CMangaLayer& layer = *Layer(0);
+        EXPECT_EQ(kRed.m_v, layer.m_image32.GetPixel(55 - layer.GetOfsX(), 45 - layer.GetOfsY()).m_v) << cut;
+        EXPECT_EQ(cut ? 0u : kRed.m_v, layer.m_image32.GetPixel(12 - layer.GetOfsX(), 12 - layer.GetOfsY()).m_v)
+            << cut;
+        EXPECT_EQ(cut ? 255 : 0, selection.GetPixel(55, 45).m_v) << cut;
+        EXPECT_EQ(cut ? 0 : 255, selection.GetPixel(12, 12).m_v) << cut;
+    }
+}
+
+TEST_F(TransformCommitTest, AnEditedMaskIsClearedUnderTheMovingPixelsEvenWithoutCut)
+{
+    Build({{1, -1, 4}});
+    Layer(0)->m_image32.FillRect(10, 10, 20, 10, kRed);
+    CLayerMask* mask = Layer(0)->CreateMask(true);
+    ASSERT_NE(nullptr, mask);
+    mask->m_image.FillRect(0, 0, 100, 100, TPixel16{0x8000});
+    CImageTile8& selection = Doc()->GetCurrentSelectMask()->GetMask();
+    selection.FillRect(10, 10, 20, 10, TPixel8{255});
+    Session().Begin(false);
+    Session().SetOffsetX(60.0);
+    EXPECT_EQ(291u, Commit(1));
+    EXPECT_EQ(0, mask->m_image.GetPixel(12 - mask->GetOfsX(), 12 - mask->GetOfsY()).m_v) << "cut";
+    // The 16-bit writer blends the moved value onto the cleared mask, within one step.
+    EXPECT_NEAR(0x8000, mask->m_image.GetPixel(72 - mask->GetOfsX(), 12 - mask->GetOfsY()).m_v, 1) << "moved";
+    EXPECT_EQ(0x8000, mask->m_image.GetPixel(50 - mask->GetOfsX(), 50 - mask->GetOfsY()).m_v) << "outside";
 }
 
 TEST(TransformCommitHelpersTest, SplitScaleToPowerOfTwo)
