@@ -1,10 +1,15 @@
 #include "_manga/edit/layer_move_ops.h"
 
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vask {
 
@@ -86,6 +91,130 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
     for (size_t i = 0; i + 2 < triples.size(); i += 3)
         moves.push_back(TLayerMove{triples[i], triples[i + 1], triples[i + 2]});
     edit->GetDoc()->MoveLayersAndSnapshot(moves, false);
+}
+
+namespace {
+
+const int32_t kTileGrowth = 128;
+const int32_t kMaxScaleLevel = 9;
+
+// A box edge as a pixel count, kept far inside int range.
+double ClampEdge(double v)
+{
+    const double limit = 1 << 30;
+    return std::max(-limit, std::min(limit, v));
+}
+
+int32_t GetEndGrowth(double max, int32_t size)
+{
+    const int32_t end = static_cast<int32_t>(std::ceil(ClampEdge(max)));
+    return end > size ? end - size : 0;
+}
+
+int32_t GetStartGrowth(double min)
+{
+    if (min >= 0.0)
+        return 0;
+    const int32_t depth = static_cast<int32_t>(-ClampEdge(min));
+    return (depth + kTileGrowth - 1) / kTileGrowth * kTileGrowth;
+}
+
+} // namespace
+
+int32_t SplitScaleToPowerOfTwo(double s, double& factor, double& remainder)
+{
+    if (s > 0.5) {
+        factor = 1.0;
+        remainder = s;
+        return 0;
+    }
+    for (int32_t level = 1; level <= kMaxScaleLevel; ++level) {
+        if (s > std::ldexp(1.0, -(level + 1))) {
+            factor = std::ldexp(1.0, -level);
+            remainder = s / factor;
+            return level;
+        }
+    }
+    return -1;
+}
+
+void GrowLayerForBox(double minX, double minY, double maxX, double maxY, CMangaLayer* layer, CLayerMask* mask,
+                     int32_t& gx, int32_t& gy)
+{
+    gx = 0;
+    gy = 0;
+    if (mask == nullptr && layer == nullptr)
+        return;
+    const int32_t width = mask != nullptr ? mask->GetWidth() : layer->GetWidth();
+    const int32_t height = mask != nullptr ? mask->GetHeight() : layer->GetHeight();
+    const int32_t right = GetEndGrowth(maxX, width);
+    const int32_t bottom = GetEndGrowth(maxY, height);
+    const int32_t left = GetStartGrowth(minX);
+    const int32_t top = GetStartGrowth(minY);
+    if (right == 0 && bottom == 0 && left == 0 && top == 0)
+        return;
+    if (mask != nullptr) {
+        mask->Expand(top, bottom, left, right);
+        mask->SetOfs(mask->GetOfsX() - left, mask->GetOfsY() - top);
+    } else {
+        layer->ExpandCanvas(top, bottom, left, right);
+        layer->SetOfs(layer->GetOfsX() - left, layer->GetOfsY() - top);
+    }
+    gx = left;
+    gy = top;
+}
+
+namespace {
+
+template <class TPoints>
+void GrowLayerForPoints(const TPoints& points, CMangaLayer* layer, CLayerMask* mask, int32_t& gx, int32_t& gy)
+{
+    gx = 0;
+    gy = 0;
+    if (points.empty())
+        return;
+    double minX = points[0].x;
+    double minY = points[0].y;
+    double maxX = minX;
+    double maxY = minY;
+    for (const TPointD& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    GrowLayerForBox(minX, minY, maxX, maxY, layer, mask, gx, gy);
+}
+
+} // namespace
+
+void GrowLayerForCorners(CTransformSession& session, CMangaLayer* layer, CLayerMask* mask, int32_t& gx, int32_t& gy)
+{
+    const std::vector<TPointD> corners(session.m_corners, session.m_corners + 4);
+    GrowLayerForPoints(corners, layer, mask, gx, gy);
+    OffsetTransformCorners(session, -gx, -gy);
+}
+
+void GrowLayerForMesh(CTransformSession& session, CMangaLayer* layer, CLayerMask* mask, int32_t& gx, int32_t& gy)
+{
+    GrowLayerForPoints(session.m_mesh, layer, mask, gx, gy);
+    OffsetTransformMesh(session, -gx, -gy);
+}
+
+void OffsetTransformCorners(CTransformSession& session, int32_t dx, int32_t dy)
+{
+    for (TPointD& corner : session.m_corners) {
+        corner.x -= dx;
+        corner.y -= dy;
+    }
+}
+
+void OffsetTransformMesh(CTransformSession& session, int32_t dx, int32_t dy)
+{
+    for (TPointD& point : session.m_mesh) {
+        point.x -= dx;
+        point.y -= dy;
+    }
 }
 
 } // namespace vask

@@ -301,19 +301,32 @@ void PlotRun(const TTransformParam& param, CImageTile32& dst, int32_t x, int32_t
 // Samples read at once along a row.
 constexpr int32_t kRunSamples = 128;
 
-// The destination rows a draw may touch.
+// Where a draw lands: the frame (the whole destination, or, for a tile drawn
+// alone, the image the tile belongs to; a size of 0 takes the destination's)
+// and the frame rows and columns it may touch. The destination's pixel
+// (0, 0) is frame pixel (m_originX, m_originY). Spans and source positions
+// are always worked out in the frame, so a tile drawn alone gets exactly the
+// pixels a draw of the whole frame gives it.
 struct TRowLimit {
     int32_t m_first;
     int32_t m_last;
+    int32_t m_left = 0;
+    int32_t m_right = std::numeric_limits<int32_t>::max();
+    int32_t m_originX = 0;
+    int32_t m_originY = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
 };
 
 template <class TDst, class TRead>
 void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, const TQuadPoints& points,
               const TRowLimit& limit, TRead read)
 {
+    const int32_t frameWidth = limit.m_width > 0 ? limit.m_width : dst.m_width;
+    const int32_t frameHeight = limit.m_height > 0 ? limit.m_height : dst.m_height;
     int32_t yStart = 0;
     int32_t yEnd = 0;
-    GetRowRange(points, dst.m_height, yStart, yEnd);
+    GetRowRange(points, frameHeight, yStart, yEnd);
     yStart = std::max(yStart, limit.m_first);
     yEnd = std::min(yEnd, limit.m_last);
     TQuadEdges edges;
@@ -324,18 +337,21 @@ void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, 
     TSample samples[kRunSamples];
     for (int32_t y = yStart; y <= yEnd; ++y) {
         TRowSpan span;
-        if (!GetRowSpan(edges, y, dst.m_width, filtered, span))
+        if (!GetRowSpan(edges, y, frameWidth, filtered, span))
             continue;
-        int64_t su = span.m_su;
-        int64_t sv = span.m_sv;
-        for (int32_t x = span.m_xs; x < span.m_xe;) {
-            int32_t run = ReadRun(read, su, sv, span.m_dsu, span.m_dsv, std::min(span.m_xe - x, kRunSamples), samples);
+        const int32_t xs = std::max(span.m_xs, limit.m_left);
+        const int32_t xe = std::min(span.m_xe, limit.m_right);
+        int64_t su = span.m_su + static_cast<int64_t>(xs - span.m_xs) * span.m_dsu;
+        int64_t sv = span.m_sv + static_cast<int64_t>(xs - span.m_xs) * span.m_dsv;
+        const int32_t dy = y - limit.m_originY;
+        for (int32_t x = xs; x < xe;) {
+            int32_t run = ReadRun(read, su, sv, span.m_dsu, span.m_dsv, std::min(xe - x, kRunSamples), samples);
             if (run == 0) {
                 samples[0] = read(su, sv);
                 run = 1;
             }
             if (fullCoverage) {
-                PlotRun(param, dst, x, y, samples, run);
+                PlotRun(param, dst, x - limit.m_originX, dy, samples, run);
                 x += run;
                 su += run * span.m_dsu;
                 sv += run * span.m_dsv;
@@ -344,7 +360,7 @@ void DrawRows(const TTransformParam& param, TDst& dst, const CImageTile8* mask, 
             for (int32_t i = 0; i < run; ++i, ++x, su += span.m_dsu, sv += span.m_dsv) {
                 const int32_t c = GetCoverage(param, mask, x, y);
                 if (c != 0)
-                    PlotTransformedPixel(param, dst, x, y, samples[i], c);
+                    PlotTransformedPixel(param, dst, x - limit.m_originX, dy, samples[i], c);
             }
         }
     }
@@ -416,6 +432,32 @@ bool TransformPolygonRows(const TTransformParam& param, TDst& dst, const TSrc& s
     const TRowLimit limit{first, static_cast<int32_t>(std::min<int64_t>(last, std::numeric_limits<int32_t>::max()))};
     return DrawPolygon(param, dst, src, mask, points, limit);
 }
+
+template <class TDst, class TSrc>
+bool TransformPolygonTile(const TTransformParam& param, TDst& tile, const TSrc& src, const TQuadPoints& points,
+                          int32_t x, int32_t y, int32_t frameWidth, int32_t frameHeight)
+{
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return points.GetCount() >= 3;
+    TRowLimit limit{y, y + tile.m_height - 1};
+    limit.m_left = x;
+    limit.m_right = x + tile.m_width;
+    limit.m_originX = x;
+    limit.m_originY = y;
+    limit.m_width = frameWidth;
+    limit.m_height = frameHeight;
+    return DrawPolygon(param, tile, src, nullptr, points, limit);
+}
+
+#define VASK_TRANSFORM_POLYGON_TILE(TDst, TSrc)                                                                        \
+    template bool TransformPolygonTile<TDst, TSrc>(const TTransformParam&, TDst&, const TSrc&, const TQuadPoints&,     \
+                                                   int32_t, int32_t, int32_t, int32_t)
+
+VASK_TRANSFORM_POLYGON_TILE(CImage1, CImageTile1);
+VASK_TRANSFORM_POLYGON_TILE(CImage8, CImageTile8);
+VASK_TRANSFORM_POLYGON_TILE(CImage16, CImageTile16);
+VASK_TRANSFORM_POLYGON_TILE(CImage32, CImageTile32);
+VASK_TRANSFORM_POLYGON_TILE(CImage64, CImageTile64);
 
 #define VASK_TRANSFORM_POLYGON(TDst, TSrc)                                                                             \
     template bool TransformPolygon<TDst, TSrc>(const TTransformParam&, TDst&, const TSrc&, const CImageTile8*,         \

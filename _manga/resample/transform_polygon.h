@@ -76,4 +76,14 @@ template <class TDst, class TSrc>
 bool TransformPolygonRows(const TTransformParam& param, TDst& dst, const TSrc& src, const CImageTile8* mask,
                           const TQuadPoints& points, int32_t first, int32_t count);
 
+// The part of the draw of points into a frameWidth x frameHeight destination
+// that falls on the tile whose pixel (0, 0) is frame pixel (x, y), without a
+// mask: the same pixels that draw gives there, nothing elsewhere. Calls on
+// distinct tiles of one frame may run at the same time. Instances (tile,
+// source): (CImage1, CImageTile1), (CImage8, CImageTile8), (CImage16,
+// CImageTile16), (CImage32, CImageTile32), (CImage64, CImageTile64).
+template <class TDst, class TSrc>
+bool TransformPolygonTile(const TTransformParam& param, TDst& tile, const TSrc& src, const TQuadPoints& points,
+                          int32_t x, int32_t y, int32_t frameWidth, int32_t frameHeight);
+
 } // namespace vask
