@@ -1,0 +1,219 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/filter/filter_previews.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/main_window.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_bench.h"
+#include "dialogs/filter/dialog_filter_gauss.h"
+#include "widgets/small_widgets.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+uint32_t g_now = 1000;
+uint32_t fakeClock()
+{
+    return g_now;
+}
+
+// One main window for the program, with a current 64 x 64 canvas whose
+// layer 0 holds an opaque square on transparency.
+class FilterDialogTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_window = new MainWindow;
+        setFilterClock(fakeClock);
+    }
+
+    void SetUp() override
+    {
+        m_canvas = new WidgetCanvas();
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, 4, 600);
+        vask::CImageTile32& image = doc()->GetLayer(0)->m_image32;
+        for (int y = 20; y < 40; ++y)
+            for (int x = 20; x < 40; ++x)
+                image.SetPixel(x, y, vask::TPixel32{0xff204080u});
+        doc()->GetLayer(0)->UpdateAll();
+        QMdiSubWindow* sub = s_window->widgetCentral()->mdiArea()->addSubWindow(m_canvas);
+        sub->show();
+        s_window->widgetCentral()->mdiArea()->setActiveSubWindow(sub);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        s_window->widgetCentral()->mdiArea()->closeAllSubWindows();
+    }
+
+    vask::CMangaDoc* doc() { return m_canvas->mangaCanvas()->GetDoc(); }
+    int undoIndex() { return m_canvas->mangaCanvas()->GetHolder()->GetUndo()->m_index; }
+    uint32_t pixel(int x, int y) { return doc()->GetLayer(0)->m_image32.GetPixel(x, y).m_v; }
+
+    // Sends the dialog a tick of its preview timer.
+    static void tick(DialogFilterFrame* dialog)
+    {
+        QTimerEvent event(dialog->previewTimerId());
+        QCoreApplication::sendEvent(dialog, &event);
+    }
+
+    // Runs the dialog as a filter command does, pressing OK or Cancel once it is up.
+    template <class TDialog>
+    void runAndAnswer(TDialog* dialog, bool ok)
+    {
+        answerModal<TDialog>([ok](TDialog* shown) {
+            shown->template findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        runFilterDialog(m_canvas, dialog);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    }
+
+    static MainWindow* s_window;
+    WidgetCanvas* m_canvas = nullptr;
+};
+
+MainWindow* FilterDialogTest::s_window = nullptr;
+
+// A Gaussian blur dialog that counts its previews.
+class CountingGauss : public DialogFilterGauss
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterGauss::updatePreview();
+    }
+    int previews = 0;
+};
+
+// ---- the frame ----
+
+TEST_F(FilterDialogTest, DragGivesNoPreviewAndAPauseLongerThanTheDelayExactlyOne)
+{
+    CountingGauss dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.previews, 1);
+    EXPECT_NE(dialog.previewTimerId(), 0);
+    for (int step = 0; step < 6; ++step) {
+        g_now += 100;
+        dialog.m_slider->setValue(40 + step);
+        tick(&dialog);
+    }
+    EXPECT_EQ(dialog.previews, 1);
+    g_now += 500;
+    tick(&dialog);
+    EXPECT_EQ(dialog.previews, 1) << "a rest of exactly the delay is not enough";
+    g_now += 1;
+    tick(&dialog);
+    tick(&dialog);
+    EXPECT_EQ(dialog.previews, 2);
+    EXPECT_FALSE(dialog.isDirty());
+    QTimerEvent other(dialog.previewTimerId() + 1000);
+    dialog.m_slider->setValue(10);
+    g_now += 1000;
+    QCoreApplication::sendEvent(&dialog, &other);
+    EXPECT_EQ(dialog.previews, 2) << "another timer's tick";
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, UncheckedPreviewWaitsAndRecheckingPreviewsAtOnce)
+{
+    CountingGauss dialog;
+    dialog.show();
+    auto* box = dialog.findChild<QCheckBox*>();
+    box->click();
+    EXPECT_EQ(dialog.previews, 2);
+    dialog.m_slider->setValue(100);
+    g_now += 600;
+    tick(&dialog);
+    EXPECT_EQ(dialog.previews, 2);
+    EXPECT_TRUE(dialog.isDirty());
+    box->click();
+    EXPECT_EQ(dialog.previews, 3);
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, FirstOpeningCentredLaterOnesWhereTheLastWasHidden)
+{
+    DialogFilterGauss::s_place = TFilterDialogPlace();
+    {
+        DialogFilterGauss first;
+        first.show();
+        first.move(first.pos() + QPoint(37, 11));
+        first.hide();
+    }
+    const QPoint left(DialogFilterGauss::s_place.x, DialogFilterGauss::s_place.y);
+    EXPECT_TRUE(DialogFilterGauss::s_place.remembered);
+    DialogFilterGauss second;
+    second.show();
+    EXPECT_EQ(second.pos(), left);
+    second.hide();
+}
+
+TEST_F(FilterDialogTest, CancelLeavesPixelsAndUndoOkPushesOneStepAndLogsItsTime)
+{
+    const uint32_t edge = pixel(20, 30);
+    const int before = undoIndex();
+    runAndAnswer(new DialogFilterGauss, false);
+    EXPECT_EQ(pixel(20, 30), edge);
+    EXPECT_EQ(undoIndex(), before);
+
+    showBenchLog();
+    runAndAnswer(new DialogFilterGauss, true);
+    EXPECT_NE(pixel(20, 30), edge);
+    EXPECT_EQ(undoIndex(), before + 1);
+    const QString log = benchLogWindow()->logText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Gaussian Blur: ")) && log.endsWith(QStringLiteral(" [ms]"))) << log.toStdString();
+    benchLogWindow()->hide();
+}
+
+// ---- Gaussian blur ----
+
+TEST_F(FilterDialogTest, GaussSliderMapsTheRadiusAndIsRemembered)
+{
+    DialogFilterGauss::s_place = TFilterDialogPlace();
+    auto* dialog = new DialogFilterGauss;
+    EXPECT_EQ(dialog->m_slider->value(), 29);
+    EXPECT_EQ(dialog->m_label->text(), QStringLiteral("3.94"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gaussian Blur"));
+    EXPECT_EQ(dialog->sizeHint().height(), 1);
+    const std::pair<int, QString> ends[] = {{0, "0.50"}, {80, "10"}, {200, "500"}, {170, "150"}};
+    for (const auto& end : ends) {
+        dialog->m_slider->setValue(end.first);
+        EXPECT_EQ(dialog->m_label->text(), end.second) << end.first;
+    }
+    dialog->m_slider->setValue(120);
+    runAndAnswer(dialog, false);
+    DialogFilterGauss again;
+    EXPECT_EQ(again.m_slider->value(), 120);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
