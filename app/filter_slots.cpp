@@ -3,7 +3,11 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/filter/filter_previews.h"
 #include "app/main_window.h"
+#include "dialogs/filter/dialog_filter_chromatic.h"
+#include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
+#include "dialogs/filter/dialog_filter_noise.h"
+#include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/widget_canvas.h"
 
 namespace {
@@ -43,14 +47,17 @@ void MainWindow::onFilterLensBlur()
 
 void MainWindow::onFilterBright()
 {
+    runFilterCommand<DialogFilterBright>(this);
 }
 
 void MainWindow::onFilterHue()
 {
+    runFilterCommand<DialogFilterHue>(this);
 }
 
 void MainWindow::onFilterColorBalance()
 {
+    runFilterCommand<DialogFilterColorBalance>(this);
 }
 
 void MainWindow::onFilterChannelOp()
@@ -59,6 +66,7 @@ void MainWindow::onFilterChannelOp()
 
 void MainWindow::onFilterChromaticAberration()
 {
+    runFilterCommand<DialogFilterChromaticAbe>(this);
 }
 
 void MainWindow::onFilterLevel()
@@ -75,24 +83,30 @@ void MainWindow::onLayerAlign()
 
 void MainWindow::onFilterMosaic()
 {
+    runFilterCommand<DialogFilterMosaic>(this);
 }
 
 void MainWindow::onFilterPoster()
 {
+    runFilterCommand<DialogFilterPoster>(this);
 }
 
 void MainWindow::onFilterSwirl()
 {
+    runFilterCommand<DialogFilterSwirl>(this);
 }
 
 void MainWindow::onFilterWave()
 {
+    runFilterCommand<DialogFilterWave>(this);
 }
 
 void MainWindow::onFilterNoise()
 {
+    runFilterCommand<DialogFilterNoise>(this);
 }
 
 void MainWindow::onFilterUnsharpMask()
 {
+    runFilterCommand<DialogFilterUnsharpMask>(this);
 }

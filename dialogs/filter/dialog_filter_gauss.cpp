@@ -3,7 +3,6 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/filter/filter_blur_ops.h"
 #include "_manga/filter/filter_previews.h"
-#include "app/debug_log.h"
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
@@ -84,11 +83,7 @@ void DialogFilterGauss::apply()
     if (canvas == nullptr)
         return;
     const vask::TCursorHandle previous = vask::BeginWaitCursor();
-    beginProcessing();
-    benchBegin();
-    vask::DoFilterGauss(canvas->mangaCanvas(), radius(), reportProgress);
-    benchEnd(QStringLiteral("Gaussian Blur: "));
-    canvas->repaintDirty();
-    endProcessing();
+    processTimed(canvas, QStringLiteral("Gaussian Blur: "), true,
+                 [&] { vask::DoFilterGauss(canvas->mangaCanvas(), radius(), reportProgress); });
     vask::EndWaitCursor(previous);
 }

@@ -8,7 +8,9 @@
 #include "_manga/filter/filter_previews.h"
 #include "app/main_window.h"
 #include "app/update_flags.h"
+#include "app/debug_log.h"
 #include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -55,6 +57,17 @@ QString radiusText(double radius)
 QString signedText(int value)
 {
     return value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
+}
+
+void processTimed(WidgetCanvas* canvas, const QString& label, bool repaint, const std::function<void()>& operation)
+{
+    beginProcessing();
+    benchBegin();
+    operation();
+    benchEnd(label);
+    if (repaint)
+        canvas->repaintDirty();
+    endProcessing();
 }
 
 DialogFilterFrame::DialogFilterFrame(QWidget* parent, TFilterDialogPlace* place, const TFilterFrameValues& values)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -45,6 +46,11 @@ WidgetCanvas* filterCanvas();
 QString radiusText(double radius);
 // The value with "+" in front when it is above 0.
 QString signedText(int value);
+
+// An apply of the filter operations: beginProcessing, benchBegin, the
+// operation, benchEnd with the label, the canvas window repainted when
+// asked, endProcessing.
+void processTimed(WidgetCanvas* canvas, const QString& label, bool repaint, const std::function<void()>& operation);
 
 class DialogFilterFrame : public QDialog
 {

@@ -9,7 +9,11 @@
 #include "app/main_window.h"
 #include "app/tool_windows.h"
 #include "dialogs/dialog_bench.h"
+#include "dialogs/filter/dialog_filter_chromatic.h"
+#include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
+#include "dialogs/filter/dialog_filter_noise.h"
+#include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -18,6 +22,8 @@
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -27,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -209,6 +216,175 @@ TEST_F(FilterDialogTest, GaussSliderMapsTheRadiusAndIsRemembered)
     runAndAnswer(dialog, false);
     DialogFilterGauss again;
     EXPECT_EQ(again.m_slider->value(), 120);
+}
+
+// ---- colour adjustment ----
+
+TEST_F(FilterDialogTest, BrightnessLabelsAreSignedAndNothingPreviewsAtShow)
+{
+    DialogFilterBright dialog;
+    dialog.show();
+    EXPECT_FALSE(dialog.isDirty());
+    dialog.m_bright->setValue(25);
+    EXPECT_EQ(dialog.m_brightLabel->text(), QStringLiteral("+25"));
+    dialog.m_contrast->setValue(-40);
+    EXPECT_EQ(dialog.m_contrastLabel->text(), QStringLiteral("-40"));
+    g_now += 51;
+    tick(&dialog);
+    EXPECT_FALSE(dialog.isDirty());
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, HueValuesFollowTheColourSpaceAndTheSpaceIsRemembered)
+{
+    DialogFilterHue::s_space = 0;
+    {
+        DialogFilterHue dialog;
+        dialog.m_hue->setValue(-90);
+        dialog.m_saturation->setValue(150);
+        EXPECT_EQ(dialog.m_saturationLabel->text(), QStringLiteral("+50"));
+        const THueValues v = dialog.values();
+        EXPECT_EQ(v.hue, 270);
+        EXPECT_FLOAT_EQ(v.saturationF, 0.5f);
+        EXPECT_EQ(v.saturation, 150);
+        EXPECT_FLOAT_EQ(v.brightnessF, 0.0f);
+        dialog.m_space->setCurrentIndex(2);
+        Q_EMIT dialog.m_space->activated(2);
+    }
+    DialogFilterHue again;
+    EXPECT_EQ(again.m_space->currentText(), QStringLiteral("HSV"));
+    EXPECT_EQ(again.m_hue->value(), 0);
+}
+
+TEST_F(FilterDialogTest, BalanceRowsSplitIntoSixAmountsAndResetClearsThem)
+{
+    DialogFilterColorBalance dialog;
+    dialog.m_sliders[1]->setValue(-60);
+    dialog.m_sliders[0]->setValue(30);
+    vask::TColorBalanceParam a = dialog.amounts();
+    EXPECT_EQ(a.m_magenta, 60);
+    EXPECT_EQ(a.m_green, 0);
+    EXPECT_EQ(a.m_red, 30);
+    EXPECT_EQ(a.m_cyan, 0);
+    EXPECT_EQ(dialog.m_labels[1]->text(), QStringLiteral("-60"));
+    dialog.onReset(false);
+    a = dialog.amounts();
+    EXPECT_EQ(a.m_magenta + a.m_red, 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Color Balance"));
+}
+
+// ---- chromatic aberration ----
+
+TEST_F(FilterDialogTest, ChromaticShiftsStartAtFiveZeroZeroPushesNothingAndAreRemembered)
+{
+    {
+        DialogFilterChromaticAbe dialog;
+        EXPECT_EQ(dialog.m_x->value(), 5);
+        EXPECT_EQ(dialog.m_y->value(), 0);
+    }
+    const int before = undoIndex();
+    auto* zero = new DialogFilterChromaticAbe;
+    zero->m_x->setValue(0);
+    runAndAnswer(zero, true);
+    EXPECT_EQ(undoIndex(), before);
+    auto* cancelled = new DialogFilterChromaticAbe;
+    cancelled->m_x->setValue(-20);
+    runAndAnswer(cancelled, false);
+    DialogFilterChromaticAbe again;
+    EXPECT_EQ(again.m_x->value(), -20);
+}
+
+// ---- single-value dialogs ----
+
+class CountingPoster : public DialogFilterPoster
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterPoster::updatePreview();
+    }
+    int previews = 0;
+};
+
+TEST_F(FilterDialogTest, MosaicSizeIsRememberedAtHideAndPosterPreviewsEveryStep)
+{
+    auto* mosaic = new DialogFilterMosaic;
+    EXPECT_EQ(mosaic->m_spin->value(), 16);
+    EXPECT_TRUE(mosaic->m_wholeCell);
+    mosaic->m_spin->setValue(40);
+    runAndAnswer(mosaic, false);
+    DialogFilterMosaic again;
+    EXPECT_EQ(again.m_spin->value(), 40);
+
+    CountingPoster poster;
+    EXPECT_EQ(poster.m_spin->value(), 4);
+    EXPECT_EQ(poster.previews, 0);
+    poster.m_spin->stepUp();
+    poster.m_spin->stepUp();
+    EXPECT_EQ(poster.previews, 2);
+    EXPECT_EQ(DialogFilterPoster::s_steps, 6);
+}
+
+TEST_F(FilterDialogTest, SwirlLabelFollowsTheSliderAndOkSwirlsByItsAngle)
+{
+    auto* swirl = new DialogFilterSwirl;
+    EXPECT_EQ(swirl->m_label->text(), QStringLiteral("0 deg"));
+    swirl->m_slider->setSliderPosition(90);
+    Q_EMIT swirl->m_slider->sliderMoved(90);
+    EXPECT_EQ(swirl->m_label->text(), QStringLiteral("90 deg"));
+    EXPECT_DOUBLE_EQ(swirl->angle(), M_PI / 2);
+    const int before = undoIndex();
+    runAndAnswer(swirl, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+}
+
+TEST_F(FilterDialogTest, WaveOkChangesNothing)
+{
+    const uint32_t edge = pixel(20, 30);
+    const int before = undoIndex();
+    auto* wave = new DialogFilterWave;
+    EXPECT_EQ(wave->windowTitle(), QStringLiteral("Wave"));
+    runAndAnswer(wave, true);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(pixel(20, 30), edge);
+}
+
+// ---- noise and unsharp mask ----
+
+TEST_F(FilterDialogTest, NoiseStrengthIsRememberedButTheTypeStartsAtColor)
+{
+    {
+        DialogFilterNoise dialog;
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("50"));
+        EXPECT_EQ(dialog.m_type->currentText(), QStringLiteral("Color"));
+        dialog.m_slider->setValue(1);
+        EXPECT_DOUBLE_EQ(dialog.strength(), 1.0 / 255);
+        dialog.m_slider->setValue(255);
+        EXPECT_DOUBLE_EQ(dialog.strength(), 1.0);
+        dialog.m_type->setCurrentIndex(1);
+    }
+    DialogFilterNoise again;
+    EXPECT_EQ(again.m_slider->value(), 255);
+    EXPECT_EQ(again.m_type->currentIndex(), 0);
+}
+
+TEST_F(FilterDialogTest, UnsharpRadiusMapsAndBothSlidersAreRemembered)
+{
+    auto* dialog = new DialogFilterUnsharpMask;
+    EXPECT_EQ(dialog->m_radius->value(), 4);
+    EXPECT_NEAR(dialog->radius(), 0.975, 1e-9);
+    EXPECT_EQ(dialog->m_amountLabel->text(), QStringLiteral("100 %"));
+    dialog->m_radius->setValue(80);
+    EXPECT_EQ(dialog->m_radiusLabel->text(), QStringLiteral("10"));
+    dialog->m_radius->setValue(200);
+    EXPECT_DOUBLE_EQ(dialog->radius(), 300);
+    dialog->m_radius->setValue(60);
+    dialog->m_amount->setValue(150);
+    runAndAnswer(dialog, false);
+    DialogFilterUnsharpMask again;
+    EXPECT_EQ(again.m_radius->value(), 60);
+    EXPECT_EQ(again.amount(), 150);
 }
 
 } // namespace
