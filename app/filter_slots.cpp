@@ -3,6 +3,8 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/filter/filter_previews.h"
 #include "app/main_window.h"
+#include "dialogs/filter/dialog_filter_align.h"
+#include "dialogs/filter/dialog_filter_channel.h"
 #include "dialogs/filter/dialog_filter_chromatic.h"
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
@@ -62,6 +64,7 @@ void MainWindow::onFilterColorBalance()
 
 void MainWindow::onFilterChannelOp()
 {
+    runFilterCommand<DialogFilterChannelOp>(this);
 }
 
 void MainWindow::onFilterChromaticAberration()
@@ -79,6 +82,9 @@ void MainWindow::onFilterExtract()
 
 void MainWindow::onLayerAlign()
 {
+    WidgetCanvas* canvas = filterCommandCanvas(this);
+    if (canvas != nullptr)
+        runLayerAlign(canvas, this);
 }
 
 void MainWindow::onFilterMosaic()

@@ -9,6 +9,8 @@
 #include "app/main_window.h"
 #include "app/tool_windows.h"
 #include "dialogs/dialog_bench.h"
+#include "dialogs/filter/dialog_filter_align.h"
+#include "dialogs/filter/dialog_filter_channel.h"
 #include "dialogs/filter/dialog_filter_chromatic.h"
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
@@ -385,6 +387,71 @@ TEST_F(FilterDialogTest, UnsharpRadiusMapsAndBothSlidersAreRemembered)
     DialogFilterUnsharpMask again;
     EXPECT_EQ(again.m_radius->value(), 60);
     EXPECT_EQ(again.amount(), 150);
+}
+
+// ---- channel operation ----
+
+TEST_F(FilterDialogTest, ChannelPresetsFillTheSourcesAndAreRemembered)
+{
+    auto* first = new DialogFilterChannelOp;
+    QStringList shown;
+    for (QComboBox* combo : first->m_sources)
+        shown << combo->currentText();
+    EXPECT_EQ(shown.join(','), QStringLiteral("A,R,G,B"));
+    first->m_preset->setCurrentIndex(1);
+    runAndAnswer(first, false);
+    {
+        DialogFilterChannelOp again;
+        shown.clear();
+        for (QComboBox* combo : again.m_sources)
+            shown << combo->currentText();
+        EXPECT_EQ(shown.join(','), QStringLiteral("255,R,0,0"));
+        EXPECT_EQ(again.m_preset->currentText(), QStringLiteral("---"));
+        again.onReset(false);
+    }
+    auto* lines = new DialogFilterChannelOp;
+    EXPECT_EQ(lines->m_sources[0]->currentText(), QStringLiteral("A"));
+    lines->m_preset->setCurrentIndex(4);
+    runAndAnswer(lines, true);
+    // (32 + 64 + 128) / 3 = 74: alpha 255 - 74 over black.
+    EXPECT_EQ(pixel(30, 30), 0xb5000000u);
+    DialogFilterChannelOp::s_sources[0] = 0;
+    DialogFilterChannelOp::s_sources[1] = 1;
+    DialogFilterChannelOp::s_sources[2] = 2;
+    DialogFilterChannelOp::s_sources[3] = 3;
+}
+
+// ---- layer alignment ----
+
+TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
+{
+    {
+        DialogFilterAlign dialog;
+        EXPECT_EQ(dialog.m_position->currentText(), QStringLiteral("Align Vertically (Left End)"));
+        EXPECT_EQ(dialog.m_base->currentText(), QStringLiteral("Align with the edges of an image"));
+        EXPECT_EQ(dialog.m_reference->currentText(), QStringLiteral("Based on a range of selected layers"));
+        EXPECT_TRUE(dialog.m_base->isEnabled());
+        dialog.m_base->setCurrentIndex(1);
+        dialog.m_position->setCurrentIndex(4);
+        EXPECT_FALSE(dialog.m_base->isEnabled());
+        EXPECT_EQ(dialog.base(), 1);
+        dialog.m_position->setCurrentIndex(0);
+        dialog.m_base->setCurrentIndex(0);
+        dialog.m_reference->setCurrentIndex(1);
+    }
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    const int before = undoIndex();
+    answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->reject(); });
+    runLayerAlign(m_canvas, nullptr);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(pixel(20, 30), 0xff204080u);
+
+    // No selection: the left edge of the canvas.
+    answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->accept(); });
+    runLayerAlign(m_canvas, nullptr);
+    EXPECT_EQ(undoIndex(), before + 1);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    DialogFilterAlign::s_reference = 0;
 }
 
 } // namespace
