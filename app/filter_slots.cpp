@@ -8,6 +8,7 @@
 #include "dialogs/filter/dialog_filter_chromatic.h"
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
+#include "dialogs/filter/dialog_filter_lens_blur.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/widget_canvas.h"
@@ -45,6 +46,7 @@ void MainWindow::onFilterGauss()
 
 void MainWindow::onFilterLensBlur()
 {
+    runFilterCommand<DialogFilterLensBlur>(this);
 }
 
 void MainWindow::onFilterBright()

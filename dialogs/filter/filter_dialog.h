@@ -69,6 +69,7 @@ public:
 
     bool isDirty() const { return m_dirty; }
     int previewTimerId() const { return m_timerId; }
+    const TFilterFrameValues& frameValues() const { return m_values; }
 
 public Q_SLOTS:
     void onPreviewChecked(bool checked);

@@ -3,6 +3,7 @@
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/filter_previews.h"
+#include "_manga/core/ui_scale.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/undo/manga_undo.h"
@@ -14,6 +15,7 @@
 #include "dialogs/filter/dialog_filter_chromatic.h"
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
+#include "dialogs/filter/dialog_filter_lens_blur.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/small_widgets.h"
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -452,6 +455,98 @@ TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
     EXPECT_EQ(undoIndex(), before + 1);
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     DialogFilterAlign::s_reference = 0;
+}
+
+// ---- lens blur ----
+
+TEST_F(FilterDialogTest, LensBlurStartsAtTwentySixAndBrightnessAlwaysAtTwo)
+{
+    DialogFilterLensBlur::s_place = TFilterDialogPlace();
+    auto* first = new DialogFilterLensBlur;
+    EXPECT_EQ(first->m_radius->value(), 26);
+    EXPECT_EQ(first->m_brightnessLabel->text(), QStringLiteral("2.00"));
+    first->m_brightness->setValue(350);
+    EXPECT_EQ(first->m_brightnessLabel->text(), QStringLiteral("3.50"));
+    first->m_radius->setValue(10);
+    runAndAnswer(first, false);
+    DialogFilterLensBlur again;
+    EXPECT_EQ(again.m_radius->value(), 10);
+    EXPECT_EQ(again.m_brightnessLabel->text(), QStringLiteral("2.00"));
+}
+
+TEST_F(FilterDialogTest, LensBlurPreviewFillsInByStepsAndOkBlursTheLayer)
+{
+    auto* dialog = new DialogFilterLensBlur;
+    dialog->m_radius->setValue(0);
+    dialog->show();
+    EXPECT_TRUE(dialog->isDirty());
+    for (int i = 0; i < 200 && dialog->isRunning(); ++i)
+        tick(dialog);
+    EXPECT_FALSE(dialog->isRunning());
+    dialog->hide();
+    const uint32_t edge = pixel(20, 30);
+    const int before = undoIndex();
+    runAndAnswer(dialog, true);
+    EXPECT_NE(pixel(20, 30), edge);
+    EXPECT_EQ(undoIndex(), before + 1);
+}
+
+TEST_F(FilterDialogTest, LensBlurOnAnEightBitLayerPushesNothingButLogsItsTime)
+{
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    m_canvas->mangaCanvas()->ResetDocument(64, 64, 2, 600);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    const int before = undoIndex();
+    showBenchLog();
+    runAndAnswer(new DialogFilterLensBlur, true);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("LensBlur: ")));
+    benchLogWindow()->hide();
+}
+
+// ---- the frame values of every dialog ----
+
+struct TFrameRow {
+    std::function<DialogFilterFrame*()> make;
+    QString title;
+    int width;
+    int period;
+    uint32_t idleDelay;
+    bool gate;
+    bool previewBox;
+};
+
+TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
+{
+    const TFrameRow rows[] = {
+        {[] { return new DialogFilterGauss; }, "Gaussian Blur", 350, 100, 500, true, true},
+        {[] { return new DialogFilterLensBlur; }, "Lens Blur", 350, 50, 300, false, true},
+        {[] { return new DialogFilterBright; }, "Brightness/Contrast", 500, 100, 50, false, true},
+        {[] { return new DialogFilterHue; }, "Hue Saturation Brightness", 500, 100, 50, false, false},
+        {[] { return new DialogFilterColorBalance; }, "Color Balance", 500, 100, 400, false, false},
+        {[] { return new DialogFilterChannelOp; }, "Channel Operation", 250, 0, 0, false, false},
+        {[] { return new DialogFilterChromaticAbe; }, "Chromatic Aberration", 250, 100, 50, false, false},
+        {[] { return new DialogFilterAlign; }, "Align Selected Layers", 0, 0, 0, false, true},
+        {[] { return new DialogFilterMosaic; }, "Mosaic", 0, 0, 0, false, false},
+        {[] { return new DialogFilterPoster; }, "Posterization", 0, 0, 0, false, false},
+        {[] { return new DialogFilterSwirl; }, "Swirl", 350, 0, 0, false, false},
+        {[] { return new DialogFilterWave; }, "Wave", 350, 0, 0, false, false},
+        {[] { return new DialogFilterTpl; }, "", 350, 0, 0, false, false},
+        {[] { return new DialogFilterNoise; }, "Noise", 350, 100, 500, false, false},
+        {[] { return new DialogFilterUnsharpMask; }, "Unsharp Mask", 350, 100, 500, true, true},
+    };
+    for (const TFrameRow& row : rows) {
+        std::unique_ptr<DialogFilterFrame> dialog(row.make());
+        const TFilterFrameValues& v = dialog->frameValues();
+        EXPECT_EQ(dialog->windowTitle(), row.title);
+        EXPECT_EQ(v.width, row.width) << row.title.toStdString();
+        if (row.width != 0)
+            EXPECT_EQ(dialog->sizeHint(), QSize(vask::ScaleUI(row.width), 1)) << row.title.toStdString();
+        EXPECT_EQ(v.period, row.period) << row.title.toStdString();
+        EXPECT_EQ(v.idleDelay, row.idleDelay) << row.title.toStdString();
+        EXPECT_EQ(v.timerNeedsPreview, row.gate) << row.title.toStdString();
+        EXPECT_EQ(dialog->findChild<QCheckBox*>() != nullptr, row.previewBox) << row.title.toStdString();
+    }
 }
 
 } // namespace
