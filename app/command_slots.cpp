@@ -243,10 +243,6 @@ void MainWindow::onLayerClearThrough()
 {
 }
 
-void MainWindow::onLayerAlign()
-{
-}
-
 void MainWindow::onLayerRotateV()
 {
 }
@@ -347,27 +343,7 @@ void MainWindow::onLayerPropDialog()
 {
 }
 
-void MainWindow::onFilterLevel()
-{
-}
-
-void MainWindow::onFilterBright()
-{
-}
-
-void MainWindow::onFilterHue()
-{
-}
-
 void MainWindow::onFilterToneCurve()
-{
-}
-
-void MainWindow::onFilterPoster()
-{
-}
-
-void MainWindow::onFilterColorBalance()
 {
 }
 
@@ -387,22 +363,6 @@ void MainWindow::onFilterMonoRGB()
 {
 }
 
-void MainWindow::onFilterChannelOp()
-{
-}
-
-void MainWindow::onFilterChromaticAberration()
-{
-}
-
-void MainWindow::onFilterUnsharpMask()
-{
-}
-
-void MainWindow::onFilterGauss()
-{
-}
-
 void MainWindow::onFilterMotionBlur()
 {
 }
@@ -411,27 +371,7 @@ void MainWindow::onFilterRadialBlur()
 {
 }
 
-void MainWindow::onFilterLensBlur()
-{
-}
-
 void MainWindow::onFilterMedian()
-{
-}
-
-void MainWindow::onFilterMosaic()
-{
-}
-
-void MainWindow::onFilterExtract()
-{
-}
-
-void MainWindow::onFilterSwirl()
-{
-}
-
-void MainWindow::onFilterWave()
 {
 }
 
@@ -444,10 +384,6 @@ void MainWindow::onFilterSand()
 }
 
 void MainWindow::onFilterWagara()
-{
-}
-
-void MainWindow::onFilterNoise()
 {
 }
 

@@ -1,0 +1,120 @@
+// The Filter menu commands that run a filter dialog, and the layer
+// alignment command.
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/filter/filter_previews.h"
+#include "app/main_window.h"
+#include "dialogs/filter/dialog_filter_align.h"
+#include "dialogs/filter/dialog_filter_channel.h"
+#include "dialogs/filter/dialog_filter_chromatic.h"
+#include "dialogs/filter/dialog_filter_colour.h"
+#include "dialogs/filter/dialog_filter_gauss.h"
+#include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_noise.h"
+#include "dialogs/filter/dialog_filter_single.h"
+#include "widgets/widget_canvas.h"
+
+namespace {
+
+// The first step of every filter command: refused while a stroke, a held
+// button or a long job runs; a floating selection and a pending liquify are
+// committed; the current canvas window, or null.
+WidgetCanvas* filterCommandCanvas(MainWindow* window)
+{
+    if (window->isMenuForbidden())
+        return nullptr;
+    window->endFloating(true);
+    return window->currentCanvas();
+}
+
+// The canvas's filter mode around the dialog's run.
+template <class TDialog, class... TArgs>
+void runFilterCommand(MainWindow* window, TArgs... args)
+{
+    WidgetCanvas* canvas = filterCommandCanvas(window);
+    if (canvas == nullptr)
+        return;
+    vask::StartFilterPreviewMode(canvas->mangaCanvas(), nullptr);
+    runFilterDialog(canvas, new TDialog(args..., nullptr));
+}
+
+} // namespace
+
+void MainWindow::onFilterGauss()
+{
+    runFilterCommand<DialogFilterGauss>(this);
+}
+
+void MainWindow::onFilterLensBlur()
+{
+    runFilterCommand<DialogFilterLensBlur>(this);
+}
+
+void MainWindow::onFilterBright()
+{
+    runFilterCommand<DialogFilterBright>(this);
+}
+
+void MainWindow::onFilterHue()
+{
+    runFilterCommand<DialogFilterHue>(this);
+}
+
+void MainWindow::onFilterColorBalance()
+{
+    runFilterCommand<DialogFilterColorBalance>(this);
+}
+
+void MainWindow::onFilterChannelOp()
+{
+    runFilterCommand<DialogFilterChannelOp>(this);
+}
+
+void MainWindow::onFilterChromaticAberration()
+{
+    runFilterCommand<DialogFilterChromaticAbe>(this);
+}
+
+void MainWindow::onFilterLevel()
+{
+}
+
+void MainWindow::onFilterExtract()
+{
+}
+
+void MainWindow::onLayerAlign()
+{
+    WidgetCanvas* canvas = filterCommandCanvas(this);
+    if (canvas != nullptr)
+        runLayerAlign(canvas, this);
+}
+
+void MainWindow::onFilterMosaic()
+{
+    runFilterCommand<DialogFilterMosaic>(this);
+}
+
+void MainWindow::onFilterPoster()
+{
+    runFilterCommand<DialogFilterPoster>(this);
+}
+
+void MainWindow::onFilterSwirl()
+{
+    runFilterCommand<DialogFilterSwirl>(this);
+}
+
+void MainWindow::onFilterWave()
+{
+    runFilterCommand<DialogFilterWave>(this);
+}
+
+void MainWindow::onFilterNoise()
+{
+    runFilterCommand<DialogFilterNoise>(this);
+}
+
+void MainWindow::onFilterUnsharpMask()
+{
+    runFilterCommand<DialogFilterUnsharpMask>(this);
+}

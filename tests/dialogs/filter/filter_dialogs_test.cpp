@@ -1,0 +1,557 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/filter/filter_previews.h"
+#include "_manga/core/ui_scale.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/main_window.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_bench.h"
+#include "dialogs/filter/dialog_filter_align.h"
+#include "dialogs/filter/dialog_filter_channel.h"
+#include "dialogs/filter/dialog_filter_chromatic.h"
+#include "dialogs/filter/dialog_filter_colour.h"
+#include "dialogs/filter/dialog_filter_gauss.h"
+#include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_noise.h"
+#include "dialogs/filter/dialog_filter_single.h"
+#include "widgets/small_widgets.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+uint32_t g_now = 1000;
+uint32_t fakeClock()
+{
+    return g_now;
+}
+
+// One main window for the program, with a current 64 x 64 canvas whose
+// layer 0 holds an opaque square on transparency.
+class FilterDialogTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_window = new MainWindow;
+        setFilterClock(fakeClock);
+    }
+
+    void SetUp() override
+    {
+        m_canvas = new WidgetCanvas();
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, 4, 600);
+        vask::CImageTile32& image = doc()->GetLayer(0)->m_image32;
+        for (int y = 20; y < 40; ++y)
+            for (int x = 20; x < 40; ++x)
+                image.SetPixel(x, y, vask::TPixel32{0xff204080u});
+        doc()->GetLayer(0)->UpdateAll();
+        QMdiSubWindow* sub = s_window->widgetCentral()->mdiArea()->addSubWindow(m_canvas);
+        sub->show();
+        s_window->widgetCentral()->mdiArea()->setActiveSubWindow(sub);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        s_window->widgetCentral()->mdiArea()->closeAllSubWindows();
+    }
+
+    vask::CMangaDoc* doc() { return m_canvas->mangaCanvas()->GetDoc(); }
+    int undoIndex() { return m_canvas->mangaCanvas()->GetHolder()->GetUndo()->m_index; }
+    uint32_t pixel(int x, int y) { return doc()->GetLayer(0)->m_image32.GetPixel(x, y).m_v; }
+
+    // Sends the dialog a tick of its preview timer.
+    static void tick(DialogFilterFrame* dialog)
+    {
+        QTimerEvent event(dialog->previewTimerId());
+        QCoreApplication::sendEvent(dialog, &event);
+    }
+
+    // Runs the dialog as a filter command does, pressing OK or Cancel once it is up.
+    template <class TDialog>
+    void runAndAnswer(TDialog* dialog, bool ok)
+    {
+        answerModal<TDialog>([ok](TDialog* shown) {
+            shown->template findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        runFilterDialog(m_canvas, dialog);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    }
+
+    static MainWindow* s_window;
+    WidgetCanvas* m_canvas = nullptr;
+};
+
+MainWindow* FilterDialogTest::s_window = nullptr;
+
+// A Gaussian blur dialog that counts its previews.
+class CountingGauss : public DialogFilterGauss
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterGauss::updatePreview();
+    }
+    int previews = 0;
+};
+
+// ---- the frame ----
+
+TEST_F(FilterDialogTest, DragGivesNoPreviewAndAPauseLongerThanTheDelayExactlyOne)
+{
+    CountingGauss dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.previews, 1);
+    EXPECT_NE(dialog.previewTimerId(), 0);
+    for (int step = 0; step < 6; ++step) {
+        g_now += 100;
+        dialog.m_slider->setValue(40 + step);
+        tick(&dialog);
+    }
+    EXPECT_EQ(dialog.previews, 1);
+    g_now += 500;
+    tick(&dialog);
+    EXPECT_EQ(dialog.previews, 1) << "a rest of exactly the delay is not enough";
+    g_now += 1;
+    tick(&dialog);
+    tick(&dialog);
+    EXPECT_EQ(dialog.previews, 2);
+    EXPECT_FALSE(dialog.isDirty());
+    QTimerEvent other(dialog.previewTimerId() + 1000);
+    dialog.m_slider->setValue(10);
+    g_now += 1000;
+    QCoreApplication::sendEvent(&dialog, &other);
+    EXPECT_EQ(dialog.previews, 2) << "another timer's tick";
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, UncheckedPreviewWaitsAndRecheckingPreviewsAtOnce)
+{
+    CountingGauss dialog;
+    dialog.show();
+    auto* box = dialog.findChild<QCheckBox*>();
+    box->click();
+    EXPECT_EQ(dialog.previews, 2);
+    dialog.m_slider->setValue(100);
+    g_now += 600;
+    tick(&dialog);
+    EXPECT_EQ(dialog.previews, 2);
+    EXPECT_TRUE(dialog.isDirty());
+    box->click();
+    EXPECT_EQ(dialog.previews, 3);
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, FirstOpeningCentredLaterOnesWhereTheLastWasHidden)
+{
+    DialogFilterGauss::s_place = TFilterDialogPlace();
+    {
+        DialogFilterGauss first;
+        first.show();
+        first.move(first.pos() + QPoint(37, 11));
+        first.hide();
+    }
+    const QPoint left(DialogFilterGauss::s_place.x, DialogFilterGauss::s_place.y);
+    EXPECT_TRUE(DialogFilterGauss::s_place.remembered);
+    DialogFilterGauss second;
+    second.show();
+    EXPECT_EQ(second.pos(), left);
+    second.hide();
+}
+
+TEST_F(FilterDialogTest, CancelLeavesPixelsAndUndoOkPushesOneStepAndLogsItsTime)
+{
+    const uint32_t edge = pixel(20, 30);
+    const int before = undoIndex();
+    runAndAnswer(new DialogFilterGauss, false);
+    EXPECT_EQ(pixel(20, 30), edge);
+    EXPECT_EQ(undoIndex(), before);
+
+    showBenchLog();
+    runAndAnswer(new DialogFilterGauss, true);
+    EXPECT_NE(pixel(20, 30), edge);
+    EXPECT_EQ(undoIndex(), before + 1);
+    const QString log = benchLogWindow()->logText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Gaussian Blur: ")) && log.endsWith(QStringLiteral(" [ms]"))) << log.toStdString();
+    benchLogWindow()->hide();
+}
+
+// ---- Gaussian blur ----
+
+TEST_F(FilterDialogTest, GaussSliderMapsTheRadiusAndIsRemembered)
+{
+    DialogFilterGauss::s_place = TFilterDialogPlace();
+    auto* dialog = new DialogFilterGauss;
+    EXPECT_EQ(dialog->m_slider->value(), 29);
+    EXPECT_EQ(dialog->m_label->text(), QStringLiteral("3.94"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gaussian Blur"));
+    EXPECT_EQ(dialog->sizeHint().height(), 1);
+    const std::pair<int, QString> ends[] = {{0, "0.50"}, {80, "10"}, {200, "500"}, {170, "150"}};
+    for (const auto& end : ends) {
+        dialog->m_slider->setValue(end.first);
+        EXPECT_EQ(dialog->m_label->text(), end.second) << end.first;
+    }
+    dialog->m_slider->setValue(120);
+    runAndAnswer(dialog, false);
+    DialogFilterGauss again;
+    EXPECT_EQ(again.m_slider->value(), 120);
+}
+
+// ---- colour adjustment ----
+
+TEST_F(FilterDialogTest, BrightnessLabelsAreSignedAndNothingPreviewsAtShow)
+{
+    DialogFilterBright dialog;
+    dialog.show();
+    EXPECT_FALSE(dialog.isDirty());
+    dialog.m_bright->setValue(25);
+    EXPECT_EQ(dialog.m_brightLabel->text(), QStringLiteral("+25"));
+    dialog.m_contrast->setValue(-40);
+    EXPECT_EQ(dialog.m_contrastLabel->text(), QStringLiteral("-40"));
+    g_now += 51;
+    tick(&dialog);
+    EXPECT_FALSE(dialog.isDirty());
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, HueValuesFollowTheColourSpaceAndTheSpaceIsRemembered)
+{
+    DialogFilterHue::s_space = 0;
+    {
+        DialogFilterHue dialog;
+        dialog.m_hue->setValue(-90);
+        dialog.m_saturation->setValue(150);
+        EXPECT_EQ(dialog.m_saturationLabel->text(), QStringLiteral("+50"));
+        const THueValues v = dialog.values();
+        EXPECT_EQ(v.hue, 270);
+        EXPECT_FLOAT_EQ(v.saturationF, 0.5f);
+        EXPECT_EQ(v.saturation, 150);
+        EXPECT_FLOAT_EQ(v.brightnessF, 0.0f);
+        dialog.m_space->setCurrentIndex(2);
+        Q_EMIT dialog.m_space->activated(2);
+    }
+    DialogFilterHue again;
+    EXPECT_EQ(again.m_space->currentText(), QStringLiteral("HSV"));
+    EXPECT_EQ(again.m_hue->value(), 0);
+}
+
+TEST_F(FilterDialogTest, BalanceRowsSplitIntoSixAmountsAndResetClearsThem)
+{
+    DialogFilterColorBalance dialog;
+    dialog.m_sliders[1]->setValue(-60);
+    dialog.m_sliders[0]->setValue(30);
+    vask::TColorBalanceParam a = dialog.amounts();
+    EXPECT_EQ(a.m_magenta, 60);
+    EXPECT_EQ(a.m_green, 0);
+    EXPECT_EQ(a.m_red, 30);
+    EXPECT_EQ(a.m_cyan, 0);
+    EXPECT_EQ(dialog.m_labels[1]->text(), QStringLiteral("-60"));
+    dialog.onReset(false);
+    a = dialog.amounts();
+    EXPECT_EQ(a.m_magenta + a.m_red, 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Color Balance"));
+}
+
+// ---- chromatic aberration ----
+
+TEST_F(FilterDialogTest, ChromaticShiftsStartAtFiveZeroZeroPushesNothingAndAreRemembered)
+{
+    {
+        DialogFilterChromaticAbe dialog;
+        EXPECT_EQ(dialog.m_x->value(), 5);
+        EXPECT_EQ(dialog.m_y->value(), 0);
+    }
+    const int before = undoIndex();
+    auto* zero = new DialogFilterChromaticAbe;
+    zero->m_x->setValue(0);
+    runAndAnswer(zero, true);
+    EXPECT_EQ(undoIndex(), before);
+    auto* cancelled = new DialogFilterChromaticAbe;
+    cancelled->m_x->setValue(-20);
+    runAndAnswer(cancelled, false);
+    DialogFilterChromaticAbe again;
+    EXPECT_EQ(again.m_x->value(), -20);
+}
+
+// ---- single-value dialogs ----
+
+class CountingPoster : public DialogFilterPoster
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterPoster::updatePreview();
+    }
+    int previews = 0;
+};
+
+TEST_F(FilterDialogTest, MosaicSizeIsRememberedAtHideAndPosterPreviewsEveryStep)
+{
+    auto* mosaic = new DialogFilterMosaic;
+    EXPECT_EQ(mosaic->m_spin->value(), 16);
+    EXPECT_TRUE(mosaic->m_wholeCell);
+    mosaic->m_spin->setValue(40);
+    runAndAnswer(mosaic, false);
+    DialogFilterMosaic again;
+    EXPECT_EQ(again.m_spin->value(), 40);
+
+    CountingPoster poster;
+    EXPECT_EQ(poster.m_spin->value(), 4);
+    EXPECT_EQ(poster.previews, 0);
+    poster.m_spin->stepUp();
+    poster.m_spin->stepUp();
+    EXPECT_EQ(poster.previews, 2);
+    EXPECT_EQ(DialogFilterPoster::s_steps, 6);
+}
+
+TEST_F(FilterDialogTest, SwirlLabelFollowsTheSliderAndOkSwirlsByItsAngle)
+{
+    auto* swirl = new DialogFilterSwirl;
+    EXPECT_EQ(swirl->m_label->text(), QStringLiteral("0 deg"));
+    swirl->m_slider->setSliderPosition(90);
+    Q_EMIT swirl->m_slider->sliderMoved(90);
+    EXPECT_EQ(swirl->m_label->text(), QStringLiteral("90 deg"));
+    EXPECT_DOUBLE_EQ(swirl->angle(), M_PI / 2);
+    const int before = undoIndex();
+    runAndAnswer(swirl, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+}
+
+TEST_F(FilterDialogTest, WaveOkChangesNothing)
+{
+    const uint32_t edge = pixel(20, 30);
+    const int before = undoIndex();
+    auto* wave = new DialogFilterWave;
+    EXPECT_EQ(wave->windowTitle(), QStringLiteral("Wave"));
+    runAndAnswer(wave, true);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(pixel(20, 30), edge);
+}
+
+// ---- noise and unsharp mask ----
+
+TEST_F(FilterDialogTest, NoiseStrengthIsRememberedButTheTypeStartsAtColor)
+{
+    {
+        DialogFilterNoise dialog;
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("50"));
+        EXPECT_EQ(dialog.m_type->currentText(), QStringLiteral("Color"));
+        dialog.m_slider->setValue(1);
+        EXPECT_DOUBLE_EQ(dialog.strength(), 1.0 / 255);
+        dialog.m_slider->setValue(255);
+        EXPECT_DOUBLE_EQ(dialog.strength(), 1.0);
+        dialog.m_type->setCurrentIndex(1);
+    }
+    DialogFilterNoise again;
+    EXPECT_EQ(again.m_slider->value(), 255);
+    EXPECT_EQ(again.m_type->currentIndex(), 0);
+}
+
+TEST_F(FilterDialogTest, UnsharpRadiusMapsAndBothSlidersAreRemembered)
+{
+    auto* dialog = new DialogFilterUnsharpMask;
+    EXPECT_EQ(dialog->m_radius->value(), 4);
+    EXPECT_NEAR(dialog->radius(), 0.975, 1e-9);
+    EXPECT_EQ(dialog->m_amountLabel->text(), QStringLiteral("100 %"));
+    dialog->m_radius->setValue(80);
+    EXPECT_EQ(dialog->m_radiusLabel->text(), QStringLiteral("10"));
+    dialog->m_radius->setValue(200);
+    EXPECT_DOUBLE_EQ(dialog->radius(), 300);
+    dialog->m_radius->setValue(60);
+    dialog->m_amount->setValue(150);
+    runAndAnswer(dialog, false);
+    DialogFilterUnsharpMask again;
+    EXPECT_EQ(again.m_radius->value(), 60);
+    EXPECT_EQ(again.amount(), 150);
+}
+
+// ---- channel operation ----
+
+TEST_F(FilterDialogTest, ChannelPresetsFillTheSourcesAndAreRemembered)
+{
+    auto* first = new DialogFilterChannelOp;
+    QStringList shown;
+    for (QComboBox* combo : first->m_sources)
+        shown << combo->currentText();
+    EXPECT_EQ(shown.join(','), QStringLiteral("A,R,G,B"));
+    first->m_preset->setCurrentIndex(1);
+    runAndAnswer(first, false);
+    {
+        DialogFilterChannelOp again;
+        shown.clear();
+        for (QComboBox* combo : again.m_sources)
+            shown << combo->currentText();
+        EXPECT_EQ(shown.join(','), QStringLiteral("255,R,0,0"));
+        EXPECT_EQ(again.m_preset->currentText(), QStringLiteral("---"));
+        again.onReset(false);
+    }
+    auto* lines = new DialogFilterChannelOp;
+    EXPECT_EQ(lines->m_sources[0]->currentText(), QStringLiteral("A"));
+    lines->m_preset->setCurrentIndex(4);
+    runAndAnswer(lines, true);
+    // (32 + 64 + 128) / 3 = 74: alpha 255 - 74 over black.
+    EXPECT_EQ(pixel(30, 30), 0xb5000000u);
+    DialogFilterChannelOp::s_sources[0] = 0;
+    DialogFilterChannelOp::s_sources[1] = 1;
+    DialogFilterChannelOp::s_sources[2] = 2;
+    DialogFilterChannelOp::s_sources[3] = 3;
+}
+
+// ---- layer alignment ----
+
+TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
+{
+    {
+        DialogFilterAlign dialog;
+        EXPECT_EQ(dialog.m_position->currentText(), QStringLiteral("Align Vertically (Left End)"));
+        EXPECT_EQ(dialog.m_base->currentText(), QStringLiteral("Align with the edges of an image"));
+        EXPECT_EQ(dialog.m_reference->currentText(), QStringLiteral("Based on a range of selected layers"));
+        EXPECT_TRUE(dialog.m_base->isEnabled());
+        dialog.m_base->setCurrentIndex(1);
+        dialog.m_position->setCurrentIndex(4);
+        EXPECT_FALSE(dialog.m_base->isEnabled());
+        EXPECT_EQ(dialog.base(), 1);
+        dialog.m_position->setCurrentIndex(0);
+        dialog.m_base->setCurrentIndex(0);
+        dialog.m_reference->setCurrentIndex(1);
+    }
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    const int before = undoIndex();
+    answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->reject(); });
+    runLayerAlign(m_canvas, nullptr);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(pixel(20, 30), 0xff204080u);
+
+    // No selection: the left edge of the canvas.
+    answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->accept(); });
+    runLayerAlign(m_canvas, nullptr);
+    EXPECT_EQ(undoIndex(), before + 1);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    DialogFilterAlign::s_reference = 0;
+}
+
+// ---- lens blur ----
+
+TEST_F(FilterDialogTest, LensBlurStartsAtTwentySixAndBrightnessAlwaysAtTwo)
+{
+    DialogFilterLensBlur::s_place = TFilterDialogPlace();
+    auto* first = new DialogFilterLensBlur;
+    EXPECT_EQ(first->m_radius->value(), 26);
+    EXPECT_EQ(first->m_brightnessLabel->text(), QStringLiteral("2.00"));
+    first->m_brightness->setValue(350);
+    EXPECT_EQ(first->m_brightnessLabel->text(), QStringLiteral("3.50"));
+    first->m_radius->setValue(10);
+    runAndAnswer(first, false);
+    DialogFilterLensBlur again;
+    EXPECT_EQ(again.m_radius->value(), 10);
+    EXPECT_EQ(again.m_brightnessLabel->text(), QStringLiteral("2.00"));
+}
+
+TEST_F(FilterDialogTest, LensBlurPreviewFillsInByStepsAndOkBlursTheLayer)
+{
+    auto* dialog = new DialogFilterLensBlur;
+    dialog->m_radius->setValue(0);
+    dialog->show();
+    EXPECT_TRUE(dialog->isDirty());
+    for (int i = 0; i < 200 && dialog->isRunning(); ++i)
+        tick(dialog);
+    EXPECT_FALSE(dialog->isRunning());
+    dialog->hide();
+    const uint32_t edge = pixel(20, 30);
+    const int before = undoIndex();
+    runAndAnswer(dialog, true);
+    EXPECT_NE(pixel(20, 30), edge);
+    EXPECT_EQ(undoIndex(), before + 1);
+}
+
+TEST_F(FilterDialogTest, LensBlurOnAnEightBitLayerPushesNothingButLogsItsTime)
+{
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    m_canvas->mangaCanvas()->ResetDocument(64, 64, 2, 600);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    const int before = undoIndex();
+    showBenchLog();
+    runAndAnswer(new DialogFilterLensBlur, true);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("LensBlur: ")));
+    benchLogWindow()->hide();
+}
+
+// ---- the frame values of every dialog ----
+
+struct TFrameRow {
+    std::function<DialogFilterFrame*()> make;
+    QString title;
+    int width;
+    int period;
+    uint32_t idleDelay;
+    bool gate;
+    bool previewBox;
+};
+
+TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
+{
+    const TFrameRow rows[] = {
+        {[] { return new DialogFilterGauss; }, "Gaussian Blur", 350, 100, 500, true, true},
+        {[] { return new DialogFilterLensBlur; }, "Lens Blur", 350, 50, 300, false, true},
+        {[] { return new DialogFilterBright; }, "Brightness/Contrast", 500, 100, 50, false, true},
+        {[] { return new DialogFilterHue; }, "Hue Saturation Brightness", 500, 100, 50, false, false},
+        {[] { return new DialogFilterColorBalance; }, "Color Balance", 500, 100, 400, false, false},
+        {[] { return new DialogFilterChannelOp; }, "Channel Operation", 250, 0, 0, false, false},
+        {[] { return new DialogFilterChromaticAbe; }, "Chromatic Aberration", 250, 100, 50, false, false},
+        {[] { return new DialogFilterAlign; }, "Align Selected Layers", 0, 0, 0, false, true},
+        {[] { return new DialogFilterMosaic; }, "Mosaic", 0, 0, 0, false, false},
+        {[] { return new DialogFilterPoster; }, "Posterization", 0, 0, 0, false, false},
+        {[] { return new DialogFilterSwirl; }, "Swirl", 350, 0, 0, false, false},
+        {[] { return new DialogFilterWave; }, "Wave", 350, 0, 0, false, false},
+        {[] { return new DialogFilterTpl; }, "", 350, 0, 0, false, false},
+        {[] { return new DialogFilterNoise; }, "Noise", 350, 100, 500, false, false},
+        {[] { return new DialogFilterUnsharpMask; }, "Unsharp Mask", 350, 100, 500, true, true},
+    };
+    for (const TFrameRow& row : rows) {
+        std::unique_ptr<DialogFilterFrame> dialog(row.make());
+        const TFilterFrameValues& v = dialog->frameValues();
+        EXPECT_EQ(dialog->windowTitle(), row.title);
+        EXPECT_EQ(v.width, row.width) << row.title.toStdString();
+        if (row.width != 0)
+            EXPECT_EQ(dialog->sizeHint(), QSize(vask::ScaleUI(row.width), 1)) << row.title.toStdString();
+        EXPECT_EQ(v.period, row.period) << row.title.toStdString();
+        EXPECT_EQ(v.idleDelay, row.idleDelay) << row.title.toStdString();
+        EXPECT_EQ(v.timerNeedsPreview, row.gate) << row.title.toStdString();
+        EXPECT_EQ(dialog->findChild<QCheckBox*>() != nullptr, row.previewBox) << row.title.toStdString();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
