@@ -15,10 +15,6 @@ void MainWindow::onFileNew()
         AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
 }
 
-void MainWindow::onFileNewClip()
-{
-}
-
 void MainWindow::onFileNewTemplate()
 {
 }
@@ -908,10 +904,6 @@ void MainWindow::onAnimeOnion2()
 }
 
 void MainWindow::onAnimeOnion3()
-{
-}
-
-void MainWindow::onWindowNewView()
 {
 }
 

@@ -79,11 +79,11 @@ protected:
 
     int windowCount() const { return static_cast<int>(AppContext::instance()->canvasWindows().size()); }
 
-    // openDocument with remember on, answering the warning it shows (if any).
+    // openFile with remember on, answering the warning it shows (if any).
     WidgetCanvas* open(const QString& file, QString* warning)
     {
         MessageAnswer answer(QMessageBox::Ok);
-        WidgetCanvas* canvas = AppContext::instance()->openDocument(&m_window, file, true);
+        WidgetCanvas* canvas = MainWindow::openFile(file, true, false);
         *warning = answer.m_text;
         return canvas;
     }
@@ -163,7 +163,7 @@ TEST_F(OpenDocumentTest, BrokenProjectLeavesNoWindowAndNoRecentEntry)
     const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
     QString warning;
     EXPECT_EQ(open(truncated, &warning), nullptr);
-    EXPECT_TRUE(warning.endsWith(QDir::toNativeSeparators(truncated)));
+    EXPECT_EQ(warning, textTool(91));
     EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(AppContext::instance()->m_recentFiles, recent);
 
@@ -182,13 +182,13 @@ TEST_F(OpenDocumentTest, AlreadyOpenFileAsksFirst)
     ASSERT_NE(first, nullptr);
     {
         MessageAnswer cancel(QMessageBox::Cancel);
-        EXPECT_EQ(AppContext::instance()->openDocument(&m_window, file, false), nullptr);
+        EXPECT_EQ(MainWindow::openFile(file, false, false), nullptr);
         EXPECT_EQ(cancel.m_text,
                   QStringLiteral("twice.png is already opened, proceed?\n\n") + QDir::toNativeSeparators(file));
     }
     EXPECT_EQ(windowCount(), 1);
     MessageAnswer ok(QMessageBox::Ok);
-    WidgetCanvas* second = AppContext::instance()->openDocument(&m_window, file, false);
+    WidgetCanvas* second = MainWindow::openFile(file, false, false);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(windowCount(), 2);

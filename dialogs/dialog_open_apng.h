@@ -1,0 +1,21 @@
+// What to do with an animated PNG that is being opened: convert it to an
+// animated GIF file (the default) or load its frames as a canvas.
+#pragma once
+
+#include <QDialog>
+
+class QRadioButton;
+
+class DialogOpenApng : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogOpenApng(QWidget* parent = nullptr);
+    // The second choice, "Load as Canvas", is checked.
+    bool loadAsCanvas() const;
+
+private:
+    QRadioButton* m_convert = nullptr;
+    QRadioButton* m_canvas = nullptr;
+};
