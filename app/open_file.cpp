@@ -109,31 +109,19 @@ WidgetCanvas* openQtImage(const QString& path, const QString& suffix)
     return canvas;
 }
 
-// A project whose header does not match its length gets the Critical box.
-WidgetCanvas* openProject(const QString& path)
+// The project or PSD reader, which warns itself about a file it cannot
+// read; a project whose header does not match its length gets the Critical box.
+WidgetCanvas* openCanvasFile(const QString& path, bool project)
 {
     const vask::WString wide = vask::FromQString(path);
-    if (!vask::CheckProjectFile(wide)) {
+    if (project && !vask::CheckProjectFile(wide)) {
         QMessageBox box(QMessageBox::Critical, QString(), textTool(kToolInvalidProject), QMessageBox::Ok);
         box.setInformativeText(textTool(kToolInvalidProjectDetail).arg(path));
         box.exec();
         return nullptr;
     }
     auto* canvas = new WidgetCanvas(mainWindow(), nullptr);
-    if (!canvas->loadProject(wide)) {
-        delete canvas;
-        return nullptr;
-    }
-    AppContext::instance()->addCanvasWindow(canvas, wide);
-    return canvas;
-}
-
-// The PSD reader warns itself about a file it cannot read.
-WidgetCanvas* openPsd(const QString& path)
-{
-    const vask::WString wide = vask::FromQString(path);
-    auto* canvas = new WidgetCanvas(mainWindow(), nullptr);
-    if (!canvas->loadPsd(wide)) {
+    if (!(project ? canvas->loadProject(wide) : canvas->loadPsd(wide))) {
         delete canvas;
         return nullptr;
     }
@@ -206,13 +194,9 @@ WidgetCanvas* readFile(const QString& path, bool& reported)
         vask::EndWaitCursor(cursor);
         return canvas;
     }
-    WidgetCanvas* canvas = nullptr;
-    if (suffix == QLatin1String("kzp"))
-        canvas = openProject(path);
-    else if (suffix == QLatin1String("psd"))
-        canvas = openPsd(path);
-    else
+    if (suffix != QLatin1String("kzp") && suffix != QLatin1String("psd"))
         return nullptr;
+    WidgetCanvas* canvas = openCanvasFile(path, suffix == QLatin1String("kzp"));
     reported = canvas == nullptr;
     return canvas;
 }

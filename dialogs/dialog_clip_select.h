@@ -1,20 +1,14 @@
 // The choice between the two clipboards for a new canvas from the clipboard.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/dialog_choice.h"
 
-class QRadioButton;
-
-class DialogClipSelect : public QDialog
+class DialogClipSelect : public DialogChoice
 {
     Q_OBJECT
 
 public:
     explicit DialogClipSelect(QWidget* parent = nullptr);
     // 0 the multi-layer clipboard, 1 the system clipboard.
-    int choice() const;
-
-private:
-    QRadioButton* m_layers = nullptr;
-    QRadioButton* m_system = nullptr;
+    int choice() const { return checkedIndex(); }
 };

@@ -2,20 +2,14 @@
 // animated GIF file (the default) or load its frames as a canvas.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/dialog_choice.h"
 
-class QRadioButton;
-
-class DialogOpenApng : public QDialog
+class DialogOpenApng : public DialogChoice
 {
     Q_OBJECT
 
 public:
     explicit DialogOpenApng(QWidget* parent = nullptr);
     // The second choice, "Load as Canvas", is checked.
-    bool loadAsCanvas() const;
-
-private:
-    QRadioButton* m_convert = nullptr;
-    QRadioButton* m_canvas = nullptr;
+    bool loadAsCanvas() const { return checkedIndex() == 1; }
 };

@@ -1,11 +1,9 @@
 // The pen-input API question: three choices, OK and Cancel.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/dialog_choice.h"
 
-class QRadioButton;
-
-class DialogTabletAPI : public QDialog
+class DialogTabletAPI : public DialogChoice
 {
     Q_OBJECT
 
@@ -15,8 +13,4 @@ public:
     void setApi(int api);
     // The value of the checked button; -1 when none is checked.
     int api() const;
-
-private:
-    // The buttons of the values 1, 2 and 0, in this order.
-    QRadioButton* m_buttons[3] = {};
 };
