@@ -7,6 +7,7 @@
 #include "app/debug_log.h"
 #include "app/menu_accelerator.h"
 #include "app/program_start.h"
+#include "app/user_data_names.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,7 +66,7 @@ AppContext::AppContext()
     vask::GetMangaEngine()->GetSettings()->m_showBrushSize = 1;
     vask::SetBrushDirty(true);
     m_dataFolder = madeFolder(dataLocation()) + QLatin1Char('/');
-    m_iccProfileFolder = madeFolder(m_dataFolder + QStringLiteral("icc_profile"));
+    m_iccProfileFolder = madeFolder(m_dataFolder + iccProfileFolderName());
     m_tmpFolder = madeFolder(m_dataFolder + QStringLiteral("tmp")) + QLatin1Char('/');
     m_debugFolder = madeFolder(m_dataFolder + QStringLiteral("debug")) + QLatin1Char('/');
 }

@@ -104,13 +104,6 @@ public:
     void loadRecent(const QSettings& settings);
     void saveRecent(QSettings& settings) const;
 
-    // Opens the file as a new canvas window: Qt images (jpg, jpeg, jpe, png,
-    // bmp, gif), project files (kzp) and PSD files. Null after a warning when
-    // the file is missing, a filter preview runs, the already-open question
-    // is cancelled (the open window is activated then), or the file cannot
-    // be read. remember: store the folder as the last open folder and add
-    // the file to the recent lists.
-    WidgetCanvas* openDocument(QWidget* parent, const QString& path, bool remember);
     // The "Open Image" file dialog in the last open folder; "" when cancelled.
     QString openImageDialog(QWidget* parent);
     // The monitor's ICC profile and the installed and user profile folders.

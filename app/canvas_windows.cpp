@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_navi.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -62,6 +63,8 @@ void AppContext::addCanvasWindow(WidgetCanvas* canvas, const std::u16string& nam
     const vask::CMangaView* view = controller->GetView();
     if (view->GetWidth() < doc->GetWidth() || view->GetHeight() < doc->GetHeight())
         canvas->zoomFit();
+    if (mainWindow()->widgetNavi != nullptr)
+        mainWindow()->widgetNavi->naviMain->updateView(true);
     updateStatus();
 }
 

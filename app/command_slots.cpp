@@ -15,10 +15,6 @@ void MainWindow::onFileNew()
         AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
 }
 
-void MainWindow::onFileNewClip()
-{
-}
-
 void MainWindow::onFileNewTemplate()
 {
 }
@@ -844,10 +840,6 @@ void MainWindow::onAnimeOnion2()
 }
 
 void MainWindow::onAnimeOnion3()
-{
-}
-
-void MainWindow::onWindowNewView()
 {
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "_manga/gradient/gradient.h"
+#include "_manga/image/image_fwd.h"
 #include "app/auto_save.h"
 #include "widgets/panels_fwd.h"
 
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -240,11 +242,50 @@ public:
     bool showNaviRot = false;
     // The pen's eraser end is in use: strokes erase until it is put down.
     void switchPenTail(bool eraser);
-    // Opens the file in a new canvas window; remember: the file's folder and
-    // a recent-file entry; untitled: the document is named "Untitled". Opening
-    // is not built yet: nothing opens and the result is false (a file to be
-    // remembered is recorded in the recent lists all the same).
-    bool openFile(const QString& path, bool remember, bool untitled);
+    // Opens the file in a new canvas window of the document area and returns
+    // it; null after the message that says why nothing opened. remember: the
+    // file's folder becomes the open folder (also when the open fails) and a
+    // successful open goes to the recent lists; untitled: the document is
+    // named "Untitled".
+    static WidgetCanvas* openFile(const QString& path, bool remember, bool untitled);
+    // The name patterns of the files openFile reads: kzp, png, jpg, jpeg, jpe, gif, psd, bmp.
+    static QStringList openFileNameFilters();
+
+    // ---- the command slots' shared guards ----
+    // Prelude of a filter command: drops a running free transform, asks the
+    // gate, ends the floating state; false (canvas null) when the command
+    // must not run or there is no current canvas window.
+    bool prepareFilterCommand(WidgetCanvas*& canvas);
+    // Prelude of a layer-structure command: the current canvas window, or
+    // null while its event thread holds queued pen events, when a layer
+    // would be added to a full document, or when the gate refuses; a running
+    // free transform is dropped and the floating state ended first.
+    WidgetCanvas* prepareLayerCommand(bool addsLayer);
+    // Tail of a layer-structure command: the layer list and navigator
+    // refreshed and the current canvas's caches redrawn.
+    void afterLayerCommand();
+
+    // ---- canvas windows made without a file ----
+    // A new "Untitled" canvas window from a tiled 32-bit or 64-bit image
+    // (the first one given).
+    void newCanvasFromTiledImage(const vask::CImageTile32* image32, const vask::CImageTile64* image64);
+    // A new "Untitled" canvas window holding a copy of the multi-layer
+    // clipboard's document; nothing when it is empty.
+    void newCanvasFromLayerClipboard();
+    // A new "Untitled" canvas window from the system clipboard's image;
+    // nothing without one.
+    void newCanvasFromSystemClipboard();
+
+    // ---- user-data files and remembered folders ----
+    // The settings folder's file of palette n (0..15).
+    QString palettePath(int n) const;
+    // "main/saveFolder" and "main/openLayerFolder": the desktop folder while none is stored.
+    QString saveFolder() const;
+    void setSaveFolder(const QString& folder);
+    // Stores the absolute folder of the file as the save folder.
+    void setSaveFolderFromFile(const QString& file);
+    QString openLayerFolder() const;
+    void setOpenLayerFolder(const QString& folder);
 
     // ---- timers (started by the first show) ----
     int timer500 = 0;
@@ -640,6 +681,8 @@ public Q_SLOTS:
     void onLayerRemoveLM();
     void onLayerApplyLM();
     void onLayerEnableLM();
+    // Ends the filter preview of the canvas window.
+    void afterFilter(WidgetCanvas* canvas);
     // Frees the display caches and the undo history of every open canvas window.
     void heapSecure();
     // Recent-file entry i opens file i; recent-folder entry i shows the open

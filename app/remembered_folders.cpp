@@ -3,18 +3,28 @@
 
 #include "_manga/core/qt_bridge.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
 
 const char kBsEditorFolderKey[] = "main/bsEditorFolder";
 const char kOpenFolderKey[] = "main/openFolder";
+const char kOpenLayerFolderKey[] = "main/openLayerFolder";
+const char kSaveFolderKey[] = "main/saveFolder";
 
 // The stored text, or the desktop folder when it is empty or missing.
 QString storedFolder(const QSettings* settings, const char* key)
 {
     const QString folder = settings != nullptr ? settings->value(QLatin1String(key)).toString() : QString();
     return folder.isEmpty() ? vask::GetDesktopFolder() : folder;
+}
+
+void storeFolder(QSettings* settings, const char* key, const QString& folder)
+{
+    if (settings != nullptr)
+        settings->setValue(QLatin1String(key), folder);
 }
 
 } // namespace
@@ -26,8 +36,7 @@ QString MainWindow::bsEditorFolder() const
 
 void MainWindow::setBsEditorFolder(const QString& folder)
 {
-    if (settings != nullptr)
-        settings->setValue(QLatin1String(kBsEditorFolderKey), folder);
+    storeFolder(settings, kBsEditorFolderKey, folder);
 }
 
 QString MainWindow::openFolder() const
@@ -37,6 +46,30 @@ QString MainWindow::openFolder() const
 
 void MainWindow::setOpenFolder(const QString& folder)
 {
-    if (settings != nullptr)
-        settings->setValue(QLatin1String(kOpenFolderKey), folder);
+    storeFolder(settings, kOpenFolderKey, folder);
+}
+
+QString MainWindow::openLayerFolder() const
+{
+    return storedFolder(settings, kOpenLayerFolderKey);
+}
+
+void MainWindow::setOpenLayerFolder(const QString& folder)
+{
+    storeFolder(settings, kOpenLayerFolderKey, folder);
+}
+
+QString MainWindow::saveFolder() const
+{
+    return storedFolder(settings, kSaveFolderKey);
+}
+
+void MainWindow::setSaveFolder(const QString& folder)
+{
+    storeFolder(settings, kSaveFolderKey, folder);
+}
+
+void MainWindow::setSaveFolderFromFile(const QString& file)
+{
+    setSaveFolder(QFileInfo(file).absoluteDir().absolutePath());
 }

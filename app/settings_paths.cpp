@@ -4,6 +4,7 @@
 #include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
 #include "app/app_context.h"
+#include "app/user_data_names.h"
 
 #include <QDir>
 
@@ -15,29 +16,29 @@ void MainWindow::InitPaths()
     brushGroupIniPath = folder + QStringLiteral("BrushGroup.ini");
     eraserIniPath = folder + QStringLiteral("Eraser.ini");
     eraserGroupIniPath = folder + QStringLiteral("EraserGroup.ini");
-    brushSizeIniPath = folder + QStringLiteral("BrushSize.ini");
-    brushListPath = folder + QStringLiteral("BrushNew.xml");
-    eraserListPath = folder + QStringLiteral("EraserNew.xml");
+    brushSizeIniPath = folder + brushSizeFileName();
+    brushListPath = folder + brushListFileName();
+    eraserListPath = folder + eraserListFileName();
     brushListTmpPath = folder + QStringLiteral("BrushNewTmp.xml");
     eraserListTmpPath = folder + QStringLiteral("EraserNewTmp.xml");
     initializeIniPath = folder + QStringLiteral("Initialize.ini");
     languageIniPath = folder + QStringLiteral("Language.ini");
     colorHistoryIniPath = folder + QStringLiteral("ColorHistory.ini");
-    newHistoryIniPath = folder + QStringLiteral("NewHistory.ini");
-    shortcutIniPath = folder + QStringLiteral("Shortcut.ini");
-    gradXmlPath = folder + QStringLiteral("grad.xml");
+    newHistoryIniPath = folder + newHistoryFileName();
+    shortcutIniPath = folder + shortcutFileName();
+    gradXmlPath = folder + gradientListFileName();
     abortMarkerPath = folder + QStringLiteral("_Abort.dat");
     startupLogPath = folder + QStringLiteral("StartupLog.txt");
     QString* const created[] = {&brushBitmapFolder, &brushPathFolder, &brushScriptFolder, &brushTextureFolder,
                                 &newTemplateFolder, &timelapseFolder, &backupSettingsFolder};
-    brushBitmapFolder = folder + QStringLiteral("brush_bitmap");
-    brushPathFolder = folder + QStringLiteral("brush_path");
-    brushScriptFolder = folder + QStringLiteral("brush_script");
-    brushTextureFolder = folder + QStringLiteral("brush_texture");
-    newTemplateFolder = folder + QStringLiteral("new_template");
-    timelapseFolder = folder + QStringLiteral("timelapse");
+    brushBitmapFolder = folder + brushBitmapFolderName();
+    brushPathFolder = folder + brushPathFolderName();
+    brushScriptFolder = folder + brushScriptFolderName();
+    brushTextureFolder = folder + brushTextureFolderName();
+    newTemplateFolder = folder + newTemplateFolderName();
+    timelapseFolder = folder + timelapseFolderName();
     debugFolder = folder + QStringLiteral("debug");
-    backupSettingsFolder = folder + QStringLiteral("_backup_settings");
+    backupSettingsFolder = folder + backupSettingsFolderName();
     checkAbortMarker();
     vask::TraceBegin("Mkpath");
     for (const QString* path : created)
@@ -50,4 +51,9 @@ void MainWindow::InitPaths()
     vask::SetBrushBitmapFolder(vask::FromQString(brushBitmapFolder));
     vask::SetBrushScriptFolder(vask::FromQString(brushScriptFolder));
     vask::SetBrushTextureFolder(vask::FromQString(brushTextureFolder));
+}
+
+QString MainWindow::palettePath(int n) const
+{
+    return AppContext::instance()->m_dataFolder + paletteFileName(n);
 }

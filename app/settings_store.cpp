@@ -13,7 +13,10 @@ void MainWindow::openSettings()
 {
     settings = vask::NewSettings(configIniPath);
     windowState = new WindowStateManager(this);
-    tabletApi = settings->value(QStringLiteral("env/tabletAPI3"), tabletApi).toInt();
+    if (settings->contains(QStringLiteral("env/tabletAPI3"))) {
+        tabletApi = settings->value(QStringLiteral("env/tabletAPI3")).toInt();
+        applyTabletApi();
+    }
     AppContext::instance()->readOptions(*settings);
     AppContext::instance()->loadRecent(*settings);
 }

@@ -1,11 +1,26 @@
-// The pen-input API choice. The question dialog is not built yet: nothing
-// is asked and the choice stays.
+// The pen-input API choice: the engine works with 1 (tablet events only)
+// until the user has chosen.
 #include "app/main_window.h"
+
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/layer/manga_settings.h"
+#include "dialogs/dialog_tablet_api.h"
 
 void MainWindow::askTabletApi()
 {
+    auto* dialog = new DialogTabletAPI(nullptr);
+    dialog->setApi(tabletApi);
+    if (dialog->exec() == QDialog::Accepted) {
+        tabletApi = dialog->api();
+        applyTabletApi();
+    }
+    delete dialog;
 }
 
 void MainWindow::applyTabletApi()
 {
+    vask::CMangaSettings* engineSettings = vask::GetMangaEngine()->GetSettings();
+    engineSettings->SetTabletApi(1);
+    if (tabletApi >= 0)
+        engineSettings->SetTabletApi(tabletApi);
 }

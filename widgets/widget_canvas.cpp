@@ -35,6 +35,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <ctime>
 
 namespace {
@@ -76,6 +78,24 @@ WidgetCanvas::~WidgetCanvas()
     deleteCursors();
 }
 
+namespace {
+
+// The auto-save slot number of a new document: the time in seconds, but
+// never one given before, so documents made in the same second keep apart.
+uint32_t nextDocumentStamp()
+{
+    static std::atomic<uint32_t> last{0};
+    const uint32_t now = static_cast<uint32_t>(time(nullptr));
+    uint32_t previous = last.load();
+    uint32_t next = 0;
+    do {
+        next = std::max(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
+
+} // namespace
+
 void WidgetCanvas::initCanvas(vask::CMangaDocHolder* holder)
 {
     if (canvas != nullptr)
@@ -86,7 +106,7 @@ void WidgetCanvas::initCanvas(vask::CMangaDocHolder* holder)
     } else {
         canvas = new vask::CMangaCanvas(engine);
         if (canvas->GetHolder() != nullptr)
-            canvas->GetHolder()->SetStamp(static_cast<uint32_t>(time(nullptr)));
+            canvas->GetHolder()->SetStamp(nextDocumentStamp());
     }
     if (canvas->GetView() != nullptr) {
         const vask::CImage32* images[] = {&serviceIcon, &pixivIcon, &recordingIcon};

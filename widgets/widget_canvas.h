@@ -12,6 +12,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/image/image.h"
+#include "_manga/image/image_fwd.h"
 #include "_manga/project/auto_save.h"
 
 #include <QPoint>
@@ -37,6 +38,7 @@ class QWheelEvent;
 
 namespace vask {
 class CMangaCanvas;
+class CMangaDoc;
 class CMangaDocHolder;
 class VornelCanvasThread;
 }
@@ -115,6 +117,14 @@ public:
     // ---- document readers (one per new window, before it is added) ----
     // The document becomes one 32-bit layer holding the image.
     void resetFromImage32(const vask::CImage32& image);
+    // One 8-bit or one-bit layer holding the image.
+    void resetFromImage8(const vask::CImage8& image);
+    void resetFromImage1(const vask::CImage1& image);
+    // One 32-bit or 64-bit layer holding the tiled image.
+    void resetFromTile32(const vask::CImageTile32& image);
+    void resetFromTile64(const vask::CImageTile64& image);
+    // The document becomes a full copy of the source.
+    void copyDocument(const vask::CMangaDoc& source);
     // Loads the project file; false, after a warning, when it cannot be read.
     bool loadProject(const vask::WString& path);
     // Imports the PSD file; false, after a warning, when it is not a valid one.

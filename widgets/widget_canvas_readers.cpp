@@ -1,15 +1,19 @@
-// The canvas window's document readers: a flat image, a project file and a
-// PSD file become the window's document.
+// The canvas window's document readers: a flat or tiled image, a copy of
+// another document, a project file and a PSD file become the window's
+// document.
 #include "widgets/widget_canvas.h"
 
 #include "_manga/canvas/manga_canvas.h"
+#include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_import.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/text_render/font_list.h"
+#include "app/debug_log.h"
 #include "text/text_tables.h"
 
 #include <QMessageBox>
@@ -17,11 +21,33 @@
 namespace {
 
 const int kToolInvalidProject = 91;
+const int kFileLayerDataMissing = 11;
+const int kDecodeSlot = 41;
+const int kMipmapSlot = 43;
 
 void warn(QWidget* parent, const QString& text, const vask::WString& path)
 {
     QMessageBox::warning(parent, QString(), text + QStringLiteral("\n\n") + vask::ToQString(path), QMessageBox::Ok,
                          QMessageBox::NoButton);
+}
+
+QString milliseconds(int64_t ms)
+{
+    return QString::number(ms) + QStringLiteral(" [ms]");
+}
+
+// The load's total time, the decode and mipmap profile slots (reset after)
+// and the time of every step the loader recorded.
+void logProjectLoad(int64_t elapsedMs, const vask::TProjectLoadInfo& info)
+{
+    vask::CProfileTimer& profile = vask::GetProfileTimer();
+    benchLog(QString());
+    benchLog(QStringLiteral("OpenKZP: ") + milliseconds(elapsedMs));
+    benchLog(QStringLiteral("(Decode) ") + milliseconds(profile.GetTime(kDecodeSlot)) + QStringLiteral(", (Mipmap) ") +
+             milliseconds(profile.GetTime(kMipmapSlot)) + QStringLiteral(", "));
+    profile.ResetGroup6();
+    for (const auto& step : info.m_layerTimes)
+        benchLog(vask::ToQString(step.second) + QStringLiteral(" -> ") + milliseconds(step.first));
 }
 
 } // namespace
@@ -32,17 +58,57 @@ void WidgetCanvas::resetFromImage32(const vask::CImage32& image)
     setupDocumentView();
 }
 
+void WidgetCanvas::resetFromImage8(const vask::CImage8& image)
+{
+    canvas->GetDoc()->ResetFromImage8(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromImage1(const vask::CImage1& image)
+{
+    canvas->GetDoc()->ResetFromImage1(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile32(const vask::CImageTile32& image)
+{
+    canvas->GetDoc()->ResetFromTile32(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile64(const vask::CImageTile64& image)
+{
+    canvas->GetDoc()->ResetFromTile64(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::copyDocument(const vask::CMangaDoc& source)
+{
+    canvas->GetDoc()->CopyFrom(source);
+    setupDocumentView();
+}
+
 bool WidgetCanvas::loadProject(const vask::WString& path)
 {
     vask::CFontList fonts;
     vask::TProjectLoadInfo info;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    const int64_t start = vask::GetTimeMs();
     const bool loaded = vask::LoadProject(*canvas->GetDoc(), path, &fonts, info, nullptr);
+    logProjectLoad(vask::GetTimeMs() - start, info);
     vask::EndWaitCursor(cursor);
     setupDocumentView();
-    if (!loaded)
+    if (!loaded) {
         warn(this, textTool(kToolInvalidProject), path);
-    return loaded;
+        return false;
+    }
+    if (!info.m_missingLayers.empty()) {
+        QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
+        for (const vask::WString& name : info.m_missingLayers)
+            text += vask::ToQString(name) + QStringLiteral(", ");
+        QMessageBox::warning(this, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    return true;
 }
 
 bool WidgetCanvas::loadPsd(const vask::WString& path)

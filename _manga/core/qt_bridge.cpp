@@ -289,8 +289,12 @@ QSettings* NewSettings(const QString& path)
 
 QString GetDesktopFolder()
 {
+    // A system without a desktop folder gets the home folder, so that a file
+    // dialog opened there still shows a real folder.
     const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
-    return folders.isEmpty() ? QString() : folders.first();
+    if (folders.isEmpty() || !QDir(folders.first()).exists())
+        return QDir::homePath();
+    return folders.first();
 }
 
 bool IsQtImageExt(const QString& extension)

@@ -85,7 +85,7 @@ void ShortcutTextHook(QString& text);
 // A new UTF-8 INI settings object on the path, without parent; the caller
 // deletes it.
 QSettings* NewSettings(const QString& path);
-// The first desktop location, or an empty string.
+// The first desktop location; the home folder when there is none or it does not exist.
 QString GetDesktopFolder();
 // True for the extensions (without the dot, any case) read through Qt: jpg,
 // jpeg, jpe, png, bmp and gif.

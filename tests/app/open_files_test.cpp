@@ -7,6 +7,7 @@
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/format/apng_writer.h"
 #include "_manga/format/psd_export.h"
 #include "_manga/format/psd_import.h"
 #include "_manga/image/image.h"
@@ -16,6 +17,7 @@
 #include "app/app_context.h"
 #include "app/jpeg_thumbnail.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_open_apng.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -30,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -79,11 +83,11 @@ protected:
 
     int windowCount() const { return static_cast<int>(AppContext::instance()->canvasWindows().size()); }
 
-    // openDocument with remember on, answering the warning it shows (if any).
+    // openFile with remember on, answering the warning it shows (if any).
     WidgetCanvas* open(const QString& file, QString* warning)
     {
         MessageAnswer answer(QMessageBox::Ok);
-        WidgetCanvas* canvas = AppContext::instance()->openDocument(&m_window, file, true);
+        WidgetCanvas* canvas = MainWindow::openFile(file, true, false);
         *warning = answer.m_text;
         return canvas;
     }
@@ -163,7 +167,7 @@ TEST_F(OpenDocumentTest, BrokenProjectLeavesNoWindowAndNoRecentEntry)
     const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
     QString warning;
     EXPECT_EQ(open(truncated, &warning), nullptr);
-    EXPECT_TRUE(warning.endsWith(QDir::toNativeSeparators(truncated)));
+    EXPECT_EQ(warning, textTool(91));
     EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(AppContext::instance()->m_recentFiles, recent);
 
@@ -182,13 +186,13 @@ TEST_F(OpenDocumentTest, AlreadyOpenFileAsksFirst)
     ASSERT_NE(first, nullptr);
     {
         MessageAnswer cancel(QMessageBox::Cancel);
-        EXPECT_EQ(AppContext::instance()->openDocument(&m_window, file, false), nullptr);
+        EXPECT_EQ(MainWindow::openFile(file, false, false), nullptr);
         EXPECT_EQ(cancel.m_text,
                   QStringLiteral("twice.png is already opened, proceed?\n\n") + QDir::toNativeSeparators(file));
     }
     EXPECT_EQ(windowCount(), 1);
     MessageAnswer ok(QMessageBox::Ok);
-    WidgetCanvas* second = AppContext::instance()->openDocument(&m_window, file, false);
+    WidgetCanvas* second = MainWindow::openFile(file, false, false);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(windowCount(), 2);
@@ -211,6 +215,160 @@ TEST_F(OpenDocumentTest, NothingOpensDuringAFilterPreview)
     EXPECT_EQ(warning, textTool(121));
     EXPECT_EQ(windowCount(), 1);
     preview->End();
+}
+
+// While it lives, hands the next modal dialog of the type to the answer once it is up.
+template <class TDialog>
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::function<void(TDialog*)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            m_timer.stop();
+            m_shown = true;
+            answer(dialog);
+        });
+        m_timer.start(10);
+    }
+
+    bool m_shown = false;
+
+private:
+    QTimer m_timer;
+};
+
+bool writeApng(const QString& file, int frames)
+{
+    vask::CApngWriter writer;
+    if (!writer.Open(wide(file), 10, 0))
+        return false;
+    vask::CImage32 image(6, 4);
+    for (int i = 0; i < frames; ++i) {
+        image.Fill(vask::TPixel32{0xFF000000u + static_cast<uint32_t>(i)});
+        writer.AddFullFrame(image, 1);
+    }
+    writer.Finish();
+    return !writer.HasWriteFailed();
+}
+
+TEST(OpenFileNameFiltersTest, ListsTheReadersInOrder)
+{
+    EXPECT_EQ(MainWindow::openFileNameFilters(),
+              QStringList({"*.kzp", "*.png", "*.jpg", "*.jpeg", "*.jpe", "*.gif", "*.psd", "*.bmp"}));
+}
+
+TEST_F(OpenDocumentTest, ResolutionFromDotsPerMetre)
+{
+    const struct {
+        const char* name;
+        int dotsPerMetre;
+        int dpi;
+    } cases[] = {{"72.png", 2835, 72}, {"96.bmp", 3780, 96}, {"300.bmp", 11811, 300}};
+    for (const auto& c : cases) {
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(c.dotsPerMetre);
+        image.setDotsPerMeterY(c.dotsPerMetre);
+        const QString file = path(QLatin1String(c.name));
+        ASSERT_TRUE(image.save(file));
+        QString warning;
+        WidgetCanvas* canvas = open(file, &warning);
+        ASSERT_NE(canvas, nullptr) << c.name;
+        EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetDpi(), c.dpi) << c.name;
+    }
+}
+
+TEST_F(OpenDocumentTest, ShortProjectGetsTheCriticalBoxAndNoWindow)
+{
+    const QString file = path(QStringLiteral("short.kzp"));
+    ASSERT_TRUE(vask::PutFileBytes(wide(file), std::string(19, '\0')));
+    const QString before = m_window.openFolder();
+    const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
+    MessageAnswer answer(QMessageBox::Ok);
+    EXPECT_EQ(MainWindow::openFile(file, true, false), nullptr);
+    EXPECT_EQ(answer.m_text, textTool(91));
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(m_window.openFolder(), m_dir.path());
+    EXPECT_EQ(AppContext::instance()->m_recentFiles, recent);
+}
+
+TEST_F(OpenDocumentTest, StillPngUnderTheApngExtensionFails)
+{
+    const QString file = path(QStringLiteral("still.apng"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(file, "png"));
+    QString warning;
+    EXPECT_EQ(open(file, &warning), nullptr);
+    EXPECT_EQ(warning, textTool(67) + QStringLiteral("\n\n") + file);
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(OpenDocumentTest, AnimatedPngAsksAndLoadsItsFramesAsLayers)
+{
+    const QString file = path(QStringLiteral("anim.png"));
+    ASSERT_TRUE(writeApng(file, 3));
+    {
+        DialogAnswer<DialogOpenApng> cancel([](DialogOpenApng* dialog) { dialog->reject(); });
+        EXPECT_EQ(MainWindow::openFile(file, false, false), nullptr);
+        EXPECT_TRUE(cancel.m_shown);
+    }
+    DialogAnswer<DialogOpenApng> load([](DialogOpenApng* dialog) {
+        dialog->findChildren<QRadioButton*>().at(1)->setChecked(true);
+        dialog->accept();
+    });
+    MessageAnswer noFolders(QMessageBox::No);
+    WidgetCanvas* canvas = MainWindow::openFile(file, false, false);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(noFolders.m_text, textTool(96));
+    const vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    EXPECT_EQ(doc->GetWidth(), 6);
+    EXPECT_EQ(doc->GetHeight(), 4);
+    EXPECT_EQ(doc->GetLayerCount(), 3);
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(OpenDocumentTest, PsdOpensWithItsSize)
+{
+    auto* source = new WidgetCanvas();
+    source->mangaCanvas()->ResetDocument(24, 10, 4, 600);
+    const QString file = path(QStringLiteral("x.psd"));
+    ASSERT_TRUE(vask::ExportPsd(wide(file), *source->mangaCanvas()->GetDoc(), vask::TPsdExportOptions(), nullptr,
+                                nullptr, nullptr));
+    delete source;
+    QString warning;
+    WidgetCanvas* canvas = open(file, &warning);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetWidth(), 24);
+    EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetHeight(), 10);
+}
+
+TEST_F(OpenDocumentTest, OneFileUnderTwoSpellingsAsksFirst)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    const QString file = path(QStringLiteral("b.png"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(file));
+    QString warning;
+    ASSERT_NE(open(path(QStringLiteral("sub/../b.png")), &warning), nullptr);
+    EXPECT_EQ(AppContext::instance()->canvasWindows().front()->mangaCanvas()->GetDoc()->GetName(), wide(file));
+    MessageAnswer cancel(QMessageBox::Cancel);
+    EXPECT_EQ(MainWindow::openFile(file, false, false), nullptr);
+    EXPECT_TRUE(cancel.m_text.startsWith(QStringLiteral("b.png is already opened")));
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(OpenDocumentTest, UntitledOpenIsNoDuplicate)
+{
+    const QString file = path(QStringLiteral("t.png"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(file));
+    WidgetCanvas* first = MainWindow::openFile(file, false, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(first->mangaCanvas()->GetDoc()->GetName() == u"Untitled");
+    EXPECT_NE(MainWindow::openFile(file, false, false), nullptr);
+    EXPECT_EQ(windowCount(), 2);
 }
 
 // ---- the JPEG thumbnail encoder ----

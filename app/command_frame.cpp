@@ -1,0 +1,49 @@
+// The shared shape of the command slots: the guards a command passes before
+// it touches the current canvas window, and the refresh after it.
+#include "app/main_window.h"
+
+#include "_manga/canvas/canvas_thread.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/filter/filter_previews.h"
+#include "app/app_context.h"
+#include "app/update_flags.h"
+#include "widgets/widget_canvas.h"
+
+bool MainWindow::prepareFilterCommand(WidgetCanvas*& canvas)
+{
+    canvas = nullptr;
+    discardCurrentTransform();
+    if (isMenuForbidden())
+        return false;
+    endFloating(true);
+    canvas = currentCanvas();
+    return canvas != nullptr;
+}
+
+WidgetCanvas* MainWindow::prepareLayerCommand(bool addsLayer)
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr || (canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy()))
+        return nullptr;
+    if (addsLayer && !canvas->mangaCanvas()->GetDoc()->CanAddLayer())
+        return nullptr;
+    discardCurrentTransform();
+    if (isMenuForbidden())
+        return nullptr;
+    endFloating();
+    return currentCanvas();
+}
+
+void MainWindow::afterLayerCommand()
+{
+    mangaUpdate(UpdateFlags::LAYER_R | UpdateFlags::NAVI_R);
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->onUpdateDirty();
+}
+
+void MainWindow::afterFilter(WidgetCanvas* canvas)
+{
+    if (canvas != nullptr && canvas->mangaCanvas() != nullptr)
+        vask::EndFilterPreview(canvas->mangaCanvas());
+}

@@ -1,0 +1,259 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "app/user_data_names.h"
+#include "dialogs/dialog_tablet_api.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include "tests/support/window_test_main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int windowCount()
+{
+    return static_cast<int>(AppContext::instance()->canvasWindows().size());
+}
+
+void closeAll(MainWindow& window)
+{
+    window.widgetCentral()->mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+}
+
+// ---- user-data names and remembered folders ----
+
+TEST(UserDataNamesTest, PaletteFilesSkipTheNumberOne)
+{
+    const struct {
+        int n;
+        const char* name;
+    } cases[] = {{0, "Palette.ini"}, {1, "Palette2.ini"}, {2, "Palette3.ini"}, {15, "Palette16.ini"}, {-3, "Palette.ini"}};
+    MainWindow window;
+    for (const auto& c : cases) {
+        EXPECT_EQ(paletteFileName(c.n), QLatin1String(c.name)) << c.n;
+        EXPECT_EQ(window.palettePath(c.n), AppContext::instance()->m_dataFolder + QLatin1String(c.name)) << c.n;
+    }
+    EXPECT_EQ(window.shortcutIniPath, AppContext::instance()->m_dataFolder + shortcutFileName());
+}
+
+TEST(RememberedFoldersTest, EmptyOrMissingGivesARealFolder)
+{
+    MainWindow window;
+    window.settings->remove(QStringLiteral("main/saveFolder"));
+    const QString fallback = window.saveFolder();
+    EXPECT_EQ(fallback, vask::GetDesktopFolder());
+    EXPECT_TRUE(QDir(fallback).exists());
+    window.setSaveFolder(QString());
+    EXPECT_EQ(window.saveFolder(), fallback);
+    window.setSaveFolder(QStringLiteral("/no/such/folder"));
+    EXPECT_EQ(window.saveFolder(), QStringLiteral("/no/such/folder"));
+    window.setOpenLayerFolder(QStringLiteral("/layers"));
+    EXPECT_EQ(window.openLayerFolder(), QStringLiteral("/layers"));
+    EXPECT_EQ(window.settings->value(QStringLiteral("main/openLayerFolder")).toString(), QStringLiteral("/layers"));
+}
+
+TEST(RememberedFoldersTest, SaveFolderFromARelativeFileIsAbsolute)
+{
+    MainWindow window;
+    window.setSaveFolderFromFile(QStringLiteral("x.kzp"));
+    EXPECT_EQ(window.saveFolder(), QDir::currentPath());
+    window.setSaveFolderFromFile(QStringLiteral("sub/../sub/x.kzp"));
+    EXPECT_EQ(window.saveFolder(), QDir::current().absoluteFilePath(QStringLiteral("sub")));
+    EXPECT_EQ(window.settings->value(QStringLiteral("main/saveFolder")).toString(), window.saveFolder());
+}
+
+// ---- the pen-input API choice ----
+
+TEST(TabletApiTest, TheEngineGetsTheChoiceOrOne)
+{
+    MainWindow window;
+    vask::CMangaSettings* engine = vask::GetMangaEngine()->GetSettings();
+    const struct {
+        int choice;
+        int engineValue;
+    } cases[] = {{-1, 1}, {0, 0}, {1, 1}, {2, 2}, {7, 2}};
+    for (const auto& c : cases) {
+        engine->SetTabletApi(0);
+        window.tabletApi = c.choice;
+        window.applyTabletApi();
+        EXPECT_EQ(engine->GetTabletApi(), c.engineValue) << c.choice;
+    }
+}
+
+TEST(TabletApiTest, TheDialogShowsTheValueAndNoneForOthers)
+{
+    DialogTabletAPI dialog;
+    for (int api : {0, 1, 2}) {
+        dialog.setApi(api);
+        EXPECT_EQ(dialog.api(), api);
+    }
+    dialog.setApi(7);
+    EXPECT_EQ(dialog.api(), -1);
+}
+
+TEST(TabletApiTest, ACancelledQuestionKeepsNoChoice)
+{
+    MainWindow window;
+    window.tabletApi = -1;
+    vask::GetMangaEngine()->GetSettings()->SetTabletApi(1);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<DialogTabletAPI*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    window.askTabletApi();
+    EXPECT_EQ(window.tabletApi, -1);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<DialogTabletAPI*>(QApplication::activeModalWidget())) {
+            dialog->setApi(2);
+            dialog->accept();
+        }
+    });
+    window.askTabletApi();
+    EXPECT_EQ(window.tabletApi, 2);
+    EXPECT_EQ(vask::GetMangaEngine()->GetSettings()->GetTabletApi(), 2);
+}
+
+// ---- canvas sub-windows ----
+
+TEST(CanvasSubWindowsTest, NewCanvasIsOneMaximisedUntitledWindow)
+{
+    MainWindow window;
+    vask::CImageTile32 image(40, 30);
+    window.newCanvasFromTiledImage(&image, nullptr);
+    ASSERT_EQ(windowCount(), 1);
+    WidgetCanvas* canvas = AppContext::instance()->canvasWindows().front();
+    EXPECT_TRUE(canvas->isReady());
+    EXPECT_TRUE(canvas->parentWidget()->isMaximized());
+    EXPECT_EQ(canvas->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetWidth(), 40);
+    closeAll(window);
+    EXPECT_FALSE(AppContext::instance()->hasCanvasWindows());
+}
+
+TEST(CanvasSubWindowsTest, NewViewSharesTheDocumentAndItsUndo)
+{
+    MainWindow window;
+    window.onWindowNewView();
+    EXPECT_EQ(windowCount(), 0);
+    vask::CImageTile32 image(16, 16);
+    window.newCanvasFromTiledImage(&image, nullptr);
+    WidgetCanvas* first = AppContext::instance()->canvasWindows().front();
+    first->mangaCanvas()->GetDoc()->SetName(u"/a/pic.kzp");
+    window.widgetCentral()->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    window.onWindowNewView();
+    ASSERT_EQ(windowCount(), 2);
+    WidgetCanvas* second = AppContext::instance()->canvasWindows().back();
+    EXPECT_EQ(second->mangaCanvas()->GetHolder(), first->mangaCanvas()->GetHolder());
+    EXPECT_EQ(second->mangaCanvas()->GetDoc(), first->mangaCanvas()->GetDoc());
+    EXPECT_EQ(second->documentId(), first->documentId());
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("pic.kzp #2"));
+    closeAll(window);
+    EXPECT_FALSE(AppContext::instance()->hasCanvasWindows());
+}
+
+TEST(CanvasSubWindowsTest, DocumentsMadeInOneSecondGetTheirOwnSlots)
+{
+    WidgetCanvas a;
+    WidgetCanvas b;
+    WidgetCanvas c;
+    EXPECT_NE(a.documentId(), b.documentId());
+    EXPECT_NE(b.documentId(), c.documentId());
+    EXPECT_LT(a.documentId().toUInt(), c.documentId().toUInt());
+}
+
+TEST(CanvasSubWindowsTest, SystemClipboardImagesByDepth)
+{
+    MainWindow window;
+    QImage mono(8, 4, QImage::Format_Mono);
+    mono.fill(0);
+    QApplication::clipboard()->setImage(mono);
+    vask::GetMangaEngine()->GetOwnClipboard()->Clear();
+    window.onFileNewClip();
+    ASSERT_EQ(windowCount(), 1);
+    vask::CMangaDoc* doc = AppContext::instance()->canvasWindows().back()->mangaCanvas()->GetDoc();
+    EXPECT_EQ(doc->GetWidth(), 8);
+    EXPECT_EQ(doc->GetDpi(), vask::GetMangaEngine()->GetSettings()->m_clipDpi);
+    closeAll(window);
+    QApplication::clipboard()->clear();
+    window.onFileNewClip();
+    EXPECT_EQ(windowCount(), 0);
+}
+
+// ---- the command slot frame ----
+
+class CommandFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vask::CImageTile32 image(16, 16);
+        m_window.newCanvasFromTiledImage(&image, nullptr);
+        m_canvas = AppContext::instance()->canvasWindows().back();
+        m_window.widgetCentral()->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(m_canvas->parentWidget()));
+    }
+    void TearDown() override
+    {
+        m_canvas->mangaCanvas()->GetEdit()->GetToolInput()->SetMouseDown(false);
+        closeAll(m_window);
+    }
+
+    MainWindow m_window;
+    WidgetCanvas* m_canvas = nullptr;
+};
+
+TEST_F(CommandFrameTest, GuardsRefuseWhileThePenIsDown)
+{
+    WidgetCanvas* target = nullptr;
+    EXPECT_TRUE(m_window.prepareFilterCommand(target));
+    EXPECT_EQ(target, m_canvas);
+    EXPECT_EQ(m_window.prepareLayerCommand(true), m_canvas);
+    m_canvas->mangaCanvas()->GetEdit()->GetToolInput()->SetMouseDown(true);
+    EXPECT_FALSE(m_window.prepareFilterCommand(target));
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(m_window.prepareLayerCommand(false), nullptr);
+}
+
+TEST_F(CommandFrameTest, GuardsRefuseWithoutADocument)
+{
+    closeAll(m_window);
+    WidgetCanvas* target = m_canvas;
+    EXPECT_FALSE(m_window.isMenuForbidden());
+    EXPECT_FALSE(m_window.prepareFilterCommand(target));
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(m_window.prepareLayerCommand(true), nullptr);
+    m_window.afterLayerCommand();
+    vask::CImageTile32 image(16, 16);
+    m_window.newCanvasFromTiledImage(&image, nullptr);
+    m_canvas = AppContext::instance()->canvasWindows().back();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
