@@ -27,6 +27,8 @@ class QShowEvent;
 class QTimerEvent;
 class QComboBox;
 class QPushButton;
+class QLabel;
+class QSliderAlpha;
 class QToolBar;
 class QToolButton;
 class QEvent;
@@ -204,6 +206,47 @@ public:
     std::vector<vask::CSymmetryRuler> shapeSymmetryPresets;
     // The corner-ratio percentages of the brush, fill and select bars.
     QComboBox* barBrushCornerRatio = nullptr;
+    // BrushBar.
+    QCheckBox* barBrushShape = nullptr;
+    QComboBox* barBrushType = nullptr;
+    QCheckBox* barBrushFromCenter = nullptr;
+    QCheckBox* barBrushRoundCorner = nullptr;
+    QCheckBox* barBrushSymmetry = nullptr;
+    QPushButton* barBrushSymmetryCenter = nullptr;
+    QCheckBox* barBrushAA = nullptr;
+    QComboBox* barBrushCorrection = nullptr;
+    QCheckBox* barBrushBothZero = nullptr;
+    // DotBar.
+    QCheckBox* barDotShape = nullptr;
+    QComboBox* barDotType = nullptr;
+    QComboBox* barDotPx = nullptr;
+    QSliderAlpha* barDotAlpha = nullptr;
+    QLabel* barDotAlphaLabel = nullptr;
+    QCheckBox* barDotAA = nullptr;
+    QCheckBox* barDotSymmetry = nullptr;
+    QPushButton* barDotSymmetryCenter = nullptr;
+    // FillBar.
+    QCheckBox* barFillSymmetry = nullptr;
+    QPushButton* barFillSymmetryCenter = nullptr;
+    QCheckBox* barFillAA = nullptr;
+    QCheckBox* barFillRoundCorner = nullptr;
+    QCheckBox* barFillFromCenter = nullptr;
+    QCheckBox* barFillKeepRatio = nullptr;
+    QSliderAlpha* barFillAlpha = nullptr;
+    QLabel* barFillAlphaLabel = nullptr;
+    // FillLassoBar.
+    QCheckBox* barFillLassoClosed = nullptr;
+    QComboBox* barFillLassoTarget = nullptr;
+    QComboBox* barFillLassoRef = nullptr;
+    QSliderAlpha* barFillLassoTolerance = nullptr;
+    QLabel* barFillLassoToleranceLabel = nullptr;
+    QCheckBox* barFillLassoAA = nullptr;
+    QComboBox* barFillLassoExpand = nullptr;
+    QSliderAlpha* barFillLassoAlpha = nullptr;
+    QLabel* barFillLassoAlphaLabel = nullptr;
+    QCheckBox* barFillLassoNarrow = nullptr;
+    QCheckBox* barFillLassoLeak = nullptr;
+    QComboBox* barFillLassoLeakLevel = nullptr;
     // Fill an empty combo box with the 18 presets' names, or the first 13; disabled.
     void initSymmetryCombo(QComboBox* box);
     void initShapeSymmetryCombo(QComboBox* box);
@@ -530,6 +573,26 @@ public Q_SLOTS:
     void onSnap9();
     void onSnapOff();
     void onSnapParaButton();
+    void onBrushShape(bool on);
+    void onDotShape(bool on);
+    void onBrushTypeIndex(int index);
+    void onDotTypeIndex(int index);
+    void onBrushSymmetry(bool on);
+    void onDotSymmetry(bool on);
+    void onShapeSymmetry(bool on);
+    void onBrushSymmetryIndex(int index);
+    void onDotSymmetryIndex(int index);
+    void onShapeSymmetryIndex(int index);
+    void onBrushSymmetryCenter(bool);
+    void onDotSymmetryCenter(bool);
+    void onShapeSymmetryCenter(bool);
+    void onBarDotPxChange(int index);
+    void onBarDotAlphaChange(int value);
+    void onBarDotAAChange(bool on);
+    void onBarFillAlphaChange(int value);
+    void onBarFillLassoAlphaChange(int value);
+    void onBarFillLassoToleranceChange(int value);
+    void onFillLassoLeakChanged(bool on);
     void onSnapParaShortcut();
     void onSnapXY();
     void onSnapFour();
@@ -741,6 +804,11 @@ private:
     void initSnapButtons();
     // A new hidden option bar of that object name in the top area.
     QToolBar* addOptionBar(const char* name);
+    // The widgets of the painting tools' bars, added to their bars.
+    void initBrushBar(int labelMargin);
+    void initDotBar(int labelMargin);
+    void initFillBar(int labelMargin);
+    void initFillLassoBar(int labelMargin);
     // The undo, redo and snap buttons' and the option widgets' connections.
     void wireOptionBars();
     void InitWidgets();

@@ -4,9 +4,12 @@
 
 #include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
+#include "widgets/small_widgets.h"
 #include "widgets/ui_icon_manager.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,9 +72,13 @@ void MainWindow::InitToolbar()
     brushBar->addWidget(captionLabel(textTool(65), labelMargin));
     for (const SnapButtonEntry& entry : kSnapButtons)
         brushBar->addAction(this->*entry.member);
+    initBrushBar(labelMargin);
     dotBar = addOptionBar("DotBar");
+    initDotBar(labelMargin);
     fillBar = addOptionBar("FillBar");
+    initFillBar(labelMargin);
     fillLassoBar = addOptionBar("FillLassoBar");
+    initFillLassoBar(labelMargin);
     bucketBar = addOptionBar("BucketBar");
     wandBar = addOptionBar("WandBar");
     gradBar = addOptionBar("GradBar");
@@ -131,6 +138,14 @@ void MainWindow::wireOptionBars()
     connect(undoRedo, SIGNAL(clicked()), this, SLOT(onEditRedo()));
     for (const SnapButtonEntry& entry : kSnapButtons)
         connect(this->*entry.member, SIGNAL(triggered(bool)), this, entry.slot);
+    connect(barDotPx, SIGNAL(currentIndexChanged(int)), this, SLOT(onBarDotPxChange(int)));
+    connect(barDotAlpha, SIGNAL(valueChanged(int)), this, SLOT(onBarDotAlphaChange(int)));
+    connect(barDotAA, SIGNAL(clicked(bool)), this, SLOT(onBarDotAAChange(bool)));
+    connect(barFillType, SIGNAL(currentIndexChanged(int)), this, SLOT(setFillTool()));
+    connect(barFillAlpha, SIGNAL(valueChanged(int)), this, SLOT(onBarFillAlphaChange(int)));
+    connect(barFillLassoTolerance, SIGNAL(valueChanged(int)), this, SLOT(onBarFillLassoToleranceChange(int)));
+    connect(barFillLassoAlpha, SIGNAL(valueChanged(int)), this, SLOT(onBarFillLassoAlphaChange(int)));
+    connect(barFillLassoLeak, SIGNAL(clicked(bool)), this, SLOT(onFillLassoLeakChanged(bool)));
 }
 
 void MainWindow::onSnapParaButton()

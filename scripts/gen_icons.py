@@ -334,6 +334,8 @@ BAR_ICONS = {
     "tool_gradient": gradient(),
     "tool_fill": fill_rect(),
     "tool_fill_lasso": fill_lasso(),
+    "tool_fill_ellipse": Shape().ring(10, 10, 7, 1.4).disc(10, 10, 4.5),
+    "tool_fill_polygon": Shape().poly([(10, 2), (18, 8), (15, 18), (5, 18), (2, 8)], 1.4, True).disc(10, 11, 4),
     "tool_select": select_rect(),
     "tool_lasso": lasso(),
     "tool_magicwand": magic_wand(),

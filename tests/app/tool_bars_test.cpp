@@ -2,12 +2,15 @@
 #include "_manga/canvas/symmetry_ruler.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
+#include "widgets/small_widgets.h"
 #include "widgets/ui_icon_manager.h"
 
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QSet>
@@ -148,7 +151,8 @@ TEST(ToolBarsTest, SnapButtonsFollowTheSnapCaptionOnBrushBarOnly)
 {
     MainWindow window;
     const QList<QAction*> onBar = window.brushBar->actions();
-    ASSERT_EQ(onBar.size(), 12);
+    ASSERT_GE(onBar.size(), 13);
+    EXPECT_TRUE(onBar[12]->isSeparator());
     const std::vector<QAction*> snaps = snapButtons(window);
     for (size_t i = 0; i < snaps.size(); ++i)
         EXPECT_EQ(onBar[static_cast<int>(i) + 1], snaps[i]) << i;
@@ -230,6 +234,131 @@ TEST(SymmetryPresetsTest, PresetsHoldTheRulerOfEachName)
             EXPECT_EQ(window.shapeSymmetryPresets[i].m_axis, r.m_axis) << i;
         }
     }
+}
+
+// One line per bar entry: "|" a separator, otherwise the widget's class,
+// text and enabled state ("-" when disabled).
+QStringList barLayout(QToolBar* bar, int skip)
+{
+    QStringList layout;
+    const QList<QAction*> actions = bar->actions();
+    for (int i = skip; i < actions.size(); ++i) {
+        if (actions[i]->isSeparator()) {
+            layout << QStringLiteral("|");
+            continue;
+        }
+        QWidget* w = bar->widgetForAction(actions[i]);
+        QString text;
+        if (auto* check = qobject_cast<QCheckBox*>(w))
+            text = check->text() + (check->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            text = QStringLiteral("combo:") + combo->currentText();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QPushButton*>(w))
+            text = QStringLiteral("button:") + button->text();
+        else if (auto* slider = qobject_cast<QSlider*>(w))
+            text = QStringLiteral("slider:%1..%2=%3").arg(slider->minimum()).arg(slider->maximum()).arg(slider->value());
+        else
+            text = QStringLiteral("spacer");
+        layout << (w->isEnabled() ? text : QStringLiteral("-") + text);
+    }
+    return layout;
+}
+
+TEST(PaintOptionBarsTest, BarsHoldTheirWidgetsInOrderWithTheirStartStates)
+{
+    MainWindow window;
+    const struct {
+        QToolBar* bar;
+        int skip;
+        const char* layout;
+    } cases[] = {
+        {window.brushBar, 12,
+         "|;Shape[ ];-combo:Line;|;-Select From Center[ ];|;-RoundCorner[ ];-combo:80;%;|;Symmetry[ ];"
+         "-combo:Bilateral;-button:Specify Center;|;Anti-aliasing (Global)[x];|;Stabilizer (Global);combo:0;|;"
+         "Zero Pressure on Both Ends[ ]"},
+        {window.dotBar, 0,
+         "Shape[ ];-combo:Line;|;combo:1;pixel;|;Opacity;slider:3..255=255;100%;|;Anti-aliasing[ ];|;Symmetry[ ];"
+         "-combo:Bilateral;-button:Specify Center"},
+        {window.fillBar, 0,
+         "combo:Rectangle;|;-Snap to grid[ ];|;Symmetry[ ];-combo:Bilateral;-button:Specify Center;|;"
+         "Anti-aliasing[x];|;RoundCorner[ ];combo:80;%;|;Select From Center[ ];Constrain Proportions[ ];|;"
+         "Opacity;slider:3..255=255;100%;spacer"},
+        {window.fillLassoBar, 0,
+         "Closed Area[ ];combo:Transparent/White;|;Reference;combo:Canvas;|;Tolerance;slider:1..254=1;1;|;"
+         "Anti-aliasing[x];|;Expand;combo:0;pixel;|;Opacity;slider:3..255=255;100%;|;"
+         "Do not fill narrow areas[x];|;Close the gap[ ];combo:++;spacer"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(barLayout(c.bar, c.skip).join(QLatin1Char(';')), QLatin1String(c.layout))
+            << c.bar->objectName().toStdString();
+    ASSERT_EQ(window.barBrushCorrection->count(), 47);
+    EXPECT_EQ(window.barBrushCorrection->itemText(40), QStringLiteral("40"));
+    EXPECT_EQ(window.barBrushCorrection->itemText(41), QStringLiteral("50"));
+    EXPECT_EQ(window.barBrushCorrection->itemText(46), QStringLiteral("100"));
+    EXPECT_EQ(window.barBrushType->count(), 9);
+    EXPECT_EQ(window.barBrushType->itemText(6), QStringLiteral("Circle"));
+    EXPECT_EQ(window.barFillLassoExpand->count(), 7);
+    EXPECT_EQ(window.barFillLassoExpand->currentIndex(), 3);
+    EXPECT_EQ(window.barFillSymmetryKind->count(), 13);
+    EXPECT_EQ(window.barFillType->itemIcon(1).cacheKey() != 0, true);
+}
+
+TEST(PaintOptionBarsTest, BrushAndDotBarsKeepShapeAndSymmetryInStep)
+{
+    MainWindow window;
+    window.barBrushShape->click();
+    EXPECT_TRUE(window.barDotShape->isChecked());
+    EXPECT_TRUE(window.barBrushType->isEnabled());
+    EXPECT_TRUE(window.barDotType->isEnabled());
+    window.barDotType->setCurrentIndex(6);
+    EXPECT_EQ(window.barBrushType->currentIndex(), 6);
+    window.barDotShape->click();
+    EXPECT_FALSE(window.barBrushShape->isChecked());
+    EXPECT_FALSE(window.barBrushType->isEnabled());
+
+    window.barBrushSymmetry->click();
+    EXPECT_TRUE(window.barDotSymmetry->isChecked());
+    EXPECT_TRUE(window.barDotSymmetryKind->isEnabled());
+    EXPECT_TRUE(window.barBrushSymmetryCenter->isEnabled());
+    EXPECT_EQ(vask::GetBrushSymmetry().m_mode, vask::kSymmetryMirror);
+    window.barBrushSymmetryKind->setCurrentIndex(13);
+    EXPECT_EQ(window.barDotSymmetryKind->currentIndex(), 13);
+    EXPECT_FALSE(window.barBrushSymmetryCenter->isEnabled());
+    EXPECT_TRUE(vask::GetBrushSymmetry().IsTiling());
+    window.barDotSymmetryKind->setCurrentIndex(4);
+    EXPECT_TRUE(window.barDotSymmetryCenter->isEnabled());
+    EXPECT_EQ(vask::GetBrushSymmetry().m_divisions, 2);
+    EXPECT_EQ(vask::GetBrushSymmetry().m_mirrored, 1);
+    window.barDotSymmetry->click();
+    EXPECT_TRUE(vask::GetBrushSymmetry().IsOff());
+    EXPECT_FALSE(window.barBrushSymmetry->isChecked());
+    EXPECT_FALSE(window.barBrushSymmetryKind->isEnabled());
+    EXPECT_FALSE(window.barBrushSymmetryCenter->isEnabled());
+
+    window.barFillSymmetry->click();
+    window.barFillSymmetryKind->setCurrentIndex(12);
+    EXPECT_EQ(vask::GetShapeSymmetry().m_divisions, 6);
+    EXPECT_TRUE(window.barFillSymmetryCenter->isEnabled());
+    window.barFillSymmetry->click();
+    EXPECT_TRUE(vask::GetShapeSymmetry().IsOff());
+}
+
+TEST(PaintOptionBarsTest, ValueLabelsFollowTheirSliders)
+{
+    MainWindow window;
+    window.barDotAlpha->setValue(0);
+    EXPECT_EQ(window.barDotAlpha->value(), 3);
+    window.barDotAlpha->setValue(255);
+    window.barFillAlpha->setValue(128);
+    EXPECT_EQ(window.barFillAlphaLabel->text(), QStringLiteral("50 %"));
+    window.barFillLassoTolerance->setValue(300);
+    EXPECT_EQ(window.barFillLassoToleranceLabel->text(), QStringLiteral("254"));
+    window.barFillLassoLeak->click();
+    EXPECT_TRUE(window.barFillLassoLeakLevel->isEnabled());
+    window.barFillLassoLeak->click();
+    EXPECT_FALSE(window.barFillLassoLeakLevel->isEnabled());
 }
 
 int main(int argc, char** argv)
