@@ -64,6 +64,14 @@ class Shape:
         self.parts.append(inside)
         return self
 
+    def spokes(self, cx, cy, inner, outer, count, width):
+        """Straight rays from radius inner to outer, evenly spaced from angle 0."""
+        for k in range(count):
+            a = math.radians(k * 360 / count)
+            c, d = math.cos(a), math.sin(a)
+            self.line(cx + inner * c, cy + inner * d, cx + outer * c, cy + outer * d, width)
+        return self
+
     def hole(self, cx, cy, r):
         """Clears a disc out of everything drawn before it."""
         before = list(self.parts)
@@ -126,19 +134,11 @@ def inversion():
 
 
 def gear_large():
-    s = Shape().disc(10, 10, 5.5)
-    for k in range(8):
-        a = math.radians(k * 45)
-        s.line(10 + 4 * math.cos(a), 10 + 4 * math.sin(a), 10 + 8 * math.cos(a), 10 + 8 * math.sin(a), 2.6)
-    return s.hole(10, 10, 2.5)
+    return Shape().disc(10, 10, 5.5).spokes(10, 10, 4, 8, 8, 2.6).hole(10, 10, 2.5)
 
 
 def gear():
-    s = Shape().disc(6, 6, 3.6)
-    for k in range(6):
-        a = math.radians(k * 60)
-        s.line(6 + 2.5 * math.cos(a), 6 + 2.5 * math.sin(a), 6 + 5.2 * math.cos(a), 6 + 5.2 * math.sin(a), 2.2)
-    return s.hole(6, 6, 1.6)
+    return Shape().disc(6, 6, 3.6).spokes(6, 6, 2.5, 5.2, 6, 2.2).hole(6, 6, 1.6)
 
 
 def pen_nib(tip_r):
@@ -271,11 +271,7 @@ def snap_four():
 
 
 def snap_radial():
-    s = Shape().disc(10, 10, 1.6)
-    for k in range(8):
-        a = math.radians(k * 45)
-        s.line(10 + 3 * math.cos(a), 10 + 3 * math.sin(a), 10 + 8 * math.cos(a), 10 + 8 * math.sin(a), 1.2)
-    return s
+    return Shape().disc(10, 10, 1.6).spokes(10, 10, 3, 8, 8, 1.2)
 
 
 def snap_circle():
