@@ -4,6 +4,7 @@
 // whose steps the start-up log records.
 #pragma once
 
+#include "_manga/canvas/symmetry_ruler.h"
 #include "_manga/gradient/gradient.h"
 #include "_manga/image/image_fwd.h"
 #include "app/auto_save.h"
@@ -28,6 +29,8 @@ class QShowEvent;
 class QTimerEvent;
 class QComboBox;
 class QPushButton;
+class QLabel;
+class QSliderAlpha;
 class QToolBar;
 class QToolButton;
 class QEvent;
@@ -164,6 +167,93 @@ public:
     // The tool actions in tool-index order (index 3 is the liquify tool's).
     static constexpr int kToolCount = 19;
     QAction* toolActions[kToolCount] = {};
+    // The tools tool bar ("ToolBar") and the undo bar ("UndoBar").
+    QToolBar* toolBar = nullptr;
+    QToolBar* undoBar = nullptr;
+    // The option bars, one per tool or tool group; only the current tool's is shown.
+    QToolBar* brushBar = nullptr;
+    QToolBar* dotBar = nullptr;
+    QToolBar* fillBar = nullptr;
+    QToolBar* fillLassoBar = nullptr;
+    QToolBar* bucketBar = nullptr;
+    QToolBar* wandBar = nullptr;
+    QToolBar* gradBar = nullptr;
+    QToolBar* moveBar = nullptr;
+    QToolBar* divideBar = nullptr;
+    QToolBar* selectBar = nullptr;
+    QToolBar* selectPenBar = nullptr;
+    QToolBar* textBar = nullptr;
+    QToolBar* spoitBar = nullptr;
+    QToolBar* liquifyBar = nullptr;
+    QToolBar* pathBar = nullptr;
+    QToolBar* nullBar = nullptr;
+    // The snap buttons on BrushBar: ten modes, then the setting button.
+    QAction* snapOff = nullptr;
+    QAction* snapPara = nullptr;
+    QAction* snapXY = nullptr;
+    QAction* snapFour = nullptr;
+    QAction* snapRadial = nullptr;
+    QAction* snapCircle = nullptr;
+    QAction* snapCurve = nullptr;
+    QAction* snap3D = nullptr;
+    QAction* snapGrid = nullptr;
+    QAction* snapGuide = nullptr;
+    QAction* snapSetting = nullptr;
+    // The symmetry choices of the brush and dot tools (18 presets) and of the
+    // fill tool (13); a combo box's index is the index into its list.
+    QComboBox* barBrushSymmetryKind = nullptr;
+    QComboBox* barDotSymmetryKind = nullptr;
+    QComboBox* barFillSymmetryKind = nullptr;
+    std::vector<vask::CSymmetryRuler> symmetryPresets;
+    std::vector<vask::CSymmetryRuler> shapeSymmetryPresets;
+    // The corner-ratio percentages of the brush, fill and select bars.
+    QComboBox* barBrushCornerRatio = nullptr;
+    // BrushBar.
+    QCheckBox* barBrushShape = nullptr;
+    QComboBox* barBrushType = nullptr;
+    QCheckBox* barBrushFromCenter = nullptr;
+    QCheckBox* barBrushRoundCorner = nullptr;
+    QCheckBox* barBrushSymmetry = nullptr;
+    QPushButton* barBrushSymmetryCenter = nullptr;
+    QCheckBox* barBrushAA = nullptr;
+    QComboBox* barBrushCorrection = nullptr;
+    QCheckBox* barBrushBothZero = nullptr;
+    // DotBar.
+    QCheckBox* barDotShape = nullptr;
+    QComboBox* barDotType = nullptr;
+    QComboBox* barDotPx = nullptr;
+    QSliderAlpha* barDotAlpha = nullptr;
+    QLabel* barDotAlphaLabel = nullptr;
+    QCheckBox* barDotAA = nullptr;
+    QCheckBox* barDotSymmetry = nullptr;
+    QPushButton* barDotSymmetryCenter = nullptr;
+    // FillBar.
+    QCheckBox* barFillSymmetry = nullptr;
+    QPushButton* barFillSymmetryCenter = nullptr;
+    QCheckBox* barFillAA = nullptr;
+    QCheckBox* barFillRoundCorner = nullptr;
+    QCheckBox* barFillFromCenter = nullptr;
+    QCheckBox* barFillKeepRatio = nullptr;
+    QSliderAlpha* barFillAlpha = nullptr;
+    QLabel* barFillAlphaLabel = nullptr;
+    // FillLassoBar.
+    QCheckBox* barFillLassoClosed = nullptr;
+    QComboBox* barFillLassoTarget = nullptr;
+    QComboBox* barFillLassoRef = nullptr;
+    QSliderAlpha* barFillLassoTolerance = nullptr;
+    QLabel* barFillLassoToleranceLabel = nullptr;
+    QCheckBox* barFillLassoAA = nullptr;
+    QComboBox* barFillLassoExpand = nullptr;
+    QSliderAlpha* barFillLassoAlpha = nullptr;
+    QLabel* barFillLassoAlphaLabel = nullptr;
+    QCheckBox* barFillLassoNarrow = nullptr;
+    QCheckBox* barFillLassoLeak = nullptr;
+    QComboBox* barFillLassoLeakLevel = nullptr;
+    // Fill an empty combo box with the 18 presets' names, or the first 13; disabled.
+    void initSymmetryCombo(QComboBox* box);
+    void initShapeSymmetryCombo(QComboBox* box);
+    QComboBox* barFillCornerRatio = nullptr;
+    QComboBox* barSelectCornerRatio = nullptr;
     std::vector<vask::CGradient> gradients;
     // The undo bar's buttons and the option-bar controls whose enabled
     // state follows the canvas (made by InitToolbar).
@@ -523,6 +613,27 @@ public Q_SLOTS:
     void onSnap8();
     void onSnap9();
     void onSnapOff();
+    void onSnapParaButton();
+    void onBrushShape(bool on);
+    void onDotShape(bool on);
+    void onBrushTypeIndex(int index);
+    void onDotTypeIndex(int index);
+    void onBrushSymmetry(bool on);
+    void onDotSymmetry(bool on);
+    void onShapeSymmetry(bool on);
+    void onBrushSymmetryIndex(int index);
+    void onDotSymmetryIndex(int index);
+    void onShapeSymmetryIndex(int index);
+    void onBrushSymmetryCenter(bool);
+    void onDotSymmetryCenter(bool);
+    void onShapeSymmetryCenter(bool);
+    void onBarDotPxChange(int index);
+    void onBarDotAlphaChange(int value);
+    void onBarDotAAChange(bool on);
+    void onBarFillAlphaChange(int value);
+    void onBarFillLassoAlphaChange(int value);
+    void onBarFillLassoToleranceChange(int value);
+    void onFillLassoLeakChanged(bool on);
     void onSnapParaShortcut();
     void onSnapXY();
     void onSnapFour();
@@ -730,6 +841,19 @@ private:
     void openSettingsBrushSize();
     void InitAction();
     void InitToolbar();
+    // Places the tool actions on the tools tool bar in their six groups.
+    void fillToolBar();
+    void initUndoBar();
+    void initSnapButtons();
+    // A new hidden option bar of that object name in the top area.
+    QToolBar* addOptionBar(const char* name);
+    // The widgets of the painting tools' bars, added to their bars.
+    void initBrushBar(int labelMargin);
+    void initDotBar(int labelMargin);
+    void initFillBar(int labelMargin);
+    void initFillLassoBar(int labelMargin);
+    // The undo, redo and snap buttons' and the option widgets' connections.
+    void wireOptionBars();
     void InitWidgets();
     void InitRecentMenu();
     void InitConnection();
@@ -803,6 +927,10 @@ private:
 
 // The display name of a stored snap set.
 QString snapSetName(const vask::TSavedSnap& snap);
+
+// Makes the empty combo box an editable percentage choice: "100" down to
+// "10", "80" as its text, no completion.
+void fillPercentCombo(QComboBox* box);
 
 // The least gap before the next idle outline repaint after one that took elapsedMs.
 uint32_t idleIntervalAfter(uint32_t elapsedMs);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the navigator's button icons (20 x 20 and "_x2" at 40 x 40) and the
-small gear of the gradient button (12 x 12) into resources/images/, and writes
+"""Draws the navigator's button icons (20 x 20 and "_x2" at 40 x 40), the tool,
+snap, undo and redo icons (24 x 24 and "_x2" at 48 x 48) and the small gear of
+the gradient button (12 x 12) into resources/images/, and writes
 resources/icons.qrc.
 
 Each icon is a set of strokes and discs in a 20-unit square, rendered with
@@ -61,6 +62,14 @@ class Shape:
             s1, s2, s3 = side(a, b), side(b, c), side(c, a)
             return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
         self.parts.append(inside)
+        return self
+
+    def spokes(self, cx, cy, inner, outer, count, width):
+        """Straight rays from radius inner to outer, evenly spaced from angle 0."""
+        for k in range(count):
+            a = math.radians(k * 360 / count)
+            c, d = math.cos(a), math.sin(a)
+            self.line(cx + inner * c, cy + inner * d, cx + outer * c, cy + outer * d, width)
         return self
 
     def hole(self, cx, cy, r):
@@ -124,12 +133,180 @@ def inversion():
     return s.poly([(12, 4), (12, 16), (18, 16)], 1.2, True)
 
 
+def gear_large():
+    return Shape().disc(10, 10, 5.5).spokes(10, 10, 4, 8, 8, 2.6).hole(10, 10, 2.5)
+
+
 def gear():
-    s = Shape().disc(6, 6, 3.6)
-    for k in range(6):
-        a = math.radians(k * 60)
-        s.line(6 + 2.5 * math.cos(a), 6 + 2.5 * math.sin(a), 6 + 5.2 * math.cos(a), 6 + 5.2 * math.sin(a), 2.2)
-    return s.hole(6, 6, 1.6)
+    return Shape().disc(6, 6, 3.6).spokes(6, 6, 2.5, 5.2, 6, 2.2).hole(6, 6, 1.6)
+
+
+def pen_nib(tip_r):
+    s = Shape().line(15, 3, 6, 12, 3.0).line(17, 5, 15, 3, 3.0)
+    return s.disc(4.5, 15.5, tip_r)
+
+
+def eraser():
+    return Shape().poly([(3, 13), (11, 5), (17, 11), (9, 19), (3, 13)], 1.6).line(7, 9, 13, 15)
+
+
+def dot_brush():
+    s = Shape()
+    for i in range(3):
+        for j in range(3):
+            s.disc(5 + i * 5, 5 + j * 5, 1.6)
+    return s
+
+
+def liquify():
+    s = Shape().ring(10, 10, 3, 1.4, 0, 300).ring(10, 10, 6.5, 1.4, 60, 330)
+    return s.disc(10, 10, 1)
+
+
+def move():
+    s = Shape().line(10, 2, 10, 18, 1.4).line(2, 10, 18, 10, 1.4)
+    s.triangle((10, 1), (7.5, 4.5), (12.5, 4.5)).triangle((10, 19), (7.5, 15.5), (12.5, 15.5))
+    return s.triangle((1, 10), (4.5, 7.5), (4.5, 12.5)).triangle((19, 10), (15.5, 7.5), (15.5, 12.5))
+
+
+def bucket():
+    s = Shape().poly([(4, 8), (10, 2), (16, 8), (10, 14), (4, 8)], 1.6)
+    return s.disc(16.5, 14.5, 2)
+
+
+def gradient():
+    s = Shape().poly([(3, 3), (17, 3), (17, 17), (3, 17)], 1.2, True)
+    for k, x in enumerate((5.5, 8.5, 11.5, 14.5)):
+        s.line(x, 4, x, 16, 0.6 + 0.6 * k)
+    return s
+
+
+def fill_rect():
+    s = Shape().poly([(3, 4), (17, 4), (17, 16), (3, 16)], 1.4, True)
+    for x in range(5, 16, 3):
+        s.line(x, 5, x, 15, 1.2)
+    return s
+
+
+def fill_lasso():
+    s = Shape().ring(10, 9, 6.5, 1.4, 0, 360)
+    s.disc(10, 9, 3.5)
+    return s.line(5, 14, 3, 18, 1.4)
+
+
+def select_rect():
+    s = Shape()
+    for x in range(2, 18, 4):
+        s.line(x, 3, x + 2, 3).line(x, 17, x + 2, 17)
+    for y in range(3, 17, 4):
+        s.line(3, y, 3, y + 2).line(17, y, 17, y + 2)
+    return s
+
+
+def lasso():
+    s = Shape()
+    for a in range(0, 360, 30):
+        s.ring(10, 8, 6.5, 1.4, a, a + 15)
+    return s.line(6, 13, 4, 18, 1.4)
+
+
+def magic_wand():
+    s = Shape().line(3, 17, 12, 8, 2.2)
+    for dx, dy in ((0, -4), (4, 0), (3, -3), (-3, -3), (3, 3)):
+        s.line(14 + dx * 0.4, 6 + dy * 0.4, 14 + dx, 6 + dy, 1.2)
+    return s
+
+
+def select_pen():
+    return select_rect().line(14, 6, 8, 12, 2.4).disc(7, 13, 1.2)
+
+
+def select_eraser():
+    return select_rect().poly([(7, 10), (10, 7), (14, 11), (11, 14), (7, 10)], 1.4)
+
+
+def text_tool():
+    return Shape().line(4, 4, 16, 4, 2.2).line(10, 4, 10, 17, 2.2).line(7, 17, 13, 17, 1.4)
+
+
+def operation():
+    s = Shape().triangle((4, 2), (4, 16), (14, 11))
+    return s.line(9, 12, 12, 18, 2)
+
+
+def divide():
+    s = Shape().poly([(2, 3), (18, 3), (18, 17), (2, 17)], 1.2, True)
+    return s.line(2, 9, 18, 9, 1.8).line(11, 9, 8, 17, 1.8)
+
+
+def eyedropper():
+    s = Shape().line(4, 16, 13, 7, 2).disc(15, 5, 3)
+    return s.line(3, 17, 5, 15, 1.2)
+
+
+def hand():
+    s = Shape()
+    for i, top in enumerate((6, 4, 4, 5)):
+        s.line(6 + 2.7 * i, top, 6 + 2.7 * i, 12, 2)
+    s.line(3.5, 10, 6, 13, 2)
+    return s.disc(10, 14, 4)
+
+
+def snap_off():
+    return Shape().ring(10, 10, 6.5).line(5.5, 14.5, 14.5, 5.5)
+
+
+def snap_lines(lines):
+    s = Shape()
+    for line in lines:
+        s.line(*line, width=1.4)
+    return s
+
+
+def snap_four():
+    s = Shape()
+    for x, y in ((2, 4), (2, 16), (18, 4), (18, 16), (2, 10), (18, 10)):
+        s.line(10, 10, x, y, 1.2)
+    return s.disc(10, 10, 1.6)
+
+
+def snap_radial():
+    return Shape().disc(10, 10, 1.6).spokes(10, 10, 3, 8, 8, 1.2)
+
+
+def snap_circle():
+    return Shape().ring(10, 10, 7, 1.4).ring(10, 10, 3.5, 1.4)
+
+
+def snap_curve():
+    s = Shape()
+    pts = [(2 + t, 10 + 6 * math.sin(t / 16 * 2 * math.pi)) for t in range(0, 17)]
+    return s.poly(pts, 1.6).disc(2, 10, 1.6).disc(18, 10, 1.6)
+
+
+def snap_3d():
+    s = Shape().poly([(3, 7), (10, 3), (17, 7), (17, 14), (10, 18), (3, 14)], 1.4, True)
+    return s.line(3, 7, 10, 11, 1.4).line(17, 7, 10, 11, 1.4).line(10, 11, 10, 18, 1.4)
+
+
+def snap_grid():
+    s = Shape()
+    for v in (3, 8, 12, 17):
+        s.line(v, 3, v, 17, 1.1).line(3, v, 17, v, 1.1)
+    return s
+
+
+def snap_guide():
+    s = Shape().line(2, 7, 18, 7, 1.2).line(13, 2, 13, 18, 1.2)
+    return s.triangle((2, 2), (6, 2), (2, 6))
+
+
+def undo_arrow(redo):
+    if redo:
+        s = Shape().ring(9, 12, 6, 1.8, 180, 0)
+        return s.triangle((15, 7), (11, 12), (19, 12))
+    s = Shape().ring(11, 12, 6, 1.8, 180, 0)
+    return s.triangle((5, 7), (1, 12), (9, 12))
 
 
 ICONS = {
@@ -142,12 +319,54 @@ ICONS = {
     "icon_inversion": inversion(),
 }
 
+# Drawn on the same 20-unit square, rendered at the tool bars' 24 and 48 pixels.
+BAR_ICONS = {
+    "tool_brush": pen_nib(2.5),
+    "tool_eraser": eraser(),
+    "tool_dot": dot_brush(),
+    "tool_liquify": liquify(),
+    "tool_move": move(),
+    "tool_bucket": bucket(),
+    "tool_gradient": gradient(),
+    "tool_fill": fill_rect(),
+    "tool_fill_lasso": fill_lasso(),
+    "tool_fill_ellipse": Shape().ring(10, 10, 7, 1.4).disc(10, 10, 4.5),
+    "tool_fill_polygon": Shape().poly([(10, 2), (18, 8), (15, 18), (5, 18), (2, 8)], 1.4, True).disc(10, 11, 4),
+    "tool_select": select_rect(),
+    "tool_lasso": lasso(),
+    "tool_magicwand": magic_wand(),
+    "tool_selectpen": select_pen(),
+    "tool_selecteraser": select_eraser(),
+    "tool_text": text_tool(),
+    "tool_operation": operation(),
+    "tool_divide": divide(),
+    "tool_eyedropper": eyedropper(),
+    "tool_hand": hand(),
+    "snap_off": snap_off(),
+    "snap_para": snap_lines([(3, 14, 14, 3), (6, 17, 17, 6)]),
+    "snap_xy": snap_lines([(10, 2, 10, 18), (2, 10, 18, 10)]),
+    "snap_four": snap_four(),
+    "snap_radial": snap_radial(),
+    "snap_circle": snap_circle(),
+    "snap_curve": snap_curve(),
+    "snap_3d": snap_3d(),
+    "snap_grid": snap_grid(),
+    "snap_guide": snap_guide(),
+    "snap_setting": gear_large(),
+    "icon_undo": undo_arrow(False),
+    "icon_redo": undo_arrow(True),
+}
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     names = []
     for name, shape in ICONS.items():
         for suffix, size in (("", 20), ("_x2", 40)):
+            write_png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size, 20, ICON_RGB))
+            names.append(name + suffix + ".png")
+    for name, shape in BAR_ICONS.items():
+        for suffix, size in (("", 24), ("_x2", 48)):
             write_png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size, 20, ICON_RGB))
             names.append(name + suffix + ".png")
     write_png(os.path.join(OUT, "gear_12.png"), 12, 12, render(gear(), 12, 12, (0, 0, 0)))

@@ -315,27 +315,12 @@ const ToolCase kToolCases[] = {
     {0, [](vask::CToolState& t) { t.SetSelectPenTool(); }, 2},
 };
 
-// The tool actions and option bars the tool switch checks and shows.
-void addToolControls(MainWindow& window)
-{
-    for (QAction*& action : window.toolActions) {
-        action = new QAction(&window);
-        action->setCheckable(true);
-    }
-    for (const char* name : {"NullBar", "BrushBar", "DotBar", "FillBar", "FillLassoBar", "SelectBar", "SelectPenBar",
-                             "WandBar", "BucketBar", "GradBar", "MoveBar", "DivideBar", "TextBar", "SpoitBar",
-                             "LiquifyBar", "PathBar"}) {
-        auto* bar = new QToolBar(&window);
-        bar->setObjectName(QLatin1String(name));
-        window.addToolBar(bar);
-    }
-}
-
+// The option bars shown (the tools bar and the undo bar are always there).
 QStringList visibleBars(MainWindow& window)
 {
     QStringList names;
     for (QToolBar* bar : window.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!bar->isHidden())
+        if (!bar->isHidden() && bar != window.toolBar && bar != window.undoBar)
             names << bar->objectName();
     }
     return names;
@@ -356,7 +341,6 @@ TEST(ToolIndexTest, SetToolSelectsTheToolOfEachIndexWithItsActionAndBar)
 {
     MainWindow window;
     window.show();
-    addToolControls(window);
     const char* bars[MainWindow::kToolCount] = {"BrushBar",  "BrushBar",  "DotBar",   "",          "MoveBar",
                                                 "BucketBar", "GradBar",   "FillBar",  "FillLassoBar", "SelectBar",
                                                 "SelectBar", "WandBar",   "SelectPenBar", "SelectPenBar", "TextBar",
