@@ -11,7 +11,7 @@ namespace vask {
 
 namespace {
 
-const uint8_t kFilled = 255;
+const uint8_t kGapFilled = 255;
 
 // Whether F holds content (a tile, or a non-zero uniform value) in the
 // 3 x 3 tile neighbourhood of (col, row).
@@ -72,7 +72,7 @@ void BuildGapClosedRegion(int32_t x, int32_t y, const CImageTile8& wall, CImageT
     CImageTile8 inner(closed.m_width, closed.m_height);
     {
         TRowCache8 rows(closed);
-        SeedFillGray(rows, inner, x, y, kFilled, 1, false, nullptr, nullptr);
+        SeedFillGray(rows, inner, x, y, kGapFilled, 1, false, nullptr, nullptr);
     }
     TPaintContext8 unite(PAINT_OR);
     closed.BltAll(unite, 0, 0, inner);
@@ -89,7 +89,7 @@ bool FillWithGapClosing(int32_t x, int32_t y, const TRect* clip, CImageTile8& wa
     CImageTile8 bank(wall.m_width, wall.m_height);
     BuildGapClosedRegion(x, y, wall, closed, bank, gap);
     TFillResult stats;
-    const bool filled = SeedFillRegion(wall, region, bank, closed, x, y, kFilled, clip, stats) != 0;
+    const bool filled = SeedFillRegion(wall, region, bank, closed, x, y, kGapFilled, clip, stats) != 0;
     EmptyMask(wall);
     return filled;
 }
