@@ -207,6 +207,10 @@ public:
     // Gap closing: 0 off, else the gap size.
     int32_t m_bucketGap = 0;
     int32_t m_bucketThre = 1;
+    // The bucket's reference: 0 the canvas, 1 the current layer, 2 the reference layers.
+    int32_t m_bucketReference = 0;
+    // The bucket erases (fills with colour 0).
+    bool m_bucketErase = false;
     bool m_shapeOption10 = false;
     int32_t m_shapeOption11 = 0;
     int32_t m_shapeOption12 = 0;

@@ -14,7 +14,7 @@ namespace vask {
 
 namespace {
 
-const int32_t kTile = CImageTile8::kTileSize;
+const int32_t kPassTile = CImageTile8::kTileSize;
 
 enum TPassKind { PASS_GROW, PASS_SHRINK, PASS_SHRINK_INNER };
 
@@ -33,11 +33,11 @@ struct TMaskFormat<CImageTile8> {
     {
         const ptrdiff_t stride = tile.m_stride;
         if (h) {
-            std::memcpy(line, tile.m_pixels + q * stride, kTile);
+            std::memcpy(line, tile.m_pixels + q * stride, kPassTile);
             return;
         }
         const uint8_t* p = tile.m_pixels + q;
-        for (int32_t i = 0; i < kTile; ++i, p += stride)
+        for (int32_t i = 0; i < kPassTile; ++i, p += stride)
             line[i] = *p;
     }
 
@@ -68,13 +68,13 @@ struct TMaskFormat<CImageTile1> {
         const ptrdiff_t stride = tile.m_stride;
         if (h) {
             const uint8_t* row = tile.m_pixels + q * stride;
-            for (int32_t i = 0; i < kTile; ++i)
+            for (int32_t i = 0; i < kPassTile; ++i)
                 line[i] = (row[i >> 3] >> (i & 7)) & 1;
             return;
         }
         const uint8_t* p = tile.m_pixels + (q >> 3);
         const int32_t bit = q & 7;
-        for (int32_t i = 0; i < kTile; ++i, p += stride)
+        for (int32_t i = 0; i < kPassTile; ++i, p += stride)
             line[i] = (*p >> bit) & 1;
     }
 
@@ -121,8 +121,8 @@ void WriteSpan(TTile& dst, bool h, int32_t c, int32_t a, int32_t b, uint8_t v, b
         const int32_t n = h ? t + across * dst.m_tilesX : across + t * dst.m_tilesX;
         // Tiles left absent hold a value the run cannot change.
         if (auto* tile = dst.m_tiles[n]) {
-            const int32_t first = std::max(a, t * kTile) - t * kTile;
-            const int32_t last = std::min(b, t * kTile + kTile - 1) - t * kTile;
+            const int32_t first = std::max(a, t * kPassTile) - t * kPassTile;
+            const int32_t last = std::min(b, t * kPassTile + kPassTile - 1) - t * kPassTile;
             TMaskFormat<TTile>::WriteRun(*tile, h, c & CImageTile8::kTileMask, first, last, v, grow);
         }
     }
@@ -136,8 +136,8 @@ void RunPassItem(const TMaskPassItem<TTile>& item, TPassKind kind)
     const bool h = item.m_horizontal;
     const int32_t alongLen = h ? src.m_width : src.m_height;
     const int32_t acrossLen = h ? src.m_height : src.m_width;
-    const int32_t alongStart = (h ? item.m_col : item.m_row) * kTile;
-    const int32_t acrossStart = (h ? item.m_row : item.m_col) * kTile;
+    const int32_t alongStart = (h ? item.m_col : item.m_row) * kPassTile;
+    const int32_t acrossStart = (h ? item.m_row : item.m_col) * kPassTile;
     if (acrossStart < 0 || acrossStart >= acrossLen)
         return;
     const bool inGrid = IsGridTile(src.m_tilesX, src.m_tilesY, item.m_col, item.m_row);
@@ -145,18 +145,18 @@ void RunPassItem(const TMaskPassItem<TTile>& item, TPassKind kind)
     const auto* tile = inGrid ? src.m_tiles[n] : nullptr;
     const uint8_t uniform = inGrid ? F::Uniform(src, n) : 0;
     // Positions of the tile inside the image; the rest reads as 0 or is skipped.
-    const int32_t inside = inGrid ? std::min(kTile, alongLen - alongStart) : 0;
-    const int32_t end = kind == PASS_SHRINK_INNER ? inside : kTile;
+    const int32_t inside = inGrid ? std::min(kPassTile, alongLen - alongStart) : 0;
+    const int32_t end = kind == PASS_SHRINK_INNER ? inside : kPassTile;
     const int32_t r = item.m_radius;
-    const int32_t acrossCount = std::min(kTile, acrossLen - acrossStart);
-    uint8_t line[kTile];
+    const int32_t acrossCount = std::min(kPassTile, acrossLen - acrossStart);
+    uint8_t line[kPassTile];
     for (int32_t q = 0; q < acrossCount; ++q) {
         if (tile != nullptr)
             F::ReadLine(*tile, h, q, line);
         else
-            std::memset(line, uniform, kTile);
-        if (inside < kTile)
-            std::memset(line + inside, 0, static_cast<size_t>(kTile - inside));
+            std::memset(line, uniform, kPassTile);
+        if (inside < kPassTile)
+            std::memset(line + inside, 0, static_cast<size_t>(kPassTile - inside));
         for (int32_t p = 0; p < end;) {
             const uint8_t v = line[p];
             int32_t j = p + 1;
@@ -208,10 +208,10 @@ bool HasPassWork(const TTile& src, bool h, int32_t col, int32_t row, int32_t r, 
     const uint8_t u = F::Uniform(src, n);
     if (kind == PASS_GROW)
         return src.m_tiles[n] != nullptr || u != 0;
-    const bool partial = ((h ? col : row) + 1) * kTile > (h ? src.m_width : src.m_height);
+    const bool partial = ((h ? col : row) + 1) * kPassTile > (h ? src.m_width : src.m_height);
     if (src.m_tiles[n] == nullptr && u == F::kFull && !(partial && kind == PASS_SHRINK))
         return false;
-    if (r >= kTile || src.m_tiles[n] != nullptr)
+    if (r >= kPassTile || src.m_tiles[n] != nullptr)
         return true;
     // A uniform stretch of three tiles leaves its own values as they are.
     const int32_t dc = h ? 1 : 0;
@@ -234,10 +234,10 @@ bool IsFullStretch(const TTile& src, bool h, int32_t col, int32_t row, int32_t r
 template <class TTile>
 void PrepareItemTiles(TTile& dst, bool h, int32_t col, int32_t row, int32_t r, TPassKind kind)
 {
-    const int32_t alongStart = (h ? col : row) * kTile;
+    const int32_t alongStart = (h ? col : row) * kPassTile;
     const int32_t count = h ? dst.m_tilesX : dst.m_tilesY;
     const int32_t t0 = std::max(0, (alongStart - r) >> CImageTile8::kTileShift);
-    const int32_t t1 = std::min(count - 1, (alongStart + kTile - 1 + r) >> CImageTile8::kTileShift);
+    const int32_t t1 = std::min(count - 1, (alongStart + kPassTile - 1 + r) >> CImageTile8::kTileShift);
     const uint8_t unchanged = kind == PASS_GROW ? TMaskFormat<TTile>::kFull : 0;
     for (int32_t t = t0; t <= t1; ++t) {
         const int32_t c = h ? t : col;
@@ -280,7 +280,7 @@ bool RunSquarePass(const TTile& src, TTile& dst, int32_t radius, bool h, TPassKi
     const int32_t r = std::min(std::max(radius, 0), std::max(src.m_width, src.m_height));
     if (r == 0)
         return true;
-    const int32_t reachTiles = (r + kTile - 1) / kTile;
+    const int32_t reachTiles = (r + kPassTile - 1) / kPassTile;
     const int32_t growReach = r < 128 ? 1 : r < 256 ? 2 : r < 384 ? 3 : 4;
     const int32_t waveCount = 2 * reachTiles + 1;
     std::vector<std::vector<TMaskPassItem<TTile>>> waves(static_cast<size_t>(waveCount));
@@ -359,8 +359,8 @@ bool ShrinkDiscRows(const CImageTile8& mask, const CImageTile8& prePass, CImageT
             const int32_t n = col + tileRow * mask.m_tilesX;
             if (IsTileAbsentWith(mask, n, 0) || IsTileAbsentWith(prePass, n, F::kFull))
                 continue;
-            const int32_t x1 = std::min(mask.m_width, (col + 1) * kTile);
-            for (int32_t x = col * kTile; x < x1; ++x) {
+            const int32_t x1 = std::min(mask.m_width, (col + 1) * kPassTile);
+            for (int32_t x = col * kPassTile; x < x1; ++x) {
                 if (ReadTilePixel(mask, n, x, y) != 0 && ReadTilePixel(prePass, n, x, y) != F::kFull)
                     F::SetValue(result, x, y, window.GetExtreme(mask, x, y));
             }
@@ -384,7 +384,7 @@ public:
         : m_mask(mask), m_wantSet(wantSet), m_slots(std::min(2 * radius + 1, std::max(mask.m_height, 1))),
           m_rows(static_cast<size_t>(m_slots), std::vector<int32_t>(static_cast<size_t>(mask.m_width))),
           m_keys(static_cast<size_t>(m_slots), -1),
-          m_bits(static_cast<size_t>(mask.m_tilesX) * (kTile / 8))
+          m_bits(static_cast<size_t>(mask.m_tilesX) * (kPassTile / 8))
     {
     }
 
@@ -472,7 +472,7 @@ bool DiscRows1(const CImageTile1& mask, const CImageTile1& candidate, const CIma
 {
     const TDiscSpans chords = GetChordsCentreOut(r);
     CRowDistances distances(mask, r, grow);
-    const size_t bytes = static_cast<size_t>(mask.m_tilesX) * (kTile / 8);
+    const size_t bytes = static_cast<size_t>(mask.m_tilesX) * (kPassTile / 8);
     std::vector<uint8_t> open(bytes);
     std::vector<uint8_t> skip(bytes, 0);
     std::vector<uint8_t> out(bytes);

@@ -62,3 +62,15 @@ bool MaskShrinkSquareInnerPassH(const CImageTile8& src, CImageTile8& dst, int32_
 bool MaskShrinkSquareInnerPassV(const CImageTile8& src, CImageTile8& dst, int32_t radius, TProgressFunc progress);
 
 } // namespace vask
+
+namespace vask {
+
+// Shrinks the 255 area by radius towards lower coordinates only: every run
+// of values other than 255 (set bits count as 255 in a 1-bit image) spreads
+// its value radius pixels towards lower x in the row pass, then towards
+// lower y in the column pass. The canvas edge does not erode the mask.
+// Radius 0 or less changes nothing. Returns true.
+bool ShrinkMaskBack8(CImageTile8& mask, int32_t radius);
+bool ShrinkMaskBack1(CImageTile1& mask, int32_t radius);
+
+} // namespace vask

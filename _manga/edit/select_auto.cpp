@@ -7,6 +7,7 @@
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/edit/mask_antialias.h"
 #include "_manga/edit/mask_passes.h"
+#include "_manga/edit/reference_layers_scope.h"
 #include "_manga/edit/seed_fill.h"
 #include "_manga/filter/dilate.h"
 #include "_manga/image/blt.h"
@@ -50,30 +51,6 @@ const char* AutoCaption(TSelectMode mode)
         return "Select (Auto)";
     }
 }
-
-// While it lives, only folders and reference layers are visible; every
-// layer's properties come back at its end (unless the layer count changed).
-class CReferenceLayersScope {
-public:
-    CReferenceLayersScope(CMangaDoc* doc, bool active) : m_doc(active ? doc : nullptr)
-    {
-        if (m_doc == nullptr)
-            return;
-        m_props = m_doc->GetLayerProps();
-        m_doc->HideNonReferenceLayers();
-    }
-    ~CReferenceLayersScope()
-    {
-        if (m_doc != nullptr)
-            m_doc->SetLayerProps(m_props);
-    }
-    CReferenceLayersScope(const CReferenceLayersScope&) = delete;
-    CReferenceLayersScope& operator=(const CReferenceLayersScope&) = delete;
-
-private:
-    CMangaDoc* m_doc;
-    std::vector<TLayerProp> m_props;
-};
 
 // The BeginWait / EndWait pair around the whole operation.
 class CWandWaitScope {

@@ -179,6 +179,18 @@ TEST(SelectAuto, AntiAliasSoftensOnlyOutsideTheRegion)
     EXPECT_LT(side, 255);
 }
 
+TEST(SelectAuto, GapClosingFindsTheRegionOnTheCanvasAndOnTheLayer)
+{
+    for (int32_t reference : {0, 1}) {
+        TWandFixture f;
+        f.Env().m_wandOption1 = reference;
+        f.Env().m_wandGap = 4;
+        f.Click(60, 60, SELECT_REPLACE);
+        EXPECT_TRUE(IsExactly(f.Mask(), TRect(40, 40, 40, 40))) << reference;
+        EXPECT_EQ("Select (Auto)", f.LastCaption());
+    }
+}
+
 TEST(SelectAuto, CallsThatFindNothingLeaveNoRecord)
 {
     const struct {
@@ -190,8 +202,6 @@ TEST(SelectAuto, CallsThatFindNothingLeaveNoRecord)
         {"outside, reference layers", -1, 10, 2, 0, false},
         {"outside the layer", 10, 250, 1, 0, false},
         {"busy", 60, 60, 0, 0, true},
-        {"gap closing (not yet available)", 60, 60, 0, 4, false},
-        {"gap closing on a layer", 60, 60, 1, 4, false},
     };
     for (const auto& c : cases) {
         TWandFixture f({{1, -1, 4}, {2, -1, 4}});
