@@ -160,7 +160,8 @@ private:
                         bool hovered);
     void PaintMask(CImageViewWin32& rowImage, CMangaLayer* layer, const TLayerListRow& row, bool hovered);
     void PaintRightMarks(CImageViewWin32& rowImage, CMangaLayer* layer, const TLayerListRow& row, bool hovered);
-    void PaintFolderPreview(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaView* view);
+    // The hovered folder's contents, fitted into its icon's size.
+    void PaintFolderPreview(CImageViewWin32& rowImage, int32_t index, CMangaView* view);
 
     QAbstractSlider* m_scrollBar = nullptr;
     int32_t m_drawY = 0;

@@ -3,10 +3,12 @@
 #include "widgets/layer_list.h"
 
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/offscreen_render.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wstring.h"
+#include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/layer_mask.h"
@@ -138,6 +140,9 @@ WString LayerListLabel(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
         label += u" [" + GetMessageText(layer->GetMaskingType() == 1 ? 5 : 4) + u"]";
     if (layer->GetMaterials().GetCount() > 0)
         label += u" @" + Number(layer->GetMaterials().GetCount());
+    if (doc->GetAnime() != nullptr && doc->GetAnime()->IsEnabled() && layer->GetParentId() == -1 &&
+        layer->GetFrameNum() != 1)
+        label += u" (" + Number(layer->GetFrameNum()) + u"f)";
     const int32_t percent = (layer->GetAlpha() * 100 + 127) / 255;
     const WString p = percent != 100 ? Number(percent) + u"%" : WString();
     WString t;
@@ -153,7 +158,6 @@ WString LayerListLabel(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
         label += u" (64)";
     if (layer->IsReference())
         label = u">> " + label;
-    (void)doc;
     return label;
 }
 
@@ -295,7 +299,7 @@ void CLayerList::PaintRow(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaV
     DrawFrame(rowImage, 0, 0, width, h + row.m_continuesBelow, row.m_frameColour, 255);
     PaintRightMarks(rowImage, layer, row, hovered);
     if (row.m_index == m_folderHoverLayer)
-        PaintFolderPreview(rowImage, layer, view);
+        PaintFolderPreview(rowImage, row.m_index, view);
 }
 
 void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, const TLayerListRow& row,
@@ -414,11 +418,18 @@ void CLayerList::PaintRightMarks(CImageViewWin32& rowImage, CMangaLayer* layer, 
     }
 }
 
-void CLayerList::PaintFolderPreview(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaView* view)
+void CLayerList::PaintFolderPreview(CImageViewWin32& rowImage, int32_t index, CMangaView* view)
 {
-    (void)rowImage;
-    (void)layer;
-    (void)view;
+    const CMangaDoc* doc = view->GetDoc();
+    const int32_t box = m_folderIcons[0].m_width - 4;
+    if (box <= 0 || doc->GetWidth() <= 0 || doc->GetHeight() <= 0)
+        return;
+    const TRect fit = GetFitAspectRect(box, box, doc->GetWidth(), doc->GetHeight());
+    CImage32 preview(std::max(fit.w, 1), std::max(fit.h, 1));
+    const double zoom = static_cast<double>(preview.m_width) / doc->GetWidth();
+    RenderLayerImage(*view, preview, index, zoom, 0xFFFFFFFFu);
+    DrawRectOutline(preview, 0, 0, preview.m_width, preview.m_height, TPixel32{0xFF000000u}, 192);
+    rowImage.CopyAt(ScaleUI(41) + ScaleUI(27), ScaleUI(40) / 2 - preview.m_height / 2, preview);
 }
 
 } // namespace vask

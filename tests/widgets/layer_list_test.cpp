@@ -286,6 +286,28 @@ TEST_F(LayerListTest, ModifiedRowClicksReportActions)
     }
 }
 
+TEST_F(LayerListTest, PaintingRowsEyesAndFrames)
+{
+    CLayerList empty;
+    empty.Layout(nullptr, 60, 50);
+    empty.Paint(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(empty.GetListImage().IsFilledWith(TPixel32{0xFF808080u}));
+
+    Build({{1, -1, kLayer}, {2, -1, kLayer}}, 0);
+    m_doc.GetLayer(1)->SetVisible(false);
+    m_doc.GetLayer(1)->SetUiColor(0xFF00FF00u);
+    m_list.Paint(nullptr, &m_edit, &m_view);
+    const CImageView& image = m_list.GetListImage();
+    // A hidden layer's eye cell is its UI colour alone; a shown one has the eye.
+    EXPECT_EQ(0xFF00FF00u, image.GetPixel(10, 20).m_v);
+    EXPECT_EQ(0xFFD7D7D7u, image.GetPixel(10, 60).m_v);
+    // Only the bottom row's frame closes at its own lower edge.
+    EXPECT_EQ(0xFFFFFFFFu, image.GetPixel(250, 39).m_v);
+    EXPECT_EQ(0xFF202020u, image.GetPixel(250, 79).m_v);
+    // Below the rows the line colour stays.
+    EXPECT_EQ(0xFF808080u, image.GetPixel(150, 200).m_v);
+}
+
 TEST_F(LayerListTest, WithoutAViewNothingChanges)
 {
     CLayerList list;
