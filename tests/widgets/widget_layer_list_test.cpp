@@ -29,14 +29,16 @@ protected:
     void SetUp() override
     {
         closeMainCanvases();
-        theMainWindow()->show();
         m_canvas = openMainCanvas();
         ASSERT_EQ(m_canvas, theMainWindow()->currentCanvas());
         m_list = UIHub::instance()->m_widgetLayer->list;
         m_list->resize(320, 200);
         m_list->updateList();
     }
-    void TearDown() override { closeMainCanvases(); }
+    void TearDown() override
+    {
+        closeMainCanvases();
+    }
 
     vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetView()->GetDoc(); }
 
