@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the navigator's button icons (20 x 20 and "_x2" at 40 x 40), the tool,
-snap, undo and redo icons (24 x 24 and "_x2" at 48 x 48) and the small gear of
-the gradient button (12 x 12) into resources/images/, and writes
+snap, undo and redo icons (24 x 24 and "_x2" at 48 x 48), the small gear of
+the gradient button (12 x 12), the layer list's gear (18 x 18) and its lock,
+draft, clip and folder bitmaps (with "_x2" at double size) into
+resources/images/, and writes
 resources/icons.qrc.
 
 Each icon is a set of strokes and discs in a 20-unit square, rendered with
@@ -82,10 +84,11 @@ class Shape:
         return any(p(x, y) for p in self.parts)
 
 
-def render(shape, size, units, rgb):
+def render(shape, size, units, rgb, height=None):
+    """size x height pixels (square without a height) over size / units."""
     rows = []
     scale = units / size
-    for j in range(size):
+    for j in range(size if height is None else height):
         row = []
         for i in range(size):
             hits = 0
@@ -309,6 +312,44 @@ def undo_arrow(redo):
     return s.triangle((5, 7), (1, 12), (9, 12))
 
 
+def gear_18():
+    return Shape().disc(9, 9, 5.4).spokes(9, 9, 4, 7.8, 8, 2.6).hole(9, 9, 2.4)
+
+
+def layer_lock():
+    """A padlock in 9 x 14 units."""
+    s = Shape().ring(4.5, 5, 2.6, 1.3, 180.0, 360.0).line(1.9, 5, 1.9, 7, 1.3).line(7.1, 5, 7.1, 7, 1.3)
+    return s.poly([(0.5, 7), (8.5, 7), (8.5, 13.5), (0.5, 13.5)], 1.0, True).line(1, 10, 8, 10, 5.6)
+
+
+def layer_draft():
+    """A pencil stroke across a 10 x 10 square."""
+    return Shape().line(2, 8, 8, 2, 2.4).triangle((0.5, 9.5), (1.2, 6.6), (3.4, 8.8))
+
+
+def layer_clip():
+    """A hooked arrow pointing down-left into the base layer (9 x 10)."""
+    s = Shape().line(8, 1, 8, 5, 1.4).line(8, 5, 2.5, 5, 1.4)
+    return s.triangle((0.5, 5), (3.5, 2), (3.5, 8))
+
+
+def folder(opened):
+    """A 41 x 41 folder, its lid lifted when open."""
+    s = Shape().poly([(6, 12), (16, 12), (19, 15), (35, 15), (35, 32), (6, 32)], 2.0, True)
+    if opened:
+        return s.poly([(6, 32), (11, 20), (39, 20), (35, 32)], 2.0, True)
+    return s.line(6, 19, 35, 19, 2.0)
+
+
+LAYER_ICONS = {
+    "layer_lock": (layer_lock(), 9, 14),
+    "layer_draft": (layer_draft(), 10, 10),
+    "layer_clip": (layer_clip(), 9, 10),
+    "folder_41_open": (folder(True), 41, 41),
+    "folder_41_close": (folder(False), 41, 41),
+}
+
+
 ICONS = {
     "icon_zoomin": magnifier("+"),
     "icon_zoomout": magnifier("-"),
@@ -371,6 +412,13 @@ def main():
             names.append(name + suffix + ".png")
     write_png(os.path.join(OUT, "gear_12.png"), 12, 12, render(gear(), 12, 12, (0, 0, 0)))
     names.append("gear_12.png")
+    write_png(os.path.join(OUT, "gear_18.png"), 18, 18, render(gear_18(), 18, 18, (0, 0, 0)))
+    names.append("gear_18.png")
+    for name, (shape, w, h) in LAYER_ICONS.items():
+        for suffix, scale in (("", 1), ("_x2", 2)):
+            write_png(os.path.join(OUT, name + suffix + ".png"), w * scale, h * scale,
+                      render(shape, w * scale, w, ICON_RGB, h * scale))
+            names.append(name + suffix + ".png")
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/images">']
     lines += ['        <file alias="%s">images/%s</file>' % (n, n) for n in names]
     lines += ['    </qresource>', '</RCC>', '']

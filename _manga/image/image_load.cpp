@@ -62,4 +62,14 @@ void ScaleIconImage(CImage32& image, double factor)
     Resize(image, source, RESIZE_AREA, nullptr);
 }
 
+void ScaleIconToUI(CImage32& image)
+{
+    const double scale = GetUIScale();
+    if (scale == 1.0)
+        return;
+    const CImage32 source(image);
+    image.Resize(static_cast<int32_t>(image.m_width * scale), static_cast<int32_t>(image.m_height * scale));
+    Resize(image, source, RESIZE_AREA, nullptr);
+}
+
 } // namespace vask

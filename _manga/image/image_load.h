@@ -23,5 +23,8 @@ bool LoadImageByExt(CImage32& image, const WString& path, const WString& extensi
 // Resamples the image in place to its size times the UI scale times factor
 // (each rounded up) by area averaging; nothing when both are 1.
 void ScaleIconImage(CImage32& image, double factor);
+// Resamples the image in place to its size times the UI scale, each
+// truncated, by area averaging; nothing at scale 1.
+void ScaleIconToUI(CImage32& image);
 
 } // namespace vask

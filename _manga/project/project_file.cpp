@@ -203,6 +203,11 @@ bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProject
     return loaded;
 }
 
+bool ImportProject(CMangaDoc&, const WString&)
+{
+    return false;
+}
+
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path)
 {
     TProjectLoadInfo info;

@@ -49,6 +49,9 @@ bool VerifyProject(const WString& path);
 // it: running out of memory is a failed load.
 bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProjectLoadInfo& info,
                  TProgressFunc progress);
+// Adds the project's layers to the document (the import mode of the reader);
+// false when nothing was added. Not built yet: always false.
+bool ImportProject(CMangaDoc& doc, const WString& path);
 // The layers and settings without pixels, caches rebuilt.
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path);
 

@@ -498,7 +498,13 @@ TEST_F(ShellTest, EachCanvasKeepsItsLayerListScrollPosition)
     window.show();
     WidgetCanvas* a = placeCanvas(window);
     WidgetCanvas* b = placeCanvas(window);
+    // Rows enough for the positions below: the list sets its range from them.
+    for (WidgetCanvas* canvas : {a, b}) {
+        for (int i = 0; i < 19; ++i)
+            canvas->mangaCanvas()->GetDoc()->InsertLayer(-1);
+    }
     QScrollBar* scroll = window.widgetLayer->list->scrollBar;
+    window.widgetLayer->list->updateList();
     scroll->setRange(0, 100);
     sendTimer(window, window.timer200);
     scroll->setValue(30);

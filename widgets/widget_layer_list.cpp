@@ -1,0 +1,385 @@
+#include "widgets/widget_layer.h"
+
+#include "_manga/canvas/canvas_thread.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/ui_scale.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/edit_frame.h"
+#include "_manga/edit/layer_stack_ops.h"
+#include "_manga/edit/select_pixels.h"
+#include "_manga/image/image_load.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_file.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
+#include "app/main_window.h"
+#include "app/update_flags.h"
+#include "text/text_tables.h"
+#include "widgets/scroll_helpers.h"
+#include "widgets/ui_hub.h"
+#include "widgets/ui_icon_manager.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+const int kRowHeight = 40;
+const int kBarWidth = 20;
+
+WidgetCanvas* currentCanvas()
+{
+    MainWindow* main = UIHub::instance()->m_mainWindow;
+    return main != nullptr ? main->currentCanvas() : nullptr;
+}
+
+vask::CMangaEdit* currentEdit()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    return canvas != nullptr ? canvas->mangaCanvas()->GetEdit() : nullptr;
+}
+
+vask::CMangaView* currentView()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    return canvas != nullptr ? canvas->mangaCanvas()->GetView() : nullptr;
+}
+
+// The canvas thread still has queued events: list input would race it.
+bool isCanvasBusy()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    return canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
+}
+
+void mangaUpdate(uint32_t flags)
+{
+    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+        main->mangaUpdate(flags);
+}
+
+void endFloating()
+{
+    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+        main->endFloating();
+}
+
+int roundHalfAway(double v)
+{
+    return qRound(v);
+}
+
+bool isProcessing()
+{
+    WidgetCentral* central = UIHub::instance()->m_widgetCentral;
+    return central != nullptr && central->isProcessing();
+}
+
+} // namespace
+
+WidgetLayerList::WidgetLayerList(QWidget* parent) : QWidget(parent), scrollBar(new QScrollBar(Qt::Vertical, this))
+{
+    setAttribute(Qt::WA_MouseTracking);
+    scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_list.SetScrollBar(scrollBar, 0);
+    vask::LoadImageQt(QStringLiteral(":/images/layer_lock.png"), m_lockIcon);
+    vask::LoadImageQt(QStringLiteral(":/images/layer_draft.png"), m_draftIcon);
+    vask::LoadImageQt(QStringLiteral(":/images/layer_clip.png"), m_clipIcon);
+    vask::LoadImageQt(QStringLiteral(":/images/folder_41_open.png"), m_folderOpenIcon);
+    vask::LoadImageQt(QStringLiteral(":/images/folder_41_close.png"), m_folderCloseIcon);
+    vask::LoadImageQt(QStringLiteral(":/images/gear_18.png"), m_gearIcon);
+    m_list.SetLockIcon(m_lockIcon);
+    m_list.SetDraftIcon(m_draftIcon);
+    m_list.SetClipIcon(m_clipIcon);
+    m_list.SetFolderIcon(m_folderOpenIcon, 0);
+    m_list.SetFolderIcon(m_folderCloseIcon, 1);
+    vask::ScaleIconImage(m_gearIcon, 1.0);
+    if (m_gearIcon.m_width > 0)
+        m_list.SetGearIcon(&m_gearIcon);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(onScrollValueChanged(int)));
+    setAcceptDrops(true);
+    m_timerId = startTimer(50, Qt::CoarseTimer);
+}
+
+WidgetLayerList::~WidgetLayerList() = default;
+
+void WidgetLayerList::updateList()
+{
+    const int bar = vask::ScaleUI(kBarWidth);
+    scrollBar->setGeometry(width() - bar, 0, bar, height());
+    m_list.Layout(currentView(), qMax(1, width() - bar), qMax(1, height()));
+    update();
+}
+
+void WidgetLayerList::scrollToCurrent()
+{
+    vask::CMangaView* view = currentView();
+    if (scrollBar->isEnabled() && view != nullptr) {
+        vask::CMangaDoc* doc = view->GetDoc();
+        const int row = doc->GetVisibleRowIndex(doc->GetCurrentIndex());
+        const int h = vask::ScaleUI(kRowHeight);
+        if (row != -1)
+            scrollBar->setValue(row * h + h / 2 - m_list.GetListImage().m_height / 2);
+    }
+    update();
+}
+
+void WidgetLayerList::openLayerDialog(int) {}
+
+void WidgetLayerList::editVectorText(int, int) {}
+
+void WidgetLayerList::resizeEvent(QResizeEvent*)
+{
+    updateList();
+}
+
+void WidgetLayerList::paintEvent(QPaintEvent*)
+{
+    greyIcon(m_gearIcon);
+    QPainter painter(this);
+    m_list.Paint(&painter, currentEdit(), currentView());
+}
+
+void WidgetLayerList::refreshPanels()
+{
+    if (WidgetLayer* layer = UIHub::instance()->m_widgetLayer) {
+        layer->panel->updatePanel();
+        layer->bottom->updatePanel();
+    }
+}
+
+void WidgetLayerList::updateCursor()
+{
+    setCursor(m_list.IsDropValid() ? Qt::DragMoveCursor : Qt::ArrowCursor);
+}
+
+void WidgetLayerList::mousePressEvent(QMouseEvent* event)
+{
+    endFloating();
+    if (isCanvasBusy())
+        return;
+    m_rightClickedLayer = -1;
+    const int x = roundHalfAway(event->localPos().x());
+    const int y = roundHalfAway(event->localPos().y());
+    vask::CWaitCursorScope wait;
+    if (event->button() == Qt::LeftButton) {
+        mousePress(currentEdit(), x, y, vask::kButtonLeft);
+    } else if (event->button() == Qt::RightButton) {
+        mousePress(currentEdit(), x, y, vask::kButtonRight);
+        if (vask::CMangaView* view = currentView())
+            m_rightClickedLayer = vask::RowToLayerIndex(view, m_list.HoveredRow(view));
+    }
+}
+
+void WidgetLayerList::mousePress(vask::CMangaEvent* edit, int x, int y, vask::TButtonType button)
+{
+    vask::TLayerListAction action;
+    const uint32_t flags = m_list.MouseDown(nullptr, edit, x, y, button, action);
+    vask::CMangaDoc* doc = edit != nullptr ? edit->GetDoc() : nullptr;
+    if (doc != nullptr) {
+        if (action.m_action == vask::TLayerListAction::kMarkRange) {
+            const int from = qMin(doc->GetCurrentIndex(), action.m_layer);
+            const int to = qMax(doc->GetCurrentIndex(), action.m_layer);
+            for (int i = from; i <= to; ++i)
+                doc->GetLayerList().SetMarked(i, true);
+        } else if (action.m_action == vask::TLayerListAction::kToggleMark) {
+            if (action.m_layer != doc->GetCurrentIndex() || doc->GetLayerCount() == 0)
+                doc->GetLayerList().SetMarked(action.m_layer, !doc->IsLayerMarked(action.m_layer));
+        } else if ((action.m_action == vask::TLayerListAction::kSelectPixels ||
+                    action.m_action == vask::TLayerListAction::kAddPixels) &&
+                   action.m_target != -1) {
+            vask::CWaitCursorScope wait;
+            vask::SelectPixels(edit, action.m_target, 0, action.m_action == vask::TLayerListAction::kAddPixels);
+        }
+    }
+    repaint();
+    mangaUpdate(flags);
+    mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    refreshPanels();
+}
+
+void WidgetLayerList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (isCanvasBusy())
+        return;
+    const uint32_t flags =
+        m_list.MouseMove(currentView(), roundHalfAway(event->localPos().x()), roundHalfAway(event->localPos().y()));
+    if (flags != 0)
+        mangaUpdate(flags);
+    updateCursor();
+    repaint();
+}
+
+void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (isCanvasBusy())
+        return;
+    uint32_t flags = 0;
+    if (event->button() == Qt::LeftButton) {
+        vask::TLayerListAction action;
+        flags = m_list.MouseUp(currentEdit(), roundHalfAway(event->localPos().x()),
+                               roundHalfAway(event->localPos().y()), action);
+        repaint();
+        if (action.m_action == vask::TLayerListAction::kOpenEditor)
+            openLayerDialog(action.m_layer);
+    } else if (event->button() != Qt::RightButton) {
+        mangaUpdate(UpdateFlags::NAVI_R);
+        updateCursor();
+        refreshPanels();
+        return;
+    }
+    WidgetCanvas* canvas = currentCanvas();
+    if ((flags & UpdateFlags::CHILD) && canvas != nullptr)
+        canvas->onUpdateDirty();
+    mangaUpdate(flags | UpdateFlags::NAVI_R);
+    updateCursor();
+    refreshPanels();
+}
+
+void WidgetLayerList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    vask::CMangaView* view = currentView();
+    if (view == nullptr)
+        return;
+    vask::CMangaDoc* doc = view->GetDoc();
+    const int row = m_list.HoveredRow(view);
+    const int index = vask::RowToLayerIndex(view, row);
+    const vask::CMangaLayer* layer = row >= 0 ? doc->GetLayer(index) : nullptr;
+    if (layer == nullptr)
+        return;
+    const int x = roundHalfAway(event->localPos().x());
+    int c = 20 + (layer->IsClipping() ? 10 : 0) + 20 * doc->GetLayerDepth(index) + (layer->IsFolder() ? 41 : 0);
+    c = vask::ScaleUI(c);
+    if (x >= c)
+        openLayerDialog(index);
+    else
+        mousePress(currentEdit(), x, roundHalfAway(event->localPos().y()), vask::kButtonLeft);
+}
+
+void WidgetLayerList::scrollBy(int delta)
+{
+    scrollBar->setValue(scrollBar->value() + delta);
+    update();
+}
+
+void WidgetLayerList::wheelEvent(QWheelEvent* event)
+{
+    const int step = vask::ScaleUI(kRowHeight);
+    const QPoint angle = event->angleDelta();
+    const QPoint pixels = event->pixelDelta();
+    if (angle.y() > 0)
+        scrollBy(-step);
+    else if (!angle.isNull())
+        scrollBy(step);
+    else if (pixels.y() != 0)
+        scrollBy(pixels.y() > 0 ? -step : step);
+    else if (pixels.x() != 0)
+        scrollBy(pixels.x() > 0 ? -step : step);
+}
+
+void WidgetLayerList::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timerId || m_list.GetDragSource() < 0)
+        return;
+    const QPoint pos = mapFromGlobal(QCursor::pos());
+    if (pos.y() < 0)
+        scrollBar->setValue(scrollBar->value() - vask::ScaleUI(kRowHeight));
+    else if (pos.y() > height())
+        scrollBar->setValue(scrollBar->value() + vask::ScaleUI(kRowHeight));
+}
+
+void WidgetLayerList::leaveEvent(QEvent*)
+{
+    m_list.MouseMove(currentView(), 99999, 99999);
+    update();
+}
+
+void WidgetLayerList::onScrollValueChanged(int)
+{
+    update();
+}
+
+void WidgetLayerList::dragEnterEvent(QDragEnterEvent* event)
+{
+    vask::CMangaView* view = currentView();
+    if (view == nullptr)
+        return;
+    const vask::CMangaDoc* doc = view->GetDoc();
+    const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
+    if (doc->CanAddLayer() && (current == nullptr || !current->IsVector()))
+        event->acceptProposedAction();
+}
+
+void WidgetLayerList::dropEvent(QDropEvent* event)
+{
+    if (isProcessing())
+        return;
+    endFloating();
+
+    if (currentCanvas() == nullptr || !event->mimeData()->hasUrls())
+        return;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const vask::CMangaDoc* doc = currentView()->GetDoc();
+        const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
+        // Checked again for every file: one drop must not pass the layer limit.
+        if (!doc->CanAddLayer() || (current != nullptr && current->IsVector()))
+            break;
+        importFile(url.toLocalFile());
+    }
+}
+
+void WidgetLayerList::importFile(const QString& path)
+{
+    vask::CMangaEdit* edit = currentEdit();
+    if (edit == nullptr)
+        return;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    vask::CWaitCursorScope wait;
+    if (vask::IsQtImageExt(extension)) {
+        QImage image(path);
+        if (!image.isNull()) {
+            if (image.depth() != 32)
+                image = image.convertToFormat(QImage::Format_ARGB32);
+            vask::CImage32 pixels;
+            if (vask::QImageToImage(image, pixels) && vask::AddLayerFromImage32(edit, &pixels, 0, 0, "")) {
+                vask::CMangaDoc* doc = edit->GetDoc();
+                doc->GetLayer(doc->GetCurrentIndex())->SetName(QFileInfo(path).fileName().toStdU16String());
+            }
+        }
+    } else if (extension == QStringLiteral("kzp")) {
+        importProject(path);
+    }
+    mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+}
+
+void WidgetLayerList::importProject(const QString& path)
+{
+    vask::CMangaEdit* edit = currentEdit();
+    vask::CMangaDoc* doc = edit->GetDoc();
+    if (!doc->IsCurrentTopLevelUnclipped()) {
+        QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
+        return;
+    }
+    vask::CMangaUndo* undo = edit->GetUndo();
+    undo->PushAll(*doc, nullptr, "");
+    beginProcessing();
+    const bool loaded = vask::ImportProject(*doc, path.toStdU16String());
+    endProcessing();
+    if (!loaded)
+        vask::UndoStep(doc, edit->GetView(), undo, nullptr);
+}
