@@ -88,11 +88,17 @@ TEST_F(ProgramStartTest, SecondStartEndsAtOnceAndAKilledFirstLeavesItsLockBehind
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(dataPath("StartupLog.txt")));
 
+    // A finished start removes its crash marker.
+    EXPECT_TRUE(waitFor([this] { return !QFile::exists(dataPath("_Abort.dat")); }));
     first.kill();
     ASSERT_TRUE(first.waitForFinished(kStartTimeoutMs));
 
-    // The next start takes the dead process's lock, finds the marker of its
-    // unfinished run and, as the first instance, writes the start-up log.
+    // A run killed while it was still starting leaves its marker: the next
+    // start takes the dead process's lock, finds the marker and, as the first
+    // instance, writes the start-up log.
+    QFile marker(dataPath("_Abort.dat"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
     QProcess third;
     start(third);
     EXPECT_TRUE(waitFor([this] { return fileContains(dataPath("StartupLog.txt"), "End: Init MainWindow"); }));

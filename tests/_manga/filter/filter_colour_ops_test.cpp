@@ -57,7 +57,8 @@ const std::vector<double> kBlue = BentCurve(2.0);
 
 std::vector<TFilterOpRow> ColourOpTable()
 {
-    const CGradient* gradient = new CGradient(TwoColours()); // lives for the test program
+    static const CGradient s_gradient = TwoColours();
+    const CGradient* gradient = &s_gradient;
     std::vector<TFilterOpRow> rows;
     auto add = [&rows](const char* name, std::function<void(CMangaCanvas*)> run, const char* caption,
                        TFilterKernels k, TEditOutcome edited, int32_t current = -1) {
