@@ -24,9 +24,23 @@ bool WaitDrained(const VornelCanvasThread& thread)
     return false;
 }
 
+// Holding Z when a stroke starts makes it erase, so the keys below wait
+// until the canvas thread has begun the stroke.
+bool WaitStroking(const TStrokeCanvas& c)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (c.Tools()->IsStroking())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // While the canvas thread draws a pointer stroke, the GUI thread keeps
 // sending tablet samples (the pen is near), keys and timer ticks: the
-// samples stay out of the stroke and nothing races.
+// samples stay out of the stroke, a key held after the stroke began does
+// not turn it into erasing, and nothing races.
 TEST(StrokeThreadsTest, ACanvasThreadStrokeWhileTheGuiThreadSendsTabletSamplesKeysAndTicks)
 {
     GetMangaEngine()->GetSettings()->m_eventThread = 1;
@@ -41,6 +55,7 @@ TEST(StrokeThreadsTest, ACanvasThreadStrokeWhileTheGuiThreadSendsTabletSamplesKe
         const TPenState pen;
         CMangaEdit* edit = c.Edit();
         thread.Press(20, 20, pen, 1, kContactMouse);
+        ASSERT_TRUE(WaitStroking(c));
         for (int i = 1; i <= 60; ++i) {
             thread.Move(20 + 5 * i, 20 + 3 * i, pen, 1, kContactMouse);
             TPenSample sample(300 - 3 * i, 40, 0.5);
