@@ -23,3 +23,26 @@ void answerModal(std::function<void(TWindow*)> answer)
     });
     timer->start(10);
 }
+
+// Answers every modal window of type TWindow that comes up while it lives
+// (a warning the code under test may show any number of times), counting them.
+template <typename TWindow>
+class TModalAnswerer {
+public:
+    explicit TModalAnswerer(std::function<void(TWindow*)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr)
+                return;
+            ++m_count;
+            answer(window);
+        });
+        m_timer.start(10);
+    }
+    int count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    int m_count = 0;
+};

@@ -8,9 +8,11 @@
 #include "widgets/widget_stroke_debug.h"
 #include "widgets/widget_transform.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 
@@ -166,7 +168,10 @@ TEST(DropTest, TextAndDropsWhileProcessingAreLeftAlone)
     beginProcessing();
     EXPECT_FALSE(drop(&central, &files));
     endProcessing();
+    // None of the dropped files exists: each open warns.
+    TModalAnswerer<QMessageBox> warnings([](QMessageBox* box) { box->accept(); });
     EXPECT_TRUE(drop(&central, &files));
+    EXPECT_EQ(warnings.count(), 3);
 }
 
 } // namespace
