@@ -21,6 +21,10 @@
 #include "_manga/format/psd_import.h"
 #include "_manga/layer/manga_settings.h"
 
+// Magick++ includes the assert header inside its own namespace; included
+// here first, the assert macro the benchmark header uses stays global.
+#include <cassert>
+
 #include <Magick++.h>
 
 #include <benchmark/benchmark.h>
