@@ -129,6 +129,13 @@ public:
     bool loadProject(const vask::WString& path);
     // Imports the PSD file; false, after a warning, when it is not a valid one.
     bool loadPsd(const vask::WString& path);
+    // Asks for image or project files and adds each, in the order chosen, to
+    // the current document as new layers; remembers the folder of the last.
+    void fileOpenAsLayer();
+    // Converts the image in place through the display transform of the
+    // canvas's document when its colour management is on; false for no
+    // canvas, colour management off or no display transform.
+    static bool convertForDisplay(WidgetCanvas* canvas, vask::CImage32& image);
 
     // ---- free transform (the window's edit commands) ----
     // Applies an active free transform to the layers and records it for undo.
