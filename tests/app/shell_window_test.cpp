@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -246,7 +247,7 @@ TEST_F(ShellTest, ChoosingAnEntryReopensItsFileAndAnEntryPastTheListDoesNothing)
 {
     QTemporaryDir dir;
     const QString older = dir.filePath(QStringLiteral("older.png"));
-    QFile(older).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImage(2, 2, QImage::Format_ARGB32).save(older));
     MainWindow window;
     context()->m_recentFiles = {dir.filePath(QStringLiteral("newer.png")), older};
     action(window, QStringLiteral("action_File5"))->trigger();

@@ -556,6 +556,8 @@ TEST_F(DialogNewTest, KeyTableIsReadRestoredAndWrittenPerTab)
     m_settings->sync();
     EXPECT_EQ(readBytes(m_settings->fileName()), stored);
 
+    // The template tab opens its (here missing) template, which is reported.
+    MessageBoxesAnswered answered;
     for (int tab = 0; tab <= 3; ++tab) {
         // Accepting a restored dialog writes each of the tab's keys back as it was read.
         runNew(*m_settings, m_history, true, [tab](DialogNew* d) { d->tabs()->setCurrentIndex(tab); });

@@ -2,7 +2,9 @@
 // event loop themselves, and the answer runs inside it once the window is up.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,3 +25,29 @@ void answerModal(std::function<void(TWindow*)> answer)
     });
     timer->start(10);
 }
+
+// While it lives, presses Ok on every message box that comes up and keeps
+// their texts.
+class MessageBoxesAnswered
+{
+public:
+    MessageBoxesAnswered()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            m_texts.append(box->text());
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+        m_timer.start(10);
+    }
+
+    QStringList m_texts;
+
+private:
+    QTimer m_timer;
+};

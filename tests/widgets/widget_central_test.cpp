@@ -8,6 +8,7 @@
 #include "widgets/widget_stroke_debug.h"
 #include "widgets/widget_transform.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -166,7 +167,10 @@ TEST(DropTest, TextAndDropsWhileProcessingAreLeftAlone)
     beginProcessing();
     EXPECT_FALSE(drop(&central, &files));
     endProcessing();
+    // The files do not exist: each is reported.
+    MessageBoxesAnswered answered;
     EXPECT_TRUE(drop(&central, &files));
+    EXPECT_EQ(answered.m_texts.size(), 3);
 }
 
 } // namespace
