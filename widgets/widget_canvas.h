@@ -120,9 +120,11 @@ public:
     // One 8-bit or one-bit layer holding the image.
     void resetFromImage8(const vask::CImage8& image);
     void resetFromImage1(const vask::CImage1& image);
-    // One 32-bit or 64-bit layer holding the tiled image.
+    // One 32-bit, 64-bit, 8-bit or one-bit layer holding the tiled image.
     void resetFromTile32(const vask::CImageTile32& image);
     void resetFromTile64(const vask::CImageTile64& image);
+    void resetFromTile8(const vask::CImageTile8& image);
+    void resetFromTile1(const vask::CImageTile1& image);
     // The document becomes a full copy of the source.
     void copyDocument(const vask::CMangaDoc& source);
     // Loads the project file; false, after a warning, when it cannot be read.

@@ -104,6 +104,18 @@ void WidgetCanvas::resetFromTile64(const vask::CImageTile64& image)
     setupDocumentView();
 }
 
+void WidgetCanvas::resetFromTile8(const vask::CImageTile8& image)
+{
+    canvas->GetDoc()->ResetFromTile8(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile1(const vask::CImageTile1& image)
+{
+    canvas->GetDoc()->ResetFromTile1(image);
+    setupDocumentView();
+}
+
 void WidgetCanvas::copyDocument(const vask::CMangaDoc& source)
 {
     canvas->GetDoc()->CopyFrom(source);

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -232,6 +233,55 @@ TEST(CanvasSubWindowsTest, SystemClipboardImagesByDepth)
     QApplication::clipboard()->clear();
     window.onFileNewClip();
     EXPECT_EQ(windowCount(), 0);
+}
+
+// ---- the canvas window's document readers ----
+
+TEST(CanvasReadersTest, NewDocumentsByKind)
+{
+    const struct {
+        int kind;
+        int dpi;
+        int storedDpi;
+        bool sixteenBits;
+    } cases[] = {{1, 72, 72, false}, {2, 0, 600, false}, {3, 350, 350, true}, {4, -5, 600, false}, {5, 96, 96, true}};
+    for (const auto& c : cases) {
+        WidgetCanvas canvas;
+        canvas.newDocument(30, 20, c.dpi, c.kind);
+        const vask::CMangaDoc* doc = canvas.mangaCanvas()->GetDoc();
+        EXPECT_EQ(doc->GetWidth(), 30) << c.kind;
+        EXPECT_EQ(doc->GetHeight(), 20) << c.kind;
+        ASSERT_EQ(doc->GetLayerCount(), 1) << c.kind;
+        EXPECT_EQ(doc->GetLayer(0)->GetKind(), c.kind);
+        EXPECT_EQ(doc->GetDpi(), c.storedDpi) << c.kind;
+        EXPECT_EQ(doc->IsDepthMode16(), c.sixteenBits) << c.kind;
+    }
+}
+
+TEST(CanvasReadersTest, ImagesBecomeOneLayerOfTheirDepth)
+{
+    const struct {
+        const char* name;
+        std::function<void(WidgetCanvas&)> reset;
+        int kind;
+    } cases[] = {
+        {"tile64", [](WidgetCanvas& w) { w.resetFromTile64(vask::CImageTile64(7, 5)); }, 5},
+        {"tile32", [](WidgetCanvas& w) { w.resetFromTile32(vask::CImageTile32(7, 5)); }, 4},
+        {"tile8", [](WidgetCanvas& w) { w.resetFromTile8(vask::CImageTile8(7, 5)); }, 2},
+        {"tile1", [](WidgetCanvas& w) { w.resetFromTile1(vask::CImageTile1(7, 5)); }, 1},
+        {"image32", [](WidgetCanvas& w) { w.resetFromImage32(vask::CImage32(7, 5)); }, 4},
+        {"image8", [](WidgetCanvas& w) { w.resetFromImage8(vask::CImage8(7, 5)); }, 2},
+        {"image1", [](WidgetCanvas& w) { w.resetFromImage1(vask::CImage1(7, 5)); }, 1},
+    };
+    for (const auto& c : cases) {
+        WidgetCanvas canvas;
+        c.reset(canvas);
+        const vask::CMangaDoc* doc = canvas.mangaCanvas()->GetDoc();
+        EXPECT_EQ(doc->GetWidth(), 7) << c.name;
+        EXPECT_EQ(doc->GetHeight(), 5) << c.name;
+        ASSERT_EQ(doc->GetLayerCount(), 1) << c.name;
+        EXPECT_EQ(doc->GetLayer(0)->GetKind(), c.kind) << c.name;
+    }
 }
 
 // ---- the command slot frame ----
