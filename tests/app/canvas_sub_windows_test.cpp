@@ -20,6 +20,7 @@
 #include "widgets/widget_central.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -33,8 +34,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <lcms2.h>
 
 #include <gtest/gtest.h>
 
@@ -383,12 +382,7 @@ TEST_F(CommandFrameTest, DisplayConversionNeedsACanvasWithColourManagementOn)
     vask::CColorManager* colours = m_canvas->mangaCanvas()->GetDoc()->GetColorManager();
     colours->SetEnabled(true);
     EXPECT_FALSE(WidgetCanvas::convertForDisplay(m_canvas, image)); // no document profile
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
+    const std::vector<uint8_t> bytes = SrgbProfileBytes();
     ASSERT_TRUE(colours->LoadRgbProfile(bytes.data(), bytes.size()));
     colours->ResetTransforms();
     EXPECT_TRUE(WidgetCanvas::convertForDisplay(m_canvas, image));

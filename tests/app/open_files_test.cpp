@@ -26,6 +26,7 @@
 #include "widgets/widget_central.h"
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractButton>
@@ -377,18 +378,6 @@ TEST_F(OpenDocumentTest, UntitledOpenIsNoDuplicate)
     EXPECT_EQ(windowCount(), 2);
 }
 
-// The bytes of a built-in sRGB profile.
-std::string rgbProfileBytes()
-{
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile, &bytes[0], &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 // A JPEG file with the profile in one APP2 segment right after its start marker.
 bool writeJpegWithProfile(const QString& file, const std::string& profile)
 {
@@ -409,7 +398,8 @@ bool writeJpegWithProfile(const QString& file, const std::string& profile)
 TEST_F(OpenDocumentTest, EmbeddedProfilesTurnColourManagementOn)
 {
     const QString jpeg = path(QStringLiteral("profiled.jpg"));
-    ASSERT_TRUE(writeJpegWithProfile(jpeg, rgbProfileBytes()));
+    const std::vector<uint8_t> profile = SrgbProfileBytes();
+    ASSERT_TRUE(writeJpegWithProfile(jpeg, std::string(profile.begin(), profile.end())));
     QImage image(6, 5, QImage::Format_RGB32);
     image.fill(Qt::white);
     const QString plain = path(QStringLiteral("plain.jpeg"));
