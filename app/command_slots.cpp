@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "dialogs/dialog_new.h"
+#include "widgets/widget_canvas.h"
 
 void MainWindow::onFileNew()
 {
@@ -25,6 +26,9 @@ void MainWindow::onFileOpen()
 
 void MainWindow::onFileOpenAsLayer()
 {
+    endFloating(true);
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->fileOpenAsLayer();
 }
 
 void MainWindow::onFileAutoBackup()

@@ -419,11 +419,29 @@ def main():
             write_png(os.path.join(OUT, name + suffix + ".png"), w * scale, h * scale,
                       render(shape, w * scale, w, ICON_RGB, h * scale))
             names.append(name + suffix + ".png")
+    write_material_icons(names)
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/images">']
     lines += ['        <file alias="%s">images/%s</file>' % (n, n) for n in names]
     lines += ['    </qresource>', '</RCC>', '']
     with open(os.path.join(ROOT, "resources", "icons.qrc"), "w") as f:
         f.write("\n".join(lines))
+
+
+# The five buttons of the material operation bar under a selected material,
+# 30 x 30: rotate, up, down, delete and properties.
+MATERIAL_ICONS = {
+    "material_op_rot": rotate(True),
+    "material_op_up": Shape().line(10, 17, 10, 4).poly([(4.5, 9.5), (10, 4), (15.5, 9.5)]),
+    "material_op_down": Shape().line(10, 3, 10, 16).poly([(4.5, 10.5), (10, 16), (15.5, 10.5)]),
+    "material_op_delete": Shape().line(5, 5, 15, 15).line(15, 5, 5, 15),
+    "material_op_prop": gear_large(),
+}
+
+
+def write_material_icons(names):
+    for name, shape in MATERIAL_ICONS.items():
+        write_png(os.path.join(OUT, name + ".png"), 30, 30, render(shape, 30, 20, ICON_RGB))
+        names.append(name + ".png")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,12 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList FileDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                     const QString& filter)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,6 +13,9 @@ public:
     // The chosen existing file, or "" when cancelled.
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter);
+    // The chosen existing files in the dialog's order; empty when cancelled.
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                        const QString& filter);
     // The proposed name loses its extension (the filter decides it): it is cut
     // at its last "." when that "." lies in the file name, after the last "/".
     // The chosen file name, or "" when cancelled.

@@ -10,10 +10,13 @@
 #include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_overlay.h"
+#include "_manga/core/file.h"
+#include "_manga/core/maths.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/transform_commit.h"
 #include "_manga/image/image_load.h"
@@ -148,11 +151,31 @@ void WidgetCanvas::initCanvas(vask::CMangaDocHolder* holder)
 
 void WidgetCanvas::setupDocumentView()
 {
-    if (canvas->GetView() != nullptr)
-        canvas->GetView()->SetScrollBars(horizontalBar, verticalBar);
+    static const char* const materialIcons[vask::CViewOverlay::kMaterialIcons] = {
+        ":/images/material_op_rot.png", ":/images/material_op_up.png", ":/images/material_op_down.png",
+        ":/images/material_op_delete.png", ":/images/material_op_prop.png"};
+    vask::CMangaView* view = canvas->GetView();
+    if (view != nullptr) {
+        view->SetScrollBars(horizontalBar, verticalBar);
+        for (int32_t i = 0; i < vask::CViewOverlay::kMaterialIcons; ++i) {
+            vask::CImage32 icon;
+            vask::LoadImageQt(QString::fromLatin1(materialIcons[i]), icon);
+            view->GetOverlay()->SetMaterialIcon(i, icon);
+        }
+    }
+    if (canvas->GetEdit() != nullptr)
+        canvas->GetEdit()->SetCanvasWindow(this);
+    applyDisplayProfile();
 }
 
-void WidgetCanvas::applyDisplayProfile() {}
+void WidgetCanvas::applyDisplayProfile()
+{
+    const vask::WString path = vask::GetDisplayProfilePath();
+    vask::CMemBlock bytes;
+    if (path.empty() || !bytes.LoadFile(path))
+        return;
+    canvas->GetDoc()->GetColorManager()->LoadDisplayProfile(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
+}
 
 void WidgetCanvas::showProductMenuOfCurrent(int32_t) {}
 

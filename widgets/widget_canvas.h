@@ -120,15 +120,24 @@ public:
     // One 8-bit or one-bit layer holding the image.
     void resetFromImage8(const vask::CImage8& image);
     void resetFromImage1(const vask::CImage1& image);
-    // One 32-bit or 64-bit layer holding the tiled image.
+    // One 32-bit, 64-bit, 8-bit or one-bit layer holding the tiled image.
     void resetFromTile32(const vask::CImageTile32& image);
     void resetFromTile64(const vask::CImageTile64& image);
+    void resetFromTile8(const vask::CImageTile8& image);
+    void resetFromTile1(const vask::CImageTile1& image);
     // The document becomes a full copy of the source.
     void copyDocument(const vask::CMangaDoc& source);
     // Loads the project file; false, after a warning, when it cannot be read.
     bool loadProject(const vask::WString& path);
     // Imports the PSD file; false, after a warning, when it is not a valid one.
     bool loadPsd(const vask::WString& path);
+    // Asks for image or project files and adds each, in the order chosen, to
+    // the current document as new layers; remembers the folder of the last.
+    void fileOpenAsLayer();
+    // Converts the image in place through the display transform of the
+    // canvas's document when its colour management is on; false for no
+    // canvas, colour management off or no display transform.
+    static bool convertForDisplay(WidgetCanvas* canvas, vask::CImage32& image);
 
     // ---- free transform (the window's edit commands) ----
     // Applies an active free transform to the layers and records it for undo.

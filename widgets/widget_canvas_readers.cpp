@@ -15,6 +15,7 @@
 #include "_manga/text_render/font_list.h"
 #include "app/debug_log.h"
 #include "text/text_tables.h"
+#include "widgets/widget_central.h"
 
 #include <QMessageBox>
 
@@ -22,6 +23,7 @@ namespace {
 
 const int kToolInvalidProject = 91;
 const int kFileLayerDataMissing = 11;
+const int kFileRepairLayerTree = 27;
 const int kDecodeSlot = 41;
 const int kMipmapSlot = 43;
 
@@ -48,6 +50,26 @@ void logProjectLoad(int64_t elapsedMs, const vask::TProjectLoadInfo& info)
     profile.ResetGroup6();
     for (const auto& step : info.m_layerTimes)
         benchLog(vask::ToQString(step.second) + QStringLiteral(" -> ") + milliseconds(step.first));
+}
+
+void warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names)
+{
+    if (names.empty())
+        return;
+    QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
+    for (const vask::WString& name : names)
+        text += vask::ToQString(name) + QStringLiteral(", ");
+    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+// A layer outside the folder it names is put back on the top level when the user agrees.
+void offerTreeRepair(QWidget* parent, vask::CMangaDoc& doc)
+{
+    if (doc.IsTreeConsistent())
+        return;
+    if (QMessageBox::warning(parent, QString(), textFile(kFileRepairLayerTree), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::NoButton) == QMessageBox::Yes)
+        doc.RepairFolderTree();
 }
 
 } // namespace
@@ -82,6 +104,18 @@ void WidgetCanvas::resetFromTile64(const vask::CImageTile64& image)
     setupDocumentView();
 }
 
+void WidgetCanvas::resetFromTile8(const vask::CImageTile8& image)
+{
+    canvas->GetDoc()->ResetFromTile8(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile1(const vask::CImageTile1& image)
+{
+    canvas->GetDoc()->ResetFromTile1(image);
+    setupDocumentView();
+}
+
 void WidgetCanvas::copyDocument(const vask::CMangaDoc& source)
 {
     canvas->GetDoc()->CopyFrom(source);
@@ -93,21 +127,19 @@ bool WidgetCanvas::loadProject(const vask::WString& path)
     vask::CFontList fonts;
     vask::TProjectLoadInfo info;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    beginProcessing();
     const int64_t start = vask::GetTimeMs();
-    const bool loaded = vask::LoadProject(*canvas->GetDoc(), path, &fonts, info, nullptr);
+    const bool loaded = vask::LoadProject(*canvas->GetDoc(), path, &fonts, info, reportProgress);
     logProjectLoad(vask::GetTimeMs() - start, info);
+    endProcessing();
     vask::EndWaitCursor(cursor);
     setupDocumentView();
     if (!loaded) {
         warn(this, textTool(kToolInvalidProject), path);
         return false;
     }
-    if (!info.m_missingLayers.empty()) {
-        QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
-        for (const vask::WString& name : info.m_missingLayers)
-            text += vask::ToQString(name) + QStringLiteral(", ");
-        QMessageBox::warning(this, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
-    }
+    warnMissingLayers(this, info.m_missingLayers);
+    offerTreeRepair(this, *canvas->GetDoc());
     return true;
 }
 
@@ -115,7 +147,9 @@ bool WidgetCanvas::loadPsd(const vask::WString& path)
 {
     vask::TPsdImportOptions options;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    vask::ImportPsd(path, *canvas->GetDoc(), options, nullptr);
+    beginProcessing();
+    vask::ImportPsd(path, *canvas->GetDoc(), options, reportProgress);
+    endProcessing();
     vask::EndWaitCursor(cursor);
     if (!options.m_valid)
         warn(this, QStringLiteral("Not a valid PSD file"), path);

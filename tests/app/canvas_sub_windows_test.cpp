@@ -3,31 +3,42 @@
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/qt_bridge.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
 #include "app/user_data_names.h"
+#include "dialogs/dialog_new.h"
 #include "dialogs/dialog_tablet_api.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
+#include "tests/support/answer_modal.h"
+#include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -152,6 +163,27 @@ TEST(CanvasSubWindowsTest, NewCanvasIsOneMaximisedUntitledWindow)
     EXPECT_FALSE(AppContext::instance()->hasCanvasWindows());
 }
 
+TEST(CanvasSubWindowsTest, FileNewPlacesTheDialogsCanvasUntitled)
+{
+    MainWindow window;
+    answerModal<DialogNew>([](DialogNew* dialog) { dialog->reject(); });
+    window.onFileNew();
+    EXPECT_EQ(windowCount(), 0);
+    for (int i = 0; i < 2; ++i) {
+        answerModal<DialogNew>([](DialogNew* dialog) { dialog->accept(); });
+        window.onFileNew();
+    }
+    ASSERT_EQ(windowCount(), 2);
+    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows()) {
+        EXPECT_TRUE(canvas->isReady());
+        EXPECT_TRUE(canvas->parentWidget()->isMaximized());
+        EXPECT_TRUE(canvas->mangaCanvas()->GetDoc()->GetName() == u"Untitled");
+        EXPECT_TRUE(canvas->windowTitle().startsWith(QStringLiteral("Untitled")));
+    }
+    closeAll(window);
+    EXPECT_FALSE(AppContext::instance()->hasCanvasWindows());
+}
+
 TEST(CanvasSubWindowsTest, NewViewSharesTheDocumentAndItsUndo)
 {
     MainWindow window;
@@ -202,6 +234,55 @@ TEST(CanvasSubWindowsTest, SystemClipboardImagesByDepth)
     EXPECT_EQ(windowCount(), 0);
 }
 
+// ---- the canvas window's document readers ----
+
+TEST(CanvasReadersTest, NewDocumentsByKind)
+{
+    const struct {
+        int kind;
+        int dpi;
+        int storedDpi;
+        bool sixteenBits;
+    } cases[] = {{1, 72, 72, false}, {2, 0, 600, false}, {3, 350, 350, true}, {4, -5, 600, false}, {5, 96, 96, true}};
+    for (const auto& c : cases) {
+        WidgetCanvas canvas;
+        canvas.newDocument(30, 20, c.dpi, c.kind);
+        const vask::CMangaDoc* doc = canvas.mangaCanvas()->GetDoc();
+        EXPECT_EQ(doc->GetWidth(), 30) << c.kind;
+        EXPECT_EQ(doc->GetHeight(), 20) << c.kind;
+        ASSERT_EQ(doc->GetLayerCount(), 1) << c.kind;
+        EXPECT_EQ(doc->GetLayer(0)->GetKind(), c.kind);
+        EXPECT_EQ(doc->GetDpi(), c.storedDpi) << c.kind;
+        EXPECT_EQ(doc->IsDepthMode16(), c.sixteenBits) << c.kind;
+    }
+}
+
+TEST(CanvasReadersTest, ImagesBecomeOneLayerOfTheirDepth)
+{
+    const struct {
+        const char* name;
+        std::function<void(WidgetCanvas&)> reset;
+        int kind;
+    } cases[] = {
+        {"tile64", [](WidgetCanvas& w) { w.resetFromTile64(vask::CImageTile64(7, 5)); }, 5},
+        {"tile32", [](WidgetCanvas& w) { w.resetFromTile32(vask::CImageTile32(7, 5)); }, 4},
+        {"tile8", [](WidgetCanvas& w) { w.resetFromTile8(vask::CImageTile8(7, 5)); }, 2},
+        {"tile1", [](WidgetCanvas& w) { w.resetFromTile1(vask::CImageTile1(7, 5)); }, 1},
+        {"image32", [](WidgetCanvas& w) { w.resetFromImage32(vask::CImage32(7, 5)); }, 4},
+        {"image8", [](WidgetCanvas& w) { w.resetFromImage8(vask::CImage8(7, 5)); }, 2},
+        {"image1", [](WidgetCanvas& w) { w.resetFromImage1(vask::CImage1(7, 5)); }, 1},
+    };
+    for (const auto& c : cases) {
+        WidgetCanvas canvas;
+        c.reset(canvas);
+        const vask::CMangaDoc* doc = canvas.mangaCanvas()->GetDoc();
+        EXPECT_EQ(doc->GetWidth(), 7) << c.name;
+        EXPECT_EQ(doc->GetHeight(), 5) << c.name;
+        ASSERT_EQ(doc->GetLayerCount(), 1) << c.name;
+        EXPECT_EQ(doc->GetLayer(0)->GetKind(), c.kind) << c.name;
+    }
+}
+
 // ---- the command slot frame ----
 
 class CommandFrameTest : public ::testing::Test
@@ -249,6 +330,71 @@ TEST_F(CommandFrameTest, GuardsRefuseWithoutADocument)
     vask::CImageTile32 image(16, 16);
     m_window.newCanvasFromTiledImage(&image, nullptr);
     m_canvas = AppContext::instance()->canvasWindows().back();
+}
+
+TEST_F(CommandFrameTest, LayerAddingCommandsStopAtTheLayerLimit)
+{
+    vask::CMangaDoc* doc = m_canvas->mangaCanvas()->GetDoc();
+    int32_t index = 0;
+    while (doc->GetLayerCount() < 1023)
+        ASSERT_NE(doc->AddLayer32(&index, false, false), nullptr);
+    EXPECT_EQ(m_window.prepareLayerCommand(true), m_canvas);
+    ASSERT_NE(doc->AddLayer32(&index, false, false), nullptr);
+    ASSERT_EQ(doc->GetLayerCount(), 1024);
+    EXPECT_EQ(m_window.prepareLayerCommand(true), nullptr);
+    EXPECT_EQ(m_window.prepareLayerCommand(false), m_canvas);
+}
+
+// ---- the canvas window's file and colour services ----
+
+TEST_F(CommandFrameTest, OpenAsLayerImportsEveryChosenFileInOrder)
+{
+    QTemporaryDir dir;
+    const QStringList names = {QStringLiteral("c.png"), QStringLiteral("a.png"), QStringLiteral("b.png")};
+    for (const QString& name : names)
+        ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(dir.filePath(name)));
+    const QString folderBefore = m_window.openLayerFolder();
+    answerModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    m_canvas->fileOpenAsLayer();
+    EXPECT_EQ(m_window.openLayerFolder(), folderBefore);
+
+    answerModal<QFileDialog>([&dir, &names](QFileDialog* dialog) {
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(QStringLiteral("\"") + names.join(QStringLiteral("\" \"")) + QStringLiteral("\""));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    m_canvas->fileOpenAsLayer();
+    const vask::CMangaDoc* doc = m_canvas->mangaCanvas()->GetDoc();
+    ASSERT_EQ(doc->GetLayerCount(), 4);
+    // Each new layer goes above the current one, which it becomes.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(doc->GetLayer(i + 1)->GetName() == names[i].toStdU16String()) << i;
+    EXPECT_EQ(m_window.openLayerFolder(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+TEST_F(CommandFrameTest, DisplayConversionNeedsACanvasWithColourManagementOn)
+{
+    vask::CImage32 image(2, 1);
+    image.Fill(vask::TPixel32{0xFF102030u});
+    EXPECT_FALSE(WidgetCanvas::convertForDisplay(nullptr, image));
+    EXPECT_FALSE(WidgetCanvas::convertForDisplay(m_canvas, image));
+    EXPECT_EQ(image.GetPixel(1, 0).m_v, 0xFF102030u);
+    vask::CColorManager* colours = m_canvas->mangaCanvas()->GetDoc()->GetColorManager();
+    colours->SetEnabled(true);
+    EXPECT_FALSE(WidgetCanvas::convertForDisplay(m_canvas, image)); // no document profile
+    const std::vector<uint8_t> bytes = SrgbProfileBytes();
+    ASSERT_TRUE(colours->LoadRgbProfile(bytes.data(), bytes.size()));
+    colours->ResetTransforms();
+    EXPECT_TRUE(WidgetCanvas::convertForDisplay(m_canvas, image));
+    colours->SetEnabled(false);
+}
+
+TEST(MaterialIconsTest, TheFiveOperationButtonsAreResources)
+{
+    for (const char* name : {"rot", "up", "down", "delete", "prop"}) {
+        const QImage icon(QStringLiteral(":/images/material_op_") + QLatin1String(name) + QStringLiteral(".png"));
+        EXPECT_EQ(icon.size(), QSize(30, 30)) << name;
+    }
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/manga_engine.h"
+#include "_manga/core/file.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/apng_writer.h"
+#include "_manga/format/gif_encoder.h"
 #include "_manga/format/psd_export.h"
 #include "_manga/format/psd_import.h"
 #include "_manga/image/image.h"
@@ -23,9 +26,12 @@
 #include "widgets/widget_central.h"
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -34,6 +40,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <lcms2.h>
@@ -369,6 +376,103 @@ TEST_F(OpenDocumentTest, UntitledOpenIsNoDuplicate)
     EXPECT_TRUE(first->mangaCanvas()->GetDoc()->GetName() == u"Untitled");
     EXPECT_NE(MainWindow::openFile(file, false, false), nullptr);
     EXPECT_EQ(windowCount(), 2);
+}
+
+// A JPEG file with the profile in one APP2 segment right after its start marker.
+bool writeJpegWithProfile(const QString& file, const std::string& profile)
+{
+    QImage image(6, 5, QImage::Format_RGB32);
+    image.fill(0xFF2080C0u);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "jpg"))
+        return false;
+    const std::string payload = std::string("ICC_PROFILE\0\1\1", 14) + profile;
+    const size_t length = payload.size() + 2;
+    const std::string segment = std::string("\xFF\xE2", 2) + static_cast<char>(length >> 8) +
+                                static_cast<char>(length & 0xFF) + payload;
+    const std::string bytes(jpeg.constData(), static_cast<size_t>(jpeg.size()));
+    return vask::PutFileBytes(wide(file), bytes.substr(0, 2) + segment + bytes.substr(2));
+}
+
+TEST_F(OpenDocumentTest, EmbeddedProfilesTurnColourManagementOn)
+{
+    const QString jpeg = path(QStringLiteral("profiled.jpg"));
+    const std::vector<uint8_t> profile = SrgbProfileBytes();
+    ASSERT_TRUE(writeJpegWithProfile(jpeg, std::string(profile.begin(), profile.end())));
+    QImage image(6, 5, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString plain = path(QStringLiteral("plain.jpeg"));
+    ASSERT_TRUE(image.save(plain, "jpg"));
+    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    const QString png = path(QStringLiteral("profiled.png"));
+    ASSERT_TRUE(image.save(png));
+    ASSERT_NE(vask::GetFileBytes(wide(png)).find("iCCP"), std::string::npos);
+    const struct {
+        QString file;
+        bool managed;
+    } cases[] = {{jpeg, true}, {png, true}, {plain, false}};
+    for (const auto& c : cases) {
+        QString warning;
+        WidgetCanvas* canvas = open(c.file, &warning);
+        ASSERT_NE(canvas, nullptr) << c.file.toStdString();
+        const vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+        EXPECT_EQ(doc->GetWidth(), 6) << c.file.toStdString();
+        EXPECT_EQ(doc->GetColorManager()->HasRgbProfile(), c.managed) << c.file.toStdString();
+        EXPECT_EQ(doc->GetColorManager()->IsEnabled(), c.managed) << c.file.toStdString();
+    }
+}
+
+TEST_F(OpenDocumentTest, GifOpensAsItsFirstFrame)
+{
+    // Two frames, red then blue.
+    const QString file = path(QStringLiteral("two.gif"));
+    vask::CFile out;
+    ASSERT_TRUE(out.OpenWrite(wide(file)));
+    vask::CGifEncoder encoder;
+    ASSERT_TRUE(encoder.Open(&out, 5, 3, 0, 1, nullptr));
+    for (const uint32_t rgb : {0xFF0000u, 0x0000FFu}) {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 5 * 3; ++i)
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                         static_cast<uint8_t>(rgb), 255});
+        ASSERT_TRUE(encoder.AddFrame(pixels.data(), 5, 3, 10, 8, false));
+    }
+    ASSERT_TRUE(encoder.Close());
+    QString warning;
+    WidgetCanvas* canvas = open(file, &warning);
+    ASSERT_NE(canvas, nullptr) << warning.toStdString();
+    const vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    EXPECT_EQ(doc->GetWidth(), 5);
+    EXPECT_EQ(doc->GetHeight(), 3);
+    ASSERT_EQ(doc->GetLayerCount(), 1);
+    ASSERT_TRUE(doc->GetLayer(0)->IsKind32());
+    EXPECT_EQ(doc->GetLayer(0)->m_image32.GetPixel(4, 2).m_v, 0xFFFF0000u);
+}
+
+TEST_F(OpenDocumentTest, ProjectAndPsdReadersRunUnderTheProcessingBar)
+{
+    auto* source = new WidgetCanvas();
+    source->mangaCanvas()->ResetDocument(16, 8, 4, 600);
+    const QString project = path(QStringLiteral("p.kzp"));
+    vask::TProjectSaveInfo info;
+    ASSERT_TRUE(vask::SaveProject(*source->mangaCanvas()->GetDoc(), wide(project), info));
+    const QString psd = path(QStringLiteral("p.psd"));
+    ASSERT_TRUE(vask::ExportPsd(wide(psd), *source->mangaCanvas()->GetDoc(), vask::TPsdExportOptions(), nullptr,
+                                nullptr, nullptr));
+    delete source;
+    const WidgetProcessing* bar = m_window.widgetCentral()->processingBar();
+    for (const QString& file : {project, psd}) {
+        // The first progress report runs the zero timer; reports come at
+        // most every 100 ms.
+        QThread::msleep(110);
+        bool busyWhileReading = false;
+        QTimer::singleShot(0, [&busyWhileReading, bar] { busyWhileReading = bar->busy; });
+        QString warning;
+        ASSERT_NE(open(file, &warning), nullptr) << file.toStdString();
+        EXPECT_TRUE(busyWhileReading) << file.toStdString();
+        EXPECT_FALSE(bar->busy) << file.toStdString();
+    }
 }
 
 // ---- the JPEG thumbnail encoder ----

@@ -16,6 +16,7 @@
 #include "widgets/widget_central.h"
 #include "widgets/widget_layer.h"
 
+#include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,8 +37,6 @@
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
-
-#include <lcms2.h>
 
 #include <map>
 #include <vector>
@@ -247,9 +246,7 @@ TEST_F(ShellTest, ChoosingAnEntryReopensItsFileAndAnEntryPastTheListDoesNothing)
 {
     QTemporaryDir dir;
     const QString older = dir.filePath(QStringLiteral("older.png"));
-    QImage picture(4, 4, QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(older));
+    ASSERT_TRUE(QImage(2, 2, QImage::Format_ARGB32).save(older));
     MainWindow window;
     context()->m_recentFiles = {dir.filePath(QStringLiteral("newer.png")), older};
     action(window, QStringLiteral("action_File5"))->trigger();
@@ -383,23 +380,12 @@ TEST_F(ShellTest, FindingAWindowNeedsTheExactName)
         EXPECT_EQ(context()->findCanvasWindow(QLatin1String(other)), nullptr) << other;
 }
 
-std::vector<uint8_t> srgbProfileBytes()
-{
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 TEST_F(ShellTest, ManagedColourAddsTheProfileDescription)
 {
     MainWindow window;
     WidgetCanvas* canvas = addNamed(u"/w/a.png");
     vask::CColorManager* colors = canvas->mangaCanvas()->GetDoc()->GetColorManager();
-    const std::vector<uint8_t> bytes = srgbProfileBytes();
+    const std::vector<uint8_t> bytes = SrgbProfileBytes();
     ASSERT_TRUE(colors->LoadRgbProfile(bytes.data(), bytes.size()));
     canvas->updateTitle();
     EXPECT_EQ(canvas->windowTitle(), QStringLiteral("a.png"));

@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -557,9 +556,9 @@ TEST_F(DialogNewTest, KeyTableIsReadRestoredAndWrittenPerTab)
     m_settings->sync();
     EXPECT_EQ(readBytes(m_settings->fileName()), stored);
 
+    // The template tab opens its (here missing) template, which is reported.
+    MessageBoxesAnswered answered;
     for (int tab = 0; tab <= 3; ++tab) {
-        // The template tab opens a template that is not there, which warns.
-        TModalAnswerer<QMessageBox> warnings([](QMessageBox* box) { box->accept(); });
         // Accepting a restored dialog writes each of the tab's keys back as it was read.
         runNew(*m_settings, m_history, true, [tab](DialogNew* d) { d->tabs()->setCurrentIndex(tab); });
         for (const TKeyRow& row : keyTable()) {

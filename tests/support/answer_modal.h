@@ -2,7 +2,9 @@
 // event loop themselves, and the answer runs inside it once the window is up.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,25 +26,28 @@ void answerModal(std::function<void(TWindow*)> answer)
     timer->start(10);
 }
 
-// Answers every modal window of type TWindow that comes up while it lives
-// (a warning the code under test may show any number of times), counting them.
-template <typename TWindow>
-class TModalAnswerer {
+// While it lives, presses Ok on every message box that comes up and keeps
+// their texts.
+class MessageBoxesAnswered
+{
 public:
-    explicit TModalAnswerer(std::function<void(TWindow*)> answer)
+    MessageBoxesAnswered()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget());
-            if (window == nullptr)
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
                 return;
-            ++m_count;
-            answer(window);
+            m_texts.append(box->text());
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
         });
         m_timer.start(10);
     }
-    int count() const { return m_count; }
+
+    QStringList m_texts;
 
 private:
     QTimer m_timer;
-    int m_count = 0;
 };

@@ -12,7 +12,6 @@
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 
@@ -168,10 +167,10 @@ TEST(DropTest, TextAndDropsWhileProcessingAreLeftAlone)
     beginProcessing();
     EXPECT_FALSE(drop(&central, &files));
     endProcessing();
-    // None of the dropped files exists: each open warns.
-    TModalAnswerer<QMessageBox> warnings([](QMessageBox* box) { box->accept(); });
+    // The files do not exist: each is reported.
+    MessageBoxesAnswered answered;
     EXPECT_TRUE(drop(&central, &files));
-    EXPECT_EQ(warnings.count(), 3);
+    EXPECT_EQ(answered.m_texts.size(), 3);
 }
 
 } // namespace

@@ -18,9 +18,9 @@
 #include "_manga/project/project_xml.h"
 #include "tests/_manga/project/project_test_files.h"
 #include "tests/support/pen_layer.h"
+#include "tests/support/srgb_profile.h"
 #include "tests/support/thread_setting.h"
 
-#include <lcms2.h>
 #include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -63,17 +63,6 @@ struct TProjectDoc {
 
     CMangaLayer* Add(int32_t kind) { return AddLayerOfKind(m_doc, kind); }
 };
-
-inline std::vector<uint8_t> SrgbProfileBytes()
-{
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
 
 // Layers of kinds 1 to 10 with content, and every document setting.
 inline void BuildRichDocument(TProjectDoc& project)
