@@ -9,32 +9,23 @@
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_level.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/widget_canvas.h"
 
 namespace {
 
-// The first step of every filter command: refused while a stroke, a held
-// button or a long job runs; a floating selection and a pending liquify are
-// committed; the current canvas window, or null.
-WidgetCanvas* filterCommandCanvas(MainWindow* window)
-{
-    if (window->isMenuForbidden())
-        return nullptr;
-    window->endFloating(true);
-    return window->currentCanvas();
-}
-
-// The canvas's filter mode around the dialog's run.
+// The canvas's filter mode around the dialog's run, once the window's
+// filter guard let the command through.
 template <class TDialog, class... TArgs>
 void runFilterCommand(MainWindow* window, TArgs... args)
 {
-    WidgetCanvas* canvas = filterCommandCanvas(window);
-    if (canvas == nullptr)
+    WidgetCanvas* canvas = nullptr;
+    if (!window->prepareFilterCommand(canvas))
         return;
     vask::StartFilterPreviewMode(canvas->mangaCanvas(), nullptr);
-    runFilterDialog(canvas, new TDialog(args..., nullptr));
+    runFilterDialog(window, canvas, new TDialog(args..., nullptr));
 }
 
 } // namespace
@@ -76,17 +67,19 @@ void MainWindow::onFilterChromaticAberration()
 
 void MainWindow::onFilterLevel()
 {
+    runFilterCommand<DialogFilterLevel>(this, 0);
 }
 
 void MainWindow::onFilterExtract()
 {
+    runFilterCommand<DialogFilterLevel>(this, 1);
 }
 
 void MainWindow::onLayerAlign()
 {
-    WidgetCanvas* canvas = filterCommandCanvas(this);
-    if (canvas != nullptr)
-        runLayerAlign(canvas, this);
+    WidgetCanvas* canvas = nullptr;
+    if (prepareFilterCommand(canvas))
+        runLayerAlign(this, canvas);
 }
 
 void MainWindow::onFilterMosaic()

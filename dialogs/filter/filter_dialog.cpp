@@ -185,14 +185,13 @@ void DialogFilterFrame::onPreviewChecked(bool)
     previewWithWaitCursor();
 }
 
-void runFilterDialog(WidgetCanvas* canvas, DialogFilterFrame* dialog)
+void runFilterDialog(MainWindow* window, WidgetCanvas* canvas, DialogFilterFrame* dialog)
 {
     if (dialog->exec() == QDialog::Accepted) {
         dialog->apply();
-        if (MainWindow* window = mainWindow())
-            window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
+        window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
     }
     delete dialog;
-    vask::EndFilterPreview(canvas->mangaCanvas());
+    window->afterFilter(canvas);
     vask::NoOperation();
 }

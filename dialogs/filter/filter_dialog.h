@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class MainWindow;
 class QVBoxLayout;
 class WidgetCanvas;
 
@@ -108,5 +109,6 @@ private:
 
 // The run of a filter dialog inside the canvas's filter mode (begun by the
 // caller): exec; when accepted the dialog's apply and the layer and
-// navigator refresh; the dialog deleted; the filter mode ended.
-void runFilterDialog(WidgetCanvas* canvas, DialogFilterFrame* dialog);
+// navigator refresh; the dialog deleted; the filter mode ended through the
+// window's afterFilter.
+void runFilterDialog(MainWindow* window, WidgetCanvas* canvas, DialogFilterFrame* dialog);

@@ -16,11 +16,14 @@
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_level.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_histogram.h"
+#include "widgets/widget_level_trackbar.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
@@ -32,6 +35,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimerEvent>
 
@@ -99,7 +103,7 @@ protected:
         answerModal<TDialog>([ok](TDialog* shown) {
             shown->template findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
-        runFilterDialog(m_canvas, dialog);
+        runFilterDialog(s_window, m_canvas, dialog);
         vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     }
 
@@ -445,13 +449,13 @@ TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
     vask::EndFilterPreview(m_canvas->mangaCanvas());
     const int before = undoIndex();
     answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->reject(); });
-    runLayerAlign(m_canvas, nullptr);
+    runLayerAlign(s_window, m_canvas);
     EXPECT_EQ(undoIndex(), before);
     EXPECT_EQ(pixel(20, 30), 0xff204080u);
 
     // No selection: the left edge of the canvas.
     answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->accept(); });
-    runLayerAlign(m_canvas, nullptr);
+    runLayerAlign(s_window, m_canvas);
     EXPECT_EQ(undoIndex(), before + 1);
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     DialogFilterAlign::s_reference = 0;
@@ -502,6 +506,107 @@ TEST_F(FilterDialogTest, LensBlurOnAnEightBitLayerPushesNothingButLogsItsTime)
     EXPECT_EQ(undoIndex(), before);
     EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("LensBlur: ")));
     benchLogWindow()->hide();
+}
+
+// ---- levels and line extraction ----
+
+TEST(LevelGammaTest, MidpointGivesGammaOneNearTheCentreElseAsItsShare)
+{
+    const struct {
+        double black, middle, white, gamma;
+    } cases[] = {
+        {0, 128, 255, 1.0}, {0, 127, 255, 1.0}, {0, 129, 255, 1.0}, {0, 64, 255, 0.5},
+        {0, 192, 255, 3.0}, {0, 100, 200.175, 1.0}, {50, 50, 255, 0.0}, {0, 255, 255, 4.96875},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(levelGamma(c.black, c.middle, c.white), c.gamma) << c.middle;
+}
+
+TEST_F(FilterDialogTest, LevelsStartUntouchedAndLineExtractionHasNoOutputRow)
+{
+    DialogFilterLevel levels(0);
+    EXPECT_EQ(levels.windowTitle(), QStringLiteral("Levels"));
+    const vask::TLevelParam p = levels.levelParam();
+    EXPECT_DOUBLE_EQ(p.m_inputBlack, 0);
+    EXPECT_DOUBLE_EQ(p.m_inputMid, 128.0 / 255);
+    EXPECT_DOUBLE_EQ(p.m_inputWhite, 1);
+    EXPECT_DOUBLE_EQ(p.m_outputBlack, 0);
+    EXPECT_DOUBLE_EQ(p.m_outputWhite, 1);
+    EXPECT_DOUBLE_EQ(p.m_gamma, 1);
+    EXPECT_EQ(levels.findChild<QCheckBox*>(), nullptr);
+    EXPECT_EQ(levels.frameValues().period, 0);
+
+    DialogFilterLevel extract(1);
+    EXPECT_EQ(DialogFilterLevel::s_dialog, &extract);
+    EXPECT_EQ(extract.windowTitle(), QStringLiteral("Extracting Lines"));
+    extract.show();
+    EXPECT_FALSE(extract.m_output->isVisible());
+    EXPECT_TRUE(extract.m_input->isVisible());
+    EXPECT_DOUBLE_EQ(extract.levelParam().m_outputWhite, 1);
+    extract.hide();
+}
+
+TEST_F(FilterDialogTest, DraggingTheWhitePointRecentresTheMidpointVeilsAndPreviews)
+{
+    DialogFilterLevel dialog(0);
+    dialog.show();
+    WidgetLevelTrackbar* input = dialog.m_input;
+    const int width = input->m_model.Geometry().w;
+    const int y = input->height() / 2;
+    auto mouse = [&](QEvent::Type type, int x) {
+        QMouseEvent event(type, QPointF(x, y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(input, &event);
+    };
+    const vask::CImageView& chart = dialog.m_histogram->m_image;
+    const int column = chart.GetWidth() * 250 / 256 + 1;
+    const uint32_t unveiled = chart.GetPixel(column, 0).m_v;
+    const uint32_t before = pixel(30, 30);
+    mouse(QEvent::MouseButtonPress, width - 1);
+    const int x200 = static_cast<int>(std::ceil(200.0 * width / 255));
+    mouse(QEvent::MouseMove, x200);
+    mouse(QEvent::MouseButtonRelease, x200);
+    const double white = input->m_model.GetValue(2);
+    EXPECT_NEAR(white, 200, 1.3);
+    EXPECT_DOUBLE_EQ(input->m_model.GetValue(1), white / 2);
+    EXPECT_DOUBLE_EQ(dialog.levelParam().m_gamma, 1.0);
+    EXPECT_EQ(unveiled, 0xFF404040u) << "a colour layer's chart, no bar in bin 250";
+    EXPECT_NE(chart.GetPixel(column, 0).m_v, unveiled) << "bin 250 lies above the white point";
+    EXPECT_EQ(pixel(30, 30), before) << "the preview leaves the layer";
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, LevelCommandsPushTheirCaptionsAndCancelPushesNothing)
+{
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    const uint32_t square = pixel(30, 30);
+    const int before = undoIndex();
+    answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) { shown->reject(); });
+    s_window->onFilterExtract();
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(pixel(30, 30), square);
+    EXPECT_EQ(DialogFilterLevel::s_dialog, nullptr);
+
+    showBenchLog();
+    const struct {
+        void (MainWindow::*command)();
+        const char* caption;
+    } runs[] = {{&MainWindow::onFilterLevel, "Filter (Level)"}, {&MainWindow::onFilterExtract, "Filter (LineExt)"}};
+    for (const auto& run : runs) {
+        answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) {
+            WidgetLevelTrackbar* input = shown->m_input;
+            input->m_model.SetValue(1, 40);
+            DialogFilterLevel::trackbarChanged();
+            shown->accept();
+        });
+        (s_window->*run.command)();
+        vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+        EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, run.caption);
+    }
+    EXPECT_EQ(undoIndex(), before + 2);
+    EXPECT_NE(pixel(30, 30), square);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("Level: ")));
+    benchLogWindow()->hide();
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
 }
 
 // ---- the frame values of every dialog ----
