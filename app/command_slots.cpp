@@ -359,10 +359,6 @@ void MainWindow::onFilterMonoRGB()
 {
 }
 
-void MainWindow::onFilterMotionBlur()
-{
-}
-
 void MainWindow::onFilterRadialBlur()
 {
 }

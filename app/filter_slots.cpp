@@ -10,6 +10,7 @@
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
 #include "dialogs/filter/dialog_filter_level.h"
+#include "dialogs/filter/dialog_filter_motion_blur.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/widget_canvas.h"
@@ -110,4 +111,9 @@ void MainWindow::onFilterNoise()
 void MainWindow::onFilterUnsharpMask()
 {
     runFilterCommand<DialogFilterUnsharpMask>(this);
+}
+
+void MainWindow::onFilterMotionBlur()
+{
+    runFilterCommand<DialogFilterMotionBlur>(this);
 }

@@ -17,6 +17,8 @@
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
 #include "dialogs/filter/dialog_filter_level.h"
+#include "dialogs/filter/dialog_filter_motion_blur.h"
+#include "dialogs/filter/motion_blur_widgets.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "widgets/small_widgets.h"
@@ -609,6 +611,106 @@ TEST_F(FilterDialogTest, LevelCommandsPushTheirCaptionsAndCancelPushesNothing)
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
 }
 
+// ---- motion blur ----
+
+TEST(MotionBlurDistanceTest, ScaledDistancesAreTruncatedAndAtLeastOne)
+{
+    EXPECT_EQ(previewBlurDistance(3, 0.25), 1);
+    EXPECT_EQ(previewBlurDistance(7, 0.5), 3);
+    EXPECT_EQ(previewBlurDistance(300, 1.0), 300);
+    EXPECT_EQ(thumbBlurDistance(30, 100, 4000), 1);
+    EXPECT_EQ(thumbBlurDistance(10, 150, 64), 23);
+}
+
+class CountingMotionBlur : public DialogFilterMotionBlur
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterMotionBlur::updatePreview();
+    }
+    int previews = 0;
+};
+
+void mouseAt(QWidget* widget, QEvent::Type type, int x, int y)
+{
+    QMouseEvent event(type, QPointF(x, y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(FilterDialogTest, MotionBlurStartsAtTenPointingRightAndRemembersOnlyTheDistance)
+{
+    DialogFilterMotionBlur::s_distance = 10;
+    {
+        CountingMotionBlur dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Motion Blur"));
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("10"));
+        EXPECT_DOUBLE_EQ(dialog.angle(), 0);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isChecked());
+        dialog.show();
+        EXPECT_EQ(dialog.previews, 1);
+        dialog.m_slider->setValue(1);
+        EXPECT_EQ(dialog.distance(), 3);
+        dialog.m_slider->setValue(1000);
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("300"));
+        dialog.m_slider->setValue(40);
+        dialog.m_slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("41"));
+        EXPECT_EQ(dialog.previews, 1) << "keyboard steps update the number only";
+
+        WidgetImageDir* dir = dialog.m_dir;
+        const int centre = dir->sizeHint().width() / 2;
+        mouseAt(dir, QEvent::MouseButtonPress, centre - 10, centre + 30);
+        EXPECT_GT(dir->angle(), M_PI / 2);
+        EXPECT_LT(dir->angle(), M_PI);
+        mouseAt(dir, QEvent::MouseMove, centre, centre);
+        EXPECT_DOUBLE_EQ(dir->angle(), 0);
+        EXPECT_EQ(dialog.previews, 1) << "a drag previews at its release";
+        mouseAt(dir, QEvent::MouseButtonRelease, centre, centre);
+        EXPECT_EQ(dialog.previews, 2);
+        dialog.hide();
+    }
+    DialogFilterMotionBlur again;
+    EXPECT_EQ(again.distance(), 41);
+    EXPECT_DOUBLE_EQ(again.angle(), 0);
+}
+
+TEST_F(FilterDialogTest, MotionBlurThumbnailShowsTheLayerBlurredOverWhite)
+{
+    DialogFilterMotionBlur dialog;
+    dialog.m_thumb->render();
+    const QImage& thumb = dialog.m_thumb->image();
+    ASSERT_EQ(thumb.size(), QSize(vask::ScaleUI(150), vask::ScaleUI(150)));
+    const int side = thumb.width();
+    EXPECT_EQ(thumb.pixel(2, 2), 0xFFFFFFFFu);
+    const QRgb inside = thumb.pixel(side / 2, side / 2);
+    const QRgb beside = thumb.pixel(side * 20 / 64 - 2, side / 2);
+    EXPECT_NE(beside, 0xFFFFFFFFu) << "the square's colour blurred sideways";
+    EXPECT_NE(beside, inside);
+    EXPECT_EQ(thumb.pixel(side / 2, side * 20 / 64 - 3), 0xFFFFFFFFu) << "not upwards";
+}
+
+TEST_F(FilterDialogTest, MotionBlurOkPushesOneUnnamedStepOnColourAndGreyLayersNoneOnSixtyFourBits)
+{
+    const struct {
+        int kind;
+        int steps;
+    } cases[] = {{4, 1}, {2, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, c.kind, 600);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+        const int before = undoIndex();
+        runAndAnswer(new DialogFilterMotionBlur, true);
+        EXPECT_EQ(undoIndex(), before + c.steps) << c.kind;
+        if (c.steps != 0) {
+            vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+            EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "") << c.kind;
+        }
+    }
+}
+
 // ---- the frame values of every dialog ----
 
 struct TFrameRow {
@@ -639,6 +741,7 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         {[] { return new DialogFilterTpl; }, "", 350, 0, 0, false, false},
         {[] { return new DialogFilterNoise; }, "Noise", 350, 100, 500, false, false},
         {[] { return new DialogFilterUnsharpMask; }, "Unsharp Mask", 350, 100, 500, true, true},
+        {[] { return new DialogFilterMotionBlur; }, "Motion Blur", 400, 0, 0, false, true},
     };
     for (const TFrameRow& row : rows) {
         std::unique_ptr<DialogFilterFrame> dialog(row.make());
