@@ -339,10 +339,6 @@ void MainWindow::onLayerPropDialog()
 {
 }
 
-void MainWindow::onFilterToneCurve()
-{
-}
-
 void MainWindow::onFilterGradMap()
 {
 }

@@ -13,6 +13,7 @@
 #include "dialogs/filter/dialog_filter_motion_blur.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
+#include "dialogs/filter/dialog_filter_tone_curve.h"
 #include "widgets/widget_canvas.h"
 
 namespace {
@@ -116,4 +117,9 @@ void MainWindow::onFilterUnsharpMask()
 void MainWindow::onFilterMotionBlur()
 {
     runFilterCommand<DialogFilterMotionBlur>(this);
+}
+
+void MainWindow::onFilterToneCurve()
+{
+    runFilterCommand<DialogFilterToneCurve>(this);
 }

@@ -21,6 +21,8 @@
 #include "dialogs/filter/motion_blur_widgets.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
+#include "dialogs/filter/dialog_filter_tone_curve.h"
+#include "dialogs/filter/widget_tone_curve.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -711,6 +713,81 @@ TEST_F(FilterDialogTest, MotionBlurOkPushesOneUnnamedStepOnColourAndGreyLayersNo
     }
 }
 
+// ---- tone curve ----
+
+class CountingToneCurve : public DialogFilterToneCurve
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterToneCurve::updatePreview();
+    }
+    int previews = 0;
+};
+
+TEST_F(FilterDialogTest, ToneCurveStartsStraightEditsPreviewAtReleaseAndResetRestoresAll)
+{
+    CountingToneCurve dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tone Curve"));
+    EXPECT_EQ(dialog.m_channel->currentText(), QStringLiteral("RGB"));
+    dialog.show();
+    EXPECT_EQ(dialog.previews, 1);
+    EXPECT_TRUE(dialog.m_channel->isEnabled());
+    const std::vector<std::vector<double>> identity = dialog.buildTables();
+    EXPECT_DOUBLE_EQ(identity[0][40000], 40000);
+    EXPECT_DOUBLE_EQ(identity[3][1234], 1234);
+
+    WidgetToneCurve* curve = dialog.m_curve;
+    const int side = curve->width();
+    dialog.m_channel->setCurrentIndex(1);
+    dialog.onComboSelect(1);
+    mouseAt(curve, QEvent::MouseButtonPress, side / 2, side / 2 - 1);
+    mouseAt(curve, QEvent::MouseMove, side / 2, side / 4);
+    EXPECT_EQ(dialog.previews, 1) << "a drag redraws only the editor";
+    mouseAt(curve, QEvent::MouseButtonRelease, side / 2, side / 4);
+    EXPECT_EQ(dialog.previews, 2);
+    EXPECT_EQ(curve->m_editor.m_curves[1].GetPoints().size(), 3u);
+    EXPECT_TRUE(curve->m_editor.m_curves[0].IsIdentity());
+
+    dialog.m_channel->setCurrentIndex(0);
+    dialog.onComboSelect(0);
+    mouseAt(curve, QEvent::MouseMove, 3, 3);
+    EXPECT_TRUE(curve->m_editor.m_curves[1].IsIdentity()) << "hovering with RGB brings R level with it";
+
+    mouseAt(curve, QEvent::MouseButtonPress, side / 2, side / 2 - 1);
+    mouseAt(curve, QEvent::MouseButtonRelease, side / 2, side / 2 - 1);
+    dialog.m_channel->setCurrentIndex(2);
+    dialog.onComboSelect(2);
+    dialog.onReset(false);
+    EXPECT_EQ(dialog.m_channel->currentIndex(), 0);
+    for (const vask::CToneCurve& c : curve->m_editor.m_curves)
+        EXPECT_TRUE(c.IsIdentity());
+    EXPECT_EQ(dialog.previews, 4);
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, ToneCurveOkPushesOneUnnamedStepAndGreyLayersDisableTheChannels)
+{
+    const int before = undoIndex();
+    auto* dialog = new DialogFilterToneCurve;
+    dialog->m_curve->m_editor.m_curves[0].SetPoint(0, 1, 0);
+    dialog->m_curve->m_editor.m_curves[0].SetPoint(1, 0, 1);
+    runAndAnswer(dialog, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+    vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "");
+    EXPECT_EQ(pixel(30, 30) & 0xFFFFFFu, 0xDFBF7Fu) << "inverted";
+
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    m_canvas->mangaCanvas()->ResetDocument(64, 64, 2, 600);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    DialogFilterToneCurve grey;
+    grey.show();
+    EXPECT_FALSE(grey.m_channel->isEnabled());
+    grey.hide();
+}
+
 // ---- the frame values of every dialog ----
 
 struct TFrameRow {
@@ -742,6 +819,7 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         {[] { return new DialogFilterNoise; }, "Noise", 350, 100, 500, false, false},
         {[] { return new DialogFilterUnsharpMask; }, "Unsharp Mask", 350, 100, 500, true, true},
         {[] { return new DialogFilterMotionBlur; }, "Motion Blur", 400, 0, 0, false, true},
+        {[] { return new DialogFilterToneCurve; }, "Tone Curve", 0, 0, 0, false, false},
     };
     for (const TFrameRow& row : rows) {
         std::unique_ptr<DialogFilterFrame> dialog(row.make());
