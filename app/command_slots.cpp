@@ -375,18 +375,6 @@ void MainWindow::onFilterWagara()
 {
 }
 
-void MainWindow::onFilterLineConcent()
-{
-}
-
-void MainWindow::onFilterLineRyusen()
-{
-}
-
-void MainWindow::onFilterLineUrchin()
-{
-}
-
 void MainWindow::onSelectAll()
 {
 }

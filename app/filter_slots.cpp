@@ -9,6 +9,7 @@
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_lines.h"
 #include "dialogs/filter/dialog_filter_level.h"
 #include "dialogs/filter/dialog_filter_motion_blur.h"
 #include "dialogs/filter/dialog_filter_noise.h"
@@ -19,15 +20,32 @@
 namespace {
 
 // The canvas's filter mode around the dialog's run, once the window's
-// filter guard let the command through.
-template <class TDialog, class... TArgs>
-void runFilterCommand(MainWindow* window, TArgs... args)
+// filter guard let the command through; setUp runs between the dialog's
+// construction and its exec.
+template <class TDialog, class TSetUp, class... TArgs>
+void runFilterCommandWith(MainWindow* window, TSetUp setUp, TArgs... args)
 {
     WidgetCanvas* canvas = nullptr;
     if (!window->prepareFilterCommand(canvas))
         return;
     vask::StartFilterPreviewMode(canvas->mangaCanvas(), nullptr);
-    runFilterDialog(window, canvas, new TDialog(args..., nullptr));
+    auto* dialog = new TDialog(args..., nullptr);
+    setUp(dialog);
+    runFilterDialog(window, canvas, dialog);
+}
+
+template <class TDialog, class... TArgs>
+void runFilterCommand(MainWindow* window, TArgs... args)
+{
+    runFilterCommandWith<TDialog>(window, [](TDialog*) {}, args...);
+}
+
+// The effect-line dialogs take their remembered values once more (and the
+// urchin its centre) before they show.
+template <class TDialog>
+void runLineCommand(MainWindow* window)
+{
+    runFilterCommandWith<TDialog>(window, [](TDialog* dialog) { dialog->reset(false); });
 }
 
 } // namespace
@@ -122,4 +140,19 @@ void MainWindow::onFilterMotionBlur()
 void MainWindow::onFilterToneCurve()
 {
     runFilterCommand<DialogFilterToneCurve>(this);
+}
+
+void MainWindow::onFilterLineConcent()
+{
+    runLineCommand<DialogFilterLineConcent>(this);
+}
+
+void MainWindow::onFilterLineRyusen()
+{
+    runLineCommand<DialogFilterLineRyusen>(this);
+}
+
+void MainWindow::onFilterLineUrchin()
+{
+    runLineCommand<DialogFilterLineUrchin>(this);
 }

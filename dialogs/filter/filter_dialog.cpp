@@ -176,8 +176,11 @@ void DialogFilterFrame::timerEvent(QTimerEvent* event)
         return;
     if (m_values.timerNeedsPreview && !previewChecked())
         return;
-    previewWithWaitCursor();
     m_dirty = false;
+    if (m_values.tickWaitCursor)
+        previewWithWaitCursor();
+    else
+        updatePreview();
 }
 
 void DialogFilterFrame::onPreviewChecked(bool)

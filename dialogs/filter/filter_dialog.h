@@ -39,6 +39,7 @@ struct TFilterFrameValues {
     uint32_t idleDelay = 0;    // rest of the controls before the timer previews
     bool timerNeedsPreview = false;
     bool previewOnShow = false;
+    bool tickWaitCursor = true; // the idle preview under the wait cursor
 };
 
 // The canvas window of the main window the dialogs work on; null without one.

@@ -11,8 +11,7 @@
 #include "_manga/image/blt.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
-#include "_manga/raster/disc.h"
-#include "_manga/raster/polygon_raster.h"
+#include "dialogs/filter/dial_drawing.h"
 #include "dialogs/filter/dialog_filter_motion_blur.h"
 #include "widgets/widget_canvas.h"
 
@@ -27,23 +26,6 @@ namespace {
 int scaledSide(double side)
 {
     return static_cast<int>(side * vask::GetUIScale());
-}
-
-void fillDisc(vask::CImageView& image, double x, double y, double radius, uint32_t colour)
-{
-    vask::TDabParam<vask::TPixel32> style;
-    style.m_value = vask::TPixel32{colour};
-    style.m_opacity = 255;
-    style.m_antiAlias = 1;
-    style.m_samples = 32;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    vask::TDabCircle disc;
-    disc.m_x = x;
-    disc.m_y = y;
-    disc.m_radius = radius;
-    vask::FillCircle<vask::CImageView>(style, image, disc);
 }
 
 // The layer's thumbnail of its kind over white: a colour thumbnail blended,
@@ -97,17 +79,8 @@ void WidgetImageDir::setAngleFromPoint(QMouseEvent* event)
 
 void WidgetImageDir::redraw()
 {
-    const int w = m_image.GetWidth();
-    const double cx = w / 2;
-    const double cy = m_image.GetHeight() / 2;
-    m_image.Fill(vask::TPixel32{0xFFFFFFFFu});
-    fillDisc(m_image, cx, cy, 0.45 * w, 0xFFC0C0C0u);
-    const double c = std::cos(m_angle);
-    const double s = std::sin(m_angle);
-    vask::TPolygonPoints needle = {{0, -0.05 * w}, {0.35 * w, 0}, {0, 0.05 * w}, {-0.35 * w, 0}};
-    for (vask::TPointD& p : needle)
-        p = vask::TPointD(c * p.x - s * p.y + cx, s * p.x + c * p.y + cy);
-    vask::FillPolygon(vask::TRasterParam(true), m_image, needle, vask::TPixel32{0xFFFFFFFFu}, 255);
+    const double w = m_image.GetWidth();
+    drawDirectionDial(m_image, {{0, -0.05 * w}, {0.35 * w, 0}, {0, 0.05 * w}, {-0.35 * w, 0}}, m_angle);
     QImage drawn(m_image.GetWidth(), m_image.GetHeight(), QImage::Format_ARGB32);
     vask::ImageToQImage(m_image, drawn, 0);
     m_qimage = drawn;

@@ -6,6 +6,10 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/canvas/filter_preview.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/canvas/manga_view.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/main_window.h"
 #include "app/tool_windows.h"
@@ -17,6 +21,9 @@
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
 #include "dialogs/filter/dialog_filter_level.h"
+#include "dialogs/filter/dialog_filter_lines.h"
+#include "dialogs/filter/effect_line_render.h"
+#include "dialogs/filter/line_pickers.h"
 #include "dialogs/filter/dialog_filter_motion_blur.h"
 #include "dialogs/filter/motion_blur_widgets.h"
 #include "dialogs/filter/dialog_filter_noise.h"
@@ -80,6 +87,7 @@ protected:
         QMdiSubWindow* sub = s_window->widgetCentral()->mdiArea()->addSubWindow(m_canvas);
         sub->show();
         s_window->widgetCentral()->mdiArea()->setActiveSubWindow(sub);
+        m_canvas->mangaCanvas()->GetView()->Resize(256, 256);
         vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     }
 
@@ -788,6 +796,196 @@ TEST_F(FilterDialogTest, ToneCurveOkPushesOneUnnamedStepAndGreyLayersDisableTheC
     grey.hide();
 }
 
+// ---- effect lines ----
+
+TEST(EffectLineTest, PreviewScaleIsThePreviewLevelsPowerOfTwo)
+{
+    const std::pair<double, double> cases[] = {
+        {1.0, 1.0}, {0.51, 1.0}, {0.5, 0.5}, {0.3, 0.5}, {0.25, 0.25}, {0.2, 0.25},
+        {0.001, 1.0 / 512}, {0.0005, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(effectLinePreviewScale(c.first), c.second) << c.first;
+}
+
+TEST(EffectLineTest, AspectLabelNamesTheShapeWithTwoBlanks)
+{
+    EXPECT_EQ(aspectText(0), QStringLiteral("Square"));
+    EXPECT_EQ(aspectText(1), QStringLiteral("Landscape  1 %"));
+    EXPECT_EQ(aspectText(-1), QStringLiteral("Portrait  1 %"));
+}
+
+// A fingerprint of the current layer's preview copy (32 bits).
+uint64_t previewPrint(WidgetCanvas* canvas)
+{
+    vask::CFilterPreview* preview = canvas->mangaCanvas()->GetView()->GetFilterPreview();
+    const vask::CImageTile32* image = preview->GetEntry(0).m_image32;
+    uint64_t print = 0;
+    for (int y = 0; y < image->m_height; ++y)
+        for (int x = 0; x < image->m_width; ++x)
+            print = print * 1000003u + image->GetPixel(x, y).m_v;
+    return print;
+}
+
+TEST_F(FilterDialogTest, FocusLinesOpenWithDefaultsRememberReleasedValuesAndKeepTheirSeed)
+{
+    DialogFilterLineConcent::s_memory = TLineDialogMemory();
+    WidgetLineConcentCenter::s_x = WidgetLineConcentCenter::s_y = 0.5;
+    {
+        auto* dialog = new DialogFilterLineConcent;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Concentrated Line"));
+        EXPECT_EQ(dialog->sizeHint(), QSize(vask::ScaleUI(600), 1));
+        const int defaults[] = {70, 20, 10, 50, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(dialog->value(i), defaults[i]) << i;
+        EXPECT_EQ(dialog->seed(), 0);
+        dialog->updateLabels();
+        EXPECT_EQ(dialog->m_labels[0]->text(), QStringLiteral("70 %"));
+        EXPECT_EQ(dialog->m_labels[2]->text(), QStringLiteral("10 px"));
+        EXPECT_EQ(dialog->m_labels[5]->text(), QStringLiteral("Square"));
+        dialog->m_sliders[3]->setValue(20);
+        Q_EMIT dialog->m_sliders[3]->sliderReleased();
+        dialog->m_sliders[0]->setValue(40);
+        runAndAnswer(dialog, false);
+    }
+    DialogFilterLineConcent again;
+    EXPECT_EQ(again.value(3), 20) << "stored at the release";
+    EXPECT_EQ(again.value(0), 70) << "never released";
+
+    again.show();
+    const uint64_t first = previewPrint(m_canvas);
+    g_now = 4321;
+    again.onPushSeed();
+    EXPECT_EQ(again.seed(), 4321);
+    const uint64_t second = previewPrint(m_canvas);
+    g_now = 5678;
+    again.onPushSeed();
+    const uint64_t third = previewPrint(m_canvas);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    again.updatePreview();
+    EXPECT_EQ(previewPrint(m_canvas), third) << "the same seed draws the same lines";
+    again.hide();
+
+    WidgetLineConcentCenter::s_x = 0.9;
+    DialogFilterLineConcent reopened;
+    EXPECT_EQ(reopened.seed(), 5678);
+    reopened.onPushReset();
+    EXPECT_EQ(reopened.seed(), 0);
+    EXPECT_EQ(reopened.value(3), 50);
+    EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::s_x, 0.5);
+}
+
+TEST_F(FilterDialogTest, UrchinRingCentresOnTheSelectionBoundsElseOnTheDocument)
+{
+    DialogFilterLineUrchin plain;
+    EXPECT_EQ(plain.m_centre.x, 32);
+    EXPECT_EQ(plain.m_centre.y, 32);
+    doc()->AddSelectMask(64, 64);
+    doc()->GetCurrentSelectMask()->GetMask().FillRect(8, 10, 20, 30, vask::TPixel8{255});
+    plain.reset(false);
+    EXPECT_EQ(plain.m_centre.x, 18);
+    EXPECT_EQ(plain.m_centre.y, 25);
+}
+
+TEST_F(FilterDialogTest, EffectLinesApplyThePreviewsLinesAsOneUnnamedStepOnEveryDepth)
+{
+    m_canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+    auto* preview = new DialogFilterLineRyusen;
+    preview->show();
+    vask::CFilterPreview* filterPreview = m_canvas->mangaCanvas()->GetView()->GetFilterPreview();
+    const vask::CImageTile32 shown(*filterPreview->GetEntry(0).m_image32);
+    preview->hide();
+    const int before = undoIndex();
+    showBenchLog();
+    runAndAnswer(preview, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("LineRyusen: ")));
+    int opaque = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t applied = pixel(x, y);
+            const uint32_t previewed = shown.GetPixel(x, y).m_v;
+            if (applied == 0xFF000000u) {
+                ++opaque;
+                EXPECT_NE(previewed & 0xFF000000u, 0u) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(opaque, 0);
+    benchLogWindow()->hide();
+
+    // A 1-bit layer previews in grey at 50 %, in black and white above.
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    m_canvas->mangaCanvas()->ResetDocument(64, 64, 1, 600);
+    m_canvas->mangaCanvas()->GetView()->Resize(256, 256);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    const double zooms[] = {0.5, 1.0};
+    for (double zoom : zooms) {
+        m_canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(zoom);
+        DialogFilterLineUrchin urchin;
+        urchin.show();
+        const vask::TFilterPreviewEntry& entry = filterPreview->GetEntry(0);
+        EXPECT_EQ(entry.m_image8 != nullptr, zoom == 0.5) << zoom;
+        EXPECT_EQ(entry.m_image1 != nullptr, zoom == 1.0) << zoom;
+        bool drawn = false;
+        for (int y = 0; y < 32 && !drawn; ++y)
+            for (int x = 0; x < 32 && !drawn; ++x)
+                drawn = zoom == 0.5 ? entry.m_image8->GetPixel(x, y).m_v != 0 : entry.m_image1->GetPixel(x, y).m_v != 0;
+        EXPECT_TRUE(drawn) << zoom;
+        urchin.hide();
+    }
+
+    const int kinds[] = {1, 2, 5};
+    for (int kind : kinds) {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, kind, 600);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+        const int start = undoIndex();
+        auto* cancelled = new DialogFilterLineConcent;
+        cancelled->show();
+        cancelled->onPushSeed();
+        cancelled->hide();
+        runAndAnswer(cancelled, false);
+        EXPECT_EQ(undoIndex(), start) << kind;
+        runAndAnswer(new DialogFilterLineUrchin, true);
+        EXPECT_EQ(undoIndex(), start + 1) << kind;
+        vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+        EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "") << kind;
+    }
+}
+
+TEST_F(FilterDialogTest, PickersClampTheirPointAndPreviewAtTheRelease)
+{
+    WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
+    EXPECT_DOUBLE_EQ(WidgetLineRyusenDir::angle(), 0);
+    DialogFilterLineConcent dialog;
+    dialog.show();
+    auto* picker = dialog.findChild<WidgetLineConcentCenter*>();
+    ASSERT_NE(picker, nullptr);
+    const int side = picker->width();
+    const uint64_t start = previewPrint(m_canvas);
+    mouseAt(picker, QEvent::MouseButtonPress, side / 2, side / 2);
+    mouseAt(picker, QEvent::MouseMove, side * 3, side / 4);
+    EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::s_x, 1.0);
+    EXPECT_EQ(previewPrint(m_canvas), start) << "no preview while dragging";
+    mouseAt(picker, QEvent::MouseButtonRelease, side * 3, side / 4);
+    EXPECT_NE(previewPrint(m_canvas), start);
+    EXPECT_DOUBLE_EQ(dialog.m_centre.x, 64) << "the document's right edge";
+    EXPECT_DOUBLE_EQ(dialog.m_centre.y, 64 * (static_cast<double>(side / 4) / side));
+    dialog.hide();
+    WidgetLineConcentCenter::s_x = WidgetLineConcentCenter::s_y = 0.5;
+
+    DialogFilterLineRyusen ryusen;
+    auto* dir = ryusen.findChild<WidgetLineRyusenDir*>();
+    ryusen.show();
+    mouseAt(dir, QEvent::MouseButtonPress, dir->width() / 2, dir->height());
+    mouseAt(dir, QEvent::MouseButtonRelease, dir->width() / 2, dir->height());
+    EXPECT_DOUBLE_EQ(WidgetLineRyusenDir::angle(), M_PI / 2) << "straight down";
+    ryusen.hide();
+    WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
+}
+
 // ---- the frame values of every dialog ----
 
 struct TFrameRow {
@@ -820,6 +1018,9 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         {[] { return new DialogFilterUnsharpMask; }, "Unsharp Mask", 350, 100, 500, true, true},
         {[] { return new DialogFilterMotionBlur; }, "Motion Blur", 400, 0, 0, false, true},
         {[] { return new DialogFilterToneCurve; }, "Tone Curve", 0, 0, 0, false, false},
+        {[] { return new DialogFilterLineConcent; }, "Concentrated Line", 600, 50, 150, false, false},
+        {[] { return new DialogFilterLineRyusen; }, "Parallel Lines", 500, 50, 150, false, false},
+        {[] { return new DialogFilterLineUrchin; }, "Sea Urchin Flash", 500, 50, 150, false, false},
     };
     for (const TFrameRow& row : rows) {
         std::unique_ptr<DialogFilterFrame> dialog(row.make());
