@@ -371,10 +371,6 @@ void MainWindow::onFilterSand()
 {
 }
 
-void MainWindow::onFilterWagara()
-{
-}
-
 void MainWindow::onSelectAll()
 {
 }

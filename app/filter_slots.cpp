@@ -15,6 +15,7 @@
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "dialogs/filter/dialog_filter_tone_curve.h"
+#include "dialogs/filter/dialog_filter_wagara.h"
 #include "widgets/widget_canvas.h"
 
 namespace {
@@ -155,4 +156,9 @@ void MainWindow::onFilterLineRyusen()
 void MainWindow::onFilterLineUrchin()
 {
     runLineCommand<DialogFilterLineUrchin>(this);
+}
+
+void MainWindow::onFilterWagara()
+{
+    runFilterCommand<DialogFilterWagara>(this);
 }

@@ -29,6 +29,8 @@
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
 #include "dialogs/filter/dialog_filter_tone_curve.h"
+#include "dialogs/filter/dialog_filter_wagara.h"
+#include "dialogs/filter/widget_wagara.h"
 #include "dialogs/filter/widget_tone_curve.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
@@ -48,6 +50,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -986,6 +989,78 @@ TEST_F(FilterDialogTest, PickersClampTheirPointAndPreviewAtTheRelease)
     WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
 }
 
+// ---- pattern fill ----
+
+TEST_F(FilterDialogTest, PatternFillStartsWithTheSeaPatternAndEnablesDensityForPolkaDotsOnly)
+{
+    DialogFilterWagara::s_pattern = 0;
+    DialogFilterWagara::s_size = 32;
+    DialogFilterWagara dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Japanese Pattern"));
+    EXPECT_EQ(dialog.m_combo->currentText(), QStringLiteral("Sea (Seigaiha)"));
+    EXPECT_EQ(dialog.m_size->value(), 32);
+    EXPECT_EQ(dialog.m_angle->value(), 0);
+    EXPECT_EQ(dialog.m_density->value(), 40);
+    EXPECT_FALSE(dialog.m_density->isEnabled());
+    dialog.show();
+    EXPECT_EQ(dialog.m_line, 0xFF000000u);
+    EXPECT_EQ(dialog.m_ground, 0xFFFFFFFFu);
+
+    WidgetWagara* strip = dialog.m_strip;
+    const int cell = WidgetWagara::cellSize();
+    mouseAt(strip, QEvent::MouseButtonPress, 9 * cell + cell / 2 - strip->m_scroll->value(), cell / 2);
+    EXPECT_EQ(DialogFilterWagara::s_pattern, 9);
+    EXPECT_TRUE(dialog.usesDensity());
+    EXPECT_TRUE(dialog.m_density->isEnabled());
+    dialog.onComboType(3);
+    EXPECT_FALSE(dialog.m_density->isEnabled());
+
+    dialog.onButtonExchange(false);
+    EXPECT_EQ(dialog.m_line, 0xFFFFFFFFu);
+    dialog.onButtonExchange(false);
+    EXPECT_EQ(dialog.m_line, 0xFF000000u);
+    EXPECT_EQ(dialog.m_ground, 0xFFFFFFFFu);
+
+    EXPECT_EQ(strip->m_strip.GetWidth(), 19 * cell);
+    strip->resize(500, strip->height());
+    EXPECT_EQ(strip->m_scroll->maximum(), 19 * cell - 500);
+    dialog.hide();
+}
+
+TEST(PatternTileTest, TransparentGroundIsClear)
+{
+    vask::CImageTile32 opaque(0, 0);
+    MakeWagaraTile(opaque, 12, 8, 0xFF000000u, 0xFFFF0000u, 30, false);
+    EXPECT_EQ(opaque.m_width, 16);
+    EXPECT_EQ(opaque.GetPixel(0, 0).m_v, 0xFF000000u);
+    EXPECT_EQ(opaque.GetPixel(12, 0).m_v, 0xFFFF0000u);
+    vask::CImageTile32 clear(0, 0);
+    MakeWagaraTile(clear, 12, 8, 0xFF000000u, 0xFFFF0000u, 30, true);
+    EXPECT_EQ(clear.GetPixel(12, 0).m_v, 0x00000000u);
+}
+
+TEST_F(FilterDialogTest, PatternAndSizeAreRememberedButTheAngleIsNotAndOkFillsAsTexture)
+{
+    auto* first = new DialogFilterWagara;
+    first->onComboType(12);
+    first->m_size->setValue(100);
+    first->m_angle->setValue(45);
+    runAndAnswer(first, false);
+    {
+        DialogFilterWagara again;
+        EXPECT_EQ(again.m_combo->currentText(), QStringLiteral("Checker Board"));
+        EXPECT_EQ(again.m_size->value(), 100);
+        EXPECT_EQ(again.m_angle->value(), 0);
+    }
+    const int before = undoIndex();
+    runAndAnswer(new DialogFilterWagara, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+    vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "Fill (Texture)");
+    DialogFilterWagara::s_pattern = 0;
+    DialogFilterWagara::s_size = 32;
+}
+
 // ---- the frame values of every dialog ----
 
 struct TFrameRow {
@@ -1021,6 +1096,7 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         {[] { return new DialogFilterLineConcent; }, "Concentrated Line", 600, 50, 150, false, false},
         {[] { return new DialogFilterLineRyusen; }, "Parallel Lines", 500, 50, 150, false, false},
         {[] { return new DialogFilterLineUrchin; }, "Sea Urchin Flash", 500, 50, 150, false, false},
+        {[] { return new DialogFilterWagara; }, "Japanese Pattern", 500, 100, 500, false, false},
     };
     for (const TFrameRow& row : rows) {
         std::unique_ptr<DialogFilterFrame> dialog(row.make());
@@ -1032,7 +1108,10 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         EXPECT_EQ(v.period, row.period) << row.title.toStdString();
         EXPECT_EQ(v.idleDelay, row.idleDelay) << row.title.toStdString();
         EXPECT_EQ(v.timerNeedsPreview, row.gate) << row.title.toStdString();
-        EXPECT_EQ(dialog->findChild<QCheckBox*>() != nullptr, row.previewBox) << row.title.toStdString();
+        bool previewBox = false;
+        for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            previewBox = previewBox || box->text() == QStringLiteral("Preview");
+        EXPECT_EQ(previewBox, row.previewBox) << row.title.toStdString();
     }
 }
 
