@@ -2,6 +2,7 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
+#include "_manga/raster/disc.h"
 #include "_manga/raster/line_draw.h"
 #include "dialogs/filter/dial_drawing.h"
 #include "dialogs/filter/dialog_filter_lines.h"
@@ -94,8 +95,8 @@ void WidgetLineConcentCenter::paintEvent(QPaintEvent*)
     vask::DrawLine<vask::CImageView>(m_image, 0, h / 2, w, h / 2, grey, 255);
     const double px = static_cast<int>(w * s_x);
     const double py = static_cast<int>(h * s_y);
-    fillViewDisc(m_image, px, py, vask::ScaleUIF(5), 0xFF000000u);
-    fillViewDisc(m_image, px, py, vask::ScaleUIF(3), 0xFF80C4F7u);
+    vask::FillDiscAA(m_image, px, py, vask::ScaleUIF(5), vask::TPixel32{0xFF000000u}, 255);
+    vask::FillDiscAA(m_image, px, py, vask::ScaleUIF(3), vask::TPixel32{0xFF80C4F7u}, 255);
     drawImage();
 }
 

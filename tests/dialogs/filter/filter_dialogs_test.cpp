@@ -1061,6 +1061,54 @@ TEST_F(FilterDialogTest, PatternAndSizeAreRememberedButTheAngleIsNotAndOkFillsAs
     DialogFilterWagara::s_size = 32;
 }
 
+// ---- screenshots ----
+
+// Compares the widget's picture with tests/dialogs/filter/reference/<name>.png
+// (QM_UPDATE_REFERENCES=1 writes it instead); channels may differ by 24.
+void expectLooksLikeReference(QWidget* widget, const QString& name)
+{
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QString path = QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) +
+                         QStringLiteral("/tests/dialogs/filter/reference/") + name + QStringLiteral(".png");
+    if (qEnvironmentVariableIsSet("QM_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(shot.save(path)) << path.toStdString();
+        return;
+    }
+    const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(reference.size(), shot.size()) << path.toStdString();
+    int different = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const QRgb q = reference.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++different;
+        }
+    }
+    EXPECT_EQ(different, 0) << name.toStdString();
+}
+
+TEST_F(FilterDialogTest, PatternStripAndCurveEditorLookAsBefore)
+{
+    if (vask::GetUIScale() != 1.0)
+        GTEST_SKIP() << "references are drawn at UI scale 1";
+    DialogFilterWagara::s_pattern = 3;
+    WidgetWagara strip;
+    strip.resize(500, strip.sizeHint().height());
+    strip.m_scroll->setValue(100);
+    expectLooksLikeReference(&strip, QStringLiteral("pattern_strip"));
+    DialogFilterWagara::s_pattern = 0;
+
+    WidgetToneCurve curve;
+    curve.resize(curve.sizeHint());
+    curve.m_editor.m_channel = 2;
+    curve.m_editor.MouseDown(128, 127);
+    curve.m_editor.MouseMove(100, 60);
+    curve.m_editor.MouseUp();
+    expectLooksLikeReference(&curve, QStringLiteral("tone_curve_editor"));
+}
+
 // ---- the frame values of every dialog ----
 
 struct TFrameRow {
