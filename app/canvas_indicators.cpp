@@ -23,24 +23,6 @@ const uint32_t kLightRim = 0xFF808080u;
 const uint32_t kBlack = 0xFF000000u;
 const uint32_t kRed = 0xFFFF0000u;
 
-// An anti-aliased disc of the colour at the opacity, composited over the image.
-void fillDisc(vask::CImage32& image, double cx, double cy, double radius, uint32_t colour, uint8_t opacity)
-{
-    vask::TDabParam<vask::TPixel32> style;
-    style.m_value = vask::TPixel32{colour};
-    style.m_opacity = opacity;
-    style.m_antiAlias = 1;
-    style.m_samples = 32;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    vask::TDabCircle disc;
-    disc.m_x = cx;
-    disc.m_y = cy;
-    disc.m_radius = radius;
-    vask::FillCircle<vask::CImage32>(style, image, disc);
-}
-
 void blitAt(vask::CImage32& target, const vask::CImage32& source, uint32_t opacity)
 {
     vask::TPaintContext32 ctx(vask::PAINT_NORMAL);
@@ -58,7 +40,8 @@ void drawRippleIndicator(vask::CImage32& image, uint32_t t)
     uint32_t colour = kRippleGrey;
     vask::BlendNormalProtect32(colour, kWhite, opacity);
     const int32_t w = image.GetWidth();
-    fillDisc(image, w / 2.0, image.GetHeight() / 2.0, 0.48 * w * x, colour, static_cast<uint8_t>(opacity));
+    vask::FillDiscAA(image, w / 2.0, image.GetHeight() / 2.0, 0.48 * w * x, vask::TPixel32{colour},
+                     static_cast<uint8_t>(opacity));
 }
 
 void drawRecordIndicator(vask::CImage32& image, uint32_t t)
@@ -73,9 +56,9 @@ void drawRecordIndicator(vask::CImage32& image, uint32_t t)
     if (!light.Resize(w, h))
         return;
     light.Fill(vask::TPixel32{kTransparent});
-    fillDisc(light, w / 2.0, h / 2.0, 0.5 * w, kLightRim, 255);
-    fillDisc(light, w / 2.0, h / 2.0, 0.45 * w, kBlack, 255);
-    fillDisc(light, w / 2.0, h / 2.0, 0.35 * w, kRed, 255);
+    vask::FillDiscAA(light, w / 2.0, h / 2.0, 0.5 * w, vask::TPixel32{kLightRim}, 255);
+    vask::FillDiscAA(light, w / 2.0, h / 2.0, 0.45 * w, vask::TPixel32{kBlack}, 255);
+    vask::FillDiscAA(light, w / 2.0, h / 2.0, 0.35 * w, vask::TPixel32{kRed}, 255);
     blitAt(image, light, static_cast<uint32_t>(brightness * 255.0));
 }
 

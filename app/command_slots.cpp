@@ -343,10 +343,6 @@ void MainWindow::onLayerPropDialog()
 {
 }
 
-void MainWindow::onFilterToneCurve()
-{
-}
-
 void MainWindow::onFilterGradMap()
 {
 }
@@ -363,10 +359,6 @@ void MainWindow::onFilterMonoRGB()
 {
 }
 
-void MainWindow::onFilterMotionBlur()
-{
-}
-
 void MainWindow::onFilterRadialBlur()
 {
 }
@@ -380,22 +372,6 @@ void MainWindow::onFilterCloud()
 }
 
 void MainWindow::onFilterSand()
-{
-}
-
-void MainWindow::onFilterWagara()
-{
-}
-
-void MainWindow::onFilterLineConcent()
-{
-}
-
-void MainWindow::onFilterLineRyusen()
-{
-}
-
-void MainWindow::onFilterLineUrchin()
 {
 }
 

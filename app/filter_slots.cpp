@@ -9,32 +9,44 @@
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_lines.h"
+#include "dialogs/filter/dialog_filter_level.h"
+#include "dialogs/filter/dialog_filter_motion_blur.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
+#include "dialogs/filter/dialog_filter_tone_curve.h"
+#include "dialogs/filter/dialog_filter_wagara.h"
 #include "widgets/widget_canvas.h"
 
 namespace {
 
-// The first step of every filter command: refused while a stroke, a held
-// button or a long job runs; a floating selection and a pending liquify are
-// committed; the current canvas window, or null.
-WidgetCanvas* filterCommandCanvas(MainWindow* window)
+// The canvas's filter mode around the dialog's run, once the window's
+// filter guard let the command through; setUp runs between the dialog's
+// construction and its exec.
+template <class TDialog, class TSetUp, class... TArgs>
+void runFilterCommandWith(MainWindow* window, TSetUp setUp, TArgs... args)
 {
-    if (window->isMenuForbidden())
-        return nullptr;
-    window->endFloating(true);
-    return window->currentCanvas();
+    WidgetCanvas* canvas = nullptr;
+    if (!window->prepareFilterCommand(canvas))
+        return;
+    vask::StartFilterPreviewMode(canvas->mangaCanvas(), nullptr);
+    auto* dialog = new TDialog(args..., nullptr);
+    setUp(dialog);
+    runFilterDialog(window, canvas, dialog);
 }
 
-// The canvas's filter mode around the dialog's run.
 template <class TDialog, class... TArgs>
 void runFilterCommand(MainWindow* window, TArgs... args)
 {
-    WidgetCanvas* canvas = filterCommandCanvas(window);
-    if (canvas == nullptr)
-        return;
-    vask::StartFilterPreviewMode(canvas->mangaCanvas(), nullptr);
-    runFilterDialog(canvas, new TDialog(args..., nullptr));
+    runFilterCommandWith<TDialog>(window, [](TDialog*) {}, args...);
+}
+
+// The effect-line dialogs take their remembered values once more (and the
+// urchin its centre) before they show.
+template <class TDialog>
+void runLineCommand(MainWindow* window)
+{
+    runFilterCommandWith<TDialog>(window, [](TDialog* dialog) { dialog->reset(false); });
 }
 
 } // namespace
@@ -76,17 +88,19 @@ void MainWindow::onFilterChromaticAberration()
 
 void MainWindow::onFilterLevel()
 {
+    runFilterCommand<DialogFilterLevel>(this, 0);
 }
 
 void MainWindow::onFilterExtract()
 {
+    runFilterCommand<DialogFilterLevel>(this, 1);
 }
 
 void MainWindow::onLayerAlign()
 {
-    WidgetCanvas* canvas = filterCommandCanvas(this);
-    if (canvas != nullptr)
-        runLayerAlign(canvas, this);
+    WidgetCanvas* canvas = nullptr;
+    if (prepareFilterCommand(canvas))
+        runLayerAlign(this, canvas);
 }
 
 void MainWindow::onFilterMosaic()
@@ -117,4 +131,34 @@ void MainWindow::onFilterNoise()
 void MainWindow::onFilterUnsharpMask()
 {
     runFilterCommand<DialogFilterUnsharpMask>(this);
+}
+
+void MainWindow::onFilterMotionBlur()
+{
+    runFilterCommand<DialogFilterMotionBlur>(this);
+}
+
+void MainWindow::onFilterToneCurve()
+{
+    runFilterCommand<DialogFilterToneCurve>(this);
+}
+
+void MainWindow::onFilterLineConcent()
+{
+    runLineCommand<DialogFilterLineConcent>(this);
+}
+
+void MainWindow::onFilterLineRyusen()
+{
+    runLineCommand<DialogFilterLineRyusen>(this);
+}
+
+void MainWindow::onFilterLineUrchin()
+{
+    runLineCommand<DialogFilterLineUrchin>(this);
+}
+
+void MainWindow::onFilterWagara()
+{
+    runFilterCommand<DialogFilterWagara>(this);
 }

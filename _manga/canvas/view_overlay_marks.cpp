@@ -109,19 +109,7 @@ void CViewOverlay::DrawSquareHandle(const TPointD& p, bool selected)
 
 void CViewOverlay::FillDisc(const TPointD& centre, double radius, uint32_t colour)
 {
-    TDabParam<TPixel32> style;
-    style.m_value = TPixel32{colour};
-    style.m_opacity = 255;
-    style.m_antiAlias = 1;
-    style.m_samples = 32;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    TDabCircle disc;
-    disc.m_x = centre.x;
-    disc.m_y = centre.y;
-    disc.m_radius = radius;
-    FillCircle<CImage32>(style, Overlay(), disc);
+    FillDiscAA<CImage32>(Overlay(), centre.x, centre.y, radius, TPixel32{colour}, 255);
 }
 
 void CViewOverlay::DrawRoundHandle(const TPointD& p, uint32_t outer, uint32_t inner, double k)

@@ -243,6 +243,27 @@ template bool FillCircle<CImageViewWin32>(const TDabParam<TPixel32>&, CImageView
 template bool FillCircle<CImage32>(const TDabParam<TPixel32>&, CImage32&, const TDabCircle&);
 template bool FillCircle<CImage8>(const TDabParam<TPixel8>&, CImage8&, const TDabCircle&);
 
+template <class TTarget>
+bool FillDiscAA(TTarget& target, double cx, double cy, double radius, TPixel32 colour, uint8_t opacity)
+{
+    TDabParam<TPixel32> style;
+    style.m_value = colour;
+    style.m_opacity = opacity;
+    style.m_antiAlias = 1;
+    style.m_samples = 32;
+    style.m_stepX = 1;
+    style.m_stepY = 1;
+    style.m_normalBlend = 1;
+    TDabCircle disc;
+    disc.m_x = cx;
+    disc.m_y = cy;
+    disc.m_radius = radius;
+    return FillCircle<TTarget>(style, target, disc);
+}
+
+template bool FillDiscAA<CImageView>(CImageView&, double, double, double, TPixel32, uint8_t);
+template bool FillDiscAA<CImage32>(CImage32&, double, double, double, TPixel32, uint8_t);
+
 // ---- disc spans ----
 
 void GetDiscSpans(TDiscSpans& spans, int32_t r)

@@ -60,6 +60,14 @@ extern template bool FillCircle<CImage8>(const TDabParam<TPixel8>&, CImage8&, co
 template <>
 bool FillCircle<CImage1>(const TDabParam<TPixel8>& style, CImage1& target, const TDabCircle& disc);
 
+// FillCircle of an anti-aliased disc (32 samples, unit steps) blended
+// source-over in the colour at the opacity.
+template <class TTarget>
+bool FillDiscAA(TTarget& target, double cx, double cy, double radius, TPixel32 colour, uint8_t opacity);
+
+extern template bool FillDiscAA<CImageView>(CImageView&, double, double, double, TPixel32, uint8_t);
+extern template bool FillDiscAA<CImage32>(CImage32&, double, double, double, TPixel32, uint8_t);
+
 // ---- disc spans ----
 
 // (x offset, y offset) pairs: per row the first and the last x offset, both included.

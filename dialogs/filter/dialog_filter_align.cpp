@@ -103,19 +103,18 @@ void DialogFilterAlign::updatePreview()
     canvas->repaintDirty();
 }
 
-void runLayerAlign(WidgetCanvas* canvas, QWidget* parent)
+void runLayerAlign(MainWindow* window, WidgetCanvas* canvas)
 {
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     vask::StartFilterPreviewMode(manga, nullptr);
-    auto* dialog = new DialogFilterAlign(parent);
+    auto* dialog = new DialogFilterAlign(window);
     if (dialog->exec() == QDialog::Accepted)
         vask::DoLayerAlign(manga, dialog->position(), dialog->base(), dialog->reference());
     else
         vask::CancelLayerAlign(manga);
     delete dialog;
-    if (MainWindow* window = mainWindow())
-        window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
+    window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
     canvas->repaintDirty();
-    vask::EndFilterPreview(manga);
+    window->afterFilter(canvas);
     vask::NoOperation();
 }

@@ -176,8 +176,11 @@ void DialogFilterFrame::timerEvent(QTimerEvent* event)
         return;
     if (m_values.timerNeedsPreview && !previewChecked())
         return;
-    previewWithWaitCursor();
     m_dirty = false;
+    if (m_values.tickWaitCursor)
+        previewWithWaitCursor();
+    else
+        updatePreview();
 }
 
 void DialogFilterFrame::onPreviewChecked(bool)
@@ -185,14 +188,13 @@ void DialogFilterFrame::onPreviewChecked(bool)
     previewWithWaitCursor();
 }
 
-void runFilterDialog(WidgetCanvas* canvas, DialogFilterFrame* dialog)
+void runFilterDialog(MainWindow* window, WidgetCanvas* canvas, DialogFilterFrame* dialog)
 {
     if (dialog->exec() == QDialog::Accepted) {
         dialog->apply();
-        if (MainWindow* window = mainWindow())
-            window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
+        window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
     }
     delete dialog;
-    vask::EndFilterPreview(canvas->mangaCanvas());
+    window->afterFilter(canvas);
     vask::NoOperation();
 }

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class MainWindow;
 class QVBoxLayout;
 class WidgetCanvas;
 
@@ -38,6 +39,7 @@ struct TFilterFrameValues {
     uint32_t idleDelay = 0;    // rest of the controls before the timer previews
     bool timerNeedsPreview = false;
     bool previewOnShow = false;
+    bool tickWaitCursor = true; // the idle preview under the wait cursor
 };
 
 // The canvas window of the main window the dialogs work on; null without one.
@@ -108,5 +110,6 @@ private:
 
 // The run of a filter dialog inside the canvas's filter mode (begun by the
 // caller): exec; when accepted the dialog's apply and the layer and
-// navigator refresh; the dialog deleted; the filter mode ended.
-void runFilterDialog(WidgetCanvas* canvas, DialogFilterFrame* dialog);
+// navigator refresh; the dialog deleted; the filter mode ended through the
+// window's afterFilter.
+void runFilterDialog(MainWindow* window, WidgetCanvas* canvas, DialogFilterFrame* dialog);

@@ -6,6 +6,10 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/canvas/filter_preview.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/canvas/manga_view.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/main_window.h"
 #include "app/tool_windows.h"
@@ -16,11 +20,23 @@
 #include "dialogs/filter/dialog_filter_colour.h"
 #include "dialogs/filter/dialog_filter_gauss.h"
 #include "dialogs/filter/dialog_filter_lens_blur.h"
+#include "dialogs/filter/dialog_filter_level.h"
+#include "dialogs/filter/dialog_filter_lines.h"
+#include "dialogs/filter/effect_line_render.h"
+#include "dialogs/filter/line_pickers.h"
+#include "dialogs/filter/dialog_filter_motion_blur.h"
+#include "dialogs/filter/motion_blur_widgets.h"
 #include "dialogs/filter/dialog_filter_noise.h"
 #include "dialogs/filter/dialog_filter_single.h"
+#include "dialogs/filter/dialog_filter_tone_curve.h"
+#include "dialogs/filter/dialog_filter_wagara.h"
+#include "dialogs/filter/widget_wagara.h"
+#include "dialogs/filter/widget_tone_curve.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_histogram.h"
+#include "widgets/widget_level_trackbar.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
@@ -32,7 +48,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -72,6 +90,7 @@ protected:
         QMdiSubWindow* sub = s_window->widgetCentral()->mdiArea()->addSubWindow(m_canvas);
         sub->show();
         s_window->widgetCentral()->mdiArea()->setActiveSubWindow(sub);
+        m_canvas->mangaCanvas()->GetView()->Resize(256, 256);
         vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     }
 
@@ -99,7 +118,7 @@ protected:
         answerModal<TDialog>([ok](TDialog* shown) {
             shown->template findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
-        runFilterDialog(m_canvas, dialog);
+        runFilterDialog(s_window, m_canvas, dialog);
         vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     }
 
@@ -445,13 +464,13 @@ TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
     vask::EndFilterPreview(m_canvas->mangaCanvas());
     const int before = undoIndex();
     answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->reject(); });
-    runLayerAlign(m_canvas, nullptr);
+    runLayerAlign(s_window, m_canvas);
     EXPECT_EQ(undoIndex(), before);
     EXPECT_EQ(pixel(20, 30), 0xff204080u);
 
     // No selection: the left edge of the canvas.
     answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->accept(); });
-    runLayerAlign(m_canvas, nullptr);
+    runLayerAlign(s_window, m_canvas);
     EXPECT_EQ(undoIndex(), before + 1);
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     DialogFilterAlign::s_reference = 0;
@@ -504,6 +523,592 @@ TEST_F(FilterDialogTest, LensBlurOnAnEightBitLayerPushesNothingButLogsItsTime)
     benchLogWindow()->hide();
 }
 
+// ---- levels and line extraction ----
+
+TEST(LevelGammaTest, MidpointGivesGammaOneNearTheCentreElseAsItsShare)
+{
+    const struct {
+        double black, middle, white, gamma;
+    } cases[] = {
+        {0, 128, 255, 1.0}, {0, 127, 255, 1.0}, {0, 129, 255, 1.0}, {0, 64, 255, 0.5},
+        {0, 192, 255, 3.0}, {0, 100, 200.175, 1.0}, {50, 50, 255, 0.0}, {0, 255, 255, 4.96875},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(levelGamma(c.black, c.middle, c.white), c.gamma) << c.middle;
+}
+
+TEST_F(FilterDialogTest, LevelsStartUntouchedAndLineExtractionHasNoOutputRow)
+{
+    DialogFilterLevel levels(0);
+    EXPECT_EQ(levels.windowTitle(), QStringLiteral("Levels"));
+    const vask::TLevelParam p = levels.levelParam();
+    EXPECT_DOUBLE_EQ(p.m_inputBlack, 0);
+    EXPECT_DOUBLE_EQ(p.m_inputMid, 128.0 / 255);
+    EXPECT_DOUBLE_EQ(p.m_inputWhite, 1);
+    EXPECT_DOUBLE_EQ(p.m_outputBlack, 0);
+    EXPECT_DOUBLE_EQ(p.m_outputWhite, 1);
+    EXPECT_DOUBLE_EQ(p.m_gamma, 1);
+    EXPECT_EQ(levels.findChild<QCheckBox*>(), nullptr);
+    EXPECT_EQ(levels.frameValues().period, 0);
+
+    DialogFilterLevel extract(1);
+    EXPECT_EQ(DialogFilterLevel::s_dialog, &extract);
+    EXPECT_EQ(extract.windowTitle(), QStringLiteral("Extracting Lines"));
+    extract.show();
+    EXPECT_FALSE(extract.m_output->isVisible());
+    EXPECT_TRUE(extract.m_input->isVisible());
+    EXPECT_DOUBLE_EQ(extract.levelParam().m_outputWhite, 1);
+    extract.hide();
+}
+
+TEST_F(FilterDialogTest, DraggingTheWhitePointRecentresTheMidpointVeilsAndPreviews)
+{
+    DialogFilterLevel dialog(0);
+    dialog.show();
+    WidgetLevelTrackbar* input = dialog.m_input;
+    const int width = input->m_model.Geometry().w;
+    const int y = input->height() / 2;
+    auto mouse = [&](QEvent::Type type, int x) {
+        QMouseEvent event(type, QPointF(x, y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(input, &event);
+    };
+    const vask::CImageView& chart = dialog.m_histogram->m_image;
+    const int column = chart.GetWidth() * 250 / 256 + 1;
+    const uint32_t unveiled = chart.GetPixel(column, 0).m_v;
+    const uint32_t before = pixel(30, 30);
+    mouse(QEvent::MouseButtonPress, width - 1);
+    const int x200 = static_cast<int>(std::ceil(200.0 * width / 255));
+    mouse(QEvent::MouseMove, x200);
+    mouse(QEvent::MouseButtonRelease, x200);
+    const double white = input->m_model.GetValue(2);
+    EXPECT_NEAR(white, 200, 1.3);
+    EXPECT_DOUBLE_EQ(input->m_model.GetValue(1), white / 2);
+    EXPECT_DOUBLE_EQ(dialog.levelParam().m_gamma, 1.0);
+    EXPECT_EQ(unveiled, 0xFF404040u) << "a colour layer's chart, no bar in bin 250";
+    EXPECT_NE(chart.GetPixel(column, 0).m_v, unveiled) << "bin 250 lies above the white point";
+    EXPECT_EQ(pixel(30, 30), before) << "the preview leaves the layer";
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, LevelCommandsPushTheirCaptionsAndCancelPushesNothing)
+{
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    const uint32_t square = pixel(30, 30);
+    const int before = undoIndex();
+    answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) { shown->reject(); });
+    s_window->onFilterExtract();
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(pixel(30, 30), square);
+    EXPECT_EQ(DialogFilterLevel::s_dialog, nullptr);
+
+    showBenchLog();
+    const struct {
+        void (MainWindow::*command)();
+        const char* caption;
+    } runs[] = {{&MainWindow::onFilterLevel, "Filter (Level)"}, {&MainWindow::onFilterExtract, "Filter (LineExt)"}};
+    for (const auto& run : runs) {
+        answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) {
+            WidgetLevelTrackbar* input = shown->m_input;
+            input->m_model.SetValue(1, 40);
+            DialogFilterLevel::trackbarChanged();
+            shown->accept();
+        });
+        (s_window->*run.command)();
+        vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+        EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, run.caption);
+    }
+    EXPECT_EQ(undoIndex(), before + 2);
+    EXPECT_NE(pixel(30, 30), square);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("Level: ")));
+    benchLogWindow()->hide();
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+}
+
+// ---- motion blur ----
+
+TEST(MotionBlurDistanceTest, ScaledDistancesAreTruncatedAndAtLeastOne)
+{
+    EXPECT_EQ(previewBlurDistance(3, 0.25), 1);
+    EXPECT_EQ(previewBlurDistance(7, 0.5), 3);
+    EXPECT_EQ(previewBlurDistance(300, 1.0), 300);
+    EXPECT_EQ(thumbBlurDistance(30, 100, 4000), 1);
+    EXPECT_EQ(thumbBlurDistance(10, 150, 64), 23);
+}
+
+class CountingMotionBlur : public DialogFilterMotionBlur
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterMotionBlur::updatePreview();
+    }
+    int previews = 0;
+};
+
+void mouseAt(QWidget* widget, QEvent::Type type, int x, int y)
+{
+    QMouseEvent event(type, QPointF(x, y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(FilterDialogTest, MotionBlurStartsAtTenPointingRightAndRemembersOnlyTheDistance)
+{
+    DialogFilterMotionBlur::s_distance = 10;
+    {
+        CountingMotionBlur dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Motion Blur"));
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("10"));
+        EXPECT_DOUBLE_EQ(dialog.angle(), 0);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isChecked());
+        dialog.show();
+        EXPECT_EQ(dialog.previews, 1);
+        dialog.m_slider->setValue(1);
+        EXPECT_EQ(dialog.distance(), 3);
+        dialog.m_slider->setValue(1000);
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("300"));
+        dialog.m_slider->setValue(40);
+        dialog.m_slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(dialog.m_label->text(), QStringLiteral("41"));
+        EXPECT_EQ(dialog.previews, 1) << "keyboard steps update the number only";
+
+        WidgetImageDir* dir = dialog.m_dir;
+        const int centre = dir->sizeHint().width() / 2;
+        mouseAt(dir, QEvent::MouseButtonPress, centre - 10, centre + 30);
+        EXPECT_GT(dir->angle(), M_PI / 2);
+        EXPECT_LT(dir->angle(), M_PI);
+        mouseAt(dir, QEvent::MouseMove, centre, centre);
+        EXPECT_DOUBLE_EQ(dir->angle(), 0);
+        EXPECT_EQ(dialog.previews, 1) << "a drag previews at its release";
+        mouseAt(dir, QEvent::MouseButtonRelease, centre, centre);
+        EXPECT_EQ(dialog.previews, 2);
+        dialog.hide();
+    }
+    DialogFilterMotionBlur again;
+    EXPECT_EQ(again.distance(), 41);
+    EXPECT_DOUBLE_EQ(again.angle(), 0);
+}
+
+TEST_F(FilterDialogTest, MotionBlurThumbnailShowsTheLayerBlurredOverWhite)
+{
+    DialogFilterMotionBlur dialog;
+    dialog.m_thumb->render();
+    const QImage& thumb = dialog.m_thumb->image();
+    ASSERT_EQ(thumb.size(), QSize(vask::ScaleUI(150), vask::ScaleUI(150)));
+    const int side = thumb.width();
+    EXPECT_EQ(thumb.pixel(2, 2), 0xFFFFFFFFu);
+    const QRgb inside = thumb.pixel(side / 2, side / 2);
+    const QRgb beside = thumb.pixel(side * 20 / 64 - 2, side / 2);
+    EXPECT_NE(beside, 0xFFFFFFFFu) << "the square's colour blurred sideways";
+    EXPECT_NE(beside, inside);
+    EXPECT_EQ(thumb.pixel(side / 2, side * 20 / 64 - 3), 0xFFFFFFFFu) << "not upwards";
+}
+
+TEST_F(FilterDialogTest, MotionBlurOkPushesOneUnnamedStepOnColourAndGreyLayersNoneOnSixtyFourBits)
+{
+    const struct {
+        int kind;
+        int steps;
+    } cases[] = {{4, 1}, {2, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, c.kind, 600);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+        const int before = undoIndex();
+        runAndAnswer(new DialogFilterMotionBlur, true);
+        EXPECT_EQ(undoIndex(), before + c.steps) << c.kind;
+        if (c.steps != 0) {
+            vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+            EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "") << c.kind;
+        }
+    }
+}
+
+// ---- tone curve ----
+
+class CountingToneCurve : public DialogFilterToneCurve
+{
+public:
+    void updatePreview() override
+    {
+        ++previews;
+        DialogFilterToneCurve::updatePreview();
+    }
+    int previews = 0;
+};
+
+TEST_F(FilterDialogTest, ToneCurveStartsStraightEditsPreviewAtReleaseAndResetRestoresAll)
+{
+    CountingToneCurve dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tone Curve"));
+    EXPECT_EQ(dialog.m_channel->currentText(), QStringLiteral("RGB"));
+    dialog.show();
+    EXPECT_EQ(dialog.previews, 1);
+    EXPECT_TRUE(dialog.m_channel->isEnabled());
+    const std::vector<std::vector<double>> identity = dialog.buildTables();
+    EXPECT_DOUBLE_EQ(identity[0][40000], 40000);
+    EXPECT_DOUBLE_EQ(identity[3][1234], 1234);
+
+    WidgetToneCurve* curve = dialog.m_curve;
+    const int side = curve->width();
+    dialog.m_channel->setCurrentIndex(1);
+    dialog.onComboSelect(1);
+    mouseAt(curve, QEvent::MouseButtonPress, side / 2, side / 2 - 1);
+    mouseAt(curve, QEvent::MouseMove, side / 2, side / 4);
+    EXPECT_EQ(dialog.previews, 1) << "a drag redraws only the editor";
+    mouseAt(curve, QEvent::MouseButtonRelease, side / 2, side / 4);
+    EXPECT_EQ(dialog.previews, 2);
+    EXPECT_EQ(curve->m_editor.m_curves[1].GetPoints().size(), 3u);
+    EXPECT_TRUE(curve->m_editor.m_curves[0].IsIdentity());
+
+    dialog.m_channel->setCurrentIndex(0);
+    dialog.onComboSelect(0);
+    mouseAt(curve, QEvent::MouseMove, 3, 3);
+    EXPECT_TRUE(curve->m_editor.m_curves[1].IsIdentity()) << "hovering with RGB brings R level with it";
+
+    mouseAt(curve, QEvent::MouseButtonPress, side / 2, side / 2 - 1);
+    mouseAt(curve, QEvent::MouseButtonRelease, side / 2, side / 2 - 1);
+    dialog.m_channel->setCurrentIndex(2);
+    dialog.onComboSelect(2);
+    dialog.onReset(false);
+    EXPECT_EQ(dialog.m_channel->currentIndex(), 0);
+    for (const vask::CToneCurve& c : curve->m_editor.m_curves)
+        EXPECT_TRUE(c.IsIdentity());
+    EXPECT_EQ(dialog.previews, 4);
+    dialog.hide();
+}
+
+TEST_F(FilterDialogTest, ToneCurveOkPushesOneUnnamedStepAndGreyLayersDisableTheChannels)
+{
+    const int before = undoIndex();
+    auto* dialog = new DialogFilterToneCurve;
+    dialog->m_curve->m_editor.m_curves[0].SetPoint(0, 1, 0);
+    dialog->m_curve->m_editor.m_curves[0].SetPoint(1, 0, 1);
+    runAndAnswer(dialog, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+    vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "");
+    EXPECT_EQ(pixel(30, 30) & 0xFFFFFFu, 0xDFBF7Fu) << "inverted";
+
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    m_canvas->mangaCanvas()->ResetDocument(64, 64, 2, 600);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    DialogFilterToneCurve grey;
+    grey.show();
+    EXPECT_FALSE(grey.m_channel->isEnabled());
+    grey.hide();
+}
+
+// ---- effect lines ----
+
+TEST(EffectLineTest, PreviewScaleIsThePreviewLevelsPowerOfTwo)
+{
+    const std::pair<double, double> cases[] = {
+        {1.0, 1.0}, {0.51, 1.0}, {0.5, 0.5}, {0.3, 0.5}, {0.25, 0.25}, {0.2, 0.25},
+        {0.001, 1.0 / 512}, {0.0005, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(effectLinePreviewScale(c.first), c.second) << c.first;
+}
+
+TEST(EffectLineTest, AspectLabelNamesTheShapeWithTwoBlanks)
+{
+    EXPECT_EQ(aspectText(0), QStringLiteral("Square"));
+    EXPECT_EQ(aspectText(1), QStringLiteral("Landscape  1 %"));
+    EXPECT_EQ(aspectText(-1), QStringLiteral("Portrait  1 %"));
+}
+
+// A fingerprint of the current layer's preview copy (32 bits).
+uint64_t previewPrint(WidgetCanvas* canvas)
+{
+    vask::CFilterPreview* preview = canvas->mangaCanvas()->GetView()->GetFilterPreview();
+    const vask::CImageTile32* image = preview->GetEntry(0).m_image32;
+    uint64_t print = 0;
+    for (int y = 0; y < image->m_height; ++y)
+        for (int x = 0; x < image->m_width; ++x)
+            print = print * 1000003u + image->GetPixel(x, y).m_v;
+    return print;
+}
+
+TEST_F(FilterDialogTest, FocusLinesOpenWithDefaultsRememberReleasedValuesAndKeepTheirSeed)
+{
+    DialogFilterLineConcent::s_memory = TLineDialogMemory();
+    WidgetLineConcentCenter::s_x = WidgetLineConcentCenter::s_y = 0.5;
+    {
+        auto* dialog = new DialogFilterLineConcent;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Concentrated Line"));
+        EXPECT_EQ(dialog->sizeHint(), QSize(vask::ScaleUI(600), 1));
+        const int defaults[] = {70, 20, 10, 50, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(dialog->value(i), defaults[i]) << i;
+        EXPECT_EQ(dialog->seed(), 0);
+        dialog->updateLabels();
+        EXPECT_EQ(dialog->m_labels[0]->text(), QStringLiteral("70 %"));
+        EXPECT_EQ(dialog->m_labels[2]->text(), QStringLiteral("10 px"));
+        EXPECT_EQ(dialog->m_labels[5]->text(), QStringLiteral("Square"));
+        dialog->m_sliders[3]->setValue(20);
+        Q_EMIT dialog->m_sliders[3]->sliderReleased();
+        dialog->m_sliders[0]->setValue(40);
+        runAndAnswer(dialog, false);
+    }
+    DialogFilterLineConcent again;
+    EXPECT_EQ(again.value(3), 20) << "stored at the release";
+    EXPECT_EQ(again.value(0), 70) << "never released";
+
+    again.show();
+    const uint64_t first = previewPrint(m_canvas);
+    g_now = 4321;
+    again.onPushSeed();
+    EXPECT_EQ(again.seed(), 4321);
+    const uint64_t second = previewPrint(m_canvas);
+    g_now = 5678;
+    again.onPushSeed();
+    const uint64_t third = previewPrint(m_canvas);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    again.updatePreview();
+    EXPECT_EQ(previewPrint(m_canvas), third) << "the same seed draws the same lines";
+    again.hide();
+
+    WidgetLineConcentCenter::s_x = 0.9;
+    DialogFilterLineConcent reopened;
+    EXPECT_EQ(reopened.seed(), 5678);
+    reopened.onPushReset();
+    EXPECT_EQ(reopened.seed(), 0);
+    EXPECT_EQ(reopened.value(3), 50);
+    EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::s_x, 0.5);
+}
+
+TEST_F(FilterDialogTest, UrchinRingCentresOnTheSelectionBoundsElseOnTheDocument)
+{
+    DialogFilterLineUrchin plain;
+    EXPECT_EQ(plain.m_centre.x, 32);
+    EXPECT_EQ(plain.m_centre.y, 32);
+    doc()->AddSelectMask(64, 64);
+    doc()->GetCurrentSelectMask()->GetMask().FillRect(8, 10, 20, 30, vask::TPixel8{255});
+    plain.reset(false);
+    EXPECT_EQ(plain.m_centre.x, 18);
+    EXPECT_EQ(plain.m_centre.y, 25);
+}
+
+TEST_F(FilterDialogTest, EffectLinesApplyThePreviewsLinesAsOneUnnamedStepOnEveryDepth)
+{
+    m_canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+    auto* preview = new DialogFilterLineRyusen;
+    preview->show();
+    vask::CFilterPreview* filterPreview = m_canvas->mangaCanvas()->GetView()->GetFilterPreview();
+    const vask::CImageTile32 shown(*filterPreview->GetEntry(0).m_image32);
+    preview->hide();
+    const int before = undoIndex();
+    showBenchLog();
+    runAndAnswer(preview, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("LineRyusen: ")));
+    int opaque = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t applied = pixel(x, y);
+            const uint32_t previewed = shown.GetPixel(x, y).m_v;
+            if (applied == 0xFF000000u) {
+                ++opaque;
+                EXPECT_NE(previewed & 0xFF000000u, 0u) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(opaque, 0);
+    benchLogWindow()->hide();
+
+    // A 1-bit layer previews in grey at 50 %, in black and white above.
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    m_canvas->mangaCanvas()->ResetDocument(64, 64, 1, 600);
+    m_canvas->mangaCanvas()->GetView()->Resize(256, 256);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    const double zooms[] = {0.5, 1.0};
+    for (double zoom : zooms) {
+        m_canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(zoom);
+        DialogFilterLineUrchin urchin;
+        urchin.show();
+        const vask::TFilterPreviewEntry& entry = filterPreview->GetEntry(0);
+        EXPECT_EQ(entry.m_image8 != nullptr, zoom == 0.5) << zoom;
+        EXPECT_EQ(entry.m_image1 != nullptr, zoom == 1.0) << zoom;
+        bool drawn = false;
+        for (int y = 0; y < 32 && !drawn; ++y)
+            for (int x = 0; x < 32 && !drawn; ++x)
+                drawn = zoom == 0.5 ? entry.m_image8->GetPixel(x, y).m_v != 0 : entry.m_image1->GetPixel(x, y).m_v != 0;
+        EXPECT_TRUE(drawn) << zoom;
+        urchin.hide();
+    }
+
+    const int kinds[] = {1, 2, 5};
+    for (int kind : kinds) {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, kind, 600);
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+        const int start = undoIndex();
+        auto* cancelled = new DialogFilterLineConcent;
+        cancelled->show();
+        cancelled->onPushSeed();
+        cancelled->hide();
+        runAndAnswer(cancelled, false);
+        EXPECT_EQ(undoIndex(), start) << kind;
+        runAndAnswer(new DialogFilterLineUrchin, true);
+        EXPECT_EQ(undoIndex(), start + 1) << kind;
+        vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+        EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "") << kind;
+    }
+}
+
+TEST_F(FilterDialogTest, PickersClampTheirPointAndPreviewAtTheRelease)
+{
+    WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
+    EXPECT_DOUBLE_EQ(WidgetLineRyusenDir::angle(), 0);
+    DialogFilterLineConcent dialog;
+    dialog.show();
+    auto* picker = dialog.findChild<WidgetLineConcentCenter*>();
+    ASSERT_NE(picker, nullptr);
+    const int side = picker->width();
+    const uint64_t start = previewPrint(m_canvas);
+    mouseAt(picker, QEvent::MouseButtonPress, side / 2, side / 2);
+    mouseAt(picker, QEvent::MouseMove, side * 3, side / 4);
+    EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::s_x, 1.0);
+    EXPECT_EQ(previewPrint(m_canvas), start) << "no preview while dragging";
+    mouseAt(picker, QEvent::MouseButtonRelease, side * 3, side / 4);
+    EXPECT_NE(previewPrint(m_canvas), start);
+    EXPECT_DOUBLE_EQ(dialog.m_centre.x, 64) << "the document's right edge";
+    EXPECT_DOUBLE_EQ(dialog.m_centre.y, 64 * (static_cast<double>(side / 4) / side));
+    dialog.hide();
+    WidgetLineConcentCenter::s_x = WidgetLineConcentCenter::s_y = 0.5;
+
+    DialogFilterLineRyusen ryusen;
+    auto* dir = ryusen.findChild<WidgetLineRyusenDir*>();
+    ryusen.show();
+    mouseAt(dir, QEvent::MouseButtonPress, dir->width() / 2, dir->height());
+    mouseAt(dir, QEvent::MouseButtonRelease, dir->width() / 2, dir->height());
+    EXPECT_DOUBLE_EQ(WidgetLineRyusenDir::angle(), M_PI / 2) << "straight down";
+    ryusen.hide();
+    WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
+}
+
+// ---- pattern fill ----
+
+TEST_F(FilterDialogTest, PatternFillStartsWithTheSeaPatternAndEnablesDensityForPolkaDotsOnly)
+{
+    DialogFilterWagara::s_pattern = 0;
+    DialogFilterWagara::s_size = 32;
+    DialogFilterWagara dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Japanese Pattern"));
+    EXPECT_EQ(dialog.m_combo->currentText(), QStringLiteral("Sea (Seigaiha)"));
+    EXPECT_EQ(dialog.m_size->value(), 32);
+    EXPECT_EQ(dialog.m_angle->value(), 0);
+    EXPECT_EQ(dialog.m_density->value(), 40);
+    EXPECT_FALSE(dialog.m_density->isEnabled());
+    dialog.show();
+    EXPECT_EQ(dialog.m_line, 0xFF000000u);
+    EXPECT_EQ(dialog.m_ground, 0xFFFFFFFFu);
+
+    WidgetWagara* strip = dialog.m_strip;
+    const int cell = WidgetWagara::cellSize();
+    mouseAt(strip, QEvent::MouseButtonPress, 9 * cell + cell / 2 - strip->m_scroll->value(), cell / 2);
+    EXPECT_EQ(DialogFilterWagara::s_pattern, 9);
+    EXPECT_TRUE(dialog.usesDensity());
+    EXPECT_TRUE(dialog.m_density->isEnabled());
+    dialog.onComboType(3);
+    EXPECT_FALSE(dialog.m_density->isEnabled());
+
+    dialog.onButtonExchange(false);
+    EXPECT_EQ(dialog.m_line, 0xFFFFFFFFu);
+    dialog.onButtonExchange(false);
+    EXPECT_EQ(dialog.m_line, 0xFF000000u);
+    EXPECT_EQ(dialog.m_ground, 0xFFFFFFFFu);
+
+    EXPECT_EQ(strip->m_strip.GetWidth(), 19 * cell);
+    strip->resize(500, strip->height());
+    EXPECT_EQ(strip->m_scroll->maximum(), 19 * cell - 500);
+    dialog.hide();
+}
+
+TEST(PatternTileTest, TransparentGroundIsClear)
+{
+    vask::CImageTile32 opaque(0, 0);
+    MakeWagaraTile(opaque, 12, 8, 0xFF000000u, 0xFFFF0000u, 30, false);
+    EXPECT_EQ(opaque.m_width, 16);
+    EXPECT_EQ(opaque.GetPixel(0, 0).m_v, 0xFF000000u);
+    EXPECT_EQ(opaque.GetPixel(12, 0).m_v, 0xFFFF0000u);
+    vask::CImageTile32 clear(0, 0);
+    MakeWagaraTile(clear, 12, 8, 0xFF000000u, 0xFFFF0000u, 30, true);
+    EXPECT_EQ(clear.GetPixel(12, 0).m_v, 0x00000000u);
+}
+
+TEST_F(FilterDialogTest, PatternAndSizeAreRememberedButTheAngleIsNotAndOkFillsAsTexture)
+{
+    auto* first = new DialogFilterWagara;
+    first->onComboType(12);
+    first->m_size->setValue(100);
+    first->m_angle->setValue(45);
+    runAndAnswer(first, false);
+    {
+        DialogFilterWagara again;
+        EXPECT_EQ(again.m_combo->currentText(), QStringLiteral("Checker Board"));
+        EXPECT_EQ(again.m_size->value(), 100);
+        EXPECT_EQ(again.m_angle->value(), 0);
+    }
+    const int before = undoIndex();
+    runAndAnswer(new DialogFilterWagara, true);
+    EXPECT_EQ(undoIndex(), before + 1);
+    vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "Fill (Texture)");
+    DialogFilterWagara::s_pattern = 0;
+    DialogFilterWagara::s_size = 32;
+}
+
+// ---- screenshots ----
+
+// Compares the widget's picture with tests/dialogs/filter/reference/<name>.png
+// (QM_UPDATE_REFERENCES=1 writes it instead); channels may differ by 24.
+void expectLooksLikeReference(QWidget* widget, const QString& name)
+{
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QString path = QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) +
+                         QStringLiteral("/tests/dialogs/filter/reference/") + name + QStringLiteral(".png");
+    if (qEnvironmentVariableIsSet("QM_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(shot.save(path)) << path.toStdString();
+        return;
+    }
+    const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(reference.size(), shot.size()) << path.toStdString();
+    int different = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const QRgb q = reference.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++different;
+        }
+    }
+    EXPECT_EQ(different, 0) << name.toStdString();
+}
+
+TEST_F(FilterDialogTest, PatternStripAndCurveEditorLookAsBefore)
+{
+    if (vask::GetUIScale() != 1.0)
+        GTEST_SKIP() << "references are drawn at UI scale 1";
+    DialogFilterWagara::s_pattern = 3;
+    WidgetWagara strip;
+    strip.resize(500, strip.sizeHint().height());
+    strip.m_scroll->setValue(100);
+    expectLooksLikeReference(&strip, QStringLiteral("pattern_strip"));
+    DialogFilterWagara::s_pattern = 0;
+
+    WidgetToneCurve curve;
+    curve.resize(curve.sizeHint());
+    curve.m_editor.m_channel = 2;
+    curve.m_editor.MouseDown(128, 127);
+    curve.m_editor.MouseMove(100, 60);
+    curve.m_editor.MouseUp();
+    expectLooksLikeReference(&curve, QStringLiteral("tone_curve_editor"));
+}
+
 // ---- the frame values of every dialog ----
 
 struct TFrameRow {
@@ -534,6 +1139,12 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         {[] { return new DialogFilterTpl; }, "", 350, 0, 0, false, false},
         {[] { return new DialogFilterNoise; }, "Noise", 350, 100, 500, false, false},
         {[] { return new DialogFilterUnsharpMask; }, "Unsharp Mask", 350, 100, 500, true, true},
+        {[] { return new DialogFilterMotionBlur; }, "Motion Blur", 400, 0, 0, false, true},
+        {[] { return new DialogFilterToneCurve; }, "Tone Curve", 0, 0, 0, false, false},
+        {[] { return new DialogFilterLineConcent; }, "Concentrated Line", 600, 50, 150, false, false},
+        {[] { return new DialogFilterLineRyusen; }, "Parallel Lines", 500, 50, 150, false, false},
+        {[] { return new DialogFilterLineUrchin; }, "Sea Urchin Flash", 500, 50, 150, false, false},
+        {[] { return new DialogFilterWagara; }, "Japanese Pattern", 500, 100, 500, false, false},
     };
     for (const TFrameRow& row : rows) {
         std::unique_ptr<DialogFilterFrame> dialog(row.make());
@@ -545,7 +1156,10 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         EXPECT_EQ(v.period, row.period) << row.title.toStdString();
         EXPECT_EQ(v.idleDelay, row.idleDelay) << row.title.toStdString();
         EXPECT_EQ(v.timerNeedsPreview, row.gate) << row.title.toStdString();
-        EXPECT_EQ(dialog->findChild<QCheckBox*>() != nullptr, row.previewBox) << row.title.toStdString();
+        bool previewBox = false;
+        for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            previewBox = previewBox || box->text() == QStringLiteral("Preview");
+        EXPECT_EQ(previewBox, row.previewBox) << row.title.toStdString();
     }
 }
 
