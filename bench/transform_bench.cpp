@@ -175,17 +175,8 @@ void RunPolygonQt(benchmark::State& state, bool perspective)
 }
 
 // pixman maps destination to source: the inverse of the forward quad map.
-void RunPolygonPixman(benchmark::State& state, bool perspective)
+void SetPixmanBilinear(pixman_image_t* src, const QTransform& inverse)
 {
-    QImage source = GetQtSource();
-    QImage target(kSize, kSize, QImage::Format_ARGB32);
-    target.fill(0);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
-                                                   reinterpret_cast<uint32_t*>(source.bits()), source.bytesPerLine());
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
-                                                   reinterpret_cast<uint32_t*>(target.bits()), target.bytesPerLine());
-    QTransform inverse;
-    QTransform::quadToQuad(DestinationQuad(perspective), SourceQuad(), inverse);
     pixman_f_transform f;
     f.m[0][0] = inverse.m11();
     f.m[0][1] = inverse.m21();
@@ -200,6 +191,20 @@ void RunPolygonPixman(benchmark::State& state, bool perspective)
     pixman_transform_from_pixman_f_transform(&t, &f);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+}
+
+void RunPolygonPixman(benchmark::State& state, bool perspective)
+{
+    QImage source = GetQtSource();
+    QImage target(kSize, kSize, QImage::Format_ARGB32);
+    target.fill(0);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
+                                                   reinterpret_cast<uint32_t*>(source.bits()), source.bytesPerLine());
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
+                                                   reinterpret_cast<uint32_t*>(target.bits()), target.bytesPerLine());
+    QTransform inverse;
+    QTransform::quadToQuad(DestinationQuad(perspective), SourceQuad(), inverse);
+    SetPixmanBilinear(src, inverse);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kSize, kSize);
         benchmark::DoNotOptimize(target.constBits());
@@ -347,20 +352,7 @@ void RunCommitPixman(benchmark::State& state, const QTransform& forward)
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(),
                                                    reinterpret_cast<uint32_t*>(target.bits()), target.bytesPerLine());
     const QTransform inverse = (forward * QTransform::fromTranslate(-box.x(), -box.y())).inverted();
-    pixman_f_transform f;
-    f.m[0][0] = inverse.m11();
-    f.m[0][1] = inverse.m21();
-    f.m[0][2] = inverse.m31();
-    f.m[1][0] = inverse.m12();
-    f.m[1][1] = inverse.m22();
-    f.m[1][2] = inverse.m32();
-    f.m[2][0] = inverse.m13();
-    f.m[2][1] = inverse.m23();
-    f.m[2][2] = inverse.m33();
-    pixman_transform t;
-    pixman_transform_from_pixman_f_transform(&t, &f);
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    SetPixmanBilinear(src, inverse);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, box.width(), box.height());
