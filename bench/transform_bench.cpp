@@ -6,8 +6,25 @@
 // tiled destination through a rotated and a perspective quad, beside pixman's
 // bilinear composite and QPainter with the same transform and smooth pixmap
 // transform. All run single-threaded and blend source-over.
+//
+// commit_*: CommitTransform of a painted 6000 x 4000 32-bit layer, bilinear,
+// on 1 and 8 worker threads (the session begun and the commit undone
+// untimed): turned 30 degrees, scaled by 0.37 and by 1.7, a perspective
+// corner quad, and a 5 x 5 mesh with its inner points moved. Peer: pixman's
+// bilinear SRC composite of the same picture through the same affine or
+// projective map into a destination of the result's bounding box; the mesh
+// is set against pixman's perspective case.
+#include "_manga/canvas/manga_view.h"
+#include "_manga/core/parallel.h"
+#include "_manga/core/profiling.h"
+#include "_manga/edit/transform_commit.h"
 #include "_manga/resample/sampler.h"
 #include "_manga/resample/transform_polygon.h"
+#include "_manga/tool/transform_session.h"
+#include "tests/support/filter_canvas.h"
+
+#include "bench/support/painted_pixel.h"
+#include "bench/support/photo_image.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,8 +33,11 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -155,17 +175,8 @@ void RunPolygonQt(benchmark::State& state, bool perspective)
 }
 
 // pixman maps destination to source: the inverse of the forward quad map.
-void RunPolygonPixman(benchmark::State& state, bool perspective)
+void SetPixmanBilinear(pixman_image_t* src, const QTransform& inverse)
 {
-    QImage source = GetQtSource();
-    QImage target(kSize, kSize, QImage::Format_ARGB32);
-    target.fill(0);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
-                                                   reinterpret_cast<uint32_t*>(source.bits()), source.bytesPerLine());
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
-                                                   reinterpret_cast<uint32_t*>(target.bits()), target.bytesPerLine());
-    QTransform inverse;
-    QTransform::quadToQuad(DestinationQuad(perspective), SourceQuad(), inverse);
     pixman_f_transform f;
     f.m[0][0] = inverse.m11();
     f.m[0][1] = inverse.m21();
@@ -180,6 +191,20 @@ void RunPolygonPixman(benchmark::State& state, bool perspective)
     pixman_transform_from_pixman_f_transform(&t, &f);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+}
+
+void RunPolygonPixman(benchmark::State& state, bool perspective)
+{
+    QImage source = GetQtSource();
+    QImage target(kSize, kSize, QImage::Format_ARGB32);
+    target.fill(0);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
+                                                   reinterpret_cast<uint32_t*>(source.bits()), source.bytesPerLine());
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
+                                                   reinterpret_cast<uint32_t*>(target.bits()), target.bytesPerLine());
+    QTransform inverse;
+    QTransform::quadToQuad(DestinationQuad(perspective), SourceQuad(), inverse);
+    SetPixmanBilinear(src, inverse);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kSize, kSize);
         benchmark::DoNotOptimize(target.constBits());
@@ -205,6 +230,158 @@ void RegisterPolygon(const char* name, bool perspective)
         ->UseRealTime();
 }
 
+// ---- commit ----
+
+const int32_t kLayerWidth = 6000;
+const int32_t kLayerHeight = 4000;
+const double kCommitAngle = M_PI / 6;
+
+CFilterCanvas& GetCommitCanvas()
+{
+    static CFilterCanvas* s_canvas = [] {
+        auto* f = new CFilterCanvas(kLayerWidth, kLayerHeight, {{1, -1, 4}});
+        bench_support::PaintTiles(f->Layer(0).m_image32);
+        f->Layer(0).UpdateAll();
+        return f;
+    }();
+    return *s_canvas;
+}
+
+// The perspective quad's corners, clockwise from the top-left.
+const QPointF kPerspectiveCorners[4] = {QPointF(1200, 300), QPointF(4800, 300), QPointF(6000, 4000),
+                                        QPointF(0, 4000)};
+
+void ShapeFree(CTransformSession& s, double angle, double scale)
+{
+    s.BeginCommand();
+    s.SetAngle(angle);
+    s.SetScaleX(scale);
+    s.SetScaleY(scale);
+}
+
+void ShapePerspective(CTransformSession& s)
+{
+    s.BeginCorner();
+    s.SetPerspective(true);
+    for (int32_t i = 0; i < 4; ++i)
+        *s.GetCorner(i) = TPointD(kPerspectiveCorners[i].x(), kPerspectiveCorners[i].y());
+}
+
+void ShapeMesh(CTransformSession& s)
+{
+    s.SetMeshSize(5, 5);
+    s.BeginMesh();
+    for (int32_t r = 1; r < 4; ++r)
+        for (int32_t c = 1; c < 4; ++c) {
+            TPointD* p = s.GetMeshPoint(c, r);
+            p->x += (c - 2) * 180.0 + (r - 2) * 90.0;
+            p->y += (r - 2) * 150.0 - (c - 2) * 60.0;
+        }
+}
+
+void RunCommit(benchmark::State& state, const std::function<void(CTransformSession&)>& shape)
+{
+    CFilterCanvas& f = GetCommitCanvas();
+    const int threads = static_cast<int>(state.range(0));
+    const bool savedMulti = IsMultiThread();
+    SetThreadCount(threads);
+    SetMultiThread(threads > 1);
+    CTransformSession& session = *f.Canvas()->GetView()->GetTransformSession();
+    CProfileTimer& timer = GetProfileTimer();
+    timer.SetEnabled(true);
+    timer.ResetGroup9();
+    for (auto _ : state) {
+        shape(session);
+        const auto start = std::chrono::steady_clock::now();
+        const uint32_t flags = CommitTransform(f.Canvas()->GetEdit(), INTERPOLATION_BILINEAR, true, nullptr);
+        state.SetIterationTime(bench_support::SecondsSince(start));
+        if (flags == 0) {
+            state.SkipWithError("nothing committed");
+            break;
+        }
+        f.Canvas()->Undo();
+    }
+    // The commit's phases in ms per run: restore, undo, cut, resample, re-fit, view.
+    const char* phases[] = {"restore", "undo", "cut", "resample", "refit", "view"};
+    for (int i = 0; i < 6; ++i)
+        state.counters[phases[i]] = double(timer.GetTime(60 + i)) / std::max<int64_t>(1, state.iterations());
+    timer.SetEnabled(false);
+    SetThreadCount(0);
+    SetMultiThread(savedMulti);
+}
+
+// The source rectangle's map onto the document, as the commit draws it.
+QTransform FreeMap(double angle, double scale)
+{
+    QTransform t;
+    t.translate(kLayerWidth / 2.0, kLayerHeight / 2.0);
+    t.rotateRadians(angle);
+    t.scale(scale, scale);
+    t.translate(-kLayerWidth / 2.0, -kLayerHeight / 2.0);
+    return t;
+}
+
+QTransform PerspectiveMap()
+{
+    QPolygonF source;
+    source << QPointF(0, 0) << QPointF(kLayerWidth, 0) << QPointF(kLayerWidth, kLayerHeight)
+           << QPointF(0, kLayerHeight);
+    QPolygonF quad;
+    for (const QPointF& p : kPerspectiveCorners)
+        quad << p;
+    QTransform t;
+    QTransform::quadToQuad(source, quad, t);
+    return t;
+}
+
+// pixman draws the picture through forward into a destination of the
+// mapped picture's bounding box.
+void RunCommitPixman(benchmark::State& state, const QTransform& forward)
+{
+    static QImage s_source = [] {
+        QImage image(kLayerWidth, kLayerHeight, QImage::Format_ARGB32_Premultiplied);
+        bench_support::PaintImage(image);
+        return image;
+    }();
+    const QRect box = forward.mapRect(QRectF(0, 0, kLayerWidth, kLayerHeight)).toAlignedRect();
+    QImage target(box.width(), box.height(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(0);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kLayerWidth, kLayerHeight,
+                                                   reinterpret_cast<uint32_t*>(s_source.bits()),
+                                                   s_source.bytesPerLine());
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(),
+                                                   reinterpret_cast<uint32_t*>(target.bits()), target.bytesPerLine());
+    const QTransform inverse = (forward * QTransform::fromTranslate(-box.x(), -box.y())).inverted();
+    SetPixmanBilinear(src, inverse);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, box.width(), box.height());
+        state.SetIterationTime(bench_support::SecondsSince(start));
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+
+void RegisterCommit(const std::string& name, const std::function<void(CTransformSession&)>& shape,
+                    const QTransform& peer)
+{
+    for (const bool ours : {true, false}) {
+        benchmark::RegisterBenchmark((name + (ours ? "/vask" : "/pixman")).c_str(),
+                                     [=](benchmark::State& state) {
+                                         if (ours)
+                                             RunCommit(state, shape);
+                                         else
+                                             RunCommitPixman(state, peer);
+                                     })
+            ->Arg(1)
+            ->Arg(8)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    }
+}
+
 const bool s_registered = [] {
     benchmark::RegisterBenchmark("sample_bilinear_flat/vask",
                                  [](benchmark::State& state) { RunSample(state, GetFlatSource(), false); });
@@ -216,6 +393,12 @@ const bool s_registered = [] {
                                  [](benchmark::State& state) { RunSample(state, GetTiledSource(), true); });
     RegisterPolygon("polygon_rotated", false);
     RegisterPolygon("polygon_perspective", true);
+    RegisterCommit("commit_rotate", [](CTransformSession& s) { ShapeFree(s, kCommitAngle, 1.0); },
+                   FreeMap(kCommitAngle, 1.0));
+    RegisterCommit("commit_scale037", [](CTransformSession& s) { ShapeFree(s, 0.0, 0.37); }, FreeMap(0.0, 0.37));
+    RegisterCommit("commit_scale17", [](CTransformSession& s) { ShapeFree(s, 0.0, 1.7); }, FreeMap(0.0, 1.7));
+    RegisterCommit("commit_perspective", ShapePerspective, PerspectiveMap());
+    RegisterCommit("commit_mesh", ShapeMesh, PerspectiveMap());
     return true;
 }();
 

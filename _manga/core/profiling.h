@@ -97,6 +97,16 @@ private:
 };
 
 CProfileTimer& GetProfileTimer();
+
+// Runs step timed in the profiling slot.
+template <class TStep>
+void TimeStep(int slot, TStep step)
+{
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(slot);
+    step();
+    timer.Stop(slot);
+}
 CThreadProfileTimer& GetThreadProfileTimer();
 
 // The start-up trace: a text file of indented "Begin: " and "End: " lines

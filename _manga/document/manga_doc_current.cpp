@@ -22,16 +22,6 @@ enum TRefreshSlot {
     SLOT_ANIMATION = 86
 };
 
-// Runs step timed in the profiling slot.
-template <class TStep>
-void TimeStep(int slot, TStep step)
-{
-    CProfileTimer& timer = GetProfileTimer();
-    timer.Start(slot);
-    step();
-    timer.Stop(slot);
-}
-
 } // namespace
 
 bool CMangaDoc::SetCurrentLayer(int32_t index)

@@ -33,6 +33,15 @@ struct TOwnedPyramid {
     }
 };
 
+// levels := levels 1..10 of the working copy, 2 x 2 reductions one from the
+// next (8-bit levels over a 1-bit copy); level 0 points at work, which must
+// outlive levels.
+void BuildTransformLevels(CImageTile64* work, std::unique_ptr<TOwnedPyramid<CImageTile64>>& levels);
+void BuildTransformLevels(CImageTile32* work, std::unique_ptr<TOwnedPyramid<CImageTile32>>& levels);
+void BuildTransformLevels(CImageTile16* work, std::unique_ptr<TOwnedPyramid<CImageTile16>>& levels);
+void BuildTransformLevels(CImageTile8* work, std::unique_ptr<TOwnedPyramid<CImageTile8>>& levels);
+void BuildTransformLevels(CImageTile1* work, std::unique_ptr<TOwnedPyramid<CImageTile8>>& levels);
+
 struct TTransformLayer {
     // Stack index and id of the layer when the session started; the id
     // finds it again after the stack changed.

@@ -28,14 +28,6 @@ enum {
     PROFILE_FOLDER = 59,
 };
 
-template <class TStep>
-void Timed(int slot, TStep step)
-{
-    GetProfileTimer().Start(slot);
-    step();
-    GetProfileTimer().Stop(slot);
-}
-
 template <class TTile>
 void PaintSelection(TTile& image, int32_t op, int32_t x, int32_t y, const CImageTile8& selection)
 {
@@ -53,32 +45,36 @@ bool NewPyramid(TBase* work, std::unique_ptr<TOwnedPyramid<TLevel>>& levels)
     return AllocatePyramidLevels<TLevel>(levels->m_pyramid);
 }
 
+} // namespace
+
 // Levels 1..10 of a working copy: the copy's depth, 8 bits over 1 bit.
-void BuildLevels(CImageTile64* work, std::unique_ptr<TOwnedPyramid<CImageTile64>>& levels)
+void BuildTransformLevels(CImageTile64* work, std::unique_ptr<TOwnedPyramid<CImageTile64>>& levels)
 {
     if (NewPyramid(work, levels) && ResizeMipmapLevels<CImageTile64>(levels->m_pyramid))
         levels->m_pyramid.UpdateAll64();
 }
-void BuildLevels(CImageTile32* work, std::unique_ptr<TOwnedPyramid<CImageTile32>>& levels)
+void BuildTransformLevels(CImageTile32* work, std::unique_ptr<TOwnedPyramid<CImageTile32>>& levels)
 {
     if (NewPyramid(work, levels) && ResizeMipmapLevels<CImageTile32>(levels->m_pyramid))
         levels->m_pyramid.UpdateAll32();
 }
-void BuildLevels(CImageTile16* work, std::unique_ptr<TOwnedPyramid<CImageTile16>>& levels)
+void BuildTransformLevels(CImageTile16* work, std::unique_ptr<TOwnedPyramid<CImageTile16>>& levels)
 {
     if (NewPyramid(work, levels) && ResizeMipmapLevels<CImageTile16>(levels->m_pyramid))
         levels->m_pyramid.UpdateAll16();
 }
-void BuildLevels(CImageTile8* work, std::unique_ptr<TOwnedPyramid<CImageTile8>>& levels)
+void BuildTransformLevels(CImageTile8* work, std::unique_ptr<TOwnedPyramid<CImageTile8>>& levels)
 {
     if (NewPyramid(work, levels))
         levels->m_pyramid.Rebuild();
 }
-void BuildLevels(CImageTile1* work, std::unique_ptr<TOwnedPyramid<CImageTile8>>& levels)
+void BuildTransformLevels(CImageTile1* work, std::unique_ptr<TOwnedPyramid<CImageTile8>>& levels)
 {
     if (NewPyramid(work, levels))
         levels->m_pyramid.RebuildFrom1Bit();
 }
+
+namespace {
 
 // Where one depth of a layer is copied from and to.
 template <class TTile, class TLevels>
@@ -103,17 +99,17 @@ template <class TTile, class TLevels>
 void CopyDepth(TDepthCopy<TTile, TLevels> d, const TRect& rect, const TRect& layerRect, const CImageTile8* keep,
                bool cut, int32_t ofsX, int32_t ofsY)
 {
-    Timed(PROFILE_COPIES, [&] {
+    TimeStep(PROFILE_COPIES, [&] {
         d.saved.reset(new TTile(layerRect.w, layerRect.h));
         d.saved->CopyAt(-layerRect.x, -layerRect.y, d.bitmap);
         d.work.reset(new TTile(*d.saved));
     });
     if (keep != nullptr)
-        Timed(PROFILE_MASKING, [&] { PaintSelection(*d.work, KeepSelectedOp<TTile>(), -rect.x, -rect.y, *keep); });
-    Timed(PROFILE_REDUCTIONS, [&] { BuildLevels(d.work.get(), d.levels); });
+        TimeStep(PROFILE_MASKING, [&] { PaintSelection(*d.work, KeepSelectedOp<TTile>(), -rect.x, -rect.y, *keep); });
+    TimeStep(PROFILE_REDUCTIONS, [&] { BuildTransformLevels(d.work.get(), d.levels); });
     if (!cut)
         return;
-    Timed(PROFILE_CUT, [&] {
+    TimeStep(PROFILE_CUT, [&] {
         if (keep != nullptr)
             PaintSelection(d.bitmap, EraseSelectedOp<TTile>(), -ofsX, -ofsY, *keep);
         else
@@ -203,7 +199,7 @@ void CTransformSession::Prepare(bool cut)
     }
     const CImageTile8* selection = SelectionWithContent(*doc);
     TRect rect;
-    Timed(PROFILE_BOUNDS, [&] { rect = doc->GetSelectionOrLayersBounds(true); });
+    TimeStep(PROFILE_BOUNDS, [&] { rect = doc->GetSelectionOrLayersBounds(true); });
     {
         auto lock = Lock();
         m_rectX = rect.x;
@@ -274,7 +270,7 @@ void CTransformSession::CopyLayer(CMangaDoc& doc, int32_t index, const CImageTil
     default: break;
     }
     if (cut)
-        Timed(PROFILE_CACHES, [&] { layer.UpdateCacheRect(layerRect); });
+        TimeStep(PROFILE_CACHES, [&] { layer.UpdateCacheRect(layerRect); });
     layer.ResumeTileRevisions();
 }
 
@@ -285,12 +281,12 @@ void CTransformSession::CopyFolder(CMangaDoc& doc, int32_t index, const CImageTi
                      static_cast<int32_t>(m_rectH));
     const TRect layerRect(rect.x - folder.GetOfsX(), rect.y - folder.GetOfsY(), rect.w, rect.h);
     CImageTile32 composite(0, 0);
-    Timed(PROFILE_FOLDER, [&] { RenderFolderForTransform(index, composite, doc, nullptr); });
+    TimeStep(PROFILE_FOLDER, [&] { RenderFolderForTransform(index, composite, doc, nullptr); });
     record.m_work32.reset(new CImageTile32(layerRect.w, layerRect.h));
     record.m_work32->CopyAt(-layerRect.x, -layerRect.y, composite);
     if (selection != nullptr)
         PaintSelection(*record.m_work32, PAINT_ERASE_OUTSIDE, -rect.x, -rect.y, *selection);
-    Timed(PROFILE_REDUCTIONS, [&] { BuildLevels(record.m_work32.get(), record.m_levels32); });
+    TimeStep(PROFILE_REDUCTIONS, [&] { BuildTransformLevels(record.m_work32.get(), record.m_levels32); });
     record.m_saved32.reset(new CImageTile32(layerRect.w, layerRect.h));
     int32_t first = index;
     int32_t last = index;
@@ -334,7 +330,7 @@ void CTransformSession::CopyMask(const CMangaLayer& layer, const CImageTile8* se
     record.m_workMask.reset(new CImageTile16(*record.m_savedMask));
     if (selection != nullptr)
         PaintSelection(*record.m_workMask, PAINT_CLEAR_OUTSIDE, -rect.x, -rect.y, *selection);
-    BuildLevels(record.m_workMask.get(), record.m_levelsMask);
+    BuildTransformLevels(record.m_workMask.get(), record.m_levelsMask);
 }
 
 // ---- Restore ----

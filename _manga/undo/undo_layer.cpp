@@ -169,6 +169,9 @@ void TUndoLayer::RestoreMask(CMangaLayer& layer) const
     CLayerMask* mask = layer.CreateMaskSized(m_maskWidth, m_maskHeight, true);
     if (mask == nullptr)
         return;
+    // A mask grown or shrunk since the capture takes its captured size again.
+    if (mask->GetWidth() != m_maskWidth || mask->GetHeight() != m_maskHeight)
+        mask->SetSize(m_maskWidth, m_maskHeight);
     mask->Clear();
     m_maskTiles->Restore(mask->m_image);
     mask->UpdateReductions();

@@ -1,3 +1,4 @@
+// test-labels: threads
 #include "_manga/resample/free_transform.h"
 
 #include <gtest/gtest.h>

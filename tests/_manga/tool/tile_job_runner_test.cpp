@@ -1,3 +1,4 @@
+// test-labels: threads
 #include "_manga/tool/tile_job_runner.h"
 
 #include <gtest/gtest.h>
