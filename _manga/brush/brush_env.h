@@ -230,8 +230,11 @@ public:
     const void* m_gradOption5 = nullptr;
     bool m_gradOption6 = true;
     std::vector<CGradient> m_gradList;
-    // The current gradient rendered with the foreground and background colours.
+    // The current gradient rendered with the foreground and background
+    // colours, with its shape, spread and anti-aliasing; the custom
+    // gradation draws from these.
     TGradientTable32 m_gradTable32;
+    TGradientTable64 m_gradTable64;
     // Selection combine mode: 0 new, 1 add, 2 subtract, 3 intersect.
     int32_t m_selectMode = 0;
     bool m_selectAA = true;

@@ -3,6 +3,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/seed_fill.h"
 #include "_manga/image/blt.h"
 #include "_manga/layer/manga_layer.h"
 
@@ -109,6 +110,68 @@ TBltContext<CImageTile8> MatchContext(const TRenderParam& param, uint32_t refere
     ctx.m_refColor = TPixel32{reference};
     ctx.m_tolerance = param.m_tolerance;
     return ctx;
+}
+
+// ---- composite walls ----
+
+// One piece of a wall build: document tile row m_row, columns m_column ..
+// m_column + m_count - 1, rendered into the worker's scratch image; the
+// wall tiles were fetched for writing on the calling thread.
+struct TWallJob {
+    CMangaDoc* m_doc;
+    const TRenderParam* m_param;
+    uint32_t m_seed;
+    int32_t m_row;
+    int32_t m_column;
+    int32_t m_count;
+    CImage8** m_tiles;
+    std::vector<CImage32>* m_scratch; // one image per worker slot
+};
+
+// 255 in the tile wherever the composite pixel of the same place is not
+// similar to the seed (w x h pixels from column x0 of the composite).
+void MarkWallTile(const CImage32& composite, int32_t x0, int32_t w, int32_t h, CImage8& tile, uint32_t seed,
+                  int32_t tolerance)
+{
+    for (int32_t y = 0; y < h; ++y) {
+        const TPixel32* src = composite.PixelPtrConst(x0, y);
+        TPixel8* dst = tile.PixelPtr(0, y);
+        for (int32_t x = 0; x < w; ++x) {
+            if (IsBeyondTolerance32(src[x].m_v, seed, tolerance) != 0)
+                dst[x].m_v = 255;
+        }
+    }
+}
+
+void BuildWallJob(void* param)
+{
+    const TParallelFuncParam* item = static_cast<const TParallelFuncParam*>(param);
+    const TWallJob& job = *static_cast<TWallJob*>(item->GetData());
+    const int32_t worker = item->GetWorkerIndex();
+    CImage32& composite = (*job.m_scratch)[static_cast<size_t>(worker)];
+    if (!composite.Resize(kBandRows * job.m_count, kBandRows))
+        return;
+    job.m_doc->GetCompositor()->RenderBand(&composite, nullptr, job.m_param, job.m_row, -kBandRows * job.m_column,
+                                           worker);
+    const int32_t h = std::min(kBandRows, job.m_doc->GetHeight() - kBandRows * job.m_row);
+    for (int32_t i = 0; i < job.m_count; ++i) {
+        const int32_t w = std::min(kBandRows, job.m_doc->GetWidth() - kBandRows * (job.m_column + i));
+        if (job.m_tiles[i] != nullptr)
+            MarkWallTile(composite, kBandRows * i, w, h, *job.m_tiles[i], job.m_seed, job.m_param->m_tolerance);
+    }
+}
+
+// Runs the jobs (tiles fetched, scratch images per worker slot), folds the
+// wall's uniform tiles; false when the progress callback stopped the run.
+bool RunWallJobs(std::vector<TWallJob>& jobs, std::vector<CImage32>& scratch, CImageTile8& wall,
+                 TProgressFunc progress)
+{
+    for (TWallJob& job : jobs)
+        job.m_scratch = &scratch;
+    TParallelFunc run(BuildWallJob, progress);
+    ParallelForEach(run, jobs);
+    wall.Optimize();
+    return run.m_state != PARALLEL_CANCELLED;
 }
 
 } // namespace
@@ -456,6 +519,47 @@ void RenderMatchMapParallel(CImageTile8* target, CMangaDoc& doc, const TRenderPa
     }
     TParallelFunc run(RenderMatchBandJob, progress);
     ParallelForEach(run, jobs);
+}
+
+// ---- composite walls ----
+
+bool CMangaDoc::BuildCompositeWallBands(CImageTile8& wall, const TRenderParam& param, uint32_t seed,
+                                        const TRect* rows, TProgressFunc progress)
+{
+    if (wall.m_width != m_width || wall.m_height != m_height)
+        return false;
+    std::vector<TWallJob> jobs;
+    std::vector<CImage8*> tiles(static_cast<size_t>(wall.m_tileCount), nullptr);
+    for (int32_t row = 0; row < wall.m_tilesY; ++row) {
+        if (rows != nullptr && (kBandRows * row + kBandRows <= rows->y || kBandRows * row >= rows->y + rows->h))
+            continue;
+        for (int32_t column = 0; column < wall.m_tilesX; ++column)
+            tiles[static_cast<size_t>(row * wall.m_tilesX + column)] = wall.GetTileForWrite(column, row);
+        jobs.push_back(TWallJob{this, &param, seed, row, 0, wall.m_tilesX, &tiles[static_cast<size_t>(row * wall.m_tilesX)],
+                                nullptr});
+    }
+    std::vector<CImage32> scratch(MAX_PARALLEL_TASKS);
+    return RunWallJobs(jobs, scratch, wall, progress);
+}
+
+void CLayerCompositor::BuildCompositeWallTiles(CImageTile8& wall, const CImageTile8& probe, const TRenderParam* param,
+                                               uint32_t seed)
+{
+    if (wall.m_width != m_doc->GetWidth() || wall.m_height != m_doc->GetHeight())
+        return;
+    std::vector<TWallJob> jobs;
+    std::vector<CImage8*> tiles(static_cast<size_t>(wall.m_tileCount), nullptr);
+    for (int32_t row = 0; row < wall.m_tilesY; ++row) {
+        for (int32_t column = 0; column < wall.m_tilesX; ++column) {
+            if (!RegionNear(probe, column, row))
+                continue;
+            CImage8*& tile = tiles[static_cast<size_t>(row * wall.m_tilesX + column)];
+            tile = wall.GetTileForWrite(column, row);
+            jobs.push_back(TWallJob{m_doc, param, seed, row, column, 1, &tile, nullptr});
+        }
+    }
+    std::vector<CImage32> scratch(MAX_PARALLEL_TASKS);
+    RunWallJobs(jobs, scratch, wall, nullptr);
 }
 
 std::vector<TLayerProp> IsolateFolderProps(CMangaDoc& doc, int32_t folderIndex)

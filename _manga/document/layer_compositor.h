@@ -109,6 +109,15 @@ public:
     void RenderMatchMap(CImageTile8& target, const CImageTile8* region, const TRenderParam* param,
                         uint32_t reference);
 
+    // The bucket fill's walls (compositor_drivers.cpp) for the document
+    // tiles with a tile of the probe (present or non-zero) in their 3 x 3
+    // neighbourhood, one job per tile on the parallel-for: 255 wherever the
+    // composite is not similar to seed at m_tolerance (IsBeyondTolerance32),
+    // then uniform tiles folded. The wall mask has the document's size and
+    // is empty on entry; other tiles stay 0.
+    void BuildCompositeWallTiles(CImageTile8& wall, const CImageTile8& probe, const TRenderParam* param,
+                                 uint32_t seed);
+
     // The clipping, masking and draft flags of the folder m_folderId names,
     // cleared and reported; set again by RestoreFolderFlags.
     void SuspendFolderFlags(const TRenderParam* param, bool& clipping, bool& masking, bool& draft);

@@ -223,6 +223,15 @@ public:
     // filled them until ClearCompositeCache. Safe to call from several
     // threads at once (one lock; each band is filled once).
     uint32_t* GetCompositeRow(int32_t y, bool inSelection);
+    // The bucket fill's walls of the whole composite (compositor_drivers.cpp),
+    // one 128-row band per job on the parallel-for, only the bands meeting
+    // rows when given: 255 wherever the composite rendered by param is not
+    // similar to seed at its m_tolerance (IsBeyondTolerance32), then uniform
+    // tiles folded. The wall mask has the document's size (else false,
+    // nothing written) and is empty on entry. False also when progress
+    // stopped the run.
+    bool BuildCompositeWallBands(CImageTile8& wall, const TRenderParam& param, uint32_t seed, const TRect* rows,
+                                 TProgressFunc progress);
     // ---- single composite points (manga_doc_composite.cpp) ----
     // Each composites the one document row of the point. The picked colour
     // lies on the document's background, blended over opaque white; with

@@ -1,6 +1,8 @@
 #include "_manga/edit/bucket_fill.h"
 
 #include "_manga/brush/brush_env.h"
+#include "_manga/core/profiling.h"
+#include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/gap_closing.h"
 #include "_manga/edit/layer_refresh.h"
@@ -20,7 +22,6 @@
 #include "_manga/tool/manga_edit.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace vask {
 
@@ -30,6 +31,12 @@ enum TBucketReference : int32_t { BUCKET_CANVAS = 0, BUCKET_CURRENT_LAYER = 1, B
 
 const uint8_t kWall = 255;
 const uint8_t kFilled = 255;
+// Profiling slots of the fill's steps.
+const int kProbeSlot = 44;
+const int kWallSlot = 45;
+const int kExpandSlot = 46;
+const int kFillSlot = 50;
+const int kPaintSlot = 52;
 // The probe's limit on the area of its spans' bounding box.
 const int32_t kProbeArea = 2048 * 2048;
 
@@ -146,46 +153,17 @@ bool BuildTargetWalls(CMangaLayer& layer, CImageTile8& wall, int32_t x, int32_t 
     return true;
 }
 
-// Whether (col, row) has a tile of the probe (present or non-zero) in its
-// 3 x 3 tile neighbourhood.
-bool IsNearProbe(CImageTile8& probe, int32_t col, int32_t row)
+// The render parameters of the composite walls: the composite the seed
+// fills read (transparent background, grey layers by their pixels, the
+// show-active-layer-only option), with the tolerance.
+TRenderParam GetWallRenderParam(const CMangaDoc& doc, int32_t tolerance)
 {
-    for (int32_t r = row - 1; r <= row + 1; ++r)
-        for (int32_t c = col - 1; c <= col + 1; ++c) {
-            if (c < 0 || r < 0 || c >= probe.m_tilesX || r >= probe.m_tilesY)
-                continue;
-            TPixel8 value;
-            if (probe.GetTileOrValue(c, r, value) != nullptr || value.m_v != 0)
-                return true;
-        }
-    return false;
-}
-
-// Walls of the composite rows for the tiles flagged in wanted (all when empty).
-void BuildCompositeWallRows(CMangaDoc& doc, CImageTile8& wall, uint32_t seed, int32_t tolerance,
-                            const std::vector<bool>& wanted)
-{
-    for (int32_t y = 0; y < wall.m_height; ++y) {
-        const uint32_t* row = doc.GetCompositeRow(y, false);
-        if (row == nullptr)
-            continue;
-        for (int32_t col = 0; col < wall.m_tilesX; ++col) {
-            if (!wanted.empty() && !wanted[(y >> 7) * wall.m_tilesX + col])
-                continue;
-            const int32_t end = std::min(wall.m_width, (col + 1) * 128);
-            for (int32_t x = col * 128; x < end; ++x)
-                if (IsBeyondTolerance32(row[x], seed, tolerance) != 0)
-                    wall.SetPixel(x, y, TPixel8{kWall});
-        }
-    }
-}
-
-uint32_t GetCompositeSeed(CMangaDoc& doc, int32_t x, int32_t y)
-{
-    if (x < 0 || y < 0 || x >= doc.GetWidth() || y >= doc.GetHeight())
-        return 0;
-    const uint32_t* row = doc.GetCompositeRow(y, false);
-    return row != nullptr ? row[x] : 0;
+    TRenderParam param;
+    param.m_background = 0;
+    param.m_noHalftone = 1;
+    param.m_activeLayerOnly = doc.IsShowActiveLayerOnly() ? 1 : 0;
+    param.m_tolerance = tolerance;
+    return param;
 }
 
 // ORs the region's non-empty tiles into the accumulation mask.
@@ -235,9 +213,11 @@ void FillOnComposite(CMangaEdit* edit, CMangaDoc* doc, int32_t x, int32_t y, uin
         return;
     }
     CImageTile8 region(doc->GetWidth(), doc->GetHeight());
+    GetProfileTimer().Start(kFillSlot);
     const bool done =
         SeedFillComposite(*doc, region, x, y, kFilled, env->m_bucketThre, false, clip, nullptr) != 0;
     doc->ClearCompositeCache();
+    GetProfileTimer().Stop(kFillSlot);
     if (done)
         ApplyBucketFill(edit, region, colour, layer);
     Accumulate(region, accumulation);
@@ -285,7 +265,10 @@ void FillOnLayer(CMangaEdit* edit, CMangaDoc* doc, int32_t x, int32_t y, uint32_
         return;
     }
     CImageTile8 region(doc->GetWidth(), doc->GetHeight());
-    if (!SeedFillLayer(*layer, region, x, y, env->m_bucketThre, clip))
+    GetProfileTimer().Start(kFillSlot);
+    const bool filled = SeedFillLayer(*layer, region, x, y, env->m_bucketThre, clip);
+    GetProfileTimer().Stop(kFillSlot);
+    if (!filled)
         return;
     ApplyBucketFill(edit, region, colour, layer);
     Accumulate(region, accumulation);
@@ -330,36 +313,33 @@ bool BuildLayerWallsDoc(CMangaLayer& layer, CImageTile8& wall, int32_t x, int32_
 
 void BuildCompositeWalls(CMangaDoc& doc, CImageTile8& wall, int32_t x, int32_t y, int32_t tolerance)
 {
-    const uint32_t seed = GetCompositeSeed(doc, x, y);
+    CProfileTimer& timer = GetProfileTimer();
+    const uint32_t seed = doc.GetCompositePixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    timer.Start(kProbeSlot);
     CImageTile8 probe(doc.GetWidth(), doc.GetHeight());
     const bool complete =
         SeedFillComposite(doc, probe, x, y, kFilled, tolerance, false, nullptr, &kProbeArea) != 0;
     doc.ClearCompositeCache();
-    std::vector<bool> wanted;
-    if (complete) {
-        wanted.assign(static_cast<size_t>(wall.m_tilesX) * wall.m_tilesY, false);
-        for (int32_t row = 0; row < wall.m_tilesY; ++row)
-            for (int32_t col = 0; col < wall.m_tilesX; ++col)
-                wanted[row * wall.m_tilesX + col] = IsNearProbe(probe, col, row);
-    }
-    BuildCompositeWallRows(doc, wall, seed, tolerance, wanted);
-    doc.ClearCompositeCache();
-    wall.Optimize();
-    for (size_t n = 0; n < wanted.size(); ++n)
-        if (!wanted[n])
-            wall.ClearTile(static_cast<int32_t>(n % wall.m_tilesX), static_cast<int32_t>(n / wall.m_tilesX));
+    timer.Stop(kProbeSlot);
+    timer.Start(kWallSlot);
+    const TRenderParam param = GetWallRenderParam(doc, tolerance);
+    if (complete)
+        doc.GetCompositor()->BuildCompositeWallTiles(wall, probe, &param, seed);
+    else
+        doc.BuildCompositeWallBands(wall, param, seed, nullptr, nullptr);
+    timer.Stop(kWallSlot);
 }
 
 void BuildCompositeWallsForWand(CMangaDoc& doc, CImageTile8& wall, int32_t x, int32_t y, bool addSelection)
 {
-    BuildCompositeWallRows(doc, wall, GetCompositeSeed(doc, x, y), 1, {});
-    doc.ClearCompositeCache();
+    const uint32_t seed = doc.GetCompositePixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    doc.BuildCompositeWallBands(wall, GetWallRenderParam(doc, 1), seed, nullptr, nullptr);
     CSelectMask* selection = doc.GetCurrentSelectMask();
     if (addSelection && selection != nullptr && selection->GetMask().HasContent()) {
         TPaintContext8 add(PAINT_PROTECT_ADD);
         wall.BltAll(add, 0, 0, selection->GetMask());
+        wall.Optimize();
     }
-    wall.Optimize();
 }
 
 bool WandCompositeWithGapClosing(CMangaEdit* edit, int32_t x, int32_t y, CImageTile8& mask, bool addSelection)
@@ -416,18 +396,23 @@ void ApplyBucketFill(CMangaEdit* edit, CImageTile8& region, uint32_t colour, CMa
 {
     CommitLiquify(edit);
     const CBrushEnv* env = edit->GetEnv();
+    CProfileTimer& timer = GetProfileTimer();
+    timer.Start(kExpandSlot);
     if (env->m_bucketExtend < 0)
         MaskShrinkSquare(region, -env->m_bucketExtend, nullptr);
     else if (env->m_bucketExtend > 0)
         DilateSquare8(region, env->m_bucketExtend, nullptr);
+    timer.Stop(kExpandSlot);
     if (env->m_bucketAA)
         AntiAliasMask(region, region.GetTileBounds());
     CMangaDoc* doc = edit->GetDoc();
     CMangaUndo* undo = edit->GetUndo();
     const TPixel32 paint{colour};
     TRect changed;
+    timer.Start(kPaintSlot);
     if (layer->IsEditingMask()) {
         FillCoverageMask(changed, paint, region, doc, undo, "Fill Mask (Bucket)");
+        timer.Stop(kPaintSlot);
         UpdateMaskRect(edit->GetView(), layer, changed);
         return;
     }
@@ -440,6 +425,7 @@ void ApplyBucketFill(CMangaEdit* edit, CImageTile8& region, uint32_t colour, CMa
         FillCoverage8(changed, paint, region, doc, undo, caption);
     else if (layer->IsKind1())
         FillCoverage1(changed, paint, region, doc, undo, caption);
+    timer.Stop(kPaintSlot);
     UpdateLayerRect(edit->GetView(), layer, changed);
 }
 

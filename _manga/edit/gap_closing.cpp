@@ -1,5 +1,6 @@
 #include "_manga/edit/gap_closing.h"
 
+#include "_manga/core/profiling.h"
 #include "_manga/edit/mask_passes.h"
 #include "_manga/edit/row_cache8.h"
 #include "_manga/edit/seed_fill.h"
@@ -12,6 +13,13 @@ namespace vask {
 namespace {
 
 const uint8_t kGapFilled = 255;
+// Profiling slots of the steps.
+const int kGrowSlot = 46;
+const int kShrinkSlot = 47;
+const int kInnerFillSlot = 48;
+const int kFinalShrinkSlot = 49;
+const int kGapFillSlot = 50;
+const int kBankSlot = 51;
 
 // Whether F holds content (a tile, or a non-zero uniform value) in the
 // 3 x 3 tile neighbourhood of (col, row).
@@ -64,21 +72,32 @@ void BuildBankImage(const CImageTile8& wall, CImageTile8& inner, CImageTile8& ba
 void BuildGapClosedRegion(int32_t x, int32_t y, const CImageTile8& wall, CImageTile8& closed, CImageTile8& bank,
                           int32_t gap)
 {
+    CProfileTimer& timer = GetProfileTimer();
     closed.Copy(wall);
     closed.Optimize();
+    timer.Start(kGrowSlot);
     DilateSquare8(closed, gap, nullptr);
+    timer.Stop(kGrowSlot);
     closed.Optimize();
+    timer.Start(kShrinkSlot);
     ShrinkMaskBack8(closed, gap - 1);
+    timer.Stop(kShrinkSlot);
     CImageTile8 inner(closed.m_width, closed.m_height);
+    timer.Start(kInnerFillSlot);
     {
         TRowCache8 rows(closed);
         SeedFillGray(rows, inner, x, y, kGapFilled, 1, false, nullptr, nullptr);
     }
+    timer.Stop(kInnerFillSlot);
     TPaintContext8 unite(PAINT_OR);
     closed.BltAll(unite, 0, 0, inner);
     closed.Optimize();
+    timer.Start(kFinalShrinkSlot);
     ShrinkMaskBack8(closed, 1);
+    timer.Stop(kFinalShrinkSlot);
+    timer.Start(kBankSlot);
     BuildBankImage(wall, inner, bank, 2);
+    timer.Stop(kBankSlot);
 }
 
 bool FillWithGapClosing(int32_t x, int32_t y, const TRect* clip, CImageTile8& wall, CImageTile8& region, int32_t gap)
@@ -89,7 +108,9 @@ bool FillWithGapClosing(int32_t x, int32_t y, const TRect* clip, CImageTile8& wa
     CImageTile8 bank(wall.m_width, wall.m_height);
     BuildGapClosedRegion(x, y, wall, closed, bank, gap);
     TFillResult stats;
+    GetProfileTimer().Start(kGapFillSlot);
     const bool filled = SeedFillRegion(wall, region, bank, closed, x, y, kGapFilled, clip, stats) != 0;
+    GetProfileTimer().Stop(kGapFillSlot);
     EmptyMask(wall);
     return filled;
 }

@@ -67,6 +67,12 @@ struct TGradientTable32 {
     std::vector<uint32_t> entries;
     // The largest opacity.
     uint32_t opacity = 255;
+    // Set by the callers for the gradation renderers: the gradient's shape
+    // (GRADIENT_LINEAR, GRADIENT_CIRCULAR or GRADIENT_ANGULAR), spread and
+    // anti-aliasing.
+    int type = 0;
+    int spread = 0;
+    bool antiAlias = true;
 };
 
 struct TGradientTable64 {

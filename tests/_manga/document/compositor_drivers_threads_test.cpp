@@ -4,6 +4,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/seed_fill.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
@@ -171,6 +172,52 @@ TEST(CompositorDriversThreads, ParallelMatchMapEqualsSerial)
     for (int32_t y = 0; y < 700; ++y)
         for (int32_t x = 0; x < 300; ++x)
             ASSERT_EQ(parallel.GetPixel(x, y).m_v, serial.GetPixel(x, y).m_v) << x << "," << y;
+}
+
+// The bucket fill's composite walls, band by band and tile by tile, equal the
+// walls of the composite rows that the seed fills read, at any thread count;
+// the tile form only near the probe, the band form only within the rows.
+TEST(CompositorDriversThreads, CompositeWallsEqualTheWallsOfTheFillRows)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildRichDoc(doc);
+    TRenderParam param;
+    param.m_background = 0;
+    param.m_noHalftone = 1;
+    param.m_tolerance = 30;
+    const uint32_t seed = doc.GetCompositePixel(100, 300);
+    CImageTile8 serial(300, 700);
+    for (int32_t y = 0; y < 700; ++y) {
+        const uint32_t* row = doc.GetCompositeRow(y, false);
+        for (int32_t x = 0; x < 300; ++x)
+            if (IsBeyondTolerance32(row[x], seed, param.m_tolerance) != 0)
+                serial.SetPixel(x, y, TPixel8{255});
+    }
+    CImageTile8 probe(300, 700);
+    probe.SetPixel(130, 300, TPixel8{255});
+    const TRect rows(0, 200, 300, 100);
+    for (int32_t threads : {1, 4, 16}) {
+        CThreadSetting setting(threads);
+        CImageTile8 bands(300, 700);
+        ASSERT_TRUE(doc.BuildCompositeWallBands(bands, param, seed, nullptr, &KeepGoing));
+        CImageTile8 clipped(300, 700);
+        ASSERT_TRUE(doc.BuildCompositeWallBands(clipped, param, seed, &rows, nullptr));
+        CImageTile8 tiles(300, 700);
+        doc.GetCompositor()->BuildCompositeWallTiles(tiles, probe, &param, seed);
+        for (int32_t y = 0; y < 700; ++y) {
+            for (int32_t x = 0; x < 300; ++x) {
+                const uint8_t expected = serial.GetPixel(x, y).m_v;
+                ASSERT_EQ(expected, bands.GetPixel(x, y).m_v) << x << "," << y << " threads " << threads;
+                const bool inRows = y >= 128 && y < 384;
+                ASSERT_EQ(inRows ? expected : 0, clipped.GetPixel(x, y).m_v) << x << "," << y;
+                const bool nearProbe = y >= 128 && y < 512;
+                ASSERT_EQ(nearProbe ? expected : 0, tiles.GetPixel(x, y).m_v) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_NE(0, serial.GetPixel(60, 30).m_v + serial.GetPixel(200, 450).m_v);
+    CImageTile8 wrongSize(299, 700);
+    EXPECT_FALSE(doc.BuildCompositeWallBands(wrongSize, param, seed, nullptr, nullptr));
 }
 
 } // namespace

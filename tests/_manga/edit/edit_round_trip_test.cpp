@@ -3,12 +3,17 @@
 // byte, and redoing it the document as the operation left it.
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/edit/bucket_fill.h"
 #include "_manga/edit/clipboard_ops.h"
+#include "_manga/edit/fill_texture.h"
+#include "_manga/edit/gradation.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/edit/select_ops.h"
 #include "_manga/edit/select_pixels.h"
 #include "_manga/edit/select_shapes.h"
+#include "_manga/edit/shape_fill.h"
+#include "_manga/filter/texture_fill.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
@@ -297,6 +302,82 @@ std::vector<TEditRow> SelectionRows()
     return rows;
 }
 
+// The current layer, its mask the edit target when mask is set.
+void TargetLayer(TEditFixture& f, int32_t index, bool mask)
+{
+    f.m_doc.SetCurrentLayer(index);
+    f.Layer(index).SetEditTarget(mask ? 1 : 0);
+}
+
+TEditRow BucketRow(const char* caption, int32_t layer, bool mask, int32_t reference, int32_t gap)
+{
+    return {caption,
+            [=](TEditFixture& f) {
+                TargetLayer(f, layer, mask);
+                CBrushEnv& env = f.m_env.m_brushEnv;
+                env.m_bucketBlackGuard = false;
+                env.m_bucketReference = reference;
+                env.m_bucketGap = gap;
+            },
+            [](TEditFixture& f) {
+                CImageTile8 drag(kDocW, kDocH);
+                BucketFill(&f.m_edit, 20, 20, 0xFF00C000u, drag);
+                return true;
+            }};
+}
+
+TEditRow ShapeRow(const char* caption, int32_t layer, bool mask)
+{
+    return {caption, [=](TEditFixture& f) { TargetLayer(f, layer, mask); },
+            [=](TEditFixture& f) {
+                CImageTile8 coverage(kDocW, kDocH);
+                coverage.FillRect(5, 5, 120, 80, TPixel8{200});
+                FillShape(&f.m_edit, &f.Layer(layer), coverage, static_cast<int32_t>(0xFF804020u));
+                return true;
+            }};
+}
+
+TEditRow GradationRow(const char* caption, int32_t layer, bool mask, bool custom)
+{
+    return {caption,
+            [=](TEditFixture& f) {
+                TargetLayer(f, layer, mask);
+                CBrushEnv& env = f.m_env.m_brushEnv;
+                env.m_gradOption1 = 0;
+                env.m_gradTable32.entries.assign(65536, 0xC0306090u);
+                env.m_gradTable64.entries.assign(65536, 0xC000900060003000ull);
+                f.m_doc.SnapshotCurrentLayer();
+            },
+            [=](TEditFixture& f) {
+                (custom ? Gradation2 : Gradation)(&f.m_edit, 10, 20, 250, 150, nullptr);
+                return true;
+            }};
+}
+
+std::vector<TEditRow> FillRows()
+{
+    std::vector<TEditRow> rows;
+    rows.push_back(BucketRow("Fill (Bucket)", R32, false, 0, 0));
+    rows.push_back(BucketRow("Fill (Bucket)", R8, false, 1, 4));
+    rows.push_back(BucketRow("Fill Mask (Bucket)", R64, true, 1, 0));
+    rows.push_back(ShapeRow("Fill Shape (Layer)", R1, false));
+    rows.push_back(ShapeRow("Fill Shape (Mask)", R64, true));
+    rows.push_back({"Fill (Texture)", nullptr, [](TEditFixture& f) {
+                        CImageTile32 texture(8, 8);
+                        texture.FillRect(0, 0, 4, 8, TPixel32{0xFF20C040u});
+                        TTextureParam param;
+                        FillTexture(&f.m_edit, &texture, nullptr, nullptr, &param);
+                        return true;
+                    }});
+    for (const int32_t layer : {R32, R8, R1, R64})
+        rows.push_back(GradationRow("Gradation", layer, false, false));
+    rows.push_back(GradationRow("Gradation", R64, true, false));
+    for (const int32_t layer : {R32, R8, R1, R64})
+        rows.push_back(GradationRow("Gradation2", layer, false, true));
+    rows.push_back(GradationRow("Gradation2", R64, true, true));
+    return rows;
+}
+
 // A layer line of a fingerprint with only the bitmap of the layer's kind.
 std::string KeepUsedBitmap(const std::string& line)
 {
@@ -370,6 +451,7 @@ INSTANTIATE_TEST_SUITE_P(LayerStack, EditRoundTrip, ::testing::ValuesIn(LayerSta
 INSTANTIATE_TEST_SUITE_P(Clipboard, EditRoundTrip, ::testing::ValuesIn(ClipboardRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Selection, EditRoundTrip, ::testing::ValuesIn(SelectionRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Fill, EditRoundTrip, ::testing::ValuesIn(FillRows()), RowName);
 
 // A busy edit context: the selection commands that test the flag record
 // nothing and change nothing.

@@ -1,12 +1,15 @@
 // The shape fill through a coverage image on each layer kind and on a mask,
-// and the layers that take shapes.
+// the layers that take shapes, and the texture fill's target rectangle.
 #include "_manga/edit/shape_fill.h"
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/fill_texture.h"
+#include "_manga/filter/texture_fill.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/layer_stack.h"
@@ -83,6 +86,31 @@ TEST(ShapeFill, TargetLayerKinds)
         TShapeFixture f(kind);
         EXPECT_EQ(kind <= 7, IsShapeTargetLayer(&f.m_edit)) << kind;
     }
+}
+
+TEST(FillTexture, FillsTheSelectionTilesOrTheWholeImage)
+{
+    CImageTile32 texture(4, 4);
+    texture.FillRect(0, 0, 4, 4, TPixel32{0xFF000000u});
+    for (int32_t kind : {1, 2, 3, 4, 5}) {
+        TShapeFixture f(kind);
+        TTextureParam param;
+        FillTexture(&f.m_edit, &texture, nullptr, nullptr, &param);
+        const bool fills = kind == 1 || kind == 2 || kind == 4;
+        ASSERT_EQ(fills ? 1 : 0, f.Records()) << kind;
+        if (fills) {
+            EXPECT_EQ("Fill (Texture)", f.LastCaption());
+            EXPECT_EQ(TRect(0, 0, 300, 200), f.m_undo.GetRecord(0)->rect);
+        }
+    }
+    TShapeFixture selected(4);
+    selected.m_doc.GetCurrentSelectMask()->GetMask().FillRect(150, 20, 10, 10, TPixel8{255});
+    TTextureParam param;
+    FillTexture(&selected.m_edit, &texture, nullptr, nullptr, &param);
+    ASSERT_EQ(1, selected.Records());
+    EXPECT_EQ(TRect(128, 0, 128, 128), selected.m_undo.GetRecord(0)->rect);
+    EXPECT_EQ(0xFF000000u, selected.Layer().m_image32.GetPixel(155, 25).m_v);
+    EXPECT_EQ(0u, selected.Layer().m_image32.GetPixel(140, 25).m_v);
 }
 
 } // namespace
