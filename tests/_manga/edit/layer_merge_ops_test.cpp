@@ -16,16 +16,16 @@
 namespace vask {
 namespace {
 
-const int32_t kW = 160;
-const int32_t kH = 128;
-const uint32_t kWhite = 0xFFFFFFFFu;
+const int32_t kMergeW = 160;
+const int32_t kMergeH = 128;
+const uint32_t kMergeWhite = 0xFFFFFFFFu;
 
 class LayerMergeOpsTest : public ::testing::Test {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current)
     {
-        BuildSizedDoc(m_doc, kW, kH, specs);
-        m_doc.SetBackgroundColor(kWhite);
+        BuildSizedDoc(m_doc, kMergeW, kMergeH, specs);
+        m_doc.SetBackgroundColor(kMergeWhite);
         m_doc.SetCheckerBG(false);
         m_doc.SetCurrentLayer(current);
     }
@@ -55,7 +55,7 @@ TEST_F(LayerMergeOpsTest, MergeAllWithoutOptionsLeavesOneColourLayerOnTheBackgro
     EXPECT_EQ(0, m_doc.GetCurrentIndex());
     EXPECT_EQ(4, Layer(0).GetKind());
     EXPECT_EQ(kInk.m_v, Layer(0).m_image32.GetPixel(11, 11).m_v);
-    EXPECT_EQ(kWhite, Layer(0).m_image32.GetPixel(100, 100).m_v);
+    EXPECT_EQ(kMergeWhite, Layer(0).m_image32.GetPixel(100, 100).m_v);
     EXPECT_EQ("Merge All", Last().caption);
     EXPECT_EQ(UNDO_ALL, Last().kind);
     // The colour now lies in the pixels: the document background is transparent.
@@ -69,7 +69,7 @@ TEST_F(LayerMergeOpsTest, MergeAllWithoutBackgroundKeepsTheDocumentBackground)
     MergeAll(&m_edit, TMergeAllOptions{false, false, false});
     EXPECT_EQ(0u, Layer(0).m_image32.GetPixel(100, 100).m_v);
     EXPECT_FALSE(m_doc.IsCheckerBG());
-    EXPECT_EQ(kWhite, m_doc.GetBackgroundColor());
+    EXPECT_EQ(kMergeWhite, m_doc.GetBackgroundColor());
 }
 
 TEST_F(LayerMergeOpsTest, TheTextOptionKeepsTextLayersAndStripsVectorLayersToText)
@@ -105,7 +105,7 @@ TEST_F(LayerMergeOpsTest, MergeAllFlatResetsToOneLayer)
     MergeAllFlat(&m_edit);
     ASSERT_EQ(1, m_doc.GetLayerCount());
     EXPECT_EQ(kInk.m_v, Layer(0).m_image32.GetPixel(1, 1).m_v);
-    EXPECT_EQ(kWhite, Layer(0).m_image32.GetPixel(50, 50).m_v);
+    EXPECT_EQ(kMergeWhite, Layer(0).m_image32.GetPixel(50, 50).m_v);
     EXPECT_EQ("Merge All", Last().caption);
 }
 
