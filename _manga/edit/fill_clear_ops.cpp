@@ -26,27 +26,6 @@ namespace {
 
 const int32_t kPixelFlags = 545;
 
-int32_t FillOp(const CImageTile64&, bool protect)
-{
-    return protect ? PAINT_PROTECT_NORMAL : PAINT_NORMAL;
-}
-int32_t FillOp(const CImageTile32&, bool protect)
-{
-    return protect ? PAINT_PROTECT_NORMAL : PAINT_NORMAL;
-}
-int32_t FillOp(const CImageTile8&, bool)
-{
-    return PAINT_PROTECT_NORMAL;
-}
-int32_t FillOp(const CImageTile1&, bool)
-{
-    return PAINT_OR;
-}
-int32_t FillOp(const CImageTile16&, bool)
-{
-    return PAINT_PROTECT_NORMAL;
-}
-
 int32_t EraseOp(const CImageTile64&)
 {
     return PAINT_ERASE;
@@ -109,7 +88,7 @@ TRect FillImage(CMangaEdit* edit, TTile& image, int32_t ofsX, int32_t ofsY, uint
         const TRect bounds = selection->GetTileBounds();
         target = Moved(bounds, ofsX, ofsY);
         PushRectOf(*edit->GetUndo(), image, target, index, "Fill (Selected)");
-        PaintCoverage(image, target.x, target.y, *selection, bounds, FillOp(image, protect), colour);
+        PaintCoverage(image, target.x, target.y, *selection, bounds, FillOpOf(image, protect), colour);
     } else {
         PushRectOf(*edit->GetUndo(), image, target, index, "Fill (Selected)");
         FillWhole(image, colour, protect);

@@ -132,23 +132,6 @@ void BuildBorderBand(const CImageTile8& selection, int32_t position, int32_t wid
     band.BltAll(TPaintContext8(PAINT_PROTECT_SUB), 0, 0, inner);
 }
 
-int32_t BandOp(const CImageTile64&)
-{
-    return PAINT_NORMAL;
-}
-int32_t BandOp(const CImageTile32&)
-{
-    return PAINT_NORMAL;
-}
-int32_t BandOp(const CImageTile8&)
-{
-    return PAINT_PROTECT_NORMAL;
-}
-int32_t BandOp(const CImageTile1&)
-{
-    return PAINT_OR;
-}
-
 } // namespace
 
 void ExtendLayer(CMangaEdit* edit, int32_t radius, bool disc, TProgressFunc progress)
@@ -183,7 +166,7 @@ int32_t FillBorder(CMangaEdit* edit, uint32_t colour, int32_t position, int32_t 
         target.Offset(-layer->GetOfsX(), -layer->GetOfsY());
         VisitRasterBitmap(*layer, [&](auto& image) {
             PushRectOf(*edit->GetUndo(), image, target, index, caption);
-            PaintCoverage(image, target.x, target.y, band, bounds, BandOp(image), colour);
+            PaintCoverage(image, target.x, target.y, band, bounds, FillOpOf(image, false), colour);
         });
         UpdateLayerRect(edit->GetView(), layer, target);
     }
@@ -192,7 +175,7 @@ int32_t FillBorder(CMangaEdit* edit, uint32_t colour, int32_t position, int32_t 
         TRect target = bounds;
         target.Offset(-mask->GetOfsX(), -mask->GetOfsY());
         PushRectOf(*edit->GetUndo(), mask->m_image, target, index, caption);
-        PaintCoverage(mask->m_image, target.x, target.y, band, bounds, PAINT_PROTECT_NORMAL, colour);
+        PaintCoverage(mask->m_image, target.x, target.y, band, bounds, FillOpOf(mask->m_image, false), colour);
         UpdateMaskRect(edit->GetView(), layer, target);
     }
     return 545;

@@ -2,6 +2,7 @@
 #include "_manga/edit/selection_paint.h"
 
 #include "_manga/image/blt.h"
+#include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/undo/manga_undo.h"
 
@@ -64,6 +65,31 @@ TPixel1 ColourValue(const CImageTile1&, uint32_t)
 TPixel16 ColourValue(const CImageTile16&, uint32_t colour)
 {
     return ToPixel16(TPixel8{InkOf(colour)});
+}
+
+int32_t FillOpOf(const CImageTile64&, bool protectAlpha)
+{
+    return protectAlpha ? PAINT_PROTECT_NORMAL : PAINT_NORMAL;
+}
+
+int32_t FillOpOf(const CImageTile32&, bool protectAlpha)
+{
+    return protectAlpha ? PAINT_PROTECT_NORMAL : PAINT_NORMAL;
+}
+
+int32_t FillOpOf(const CImageTile8&, bool)
+{
+    return PAINT_PROTECT_NORMAL;
+}
+
+int32_t FillOpOf(const CImageTile1&, bool)
+{
+    return PAINT_OR;
+}
+
+int32_t FillOpOf(const CImageTile16&, bool)
+{
+    return PAINT_PROTECT_NORMAL;
 }
 
 template <class TTile>

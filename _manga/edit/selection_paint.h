@@ -43,6 +43,15 @@ TPixel8 ColourValue(const CImageTile8&, uint32_t colour);
 TPixel1 ColourValue(const CImageTile1&, uint32_t colour);
 TPixel16 ColourValue(const CImageTile16&, uint32_t colour);
 
+// The paint op of a colour painted through a coverage: colour images normal
+// (keeping every alpha with protectAlpha), grey images and masks keeping
+// the destination's coverage, one bit OR.
+int32_t FillOpOf(const CImageTile64&, bool protectAlpha);
+int32_t FillOpOf(const CImageTile32&, bool protectAlpha);
+int32_t FillOpOf(const CImageTile8&, bool protectAlpha);
+int32_t FillOpOf(const CImageTile1&, bool protectAlpha);
+int32_t FillOpOf(const CImageTile16&, bool protectAlpha);
+
 // The source rectangle of the coverage painted at (x, y) of the image with
 // the paint op and the colour's value for the image.
 template <class TTile>

@@ -8,7 +8,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
-#include "tests/support/layer_stack.h"
+#include "tests/support/edit_ops_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +17,10 @@
 namespace vask {
 namespace {
 
-class CanvasOpsTest : public ::testing::Test {
+class CanvasOpsTest : public EditOpsFixture {
 protected:
-    void Build(int32_t w, int32_t h, const std::vector<TLayerSpec>& specs)
-    {
-        m_undo.Clear();
-        BuildSizedDoc(m_doc, w, h, specs);
-        m_doc.SetCurrentLayer(0);
-    }
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
+    void Build(int32_t w, int32_t h, const std::vector<TLayerSpec>& specs) { EditOpsFixture::Build(w, h, specs, 0); }
     void Undo() { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(CanvasOpsTest, RotatingRightSwapsTheSizeAndUndoGivesItBack)

@@ -10,7 +10,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "_manga/undo/manga_undo.h"
-#include "tests/support/layer_stack.h"
+#include "tests/support/edit_ops_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +23,13 @@ const int32_t kFillW = 300;
 const int32_t kFillH = 200;
 const uint32_t kFillRed = 0xFFFF0000u;
 
-class FillClearOpsTest : public ::testing::Test {
+class FillClearOpsTest : public EditOpsFixture {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current)
     {
-        m_undo.Clear();
-        BuildSizedDoc(m_doc, kFillW, kFillH, specs);
-        m_doc.SetCurrentLayer(current);
+        EditOpsFixture::Build(kFillW, kFillH, specs, current);
     }
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
     CImageTile8& Selection() { return m_doc.GetCurrentSelectMask()->GetMask(); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(FillClearOpsTest, ProtectAlphaWithoutSelectionKeepsEveryAlpha)

@@ -6,7 +6,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
-#include "tests/support/layer_stack.h"
+#include "tests/support/edit_ops_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +15,12 @@
 namespace vask {
 namespace {
 
-class LayerConvertOpsTest : public ::testing::Test {
+class LayerConvertOpsTest : public EditOpsFixture {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current, const std::vector<int32_t>& marked)
     {
-        m_undo.Clear();
-        BuildSizedDoc(m_doc, 64, 64, specs);
-        m_doc.SetCurrentLayer(current);
-        m_doc.SelectLayers(marked);
+        EditOpsFixture::Build(64, 64, specs, current, marked);
     }
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(LayerConvertOpsTest, HiddenLockedAndMaskingLayersAreSkipped)

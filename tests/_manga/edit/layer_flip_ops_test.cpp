@@ -9,7 +9,7 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
-#include "tests/support/layer_stack.h"
+#include "tests/support/edit_ops_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,30 +20,13 @@ namespace {
 
 const uint32_t kFlipInk = 0xFF00FF00u;
 
-class LayerFlipOpsTest : public ::testing::Test {
+class LayerFlipOpsTest : public EditOpsFixture {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current)
     {
-        m_undo.Clear();
-        BuildSizedDoc(m_doc, 200, 100, specs);
-        m_doc.SetCurrentLayer(current);
+        EditOpsFixture::Build(200, 100, specs, current);
     }
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
     CSelectMask& Selection() { return *m_doc.GetCurrentSelectMask(); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
-    std::vector<int32_t> Ids()
-    {
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
-            ids.push_back(Layer(i).GetId());
-        return ids;
-    }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(LayerFlipOpsTest, RectangleShapesFlipTheContentRectangleInPlace)

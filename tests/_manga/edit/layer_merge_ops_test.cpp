@@ -7,7 +7,7 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
-#include "tests/support/layer_stack.h"
+#include "tests/support/edit_ops_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,30 +20,14 @@ const int32_t kMergeW = 160;
 const int32_t kMergeH = 128;
 const uint32_t kMergeWhite = 0xFFFFFFFFu;
 
-class LayerMergeOpsTest : public ::testing::Test {
+class LayerMergeOpsTest : public EditOpsFixture {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current)
     {
-        BuildSizedDoc(m_doc, kMergeW, kMergeH, specs);
+        EditOpsFixture::Build(kMergeW, kMergeH, specs, current);
         m_doc.SetBackgroundColor(kMergeWhite);
         m_doc.SetCheckerBG(false);
-        m_doc.SetCurrentLayer(current);
     }
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
-    std::vector<int32_t> Ids()
-    {
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
-            ids.push_back(Layer(i).GetId());
-        return ids;
-    }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(LayerMergeOpsTest, MergeAllWithoutOptionsLeavesOneColourLayerOnTheBackground)

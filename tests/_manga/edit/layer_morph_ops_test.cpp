@@ -7,7 +7,7 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
-#include "tests/support/layer_stack.h"
+#include "tests/support/edit_ops_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +18,13 @@ namespace {
 
 const uint32_t kBorderRed = 0xFFFF0000u;
 
-class LayerMorphOpsTest : public ::testing::Test {
+class LayerMorphOpsTest : public EditOpsFixture {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current)
     {
-        m_undo.Clear();
-        BuildSizedDoc(m_doc, 200, 100, specs);
-        m_doc.SetCurrentLayer(current);
+        EditOpsFixture::Build(200, 100, specs, current);
     }
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
     CImageTile8& Selection() { return m_doc.GetCurrentSelectMask()->GetMask(); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(LayerMorphOpsTest, ABoundaryBorderOfOddWidthReachesOneMoreOutThanIn)
