@@ -70,6 +70,7 @@ void FlipHorizontal(TTile& image, TProgressFunc progress)
     template void FlipHorizontal<TTILE>(TTILE&, TProgressFunc);
 VASK_TILED_FLIP(CImageTile1)
 VASK_TILED_FLIP(CImageTile8)
+VASK_TILED_FLIP(CImageTile16)
 VASK_TILED_FLIP(CImageTile32)
 VASK_TILED_FLIP(CImageTile64)
 #undef VASK_TILED_FLIP

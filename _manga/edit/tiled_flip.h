@@ -6,7 +6,7 @@
 // image read as 0 and that 0 moves into the image; writes outside it are
 // dropped. A write equal to the uniform value of an absent tile creates
 // nothing, so flipping uniform areas allocates no tile; no tile is freed.
-// Instances: CImageTile1, CImageTile8, CImageTile32, CImageTile64. progress
+// Instances: CImageTile1, CImageTile8, CImageTile16, CImageTile32, CImageTile64. progress
 // may be null and cannot stop a flip.
 #pragma once
 

@@ -52,7 +52,8 @@ inline void PrintProp(std::ostringstream& out, const TLayerProp& p)
 {
     out << " id" << p.m_id << " parent" << p.m_parentId << " kind" << p.m_kind << " mode" << p.m_mode << " vis"
         << int(p.m_visible) << " alpha" << int(p.m_alpha) << " colour" << p.m_color << " lock" << int(p.m_locked)
-        << " clip" << int(p.m_clipping) << " ofs" << p.m_ofsX << "," << p.m_ofsY << " target" << p.m_editTarget
+        << " clip" << int(p.m_clipping) << " draft" << int(p.m_draft) << " protect" << int(p.m_protectAlpha)
+        << " ref" << int(p.m_reference) << " ui" << p.m_uiColor << " ofs" << p.m_ofsX << "," << p.m_ofsY << " target" << p.m_editTarget
         << " name" << p.m_name.size() << ":";
     for (const char16_t c : p.m_name)
         out << char(c);

@@ -4,9 +4,16 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/edit/bucket_fill.h"
+#include "_manga/edit/canvas_ops.h"
 #include "_manga/edit/clipboard_ops.h"
+#include "_manga/edit/fill_clear_ops.h"
 #include "_manga/edit/fill_texture.h"
 #include "_manga/edit/gradation.h"
+#include "_manga/edit/layer_convert_ops.h"
+#include "_manga/edit/layer_flip_ops.h"
+#include "_manga/edit/layer_merge_ops.h"
+#include "_manga/edit/layer_morph_ops.h"
+#include "_manga/edit/layer_prop_ops.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/edit/select_ops.h"
@@ -15,8 +22,11 @@
 #include "_manga/edit/shape_fill.h"
 #include "_manga/filter/texture_fill.h"
 #include "_manga/image/image.h"
+#include "_manga/document/comic_guide.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_item.h"
+#include "_manga/layer/material_list.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
@@ -482,6 +492,221 @@ TEST(EditRoundTripBusy, SelectPixelsOfNoLayerRecordsNothing)
         EXPECT_EQ(before, Fingerprint(f.m_doc));
     }
 }
+
+
+// ---- layer merges, properties, conversions, pixel operations, flips and
+// whole-canvas operations ----
+
+TEditRow OpRow(const char* caption, std::function<void(TEditFixture&)> setup, std::function<void(TEditFixture&)> op,
+               int32_t relax = EXACT)
+{
+    return {caption, setup,
+            [op](TEditFixture& f) {
+                op(f);
+                return true;
+            },
+            relax};
+}
+
+std::function<void(TEditFixture&)> Current(int32_t index)
+{
+    return [index](TEditFixture& f) { f.m_doc.SetCurrentLayer(index); };
+}
+
+std::vector<TEditRow> LayerMergeRows()
+{
+    std::vector<TEditRow> rows;
+    rows.push_back(OpRow("Merge Down", Current(R8), [](TEditFixture& f) { MergeDown(&f.m_edit); }));
+    rows.push_back(OpRow("Merge Folder", Current(RFOLDER), [](TEditFixture& f) { MergeFolder(&f.m_edit); }));
+    rows.push_back(OpRow("Merge Selected", [](TEditFixture& f) { MarkLayers(f, R32, {R64}); },
+                         [](TEditFixture& f) { MergeMarked(&f.m_edit); }));
+    rows.push_back(OpRow("Cancel Folder", Current(RFOLDER), [](TEditFixture& f) { CancelFolder(&f.m_edit); }));
+    for (const TMergeAllOptions options : {TMergeAllOptions{false, false, true}, TMergeAllOptions{true, true, false}})
+        rows.push_back(OpRow("Merge All", nullptr, [options](TEditFixture& f) { MergeAll(&f.m_edit, options); }));
+    rows.push_back(OpRow("Merge All", nullptr, [](TEditFixture& f) { MergeAllFlat(&f.m_edit); }));
+    return rows;
+}
+
+std::vector<TEditRow> LayerPropRows()
+{
+    const auto several = [](TEditFixture& f) { MarkLayers(f, R32, {R64, RVEC}); };
+    std::vector<TEditRow> rows;
+    rows.push_back(OpRow("Layer Property (Blend)", nullptr, [](TEditFixture& f) { SetLayerBlendMode(&f.m_edit, 5); }));
+    rows.push_back(OpRow("Opacity", nullptr, [](TEditFixture& f) { SetLayersOpacity(&f.m_edit, 90); }));
+    rows.push_back(OpRow("Opacity2", several, [](TEditFixture& f) { SetLayersOpacity(&f.m_edit, 90); }));
+    const struct {
+        const char* single;
+        const char* many;
+        void (*toggle)(CMangaEdit*);
+    } toggles[] = {{"Clipping", "Clipping2", ToggleLayersClipping},
+                   {"Draft", "Draft2", ToggleLayersDraft},
+                   {"Locked", "Locked2", ToggleLayersLocked},
+                   {"ProtectAlpha", "ProtectAlpha2", ToggleLayersProtectAlpha}};
+    for (const auto& t : toggles) {
+        const auto toggle = t.toggle;
+        rows.push_back(OpRow(t.single, nullptr, [toggle](TEditFixture& f) { toggle(&f.m_edit); }));
+        rows.push_back(OpRow(t.many, several, [toggle](TEditFixture& f) { toggle(&f.m_edit); }));
+    }
+    rows.push_back(OpRow("Reference", nullptr, [](TEditFixture& f) { ToggleReferenceLayer(&f.m_edit, R8); }));
+    rows.push_back(OpRow("LayerColor", [](TEditFixture& f) { MarkLayers(f, R8, {R1}); },
+                         [](TEditFixture& f) {
+                             f.m_env.m_brushEnv.SetForeColor(0xFF2040A0u);
+                             SetLayerColorFromForeground(&f.m_edit);
+                         }));
+    rows.push_back(OpRow("UI Color", Current(RFOLDER),
+                         [](TEditFixture& f) { SetLayersUIColor(&f.m_edit, GetLayerUIColorOfEntry(3)); }));
+    rows.push_back(OpRow("Layer Visible", nullptr, [](TEditFixture& f) {
+        RecordLayerVisibility(f.m_doc, f.m_undo);
+        f.Layer(R32).SetVisible(false);
+        f.Layer(RVEC).SetVisible(false);
+    }));
+    return rows;
+}
+
+std::vector<TEditRow> LayerConvertRows()
+{
+    const auto all = [](TEditFixture& f) { MarkLayers(f, R32, {R8, R1, R64}); };
+    return {OpRow("Layer (to 1bpp)", all, [](TEditFixture& f) { ConvertLayersTo1(&f.m_edit); }),
+            OpRow("Layer (to 8bpp)", all, [](TEditFixture& f) { ConvertLayersTo8(&f.m_edit, false); }),
+            OpRow("Layer (to 32bpp)", all, [](TEditFixture& f) { ConvertLayersTo32(&f.m_edit); }),
+            OpRow("Layer (to 8bit/ch)", all, [](TEditFixture& f) { ConvertLayersTo8PerChannel(&f.m_edit); }),
+            OpRow("Layer (to 16bit/ch)", all, [](TEditFixture& f) { ConvertLayersTo16PerChannel(&f.m_edit); })};
+}
+
+// The layer current with its pixels or its mask edited, a free-shape selection set.
+std::function<void(TEditFixture&)> SelectOn(int32_t layer, bool mask)
+{
+    return [layer, mask](TEditFixture& f) {
+        SelectSome(f);
+        // Over parts of the one-bit and the 64-bit layer's ink as well.
+        Paint(f.m_doc.GetCurrentSelectMask()->GetMask(), TRect(120, 125, 60, 10), TPixel8{255});
+        Paint(f.m_doc.GetCurrentSelectMask()->GetMask(), TRect(145, 50, 10, 40), TPixel8{160});
+        f.m_doc.SetCurrentLayer(layer);
+        f.Layer(layer).SetEditTarget(mask ? 1 : 0);
+    };
+}
+
+std::vector<TEditRow> FillClearRows()
+{
+    std::vector<TEditRow> rows;
+    for (const int32_t layer : {R32, R8, R1, R64}) {
+        rows.push_back(OpRow("Fill (Selected)", SelectOn(layer, false),
+                             [](TEditFixture& f) { FillSelected(&f.m_edit, 0xFF30C050u); }));
+        rows.push_back(OpRow("Clear (Selected)", SelectOn(layer, false), [](TEditFixture& f) { ClearSelected(&f.m_edit); }));
+    }
+    rows.push_back(OpRow("Fill (Selected)", SelectOn(R64, true), [](TEditFixture& f) { FillSelected(&f.m_edit, 0xFF808080u); }));
+    rows.push_back(OpRow("Clear (Selected)", SelectOn(R64, true), [](TEditFixture& f) { ClearSelected(&f.m_edit); }));
+    rows.push_back(OpRow("Fill (Selected)", nullptr, [](TEditFixture& f) { FillSelected(&f.m_edit, 0xFF30C050u); }));
+    rows.push_back(OpRow("Clear (Selected)", Current(R8), [](TEditFixture& f) { ClearSelected(&f.m_edit); }));
+    rows.push_back(OpRow("ClearMany (Selected)", SelectOn(R32, false),
+                         [](TEditFixture& f) { ClearMany(&f.m_edit, {R32, R8, R1, R64}); }));
+    rows.push_back(OpRow("ClearMany (Whole)", nullptr, [](TEditFixture& f) { ClearMany(&f.m_edit, {R32, R8, R64}); }));
+    rows.push_back(OpRow("ClearMany (Selected)", SelectOn(R32, false), [](TEditFixture& f) { ClearThrough(&f.m_edit); }));
+    rows.push_back(OpRow("Merge Material",
+                         [](TEditFixture& f) {
+                             CImageTile32 material(8, 8);
+                             material.Fill(TPixel32{0xFFFF0000u});
+                             TMaterialParam param;
+                             param.m_x = 50;
+                             param.m_y = 40;
+                             f.Layer(R32).GetMaterials().AddTiledImage(material, param, true);
+                         },
+                         [](TEditFixture& f) { RasterizeMaterials(&f.m_edit, "Merge Material"); }));
+    return rows;
+}
+
+std::vector<TEditRow> FlipRows()
+{
+    const auto rectangle = [](int32_t layer) {
+        return [layer](TEditFixture& f) {
+            Paint(f.m_doc.GetCurrentSelectMask()->GetMask(), TRect(20, 10, 150, 125), TPixel8{255});
+            f.m_doc.GetCurrentSelectMask()->SetKind(1);
+            f.m_doc.SetCurrentLayer(layer);
+        };
+    };
+    std::vector<TEditRow> rows;
+    for (const int32_t layer : {R32, R8, R1, R64}) {
+        rows.push_back(OpRow("Layer Upside Down", rectangle(layer), [](TEditFixture& f) { UpsideDown(&f.m_edit); }));
+        rows.push_back(OpRow("Layer Mirror", SelectOn(layer, false), [](TEditFixture& f) { Mirror(&f.m_edit); }));
+        rows.push_back(OpRow("Layer Upside Down", Current(layer), [](TEditFixture& f) { UpsideDown(&f.m_edit); }));
+    }
+    rows.push_back(OpRow("Layer Upside Down", Current(RVEC), [](TEditFixture& f) { UpsideDown(&f.m_edit); }));
+    rows.push_back(OpRow("Folder Upside Down", Current(RFOLDER), [](TEditFixture& f) { UpsideDown(&f.m_edit); }));
+    rows.push_back(OpRow("Folder Mirror", Current(RFOLDER), [](TEditFixture& f) { Mirror(&f.m_edit); }));
+    rows.push_back(OpRow("Combine In Folder", [](TEditFixture& f) { MarkLayers(f, R64, {R32}); },
+                         [](TEditFixture& f) { CombineInFolder(&f.m_edit); }, NO_MARKS));
+    return rows;
+}
+
+std::vector<TEditRow> MorphRows()
+{
+    std::vector<TEditRow> rows;
+    for (const int32_t layer : {R8, R1}) {
+        for (const bool disc : {false, true}) {
+            rows.push_back(OpRow("Layer (Extend)", SelectOn(layer, false),
+                                 [disc](TEditFixture& f) { ExtendLayer(&f.m_edit, 4, disc, nullptr); }));
+            rows.push_back(OpRow("Layer (Shrink)", Current(layer),
+                                 [disc](TEditFixture& f) { ShrinkLayer(&f.m_edit, 3, disc, nullptr); }));
+        }
+    }
+    for (const int32_t layer : {R32, R8, R1, R64}) {
+        rows.push_back(OpRow("Fill (Border)", SelectOn(layer, false), [](TEditFixture& f) {
+            FillBorder(&f.m_edit, 0xFF102030u, BORDER_ON_BOUNDARY, 5, true, nullptr);
+        }));
+    }
+    rows.push_back(OpRow("Fill (Border)", SelectOn(R64, true), [](TEditFixture& f) {
+        FillBorder(&f.m_edit, 0xFF102030u, BORDER_OUTSIDE, 3, false, nullptr);
+    }));
+    rows.push_back(OpRow("Paste Fit", nullptr,
+                         [](TEditFixture& f) {
+                             CImage32 image;
+                             MakeImage(image, 600, 100, TPixel32{0xFF00A0FFu});
+                             AddLayerFromImageFitted(&f.m_edit, image, true, "Paste Fit", nullptr);
+                         },
+                         NO_UNUSED_BITMAPS));
+    return rows;
+}
+
+std::vector<TEditRow> CanvasRows()
+{
+    const char* const turns[] = {"Rotate (Right)", "Rotate (Left)", "Rotate (180deg)", "Rotate (Mirror)",
+                                 "Rotate (Upside Down)"};
+    std::vector<TEditRow> rows;
+    for (int32_t kind = 0; kind < 5; ++kind)
+        rows.push_back(OpRow(turns[kind], nullptr, [kind](TEditFixture& f) { RotateCanvas(&f.m_edit, kind, nullptr); }));
+    rows.push_back(OpRow("Resolution", nullptr, [](TEditFixture& f) {
+        int64_t undoMs = 0;
+        int64_t executeMs = 0;
+        ChangeResolution(&f.m_edit, 150, 100, 150, undoMs, executeMs, nullptr);
+    }, NO_UNUSED_BITMAPS));
+    for (const bool crop : {true, false}) {
+        rows.push_back(OpRow("Resize", nullptr, [crop](TEditFixture& f) {
+            ResizeCanvasRect(&f.m_edit, TRect(-20, 30, 250, 100), crop, nullptr);
+        }, NO_UNUSED_BITMAPS));
+        rows.push_back(OpRow("Resize", nullptr, [crop](TEditFixture& f) {
+            ResizeCanvasAnchored(&f.m_edit, 4, 101, 51, crop, nullptr);
+        }, NO_UNUSED_BITMAPS));
+        rows.push_back(OpRow("Trimming", SelectSome, [crop](TEditFixture& f) { TrimToSelection(&f.m_edit, crop, nullptr); },
+                             NO_UNUSED_BITMAPS));
+    }
+    rows.push_back(OpRow("Canvas LC", nullptr, [](TEditFixture& f) { SetCanvasColorMode(&f.m_edit, 1, false); }));
+    rows.push_back(OpRow("Canvas LC (convert)", nullptr, [](TEditFixture& f) { SetCanvasColorMode(&f.m_edit, 1, true); }));
+    rows.push_back(OpRow("Guide Add", nullptr, [](TEditFixture& f) { AddGuide(&f.m_edit, TGuide()); }));
+    rows.push_back(OpRow("Guide Clear", [](TEditFixture& f) { f.m_doc.GetGuides().resize(2); },
+                         [](TEditFixture& f) { ClearGuides(&f.m_edit); }));
+    rows.push_back(OpRow("Delete Draft", [](TEditFixture& f) { f.Layer(R64).SetDraft(true); },
+                         [](TEditFixture& f) { DeleteDraftLayers(&f.m_edit); }));
+    rows.push_back(OpRow("Remove Layer Relation", nullptr, [](TEditFixture& f) { RemoveLayerRelations(&f.m_edit); }));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerMerge, EditRoundTrip, ::testing::ValuesIn(LayerMergeRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(LayerProp, EditRoundTrip, ::testing::ValuesIn(LayerPropRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(LayerConvert, EditRoundTrip, ::testing::ValuesIn(LayerConvertRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(FillClear, EditRoundTrip, ::testing::ValuesIn(FillClearRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Flip, EditRoundTrip, ::testing::ValuesIn(FlipRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Morph, EditRoundTrip, ::testing::ValuesIn(MorphRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Canvas, EditRoundTrip, ::testing::ValuesIn(CanvasRows()), RowName);
 
 } // namespace
 } // namespace vask

@@ -1,0 +1,308 @@
+// Layer and folder flips and Combine In Folder through the edit context.
+#include "_manga/edit/layer_flip_ops.h"
+
+#include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/edit_frame.h"
+#include "_manga/edit/layer_refresh.h"
+#include "_manga/edit/selection_paint.h"
+#include "_manga/edit/tiled_flip.h"
+#include "_manga/image/blt.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/pixel/paint_context.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vask {
+
+namespace {
+
+const int32_t kLayerFlipFlags = 289;
+const int32_t kFolderUpsideDownFlags = 2849;
+const int32_t kFolderMirrorFlags = 2592;
+
+// The paint ops of the in-selection flip by depth: remove the selected
+// pixels, keep only the selected pixels, put the moved pixels back.
+struct TFlipOps {
+    int32_t erase;
+    int32_t keep;
+    int32_t putBack;
+};
+
+const TFlipOps kColourFlipOps = {PAINT_ERASE, PAINT_ERASE_OUTSIDE, PAINT_NORMAL};
+const TFlipOps kInkFlipOps = {PAINT_PROTECT_SUB, PAINT_CLEAR_OUTSIDE, PAINT_OR};
+
+template <class TTile>
+void FlipRect(TTile& image, const TRect& rect, bool horizontal)
+{
+    if (horizontal)
+        FlipHorizontal(image, rect, nullptr);
+    else
+        FlipVertical(image, rect, nullptr);
+}
+
+template <class TTile>
+void FlipWhole(TTile& image, bool horizontal)
+{
+    if (horizontal)
+        FlipHorizontal(image, nullptr);
+    else
+        FlipVertical(image, nullptr);
+}
+
+// The 16-bit grey bitmap has no tile-wise mirror: flipped line by line.
+void FlipWhole(CImageTile16& image, bool horizontal)
+{
+    FlipRect(image, TRect(0, 0, image.m_width, image.m_height), horizontal);
+}
+
+template <class TTile>
+void FlipInSelection(TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
+                     bool horizontal, const TFlipOps& ops)
+{
+    TTile moved(bitmap);
+    PaintCoverageWhole(bitmap, dx, dy, selection, ops.erase);
+    PaintCoverageWhole(moved, dx, dy, selection, ops.keep);
+    TRect inLayer = rect;
+    inLayer.Offset(dx, dy);
+    FlipRect(moved, inLayer, horizontal);
+    bitmap.BltAll(TBltContext<TTile>(ops.putBack), 0, 0, moved);
+}
+
+void FlipObjects(CMangaLayer& layer, bool horizontal)
+{
+    CVectorList& list = layer.GetVectorList();
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        if (horizontal)
+            list.GetItem(i)->FlipHorizontal();
+        else
+            list.GetItem(i)->FlipVertical();
+    }
+}
+
+// A vector layer's objects or a raster layer's whole bitmap, with every
+// tile's revision advanced past the layer's largest.
+void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
+{
+    const uint32_t revision = layer.GetTileRevision();
+    if (layer.IsVector())
+        FlipObjects(layer, horizontal);
+    else if (layer.IsKind16())
+        FlipWhole(layer.m_image16, horizontal);
+    else
+        VisitRasterBitmap(layer, [horizontal](auto& image) { FlipWhole(image, horizontal); });
+    layer.SetTileRevision(revision + 1);
+}
+
+int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal)
+{
+    CMangaDoc* doc = edit->GetDoc();
+    const std::vector<int32_t> contents = doc->GetDescendants(folderIndex);
+    edit->GetUndo()->PushLayerIndex(*doc, contents, false, horizontal ? "Folder Mirror" : "Folder Upside Down");
+    for (const int32_t i : contents) {
+        CMangaLayer* layer = doc->GetLayer(i);
+        if (layer->IsLockedOrHidden() || !(layer->IsVector() || layer->IsRaster()))
+            continue;
+        FlipLayerWhole(*layer, horizontal);
+        UpdateLayerAll(edit->GetView(), layer, true);
+    }
+    return horizontal ? kFolderMirrorFlags : kFolderUpsideDownFlags;
+}
+
+void FlipSelectedPixels(CImageTile64& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
+{
+    FlipTile64InSelection(b, s, r, dx, dy, h);
+}
+void FlipSelectedPixels(CImageTile32& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
+{
+    FlipTile32InSelection(b, s, r, dx, dy, h);
+}
+void FlipSelectedPixels(CImageTile8& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
+{
+    FlipTile8InSelection(b, s, r, dx, dy, h);
+}
+void FlipSelectedPixels(CImageTile1& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
+{
+    FlipTile1InSelection(b, s, r, dx, dy, h);
+}
+
+// The current raster layer flipped inside the selection's content
+// rectangle (rectangle shapes), by its selected pixels (free shapes) or
+// whole; true when the selection itself must follow.
+bool FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selection, bool horizontal,
+                     const std::string& caption)
+{
+    CMangaUndo& undo = *edit->GetUndo();
+    const int32_t index = edit->GetDoc()->GetCurrentIndex();
+    const uint32_t revision = layer.GetTileRevision();
+    const bool hasContent = selection.GetMask().HasContent();
+    bool selectionFollows = false;
+    if (!hasContent || layer.IsKind16()) {
+        undo.PushLayer(layer, index, caption);
+        FlipLayerWhole(layer, horizontal);
+        return false;
+    }
+    const TRect content = selection.GetMask().GetContentBounds();
+    TRect inLayer = content;
+    inLayer.Offset(-layer.GetOfsX(), -layer.GetOfsY());
+    if (selection.GetKind() != 3) {
+        VisitRasterBitmap(layer, [&](auto& image) {
+            PushRectOf(undo, image, inLayer, index, caption);
+            FlipRect(image, inLayer, horizontal);
+        });
+    } else {
+        undo.PushLayerSelect(layer, index, selection, caption);
+        VisitRasterBitmap(layer, [&](auto& image) {
+            FlipSelectedPixels(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(), horizontal);
+        });
+        selectionFollows = true;
+    }
+    layer.SetTileRevision(revision + 1);
+    return selectionFollows;
+}
+
+int32_t FlipCurrent(CMangaEdit* edit, bool horizontal)
+{
+    CommitLiquify(edit);
+    CMangaDoc* doc = edit->GetDoc();
+    CSelectMask* selection = doc->GetCurrentSelectMask();
+    const int32_t index = doc->GetCurrentIndex();
+    CMangaLayer* layer = doc->GetLayer(index);
+    if (selection == nullptr || layer == nullptr || layer->IsLockedOrHidden())
+        return 0;
+    if (layer->IsFolder())
+        return FlipFolder(edit, index, horizontal);
+    const std::string caption = horizontal ? "Layer Mirror" : "Layer Upside Down";
+    if (layer->IsVector()) {
+        edit->GetUndo()->PushLayer(*layer, index, caption);
+        FlipLayerWhole(*layer, horizontal);
+    } else if (layer->IsRaster()) {
+        if (FlipRasterLayer(edit, *layer, *selection, horizontal, caption)) {
+            const TRect content = selection->GetMask().GetContentBounds();
+            FlipRect(selection->GetMask(), content, horizontal);
+            selection->GetOutline().Invalidate(&selection->GetMask());
+            UpdateSelectionRect(edit->GetView(), selection, content);
+        }
+    } else {
+        return 0;
+    }
+    UpdateLayerAll(edit->GetView(), layer, true);
+    return kLayerFlipFlags;
+}
+
+// The marked block and the others in their old order, the block starting
+// at the target slot; the result lists the old index of every new slot.
+std::vector<int32_t> CombineOrder(int32_t count, const std::vector<int32_t>& block, int32_t folderIndex)
+{
+    const int32_t size = static_cast<int32_t>(block.size());
+    int32_t target = std::min(std::max(folderIndex, 0), count);
+    if (target >= block.front())
+        target = std::min(std::max(target - size, 0), count - 1);
+    std::vector<int32_t> order(count, -1);
+    for (int32_t k = 0; k < size && target + k < count; ++k)
+        order[target + k] = block[k];
+    int32_t slot = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::find(block.begin(), block.end(), i) != block.end())
+            continue;
+        while (slot < count && order[slot] != -1)
+            ++slot;
+        if (slot < count)
+            order[slot] = i;
+    }
+    return order;
+}
+
+template <class TEntry>
+void Permute(TEntry** entries, int32_t count, const std::vector<int32_t>& order)
+{
+    if (count <= 1 || static_cast<int32_t>(order.size()) != count)
+        return;
+    const std::vector<TEntry*> old(entries, entries + count);
+    for (int32_t k = 0; k < count; ++k)
+        entries[k] = old[order[k]];
+}
+
+} // namespace
+
+int32_t UpsideDown(CMangaEdit* edit)
+{
+    return FlipCurrent(edit, false);
+}
+
+int32_t Mirror(CMangaEdit* edit)
+{
+    return FlipCurrent(edit, true);
+}
+
+void FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                           int32_t dy, bool horizontal)
+{
+    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kColourFlipOps);
+}
+
+void FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                           int32_t dy, bool horizontal)
+{
+    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kColourFlipOps);
+}
+
+void FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                          int32_t dy, bool horizontal)
+{
+    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kInkFlipOps);
+}
+
+void FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                          int32_t dy, bool horizontal)
+{
+    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kInkFlipOps);
+}
+
+void CombineInFolder(CMangaEdit* edit)
+{
+    CommitLiquify(edit);
+    CWaitCursorScope wait;
+    CMangaDoc* doc = edit->GetDoc();
+    const std::vector<int32_t> block = doc->GetExpandedSelection();
+    if (block.empty())
+        return;
+    edit->GetUndo()->PushLayerCombineInFolder(*doc, "Combine In Folder");
+    std::vector<int32_t> ids;
+    for (const int32_t i : block)
+        ids.push_back(doc->GetLayer(i)->GetId());
+    const int32_t top = block.back();
+    doc->SetCurrentLayer(top);
+    const int32_t parentId = doc->GetLayer(top)->GetParentId();
+    int32_t folderIndex = 0;
+    CMangaLayer* folder = doc->AddFolder(&folderIndex, false);
+    if (folder == nullptr)
+        return;
+    folder->SetParentId(parentId);
+    if (doc->GetSettings() != nullptr && doc->GetSettings()->m_layerFolderType == 1)
+        folder->SetMode(1);
+    TLayerList& list = doc->GetLayerList();
+    const std::vector<int32_t> order = CombineOrder(list.m_count, block, folderIndex);
+    Permute(list.m_marks, list.m_markCount == list.m_count ? list.m_markCount : 0, order);
+    Permute(list.m_items, list.m_count, order);
+    for (const int32_t id : ids) {
+        CMangaLayer* member = doc->FindLayerById(id);
+        if (member != nullptr && std::find(ids.begin(), ids.end(), member->GetParentId()) == ids.end())
+            member->SetParentId(folder->GetId());
+    }
+    const int32_t newFolderIndex = doc->FindLayerIndex(folder->GetId());
+    doc->OpenEnclosingFolders(newFolderIndex);
+    doc->SetCurrentLayer(top);
+    if (edit->GetView() != nullptr)
+        edit->GetView()->UpdateAll();
+}
+
+} // namespace vask

@@ -1,0 +1,40 @@
+// The edit operations that flip the current layer (whole, inside a
+// rectangle, or only the pixels of a free-shape selection together with the
+// selection) or every layer of the current folder, and that put the marked
+// layers into a new folder. Locked layers are flipped like any other, but a
+// locked or hidden current layer is refused and locked or hidden folder
+// members are skipped.
+#pragma once
+
+#include "_manga/core/rect.h"
+#include "_manga/image/image_fwd.h"
+
+#include <cstdint>
+
+namespace vask {
+
+class CMangaEdit;
+
+// "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"
+// (2849); 0 when refused. Layer masks are never flipped.
+int32_t UpsideDown(CMangaEdit* edit);
+// "Layer Mirror" (289) or "Folder Mirror" (2592); 0 when refused.
+int32_t Mirror(CMangaEdit* edit);
+// "Combine In Folder": a new folder directly above the marked layers, which
+// move together below it (a marked folder with its contents).
+void CombineInFolder(CMangaEdit* edit);
+
+// The selected pixels of the bitmap flipped inside rect (document
+// coordinates) and put back over what stays: (dx, dy) is minus the layer
+// offset; horizontal flips columns, else rows. 8 and 1 bits put the moved
+// pixels back by OR.
+void FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                           int32_t dy, bool horizontal);
+void FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                           int32_t dy, bool horizontal);
+void FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                          int32_t dy, bool horizontal);
+void FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+                          int32_t dy, bool horizontal);
+
+} // namespace vask

@@ -1,0 +1,149 @@
+#include "_manga/edit/layer_merge_ops.h"
+
+#include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
+#include "tests/support/edit_ops_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vask {
+namespace {
+
+const int32_t kMergeW = 160;
+const int32_t kMergeH = 128;
+const uint32_t kMergeWhite = 0xFFFFFFFFu;
+
+class LayerMergeOpsTest : public EditOpsFixture {
+protected:
+    void Build(const std::vector<TLayerSpec>& specs, int32_t current)
+    {
+        EditOpsFixture::Build(kMergeW, kMergeH, specs, current);
+        m_doc.SetBackgroundColor(kMergeWhite);
+        m_doc.SetCheckerBG(false);
+    }
+};
+
+TEST_F(LayerMergeOpsTest, MergeAllWithoutOptionsLeavesOneColourLayerOnTheBackground)
+{
+    Build({{1, -1, 4}, {2, -1, 2}, {3, -1, 8}}, 1);
+    FillLayerRect32(Layer(0), 10, 10, 4, 4, kInk.m_v);
+    MergeAll(&m_edit, TMergeAllOptions{false, false, true});
+    ASSERT_EQ(1, m_doc.GetLayerCount());
+    EXPECT_EQ(0, m_doc.GetCurrentIndex());
+    EXPECT_EQ(4, Layer(0).GetKind());
+    EXPECT_EQ(kInk.m_v, Layer(0).m_image32.GetPixel(11, 11).m_v);
+    EXPECT_EQ(kMergeWhite, Layer(0).m_image32.GetPixel(100, 100).m_v);
+    EXPECT_EQ("Merge All", Last().caption);
+    EXPECT_EQ(UNDO_ALL, Last().kind);
+    // The colour now lies in the pixels: the document background is transparent.
+    EXPECT_TRUE(m_doc.IsCheckerBG());
+    EXPECT_EQ(0u, m_doc.GetBackgroundColor());
+}
+
+TEST_F(LayerMergeOpsTest, MergeAllWithoutBackgroundKeepsTheDocumentBackground)
+{
+    Build({{1, -1, 4}}, 0);
+    MergeAll(&m_edit, TMergeAllOptions{false, false, false});
+    EXPECT_EQ(0u, Layer(0).m_image32.GetPixel(100, 100).m_v);
+    EXPECT_FALSE(m_doc.IsCheckerBG());
+    EXPECT_EQ(kMergeWhite, m_doc.GetBackgroundColor());
+}
+
+TEST_F(LayerMergeOpsTest, TheTextOptionKeepsTextLayersAndStripsVectorLayersToText)
+{
+    Build({{1, -1, 4}, {2, -1, 8}, {3, -1, 7}, {4, -1, 7}, {5, -1, 8}}, 0);
+    m_doc.InsertVectorObject(&Layer(2), -1)->SetRectFrame(5, 5, 40, 30, 2);
+    m_doc.InsertVectorObject(&Layer(2), -1)->SetText(u"t");
+    m_doc.InsertVectorObject(&Layer(3), -1)->SetRect(5, 5, 10, 10);
+    MergeAll(&m_edit, TMergeAllOptions{false, true, false});
+    // The merged layer, then the text layer, the vector layer with text, the second text layer.
+    ASSERT_EQ(4, m_doc.GetLayerCount());
+    EXPECT_EQ(4, Layer(0).GetKind());
+    EXPECT_EQ(2, Layer(1).GetId());
+    EXPECT_EQ(3, Layer(2).GetId());
+    EXPECT_EQ(5, Layer(3).GetId());
+    ASSERT_EQ(1, Layer(2).GetVectorList().GetCount());
+    EXPECT_EQ(8, Layer(2).GetVectorList().GetItem(0)->GetKind());
+}
+
+TEST_F(LayerMergeOpsTest, TheHiddenOptionKeepsAHiddenLayerWithItsFolder)
+{
+    Build({{1, 3, 4}, {2, 3, 4}, {3, -1, 6}, {4, -1, 4}}, 3);
+    Layer(1).SetVisible(false);
+    MergeAll(&m_edit, TMergeAllOptions{true, false, true});
+    EXPECT_EQ((std::vector<int32_t>{Layer(0).GetId(), 2, 3}), Ids());
+    EXPECT_EQ(3, Layer(1).GetParentId());
+}
+
+TEST_F(LayerMergeOpsTest, MergeAllFlatResetsToOneLayer)
+{
+    Build({{1, -1, 2}, {2, -1, 4}}, 1);
+    FillLayerRect32(Layer(1), 0, 0, 2, 2, kInk.m_v);
+    MergeAllFlat(&m_edit);
+    ASSERT_EQ(1, m_doc.GetLayerCount());
+    EXPECT_EQ(kInk.m_v, Layer(0).m_image32.GetPixel(1, 1).m_v);
+    EXPECT_EQ(kMergeWhite, Layer(0).m_image32.GetPixel(50, 50).m_v);
+    EXPECT_EQ("Merge All", Last().caption);
+}
+
+TEST_F(LayerMergeOpsTest, CancellingANestedFolderMovesOnlyItsDirectMembersOut)
+{
+    // 5 outer folder { 4 inner folder { 1, 3 sub-folder { 2 } } }
+    Build({{1, 4, 4}, {2, 3, 4}, {3, 4, 6}, {4, 5, 6}, {5, -1, 6}}, 3);
+    CancelFolder(&m_edit);
+    EXPECT_EQ("Cancel Folder", Last().caption);
+    ASSERT_EQ(4, m_doc.GetLayerCount());
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 5}), Ids());
+    EXPECT_EQ(5, Layer(0).GetParentId());
+    EXPECT_EQ(3, Layer(1).GetParentId());
+    EXPECT_EQ(5, Layer(2).GetParentId());
+}
+
+TEST_F(LayerMergeOpsTest, CancelFolderOnALayerRecordsAStepThatChangesNothing)
+{
+    Build({{1, -1, 4}, {2, -1, 4}}, 1);
+    CancelFolder(&m_edit);
+    EXPECT_EQ(1, m_undo.m_index);
+    EXPECT_EQ(2, m_doc.GetLayerCount());
+}
+
+TEST_F(LayerMergeOpsTest, MergeDownRecordsOnlyWhenTheLowerLayerTakesPixels)
+{
+    struct TCase {
+        int32_t lowerKind;
+        int32_t current;
+        bool merged;
+    };
+    for (const TCase& c : {TCase{4, 1, true}, TCase{2, 1, true}, TCase{9, 1, false}, TCase{3, 1, false},
+                           TCase{7, 1, false}, TCase{4, 0, false}}) {
+        m_undo.Clear();
+        Build({{1, -1, c.lowerKind}, {2, -1, 4}}, c.current);
+        EXPECT_EQ(c.merged, MergeDown(&m_edit)) << c.lowerKind;
+        EXPECT_EQ(c.merged ? 1 : 0, m_undo.m_index) << c.lowerKind;
+        EXPECT_EQ(c.merged ? 1 : 2, m_doc.GetLayerCount()) << c.lowerKind;
+        if (c.merged)
+            EXPECT_EQ("Merge Down", Last().caption);
+    }
+}
+
+TEST_F(LayerMergeOpsTest, MergeMarkedAndMergeFolderAlwaysRecord)
+{
+    Build({{1, -1, 4}, {2, -1, 4}, {3, -1, 4}}, 2);
+    m_doc.SelectLayers({1});
+    MergeMarked(&m_edit);
+    EXPECT_EQ("Merge Selected", Last().caption);
+    EXPECT_EQ(2, m_doc.GetLayerCount());
+    MergeFolder(&m_edit);
+    EXPECT_EQ("Merge Folder", Last().caption);
+    EXPECT_EQ(2, m_doc.GetLayerCount());
+}
+
+} // namespace
+} // namespace vask
