@@ -14,13 +14,13 @@
 #include <QPushButton>
 #include <QToolBar>
 
-using namespace optionbar;
+namespace ob = optionbar;
 
 namespace {
 
 QCheckBox* gapCheck()
 {
-    QCheckBox* box = check(QString(), false, false);
+    QCheckBox* box = ob::check(QString(), false, false);
     box->setText(textTool(160));
     return box;
 }
@@ -38,48 +38,48 @@ QAction* moveAction(const char* icon, int tipId, QObject* parent)
 
 void MainWindow::initBucketBar(int labelMargin)
 {
-    barBucketRef = comboOfIds({425, 426, 427});
-    barBucketTolerance = slider(1, 254, 1);
-    barBucketToleranceLabel = label(QStringLiteral("1"), labelMargin);
-    barBucketErase = check(textTool(165), false, true);
-    barBucketAA = check(textTool(20), true, true);
-    barBucketExpand = expandCombo();
+    barBucketRef = ob::comboOfIds({425, 426, 427});
+    barBucketTolerance = ob::slider(1, 254, 1);
+    barBucketToleranceLabel = ob::label(QStringLiteral("1"), labelMargin);
+    barBucketErase = ob::check(textTool(165), false, true);
+    barBucketAA = ob::check(textTool(20), true, true);
+    barBucketExpand = ob::expandCombo();
     barBucketLeak = gapCheck();
-    barBucketLeakLevel = gapCombo(false);
+    barBucketLeakLevel = ob::gapCombo(false);
 
-    addWidgets(bucketBar, {label(textTool(24), labelMargin), barBucketRef});
+    ob::addWidgets(bucketBar, {ob::label(textTool(24), labelMargin), barBucketRef});
     bucketBar->addSeparator();
-    addWidgets(bucketBar, {label(textTool(162), labelMargin), barBucketTolerance, barBucketToleranceLabel});
+    ob::addWidgets(bucketBar, {ob::label(textTool(162), labelMargin), barBucketTolerance, barBucketToleranceLabel});
     bucketBar->addSeparator();
     bucketBar->addWidget(barBucketErase);
     bucketBar->addSeparator();
     bucketBar->addWidget(barBucketAA);
     bucketBar->addSeparator();
-    addWidgets(bucketBar, {label(textTool(27), labelMargin), barBucketExpand, label(QStringLiteral("pixel"), labelMargin)});
+    ob::addWidgets(bucketBar, {ob::label(textTool(27), labelMargin), barBucketExpand, ob::label(QStringLiteral("pixel"), labelMargin)});
     bucketBar->addSeparator();
-    addWidgets(bucketBar, {barBucketLeak, barBucketLeakLevel});
+    ob::addWidgets(bucketBar, {barBucketLeak, barBucketLeakLevel});
 }
 
 void MainWindow::initWandBar(int labelMargin)
 {
-    barWandRef = comboOfIds({425, 426, 427});
-    barWandTolerance = slider(1, 254, 1);
-    barWandToleranceLabel = label(QStringLiteral("1"), labelMargin);
-    barWandAA = check(textTool(20), true, true);
-    barWandExpand = expandCombo();
+    barWandRef = ob::comboOfIds({425, 426, 427});
+    barWandTolerance = ob::slider(1, 254, 1);
+    barWandToleranceLabel = ob::label(QStringLiteral("1"), labelMargin);
+    barWandAA = ob::check(textTool(20), true, true);
+    barWandExpand = ob::expandCombo();
     barWandLeak = gapCheck();
-    barWandLeakLevel = gapCombo(false);
-    barWandDeselect = button(textTool(122), true);
+    barWandLeakLevel = ob::gapCombo(false);
+    barWandDeselect = ob::button(textTool(122), true);
 
-    addWidgets(wandBar, {label(textTool(24), labelMargin), barWandRef});
+    ob::addWidgets(wandBar, {ob::label(textTool(24), labelMargin), barWandRef});
     wandBar->addSeparator();
-    addWidgets(wandBar, {label(textTool(162), labelMargin), barWandTolerance, barWandToleranceLabel});
+    ob::addWidgets(wandBar, {ob::label(textTool(162), labelMargin), barWandTolerance, barWandToleranceLabel});
     wandBar->addSeparator();
     wandBar->addWidget(barWandAA);
     wandBar->addSeparator();
-    addWidgets(wandBar, {label(textTool(27), labelMargin), barWandExpand, label(QStringLiteral("pixel"), labelMargin)});
+    ob::addWidgets(wandBar, {ob::label(textTool(27), labelMargin), barWandExpand, ob::label(QStringLiteral("pixel"), labelMargin)});
     wandBar->addSeparator();
-    addWidgets(wandBar, {barWandLeak, barWandLeakLevel});
+    ob::addWidgets(wandBar, {barWandLeak, barWandLeakLevel});
     wandBar->addSeparator();
     wandBar->addWidget(barWandDeselect);
 
@@ -88,17 +88,17 @@ void MainWindow::initWandBar(int labelMargin)
 
 void MainWindow::initGradBar(int labelMargin)
 {
-    barGradType = comboOfIds({32, 33, 163, 164});
-    barGradShape = comboOfIds({30, 31});
-    barGradSpread = comboOfIds({137, 138, 139});
+    barGradType = ob::comboOfIds({32, 33, 163, 164});
+    barGradShape = ob::comboOfIds({30, 31});
+    barGradSpread = ob::comboOfIds({137, 138, 139});
     barGradPreview = new WidgetGrad;
-    barGradSnapGrid = check(textTool(123), false, true);
+    barGradSnapGrid = ob::check(textTool(123), false, true);
 
-    addWidgets(gradBar, {label(textTool(29), labelMargin), barGradType});
+    ob::addWidgets(gradBar, {ob::label(textTool(29), labelMargin), barGradType});
     gradBar->addSeparator();
-    addWidgets(gradBar, {label(textTool(28), labelMargin), barGradShape});
+    ob::addWidgets(gradBar, {ob::label(textTool(28), labelMargin), barGradShape});
     gradBar->addSeparator();
-    addWidgets(gradBar, {label(textTool(136), labelMargin), barGradSpread});
+    ob::addWidgets(gradBar, {ob::label(textTool(136), labelMargin), barGradSpread});
     gradBar->addSeparator();
     gradBar->addWidget(barGradPreview);
     gradBar->addSeparator();
@@ -111,21 +111,21 @@ void MainWindow::initGradBar(int labelMargin)
 
 void MainWindow::initMoveBar()
 {
-    barMoveEach = check(textTool(170), false, true);
-    barMoveDetermin = button(textTool(171), true);
+    barMoveEach = ob::check(textTool(170), false, true);
+    barMoveDetermin = ob::button(textTool(171), true);
     barMoveDetermin->setEnabled(false);
-    barMovePickLayer = check(textTool(73), false, true);
+    barMovePickLayer = ob::check(textTool(73), false, true);
     barMoveLeft = moveAction(":/images/move_left", 174, this);
     barMoveUp = moveAction(":/images/move_up", 175, this);
     barMoveDown = moveAction(":/images/move_down", 176, this);
     barMoveRight = moveAction(":/images/move_right", 177, this);
-    barMoveTen = check(QStringLiteral("10 px"), false, true);
+    barMoveTen = ob::check(QStringLiteral("10 px"), false, true);
 
-    addWidgets(moveBar, {barMoveEach, barMoveDetermin});
+    ob::addWidgets(moveBar, {barMoveEach, barMoveDetermin});
     moveBar->addSeparator();
     moveBar->addWidget(barMovePickLayer);
     moveBar->addSeparator();
-    moveBar->addWidget(label(textTool(173), 0));
+    moveBar->addWidget(ob::label(textTool(173), 0));
     for (QAction* action : {barMoveLeft, barMoveUp, barMoveDown, barMoveRight})
         moveBar->addAction(action);
     moveBar->addWidget(barMoveTen);

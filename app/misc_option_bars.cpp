@@ -14,30 +14,30 @@
 #include <QRadioButton>
 #include <QToolBar>
 
-using namespace optionbar;
+namespace ob = optionbar;
 
 void MainWindow::initTextBar()
 {
-    barTextAA = check(textTool(20), true, true);
+    barTextAA = ob::check(textTool(20), true, true);
     textBar->addWidget(barTextAA);
 }
 
 void MainWindow::initSpoitBar(int labelMargin)
 {
-    barSpoitRef = comboOfIds({425, 426, 427});
-    barSpoitIgnoreLayerColor = check(textTool(124), false, false);
-    barSpoitIgnoreDraft = check(textTool(125), false, false);
-    barSpoitTransparent = check(textTool(300), false, false);
-    barSpoitDrag = check(textTool(440), false, false);
-    barSpoitAverage = comboOfIds({127, 128, 129});
+    barSpoitRef = ob::comboOfIds({425, 426, 427});
+    barSpoitIgnoreLayerColor = ob::check(textTool(124), false, false);
+    barSpoitIgnoreDraft = ob::check(textTool(125), false, false);
+    barSpoitTransparent = ob::check(textTool(300), false, false);
+    barSpoitDrag = ob::check(textTool(440), false, false);
+    barSpoitAverage = ob::comboOfIds({127, 128, 129});
 
-    addWidgets(spoitBar, {label(textTool(24), labelMargin), barSpoitRef});
+    ob::addWidgets(spoitBar, {ob::label(textTool(24), labelMargin), barSpoitRef});
     for (QCheckBox* box : {barSpoitIgnoreLayerColor, barSpoitIgnoreDraft, barSpoitTransparent, barSpoitDrag}) {
         spoitBar->addSeparator();
         spoitBar->addWidget(box);
     }
     spoitBar->addSeparator();
-    addWidgets(spoitBar, {label(textTool(126), labelMargin), barSpoitAverage});
+    ob::addWidgets(spoitBar, {ob::label(textTool(126), labelMargin), barSpoitAverage});
 }
 
 void MainWindow::initLiquifyBar()
@@ -54,21 +54,21 @@ void MainWindow::initLiquifyBar()
         {&MainWindow::barLiquify4, ":/images/tool_liquify_left", 244},
     };
     for (const auto& mode : modes)
-        this->*mode.member = checkableAction(mode.icon, mode.tipId, mode.member == &MainWindow::barLiquify0, this);
+        this->*mode.member = ob::checkableAction(mode.icon, mode.tipId, mode.member == &MainWindow::barLiquify0, this);
     for (const auto& mode : modes)
         liquifyBar->addAction(this->*mode.member);
     liquifyBar->addSeparator();
-    liquifyBar->addWidget(label(textTool(230), 0));
+    liquifyBar->addWidget(ob::label(textTool(230), 0));
     barLiquifyValue = new QSliderAlpha;
     barLiquifyValue->setRange(1, 100);
     barLiquifyValue->setValue(50);
     liquifyBar->addWidget(barLiquifyValue);
-    barLiquifyValueLabel = label(QStringLiteral("50"), 0);
+    barLiquifyValueLabel = ob::label(QStringLiteral("50"), 0);
     liquifyBar->addWidget(barLiquifyValueLabel);
     liquifyBar->addSeparator();
-    barLiquifyFixed = check(textTool(231), false, true);
+    barLiquifyFixed = ob::check(textTool(231), false, true);
     liquifyBar->addWidget(barLiquifyFixed);
-    barLiquifyDone = button(textTool(232), false);
+    barLiquifyDone = ob::button(textTool(232), false);
     liquifyBar->addWidget(barLiquifyDone);
 }
 
@@ -77,8 +77,8 @@ void MainWindow::initPathBar()
     barPathOp0 = new QRadioButton(textTool(320));
     barPathOp0->setChecked(true);
     barPathOp1 = new QRadioButton(textTool(321));
-    barPathIgnoreDraft = check(textTool(125), true, false);
-    addWidgets(pathBar, {barPathOp0, barPathOp1});
+    barPathIgnoreDraft = ob::check(textTool(125), true, false);
+    ob::addWidgets(pathBar, {barPathOp0, barPathOp1});
     pathBar->addSeparator();
     pathBar->addWidget(barPathIgnoreDraft);
 }

@@ -66,6 +66,16 @@ QComboBox* gapCombo(bool noFocus)
     return box;
 }
 
+QComboBox* shapeCombo(const char* rectangleIcon, const char* ellipseIcon, const char* polygonIcon)
+{
+    QComboBox* box = combo({});
+    const std::pair<int, const char*> shapes[] = {
+        {34, rectangleIcon}, {35, ellipseIcon}, {301, ellipseIcon}, {36, polygonIcon}};
+    for (const auto& shape : shapes)
+        box->addItem(loadIcon(QLatin1String(shape.second)), textTool(shape.first));
+    return box;
+}
+
 QPushButton* button(const QString& text, bool noFocus)
 {
     auto* widget = new QPushButton(text);

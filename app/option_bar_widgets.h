@@ -29,6 +29,9 @@ QComboBox* comboOfIds(std::initializer_list<int> ids);
 QComboBox* expandCombo();
 // The gap sizes "+" to "+++++", showing "++".
 QComboBox* gapCombo(bool noFocus);
+// "Rectangle", "Ellipse", "Super Ellipse" and "Polygon" with their icons;
+// the ellipse icon serves both ellipses.
+QComboBox* shapeCombo(const char* rectangleIcon, const char* ellipseIcon, const char* polygonIcon);
 QPushButton* button(const QString& text, bool noFocus);
 // A horizontal slider without focus.
 QSliderAlpha* slider(int minimum, int maximum, int value);

@@ -5,7 +5,6 @@
 
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
-#include "widgets/ui_icon_manager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,13 +12,13 @@
 #include <QPushButton>
 #include <QToolBar>
 
-using namespace optionbar;
+namespace ob = optionbar;
 
 namespace {
 
 QPushButton* centerButton()
 {
-    QPushButton* center = button(textTool(207), false);
+    QPushButton* center = ob::button(textTool(207), false);
     center->setEnabled(false);
     return center;
 }
@@ -28,43 +27,43 @@ QPushButton* centerButton()
 
 void MainWindow::initBrushBar(int labelMargin)
 {
-    barBrushShape = check(textTool(117), false, false);
-    barBrushType = comboOfIds({111, 112, 113, 114, 118, 115, 119, 301, 116});
+    barBrushShape = ob::check(textTool(117), false, false);
+    barBrushType = ob::comboOfIds({111, 112, 113, 114, 118, 115, 119, 301, 116});
     barBrushType->setEnabled(false);
-    barBrushFromCenter = check(textTool(85), false, false);
+    barBrushFromCenter = ob::check(textTool(85), false, false);
     barBrushFromCenter->setEnabled(false);
-    barBrushRoundCorner = check(textTool(22), false, true);
+    barBrushRoundCorner = ob::check(textTool(22), false, true);
     barBrushRoundCorner->setEnabled(false);
     barBrushCornerRatio = new QComboBox;
     fillPercentCombo(barBrushCornerRatio);
     barBrushCornerRatio->setEnabled(false);
-    barBrushSymmetry = check(textTool(205), false, false);
+    barBrushSymmetry = ob::check(textTool(205), false, false);
     barBrushSymmetryKind = new QComboBox;
     initSymmetryCombo(barBrushSymmetryKind);
     barBrushSymmetryCenter = centerButton();
     const QString global = QLatin1Char(' ') + textGeneral(2200);
-    barBrushAA = check(textTool(20) + global, true, true);
+    barBrushAA = ob::check(textTool(20) + global, true, true);
     QStringList corrections;
     for (int n = 0; n <= 40; ++n)
         corrections << QString::number(n);
     for (int n = 50; n <= 100; n += 10)
         corrections << QString::number(n);
-    barBrushCorrection = combo(corrections);
+    barBrushCorrection = ob::combo(corrections);
     barBrushCorrection->setMaxVisibleItems(50);
-    barBrushBothZero = check(textTool(172), false, true);
+    barBrushBothZero = ob::check(textTool(172), false, true);
 
     brushBar->addSeparator();
-    addWidgets(brushBar, {barBrushShape, barBrushType});
+    ob::addWidgets(brushBar, {barBrushShape, barBrushType});
     brushBar->addSeparator();
     brushBar->addWidget(barBrushFromCenter);
     brushBar->addSeparator();
-    addWidgets(brushBar, {barBrushRoundCorner, barBrushCornerRatio, label(QStringLiteral("%"), labelMargin)});
+    ob::addWidgets(brushBar, {barBrushRoundCorner, barBrushCornerRatio, ob::label(QStringLiteral("%"), labelMargin)});
     brushBar->addSeparator();
-    addWidgets(brushBar, {barBrushSymmetry, barBrushSymmetryKind, barBrushSymmetryCenter});
+    ob::addWidgets(brushBar, {barBrushSymmetry, barBrushSymmetryKind, barBrushSymmetryCenter});
     brushBar->addSeparator();
     brushBar->addWidget(barBrushAA);
     brushBar->addSeparator();
-    addWidgets(brushBar, {label(textTool(21) + global, labelMargin), barBrushCorrection});
+    ob::addWidgets(brushBar, {ob::label(textTool(21) + global, labelMargin), barBrushCorrection});
     brushBar->addSeparator();
     brushBar->addWidget(barBrushBothZero);
 
@@ -77,30 +76,30 @@ void MainWindow::initBrushBar(int labelMargin)
 
 void MainWindow::initDotBar(int labelMargin)
 {
-    barDotShape = check(textTool(117), false, false);
+    barDotShape = ob::check(textTool(117), false, false);
     QStringList shapes;
     for (int i = 0; i < barBrushType->count(); ++i)
         shapes << barBrushType->itemText(i);
-    barDotType = combo(shapes);
+    barDotType = ob::combo(shapes);
     barDotType->setEnabled(false);
-    barDotPx = combo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    barDotAlpha = slider(3, 255, 255);
-    barDotAlphaLabel = label(QStringLiteral("100%"), labelMargin);
-    barDotAA = check(textTool(20), false, true);
-    barDotSymmetry = check(textTool(205), false, false);
+    barDotPx = ob::combo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    barDotAlpha = ob::slider(3, 255, 255);
+    barDotAlphaLabel = ob::label(QStringLiteral("100%"), labelMargin);
+    barDotAA = ob::check(textTool(20), false, true);
+    barDotSymmetry = ob::check(textTool(205), false, false);
     barDotSymmetryKind = new QComboBox;
     initSymmetryCombo(barDotSymmetryKind);
     barDotSymmetryCenter = centerButton();
 
-    addWidgets(dotBar, {barDotShape, barDotType});
+    ob::addWidgets(dotBar, {barDotShape, barDotType});
     dotBar->addSeparator();
-    addWidgets(dotBar, {barDotPx, label(QStringLiteral("pixel"), labelMargin)});
+    ob::addWidgets(dotBar, {barDotPx, ob::label(QStringLiteral("pixel"), labelMargin)});
     dotBar->addSeparator();
-    addWidgets(dotBar, {label(textTool(23), labelMargin), barDotAlpha, barDotAlphaLabel});
+    ob::addWidgets(dotBar, {ob::label(textTool(23), labelMargin), barDotAlpha, barDotAlphaLabel});
     dotBar->addSeparator();
     dotBar->addWidget(barDotAA);
     dotBar->addSeparator();
-    addWidgets(dotBar, {barDotSymmetry, barDotSymmetryKind, barDotSymmetryCenter});
+    ob::addWidgets(dotBar, {barDotSymmetry, barDotSymmetryKind, barDotSymmetryCenter});
 
     connect(barDotShape, SIGNAL(clicked(bool)), this, SLOT(onDotShape(bool)));
     connect(barDotType, SIGNAL(currentIndexChanged(int)), this, SLOT(onDotTypeIndex(int)));
@@ -111,40 +110,34 @@ void MainWindow::initDotBar(int labelMargin)
 
 void MainWindow::initFillBar(int labelMargin)
 {
-    barFillType = combo({});
-    const std::pair<int, const char*> shapes[] = {{34, ":/images/tool_fill"},
-                                                  {35, ":/images/tool_fill_ellipse"},
-                                                  {301, ":/images/tool_fill_ellipse"},
-                                                  {36, ":/images/tool_fill_polygon"}};
-    for (const auto& shape : shapes)
-        barFillType->addItem(loadIcon(QLatin1String(shape.second)), textTool(shape.first));
-    barFillSnapGrid = check(textTool(123), false, true);
-    barFillSymmetry = check(textTool(205), false, false);
+    barFillType = ob::shapeCombo(":/images/tool_fill", ":/images/tool_fill_ellipse", ":/images/tool_fill_polygon");
+    barFillSnapGrid = ob::check(textTool(123), false, true);
+    barFillSymmetry = ob::check(textTool(205), false, false);
     barFillSymmetryKind = new QComboBox;
     initShapeSymmetryCombo(barFillSymmetryKind);
     barFillSymmetryCenter = centerButton();
-    barFillAA = check(textTool(20), true, true);
-    barFillRoundCorner = check(textTool(22), false, true);
+    barFillAA = ob::check(textTool(20), true, true);
+    barFillRoundCorner = ob::check(textTool(22), false, true);
     barFillCornerRatio = new QComboBox;
     fillPercentCombo(barFillCornerRatio);
-    barFillFromCenter = check(textTool(85), false, true);
-    barFillKeepRatio = check(textTool(86), false, true);
-    barFillAlpha = slider(3, 255, 255);
-    barFillAlphaLabel = label(QStringLiteral("100%"), labelMargin);
+    barFillFromCenter = ob::check(textTool(85), false, true);
+    barFillKeepRatio = ob::check(textTool(86), false, true);
+    barFillAlpha = ob::slider(3, 255, 255);
+    barFillAlphaLabel = ob::label(QStringLiteral("100%"), labelMargin);
 
     fillBar->addWidget(barFillType);
     fillBar->addSeparator();
     fillBar->addWidget(barFillSnapGrid);
     fillBar->addSeparator();
-    addWidgets(fillBar, {barFillSymmetry, barFillSymmetryKind, barFillSymmetryCenter});
+    ob::addWidgets(fillBar, {barFillSymmetry, barFillSymmetryKind, barFillSymmetryCenter});
     fillBar->addSeparator();
     fillBar->addWidget(barFillAA);
     fillBar->addSeparator();
-    addWidgets(fillBar, {barFillRoundCorner, barFillCornerRatio, label(QStringLiteral("%"), labelMargin)});
+    ob::addWidgets(fillBar, {barFillRoundCorner, barFillCornerRatio, ob::label(QStringLiteral("%"), labelMargin)});
     fillBar->addSeparator();
-    addWidgets(fillBar, {barFillFromCenter, barFillKeepRatio});
+    ob::addWidgets(fillBar, {barFillFromCenter, barFillKeepRatio});
     fillBar->addSeparator();
-    addWidgets(fillBar, {label(textTool(23), labelMargin), barFillAlpha, barFillAlphaLabel, spacer()});
+    ob::addWidgets(fillBar, {ob::label(textTool(23), labelMargin), barFillAlpha, barFillAlphaLabel, ob::spacer()});
 
     connect(barFillSymmetry, SIGNAL(clicked(bool)), this, SLOT(onShapeSymmetry(bool)));
     connect(barFillSymmetryKind, SIGNAL(currentIndexChanged(int)), this, SLOT(onShapeSymmetryIndex(int)));
@@ -153,34 +146,34 @@ void MainWindow::initFillBar(int labelMargin)
 
 void MainWindow::initFillLassoBar(int labelMargin)
 {
-    barFillLassoClosed = check(textTool(211), false, true);
-    barFillLassoTarget = comboOfIds({212, 213, 214, 215});
-    barFillLassoRef = comboOfIds({425, 426, 427});
-    barFillLassoTolerance = slider(1, 254, 1);
-    barFillLassoToleranceLabel = label(QStringLiteral("1"), labelMargin);
-    barFillLassoAA = check(textTool(20), true, true);
-    barFillLassoExpand = expandCombo();
-    barFillLassoAlpha = slider(3, 255, 255);
-    barFillLassoAlphaLabel = label(QStringLiteral("100%"), labelMargin);
-    barFillLassoNarrow = check(textTool(219), true, true);
-    barFillLassoLeak = check(QString(), false, false);
+    barFillLassoClosed = ob::check(textTool(211), false, true);
+    barFillLassoTarget = ob::comboOfIds({212, 213, 214, 215});
+    barFillLassoRef = ob::comboOfIds({425, 426, 427});
+    barFillLassoTolerance = ob::slider(1, 254, 1);
+    barFillLassoToleranceLabel = ob::label(QStringLiteral("1"), labelMargin);
+    barFillLassoAA = ob::check(textTool(20), true, true);
+    barFillLassoExpand = ob::expandCombo();
+    barFillLassoAlpha = ob::slider(3, 255, 255);
+    barFillLassoAlphaLabel = ob::label(QStringLiteral("100%"), labelMargin);
+    barFillLassoNarrow = ob::check(textTool(219), true, true);
+    barFillLassoLeak = ob::check(QString(), false, false);
     barFillLassoLeak->setText(textTool(160));
-    barFillLassoLeakLevel = gapCombo(true);
+    barFillLassoLeakLevel = ob::gapCombo(true);
 
-    addWidgets(fillLassoBar, {barFillLassoClosed, barFillLassoTarget});
+    ob::addWidgets(fillLassoBar, {barFillLassoClosed, barFillLassoTarget});
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {label(textTool(24), labelMargin), barFillLassoRef});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(24), labelMargin), barFillLassoRef});
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {label(textTool(162), labelMargin), barFillLassoTolerance, barFillLassoToleranceLabel});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(162), labelMargin), barFillLassoTolerance, barFillLassoToleranceLabel});
     fillLassoBar->addSeparator();
     fillLassoBar->addWidget(barFillLassoAA);
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {label(textTool(27), labelMargin), barFillLassoExpand,
-                              label(QStringLiteral("pixel"), labelMargin)});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(27), labelMargin), barFillLassoExpand,
+                              ob::label(QStringLiteral("pixel"), labelMargin)});
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {label(textTool(23), labelMargin), barFillLassoAlpha, barFillLassoAlphaLabel});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(23), labelMargin), barFillLassoAlpha, barFillLassoAlphaLabel});
     fillLassoBar->addSeparator();
     fillLassoBar->addWidget(barFillLassoNarrow);
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {barFillLassoLeak, barFillLassoLeakLevel, spacer()});
+    ob::addWidgets(fillLassoBar, {barFillLassoLeak, barFillLassoLeakLevel, ob::spacer()});
 }

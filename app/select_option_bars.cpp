@@ -5,7 +5,6 @@
 
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
-#include "widgets/ui_icon_manager.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +14,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-using namespace optionbar;
+namespace ob = optionbar;
 
 namespace {
 
@@ -31,7 +30,7 @@ QSpinBox* gapSpin(int value)
 
 QComboBox* unitCombo()
 {
-    QComboBox* box = combo({QStringLiteral("pixel"), QStringLiteral("mm")});
+    QComboBox* box = ob::combo({QStringLiteral("pixel"), QStringLiteral("mm")});
     box->setCurrentIndex(1);
     return box;
 }
@@ -44,57 +43,52 @@ void MainWindow::initDivideBar()
     barDivideUnitX = unitCombo();
     barDivideY = gapSpin(6);
     barDivideUnitY = unitCombo();
-    barDivideAdd = button(textTool(84), true);
+    barDivideAdd = ob::button(textTool(84), true);
     barDivideAdd->setEnabled(false);
-    barDivideDiv = button(textTool(99), true);
+    barDivideDiv = ob::button(textTool(99), true);
     barDivideDiv->setEnabled(false);
 
-    addWidgets(divideBar, {label(textTool(82), 0), barDivideX, barDivideUnitX});
+    ob::addWidgets(divideBar, {ob::label(textTool(82), 0), barDivideX, barDivideUnitX});
     divideBar->addSeparator();
-    addWidgets(divideBar, {label(textTool(83), 0), barDivideY, barDivideUnitY});
+    ob::addWidgets(divideBar, {ob::label(textTool(83), 0), barDivideY, barDivideUnitY});
     divideBar->addSeparator();
-    addWidgets(divideBar, {barDivideAdd, barDivideDiv});
+    ob::addWidgets(divideBar, {barDivideAdd, barDivideDiv});
 }
 
 void MainWindow::initSelectBar(int labelMargin)
 {
-    barSelectType = combo({});
-    const std::pair<int, const char*> shapes[] = {{34, ":/images/tool_select"},
-                                                  {35, ":/images/tool_select_ellipse"},
-                                                  {301, ":/images/tool_select_ellipse"},
-                                                  {36, ":/images/tool_select_polygon"}};
-    for (const auto& shape : shapes)
-        barSelectType->addItem(loadIcon(QLatin1String(shape.second)), textTool(shape.first));
-    barSelectNew = checkableAction(":/images/select_new", 221, true, this);
-    barSelectAdd = checkableAction(":/images/select_add", 222, false, this);
-    barSelectSub = checkableAction(":/images/select_sub", 223, false, this);
-    barSelectAnd = checkableAction(":/images/select_and", 224, false, this);
-    barSelectSnapGrid = check(textTool(123), false, true);
-    barSelectAA = check(textTool(20), true, true);
-    barSelectRoundCorner = check(textTool(22), false, true);
+    barSelectType =
+        ob::shapeCombo(":/images/tool_select", ":/images/tool_select_ellipse", ":/images/tool_select_polygon");
+    barSelectNew = ob::checkableAction(":/images/select_new", 221, true, this);
+    barSelectAdd = ob::checkableAction(":/images/select_add", 222, false, this);
+    barSelectSub = ob::checkableAction(":/images/select_sub", 223, false, this);
+    barSelectAnd = ob::checkableAction(":/images/select_and", 224, false, this);
+    barSelectSnapGrid = ob::check(textTool(123), false, true);
+    barSelectAA = ob::check(textTool(20), true, true);
+    barSelectRoundCorner = ob::check(textTool(22), false, true);
     barSelectCornerRatio = new QComboBox;
     fillPercentCombo(barSelectCornerRatio);
-    barSelectFromCenter = check(textTool(85), false, true);
-    barSelectKeepRatio = check(textTool(86), false, true);
-    barSelectDeselect = button(textTool(122), true);
-    barSelectTransform = button(textTool(190), true);
-    barSelectFree = button(textTool(191), true);
-    barSelectMesh = button(textTool(192), true);
+    barSelectFromCenter = ob::check(textTool(85), false, true);
+    barSelectKeepRatio = ob::check(textTool(86), false, true);
+    barSelectDeselect = ob::button(textTool(122), true);
+    barSelectTransform = ob::button(textTool(190), true);
+    barSelectFree = ob::button(textTool(191), true);
+    barSelectMesh = ob::button(textTool(192), true);
 
     selectBar->addWidget(barSelectType);
     selectBar->addSeparator();
     for (QAction* action : {barSelectNew, barSelectAdd, barSelectSub, barSelectAnd})
         selectBar->addAction(action);
     selectBar->addSeparator();
-    addWidgets(selectBar, {barSelectSnapGrid, barSelectAA});
+    ob::addWidgets(selectBar, {barSelectSnapGrid, barSelectAA});
     selectBar->addSeparator();
-    addWidgets(selectBar, {barSelectRoundCorner, barSelectCornerRatio, label(QStringLiteral("%"), labelMargin)});
+    ob::addWidgets(selectBar, {barSelectRoundCorner, barSelectCornerRatio, ob::label(QStringLiteral("%"), labelMargin)});
     selectBar->addSeparator();
-    addWidgets(selectBar, {barSelectFromCenter, barSelectKeepRatio});
+    ob::addWidgets(selectBar, {barSelectFromCenter, barSelectKeepRatio});
     selectBar->addSeparator();
     selectBar->addWidget(barSelectDeselect);
     selectBar->addSeparator();
-    addWidgets(selectBar, {barSelectTransform, barSelectFree, barSelectMesh});
+    ob::addWidgets(selectBar, {barSelectTransform, barSelectFree, barSelectMesh});
 
     connect(barSelectDeselect, SIGNAL(pressed()), this, SLOT(onSelectDeselect()));
     connect(barSelectTransform, SIGNAL(pressed()), this, SLOT(onSelectTransformTransform()));
@@ -104,10 +98,10 @@ void MainWindow::initSelectBar(int labelMargin)
 
 void MainWindow::initSelectPenBar(int labelMargin)
 {
-    barSelectPenAA = check(textTool(20), true, true);
-    barSelectPenDeselect = button(textTool(122), true);
+    barSelectPenAA = ob::check(textTool(20), true, true);
+    barSelectPenDeselect = ob::button(textTool(122), true);
 
-    selectPenBar->addWidget(label(textTool(65), labelMargin));
+    selectPenBar->addWidget(ob::label(textTool(65), labelMargin));
     for (QAction* snap : {snapOff, snapPara, snapXY, snapFour, snapRadial, snapCircle, snapCurve, snap3D, snapSetting})
         selectPenBar->addAction(snap);
     selectPenBar->addSeparator();
