@@ -119,6 +119,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     traceStep("openSettingsColorHistory", [this] { openSettingsColorHistory(); });
     traceStep("Shortcut", [this] { applyShortcuts(); });
     traceStep("Grads", [this] { loadGradients(); });
+    syncGapControls();
     updateSnapButton();
     initSymmetryPresets();
     setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -33,6 +33,9 @@ class QLabel;
 class QSliderAlpha;
 class QToolBar;
 class QToolButton;
+class QRadioButton;
+class QSpinBox;
+class WidgetGrad;
 class QEvent;
 class QMenu;
 class QResizeEvent;
@@ -67,8 +70,6 @@ public:
     void debugLogLines(const std::vector<std::u16string>& lines);
     void benchLogLines(const std::vector<std::u16string>& lines);
 
-    // Shrinks the tool bars' icons on a low window when that option is on.
-    void setSmallIcon(bool small);
     // Tells the brush-script editor, when it exists, that the current brush changed.
     void updateBrushScriptDialog();
     // "main/bsEditorFolder": the folder of the brush-script editor's file
@@ -280,6 +281,75 @@ public:
     QComboBox* barFillType = nullptr;
     QComboBox* barSelectType = nullptr;
     QComboBox* barGradType = nullptr;
+    // BucketBar.
+    QComboBox* barBucketRef = nullptr;
+    QSliderAlpha* barBucketTolerance = nullptr;
+    QLabel* barBucketToleranceLabel = nullptr;
+    QCheckBox* barBucketErase = nullptr;
+    QCheckBox* barBucketAA = nullptr;
+    QComboBox* barBucketExpand = nullptr;
+    QCheckBox* barBucketLeak = nullptr;
+    QComboBox* barBucketLeakLevel = nullptr;
+    // WandBar.
+    QComboBox* barWandRef = nullptr;
+    QSliderAlpha* barWandTolerance = nullptr;
+    QLabel* barWandToleranceLabel = nullptr;
+    QCheckBox* barWandAA = nullptr;
+    QComboBox* barWandExpand = nullptr;
+    QCheckBox* barWandLeak = nullptr;
+    QComboBox* barWandLeakLevel = nullptr;
+    // GradBar.
+    QComboBox* barGradShape = nullptr;
+    QComboBox* barGradSpread = nullptr;
+    WidgetGrad* barGradPreview = nullptr;
+    // MoveBar.
+    QCheckBox* barMoveEach = nullptr;
+    QCheckBox* barMovePickLayer = nullptr;
+    // DivideBar.
+    QSpinBox* barDivideX = nullptr;
+    QComboBox* barDivideUnitX = nullptr;
+    QSpinBox* barDivideY = nullptr;
+    QComboBox* barDivideUnitY = nullptr;
+    // SelectBar: the combine modes new, add, subtract and intersect.
+    QAction* barSelectNew = nullptr;
+    QAction* barSelectAdd = nullptr;
+    QAction* barSelectSub = nullptr;
+    QAction* barSelectAnd = nullptr;
+    QCheckBox* barSelectAA = nullptr;
+    QCheckBox* barSelectRoundCorner = nullptr;
+    QCheckBox* barSelectFromCenter = nullptr;
+    QCheckBox* barSelectKeepRatio = nullptr;
+    // SelectPenBar.
+    QCheckBox* barSelectPenAA = nullptr;
+    // TextBar.
+    QCheckBox* barTextAA = nullptr;
+    // SpoitBar.
+    QComboBox* barSpoitRef = nullptr;
+    QCheckBox* barSpoitIgnoreLayerColor = nullptr;
+    QCheckBox* barSpoitIgnoreDraft = nullptr;
+    QCheckBox* barSpoitTransparent = nullptr;
+    QCheckBox* barSpoitDrag = nullptr;
+    QComboBox* barSpoitAverage = nullptr;
+    // LiquifyBar: the five modes in mode order.
+    QAction* barLiquify0 = nullptr;
+    QAction* barLiquify1 = nullptr;
+    QAction* barLiquify2 = nullptr;
+    QAction* barLiquify3 = nullptr;
+    QAction* barLiquify4 = nullptr;
+    QSliderAlpha* barLiquifyValue = nullptr;
+    QLabel* barLiquifyValueLabel = nullptr;
+    QCheckBox* barLiquifyFixed = nullptr;
+    // PathBar.
+    QRadioButton* barPathOp0 = nullptr;
+    QRadioButton* barPathOp1 = nullptr;
+    QCheckBox* barPathIgnoreDraft = nullptr;
+    // NullBar.
+    QLabel* barNullLabel = nullptr;
+    // "env/initAA": the anti-aliasing boxes of the brush, fill, select and
+    // selection-pen bars start checked whatever their keys say.
+    bool initAA = true;
+    // "main/adjustIconSize": setSmallIcon may shrink the tool bars' icons.
+    bool adjustIconSize = false;
     // The brush sizes of the size list, ascending.
     std::vector<int> brushSizes;
     // The dock windows of the ten panels (made by InitWidgets).
@@ -634,6 +704,37 @@ public Q_SLOTS:
     void onBarFillLassoAlphaChange(int value);
     void onBarFillLassoToleranceChange(int value);
     void onFillLassoLeakChanged(bool on);
+    void onBarBucketToleranceChange(int value);
+    void onBucketLeakChanged(bool on);
+    void onBarWandToleranceChange(int value);
+    void onWandLeakChanged(bool on);
+    void onGradFill(int index);
+    void updateGradPreview(int index);
+    void onBarMoveEach(bool on);
+    void onBarMoveDetermin();
+    void onBarMoveLeft(bool);
+    void onBarMoveUp(bool);
+    void onBarMoveDown(bool);
+    void onBarMoveRight(bool);
+    void onDivideAddButton();
+    void onDivideDivButton();
+    void onSelectNew();
+    void onSelectAdd();
+    void onSelectSub();
+    void onSelectAnd();
+    void onLiquify0();
+    void onLiquify1();
+    void onLiquify2();
+    void onLiquify3();
+    void onLiquify4();
+    void onBarLiquifyValueChange(int value);
+    void onBarLiquifyValueReleased();
+    void onLiquifyDone(bool);
+    void onPathOp0(bool on);
+    void onPathOp1(bool on);
+    // Shrinks every tool bar's icons to three quarters (never below 18) on
+    // a low window, and restores them, while "main/adjustIconSize" is on.
+    void setSmallIcon(bool small);
     void onSnapParaShortcut();
     void onSnapXY();
     void onSnapFour();
@@ -852,6 +953,26 @@ private:
     void initDotBar(int labelMargin);
     void initFillBar(int labelMargin);
     void initFillLassoBar(int labelMargin);
+    void initBucketBar(int labelMargin);
+    void initWandBar(int labelMargin);
+    void initGradBar(int labelMargin);
+    void initMoveBar();
+    void initDivideBar();
+    void initSelectBar(int labelMargin);
+    void initSelectPenBar(int labelMargin);
+    void initTextBar();
+    void initSpoitBar(int labelMargin);
+    void initLiquifyBar();
+    void initPathBar();
+    void initNullBar();
+    // The option bars' keys of the main settings, then "env/initAA".
+    void readOptionBarSettings(const QSettings& store);
+    // The gap-size combo boxes enabled exactly while their "Close the gap" box is checked.
+    void syncGapControls();
+    // The brush bar's corner and from-centre widgets enabled for the chosen
+    // shape kind; the fill bar's for its fill shape.
+    void enableBrushShapeOptions();
+    void enableFillShapeOptions();
     // The undo, redo and snap buttons' and the option widgets' connections.
     void wireOptionBars();
     void InitWidgets();

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolBar>
 
 namespace {
 
@@ -61,6 +62,7 @@ void MainWindow::onBrushShape(bool on)
     barDotShape->setChecked(on);
     barBrushType->setEnabled(on);
     barDotType->setEnabled(on);
+    enableBrushShapeOptions();
 }
 
 void MainWindow::onDotShape(bool on)
@@ -68,18 +70,44 @@ void MainWindow::onDotShape(bool on)
     barBrushShape->setChecked(on);
     barBrushType->setEnabled(on);
     barDotType->setEnabled(on);
+    enableBrushShapeOptions();
 }
 
 void MainWindow::onBrushTypeIndex(int index)
 {
     barDotType->setCurrentIndex(index);
     readOptionBars();
+    enableBrushShapeOptions();
 }
 
 void MainWindow::onDotTypeIndex(int index)
 {
     barBrushType->setCurrentIndex(index);
     readOptionBars();
+    enableBrushShapeOptions();
+}
+
+void MainWindow::enableBrushShapeOptions()
+{
+    // Shape kinds: 0 line, 1 polyline, 2 polygon, 3 rectangle, 4 square,
+    // 5 ellipse, 6 circle, 7 super ellipse, 8 curve.
+    const int kind = barBrushType->currentIndex();
+    const bool shape = barBrushShape->isChecked();
+    const bool corners = shape && (kind == 3 || kind == 4);
+    barBrushRoundCorner->setEnabled(corners);
+    barBrushCornerRatio->setEnabled(corners);
+    barBrushFromCenter->setEnabled(shape && kind >= 3 && kind <= 7);
+}
+
+void MainWindow::enableFillShapeOptions()
+{
+    // Fill shapes: 0 rectangle, 1 ellipse, 2 super ellipse, 3 polygon.
+    const int shape = barFillType->currentIndex();
+    const bool corners = shape == 0 || shape == 3;
+    barFillRoundCorner->setEnabled(corners);
+    barFillCornerRatio->setEnabled(corners);
+    barFillFromCenter->setEnabled(shape != 3);
+    barFillKeepRatio->setEnabled(shape != 3);
 }
 
 void MainWindow::onBrushSymmetry(bool on)
@@ -167,4 +195,31 @@ void MainWindow::onBarFillLassoToleranceChange(int value)
 void MainWindow::onFillLassoLeakChanged(bool on)
 {
     barFillLassoLeakLevel->setEnabled(on);
+}
+
+void MainWindow::onBarBucketToleranceChange(int value)
+{
+    barBucketToleranceLabel->setText(QString::number(value));
+}
+
+void MainWindow::onBucketLeakChanged(bool on)
+{
+    barBucketLeakLevel->setEnabled(on);
+}
+
+void MainWindow::onBarWandToleranceChange(int value)
+{
+    barWandToleranceLabel->setText(QString::number(value));
+}
+
+void MainWindow::onWandLeakChanged(bool on)
+{
+    barWandLeakLevel->setEnabled(on);
+}
+
+void MainWindow::syncGapControls()
+{
+    barBucketLeakLevel->setEnabled(barBucketLeak->isChecked());
+    barWandLeakLevel->setEnabled(barWandLeak->isChecked());
+    barFillLassoLeakLevel->setEnabled(barFillLassoLeak->isChecked());
 }

@@ -1,10 +1,10 @@
 // The option bars of the painting tools: brush and eraser, dot brush, shape
 // fill and lasso fill.
 #include "app/main_window.h"
+#include "app/option_bar_widgets.h"
 
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
-#include "widgets/ui_icon_manager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,111 +12,58 @@
 #include <QPushButton>
 #include <QToolBar>
 
+namespace ob = optionbar;
+
 namespace {
-
-QLabel* barLabel(const QString& text, int margin)
-{
-    auto* label = new QLabel(text);
-    label->setMargin(margin);
-    return label;
-}
-
-QCheckBox* barCheck(const QString& text, bool checked, bool noFocus)
-{
-    auto* box = new QCheckBox(text);
-    box->setChecked(checked);
-    if (noFocus)
-        box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-QComboBox* barCombo(const QStringList& items)
-{
-    auto* box = new QComboBox;
-    box->setFocusPolicy(Qt::NoFocus);
-    for (const QString& item : items)
-        box->addItem(QIcon(), item);
-    return box;
-}
-
-QComboBox* barComboOfIds(std::initializer_list<int> ids)
-{
-    QStringList items;
-    for (int id : ids)
-        items << textTool(id);
-    return barCombo(items);
-}
-
-QSliderAlpha* barSlider(int minimum, int maximum, int value)
-{
-    auto* slider = new QSliderAlpha;
-    slider->setFocusPolicy(Qt::NoFocus);
-    slider->setRange(minimum, maximum);
-    slider->setValue(value);
-    return slider;
-}
 
 QPushButton* centerButton()
 {
-    auto* button = new QPushButton(textTool(207));
-    button->setEnabled(false);
-    return button;
-}
-
-void addWidgets(QToolBar* bar, std::initializer_list<QWidget*> widgets)
-{
-    for (QWidget* widget : widgets)
-        bar->addWidget(widget);
-}
-
-QWidget* spacer()
-{
-    auto* widget = new QWidget;
-    widget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-    return widget;
+    QPushButton* center = ob::button(textTool(207), false);
+    center->setEnabled(false);
+    return center;
 }
 
 } // namespace
 
 void MainWindow::initBrushBar(int labelMargin)
 {
-    barBrushShape = barCheck(textTool(117), false, false);
-    barBrushType = barComboOfIds({111, 112, 113, 114, 118, 115, 119, 301, 116});
+    barBrushShape = ob::check(textTool(117), false, false);
+    barBrushType = ob::comboOfIds({111, 112, 113, 114, 118, 115, 119, 301, 116});
     barBrushType->setEnabled(false);
-    barBrushFromCenter = barCheck(textTool(85), false, false);
+    barBrushFromCenter = ob::check(textTool(85), false, false);
     barBrushFromCenter->setEnabled(false);
-    barBrushRoundCorner = barCheck(textTool(22), false, true);
+    barBrushRoundCorner = ob::check(textTool(22), false, true);
     barBrushRoundCorner->setEnabled(false);
     barBrushCornerRatio = new QComboBox;
     fillPercentCombo(barBrushCornerRatio);
     barBrushCornerRatio->setEnabled(false);
-    barBrushSymmetry = barCheck(textTool(205), false, false);
+    barBrushSymmetry = ob::check(textTool(205), false, false);
     barBrushSymmetryKind = new QComboBox;
     initSymmetryCombo(barBrushSymmetryKind);
     barBrushSymmetryCenter = centerButton();
     const QString global = QLatin1Char(' ') + textGeneral(2200);
-    barBrushAA = barCheck(textTool(20) + global, true, true);
+    barBrushAA = ob::check(textTool(20) + global, true, true);
     QStringList corrections;
     for (int n = 0; n <= 40; ++n)
         corrections << QString::number(n);
     for (int n = 50; n <= 100; n += 10)
         corrections << QString::number(n);
-    barBrushCorrection = barCombo(corrections);
+    barBrushCorrection = ob::combo(corrections);
     barBrushCorrection->setMaxVisibleItems(50);
-    barBrushBothZero = barCheck(textTool(172), false, true);
+    barBrushBothZero = ob::check(textTool(172), false, true);
 
     brushBar->addSeparator();
-    addWidgets(brushBar, {barBrushShape, barBrushType});
+    ob::addWidgets(brushBar, {barBrushShape, barBrushType});
     brushBar->addSeparator();
     brushBar->addWidget(barBrushFromCenter);
     brushBar->addSeparator();
-    addWidgets(brushBar, {barBrushRoundCorner, barBrushCornerRatio, barLabel(QStringLiteral("%"), labelMargin)});
+    ob::addWidgets(brushBar, {barBrushRoundCorner, barBrushCornerRatio, ob::label(QStringLiteral("%"), labelMargin)});
     brushBar->addSeparator();
-    addWidgets(brushBar, {barBrushSymmetry, barBrushSymmetryKind, barBrushSymmetryCenter});
+    ob::addWidgets(brushBar, {barBrushSymmetry, barBrushSymmetryKind, barBrushSymmetryCenter});
     brushBar->addSeparator();
     brushBar->addWidget(barBrushAA);
     brushBar->addSeparator();
-    addWidgets(brushBar, {barLabel(textTool(21) + global, labelMargin), barBrushCorrection});
+    ob::addWidgets(brushBar, {ob::label(textTool(21) + global, labelMargin), barBrushCorrection});
     brushBar->addSeparator();
     brushBar->addWidget(barBrushBothZero);
 
@@ -129,30 +76,30 @@ void MainWindow::initBrushBar(int labelMargin)
 
 void MainWindow::initDotBar(int labelMargin)
 {
-    barDotShape = barCheck(textTool(117), false, false);
+    barDotShape = ob::check(textTool(117), false, false);
     QStringList shapes;
     for (int i = 0; i < barBrushType->count(); ++i)
         shapes << barBrushType->itemText(i);
-    barDotType = barCombo(shapes);
+    barDotType = ob::combo(shapes);
     barDotType->setEnabled(false);
-    barDotPx = barCombo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    barDotAlpha = barSlider(3, 255, 255);
-    barDotAlphaLabel = barLabel(QStringLiteral("100%"), labelMargin);
-    barDotAA = barCheck(textTool(20), false, true);
-    barDotSymmetry = barCheck(textTool(205), false, false);
+    barDotPx = ob::combo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    barDotAlpha = ob::slider(3, 255, 255);
+    barDotAlphaLabel = ob::label(QStringLiteral("100%"), labelMargin);
+    barDotAA = ob::check(textTool(20), false, true);
+    barDotSymmetry = ob::check(textTool(205), false, false);
     barDotSymmetryKind = new QComboBox;
     initSymmetryCombo(barDotSymmetryKind);
     barDotSymmetryCenter = centerButton();
 
-    addWidgets(dotBar, {barDotShape, barDotType});
+    ob::addWidgets(dotBar, {barDotShape, barDotType});
     dotBar->addSeparator();
-    addWidgets(dotBar, {barDotPx, barLabel(QStringLiteral("pixel"), labelMargin)});
+    ob::addWidgets(dotBar, {barDotPx, ob::label(QStringLiteral("pixel"), labelMargin)});
     dotBar->addSeparator();
-    addWidgets(dotBar, {barLabel(textTool(23), labelMargin), barDotAlpha, barDotAlphaLabel});
+    ob::addWidgets(dotBar, {ob::label(textTool(23), labelMargin), barDotAlpha, barDotAlphaLabel});
     dotBar->addSeparator();
     dotBar->addWidget(barDotAA);
     dotBar->addSeparator();
-    addWidgets(dotBar, {barDotSymmetry, barDotSymmetryKind, barDotSymmetryCenter});
+    ob::addWidgets(dotBar, {barDotSymmetry, barDotSymmetryKind, barDotSymmetryCenter});
 
     connect(barDotShape, SIGNAL(clicked(bool)), this, SLOT(onDotShape(bool)));
     connect(barDotType, SIGNAL(currentIndexChanged(int)), this, SLOT(onDotTypeIndex(int)));
@@ -163,40 +110,34 @@ void MainWindow::initDotBar(int labelMargin)
 
 void MainWindow::initFillBar(int labelMargin)
 {
-    barFillType = barCombo({});
-    const std::pair<int, const char*> shapes[] = {{34, ":/images/tool_fill"},
-                                                  {35, ":/images/tool_fill_ellipse"},
-                                                  {301, ":/images/tool_fill_ellipse"},
-                                                  {36, ":/images/tool_fill_polygon"}};
-    for (const auto& shape : shapes)
-        barFillType->addItem(loadIcon(QLatin1String(shape.second)), textTool(shape.first));
-    barFillSnapGrid = barCheck(textTool(123), false, true);
-    barFillSymmetry = barCheck(textTool(205), false, false);
+    barFillType = ob::shapeCombo(":/images/tool_fill", ":/images/tool_fill_ellipse", ":/images/tool_fill_polygon");
+    barFillSnapGrid = ob::check(textTool(123), false, true);
+    barFillSymmetry = ob::check(textTool(205), false, false);
     barFillSymmetryKind = new QComboBox;
     initShapeSymmetryCombo(barFillSymmetryKind);
     barFillSymmetryCenter = centerButton();
-    barFillAA = barCheck(textTool(20), true, true);
-    barFillRoundCorner = barCheck(textTool(22), false, true);
+    barFillAA = ob::check(textTool(20), true, true);
+    barFillRoundCorner = ob::check(textTool(22), false, true);
     barFillCornerRatio = new QComboBox;
     fillPercentCombo(barFillCornerRatio);
-    barFillFromCenter = barCheck(textTool(85), false, true);
-    barFillKeepRatio = barCheck(textTool(86), false, true);
-    barFillAlpha = barSlider(3, 255, 255);
-    barFillAlphaLabel = barLabel(QStringLiteral("100%"), labelMargin);
+    barFillFromCenter = ob::check(textTool(85), false, true);
+    barFillKeepRatio = ob::check(textTool(86), false, true);
+    barFillAlpha = ob::slider(3, 255, 255);
+    barFillAlphaLabel = ob::label(QStringLiteral("100%"), labelMargin);
 
     fillBar->addWidget(barFillType);
     fillBar->addSeparator();
     fillBar->addWidget(barFillSnapGrid);
     fillBar->addSeparator();
-    addWidgets(fillBar, {barFillSymmetry, barFillSymmetryKind, barFillSymmetryCenter});
+    ob::addWidgets(fillBar, {barFillSymmetry, barFillSymmetryKind, barFillSymmetryCenter});
     fillBar->addSeparator();
     fillBar->addWidget(barFillAA);
     fillBar->addSeparator();
-    addWidgets(fillBar, {barFillRoundCorner, barFillCornerRatio, barLabel(QStringLiteral("%"), labelMargin)});
+    ob::addWidgets(fillBar, {barFillRoundCorner, barFillCornerRatio, ob::label(QStringLiteral("%"), labelMargin)});
     fillBar->addSeparator();
-    addWidgets(fillBar, {barFillFromCenter, barFillKeepRatio});
+    ob::addWidgets(fillBar, {barFillFromCenter, barFillKeepRatio});
     fillBar->addSeparator();
-    addWidgets(fillBar, {barLabel(textTool(23), labelMargin), barFillAlpha, barFillAlphaLabel, spacer()});
+    ob::addWidgets(fillBar, {ob::label(textTool(23), labelMargin), barFillAlpha, barFillAlphaLabel, ob::spacer()});
 
     connect(barFillSymmetry, SIGNAL(clicked(bool)), this, SLOT(onShapeSymmetry(bool)));
     connect(barFillSymmetryKind, SIGNAL(currentIndexChanged(int)), this, SLOT(onShapeSymmetryIndex(int)));
@@ -205,40 +146,34 @@ void MainWindow::initFillBar(int labelMargin)
 
 void MainWindow::initFillLassoBar(int labelMargin)
 {
-    barFillLassoClosed = barCheck(textTool(211), false, true);
-    barFillLassoTarget = barComboOfIds({212, 213, 214, 215});
-    barFillLassoRef = barComboOfIds({425, 426, 427});
-    barFillLassoTolerance = barSlider(1, 254, 1);
-    barFillLassoToleranceLabel = barLabel(QStringLiteral("1"), labelMargin);
-    barFillLassoAA = barCheck(textTool(20), true, true);
-    QStringList expand;
-    for (int n = -3; n <= 3; ++n)
-        expand << QString::number(n);
-    barFillLassoExpand = barCombo(expand);
-    barFillLassoExpand->setCurrentIndex(3);
-    barFillLassoAlpha = barSlider(3, 255, 255);
-    barFillLassoAlphaLabel = barLabel(QStringLiteral("100%"), labelMargin);
-    barFillLassoNarrow = barCheck(textTool(219), true, true);
-    barFillLassoLeak = barCheck(QString(), false, false);
+    barFillLassoClosed = ob::check(textTool(211), false, true);
+    barFillLassoTarget = ob::comboOfIds({212, 213, 214, 215});
+    barFillLassoRef = ob::comboOfIds({425, 426, 427});
+    barFillLassoTolerance = ob::slider(1, 254, 1);
+    barFillLassoToleranceLabel = ob::label(QStringLiteral("1"), labelMargin);
+    barFillLassoAA = ob::check(textTool(20), true, true);
+    barFillLassoExpand = ob::expandCombo();
+    barFillLassoAlpha = ob::slider(3, 255, 255);
+    barFillLassoAlphaLabel = ob::label(QStringLiteral("100%"), labelMargin);
+    barFillLassoNarrow = ob::check(textTool(219), true, true);
+    barFillLassoLeak = ob::check(QString(), false, false);
     barFillLassoLeak->setText(textTool(160));
-    barFillLassoLeakLevel = barCombo({QStringLiteral("+"), QStringLiteral("++"), QStringLiteral("+++"),
-                                      QStringLiteral("++++"), QStringLiteral("+++++")});
-    barFillLassoLeakLevel->setCurrentIndex(1);
+    barFillLassoLeakLevel = ob::gapCombo(true);
 
-    addWidgets(fillLassoBar, {barFillLassoClosed, barFillLassoTarget});
+    ob::addWidgets(fillLassoBar, {barFillLassoClosed, barFillLassoTarget});
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {barLabel(textTool(24), labelMargin), barFillLassoRef});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(24), labelMargin), barFillLassoRef});
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {barLabel(textTool(162), labelMargin), barFillLassoTolerance, barFillLassoToleranceLabel});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(162), labelMargin), barFillLassoTolerance, barFillLassoToleranceLabel});
     fillLassoBar->addSeparator();
     fillLassoBar->addWidget(barFillLassoAA);
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {barLabel(textTool(27), labelMargin), barFillLassoExpand,
-                              barLabel(QStringLiteral("pixel"), labelMargin)});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(27), labelMargin), barFillLassoExpand,
+                              ob::label(QStringLiteral("pixel"), labelMargin)});
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {barLabel(textTool(23), labelMargin), barFillLassoAlpha, barFillLassoAlphaLabel});
+    ob::addWidgets(fillLassoBar, {ob::label(textTool(23), labelMargin), barFillLassoAlpha, barFillLassoAlphaLabel});
     fillLassoBar->addSeparator();
     fillLassoBar->addWidget(barFillLassoNarrow);
     fillLassoBar->addSeparator();
-    addWidgets(fillLassoBar, {barFillLassoLeak, barFillLassoLeakLevel, spacer()});
+    ob::addWidgets(fillLassoBar, {barFillLassoLeak, barFillLassoLeakLevel, ob::spacer()});
 }

@@ -1,6 +1,6 @@
 // Readers of the settings and user-data files. Only the main store's
-// pen-input key, the application context's options and the recent lists are
-// read yet.
+// pen-input key, the option bars' keys, the application context's options
+// and the recent lists are read yet.
 #include "app/main_window.h"
 
 #include "_manga/core/qt_bridge.h"
@@ -17,6 +17,7 @@ void MainWindow::openSettings()
         tabletApi = settings->value(QStringLiteral("env/tabletAPI3")).toInt();
         applyTabletApi();
     }
+    readOptionBarSettings(*settings);
     AppContext::instance()->readOptions(*settings);
     AppContext::instance()->loadRecent(*settings);
 }

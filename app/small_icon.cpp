@@ -1,7 +1,43 @@
-// Small tool-bar icons on a low window. Only the state is kept yet.
+// Small tool-bar icons on a low window: every tool bar's icons shrink to
+// three quarters of the size they had at the first change, never below 18
+// pixels, and return to that size on a high window.
 #include "app/main_window.h"
+
+#include <QHash>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace {
+
+// The tool bars' icon sizes at the first change, once per process.
+QHash<QToolBar*, QSize>& initialIconSizes()
+{
+    static QHash<QToolBar*, QSize> sizes;
+    return sizes;
+}
+
+const int kSmallestIcon = 18;
+
+} // namespace
 
 void MainWindow::setSmallIcon(bool small)
 {
+    if (!adjustIconSize || small == smallIcon)
+        return;
+    QHash<QToolBar*, QSize>& sizes = initialIconSizes();
+    if (sizes.isEmpty()) {
+        for (QToolBar* bar : findChildren<QToolBar*>())
+            sizes.insert(bar, bar->iconSize());
+    }
     smallIcon = small;
+    const double factor = small ? 0.75 : 1.0;
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        const QSize stored = sizes.value(bar, QSize(-1, -1));
+        QSize size(static_cast<int>(std::lround(stored.width() * factor)),
+                   static_cast<int>(std::lround(stored.height() * factor)));
+        if (size.width() <= kSmallestIcon - 1)
+            size = QSize(kSmallestIcon, kSmallestIcon);
+        bar->setIconSize(size);
+    }
 }

@@ -1,6 +1,7 @@
 // The tools tool bar, the undo bar, the snap buttons and the frame of the
 // tool option bars. Exactly one option bar is shown: the current tool's.
 #include "app/main_window.h"
+#include "app/option_bar_widgets.h"
 
 #include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -38,13 +41,6 @@ const SnapButtonEntry kSnapButtons[] = {
     {&MainWindow::snapSetting, ":/images/snap_setting", false, 19, SLOT(onSnapSettingButton())},
 };
 
-QLabel* captionLabel(const QString& text, int margin)
-{
-    auto* label = new QLabel(text);
-    label->setMargin(margin);
-    return label;
-}
-
 QToolButton* undoButton(const char* name, const char* icon, int tipId, QObject* window)
 {
     auto* button = new QToolButton;
@@ -69,7 +65,7 @@ void MainWindow::InitToolbar()
     initSnapButtons();
 
     brushBar = addOptionBar("BrushBar");
-    brushBar->addWidget(captionLabel(textTool(65), labelMargin));
+    brushBar->addWidget(optionbar::label(textTool(65), labelMargin));
     for (const SnapButtonEntry& entry : kSnapButtons)
         brushBar->addAction(this->*entry.member);
     initBrushBar(labelMargin);
@@ -80,18 +76,29 @@ void MainWindow::InitToolbar()
     fillLassoBar = addOptionBar("FillLassoBar");
     initFillLassoBar(labelMargin);
     bucketBar = addOptionBar("BucketBar");
+    initBucketBar(labelMargin);
     wandBar = addOptionBar("WandBar");
+    initWandBar(labelMargin);
     gradBar = addOptionBar("GradBar");
+    initGradBar(labelMargin);
     moveBar = addOptionBar("MoveBar");
+    initMoveBar();
     divideBar = addOptionBar("DivideBar");
+    initDivideBar();
     selectBar = addOptionBar("SelectBar");
+    initSelectBar(labelMargin);
     selectPenBar = addOptionBar("SelectPenBar");
+    initSelectPenBar(labelMargin);
     textBar = addOptionBar("TextBar");
+    initTextBar();
     spoitBar = addOptionBar("SpoitBar");
+    initSpoitBar(labelMargin);
     liquifyBar = addOptionBar("LiquifyBar");
+    initLiquifyBar();
     pathBar = addOptionBar("PathBar");
+    initPathBar();
     nullBar = addOptionBar("NullBar");
-    nullBar->addWidget(new QLabel(textTool(37)));
+    initNullBar();
 
     brushBar->setVisible(true);
     for (QToolBar* bar : {brushBar, selectPenBar}) {
@@ -146,12 +153,29 @@ void MainWindow::wireOptionBars()
     connect(barFillLassoTolerance, SIGNAL(valueChanged(int)), this, SLOT(onBarFillLassoToleranceChange(int)));
     connect(barFillLassoAlpha, SIGNAL(valueChanged(int)), this, SLOT(onBarFillLassoAlphaChange(int)));
     connect(barFillLassoLeak, SIGNAL(clicked(bool)), this, SLOT(onFillLassoLeakChanged(bool)));
+    connect(barBucketTolerance, SIGNAL(valueChanged(int)), this, SLOT(onBarBucketToleranceChange(int)));
+    connect(barBucketLeak, SIGNAL(clicked(bool)), this, SLOT(onBucketLeakChanged(bool)));
+    connect(barWandTolerance, SIGNAL(valueChanged(int)), this, SLOT(onBarWandToleranceChange(int)));
+    connect(barWandLeak, SIGNAL(clicked(bool)), this, SLOT(onWandLeakChanged(bool)));
+    connect(barDivideAdd, SIGNAL(pressed()), this, SLOT(onDivideAddButton()));
+    connect(barDivideDiv, SIGNAL(pressed()), this, SLOT(onDivideDivButton()));
+    connect(barSelectType, SIGNAL(currentIndexChanged(int)), this, SLOT(setSelectTool()));
+    connect(barSelectNew, SIGNAL(triggered(bool)), this, SLOT(onSelectNew()));
+    connect(barSelectAdd, SIGNAL(triggered(bool)), this, SLOT(onSelectAdd()));
+    connect(barSelectSub, SIGNAL(triggered(bool)), this, SLOT(onSelectSub()));
+    connect(barSelectAnd, SIGNAL(triggered(bool)), this, SLOT(onSelectAnd()));
+    connect(barLiquify0, SIGNAL(triggered(bool)), this, SLOT(onLiquify0()));
+    connect(barLiquify1, SIGNAL(triggered(bool)), this, SLOT(onLiquify1()));
+    connect(barLiquify2, SIGNAL(triggered(bool)), this, SLOT(onLiquify2()));
+    connect(barLiquify3, SIGNAL(triggered(bool)), this, SLOT(onLiquify3()));
+    connect(barLiquify4, SIGNAL(triggered(bool)), this, SLOT(onLiquify4()));
+    connect(barLiquifyValue, SIGNAL(valueChanged(int)), this, SLOT(onBarLiquifyValueChange(int)));
+    connect(barLiquifyValue, SIGNAL(sliderReleased()), this, SLOT(onBarLiquifyValueReleased()));
+    connect(barLiquifyDone, SIGNAL(clicked(bool)), this, SLOT(onLiquifyDone(bool)));
+    connect(barPathOp0, SIGNAL(clicked(bool)), this, SLOT(onPathOp0(bool)));
+    connect(barPathOp1, SIGNAL(clicked(bool)), this, SLOT(onPathOp1(bool)));
 }
 
 void MainWindow::onSnapParaButton()
-{
-}
-
-void MainWindow::readOptionBars()
 {
 }

@@ -83,6 +83,8 @@ void MainWindow::setGradTool()
 void MainWindow::setFillTool()
 {
     const uint32_t shape = shapeIndex(barFillType);
+    if (barFillType != nullptr)
+        enableFillShapeOptions();
     switchTool(7, "FillBar", [shape](vask::CToolState& t) {
         t.SetFillRectTool();
         t.SetSubKind(shape);

@@ -444,5 +444,63 @@ def write_material_icons(names):
         names.append(name + ".png")
 
 
+# The option bars' own buttons and shape choices: move arrows, selection
+# operations, selection shapes and liquify modes, on the tool bars' square.
+def arrow(dx, dy):
+    cx, cy = 10, 10
+    tip = (cx + 7 * dx, cy + 7 * dy)
+    back = (cx + 1 * dx, cy + 1 * dy)
+    side = (-dy, dx)
+    s = Shape().line(cx - 6 * dx, cy - 6 * dy, back[0], back[1], 2)
+    return s.triangle(tip, (back[0] + 5 * side[0], back[1] + 5 * side[1]), (back[0] - 5 * side[0], back[1] - 5 * side[1]))
+
+
+def select_op(kind):
+    s = Shape().poly([(2, 2), (12, 2), (12, 12), (2, 12)], 1.2, True)
+    if kind != "new":
+        s.poly([(8, 8), (18, 8), (18, 18), (8, 18)], 1.2, True)
+    if kind == "add":
+        s.line(15, 10, 15, 16, 1.6).line(12, 13, 18, 13, 1.6)
+    elif kind == "sub":
+        s.line(12, 13, 18, 13, 1.6)
+    elif kind == "and":
+        s.disc(10, 10, 2)
+    return s
+
+
+def liquify_spin(clockwise):
+    s = Shape().ring(10, 10, 6.5, 1.6, 30, 330)
+    return s.triangle((16.5, 6), (13, 3), (19, 2)) if clockwise else s.triangle((16.5, 14), (13, 17), (19, 18))
+
+
+def dashed_ring():
+    s = Shape()
+    for a in range(0, 360, 30):
+        s.ring(10, 10, 7, 1.2, a, a + 15)
+    return s
+
+
+def option_bar_icons():
+    return {
+        "move_left": arrow(-1, 0),
+        "move_up": arrow(0, -1),
+        "move_down": arrow(0, 1),
+        "move_right": arrow(1, 0),
+        "select_new": select_op("new"),
+        "select_add": select_op("add"),
+        "select_sub": select_op("sub"),
+        "select_and": select_op("and"),
+        "tool_select_ellipse": dashed_ring(),
+        "tool_select_polygon": Shape().poly([(10, 2), (18, 8), (15, 18), (5, 18), (2, 8)], 1.2, True),
+        "tool_liquify_expansion": Shape().ring(10, 10, 3, 1.4).spokes(10, 10, 5, 8.5, 8, 1.4),
+        "tool_liquify_push": Shape().line(3, 10, 13, 10, 2.2).triangle((18, 10), (12, 5), (12, 15)),
+        "tool_liquify_right": liquify_spin(True),
+        "tool_liquify_left": liquify_spin(False),
+    }
+
+
+BAR_ICONS.update(option_bar_icons())
+
+
 if __name__ == "__main__":
     main()

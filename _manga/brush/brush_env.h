@@ -111,14 +111,14 @@ public:
     TIccProfileList& GetIccProfileList() { return m_iccProfiles; }
     // The shape options of the fill and selection tools: square (width and
     // height made equal) and from the centre (the press point is the centre).
-    bool IsFillSquare() const { return m_shapeOption1; }
-    bool IsFillFromCentre() const { return m_shapeOption2; }
-    bool IsSelectSquare() const { return m_selectOption1; }
-    bool IsSelectFromCentre() const { return m_selectOption2; }
+    bool IsFillSquare() const { return m_fillSquare; }
+    bool IsFillFromCentre() const { return m_fillFromCenter; }
+    bool IsSelectSquare() const { return m_selectSquare; }
+    bool IsSelectFromCentre() const { return m_selectFromCenter; }
     // The eyedropper: 0 samples the canvas, 1 the current layer (Shift
     // swaps them); the radius of the averaged square (0 one pixel).
-    int32_t GetSpoitSource() const { return m_spoitOption1; }
-    int32_t GetSpoitRadius() const { return m_spoitOption2; }
+    int32_t GetSpoitSource() const { return m_spoitSource; }
+    int32_t GetSpoitRadius() const { return m_spoitRadius; }
 
 private:
     CPenStroke m_stroke;
@@ -145,7 +145,6 @@ public:
     bool m_brushRounded = false;
     // The fill and selection rectangles round their corners.
     bool m_fillRounded = false;
-    bool m_selectRounded = false;
     bool m_brushAA = true;
     // False: every brush sample gets pressure 1.0.
     bool m_usePressure = true;
@@ -157,9 +156,7 @@ public:
     int32_t m_speedScale = 30;
     bool m_tabletOption = false;
     double m_pressureGamma = 1.0;
-    bool m_shapeOption1 = false;
     double m_roundnessC = 1.0;
-    bool m_shapeOption2 = false;
     bool m_symmetryCenterMode = false;
     TPointD m_symmetryCenter;
     std::vector<TPointD> m_symmetryPoints;
@@ -184,8 +181,6 @@ public:
     bool m_spoitIgnoreLayerColor = false;
     bool m_spoitIgnoreDraft = false;
     bool m_spoitDrag = false;
-    int32_t m_spoitOption1 = 0;
-    int32_t m_spoitOption2 = 0;
     bool m_spoitTransparent = false;
     bool m_fillAA = false;
     bool m_vectorOption1 = false;
@@ -239,9 +234,7 @@ public:
     int32_t m_selectMode = 0;
     bool m_selectAA = true;
     bool m_vectorOption3 = false;
-    bool m_selectOption1 = false;
     bool m_vectorOption4 = false;
-    bool m_selectOption2 = false;
     double m_roundnessB = 1.0;
     // The selection rectangle and polygon get rounded corners (ratio m_roundnessB).
     bool m_selectRoundCorners = false;
@@ -286,6 +279,23 @@ public:
     int32_t m_spoitSource = 0;
     // Half the side of the eyedropper's averaging square; 0 a single pixel.
     int32_t m_spoitRadius = 0;
+    // ---- option-bar settings no tool reads yet ----
+    int32_t m_dotPixel = 0;
+    double m_dotAlpha = 0.0;
+    // 1 anti-aliased dots, 2 plain dots.
+    int32_t m_dotAAMode = 0;
+    int32_t m_liquifyStrength = 0;
+    bool m_liquifyFixed = false;
+    int32_t m_fillAlpha = 255;
+    int32_t m_fillLassoAlpha = 255;
+    bool m_fillLassoClosed = false;
+    bool m_fillLassoAA = true;
+    // 0 transparent and white, 1 transparent, 2 white, 3 all.
+    int32_t m_fillLassoTarget = 0;
+    // 0 the canvas, 1 the active layer, 2 the specified layers.
+    int32_t m_fillLassoRef = 0;
+    // Pixels to grow the filled area, -3..3.
+    int32_t m_fillLassoExpand = 0;
 };
 
 // Converts the image for display when the manager's colour management is

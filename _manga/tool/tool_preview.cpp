@@ -251,7 +251,7 @@ void CToolPreview::DrawRectShape()
         rounded = env->m_fillRounded;
         corner = env->m_roundnessA;
     } else if (tool->IsSelectRect()) {
-        rounded = env->m_selectRounded;
+        rounded = env->m_selectRoundCorners;
         corner = env->m_roundnessB;
     } else if (tool->IsBrushGroup() && env->m_brushMode == kBrushModeRect) {
         rounded = env->m_brushRounded;

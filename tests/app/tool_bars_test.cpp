@@ -4,6 +4,11 @@
 #include "app/main_window.h"
 #include "widgets/small_widgets.h"
 #include "widgets/ui_icon_manager.h"
+#include "widgets/widget_grad.h"
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/core/qt_bridge.h"
 
 #include "tests/support/window_test_main.h"
 
@@ -16,6 +21,11 @@
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QWidgetAction>
+#include <QResizeEvent>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -249,7 +259,16 @@ QStringList barLayout(QToolBar* bar, int skip)
         }
         QWidget* w = bar->widgetForAction(actions[i]);
         QString text;
-        if (auto* check = qobject_cast<QCheckBox*>(w))
+        if (qobject_cast<QWidgetAction*>(actions[i]) == nullptr)
+            text = QStringLiteral("action:") + actions[i]->toolTip() +
+                   (actions[i]->isChecked() ? QStringLiteral("[x]") : QString());
+        else if (auto* radio = qobject_cast<QRadioButton*>(w))
+            text = QStringLiteral("radio:") + radio->text() + (radio->isChecked() ? QStringLiteral("[x]") : QString());
+        else if (auto* spin = qobject_cast<QSpinBox*>(w))
+            text = QStringLiteral("spin:%1..%2=%3").arg(spin->minimum()).arg(spin->maximum()).arg(spin->value());
+        else if (qobject_cast<WidgetGrad*>(w) != nullptr)
+            text = QStringLiteral("gradient");
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
             text = check->text() + (check->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
         else if (auto* combo = qobject_cast<QComboBox*>(w))
             text = QStringLiteral("combo:") + combo->currentText();
@@ -261,7 +280,8 @@ QStringList barLayout(QToolBar* bar, int skip)
             text = QStringLiteral("slider:%1..%2=%3").arg(slider->minimum()).arg(slider->maximum()).arg(slider->value());
         else
             text = QStringLiteral("spacer");
-        layout << (w->isEnabled() ? text : QStringLiteral("-") + text);
+        const bool enabled = w != nullptr ? w->isEnabled() : actions[i]->isEnabled();
+        layout << (enabled ? text : QStringLiteral("-") + text);
     }
     return layout;
 }
@@ -288,10 +308,10 @@ TEST(PaintOptionBarsTest, BarsHoldTheirWidgetsInOrderWithTheirStartStates)
         {window.fillLassoBar, 0,
          "Closed Area[ ];combo:Transparent/White;|;Reference;combo:Canvas;|;Tolerance;slider:1..254=1;1;|;"
          "Anti-aliasing[x];|;Expand;combo:0;pixel;|;Opacity;slider:3..255=255;100%;|;"
-         "Do not fill narrow areas[x];|;Close the gap[ ];combo:++;spacer"},
+         "Do not fill narrow areas[x];|;Close the gap[ ];-combo:+;spacer"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(barLayout(c.bar, c.skip).join(QLatin1Char(';')), QLatin1String(c.layout))
+        EXPECT_EQ(barLayout(c.bar, c.skip).join(QLatin1Char(';')).toStdString(), c.layout)
             << c.bar->objectName().toStdString();
     ASSERT_EQ(window.barBrushCorrection->count(), 47);
     EXPECT_EQ(window.barBrushCorrection->itemText(40), QStringLiteral("40"));
@@ -355,10 +375,437 @@ TEST(PaintOptionBarsTest, ValueLabelsFollowTheirSliders)
     EXPECT_EQ(window.barFillAlphaLabel->text(), QStringLiteral("50 %"));
     window.barFillLassoTolerance->setValue(300);
     EXPECT_EQ(window.barFillLassoToleranceLabel->text(), QStringLiteral("254"));
+    window.barFillLassoClosed->setChecked(true);
+    window.readOptionBars();
     window.barFillLassoLeak->click();
     EXPECT_TRUE(window.barFillLassoLeakLevel->isEnabled());
     window.barFillLassoLeak->click();
     EXPECT_FALSE(window.barFillLassoLeakLevel->isEnabled());
+}
+
+TEST(ToolOptionBarsTest, BarsHoldTheirWidgetsInOrderWithTheirStartStates)
+{
+    MainWindow window;
+    // The snap commands decide when "Snap Setting" is enabled.
+    window.snapSetting->setEnabled(false);
+    const struct {
+        QToolBar* bar;
+        const char* layout;
+    } cases[] = {
+        {window.bucketBar,
+         "Reference;combo:Canvas;|;Tolerance;slider:1..254=1;1;|;Bucket Erase[ ];|;Anti-aliasing[x];|;Expand;combo:0;"
+         "pixel;|;Close the gap[ ];-combo:+"},
+        {window.wandBar,
+         "Reference;combo:Canvas;|;Tolerance;slider:1..254=1;1;|;Anti-aliasing[x];|;Expand;combo:0;pixel;|;"
+         "Close the gap[ ];-combo:+;|;-button:Deselect"},
+        {window.gradBar,
+         "Type;combo:Foreground-Background;|;Shape;combo:Linear;|;Spread;combo:Standard;|;gradient;|;"
+         "-Snap to grid[ ]"},
+        {window.moveBar,
+         "Determine by Each Drag[ ];-button:Determine Position;|;Select a layer at the clicked point[ ];|;Move 1px;"
+         "-action:Move layer 1px to the left;-action:Move layer up 1px;-action:Move layer down 1px;"
+         "-action:Move layer 1px to the right;10 px[ ]"},
+        {window.divideBar,
+         "Kerning;spin:1..100=2;combo:mm;|;Leading;spin:1..100=6;combo:mm;|;-button:Add Koma Material;"
+         "-button:Koma Division"},
+        {window.selectBar,
+         "combo:Rectangle;|;action:New[x];action:Add;action:Sub;action:Common;|;-Snap to grid[ ];Anti-aliasing[x];|;"
+         "RoundCorner[ ];combo:80;%;|;Select From Center[ ];Constrain Proportions[ ];|;-button:Deselect;|;"
+         "-button:Transform;-button:Free Transform;-button:Mesh Transform"},
+        {window.selectPenBar,
+         "Snap;action:Snap Off[x];action:Parallel Snap;action:Crisscross Snap;action:Vanishing Point Snap;"
+         "action:Radial Snap;action:Circle Snap;action:Curve Snap;action:3D Perspective Snap;-action:Snap Setting;|;"
+         "Anti-aliasing[x];|;-button:Deselect"},
+        {window.textBar, "Anti-aliasing[x]"},
+        {window.spoitBar,
+         "Reference;combo:Canvas;|;Ignore Layer Color[ ];|;Ignore Draft Layer[ ];|;Get Transparent Color[ ];|;"
+         "Eyedropper when Dragging[ ];|;Averaging;combo:None"},
+        {window.liquifyBar,
+         "action:Expansion[x];action:Contraction;action:Push;action:Rotate Right;action:Rotate Left;|;Strength;"
+         "slider:1..100=50;50;|;Fixed per Stroke[ ];-button:Fix"},
+        {window.pathBar, "radio:Select Vertices/Objects[x];radio:Select Layers;|;Ignore Draft Layer[x]"},
+        {window.nullBar, "No Option"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(barLayout(c.bar, 0).join(QLatin1Char(';')).toStdString(), c.layout)
+            << c.bar->objectName().toStdString();
+    EXPECT_EQ(window.barBucketExpand->count(), 7);
+    EXPECT_EQ(window.barBucketExpand->itemText(0), QStringLiteral("-3"));
+    EXPECT_EQ(window.barSpoitAverage->itemText(2), QStringLiteral("5 * 5 px Average"));
+    EXPECT_EQ(window.barGradType->itemText(3), QStringLiteral("Custom"));
+    EXPECT_EQ(window.barSelectType->count(), 4);
+    EXPECT_EQ(window.barSelectType->itemIcon(2).cacheKey() != 0, true);
+    EXPECT_EQ(window.barBucketAA->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(window.barBucketLeakLevel->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(window.barSpoitIgnoreDraft->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(window.selectPenBar->actions().contains(window.snapGrid));
+    for (const char* icon : {"move_left", "select_and", "tool_select_polygon", "tool_liquify_push",
+                             "tool_liquify_left", "tool_select_ellipse"}) {
+        for (const char* suffix : {".png", "_x2.png"})
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/") + QLatin1String(icon) + QLatin1String(suffix)))
+                << icon << suffix;
+    }
+}
+
+TEST(ToolOptionBarsTest, SlotsKeepLabelsAndOneOfEachChoice)
+{
+    MainWindow window;
+    window.barBucketTolerance->setValue(0);
+    EXPECT_EQ(window.barBucketTolerance->value(), 1);
+    window.barWandTolerance->setValue(254);
+    EXPECT_EQ(window.barWandToleranceLabel->text(), QStringLiteral("254"));
+    window.barLiquifyValue->setValue(77);
+    EXPECT_EQ(window.barLiquifyValueLabel->text(), QStringLiteral("77"));
+    window.barLiquifyValue->setValue(500);
+    EXPECT_EQ(window.barLiquifyValueLabel->text(), QStringLiteral("100"));
+
+    window.barBucketLeakLevel->setCurrentIndex(3);
+    window.barBucketLeak->click();
+    EXPECT_TRUE(window.barBucketLeakLevel->isEnabled());
+    window.barBucketLeak->click();
+    EXPECT_FALSE(window.barBucketLeakLevel->isEnabled());
+    EXPECT_EQ(window.barBucketLeakLevel->currentIndex(), 3);
+
+    window.barSelectSub->trigger();
+    EXPECT_EQ(vask::GetMangaEngine()->GetBrushEnv()->m_selectMode, 2);
+    window.barSelectSub->trigger();
+    for (QAction* op : {window.barSelectNew, window.barSelectAdd, window.barSelectSub, window.barSelectAnd})
+        EXPECT_EQ(op->isChecked(), op == window.barSelectSub) << op->toolTip().toStdString();
+    window.barLiquify3->trigger();
+    for (QAction* mode : {window.barLiquify0, window.barLiquify1, window.barLiquify2, window.barLiquify3,
+                          window.barLiquify4})
+        EXPECT_EQ(mode->isChecked(), mode == window.barLiquify3) << mode->toolTip().toStdString();
+    EXPECT_EQ(vask::GetMangaEngine()->GetBrushEnv()->GetLiquifyBrush()->m_params.m_liquifyMode, 3);
+    window.barSelectNew->trigger();
+    window.barLiquify0->trigger();
+
+    window.barPathOp1->click();
+    EXPECT_FALSE(window.barPathOp0->isChecked());
+    EXPECT_TRUE(window.barPathOp1->isChecked());
+    window.barPathOp0->click();
+
+    window.barDivideX->setValue(0);
+    EXPECT_EQ(window.barDivideX->value(), 1);
+    window.barDivideY->setValue(101);
+    EXPECT_EQ(window.barDivideY->value(), 100);
+
+}
+
+TEST(ToolOptionBarsTest, ShapeKindsEnableTheirCornerAndCentreOptions)
+{
+    MainWindow window;
+    window.barBrushShape->click();
+    const struct {
+        int kind;
+        bool corners;
+        bool fromCenter;
+    } brushCases[] = {{0, false, false}, {2, false, false}, {3, true, true}, {4, true, true},
+                      {6, false, true},  {7, false, true},  {8, false, false}};
+    for (const auto& c : brushCases) {
+        window.barDotType->setCurrentIndex(c.kind);
+        EXPECT_EQ(window.barBrushRoundCorner->isEnabled(), c.corners) << c.kind;
+        EXPECT_EQ(window.barBrushCornerRatio->isEnabled(), c.corners) << c.kind;
+        EXPECT_EQ(window.barBrushFromCenter->isEnabled(), c.fromCenter) << c.kind;
+    }
+    window.barBrushShape->click();
+    EXPECT_FALSE(window.barBrushFromCenter->isEnabled());
+    EXPECT_FALSE(window.barBrushRoundCorner->isEnabled());
+
+    window.barFillType->setCurrentIndex(3);
+    EXPECT_TRUE(window.barFillRoundCorner->isEnabled());
+    EXPECT_FALSE(window.barFillFromCenter->isEnabled());
+    EXPECT_FALSE(window.barFillKeepRatio->isEnabled());
+    window.barFillType->setCurrentIndex(1);
+    EXPECT_FALSE(window.barFillRoundCorner->isEnabled());
+    EXPECT_TRUE(window.barFillKeepRatio->isEnabled());
+    window.setTool(0);
+}
+
+class ReadBackTest : public ::testing::Test {
+protected:
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+};
+
+TEST_F(ReadBackTest, BrushShapesAndStabilizerMapToTheirSettings)
+{
+    MainWindow window;
+    window.barBrushShape->click();
+    const struct {
+        int index;
+        int32_t mode;
+        bool equal;
+    } shapes[] = {{0, 1, false}, {1, 2, false}, {2, 3, false}, {3, 4, false}, {4, 4, true},
+                  {5, 5, false}, {6, 5, true},  {7, 6, false}, {8, 7, false}};
+    for (const auto& c : shapes) {
+        window.barBrushType->setCurrentIndex(c.index);
+        window.readOptionBars();
+        EXPECT_EQ(env->m_brushMode, c.mode) << c.index;
+        EXPECT_EQ(env->m_brushShiftFlag, c.equal) << c.index;
+    }
+    window.barBrushType->setCurrentIndex(4);
+    window.setTool(12);
+    window.readOptionBars();
+    EXPECT_EQ(env->m_brushMode, 0);
+    window.setTool(0);
+    window.readOptionBars();
+    EXPECT_EQ(env->m_brushMode, 4);
+    window.barBrushShape->click();
+    window.readOptionBars();
+    EXPECT_EQ(env->m_brushMode, 0);
+    EXPECT_TRUE(env->m_brushShiftFlag);
+
+    for (const auto& c : {std::make_pair(0, 0), std::make_pair(40, 40), std::make_pair(41, 50),
+                          std::make_pair(46, 100)}) {
+        window.barBrushCorrection->setCurrentIndex(c.first);
+        window.readOptionBars();
+        EXPECT_EQ(env->m_brushCorrection, c.second) << c.first;
+    }
+}
+
+TEST_F(ReadBackTest, GapSizesAndCornerRatiosReadAsWritten)
+{
+    MainWindow window;
+    const struct {
+        QCheckBox* leak;
+        QComboBox* level;
+        int32_t* gap;
+    } gaps[] = {{window.barBucketLeak, window.barBucketLeakLevel, &env->m_bucketGap},
+                {window.barWandLeak, window.barWandLeakLevel, &env->m_wandGap},
+                {window.barFillLassoLeak, window.barFillLassoLeakLevel, &env->m_fillLassoGap}};
+    for (const auto& g : gaps) {
+        const std::pair<int, int32_t> sizes[] = {{0, 2}, {1, 4}, {2, 8}, {3, 12}, {4, 15}};
+        g.leak->setChecked(true);
+        for (const auto& size : sizes) {
+            g.level->setCurrentIndex(size.first);
+            window.readOptionBars();
+            EXPECT_EQ(*g.gap, size.second) << size.first;
+        }
+        g.leak->setChecked(false);
+        window.readOptionBars();
+        EXPECT_EQ(*g.gap, 0);
+    }
+
+    const struct {
+        QComboBox* box;
+        double* ratio;
+    } ratios[] = {{window.barBrushCornerRatio, &env->m_roundnessC},
+                  {window.barFillCornerRatio, &env->m_roundnessA},
+                  {window.barSelectCornerRatio, &env->m_roundnessB}};
+    for (const auto& r : ratios) {
+        window.readOptionBars();
+        EXPECT_DOUBLE_EQ(*r.ratio, 0.8);
+        r.box->setEditText(QStringLiteral("55"));
+        window.readOptionBars();
+        EXPECT_DOUBLE_EQ(*r.ratio, 0.55);
+        r.box->setEditText(QStringLiteral("5x"));
+        window.readOptionBars();
+        EXPECT_DOUBLE_EQ(*r.ratio, 0.0);
+    }
+}
+
+TEST_F(ReadBackTest, OtherBarsReachTheSettingsTheToolsRead)
+{
+    MainWindow window;
+    window.barBucketExpand->setCurrentIndex(0);
+    window.barWandExpand->setCurrentIndex(6);
+    window.barFillLassoExpand->setCurrentIndex(2);
+    window.barBucketRef->setCurrentIndex(2);
+    window.barWandTolerance->setValue(99);
+    window.barDotPx->setCurrentIndex(2);
+    window.barDotAlpha->setValue(51);
+    window.barDotAA->setChecked(true);
+    window.barGradType->setCurrentIndex(2);
+    window.barGradSpread->setCurrentIndex(1);
+    window.barDivideX->setValue(7);
+    window.barDivideUnitY->setCurrentIndex(0);
+    window.barSpoitAverage->setCurrentIndex(2);
+    window.barSelectKeepRatio->setChecked(true);
+    window.barFillFromCenter->setChecked(true);
+    window.barMoveEach->setChecked(false);
+    window.readOptionBars();
+    EXPECT_EQ(env->m_bucketExtend, -3);
+    EXPECT_EQ(env->m_wandExtend, 3);
+    EXPECT_EQ(env->m_fillLassoExpand, -1);
+    EXPECT_EQ(env->m_bucketReference, 2);
+    EXPECT_EQ(env->m_wandThre, 99);
+    EXPECT_EQ(env->m_dotPixel, 3);
+    EXPECT_DOUBLE_EQ(env->m_dotAlpha, 0.2);
+    EXPECT_EQ(env->m_dotAAMode, 1);
+    EXPECT_EQ(env->m_gradOption1, 2);
+    EXPECT_EQ(env->m_gradOption3, 1);
+    EXPECT_EQ(env->m_divideGapX, 7);
+    EXPECT_EQ(env->m_divideGapY, 6);
+    EXPECT_EQ(env->m_divideUnitX, 1);
+    EXPECT_EQ(env->m_divideUnitY, 0);
+    EXPECT_EQ(env->GetSpoitRadius(), 2);
+    EXPECT_TRUE(env->IsSelectSquare());
+    EXPECT_TRUE(env->IsFillFromCentre());
+    EXPECT_FALSE(env->m_moveUndoEach);
+    EXPECT_FALSE(env->m_bucketBlackGuard);
+    EXPECT_EQ(env->m_liquifyStrength, 50);
+    window.barBucketExpand->setCurrentIndex(3);
+    window.barWandExpand->setCurrentIndex(3);
+    window.readOptionBars();
+}
+
+TEST_F(ReadBackTest, DependentWidgetsAndGridSnapFollowTheBars)
+{
+    MainWindow window;
+    window.readOptionBars();
+    for (QWidget* w : std::initializer_list<QWidget*>{window.barFillLassoTarget, window.barFillLassoRef,
+                                                      window.barFillLassoTolerance, window.barFillLassoExpand,
+                                                      window.barFillLassoNarrow, window.barFillLassoLeak,
+                                                      window.barFillLassoLeakLevel})
+        EXPECT_FALSE(w->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{window.barFillLassoClosed, window.barFillLassoAA,
+                                                      window.barFillLassoAlpha})
+        EXPECT_TRUE(w->isEnabled());
+    window.barFillLassoClosed->setChecked(true);
+    window.readOptionBars();
+    EXPECT_TRUE(window.barFillLassoTarget->isEnabled());
+    EXPECT_TRUE(window.barFillLassoLeakLevel->isEnabled());
+
+    window.barSpoitRef->setCurrentIndex(1);
+    window.readOptionBars();
+    EXPECT_EQ(env->GetSpoitSource(), 1);
+    EXPECT_FALSE(window.barSpoitIgnoreDraft->isEnabled());
+    EXPECT_FALSE(window.barSpoitIgnoreLayerColor->isEnabled());
+    window.barSpoitRef->setCurrentIndex(0);
+    window.readOptionBars();
+    EXPECT_TRUE(window.barSpoitIgnoreDraft->isEnabled());
+    EXPECT_TRUE(window.barSpoitIgnoreLayerColor->isEnabled());
+
+    vask::CSnapRuler* ruler = vask::GetMangaEngine()->GetSnapRuler();
+    window.barGradSnapGrid->setChecked(true);
+    window.barFillSnapGrid->setChecked(true);
+    window.setTool(6);
+    window.readOptionBars();
+    EXPECT_FALSE(ruler->IsGridSnapOff());
+    window.setTool(4);
+    window.readOptionBars();
+    EXPECT_TRUE(ruler->IsGridSnapOff());
+    window.setTool(7);
+    window.readOptionBars();
+    EXPECT_FALSE(ruler->IsGridSnapOff());
+    window.setTool(9);
+    window.readOptionBars();
+    EXPECT_TRUE(ruler->IsGridSnapOff());
+    window.setTool(0);
+}
+
+// Writes the keys into the settings file the next main window reads, and
+// removes the file afterwards.
+class StoredSettings {
+public:
+    StoredSettings(const QString& path, const std::vector<std::pair<const char*, QVariant>>& values) : m_path(path)
+    {
+        QSettings* store = vask::NewSettings(path);
+        for (const auto& value : values)
+            store->setValue(QLatin1String(value.first), value.second);
+        store->sync();
+        delete store;
+    }
+    ~StoredSettings() { QFile::remove(m_path); }
+
+private:
+    QString m_path;
+};
+
+QString configPath()
+{
+    MainWindow window;
+    return window.configIniPath;
+}
+
+TEST(OptionBarSettingsTest, FreshStartShowsGapSizePlusAndDisabledLevels)
+{
+    MainWindow window;
+    for (QComboBox* level : {window.barBucketLeakLevel, window.barWandLeakLevel, window.barFillLassoLeakLevel}) {
+        EXPECT_EQ(level->currentText(), QStringLiteral("+"));
+        EXPECT_FALSE(level->isEnabled());
+    }
+    EXPECT_TRUE(window.barBrushAA->isChecked());
+    EXPECT_FALSE(window.adjustIconSize);
+}
+
+TEST(OptionBarSettingsTest, StoredKeysReachTheirWidgets)
+{
+    StoredSettings stored(configPath(), {{"tool/bucketExtend", -3},
+                                         {"tool/wandExtend", 3},
+                                         {"tool/bucketThre", 40},
+                                         {"tool/BucketLeakChk", true},
+                                         {"tool/BucketLeakCmbIdx", 4},
+                                         {"tool/brushCorrection", 41},
+                                         {"tool/dotPixel", 2},
+                                         {"tool/divideX", 9},
+                                         {"tool/divideUnitY", 0},
+                                         {"tool/textAA", false},
+                                         {"tool/spoitAverage", 1},
+                                         {"tool/pathIgnoreDraft", false},
+                                         {"tool/brushAA", false},
+                                         {"tool/selectAA", false},
+                                         {"tool/bucketAA", false},
+                                         {"main/adjustIconSize", true}});
+    MainWindow window;
+    EXPECT_EQ(window.barBucketExpand->currentText(), QStringLiteral("-3"));
+    EXPECT_EQ(window.barWandExpand->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(window.barBucketTolerance->value(), 40);
+    EXPECT_EQ(window.barBucketToleranceLabel->text(), QStringLiteral("40"));
+    EXPECT_TRUE(window.barBucketLeak->isChecked());
+    EXPECT_TRUE(window.barBucketLeakLevel->isEnabled());
+    EXPECT_EQ(window.barBucketLeakLevel->currentText(), QStringLiteral("+++++"));
+    EXPECT_FALSE(window.barWandLeakLevel->isEnabled());
+    EXPECT_EQ(window.barBrushCorrection->currentText(), QStringLiteral("50"));
+    EXPECT_EQ(window.barDotPx->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(window.barDivideX->value(), 9);
+    EXPECT_EQ(window.barDivideUnitY->currentText(), QStringLiteral("pixel"));
+    EXPECT_FALSE(window.barTextAA->isChecked());
+    EXPECT_EQ(window.barSpoitAverage->currentIndex(), 1);
+    EXPECT_FALSE(window.barPathIgnoreDraft->isChecked());
+    // Anti-aliasing at start wins over the brush, fill, select and pen keys only.
+    EXPECT_TRUE(window.barBrushAA->isChecked());
+    EXPECT_TRUE(window.barSelectAA->isChecked());
+    EXPECT_FALSE(window.barBucketAA->isChecked());
+    EXPECT_TRUE(window.adjustIconSize);
+}
+
+TEST(OptionBarSettingsTest, AntiAliasingAtStartOffKeepsTheKeys)
+{
+    StoredSettings stored(configPath(), {{"env/initAA", false}, {"tool/brushAA", false}, {"tool/selectPenAA", false}});
+    MainWindow window;
+    EXPECT_FALSE(window.barBrushAA->isChecked());
+    EXPECT_FALSE(window.barSelectPenAA->isChecked());
+    EXPECT_TRUE(window.barFillAA->isChecked());
+}
+
+// The only test that lets the small icons change: the sizes taken at the
+// first change are kept for the whole process.
+TEST(SmallIconTest, LowWindowShrinksIconsToThreeQuartersNotBelowEighteen)
+{
+    MainWindow window;
+    const auto resizeTo = [&window](int height) {
+        QResizeEvent event(QSize(1000, height), window.size());
+        QApplication::sendEvent(&window, &event);
+    };
+    resizeTo(600);
+    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+    window.adjustIconSize = true;
+    resizeTo(800);
+    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+    resizeTo(799);
+    EXPECT_TRUE(window.smallIcon);
+    EXPECT_EQ(window.toolBar->iconSize(), QSize(18, 18));
+    EXPECT_EQ(window.selectPenBar->iconSize(), QSize(18, 18));
+    EXPECT_EQ(window.brushBar->iconSize(), QSize(18, 18));
+    auto* late = new QToolBar(&window);
+    late->setIconSize(QSize(40, 40));
+    resizeTo(900);
+    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+    EXPECT_EQ(window.brushBar->iconSize(), QSize(18, 18));
+    EXPECT_EQ(late->iconSize(), QSize(18, 18));
+    window.adjustIconSize = false;
+    resizeTo(700);
+    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
 }
 
 int main(int argc, char** argv)

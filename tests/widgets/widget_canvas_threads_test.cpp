@@ -50,6 +50,22 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
     EXPECT_LE(p.m_bounds.y + p.m_bounds.h, 100 + 8);
 }
 
+// The option read-back ticks while the worker draws a queued stroke: with
+// nothing changed on the bars it writes no tool setting, so the worker's
+// reads of them never meet a write.
+TEST_F(WidgetCanvasThreadedTest, OptionReadBackDuringAQueuedStrokeWritesNothing)
+{
+    MainWindow* window = mainWindow();
+    window->readOptionBars();
+    const int32_t correction = vask::GetMangaEngine()->GetBrushEnv()->m_brushCorrection;
+    drag(50, 120, 250, 120);
+    window->readOptionBars();
+    drain();
+    EXPECT_EQ(vask::GetMangaEngine()->GetBrushEnv()->m_brushCorrection, correction);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_GT(painted().m_count, 0);
+}
+
 // The window goes away while pen events are still queued: they run first,
 // then the thread stops, then the controller is freed.
 TEST_F(WidgetCanvasThreadedTest, DestructionDrainsTheQueueFirst)

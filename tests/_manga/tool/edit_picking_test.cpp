@@ -22,13 +22,13 @@ TEST(EditPickingTest, AnAveragedPickAtTheCornerTakesOnlyThePixelsInside)
 {
     TStrokeCanvas c(4);
     Paint(c.Layer(), 0, 0, 2, 2, kOpaqueBlack);
-    c.Env()->m_spoitOption2 = 2;
+    c.Env()->m_spoitRadius = 2;
     ASSERT_EQ(2, c.Env()->GetSpoitRadius());
     EXPECT_FALSE(c.Edit()->CanPickColorAt(-1, 0, false));
     EXPECT_EQ(kOpaqueBlack, c.Edit()->SampleCanvasColor(0, 0)) << "the 9 black pixels inside, nothing outside";
     EXPECT_EQ(0x1000u, c.Edit()->PickColorAt(0, 0, false));
     EXPECT_EQ(kOpaqueBlack, c.Env()->GetForeColor());
-    c.Env()->m_spoitOption2 = 0;
+    c.Env()->m_spoitRadius = 0;
     EXPECT_EQ(kWhite, c.Edit()->SampleCanvasColor(3, 3));
 }
 

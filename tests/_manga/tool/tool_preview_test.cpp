@@ -37,7 +37,7 @@ TEST(ToolPreviewTest, AFromCentreDragOutlinesTwiceTheDragAroundThePress)
 {
     TStrokeCanvas c(4);
     c.ToolState()->SetFillRectTool();
-    c.Env()->m_shapeOption2 = true;
+    c.Env()->m_fillFromCenter = true;
     ASSERT_TRUE(c.Env()->IsFillFromCentre());
     SetDrag(c, {100, 100}, {110, 105});
     c.Edit()->GetPreview()->DrawRectShape();
@@ -54,7 +54,7 @@ TEST(ToolPreviewTest, AFromCentreDragOutlinesTwiceTheDragAroundThePress)
     EXPECT_EQ(95, y0);
     EXPECT_EQ(20, x1 - x0);
     EXPECT_EQ(10, y1 - y0);
-    c.Env()->m_shapeOption2 = false;
+    c.Env()->m_fillFromCenter = false;
 }
 
 TEST(ToolPreviewTest, TheRectangleOfATurnedViewStaysUpright)

@@ -1,0 +1,144 @@
+// The slots of the bucket, wand, gradation, move, division, select, liquify
+// and path bars: the value labels and the one-of-n choices follow the
+// user's clicks; the commands behind the buttons keep least bodies for now.
+#include "app/main_window.h"
+
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
+#include "widgets/widget_grad.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+// Checks the chosen action and unchecks the others.
+void checkOnly(std::initializer_list<QAction*> actions, QAction* chosen)
+{
+    for (QAction* action : actions)
+        action->setChecked(action == chosen);
+}
+
+// The liquify brush takes the mode; its action alone stays checked.
+void chooseLiquifyMode(int mode, std::initializer_list<QAction*> actions)
+{
+    vask::GetMangaEngine()->GetBrushEnv()->GetLiquifyBrush()->m_params.m_liquifyMode = mode;
+    int index = 0;
+    for (QAction* action : actions)
+        action->setChecked(index++ == mode);
+}
+
+} // namespace
+
+void MainWindow::onGradFill(int index)
+{
+    updateGradPreview(index);
+}
+
+void MainWindow::updateGradPreview(int)
+{
+    readOptionBars();
+    barGradPreview->update();
+}
+
+void MainWindow::onBarMoveEach(bool)
+{
+}
+
+void MainWindow::onBarMoveDetermin()
+{
+}
+
+void MainWindow::onBarMoveLeft(bool)
+{
+}
+
+void MainWindow::onBarMoveUp(bool)
+{
+}
+
+void MainWindow::onBarMoveDown(bool)
+{
+}
+
+void MainWindow::onBarMoveRight(bool)
+{
+}
+
+void MainWindow::onDivideAddButton()
+{
+}
+
+void MainWindow::onDivideDivButton()
+{
+}
+
+void MainWindow::onSelectNew()
+{
+    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectNew);
+    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 0;
+}
+
+void MainWindow::onSelectAdd()
+{
+    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectAdd);
+    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 1;
+}
+
+void MainWindow::onSelectSub()
+{
+    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectSub);
+    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 2;
+}
+
+void MainWindow::onSelectAnd()
+{
+    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectAnd);
+    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 3;
+}
+
+void MainWindow::onLiquify0()
+{
+    chooseLiquifyMode(0, {barLiquify0, barLiquify1, barLiquify2, barLiquify3, barLiquify4});
+}
+
+void MainWindow::onLiquify1()
+{
+    chooseLiquifyMode(1, {barLiquify0, barLiquify1, barLiquify2, barLiquify3, barLiquify4});
+}
+
+void MainWindow::onLiquify2()
+{
+    chooseLiquifyMode(2, {barLiquify0, barLiquify1, barLiquify2, barLiquify3, barLiquify4});
+}
+
+void MainWindow::onLiquify3()
+{
+    chooseLiquifyMode(3, {barLiquify0, barLiquify1, barLiquify2, barLiquify3, barLiquify4});
+}
+
+void MainWindow::onLiquify4()
+{
+    chooseLiquifyMode(4, {barLiquify0, barLiquify1, barLiquify2, barLiquify3, barLiquify4});
+}
+
+void MainWindow::onBarLiquifyValueChange(int value)
+{
+    barLiquifyValueLabel->setText(QString::number(value));
+}
+
+void MainWindow::onBarLiquifyValueReleased()
+{
+}
+
+void MainWindow::onLiquifyDone(bool)
+{
+}
+
+void MainWindow::onPathOp0(bool)
+{
+}
+
+void MainWindow::onPathOp1(bool)
+{
+}
