@@ -6,6 +6,7 @@
 #include "_manga/canvas/offscreen_render.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/key_state.h"
+#include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wstring.h"
 #include "_manga/document/manga_anime.h"
@@ -129,13 +130,47 @@ WString Number(int64_t n)
     return QString::number(static_cast<qlonglong>(n)).toStdU16String();
 }
 
+// The name's debug form: indices, ids, offsets, bounds and cache flags.
+WString DebugLayerName(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
+{
+    WString name = u" [" + Number(index) + u"] id:" + Number(layer->GetId()) + u" pid:" +
+                   Number(layer->GetParentId()) + u" pidx:" + Number(layer->GetParentIndex()) + u" eid:" +
+                   Number(layer->GetEditTarget());
+    const int32_t clipBase = doc->GetClippingBase(index);
+    if (clipBase != -1)
+        name += u" cbi:" + Number(clipBase);
+    if (!layer->IsOfsZero())
+        name += u" L(" + Number(layer->GetOfsX()) + u"," + Number(layer->GetOfsY()) + u")";
+    if (layer->HasMask() && !layer->GetMask()->IsOfsZero())
+        name += u" M(" + Number(layer->GetMask()->GetOfsX()) + u"," + Number(layer->GetMask()->GetOfsY()) + u")";
+    if (layer->HasPendingMove())
+        name += u" <" + Number(layer->GetMoveX()) + u"," + Number(layer->GetMoveY()) + u">";
+    const TRect& bounds = layer->GetCachedBounds();
+    if (!bounds.IsEmpty())
+        name += u" xywh [" + Number(bounds.x) + u"," + Number(bounds.y) + u", " + Number(bounds.w) + u"," +
+                Number(bounds.h) + u"]";
+    int32_t first = 0;
+    int32_t last = 0;
+    if (doc->GetFolderRange(index, first, last))
+        name += u" range2 [" + Number(index) + u"..." + Number(first) + u"]";
+    if (layer->IsNew())
+        name = u"N" + name;
+    if (doc->IsLayerMarked(index))
+        name = u"C" + name;
+    if (layer->IsHistogramStale())
+        name = u"H" + name;
+    if (layer->IsModified())
+        name = u"* " + name;
+    if (!doc->IsInParentBlock(index))
+        name = u"XXX " + name;
+    return name;
+}
+
 } // namespace
 
 WString LayerListLabel(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
 {
-    WString label = layer->GetName();
-    if (IsDebugLayer())
-        label = u" [" + Number(index) + u"] id:" + Number(layer->GetId()) + u" pid:" + Number(layer->GetParentId());
+    WString label = IsDebugLayer() ? DebugLayerName(doc, layer, index) : layer->GetName();
     if (layer->IsMasking())
         label += u" [" + GetMessageText(layer->GetMaskingType() == 1 ? 5 : 4) + u"]";
     if (layer->GetMaterials().GetCount() > 0)
@@ -143,13 +178,15 @@ WString LayerListLabel(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
     if (doc->GetAnime() != nullptr && doc->GetAnime()->IsEnabled() && layer->GetParentId() == -1 &&
         layer->GetFrameNum() != 1)
         label += u" (" + Number(layer->GetFrameNum()) + u"f)";
-    const int32_t percent = (layer->GetAlpha() * 100 + 127) / 255;
+    const int32_t percent = Value255ToPercent(layer->GetAlpha());
     const WString p = percent != 100 ? Number(percent) + u"%" : WString();
     WString t;
     if (layer->IsKind8() && layer->GetHalftoneType() != 0)
         t = (p.empty() ? WString() : WString(u" ")) + Number(layer->GetHalftoneLine()) + u"L";
     if (!p.empty() || !t.empty())
         label += u" [" + p + t + u"]";
+    if (layer->IsPen() && !layer->GetStrokes().IsRendering())
+        label += u" [" + Number(layer->GetStrokes().GetRenderTime()) + u" ms]";
     if (layer->IsMasking() && !layer->IsKind8())
         label = u"!!! " + label;
     if (layer->IsKind16())

@@ -3,7 +3,9 @@
 #include "widgets/layer_list.h"
 
 #include "_manga/canvas/manga_view.h"
+#include "_manga/core/global_options.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
@@ -306,6 +308,57 @@ TEST_F(LayerListTest, PaintingRowsEyesAndFrames)
     EXPECT_EQ(0xFF202020u, image.GetPixel(250, 79).m_v);
     // Below the rows the line colour stays.
     EXPECT_EQ(0xFF808080u, image.GetPixel(150, 200).m_v);
+}
+
+TEST_F(LayerListTest, LabelsCarryTheirDecorationsAndTheDebugForm)
+{
+    // 0 8-bit, 1 16-bit stencil, 2 32-bit reference, 3 pen, 4 folder holding 5 (index 5),
+    // 5 32-bit inside it, 6 32-bit claiming the folder but lying above it, 7 clipping 32-bit.
+    Build({{1, -1, 2}, {2, -1, 3}, {3, -1, kLayer}, {4, -1, 9}, {6, 5, kLayer}, {5, -1, kFolder},
+           {7, 5, kLayer}, {8, -1, kLayer}},
+          0);
+    const char16_t* names[] = {u"Ink", u"Tone", u"Ref", u"Pen", u"In", u"Dir", u"Stray", u"Clip"};
+    for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i) {
+        CMangaLayer* layer = m_doc.GetLayer(i);
+        layer->SetName(names[i]);
+        layer->SetModifiedFlag(false);
+        layer->SetHistogramStale(false);
+    }
+    CMangaLayer* ink = m_doc.GetLayer(0);
+    ink->SetAlpha(128);
+    ink->GetProp().m_halftoneType = 1;
+    ink->GetProp().m_halftoneLine = 60;
+    m_doc.GetLayer(1)->SetMasking(true);
+    m_doc.GetLayer(1)->SetMaskingType(1);
+    m_doc.GetLayer(2)->SetReference(true);
+    m_doc.GetLayer(7)->SetClipping(true);
+    const WString plain[] = {u"Ink [50% 60L]", u"!!! Tone [Stencil] (16)", u">> Ref", u"Pen [0 ms]",
+                             u"In", u"Dir", u"Stray", u"Clip"};
+    for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
+        EXPECT_EQ(plain[i], LayerListLabel(&m_doc, m_doc.GetLayer(i), i)) << i;
+
+    CMangaLayer* in = m_doc.GetLayer(4);
+    in->SetOfs(3, -2);
+    in->CreateMask(false)->SetOfs(7, 8);
+    in->SetMoveOffset(5, 6);
+    FillLayerRect32(*in, 1, 2, 3, 4, 0xFF000000u);
+    in->UpdateBounds();
+    in->SetModifiedFlag(true);
+    in->SetNew(true);
+    m_doc.GetLayerList().SetMarked(4, true);
+    SetDebugLayer(true);
+    const WString debug[] = {
+        u"C [0] id:1 pid:-1 pidx:-1 eid:0 [50% 60L]",
+        u"* HCN [4] id:6 pid:5 pidx:5 eid:0 L(3,-2) M(7,8) <5,6> xywh [1,2, 3,4]",
+        u" [5] id:5 pid:-1 pidx:-1 eid:0 range2 [5...4]",
+        u"XXX  [6] id:7 pid:5 pidx:5 eid:0",
+        u" [7] id:8 pid:-1 pidx:-1 eid:0 cbi:5",
+    };
+    const int32_t indices[] = {0, 4, 5, 6, 7};
+    in->SetHistogramStale(true);
+    for (int32_t k = 0; k < 5; ++k)
+        EXPECT_EQ(debug[k], LayerListLabel(&m_doc, m_doc.GetLayer(indices[k]), indices[k])) << indices[k];
+    SetDebugLayer(false);
 }
 
 TEST_F(LayerListTest, WithoutAViewNothingChanges)
