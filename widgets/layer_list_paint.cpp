@@ -11,6 +11,7 @@
 #include "_manga/core/wstring.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
@@ -82,40 +83,33 @@ void FillChecker(CImage32& image, const TRect& rect)
     }
 }
 
-// A grey or alpha value per thumbnail pixel blended as ink of the colour.
-template <class TValueAt>
-void BlendInk(CImage32& image, const TRect& rect, uint32_t colour, TValueAt valueAt)
+// A thumbnail whose pixels are coverage (or, for 32 and 64 bits, colour),
+// drawn at (x, y) with the paint operation in the given ink colour.
+TPaintContext32 InkContext(int32_t op, uint32_t colour)
 {
-    for (int32_t j = 0; j < rect.h; ++j) {
-        for (int32_t i = 0; i < rect.w; ++i) {
-            const uint32_t v = valueAt(i, j);
-            if (v != 0)
-                image.BlendPixel(rect.x + i, rect.y + j, TPixel32{colour | 0xFF000000u}, v);
-        }
-    }
+    TPaintContext32 ctx(op);
+    ctx.m_color = TPixel32{colour | 0xFF000000u};
+    return ctx;
 }
 
-void DrawThumb(CImage32& image, CMangaLayer* layer, const TRect& rect)
+template <class TThumb>
+void DrawInk(CImageViewWin32& image, int32_t x, int32_t y, const TThumb& thumb, int32_t op, uint32_t colour)
 {
-    if (layer->IsKind1() || layer->IsKind8()) {
-        const CImage8& t = layer->m_thumb8;
-        BlendInk(image, rect, layer->GetColor(), [&t](int32_t x, int32_t y) { return t.GetPixel(x, y).m_v; });
-    } else if (layer->IsKind16()) {
-        const CImage16& t = layer->m_thumb16;
-        BlendInk(image, rect, 0xFF000000u, [&t](int32_t x, int32_t y) { return t.GetPixel(x, y).m_v >> 8u; });
-    } else if (layer->IsKind64()) {
-        const CImage64& t = layer->m_thumb64;
-        for (int32_t j = 0; j < rect.h; ++j) {
-            for (int32_t i = 0; i < rect.w; ++i) {
-                const TPixel64 p = t.GetPixel(i, j);
-                const uint32_t c = 0xFF000000u | (uint32_t(p.m_r >> 8u) << 16u) | (uint32_t(p.m_g >> 8u) << 8u) |
-                                   uint32_t(p.m_b >> 8u);
-                image.BlendPixel(rect.x + i, rect.y + j, TPixel32{c}, p.m_a >> 8u);
-            }
-        }
-    } else if (!layer->IsAdjust()) {
+    TPaintContext32 ctx = InkContext(op, colour);
+    BltWhole(ctx, image, x, y, thumb);
+}
+
+// The thumbnail of the layer's depth over its checkerboard.
+void DrawThumb(CImageViewWin32& image, CMangaLayer* layer, const TRect& rect)
+{
+    if (layer->IsMono())
+        DrawInk(image, rect.x, rect.y, layer->m_thumb8, PAINT_PROTECT_NORMAL, layer->GetColor());
+    else if (layer->IsKind16())
+        DrawInk(image, rect.x, rect.y, layer->m_thumb16, PAINT_PROTECT_NORMAL, 0xFF000000u);
+    else if (layer->IsKind64())
+        DrawInk(image, rect.x, rect.y, layer->m_thumb64, PAINT_PROTECT_NORMAL, 0xFF000000u);
+    else if (!layer->IsAdjust())
         image.BltAll(TPaintContext32(PAINT_PROTECT_NORMAL), rect.x, rect.y, layer->m_thumb32);
-    }
 }
 
 TRect ThumbRect(const CMangaLayer* layer, int32_t cx, int32_t cy)
@@ -354,13 +348,12 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
         const TRect rect = ThumbRect(layer, cx, cy);
         if (layer->IsMasking()) {
             const bool stencil = layer->GetMaskingType() == 1;
+            const uint32_t ink = stencil ? 0xFFFFFFFFu : 0xFF000000u;
             rowImage.FillTRect(rect, TPixel32{stencil ? 0xFF000000u : 0xFFFFFFFFu});
-            const CImage32& t = layer->m_thumb32;
-            const CImage8& t8 = layer->m_thumb8;
-            const bool eight = layer->IsKind1() || layer->IsKind8();
-            BlendInk(rowImage, rect, stencil ? 0xFFFFFFFFu : 0xFF000000u, [&](int32_t x, int32_t y) {
-                return eight ? uint32_t(t8.GetPixel(x, y).m_v) : t.GetPixel(x, y).m_v >> 24u;
-            });
+            if (layer->IsMono())
+                DrawInk(rowImage, rect.x, rect.y, layer->m_thumb8, PAINT_PROTECT_NORMAL, ink);
+            else
+                rowImage.BltAll(InkContext(PAINT_COLOR_BY_ALPHA, ink), rect.x, rect.y, layer->m_thumb32);
         } else {
             FillChecker(rowImage, rect);
             DrawThumb(rowImage, layer, rect);
@@ -392,7 +385,7 @@ void CLayerList::PaintMask(CImageViewWin32& rowImage, CMangaLayer* layer, const 
     const CImage16& t = mask->m_thumb;
     const TRect rect(h / 2 + p + u - t.m_width / 2, h / 2 - t.m_height / 2, t.m_width, t.m_height);
     rowImage.FillTRect(rect, TPixel32{0xFFFFFFFFu});
-    BlendInk(rowImage, rect, 0xFF000000u, [&t](int32_t x, int32_t y) { return t.GetPixel(x, y).m_v >> 8u; });
+    DrawInk(rowImage, rect.x, rect.y, t, PAINT_NORMAL, 0xFF000000u);
     if (!mask->IsEnabled()) {
         const int32_t r = rect.x + rect.w - 1;
         const int32_t b = rect.y + rect.h - 1;

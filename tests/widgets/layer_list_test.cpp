@@ -361,6 +361,42 @@ TEST_F(LayerListTest, LabelsCarryTheirDecorationsAndTheDebugForm)
     SetDebugLayer(false);
 }
 
+// Every pixel of the layer's bitmap at full coverage (or the colour), its
+// levels and thumbnails brought up to date.
+void FillWhole(CMangaLayer& layer, uint32_t colour)
+{
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            layer.m_image8.SetPixel(x, y, TPixel8{255});
+            layer.m_image16.SetPixel(x, y, TPixel16{65535});
+            layer.m_image32.SetPixel(x, y, TPixel32{colour});
+            layer.m_image64.SetPixel(x, y, TPixel64{uint16_t((colour & 0xFF) * 257), uint16_t(((colour >> 8) & 0xFF) * 257),
+                                                    uint16_t(((colour >> 16) & 0xFF) * 257), 0xFFFF});
+        }
+    }
+    layer.UpdateLevelsRect(0, 0, 64, 64);
+    layer.UpdateThumb();
+}
+
+TEST_F(LayerListTest, ThumbnailsOfEveryDepthAndMaskingSilhouettes)
+{
+    // Bottom to top: 8-bit in red, 16-bit, 32-bit, 64-bit, 8-bit stencil, 32-bit mask layer.
+    Build({{1, -1, 2}, {2, -1, 3}, {3, -1, kLayer}, {4, -1, 5}, {5, -1, 2}, {6, -1, kLayer}}, 0);
+    m_doc.GetLayer(0)->SetColor(0xFFFF0000u);
+    m_doc.GetLayer(4)->SetMasking(true);
+    m_doc.GetLayer(4)->SetMaskingType(1);
+    m_doc.GetLayer(5)->SetMasking(true);
+    const uint32_t colours[] = {0, 0, 0xFF00FF00u, 0xFF0000FFu, 0, 0xFF00FF00u};
+    for (int32_t i = 0; i < 6; ++i)
+        FillWhole(*m_doc.GetLayer(i), colours[i]);
+    m_list.Paint(nullptr, &m_edit, &m_view);
+    const uint32_t expected[] = {0xFFFF0000u, 0xFF000000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u};
+    for (int32_t p = 0; p < 6; ++p) {
+        const int32_t indent = GetRowIndent(&m_doc, p);
+        EXPECT_EQ(expected[p], m_list.GetListImage().GetPixel(indent + 47, RowY(p)).m_v) << p;
+    }
+}
+
 TEST_F(LayerListTest, WithoutAViewNothingChanges)
 {
     CLayerList list;
