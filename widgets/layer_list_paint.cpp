@@ -206,7 +206,7 @@ void CLayerList::Paint(QPainter* painter, CMangaEvent* edit, CMangaView* view)
     int32_t zone = -1;
     const int32_t state = edit != nullptr ? DropState(edit, rows, slot, zone) : 0;
     m_dropValid = state != 0;
-    const int32_t hoverKind = HoverKind(view);
+    const int32_t hoverKind = HoverKind(doc, rows);
     const int32_t n = static_cast<int32_t>(rows.size());
     const int32_t h = ScaleUI(40);
     const int32_t width = m_listImage->m_width;
@@ -250,15 +250,16 @@ int32_t CLayerList::DropState(CMangaEvent* edit, const std::vector<int32_t>& row
 {
     int32_t dst = -1;
     int32_t parent = -1;
-    if (!GetDropTarget(edit, slot, dst, zone, parent) || !CanDrop(edit->GetView(), dst, m_dragSource, parent))
+    if (!DropTargetIn(edit->GetView(), rows, slot, dst, zone, parent) ||
+        !CanDrop(edit->GetView(), dst, m_dragSource, parent))
         return 0;
     const CMangaLayer* atSlot = edit->GetDoc()->GetLayer(GetLayerIndexAtRow(edit->GetView(), rows, slot));
     return atSlot != nullptr && atSlot->IsFolder() && zone == DEST_CENTER ? 1 : 2;
 }
 
-int32_t CLayerList::HoverKind(const CMangaView* view) const
+int32_t CLayerList::HoverKind(const CMangaDoc* doc, const std::vector<int32_t>& rows) const
 {
-    const int32_t part = HitPart(view);
+    const int32_t part = PartAt(doc, rows);
     if (part == kPartEye)
         return IsKeyDown(kVkShift) ? kHoverEyeShift : kHoverEye;
     return part == kPartFolderIcon ? kHoverFolderIcon : kHoverNone;
