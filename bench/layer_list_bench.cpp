@@ -16,6 +16,8 @@
 #include "tests/support/layer_stack.h"
 #include "widgets/layer_list.h"
 
+#include "support/qt_application.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QListView>
@@ -39,14 +41,8 @@ const int32_t kRowHeight = 40;
 
 void EnsureApplication()
 {
-    static int s_argc = 1;
     static char s_name[] = "layer_list_bench";
-    static char* s_argv[] = {s_name, nullptr};
-    if (QApplication::instance() != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(s_argc, s_argv);
+    ::EnsureApplication(s_name);
 }
 
 // Each group bottom to top: five layers inside a folder (32-bit, clipping,
