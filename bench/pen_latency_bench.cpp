@@ -30,6 +30,8 @@
 #include "support/percentile.h"
 #include "widgets/widget_canvas.h"
 
+#include "support/qt_application.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -210,14 +212,8 @@ private:
 
 void EnsureApplication()
 {
-    static int s_argc = 1;
     static char s_name[] = "pen_latency_bench";
-    static char* s_argv[] = {s_name, nullptr};
-    if (QApplication::instance() != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(s_argc, s_argv);
+    ::EnsureApplication(s_name);
 }
 
 void Post(QWidget* widget, QEvent::Type type, int move)

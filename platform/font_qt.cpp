@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace vask {
 
@@ -361,9 +363,41 @@ CFontHandle* MakeFontHandle(const TLogFont& desc, const QString& family, bool ve
     return font.release();
 }
 
+// Family lookups go through fontconfig on every call; their answers are kept
+// until the installed or application fonts change.
+struct TFamilyCache {
+    std::mutex m_mutex;
+    QHash<QString, bool> m_installed;
+    bool m_watching = false;
+};
+
+TFamilyCache& FamilyCache()
+{
+    static TFamilyCache s_cache;
+    return s_cache;
+}
+
 bool IsInstalledFamily(const QString& family)
 {
-    return QFontDatabase().hasFamily(family);
+    TFamilyCache& cache = FamilyCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.m_mutex);
+        if (!cache.m_watching) {
+            cache.m_watching = true;
+            QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] {
+                std::lock_guard<std::mutex> relock(FamilyCache().m_mutex);
+                FamilyCache().m_installed.clear();
+            });
+        }
+        const auto found = cache.m_installed.constFind(family);
+        if (found != cache.m_installed.constEnd())
+            return found.value();
+    }
+    // Asked without the lock: the font database may report a change meanwhile.
+    const bool installed = QFontDatabase().hasFamily(family);
+    std::lock_guard<std::mutex> lock(cache.m_mutex);
+    cache.m_installed.insert(family, installed);
+    return installed;
 }
 
 } // namespace

@@ -182,13 +182,17 @@ void CLayerList::Layout(CMangaView* view, int32_t width, int32_t height)
 
 int32_t CLayerList::RowAtMouse(const CMangaView* view, int32_t& yInRow) const
 {
-    yInRow = 0;
-    if (m_mouseY < 0 || m_mouseY >= ListHeight())
-        return -1;
     std::vector<CMangaLayer*> layers;
     std::vector<int32_t> rows;
     GetLayerListRows(view, layers, rows);
-    const int32_t n = static_cast<int32_t>(rows.size());
+    return RowAt(static_cast<int32_t>(rows.size()), yInRow);
+}
+
+int32_t CLayerList::RowAt(int32_t n, int32_t& yInRow) const
+{
+    yInRow = 0;
+    if (m_mouseY < 0 || m_mouseY >= ListHeight())
+        return -1;
     const int32_t r = (m_mouseY + ScrollValue()) / RowHeight();
     yInRow = (m_mouseY + ScrollValue()) % RowHeight();
     return r >= n ? -1 : n - r - 1;
@@ -202,11 +206,19 @@ int32_t CLayerList::HoveredRow(const CMangaView* view) const
 
 int32_t CLayerList::HitPart(const CMangaView* view) const
 {
-    const int32_t row = HoveredRow(view);
+    std::vector<CMangaLayer*> layers;
+    std::vector<int32_t> rows;
+    GetLayerListRows(view, layers, rows);
+    return PartAt(DocOf(view), rows);
+}
+
+int32_t CLayerList::PartAt(const CMangaDoc* doc, const std::vector<int32_t>& rows) const
+{
+    int32_t yInRow = 0;
+    const int32_t row = RowAt(static_cast<int32_t>(rows.size()), yInRow);
     if (row < 0)
         return kPartNone;
-    const CMangaDoc* doc = DocOf(view);
-    const int32_t index = RowToLayerIndex(view, row);
+    const int32_t index = rows[row];
     const int32_t c = GetRowIndent(doc, index);
     const int32_t x = m_mouseX;
     if (x < c)
@@ -221,13 +233,21 @@ int32_t CLayerList::HitPart(const CMangaView* view) const
 
 void CLayerList::UpdateThumbHover(const CMangaView* view, int32_t row, int32_t x)
 {
+    std::vector<CMangaLayer*> layers;
+    std::vector<int32_t> rows;
+    GetLayerListRows(view, layers, rows);
+    ThumbHoverAt(DocOf(view), rows, row, x);
+}
+
+void CLayerList::ThumbHoverAt(const CMangaDoc* doc, const std::vector<int32_t>& rows, int32_t row, int32_t x)
+{
     m_thumbHoverRow = -1;
-    if (row < 0 || !IsKeyDown(kVkControl))
+    if (row < 0 || row >= static_cast<int32_t>(rows.size()) || !IsKeyDown(kVkControl))
         return;
-    const int32_t index = RowToLayerIndex(view, row);
-    if (DocOf(view)->GetLayer(index) == nullptr)
+    const int32_t index = rows[row];
+    if (doc->GetLayer(index) == nullptr)
         return;
-    const int32_t c = GetRowIndent(DocOf(view), index) + ScaleUI(20);
+    const int32_t c = GetRowIndent(doc, index) + ScaleUI(20);
     if (x >= c && x < c + ScaleUI(40))
         m_thumbHoverRow = row;
 }
@@ -241,11 +261,15 @@ uint32_t CLayerList::MouseMove(CMangaView* view, int32_t x, int32_t y)
 {
     m_mouseX = x;
     m_mouseY = y;
-    m_hoveredRow = HoveredRow(view);
+    std::vector<CMangaLayer*> layers;
+    std::vector<int32_t> rows;
+    GetLayerListRows(view, layers, rows);
+    int32_t yInRow = 0;
+    m_hoveredRow = RowAt(static_cast<int32_t>(rows.size()), yInRow);
     uint32_t flags = 0;
     CMangaDoc* doc = DocOf(view);
     if (m_eyeDrag && m_hoveredRow >= 0 && doc != nullptr) {
-        const int32_t index = RowToLayerIndex(view, m_hoveredRow);
+        const int32_t index = rows[m_hoveredRow];
         CMangaLayer* layer = doc->GetLayer(index);
         if (layer != nullptr && index < static_cast<int32_t>(m_eyeToggled.size()) && !m_eyeToggled[index]) {
             layer->SetVisible(!m_eyeSnapshot[index]);
@@ -255,8 +279,8 @@ uint32_t CLayerList::MouseMove(CMangaView* view, int32_t x, int32_t y)
                 flags |= UpdateFlags::ONIONPLAY;
         }
     }
-    m_folderHoverLayer = HitPart(view) == kPartFolderIcon ? RowToLayerIndex(view, m_hoveredRow) : -1;
-    UpdateThumbHover(view, m_hoveredRow, x);
+    m_folderHoverLayer = PartAt(doc, rows) == kPartFolderIcon ? rows[m_hoveredRow] : -1;
+    ThumbHoverAt(doc, rows, m_hoveredRow, x);
     return flags;
 }
 
@@ -435,14 +459,20 @@ int32_t CLayerList::GetDropSlot(const CMangaView* view, const std::vector<int32_
 
 bool CLayerList::GetDropTarget(CMangaEvent* edit, int32_t& slot, int32_t& dst, int32_t& zone, int32_t& parent) const
 {
-    slot = -1;
-    dst = -1;
-    parent = -1;
     CMangaView* view = edit != nullptr ? edit->GetView() : nullptr;
-    CMangaDoc* doc = DocOf(view);
     std::vector<CMangaLayer*> layers;
     std::vector<int32_t> rows;
     GetLayerListRows(view, layers, rows);
+    return DropTargetIn(view, rows, slot, dst, zone, parent);
+}
+
+bool CLayerList::DropTargetIn(const CMangaView* view, const std::vector<int32_t>& rows, int32_t& slot, int32_t& dst,
+                              int32_t& zone, int32_t& parent) const
+{
+    slot = -1;
+    dst = -1;
+    parent = -1;
+    const CMangaDoc* doc = DocOf(view);
     int32_t dstRow = -1;
     slot = GetDropSlot(view, rows, dstRow, zone);
     if (slot < 0 || doc == nullptr)

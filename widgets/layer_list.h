@@ -149,11 +149,17 @@ public:
 private:
     int32_t ScrollValue() const;
     int32_t ListHeight() const;
+    // The forms over rows built once per event.
+    int32_t RowAt(int32_t n, int32_t& yInRow) const;
+    int32_t PartAt(const CMangaDoc* doc, const std::vector<int32_t>& rows) const;
+    void ThumbHoverAt(const CMangaDoc* doc, const std::vector<int32_t>& rows, int32_t row, int32_t x);
+    bool DropTargetIn(const CMangaView* view, const std::vector<int32_t>& rows, int32_t& slot, int32_t& dst,
+                      int32_t& zone, int32_t& parent) const;
     uint32_t EyeClick(CMangaEvent* edit, CMangaLayer* layer, int32_t index);
     uint32_t RowClick(CMangaEvent* edit, int32_t row, int32_t index, int32_t local, TLayerListAction& action);
     void PressThumbnails(CMangaEvent* edit, CMangaLayer* layer, int32_t index);
     int32_t DropState(CMangaEvent* edit, const std::vector<int32_t>& rows, int32_t& slot, int32_t& zone) const;
-    int32_t HoverKind(const CMangaView* view) const;
+    int32_t HoverKind(const CMangaDoc* doc, const std::vector<int32_t>& rows) const;
     void PaintDropFeedback(const CMangaDoc* doc, const std::vector<int32_t>& rows, int32_t slot, int32_t zone,
                            int32_t state);
     void PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, const TLayerListRow& row, int32_t hoverKind,

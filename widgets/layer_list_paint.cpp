@@ -6,10 +6,12 @@
 #include "_manga/canvas/offscreen_render.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/key_state.h"
+#include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wstring.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
@@ -81,40 +83,33 @@ void FillChecker(CImage32& image, const TRect& rect)
     }
 }
 
-// A grey or alpha value per thumbnail pixel blended as ink of the colour.
-template <class TValueAt>
-void BlendInk(CImage32& image, const TRect& rect, uint32_t colour, TValueAt valueAt)
+// A thumbnail whose pixels are coverage (or, for 32 and 64 bits, colour),
+// drawn at (x, y) with the paint operation in the given ink colour.
+TPaintContext32 InkContext(int32_t op, uint32_t colour)
 {
-    for (int32_t j = 0; j < rect.h; ++j) {
-        for (int32_t i = 0; i < rect.w; ++i) {
-            const uint32_t v = valueAt(i, j);
-            if (v != 0)
-                image.BlendPixel(rect.x + i, rect.y + j, TPixel32{colour | 0xFF000000u}, v);
-        }
-    }
+    TPaintContext32 ctx(op);
+    ctx.m_color = TPixel32{colour | 0xFF000000u};
+    return ctx;
 }
 
-void DrawThumb(CImage32& image, CMangaLayer* layer, const TRect& rect)
+template <class TThumb>
+void DrawInk(CImageViewWin32& image, int32_t x, int32_t y, const TThumb& thumb, int32_t op, uint32_t colour)
 {
-    if (layer->IsKind1() || layer->IsKind8()) {
-        const CImage8& t = layer->m_thumb8;
-        BlendInk(image, rect, layer->GetColor(), [&t](int32_t x, int32_t y) { return t.GetPixel(x, y).m_v; });
-    } else if (layer->IsKind16()) {
-        const CImage16& t = layer->m_thumb16;
-        BlendInk(image, rect, 0xFF000000u, [&t](int32_t x, int32_t y) { return t.GetPixel(x, y).m_v >> 8u; });
-    } else if (layer->IsKind64()) {
-        const CImage64& t = layer->m_thumb64;
-        for (int32_t j = 0; j < rect.h; ++j) {
-            for (int32_t i = 0; i < rect.w; ++i) {
-                const TPixel64 p = t.GetPixel(i, j);
-                const uint32_t c = 0xFF000000u | (uint32_t(p.m_r >> 8u) << 16u) | (uint32_t(p.m_g >> 8u) << 8u) |
-                                   uint32_t(p.m_b >> 8u);
-                image.BlendPixel(rect.x + i, rect.y + j, TPixel32{c}, p.m_a >> 8u);
-            }
-        }
-    } else if (!layer->IsAdjust()) {
+    TPaintContext32 ctx = InkContext(op, colour);
+    BltWhole(ctx, image, x, y, thumb);
+}
+
+// The thumbnail of the layer's depth over its checkerboard.
+void DrawThumb(CImageViewWin32& image, CMangaLayer* layer, const TRect& rect)
+{
+    if (layer->IsMono())
+        DrawInk(image, rect.x, rect.y, layer->m_thumb8, PAINT_PROTECT_NORMAL, layer->GetColor());
+    else if (layer->IsKind16())
+        DrawInk(image, rect.x, rect.y, layer->m_thumb16, PAINT_PROTECT_NORMAL, 0xFF000000u);
+    else if (layer->IsKind64())
+        DrawInk(image, rect.x, rect.y, layer->m_thumb64, PAINT_PROTECT_NORMAL, 0xFF000000u);
+    else if (!layer->IsAdjust())
         image.BltAll(TPaintContext32(PAINT_PROTECT_NORMAL), rect.x, rect.y, layer->m_thumb32);
-    }
 }
 
 TRect ThumbRect(const CMangaLayer* layer, int32_t cx, int32_t cy)
@@ -129,13 +124,47 @@ WString Number(int64_t n)
     return QString::number(static_cast<qlonglong>(n)).toStdU16String();
 }
 
+// The name's debug form: indices, ids, offsets, bounds and cache flags.
+WString DebugLayerName(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
+{
+    WString name = u" [" + Number(index) + u"] id:" + Number(layer->GetId()) + u" pid:" +
+                   Number(layer->GetParentId()) + u" pidx:" + Number(layer->GetParentIndex()) + u" eid:" +
+                   Number(layer->GetEditTarget());
+    const int32_t clipBase = doc->GetClippingBase(index);
+    if (clipBase != -1)
+        name += u" cbi:" + Number(clipBase);
+    if (!layer->IsOfsZero())
+        name += u" L(" + Number(layer->GetOfsX()) + u"," + Number(layer->GetOfsY()) + u")";
+    if (layer->HasMask() && !layer->GetMask()->IsOfsZero())
+        name += u" M(" + Number(layer->GetMask()->GetOfsX()) + u"," + Number(layer->GetMask()->GetOfsY()) + u")";
+    if (layer->HasPendingMove())
+        name += u" <" + Number(layer->GetMoveX()) + u"," + Number(layer->GetMoveY()) + u">";
+    const TRect& bounds = layer->GetCachedBounds();
+    if (!bounds.IsEmpty())
+        name += u" xywh [" + Number(bounds.x) + u"," + Number(bounds.y) + u", " + Number(bounds.w) + u"," +
+                Number(bounds.h) + u"]";
+    int32_t first = 0;
+    int32_t last = 0;
+    if (doc->GetFolderRange(index, first, last))
+        name += u" range2 [" + Number(index) + u"..." + Number(first) + u"]";
+    if (layer->IsNew())
+        name = u"N" + name;
+    if (doc->IsLayerMarked(index))
+        name = u"C" + name;
+    if (layer->IsHistogramStale())
+        name = u"H" + name;
+    if (layer->IsModified())
+        name = u"* " + name;
+    if (!doc->IsInParentBlock(index))
+        name = u"XXX " + name;
+    return name;
+}
+
 } // namespace
 
 WString LayerListLabel(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
 {
-    WString label = layer->GetName();
-    if (IsDebugLayer())
-        label = u" [" + Number(index) + u"] id:" + Number(layer->GetId()) + u" pid:" + Number(layer->GetParentId());
+    WString label = IsDebugLayer() ? DebugLayerName(doc, layer, index) : layer->GetName();
     if (layer->IsMasking())
         label += u" [" + GetMessageText(layer->GetMaskingType() == 1 ? 5 : 4) + u"]";
     if (layer->GetMaterials().GetCount() > 0)
@@ -143,13 +172,15 @@ WString LayerListLabel(const CMangaDoc* doc, CMangaLayer* layer, int32_t index)
     if (doc->GetAnime() != nullptr && doc->GetAnime()->IsEnabled() && layer->GetParentId() == -1 &&
         layer->GetFrameNum() != 1)
         label += u" (" + Number(layer->GetFrameNum()) + u"f)";
-    const int32_t percent = (layer->GetAlpha() * 100 + 127) / 255;
+    const int32_t percent = Value255ToPercent(layer->GetAlpha());
     const WString p = percent != 100 ? Number(percent) + u"%" : WString();
     WString t;
     if (layer->IsKind8() && layer->GetHalftoneType() != 0)
         t = (p.empty() ? WString() : WString(u" ")) + Number(layer->GetHalftoneLine()) + u"L";
     if (!p.empty() || !t.empty())
         label += u" [" + p + t + u"]";
+    if (layer->IsPen() && !layer->GetStrokes().IsRendering())
+        label += u" [" + Number(layer->GetStrokes().GetRenderTime()) + u" ms]";
     if (layer->IsMasking() && !layer->IsKind8())
         label = u"!!! " + label;
     if (layer->IsKind16())
@@ -175,7 +206,7 @@ void CLayerList::Paint(QPainter* painter, CMangaEvent* edit, CMangaView* view)
     int32_t zone = -1;
     const int32_t state = edit != nullptr ? DropState(edit, rows, slot, zone) : 0;
     m_dropValid = state != 0;
-    const int32_t hoverKind = HoverKind(view);
+    const int32_t hoverKind = HoverKind(doc, rows);
     const int32_t n = static_cast<int32_t>(rows.size());
     const int32_t h = ScaleUI(40);
     const int32_t width = m_listImage->m_width;
@@ -219,15 +250,16 @@ int32_t CLayerList::DropState(CMangaEvent* edit, const std::vector<int32_t>& row
 {
     int32_t dst = -1;
     int32_t parent = -1;
-    if (!GetDropTarget(edit, slot, dst, zone, parent) || !CanDrop(edit->GetView(), dst, m_dragSource, parent))
+    if (!DropTargetIn(edit->GetView(), rows, slot, dst, zone, parent) ||
+        !CanDrop(edit->GetView(), dst, m_dragSource, parent))
         return 0;
     const CMangaLayer* atSlot = edit->GetDoc()->GetLayer(GetLayerIndexAtRow(edit->GetView(), rows, slot));
     return atSlot != nullptr && atSlot->IsFolder() && zone == DEST_CENTER ? 1 : 2;
 }
 
-int32_t CLayerList::HoverKind(const CMangaView* view) const
+int32_t CLayerList::HoverKind(const CMangaDoc* doc, const std::vector<int32_t>& rows) const
 {
-    const int32_t part = HitPart(view);
+    const int32_t part = PartAt(doc, rows);
     if (part == kPartEye)
         return IsKeyDown(kVkShift) ? kHoverEyeShift : kHoverEye;
     return part == kPartFolderIcon ? kHoverFolderIcon : kHoverNone;
@@ -317,13 +349,12 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
         const TRect rect = ThumbRect(layer, cx, cy);
         if (layer->IsMasking()) {
             const bool stencil = layer->GetMaskingType() == 1;
+            const uint32_t ink = stencil ? 0xFFFFFFFFu : 0xFF000000u;
             rowImage.FillTRect(rect, TPixel32{stencil ? 0xFF000000u : 0xFFFFFFFFu});
-            const CImage32& t = layer->m_thumb32;
-            const CImage8& t8 = layer->m_thumb8;
-            const bool eight = layer->IsKind1() || layer->IsKind8();
-            BlendInk(rowImage, rect, stencil ? 0xFFFFFFFFu : 0xFF000000u, [&](int32_t x, int32_t y) {
-                return eight ? uint32_t(t8.GetPixel(x, y).m_v) : t.GetPixel(x, y).m_v >> 24u;
-            });
+            if (layer->IsMono())
+                DrawInk(rowImage, rect.x, rect.y, layer->m_thumb8, PAINT_PROTECT_NORMAL, ink);
+            else
+                rowImage.BltAll(InkContext(PAINT_COLOR_BY_ALPHA, ink), rect.x, rect.y, layer->m_thumb32);
         } else {
             FillChecker(rowImage, rect);
             DrawThumb(rowImage, layer, rect);
@@ -355,7 +386,7 @@ void CLayerList::PaintMask(CImageViewWin32& rowImage, CMangaLayer* layer, const 
     const CImage16& t = mask->m_thumb;
     const TRect rect(h / 2 + p + u - t.m_width / 2, h / 2 - t.m_height / 2, t.m_width, t.m_height);
     rowImage.FillTRect(rect, TPixel32{0xFFFFFFFFu});
-    BlendInk(rowImage, rect, 0xFF000000u, [&t](int32_t x, int32_t y) { return t.GetPixel(x, y).m_v >> 8u; });
+    DrawInk(rowImage, rect.x, rect.y, t, PAINT_NORMAL, 0xFF000000u);
     if (!mask->IsEnabled()) {
         const int32_t r = rect.x + rect.w - 1;
         const int32_t b = rect.y + rect.h - 1;

@@ -61,6 +61,10 @@ private:
     void refreshPanels();
     void scrollBy(int delta);
     void importProject(const QString& path);
+    // Actions 4 to 7 of a press.
+    void carryOut(vask::CMangaEvent* edit, const vask::TLayerListAction& action);
+    // After a layer move: the onion-skin play window and the debug log.
+    void reportMove();
 
     vask::CImage32 m_lockIcon;
     vask::CImage32 m_draftIcon;

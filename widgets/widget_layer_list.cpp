@@ -1,5 +1,6 @@
 #include "widgets/widget_layer.h"
 
+#include "_manga/canvas/canvas_report.h"
 #include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
@@ -15,14 +16,19 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
+#include "app/app_context.h"
+#include "app/debug_log.h"
 #include "app/main_window.h"
+#include "app/tool_windows.h"
 #include "app/update_flags.h"
+#include "dialogs/dialog_onion_play.h"
 #include "text/text_tables.h"
 #include "widgets/scroll_helpers.h"
 #include "widgets/ui_hub.h"
 #include "widgets/ui_icon_manager.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_transform.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -178,7 +184,14 @@ void WidgetLayerList::mousePressEvent(QMouseEvent* event)
     const int y = roundHalfAway(event->localPos().y());
     vask::CWaitCursorScope wait;
     if (event->button() == Qt::LeftButton) {
+        vask::ResetProfileTimers();
+        vask::ResetLayerProfileTimers();
         mousePress(currentEdit(), x, y, vask::kButtonLeft);
+        if (MainWindow* main = currentCanvas() != nullptr ? UIHub::instance()->m_mainWindow : nullptr) {
+            main->benchLogLines(vask::GetViewBenchLines());
+            main->benchLogLines(vask::GetLayerBenchLines());
+            benchLog(QString());
+        }
     } else if (event->button() == Qt::RightButton) {
         mousePress(currentEdit(), x, y, vask::kButtonRight);
         if (vask::CMangaView* view = currentView())
@@ -188,29 +201,46 @@ void WidgetLayerList::mousePressEvent(QMouseEvent* event)
 
 void WidgetLayerList::mousePress(vask::CMangaEvent* edit, int x, int y, vask::TButtonType button)
 {
+    AppContext::instance();
+    cancelCurrentTransform();
     vask::TLayerListAction action;
+    benchBegin();
     const uint32_t flags = m_list.MouseDown(nullptr, edit, x, y, button, action);
-    vask::CMangaDoc* doc = edit != nullptr ? edit->GetDoc() : nullptr;
-    if (doc != nullptr) {
-        if (action.m_action == vask::TLayerListAction::kMarkRange) {
-            const int from = qMin(doc->GetCurrentIndex(), action.m_layer);
-            const int to = qMax(doc->GetCurrentIndex(), action.m_layer);
-            for (int i = from; i <= to; ++i)
-                doc->GetLayerList().SetMarked(i, true);
-        } else if (action.m_action == vask::TLayerListAction::kToggleMark) {
-            if (action.m_layer != doc->GetCurrentIndex() || doc->GetLayerCount() == 0)
-                doc->GetLayerList().SetMarked(action.m_layer, !doc->IsLayerMarked(action.m_layer));
-        } else if ((action.m_action == vask::TLayerListAction::kSelectPixels ||
-                    action.m_action == vask::TLayerListAction::kAddPixels) &&
-                   action.m_target != -1) {
-            vask::CWaitCursorScope wait;
-            vask::SelectPixels(edit, action.m_target, 0, action.m_action == vask::TLayerListAction::kAddPixels);
-        }
-    }
+    benchEnd(QStringLiteral("OnMouseDown: "));
+    if (edit != nullptr)
+        carryOut(edit, action);
+    benchBegin();
     repaint();
+    benchEnd(QStringLiteral("repaint: "));
+    benchBegin();
     mangaUpdate(flags);
+    benchEnd(QStringLiteral("mangaUpdate Child: "));
+    benchBegin();
     mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    benchEnd(QStringLiteral("mangaUpdate Navi/Layer: "));
+    benchBegin();
     refreshPanels();
+    benchEnd(QStringLiteral("update layer panel: "));
+    benchLog(QString());
+}
+
+void WidgetLayerList::carryOut(vask::CMangaEvent* edit, const vask::TLayerListAction& action)
+{
+    vask::CMangaDoc* doc = edit->GetDoc();
+    if (action.m_action == vask::TLayerListAction::kMarkRange) {
+        const int from = qMin(doc->GetCurrentIndex(), action.m_layer);
+        const int to = qMax(doc->GetCurrentIndex(), action.m_layer);
+        for (int i = from; i <= to; ++i)
+            doc->GetLayerList().SetMarked(i, true);
+    } else if (action.m_action == vask::TLayerListAction::kToggleMark) {
+        if (action.m_layer != doc->GetCurrentIndex() || doc->GetLayerCount() == 0)
+            doc->GetLayerList().SetMarked(action.m_layer, !doc->IsLayerMarked(action.m_layer));
+    } else if ((action.m_action == vask::TLayerListAction::kSelectPixels ||
+                action.m_action == vask::TLayerListAction::kAddPixels) &&
+               action.m_target != -1) {
+        vask::CWaitCursorScope wait;
+        vask::SelectPixels(edit, action.m_target, 0, action.m_action == vask::TLayerListAction::kAddPixels);
+    }
 }
 
 void WidgetLayerList::mouseMoveEvent(QMouseEvent* event)
@@ -237,6 +267,8 @@ void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
         repaint();
         if (action.m_action == vask::TLayerListAction::kOpenEditor)
             openLayerDialog(action.m_layer);
+        else if (action.m_action == vask::TLayerListAction::kMoved)
+            reportMove();
     } else if (event->button() != Qt::RightButton) {
         mangaUpdate(UpdateFlags::NAVI_R);
         updateCursor();
@@ -249,6 +281,19 @@ void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
     mangaUpdate(flags | UpdateFlags::NAVI_R);
     updateCursor();
     refreshPanels();
+}
+
+void WidgetLayerList::reportMove()
+{
+    if (isOnionPlayWindowVisible())
+        onionPlayWindow()->resetFrames();
+    static const char* const zones[] = {"DEST_TOP", "DEST_CENTER", "DEST_BOTTOM_ABOVE", "DEST_BOTTOM_BELOW"};
+    const int zone = m_list.m_debugInsertDestType;
+    debugLog(QStringLiteral("m_debugInsertSrc: ") + QString::number(m_list.m_debugInsertSrc));
+    debugLog(QStringLiteral("m_debugInsertDest: ") + QString::number(m_list.m_debugInsertDest));
+    debugLog(QStringLiteral("m_debugInsertDestType: ") +
+             QLatin1String(zone >= 0 && zone < 4 ? zones[zone] : ""));
+    debugLog(QStringLiteral("m_debugInsertParent: ") + QString::number(m_list.m_debugInsertParent));
 }
 
 void WidgetLayerList::mouseDoubleClickEvent(QMouseEvent* event)
@@ -330,6 +375,8 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
     if (isProcessing())
         return;
     endFloating();
+    AppContext::instance();
+    cancelCurrentTransform();
 
     if (currentCanvas() == nullptr || !event->mimeData()->hasUrls())
         return;

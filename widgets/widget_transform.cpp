@@ -99,13 +99,13 @@ void applyFilter(WidgetCanvas* canvas, int index)
     vask::EndWaitCursor(cursor);
 }
 
+} // namespace
+
 void cancelCurrentTransform()
 {
     if (WidgetCanvas* canvas = currentCanvas())
         canvas->cancelTransform();
 }
-
-} // namespace
 
 // ---- the free-transform bar ----
 

@@ -82,3 +82,7 @@ public Q_SLOTS:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// Cancels the current canvas's free transform, when one runs: the layers get
+// their pixels from before it back and the bars are hidden.
+void cancelCurrentTransform();

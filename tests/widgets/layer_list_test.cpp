@@ -3,7 +3,9 @@
 #include "widgets/layer_list.h"
 
 #include "_manga/canvas/manga_view.h"
+#include "_manga/core/global_options.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
@@ -306,6 +308,93 @@ TEST_F(LayerListTest, PaintingRowsEyesAndFrames)
     EXPECT_EQ(0xFF202020u, image.GetPixel(250, 79).m_v);
     // Below the rows the line colour stays.
     EXPECT_EQ(0xFF808080u, image.GetPixel(150, 200).m_v);
+}
+
+TEST_F(LayerListTest, LabelsCarryTheirDecorationsAndTheDebugForm)
+{
+    // 0 8-bit, 1 16-bit stencil, 2 32-bit reference, 3 pen, 4 folder holding 5 (index 5),
+    // 5 32-bit inside it, 6 32-bit claiming the folder but lying above it, 7 clipping 32-bit.
+    Build({{1, -1, 2}, {2, -1, 3}, {3, -1, kLayer}, {4, -1, 9}, {6, 5, kLayer}, {5, -1, kFolder},
+           {7, 5, kLayer}, {8, -1, kLayer}},
+          0);
+    const char16_t* names[] = {u"Ink", u"Tone", u"Ref", u"Pen", u"In", u"Dir", u"Stray", u"Clip"};
+    for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i) {
+        CMangaLayer* layer = m_doc.GetLayer(i);
+        layer->SetName(names[i]);
+        layer->SetModifiedFlag(false);
+        layer->SetHistogramStale(false);
+    }
+    CMangaLayer* ink = m_doc.GetLayer(0);
+    ink->SetAlpha(128);
+    ink->GetProp().m_halftoneType = 1;
+    ink->GetProp().m_halftoneLine = 60;
+    m_doc.GetLayer(1)->SetMasking(true);
+    m_doc.GetLayer(1)->SetMaskingType(1);
+    m_doc.GetLayer(2)->SetReference(true);
+    m_doc.GetLayer(7)->SetClipping(true);
+    const WString plain[] = {u"Ink [50% 60L]", u"!!! Tone [Stencil] (16)", u">> Ref", u"Pen [0 ms]",
+                             u"In", u"Dir", u"Stray", u"Clip"};
+    for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
+        EXPECT_EQ(plain[i], LayerListLabel(&m_doc, m_doc.GetLayer(i), i)) << i;
+
+    CMangaLayer* in = m_doc.GetLayer(4);
+    in->SetOfs(3, -2);
+    in->CreateMask(false)->SetOfs(7, 8);
+    in->SetMoveOffset(5, 6);
+    FillLayerRect32(*in, 1, 2, 3, 4, 0xFF000000u);
+    in->UpdateBounds();
+    in->SetModifiedFlag(true);
+    in->SetNew(true);
+    m_doc.GetLayerList().SetMarked(4, true);
+    SetDebugLayer(true);
+    const WString debug[] = {
+        u"C [0] id:1 pid:-1 pidx:-1 eid:0 [50% 60L]",
+        u"* HCN [4] id:6 pid:5 pidx:5 eid:0 L(3,-2) M(7,8) <5,6> xywh [1,2, 3,4]",
+        u" [5] id:5 pid:-1 pidx:-1 eid:0 range2 [5...4]",
+        u"XXX  [6] id:7 pid:5 pidx:5 eid:0",
+        u" [7] id:8 pid:-1 pidx:-1 eid:0 cbi:5",
+    };
+    const int32_t indices[] = {0, 4, 5, 6, 7};
+    in->SetHistogramStale(true);
+    for (int32_t k = 0; k < 5; ++k)
+        EXPECT_EQ(debug[k], LayerListLabel(&m_doc, m_doc.GetLayer(indices[k]), indices[k])) << indices[k];
+    SetDebugLayer(false);
+}
+
+// Every pixel of the layer's bitmap at full coverage (or the colour), its
+// levels and thumbnails brought up to date.
+void FillWhole(CMangaLayer& layer, uint32_t colour)
+{
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            layer.m_image8.SetPixel(x, y, TPixel8{255});
+            layer.m_image16.SetPixel(x, y, TPixel16{65535});
+            layer.m_image32.SetPixel(x, y, TPixel32{colour});
+            layer.m_image64.SetPixel(x, y, TPixel64{uint16_t((colour & 0xFF) * 257), uint16_t(((colour >> 8) & 0xFF) * 257),
+                                                    uint16_t(((colour >> 16) & 0xFF) * 257), 0xFFFF});
+        }
+    }
+    layer.UpdateLevelsRect(0, 0, 64, 64);
+    layer.UpdateThumb();
+}
+
+TEST_F(LayerListTest, ThumbnailsOfEveryDepthAndMaskingSilhouettes)
+{
+    // Bottom to top: 8-bit in red, 16-bit, 32-bit, 64-bit, 8-bit stencil, 32-bit mask layer.
+    Build({{1, -1, 2}, {2, -1, 3}, {3, -1, kLayer}, {4, -1, 5}, {5, -1, 2}, {6, -1, kLayer}}, 0);
+    m_doc.GetLayer(0)->SetColor(0xFFFF0000u);
+    m_doc.GetLayer(4)->SetMasking(true);
+    m_doc.GetLayer(4)->SetMaskingType(1);
+    m_doc.GetLayer(5)->SetMasking(true);
+    const uint32_t colours[] = {0, 0, 0xFF00FF00u, 0xFF0000FFu, 0, 0xFF00FF00u};
+    for (int32_t i = 0; i < 6; ++i)
+        FillWhole(*m_doc.GetLayer(i), colours[i]);
+    m_list.Paint(nullptr, &m_edit, &m_view);
+    const uint32_t expected[] = {0xFFFF0000u, 0xFF000000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u};
+    for (int32_t p = 0; p < 6; ++p) {
+        const int32_t indent = GetRowIndent(&m_doc, p);
+        EXPECT_EQ(expected[p], m_list.GetListImage().GetPixel(indent + 47, RowY(p)).m_v) << p;
+    }
 }
 
 TEST_F(LayerListTest, WithoutAViewNothingChanges)

@@ -5,6 +5,9 @@
 
 #include "_manga/core/global_options.h"
 #include "_manga/core/ui_scale.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "widgets/widget_layer.h"
 #include "widgets/widget_navi.h"
 #include "widgets/widget_transform.h"
 
@@ -143,6 +146,43 @@ TEST_P(PanelScreenshotTest, NavigatorWithADocument)
     navi.updateNavi();
     const QImage shot = shoot(&navi, QSize(vask::ScaleUI(260), vask::ScaleUI(200)));
     compareWithReference(shot, name("navi"));
+}
+
+TEST_P(PanelScreenshotTest, LayerListWithFoldersMasksAndMarks)
+{
+    WidgetCanvas* canvas = openMainCanvas(200, 150);
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetView()->GetDoc();
+    // Bottom to top: the canvas's layer, a hidden one with a UI colour, an
+    // 8-bit layer at half opacity, a clipping locked draft layer, a masked
+    // layer inside an open folder, the folder, a closed folder.
+    int32_t index = 0;
+    vask::CMangaLayer* hidden = doc->AddLayer32(&index, false, false);
+    hidden->SetVisible(false);
+    hidden->SetUiColor(0xFFE08040u);
+    vask::CMangaLayer* grey = doc->AddLayer8(&index, false, 0);
+    grey->SetAlpha(128);
+    grey->SetColor(0xFF2060C0u);
+    vask::CMangaLayer* clip = doc->AddLayer32(&index, false, false);
+    clip->SetClipping(true);
+    clip->SetLocked(true);
+    clip->SetDraft(true);
+    vask::CMangaLayer* masked = doc->AddLayer32(&index, false, false);
+    masked->CreateMask(true);
+    vask::CMangaLayer* folder = doc->AddFolder(&index, false);
+    folder->SetFolderOpen(true);
+    masked->SetParentId(folder->GetId());
+    vask::CMangaLayer* closed = doc->AddFolder(&index, false);
+    closed->SetFolderOpen(false);
+    doc->UpdateParentIndices();
+    for (int i = 0; i < doc->GetLayerCount(); ++i) {
+        doc->GetLayer(i)->SetName(u"Layer " + QString::number(i).toStdU16String());
+        doc->GetLayer(i)->UpdateThumb();
+    }
+    doc->SetCurrentLayer(4);
+    WidgetLayerList list;
+    list.resize(vask::ScaleUI(300), vask::ScaleUI(300));
+    list.updateList();
+    compareWithReference(shoot(&list, QSize(vask::ScaleUI(300), vask::ScaleUI(300))), name("layer_list"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PanelScreenshotTest,

@@ -4,12 +4,18 @@
 
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_bench.h"
+#include "dialogs/dialog_debug.h"
+#include "dialogs/dialog_onion_play.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/layer_stack.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
 
+#include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
@@ -59,6 +65,23 @@ protected:
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         // Qt delivers drops only to the target of a running drag.
         QMetaObject::invokeMethod(m_list, "dropEvent", Q_ARG(QDropEvent*, &event));
+    }
+
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, pos, m_list->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_list, &event);
+    }
+
+    // Layers up to count, scrolled to the middle.
+    void fill(int count)
+    {
+        while (doc()->GetLayerCount() < count) {
+            const int id = doc()->GetNewLayerId();
+            doc()->InsertLayer(-1)->SetId(id);
+        }
+        m_list->updateList();
     }
 
     WidgetCanvas* m_canvas = nullptr;
@@ -131,6 +154,67 @@ TEST_F(WidgetLayerListTest, AProjectDroppedInsideAFolderIsRefused)
     drop({dir.filePath("p.kzp")});
     EXPECT_EQ(textLayer(108), text);
     EXPECT_EQ(count, doc()->GetLayerCount());
+}
+
+TEST_F(WidgetLayerListTest, AHeldPressOutsideTheWidgetScrollsOneRowPerTick)
+{
+    fill(20);
+    m_list->scrollBar->setValue(400);
+    const QPoint row(150, 100);
+    mouse(QEvent::MouseButtonPress, row, Qt::LeftButton);
+    for (const int sign : {-1, 1}) {
+        QCursor::setPos(m_list->mapToGlobal(sign < 0 ? QPoint(150, -30) : QPoint(150, 230)));
+        for (int tick = 1; tick <= 2; ++tick) {
+            const int before = m_list->scrollBar->value();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_list->scrollBar->value() != before; }, 1000));
+            EXPECT_EQ(before + sign * 40, m_list->scrollBar->value());
+        }
+    }
+    mouse(QEvent::MouseButtonRelease, row, Qt::NoButton);
+    const int stopped = m_list->scrollBar->value();
+    QTest::qWait(200);
+    EXPECT_EQ(stopped, m_list->scrollBar->value());
+    QCursor::setPos(m_list->mapToGlobal(QPoint(150, 100)));
+}
+
+TEST_F(WidgetLayerListTest, APressTimesItsStepsAndAMoveIsReported)
+{
+    fill(3);
+    m_list->scrollBar->setValue(0);
+    showBenchLog();
+    showDebugLog();
+    debugLogWindow()->m_addLog->setChecked(true);
+    DialogOnionPlay* onion = createOnionPlayWindow();
+    onion->show();
+    onion->frames.assign(1, QImage(8, 8, QImage::Format_ARGB32_Premultiplied));
+    onion->rendered.assign(1, 1);
+    const int benchStart = benchLogWindow()->logText().size();
+    const int debugStart = debugLogWindow()->logText().size();
+
+    // The bottom layer (row at y 80..119) onto the top row's upper third.
+    mouse(QEvent::MouseButtonPress, QPoint(150, 100), Qt::LeftButton);
+    const QString bench = benchLogWindow()->logText().mid(benchStart);
+    int at = 0;
+    for (const char* label : {"OnMouseDown: ", "repaint: ", "mangaUpdate Child: ", "mangaUpdate Navi/Layer: ",
+                              "update layer panel: ", "UV: rsz tmp ", "DL: onion ", "LA: copy "}) {
+        const int next = bench.indexOf(QLatin1String(label), at);
+        EXPECT_GE(next, at) << label << "\n" << bench.toStdString();
+        at = qMax(at, next);
+    }
+    vask::CMangaLayer* bottom = doc()->GetLayer(0);
+    mouse(QEvent::MouseMove, QPoint(150, 5), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(150, 5), Qt::NoButton);
+    EXPECT_EQ(bottom, doc()->GetLayer(2));
+    EXPECT_EQ(2, doc()->GetCurrentIndex());
+    EXPECT_EQ(1, onion->frames[0].width());
+    EXPECT_EQ(0, onion->rendered[0]);
+    const QString debug = debugLogWindow()->logText().mid(debugStart);
+    for (const char* line : {"m_debugInsertSrc: 0", "m_debugInsertDest: 3", "m_debugInsertDestType: DEST_TOP",
+                             "m_debugInsertParent: -1"})
+        EXPECT_TRUE(debug.contains(QLatin1String(line))) << line << "\n" << debug.toStdString();
+    onion->hide();
+    debugLogWindow()->hide();
+    benchLogWindow()->hide();
 }
 
 } // namespace
