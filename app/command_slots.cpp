@@ -3,7 +3,16 @@
 #include "app/main_window.h"
 
 #include "app/app_context.h"
+#include "app/ui_main_window.h"
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
+#include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_new.h"
+#include "widgets/widget_color.h"
+#include "widgets/widget_color_picker.h"
+#include "widgets/widget_palette.h"
+
+#include <QAction>
 
 void MainWindow::onFileNew()
 {
@@ -541,10 +550,21 @@ void MainWindow::onSnapEdit()
 
 void MainWindow::onColorTrans()
 {
+    if (isMenuForbidden())
+        return;
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    // An opaque fore colour ends the transparent choice, alpha 0 makes it.
+    env->SetForeColor(ui->action_ColorTrans->isChecked() ? 0u : env->GetForeColor());
+    if (widgetColor != nullptr)
+        widgetColor->updateColor();
 }
 
 void MainWindow::onColorSwap()
 {
+    if (isMenuForbidden() || ui->action_ColorTrans->isChecked())
+        return;
+    vask::GetMangaEngine()->GetBrushEnv()->SwapColors();
+    refreshColors();
 }
 
 void MainWindow::onColorInitialize()
@@ -561,10 +581,14 @@ void MainWindow::onColorRestore()
 
 void MainWindow::onColorBar()
 {
+    if (!isMenuForbidden() && widgetColor != nullptr)
+        widgetColor->m_picker->setPickerType(0);
 }
 
 void MainWindow::onColorWheel()
 {
+    if (!isMenuForbidden() && widgetColor != nullptr)
+        widgetColor->m_picker->setPickerType(1);
 }
 
 void MainWindow::onColorClearPalette()
@@ -1101,4 +1125,14 @@ void MainWindow::onLayerApplyLM()
 
 void MainWindow::onLayerEnableLM()
 {
+}
+
+void MainWindow::refreshColors()
+{
+    if (widgetColor != nullptr)
+        widgetColor->updateColor();
+    if (widgetPalette != nullptr)
+        widgetPalette->syncPalette();
+    refreshGradEditColors();
+    updateGradPreview(0);
 }

@@ -11,6 +11,7 @@
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QProgressBar>
 
