@@ -9,6 +9,7 @@
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_new.h"
 #include "widgets/widget_color.h"
+#include "widgets/widget_color_history.h"
 #include "widgets/widget_color_picker.h"
 #include "widgets/widget_palette.h"
 
@@ -593,6 +594,8 @@ void MainWindow::onColorWheel()
 
 void MainWindow::onColorClearPalette()
 {
+    if (widgetPalette != nullptr)
+        widgetPalette->clearPalette();
 }
 
 void MainWindow::onColorImportPalette()
@@ -613,10 +616,20 @@ void MainWindow::onColorExportACO()
 
 void MainWindow::onColorLargePalette()
 {
+    if (widgetPalette == nullptr || widgetColorHistory == nullptr)
+        return;
+    const double scale = widgetPalette->swatchScale() > 1.0 ? 1.0 : 1.3;
+    for (WidgetSwatchGrid* grid : {static_cast<WidgetSwatchGrid*>(widgetPalette->m_list),
+                                   static_cast<WidgetSwatchGrid*>(widgetColorHistory->m_list)}) {
+        grid->m_list.SetScale(scale);
+        grid->relayout();
+    }
 }
 
 void MainWindow::onColorLockPalette()
 {
+    if (widgetPalette != nullptr)
+        widgetPalette->m_list->m_list.m_locked = !widgetPalette->m_list->m_list.m_locked;
 }
 
 void MainWindow::onColorGradEdit()

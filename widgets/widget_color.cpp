@@ -36,12 +36,12 @@ void repaintColorPanel()
 
 // ---- swatches ----
 
-WidgetForeBG::WidgetForeBG(QWidget* parent) : QWidget(parent), m_view(swatchSide(), swatchSide())
+WidgetColorSwatch::WidgetColorSwatch(QWidget* parent) : QWidget(parent), m_view(swatchSide(), swatchSide())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize WidgetForeBG::sizeHint() const
+QSize WidgetColorSwatch::sizeHint() const
 {
     return QSize(vask::ScaleUI(30), vask::ScaleUI(30));
 }
@@ -68,16 +68,6 @@ void WidgetForeBG::mousePressEvent(QMouseEvent*)
     }
     if (MainWindow* main = UIHub::instance()->m_mainWindow)
         main->onColorSwap();
-}
-
-WidgetToumei::WidgetToumei(QWidget* parent) : QWidget(parent), m_view(swatchSide(), swatchSide())
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize WidgetToumei::sizeHint() const
-{
-    return QSize(vask::ScaleUI(30), vask::ScaleUI(30));
 }
 
 void WidgetToumei::paintEvent(QPaintEvent*)

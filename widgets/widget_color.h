@@ -11,18 +11,27 @@
 class WidgetColorPicker;
 class WidgetRGBCode;
 
-// The fore square top-left over the back square bottom-right; the fore
-// square carries a red frame while the fore colour draws. A press makes the
-// fore colour draw again, or swaps the colours when it already does.
-class WidgetForeBG : public QWidget
+// A square swatch image of side 30 times the UI scale (truncated).
+class WidgetColorSwatch : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WidgetForeBG(QWidget* parent = nullptr);
+    explicit WidgetColorSwatch(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
     vask::CImageView m_view;
+};
+
+// The fore square top-left over the back square bottom-right; the fore
+// square carries a red frame while the fore colour draws. A press makes the
+// fore colour draw again, or swaps the colours when it already does.
+class WidgetForeBG : public WidgetColorSwatch
+{
+    Q_OBJECT
+
+public:
+    using WidgetColorSwatch::WidgetColorSwatch;
 
 protected Q_SLOTS:
     void paintEvent(QPaintEvent* event) override;
@@ -30,15 +39,12 @@ protected Q_SLOTS:
 };
 
 // The transparent colour's swatch; a press chooses it.
-class WidgetToumei : public QWidget
+class WidgetToumei : public WidgetColorSwatch
 {
     Q_OBJECT
 
 public:
-    explicit WidgetToumei(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-    vask::CImageView m_view;
+    using WidgetColorSwatch::WidgetColorSwatch;
 
 protected Q_SLOTS:
     void paintEvent(QPaintEvent* event) override;

@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QMessageBox>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -32,13 +31,7 @@ WidgetColorHistoryList::WidgetColorHistoryList(QWidget* parent) : WidgetSwatchGr
 WidgetColorHistory::WidgetColorHistory(QWidget* parent)
     : QWidget(parent), m_list(new WidgetColorHistoryList(this)), m_toolBar(new QToolBar(this))
 {
-    setContentsMargins(0, 0, 0, 0);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
-    layout->addWidget(m_list, 100);
-    layout->addWidget(m_toolBar, 1);
-    m_toolBar->setIconSize(QSize(vask::ScaleUI(20), vask::ScaleUI(20)));
+    layoutSwatchPanel(this, m_list, m_toolBar);
     m_actDelete = createAction(QStringLiteral(":/images/icon_trash"), QString(), this, true);
     m_actDelete->setStatusTip(textPalette(kTextDelete));
     m_actClear = createAction(QStringLiteral(":/images/icon_reset"), QString(), this, true);

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -62,13 +61,7 @@ WidgetPalette::WidgetPalette(QWidget* parent)
     : QWidget(parent), m_list(new WidgetPaletteList(this)), m_toolBar(new QToolBar(this)),
       m_combo(new QComboBox(this)), m_nameLabel(new QLabel(QStringLiteral("---"), this))
 {
-    setContentsMargins(0, 0, 0, 0);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
-    layout->addWidget(m_list, 100);
-    layout->addWidget(m_toolBar, 1);
-    m_toolBar->setIconSize(QSize(vask::ScaleUI(20), vask::ScaleUI(20)));
+    layoutSwatchPanel(this, m_list, m_toolBar);
     m_combo->setMinimumWidth(vask::ScaleUI(40));
     m_combo->setMaxVisibleItems(40);
     for (int i = 1; i <= WidgetPaletteList::kPaletteCount; ++i)

@@ -18,6 +18,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +50,17 @@ vask::CColorManager* currentColorManager()
 }
 
 } // namespace
+
+void layoutSwatchPanel(QWidget* panel, QWidget* grid, QToolBar* toolBar)
+{
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    layout->addWidget(grid, 100);
+    layout->addWidget(toolBar, 1);
+    toolBar->setIconSize(QSize(vask::ScaleUI(20), vask::ScaleUI(20)));
+}
 
 bool editPaletteEntry(const QString& title, PaletteEntry& entry, QWidget* parent)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QScrollBar;
+class QToolBar;
 
 class WidgetSwatchGrid : public QWidget
 {
@@ -52,6 +53,9 @@ protected:
     virtual void hoverChanged() {}
 };
 
+// The panel's layout: the grid over the tool bar, margins 2, no spacing, and
+// the tool bar's icon size.
+void layoutSwatchPanel(QWidget* panel, QWidget* grid, QToolBar* toolBar);
 // Runs the palette-name dialog with the title over the entry; on accept the
 // entry takes the name and the colour (alpha 255) and true is returned.
 bool editPaletteEntry(const QString& title, PaletteEntry& entry, QWidget* parent);

@@ -305,8 +305,9 @@ void CColorPicker::LayoutWheel(int w, int h)
         }
     }
     m_boxRect.Set(half - side / 2, half - side / 2, side, side);
-    // Markers of a larger wheel stay inside the smaller square.
-    ClampMarkers(side, side, 1);
+    // Markers of a larger wheel stay inside the smaller square; the bar's
+    // rows are not the wheel's business.
+    ClampMarkers(side, side, std::numeric_limits<int>::max());
 }
 
 void CColorPicker::ClampMarkers(int boxW, int boxH, int barH)
