@@ -3,8 +3,18 @@
 #include "app/main_window.h"
 
 #include "app/app_context.h"
+#include "app/ui_main_window.h"
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
+#include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_new.h"
 #include "widgets/widget_canvas.h"
+#include "widgets/widget_color.h"
+#include "widgets/widget_color_history.h"
+#include "widgets/widget_color_picker.h"
+#include "widgets/widget_palette.h"
+
+#include <QAction>
 
 void MainWindow::onFileNew()
 {
@@ -521,10 +531,21 @@ void MainWindow::onSnapEdit()
 
 void MainWindow::onColorTrans()
 {
+    if (isMenuForbidden())
+        return;
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    // An opaque fore colour ends the transparent choice, alpha 0 makes it.
+    env->SetForeColor(ui->action_ColorTrans->isChecked() ? 0u : env->GetForeColor());
+    if (widgetColor != nullptr)
+        widgetColor->updateColor();
 }
 
 void MainWindow::onColorSwap()
 {
+    if (isMenuForbidden() || ui->action_ColorTrans->isChecked())
+        return;
+    vask::GetMangaEngine()->GetBrushEnv()->SwapColors();
+    refreshColors();
 }
 
 void MainWindow::onColorInitialize()
@@ -541,14 +562,20 @@ void MainWindow::onColorRestore()
 
 void MainWindow::onColorBar()
 {
+    if (!isMenuForbidden() && widgetColor != nullptr)
+        widgetColor->m_picker->setPickerType(0);
 }
 
 void MainWindow::onColorWheel()
 {
+    if (!isMenuForbidden() && widgetColor != nullptr)
+        widgetColor->m_picker->setPickerType(1);
 }
 
 void MainWindow::onColorClearPalette()
 {
+    if (widgetPalette != nullptr)
+        widgetPalette->clearPalette();
 }
 
 void MainWindow::onColorImportPalette()
@@ -569,10 +596,20 @@ void MainWindow::onColorExportACO()
 
 void MainWindow::onColorLargePalette()
 {
+    if (widgetPalette == nullptr || widgetColorHistory == nullptr)
+        return;
+    const double scale = widgetPalette->swatchScale() > 1.0 ? 1.0 : 1.3;
+    for (WidgetSwatchGrid* grid : {static_cast<WidgetSwatchGrid*>(widgetPalette->m_list),
+                                   static_cast<WidgetSwatchGrid*>(widgetColorHistory->m_list)}) {
+        grid->m_list.SetScale(scale);
+        grid->relayout();
+    }
 }
 
 void MainWindow::onColorLockPalette()
 {
+    if (widgetPalette != nullptr)
+        widgetPalette->m_list->m_list.m_locked = !widgetPalette->m_list->m_list.m_locked;
 }
 
 void MainWindow::onColorGradEdit()
@@ -1081,4 +1118,14 @@ void MainWindow::onLayerApplyLM()
 
 void MainWindow::onLayerEnableLM()
 {
+}
+
+void MainWindow::refreshColors()
+{
+    if (widgetColor != nullptr)
+        widgetColor->updateColor();
+    if (widgetPalette != nullptr)
+        widgetPalette->syncPalette();
+    refreshGradEditColors();
+    updateGradPreview(0);
 }

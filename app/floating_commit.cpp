@@ -213,7 +213,7 @@ void MainWindow::recordColorHistory()
 {
     if (dockColorHistory == nullptr || !dockColorHistory->isVisible() || widgetColorHistory == nullptr)
         return;
-    widgetColorHistory->addColor(vask::GetMangaEngine()->GetBrushEnv()->GetForeColor());
+    widgetColorHistory->addColor();
 }
 
 void MainWindow::removeAutoSave(WidgetCanvas* canvas)

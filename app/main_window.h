@@ -158,6 +158,12 @@ public:
     // Renders the current gradient into the brush environment's table.
     void applyCurrentGradient();
     void setGradTypeCustom();
+    // The gradient option bar into the brush environment and the gradient
+    // preview repainted with the current colours (the argument is not used).
+    void updateGradPreview(int index);
+    // The colour panel, the palette selection, the gradient editor's stops
+    // and the gradient preview follow the brush colours.
+    void refreshColors();
     // Adds the foreground colour to the colour history while its panel is shown.
     void recordColorHistory();
     void removeAutoSave(WidgetCanvas* canvas);

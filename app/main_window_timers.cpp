@@ -235,7 +235,7 @@ void MainWindow::refreshPanelsForCanvas()
     if (widgetNavi != nullptr)
         widgetNavi->update();
     if (widgetColor != nullptr)
-        widgetColor->repaintColor();
+        widgetColor->repaintColors();
     for (QWidget* panel : {static_cast<QWidget*>(widgetColorHistory), static_cast<QWidget*>(widgetPalette),
                            static_cast<QWidget*>(widgetReference)}) {
         if (panel != nullptr)

@@ -94,7 +94,7 @@ void refreshColor(WidgetColor* color, uint32_t flags)
     if (color == nullptr)
         return;
     if (flags & UpdateFlags::COLOR)
-        color->repaintColor();
+        color->repaintColors();
     if (flags & UpdateFlags::COLOR_CHANGE)
         color->updateColor();
 }

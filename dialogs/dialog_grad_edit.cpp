@@ -4,3 +4,8 @@ DialogGradEdit* showGradientEditor()
 {
     return nullptr;
 }
+
+void refreshGradEditColors()
+{
+    // No editor exists yet, so there are no stops to refresh.
+}

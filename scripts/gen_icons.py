@@ -502,5 +502,21 @@ def option_bar_icons():
 BAR_ICONS.update(option_bar_icons())
 
 
+# The palette and colour-history panels' tool bar: a waste bin and a page.
+def trash():
+    s = Shape().line(3, 5, 17, 5).poly([(8, 5), (8, 2.5), (12, 2.5), (12, 5)])
+    s.poly([(4.5, 5), (5.5, 18), (14.5, 18), (15.5, 5)])
+    return s.line(8, 8, 8.3, 15, 1.2).line(12, 8, 11.7, 15, 1.2)
+
+
+def file_page():
+    s = Shape().poly([(12, 2), (4, 2), (4, 18), (16, 18), (16, 6), (12, 2)], 1.6, True)
+    return s.poly([(12, 2), (12, 6), (16, 6)], 1.2)
+
+
+ICONS["icon_trash"] = trash()
+ICONS["icon_file"] = file_page()
+
+
 if __name__ == "__main__":
     main()

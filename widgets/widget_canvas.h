@@ -251,3 +251,7 @@ private:
     bool tapPending = false;
     double tapPressure = 0.0;
 };
+
+// Converts the image through the colour management of the canvas window's
+// document; nothing for a null canvas.
+void ConvertForCanvasDisplay(WidgetCanvas* canvas, vask::CImage32& image);

@@ -16,6 +16,7 @@
 #include "_manga/core/global_options.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/timing.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_view.h"
 #include "_manga/tool/manga_edit.h"
@@ -248,4 +249,13 @@ void WidgetCanvas::drawNetworkIndicator()
     drawRippleIndicator(ripple, static_cast<uint32_t>(vask::GetTimeMs() - pendingWebRequestStart()));
     canvas->GetView()->ShowImageAt(8, 8, ripple);
     canvas->RepaintDirty(this);
+}
+
+void ConvertForCanvasDisplay(WidgetCanvas* canvas, vask::CImage32& image)
+{
+    if (canvas == nullptr)
+        return;
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    if (doc != nullptr && doc->GetColorManager() != nullptr)
+        doc->GetColorManager()->ConvertForDisplay(image);
 }

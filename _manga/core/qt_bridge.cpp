@@ -6,7 +6,10 @@
 #include "_manga/pixel/pixel.h"
 #include "platform/window_frame.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QFileInfo>
@@ -347,6 +350,12 @@ int32_t DeleteFilesInFolder(const QString& folder)
         }
     }
     return removed;
+}
+
+bool HasClipboardText()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr && data->hasText();
 }
 
 } // namespace vask

@@ -100,5 +100,7 @@ int32_t DeleteFilesInFolder(const QString& folder);
 // The hardware address of the last network interface that is up and not a
 // loopback; empty when there is none.
 QString GetMacAddress();
+// The system clipboard (not the selection) holds text.
+bool HasClipboardText();
 
 } // namespace vask

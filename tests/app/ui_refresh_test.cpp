@@ -87,7 +87,7 @@ class SpyColor : public WidgetColor
 {
 public:
     explicit SpyColor(Trace* trace) : m_trace(trace) {}
-    void repaintColor() override { m_trace->push_back("color.repaintColor"); }
+    void repaintColors() override { m_trace->push_back("color.repaintColors"); }
     void updateColor() override { m_trace->push_back("color.updateColor"); }
     Trace* m_trace;
 };
@@ -224,7 +224,7 @@ TEST(MangaUpdateTest, EachBitRunsItsRefreshInStepOrder)
     openCanvas(window);
     window.mangaUpdate(0x3F7FFF);
     const Trace expected = {
-        "list.repaintList",      "list.updateList",        "navi.updateImage(true)", "color.repaintColor",
+        "list.repaintList",      "list.updateList",        "navi.updateImage(true)", "color.repaintColors",
         "color.updateColor",     "list.updateList",        "list.scrollToCurrent",   "panel.updatePanel",
         "bottom.updatePanel",    "preview.renderSize",     "control.updateControl",  "preview.renderStroke",
         "preview.renderSize",    "control.updateControl",  "preview.renderStroke",   "preview.renderSize",

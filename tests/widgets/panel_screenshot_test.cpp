@@ -3,12 +3,17 @@
 // tests/widgets/reference/ (QM_UPDATE_REFERENCES=1 writes them instead).
 #include "tests/widgets/main_window_canvas.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_engine.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "widgets/widget_color.h"
+#include "widgets/widget_color_history.h"
 #include "widgets/widget_layer.h"
 #include "widgets/widget_navi.h"
+#include "widgets/widget_palette.h"
 #include "widgets/widget_transform.h"
 
 #include "tests/support/pinned_fonts.h"
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -183,6 +189,39 @@ TEST_P(PanelScreenshotTest, LayerListWithFoldersMasksAndMarks)
     list.resize(vask::ScaleUI(300), vask::ScaleUI(300));
     list.updateList();
     compareWithReference(shoot(&list, QSize(vask::ScaleUI(300), vask::ScaleUI(300))), name("layer_list"));
+}
+
+// Twelve fixed colours around the hue circle at two values.
+std::vector<PaletteEntry> swatchColors()
+{
+    const uint32_t colors[] = {0xFFFF0000u, 0xFFFF8000u, 0xFFFFFF00u, 0xFF00FF00u, 0xFF00FFFFu, 0xFF0000FFu,
+                               0xFFFF00FFu, 0xFF800000u, 0xFF008000u, 0xFF000080u, 0xFF808080u, 0xFFFFFFFFu};
+    std::vector<PaletteEntry> entries;
+    for (uint32_t c : colors)
+        entries.push_back(PaletteEntry{c, u"NONAME"});
+    return entries;
+}
+
+TEST_P(PanelScreenshotTest, ColourPanels)
+{
+    theMainWindow();
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    env->SetForeColor(0xFF3080C0u);
+    env->SetBackColor(0xFFFFFFFFu);
+    WidgetColor color;
+    color.updateColor();
+    compareWithReference(shoot(&color, QSize(vask::ScaleUI(240), vask::ScaleUI(120))), name("color"));
+
+    WidgetPalette palette;
+    palette.m_list->m_palettes[0] = swatchColors();
+    palette.m_list->m_list.Select(3);
+    palette.updateControl();
+    compareWithReference(shoot(&palette, QSize(vask::ScaleUI(200), vask::ScaleUI(90))), name("palette"));
+
+    WidgetColorHistory history;
+    history.m_list->m_entries = swatchColors();
+    history.updateControl();
+    compareWithReference(shoot(&history, QSize(vask::ScaleUI(200), vask::ScaleUI(70))), name("history"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PanelScreenshotTest,
