@@ -158,9 +158,6 @@ public:
     // Renders the current gradient into the brush environment's table.
     void applyCurrentGradient();
     void setGradTypeCustom();
-    // The gradient option bar into the brush environment and the gradient
-    // preview repainted with the current colours (the argument is not used).
-    void updateGradPreview(int index);
     // The colour panel, the palette selection, the gradient editor's stops
     // and the gradient preview follow the brush colours.
     void refreshColors();
@@ -715,6 +712,8 @@ public Q_SLOTS:
     void onBarWandToleranceChange(int value);
     void onWandLeakChanged(bool on);
     void onGradFill(int index);
+    // The gradient option bar into the brush environment and the gradient
+    // preview repainted with the current colours (the argument is not used).
     void updateGradPreview(int index);
     void onBarMoveEach(bool on);
     void onBarMoveDetermin();
