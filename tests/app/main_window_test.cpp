@@ -234,6 +234,7 @@ TEST_F(MainWindowTest, KeyHookSwallowsAutoRepeatAndFollowsAlt)
 TEST_F(MainWindowTest, ResizeBelow800PixelsAsksForSmallIcons)
 {
     MainWindow window;
+    window.adjustIconSize = true;  // "main/adjustIconSize" on
     window.show();
     window.resize(1000, 799);
     QCoreApplication::processEvents();
