@@ -55,24 +55,6 @@ int CheckerCell(double scale)
     return scale >= 2 ? 16 : 8;
 }
 
-template <class TImage, class TValue>
-void FillDisc(TImage& image, double cx, double cy, double radius, TValue value)
-{
-    TDabParam<TValue> style;
-    style.m_value = value;
-    style.m_opacity = 255;
-    style.m_antiAlias = 1;
-    style.m_samples = 8;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    TDabCircle disc;
-    disc.m_x = cx;
-    disc.m_y = cy;
-    disc.m_radius = radius;
-    FillCircle<TImage>(style, image, disc);
-}
-
 int ClampInt(int v, int lo, int hi)
 {
     return std::max(lo, std::min(v, hi));
@@ -130,9 +112,9 @@ void DrawPickerMarker(TImage& image, int x, int y, double scale)
     uint32_t rim = kMarkerRim;
     if (lum >= 160)
         BlendNormalProtect32(rim, kGrey, (lum - 160) * 255 / 95);
-    FillDisc(image, x, y, 7 * scale, TPixel32{rim});
-    FillDisc(image, x, y, 6 * scale, TPixel32{kWhite});
-    FillDisc(image, x, y, 4 * scale, TPixel32{picked});
+    FillSampledDisc(image, TPixel32{rim}, 255, x, y, 7 * scale, true, 8);
+    FillSampledDisc(image, TPixel32{kWhite}, 255, x, y, 6 * scale, true, 8);
+    FillSampledDisc(image, TPixel32{picked}, 255, x, y, 4 * scale, true, 8);
 }
 
 template <class TImage>
@@ -291,8 +273,8 @@ void CColorPicker::LayoutWheel(int w, int h)
     const int side = std::max(1, WheelBoxSide(s));
     m_ringMask.Resize(s, s);
     m_ringMask.Fill(TPixel8{0});
-    FillDisc(m_ringMask, half, half, half, TPixel8{255});
-    FillDisc(m_ringMask, half, half, RingInnerRadius(s), TPixel8{0});
+    FillSampledDisc(m_ringMask, TPixel8{255}, 255, half, half, half, true, 8);
+    FillSampledDisc(m_ringMask, TPixel8{0}, 255, half, half, RingInnerRadius(s), true, 8);
     m_box.Resize(side, side);
     m_boxMarked.Resize(side, side);
     m_ring.Resize(s, s);

@@ -62,33 +62,15 @@ void FillTapered(const TPatternPen& pen, const TPointD& p1, const TPointD& p2, d
 }
 
 // A disc of the value at the opacity (rim pixels by coverage when anti-aliased).
-template <class TImage, class TPixel>
-void FillDisc(TImage& image, TPixel value, uint8_t opacity, double cx, double cy, double radius, bool antiAlias)
-{
-    TDabParam<TPixel> style;
-    style.m_value = value;
-    style.m_opacity = opacity;
-    style.m_antiAlias = antiAlias ? 1 : 0;
-    style.m_samples = 16;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    TDabCircle disc;
-    disc.m_x = cx;
-    disc.m_y = cy;
-    disc.m_radius = radius;
-    FillCircle<TImage>(style, image, disc);
-}
-
 void FillDisc32(const TPatternPen& pen, double cx, double cy, double radius, uint8_t opacity)
 {
-    FillDisc(pen.m_tile, pen.m_colour, opacity, cx, cy, radius, pen.m_antiAlias);
+    FillSampledDisc(pen.m_tile, pen.m_colour, opacity, cx, cy, radius, pen.m_antiAlias, 16);
 }
 
 // A disc that sets the mask's pixels to value.
 void FillMaskDisc(CImage8& mask, double cx, double cy, double radius, uint8_t value, bool antiAlias)
 {
-    FillDisc(mask, TPixel8{value}, 255, cx, cy, radius, antiAlias);
+    FillSampledDisc(mask, TPixel8{value}, 255, cx, cy, radius, antiAlias, 16);
 }
 
 void NewMask(CImage8& mask, const CImage32& tile)

@@ -243,14 +243,15 @@ template bool FillCircle<CImageViewWin32>(const TDabParam<TPixel32>&, CImageView
 template bool FillCircle<CImage32>(const TDabParam<TPixel32>&, CImage32&, const TDabCircle&);
 template bool FillCircle<CImage8>(const TDabParam<TPixel8>&, CImage8&, const TDabCircle&);
 
-template <class TTarget>
-bool FillDiscAA(TTarget& target, double cx, double cy, double radius, TPixel32 colour, uint8_t opacity)
+template <class TTarget, class TValue>
+bool FillSampledDisc(TTarget& target, TValue value, uint8_t opacity, double cx, double cy, double radius,
+                     bool antiAlias, int32_t samples)
 {
-    TDabParam<TPixel32> style;
-    style.m_value = colour;
+    TDabParam<TValue> style;
+    style.m_value = value;
     style.m_opacity = opacity;
-    style.m_antiAlias = 1;
-    style.m_samples = 32;
+    style.m_antiAlias = antiAlias ? 1 : 0;
+    style.m_samples = samples;
     style.m_stepX = 1;
     style.m_stepY = 1;
     style.m_normalBlend = 1;
@@ -261,8 +262,11 @@ bool FillDiscAA(TTarget& target, double cx, double cy, double radius, TPixel32 c
     return FillCircle<TTarget>(style, target, disc);
 }
 
-template bool FillDiscAA<CImageView>(CImageView&, double, double, double, TPixel32, uint8_t);
-template bool FillDiscAA<CImage32>(CImage32&, double, double, double, TPixel32, uint8_t);
+template bool FillSampledDisc<CImageView, TPixel32>(CImageView&, TPixel32, uint8_t, double, double, double, bool,
+                                                    int32_t);
+template bool FillSampledDisc<CImage32, TPixel32>(CImage32&, TPixel32, uint8_t, double, double, double, bool,
+                                                  int32_t);
+template bool FillSampledDisc<CImage8, TPixel8>(CImage8&, TPixel8, uint8_t, double, double, double, bool, int32_t);
 
 // ---- disc spans ----
 

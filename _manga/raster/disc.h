@@ -60,13 +60,26 @@ extern template bool FillCircle<CImage8>(const TDabParam<TPixel8>&, CImage8&, co
 template <>
 bool FillCircle<CImage1>(const TDabParam<TPixel8>& style, CImage1& target, const TDabCircle& disc);
 
-// FillCircle of an anti-aliased disc (32 samples, unit steps) blended
-// source-over in the colour at the opacity.
-template <class TTarget>
-bool FillDiscAA(TTarget& target, double cx, double cy, double radius, TPixel32 colour, uint8_t opacity);
+// FillCircle of a disc of one value at unit steps, blended source-over at
+// the opacity, sampled `samples` times along each pixel side when
+// anti-aliased.
+template <class TTarget, class TValue>
+bool FillSampledDisc(TTarget& target, TValue value, uint8_t opacity, double cx, double cy, double radius,
+                     bool antiAlias, int32_t samples);
 
-extern template bool FillDiscAA<CImageView>(CImageView&, double, double, double, TPixel32, uint8_t);
-extern template bool FillDiscAA<CImage32>(CImage32&, double, double, double, TPixel32, uint8_t);
+extern template bool FillSampledDisc<CImageView, TPixel32>(CImageView&, TPixel32, uint8_t, double, double, double,
+                                                           bool, int32_t);
+extern template bool FillSampledDisc<CImage32, TPixel32>(CImage32&, TPixel32, uint8_t, double, double, double, bool,
+                                                         int32_t);
+extern template bool FillSampledDisc<CImage8, TPixel8>(CImage8&, TPixel8, uint8_t, double, double, double, bool,
+                                                       int32_t);
+
+// An anti-aliased disc of 32 samples in the colour at the opacity.
+template <class TTarget>
+bool FillDiscAA(TTarget& target, double cx, double cy, double radius, TPixel32 colour, uint8_t opacity)
+{
+    return FillSampledDisc(target, colour, opacity, cx, cy, radius, true, 32);
+}
 
 // ---- disc spans ----
 
