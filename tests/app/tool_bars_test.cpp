@@ -10,6 +10,8 @@
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/core/qt_bridge.h"
 
+#include "tests/support/pinned_fonts.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
@@ -17,12 +19,14 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QWidgetAction>
 #include <QResizeEvent>
 #include <QSettings>
@@ -155,6 +159,32 @@ TEST(ToolBarsTest, SizesAndIconFilesFollowTheUiScale)
             EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
         }
     }
+}
+
+// The start window's top line (undo bar and brush bar) as drawn at UI scale
+// 1 and 2, against the committed pictures.
+TEST(ToolBarsTest, StartTopLineLooksAsItDid)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    const QFont appFont = QApplication::font();
+    for (const double scaleValue : {1.0, 2.0}) {
+        ScaleGuard scale(scaleValue);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(vask::ScaleUI(11));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QApplication::setFont(font);
+        MainWindow window;
+        window.tabletApi = 0;
+        window.setPalette(QApplication::style()->standardPalette());
+        window.resize(vask::ScaleUI(1200), vask::ScaleUI(600));
+        window.show();
+        QCoreApplication::processEvents();
+        const QRect line = window.undoBar->geometry().united(window.brushBar->geometry());
+        compareWithReference(window.grab(line).toImage(), "tests/app/reference",
+                             QStringLiteral("top_line_s%1").arg(static_cast<int>(scaleValue)),
+                             line.width() * line.height() / 200);
+    }
+    QApplication::setFont(appFont);
 }
 
 TEST(ToolBarsTest, SnapButtonsFollowTheSnapCaptionOnBrushBarOnly)

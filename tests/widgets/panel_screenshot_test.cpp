@@ -17,16 +17,15 @@
 #include "widgets/widget_transform.h"
 
 #include "tests/support/pinned_fonts.h"
+#include "tests/support/reference_image.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QPalette>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,36 +50,10 @@ QPalette darkPalette()
     return palette;
 }
 
-// Pixels differing by more than 24 in some channel.
-int countDifferent(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
-                std::abs(qBlue(p) - qBlue(q)) > 24 || std::abs(qAlpha(p) - qAlpha(q)) > 24)
-                ++count;
-        }
-    }
-    return count;
-}
-
+// A panel may differ from its picture in one pixel of 200 (font rendering).
 void compareWithReference(const QImage& shot, const QString& name)
 {
-    const QString folder = QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) + QStringLiteral("/tests/widgets/reference");
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (qEnvironmentVariableIsSet("QM_UPDATE_REFERENCES")) {
-        QDir().mkpath(folder);
-        ASSERT_TRUE(shot.save(path, "PNG", 0)) << path.toStdString();
-        return;
-    }
-    QImage reference(path);
-    ASSERT_FALSE(reference.isNull()) << path.toStdString();
-    reference = reference.convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(reference.size(), shot.size()) << name.toStdString();
-    EXPECT_LE(countDifferent(reference, shot), shot.width() * shot.height() / 200) << name.toStdString();
+    compareWithReference(shot, "tests/widgets/reference", name, shot.width() * shot.height() / 200);
 }
 
 struct Look {

@@ -39,6 +39,7 @@
 #include "widgets/widget_level_trackbar.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -1063,30 +1064,10 @@ TEST_F(FilterDialogTest, PatternAndSizeAreRememberedButTheAngleIsNotAndOkFillsAs
 
 // ---- screenshots ----
 
-// Compares the widget's picture with tests/dialogs/filter/reference/<name>.png
-// (QM_UPDATE_REFERENCES=1 writes it instead); channels may differ by 24.
+// The widget's picture against tests/dialogs/filter/reference/<name>.png.
 void expectLooksLikeReference(QWidget* widget, const QString& name)
 {
-    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QString path = QString::fromLocal8Bit(qgetenv("QM_SOURCE_DIR")) +
-                         QStringLiteral("/tests/dialogs/filter/reference/") + name + QStringLiteral(".png");
-    if (qEnvironmentVariableIsSet("QM_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(shot.save(path)) << path.toStdString();
-        return;
-    }
-    const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(reference.size(), shot.size()) << path.toStdString();
-    int different = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            const QRgb q = reference.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
-                std::abs(qBlue(p) - qBlue(q)) > 24)
-                ++different;
-        }
-    }
-    EXPECT_EQ(different, 0) << name.toStdString();
+    compareWithReference(widget->grab().toImage(), "tests/dialogs/filter/reference", name, 0);
 }
 
 TEST_F(FilterDialogTest, PatternStripAndCurveEditorLookAsBefore)
