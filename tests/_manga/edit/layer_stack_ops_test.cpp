@@ -10,6 +10,7 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
+#include "tests/support/edit_ops_fixture.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +24,14 @@ namespace {
 const int32_t kW = 256;
 const int32_t kH = 192;
 
-class LayerStackOpsTest : public ::testing::Test {
+class LayerStackOpsTest : public EditOpsFixture {
 protected:
     void Build(const std::vector<TLayerSpec>& specs, int32_t current)
     {
-        BuildSizedDoc(m_doc, kW, kH, specs);
-        m_doc.SetCurrentLayer(current);
+        EditOpsFixture::Build(kW, kH, specs, current);
     }
 
-    CMangaLayer& Layer(int32_t i) { return *m_doc.GetLayer(i); }
-    const TUndoRecord& Last() { return *m_undo.GetRecord(m_undo.m_index - 1); }
     int32_t Serial() const { return m_undo.m_serial; }
-    std::vector<int32_t> Ids()
-    {
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < m_doc.GetLayerCount(); ++i)
-            ids.push_back(Layer(i).GetId());
-        return ids;
-    }
     std::vector<int32_t> Parents()
     {
         std::vector<int32_t> parents;
@@ -48,12 +39,6 @@ protected:
             parents.push_back(Layer(i).GetParentId());
         return parents;
     }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc{&m_env};
-    CMangaView m_view{&m_doc};
-    CMangaUndo m_undo{&m_doc};
-    CMangaEdit m_edit{&m_view, &m_undo, &m_env.m_brushEnv, nullptr};
 };
 
 TEST_F(LayerStackOpsTest, AddingToAnEmptyStackGivesIndexZeroAfterNone)
