@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -360,8 +361,18 @@ TEST_F(CommandFrameTest, OpenAsLayerImportsEveryChosenFileInOrder)
 
     answerModal<QFileDialog>([&dir, &names](QFileDialog* dialog) {
         dialog->setDirectory(dir.path());
-        dialog->selectFile(QStringLiteral("\"") + names.join(QStringLiteral("\" \"")) + QStringLiteral("\""));
-        static_cast<QDialog*>(dialog)->accept();
+        // Typed into the name line, as a user would: selectFile() leaves the
+        // line alone while it has the focus. done() rather than accept(), so
+        // that a name the dialog does not take fails here instead of waiting
+        // on a warning box of the dialog's own.
+        auto* nameLine = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameLine == nullptr) {
+            ADD_FAILURE() << "the dialog has no name line";
+            dialog->reject();
+            return;
+        }
+        nameLine->setText(QStringLiteral("\"") + names.join(QStringLiteral("\" \"")) + QStringLiteral("\""));
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     m_canvas->fileOpenAsLayer();
     const vask::CMangaDoc* doc = m_canvas->mangaCanvas()->GetDoc();
