@@ -7,6 +7,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vask {
 
@@ -214,14 +215,21 @@ void CMangaDoc::DuplicateSelectedLayers()
 
 void CMangaDoc::GetTreeRows(std::vector<CMangaLayer*>& layers, std::vector<int32_t>& indices) const
 {
+    // Layer by id, the lowest index first as FindLayerById finds it: the
+    // list asks for its rows on every event, over up to 1024 layers.
+    std::unordered_map<int32_t, const CMangaLayer*> byId;
+    byId.reserve(static_cast<size_t>(GetLayerCount()));
+    for (int32_t i = GetLayerCount() - 1; i >= 0; --i)
+        byId[GetLayer(i)->GetId()] = GetLayer(i);
     for (int32_t i = 0; i < GetLayerCount(); ++i) {
         bool shown = true;
         const CMangaLayer* layer = GetLayer(i);
         // A damaged file may link parents in a cycle: no more steps than layers.
         for (int32_t steps = 0; steps < GetLayerCount() && shown; ++steps) {
-            layer = FindLayerById(layer->GetParentId());
-            if (layer == nullptr)
+            const auto parent = byId.find(layer->GetParentId());
+            if (layer->GetParentId() == -1 || parent == byId.end())
                 break;
+            layer = parent->second;
             shown = layer->IsFolderOpen();
         }
         if (shown) {
