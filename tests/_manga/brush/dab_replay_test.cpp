@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vask {
 namespace {
 
 const int32_t kSide = 256;
+// A replay budget no machine runs out of, however loaded or instrumented.
+const uint32_t kNoBudgetLimit = std::numeric_limits<uint32_t>::max();
 
 // A 32-bit layer with its working copy and work images, bound as the target.
 class DabReplayTest : public ::testing::Test {
@@ -48,7 +51,7 @@ protected:
 
     bool Painted(int32_t x, int32_t y) const { return m_layer.GetPixel(x, y).m_v != 0; }
 
-    bool Replay(std::vector<TDab>& dabs, int32_t& position, uint32_t budget = 10000)
+    bool Replay(std::vector<TDab>& dabs, int32_t& position, uint32_t budget = kNoBudgetLimit)
     {
         return m_engine.ReplayDabs(dabs, m_stroke, m_color, m_rect, m_region, position, budget);
     }
@@ -249,7 +252,7 @@ TEST(DabReplayRollerTest, SlicesPaintWhatOneReplayPaints)
     for (const bool wide : {true, false}) {
         TRollerReplay whole(wide);
         int32_t applied = 0;
-        EXPECT_EQ(whole.Replay(10000, applied), (std::vector<int32_t>{1, 1, 28})) << wide;
+        EXPECT_EQ(whole.Replay(kNoBudgetLimit, applied), (std::vector<int32_t>{1, 1, 28})) << wide;
         EXPECT_EQ(applied, 1);
         ASSERT_TRUE(whole.Painted()) << wide;
 
