@@ -2,6 +2,8 @@
 // object, and the fixtures such programs read.
 #pragma once
 
+#include "tests/support/modal_watchdog.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -18,7 +20,7 @@
 // Every folder the program touches lies in one temporary folder, which
 // outlives the tests (and any instance lock the last one holds); the
 // application object (of the class given) is kept until exit, as the
-// program keeps its own.
+// program keeps its own; no modal window is left waiting.
 template <class TApplication = QApplication>
 inline int runWindowTests(int argc, char** argv)
 {
@@ -34,6 +36,7 @@ inline int runWindowTests(int argc, char** argv)
     static TApplication* app = new TApplication(argc, argv);
     Q_UNUSED(app);
     ::testing::InitGoogleTest(&argc, argv);
+    ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }
 

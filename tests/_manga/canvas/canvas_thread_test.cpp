@@ -196,10 +196,15 @@ TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
     std::atomic<bool> stop{false};
     std::thread presenter([&] {
         for (uint32_t i = 0; !stop.load(); ++i) {
-            std::lock_guard<std::mutex> lock(view->GetViewMutex());
-            const int32_t x = static_cast<int32_t>(i * 37 % 380);
-            view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
-            view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
+            {
+                std::lock_guard<std::mutex> lock(view->GetViewMutex());
+                const int32_t x = static_cast<int32_t>(i * 37 % 380);
+                view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
+                view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
+            }
+            // Between frames, as a presenter does: one that takes the view
+            // back at once can starve the worker on a loaded machine.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
     for (int stroke = 0; stroke < 100; ++stroke) {
