@@ -510,6 +510,17 @@ TEST_F(GradEditTest, OpeningTheEditorSelectsTheGradationToolWithACustomGradient)
     EXPECT_EQ(window->currentToolIndex(), 6);
     EXPECT_EQ(window->barGradType->currentIndex(), 3);
     EXPECT_EQ(showGradientEditor(), editor);
+    window->setGradientIndex(3);
+    selectFirstGradient();
+    EXPECT_EQ(window->gradientIndex(), 0);
+    EXPECT_EQ(editor->m_list->m_list.GetCurrent(), 0);
+    // The kind box opens the editor on "Custom" and hides it on any other kind.
+    window->barGradType->setCurrentIndex(0);
+    window->onGradFill(0);
+    EXPECT_FALSE(isGradientEditorVisible());
+    window->barGradType->setCurrentIndex(3);
+    window->onGradFill(3);
+    EXPECT_TRUE(isGradientEditorVisible());
     editor->move(123, 77);
     const QPoint place = editor->pos();
     hideGradientEditor();
