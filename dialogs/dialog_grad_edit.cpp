@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,12 +30,22 @@ TGradEditPlace DialogGradEdit::s_place;
 
 namespace {
 
-DialogGradEdit* s_editor = nullptr;
+// A child of the main window: it goes with the window.
+QPointer<DialogGradEdit> s_editor;
 
 std::vector<vask::CGradient>* applicationGradients()
 {
     MainWindow* window = mainWindow();
     return window != nullptr ? &window->gradientList() : nullptr;
+}
+
+// The current canvas window and gradient; false when either is missing.
+bool gradientMapTarget(WidgetCanvas*& canvas, const vask::CGradient*& gradient)
+{
+    MainWindow* window = mainWindow();
+    canvas = window != nullptr ? window->currentCanvas() : nullptr;
+    gradient = currentGradient();
+    return canvas != nullptr && gradient != nullptr;
 }
 
 QString gradientFileFilter()
@@ -227,7 +238,7 @@ DialogGradEdit* showGradientEditor()
     }
     s_editor->show();
     afterWindowCreated();
-    return s_editor;
+    return s_editor.data();
 }
 
 void hideGradientEditor()
@@ -250,11 +261,6 @@ bool isGradientEditorVisible()
     return s_editor != nullptr && s_editor->isVisible();
 }
 
-DialogGradEdit* gradientEditor()
-{
-    return s_editor;
-}
-
 int clampedGradientIndex()
 {
     MainWindow* window = mainWindow();
@@ -272,10 +278,9 @@ vask::CGradient* currentGradient()
 
 void previewGradientMap()
 {
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
-    const vask::CGradient* gradient = currentGradient();
-    if (canvas == nullptr || gradient == nullptr)
+    WidgetCanvas* canvas = nullptr;
+    const vask::CGradient* gradient = nullptr;
+    if (!gradientMapTarget(canvas, gradient))
         return;
     vask::PreviewFilterGradMap(canvas->mangaCanvas(), *gradient);
     canvas->repaintDirty();
@@ -283,10 +288,9 @@ void previewGradientMap()
 
 void applyGradientMap()
 {
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
-    const vask::CGradient* gradient = currentGradient();
-    if (canvas == nullptr || gradient == nullptr)
+    WidgetCanvas* canvas = nullptr;
+    const vask::CGradient* gradient = nullptr;
+    if (!gradientMapTarget(canvas, gradient))
         return;
     const int64_t start = vask::GetTimeMs();
     beginProcessing();

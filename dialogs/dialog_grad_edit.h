@@ -76,8 +76,6 @@ void hideGradientEditor();
 // built-in set).
 void refreshGradientEditor();
 bool isGradientEditorVisible();
-// The modeless editor, null until showGradientEditor first ran.
-DialogGradEdit* gradientEditor();
 // The main window's current gradient index brought into its list; -1 for an
 // empty list or without a main window.
 int clampedGradientIndex();

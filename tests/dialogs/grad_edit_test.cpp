@@ -15,6 +15,7 @@
 #include "app/tool_windows.h"
 #include "dialogs/dialog_bench.h"
 #include "dialogs/dialog_grad_edit.h"
+#include "dialogs/widget_grad_color.h"
 #include "dialogs/widget_grad_edit.h"
 #include "dialogs/widget_grad_list.h"
 #include "dialogs/widget_grad_prop.h"
@@ -24,6 +25,7 @@
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -215,6 +217,38 @@ TEST_F(GradEditTest, ColourTypesAndTheSavedCopy)
     EXPECT_EQ(currentGradient()->GetStopCount(), 3);
 }
 
+TEST_F(GradEditTest, TheSwatchShowsTheEffectiveColourAndPicksOnlyAnOwnColour)
+{
+    auto dialog = shownDialog();
+    WidgetGradColor* swatch = dialog->m_prop->m_swatch;
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    selectStop(*dialog, 1);
+    vask::TGradientStop* stop = currentGradient()->GetStop(1);
+    stop->color = 0xFF336699u;
+    stop->colorType = vask::GRADIENT_COLOR_FORE;
+    const QPoint middle(swatch->width() / 2, swatch->height() / 2);
+    EXPECT_EQ(swatch->grab().toImage().pixel(middle), QColor::fromRgba(env->GetForeColor()).rgba());
+
+    // A press on a foreground stop opens nothing: a colour dialog would be
+    // answered with white.
+    bool opened = false;
+    answerModal<QColorDialog>([&opened](QColorDialog* colours) {
+        opened = true;
+        colours->setCurrentColor(Qt::white);
+        colours->accept();
+    });
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(stop->color, 0xFF336699u);
+
+    stop->colorType = vask::GRADIENT_COLOR_SPEC;
+    EXPECT_EQ(swatch->grab().toImage().pixel(middle), 0xFF336699u);
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(currentGradient()->GetStop(1)->color, 0xFFFFFFFFu);
+}
+
 // ---- list ----
 
 TEST_F(GradEditTest, ListScrollRangeAndCacheFollowTheViewHeight)
@@ -376,6 +410,9 @@ TEST_F(GradEditTest, TheButtonTakesACustomGradientsShapeIntoTheGradationSettings
     window->barGradType->setCurrentIndex(0);
     window->updateGradPreview(-1);
     EXPECT_TRUE(window->barGradShape->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(isGradientEditorVisible());
+    EXPECT_EQ(window->barGradType->currentIndex(), 3);
 }
 
 // ---- the editor's list commands ----
