@@ -4,8 +4,10 @@
 
 #include "app/app_context.h"
 #include "app/ui_main_window.h"
+#include "app/update_flags.h"
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_engine.h"
+#include "_manga/filter/filter_previews.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_new.h"
 #include "widgets/widget_canvas.h"
@@ -355,6 +357,19 @@ void MainWindow::onLayerPropDialog()
 
 void MainWindow::onFilterGradMap()
 {
+    hideGradientEditor();
+    WidgetCanvas* canvas = nullptr;
+    if (!prepareFilterCommand(canvas))
+        return;
+    vask::StartFilterPreviewMode(canvas->mangaCanvas(), nullptr);
+    auto* dialog = new DialogGradEdit(nullptr);
+    dialog->setMode(1);
+    if (dialog->exec() == QDialog::Accepted) {
+        applyGradientMap();
+        mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
+    }
+    delete dialog;
+    afterFilter(canvas);
 }
 
 void MainWindow::onFilterNegaPosi()
@@ -614,6 +629,7 @@ void MainWindow::onColorLockPalette()
 
 void MainWindow::onColorGradEdit()
 {
+    showGradientEditor();
 }
 
 void MainWindow::onBrushStore()
@@ -1126,6 +1142,6 @@ void MainWindow::refreshColors()
         widgetColor->updateColor();
     if (widgetPalette != nullptr)
         widgetPalette->syncPalette();
-    refreshGradEditColors();
+    refreshGradientEditor();
     updateGradPreview(0);
 }

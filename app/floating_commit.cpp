@@ -187,7 +187,7 @@ void MainWindow::selectBrushList(int listKind)
     brush->brushList->activateCurrentBrush();
 }
 
-vask::CGradient MainWindow::currentGradient() const
+vask::CGradient MainWindow::currentGradientCopy() const
 {
     if (m_currentGradientIndex < 0 || m_currentGradientIndex >= static_cast<int>(gradients.size()))
         return vask::CGradient();
@@ -203,7 +203,7 @@ void MainWindow::applyCurrentGradient()
                                                                        env->GetBackColor());
 }
 
-void MainWindow::setGradTypeCustom()
+void MainWindow::selectCustomGradation()
 {
     if (barGradType != nullptr)
         barGradType->setCurrentIndex(3);

@@ -151,13 +151,15 @@ public:
     void setTool(int index);
 
     std::vector<vask::CGradient>& gradientList() { return gradients; }
-    int currentGradientIndex() const { return m_currentGradientIndex; }
-    void setCurrentGradientIndex(int index) { m_currentGradientIndex = index; }
+    int gradientIndex() const { return m_currentGradientIndex; }
+    // Stores the index as it is.
+    void setGradientIndex(int index) { m_currentGradientIndex = index; }
     // A default record while the index names no gradient.
-    vask::CGradient currentGradient() const;
+    vask::CGradient currentGradientCopy() const;
     // Renders the current gradient into the brush environment's table.
     void applyCurrentGradient();
-    void setGradTypeCustom();
+    // The gradation bar's kind box on "Custom", without its activated signal.
+    void selectCustomGradation();
     // The colour panel, the palette selection, the gradient editor's stops
     // and the gradient preview follow the brush colours.
     void refreshColors();

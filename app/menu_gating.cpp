@@ -29,6 +29,7 @@
 #include "app/debug_log.h"
 #include "app/tool_windows.h"
 #include "app/ui_main_window.h"
+#include "dialogs/dialog_grad_edit.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_canvas.h"

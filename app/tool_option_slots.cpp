@@ -5,9 +5,11 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_engine.h"
+#include "dialogs/dialog_grad_edit.h"
 #include "widgets/widget_grad.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 
 namespace {
@@ -33,11 +35,18 @@ void chooseLiquifyMode(int mode, std::initializer_list<QAction*> actions)
 void MainWindow::onGradFill(int index)
 {
     updateGradPreview(index);
+    if (barGradType->currentIndex() == 3)
+        showGradientEditor();
+    else
+        hideGradientEditor();
 }
 
 void MainWindow::updateGradPreview(int)
 {
     readOptionBars();
+    const bool custom = barGradType->currentIndex() == 3;
+    barGradShape->setEnabled(!custom);
+    barGradSpread->setEnabled(!custom);
     barGradPreview->update();
 }
 

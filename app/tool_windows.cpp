@@ -119,9 +119,3 @@ bool isBenchLogVisible()
 {
     return isShown(g_benchLogWindow);
 }
-
-bool isGradientEditorVisible()
-{
-    // The gradient editor is not built yet.
-    return false;
-}

@@ -27,6 +27,3 @@ DialogBench* benchLogWindow();
 // Creates the "Benchmark Log" window when it does not exist, then shows it.
 void showBenchLog();
 bool isBenchLogVisible();
-
-// The gradient editor window exists and is shown.
-bool isGradientEditorVisible();

@@ -518,5 +518,25 @@ ICONS["icon_trash"] = trash()
 ICONS["icon_file"] = file_page()
 
 
+# The gradient editor's tool bar: a copied page, and a gradient strip with an
+# arrow leaving it (export) or entering it (import).
+def copied_page():
+    s = Shape().poly([(13, 5), (7, 5), (7, 18), (17, 18), (17, 9), (13, 5)], 1.4, True)
+    return s.poly([(13, 5), (13, 9), (17, 9)], 1.1).poly([(4, 14), (3, 14), (3, 2), (10, 2), (12, 4)], 1.4)
+
+
+def gradient_strip(outward):
+    s = Shape().poly([(2, 12), (18, 12), (18, 18), (2, 18)], 1.4, True).line(7, 12, 7, 18, 1.0)
+    s.line(12, 12, 12, 18, 1.0)
+    if outward:
+        return s.line(10, 9, 10, 2, 1.6).triangle((10, 1), (6.5, 5), (13.5, 5))
+    return s.line(10, 1, 10, 8, 1.6).triangle((10, 10), (6.5, 6), (13.5, 6))
+
+
+ICONS["icon_copy"] = copied_page()
+ICONS["grad_export"] = gradient_strip(True)
+ICONS["grad_import"] = gradient_strip(False)
+
+
 if __name__ == "__main__":
     main()

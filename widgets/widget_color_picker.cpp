@@ -103,7 +103,7 @@ void WidgetColorPicker::mouseReleaseEvent(QMouseEvent*)
         hub->m_widgetPalette->syncPalette();
     if (hub->m_mainWindow != nullptr)
         hub->m_mainWindow->updateGradPreview(0);
-    refreshGradEditColors();
+    refreshGradientEditor();
 }
 
 void WidgetColorPicker::resizeEvent(QResizeEvent*)

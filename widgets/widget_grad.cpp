@@ -4,30 +4,13 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
-#include "_manga/gradient/gradient.h"
 #include "_manga/gradient/gradient_preview.h"
 #include "_manga/image/image_load.h"
 #include "_manga/image/image_view.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "widgets/ui_icon_manager.h"
 
 #include <QPainter>
-
-namespace {
-
-// The main window's current gradient; an empty one without a main window or a valid index.
-vask::CGradient currentGradient()
-{
-    MainWindow* window = mainWindow();
-    if (window == nullptr)
-        return vask::CGradient();
-    const std::vector<vask::CGradient>& list = window->gradientList();
-    const int index = window->currentGradientIndex();
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : vask::CGradient();
-}
-
-} // namespace
 
 WidgetGrad::WidgetGrad(QWidget* parent) : QWidget(parent)
 {
@@ -57,7 +40,7 @@ void WidgetGrad::paintEvent(QPaintEvent* event)
     vask::CImageView image(width(), height());
     vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
     vask::DrawGradientPreview(image, env->m_gradOption1, env->m_gradOption2, env->m_gradOption3, env->GetForeColor(),
-                              env->GetBackColor(), currentGradient(), env->m_gradOption4, env->m_gradOption5);
+                              env->GetBackColor(), currentGradient(), env->m_gradTable32, env->m_gradTable64);
     vask::CImage32::TContext context;
     context.m_op = vask::PAINT_NORMAL;
     context.m_opacity = 255;

@@ -434,12 +434,12 @@ TEST(GradientAccessTest, AnIndexOutsideTheListGivesADefaultRecord)
     named.SetName(u"named");
     window.gradientList().push_back(named);
     for (int index : {-1, 1}) {
-        window.setCurrentGradientIndex(index);
-        EXPECT_TRUE(window.currentGradient().GetName().empty()) << index;
+        window.setGradientIndex(index);
+        EXPECT_TRUE(window.currentGradientCopy().GetName().empty()) << index;
         window.applyCurrentGradient();
     }
-    window.setCurrentGradientIndex(0);
-    EXPECT_TRUE(window.currentGradient().GetName() == u"named");
+    window.setGradientIndex(0);
+    EXPECT_TRUE(window.currentGradientCopy().GetName() == u"named");
 }
 
 // ---- the gate ----
