@@ -70,6 +70,9 @@ public:
     // A press abandoned by the edit context: the drags of the move and path
     // tools end without undo steps.
     void CancelDrags();
+    // The move tool's part: a pending drag committed when moves are not
+    // committed at each release, the drag and the current layer's offset cleared.
+    void CancelMoveToolDrag();
 
     // ---- press bookkeeping ----
     bool IsMouseDown() const { return m_mouseDown.load(); }
@@ -241,14 +244,27 @@ public:
     // free transform by the drag its press chose.
     uint32_t DragTransform(double x, double y, double dx, double dy);
 
-    // ---- move tool ----
-    uint32_t PressMoveTool() { return 0; }
-    uint32_t DragMoveTool(double, double) { return 0; }
-    uint32_t ReleaseMoveTool() { return 0; }
-    uint32_t CommitLayerMove() { return 0; }
-    uint32_t CancelLayerMove() { return 0; }
-    bool HasLayerMoveDrag() const { return false; }
+    // ---- move tool (tool_input_move_tool.cpp) ----
+    // The press of the move tool: a free transform of the selection or a
+    // layer-move drag (a running drag continues).
+    uint32_t PressMoveTool();
+    // The document delta of one move added to the pending layer move.
+    uint32_t DragMoveTool(double dx, double dy);
+    // A raster drag stays pending while "one undo step per move" is off;
+    // else (and on a vector layer) CommitLayerMove.
+    uint32_t ReleaseMoveTool();
+    // The pending layer move committed as one step, then a free transform
+    // the move tool started.
+    uint32_t CommitLayerMove();
+    // The pending moves dropped; NAVI_R, OBJECT_R, CHILD_R, or 0 without a drag.
+    uint32_t CancelLayerMove();
+    bool HasLayerMoveDrag() const { return m_layerMoveDrag; }
+    // Set by the arrow keys that accumulate a move.
+    void SetLayerMoveDrag(bool on) { m_layerMoveDrag = on; }
     bool IsLayerMoveOrPicked() const;
+    // The mean centre of the selected point objects at the last press on a vector layer.
+    double GetVectorCentreX() const { return m_vectorCentreX; }
+    double GetVectorCentreY() const { return m_vectorCentreY; }
 
 private:
     // floor(v + 0.5).
@@ -372,6 +388,7 @@ private:
     int32_t m_cloneDstY = 0;
     double m_vectorCentreX = 0.0;
     double m_vectorCentreY = 0.0;
+    bool m_layerMoveDrag = false;
 
 public:
     // ---- view navigation and gesture reset (view_navigation.cpp) ----
