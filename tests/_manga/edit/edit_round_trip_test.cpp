@@ -12,6 +12,7 @@
 #include "_manga/edit/layer_convert_ops.h"
 #include "_manga/edit/layer_flip_ops.h"
 #include "_manga/edit/layer_merge_ops.h"
+#include "_manga/edit/layer_move_ops.h"
 #include "_manga/edit/layer_morph_ops.h"
 #include "_manga/edit/layer_prop_ops.h"
 #include "_manga/document/manga_doc.h"
@@ -700,6 +701,36 @@ std::vector<TEditRow> CanvasRows()
     return rows;
 }
 
+// ---- layer moves, alignment and rotation ----
+
+TEditRow PendingMoveRow(const char* caption, std::function<void(TEditFixture&)> setup, double dx, double dy)
+{
+    return OpRow(caption, setup, [dx, dy](TEditFixture& f) {
+        SetPendingMove(&f.m_edit, dx, dy, false);
+        FinishMove(&f.m_edit, false);
+    });
+}
+
+std::vector<TEditRow> LayerMoveRows()
+{
+    std::vector<TEditRow> rows;
+    rows.push_back(PendingMoveRow("Move Layer", Current(R32), 37.4, -12.6));
+    rows.push_back(PendingMoveRow("Move Layer", Current(R8), 130, 0));
+    rows.push_back(PendingMoveRow("Move Vector", Current(RVEC), -5, 9));
+    rows.push_back(PendingMoveRow("Move Layers", [](TEditFixture& f) { MarkLayers(f, R32, {R64}); }, 21, 14));
+    rows.push_back(PendingMoveRow("Move Layers", Current(RFOLDER), 3, 150));
+    rows.push_back(OpRow("Move Layers", [](TEditFixture& f) { MarkLayers(f, R32, {R8}); },
+                         [](TEditFixture& f) {
+                             f.Layer(R32).SetMoveOffset(40, 0);
+                             f.Layer(R8).SetMoveOffset(-9, 33);
+                             CommitPendingMove(&f.m_edit, false);
+                         }));
+    rows.push_back(OpRow("Align Layer", Current(R8), [](TEditFixture& f) { AlignLayer(&f.m_edit, 8); }));
+    rows.push_back(OpRow("Rotate Layer", Current(R32), [](TEditFixture& f) { RotateLayer(&f.m_edit, 30.0, 1, nullptr); }));
+    rows.push_back(OpRow("Layer (Homogenize)", Current(R8), [](TEditFixture& f) { HomogenizeLayer(&f.m_edit, 77, nullptr); }));
+    return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(LayerMerge, EditRoundTrip, ::testing::ValuesIn(LayerMergeRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(LayerProp, EditRoundTrip, ::testing::ValuesIn(LayerPropRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(LayerConvert, EditRoundTrip, ::testing::ValuesIn(LayerConvertRows()), RowName);
@@ -707,6 +738,7 @@ INSTANTIATE_TEST_SUITE_P(FillClear, EditRoundTrip, ::testing::ValuesIn(FillClear
 INSTANTIATE_TEST_SUITE_P(Flip, EditRoundTrip, ::testing::ValuesIn(FlipRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Morph, EditRoundTrip, ::testing::ValuesIn(MorphRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Canvas, EditRoundTrip, ::testing::ValuesIn(CanvasRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(LayerMove, EditRoundTrip, ::testing::ValuesIn(LayerMoveRows()), RowName);
 
 } // namespace
 } // namespace vask
