@@ -15,14 +15,17 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/layer/material_item.h"
+#include "_manga/layer/stroke_list.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
 class CMangaEdit;
 class CMangaLayer;
+class CVectorObject;
 
 // Below this zoom, pointer and tablet samples within this distance (view
 // pixels) of the last one are averaged with the pen trail.
@@ -204,14 +207,21 @@ public:
     // picker is on and no polyline or stroke is in the way.
     uint32_t RightClickPick(int32_t button);
 
-    // ---- vector editing (vector and pen layers) ----
-    uint32_t DragAnchor() { return 0; }
-    uint32_t PressVectorEdit(int32_t, bool) { return 0; }
-    uint32_t DragVectorEdit() { return 0; }
-    uint32_t ReleaseVectorEdit(double, double) { return 0; }
-    uint32_t PressPenFrame(int32_t, bool) { return 0; }
-    uint32_t DragPenFrame() { return 0; }
-    uint32_t ReleasePenFrame() { return 0; }
+    // ---- vector editing (tool_input_vector.cpp, tool_input_pen_frame.cpp) ----
+    // The hovered anchor of the current object follows the pointer.
+    uint32_t DragAnchor();
+    // Anchors added, moved and removed, lines and stroke objects transformed:
+    // each recorded with the object as it was at the press.
+    uint32_t PressVectorEdit(int32_t button, bool canEdit);
+    // The bend or stretch of a transform drag and the width edit.
+    uint32_t DragVectorEdit();
+    // The end of an anchor, transform or width edit; LAYER, OBJECT, NAVI.
+    uint32_t ReleaseVectorEdit(double x, double y);
+    // The frame of a pen layer's selected strokes: moved, or stretched by a
+    // handle ("Move Corner" at the press); a move is recorded at release.
+    uint32_t PressPenFrame(int32_t button, bool canEdit);
+    uint32_t DragPenFrame();
+    uint32_t ReleasePenFrame();
 
     // ---- material editing ----
     uint32_t PressMaterial(int32_t, bool) { return 0; }
@@ -318,6 +328,17 @@ private:
     uint32_t DragSize(double x);
     uint32_t EndSizeDrag(bool changed);
 
+    // Vector editing steps.
+    CVectorObject* GetCurrentVectorObject() const;
+    void RedrawVectorEdit();
+    void PressAddAnchor(CVectorObject& object);
+    void PressMoveAnchor(CVectorObject& object);
+    void PressRemoveAnchor(CVectorObject& object);
+    void PressTransformObject(CVectorObject& object);
+    void DragBoxHandle(CVectorObject& object, int32_t h, const TPointD& p);
+    CMangaLayer* GetPenFrameLayer() const;
+    void RedrawPenFrame(CMangaLayer& layer);
+
     // Key questions of the gestures.
     bool IsSpaceHeld() const;
     bool IsShiftHeld() const;
@@ -380,6 +401,10 @@ private:
     int32_t m_hoverStroke = -1;
     int32_t m_prevHoverStroke = -1;
     int32_t m_frameHandle = -1;
+    double m_frameMoveX = 0.0;
+    double m_frameMoveY = 0.0;
+    TRect m_frameAtPress;
+    std::vector<TStrokeRecord> m_strokesAtPress;
     bool m_cloneSourceSet = false;
     bool m_cloneAwaiting = false;
     int32_t m_cloneSrcX = 0;
