@@ -223,11 +223,15 @@ public:
     uint32_t DragPenFrame();
     uint32_t ReleasePenFrame();
 
-    // ---- material editing ----
-    uint32_t PressMaterial(int32_t, bool) { return 0; }
-    uint32_t DragMaterial() { return 0; }
-    uint32_t CommitMaterialMove() { return 0; }
-    uint32_t CommitMaterialStretch() { return 0; }
+    // ---- material editing (tool_input_material.cpp) ----
+    // A handle of the current item starts a stretch, the item bar's buttons
+    // act, another press on an item makes it current and starts a move.
+    uint32_t PressMaterial(int32_t button, bool canEdit);
+    uint32_t DragMaterial();
+    // "Move Material" / "Stretch Material" with the placement of the press;
+    // NAVI_R when committed, else 0.
+    uint32_t CommitMaterialMove();
+    uint32_t CommitMaterialStretch();
 
     // ---- shape, fill and selection gestures ----
     // phase 0 press, 1 drag, 2 release.
@@ -337,6 +341,12 @@ private:
     void PressTransformObject(CVectorObject& object);
     void DragBoxHandle(CVectorObject& object, int32_t h, const TPointD& p);
     CMangaLayer* GetPenFrameLayer() const;
+    // Material editing steps.
+    CMaterialItem* GetCurrentMaterial(CMangaLayer*& layer) const;
+    uint32_t PressMaterialButton(int32_t button, CMangaLayer& layer, CMaterialItem& item);
+    void RotateMaterial(const CMangaLayer& layer, CMaterialItem& item);
+    void StretchMaterial(const CMangaLayer& layer, CMaterialItem& item, int32_t h, double dx, double dy);
+    uint32_t CommitMaterialEdit(const char* caption);
     void RedrawPenFrame(CMangaLayer& layer);
 
     // Key questions of the gestures.
