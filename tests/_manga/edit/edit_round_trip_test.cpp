@@ -15,6 +15,7 @@
 #include "_manga/edit/layer_mask_ops.h"
 #include "_manga/edit/layer_merge_ops.h"
 #include "_manga/edit/material_ops.h"
+#include "_manga/edit/vector_object_ops.h"
 #include "_manga/edit/layer_move_ops.h"
 #include "_manga/edit/layer_morph_ops.h"
 #include "_manga/edit/layer_prop_ops.h"
@@ -731,6 +732,12 @@ std::vector<TEditRow> LayerMoveRows()
     rows.push_back(OpRow("Align Layer", Current(R8), [](TEditFixture& f) { AlignLayer(&f.m_edit, 8); }));
     rows.push_back(OpRow("Rotate Layer", Current(R32), [](TEditFixture& f) { RotateLayer(&f.m_edit, 30.0, 1, nullptr); }));
     rows.push_back(OpRow("Layer (Homogenize)", Current(R8), [](TEditFixture& f) { HomogenizeLayer(&f.m_edit, 77, nullptr); }));
+    rows.push_back(OpRow("Vector Centering", Current(RVEC), [](TEditFixture& f) { CenterVectorObjects(&f.m_edit); }));
+    rows.push_back(OpRow("Vector (Add)", Current(RVEC), [](TEditFixture& f) {
+        CImage32 image;
+        MakeImage(image, 30, 20, TPixel32{0xFF4080C0u});
+        AddVectorImageObject(&f.m_edit, image, u"added");
+    }));
     return rows;
 }
 

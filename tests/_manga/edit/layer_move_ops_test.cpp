@@ -1,5 +1,8 @@
 #include "_manga/edit/layer_move_ops.h"
 
+#include "_manga/edit/vector_object_ops.h"
+#include "_manga/image/image.h"
+
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/undo/undo_apply.h"
@@ -165,6 +168,48 @@ TEST_F(LayerMoveOpsTest, HomogenizeSetsEveryInkedGreyPixelAndLeavesEmptyOnesEmpt
     EXPECT_EQ(128, Layer(0).m_image8.GetPixel(13, 11).m_v);
     EXPECT_EQ(0, Layer(0).m_image8.GetPixel(14, 11).m_v);
     EXPECT_EQ(0, Layer(0).m_image8.GetPixel(200, 150).m_v);
+}
+
+TEST_F(LayerMoveOpsTest, CentringMovesTheSelectedObjectsMeanCentreToTheCanvasCentre)
+{
+    Build(kMoveW, kMoveH, {{1, -1, 7}}, 0);
+    CVectorObject* a = m_doc.InsertVectorObject(&Layer(0), -1);
+    a->SetRect(10, 10, 20, 20);
+    CVectorObject* b = m_doc.InsertVectorObject(&Layer(0), -1);
+    b->SetRect(50, 30, 20, 20);
+    CVectorObject* c = m_doc.InsertVectorObject(&Layer(0), -1);
+    c->SetRect(0, 0, 4, 4);
+    Layer(0).GetVectorList().SelectList(std::vector<int32_t>{0, 1});
+    EXPECT_EQ(kLayerMoveFlags, CenterVectorObjects(&m_edit));
+    EXPECT_EQ("Vector Centering", Last().caption);
+    // Centres (20, 20) and (60, 40): mean (40, 30) to (128, 96).
+    EXPECT_EQ(98, a->GetX());
+    EXPECT_EQ(76, a->GetY());
+    EXPECT_EQ(138, b->GetX());
+    EXPECT_EQ(0, c->GetX());
+
+    Layer(0).SetLocked(true);
+    EXPECT_EQ(0u, CenterVectorObjects(&m_edit));
+}
+
+TEST_F(LayerMoveOpsTest, AnImageObjectGoesAboveTheCurrentObjectOfAVectorLayerOnly)
+{
+    CImage32 image;
+    image.Resize(8, 6);
+    Build(kMoveW, kMoveH, {{1, -1, 4}, {2, -1, 7}}, 0);
+    AddVectorImageObject(&m_edit, image, u"pic");
+    EXPECT_EQ(0, m_undo.m_index);
+    m_doc.SetCurrentLayer(1);
+    m_doc.InsertVectorObject(&Layer(1), -1)->SetRect(0, 0, 5, 5);
+    m_doc.InsertVectorObject(&Layer(1), -1)->SetRect(0, 0, 5, 5);
+    Layer(1).GetVectorList().Select(0);
+    AddVectorImageObject(&m_edit, image, u"pic");
+    EXPECT_EQ("Vector (Add)", Last().caption);
+    EXPECT_EQ(1, Last().iparam[1]);
+    CVectorObject* added = Layer(1).GetVectorList().GetItem(1);
+    EXPECT_EQ(7, added->GetKind());
+    EXPECT_EQ(u"pic", added->m_prop.m_name);
+    EXPECT_EQ(m_doc.GetDpi(), added->m_prop.m_dpi);
 }
 
 } // namespace
