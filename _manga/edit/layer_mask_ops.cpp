@@ -11,7 +11,7 @@ namespace vask {
 
 namespace {
 
-CMangaLayer* CurrentLayer(CMangaEdit* edit)
+CMangaLayer* MaskOpLayer(CMangaEdit* edit)
 {
     const CMangaDoc* doc = edit->GetDoc();
     return doc->GetLayer(doc->GetCurrentIndex());
@@ -22,7 +22,7 @@ CMangaLayer* CurrentLayer(CMangaEdit* edit)
 bool AddLayerMask(CMangaEdit* edit)
 {
     CommitLiquify(edit);
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaskOpLayer(edit);
     if (layer == nullptr)
         return false;
     edit->GetUndo()->PushLayerAddLM(edit->GetDoc()->GetCurrentIndex(), "Layer Mask");
@@ -37,7 +37,7 @@ bool RemoveLayerMask(CMangaEdit* edit)
 {
     CommitLiquify(edit);
     CMangaDoc* doc = edit->GetDoc();
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaskOpLayer(edit);
     if (layer == nullptr)
         return false;
     edit->GetUndo()->PushLayerRemoveLM(*layer, doc->GetCurrentIndex(), "Remove Mask");
@@ -52,7 +52,7 @@ bool ApplyLayerMask(CMangaEdit* edit)
 {
     CommitLiquify(edit);
     CMangaDoc* doc = edit->GetDoc();
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaskOpLayer(edit);
     if (layer == nullptr)
         return false;
     edit->GetUndo()->PushLayer(*layer, doc->GetCurrentIndex(), "Apply Mask");
@@ -63,7 +63,7 @@ bool ApplyLayerMask(CMangaEdit* edit)
 
 bool ToggleLayerMaskEnabled(CMangaEdit* edit)
 {
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaskOpLayer(edit);
     if (layer == nullptr || !layer->HasMask())
         return false;
     edit->GetUndo()->PushLayerPropLM(*layer, edit->GetDoc()->GetCurrentIndex(), "Enable LM");

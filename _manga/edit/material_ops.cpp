@@ -17,7 +17,7 @@ const int32_t kGreyOperation = 7;
 const uint32_t kOpaqueBlack = 0xFF000000u;
 const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
-CMangaLayer* CurrentLayer(CMangaEdit* edit)
+CMangaLayer* MaterialOpLayer(CMangaEdit* edit)
 {
     const CMangaDoc* doc = edit->GetDoc();
     return doc->GetLayer(doc->GetCurrentIndex());
@@ -27,7 +27,7 @@ CMangaLayer* CurrentLayer(CMangaEdit* edit)
 CMangaLayer* MaterialTarget(CMangaEdit* edit)
 {
     CommitLiquify(edit);
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaterialOpLayer(edit);
     if (layer == nullptr || !layer->IsRaster() || !layer->GetMaterials().CanAdd())
         return nullptr;
     return layer;
@@ -42,7 +42,7 @@ void FinishMaterialEdit(CMangaEdit* edit, CMangaLayer& layer)
 void MoveCurrentMaterial(CMangaEdit* edit, int32_t step, const std::string& caption)
 {
     CommitLiquify(edit);
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaterialOpLayer(edit);
     if (layer == nullptr)
         return;
     CMaterialList& list = layer->GetMaterials();
@@ -74,7 +74,7 @@ uint32_t FrameColour(const CMangaLayer& layer, uint32_t colour)
 void DeleteCurrentMaterial(CMangaEdit* edit)
 {
     CommitLiquify(edit);
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaterialOpLayer(edit);
     if (layer == nullptr || !layer->GetMaterials().HasItems())
         return;
     CMaterialList& list = layer->GetMaterials();
@@ -96,7 +96,7 @@ void MoveCurrentMaterialDown(CMangaEdit* edit, const std::string& caption)
 void ResetCurrentMaterialPlacement(CMangaEdit* edit, bool scale, bool rotation, const std::string& caption)
 {
     CommitLiquify(edit);
-    CMangaLayer* layer = CurrentLayer(edit);
+    CMangaLayer* layer = MaterialOpLayer(edit);
     if (layer == nullptr)
         return;
     CMaterialList& list = layer->GetMaterials();

@@ -101,9 +101,10 @@ uint32_t CMangaToolInput::CommitLayerMove()
         m_layerMoveDrag = false;
     }
     CTransformSession* session = m_owner->GetView()->GetTransformSession();
-    if (m_owner->IsFreeTransformActive() && session->IsToolStarted())
-        flags |= CommitTransform(m_owner, static_cast<int32_t>(m_owner->GetView()->GetCompositor()->GetPreviewFilter()), false,
-                                 nullptr);
+    if (m_owner->IsFreeTransformActive() && session->IsToolStarted()) {
+        const uint32_t filter = m_owner->GetView()->GetCompositor()->GetPreviewFilter();
+        flags |= CommitTransform(m_owner, static_cast<int32_t>(filter), false, nullptr);
+    }
     return flags;
 }
 

@@ -10,6 +10,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
+#include "_manga/tool/handle_hit.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "_manga/tool/tool_input_flags.h"
@@ -23,12 +24,7 @@ namespace vask {
 
 namespace {
 
-enum : int32_t { kRect = 1, kPoly = 2, kEllipse = 3, kFrame = 5, kRectFrame = 6, kStroke = 9, kLine = 10, k3D = 12 };
-
-bool IsBoxKind(int32_t kind)
-{
-    return kind == kRect || kind == kEllipse || kind == kRectFrame || kind == k3D;
-}
+enum : int32_t { kPoly = 2, kFrame = 5, kStroke = 9, kLine = 10 };
 
 bool IsPointListKind(int32_t kind)
 {
@@ -88,7 +84,7 @@ void RemoveAnchor(CVectorObject& object, int32_t k)
         object.m_points.erase(object.m_points.begin() + k);
 }
 
-TPointD Rotate(const TPointD& p, double angle)
+TPointD RotatePoint(const TPointD& p, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -123,9 +119,9 @@ void StretchPoints(CVectorObject& object, const std::vector<TPointD>& orig, int3
     const double g1 = std::atan2(p.y - a.y, p.x - a.x);
     const double scale = l0 == 0.0 || l1 == 0.0 ? 0.0 : l1 / l0;
     for (int32_t k = 0; k <= last; ++k) {
-        TPointD q = Rotate(TPointD{orig[k].x - a.x, orig[k].y - a.y}, -g0);
+        TPointD q = RotatePoint(TPointD{orig[k].x - a.x, orig[k].y - a.y}, -g0);
         q.x *= scale;
-        q = Rotate(q, g1);
+        q = RotatePoint(q, g1);
         SetPoint(object, k, TPointD{a.x + q.x, a.y + q.y});
     }
 }
@@ -198,7 +194,7 @@ void CMangaToolInput::PressMoveAnchor(CVectorObject& object)
     const int32_t h = vector.m_handleIndex;
     const int32_t n = GetPointCount(object);
     const char* caption = "Anchor (Move)";
-    if (IsBoxKind(object.GetKind())) {
+    if (IsBoxShapeKind(object.GetKind())) {
         const TRect& r = object.m_rect;
         vector.m_startRect[0] = r.x;
         vector.m_startRect[1] = r.y;
@@ -280,7 +276,7 @@ uint32_t CMangaToolInput::DragAnchor()
     }
     const int32_t h = vector.m_handleIndex;
     const int32_t n = GetPointCount(*object);
-    if (IsBoxKind(object->GetKind())) {
+    if (IsBoxShapeKind(object->GetKind())) {
         DragBoxHandle(*object, h, cur);
     } else if (IsPointListKind(object->GetKind()) && h >= 0 && h < 2 * n) {
         if (h >= n) {
@@ -319,8 +315,9 @@ void CMangaToolInput::DragBoxHandle(CVectorObject& object, int32_t h, const TPoi
         top = p.y;
     if (h == 4 || h == 5 || h == 6)
         bottom = p.y;
-    TRect r(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right) - static_cast<int32_t>(left),
-            static_cast<int32_t>(bottom) - static_cast<int32_t>(top));
+    const int32_t x = static_cast<int32_t>(left);
+    const int32_t y = static_cast<int32_t>(top);
+    TRect r(x, y, static_cast<int32_t>(right) - x, static_cast<int32_t>(bottom) - y);
     if (r.w < 0) {
         r.x += r.w;
         r.w = -r.w;
