@@ -426,7 +426,7 @@ void CLayerList::PressThumbnails(CMangaEvent* edit, CMangaLayer* layer, int32_t 
             SetLayerEditTarget(edit, index, 0, "Layer Activated");
     }
     if (m_linkRect.Contains(m_pressX, m_pressY))
-        ToggleMaskLink(edit, index, "LayerMask Link Changed");
+        ToggleLayerMaskLink(edit, index, "LayerMask Link Changed");
 }
 
 int32_t CLayerList::GetDropSlot(const CMangaView* view, const std::vector<int32_t>& rows, int32_t& dstRow,

@@ -254,6 +254,10 @@ public:
     bool m_moveAutoPick = false;
     // Layer moves keep to the axis of the larger movement.
     bool m_moveConstrain = false;
+    // The move tool's second move flag without Ctrl held.
+    bool m_moveSecond = false;
+    // The move tool transforms the selection wherever a raster layer is pressed.
+    bool m_moveTransformSelection = false;
     // A press inside the selection starts no selection move.
     bool m_selectMoveOff = false;
     bool m_vectorOption7 = false;

@@ -95,6 +95,40 @@ void TurnLayerMask(CLayerMask& mask, int32_t kind, int32_t canvasW, int32_t canv
     TurnTiled(mask.m_image, kind);
 }
 
+// The growth at the left (top) that brings a turned offset to 0 or the
+// next multiple of 128 below it: 0 for an offset already there.
+int32_t GetAlignGrowth(int32_t ofs)
+{
+    if (ofs >= 0)
+        return ofs;
+    const int32_t tile = 128;
+    const int32_t depth = (-ofs + tile - 1) / tile * tile;
+    return depth + ofs;
+}
+
+// A turned bitmap keeps its extent and grows at the left and top to a valid
+// offset, so that the inverse turn finds the offset it started from.
+void AlignTurnedLayer(CMangaLayer& layer)
+{
+    const int32_t gx = GetAlignGrowth(layer.GetOfsX());
+    const int32_t gy = GetAlignGrowth(layer.GetOfsY());
+    if ((gx != 0 || gy != 0) && layer.ExpandCanvas(gy, 0, gx, 0))
+        layer.SetOfs(layer.GetOfsX() - gx, layer.GetOfsY() - gy);
+}
+
+void AlignTurnedMask(CLayerMask& mask)
+{
+    const int32_t gx = GetAlignGrowth(mask.GetOfsX());
+    const int32_t gy = GetAlignGrowth(mask.GetOfsY());
+    if (gx == 0 && gy == 0)
+        return;
+    const int32_t width = mask.GetWidth();
+    const int32_t height = mask.GetHeight();
+    mask.Expand(gy, 0, gx, 0);
+    if (mask.GetWidth() == width + gx && mask.GetHeight() == height + gy)
+        mask.SetOfs(mask.GetOfsX() - gx, mask.GetOfsY() - gy);
+}
+
 void TurnSelectMask(CSelectMask& selection, int32_t kind)
 {
     CImageTile8& image = selection.GetMask();
@@ -210,10 +244,12 @@ void CMangaDoc::TurnCanvasLayer(CMangaLayer& layer, int32_t kind)
         for (int32_t k = 0; k < objects.GetCount(); ++k)
             TurnVectorObject(*objects.GetItem(k), kind);
     }
-    if (layer.GetMask() != nullptr)
+    if (layer.GetMask() != nullptr) {
         TurnLayerMask(*layer.GetMask(), kind, m_width, m_height);
-    if (layer.IsRaster() && !layer.IsOfsZero())
-        layer.Move(0, 0);
+        AlignTurnedMask(*layer.GetMask());
+    }
+    if (layer.IsRaster())
+        AlignTurnedLayer(layer);
     if (layer.IsPen())
         layer.GetStrokes().RotateFlip(kind, m_width, m_height);
     if (IsQuarterTurn(kind))

@@ -22,16 +22,14 @@ bool SetLayerEditTarget(CMangaEdit* edit, int32_t index, int32_t target, const s
 {
     CMangaDoc* doc = edit->GetDoc();
     CMangaLayer* layer = doc != nullptr ? doc->GetLayer(index) : nullptr;
-    if (layer == nullptr || layer->GetEditTarget() == target)
-        return false;
-    if (target == 1 && !layer->IsMaskEnabled())
+    if (layer == nullptr || (target != 0 && target != 1) || layer->GetEditTarget() == target)
         return false;
     PushProp(edit, *layer, index, caption);
     layer->SetEditTarget(target);
     return true;
 }
 
-bool ToggleMaskLink(CMangaEdit* edit, int32_t index, const std::string& caption)
+bool ToggleLayerMaskLink(CMangaEdit* edit, int32_t index, const std::string& caption)
 {
     CMangaDoc* doc = edit->GetDoc();
     CMangaLayer* layer = doc != nullptr ? doc->GetLayer(index) : nullptr;

@@ -11,13 +11,14 @@ class CMangaDoc;
 class CMangaEdit;
 class CMangaUndo;
 
-// target 0 the pixels, 1 the mask (which must exist and be enabled). One
-// property record with the caption when the target changes; false (no
-// record) when it stays or the layer is missing.
+// target 0 the pixels, 1 the mask. One property record with the caption
+// when the target asked differs from the layer's; a missing or disabled
+// mask keeps the pixels edited all the same. False (no record) for a target
+// already in place, another target value or a missing layer.
 bool SetLayerEditTarget(CMangaEdit* edit, int32_t index, int32_t target, const std::string& caption);
 // Flips the mask link of a layer with a mask under one property record;
 // false (no record) for a layer without a mask.
-bool ToggleMaskLink(CMangaEdit* edit, int32_t index, const std::string& caption);
+bool ToggleLayerMaskLink(CMangaEdit* edit, int32_t index, const std::string& caption);
 // The "Layer Visible" record of every layer's visibility.
 bool PushLayerVisibleUndo(const CMangaDoc& doc, CMangaUndo* undo);
 

@@ -1,10 +1,17 @@
 #include "_manga/edit/layer_move_ops.h"
 
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/layer_refresh.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
 #include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 
@@ -91,6 +98,223 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
     for (size_t i = 0; i + 2 < triples.size(); i += 3)
         moves.push_back(TLayerMove{triples[i], triples[i + 1], triples[i + 2]});
     edit->GetDoc()->MoveLayersAndSnapshot(moves, false);
+}
+
+// ---- pending moves ----
+
+namespace {
+
+bool IsMovedByPendingMove(const CMangaDoc* doc, int32_t index)
+{
+    return doc->IsLayerMarked(index) || doc->IsMarkedInTree(index);
+}
+
+// What a multi-layer commit moves of the layer: nothing for a folder
+// without a mask or an adjustment layer.
+bool HasMovablePart(const CMangaLayer& layer)
+{
+    return layer.IsRasterOrPen() || layer.IsText() || layer.IsVector() || (layer.IsFolder() && layer.HasMask());
+}
+
+void RenderThumbs(CVectorList& objects, bool selectedOnly)
+{
+    for (int32_t k = 0; k < objects.GetCount(); ++k) {
+        if (!selectedOnly || (objects.IsMarked(k) && objects.GetItem(k)->IsVisible()))
+            objects.GetItem(k)->RenderThumb();
+    }
+}
+
+// The selected, visible objects of the current vector layer by (dx, dy) as
+// "Move Vector"; false (nothing recorded) for an immovable layer.
+bool CommitVectorMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, bool snap)
+{
+    if (!layer.HasMovableContent())
+        return false;
+    CVectorList& objects = layer.GetVectorList();
+    if (objects.HasAnyMark()) {
+        edit->GetUndo()->PushVectorMoves(layer, index, dx, dy, "Move Vector");
+        CMangaDoc* doc = edit->GetDoc();
+        const double zoom = edit->GetView()->GetViewTransform()->GetZoom();
+        for (int32_t k = 0; k < objects.GetCount(); ++k) {
+            CVectorObject* object = objects.GetItem(k);
+            if (!objects.IsMarked(k) || !object->IsVisible())
+                continue;
+            object->Offset(dx, dy);
+            if (snap)
+                object->SnapToRuler(*doc->GetSnapRuler(), &doc->GetSettings()->m_grid, zoom, doc->GetDpi());
+        }
+        RenderThumbs(objects, true);
+    }
+    UpdateVectorLayer(edit, &layer, nullptr);
+    return true;
+}
+
+void RefreshMovedLayer(CMangaEdit* edit, CMangaLayer& layer, bool snapshot)
+{
+    bool pixels = false;
+    bool mask = false;
+    layer.GetEditTargets(pixels, mask);
+    if (pixels)
+        UpdateLayerAll(edit->GetView(), &layer, snapshot);
+    if (mask)
+        UpdateMaskAll(edit->GetView(), &layer);
+}
+
+uint32_t CommitSingleMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, bool snap)
+{
+    ClearPendingMoves(edit);
+    if (layer.IsLockedOrHidden())
+        return 0;
+    if (layer.IsVector() && layer.GetVectorList().GetItem(layer.GetVectorList().m_current) != nullptr) {
+        if (!CommitVectorMove(edit, layer, index, dx, dy, snap))
+            return 0;
+    } else if (layer.IsRasterOrPen() && layer.HasMovableContent()) {
+        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, "Move Layer");
+        layer.Move(dx, dy);
+        RefreshMovedLayer(edit, layer, true);
+    } else if (layer.IsText()) {
+        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, "Move Text");
+        layer.Move(dx, dy);
+        UpdateLayerAll(edit->GetView(), &layer, true);
+    }
+    return kLayerMoveFlags;
+}
+
+void MoveOneOfMany(CMangaEdit* edit, CMangaLayer& layer, bool current, int32_t dx, int32_t dy)
+{
+    if (layer.IsVector()) {
+        layer.GetVectorList().MoveAll(dx, dy);
+        RenderThumbs(layer.GetVectorList(), false);
+        layer.UpdateVector();
+    } else if (layer.IsFolder()) {
+        layer.MoveMask(dx, dy);
+        UpdateMaskAll(edit->GetView(), &layer);
+    } else {
+        layer.Move(dx, dy);
+        if (!layer.IsText())
+            RefreshMovedLayer(edit, layer, current);
+    }
+}
+
+// Every layer with a pending move of its own moves by it. One offset for all
+// is recorded as such; different offsets record the layers whole, so that
+// undo puts each back where it was.
+void CommitManyMoves(CMangaEdit* edit, int32_t dx, int32_t dy)
+{
+    CMangaDoc* doc = edit->GetDoc();
+    std::vector<int32_t> moved;
+    bool uniform = true;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
+        const CMangaLayer* layer = doc->GetLayer(i);
+        const int32_t ox = layer->GetMoveX();
+        const int32_t oy = layer->GetMoveY();
+        if ((ox == 0 && oy == 0) || !HasMovablePart(*layer))
+            continue;
+        moved.push_back(i);
+        uniform = uniform && ox == dx && oy == dy;
+    }
+    if (moved.empty()) {
+        ClearPendingMoves(edit);
+        return;
+    }
+    if (uniform)
+        edit->GetUndo()->PushLayerMoveMany(moved, dx, dy, "Move Layers");
+    else
+        edit->GetUndo()->PushLayerIndex(*doc, moved, false, "Move Layers");
+    for (const int32_t i : moved) {
+        CMangaLayer* layer = doc->GetLayer(i);
+        MoveOneOfMany(edit, *layer, i == doc->GetCurrentIndex(), layer->GetMoveX(), layer->GetMoveY());
+    }
+    ClearPendingMoves(edit);
+    doc->RefreshCurrentLayer();
+}
+
+} // namespace
+
+void SetPendingMove(CMangaEdit* edit, double dx, double dy, bool add)
+{
+    CMangaDoc* doc = edit->GetDoc();
+    const auto apply = [=](CMangaLayer& layer) {
+        if (add)
+            layer.AddMoveOffset(dx, dy);
+        else
+            layer.SetMoveOffset(dx, dy);
+    };
+    CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
+    if (current != nullptr && current->IsFolder() && current->IsEditingMask()) {
+        apply(*current);
+        return;
+    }
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
+        CMangaLayer* layer = doc->GetLayer(i);
+        if (!IsMovedByPendingMove(doc, i))
+            continue;
+        apply(*layer);
+        if (layer->IsVector())
+            layer->UpdateVector();
+    }
+}
+
+void ClearPendingMoves(CMangaEdit* edit)
+{
+    CMangaDoc* doc = edit->GetDoc();
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i)
+        doc->GetLayer(i)->SetMoveOffset(0.0, 0.0);
+}
+
+uint32_t CommitPendingMove(CMangaEdit* edit, bool snap)
+{
+    CommitLiquify(edit);
+    CMangaDoc* doc = edit->GetDoc();
+    const int32_t index = doc->GetCurrentIndex();
+    CMangaLayer* layer = doc->GetLayer(index);
+    if (layer == nullptr)
+        return kLayerMoveNothing;
+    const int32_t dx = layer->GetMoveX();
+    const int32_t dy = layer->GetMoveY();
+    if (dx == 0 && dy == 0)
+        return kLayerMoveNothing;
+    if (!layer->IsFolder() && doc->GetMarkedLayers().size() <= 1)
+        return CommitSingleMove(edit, *layer, index, dx, dy, snap);
+    CommitManyMoves(edit, dx, dy);
+    return kLayerMoveFlags;
+}
+
+uint32_t FinishMove(CMangaEdit* edit, bool snap)
+{
+    const uint32_t flags = CommitPendingMove(edit, snap);
+    ClearPendingMoves(edit);
+    return flags;
+}
+
+void MoveLayersBy(CMangaEdit* edit, int32_t dx, int32_t dy)
+{
+    SetPendingMove(edit, dx, dy, false);
+    CommitPendingMove(edit, false);
+    ClearPendingMoves(edit);
+}
+
+void NudgeLayers(CMangaEdit* edit, double dx, double dy)
+{
+    CMangaDoc* doc = edit->GetDoc();
+    CMangaToolInput* input = edit->GetToolInput();
+    if (!doc->HasSelection()) {
+        input->SetLayerMoveDrag(true);
+        SetPendingMove(edit, dx, dy, true);
+        if (CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex()))
+            layer->KeepMoveStart();
+        return;
+    }
+    if (input->HasLayerMoveDrag()) {
+        CommitPendingMove(edit, false);
+        ClearPendingMoves(edit);
+        input->SetLayerMoveDrag(false);
+    }
+    CTransformSession* session = edit->GetView()->GetTransformSession();
+    if (!session->IsActive())
+        session->Begin(true);
+    session->SetOffsetX(session->GetOffsetX() + dx);
+    session->SetOffsetY(session->GetOffsetY() + dy);
 }
 
 namespace {

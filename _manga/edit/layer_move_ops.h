@@ -4,6 +4,7 @@
 // operations and do nothing yet).
 #pragma once
 
+#include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
 
 #include <cstdint>
@@ -29,14 +30,43 @@ std::vector<int32_t> ComputeLayerMoveEach(CMangaEdit* edit, int32_t edge, int32_
 // no record when no layer is listed.
 void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference);
 
-// Sets (replace) or adds to the pending move of the moved layers.
-inline void SetPendingMove(CMangaEdit*, double, double, bool) {}
-// Commits the pending move of the moved layers (snap: to whole pixels),
-// then clears every pending offset; update flags, 0 when nothing moved.
-inline uint32_t FinishMove(CMangaEdit*, bool)
-{
-    return 0;
-}
+// ---- pending moves and their commit ----
+// Update flags of a committed move, and of a move that rounds to nothing.
+const uint32_t kLayerMoveFlags = 0x123;
+const uint32_t kLayerMoveNothing = 0x100;
+
+// Sets (replace) or adds to the pending move of the moved layers: the
+// current folder alone while its mask is edited, else every layer marked or
+// inside a marked folder (vector layers re-render their objects with it).
+void SetPendingMove(CMangaEdit* edit, double dx, double dy, bool add);
+// The pending and drag-start offsets of every layer back to (0, 0).
+void ClearPendingMoves(CMangaEdit* edit);
+// Commits the rounded pending move as one undo step: "Move Vector" for the
+// selected objects of a vector layer (snapped to the ruler with snap),
+// "Move Layer" / "Move Text" for one layer, "Move Layers" for a folder or
+// several marked layers. 0x123; 0x100 when the current layer's move rounds
+// to (0, 0); 0 for a hidden, locked or immovable current layer (its pending
+// moves dropped).
+uint32_t CommitPendingMove(CMangaEdit* edit, bool snap);
+// CommitPendingMove, then every pending offset cleared.
+uint32_t FinishMove(CMangaEdit* edit, bool snap);
+// The moved layers by whole pixels as one commit without snapping.
+void MoveLayersBy(CMangaEdit* edit, int32_t dx, int32_t dy);
+// Arrow keys that accumulate: with a selection a free transform of it moves
+// (a pending layer move committed first); else the pending move grows and
+// stays pending.
+void NudgeLayers(CMangaEdit* edit, double dx, double dy);
+
+// ---- alignment, rotation and density ----
+// Position 0..8 of a 3 x 3 grid in reading order: the current layer's
+// content to that place of the canvas ("Align Layer", "Align Text"; a
+// folder moves with its members as "Move Layers"). Nothing when already there.
+void AlignLayer(CMangaEdit* edit, int32_t position);
+// "Rotate Layer" by degrees about the layer's content; 0x920.
+uint32_t RotateLayer(CMangaEdit* edit, double degrees, int32_t flag, TProgressFunc progress);
+// "Layer (Homogenize)": every inked pixel of an 8-bit grey layer (inside the
+// selection when there is one) becomes value.
+void HomogenizeLayer(CMangaEdit* edit, int32_t value, TProgressFunc progress);
 
 // Splits a downscale s > 0 into a power-of-two reduction and a remainder:
 // level 0, factor 1 and remainder s above 0.5, else the smallest level i in

@@ -142,11 +142,6 @@ std::vector<TPointD> WithEdgeMidpoints(const std::vector<TPointD>& points)
 
 // ---- vector objects ----
 
-bool IsBoxKind(int32_t kind)
-{
-    return kind == 1 || kind == 3 || kind == 6 || kind == 12;
-}
-
 bool IsPictureKind(int32_t kind)
 {
     return kind == 7 || kind == 8;
@@ -178,7 +173,7 @@ std::vector<THandleCandidate> GetHandleCandidates(const CVectorObject& object)
 {
     std::vector<THandleCandidate> candidates;
     const int32_t kind = object.GetKind();
-    if (IsBoxKind(kind) || IsPictureKind(kind)) {
+    if (IsBoxShapeKind(kind) || IsPictureKind(kind)) {
         for (int32_t i = 0; i < CVectorObject::kHandleCount; ++i)
             candidates.push_back({object.GetHandle(i), i, IsPictureKind(kind), false});
         return candidates;
@@ -214,7 +209,7 @@ void TestEdge(const CMangaEdit* edit, const CVectorObject& object, int32_t x, in
 bool ContainsPoint(const CVectorObject& object, const TPointD& p)
 {
     const int32_t kind = object.GetKind();
-    if (IsBoxKind(kind) || IsPictureKind(kind)) {
+    if (IsBoxShapeKind(kind) || IsPictureKind(kind)) {
         const TRect r = object.GetBoundingRect();
         return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
     }
@@ -322,6 +317,11 @@ int32_t HitMesh(const CMangaEdit* edit, const CTransformSession& session, int32_
 }
 
 } // namespace
+
+bool IsBoxShapeKind(int32_t kind)
+{
+    return kind == 1 || kind == 3 || kind == 6 || kind == 12;
+}
 
 int32_t HitTestMaterialHandle(const CMangaEdit* edit, int32_t x, int32_t y)
 {

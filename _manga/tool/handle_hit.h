@@ -82,6 +82,9 @@ struct TTransformHandleState {
     bool IsHorizontalEdge() const;
 };
 
+// Vector object kinds drawn from a box: rectangle, ellipse, rectangular
+// frame and 3D object.
+bool IsBoxShapeKind(int32_t kind);
 // Handle indices round a box: corners 0, 2, 4, 6, edges 1, 3, 5, 7.
 bool IsVerticalEdgeHandle(int32_t index);
 bool IsHorizontalEdgeHandle(int32_t index);

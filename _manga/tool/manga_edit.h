@@ -206,6 +206,10 @@ public:
     void SetToolMode(uint32_t mode);
     uint32_t GetToolMode() const { return m_toolMode.load(std::memory_order_relaxed); }
     void SetToolModeCallback(TToolModeCallback callback) { m_toolModeCallback = callback; }
+    // Opens the properties of the current material item (the material
+    // tool's fifth button); nothing while unset.
+    void SetMaterialPropertiesHook(TToolModeCallback hook) { m_materialPropertiesHook = hook; }
+    TToolModeCallback GetMaterialPropertiesHook() const { return m_materialPropertiesHook; }
     void CallToolModeCallback();
     void RestartFilterPreview();
     bool IsToolModeNormal() const { return GetToolMode() == kModeNormal; }
@@ -350,6 +354,7 @@ private:
     CMangaToolInput m_input;
     std::atomic<uint32_t> m_toolMode{kModeNormal};
     TToolModeCallback m_toolModeCallback = nullptr;
+    TToolModeCallback m_materialPropertiesHook = nullptr;
     const void* m_penWindow = nullptr;
     const void* m_canvasWindow = nullptr;
     WString m_infoText1;

@@ -120,6 +120,7 @@ void CMangaToolInput::ResetDrags()
 {
     m_panKey = false;
     m_rotateKey = false;
+    m_layerMoveDrag = false;
     m_materialMove = false;
     m_materialRotate = false;
     m_frameMove = false;
@@ -269,13 +270,29 @@ void CMangaToolInput::SetOverlayPointer()
 
 // ---- cancel ----
 
+void CMangaToolInput::CancelMoveToolDrag()
+{
+    const bool dragged = m_layerMoveDrag;
+    if (m_layerMoveDrag && m_owner->GetToolState()->IsMoveLayer() && !m_owner->GetEnv()->m_moveUndoEach)
+        m_owner->CommitLayerMove();
+    m_layerMoveDrag = false;
+    CMangaDoc* doc = m_owner->GetDoc();
+    CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
+    if (layer == nullptr)
+        return;
+    const bool moved = layer->HasPendingMove();
+    layer->SetMoveOffset(0.0, 0.0);
+    if (dragged && moved)
+        m_owner->GetView()->UpdateAll();
+}
+
 void CMangaToolInput::CancelDrags()
 {
     CMangaDoc* doc = m_owner->GetDoc();
     CMangaView* view = m_owner->GetView();
     const CToolState* state = m_owner->GetToolState();
     if (state->IsMoveGroup()) {
-        CancelLayerMove();
+        CancelMoveToolDrag();
         return;
     }
     if (!state->IsPathTool())

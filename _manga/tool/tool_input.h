@@ -15,14 +15,17 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/layer/material_item.h"
+#include "_manga/layer/stroke_list.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
 class CMangaEdit;
 class CMangaLayer;
+class CVectorObject;
 
 // Below this zoom, pointer and tablet samples within this distance (view
 // pixels) of the last one are averaged with the pen trail.
@@ -70,6 +73,9 @@ public:
     // A press abandoned by the edit context: the drags of the move and path
     // tools end without undo steps.
     void CancelDrags();
+    // The move tool's part: a pending drag committed when moves are not
+    // committed at each release, the drag and the current layer's offset cleared.
+    void CancelMoveToolDrag();
 
     // ---- press bookkeeping ----
     bool IsMouseDown() const { return m_mouseDown.load(); }
@@ -201,20 +207,31 @@ public:
     // picker is on and no polyline or stroke is in the way.
     uint32_t RightClickPick(int32_t button);
 
-    // ---- vector editing (vector and pen layers) ----
-    uint32_t DragAnchor() { return 0; }
-    uint32_t PressVectorEdit(int32_t, bool) { return 0; }
-    uint32_t DragVectorEdit() { return 0; }
-    uint32_t ReleaseVectorEdit(double, double) { return 0; }
-    uint32_t PressPenFrame(int32_t, bool) { return 0; }
-    uint32_t DragPenFrame() { return 0; }
-    uint32_t ReleasePenFrame() { return 0; }
+    // ---- vector editing (tool_input_vector.cpp, tool_input_pen_frame.cpp) ----
+    // The hovered anchor of the current object follows the pointer.
+    uint32_t DragAnchor();
+    // Anchors added, moved and removed, lines and stroke objects transformed:
+    // each recorded with the object as it was at the press.
+    uint32_t PressVectorEdit(int32_t button, bool canEdit);
+    // The bend or stretch of a transform drag and the width edit.
+    uint32_t DragVectorEdit();
+    // The end of an anchor, transform or width edit; LAYER, OBJECT, NAVI.
+    uint32_t ReleaseVectorEdit(double x, double y);
+    // The frame of a pen layer's selected strokes: moved, or stretched by a
+    // handle ("Move Corner" at the press); a move is recorded at release.
+    uint32_t PressPenFrame(int32_t button, bool canEdit);
+    uint32_t DragPenFrame();
+    uint32_t ReleasePenFrame();
 
-    // ---- material editing ----
-    uint32_t PressMaterial(int32_t, bool) { return 0; }
-    uint32_t DragMaterial() { return 0; }
-    uint32_t CommitMaterialMove() { return 0; }
-    uint32_t CommitMaterialStretch() { return 0; }
+    // ---- material editing (tool_input_material.cpp) ----
+    // A handle of the current item starts a stretch, the item bar's buttons
+    // act, another press on an item makes it current and starts a move.
+    uint32_t PressMaterial(int32_t button, bool canEdit);
+    uint32_t DragMaterial();
+    // "Move Material" / "Stretch Material" with the placement of the press;
+    // NAVI_R when committed, else 0.
+    uint32_t CommitMaterialMove();
+    uint32_t CommitMaterialStretch();
 
     // ---- shape, fill and selection gestures ----
     // phase 0 press, 1 drag, 2 release.
@@ -241,14 +258,27 @@ public:
     // free transform by the drag its press chose.
     uint32_t DragTransform(double x, double y, double dx, double dy);
 
-    // ---- move tool ----
-    uint32_t PressMoveTool() { return 0; }
-    uint32_t DragMoveTool(double, double) { return 0; }
-    uint32_t ReleaseMoveTool() { return 0; }
-    uint32_t CommitLayerMove() { return 0; }
-    uint32_t CancelLayerMove() { return 0; }
-    bool HasLayerMoveDrag() const { return false; }
+    // ---- move tool (tool_input_move_tool.cpp) ----
+    // The press of the move tool: a free transform of the selection or a
+    // layer-move drag (a running drag continues).
+    uint32_t PressMoveTool();
+    // The document delta of one move added to the pending layer move.
+    uint32_t DragMoveTool(double dx, double dy);
+    // A raster drag stays pending while "one undo step per move" is off;
+    // else (and on a vector layer) CommitLayerMove.
+    uint32_t ReleaseMoveTool();
+    // The pending layer move committed as one step, then a free transform
+    // the move tool started.
+    uint32_t CommitLayerMove();
+    // The pending moves dropped; NAVI_R, OBJECT_R, CHILD_R, or 0 without a drag.
+    uint32_t CancelLayerMove();
+    bool HasLayerMoveDrag() const { return m_layerMoveDrag; }
+    // Set by the arrow keys that accumulate a move.
+    void SetLayerMoveDrag(bool on) { m_layerMoveDrag = on; }
     bool IsLayerMoveOrPicked() const;
+    // The mean centre of the selected point objects at the last press on a vector layer.
+    double GetVectorCentreX() const { return m_vectorCentreX; }
+    double GetVectorCentreY() const { return m_vectorCentreY; }
 
 private:
     // floor(v + 0.5).
@@ -301,6 +331,23 @@ private:
     void StartSizeDrag(double x);
     uint32_t DragSize(double x);
     uint32_t EndSizeDrag(bool changed);
+
+    // Vector editing steps.
+    CVectorObject* GetCurrentVectorObject() const;
+    void RedrawVectorEdit();
+    void PressAddAnchor(CVectorObject& object);
+    void PressMoveAnchor(CVectorObject& object);
+    void PressRemoveAnchor(CVectorObject& object);
+    void PressTransformObject(CVectorObject& object);
+    void DragBoxHandle(CVectorObject& object, int32_t h, const TPointD& p);
+    CMangaLayer* GetPenFrameLayer() const;
+    // Material editing steps.
+    CMaterialItem* GetCurrentMaterial(CMangaLayer*& layer) const;
+    uint32_t PressMaterialButton(int32_t button, CMangaLayer& layer, CMaterialItem& item);
+    void RotateMaterial(const CMangaLayer& layer, CMaterialItem& item);
+    void StretchMaterial(const CMangaLayer& layer, CMaterialItem& item, int32_t h, double dx, double dy);
+    uint32_t CommitMaterialEdit(const char* caption);
+    void RedrawPenFrame(CMangaLayer& layer);
 
     // Key questions of the gestures.
     bool IsSpaceHeld() const;
@@ -364,6 +411,10 @@ private:
     int32_t m_hoverStroke = -1;
     int32_t m_prevHoverStroke = -1;
     int32_t m_frameHandle = -1;
+    double m_frameMoveX = 0.0;
+    double m_frameMoveY = 0.0;
+    TRect m_frameAtPress;
+    std::vector<TStrokeRecord> m_strokesAtPress;
     bool m_cloneSourceSet = false;
     bool m_cloneAwaiting = false;
     int32_t m_cloneSrcX = 0;
@@ -372,6 +423,7 @@ private:
     int32_t m_cloneDstY = 0;
     double m_vectorCentreX = 0.0;
     double m_vectorCentreY = 0.0;
+    bool m_layerMoveDrag = false;
 
 public:
     // ---- view navigation and gesture reset (view_navigation.cpp) ----

@@ -91,7 +91,7 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
     m_keyModeY = y;
     flags |= PickColorGesture(button, m_pressDocPoint.x, m_pressDocPoint.y);
     flags |= PressMoveGroup(canEdit, canUse, button);
-    if (!textLayerPicked) {
+    if (!m_owner->GetToolState()->IsMoveGroup() && !textLayerPicked) {
         CMangaDoc* d = m_owner->GetDoc();
         d->SetMoveAxisLock(false);
         d->SetMoveModifier(false);

@@ -3,6 +3,7 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
@@ -56,24 +57,42 @@ TEST_F(CanvasOpsTest, RotationCaptionsAndAnUnknownKind)
     EXPECT_TRUE(m_doc.IsModified());
 }
 
-// The document's turn re-fits a moved bitmap to its content, so what undo
-// gives back is where every pixel lies in the document.
-TEST_F(CanvasOpsTest, MirrorThenUndoPutsEveryLayerBackInPlace)
+// Layers grown at the left or the top (offsets -128) come back from every
+// turn and its undo at the same offsets, with every pixel in place; so does
+// a mask with an offset of its own.
+TEST_F(CanvasOpsTest, ATurnThenUndoGivesBackEveryOffset)
 {
-    Build(300, 200, {{1, -1, 4}, {2, -1, 2}});
-    for (int32_t i = 0; i < 2; ++i)
-        Layer(i).ExpandCanvas(i == 0 ? 0 : 128, 0, i == 0 ? 128 : 0, 0);
-    Layer(0).SetOfs(-128, 0);
-    Layer(1).SetOfs(0, -128);
-    Layer(0).m_image32.SetPixel(140, 5, kInk);
-    Layer(1).m_image8.SetPixel(5, 140, TPixel8{200});
-    const TRect before0 = Layer(0).GetDetailRectInDoc();
-    const TRect before1 = Layer(1).GetDetailRectInDoc();
-    RotateCanvas(&m_edit, 3, nullptr);
-    EXPECT_FALSE(before0 == Layer(0).GetDetailRectInDoc());
-    Undo();
-    EXPECT_EQ(before0, Layer(0).GetDetailRectInDoc());
-    EXPECT_EQ(before1, Layer(1).GetDetailRectInDoc());
+    for (int32_t kind = 0; kind < 5; ++kind) {
+        Build(300, 200, {{1, -1, 4}, {2, -1, 2}});
+        for (int32_t i = 0; i < 2; ++i)
+            Layer(i).ExpandCanvas(i == 0 ? 0 : 128, 0, i == 0 ? 128 : 0, 0);
+        Layer(0).SetOfs(-128, 0);
+        Layer(1).SetOfs(0, -128);
+        Layer(0).m_image32.SetPixel(140, 5, kInk);
+        Layer(1).m_image8.SetPixel(5, 140, TPixel8{200});
+        CLayerMask* mask = Layer(0).CreateMaskSized(428, 200, false);
+        mask->SetOfs(-128, 0);
+        mask->m_image.SetPixel(30, 7, TPixel16{0x8000});
+        const TRect before0 = Layer(0).GetDetailRectInDoc();
+        const TRect before1 = Layer(1).GetDetailRectInDoc();
+        RotateCanvas(&m_edit, kind, nullptr);
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(0, Layer(i).GetOfsX() % 128) << kind;
+            EXPECT_LE(Layer(i).GetOfsX(), 0) << kind;
+            EXPECT_EQ(0, Layer(i).GetOfsY() % 128) << kind;
+            EXPECT_LE(Layer(i).GetOfsY(), 0) << kind;
+        }
+        Undo();
+        EXPECT_EQ(-128, Layer(0).GetOfsX()) << kind;
+        EXPECT_EQ(0, Layer(0).GetOfsY()) << kind;
+        EXPECT_EQ(0, Layer(1).GetOfsX()) << kind;
+        EXPECT_EQ(-128, Layer(1).GetOfsY()) << kind;
+        EXPECT_EQ(-128, mask->GetOfsX()) << kind;
+        EXPECT_EQ(0, mask->GetOfsY()) << kind;
+        EXPECT_EQ(0x8000, mask->m_image.GetPixel(30, 7).m_v) << kind;
+        EXPECT_EQ(before0, Layer(0).GetDetailRectInDoc()) << kind;
+        EXPECT_EQ(before1, Layer(1).GetDetailRectInDoc()) << kind;
+    }
 }
 
 TEST_F(CanvasOpsTest, AnAnchoredResizeTakesItsOriginFromTheAnchor)

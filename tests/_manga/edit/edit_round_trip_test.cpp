@@ -11,7 +11,12 @@
 #include "_manga/edit/gradation.h"
 #include "_manga/edit/layer_convert_ops.h"
 #include "_manga/edit/layer_flip_ops.h"
+#include "_manga/edit/layer_edit_target.h"
+#include "_manga/edit/layer_mask_ops.h"
 #include "_manga/edit/layer_merge_ops.h"
+#include "_manga/edit/material_ops.h"
+#include "_manga/edit/vector_object_ops.h"
+#include "_manga/edit/layer_move_ops.h"
 #include "_manga/edit/layer_morph_ops.h"
 #include "_manga/edit/layer_prop_ops.h"
 #include "_manga/document/manga_doc.h"
@@ -700,6 +705,89 @@ std::vector<TEditRow> CanvasRows()
     return rows;
 }
 
+// ---- layer moves, alignment and rotation ----
+
+TEditRow PendingMoveRow(const char* caption, std::function<void(TEditFixture&)> setup, double dx, double dy)
+{
+    return OpRow(caption, setup, [dx, dy](TEditFixture& f) {
+        SetPendingMove(&f.m_edit, dx, dy, false);
+        FinishMove(&f.m_edit, false);
+    });
+}
+
+std::vector<TEditRow> LayerMoveRows()
+{
+    std::vector<TEditRow> rows;
+    rows.push_back(PendingMoveRow("Move Layer", Current(R32), 37.4, -12.6));
+    rows.push_back(PendingMoveRow("Move Layer", Current(R8), 130, 0));
+    rows.push_back(PendingMoveRow("Move Vector", Current(RVEC), -5, 9));
+    rows.push_back(PendingMoveRow("Move Layers", [](TEditFixture& f) { MarkLayers(f, R32, {R64}); }, 21, 14));
+    rows.push_back(PendingMoveRow("Move Layers", Current(RFOLDER), 3, 150));
+    rows.push_back(OpRow("Move Layers", [](TEditFixture& f) { MarkLayers(f, R32, {R8}); },
+                         [](TEditFixture& f) {
+                             f.Layer(R32).SetMoveOffset(40, 0);
+                             f.Layer(R8).SetMoveOffset(-9, 33);
+                             CommitPendingMove(&f.m_edit, false);
+                         }));
+    rows.push_back(OpRow("Align Layer", Current(R8), [](TEditFixture& f) { AlignLayer(&f.m_edit, 8); }));
+    rows.push_back(OpRow("Rotate Layer", Current(R32), [](TEditFixture& f) { RotateLayer(&f.m_edit, 30.0, 1, nullptr); }));
+    rows.push_back(OpRow("Layer (Homogenize)", Current(R8), [](TEditFixture& f) { HomogenizeLayer(&f.m_edit, 77, nullptr); }));
+    rows.push_back(OpRow("Vector Centering", Current(RVEC), [](TEditFixture& f) { CenterVectorObjects(&f.m_edit); }));
+    rows.push_back(OpRow("Vector (Add)", Current(RVEC), [](TEditFixture& f) {
+        CImage32 image;
+        MakeImage(image, 30, 20, TPixel32{0xFF4080C0u});
+        AddVectorImageObject(&f.m_edit, image, u"added");
+    }));
+    return rows;
+}
+
+// ---- layer masks and materials ----
+
+// Two frames and a picture on the 32-bit layer, the frame at index 1 current.
+void AddMaterials(TEditFixture& f)
+{
+    CMaterialList& list = f.Layer(R32).GetMaterials();
+    TMaterialParam rect;
+    rect.SetFrameRect(20, 30, 120, 90, 3);
+    list.Add(rect, true, true);
+    TMaterialParam polygon;
+    polygon.SetFramePolygon({{10, 10}, {90, 20}, {40, 80}}, 2);
+    list.Add(polygon, false, true);
+    CImageTile32 picture(16, 8);
+    picture.Fill(TPixel32{0xFF80C040u});
+    TMaterialParam placed;
+    placed.SetPlacement(150, 100, 1.5, 0.5, 0.3);
+    list.AddTiledImage(picture, placed, true);
+    list.Select(1);
+}
+
+std::vector<TEditRow> MaskMaterialRows()
+{
+    const auto mask = Current(R64);
+    std::vector<TEditRow> rows;
+    rows.push_back(OpRow("Layer Mask", Current(R32), [](TEditFixture& f) { AddLayerMask(&f.m_edit); }));
+    rows.push_back(OpRow("Apply Mask", mask, [](TEditFixture& f) { ApplyLayerMask(&f.m_edit); }));
+    rows.push_back(OpRow("Enable LM", mask, [](TEditFixture& f) { ToggleLayerMaskEnabled(&f.m_edit); }));
+    rows.push_back(OpRow("Mask Activated", mask,
+                         [](TEditFixture& f) { SetLayerEditTarget(&f.m_edit, R64, 1, "Mask Activated"); }));
+    rows.push_back(OpRow("Delete Material", AddMaterials, [](TEditFixture& f) { DeleteCurrentMaterial(&f.m_edit); }));
+    rows.push_back(OpRow("Upper", AddMaterials, [](TEditFixture& f) { MoveCurrentMaterialUp(&f.m_edit, "Upper"); }));
+    rows.push_back(OpRow("Lower", AddMaterials, [](TEditFixture& f) { MoveCurrentMaterialDown(&f.m_edit, "Lower"); }));
+    rows.push_back(OpRow("Reset", [](TEditFixture& f) {
+        AddMaterials(f);
+        f.Layer(R32).GetMaterials().Select(2);
+    }, [](TEditFixture& f) { ResetCurrentMaterialPlacement(&f.m_edit, true, true, "Reset"); }));
+    rows.push_back(OpRow("Add Material (Koma)", Current(R1), [](TEditFixture& f) {
+        AddFrameMaterial(&f.m_edit, 5, 6, 70, 40, {}, false);
+    }));
+    rows.push_back(OpRow("Add Material", Current(R8), [](TEditFixture& f) {
+        CImage32 image;
+        MakeImage(image, 12, 9, TPixel32{0xFF2060E0u});
+        AddImageMaterial(&f.m_edit, image, 40, 50);
+    }));
+    return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(LayerMerge, EditRoundTrip, ::testing::ValuesIn(LayerMergeRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(LayerProp, EditRoundTrip, ::testing::ValuesIn(LayerPropRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(LayerConvert, EditRoundTrip, ::testing::ValuesIn(LayerConvertRows()), RowName);
@@ -707,6 +795,8 @@ INSTANTIATE_TEST_SUITE_P(FillClear, EditRoundTrip, ::testing::ValuesIn(FillClear
 INSTANTIATE_TEST_SUITE_P(Flip, EditRoundTrip, ::testing::ValuesIn(FlipRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Morph, EditRoundTrip, ::testing::ValuesIn(MorphRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Canvas, EditRoundTrip, ::testing::ValuesIn(CanvasRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(LayerMove, EditRoundTrip, ::testing::ValuesIn(LayerMoveRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(MaskMaterial, EditRoundTrip, ::testing::ValuesIn(MaskMaterialRows()), RowName);
 
 } // namespace
 } // namespace vask

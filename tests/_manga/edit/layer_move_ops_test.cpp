@@ -1,0 +1,216 @@
+#include "_manga/edit/layer_move_ops.h"
+
+#include "_manga/edit/vector_object_ops.h"
+#include "_manga/image/image.h"
+
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/undo/undo_apply.h"
+#include "tests/support/edit_ops_fixture.h"
+#include "tests/support/tile_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vask {
+namespace {
+
+const int32_t kMoveW = 256;
+const int32_t kMoveH = 192;
+const TPixel32 kMoveInk{0xFFFF0000u};
+
+class LayerMoveOpsTest : public EditOpsFixture {
+protected:
+    // Two 32-bit layers, each with a 10 x 10 square: layer 0 at (20, 30),
+    // layer 1 at (100, 50); layer 0 current.
+    void BuildTwo(const std::vector<int32_t>& marked = {})
+    {
+        Build(kMoveW, kMoveH, {{1, -1, 4}, {2, -1, 4}}, 0, marked);
+        Paint(Layer(0).m_image32, TRect(20, 30, 10, 10), kMoveInk);
+        Paint(Layer(1).m_image32, TRect(100, 50, 10, 10), kMoveInk);
+        for (int32_t i = 0; i < 2; ++i)
+            Layer(i).UpdateAll();
+    }
+    // The alpha of the layer's pixel at document point (x, y).
+    int32_t AlphaAt(int32_t index, int32_t x, int32_t y)
+    {
+        CMangaLayer& layer = Layer(index);
+        const int32_t lx = x - layer.GetOfsX();
+        const int32_t ly = y - layer.GetOfsY();
+        if (lx < 0 || ly < 0 || lx >= layer.m_image32.m_width || ly >= layer.m_image32.m_height)
+            return 0;
+        return static_cast<int32_t>(layer.m_image32.GetPixel(lx, ly).m_v >> 24);
+    }
+    int32_t Records() const { return m_undo.m_index; }
+};
+
+TEST_F(LayerMoveOpsTest, APendingMoveCommitsRoundedToWholePixels)
+{
+    const struct {
+        double dx, dy;
+        bool axisLock;
+        int32_t ex, ey;
+    } cases[] = {{2.5, -0.4, false, 3, 0}, {10, 3, true, 10, 0}, {-7.6, 4.49, false, -8, 4}};
+    for (const auto& c : cases) {
+        BuildTwo();
+        m_doc.SetMoveAxisLock(c.axisLock);
+        SetPendingMove(&m_edit, c.dx, c.dy, false);
+        EXPECT_EQ(kLayerMoveFlags, FinishMove(&m_edit, false));
+        ASSERT_EQ(1, Records());
+        EXPECT_EQ(UNDO_LAYER_MOVE, Last().kind);
+        EXPECT_EQ("Move Layer", Last().caption);
+        EXPECT_EQ(c.ex, Last().iparam[1]);
+        EXPECT_EQ(c.ey, Last().iparam[2]);
+        EXPECT_EQ(255, AlphaAt(0, 20 + c.ex, 30 + c.ey));
+        EXPECT_EQ(0, AlphaAt(0, 20 + c.ex - 1, 30 + c.ey - 1));
+        EXPECT_FALSE(Layer(0).HasPendingMove());
+        EXPECT_FALSE(Layer(1).HasPendingMove());
+        m_doc.SetMoveAxisLock(false);
+    }
+}
+
+TEST_F(LayerMoveOpsTest, AMoveRoundingToNothingOrOnALockedLayerRecordsNothing)
+{
+    BuildTwo();
+    SetPendingMove(&m_edit, 0.4, -0.49, false);
+    EXPECT_EQ(kLayerMoveNothing, FinishMove(&m_edit, false));
+    EXPECT_EQ(0, Records());
+
+    Layer(0).SetLocked(true);
+    SetPendingMove(&m_edit, 5, 5, false);
+    EXPECT_EQ(0u, CommitPendingMove(&m_edit, false));
+    EXPECT_EQ(0, Records());
+    EXPECT_FALSE(Layer(0).HasPendingMove());
+    EXPECT_EQ(255, AlphaAt(0, 20, 30));
+}
+
+TEST_F(LayerMoveOpsTest, TwoMarkedLayersMoveAsOneStepHoldingBoth)
+{
+    BuildTwo({1});
+    SetPendingMove(&m_edit, 6, -4, false);
+    EXPECT_EQ(kLayerMoveFlags, FinishMove(&m_edit, false));
+    ASSERT_EQ(1, Records());
+    EXPECT_EQ(UNDO_LAYER_MOVE_MANY, Last().kind);
+    EXPECT_EQ("Move Layers", Last().caption);
+    EXPECT_EQ((std::vector<int>{0, 1}), Last().indexes);
+    EXPECT_EQ(255, AlphaAt(0, 26, 26));
+    EXPECT_EQ(255, AlphaAt(1, 106, 46));
+    UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+    EXPECT_EQ(255, AlphaAt(0, 20, 30));
+    EXPECT_EQ(255, AlphaAt(1, 100, 50));
+}
+
+// Offsets left by an align-each preview differ per layer: each layer moves
+// by its own, and undo puts each back.
+TEST_F(LayerMoveOpsTest, LayersMovedByDifferentOffsetsComeBackWhereTheyWere)
+{
+    BuildTwo({1});
+    Layer(0).SetMoveOffset(5, 0);
+    Layer(1).SetMoveOffset(-12, 7);
+    EXPECT_EQ(kLayerMoveFlags, CommitPendingMove(&m_edit, false));
+    ASSERT_EQ(1, Records());
+    EXPECT_EQ("Move Layers", Last().caption);
+    EXPECT_EQ(255, AlphaAt(0, 25, 30));
+    EXPECT_EQ(255, AlphaAt(1, 88, 57));
+    UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+    EXPECT_EQ(255, AlphaAt(0, 20, 30));
+    EXPECT_EQ(0, AlphaAt(0, 25 + 9, 30));
+    EXPECT_EQ(255, AlphaAt(1, 100, 50));
+    EXPECT_EQ(0, AlphaAt(1, 88, 57));
+}
+
+TEST_F(LayerMoveOpsTest, OnlyTheSelectedVisibleObjectsOfAVectorLayerMove)
+{
+    Build(kMoveW, kMoveH, {{1, -1, 7}}, 0);
+    CVectorObject* a = m_doc.InsertVectorObject(&Layer(0), -1);
+    a->SetRect(10, 10, 20, 20);
+    CVectorObject* b = m_doc.InsertVectorObject(&Layer(0), -1);
+    b->SetRect(50, 50, 20, 20);
+    Layer(0).GetVectorList().Select(1);
+    SetPendingMove(&m_edit, 4.6, -2, false);
+    EXPECT_EQ(kLayerMoveFlags, FinishMove(&m_edit, false));
+    EXPECT_EQ(UNDO_VECTOR_MOVES, Last().kind);
+    EXPECT_EQ("Move Vector", Last().caption);
+    EXPECT_EQ(10, a->GetX());
+    EXPECT_EQ(55, b->GetX());
+    EXPECT_EQ(48, b->GetY());
+}
+
+TEST_F(LayerMoveOpsTest, AligningMovesTheContentToTheGridPositionOnce)
+{
+    BuildTwo();
+    const struct {
+        int32_t position, x, y;
+    } cases[] = {{0, 0, 0}, {4, 123, 91}, {8, 246, 182}};
+    for (const auto& c : cases) {
+        const int32_t before = Records();
+        AlignLayer(&m_edit, c.position);
+        EXPECT_EQ(before + 1, Records());
+        EXPECT_EQ("Align Layer", Last().caption);
+        EXPECT_EQ(255, AlphaAt(0, c.x, c.y)) << c.position;
+        EXPECT_EQ(255, AlphaAt(0, c.x + 9, c.y + 9)) << c.position;
+        AlignLayer(&m_edit, c.position);
+        EXPECT_EQ(before + 1, Records()) << "already in place";
+    }
+}
+
+TEST_F(LayerMoveOpsTest, HomogenizeSetsEveryInkedGreyPixelAndLeavesEmptyOnesEmpty)
+{
+    Build(kMoveW, kMoveH, {{1, -1, 2}}, 0);
+    Paint(Layer(0).m_image8, TRect(10, 10, 4, 1), TPixel8{30});
+    Paint(Layer(0).m_image8, TRect(10, 11, 4, 1), TPixel8{250});
+    Layer(0).UpdateAll();
+    HomogenizeLayer(&m_edit, 128, nullptr);
+    EXPECT_EQ(UNDO_RECT_8, Last().kind);
+    EXPECT_EQ("Layer (Homogenize)", Last().caption);
+    EXPECT_EQ(128, Layer(0).m_image8.GetPixel(10, 10).m_v);
+    EXPECT_EQ(128, Layer(0).m_image8.GetPixel(13, 11).m_v);
+    EXPECT_EQ(0, Layer(0).m_image8.GetPixel(14, 11).m_v);
+    EXPECT_EQ(0, Layer(0).m_image8.GetPixel(200, 150).m_v);
+}
+
+TEST_F(LayerMoveOpsTest, CentringMovesTheSelectedObjectsMeanCentreToTheCanvasCentre)
+{
+    Build(kMoveW, kMoveH, {{1, -1, 7}}, 0);
+    CVectorObject* a = m_doc.InsertVectorObject(&Layer(0), -1);
+    a->SetRect(10, 10, 20, 20);
+    CVectorObject* b = m_doc.InsertVectorObject(&Layer(0), -1);
+    b->SetRect(50, 30, 20, 20);
+    CVectorObject* c = m_doc.InsertVectorObject(&Layer(0), -1);
+    c->SetRect(0, 0, 4, 4);
+    Layer(0).GetVectorList().SelectList(std::vector<int32_t>{0, 1});
+    EXPECT_EQ(kLayerMoveFlags, CenterVectorObjects(&m_edit));
+    EXPECT_EQ("Vector Centering", Last().caption);
+    // Centres (20, 20) and (60, 40): mean (40, 30) to (128, 96).
+    EXPECT_EQ(98, a->GetX());
+    EXPECT_EQ(76, a->GetY());
+    EXPECT_EQ(138, b->GetX());
+    EXPECT_EQ(0, c->GetX());
+
+    Layer(0).SetLocked(true);
+    EXPECT_EQ(0u, CenterVectorObjects(&m_edit));
+}
+
+TEST_F(LayerMoveOpsTest, AnImageObjectGoesAboveTheCurrentObjectOfAVectorLayerOnly)
+{
+    CImage32 image;
+    image.Resize(8, 6);
+    Build(kMoveW, kMoveH, {{1, -1, 4}, {2, -1, 7}}, 0);
+    AddVectorImageObject(&m_edit, image, u"pic");
+    EXPECT_EQ(0, m_undo.m_index);
+    m_doc.SetCurrentLayer(1);
+    m_doc.InsertVectorObject(&Layer(1), -1)->SetRect(0, 0, 5, 5);
+    m_doc.InsertVectorObject(&Layer(1), -1)->SetRect(0, 0, 5, 5);
+    Layer(1).GetVectorList().Select(0);
+    AddVectorImageObject(&m_edit, image, u"pic");
+    EXPECT_EQ("Vector (Add)", Last().caption);
+    EXPECT_EQ(1, Last().iparam[1]);
+    CVectorObject* added = Layer(1).GetVectorList().GetItem(1);
+    EXPECT_EQ(7, added->GetKind());
+    EXPECT_EQ(u"pic", added->m_prop.m_name);
+    EXPECT_EQ(m_doc.GetDpi(), added->m_prop.m_dpi);
+}
+
+} // namespace
+} // namespace vask
