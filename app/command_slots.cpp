@@ -8,6 +8,8 @@
 #include "_manga/canvas/manga_engine.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_new.h"
+#include "_manga/core/qt_bridge.h"
+#include "widgets/file_dialog.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_color.h"
 #include "widgets/widget_color_history.h"
@@ -580,6 +582,13 @@ void MainWindow::onColorClearPalette()
 
 void MainWindow::onColorImportPalette()
 {
+    if (widgetPalette == nullptr)
+        return;
+    const QString path = FileDialog::getOpenFileName(this, toolText(180), vask::GetDesktopFolder(), toolText(182));
+    if (path.isEmpty())
+        return;
+    loadPaletteIni(path, widgetPalette->m_list->currentPalette());
+    widgetPalette->syncPalette();
 }
 
 void MainWindow::onColorExportPalette()
