@@ -10,6 +10,8 @@
 #include "_manga/filter/filter_previews.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_new.h"
+#include "_manga/core/qt_bridge.h"
+#include "widgets/file_dialog.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_color.h"
 #include "widgets/widget_color_history.h"
@@ -595,6 +597,13 @@ void MainWindow::onColorClearPalette()
 
 void MainWindow::onColorImportPalette()
 {
+    if (widgetPalette == nullptr)
+        return;
+    const QString path = FileDialog::getOpenFileName(this, toolText(180), vask::GetDesktopFolder(), toolText(182));
+    if (path.isEmpty())
+        return;
+    loadPaletteIni(path, widgetPalette->m_list->currentPalette());
+    widgetPalette->syncPalette();
 }
 
 void MainWindow::onColorExportPalette()

@@ -15,23 +15,33 @@
 #include "widgets/widget_reference.h"
 
 #include <QDockWidget>
+#include <QSettings>
+#include <QStatusBar>
 
 namespace {
 
-// A panel of the table: its dock's object name, the tool text of its title
-// and the area it starts in.
+// A panel of the table: its dock's object name, the tool text of its title,
+// the area it starts in, its settings key and whether a fresh installation
+// starts with it closed.
 struct TDockSpec {
     const char* objectName;
     int titleId;
     Qt::DockWidgetArea area;
+    const char* visibleKey;
+    bool startsClosed;
 };
 
 const TDockSpec kDocks[MainWindow::kPanelCount] = {
-    {"DockColor", 40, Qt::LeftDockWidgetArea},        {"DockColorHistory", 49, Qt::LeftDockWidgetArea},
-    {"DockPalette", 46, Qt::LeftDockWidgetArea},      {"DockBrushPreview", 45, Qt::LeftDockWidgetArea},
-    {"DockBrushControl", 41, Qt::LeftDockWidgetArea}, {"DockBrush", 42, Qt::LeftDockWidgetArea},
-    {"DockNavi", 43, Qt::RightDockWidgetArea},        {"DockLayer", 44, Qt::RightDockWidgetArea},
-    {"DockReference", 47, Qt::RightDockWidgetArea},   {"DockBrushSize", 48, Qt::RightDockWidgetArea}};
+    {"DockColor", 40, Qt::LeftDockWidgetArea, "color/visible", false},
+    {"DockColorHistory", 49, Qt::LeftDockWidgetArea, "colorHistory/visible", true},
+    {"DockPalette", 46, Qt::LeftDockWidgetArea, "palette/visible", false},
+    {"DockBrushPreview", 45, Qt::LeftDockWidgetArea, "brushPreview/visible", false},
+    {"DockBrushControl", 41, Qt::LeftDockWidgetArea, "brushControl/visible", false},
+    {"DockBrush", 42, Qt::LeftDockWidgetArea, "brush/visible", false},
+    {"DockNavi", 43, Qt::RightDockWidgetArea, "navi/visible", false},
+    {"DockLayer", 44, Qt::RightDockWidgetArea, "layer/visible", false},
+    {"DockReference", 47, Qt::RightDockWidgetArea, "reference/visible", true},
+    {"DockBrushSize", 48, Qt::RightDockWidgetArea, "brushSize/visible", false}};
 
 } // namespace
 
@@ -59,7 +69,7 @@ void MainWindow::InitWidgets()
         dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
         addDockWidget(kDocks[i].area, dock);
         *docks[i] = dock;
-        m_panelVisibility[i] = new PanelVisibility(panels[static_cast<size_t>(i)]);
+        m_panelVisibility[i] = new PanelVisibility(panels[static_cast<size_t>(i)], kDocks[i].startsClosed);
     }
     setDockNestingEnabled(true);
 }
@@ -100,5 +110,34 @@ void MainWindow::setAllDocksVisible(bool visible)
     for (QDockWidget* dock : panelDocks()) {
         if (dock != nullptr)
             dock->setVisible(visible);
+    }
+}
+
+const char* MainWindow::panelVisibleKey(int index)
+{
+    return kDocks[index].visibleKey;
+}
+
+void MainWindow::readDockVisibility()
+{
+    for (int i = 0; i < kPanelCount; ++i) {
+        const QVariant visible = settings->value(QLatin1String(kDocks[i].visibleKey));
+        if (!visible.isNull())
+            setPanelHidden(i, !visible.toBool());
+    }
+    const QVariant statusVisible = settings->value(QStringLiteral("statusBar/visible"));
+    if (!statusVisible.isNull())
+        statusBar()->setVisible(statusVisible.toBool());
+    hideClosedDocks();
+    setBrushTool();
+}
+
+void MainWindow::hideClosedDocks()
+{
+    freezePanelVisibility(false);
+    const std::array<QDockWidget*, kPanelCount> docks = panelDocks();
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (isPanelHidden(i) && docks[static_cast<size_t>(i)] != nullptr)
+            docks[static_cast<size_t>(i)]->hide();
     }
 }

@@ -48,6 +48,7 @@ struct TSavedSnap;
 } // namespace vask
 class WidgetCentral;
 class PanelVisibility;
+struct PaletteEntry;
 class WindowStateManager;
 struct Ui_MainWindow;
 
@@ -356,7 +357,7 @@ public:
     // "main/adjustIconSize": setSmallIcon may shrink the tool bars' icons.
     bool adjustIconSize = false;
     // The brush sizes of the size list, ascending.
-    std::vector<int> brushSizes;
+    std::vector<double> brushSizes;
     // The dock windows of the ten panels (made by InitWidgets).
     QDockWidget* dockColor = nullptr;
     QDockWidget* dockColorHistory = nullptr;
@@ -378,6 +379,8 @@ public:
     void setPanelHidden(int index, bool hidden);
     // While frozen, the panels' show and hide events leave their hidden flags alone.
     void freezePanelVisibility(bool freeze);
+    // The settings key of panel i's visibility, "color/visible" ...
+    static const char* panelVisibleKey(int index);
     // Shows or hides all ten docks.
     void setAllDocksVisible(bool visible);
     // The panels are hidden by the show/hide command.
@@ -444,6 +447,25 @@ public:
     // ---- user-data files and remembered folders ----
     // The settings folder's file of palette n (0..15).
     QString palettePath(int n) const;
+    // "uuid": the installation identifier, braced; made anew while the key is missing.
+    QString installationId;
+    // Replaces palette slot (0..15; others are ignored) of the palette panel
+    // by the file's entries; without a file slot 0 gets the default palette
+    // and the others stay empty.
+    void loadPaletteIni(const QString& path, int slot);
+    // Appends the 110 built-in swatches, each named "NONAME".
+    static void appendDefaultPalette(std::vector<PaletteEntry>& entries);
+    // Rewrites the file from palette n of the palette panel (entries "name",
+    // "r", "g", "b"); the old file stays when the write fails.
+    bool writePalette(const QString& path, int n);
+    // The auto-save folders under the settings folder, made when missing.
+    void initAutoSavePaths(const QString& folder);
+    // The panels' closed flags from the visibility keys (missing keys change
+    // nothing) and the status bar, then hideClosedDocks and the brush tool.
+    void readDockVisibility();
+    // Lets the panels' show and hide events count again and hides the dock
+    // of every panel marked closed.
+    void hideClosedDocks();
     // "main/saveFolder" and "main/openLayerFolder": the desktop folder while none is stored.
     QString saveFolder() const;
     void setSaveFolder(const QString& folder);
@@ -486,7 +508,8 @@ public:
     // and saveColorHistory, in this order.
     void saveAllSettings();
     void saveSettings();
-    void saveBrushLists();
+    // True when both lists were written to their temporary files.
+    bool saveBrushLists();
     void saveBrushSizes();
     void saveSettingsColorPalette();
     void saveColorHistory();

@@ -23,7 +23,7 @@ void MainWindow::InitPaths()
     eraserListTmpPath = folder + QStringLiteral("EraserNewTmp.xml");
     initializeIniPath = folder + QStringLiteral("Initialize.ini");
     languageIniPath = folder + QStringLiteral("Language.ini");
-    colorHistoryIniPath = folder + QStringLiteral("ColorHistory.ini");
+    colorHistoryIniPath = folder + colorHistoryFileName();
     newHistoryIniPath = folder + newHistoryFileName();
     shortcutIniPath = folder + shortcutFileName();
     gradXmlPath = folder + gradientListFileName();
@@ -51,6 +51,13 @@ void MainWindow::InitPaths()
     vask::SetBrushBitmapFolder(vask::FromQString(brushBitmapFolder));
     vask::SetBrushScriptFolder(vask::FromQString(brushScriptFolder));
     vask::SetBrushTextureFolder(vask::FromQString(brushTextureFolder));
+    initAutoSavePaths(folder);
+}
+
+void MainWindow::initAutoSavePaths(const QString& folder)
+{
+    for (const char* name : {"autosave", "autosave_backup", "autosave_history"})
+        QDir().mkpath(folder + QLatin1String(name));
 }
 
 QString MainWindow::palettePath(int n) const

@@ -1,18 +1,71 @@
-// Readers of the settings and user-data files. Only the main store's
-// pen-input key, the option bars' keys, the application context's options
-// and the recent lists are read yet.
+// Readers of the settings and user-data files, run at start and after a
+// settings import.
 #include "app/main_window.h"
 
+#include "_manga/brush/brush_list.h"
+#include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
 #include "_manga/core/qt_bridge.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/core/timing.h"
+#include "_manga/gradient/gradient_builtin.h"
+#include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
+#include "app/settings_lists.h"
+#include "widgets/file_dialog.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_color_history.h"
+#include "widgets/widget_palette.h"
 #include "widgets/window_state_manager.h"
 
+#include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QSettings>
+#include <QUuid>
+
+namespace {
+
+// Reads a brush-list XML file into the list; a file that is there but cannot
+// be read is renamed aside first (so the close pass cannot destroy it) and
+// false returned. The milliseconds taken go to loadMs.
+bool readBrushListFile(const QString& path, std::vector<vask::CBrushInfo>& brushes,
+                       std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs)
+{
+    const int64_t start = vask::GetTimeMs();
+    const vask::WString file = vask::FromQString(path);
+    int scroll = 0;
+    const bool read = vask::ReadBrushList(file, brushes, groups, active, scroll);
+    loadMs = vask::GetTimeMs() - start;
+    if (!read)
+        vask::RenameFile(file, vask::MakeUniqueFileName(file));
+    return read;
+}
+
+} // namespace
 
 void MainWindow::openSettings()
 {
     settings = vask::NewSettings(configIniPath);
-    windowState = new WindowStateManager(this);
+    windowState = new WindowStateManager(settings, this, initializeIniPath);
+    connect(windowState, &WindowStateManager::restoreFinished, this, &MainWindow::readDockVisibility);
+    if (windowState->hasInitialState())
+        windowState->restore();
+    else
+        hideClosedDocks();
+    if (auto* styleMenu = findChild<QMenu*>(QStringLiteral("menu_Style"))) {
+        const QVariant style = settings->value(QStringLiteral("main/style"), QStringLiteral("Default")).toString();
+        for (QAction* action : styleMenu->actions()) {
+            if (action->data() == style) {
+                // Triggering the unchecked entry checks it and applies the style.
+                action->setChecked(false);
+                action->trigger();
+                break;
+            }
+        }
+    }
+    if (!settings->contains(QStringLiteral("main/windowState2")))
+        setWindowState(QMainWindow::windowState() | Qt::WindowMaximized);
     if (settings->contains(QStringLiteral("env/tabletAPI3"))) {
         tabletApi = settings->value(QStringLiteral("env/tabletAPI3")).toInt();
         applyTabletApi();
@@ -20,26 +73,80 @@ void MainWindow::openSettings()
     readOptionBarSettings(*settings);
     AppContext::instance()->readOptions(*settings);
     AppContext::instance()->loadRecent(*settings);
+    const QVariant uuid = settings->value(QStringLiteral("uuid"));
+    installationId = uuid.isNull() ? QUuid::createUuid().toString() : uuid.toString();
+    setBrushTool();
 }
 
 void MainWindow::openSettingsBrushSize()
 {
+    brushSizes = readBrushSizeIni(brushSizeIniPath);
+    if (brushSizes.empty())
+        brushSizes = defaultBrushSizes();
 }
 
 void MainWindow::openSettingsBrush()
 {
+    WidgetBrushList* list = widgetBrush->brushList;
+    int active = 0;
+    bool read = false;
+    if (QFile::exists(brushListPath))
+        read = readBrushListFile(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs);
+    else
+        read = ReadBrushListIni(brushIniPath, list->m_brushes, active) > 0;
+    if (read)
+        list->m_brushActive = active;
+    else
+        list->resetBrushes();
+    int eraserActive = 0;
+    bool erasersRead = false;
+    if (QFile::exists(eraserListPath))
+        erasersRead = readBrushListFile(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
+                                        list->m_loadEraserMs);
+    else
+        erasersRead = ReadBrushListIni(eraserIniPath, list->m_erasers, eraserActive) > 0;
+    if (erasersRead)
+        list->m_eraserActive = eraserActive;
+    else
+        list->resetErasers();
+    list->selectBrush(read ? active : 0);
+    list->updateList();
 }
 
 void MainWindow::openSettingsBrushGroup()
 {
+    WidgetBrushList* list = widgetBrush->brushList;
+    if (!QFile::exists(brushListPath))
+        loadBrushGroupIni(brushGroupIniPath, list->m_brushGroups);
+    if (!QFile::exists(eraserListPath))
+        loadBrushGroupIni(eraserGroupIniPath, list->m_eraserGroups);
+}
+
+void MainWindow::loadPaletteIni(const QString& path, int slot)
+{
+    if (slot < 0 || slot >= WidgetPaletteList::kPaletteCount || widgetPalette == nullptr)
+        return;
+    std::vector<PaletteEntry>& entries = widgetPalette->m_list->m_palettes[static_cast<size_t>(slot)];
+    entries.clear();
+    if (QFile::exists(path))
+        entries = readPaletteIni(path);
+    else if (slot == 0)
+        appendDefaultPalette(entries);
+    widgetPalette->m_list->relayout();
 }
 
 void MainWindow::openSettingsColorPalette()
 {
+    for (int slot = 0; slot < WidgetPaletteList::kPaletteCount; ++slot)
+        loadPaletteIni(palettePath(slot), slot);
+    widgetPalette->syncPalette();
 }
 
 void MainWindow::openSettingsColorHistory()
 {
+    widgetColorHistory->m_list->m_entries =
+        readColorHistoryIni(colorHistoryIniPath, WidgetColorHistoryList::kMaxEntries);
+    widgetColorHistory->updateControl();
 }
 
 void MainWindow::applyShortcuts()
@@ -48,4 +155,8 @@ void MainWindow::applyShortcuts()
 
 void MainWindow::loadGradients()
 {
+    gradients.clear();
+    vask::LoadGradientList(vask::FromQString(gradXmlPath), gradients);
+    if (gradients.empty())
+        vask::makeDefaultGradients(gradients);
 }

@@ -1,18 +1,88 @@
-// Writers of the settings and user-data files, run at close. Only the main
-// store's panel, status-bar, pen-input and recent-list keys are written yet.
+// Writers of the settings and user-data files, run at close, before a
+// settings backup and by the panels that own a file. Every file is replaced
+// whole or not at all: a failed write keeps the previous file and the pass
+// goes on.
 #include "app/main_window.h"
 
+#include "_manga/brush/brush_list.h"
+#include "_manga/core/file.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/safe_save.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
+#include "app/debug_log.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_color_history.h"
+#include "widgets/widget_palette.h"
+#include "widgets/window_state_manager.h"
 
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
-const char* const kPanelVisibleKeys[MainWindow::kPanelCount] = {
-    "color/visible",        "colorHistory/visible", "palette/visible", "brushPreview/visible",
-    "brushControl/visible", "brush/visible",        "navi/visible",    "layer/visible",
-    "reference/visible",    "brushSize/visible"};
+QString entryKey(size_t i, const char* name)
+{
+    return QString::number(i) + QLatin1Char('/') + QLatin1String(name);
+}
+
+QVariant byteValue(uint32_t color, int shift)
+{
+    return QVariant::fromValue(static_cast<unsigned char>(color >> shift));
+}
+
+// The settings store fills an empty INI file in a scratch folder; its bytes
+// then replace the file at the path in one step. An empty list gives an
+// empty file.
+bool writeIniFile(const QString& path, const std::function<void(QSettings&)>& fill)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString scratchPath = scratch.filePath(QStringLiteral("list.ini"));
+    {
+        const std::unique_ptr<QSettings> store(vask::NewSettings(scratchPath));
+        fill(*store);
+        store->sync();
+        if (store->status() != QSettings::NoError)
+            return false;
+    }
+    QByteArray bytes;
+    QFile written(scratchPath);
+    if (written.exists()) {
+        if (!written.open(QIODevice::ReadOnly))
+            return false;
+        bytes = written.readAll();
+    }
+    return vask::SaveFileSafely(vask::FromQString(path), bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+bool writeColorEntries(const QString& path, const std::vector<PaletteEntry>& entries, bool withNames)
+{
+    return writeIniFile(path, [&entries, withNames](QSettings& store) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (withNames)
+                store.setValue(entryKey(i, "name"), vask::ToQString(entries[i].m_name));
+            store.setValue(entryKey(i, "r"), byteValue(entries[i].m_color, 16));
+            store.setValue(entryKey(i, "g"), byteValue(entries[i].m_color, 8));
+            store.setValue(entryKey(i, "b"), byteValue(entries[i].m_color, 0));
+        }
+    });
+}
+
+void reportFailedWrite(const QString& path)
+{
+    debugLog(QStringLiteral("Failed to save ") + path);
+}
 
 } // namespace
 
@@ -27,30 +97,100 @@ void MainWindow::saveAllSettings()
 
 void MainWindow::saveSettings()
 {
+    if (languageSettings != nullptr) {
+        languageSettings->setValue(QStringLiteral("language/index"), languageIndex);
+        languageSettings->sync();
+    }
     if (settings == nullptr)
         return;
-    settings->setValue(QStringLiteral("env/tabletAPI3"), tabletApi);
-    if (!isMinimized()) {
+    if (!QMainWindow::windowState().testFlag(Qt::WindowMinimized)) {
+        if (windowState != nullptr)
+            windowState->save();
+        if (auto* styleMenu = findChild<QMenu*>(QStringLiteral("menu_Style"))) {
+            for (QAction* action : styleMenu->actions()) {
+                if (action->isChecked()) {
+                    settings->setValue(QStringLiteral("main/style"), action->data());
+                    break;
+                }
+            }
+        }
         for (int i = 0; i < kPanelCount; ++i)
-            settings->setValue(QLatin1String(kPanelVisibleKeys[i]), !isPanelHidden(i));
+            settings->setValue(QLatin1String(panelVisibleKey(i)), !isPanelHidden(i));
         settings->setValue(QStringLiteral("statusBar/visible"), statusBar()->isVisible());
     }
+    settings->setValue(QStringLiteral("env/tabletAPI3"), tabletApi);
+    if (!vask::SaveGradientList(vask::FromQString(gradXmlPath), gradients))
+        reportFailedWrite(gradXmlPath);
+    // A shorter list must leave no keys of the longer one behind.
+    settings->remove(QStringLiteral("mru"));
     AppContext::instance()->saveRecent(*settings);
+    settings->setValue(QStringLiteral("uuid"), installationId);
     settings->sync();
+    if (settings->status() != QSettings::NoError)
+        reportFailedWrite(configIniPath);
 }
 
-void MainWindow::saveBrushLists()
+bool MainWindow::saveBrushLists()
 {
+    const WidgetBrushList* list = widgetBrush->brushList;
+    const vask::WString brushTmp = vask::FromQString(brushListTmpPath);
+    const vask::WString eraserTmp = vask::FromQString(eraserListTmpPath);
+    const bool brushesWritten = vask::WriteBrushList(brushTmp, list->m_brushes, list->m_brushGroups,
+                                                     list->m_brushActive, 0);
+    const bool erasersWritten = vask::WriteBrushList(eraserTmp, list->m_erasers, list->m_eraserGroups,
+                                                     list->m_eraserActive, 0);
+    if (!brushesWritten || !erasersWritten) {
+        QMessageBox::warning(this, QString(), QStringLiteral("Failed to save brush list"), QMessageBox::Ok);
+        return false;
+    }
+    if (vask::CopyFileOverwrite(brushTmp, vask::FromQString(brushListPath)))
+        vask::RemoveFile(brushTmp);
+    else
+        QMessageBox::warning(this, QString(), QStringLiteral("Failed to copy brush list"), QMessageBox::Ok);
+    if (vask::CopyFileOverwrite(eraserTmp, vask::FromQString(eraserListPath)))
+        vask::RemoveFile(eraserTmp);
+    else
+        QMessageBox::warning(this, QString(), QStringLiteral("Failed to copy eraser list"), QMessageBox::Ok);
+    return true;
 }
 
 void MainWindow::saveBrushSizes()
 {
+    const std::vector<double>& sizes = brushSizes;
+    const bool written = writeIniFile(brushSizeIniPath, [&sizes](QSettings& store) {
+        for (size_t i = 0; i < sizes.size(); ++i)
+            store.setValue(entryKey(i, "size"), sizes[i]);
+    });
+    if (!written)
+        reportFailedWrite(brushSizeIniPath);
+}
+
+bool MainWindow::writePalette(const QString& path, int n)
+{
+    if (widgetPalette == nullptr || n < 0 || n >= WidgetPaletteList::kPaletteCount)
+        return false;
+    return writeColorEntries(path, widgetPalette->m_list->m_palettes[static_cast<size_t>(n)], true);
 }
 
 void MainWindow::saveSettingsColorPalette()
 {
+    if (widgetPalette == nullptr)
+        return;
+    for (int slot = 0; slot < WidgetPaletteList::kPaletteCount; ++slot) {
+        const QString path = palettePath(slot);
+        // An emptied first palette stays as an empty file: without a file it
+        // would come back as the default palette.
+        if (slot != 0 && widgetPalette->m_list->m_palettes[static_cast<size_t>(slot)].empty())
+            QFile::remove(path);
+        else if (!writePalette(path, slot))
+            reportFailedWrite(path);
+    }
 }
 
 void MainWindow::saveColorHistory()
 {
+    if (widgetColorHistory == nullptr)
+        return;
+    if (!writeColorEntries(colorHistoryIniPath, widgetColorHistory->m_list->m_entries, false))
+        reportFailedWrite(colorHistoryIniPath);
 }

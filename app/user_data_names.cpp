@@ -15,6 +15,11 @@ QString brushSizeFileName()
     return QStringLiteral("BrushSize.ini");
 }
 
+QString colorHistoryFileName()
+{
+    return QStringLiteral("ColorHistory.ini");
+}
+
 QString gradientListFileName()
 {
     return QStringLiteral("grad.xml");

@@ -6,6 +6,7 @@
 QString brushListFileName();
 QString eraserListFileName();
 QString brushSizeFileName();
+QString colorHistoryFileName();
 QString gradientListFileName();
 QString newHistoryFileName();
 QString shortcutFileName();

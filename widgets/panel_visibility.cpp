@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-PanelVisibility::PanelVisibility(QWidget* panel) : QObject(panel)
+PanelVisibility::PanelVisibility(QWidget* panel, bool closed) : QObject(panel), hidden(closed)
 {
     panel->installEventFilter(this);
 }

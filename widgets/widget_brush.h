@@ -1,8 +1,15 @@
 // The brush panel. Only what the main window calls exists yet.
 #pragma once
 
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/brush_list.h"
+
 #include <QDialog>
+#include <QString>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 class WidgetBrushList : public QWidget
 {
@@ -25,7 +32,31 @@ public:
     virtual int listView() const { return 0; }
     // The brush editor dialog, created on first use.
     virtual QDialog* brushEditor() { return nullptr; }
+
+    // Fill the brush list / eraser list with the built-in set.
+    void resetBrushes();
+    void resetErasers();
+    // Clamps the index to the brush list and makes it the active brush.
+    void selectBrush(int index);
+    // Re-lays the list out for its size and repaints.
+    void updateList() { update(); }
+
+    // The normal list set (the one shown while the brush search is off).
+    std::vector<vask::CBrushInfo> m_brushes;
+    std::vector<vask::CBrushInfo> m_erasers;
+    std::vector<vask::TBrushGroup> m_brushGroups;
+    std::vector<vask::TBrushGroup> m_eraserGroups;
+    int m_brushActive = 0;
+    int m_eraserActive = 0;
+    // Milliseconds the last reads of the brush and eraser list files took.
+    int64_t m_loadBrushMs = 0;
+    int64_t m_loadEraserMs = 0;
 };
+
+// Reads a legacy brush-list INI file ("Brush.ini", "Eraser.ini") into the
+// list; the number of brushes read, 0 meaning failure. The legacy format is
+// not read yet: every file fails.
+int ReadBrushListIni(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& activeIndex);
 
 class WidgetBrush : public QWidget
 {

@@ -1,7 +1,146 @@
 #include "widgets/window_state_manager.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
 
-WindowStateManager::WindowStateManager(QMainWindow* window) : QObject(window)
+namespace {
+
+const char kGeometryKey[] = "main/geometry2";
+const char kStateKey[] = "main/windowState2";
+const char kInitialGeometryKey[] = "geometry2";
+const char kInitialStateKey[] = "windowState2";
+const char kVersionKey[] = "main/version";
+const int kRestoreSettleMs = 60;
+
+} // namespace
+
+const char* const WindowStateManager::kVersion = "2.13.26";
+
+WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window, const QString& initializeIniPath)
+    : QObject(window), m_settings(settings), m_window(window), m_initializeIniPath(initializeIniPath)
 {
+    QSettings initial(m_initializeIniPath, QSettings::IniFormat);
+    if (initial.value(QLatin1String(kVersionKey)).toString() != QLatin1String(kVersion)) {
+        initial.clear();
+        initial.setValue(QLatin1String(kVersionKey), QLatin1String(kVersion));
+        return;
+    }
+    initial.beginGroup(screenKey());
+    if (initial.contains(QLatin1String(kInitialGeometryKey)) && initial.contains(QLatin1String(kInitialStateKey)))
+        setHasInitialState(true);
+}
+
+WindowStateManager::~WindowStateManager()
+{
+    delete m_restoreTimer;
+}
+
+QString WindowStateManager::screenKey()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return QString();
+    const QRect area = screen->availableGeometry();
+    return QStringLiteral("%1x%2_%3").arg(area.width()).arg(area.height()).arg(screen->logicalDotsPerInch());
+}
+
+void WindowStateManager::save()
+{
+    m_settings->setValue(QLatin1String(kGeometryKey), m_window->saveGeometry());
+    m_settings->setValue(QLatin1String(kStateKey), m_window->saveState(0));
+}
+
+void WindowStateManager::loadState()
+{
+    const QVariant geometry = m_settings->value(QLatin1String(kGeometryKey));
+    const QVariant state = m_settings->value(QLatin1String(kStateKey));
+    if (!geometry.isNull() && !state.isNull()) {
+        if (m_restoreTimer == nullptr) {
+            m_window->restoreGeometry(geometry.toByteArray());
+            keepOnScreen();
+        }
+        m_window->restoreState(state.toByteArray(), 0);
+    }
+    if (m_restoreTimer != nullptr) {
+        m_restoreTimer->deleteLater();
+        m_restoreTimer = nullptr;
+        m_window->removeEventFilter(this);
+        Q_EMIT restoreFinished();
+    }
+}
+
+void WindowStateManager::restore()
+{
+    if (m_restoreTimer != nullptr)
+        return;
+    loadState();
+    m_restoreTimer = new QTimer();
+    m_restoreTimer->setSingleShot(true);
+    m_restoreTimer->setInterval(kRestoreSettleMs);
+    connect(m_restoreTimer, &QTimer::timeout, this, &WindowStateManager::loadState);
+    m_window->installEventFilter(this);
+    m_restoreTimer->start();
+}
+
+bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_window && m_restoreTimer != nullptr &&
+        (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+        m_restoreTimer->start();
+    return false;
+}
+
+void WindowStateManager::saveInitialState()
+{
+    QSettings initial(m_initializeIniPath, QSettings::IniFormat);
+    initial.beginGroup(screenKey());
+    initial.setValue(QLatin1String(kInitialGeometryKey), m_window->saveGeometry());
+    initial.setValue(QLatin1String(kInitialStateKey), m_window->saveState(0));
+    setHasInitialState(true);
+}
+
+void WindowStateManager::restoreInitialState()
+{
+    if (!m_hasInitialState)
+        return;
+    QSettings initial(m_initializeIniPath, QSettings::IniFormat);
+    const QString key = screenKey();
+    if (key.isEmpty())
+        return;
+    QStringList groups = initial.childGroups();
+    groups.removeOne(QStringLiteral("main"));
+    if (groups.isEmpty())
+        return;
+    initial.beginGroup(groups.contains(key) ? key : groups.front());
+    const QByteArray geometry = initial.value(QLatin1String(kInitialGeometryKey)).toByteArray();
+    const QByteArray state = initial.value(QLatin1String(kInitialStateKey)).toByteArray();
+    if (geometry.isEmpty() || state.isEmpty())
+        return;
+    m_window->restoreGeometry(geometry);
+    keepOnScreen();
+    m_window->restoreState(state, 0);
+}
+
+void WindowStateManager::setHasInitialState(bool has)
+{
+    if (has == m_hasInitialState)
+        return;
+    m_hasInitialState = has;
+    Q_EMIT hasInitialStateChanged(has);
+}
+
+void WindowStateManager::keepOnScreen()
+{
+    const QRect frame = m_window->frameGeometry();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(frame))
+            return;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr)
+        m_window->move(primary->availableGeometry().topLeft());
 }

@@ -1,21 +1,58 @@
-// Saves and restores the main window's layout. Nothing is stored yet: there
-// is no initial state, and saving and restoring do nothing.
+// Keeps the main window's geometry and dock layout across runs: the user's
+// layout in the main settings store ("main/geometry2", "main/windowState2")
+// and the built-in layout per screen configuration in "Initialize.ini".
+// A restore applies the user's layout at once and once more 60 ms after the
+// window last moved or was resized.
 #pragma once
 
 #include <QObject>
+#include <QString>
 
+class QEvent;
 class QMainWindow;
+class QSettings;
+class QTimer;
 
 class WindowStateManager : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit WindowStateManager(QMainWindow* window);
+    // The version "Initialize.ini" must carry; another one empties the file.
+    static const char* const kVersion;
 
-    bool hasInitialState() const { return false; }
+    // Reads "Initialize.ini": a file of another version is emptied and
+    // stamped; otherwise a layout stored for this screen sets hasInitialState.
+    WindowStateManager(QSettings* settings, QMainWindow* window, const QString& initializeIniPath);
+    ~WindowStateManager() override;
+
+    bool hasInitialState() const { return m_hasInitialState; }
+    // "<available width>x<available height>_<logical dpi>" of the primary
+    // screen, e.g. "1920x1040_96"; empty without a primary screen.
+    static QString screenKey();
 
 public Q_SLOTS:
-    void saveInitialState() {}
-    void restore() {}
+    void save();
+    void restore();
+    void saveInitialState();
+    void restoreInitialState();
+    void loadState();
+    void setHasInitialState(bool has);
+
+Q_SIGNALS:
+    void restoreFinished();
+    void hasInitialStateChanged(bool has);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Moves a restored window that meets no available screen onto the primary one.
+    void keepOnScreen();
+
+    QSettings* m_settings;
+    QMainWindow* m_window;
+    QTimer* m_restoreTimer = nullptr;
+    QString m_initializeIniPath;
+    bool m_hasInitialState = false;
 };

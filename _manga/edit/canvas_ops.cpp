@@ -7,6 +7,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/edit_frame.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
@@ -137,10 +138,13 @@ void DeleteDraftLayers(CMangaEdit* edit)
         CWaitCursorScope wait;
         edit->GetUndo()->PushAll(*doc, nullptr, "Delete Draft");
     }
+    CMangaSettings* settings = doc->GetSettings();
+    settings->m_deleteDraftLayers = 0;
     for (int32_t i = FindDraftLayer(*doc); i >= 0; i = FindDraftLayer(*doc))
         doc->RemoveLayer(i);
     doc->SetModified();
     doc->SetCurrentLayer(doc->GetLayerCount() - 1);
+    settings->m_deleteDraftLayers = 1;
 }
 
 int32_t RemoveLayerRelations(CMangaEdit* edit)

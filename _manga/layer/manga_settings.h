@@ -162,6 +162,10 @@ public:
     uint8_t m_liveFilterPreview = 1;
     // Guide-ruler strokes lock onto the nearest document guide.
     uint8_t m_snapToGuides = 0;
+    // ---- layer deletion ----
+    // On by default; "Delete Draft" clears it while it removes the draft
+    // layers and sets it again when they are gone.
+    uint8_t m_deleteDraftLayers = 1;
 };
 
 } // namespace vask

@@ -322,7 +322,8 @@ TEST(MenuStateTest, ColorAndBrushMenus)
         {"action_ColorTrans", CHECKED, false, false},
         {"action_ColorSwap", ENABLED, true, true},
         {"action_ColorSelectedPalette", VISIBLE, false, false},
-        {"action_ColorClearPalette", ENABLED, false, false},
+        // The first palette holds the built-in colours.
+        {"action_ColorClearPalette", ENABLED, true, true},
         {"action_ColorImportPalette", ENABLED, true, true},
         {"action_ColorGradEdit", ENABLED, true, true},
     });
@@ -332,7 +333,8 @@ TEST(MenuStateTest, ColorAndBrushMenus)
         {"action_BrushAdd", ENABLED, true, true},
         {"action_BrushAddGroup", ENABLED, true, true},
         {"action_BrushRemove", ENABLED, false, false},
-        {"action_BrushPrevSize", ENABLED, false, false},
+        // The 28 built-in sizes start below the current brush size.
+        {"action_BrushPrevSize", ENABLED, true, true},
         {"action_BrushListSimple", VISIBLE, false, false},
         {"action_BrushBS", CHECKED, false, false},
     });

@@ -290,6 +290,11 @@ TEST_F(ShellTest, FirstLayoutStacksTheDocksLeftAndRight)
         EXPECT_EQ(dock->widget(), panels[i]);
         EXPECT_EQ(window.dockWidgetArea(dock), rows[i].area) << rows[i].name;
         EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        // A fresh installation starts with these two panels closed.
+        const bool startsClosed = i == 1 || i == 8;
+        EXPECT_EQ(dock->isHidden(), startsClosed) << rows[i].name;
+        if (startsClosed)
+            continue;
         const auto last = lastTop.find(rows[i].area);
         if (last != lastTop.end())
             EXPECT_GT(dock->y(), last->second) << rows[i].name;

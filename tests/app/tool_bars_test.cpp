@@ -176,6 +176,7 @@ TEST(ToolBarsTest, StartTopLineLooksAsItDid)
         MainWindow window;
         window.tabletApi = 0;
         window.setPalette(QApplication::style()->standardPalette());
+        window.setWindowState(Qt::WindowNoState);  // a first start maximises
         window.resize(vask::ScaleUI(1200), vask::ScaleUI(600));
         window.show();
         QCoreApplication::processEvents();

@@ -432,7 +432,7 @@ TEST(GradientAccessTest, AnIndexOutsideTheListGivesADefaultRecord)
     MainWindow window;
     vask::CGradient named;
     named.SetName(u"named");
-    window.gradientList().push_back(named);
+    window.gradientList().assign(1, named);
     for (int index : {-1, 1}) {
         window.setGradientIndex(index);
         EXPECT_TRUE(window.currentGradientCopy().GetName().empty()) << index;

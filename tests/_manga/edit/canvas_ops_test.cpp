@@ -197,6 +197,7 @@ TEST_F(CanvasOpsTest, DeleteDraftLeavesTheOthersWithTheTopOneCurrent)
     ASSERT_EQ(3, m_doc.GetLayerCount());
     EXPECT_EQ(2, m_doc.GetCurrentIndex());
     EXPECT_EQ(5, Layer(2).GetId());
+    EXPECT_EQ(1, m_doc.GetSettings()->m_deleteDraftLayers);
 }
 
 TEST_F(CanvasOpsTest, RemovingRelationsPutsEveryLayerAtTheTopLevelInOrder)

@@ -1,0 +1,271 @@
+// test-program: own (makes its own Qt application object, one per process)
+// The settings folder at start and after a close: its folders, the main
+// settings and language stores, the brush, size, palette and colour-history
+// files, read at start and written back by the close.
+#include "_manga/core/safe_save.h"
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_color_history.h"
+#include "widgets/widget_palette.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+QString dataPath(const char* name)
+{
+    return AppContext::instance()->m_dataFolder + QLatin1String(name);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const char* name, const std::string& text)
+{
+    QFile file(dataPath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+class SettingsFilesTest : public ::testing::Test
+{
+protected:
+    // Every test starts on an empty settings folder.
+    SettingsFilesTest()
+    {
+        const QString folder = AppContext::instance()->m_dataFolder;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+
+    // A main window as a new process makes it: the recent lists empty, no
+    // crash marker left (the finished start of the last one removed it).
+    std::unique_ptr<MainWindow> Start()
+    {
+        AppContext* context = AppContext::instance();
+        context->m_recentFiles.clear();
+        context->m_recentFolders.clear();
+        context->m_closing = false;
+        QFile::remove(dataPath("_Abort.dat"));
+        return std::unique_ptr<MainWindow>(new MainWindow);
+    }
+
+    static void Close(MainWindow& window) { EXPECT_TRUE(window.close()); }
+
+    static std::unique_ptr<QSettings> Config()
+    {
+        return std::unique_ptr<QSettings>(new QSettings(dataPath("Config.ini"), QSettings::IniFormat));
+    }
+};
+
+TEST_F(SettingsFilesTest, AFirstStartMakesTheFoldersAndTheCloseWritesEveryFile)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    for (const char* folder : {"brush_bitmap", "brush_path", "brush_script", "brush_texture", "new_template",
+                               "timelapse", "_backup_settings", "autosave", "autosave_backup", "autosave_history"})
+        EXPECT_TRUE(QDir(dataPath(folder)).exists()) << folder;
+    EXPECT_FALSE(QDir(dataPath("debug")).exists());
+    EXPECT_EQ(window->debugFolder, dataPath("debug/"));
+    EXPECT_TRUE(QSettings(dataPath("Initialize.ini"), QSettings::IniFormat).contains(QStringLiteral("main/version")));
+    EXPECT_TRUE(window->isPanelHidden(1)) << "the colour history starts closed";
+    EXPECT_FALSE(window->isPanelHidden(0));
+    EXPECT_EQ(window->brushSizes.size(), 28u);
+    EXPECT_EQ(window->widgetPalette->m_list->m_palettes[0].size(), 110u);
+    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), 1u) << "the built-in set";
+    EXPECT_FALSE(window->gradientList().empty());
+    const QString uuid = window->installationId;
+    window->languageIndex = 3;
+    Close(*window);
+
+    for (const char* legacy : {"Brush.ini", "BrushGroup.ini", "Eraser.ini", "EraserGroup.ini", "Palette2.ini"})
+        EXPECT_FALSE(QFile::exists(dataPath(legacy))) << legacy;
+    for (const char* written : {"BrushNew.xml", "EraserNew.xml", "BrushSize.ini", "Palette.ini", "ColorHistory.ini",
+                                "grad.xml", "Language.ini"})
+        EXPECT_TRUE(QFile::exists(dataPath(written))) << written;
+    EXPECT_FALSE(QFile::exists(dataPath("BrushNewTmp.xml")));
+    std::unique_ptr<QSettings> config = Config();
+    EXPECT_EQ(config->value(QStringLiteral("uuid")).toString(), uuid);
+    EXPECT_EQ(uuid.size(), 38);
+    EXPECT_TRUE(uuid.startsWith(QLatin1Char('{')) && uuid.endsWith(QLatin1Char('}')));
+    EXPECT_FALSE(config->value(QStringLiteral("colorHistory/visible")).toBool());
+    EXPECT_TRUE(config->value(QStringLiteral("color/visible")).toBool());
+    EXPECT_TRUE(config->contains(QStringLiteral("main/geometry2")));
+    EXPECT_TRUE(config->contains(QStringLiteral("statusBar/visible")));
+    EXPECT_FALSE(config->contains(QStringLiteral("language/index")));
+    EXPECT_EQ(QSettings(dataPath("Language.ini"), QSettings::IniFormat).value(QStringLiteral("language/index")),
+              QVariant(QStringLiteral("3")));
+}
+
+TEST_F(SettingsFilesTest, TheInstallationIdentifierStaysUntilItsKeyIsRemoved)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    const QString first = window->installationId;
+    Close(*window);
+    window = Start();
+    EXPECT_EQ(window->installationId, first);
+    Close(*window);
+    Config()->remove(QStringLiteral("uuid"));
+    window = Start();
+    EXPECT_NE(window->installationId, first);
+    EXPECT_EQ(window->installationId.size(), 38);
+}
+
+TEST_F(SettingsFilesTest, RecentFilesCloseTheirGapsAndLeaveNoStaleKeys)
+{
+    {
+        std::unique_ptr<QSettings> config = Config();
+        config->setValue(QStringLiteral("mru/file0"), QStringLiteral("/a.png"));
+        config->setValue(QStringLiteral("mru/file2"), QStringLiteral("/b.png"));
+        config->setValue(QStringLiteral("mru/file5"), QStringLiteral("/c.png"));
+    }
+    std::unique_ptr<MainWindow> window = Start();
+    EXPECT_EQ(AppContext::instance()->m_recentFiles,
+              (std::vector<QString>{QStringLiteral("/a.png"), QStringLiteral("/b.png"), QStringLiteral("/c.png")}));
+    Close(*window);
+    std::unique_ptr<QSettings> config = Config();
+    config->beginGroup(QStringLiteral("mru"));
+    EXPECT_EQ(config->childKeys(),
+              (QStringList{QStringLiteral("file0"), QStringLiteral("file1"), QStringLiteral("file2")}));
+    EXPECT_EQ(config->value(QStringLiteral("file2")).toString(), QStringLiteral("/c.png"));
+}
+
+TEST_F(SettingsFilesTest, AMinimisedCloseKeepsTheLayoutAndVisibilityKeysOfThePreviousRun)
+{
+    {
+        std::unique_ptr<QSettings> config = Config();
+        config->setValue(QStringLiteral("main/geometry2"), QByteArray("old geometry"));
+        config->setValue(QStringLiteral("main/windowState2"), QByteArray("old state"));
+        config->setValue(QStringLiteral("main/style"), QStringLiteral("Dark"));
+        config->setValue(QStringLiteral("navi/visible"), false);
+        config->setValue(QStringLiteral("statusBar/visible"), false);
+    }
+    std::unique_ptr<MainWindow> window = Start();
+    window->setWindowState(Qt::WindowMinimized);
+    window->tabletApi = 2;
+    Close(*window);
+    std::unique_ptr<QSettings> config = Config();
+    EXPECT_EQ(config->value(QStringLiteral("main/geometry2")).toByteArray(), QByteArray("old geometry"));
+    EXPECT_EQ(config->value(QStringLiteral("main/windowState2")).toByteArray(), QByteArray("old state"));
+    EXPECT_EQ(config->value(QStringLiteral("main/style")).toString(), QStringLiteral("Dark"));
+    EXPECT_FALSE(config->value(QStringLiteral("navi/visible")).toBool());
+    EXPECT_FALSE(config->value(QStringLiteral("statusBar/visible")).toBool());
+    EXPECT_FALSE(config->contains(QStringLiteral("color/visible")));
+    EXPECT_EQ(config->value(QStringLiteral("env/tabletAPI3")).toInt(), 2) << "every other key is written";
+}
+
+TEST_F(SettingsFilesTest, ListsReadAtStartComeBackFromTheClose)
+{
+    writeText("BrushSize.ini", "[0]\nsize=1\n[1]\nsize=2\n[2]\nsize=3\n[3]\nsize=4\n[4]\nsize=5.5\n[6]\nsize=8\n");
+    writeText("Palette3.ini", "[0]\nname=Sky\nr=300\ng=200\nb=255\n[1]\nname=Sea\nr=0\ng=0\nb=128\n");
+    writeText("Palette5.ini", "[0]\nname=Gone\nr=1\ng=2\nb=3\n");
+    writeText("ColorHistory.ini", "[0]\nr=10\ng=20\nb=30\n[1]\nr=40\ng=50\nb=60\n");
+    std::unique_ptr<MainWindow> window = Start();
+    EXPECT_EQ(window->brushSizes, (std::vector<double>{1, 2, 3, 4, 5.5}));
+    std::array<std::vector<PaletteEntry>, 16>& palettes = window->widgetPalette->m_list->m_palettes;
+    ASSERT_EQ(palettes[2].size(), 2u);
+    EXPECT_EQ(palettes[2][0].m_color, 0xFF2CC8FFu);
+    EXPECT_EQ(palettes[2][1].m_name, u"Sea");
+    EXPECT_EQ(palettes[4].size(), 1u);
+    EXPECT_TRUE(palettes[3].empty());
+    ASSERT_EQ(window->widgetColorHistory->m_list->m_entries.size(), 2u);
+    palettes[4].clear();
+    palettes[0].clear();
+    Close(*window);
+
+    EXPECT_FALSE(QFile::exists(dataPath("Palette5.ini"))) << "an emptied palette loses its file";
+    EXPECT_TRUE(QFile::exists(dataPath("Palette.ini"))) << "the first palette stays as an empty file";
+    window = Start();
+    EXPECT_EQ(window->brushSizes, (std::vector<double>{1, 2, 3, 4, 5.5}));
+    EXPECT_TRUE(window->widgetPalette->m_list->m_palettes[0].empty());
+    EXPECT_TRUE(window->widgetPalette->m_list->m_palettes[4].empty());
+    const std::vector<PaletteEntry>& sky = window->widgetPalette->m_list->m_palettes[2];
+    ASSERT_EQ(sky.size(), 2u);
+    EXPECT_EQ(sky[0].m_name, u"Sky");
+    EXPECT_EQ(sky[0].m_color, 0xFF2CC8FFu);
+    const std::vector<PaletteEntry>& history = window->widgetColorHistory->m_list->m_entries;
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].m_color, 0xFF28323Cu);
+}
+
+TEST_F(SettingsFilesTest, PaletteImportReplacesOnlyTheCurrentSlotAndSlotsOutsideTheRangeAreIgnored)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    writeText("import.qjp", "[0]\nname=One\nr=1\ng=2\nb=3\n");
+    std::array<std::vector<PaletteEntry>, 16>& palettes = window->widgetPalette->m_list->m_palettes;
+    window->loadPaletteIni(dataPath("import.qjp"), 7);
+    ASSERT_EQ(palettes[7].size(), 1u);
+    EXPECT_EQ(palettes[7][0].m_color, 0xFF010203u);
+    EXPECT_EQ(palettes[0].size(), 110u);
+    for (int slot : {-1, 16})
+        window->loadPaletteIni(dataPath("import.qjp"), slot);
+    EXPECT_EQ(palettes[0].size(), 110u);
+    window->loadPaletteIni(dataPath("missing.qjp"), 7);
+    EXPECT_TRUE(palettes[7].empty());
+}
+
+TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
+{
+    writeText("BrushNew.xml", "<Root><Brushes><Brush");
+    std::unique_ptr<MainWindow> window = Start();
+    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), 1u);
+    EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+    Close(*window);
+    EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+}
+
+bool refuseReplace(const vask::WString&)
+{
+    return false;
+}
+
+TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsItWas)
+{
+    writeText("Palette5.ini", "[0]\nname=Kept\nr=1\ng=2\nb=3\n");
+    std::unique_ptr<MainWindow> window = Start();
+    window->widgetPalette->m_list->m_palettes[2].push_back(PaletteEntry());
+    Close(*window);
+    const char* const files[] = {"BrushNew.xml", "EraserNew.xml", "BrushSize.ini", "Palette.ini",
+                                 "Palette5.ini", "ColorHistory.ini", "Palette3.ini"};
+    std::map<std::string, QByteArray> before;
+    for (const char* name : files)
+        before[name] = bytesOf(dataPath(name));
+
+    window = Start();
+    window->brushSizes = {42};
+    window->widgetPalette->m_list->m_palettes[0].resize(3);
+    window->widgetPalette->m_list->m_palettes[4].push_back(PaletteEntry());
+    window->widgetColorHistory->m_list->m_entries.resize(9);
+    window->widgetBrush->brushList->resetBrushes();
+    window->widgetBrush->brushList->m_brushes.resize(2);
+    vask::SetSaveFaultHook(refuseReplace);
+    {
+        MessageBoxesAnswered boxes;
+        Close(*window);
+        EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("Failed to save brush list")});
+    }
+    vask::SetSaveFaultHook(nullptr);
+    for (const char* name : files)
+        EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

@@ -1,0 +1,136 @@
+// The main window's layout in the main settings store and the initial
+// layouts per screen in "Initialize.ini".
+#include "widgets/window_state_manager.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class WindowStateTest : public ::testing::Test
+{
+protected:
+    WindowStateTest()
+        : m_initPath(m_dir.filePath(QStringLiteral("Initialize.ini"))),
+          m_settings(m_dir.filePath(QStringLiteral("Config.ini")), QSettings::IniFormat)
+    {
+        m_window.resize(400, 300);
+        m_dock->setObjectName(QStringLiteral("DockColor"));
+        m_window.addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    }
+
+    std::unique_ptr<WindowStateManager> Make()
+    {
+        return std::unique_ptr<WindowStateManager>(new WindowStateManager(&m_settings, &m_window, m_initPath));
+    }
+
+    // Runs the event loop until the spy saw a signal or a second passed.
+    static bool Wait(QSignalSpy& spy)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (spy.isEmpty() && clock.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !spy.isEmpty();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_initPath;
+    QSettings m_settings;
+    QMainWindow m_window;
+    QDockWidget* m_dock = new QDockWidget(&m_window);
+};
+
+TEST_F(WindowStateTest, AnotherVersionEmptiesTheInitialLayoutsAndStampsTheFile)
+{
+    {
+        QSettings initial(m_initPath, QSettings::IniFormat);
+        initial.setValue(QStringLiteral("main/version"), QStringLiteral("1.0"));
+        initial.setValue(WindowStateManager::screenKey() + QStringLiteral("/geometry2"), QByteArray("g"));
+        initial.setValue(WindowStateManager::screenKey() + QStringLiteral("/windowState2"), QByteArray("s"));
+    }
+    EXPECT_FALSE(Make()->hasInitialState());
+    QSettings initial(m_initPath, QSettings::IniFormat);
+    EXPECT_EQ(initial.allKeys(), QStringList{QStringLiteral("main/version")});
+    EXPECT_EQ(initial.value(QStringLiteral("main/version")).toString(), QStringLiteral("2.13.26"));
+}
+
+TEST_F(WindowStateTest, TheFirstRunOnAScreenStoresItsLayoutForTheNextManager)
+{
+    std::unique_ptr<WindowStateManager> first = Make();
+    EXPECT_FALSE(first->hasInitialState());
+    QSignalSpy changed(first.get(), &WindowStateManager::hasInitialStateChanged);
+    first->saveInitialState();
+    first->saveInitialState();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(first->hasInitialState());
+    EXPECT_TRUE(Make()->hasInitialState());
+    EXPECT_FALSE(WindowStateManager::screenKey().isEmpty());
+    EXPECT_TRUE(WindowStateManager::screenKey().contains(QLatin1Char('x')));
+}
+
+TEST_F(WindowStateTest, RestoreAppliesTheSavedLayoutAndEndsAfterTheWindowSettles)
+{
+    std::unique_ptr<WindowStateManager> manager = Make();
+    m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    manager->save();
+    m_window.addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    QSignalSpy finished(manager.get(), &WindowStateManager::restoreFinished);
+    manager->restore();
+    EXPECT_EQ(m_window.dockWidgetArea(m_dock), Qt::RightDockWidgetArea);
+    manager->restore();  // one restore at a time
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_TRUE(Wait(finished));
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(WindowStateTest, RestoreWithoutASavedLayoutChangesNothingButStillFinishes)
+{
+    std::unique_ptr<WindowStateManager> manager = Make();
+    const QByteArray before = m_window.saveState(0);
+    QSignalSpy finished(manager.get(), &WindowStateManager::restoreFinished);
+    manager->restore();
+    ASSERT_TRUE(Wait(finished));
+    EXPECT_EQ(m_window.saveState(0), before);
+}
+
+TEST_F(WindowStateTest, InitialLayoutOfAnotherScreenIsUsedWhenThisScreenHasNone)
+{
+    std::unique_ptr<WindowStateManager> manager = Make();
+    m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    const QByteArray state = m_window.saveState(0);
+    const QByteArray geometry = m_window.saveGeometry();
+    {
+        QSettings initial(m_initPath, QSettings::IniFormat);
+        initial.setValue(QStringLiteral("1x1_1/geometry2"), geometry);
+        initial.setValue(QStringLiteral("1x1_1/windowState2"), state);
+    }
+    m_window.addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    manager->restoreInitialState();
+    EXPECT_EQ(m_window.dockWidgetArea(m_dock), Qt::LeftDockWidgetArea) << "no initial state yet";
+    manager->setHasInitialState(true);
+    manager->restoreInitialState();
+    EXPECT_EQ(m_window.dockWidgetArea(m_dock), Qt::RightDockWidgetArea);
+}
+
+TEST_F(WindowStateTest, ARestoredWindowOffEveryScreenMovesOntoThePrimaryScreen)
+{
+    std::unique_ptr<WindowStateManager> manager = Make();
+    m_window.move(-30000, -30000);
+    manager->save();
+    QSignalSpy finished(manager.get(), &WindowStateManager::restoreFinished);
+    manager->restore();
+    EXPECT_GT(m_window.frameGeometry().right(), -1000);
+    Wait(finished);
+}
+
+} // namespace
