@@ -22,4 +22,22 @@ bool RemoveLayerMask(CMangaEdit* edit)
     return true;
 }
 
+bool AddLayerMask(CMangaEdit* edit)
+{
+    (void)edit;
+    return false;
+}
+
+bool ApplyLayerMask(CMangaEdit* edit)
+{
+    (void)edit;
+    return false;
+}
+
+bool ToggleLayerMask(CMangaEdit* edit)
+{
+    (void)edit;
+    return false;
+}
+
 } // namespace vask
