@@ -16,12 +16,15 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "_manga/tool/tool_state.h"
+#include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_clip_select.h"
 #include "dialogs/dialog_grid.h"
 #include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+#include "widgets/widget_transform.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
@@ -199,6 +202,8 @@ TEST_F(CommandsTest, DocumentCommandsRefuseWhilePointerIsDown)
     pressPointer();
     const int layers = doc()->GetLayerCount();
     const int width = doc()->GetWidth();
+    const double zoom = view()->GetZoom();
+    window->onViewZoomIn();
     window->onLayerAdd32();
     window->onLayerAddFolder();
     window->onEditRotateLeft();
@@ -207,10 +212,49 @@ TEST_F(CommandsTest, DocumentCommandsRefuseWhilePointerIsDown)
     EXPECT_EQ(doc()->GetLayerCount(), layers);
     EXPECT_EQ(doc()->GetWidth(), width);
     EXPECT_FALSE(doc()->HasSelection());
+    EXPECT_EQ(view()->GetZoom(), zoom);
     releasePointer();
     window->onLayerAdd32();
     EXPECT_EQ(doc()->GetLayerCount(), layers + 1);
     EXPECT_EQ(lastCaption(), "Layer Add (32bpp)");
+}
+
+TEST_F(CommandsTest, AFullDocumentRefusesEveryAddAndMaskCommand)
+{
+    while (doc()->CanAddLayer())
+        ASSERT_NE(doc()->InsertLayer(0), nullptr);
+    const int count = undo()->GetCount();
+    for (void (MainWindow::*command)() :
+         {&MainWindow::onLayerAdd1, &MainWindow::onLayerAdd8, &MainWindow::onLayerAdd32, &MainWindow::onLayerAddARGB,
+          &MainWindow::onLayerAddDensity, &MainWindow::onLayerAddPen, &MainWindow::onLayerAddAdjust,
+          &MainWindow::onLayerAddFolder, &MainWindow::onLayerAdd3D, &MainWindow::onLayerAddLM,
+          &MainWindow::onLayerRemoveLM, &MainWindow::onLayerApplyLM, &MainWindow::onLayerEnableLM})
+        (window->*command)();
+    EXPECT_EQ(doc()->GetLayerCount(), vask::CMangaDoc::kMaxLayers);
+    EXPECT_EQ(undo()->GetCount(), count);
+}
+
+// Undo steps the transform's own saved states and pushes nothing; at the
+// first state it cancels the transform and hides its bar.
+TEST_F(CommandsTest, UndoDuringAFreeTransformStepsItsStates)
+{
+    vask::CTransformSession* session = manga()->GetView()->GetTransformSession();
+    session->BeginCorner();
+    window->widgetCentral()->transformBar()->show();
+    ASSERT_TRUE(session->IsActive());
+    session->PushState();
+    session->PushState();
+    const int count = undo()->GetCount();
+    const int states = session->GetHistoryCount();
+    window->onEditUndo();
+    EXPECT_TRUE(session->IsActive());
+    EXPECT_EQ(session->GetHistoryCount(), states - 1);
+    EXPECT_FALSE(window->widgetCentral()->transformBar()->isHidden());
+    while (session->IsActive() && session->GetHistoryCount() > 0)
+        window->onEditUndo();
+    EXPECT_FALSE(session->IsActive());
+    EXPECT_TRUE(window->widgetCentral()->transformBar()->isHidden());
+    EXPECT_EQ(undo()->GetCount(), count);
 }
 
 TEST_F(CommandsTest, SelectionModeButtonsKeepExactlyOneChecked)
