@@ -137,74 +137,6 @@ void MainWindow::onFileLapseFolder()
 {
 }
 
-void MainWindow::onEditUndo()
-{
-}
-
-void MainWindow::onEditRedo()
-{
-}
-
-void MainWindow::onEditCut()
-{
-}
-
-void MainWindow::onEditCopy()
-{
-}
-
-void MainWindow::onEditCopyMerged()
-{
-}
-
-void MainWindow::onEditPaste()
-{
-}
-
-void MainWindow::onEditTrimming()
-{
-}
-
-void MainWindow::onEditRotateLeft()
-{
-}
-
-void MainWindow::onEditRotateRight()
-{
-}
-
-void MainWindow::onEditMirror()
-{
-}
-
-void MainWindow::onEditResolution()
-{
-}
-
-void MainWindow::onEditResize()
-{
-}
-
-void MainWindow::onEditExpansion()
-{
-}
-
-void MainWindow::onLayerAdd32()
-{
-}
-
-void MainWindow::onLayerAdd8()
-{
-}
-
-void MainWindow::onLayerAdd1()
-{
-}
-
-void MainWindow::onLayerAddFolder()
-{
-}
-
 void MainWindow::onLayerAddMask()
 {
 }
@@ -399,46 +331,6 @@ void MainWindow::onFilterCloud()
 }
 
 void MainWindow::onFilterSand()
-{
-}
-
-void MainWindow::onSelectAll()
-{
-}
-
-void MainWindow::onSelectDeselect()
-{
-}
-
-void MainWindow::onSelectInverse()
-{
-}
-
-void MainWindow::onSelectExpand()
-{
-}
-
-void MainWindow::onSelectContract()
-{
-}
-
-void MainWindow::onSelectFromLayerOpacity()
-{
-}
-
-void MainWindow::onSelectFromLayerBrightness()
-{
-}
-
-void MainWindow::onSelectFore()
-{
-}
-
-void MainWindow::onSelectHighlight()
-{
-}
-
-void MainWindow::onSelectBorder()
 {
 }
 
@@ -709,126 +601,6 @@ void MainWindow::onBrushEdit()
 {
 }
 
-void MainWindow::onViewZoomIn()
-{
-}
-
-void MainWindow::onViewZoomOut()
-{
-}
-
-void MainWindow::onViewZoomAdjust()
-{
-}
-
-void MainWindow::onViewZoom100()
-{
-}
-
-void MainWindow::onViewZoom200()
-{
-}
-
-void MainWindow::onViewLeft()
-{
-}
-
-void MainWindow::onViewFlipInit()
-{
-}
-
-void MainWindow::onViewRight()
-{
-}
-
-void MainWindow::onViewFlip()
-{
-}
-
-void MainWindow::onViewActiveLayer()
-{
-}
-
-void MainWindow::onViewCMS()
-{
-}
-
-void MainWindow::onViewCMSProof()
-{
-}
-
-void MainWindow::onViewCMSSettings()
-{
-}
-
-void MainWindow::onViewGrid()
-{
-}
-
-void MainWindow::onViewPixelGrid()
-{
-}
-
-void MainWindow::onViewGridSettings()
-{
-}
-
-void MainWindow::onViewRuler()
-{
-}
-
-void MainWindow::onViewGuides()
-{
-}
-
-void MainWindow::onViewBrushSize()
-{
-}
-
-void MainWindow::onViewHideBrushCursor()
-{
-}
-
-void MainWindow::onViewComicShow()
-{
-}
-
-void MainWindow::onViewComicSettings()
-{
-}
-
-void MainWindow::onViewTrans()
-{
-}
-
-void MainWindow::onViewCheckerDark()
-{
-}
-
-void MainWindow::onViewBG()
-{
-}
-
-void MainWindow::onViewRulerCm()
-{
-}
-
-void MainWindow::onViewRulerInch()
-{
-}
-
-void MainWindow::onViewRulerPixel()
-{
-}
-
-void MainWindow::onViewGuidesAdd()
-{
-}
-
-void MainWindow::onViewGuidesClear()
-{
-}
-
 void MainWindow::onAnimeMode()
 {
 }
@@ -1085,26 +857,6 @@ void MainWindow::onHelpDebugShowFragment()
 {
 }
 
-void MainWindow::onHelpDebugLayer()
-{
-}
-
-void MainWindow::onHelpDebugLayerBound()
-{
-}
-
-void MainWindow::onHelpDebugLayerTile()
-{
-}
-
-void MainWindow::onHelpDebugCopyTile()
-{
-}
-
-void MainWindow::onHelpDebugLayerTileEditCount()
-{
-}
-
 void MainWindow::onHelpDebugChannel16()
 {
 }
@@ -1114,34 +866,6 @@ void MainWindow::onHelpRestoreBrushQJ()
 }
 
 void MainWindow::onHelpRestoreGrads()
-{
-}
-
-void MainWindow::onHelpParentLayer()
-{
-}
-
-void MainWindow::onLayerAddPen()
-{
-}
-
-void MainWindow::onLayerAddAdjust()
-{
-}
-
-void MainWindow::onLayerAddLM()
-{
-}
-
-void MainWindow::onLayerRemoveLM()
-{
-}
-
-void MainWindow::onLayerApplyLM()
-{
-}
-
-void MainWindow::onLayerEnableLM()
 {
 }
 

@@ -226,8 +226,3 @@ int MainWindow::moveStep() const
 {
     return barMoveTen != nullptr && barMoveTen->isChecked() ? 10 : 1;
 }
-
-uint32_t MainWindow::runAutoScrollTick()
-{
-    return autoScrollTick();
-}

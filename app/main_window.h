@@ -169,7 +169,6 @@ public:
     void removeAutoSave(WidgetCanvas* canvas);
     // 10 with "10 px" checked, else 1.
     int moveStep() const;
-    uint32_t runAutoScrollTick();
 
     // The tool actions in tool-index order (index 3 is the liquify tool's).
     static constexpr int kToolCount = 19;
@@ -950,6 +949,30 @@ public Q_SLOTS:
     // Creates the brush-script editor on first use, then hides it when it is
     // shown and shows it otherwise.
     void onBrushBS();
+    // Selection: 0 all, 1 clear, 2 inverse; from the current layer's 0
+    // opacity or 1 brightness; 0 grow or 1 shrink through the width dialog.
+    void onSelect(int kind);
+    void onSelectFromLayer(int kind);
+    void onSelectExpand(int kind);
+    // Checks the selection-mode button of the kind (0 new, 1 add, 2
+    // subtract, 3 intersect) and unchecks the other three.
+    void onSelectOp(int kind);
+    void onLayerAddARGB();
+    void onLayerAddDensity();
+    void onLayerAdd3D();
+    // A new layer of the kind code above the current one, unless the
+    // document is full or the command is refused.
+    void addLayerOfKind(int kind);
+    // The current layer's mask: 0 add, 1 remove, 2 apply, 3 enable or disable.
+    void layerMaskCommand(int operation);
+    // The refresh after colour management was switched or set up.
+    void afterCmsToggle();
+    // The refresh after each live change in the colour-management dialog.
+    void afterCmsChange(WidgetCanvas* canvas);
+    // The 80 ms tick: pans the current canvas while a shape or selection
+    // drag, a gradation or a point-by-point shape holds the pointer at the
+    // view's edge.
+    void autoScrollCanvas();
 
 protected:
     bool event(QEvent* e) override;
@@ -1085,9 +1108,6 @@ void fillPercentCombo(QComboBox* box);
 
 // The least gap before the next idle outline repaint after one that took elapsedMs.
 uint32_t idleIntervalAfter(uint32_t elapsedMs);
-
-// The 80 ms edge auto-scroll work of the current canvas; its update flags.
-uint32_t autoScrollTick();
 
 // The one main window; null before its constructor has begun.
 MainWindow* mainWindow();

@@ -1,6 +1,5 @@
 // Command slots of the main window. Only the settings-folder command exists
-// yet; the shortcut map's command names, the snap buttons and the edge
-// auto-scroll are not built.
+// yet; the shortcut map's command names and the snap buttons are not built.
 #include "app/main_window.h"
 
 #include "_manga/canvas/saved_snap.h"
@@ -24,11 +23,6 @@ void MainWindow::applySnapButton()
 QString snapSetName(const vask::TSavedSnap& snap)
 {
     return QString::fromStdU16String(snap.m_name);
-}
-
-uint32_t autoScrollTick()
-{
-    return 0;
 }
 
 void MainWindow::onHelpConfig()

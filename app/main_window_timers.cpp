@@ -130,7 +130,7 @@ void MainWindow::timerEvent(QTimerEvent* e)
         if (widgetBrushControl != nullptr)
             widgetBrushControl->tickOption();
     } else if (id == timer80) {
-        runAutoScrollTick();
+        autoScrollCanvas();
     } else if (id == timer500) {
         timerStartup();
     }

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Checks the chosen action and unchecks the others.
-void checkOnly(std::initializer_list<QAction*> actions, QAction* chosen)
-{
-    for (QAction* action : actions)
-        action->setChecked(action == chosen);
-}
-
 // The liquify brush takes the mode; its action alone stays checked.
 void chooseLiquifyMode(int mode, std::initializer_list<QAction*> actions)
 {
@@ -80,30 +73,6 @@ void MainWindow::onDivideAddButton()
 
 void MainWindow::onDivideDivButton()
 {
-}
-
-void MainWindow::onSelectNew()
-{
-    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectNew);
-    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 0;
-}
-
-void MainWindow::onSelectAdd()
-{
-    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectAdd);
-    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 1;
-}
-
-void MainWindow::onSelectSub()
-{
-    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectSub);
-    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 2;
-}
-
-void MainWindow::onSelectAnd()
-{
-    checkOnly({barSelectNew, barSelectAdd, barSelectSub, barSelectAnd}, barSelectAnd);
-    vask::GetMangaEngine()->GetBrushEnv()->m_selectMode = 3;
 }
 
 void MainWindow::onLiquify0()

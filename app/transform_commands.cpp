@@ -128,28 +128,3 @@ void discardCurrentTransform()
     if (WidgetCanvas* canvas = currentCanvas())
         canvas->cancelTransform();
 }
-
-void MainWindow::onSelectTransform()
-{
-    AppContext::instance()->toggleTransform(0);
-}
-
-void MainWindow::onSelectTransformTransform()
-{
-    AppContext::instance()->toggleTransform(0);
-}
-
-void MainWindow::onSelectTransformFree()
-{
-    AppContext::instance()->toggleTransform(2);
-}
-
-void MainWindow::onSelectTransformMesh()
-{
-    AppContext::instance()->toggleTransform(1);
-}
-
-void MainWindow::onSelectMesh()
-{
-    AppContext::instance()->toggleTransform(1);
-}

@@ -33,3 +33,8 @@ void DialogBgColor::setColor(uint32_t color)
     m_rgbCode->setColor(color);
     m_colorBG->m_picker.SetColor(color);
 }
+
+uint32_t DialogBgColor::color() const
+{
+    return m_colorBG->m_picker.GetColor();
+}

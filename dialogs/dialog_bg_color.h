@@ -20,6 +20,8 @@ public:
 
     // The colour shown by the code field and the picker.
     void setColor(uint32_t color);
+    // The colour picked.
+    uint32_t color() const;
 
     WidgetColorBG* colorBG() const { return m_colorBG; }
     WidgetRGBCode* rgbCode() const { return m_rgbCode; }

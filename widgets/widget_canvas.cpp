@@ -7,7 +7,6 @@
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/core/file.h"
@@ -18,11 +17,9 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/transform_commit.h"
 #include "_manga/image/image_load.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/transform_session.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
@@ -43,11 +40,6 @@
 #include <ctime>
 
 namespace {
-
-vask::CTransformSession* transformOf(vask::CMangaCanvas* canvas)
-{
-    return canvas->GetView()->GetTransformSession();
-}
 
 // The icon of a canvas button, scaled by the UI scale; 1 x 1 when the resource is missing.
 void loadButtonIcon(const char* path, vask::CImage32& icon)
@@ -399,43 +391,4 @@ bool WidgetCanvas::trackDrawingArea()
         inDrawingArea = false;
     }
     return inDrawingArea;
-}
-
-// ---- free transform ----
-
-void WidgetCanvas::applyTransform()
-{
-    vask::CTransformSession* session = transformOf(canvas);
-    if (!session->IsActive())
-        return;
-    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const int32_t filter = static_cast<int32_t>(canvas->GetView()->GetCompositor()->GetPreviewFilter());
-    const uint32_t flags = vask::CommitTransform(canvas->GetEdit(), filter, false, nullptr);
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(flags | UpdateFlags::LAYER | UpdateFlags::NAVI_R);
-    hideTransformBars();
-    vask::EndWaitCursor(cursor);
-}
-
-void WidgetCanvas::cancelTransform()
-{
-    vask::CTransformSession* session = transformOf(canvas);
-    if (!session->IsActive())
-        return;
-    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    session->Restore();
-    session->End();
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
-    hideTransformBars();
-    vask::EndWaitCursor(cursor);
-}
-
-void WidgetCanvas::hideTransformBars()
-{
-    if (mainWindow() == nullptr)
-        return;
-    WidgetCentral* central = mainWindow()->widgetCentral();
-    central->transformBar()->hide();
-    central->meshBar()->hide();
 }

@@ -139,7 +139,29 @@ public:
     // canvas, colour management off or no display transform.
     static bool convertForDisplay(WidgetCanvas* canvas, vask::CImage32& image);
 
-    // ---- free transform (the window's edit commands) ----
+    // ---- edit commands of the Edit menu ----
+    // Undo steps a running free transform back (cancelling it at its first
+    // state) instead of the undo stack; redo ends the floating state first.
+    void undo();
+    void redo();
+    // The selection into both clipboards; cut also removes it.
+    void cut();
+    void copy();
+    void copyMerged();
+    // The system image or the layer clipboard, asking which when both hold
+    // something that a plain image cannot stand for.
+    void paste();
+    // The document cut to the selection's bounds after the Yes/No/Cancel question.
+    void trimming();
+    // The resolution, image-size and canvas-expansion dialogs on this window.
+    bool resolution();
+    using QWidget::resize;
+    bool resize();
+    bool expansion();
+    // The canvas turned or mirrored, the same document point kept at the view centre.
+    void rotateLeft();
+    void rotateRight();
+    void mirror();
     // Applies an active free transform to the layers and records it for undo.
     void applyTransform();
     // Drops an active free transform: the layers get their pixels back.
@@ -153,12 +175,19 @@ public:
     void zoomOut();
     // The whole document into the window.
     void zoomFit();
-    // One rotation step of the settings to the left or right.
-    void rotateLeft();
-    void rotateRight();
+    void zoom100();
+    void zoom200();
+    // One rotation step of the settings to the right or left.
+    void rotateViewRight();
+    void rotateViewLeft();
     void resetRotation();
-    // The left-right mirror of the view on or off.
-    void toggleFlip();
+    // The left-right mirror of the view toggled, or off.
+    void flip();
+    void flipReset();
+    // The document's show-only-the-active-layer option inverted.
+    void toggleActiveLayerOnly();
+    // The raw tablet samples since the last press, in a dialog.
+    void showLastStroke();
 
 Q_SIGNALS:
     void closed(WidgetCanvas* canvas);
@@ -228,6 +257,8 @@ public:
     bool scrollTouched = false;
 
 private:
+    // kind 0 right, 1 left, 3 mirror; label starts the benchmark line.
+    void turnCanvas(int kind, const QString& label);
     // The controller freed; the document's auto-save files removed with its last view.
     void releaseCanvas();
     void deleteCursors();

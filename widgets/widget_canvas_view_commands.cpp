@@ -1,5 +1,7 @@
-// The canvas window's zoom, rotation and mirror commands: each changes the
-// view, redraws it and refreshes the main window and the navigator.
+// The canvas window's view commands: zoom, fit, flip and rotation of the
+// view, the active-layer-only display and the dump of the last stroke's raw
+// tablet samples. Each changes the view, refreshes the main window and the
+// navigator.
 #include "widgets/widget_canvas.h"
 
 #include "_manga/canvas/manga_canvas.h"
@@ -11,8 +13,12 @@
 #include "_manga/tool/manga_edit.h"
 #include "app/main_window.h"
 #include "app/update_flags.h"
+#include "dialogs/dialog_last_stroke.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_navi.h"
+#include "widgets/widget_reference.h"
+
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -25,45 +31,69 @@ void refreshAfterViewChange(vask::CMangaView* view, uint32_t flags)
         navi->updateNavi();
 }
 
+void repaintReference()
+{
+    if (WidgetReference* reference = UIHub::instance()->m_widgetReference)
+        reference->update();
+}
+
 int32_t rotateStep(const vask::CMangaCanvas* canvas)
 {
     const vask::CMangaSettings* settings = canvas->GetDoc()->GetSettings();
     return settings != nullptr ? settings->m_rotateStep : 0;
 }
 
+// The zoom change under the wait cursor, then the redraw and the refresh.
+template <typename TZoom>
+void zoomView(WidgetCanvas* window, TZoom zoom)
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    vask::CMangaView* view = window->mangaCanvas()->GetView();
+    zoom(view->GetViewControl());
+    window->onUpdate();
+    refreshAfterViewChange(view, UpdateFlags::BRUSHCONTROL | UpdateFlags::NAVI);
+    vask::EndWaitCursor(cursor);
+}
+
 } // namespace
 
 void WidgetCanvas::zoomIn()
 {
-    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const uint32_t flags = canvas->GetEdit()->ZoomIn();
-    vask::EndWaitCursor(cursor);
-    refreshAfterViewChange(canvas->GetView(), flags);
+    zoomView(this, [](vask::CViewControl* control) { control->ZoomIn(); });
 }
 
 void WidgetCanvas::zoomOut()
 {
-    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const uint32_t flags = canvas->GetEdit()->ZoomOut();
-    vask::EndWaitCursor(cursor);
-    refreshAfterViewChange(canvas->GetView(), flags);
+    zoomView(this, [](vask::CViewControl* control) { control->ZoomOut(); });
 }
 
 void WidgetCanvas::zoomFit()
 {
-    canvas->GetView()->GetViewControl()->Fit();
-    onUpdate();
-    refreshAfterViewChange(canvas->GetView(), UpdateFlags::NAVI);
+    zoomView(this, [](vask::CViewControl* control) { control->FitToWindow(); });
 }
 
-void WidgetCanvas::rotateLeft()
+void WidgetCanvas::zoom100()
 {
+    zoomView(this, [](vask::CViewControl* control) { control->SetZoom(1.0); });
+}
+
+void WidgetCanvas::zoom200()
+{
+    zoomView(this, [](vask::CViewControl* control) { control->SetZoom(2.0); });
+}
+
+void WidgetCanvas::rotateViewRight()
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     refreshAfterViewChange(canvas->GetView(), canvas->GetEdit()->RotateViewStep(true, rotateStep(canvas)));
+    vask::EndWaitCursor(cursor);
 }
 
-void WidgetCanvas::rotateRight()
+void WidgetCanvas::rotateViewLeft()
 {
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     refreshAfterViewChange(canvas->GetView(), canvas->GetEdit()->RotateViewStep(false, rotateStep(canvas)));
+    vask::EndWaitCursor(cursor);
 }
 
 void WidgetCanvas::resetRotation()
@@ -72,8 +102,47 @@ void WidgetCanvas::resetRotation()
     refreshAfterViewChange(canvas->GetView(), UpdateFlags::NAVI);
 }
 
-void WidgetCanvas::toggleFlip()
+void WidgetCanvas::flip()
 {
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     canvas->GetView()->GetViewControl()->ToggleMirror();
-    refreshAfterViewChange(canvas->GetView(), UpdateFlags::NAVI);
+    refreshAfterViewChange(canvas->GetView(), UpdateFlags::NAVI_R);
+    repaintReference();
+    vask::EndWaitCursor(cursor);
+}
+
+void WidgetCanvas::flipReset()
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    canvas->GetView()->GetViewControl()->ResetMirror();
+    refreshAfterViewChange(canvas->GetView(), UpdateFlags::NAVI_R);
+    repaintReference();
+    vask::EndWaitCursor(cursor);
+}
+
+void WidgetCanvas::toggleActiveLayerOnly()
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    doc->SetShowActiveLayerOnly(!doc->IsShowActiveLayerOnly());
+    if (mainWindow() != nullptr)
+        mainWindow()->mangaUpdate(UpdateFlags::CHILD_R);
+    vask::EndWaitCursor(cursor);
+}
+
+void WidgetCanvas::showLastStroke()
+{
+    auto* dialog = new DialogLastStroke(this);
+    QPlainTextEdit* text = dialog->textView();
+    text->clear();
+    for (size_t i = 0; i < rawTabletSamples.size(); ++i) {
+        const vask::TPenSample& s = rawTabletSamples[i];
+        text->appendPlainText(QStringLiteral("[index] ") + QString::number(i));
+        text->appendPlainText(QStringLiteral("[x] ") + QString::number(s.m_x, 'g', 6));
+        text->appendPlainText(QStringLiteral("[y] ") + QString::number(s.m_y, 'g', 6));
+        text->appendPlainText(QStringLiteral("[p] ") + QString::number(s.m_state.m_pressure, 'g', 6));
+        text->appendPlainText(QString());
+    }
+    dialog->exec();
+    delete dialog;
 }

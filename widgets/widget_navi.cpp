@@ -152,7 +152,7 @@ void WidgetNaviPanel::onZoomInit()
 // Turning the view leaves a floating selection as it is.
 void WidgetNaviPanel::onLeft()
 {
-    runOnCanvas(&WidgetCanvas::rotateLeft, false);
+    runOnCanvas(&WidgetCanvas::rotateViewLeft, false);
 }
 
 void WidgetNaviPanel::onNorot()
@@ -162,12 +162,12 @@ void WidgetNaviPanel::onNorot()
 
 void WidgetNaviPanel::onRight()
 {
-    runOnCanvas(&WidgetCanvas::rotateRight, true);
+    runOnCanvas(&WidgetCanvas::rotateViewRight, true);
 }
 
 void WidgetNaviPanel::onFlip()
 {
-    runOnCanvas(&WidgetCanvas::toggleFlip, true);
+    runOnCanvas(&WidgetCanvas::flip, true);
 }
 
 void WidgetNaviPanel::updatePanel()

@@ -96,7 +96,7 @@ int32_t RunStrokeBenchmark(int32_t width, int32_t height, int32_t viewWidth, int
         ResetBenchDocument(*canvas->GetDoc(), width, height);
         CMangaView& view = *canvas->GetView();
         view.GetViewControl()->Resize(viewWidth, viewHeight);
-        view.GetViewControl()->Fit();
+        view.GetViewControl()->FitToWindow();
         const int64_t start = GetTimeMs();
         for (int32_t i = 0; i < kStrokeBenchSamples; ++i) {
             const TStrokeBenchPoint point = GetStrokeBenchPoint(i, width, height);

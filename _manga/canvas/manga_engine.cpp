@@ -122,7 +122,7 @@ bool CMangaEngine::HasClipboardImage() const
 uint32_t CMangaEngine::PasteLayers(CMangaCanvas* canvas, bool own)
 {
     if (!own && HasClipboardImage())
-        Paste(canvas->GetEdit());
+        vask::Paste(canvas->GetEdit());
     if (own && HasOwnClipboard()) {
         if (m_ownClipboard.GetHolder()->GetDoc()->GetLayerCount() == 1)
             PasteOwnLayer(canvas);

@@ -75,6 +75,12 @@ public:
     // (own true) into the canvas's document; always the update flags
     // NAVI_R | OBJECT_R | CHILD_R | LAYER_R.
     uint32_t PasteLayers(CMangaCanvas* canvas, bool own);
+    // The canvas window's names of the three clipboard commands.
+    void Cut(CMangaCanvas* canvas) { CutLayers(canvas); }
+    void Copy(CMangaCanvas* canvas) { CopyLayers(canvas); }
+    uint32_t Paste(CMangaCanvas* canvas, bool fromLayerClipboard) { return PasteLayers(canvas, fromLayerClipboard); }
+    // The own clipboard can stand for a plain image (COwnClipboard::IsPlainImage).
+    bool IsLayerClipboardPlain() const { return m_ownClipboard.IsPlainImage(); }
     bool HasClipboardImage() const;
     bool HasOwnClipboard() const { return m_ownClipboard.GetHolder() != nullptr; }
     bool CanPaste() const { return HasClipboardImage() || HasOwnClipboard(); }

@@ -132,6 +132,11 @@ void CMangaView::CenterDocument()
     CenterOn(m_doc->GetWidth() / 2.0, m_doc->GetHeight() / 2.0);
 }
 
+void CMangaView::PanBy(double dx, double dy)
+{
+    m_transform->ScrollRotated(dx, dy);
+}
+
 void CMangaView::PlacePointAt(double x, double y, int32_t vx, int32_t vy)
 {
     CenterOn(x, y);

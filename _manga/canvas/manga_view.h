@@ -94,6 +94,9 @@ public:
     void CenterOn(double x, double y);
     // Pan 0: the document centre at the view centre.
     void CenterDocument();
+    // Moves the view by a screen offset, turned through the view's mirror
+    // and rotation into the pan.
+    void PanBy(double dx, double dy);
     // Pan so that document point (x, y) lands on view pixel (vx, vy).
     void PlacePointAt(double x, double y, int32_t vx, int32_t vy);
     // The document part seen in the view, inside the document.

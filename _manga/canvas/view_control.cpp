@@ -159,7 +159,7 @@ void CViewControl::WheelZoom(int32_t vx, int32_t vy, int32_t delta)
     m_view->Update();
 }
 
-void CViewControl::Fit()
+void CViewControl::FitToWindow()
 {
     const CMangaDoc* doc = m_view->GetDocConst();
     const bool rulers = ShowsRulers(doc);
@@ -215,6 +215,12 @@ void CViewControl::ToggleMirror()
 {
     CViewTransform* transform = m_view->GetViewTransform();
     transform->SetScaleX(-transform->GetScaleX());
+    m_view->Update();
+}
+
+void CViewControl::ResetMirror()
+{
+    m_view->GetViewTransform()->SetMirror(false);
     m_view->Update();
 }
 

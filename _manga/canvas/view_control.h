@@ -52,7 +52,7 @@ public:
     void SetZoom(double zoom);
     // The whole document into the view (right of and below the rulers when
     // they show); does not redraw.
-    void Fit();
+    void FitToWindow();
 
     // Normalised once by +-2 pi, then by the transform. Between two non-zero
     // angles the redraw is quick unless forced.
@@ -60,6 +60,8 @@ public:
     // Angle 0 and mirror off; the pan stays.
     void ResetRotation();
     void ToggleMirror();
+    // Mirror off, the angle and pan kept.
+    void ResetMirror();
 
     // Draws the current selection's outline with the dash phase, its
     // top-left reference at the view position of document point (x, y),

@@ -198,12 +198,12 @@ TEST_F(MangaViewTest, FitLeavesOnePercentAndMakesRoomForTheRulers)
 {
     ASSERT_EQ(35, ScaleUI(35));
     m_env.m_settings.m_showRuler = 0;
-    Control().Fit();
+    Control().FitToWindow();
     EXPECT_DOUBLE_EQ(0.792, Transform().GetZoom());
     EXPECT_EQ(0.0, Transform().GetPanX());
 
     m_env.m_settings.m_showRuler = 1;
-    Control().Fit();
+    Control().FitToWindow();
     EXPECT_DOUBLE_EQ(0.75735, Transform().GetZoom());
     EXPECT_EQ(17.0, Transform().GetPanX());
     EXPECT_EQ(10.0, Transform().GetPanY());
@@ -211,13 +211,13 @@ TEST_F(MangaViewTest, FitLeavesOnePercentAndMakesRoomForTheRulers)
     // Turned a quarter: the 500 x 1000 bounds (plus one) fit the height.
     m_env.m_settings.m_showRuler = 0;
     Transform().SetAngle(kPi / 2);
-    Control().Fit();
+    Control().FitToWindow();
     EXPECT_DOUBLE_EQ(600.0 / 1001.0 * 0.99, Transform().GetZoom());
 
     m_view.Resize(44, 600);
     Transform().SetZoom(3.0);
     m_env.m_settings.m_showRuler = 1;
-    Control().Fit();
+    Control().FitToWindow();
     EXPECT_EQ(3.0, Transform().GetZoom());
 }
 

@@ -1,0 +1,250 @@
+// How the current document is shown and what it carries besides its
+// layers: colour management and its settings, guide lines, the transparent
+// background, the background colour and the dark checkerboard; and the
+// Help menu's debug displays and its repair of layer relations.
+#include "app/main_window.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/wait_cursor.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/document/comic_guide.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/canvas_ops.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/app_context.h"
+#include "app/update_flags.h"
+#include "dialogs/dialog_bg_color.h"
+#include "dialogs/dialog_cms.h"
+#include "dialogs/dialog_guide.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_palette.h"
+
+#include <QCheckBox>
+
+namespace {
+
+const char kBackgroundCaption[] = "Change Background Color";
+
+// The dialog of a running background-colour choice.
+DialogBgColor* g_bgDialog = nullptr;
+
+vask::CMangaSettings* engineSettings()
+{
+    return vask::GetMangaEngine()->GetSettings();
+}
+
+vask::CColorManager* colorManagerOf(WidgetCanvas* canvas)
+{
+    return canvas->mangaCanvas()->GetDoc()->GetColorManager();
+}
+
+// The settings the colour-management dialog edits, kept to be put back on Cancel.
+struct TColorManagementBackup {
+    bool enabled;
+    bool cmykView;
+    int32_t intent;
+    bool blackPoint;
+    bool displayProfile;
+
+    explicit TColorManagementBackup(const vask::CColorManager& cms)
+        : enabled(cms.IsEnabled()), cmykView(cms.IsCmykView()), intent(cms.GetRenderingIntent()),
+          blackPoint(cms.GetBlackPoint()), displayProfile(cms.GetUseDisplayProfile())
+    {
+    }
+
+    void restore(vask::CColorManager& cms) const
+    {
+        cms.SetEnabled(enabled);
+        cms.SetCmykView(cmykView);
+        cms.SetRenderingIntent(intent);
+        cms.SetBlackPoint(blackPoint);
+        cms.SetUseDisplayProfile(displayProfile);
+        cms.ResetTransforms();
+    }
+};
+
+void flipDebugByte(uint8_t& flag)
+{
+    flag = flag != 0 ? 0 : 1;
+}
+
+} // namespace
+
+void MainWindow::afterCmsToggle()
+{
+    mangaUpdate(UpdateFlags::COLOR | UpdateFlags::NAVI_R | UpdateFlags::CHILD_R);
+    if (widgetPalette != nullptr)
+        widgetPalette->update();
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->updateTitle();
+}
+
+void MainWindow::afterCmsChange(WidgetCanvas* canvas)
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    if (canvas != nullptr)
+        canvas->updateLayout();
+    mangaUpdate(UpdateFlags::COLOR | UpdateFlags::NAVI);
+    if (widgetPalette != nullptr)
+        widgetPalette->update();
+    vask::EndWaitCursor(cursor);
+}
+
+void MainWindow::onViewCMS()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    vask::CColorManager* cms = colorManagerOf(canvas);
+    cms->SetEnabled(!cms->IsEnabled());
+    afterCmsToggle();
+}
+
+void MainWindow::onViewCMSProof()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    vask::CColorManager* cms = colorManagerOf(canvas);
+    cms->SetCmykView(!cms->IsCmykView());
+    afterCmsToggle();
+}
+
+void MainWindow::onViewCMSSettings()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    vask::CColorManager* cms = colorManagerOf(canvas);
+    const TColorManagementBackup backup(*cms);
+    auto* dialog = new DialogCMS();
+    dialog->bind(canvas);
+    if (dialog->exec() != 0) {
+        canvas->mangaCanvas()->GetDoc()->SetModified();
+        AppContext::instance()->m_useMonitorProfile = dialog->monitorProfileBox()->isChecked();
+    } else {
+        backup.restore(*cms);
+    }
+    delete dialog;
+    afterCmsToggle();
+}
+
+void MainWindow::onViewGuidesAdd()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    auto* dialog = new DialogGuide(this);
+    if (dialog->exec() == QDialog::Accepted) {
+        vask::TGuide guide;
+        guide.m_direction = dialog->isHorizontal() ? 1 : 0;
+        guide.m_position = dialog->position();
+        vask::AddGuide(canvas->mangaCanvas()->GetEdit(), guide);
+        engineSettings()->m_showGuides = 1;
+        mangaUpdate(UpdateFlags::CHILD);
+    }
+    delete dialog;
+}
+
+void MainWindow::onViewGuidesClear()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    vask::ClearGuides(canvas->mangaCanvas()->GetEdit());
+    mangaUpdate(UpdateFlags::CHILD);
+}
+
+void MainWindow::onViewTrans()
+{
+    if (isMenuForbidden())
+        return;
+    if (WidgetCanvas* canvas = currentCanvas()) {
+        vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+        canvas->mangaCanvas()->GetHolder()->GetUndo()->PushBg(*doc, kBackgroundCaption);
+        doc->SetCheckerBG(!doc->IsCheckerBG());
+        canvas->onUpdateDirty();
+    }
+    mangaUpdate(UpdateFlags::NAVI_R);
+}
+
+void MainWindow::onViewBG()
+{
+    if (isMenuForbidden())
+        return;
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    const uint32_t savedColor = doc->GetBackgroundColor();
+    const bool savedTransparent = doc->IsCheckerBG();
+    doc->SetCheckerBG(false);
+    canvas->onUpdateDirty();
+    g_bgDialog = new DialogBgColor(canvas);
+    g_bgDialog->setColor(savedColor);
+    const int result = g_bgDialog->exec();
+    const uint32_t chosen = g_bgDialog->color();
+    doc->SetBackgroundColor(savedColor);
+    doc->SetCheckerBG(savedTransparent);
+    if (result == QDialog::Accepted && (chosen != savedColor || savedTransparent)) {
+        canvas->mangaCanvas()->GetHolder()->GetUndo()->PushBg(*doc, kBackgroundCaption);
+        doc->SetCheckerBG(false);
+        doc->SetBackgroundColor(chosen);
+    }
+    delete g_bgDialog;
+    g_bgDialog = nullptr;
+    canvas->updateLayout();
+    mangaUpdate(UpdateFlags::NAVI_R);
+}
+
+void MainWindow::onViewCheckerDark()
+{
+    if (isMenuForbidden())
+        return;
+    if (WidgetCanvas* canvas = currentCanvas()) {
+        vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+        doc->SetCheckerDark(!doc->IsCheckerDark());
+        canvas->onUpdateDirty();
+    }
+    mangaUpdate(UpdateFlags::NAVI_R);
+}
+
+void MainWindow::onHelpParentLayer()
+{
+    if (WidgetCanvas* canvas = currentCanvas())
+        mangaUpdate(static_cast<uint32_t>(vask::RemoveLayerRelations(canvas->mangaCanvas()->GetEdit())));
+}
+
+void MainWindow::onHelpDebugLayer()
+{
+    vask::SetDebugLayer(!vask::IsDebugLayer());
+    mangaUpdate(UpdateFlags::LAYER | UpdateFlags::BRUSHLIST);
+}
+
+void MainWindow::onHelpDebugLayerBound()
+{
+    flipDebugByte(engineSettings()->m_debugLayerBound);
+    mangaUpdate(UpdateFlags::CHILD);
+}
+
+void MainWindow::onHelpDebugLayerTile()
+{
+    flipDebugByte(engineSettings()->m_debugLayerTile);
+    mangaUpdate(UpdateFlags::CHILD);
+}
+
+void MainWindow::onHelpDebugLayerTileEditCount()
+{
+    flipDebugByte(engineSettings()->m_debugLayerTileEditCount);
+    mangaUpdate(UpdateFlags::CHILD);
+}
+
+void MainWindow::onHelpDebugCopyTile()
+{
+    flipDebugByte(engineSettings()->m_debugCopyTile);
+    mangaUpdate(UpdateFlags::CHILD);
+}

@@ -1,0 +1,250 @@
+// The View menu: zoom, rotation and flip of the current canvas window's
+// view, the grid and its settings, the pixel grid, rulers, guides, the
+// brush outline and cursor, the comic guide lines, and the Select menu's
+// highlight of the outside of the selection.
+#include "app/main_window.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/ui_main_window.h"
+#include "dialogs/dialog_comic_guide.h"
+#include "dialogs/dialog_grid.h"
+#include "widgets/widget_canvas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+vask::CMangaSettings* engineSettings()
+{
+    return vask::GetMangaEngine()->GetSettings();
+}
+
+template <typename TStep>
+void runViewStep(MainWindow* window, TStep step)
+{
+    if (window->isMenuForbidden())
+        return;
+    if (WidgetCanvas* canvas = window->currentCanvas())
+        step(canvas);
+}
+
+void redrawDirty(MainWindow* window)
+{
+    if (WidgetCanvas* canvas = window->currentCanvas())
+        canvas->onUpdateDirty();
+}
+
+void relayout(MainWindow* window)
+{
+    if (WidgetCanvas* canvas = window->currentCanvas())
+        canvas->updateLayout();
+}
+
+void flip(uint8_t& flag)
+{
+    flag = flag != 0 ? 0 : 1;
+}
+
+void fillGridDialog(DialogGrid* dialog, const vask::CGridSettings& grid)
+{
+    const int unit = grid.GetUnit();
+    if (unit >= 0 && unit <= 3)
+        dialog->tabs->setCurrentIndex(unit);
+    dialog->pixelX->setText(QString::number(grid.GetPixelWidth()));
+    dialog->pixelY->setText(QString::number(grid.GetPixelHeight()));
+    dialog->pixelSub->setCurrentIndex(grid.GetSubdivisions() - 1);
+    dialog->cmX->setText(QString::number(grid.GetCmWidth(), 'g', 6));
+    dialog->cmY->setText(QString::number(grid.GetCmHeight(), 'g', 6));
+    dialog->mmX->setText(QString::number(grid.GetMmWidth(), 'g', 6));
+    dialog->mmY->setText(QString::number(grid.GetMmHeight(), 'g', 6));
+    dialog->divX->setCurrentIndex(grid.GetDivisionsX() - 1);
+    dialog->divY->setCurrentIndex(grid.GetDivisionsY() - 1);
+}
+
+// The current tab's values into the grid; texts that are not numbers read as 0.
+void readGridDialog(const DialogGrid* dialog, vask::CGridSettings& grid)
+{
+    switch (dialog->tabs->currentIndex()) {
+    case 1:
+        grid.SetCmGrid(dialog->cmX->text().toDouble(), dialog->cmY->text().toDouble());
+        break;
+    case 2:
+        grid.SetMmGrid(dialog->mmX->text().toInt(), dialog->mmY->text().toInt());
+        break;
+    case 3:
+        grid.SetDivisionGrid(dialog->divX->currentIndex() + 1, dialog->divY->currentIndex() + 1);
+        break;
+    default:
+        grid.SetPixelGrid(dialog->pixelX->text().toInt(), dialog->pixelY->text().toInt());
+        grid.SetSubdivisions(dialog->pixelSub->currentIndex() + 1);
+        break;
+    }
+}
+
+} // namespace
+
+void MainWindow::onViewZoomIn()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->zoomIn(); });
+}
+
+void MainWindow::onViewZoomOut()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->zoomOut(); });
+}
+
+void MainWindow::onViewZoomAdjust()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->zoomFit(); });
+}
+
+void MainWindow::onViewZoom100()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->zoom100(); });
+}
+
+void MainWindow::onViewZoom200()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->zoom200(); });
+}
+
+void MainWindow::onViewFlip()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->flip(); });
+}
+
+void MainWindow::onViewFlipInit()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->resetRotation(); });
+}
+
+void MainWindow::onViewRight()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->rotateViewRight(); });
+}
+
+void MainWindow::onViewLeft()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->rotateViewLeft(); });
+}
+
+void MainWindow::onViewActiveLayer()
+{
+    runViewStep(this, [](WidgetCanvas* canvas) { canvas->toggleActiveLayerOnly(); });
+}
+
+void MainWindow::onViewGrid()
+{
+    if (isMenuForbidden())
+        return;
+    vask::CGridSettings& grid = engineSettings()->m_grid;
+    grid.SetGridVisible(!grid.IsGridVisible());
+    updateToolBarControls();
+    redrawDirty(this);
+}
+
+void MainWindow::onViewGridSettings()
+{
+    auto* dialog = new DialogGrid();
+    vask::CGridSettings& grid = engineSettings()->m_grid;
+    fillGridDialog(dialog, grid);
+    if (dialog->exec() == QDialog::Accepted) {
+        readGridDialog(dialog, grid);
+        relayout(this);
+    }
+    delete dialog;
+}
+
+void MainWindow::onViewPixelGrid()
+{
+    if (isMenuForbidden())
+        return;
+    vask::CGridSettings& grid = engineSettings()->m_grid;
+    grid.SetPixelGridVisible(!grid.IsPixelGridVisible());
+    redrawDirty(this);
+}
+
+void MainWindow::onViewRuler()
+{
+    flip(engineSettings()->m_showRuler);
+    relayout(this);
+}
+
+void MainWindow::onViewRulerCm()
+{
+    engineSettings()->m_rulerType = 0;
+    redrawDirty(this);
+}
+
+void MainWindow::onViewRulerInch()
+{
+    engineSettings()->m_rulerType = 1;
+    redrawDirty(this);
+}
+
+void MainWindow::onViewRulerPixel()
+{
+    engineSettings()->m_rulerType = 2;
+    redrawDirty(this);
+}
+
+void MainWindow::onViewGuides()
+{
+    flip(engineSettings()->m_showGuides);
+    redrawDirty(this);
+}
+
+void MainWindow::onViewBrushSize()
+{
+    if (isMenuForbidden())
+        return;
+    flip(engineSettings()->m_showBrushSize);
+    // The canvas windows read the outline switch from here.
+    viewBrushSize = engineSettings()->m_showBrushSize != 0;
+    redrawDirty(this);
+}
+
+void MainWindow::onViewHideBrushCursor()
+{
+    if (!isMenuForbidden())
+        hideBrushCursor = !hideBrushCursor;
+}
+
+void MainWindow::onViewComicShow()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    flip(canvas->mangaCanvas()->GetDoc()->GetComicGuide().m_visible);
+    canvas->updateLayout();
+}
+
+void MainWindow::onViewComicSettings()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr)
+        return;
+    vask::CMangaCanvas* manga = canvas->mangaCanvas();
+    auto* dialog = new DialogComicGuide();
+    dialog->loadFromDocument(manga->GetView());
+    if (dialog->exec() == QDialog::Accepted) {
+        manga->GetHolder()->GetUndo()->PushAll(*manga->GetDoc(), nullptr, "Change ComicGuide");
+        dialog->applyToDocument(manga->GetView());
+        canvas->updateLayout();
+    }
+    delete dialog;
+}
+
+void MainWindow::onSelectHighlight()
+{
+    engineSettings()->m_selectionOutlineMode = ui->action_SelectHighlight->isChecked() ? 3 : 1;
+    relayout(this);
+}
