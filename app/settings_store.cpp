@@ -18,6 +18,7 @@ void MainWindow::openSettings()
         applyTabletApi();
     }
     readOptionBarSettings(*settings);
+    readAutoThumbnailSettings(*settings);
     AppContext::instance()->readOptions(*settings);
     AppContext::instance()->loadRecent(*settings);
 }
