@@ -136,7 +136,8 @@ TEST_F(FileCommandsTest, ProjectRoundTripWithTheSafeAndTheFastWriter)
         EXPECT_FALSE(doc()->IsModified());
         EXPECT_EQ(AppContext::instance()->m_recentFiles.front(), file);
 
-        // Reopened as a user opens it.
+        // Reopened as a user opens it (another window of the same file would ask first).
+        doc()->SetName(u"Untitled");
         WidgetCanvas* reopened = MainWindow::openFile(file, false, false);
         ASSERT_NE(reopened, nullptr);
         const vask::CMangaDoc* loaded = reopened->mangaCanvas()->GetDoc();
