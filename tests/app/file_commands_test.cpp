@@ -9,6 +9,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/project_container.h"
 #include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
@@ -34,8 +35,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +155,39 @@ TEST_F(FileCommandsTest, ProjectRoundTripWithTheSafeAndTheFastWriter)
         reopened->parentWidget()->close();
     }
     EXPECT_TRUE(QDir(AppContext::instance()->m_tmpFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
+{
+    const QString file = path(QStringLiteral("killed.kzp"));
+    paintBlock();
+    ASSERT_TRUE(m_canvas->saveFile(file, true, true));
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    // A large noisy document keeps the writer busy long enough to be killed.
+    m_canvas->mangaCanvas()->ResetDocument(2000, 2000, 4, 350);
+    uint32_t seed = 1;
+    for (int y = 0; y < 2000; ++y)
+        for (int x = 0; x < 2000; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            layer()->m_image32.SetPixel(x, y, vask::TPixel32{0xFF000000u | (seed >> 8)});
+        }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vask::TProjectSaveInfo info;
+        _exit(vask::SaveProject(*doc(), vask::FromQString(file), info) ? 0 : 1);
+    }
+    QThread::msleep(150);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before it was killed";
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(earlier.readAll() == before);
+    EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(file)));
 }
 
 TEST_F(FileCommandsTest, SaveAsAddsTheFiltersSuffixAndAdoptsThePath)
