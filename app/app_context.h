@@ -104,8 +104,6 @@ public:
     void loadRecent(const QSettings& settings);
     void saveRecent(QSettings& settings) const;
 
-    // The "Open Image" file dialog in the last open folder; "" when cancelled.
-    QString openImageDialog(QWidget* parent);
     // The monitor's ICC profile and the installed and user profile folders.
     void initColorProfiles();
     // Registers the profiles of the installed folder and of m_iccProfileFolder

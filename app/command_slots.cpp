@@ -30,14 +30,6 @@ void MainWindow::onFileNew()
         AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
 }
 
-void MainWindow::onFileNewTemplate()
-{
-}
-
-void MainWindow::onFileOpen()
-{
-}
-
 void MainWindow::onFileOpenAsLayer()
 {
     endFloating(true);
@@ -45,95 +37,7 @@ void MainWindow::onFileOpenAsLayer()
         canvas->fileOpenAsLayer();
 }
 
-void MainWindow::onFileAutoBackup()
-{
-}
-
-void MainWindow::onFileSave()
-{
-}
-
-void MainWindow::onFileSaveAs()
-{
-}
-
-void MainWindow::onFileSaveAsDate()
-{
-}
-
-void MainWindow::onFileExport()
-{
-}
-
-void MainWindow::onFileExportCMYK()
-{
-}
-
-void MainWindow::onFileExportICO()
-{
-}
-
-void MainWindow::onFileExportBase64()
-{
-}
-
-void MainWindow::onFileExportAGIF()
-{
-}
-
-void MainWindow::onFileExportAPNG()
-{
-}
-
-void MainWindow::onFileExportMP4()
-{
-}
-
-void MainWindow::onFileRasterize()
-{
-}
-
-void MainWindow::onFileSerial()
-{
-}
-
-void MainWindow::onFilePrint()
-{
-}
-
-void MainWindow::onFileEnv()
-{
-}
-
-void MainWindow::onFileEnvBrush()
-{
-}
-
-void MainWindow::onFileStylusAPI()
-{
-}
-
 void MainWindow::onFileShortcut()
-{
-}
-
-void MainWindow::onFileClose()
-{
-}
-
-void MainWindow::onFileLapseBegin()
-{
-}
-
-void MainWindow::onFileLapseEnd()
-{
-}
-
-void MainWindow::onFileLapseAlways()
-{
-}
-
-void MainWindow::onFileLapseFolder()
 {
 }
 

@@ -390,6 +390,26 @@ public:
     bool saveKzpFast = false;
     // "timelapse/always": every canvas records a time-lapse.
     bool timelapseAlways = false;
+    // "timelapse/mirror", "timelapse/select", "timelapse/draft": what a
+    // recording draws (the inverted display, the selection, draft layers).
+    bool timelapseMirror = false;
+    bool timelapseSelect = false;
+    bool timelapseDraft = true;
+    // "env/autoThumb", "env/autoThumbFolder", "env/autoThumbMax": a PNG
+    // thumbnail beside every saved project, in that sub-folder, fitted into
+    // a square of that many pixels.
+    bool autoThumb = false;
+    QString autoThumbFolder = QStringLiteral("_thumb_");
+    int autoThumbMax = 256;
+    // Reads the three thumbnail keys; an absent key keeps the start value.
+    void readAutoThumbnailSettings(const QSettings& store);
+    // After a project save: the thumbnail of the canvas's document. code: 0
+    // written or switched off (true), 1 the document has no file, 2 the
+    // folder could not be made, 3 the picture could not be written (false).
+    static bool saveAutoThumbnail(WidgetCanvas* canvas, int& code);
+    // The sub-folder name of the thumbnails: the setting when it is one
+    // plain folder name, else "_thumb_".
+    static QString thumbnailFolderName(const QString& setting);
 
     // ---- what the canvas windows read and write ----
     // A pointer-message pen is in use: the canvas windows ignore the mouse.
@@ -494,6 +514,12 @@ public:
     // ---- opening files ----
     // The open dialog shown on the folder; the chosen file is opened.
     void openFileFromFolder(const QString& folder);
+    // The "Open Image" dialog in the start folder; "" when cancelled.
+    QString getOpenImageFileName(const QString& folder);
+    // The "Open Image" dialog in the last open folder; "" when cancelled.
+    QString chooseOpenFile();
+    // Opens the folder in the system's file browser, under the wait cursor.
+    static void openFolderInBrowser(const QString& folder);
     // Shows the pen-input API question preset to tabletApi; an accepted
     // choice is stored and applied.
     void askTabletApi();
@@ -1108,6 +1134,16 @@ void fillPercentCombo(QComboBox* box);
 
 // The least gap before the next idle outline repaint after one that took elapsedMs.
 uint32_t idleIntervalAfter(uint32_t elapsedMs);
+
+// File > Rasterize: the current document rendered flat by the rasterize
+// dialog's choices into a new "Untitled" canvas window.
+void rasterizeToNewCanvas();
+// File > serial PNG export: every animation frame as folder/000.png,
+// 001.png, ...; nothing is written when one of the files exists already.
+// False when nothing or not everything was written.
+bool exportSerialPng();
+// The files of the serial export: the frame number with at least three digits.
+QStringList serialPngPaths(const QString& folder, int count);
 
 // The one main window; null before its constructor has begun.
 MainWindow* mainWindow();

@@ -243,6 +243,7 @@ QStringList MainWindow::openFileNameFilters()
 
 void MainWindow::openFileFromFolder(const QString& folder)
 {
-    // The open dialog is not built yet: nothing is chosen.
-    (void)folder;
+    const QString path = getOpenImageFileName(folder);
+    if (!path.isEmpty())
+        openFile(path, true, false);
 }

@@ -71,6 +71,7 @@ void MainWindow::openSettings()
         applyTabletApi();
     }
     readOptionBarSettings(*settings);
+    readAutoThumbnailSettings(*settings);
     AppContext::instance()->readOptions(*settings);
     AppContext::instance()->loadRecent(*settings);
     const QVariant uuid = settings->value(QStringLiteral("uuid"));

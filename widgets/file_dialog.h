@@ -23,4 +23,6 @@ public:
                                    const QString& filter);
     // The proposed name as getSaveFileName hands it to the dialog.
     static QString withoutExtension(const QString& proposed);
+    // A chosen name without a suffix gets the first "*.ext" of the filter.
+    static QString withFilterSuffix(const QString& path, const QString& filter);
 };

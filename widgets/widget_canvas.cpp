@@ -349,11 +349,6 @@ void WidgetCanvas::scrollBarChanged()
 
 void WidgetCanvas::timerEvent(QTimerEvent*) {}
 
-void WidgetCanvas::closeEvent(QCloseEvent* e)
-{
-    QWidget::closeEvent(e);
-}
-
 // ---- enter and leave ----
 
 // Qt 5 delivers a plain QEvent as well as a QEnterEvent here.

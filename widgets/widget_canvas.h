@@ -15,7 +15,9 @@
 #include "_manga/image/image_fwd.h"
 #include "_manga/project/auto_save.h"
 
+#include <QDateTime>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +27,7 @@
 class QAction;
 class QCloseEvent;
 class QCursor;
+class QImage;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -189,6 +192,51 @@ public:
     // The raw tablet samples since the last press, in a dialog.
     void showLastStroke();
 
+    // ---- saving (true when the file was written) ----
+    // Writes the document to the path in the format its extension names
+    // (kzp, png, jpg/jpeg/jpe, bmp, psd). noFastSave: never the incremental
+    // writer; adoptPath: the document takes the path as its name, becomes
+    // unmodified and goes to the recent lists.
+    bool saveFile(const QString& path, bool noFastSave, bool adoptPath);
+    // Under the document's name; through fileSaveAs while it is "Untitled".
+    bool fileSave();
+    bool fileSaveAs();
+    // Under a dated name; the document keeps its name and modified state.
+    bool fileSaveAsDate();
+    // The save dialog; "" when cancelled.
+    QString askSavePath();
+    // The save dialog proposing the save folder + "/" + the current date and time.
+    QString askDatedSavePath(const QString& filter);
+    static QString saveFilter();
+    // The proposed name of a dated save at the time.
+    static QString datedName(const QString& folder, const QDateTime& time);
+    // Whether a PNG save proposes a transparent picture: the document's
+    // transparent background, but not for one fully opaque colour layer.
+    bool proposesTransparentPng() const;
+    // The memory probe's size in the messages: whole MiB and " MB".
+    static QString memorySizeText(uint64_t bytes);
+    // The undo history holds applied steps and the document is marked modified.
+    bool isModified() const;
+
+    // ---- still-image exports ----
+    bool fileExport();
+    bool fileExportCMYK();
+    bool fileExportICO();
+    // The Base64 text of the composite's PNG; true when the text file was written.
+    bool fileExportBase64();
+    // A PNG picture of the whole main window under a dated name.
+    void fileExportWorkspace();
+    // The size an export of width x height pixels gets under the limit: the
+    // largest of the same aspect inside it, never larger than the document.
+    static QSize exportSize(int width, int height, bool limited, int limitWidth, int limitHeight);
+
+    // ---- animation exports and time-lapse. Not built yet: they do nothing ----
+    bool fileExportAGIF() { return false; }
+    bool fileExportAPNG() { return false; }
+    bool fileExportMP4() { return false; }
+    void fileLapseBegin() {}
+    void fileLapseEnd(bool askConvert) { (void)askConvert; }
+
 Q_SIGNALS:
     void closed(WidgetCanvas* canvas);
 
@@ -286,3 +334,10 @@ private:
 // Converts the image through the colour management of the canvas window's
 // document; nothing for a null canvas.
 void ConvertForCanvasDisplay(WidgetCanvas* canvas, vask::CImage32& image);
+
+// Every tile of the image made present and laid over the opaque colour.
+void FlattenTilesOver(vask::CImageTile32& image, uint32_t colour);
+
+// Writes the image through a file beside the path renamed over it, so an
+// existing file survives a failed write; false when any step failed.
+bool SaveImageReplacing(const QImage& image, const QString& path, const char* format, int quality);

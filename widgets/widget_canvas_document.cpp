@@ -1,19 +1,27 @@
 // Giving a canvas window's document its content: a new document and files
-// added as layers; and the document's display colours for the panels.
+// added as layers; the document's display colours for the panels; and
+// closing the window with the question whether to save.
 #include "widgets/widget_canvas.h"
 
+#include "_manga/canvas/canvas_thread.h"
+#include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_view.h"
 #include "_manga/document/color_manager.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_layer.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
+const int kFileSaveBeforeClosing = 0;
 const int kFileImportAsLayer = 12;
 const int kToolImages = 56;
 
@@ -54,4 +62,40 @@ bool WidgetCanvas::convertForDisplay(WidgetCanvas* window, vask::CImage32& image
         return false;
     colours->ConvertForDisplay(image);
     return true;
+}
+
+void WidgetCanvas::closeEvent(QCloseEvent* e)
+{
+    const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
+    if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy() ||
+        (vask::IsThreadedDrawingOn() && canvasThread->IsBusy())) {
+        e->ignore();
+        return;
+    }
+    const bool modified = isModified();
+    e->accept();
+    if (!m_reopenedFromAutoSave && !modified) {
+        Q_EMIT closed(this);
+        return;
+    }
+    const QString text = textFile(kFileSaveBeforeClosing) + QStringLiteral("\n\n") +
+                         vask::ToQString(canvas->GetDoc()->GetName());
+    const int answer = QMessageBox::question(this, QString(), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::NoButton);
+    if (answer == QMessageBox::Cancel) {
+        e->ignore();
+        return;
+    }
+    if (answer == QMessageBox::Yes) {
+        e->ignore();
+        if (!fileSave())
+            return;
+        if (mainWindow() != nullptr)
+            mainWindow()->removeAutoSave(this);
+    }
+    e->accept();
+    if (mainWindow() != nullptr && !mainWindow()->timelapseAlways && isRecordingLapse())
+        fileLapseEnd(true);
+    Q_EMIT closed(this);
 }

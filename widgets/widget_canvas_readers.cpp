@@ -126,6 +126,8 @@ bool WidgetCanvas::loadProject(const vask::WString& path)
 {
     vask::CFontList fonts;
     vask::TProjectLoadInfo info;
+    info.m_updateCaches = true;
+    info.m_loadPixels = true;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     beginProcessing();
     const int64_t start = vask::GetTimeMs();

@@ -80,30 +80,6 @@ private:
     CStringBuffer m_data;
 };
 
-// Whether a pixel of the image, inside its size, has alpha below 255;
-// absent tiles count with their uniform value.
-bool HasTranslucentPixel(const CImageTile32& image)
-{
-    for (int32_t row = 0; row < image.m_tilesY; ++row) {
-        for (int32_t col = 0; col < image.m_tilesX; ++col) {
-            const int32_t n = row * image.m_tilesX + col;
-            const CImage32* tile = image.m_tiles[n];
-            if (tile == nullptr) {
-                if ((image.m_uniform[n].m_v >> 24) < 255)
-                    return true;
-                continue;
-            }
-            const int32_t w = std::min(128, image.m_width - col * 128);
-            const int32_t h = std::min(128, image.m_height - row * 128);
-            for (int32_t y = 0; y < h; ++y)
-                for (int32_t x = 0; x < w; ++x)
-                    if ((tile->GetPixel(x, y).m_v >> 24) < 255)
-                        return true;
-        }
-    }
-    return false;
-}
-
 int64_t ChannelByteCount(int32_t width, int32_t height, int32_t depth)
 {
     const int64_t rowBytes = depth == 1 ? (static_cast<int64_t>(width) + 7) / 8 : width;
@@ -225,6 +201,53 @@ void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, 
     data.Add(jpeg, size);
     std::free(jpeg);
     data.AppendTo(buffer, kPsdThumbnailResource, "Thumbnail");
+}
+
+namespace {
+
+bool IsTranslucent(const TPixel32& pixel)
+{
+    return (pixel.m_v >> 24) < 255;
+}
+
+bool IsTranslucent(const TPixel64& pixel)
+{
+    return pixel.m_a < 0xFFFF;
+}
+
+template <class TTiled>
+bool AnyTranslucentPixel(const TTiled& image)
+{
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            const int32_t n = row * image.m_tilesX + col;
+            const auto* tile = image.m_tiles[n];
+            if (tile == nullptr) {
+                if (IsTranslucent(image.m_uniform[n]))
+                    return true;
+                continue;
+            }
+            const int32_t w = std::min(128, image.m_width - col * 128);
+            const int32_t h = std::min(128, image.m_height - row * 128);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    if (IsTranslucent(tile->GetPixel(x, y)))
+                        return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool HasTranslucentPixel(const CImageTile32& image)
+{
+    return AnyTranslucentPixel(image);
+}
+
+bool HasTranslucentPixel(const CImageTile64& image)
+{
+    return AnyTranslucentPixel(image);
 }
 
 bool CanExportPsd(CMangaDoc& document)

@@ -79,6 +79,11 @@ typedef uint8_t* (*TPsdJpegEncoder)(const CImage32& image, int32_t& size);
 // Nothing without an encoder or when it gives no bytes.
 void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, TPsdJpegEncoder encoder);
 
+// Whether a pixel of the image, inside its size, is not fully opaque;
+// absent tiles count with their uniform value.
+bool HasTranslucentPixel(const CImageTile32& image);
+bool HasTranslucentPixel(const CImageTile64& image);
+
 // False only for a document of one opaque raster layer of exactly the canvas
 // size, without materials, mask or offset, which needs no layer records.
 bool CanExportPsd(CMangaDoc& document);

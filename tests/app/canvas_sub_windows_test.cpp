@@ -19,6 +19,7 @@
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
+#include "tests/support/discard_changes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
@@ -50,6 +51,7 @@ int windowCount()
 
 void closeAll(MainWindow& window)
 {
+    discardCanvasChanges();
     window.widgetCentral()->mdiArea()->closeAllSubWindows();
     QApplication::processEvents();
 }

@@ -13,6 +13,7 @@
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
+#include "tests/support/discard_changes.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
@@ -871,6 +872,7 @@ TEST(MenuWiringTest, TriggeringEntriesRunsTheirCommands)
     window.findChild<QAction*>(QStringLiteral("action_SelectTransform"))->trigger();
     EXPECT_FALSE(window.currentCanvas()->mangaCanvas()->GetView()->GetTransformSession()->IsActive());
     // Every other entry, the About Qt box aside, runs without a canvas too.
+    discardCanvasChanges();
     window.widgetCentral()->mdiArea()->closeAllSubWindows();
     // An entry that opens a modal dialog gets it cancelled.
     QTimer cancelModal;

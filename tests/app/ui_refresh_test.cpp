@@ -28,6 +28,7 @@
 #include "widgets/widget_navi.h"
 #include "widgets/widget_transform.h"
 
+#include "tests/support/discard_changes.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
@@ -501,6 +502,7 @@ TEST_F(GateTest, WithoutACanvasCommandsMayRun)
 {
     edit()->GetTools()->SetStroking(true);
     m_window.widgetCentral()->mdiArea()->setActiveSubWindow(nullptr);
+    discardCanvasChanges();
     m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
     QCoreApplication::processEvents();
     ASSERT_EQ(m_window.currentCanvas(), nullptr);

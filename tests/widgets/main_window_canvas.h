@@ -3,6 +3,7 @@
 #pragma once
 
 #include "_manga/canvas/manga_canvas.h"
+#include "tests/support/discard_changes.h"
 #include "_manga/canvas/manga_view.h"
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
@@ -34,6 +35,7 @@ inline WidgetCanvas* openMainCanvas(int width = 200, int height = 150)
 
 inline void closeMainCanvases()
 {
+    discardCanvasChanges();
     theMainWindow()->widgetCentral()->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

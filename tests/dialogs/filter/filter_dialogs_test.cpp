@@ -38,6 +38,7 @@
 #include "widgets/widget_histogram.h"
 #include "widgets/widget_level_trackbar.h"
 
+#include "tests/support/discard_changes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -98,6 +99,7 @@ protected:
     void TearDown() override
     {
         vask::EndFilterPreview(m_canvas->mangaCanvas());
+        discardCanvasChanges();
         s_window->widgetCentral()->mdiArea()->closeAllSubWindows();
     }
 

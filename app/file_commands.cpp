@@ -1,0 +1,220 @@
+// The File menu's command slots: each settles the floating state first and
+// hands the work to the current canvas window, the open-file dispatcher or a
+// dialog; none asks the menu gate. Also the file choice of the open
+// commands, the time-lapse folder and the always-record switch.
+#include "app/main_window.h"
+
+#include "_manga/core/wait_cursor.h"
+#include "app/app_context.h"
+#include "dialogs/dialog_env.h"
+#include "dialogs/dialog_lapse.h"
+#include "dialogs/dialog_new_template.h"
+#include "dialogs/print_canvas.h"
+#include "text/text_tables.h"
+#include "widgets/file_dialog.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const int kToolOpenImage = 55;
+const int kToolImages = 56;
+
+// The canvas window of the File command, after the floating state is settled.
+WidgetCanvas* fileCommandCanvas(MainWindow* window)
+{
+    window->endFloating(true);
+    return window->currentCanvas();
+}
+
+} // namespace
+
+void MainWindow::openFolderInBrowser(const QString& folder)
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    vask::EndWaitCursor(cursor);
+}
+
+QString MainWindow::getOpenImageFileName(const QString& folder)
+{
+    const QString filter = textTool(kToolImages) + QStringLiteral(" (*.kzp *.png *.jpg *.jpeg *.jpe *.bmp *.gif *.psd)") +
+                           QStringLiteral(";;") + QStringLiteral("Quillmoss") + QStringLiteral(" (*.kzp)") +
+                           QStringLiteral(";;PNG (*.png)") + QStringLiteral(";;JPEG (*.jpg *.jpeg *.jpe)") +
+                           QStringLiteral(";;Bitmap (*.bmp)") + QStringLiteral(";;GIF (*.gif)") +
+                           QStringLiteral(";;PSD (*.psd)");
+    return FileDialog::getOpenFileName(this, textTool(kToolOpenImage), folder, filter);
+}
+
+QString MainWindow::chooseOpenFile()
+{
+    return getOpenImageFileName(openFolder());
+}
+
+void MainWindow::onFileNewTemplate()
+{
+    endFloating(true);
+    std::unique_ptr<DialogNewTemplate> dialog(new DialogNewTemplate(this));
+    dialog->exec();
+}
+
+void MainWindow::onFileOpen()
+{
+    endFloating(true);
+    const QString path = chooseOpenFile();
+    if (!path.isEmpty())
+        openFile(path, true, false);
+}
+
+void MainWindow::onFileAutoBackup()
+{
+    endFloating(true);
+    const QString folder = AppContext::instance()->m_dataFolder;
+    openFolderInBrowser(folder + QStringLiteral("autosave_backup"));
+    openFolderInBrowser(folder + QStringLiteral("autosave_history"));
+}
+
+void MainWindow::onFileSave()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileSave();
+}
+
+void MainWindow::onFileSaveAs()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileSaveAs();
+}
+
+void MainWindow::onFileSaveAsDate()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileSaveAsDate();
+}
+
+void MainWindow::onFileExport()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExport();
+}
+
+void MainWindow::onFileExportCMYK()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExportCMYK();
+}
+
+void MainWindow::onFileExportICO()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExportICO();
+}
+
+void MainWindow::onFileExportBase64()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExportBase64();
+}
+
+void MainWindow::onFileExportAGIF()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExportAGIF();
+}
+
+void MainWindow::onFileExportAPNG()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExportAPNG();
+}
+
+void MainWindow::onFileExportMP4()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileExportMP4();
+}
+
+void MainWindow::onFileLapseBegin()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileLapseBegin();
+}
+
+void MainWindow::onFileLapseEnd()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        canvas->fileLapseEnd(true);
+}
+
+void MainWindow::onFileRasterize()
+{
+    if (fileCommandCanvas(this) != nullptr)
+        rasterizeToNewCanvas();
+}
+
+void MainWindow::onFileSerial()
+{
+    if (fileCommandCanvas(this) != nullptr)
+        exportSerialPng();
+}
+
+void MainWindow::onFilePrint()
+{
+    if (WidgetCanvas* canvas = fileCommandCanvas(this))
+        PrintCanvas(this, canvas);
+}
+
+void MainWindow::onFileEnv()
+{
+    endFloating(true);
+    runEnvironmentDialog(this);
+}
+
+void MainWindow::onFileEnvBrush()
+{
+    endFloating(true);
+    runBrushEnvironmentDialog(this);
+}
+
+void MainWindow::onFileStylusAPI()
+{
+    endFloating(true);
+    askTabletApi();
+}
+
+void MainWindow::onFileClose()
+{
+    endFloating(true);
+    if (QMdiSubWindow* sub = central->mdiArea()->currentSubWindow())
+        sub->close();
+}
+
+void MainWindow::onFileLapseAlways()
+{
+    endFloating(true);
+    if (timelapseAlways) {
+        for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
+            canvas->fileLapseEnd(false);
+        timelapseAlways = false;
+        return;
+    }
+    std::unique_ptr<DialogLapse> dialog(new DialogLapse);
+    dialog->loadOptions(timelapseMirror, timelapseSelect, timelapseDraft);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    timelapseAlways = true;
+    dialog->storeOptions(timelapseMirror, timelapseSelect, timelapseDraft);
+}
+
+void MainWindow::onFileLapseFolder()
+{
+    endFloating(true);
+    openFolderInBrowser(timelapseFolder);
+}

@@ -1,0 +1,517 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/core/base64.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_container.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "dialogs/dialog_raster.h"
+#include "dialogs/print_canvas.h"
+#include "text/text_tables.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const uint32_t kBlue = 0xFF3366CCu;
+
+// Types the path into the next file dialog's name line and accepts it.
+void answerFileDialog(const QString& path)
+{
+    answerModal<QFileDialog>([path](QFileDialog* dialog) {
+        auto* nameLine = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameLine == nullptr) {
+            ADD_FAILURE() << "the dialog has no name line";
+            dialog->reject();
+            return;
+        }
+        nameLine->setText(path);
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+}
+
+void cancelFileDialog()
+{
+    answerModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+}
+
+// Answers the next message box with the button and keeps its text.
+void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    answerModal<QMessageBox>([button, text](QMessageBox* box) {
+        if (text != nullptr)
+            *text = box->text();
+        if (QAbstractButton* b = box->button(button))
+            b->click();
+        else
+            box->reject();
+    });
+}
+
+class FileCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_window.settings->setValue(QStringLiteral("main/saveFolder"), m_dir.path());
+        m_canvas = addCanvas(64, 48);
+    }
+
+    void TearDown() override
+    {
+        for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
+            canvas->m_reopenedFromAutoSave = false;
+        for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
+            canvas->mangaCanvas()->GetDoc()->ClearModified();
+        m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // A new "Untitled" canvas window of one transparent 32-bit layer on a
+    // transparent background, the current one.
+    WidgetCanvas* addCanvas(int width, int height)
+    {
+        auto* canvas = new WidgetCanvas(&m_window);
+        canvas->mangaCanvas()->ResetDocument(width, height, 4, 350);
+        canvas->mangaCanvas()->GetDoc()->SetCheckerBG(true);
+        AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
+        m_window.widgetCentral()->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
+        return canvas;
+    }
+
+    vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
+    vask::CMangaLayer* layer(int i = 0) const { return doc()->GetLayer(i); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString docName() const { return vask::ToQString(doc()->GetName()); }
+
+    void paintBlock() { layer()->m_image32.FillRect(8, 8, 20, 10, vask::TPixel32{kBlue}); }
+
+    QTemporaryDir m_dir;
+    MainWindow m_window;
+    WidgetCanvas* m_canvas = nullptr;
+};
+
+// ---- saving ----
+
+TEST_F(FileCommandsTest, ProjectRoundTripWithTheSafeAndTheFastWriter)
+{
+    paintBlock();
+    for (bool fast : {false, true}) {
+        m_window.saveKzpFast = fast;
+        const QString file = path(fast ? QStringLiteral("fast.kzp") : QStringLiteral("safe.kzp"));
+        doc()->SetName(vask::FromQString(file));
+        doc()->SetModified();
+        // Saving twice lets the fast writer copy the unchanged layer from the first file.
+        ASSERT_TRUE(m_canvas->fileSave()) << fast;
+        ASSERT_TRUE(m_canvas->fileSave()) << fast;
+        EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(file)));
+        EXPECT_FALSE(doc()->IsModified());
+        EXPECT_EQ(AppContext::instance()->m_recentFiles.front(), file);
+
+        // Reopened as a user opens it (another window of the same file would ask first).
+        doc()->SetName(u"Untitled");
+        WidgetCanvas* reopened = MainWindow::openFile(file, false, false);
+        ASSERT_NE(reopened, nullptr);
+        const vask::CMangaDoc* loaded = reopened->mangaCanvas()->GetDoc();
+        ASSERT_EQ(loaded->GetLayerCount(), 1);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(loaded->GetLayer(0)->m_image32.GetPixel(x, y).m_v, layer()->m_image32.GetPixel(x, y).m_v)
+                    << fast << " " << x << "," << y;
+        reopened->parentWidget()->close();
+    }
+    EXPECT_TRUE(QDir(AppContext::instance()->m_tmpFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
+{
+    const QString file = path(QStringLiteral("killed.kzp"));
+    paintBlock();
+    ASSERT_TRUE(m_canvas->saveFile(file, true, true));
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    // A large noisy document keeps the writer busy long enough to be killed.
+    m_canvas->mangaCanvas()->ResetDocument(2000, 2000, 4, 350);
+    uint32_t seed = 1;
+    for (int y = 0; y < 2000; ++y)
+        for (int x = 0; x < 2000; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            layer()->m_image32.SetPixel(x, y, vask::TPixel32{0xFF000000u | (seed >> 8)});
+        }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vask::TProjectSaveInfo info;
+        _exit(vask::SaveProject(*doc(), vask::FromQString(file), info) ? 0 : 1);
+    }
+    QThread::msleep(150);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before it was killed";
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(earlier.readAll() == before);
+    EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(file)));
+}
+
+TEST_F(FileCommandsTest, SaveAsAddsTheFiltersSuffixAndAdoptsThePath)
+{
+    paintBlock();
+    doc()->SetModified();
+    answerFileDialog(path(QStringLiteral("drawing")));
+    ASSERT_TRUE(m_canvas->fileSaveAs());
+    EXPECT_EQ(docName(), path(QStringLiteral("drawing.kzp")));
+    EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(path(QStringLiteral("drawing.kzp")))));
+    EXPECT_EQ(m_window.saveFolder(), m_dir.path());
+    EXPECT_FALSE(doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, PngProposesTwentyFourBitsForOneOpaqueLayer)
+{
+    EXPECT_TRUE(m_canvas->proposesTransparentPng());
+    layer()->m_image32.FillRect(0, 0, 64, 48, vask::TPixel32{kBlue});
+    EXPECT_FALSE(m_canvas->proposesTransparentPng());
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("opaque.png")), true, false));
+    EXPECT_FALSE(QImage(path(QStringLiteral("opaque.png"))).hasAlphaChannel());
+
+    layer()->m_image32.SetPixel(5, 5, vask::TPixel32{0x80FFFFFFu});
+    EXPECT_TRUE(m_canvas->proposesTransparentPng());
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("clear.png")), true, false));
+    const QImage clear(path(QStringLiteral("clear.png")));
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clear.pixel(5, 5)), 0x80);
+    // A dated or exported save keeps the document's name.
+    EXPECT_EQ(docName(), QStringLiteral("Untitled"));
+}
+
+TEST_F(FileCommandsTest, TransparentBackgroundBecomesWhiteInJpegAndBmp)
+{
+    paintBlock();
+    for (const char* name : {"flat.bmp", "flat.jpg"}) {
+        ASSERT_TRUE(m_canvas->saveFile(path(QLatin1String(name)), true, false)) << name;
+        const QImage image(path(QLatin1String(name)));
+        ASSERT_EQ(image.size(), QSize(64, 48)) << name;
+        EXPECT_GE(qRed(image.pixel(50, 40)), 250) << name;
+        EXPECT_GE(qBlue(image.pixel(50, 40)), 250) << name;
+        EXPECT_LT(qRed(image.pixel(12, 12)), 80) << name;
+    }
+}
+
+TEST_F(FileCommandsTest, FailuresLeaveNameAndFilesAlone)
+{
+    int added = 0;
+    doc()->AddLayer32(&added, true, false);
+    // More than one layer to a flat format: Cancel writes nothing.
+    answerMessageBox(QMessageBox::Cancel);
+    EXPECT_FALSE(m_canvas->saveFile(path(QStringLiteral("two.png")), true, true));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("two.png"))));
+    // An extension no writer takes: message 3 with the path.
+    QString text;
+    answerMessageBox(QMessageBox::Ok, &text);
+    EXPECT_FALSE(m_canvas->saveFile(path(QStringLiteral("x.tga")), true, true));
+    EXPECT_EQ(text, textFile(3) + QStringLiteral("\n\n") + path(QStringLiteral("x.tga")));
+    EXPECT_EQ(docName(), QStringLiteral("Untitled"));
+    // A document opened from a GIF goes to save as; its cancel ends it.
+    doc()->SetName(vask::FromQString(path(QStringLiteral("anim.gif"))));
+    cancelFileDialog();
+    EXPECT_FALSE(m_canvas->fileSave());
+    EXPECT_EQ(docName(), path(QStringLiteral("anim.gif")));
+}
+
+TEST_F(FileCommandsTest, DatedSaveProposesTheSaveFolderAndKeepsTheName)
+{
+    EXPECT_EQ(WidgetCanvas::datedName(QStringLiteral("/f"), QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59))),
+              QStringLiteral("/f/2024-01-31_235959"));
+    EXPECT_EQ(WidgetCanvas::memorySizeText(100ull << 20), QStringLiteral("100 MB"));
+    QString proposed;
+    answerModal<QFileDialog>([&proposed, this](QFileDialog* dialog) {
+        proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path(QStringLiteral("dated.kzp")));
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    doc()->SetModified();
+    ASSERT_TRUE(m_canvas->fileSaveAsDate());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d{6}$")).match(proposed).hasMatch())
+        << proposed.toStdString();
+    EXPECT_EQ(docName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(doc()->IsModified());
+}
+
+// ---- automatic thumbnail ----
+
+TEST_F(FileCommandsTest, ThumbnailFitsTheSquareBesideTheProject)
+{
+    m_window.autoThumb = true;
+    m_window.autoThumbMax = 256;
+    struct Case {
+        int width, height;
+        QSize thumb;
+    };
+    for (const Case& c : {Case{4000, 1000, QSize(256, 64)}, Case{1000, 3000, QSize(85, 256)},
+                          Case{20, 10, QSize(256, 128)}}) {
+        m_canvas->mangaCanvas()->ResetDocument(c.width, c.height, 4, 350);
+        doc()->SetName(vask::FromQString(path(QStringLiteral("a.b.kzp"))));
+        for (const QString& setting : {QStringLiteral("thumb"), QString(), QStringLiteral(".."), QStringLiteral("/")}) {
+            m_window.autoThumbFolder = setting;
+            int code = -1;
+            EXPECT_TRUE(MainWindow::saveAutoThumbnail(m_canvas, code));
+            EXPECT_EQ(code, 0);
+            const QString folder = setting == QLatin1String("thumb") ? setting : QStringLiteral("_thumb_");
+            const QImage thumb(path(folder + QStringLiteral("/a.b.png")));
+            EXPECT_EQ(thumb.size(), c.thumb) << c.width << " " << setting.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.b.png"))));
+    int code = -1;
+    doc()->SetName(u"Untitled");
+    EXPECT_FALSE(MainWindow::saveAutoThumbnail(m_canvas, code));
+    EXPECT_EQ(code, 1);
+    doc()->SetName(vask::FromQString(path(QStringLiteral("missing/deeper/x.kzp"))));
+    EXPECT_FALSE(MainWindow::saveAutoThumbnail(m_canvas, code));
+    EXPECT_EQ(code, 2);
+    m_window.autoThumb = false;
+    EXPECT_TRUE(MainWindow::saveAutoThumbnail(m_canvas, code));
+    EXPECT_EQ(code, 0);
+}
+
+// ---- closing ----
+
+TEST_F(FileCommandsTest, CloseAsksOnlyForUnsavedWork)
+{
+    struct Case {
+        const char* what;
+        bool modified, steps, reopened, busy;
+        QMessageBox::StandardButton answer;  // NoButton: no question expected
+        bool closes;
+    };
+    const Case cases[] = {
+        {"unmodified", false, false, false, false, QMessageBox::NoButton, true},
+        {"undone to the start", true, false, false, false, QMessageBox::NoButton, true},
+        {"reopened from auto-save", false, false, true, false, QMessageBox::No, true},
+        {"modified, cancel", true, true, false, false, QMessageBox::Cancel, false},
+        {"document busy", true, true, false, true, QMessageBox::NoButton, false},
+    };
+    for (const Case& c : cases) {
+        WidgetCanvas* canvas = addCanvas(16, 16);
+        vask::CMangaDoc* d = canvas->mangaCanvas()->GetDoc();
+        if (c.modified)
+            d->SetModified();
+        canvas->mangaCanvas()->GetHolder()->GetUndo()->m_steps = c.steps ? 1 : 0;
+        canvas->m_reopenedFromAutoSave = c.reopened;
+        d->SetBusy(c.busy);
+        QString asked;
+        if (c.answer != QMessageBox::NoButton)
+            answerMessageBox(c.answer, &asked);
+        int closedSignals = 0;
+        QObject::connect(canvas, &WidgetCanvas::closed, [&closedSignals] { ++closedSignals; });
+        const bool closed = canvas->parentWidget()->close();
+        QApplication::processEvents();
+        EXPECT_EQ(closed, c.closes) << c.what;
+        EXPECT_EQ(closedSignals, c.closes ? 1 : 0) << c.what;
+        if (c.answer != QMessageBox::NoButton)
+            EXPECT_EQ(asked, textFile(0) + QStringLiteral("\n\nUntitled")) << c.what;
+        d->SetBusy(false);
+        canvas->mangaCanvas()->GetHolder()->GetUndo()->m_steps = 0;
+        canvas->m_reopenedFromAutoSave = false;
+    }
+}
+
+TEST_F(FileCommandsTest, YesWithCancelledSaveAsKeepsTheWindow)
+{
+    doc()->SetModified();
+    m_canvas->mangaCanvas()->GetHolder()->GetUndo()->m_steps = 1;
+    answerMessageBox(QMessageBox::Yes);
+    cancelFileDialog();
+    EXPECT_FALSE(m_canvas->parentWidget()->close());
+    EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 1u);
+
+    answerMessageBox(QMessageBox::Yes);
+    answerFileDialog(path(QStringLiteral("kept.kzp")));
+    EXPECT_TRUE(m_canvas->parentWidget()->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(path(QStringLiteral("kept.kzp")))));
+}
+
+// ---- still-image exports ----
+
+TEST_F(FileCommandsTest, ExportNeverEnlargesAndKeepsTheAspect)
+{
+    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, true, 1000, 1000), QSize(1000, 500));
+    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, true, 5000, 5000), QSize(4000, 2000));
+    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, false, 10, 10), QSize(4000, 2000));
+    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, true, 5000, 1000), QSize(2000, 1000));
+}
+
+TEST_F(FileCommandsTest, ExportWritesOpaquePngAndRemembersTheFolder)
+{
+    paintBlock();
+    answerFileDialog(path(QStringLiteral("export")));
+    ASSERT_TRUE(m_canvas->fileExport());
+    const QImage image(path(QStringLiteral("export.png")));
+    ASSERT_EQ(image.size(), QSize(64, 48));
+    EXPECT_EQ(image.pixel(60, 40), 0xFFFFFFFFu);
+    EXPECT_EQ(image.pixel(10, 10), kBlue);
+    EXPECT_EQ(m_window.settings->value(QStringLiteral("main/exportFolder")).toString(),
+              QFileInfo(m_dir.path()).absoluteFilePath());
+    EXPECT_EQ(docName(), QStringLiteral("Untitled"));
+}
+
+TEST_F(FileCommandsTest, IconUpTo256PixelsAndBase64OfThePng)
+{
+    m_canvas->mangaCanvas()->ResetDocument(256, 256, 4, 350);
+    paintBlock();
+    answerFileDialog(path(QStringLiteral("icon.ico")));
+    EXPECT_TRUE(m_canvas->fileExportICO());
+    EXPECT_GT(QFileInfo(path(QStringLiteral("icon.ico"))).size(), 0);
+
+    answerFileDialog(path(QStringLiteral("b64.txt")));
+    EXPECT_TRUE(m_canvas->fileExportBase64());
+    QFile text(path(QStringLiteral("b64.txt")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QByteArray encoded = text.readAll();
+    EXPECT_FALSE(encoded.contains('\n'));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(vask::Base64Decode(encoded.constData(), encoded.size(), png));
+    const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+    ASSERT_EQ(decoded.size(), QSize(256, 256));
+    EXPECT_EQ(decoded.pixel(10, 10), kBlue);
+    EXPECT_EQ(qAlpha(decoded.pixel(100, 100)), 0);
+
+    m_canvas->mangaCanvas()->ResetDocument(257, 10, 4, 350);
+    QString refused;
+    answerMessageBox(QMessageBox::Ok, &refused);
+    EXPECT_FALSE(m_canvas->fileExportICO());
+    EXPECT_EQ(refused, textFile(17));
+}
+
+// ---- File commands ----
+
+TEST_F(FileCommandsTest, SerialPathsHaveAtLeastThreeDigits)
+{
+    const QStringList paths = serialPngPaths(QStringLiteral("/f"), 1001);
+    ASSERT_EQ(paths.size(), 1001);
+    EXPECT_EQ(paths[0], QStringLiteral("/f/000.png"));
+    EXPECT_EQ(paths[99], QStringLiteral("/f/099.png"));
+    EXPECT_EQ(paths[1000], QStringLiteral("/f/1000.png"));
+}
+
+TEST_F(FileCommandsTest, SerialExportWritesEveryFrameOrNothing)
+{
+    doc()->SetCheckerBG(false);
+    doc()->SetBackgroundColor(0xFFFFFFFFu);
+    paintBlock();
+    for (int i = 0; i < 6; ++i) {
+        int added = 0;
+        doc()->AddLayer32(&added, true, false);
+    }
+    const QString folder = path(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QImage(1, 1, QImage::Format_ARGB32).save(folder + QStringLiteral("/005.png")));
+    QString warned;
+    answerFileDialog(folder);
+    answerMessageBox(QMessageBox::Ok, &warned);
+    EXPECT_FALSE(exportSerialPng());
+    EXPECT_TRUE(warned.startsWith(textTool(93)));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("005.png")});
+
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/005.png")));
+    answerFileDialog(folder);
+    EXPECT_TRUE(exportSerialPng());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 7);
+    const QImage first(folder + QStringLiteral("/000.png"));
+    EXPECT_EQ(first.pixel(10, 10), kBlue);
+    EXPECT_EQ(first.pixel(60, 40), 0xFFFFFFFFu);
+}
+
+TEST_F(FileCommandsTest, RasterizeMakesANewUntitledGreyCanvas)
+{
+    paintBlock();
+    DialogRaster::remembered().output = 1;
+    m_window.onFileRasterize();
+    DialogRaster::remembered().output = 0;
+    ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+    WidgetCanvas* made = AppContext::instance()->canvasWindows().back();
+    const vask::CMangaDoc* result = made->mangaCanvas()->GetDoc();
+    EXPECT_TRUE(result->GetName() == u"Untitled");
+    ASSERT_EQ(result->GetLayerCount(), 1);
+    EXPECT_TRUE(result->GetLayer(0)->IsKind8());
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    EXPECT_TRUE(layer()->IsKind32());
+}
+
+TEST_F(FileCommandsTest, SlotsHandTheCurrentCanvasOn)
+{
+    const int before = lastPrintCanvasCall().count;
+    m_window.onFilePrint();
+    EXPECT_EQ(lastPrintCanvasCall().count, before + 1);
+    EXPECT_EQ(lastPrintCanvasCall().parent, &m_window);
+    EXPECT_EQ(lastPrintCanvasCall().canvas, m_canvas);
+
+    m_window.onFileLapseAlways();
+    EXPECT_TRUE(m_window.timelapseAlways);
+    m_window.onFileLapseAlways();
+    EXPECT_FALSE(m_window.timelapseAlways);
+
+    m_window.onFileClose();
+    QApplication::processEvents();
+    EXPECT_TRUE(AppContext::instance()->canvasWindows().empty());
+    m_window.onFilePrint();
+    m_window.onFileClose();
+    EXPECT_EQ(lastPrintCanvasCall().count, before + 1);
+}
+
+TEST_F(FileCommandsTest, OpenDialogOpensTheChosenFile)
+{
+    ASSERT_TRUE(QImage(5, 4, QImage::Format_ARGB32).save(path(QStringLiteral("pic.png"))));
+    cancelFileDialog();
+    m_window.onFileOpen();
+    EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 1u);
+    answerFileDialog(path(QStringLiteral("pic.png")));
+    m_window.onFileOpen();
+    ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+    EXPECT_EQ(AppContext::instance()->canvasWindows().back()->mangaCanvas()->GetDoc()->GetWidth(), 5);
+    EXPECT_EQ(m_window.openFolder(), QFileInfo(m_dir.path()).absoluteFilePath());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

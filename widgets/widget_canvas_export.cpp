@@ -1,0 +1,240 @@
+// Still-image exports of a canvas window's document: a flat PNG, JPEG or
+// BMP picture, a CMYK PSD, an icon, the Base64 text of a PNG and a picture
+// of the whole main window. None changes the document or its name.
+#include "widgets/widget_canvas.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/core/base64.h"
+#include "_manga/core/file_path.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/rect.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/core/wait_cursor.h"
+#include "_manga/document/color_manager.h"
+#include "_manga/document/layer_compositor.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/format/ico_writer.h"
+#include "_manga/format/psd_export_cmyk.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/resample/resize.h"
+#include "app/main_window.h"
+#include "dialogs/dialog_export.h"
+#include "text/text_tables.h"
+#include "widgets/file_dialog.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+const int kFileSaveFailed = 3;
+const int kFileMemoryError = 5;
+const int kFileExportCmyk = 8;
+const int kFileCmykProofOff = 9;
+const int kFileIcoTooLarge = 17;
+const int kFileExportIco = 18;
+const int kGeneralExportImage = 103;
+const int kIcoMaxSide = 256;
+
+void warnText(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QSettings* settingsStore()
+{
+    return mainWindow() != nullptr ? mainWindow()->settings : nullptr;
+}
+
+// The desktop folder + "/" + the document's file name without extension.
+QString desktopProposal(const vask::CMangaDoc& doc)
+{
+    const QString base = vask::ToQString(vask::ReplaceFileExt(vask::GetFileName(doc.GetName()), vask::WString()));
+    return vask::GetDesktopFolder() + QLatin1Char('/') + base;
+}
+
+// The composite as the icon and Base64 exports take it: the transparent
+// background kept, no display conversion.
+bool renderPlain(vask::CMangaDoc& doc, vask::CImage32& image)
+{
+    if (!image.Resize(doc.GetWidth(), doc.GetHeight()))
+        return false;
+    vask::TRenderParam param;
+    param.m_activeLayerOnly = doc.IsShowActiveLayerOnly() ? 1 : 0;
+    param.SetBackground(doc);
+    doc.GetCompositor()->RenderImage32(image, &param, nullptr);
+    return true;
+}
+
+// The export's composite, made opaque over white unless it stays transparent.
+void renderExportTiles(vask::CMangaDoc& doc, bool transparent, bool forceBlackWhite, vask::CImageTile32& tiles)
+{
+    vask::TRenderParam param;
+    param.m_activeLayerOnly = doc.IsShowActiveLayerOnly() ? 1 : 0;
+    param.m_colorManage = 1;
+    param.m_forceMono = forceBlackWhite ? 1 : 0;
+    param.SetBackground(doc);
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    tiles.Resize(doc.GetWidth(), doc.GetHeight());
+    doc.GetCompositor()->RenderTile32(tiles, &param);
+    if (doc.IsCheckerBG() && !transparent)
+        FlattenTilesOver(tiles, 0xFFFFFFFFu);
+    vask::EndWaitCursor(cursor);
+}
+
+} // namespace
+
+void FlattenTilesOver(vask::CImageTile32& image, uint32_t colour)
+{
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            vask::CImage32* tile = image.GetTileForWrite(col, row);
+            if (tile == nullptr)
+                continue;
+            tile->PixelOperation(5, colour);
+            image.TouchTile(row * image.m_tilesX + col);
+        }
+    }
+}
+
+QSize WidgetCanvas::exportSize(int width, int height, bool limited, int limitWidth, int limitHeight)
+{
+    if (!limited || (limitWidth >= width && limitHeight >= height))
+        return QSize(width, height);
+    vask::TRect fitted;
+    vask::FitAspectSize(limitWidth, limitHeight, width, height, fitted);
+    return QSize(fitted.w, fitted.h);
+}
+
+bool WidgetCanvas::fileExport()
+{
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    std::unique_ptr<DialogExport> dialog(new DialogExport);
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    const int format = dialog->formatIndex();
+    const bool transparentPng = format == 1;
+    auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
+    renderExportTiles(*doc, transparentPng, dialog->forceBlackWhite(), *tiles);
+    int limitWidth = 0;
+    int limitHeight = 0;
+    const bool limited = dialog->sizeLimit(limitWidth, limitHeight);
+    const QSize size = exportSize(doc->GetWidth(), doc->GetHeight(), limited, limitWidth, limitHeight);
+    if (size != QSize(doc->GetWidth(), doc->GetHeight())) {
+        const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+        auto scaled = std::make_unique<vask::CImageTile32>(size.width(), size.height());
+        vask::Resize(*scaled, *tiles, 0, 0, size.width(), size.height(), vask::RESIZE_AREA, nullptr);
+        tiles = std::move(scaled);
+        vask::EndWaitCursor(cursor);
+    }
+    QString folder = vask::GetDesktopFolder();
+    const QString stored =
+        settingsStore() != nullptr ? settingsStore()->value(QStringLiteral("main/exportFolder")).toString() : QString();
+    if (!stored.isEmpty())
+        folder = stored;
+    const QString filter = format == 2   ? QStringLiteral("JPEG (*.jpg)")
+                           : format == 3 ? QStringLiteral("Bitmap (*.bmp)")
+                                         : QStringLiteral("PNG (*.png)");
+    const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage), folder, filter);
+    if (path.isEmpty())
+        return false;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    QImage picture(size, transparentPng ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    if (picture.size() != size) {
+        vask::EndWaitCursor(cursor);
+        warnText(this, textFile(kFileMemoryError));
+        return false;
+    }
+    vask::TileImageToQImage(*tiles, picture, doc->GetDpi());
+    const char* kind = format == 2 ? "jpg" : format == 3 ? "bmp" : "png";
+    const bool saved = SaveImageReplacing(picture, path, kind, format == 2 ? dialog->quality() : -1);
+    if (settingsStore() != nullptr)
+        settingsStore()->setValue(QStringLiteral("main/exportFolder"), QFileInfo(path).absolutePath());
+    vask::EndWaitCursor(cursor);
+    if (!saved)
+        warnText(this, textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path);
+    return saved;
+}
+
+bool WidgetCanvas::fileExportCMYK()
+{
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    vask::CColorManager* colours = doc->GetColorManager();
+    if (!colours->IsEnabled() || !colours->IsCmykView() || !colours->CanCmykView()) {
+        warnText(this, textFile(kFileCmykProofOff));
+        return false;
+    }
+    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportCmyk), vask::GetDesktopFolder(),
+                                                     QStringLiteral("PSD (*.psd)"));
+    if (path.isEmpty())
+        return false;
+    vask::ExportPsdFlat(vask::FromQString(path), *doc, nullptr, nullptr, nullptr);
+    return true;
+}
+
+bool WidgetCanvas::fileExportICO()
+{
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    if (doc->GetWidth() > kIcoMaxSide || doc->GetHeight() > kIcoMaxSide) {
+        warnText(this, textFile(kFileIcoTooLarge));
+        return false;
+    }
+    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportIco), desktopProposal(*doc),
+                                                     QStringLiteral("ICO (*.ico)"));
+    if (path.isEmpty())
+        return false;
+    vask::CImage32 image;
+    if (!renderPlain(*doc, image))
+        return false;
+    return vask::SaveIco(vask::FromQString(path), image);
+}
+
+bool WidgetCanvas::fileExportBase64()
+{
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportIco), desktopProposal(*doc),
+                                                     QStringLiteral("Base64 PNG (*.txt)"));
+    if (path.isEmpty())
+        return false;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    vask::CImage32 image;
+    QImage picture(doc->GetWidth(), doc->GetHeight(), QImage::Format_ARGB32);
+    if (!renderPlain(*doc, image) || picture.width() != doc->GetWidth() || picture.height() != doc->GetHeight()) {
+        vask::EndWaitCursor(cursor);
+        warnText(this, textFile(kFileMemoryError));
+        return false;
+    }
+    vask::ImageToQImage(image, picture, doc->GetDpi());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bool written = false;
+    if (picture.save(&buffer, "png") && !png.isEmpty()) {
+        const std::string text = vask::Base64Encode(png.constData(), png.size());
+        QSaveFile file(path);
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+                  file.commit();
+    }
+    vask::EndWaitCursor(cursor);
+    return written;
+}
+
+void WidgetCanvas::fileExportWorkspace()
+{
+    const QString path = askDatedSavePath(QStringLiteral("PNG (*.png)"));
+    if (path.isEmpty() || mainWindow() == nullptr)
+        return;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    mainWindow()->grab(QRect(0, 0, -1, -1)).save(QDir::toNativeSeparators(path));
+    vask::EndWaitCursor(cursor);
+}
