@@ -87,11 +87,11 @@ void MainWindow::setPanelHidden(int index, bool hidden)
         m_panelVisibility[index]->hidden = hidden;
 }
 
-void MainWindow::freezePanelVisibility(bool freeze)
+void MainWindow::setPanelsHold(bool hold)
 {
     for (PanelVisibility* flags : m_panelVisibility) {
         if (flags != nullptr)
-            flags->frozen = freeze;
+            flags->frozen = hold;
     }
 }
 

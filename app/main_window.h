@@ -25,6 +25,7 @@ class QCheckBox;
 class QCloseEvent;
 class QDockWidget;
 class QKeyEvent;
+class QKeySequence;
 class QShowEvent;
 class QTimerEvent;
 class QComboBox;
@@ -38,6 +39,7 @@ class QSpinBox;
 class WidgetGrad;
 class QEvent;
 class QMenu;
+class QNetworkReply;
 class QResizeEvent;
 class QSettings;
 class WidgetCanvas;
@@ -374,8 +376,6 @@ public:
     // event while not frozen hid it.
     bool isPanelHidden(int index) const;
     void setPanelHidden(int index, bool hidden);
-    // While frozen, the panels' show and hide events leave their hidden flags alone.
-    void freezePanelVisibility(bool freeze);
     // Shows or hides all ten docks.
     void setAllDocksVisible(bool visible);
     // The panels are hidden by the show/hide command.
@@ -488,6 +488,39 @@ public:
     void saveBrushSizes();
     void saveSettingsColorPalette();
     void saveColorHistory();
+
+    // ---- keyboard shortcuts ----
+    // Gives the key map's commands their captions and categories from the
+    // text tables of the UI language.
+    static void registerCommandTexts();
+    // Every command action loses its shortcut.
+    void clearShortcuts();
+    // Every command action takes its command's key from the key map.
+    void applyShortcuts();
+    // The two About menu roles, Tab for the show/hide command, then applyShortcuts.
+    void applyFixedShortcuts();
+    // "Shortcut.ini" into the key map, then every action cleared and set again.
+    void reloadShortcuts();
+    // The action of a key-map command id; null for an unknown id.
+    QAction* commandAction(const QString& id) const;
+
+    // ---- panels, window style and the web client ----
+    // The hold flag of all ten panels (their show and hide events then leave
+    // their closed flags alone).
+    void setPanelsHold(bool hold);
+    // Clears every hold flag, then hides the docks of the panels marked closed.
+    void hideClosedPanels();
+    void setDarkStyle(bool dark);
+    bool isDarkStyle() const;
+    // All docks shown, the initial layout restored, maximised, status bar
+    // shown, the brush tool chosen.
+    void initializeWindowLayout();
+    // Ends the floating state and creates the shared web client on first use.
+    void startNetworkClient();
+    void requestPixivPost();
+    void requestPixivToken();
+    void requestBrushDownload(int item);
+    void requestTemplateDownload(int item);
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
@@ -925,6 +958,15 @@ public Q_SLOTS:
     // Creates the brush-script editor on first use, then hides it when it is
     // shown and shows it otherwise.
     void onBrushBS();
+    // The style menu's choice: the action's data names the Qt style.
+    void onWindowStyle(QAction* action);
+    // The panel and status-bar visibility keys of the settings applied once
+    // the window layout has been restored.
+    void restorePanelVisibility();
+    // Language 0..13 of the Help menu; takes effect at the next start.
+    void onHelpLangIndex(int index);
+    // Hands a finished web reply to the web client.
+    void replyFinished(QNetworkReply* reply);
 
 protected:
     bool event(QEvent* e) override;
@@ -942,7 +984,6 @@ private:
     void checkAbortMarker();
     void writeStartupLogHeader();
     void chooseLanguage();
-    void registerCommandNames();
     void installQtTranslator();
     void openSettingsBrushSize();
     void InitAction();
@@ -997,7 +1038,6 @@ private:
     void openSettingsBrushGroup();
     void openSettingsColorPalette();
     void openSettingsColorHistory();
-    void applyShortcuts();
     void loadGradients();
     void updateSnapButton();
     // Sets the snap mode buttons' check marks from the snap ruler's kind.
@@ -1063,6 +1103,9 @@ uint32_t idleIntervalAfter(uint32_t elapsedMs);
 
 // The 80 ms edge auto-scroll work of the current canvas; its update flags.
 uint32_t autoScrollTick();
+
+// Sets the sequence as the action's shortcut unless it is empty.
+void setActionShortcut(QAction* action, const QKeySequence& sequence);
 
 // The one main window; null before its constructor has begun.
 MainWindow* mainWindow();

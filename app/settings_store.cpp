@@ -42,10 +42,6 @@ void MainWindow::openSettingsColorHistory()
 {
 }
 
-void MainWindow::applyShortcuts()
-{
-}
-
 void MainWindow::loadGradients()
 {
 }

@@ -30,3 +30,5 @@ bool isBenchLogVisible();
 
 // The gradient editor window exists and is shown.
 bool isGradientEditorVisible();
+// A shown gradient editor reloads the main window's gradient list.
+void refreshGradientEditor();

@@ -518,5 +518,20 @@ ICONS["icon_trash"] = trash()
 ICONS["icon_file"] = file_page()
 
 
+# The picture of the shortcut input dialog, 240 x 120: three keyboard keys
+# with an arrow pressing on each.
+def keys_pressed():
+    s = Shape()
+    for left in (15, 90, 165):
+        s.poly([(left, 58), (left + 60, 58), (left + 60, 110), (left, 110)], 4, True)
+        s.poly([(left + 10, 64), (left + 50, 64), (left + 50, 94), (left + 10, 94)], 2.5, True)
+        cx = left + 30
+        s.line(cx, 6, cx, 38, 6).triangle((cx - 11, 34), (cx + 11, 34), (cx, 50))
+    return s
+
+
+LAYER_ICONS["shortcut_image"] = (keys_pressed(), 240, 120)
+
+
 if __name__ == "__main__":
     main()

@@ -25,6 +25,8 @@ public:
     virtual int listView() const { return 0; }
     // The brush editor dialog, created on first use.
     virtual QDialog* brushEditor() { return nullptr; }
+    // Brush and eraser lists rebuilt from the built-in set, entry 0 chosen, lists saved.
+    virtual void restoreDefaultBrushes() {}
 };
 
 class WidgetBrush : public QWidget

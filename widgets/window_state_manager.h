@@ -18,4 +18,9 @@ public:
 public Q_SLOTS:
     void saveInitialState() {}
     void restore() {}
+    void restoreInitialState() {}
+
+Q_SIGNALS:
+    // A restore started by restore() has ended.
+    void restoreFinished();
 };
