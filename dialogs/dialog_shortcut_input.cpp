@@ -23,26 +23,11 @@ ShortcutKeyMap& keyMap()
 }
 
 // Keys that carry Shift into the captured key: digits, letters, function
-// keys, arrows, Backspace, Return, Insert and Delete.
-bool keyTakesShift(int qtKey)
+// keys, arrows, Backspace, Return, Insert and Delete; not the punctuation
+// keys, whose character already depends on Shift.
+bool keyTakesShift(const QString& keyName)
 {
-    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
-        return true;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return true;
-    switch (qtKey) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Backspace:
-    case Qt::Key_Return:
-    case Qt::Key_Insert:
-    case Qt::Key_Delete:
-        return true;
-    default:
-        return false;
-    }
+    return keyName.size() > 1 || (keyName.size() == 1 && keyName[0].isLetterOrNumber());
 }
 
 } // namespace
@@ -152,13 +137,12 @@ void DialogShortcutInput::keyPressEvent(QKeyEvent* event)
     if (heldKeys == 0)
         beginCapture();
     ++heldKeys;
-    const int qtKey = event->key();
-    record.key = shortcutKeyName(qtKey);
+    record.key = shortcutKeyName(event->key());
     // The modifiers held at this press, not those of earlier presses: a
     // release missed while another window had the focus leaves none behind.
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     record.ctrl = (modifiers & Qt::ControlModifier) != 0;
-    record.shift = (modifiers & Qt::ShiftModifier) != 0 && !record.key.isEmpty() && keyTakesShift(qtKey);
+    record.shift = (modifiers & Qt::ShiftModifier) != 0 && keyTakesShift(record.key);
     record.alt = (modifiers & Qt::AltModifier) != 0;
     QString modifierText;
     if (record.ctrl)

@@ -5,6 +5,8 @@
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
 #include "app/shortcut_key_map.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_debug.h"
 #include "dialogs/dialog_shortcut.h"
 #include "net/http.h"
 #include "widgets/ui_hub.h"
@@ -300,6 +302,8 @@ TEST_F(ShortcutWindowTest, StyleNamesChooseTheQtStyleAndTheDarkSwitch)
 TEST_F(ShortcutWindowTest, TheWebClientIsCreatedOnceByTheFirstRequest)
 {
     MainWindow window;
+    window.onHelpDebugDialog();
+    ASSERT_TRUE(isDebugLogVisible());
     ASSERT_EQ(Http::manager(), nullptr);
     window.requestTemplateDownload(3);
     QNetworkAccessManager* manager = Http::manager();
@@ -308,6 +312,9 @@ TEST_F(ShortcutWindowTest, TheWebClientIsCreatedOnceByTheFirstRequest)
     window.requestPixivToken();
     EXPECT_EQ(Http::manager(), manager);
     EXPECT_FALSE(Http::init(&window));
+    EXPECT_EQ(debugLogWindow()->logText().count(QStringLiteral(" ms [Http::Init]")), 1);
+    window.onHelpDebugDialog();
+    EXPECT_FALSE(isDebugLogVisible());
 }
 
 // ---- Help ----
