@@ -37,10 +37,6 @@ void MainWindow::onFileOpenAsLayer()
         canvas->fileOpenAsLayer();
 }
 
-void MainWindow::onFileShortcut()
-{
-}
-
 void MainWindow::onLayerAddMask()
 {
 }
@@ -561,82 +557,6 @@ void MainWindow::onAnimeOnion3()
 {
 }
 
-void MainWindow::onWindowColor()
-{
-}
-
-void MainWindow::onWindowColorHistory()
-{
-}
-
-void MainWindow::onWindowPalette()
-{
-}
-
-void MainWindow::onWindowBrushPreview()
-{
-}
-
-void MainWindow::onWindowBrushControl()
-{
-}
-
-void MainWindow::onWindowBrush()
-{
-}
-
-void MainWindow::onWindowNavigator()
-{
-}
-
-void MainWindow::onWindowLayer()
-{
-}
-
-void MainWindow::onWindowReference()
-{
-}
-
-void MainWindow::onWindowBrushSize()
-{
-}
-
-void MainWindow::onWindowStatus()
-{
-}
-
-void MainWindow::onWindowInitialize()
-{
-}
-
-void MainWindow::onWindowShowHide()
-{
-}
-
-void MainWindow::onHelpOfficial()
-{
-}
-
-void MainWindow::onHelpAbout()
-{
-}
-
-void MainWindow::onHelpStaff()
-{
-}
-
-void MainWindow::onHelpDebugDialog()
-{
-}
-
-void MainWindow::onHelpDebugDialog2()
-{
-}
-
-void MainWindow::onHelpBenchDialog()
-{
-}
-
 void MainWindow::onHelpExportSettings()
 {
 }
@@ -645,87 +565,11 @@ void MainWindow::onHelpImportSettings()
 {
 }
 
-void MainWindow::onHelpUseQjConfig()
-{
-}
-
-void MainWindow::onHelpMT()
-{
-}
-
-void MainWindow::onHelpBrushDirty()
-{
-}
-
-void MainWindow::onHelpFastKZP()
-{
-}
-
 void MainWindow::onHelpStrokeLog()
 {
 }
 
 void MainWindow::onHelpLastStroke()
-{
-}
-
-void MainWindow::onHelpEventThread()
-{
-}
-
-void MainWindow::onHelpLangAuto()
-{
-}
-
-void MainWindow::onHelpLangEnglish()
-{
-}
-
-void MainWindow::onHelpLangJapanese()
-{
-}
-
-void MainWindow::onHelpLangChineseSimp()
-{
-}
-
-void MainWindow::onHelpLangChineseTrad()
-{
-}
-
-void MainWindow::onHelpLangKorean()
-{
-}
-
-void MainWindow::onHelpLangPortugues()
-{
-}
-
-void MainWindow::onHelpLangSpanish()
-{
-}
-
-void MainWindow::onHelpLangGerman()
-{
-}
-
-void MainWindow::onHelpLangFrench()
-{
-}
-
-void MainWindow::onHelpLangRussian()
-{
-}
-
-void MainWindow::onHelpLangHindi()
-{
-}
-
-void MainWindow::onHelpLangBengali()
-{
-}
-
-void MainWindow::onHelpLangPolish()
 {
 }
 
@@ -746,30 +590,6 @@ void MainWindow::onHelpDebug3()
 }
 
 void MainWindow::onHelpDebug4()
-{
-}
-
-void MainWindow::onHelpDebugUpdateRegion()
-{
-}
-
-void MainWindow::onHelpDebugShowStroke()
-{
-}
-
-void MainWindow::onHelpDebugShowFragment()
-{
-}
-
-void MainWindow::onHelpDebugChannel16()
-{
-}
-
-void MainWindow::onHelpRestoreBrushQJ()
-{
-}
-
-void MainWindow::onHelpRestoreGrads()
 {
 }
 

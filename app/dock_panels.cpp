@@ -97,11 +97,11 @@ void MainWindow::setPanelHidden(int index, bool hidden)
         m_panelVisibility[index]->hidden = hidden;
 }
 
-void MainWindow::freezePanelVisibility(bool freeze)
+void MainWindow::setPanelsHold(bool hold)
 {
     for (PanelVisibility* flags : m_panelVisibility) {
         if (flags != nullptr)
-            flags->frozen = freeze;
+            flags->frozen = hold;
     }
 }
 
@@ -118,23 +118,25 @@ const char* MainWindow::panelVisibleKey(int index)
     return kDocks[index].visibleKey;
 }
 
-void MainWindow::readDockVisibility()
+void MainWindow::restorePanelVisibility()
 {
-    for (int i = 0; i < kPanelCount; ++i) {
-        const QVariant visible = settings->value(QLatin1String(kDocks[i].visibleKey));
-        if (!visible.isNull())
-            setPanelHidden(i, !visible.toBool());
+    if (settings != nullptr) {
+        for (int i = 0; i < kPanelCount; ++i) {
+            const QVariant visible = settings->value(QLatin1String(kDocks[i].visibleKey));
+            if (!visible.isNull())
+                setPanelHidden(i, !visible.toBool());
+        }
+        const QVariant statusVisible = settings->value(QStringLiteral("statusBar/visible"));
+        if (!statusVisible.isNull())
+            statusBar()->setVisible(statusVisible.toBool());
     }
-    const QVariant statusVisible = settings->value(QStringLiteral("statusBar/visible"));
-    if (!statusVisible.isNull())
-        statusBar()->setVisible(statusVisible.toBool());
-    hideClosedDocks();
+    hideClosedPanels();
     setBrushTool();
 }
 
-void MainWindow::hideClosedDocks()
+void MainWindow::hideClosedPanels()
 {
-    freezePanelVisibility(false);
+    setPanelsHold(false);
     const std::array<QDockWidget*, kPanelCount> docks = panelDocks();
     for (int i = 0; i < kPanelCount; ++i) {
         if (isPanelHidden(i) && docks[static_cast<size_t>(i)] != nullptr)

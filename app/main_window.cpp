@@ -90,7 +90,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
         chooseLanguage();
         if (UILanguage::instance()->language() != 0)
             translateMenu();
-        registerCommandNames();
+        registerCommandTexts();
         vask::SetScriptLanguageCode(UILanguage::instance()->code().toStdString());
         installQtTranslator();
     });
@@ -117,7 +117,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     traceStep("openSettingsBrushGroup", [this] { openSettingsBrushGroup(); });
     traceStep("openSettingsColorPalette", [this] { openSettingsColorPalette(); });
     traceStep("openSettingsColorHistory", [this] { openSettingsColorHistory(); });
-    traceStep("Shortcut", [this] { applyShortcuts(); });
+    traceStep("Shortcut", [this] { reloadShortcuts(); });
     traceStep("Grads", [this] { loadGradients(); });
     syncGapControls();
     updateSnapButton();

@@ -25,6 +25,7 @@ class QCheckBox;
 class QCloseEvent;
 class QDockWidget;
 class QKeyEvent;
+class QKeySequence;
 class QShowEvent;
 class QTimerEvent;
 class QComboBox;
@@ -38,6 +39,7 @@ class QSpinBox;
 class WidgetGrad;
 class QEvent;
 class QMenu;
+class QNetworkReply;
 class QResizeEvent;
 class QSettings;
 class WidgetCanvas;
@@ -376,8 +378,6 @@ public:
     // event while not frozen hid it.
     bool isPanelHidden(int index) const;
     void setPanelHidden(int index, bool hidden);
-    // While frozen, the panels' show and hide events leave their hidden flags alone.
-    void freezePanelVisibility(bool freeze);
     // The settings key of panel i's visibility, "color/visible" ...
     static const char* panelVisibleKey(int index);
     // Shows or hides all ten docks.
@@ -480,11 +480,8 @@ public:
     // The auto-save folders under the settings folder, made when missing.
     void initAutoSavePaths(const QString& folder);
     // The panels' closed flags from the visibility keys (missing keys change
-    // nothing) and the status bar, then hideClosedDocks and the brush tool.
-    void readDockVisibility();
-    // Lets the panels' show and hide events count again and hides the dock
-    // of every panel marked closed.
-    void hideClosedDocks();
+    // nothing) and the status bar, then hideClosedPanels and the brush tool.
+    void restorePanelVisibility();
     // "main/saveFolder" and "main/openLayerFolder": the desktop folder while none is stored.
     QString saveFolder() const;
     void setSaveFolder(const QString& folder);
@@ -538,6 +535,39 @@ public:
     void saveBrushSizes();
     void saveSettingsColorPalette();
     void saveColorHistory();
+
+    // ---- keyboard shortcuts ----
+    // Gives the key map's commands their captions and categories from the
+    // text tables of the UI language.
+    static void registerCommandTexts();
+    // Every command action loses its shortcut.
+    void clearShortcuts();
+    // Every command action takes its command's key from the key map.
+    void applyShortcuts();
+    // The two About menu roles, Tab for the show/hide command, then applyShortcuts.
+    void applyFixedShortcuts();
+    // "Shortcut.ini" into the key map, then every action cleared and set again.
+    void reloadShortcuts();
+    // The action of a key-map command id; null for an unknown id.
+    QAction* commandAction(const QString& id) const;
+
+    // ---- panels, window style and the web client ----
+    // The hold flag of all ten panels (their show and hide events then leave
+    // their closed flags alone).
+    void setPanelsHold(bool hold);
+    // Clears every hold flag, then hides the docks of the panels marked closed.
+    void hideClosedPanels();
+    void setDarkStyle(bool dark);
+    bool isDarkStyle() const;
+    // All docks shown, the initial layout restored, maximised, status bar
+    // shown, the brush tool chosen.
+    void initializeWindowLayout();
+    // Ends the floating state and creates the shared web client on first use.
+    void startNetworkClient();
+    void requestPixivPost();
+    void requestPixivToken();
+    void requestBrushDownload(int item);
+    void requestTemplateDownload(int item);
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
@@ -999,6 +1029,12 @@ public Q_SLOTS:
     // drag, a gradation or a point-by-point shape holds the pointer at the
     // view's edge.
     void autoScrollCanvas();
+    // The style menu's choice: the action's data names the Qt style.
+    void onWindowStyle(QAction* action);
+    // Language 0..13 of the Help menu; takes effect at the next start.
+    void onHelpLangIndex(int index);
+    // Hands a finished web reply to the web client.
+    void replyFinished(QNetworkReply* reply);
 
 protected:
     bool event(QEvent* e) override;
@@ -1016,7 +1052,6 @@ private:
     void checkAbortMarker();
     void writeStartupLogHeader();
     void chooseLanguage();
-    void registerCommandNames();
     void installQtTranslator();
     void openSettingsBrushSize();
     void InitAction();
@@ -1071,7 +1106,6 @@ private:
     void openSettingsBrushGroup();
     void openSettingsColorPalette();
     void openSettingsColorHistory();
-    void applyShortcuts();
     void loadGradients();
     void updateSnapButton();
     // Sets the snap mode buttons' check marks from the snap ruler's kind.
@@ -1144,6 +1178,9 @@ void rasterizeToNewCanvas();
 bool exportSerialPng();
 // The files of the serial export: the frame number with at least three digits.
 QStringList serialPngPaths(const QString& folder, int count);
+
+// Sets the sequence as the action's shortcut unless it is empty.
+void setActionShortcut(QAction* action, const QKeySequence& sequence);
 
 // The one main window; null before its constructor has begun.
 MainWindow* mainWindow();

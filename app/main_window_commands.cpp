@@ -1,5 +1,5 @@
 // Command slots of the main window. Only the settings-folder command exists
-// yet; the shortcut map's command names and the snap buttons are not built.
+// yet; the snap buttons are not built.
 #include "app/main_window.h"
 
 #include "_manga/canvas/saved_snap.h"
@@ -7,10 +7,6 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-
-void MainWindow::registerCommandNames()
-{
-}
 
 void MainWindow::updateSnapButton()
 {

@@ -66,10 +66,10 @@ void MainWindow::closeEvent(QCloseEvent* e)
             killTimer(timer);
     }
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    freezePanelVisibility(true);
+    setPanelsHold(true);
     setAllDocksVisible(true);
     saveAllSettings();
-    freezePanelVisibility(false);
+    setPanelsHold(false);
     delete languageSettings;
     languageSettings = nullptr;
     delete settings;

@@ -48,11 +48,11 @@ void MainWindow::openSettings()
 {
     settings = vask::NewSettings(configIniPath);
     windowState = new WindowStateManager(settings, this, initializeIniPath);
-    connect(windowState, &WindowStateManager::restoreFinished, this, &MainWindow::readDockVisibility);
+    connect(windowState, &WindowStateManager::restoreFinished, this, &MainWindow::restorePanelVisibility);
     if (windowState->hasInitialState())
         windowState->restore();
     else
-        hideClosedDocks();
+        hideClosedPanels();
     if (auto* styleMenu = findChild<QMenu*>(QStringLiteral("menu_Style"))) {
         const QVariant style = settings->value(QStringLiteral("main/style"), QStringLiteral("Default")).toString();
         for (QAction* action : styleMenu->actions()) {
@@ -148,10 +148,6 @@ void MainWindow::openSettingsColorHistory()
     widgetColorHistory->m_list->m_entries =
         readColorHistoryIni(colorHistoryIniPath, WidgetColorHistoryList::kMaxEntries);
     widgetColorHistory->updateControl();
-}
-
-void MainWindow::applyShortcuts()
-{
 }
 
 void MainWindow::loadGradients()

@@ -30,9 +30,20 @@ void showToolWindow(QPointer<TWindow>& window, const char* title)
 {
     if (window == nullptr) {
         window = new TWindow(mainWindow());
-        window->setWindowTitle(QLatin1String(title));
+        if (title != nullptr)
+            window->setWindowTitle(QLatin1String(title));
     }
     window->setVisible(true);
+}
+
+// Created on first use, then hidden when shown and shown when hidden.
+template <typename TWindow>
+void toggleToolWindow(QPointer<TWindow>& window, const char* title)
+{
+    if (window == nullptr)
+        showToolWindow(window, title);
+    else
+        window->setVisible(!window->isVisible());
 }
 
 } // namespace
@@ -118,4 +129,19 @@ void showBenchLog()
 bool isBenchLogVisible()
 {
     return isShown(g_benchLogWindow);
+}
+
+void MainWindow::onHelpDebugDialog()
+{
+    toggleToolWindow(g_debugLogWindow, "Debug Log");
+}
+
+void MainWindow::onHelpDebugDialog2()
+{
+    toggleToolWindow(g_debug2Window, nullptr);
+}
+
+void MainWindow::onHelpBenchDialog()
+{
+    toggleToolWindow(g_benchLogWindow, "Benchmark Log");
 }

@@ -536,6 +536,19 @@ def gradient_strip(outward):
 ICONS["icon_copy"] = copied_page()
 ICONS["grad_export"] = gradient_strip(True)
 ICONS["grad_import"] = gradient_strip(False)
+# The picture of the shortcut input dialog, 240 x 120: three keyboard keys
+# with an arrow pressing on each.
+def keys_pressed():
+    s = Shape()
+    for left in (15, 90, 165):
+        s.poly([(left, 58), (left + 60, 58), (left + 60, 110), (left, 110)], 4, True)
+        s.poly([(left + 10, 64), (left + 50, 64), (left + 50, 94), (left + 10, 94)], 2.5, True)
+        cx = left + 30
+        s.line(cx, 6, cx, 38, 6).triangle((cx - 11, 34), (cx + 11, 34), (cx, 50))
+    return s
+
+
+LAYER_ICONS["shortcut_image"] = (keys_pressed(), 240, 120)
 
 
 if __name__ == "__main__":

@@ -51,6 +51,8 @@ public:
     // Milliseconds the last reads of the brush and eraser list files took.
     int64_t m_loadBrushMs = 0;
     int64_t m_loadEraserMs = 0;
+    // Brush and eraser lists rebuilt from the built-in set, entry 0 chosen, lists saved.
+    virtual void restoreDefaultBrushes() {}
 };
 
 // Reads a legacy brush-list INI file ("Brush.ini", "Eraser.ini") into the

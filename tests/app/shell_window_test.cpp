@@ -310,11 +310,11 @@ TEST_F(ShellTest, FrozenPanelsKeepTheirHiddenFlagWhileShown)
     const int navi = 6;
     window.dockNavi->hide();
     EXPECT_TRUE(window.isPanelHidden(navi));
-    window.freezePanelVisibility(true);
+    window.setPanelsHold(true);
     window.setAllDocksVisible(true);
     EXPECT_TRUE(window.dockNavi->isVisible());
     EXPECT_TRUE(window.isPanelHidden(navi));
-    window.freezePanelVisibility(false);
+    window.setPanelsHold(false);
     window.dockNavi->hide();
     window.dockNavi->show();
     EXPECT_FALSE(window.isPanelHidden(navi));

@@ -1,0 +1,205 @@
+// The Window menu: the dock panels' and the status bar's switches, hiding all
+// panels and bringing them back, resetting the layout, the window style, and
+// the panel visibility the settings keep.
+#include "app/main_window.h"
+
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/timing.h"
+#include "_manga/core/wait_cursor.h"
+#include "_manga/layer/manga_settings.h"
+#include "app/debug_log.h"
+#include "app/update_flags.h"
+#include "net/http.h"
+#include "net/web_client.h"
+#include "platform/window_frame.h"
+#include "widgets/ui_icon_manager.h"
+#include "widgets/window_state_manager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyleFactory>
+
+namespace {
+
+void toggleVisible(QWidget* widget)
+{
+    if (widget != nullptr)
+        widget->setVisible(!widget->isVisible());
+}
+
+const uint32_t kCanvasSurroundDark = 0xFF383838u;
+const uint32_t kCanvasSurroundLight = 0xFF707070u;
+
+} // namespace
+
+void MainWindow::onWindowColor()
+{
+    toggleVisible(dockColor);
+}
+
+void MainWindow::onWindowColorHistory()
+{
+    toggleVisible(dockColorHistory);
+}
+
+void MainWindow::onWindowPalette()
+{
+    toggleVisible(dockPalette);
+}
+
+void MainWindow::onWindowBrushPreview()
+{
+    toggleVisible(dockBrushPreview);
+}
+
+void MainWindow::onWindowBrushControl()
+{
+    toggleVisible(dockBrushControl);
+}
+
+void MainWindow::onWindowBrush()
+{
+    toggleVisible(dockBrush);
+}
+
+void MainWindow::onWindowNavigator()
+{
+    toggleVisible(dockNavi);
+}
+
+void MainWindow::onWindowLayer()
+{
+    toggleVisible(dockLayer);
+}
+
+void MainWindow::onWindowReference()
+{
+    toggleVisible(dockReference);
+}
+
+void MainWindow::onWindowBrushSize()
+{
+    toggleVisible(dockBrushSize);
+}
+
+void MainWindow::onWindowStatus()
+{
+    toggleVisible(statusBar());
+}
+
+// The hold keeps each panel's closed flag as the user left it, so that the
+// settings written at close describe the user's panels, not the hidden state.
+void MainWindow::onWindowShowHide()
+{
+    if (isMenuForbidden())
+        return;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    setPanelsHold(true);
+    if (panelsHidden) {
+        restoreState(panelsState, 0);
+    } else {
+        panelsState = saveState(0);
+        const std::array<QDockWidget*, kPanelCount> docks = panelDocks();
+        for (int i = 0; i < kPanelCount; ++i) {
+            if (!isPanelHidden(i) && docks[static_cast<size_t>(i)] != nullptr)
+                docks[static_cast<size_t>(i)]->hide();
+        }
+    }
+    setPanelsHold(false);
+    panelsHidden = !panelsHidden;
+    vask::EndWaitCursor(cursor);
+}
+
+void MainWindow::onWindowInitialize()
+{
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(this, QString(), toolText(62), QMessageBox::Ok | QMessageBox::Cancel,
+                              QMessageBox::NoButton);
+    if (answer == QMessageBox::Ok)
+        initializeWindowLayout();
+}
+
+void MainWindow::initializeWindowLayout()
+{
+    setAllDocksVisible(true);
+    if (windowState != nullptr)
+        windowState->restoreInitialState();
+    showMaximized();
+    statusBar()->show();
+    setBrushTool();
+}
+
+void MainWindow::setDarkStyle(bool dark)
+{
+    vask::SetDarkTheme(dark);
+    vask::GetMangaEngine()->GetSettings()->m_outsideColor = dark ? kCanvasSurroundDark : kCanvasSurroundLight;
+}
+
+bool MainWindow::isDarkStyle() const
+{
+    return vask::IsDarkTheme();
+}
+
+void MainWindow::onWindowStyle(QAction* action)
+{
+    const QString name = action->data().toString();
+    const bool dark = name.contains(QLatin1String("dark"));
+    setDarkStyle(dark);
+    QString iconSuffix;
+    if (name != QLatin1String("Default")) {
+        QApplication::setStyle(QStyleFactory::create(name));
+        iconSuffix = name.toLower();
+    } else {
+        QApplication::setStyle(new QProxyStyle(static_cast<QStyle*>(nullptr)));
+    }
+    if (UIIconManager* icons = UIIconManager::instance())
+        icons->updateIcons(iconSuffix);
+    mangaUpdate(0);
+    mangaUpdate(UpdateFlags::BRUSHCONTROLFIXED);
+    vask::SetWindowFrameDark(this, dark);
+}
+
+void MainWindow::startNetworkClient()
+{
+    endFloating(true);
+    const int64_t start = vask::GetTimeMs();
+    if (!Http::init(this))
+        return;
+    connect(Http::manager(), &QNetworkAccessManager::finished, this, &MainWindow::replyFinished);
+    debugLog(QString::number(vask::GetTimeMs() - start) + QStringLiteral(" ms [Http::Init]"));
+}
+
+void MainWindow::replyFinished(QNetworkReply* reply)
+{
+    VornelNet::onReplyFinished(reply);
+}
+
+void MainWindow::requestPixivPost()
+{
+    startNetworkClient();
+    VornelNet::postPixivSketch();
+}
+
+void MainWindow::requestPixivToken()
+{
+    startNetworkClient();
+    VornelNet::requestPixivToken();
+}
+
+void MainWindow::requestBrushDownload(int item)
+{
+    startNetworkClient();
+    VornelNet::brushDownload(item);
+}
+
+void MainWindow::requestTemplateDownload(int item)
+{
+    startNetworkClient();
+    VornelNet::templateDownload(item);
+}

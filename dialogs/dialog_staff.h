@@ -1,0 +1,12 @@
+// The credits box. Only its type exists yet.
+#pragma once
+
+#include <QDialog>
+
+class DialogStaff : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+};

@@ -1,0 +1,37 @@
+// The web client's requests to the product web site and its reply
+// dispatcher. Not built yet: no request is started and replies are only
+// released.
+#pragma once
+
+#include <QNetworkReply>
+
+namespace VornelNet {
+
+inline QNetworkReply* postPixivSketch()
+{
+    return nullptr;
+}
+
+inline QNetworkReply* requestPixivToken()
+{
+    return nullptr;
+}
+
+inline QNetworkReply* brushDownload(int item)
+{
+    (void)item;
+    return nullptr;
+}
+
+inline QNetworkReply* templateDownload(int item)
+{
+    (void)item;
+    return nullptr;
+}
+
+inline void onReplyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+}
+
+} // namespace VornelNet

@@ -1,0 +1,380 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/core/global_options.h"
+#include "_manga/gradient/gradient_builtin.h"
+#include "_manga/layer/manga_settings.h"
+#include "app/main_window.h"
+#include "app/shortcut_key_map.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_debug.h"
+#include "dialogs/dialog_shortcut.h"
+#include "net/http.h"
+#include "widgets/ui_hub.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QListView>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+ShortcutKeyMap& keyMap()
+{
+    return UIHub::instance()->m_shortcutKeyMap;
+}
+
+QString shortcutFile()
+{
+    MainWindow probe;
+    return probe.shortcutIniPath;
+}
+
+QKeySequence actionKey(MainWindow& window, const char* name)
+{
+    auto* action = window.findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action != nullptr ? action->shortcut() : QKeySequence();
+}
+
+const ShortcutCommand& command(const char* id)
+{
+    for (const ShortcutCommand& c : keyMap().commands) {
+        if (c.id == QLatin1String(id))
+            return c;
+    }
+    static const ShortcutCommand none;
+    ADD_FAILURE() << id;
+    return none;
+}
+
+// Every test starts without "Shortcut.ini" and with the default keys.
+class ShortcutWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+
+    static void reset()
+    {
+        QFile::remove(shortcutFile());
+        keyMap().setDefaultKeys();
+    }
+};
+
+TEST_F(ShortcutWindowTest, StartUpGivesTheActionsTheDefaultKeysAndTheFixedOnes)
+{
+    MainWindow window;
+    EXPECT_EQ(actionKey(window, "action_FileNew"), QKeySequence(Qt::CTRL + Qt::Key_N));
+    EXPECT_EQ(actionKey(window, "action_LayerClearThrough"), QKeySequence(Qt::SHIFT + Qt::Key_Delete));
+    EXPECT_EQ(actionKey(window, "action_toolDivide"), QKeySequence(Qt::SHIFT + Qt::Key_O));
+    EXPECT_EQ(actionKey(window, "action_ColorTrans"), QKeySequence(Qt::SHIFT + Qt::Key_Z));
+    EXPECT_TRUE(actionKey(window, "action_EditRotateLeft").isEmpty());
+    EXPECT_EQ(actionKey(window, "action_WindowShowHide"), QKeySequence(Qt::Key_Tab));
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("action_HelpQt"))->menuRole(), QAction::AboutQtRole);
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("action_HelpAbout"))->menuRole(), QAction::AboutRole);
+    for (const ShortcutCommand& c : keyMap().commands)
+        EXPECT_NE(window.commandAction(c.id), nullptr) << c.id.toStdString();
+    EXPECT_EQ(window.commandAction(QStringLiteral("WindowShowHide")), nullptr);
+}
+
+TEST_F(ShortcutWindowTest, RegistrationGivesCaptionsAndCategoriesFromTheMenuTexts)
+{
+    MainWindow window;
+    const struct {
+        const char* id;
+        const char* caption;
+        const char* category;
+    } cases[] = {
+        {"FileNew", "New", "File"},
+        {"FileLapseBegin", "Start Recording", "File"},
+        {"EditExpansion", "Canvas Expansion", "Edit"},
+        {"LayerVisible", "Visible", "Layer"},
+        {"LayerPropDialog", "Show Property Dialog", "Layer"},
+        {"FilterLevel", nullptr, "Filter"},
+        {"FilterBrightness", "&Brightness/Contrast", "Filter"},
+        {"SelectAll", "Add", "Select"},
+        {"SelectFromOpacity", "Create Selection from Layer (&Opacity)", "Select"},
+        {"BrushPrev", "Previous Brush", "Brush"},
+        {"BrushEdit", "Brush Edit Dialog", "Brush"},
+        {"ViewZoom100", "100%", "View"},
+        {"AnimeOnionNextPrev", "Display the Next/Prev Frame (Onion Skin)", "Animation"},
+        {"AnimeOnionNextPrevLoop", "AnimeOnionNextPrevLoop", ""},
+        {"ToolWand", "MagicWand", "Tool"},
+        {"ToolObject", "Operation", "Tool"},
+    };
+    for (const auto& c : cases) {
+        if (c.caption != nullptr)
+            EXPECT_EQ(command(c.id).caption, QString::fromUtf8(c.caption)) << c.id;
+        EXPECT_EQ(command(c.id).category, QLatin1String(c.category)) << c.id;
+    }
+}
+
+TEST_F(ShortcutWindowTest, AReservedKeyFromTheFileReachesNoActionAndIsDroppedByTheNextSave)
+{
+    const QString path = shortcutFile();
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("0/id"), QStringLiteral("FileSave"));
+        file.setValue(QStringLiteral("0/key"), QStringLiteral("W"));
+        file.setValue(QStringLiteral("0/ctrl"), true);
+        file.setValue(QStringLiteral("1/id"), QStringLiteral("FileNew"));
+        file.setValue(QStringLiteral("1/key"), QStringLiteral("F2"));
+    }
+    MainWindow window;
+    EXPECT_TRUE(actionKey(window, "action_FileSave").isEmpty());
+    EXPECT_EQ(actionKey(window, "action_FileNew"), QKeySequence(Qt::Key_F2));
+    // Keys the file does not give are gone, not back to their defaults.
+    EXPECT_TRUE(actionKey(window, "action_EditUndo").isEmpty());
+    EXPECT_EQ(actionKey(window, "action_WindowShowHide"), QKeySequence(Qt::Key_Tab));
+    keyMap().save(path);
+    QSettings saved(path, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("4/id")).toString(), QStringLiteral("FileSave"));
+    EXPECT_TRUE(saved.value(QStringLiteral("4/key")).toString().isEmpty());
+}
+
+TEST_F(ShortcutWindowTest, AMappedKeyPressFiresTheAction)
+{
+    MainWindow window;
+    window.tabletApi = 0;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* action = window.findChild<QAction*>(QStringLiteral("action_ToolBrush"));
+    ASSERT_TRUE(action->isEnabled());
+    QSignalSpy fired(action, &QAction::triggered);
+    QTest::keyClick(&window, Qt::Key_B);
+    EXPECT_EQ(fired.count(), 1);
+
+    ShortcutCommand record(QStringLiteral("ToolBrush"));
+    record.key = QStringLiteral("F9");
+    record.alt = true;
+    keyMap().assignKey(record);
+    window.clearShortcuts();
+    window.applyShortcuts();
+    QTest::keyClick(&window, Qt::Key_B);
+    EXPECT_EQ(fired.count(), 1);
+    QTest::keyClick(&window, Qt::Key_F9, Qt::AltModifier);
+    EXPECT_EQ(fired.count(), 2);
+}
+
+// The editor's changes apply and save on OK, and are undone on Cancel.
+TEST_F(ShortcutWindowTest, ShortcutCommandAppliesOnOkAndRestoresOnCancel)
+{
+    MainWindow window;
+    const auto clearRow = [](DialogShortcut* dialog, int category, int row) {
+        auto* list = dialog->findChild<QListView*>();
+        list->setCurrentIndex(list->model()->index(category, 0));
+        dialog->onCategory(list->currentIndex());
+        dialog->findChild<QTableWidget*>()->setCurrentCell(row, 0);
+        dialog->onClear();
+    };
+    answerModal<DialogShortcut>([&](DialogShortcut* dialog) {
+        clearRow(dialog, 0, 4); // File > FileSave
+        dialog->reject();
+    });
+    window.onFileShortcut();
+    EXPECT_EQ(command("FileSave").key, QStringLiteral("S"));
+    EXPECT_FALSE(QFile::exists(window.shortcutIniPath));
+    EXPECT_EQ(actionKey(window, "action_FileSave"), QKeySequence(Qt::CTRL + Qt::Key_S));
+
+    answerModal<DialogShortcut>([&](DialogShortcut* dialog) {
+        clearRow(dialog, 7, 2); // Brush > BrushPrevSize
+        dialog->accept();
+    });
+    window.onFileShortcut();
+    EXPECT_TRUE(actionKey(window, "action_BrushPrevSize").isEmpty());
+    EXPECT_EQ(actionKey(window, "action_BrushNextSize"), QKeySequence(Qt::Key_BracketRight));
+    EXPECT_EQ(actionKey(window, "action_WindowShowHide"), QKeySequence(Qt::Key_Tab));
+    QSettings saved(window.shortcutIniPath, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("99/id")).toString(), QStringLiteral("BrushPrevSize"));
+    EXPECT_TRUE(saved.value(QStringLiteral("99/key")).toString().isEmpty());
+    EXPECT_EQ(saved.value(QStringLiteral("0/key")).toString(), QStringLiteral("N"));
+}
+
+// ---- panels, style and the web client ----
+
+TEST_F(ShortcutWindowTest, HidingAllPanelsAndShowingThemBackRestoresTheLayoutAndKeepsClosedPanels)
+{
+    MainWindow window;
+    window.show();
+    window.dockNavi->hide();
+    window.removeDockWidget(window.dockLayer);
+    window.addDockWidget(Qt::LeftDockWidgetArea, window.dockLayer);
+    window.dockLayer->show();
+    const QByteArray before = window.saveState(0);
+
+    window.onWindowShowHide();
+    EXPECT_TRUE(window.panelsHidden);
+    for (QDockWidget* dock : window.panelDocks())
+        EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
+    for (int i = 0; i < MainWindow::kPanelCount; ++i)
+        EXPECT_EQ(window.isPanelHidden(i), i == 6) << i;
+
+    window.onWindowShowHide();
+    EXPECT_FALSE(window.panelsHidden);
+    EXPECT_EQ(window.saveState(0), before);
+    EXPECT_FALSE(window.dockNavi->isVisible());
+    EXPECT_TRUE(window.dockLayer->isVisible());
+    EXPECT_EQ(window.dockWidgetArea(window.dockLayer), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(window.isPanelHidden(6));
+    EXPECT_FALSE(window.isPanelHidden(7));
+}
+
+TEST_F(ShortcutWindowTest, PanelVisibilityFromTheSettingsHidesOnlyTheMarkedPanels)
+{
+    MainWindow window;
+    window.show();
+    window.dockPalette->hide();
+    window.settings->remove(QStringLiteral("palette/visible"));
+    window.settings->setValue(QStringLiteral("navi/visible"), false);
+    window.settings->setValue(QStringLiteral("layer/visible"), true);
+    window.settings->setValue(QStringLiteral("statusBar/visible"), false);
+    window.restorePanelVisibility();
+    EXPECT_FALSE(window.dockNavi->isVisible());
+    EXPECT_TRUE(window.dockLayer->isVisible());
+    EXPECT_FALSE(window.dockPalette->isVisible());
+    EXPECT_TRUE(window.isPanelHidden(2));
+    EXPECT_FALSE(window.statusBar()->isVisible());
+
+    window.onWindowNavigator();
+    EXPECT_TRUE(window.dockNavi->isVisible());
+    window.onWindowStatus();
+    EXPECT_TRUE(window.statusBar()->isVisible());
+}
+
+TEST_F(ShortcutWindowTest, WindowInitializeAnsweredCancelChangesNothing)
+{
+    MainWindow window;
+    window.show();
+    window.dockNavi->hide();
+    answerModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->text(), QStringLiteral("Initialize a window position?"));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    window.onWindowInitialize();
+    EXPECT_FALSE(window.dockNavi->isVisible());
+
+    answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    window.onWindowInitialize();
+    EXPECT_TRUE(window.dockNavi->isVisible());
+    EXPECT_TRUE(window.statusBar()->isVisible());
+}
+
+TEST_F(ShortcutWindowTest, StyleNamesChooseTheQtStyleAndTheDarkSwitch)
+{
+    MainWindow window;
+    const uint32_t& surround = vask::GetMangaEngine()->GetSettings()->m_outsideColor;
+    QAction choice(nullptr);
+    const struct {
+        const char* name;
+        bool dark;
+        uint32_t surround;
+        bool proxy;
+    } cases[] = {{"Fusion", false, 0xFF707070u, false},
+                 {"Fusiondark", true, 0xFF383838u, false},
+                 {"Default", false, 0xFF707070u, true}};
+    for (const auto& c : cases) {
+        choice.setData(QLatin1String(c.name));
+        window.onWindowStyle(&choice);
+        EXPECT_EQ(window.isDarkStyle(), c.dark) << c.name;
+        EXPECT_EQ(vask::IsDarkTheme(), c.dark) << c.name;
+        EXPECT_EQ(surround, c.surround) << c.name;
+        EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr, c.proxy) << c.name;
+    }
+}
+
+TEST_F(ShortcutWindowTest, TheWebClientIsCreatedOnceByTheFirstRequest)
+{
+    MainWindow window;
+    window.onHelpDebugDialog();
+    ASSERT_TRUE(isDebugLogVisible());
+    ASSERT_EQ(Http::manager(), nullptr);
+    window.requestTemplateDownload(3);
+    QNetworkAccessManager* manager = Http::manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->parent(), &window);
+    window.requestPixivToken();
+    EXPECT_EQ(Http::manager(), manager);
+    EXPECT_FALSE(Http::init(&window));
+    EXPECT_EQ(debugLogWindow()->logText().count(QStringLiteral(" ms [Http::Init]")), 1);
+    window.onHelpDebugDialog();
+    EXPECT_FALSE(isDebugLogVisible());
+}
+
+// ---- Help ----
+
+TEST_F(ShortcutWindowTest, ChoosingTheActiveLanguageDoesNothingAndAnotherClosesTheWindow)
+{
+    MainWindow window;
+    window.tabletApi = 0;
+    window.show();
+    window.languageIndex = 2;
+    window.onHelpLangJapanese();
+    EXPECT_TRUE(window.isVisible());
+    MessageBoxesAnswered answered;
+    window.onHelpLangGerman();
+    ASSERT_EQ(answered.m_texts.size(), 1);
+    EXPECT_TRUE(answered.m_texts[0].startsWith(QStringLiteral("In order to update the language setting")));
+    EXPECT_EQ(window.languageIndex, 8);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ShortcutWindowTest, RestoringGradientsAsksFirstAndRebuildsTheBuiltInList)
+{
+    MainWindow window;
+    window.gradients.clear();
+    answerModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->text(), QStringLiteral("Are you sure you want to initialize the gradients?"));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    window.onHelpRestoreGrads();
+    EXPECT_TRUE(window.gradients.empty());
+    answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    window.onHelpRestoreGrads();
+    std::vector<vask::CGradient> builtIn;
+    vask::makeDefaultGradients(builtIn);
+    EXPECT_FALSE(builtIn.empty());
+    EXPECT_EQ(window.gradients.size(), builtIn.size());
+}
+
+TEST_F(ShortcutWindowTest, DeveloperSwitchesFlipAtOnce)
+{
+    MainWindow window;
+    vask::CMangaSettings* s = vask::GetMangaEngine()->GetSettings();
+    const uint8_t region = s->m_debugUpdateRegion;
+    const uint8_t thread = s->m_eventThread;
+    const bool fast = window.saveKzpFast;
+    window.onHelpDebugUpdateRegion();
+    window.onHelpEventThread();
+    window.onHelpFastKZP();
+    EXPECT_EQ(s->m_debugUpdateRegion, region != 0 ? 0 : 1);
+    EXPECT_EQ(s->m_eventThread, thread != 0 ? 0 : 1);
+    EXPECT_EQ(window.saveKzpFast, !fast);
+    window.onHelpDebugUpdateRegion();
+    window.onHelpEventThread();
+    EXPECT_EQ(s->m_debugUpdateRegion, region);
+    EXPECT_EQ(s->m_eventThread, thread);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
