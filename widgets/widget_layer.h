@@ -1,10 +1,10 @@
 // The layer panel: the layer list, its property strip and its button bar.
-// The property strip and the button bar have only the refresh operations the
-// main window calls yet.
 #pragma once
 
 #include "_manga/image/image.h"
 #include "widgets/layer_list.h"
+#include "widgets/widget_layer_bottom.h"
+#include "widgets/widget_layer_panel.h"
 
 #include <QScrollBar>
 #include <QWidget>
@@ -81,38 +81,15 @@ public:
     int rightClickedLayer() const { return m_rightClickedLayer; }
 };
 
-class WidgetLayerPanel : public QWidget
-{
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-    // Refreshes the property strip from the current layer.
-    virtual void updatePanel() {}
-};
-
-class WidgetLayerBottom : public QWidget
-{
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-    // Enables the panel's buttons.
-    virtual void updatePanel() {}
-};
-
 class WidgetLayer : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WidgetLayer(QWidget* parent = nullptr)
-        : QWidget(parent), list(new WidgetLayerList(this)), panel(new WidgetLayerPanel(this)),
-          bottom(new WidgetLayerBottom(this))
-    {
-    }
+    // The strip, the list and the button bar, top to bottom.
+    explicit WidgetLayer(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
 
     WidgetLayerList* list;
     WidgetLayerPanel* panel;

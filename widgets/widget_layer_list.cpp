@@ -164,7 +164,7 @@ void WidgetLayerList::paintEvent(QPaintEvent*)
 void WidgetLayerList::refreshPanels()
 {
     if (WidgetLayer* layer = UIHub::instance()->m_widgetLayer) {
-        layer->panel->updatePanel();
+        layer->panel->updateControl();
         layer->bottom->updatePanel();
     }
 }
