@@ -120,6 +120,7 @@ WidgetLayerList::WidgetLayerList(QWidget* parent) : QWidget(parent), scrollBar(n
     connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(onScrollValueChanged(int)));
     setAcceptDrops(true);
     m_timerId = startTimer(50, Qt::CoarseTimer);
+    createMenuActions();
 }
 
 WidgetLayerList::~WidgetLayerList() = default;
@@ -194,8 +195,10 @@ void WidgetLayerList::mousePressEvent(QMouseEvent* event)
         }
     } else if (event->button() == Qt::RightButton) {
         mousePress(currentEdit(), x, y, vask::kButtonRight);
-        if (vask::CMangaView* view = currentView())
-            m_rightClickedLayer = vask::RowToLayerIndex(view, m_list.HoveredRow(view));
+        if (vask::CMangaView* view = currentView()) {
+            const int row = m_list.HoveredRow(view);
+            m_rightClickedLayer = row >= 0 ? vask::RowToLayerIndex(view, row) : -1;
+        }
     }
 }
 
@@ -275,6 +278,8 @@ void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
         refreshPanels();
         return;
     }
+    if (event->button() == Qt::RightButton)
+        showLayerMenu(event->globalPos());
     WidgetCanvas* canvas = currentCanvas();
     if ((flags & UpdateFlags::CHILD) && canvas != nullptr)
         canvas->onUpdateDirty();

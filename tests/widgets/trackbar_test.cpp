@@ -3,6 +3,7 @@
 #include "widgets/step_trackbar.h"
 #include "widgets/widget_trackbar_simple.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ TEST(StepTrackbarTest, RenderFillsTheCellsUpToTheValue)
     EXPECT_EQ(bar.GetPixel(1, 1).m_v, 0xFFC0C0C0u);
 }
 
-void mouse(QWidget* widget, QEvent::Type type, int x, int y)
+void sendMouse(QWidget* widget, QEvent::Type type, int x, int y)
 {
     QMouseEvent event(type, QPointF(x, y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
@@ -173,13 +174,13 @@ TEST(WidgetTrackbarSimpleTest, BarsNotifyOnEveryEventEvenAfterAMiss)
     EXPECT_EQ(simple.sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
     wire(simple);
     TBarCalls::trace.clear();
-    mouse(&simple, QEvent::MouseButtonPress, 100, 300);
-    mouse(&simple, QEvent::MouseMove, 100, 5);
-    mouse(&simple, QEvent::MouseButtonRelease, 100, 5);
+    sendMouse(&simple, QEvent::MouseButtonPress, 100, 300);
+    sendMouse(&simple, QEvent::MouseMove, 100, 5);
+    sendMouse(&simple, QEvent::MouseButtonRelease, 100, 5);
     EXPECT_EQ(TBarCalls::trace, "pmr");
     EXPECT_DOUBLE_EQ(simple.m_model.GetValue(0), 255) << "the press missed the bar";
-    mouse(&simple, QEvent::MouseButtonPress, 100, 5);
-    mouse(&simple, QEvent::MouseMove, 50, 5);
+    sendMouse(&simple, QEvent::MouseButtonPress, 100, 5);
+    sendMouse(&simple, QEvent::MouseMove, 50, 5);
     EXPECT_DOUBLE_EQ(simple.m_model.GetValue(0), 63.75) << "the bar spans its widget";
 
     WidgetTrackbarSimple2 mapped;
@@ -189,15 +190,15 @@ TEST(WidgetTrackbarSimpleTest, BarsNotifyOnEveryEventEvenAfterAMiss)
     mapped.m_model.SetValue(50);
     wire(mapped);
     EXPECT_DOUBLE_EQ(mapped.m_model.Position(), 100) << "the resize places the value again";
-    mouse(&mapped, QEvent::MouseButtonPress, 20, 5);
+    sendMouse(&mapped, QEvent::MouseButtonPress, 20, 5);
     EXPECT_DOUBLE_EQ(mapped.m_model.GetValue(), 10);
 
     WidgetTrackbarStep steps;
     steps.m_model.SetRange(0, 3, 0);
     wire(steps);
     TBarCalls::trace.clear();
-    mouse(&steps, QEvent::MouseButtonPress, 120, 5);
-    mouse(&steps, QEvent::MouseButtonRelease, 120, 5);
+    sendMouse(&steps, QEvent::MouseButtonPress, 120, 5);
+    sendMouse(&steps, QEvent::MouseButtonRelease, 120, 5);
     EXPECT_EQ(TBarCalls::trace, "pr");
     EXPECT_DOUBLE_EQ(steps.m_model.GetValue(), 2);
 }
