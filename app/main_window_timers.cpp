@@ -228,7 +228,7 @@ void MainWindow::refreshPanelsForCanvas()
     if (widgetNavi != nullptr)
         widgetNavi->naviMain->updateView(true);
     if (widgetLayer != nullptr) {
-        widgetLayer->panel->updatePanel();
+        widgetLayer->panel->updateControl();
         widgetLayer->bottom->updatePanel();
         widgetLayer->list->updateList();
     }

@@ -103,7 +103,7 @@ void refreshLayerPanels(WidgetLayer* layer)
 {
     if (layer == nullptr)
         return;
-    layer->panel->updatePanel();
+    layer->panel->updateControl();
     layer->bottom->updatePanel();
 }
 

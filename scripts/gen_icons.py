@@ -536,6 +536,8 @@ def gradient_strip(outward):
 ICONS["icon_copy"] = copied_page()
 ICONS["grad_export"] = gradient_strip(True)
 ICONS["grad_import"] = gradient_strip(False)
+
+
 # The picture of the shortcut input dialog, 240 x 120: three keyboard keys
 # with an arrow pressing on each.
 def keys_pressed():
@@ -549,6 +551,32 @@ def keys_pressed():
 
 
 LAYER_ICONS["shortcut_image"] = (keys_pressed(), 240, 120)
+
+
+# The layer panel's button bar: grey and one-bit pages, a folder, a merge
+# arrow and a mask (its copy button shares the gradient editor's page).
+def page_with_mark(mark):
+    return file_page().line(7, 10, 13, 10, 1.2).line(7, 13, 13 if mark == 8 else 9, 13, 1.2)
+
+
+def small_folder():
+    return Shape().poly([(2, 5), (8, 5), (10, 7), (18, 7), (18, 16), (2, 16)], 1.6, True).line(2, 10, 18, 10, 1.2)
+
+
+def merge_down():
+    s = Shape().poly([(3, 3), (17, 3), (17, 7), (3, 7)], 1.4, True).line(10, 8, 10, 14, 1.6)
+    return s.poly([(6.5, 11), (10, 14.5), (13.5, 11)], 1.6).line(3, 17, 17, 17, 1.6)
+
+
+def layer_mask():
+    return Shape().poly([(2, 3), (18, 3), (18, 17), (2, 17)], 1.4, True).disc(10, 10, 4.5)
+
+
+ICONS["icon_8bit"] = page_with_mark(8)
+ICONS["icon_1bit"] = page_with_mark(1)
+ICONS["icon_folder"] = small_folder()
+ICONS["icon_join"] = merge_down()
+ICONS["icon_layermask"] = layer_mask()
 
 
 if __name__ == "__main__":

@@ -171,6 +171,9 @@ public:
     void cancelTransform();
     // Hides the free and the mesh transform bars when shown.
     void hideTransformBars();
+    // Flips the document's option to show only the active layer, then
+    // refreshes the canvas.
+    void toggleShowActiveLayer();
 
     // ---- view commands of the navigator and the menus ----
     // One zoom step about the view centre.

@@ -1,11 +1,15 @@
 // The layer panel: the layer list, its property strip and its button bar.
-// The property strip and the button bar have only the refresh operations the
-// main window calls yet.
 #pragma once
 
 #include "_manga/image/image.h"
 #include "widgets/layer_list.h"
+#include "widgets/widget_layer_bottom.h"
+#include "widgets/widget_layer_panel.h"
 
+#include <array>
+#include <memory>
+
+#include <QMenu>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -33,6 +37,12 @@ public:
 
     vask::CLayerList& engine() { return m_list; }
 
+    // The context menu of a right click: its entries enabled and checked
+    // for the right-clicked layer and the current document.
+    std::unique_ptr<QMenu> prepareLayerMenu();
+    // The label colour of menu entry n (0 none, 1..10) on the marked layers.
+    void setUIColor(int n);
+
     // Its value is the list's scroll position.
     QScrollBar* scrollBar;
 
@@ -51,6 +61,30 @@ protected Q_SLOTS:
     // Slots too, so that drops can be delivered without a drag in progress.
     void dropEvent(QDropEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+
+public Q_SLOTS:
+    void onMenuFore2Lc();
+    void onMenuLc2Fore();
+    void onMenuCombineInFolder();
+    void onMenuCancelFolder();
+    void onMenuMergeFolder();
+    void onMenuMergeSelected();
+    void onMenuImportAsSelection();
+    void onMenuImportAsSelectionAdd();
+    void onMenuImportImageFile();
+    void onMenuTextToImage();
+    void onMenuEditID();
+    void onMenuUIColor0();
+    void onMenuUIColor1();
+    void onMenuUIColor2();
+    void onMenuUIColor3();
+    void onMenuUIColor4();
+    void onMenuUIColor5();
+    void onMenuUIColor6();
+    void onMenuUIColor7();
+    void onMenuUIColor8();
+    void onMenuUIColor9();
+    void onMenuUIColor10();
 
 private Q_SLOTS:
     void mousePress(vask::CMangaEvent* edit, int x, int y, vask::TButtonType button);
@@ -77,30 +111,26 @@ private:
     // Stack index under the last right press, -1 for none.
     int m_rightClickedLayer = -1;
 
+    // The context menu's entries, made once by the constructor.
+    void createMenuActions();
+    void showLayerMenu(const QPoint& globalPos);
+    void runMerge(void (*merge)(vask::CMangaEdit*), const QString& label);
+    void selectLayerPixels(bool add);
+    QAction* m_actFore2Lc = nullptr;
+    QAction* m_actLc2Fore = nullptr;
+    QAction* m_actCombineInFolder = nullptr;
+    QAction* m_actCancelFolder = nullptr;
+    QAction* m_actMergeFolder = nullptr;
+    QAction* m_actMergeSelected = nullptr;
+    QAction* m_actImportAsSelection = nullptr;
+    QAction* m_actImportAsSelectionAdd = nullptr;
+    QAction* m_actImportImageFile = nullptr;
+    QAction* m_actTextToImage = nullptr;
+    QAction* m_actEditID = nullptr;
+    std::array<QAction*, 11> m_actUIColors{};
+
 public:
     int rightClickedLayer() const { return m_rightClickedLayer; }
-};
-
-class WidgetLayerPanel : public QWidget
-{
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-    // Refreshes the property strip from the current layer.
-    virtual void updatePanel() {}
-};
-
-class WidgetLayerBottom : public QWidget
-{
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-    // Enables the panel's buttons.
-    virtual void updatePanel() {}
 };
 
 class WidgetLayer : public QWidget
@@ -108,11 +138,10 @@ class WidgetLayer : public QWidget
     Q_OBJECT
 
 public:
-    explicit WidgetLayer(QWidget* parent = nullptr)
-        : QWidget(parent), list(new WidgetLayerList(this)), panel(new WidgetLayerPanel(this)),
-          bottom(new WidgetLayerBottom(this))
-    {
-    }
+    // The strip, the list and the button bar, top to bottom.
+    explicit WidgetLayer(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
 
     WidgetLayerList* list;
     WidgetLayerPanel* panel;

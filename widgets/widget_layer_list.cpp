@@ -23,6 +23,7 @@
 #include "app/update_flags.h"
 #include "dialogs/dialog_onion_play.h"
 #include "text/text_tables.h"
+#include "widgets/layer_panel_context.h"
 #include "widgets/scroll_helpers.h"
 #include "widgets/ui_hub.h"
 #include "widgets/ui_icon_manager.h"
@@ -47,41 +48,17 @@ namespace {
 const int kRowHeight = 40;
 const int kBarWidth = 20;
 
-WidgetCanvas* currentCanvas()
-{
-    MainWindow* main = UIHub::instance()->m_mainWindow;
-    return main != nullptr ? main->currentCanvas() : nullptr;
-}
-
-vask::CMangaEdit* currentEdit()
-{
-    WidgetCanvas* canvas = currentCanvas();
-    return canvas != nullptr ? canvas->mangaCanvas()->GetEdit() : nullptr;
-}
-
 vask::CMangaView* currentView()
 {
-    WidgetCanvas* canvas = currentCanvas();
+    WidgetCanvas* canvas = layerPanelCanvas();
     return canvas != nullptr ? canvas->mangaCanvas()->GetView() : nullptr;
 }
 
 // The canvas thread still has queued events: list input would race it.
 bool isCanvasBusy()
 {
-    WidgetCanvas* canvas = currentCanvas();
+    WidgetCanvas* canvas = layerPanelCanvas();
     return canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
-}
-
-void mangaUpdate(uint32_t flags)
-{
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
-        main->mangaUpdate(flags);
-}
-
-void endFloating()
-{
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
-        main->endFloating();
 }
 
 int roundHalfAway(double v)
@@ -120,6 +97,7 @@ WidgetLayerList::WidgetLayerList(QWidget* parent) : QWidget(parent), scrollBar(n
     connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(onScrollValueChanged(int)));
     setAcceptDrops(true);
     m_timerId = startTimer(50, Qt::CoarseTimer);
+    createMenuActions();
 }
 
 WidgetLayerList::~WidgetLayerList() = default;
@@ -158,13 +136,13 @@ void WidgetLayerList::paintEvent(QPaintEvent*)
 {
     greyIcon(m_gearIcon);
     QPainter painter(this);
-    m_list.Paint(&painter, currentEdit(), currentView());
+    m_list.Paint(&painter, layerPanelEdit(), currentView());
 }
 
 void WidgetLayerList::refreshPanels()
 {
     if (WidgetLayer* layer = UIHub::instance()->m_widgetLayer) {
-        layer->panel->updatePanel();
+        layer->panel->updateControl();
         layer->bottom->updatePanel();
     }
 }
@@ -176,7 +154,7 @@ void WidgetLayerList::updateCursor()
 
 void WidgetLayerList::mousePressEvent(QMouseEvent* event)
 {
-    endFloating();
+    layerPanelEndFloating();
     if (isCanvasBusy())
         return;
     m_rightClickedLayer = -1;
@@ -186,16 +164,18 @@ void WidgetLayerList::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         vask::ResetProfileTimers();
         vask::ResetLayerProfileTimers();
-        mousePress(currentEdit(), x, y, vask::kButtonLeft);
-        if (MainWindow* main = currentCanvas() != nullptr ? UIHub::instance()->m_mainWindow : nullptr) {
+        mousePress(layerPanelEdit(), x, y, vask::kButtonLeft);
+        if (MainWindow* main = layerPanelCanvas() != nullptr ? UIHub::instance()->m_mainWindow : nullptr) {
             main->benchLogLines(vask::GetViewBenchLines());
             main->benchLogLines(vask::GetLayerBenchLines());
             benchLog(QString());
         }
     } else if (event->button() == Qt::RightButton) {
-        mousePress(currentEdit(), x, y, vask::kButtonRight);
-        if (vask::CMangaView* view = currentView())
-            m_rightClickedLayer = vask::RowToLayerIndex(view, m_list.HoveredRow(view));
+        mousePress(layerPanelEdit(), x, y, vask::kButtonRight);
+        if (vask::CMangaView* view = currentView()) {
+            const int row = m_list.HoveredRow(view);
+            m_rightClickedLayer = row >= 0 ? vask::RowToLayerIndex(view, row) : -1;
+        }
     }
 }
 
@@ -213,10 +193,10 @@ void WidgetLayerList::mousePress(vask::CMangaEvent* edit, int x, int y, vask::TB
     repaint();
     benchEnd(QStringLiteral("repaint: "));
     benchBegin();
-    mangaUpdate(flags);
+    layerPanelUpdate(flags);
     benchEnd(QStringLiteral("mangaUpdate Child: "));
     benchBegin();
-    mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    layerPanelUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
     benchEnd(QStringLiteral("mangaUpdate Navi/Layer: "));
     benchBegin();
     refreshPanels();
@@ -250,7 +230,7 @@ void WidgetLayerList::mouseMoveEvent(QMouseEvent* event)
     const uint32_t flags =
         m_list.MouseMove(currentView(), roundHalfAway(event->localPos().x()), roundHalfAway(event->localPos().y()));
     if (flags != 0)
-        mangaUpdate(flags);
+        layerPanelUpdate(flags);
     updateCursor();
     repaint();
 }
@@ -262,7 +242,7 @@ void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
     uint32_t flags = 0;
     if (event->button() == Qt::LeftButton) {
         vask::TLayerListAction action;
-        flags = m_list.MouseUp(currentEdit(), roundHalfAway(event->localPos().x()),
+        flags = m_list.MouseUp(layerPanelEdit(), roundHalfAway(event->localPos().x()),
                                roundHalfAway(event->localPos().y()), action);
         repaint();
         if (action.m_action == vask::TLayerListAction::kOpenEditor)
@@ -270,15 +250,17 @@ void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
         else if (action.m_action == vask::TLayerListAction::kMoved)
             reportMove();
     } else if (event->button() != Qt::RightButton) {
-        mangaUpdate(UpdateFlags::NAVI_R);
+        layerPanelUpdate(UpdateFlags::NAVI_R);
         updateCursor();
         refreshPanels();
         return;
     }
-    WidgetCanvas* canvas = currentCanvas();
+    if (event->button() == Qt::RightButton)
+        showLayerMenu(event->globalPos());
+    WidgetCanvas* canvas = layerPanelCanvas();
     if ((flags & UpdateFlags::CHILD) && canvas != nullptr)
         canvas->onUpdateDirty();
-    mangaUpdate(flags | UpdateFlags::NAVI_R);
+    layerPanelUpdate(flags | UpdateFlags::NAVI_R);
     updateCursor();
     refreshPanels();
 }
@@ -313,7 +295,7 @@ void WidgetLayerList::mouseDoubleClickEvent(QMouseEvent* event)
     if (x >= c)
         openLayerDialog(index);
     else
-        mousePress(currentEdit(), x, roundHalfAway(event->localPos().y()), vask::kButtonLeft);
+        mousePress(layerPanelEdit(), x, roundHalfAway(event->localPos().y()), vask::kButtonLeft);
 }
 
 void WidgetLayerList::scrollBy(int delta)
@@ -374,11 +356,11 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
 {
     if (isProcessing())
         return;
-    endFloating();
+    layerPanelEndFloating();
     AppContext::instance();
     cancelCurrentTransform();
 
-    if (currentCanvas() == nullptr || !event->mimeData()->hasUrls())
+    if (layerPanelCanvas() == nullptr || !event->mimeData()->hasUrls())
         return;
     for (const QUrl& url : event->mimeData()->urls()) {
         const vask::CMangaDoc* doc = currentView()->GetDoc();
@@ -392,7 +374,7 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
 
 void WidgetLayerList::importFile(const QString& path)
 {
-    vask::CMangaEdit* edit = currentEdit();
+    vask::CMangaEdit* edit = layerPanelEdit();
     if (edit == nullptr)
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
@@ -411,12 +393,12 @@ void WidgetLayerList::importFile(const QString& path)
     } else if (extension == QStringLiteral("kzp")) {
         importProject(path);
     }
-    mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+    layerPanelUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
 }
 
 void WidgetLayerList::importProject(const QString& path)
 {
-    vask::CMangaEdit* edit = currentEdit();
+    vask::CMangaEdit* edit = layerPanelEdit();
     vask::CMangaDoc* doc = edit->GetDoc();
     if (!doc->IsCurrentTopLevelUnclipped()) {
         QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);

@@ -624,6 +624,16 @@ public:
     bool HasSelectionOnSingleLayer(bool force) const;
     bool IsCurrentSingleLayer() const;
     bool CanMergeFolder() const;
+    // Fewer than 1024 layers.
+    bool CanCombineInFolder() const { return CanAddLayer(); }
+    // At most one marked layer, a folder current and more than one layer.
+    bool CanUngroup() const;
+    // Two or more marked layers.
+    bool CanMergeSelected() const { return GetMarkedLayers().size() >= 2; }
+    // At most one marked layer, and the current one's mask is the edit
+    // target, or it is a vector layer, a bitmap or pen layer with pixels or
+    // a folder whose contents cover something.
+    bool CanSelectPixels() const;
     bool CanDuplicateLayers() const;
     bool CanRemoveLayers() const;
     // False also when source names no layer.

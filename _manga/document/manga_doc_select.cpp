@@ -222,6 +222,24 @@ bool CMangaDoc::CanMergeFolder() const
            !GetDescendants(GetCurrentIndex()).empty();
 }
 
+bool CMangaDoc::CanUngroup() const
+{
+    const CMangaLayer* current = GetLayer(GetCurrentIndex());
+    return GetMarkedLayers().size() <= 1 && current != nullptr && current->IsFolder() && GetLayerCount() > 1;
+}
+
+bool CMangaDoc::CanSelectPixels() const
+{
+    const CMangaLayer* current = GetLayer(GetCurrentIndex());
+    if (GetMarkedLayers().size() > 1 || current == nullptr)
+        return false;
+    if (current->IsEditingMask() || current->IsVector())
+        return true;
+    if (current->IsRaster() || current->IsPen())
+        return current->HasPixels();
+    return current->IsFolder() && !GetCurrentFolderContentBounds(false).IsEmpty();
+}
+
 bool CMangaDoc::CanDuplicateLayers() const
 {
     const int32_t marked = static_cast<int32_t>(GetMarkedLayers().size());

@@ -15,14 +15,14 @@
 
 namespace vask {
 
-namespace {
-
 void PushPropOf(CMangaUndo& undo, CMangaLayer& layer, int32_t index, const std::string& caption)
 {
     const CLayerEffect& effect = layer.GetEffect();
     undo.PushLayerProp(index, layer.GetProp(), effect.GetEffect(), effect.GetEdgePx(), effect.GetEdgeAlpha(),
                        effect.GetEdgeIgnore(), caption);
 }
+
+namespace {
 
 // The layers a property change applies to, recorded under the single or
 // the several-layers caption; single: the current layer alone.

@@ -11,12 +11,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vask {
 
 class CMangaDoc;
 class CMangaEdit;
+class CMangaLayer;
 class CMangaUndo;
+
+// One UNDO_LAYER_PROP record of the layer at index: its property record
+// and its effect values as they are now.
+void PushPropOf(CMangaUndo& undo, CMangaLayer& layer, int32_t index, const std::string& caption);
 
 // The current layer's blend mode (0..24), "Layer Property (Blend)".
 void SetLayerBlendMode(CMangaEdit* edit, int32_t mode);

@@ -61,7 +61,7 @@ class SpyLayerPanel : public WidgetLayerPanel
 {
 public:
     explicit SpyLayerPanel(Trace* trace) : m_trace(trace) {}
-    void updatePanel() override { m_trace->push_back("panel.updatePanel"); }
+    void updateControl() override { m_trace->push_back("panel.updateControl"); }
     Trace* m_trace;
 };
 
@@ -226,10 +226,10 @@ TEST(MangaUpdateTest, EachBitRunsItsRefreshInStepOrder)
     window.mangaUpdate(0x3F7FFF);
     const Trace expected = {
         "list.repaintList",      "list.updateList",        "navi.updateImage(true)", "color.repaintColors",
-        "color.updateColor",     "list.updateList",        "list.scrollToCurrent",   "panel.updatePanel",
+        "color.updateColor",     "list.updateList",        "list.scrollToCurrent",   "panel.updateControl",
         "bottom.updatePanel",    "preview.renderSize",     "control.updateControl",  "preview.renderStroke",
         "preview.renderSize",    "control.updateControl",  "preview.renderStroke",   "preview.renderSize",
-        "brushList.updateCurrentThumb", "brushList.repaintList", "panel.updatePanel", "bottom.updatePanel",
+        "brushList.updateCurrentThumb", "brushList.repaintList", "panel.updateControl", "bottom.updatePanel",
     };
     EXPECT_EQ(spies.trace, expected);
 }
@@ -240,7 +240,7 @@ TEST(MangaUpdateTest, FlagsZeroAndNamedOnlyBitsRunThePerCallWorkAlone)
     SpyPanels spies(window);
     auto* undo = new QToolButton(&window);
     window.undoUndo = undo;
-    const Trace perCall = {"panel.updatePanel", "bottom.updatePanel"};
+    const Trace perCall = {"panel.updateControl", "bottom.updatePanel"};
     const uint32_t cases[] = {0u, 0x8000u, UpdateFlags::OBJECT | UpdateFlags::TOOL | UpdateFlags::CONTROL,
                               UpdateFlags::LAYERACTIVE};
     for (uint32_t flags : cases) {

@@ -2,6 +2,7 @@
 #include "widgets/level_trackbar.h"
 #include "widgets/widget_level_trackbar.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>

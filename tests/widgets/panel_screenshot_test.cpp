@@ -14,6 +14,7 @@
 #include "widgets/widget_layer.h"
 #include "widgets/widget_navi.h"
 #include "widgets/widget_palette.h"
+#include "widgets/widget_trackbar_simple.h"
 #include "widgets/widget_transform.h"
 
 #include "tests/support/pinned_fonts.h"
@@ -23,6 +24,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,45 @@ TEST_P(PanelScreenshotTest, LayerListWithFoldersMasksAndMarks)
     list.resize(vask::ScaleUI(300), vask::ScaleUI(300));
     list.updateList();
     compareWithReference(shoot(&list, QSize(vask::ScaleUI(300), vask::ScaleUI(300))), name("layer_list"));
+}
+
+TEST_P(PanelScreenshotTest, LayerStripButtonBarAndTrackbars)
+{
+    WidgetCanvas* canvas = openMainCanvas(200, 150);
+    vask::CMangaLayer* layer = canvas->mangaCanvas()->GetDoc()->GetLayer(0);
+    layer->SetAlpha(160);
+    layer->SetLocked(true);
+    WidgetLayerPanel* mainStrip = WidgetLayerPanel::s_instance;
+    {
+        WidgetLayerPanel strip;
+        strip.updateControl();
+        compareWithReference(shoot(&strip, QSize(vask::ScaleUI(260), strip.sizeHint().height())),
+                             name("layer_strip"));
+    }
+    WidgetLayerPanel::s_instance = mainStrip;
+    WidgetLayerBottom bar;
+    bar.updatePanel();
+    compareWithReference(shoot(&bar, QSize(vask::ScaleUI(260), bar.sizeHint().height())), name("layer_bar"));
+
+    QWidget bars;
+    auto* column = new QVBoxLayout(&bars);
+    auto* simple = new WidgetTrackbarSimple();
+    simple->m_model.SetValue(0, 100);
+    auto* mapped = new WidgetTrackbarSimple2();
+    mapped->m_model.AddMapPoint(0, 1);
+    mapped->m_model.AddMapPoint(1, 100);
+    mapped->m_model.SetMinimum(1);
+    mapped->m_model.SetValue(70);
+    auto* steps = new WidgetTrackbarStep();
+    steps->m_model.SetRange(0, 4, 2);
+    auto* disabled = new WidgetTrackbarSimple();
+    disabled->m_model.m_enabled = false;
+    auto* levels = new WidgetLevelTrackbar(3);
+    for (QWidget* each : {static_cast<QWidget*>(simple), static_cast<QWidget*>(mapped),
+                          static_cast<QWidget*>(steps), static_cast<QWidget*>(disabled),
+                          static_cast<QWidget*>(levels)})
+        column->addWidget(each);
+    compareWithReference(shoot(&bars, QSize(vask::ScaleUI(220), bars.sizeHint().height())), name("trackbars"));
 }
 
 // Twelve fixed colours around the hue circle at two values.

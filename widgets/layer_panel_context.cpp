@@ -1,0 +1,47 @@
+#include "widgets/layer_panel_context.h"
+
+#include "_manga/canvas/canvas_thread.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "app/main_window.h"
+#include "widgets/ui_hub.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+WidgetCanvas* layerPanelCanvas()
+{
+    MainWindow* main = UIHub::instance()->m_mainWindow;
+    return main != nullptr ? main->currentCanvas() : nullptr;
+}
+
+vask::CMangaDoc* layerPanelDoc()
+{
+    WidgetCanvas* canvas = layerPanelCanvas();
+    return canvas != nullptr ? canvas->mangaCanvas()->GetDoc() : nullptr;
+}
+
+vask::CMangaEdit* layerPanelEdit()
+{
+    WidgetCanvas* canvas = layerPanelCanvas();
+    return canvas != nullptr ? canvas->mangaCanvas()->GetEdit() : nullptr;
+}
+
+bool isLayerPanelBlocked()
+{
+    WidgetCanvas* canvas = layerPanelCanvas();
+    if (canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy())
+        return true;
+    WidgetCentral* central = UIHub::instance()->m_widgetCentral;
+    return central != nullptr && central->isProcessing();
+}
+
+void layerPanelUpdate(uint32_t flags)
+{
+    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+        main->mangaUpdate(flags);
+}
+
+void layerPanelEndFloating()
+{
+    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+        main->endFloating();
+}
