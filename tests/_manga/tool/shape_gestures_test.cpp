@@ -102,17 +102,19 @@ TEST(ShapeGestures, BrushLineRunsThroughPixelCentres)
     EXPECT_EQ("Brush (Shape)", c.LastRecord()->caption);
 }
 
+// As the canvas controller does, the pointer is updated before each move.
 TEST(ShapeGestures, ShortBucketDragFillsOnceAtThePress)
 {
     TStrokeCanvas c(4);
     c.ToolState()->SetBucketTool();
     c.Env()->m_bucketDragFill = true;
-    TPenState pen;
-    CMangaToolInput* input = c.Edit()->GetToolInput();
-    input->Press(1, 10, 10, pen);
-    input->Move(1, 19, 10, pen);
+    c.Env()->m_bucketBlackGuard = false;
+    CMangaEdit* edit = c.Edit();
+    edit->MouseDown(1, 10, 10, 1.0);
+    edit->UpdatePointer(19, 10, true);
+    edit->MouseMove(1, 19, 10, 1.0);
     EXPECT_EQ(0, c.Undo()->m_index);
-    EXPECT_EQ(0x23u, input->Release(1, 19, 10, pen) & 0x23u);
+    EXPECT_EQ(0x23u, edit->MouseUp(1, 19, 10, 1.0) & 0x23u);
     ASSERT_EQ(1, c.Undo()->m_index);
     EXPECT_EQ("Fill (Bucket)", c.LastRecord()->caption);
     EXPECT_EQ(0xFF000000u, c.Layer()->m_image32.GetPixel(10, 10).m_v);
@@ -123,13 +125,15 @@ TEST(ShapeGestures, LongBucketDragFillsDuringTheDragNotAtRelease)
     TStrokeCanvas c(4);
     c.ToolState()->SetBucketTool();
     c.Env()->m_bucketDragFill = true;
-    TPenState pen;
-    CMangaToolInput* input = c.Edit()->GetToolInput();
-    input->Press(1, 10, 10, pen);
-    EXPECT_EQ(0x23u, input->Move(1, 30, 10, pen) & 0x23u);
+    c.Env()->m_bucketBlackGuard = false;
+    CMangaEdit* edit = c.Edit();
+    edit->MouseDown(1, 10, 10, 1.0);
+    edit->UpdatePointer(30, 10, true);
+    EXPECT_EQ(0x23u, edit->MouseMove(1, 30, 10, 1.0) & 0x23u);
     EXPECT_EQ(1, c.Undo()->m_index);
-    input->Move(1, 40, 10, pen);
-    input->Release(1, 40, 10, pen);
+    edit->UpdatePointer(40, 10, true);
+    edit->MouseMove(1, 40, 10, 1.0);
+    edit->MouseUp(1, 40, 10, 1.0);
     EXPECT_EQ(1, c.Undo()->m_index);
 }
 
