@@ -57,10 +57,14 @@ CMangaLayer* OpenCurrentLayer(CMangaEdit* edit)
     return layer->IsLockedOrHidden() ? nullptr : layer;
 }
 
-// The frame of the box shapes: the layer to draw on, or null.
-CMangaLayer* ShapeLayer(CMangaEdit* edit)
+// The frame of the box shapes: the layer to draw on, or null; the box
+// with a non-negative size.
+CMangaLayer* BoxShapeLayer(CMangaEdit* edit, double& x, double& y, double& w, double& h)
 {
-    return BeginShape(edit) ? OpenCurrentLayer(edit) : nullptr;
+    if (!BeginShape(edit))
+        return nullptr;
+    NormalizeRectD(x, y, w, h);
+    return OpenCurrentLayer(edit);
 }
 
 bool IsPixelTarget(const CMangaLayer* layer)
@@ -213,10 +217,9 @@ CMangaLayer* PointShapeLayer(CMangaEdit* edit, std::vector<TPointD>& points, siz
 void AddRect(CMangaEdit* edit, double x, double y, double w, double h, double vw, double vh, int32_t colour,
              int32_t opacity)
 {
-    CMangaLayer* layer = ShapeLayer(edit);
+    CMangaLayer* layer = BoxShapeLayer(edit, x, y, w, h);
     if (layer == nullptr)
         return;
-    NormalizeRectD(x, y, w, h);
     const CBrushEnv* env = edit->GetEnv();
     const double angle = ViewAngle(edit);
     const CSymmetryRuler& symmetry = GetShapeSymmetry();
@@ -250,10 +253,9 @@ void AddRect(CMangaEdit* edit, double x, double y, double w, double h, double vw
 void AddEllipse(CMangaEdit* edit, double x, double y, double w, double h, double vw, double vh, int32_t colour,
                 int32_t opacity)
 {
-    CMangaLayer* layer = ShapeLayer(edit);
+    CMangaLayer* layer = BoxShapeLayer(edit, x, y, w, h);
     if (layer == nullptr)
         return;
-    NormalizeRectD(x, y, w, h);
     const CBrushEnv* env = edit->GetEnv();
     const double angle = ViewAngle(edit);
     if (IsPixelTarget(layer)) {
@@ -277,10 +279,9 @@ void AddEllipse(CMangaEdit* edit, double x, double y, double w, double h, double
 void AddSuperEllipse(CMangaEdit* edit, double x, double y, double w, double h, double vw, double vh, int32_t colour,
                      int32_t opacity, double exponent)
 {
-    CMangaLayer* layer = ShapeLayer(edit);
+    CMangaLayer* layer = BoxShapeLayer(edit, x, y, w, h);
     if (layer == nullptr || !IsPixelTarget(layer))
         return;
-    NormalizeRectD(x, y, w, h);
     const double angle = ViewAngle(edit);
     CPolygon polygon;
     if (angle != 0)
@@ -294,10 +295,9 @@ void AddSuperEllipse(CMangaEdit* edit, double x, double y, double w, double h, d
 void AddRectFrame(CMangaEdit* edit, double x, double y, double w, double h, double vw, double vh, int32_t colour,
                   int32_t opacity)
 {
-    CMangaLayer* layer = ShapeLayer(edit);
+    CMangaLayer* layer = BoxShapeLayer(edit, x, y, w, h);
     if (layer == nullptr)
         return;
-    NormalizeRectD(x, y, w, h);
     const CBrushEnv* env = edit->GetEnv();
     if (IsPixelTarget(layer)) {
         FillBand(edit, layer, BoxCorners(x, y, w, h, vw, vh, ViewAngle(edit)), colour,

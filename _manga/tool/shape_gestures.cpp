@@ -73,11 +73,26 @@ double DotInset(const CBrushEnv& env)
     return std::trunc(size) / 2.0;
 }
 
+// The fill tools' box and colour (the background colour for button 2).
+struct TFillBox {
+    double x, y, w, h, vw, vh;
+    int32_t colour;
+};
+
 void StrokeShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool smooth)
 {
     CWaitCursorScope wait;
     BrushAlongShape(edit, points, false, smooth);
     edit->GetView()->Update();
+}
+
+// False when the fill adds nothing: the layer takes no drawing or the box
+// has no area.
+bool GetFillBox(const CMangaToolInput& input, const CBrushEnv& env, int32_t button, int32_t canEdit, TFillBox& box)
+{
+    input.GetShapeRect(box.x, box.y, box.w, box.h, box.vw, box.vh, env.IsFillSquare(), env.IsFillFromCentre());
+    box.colour = static_cast<int32_t>(button == 2 ? env.GetBackColor() : env.GetPaintColor());
+    return canEdit != 0 && (box.w * box.h != 0 || box.vw * box.vh != 0);
 }
 
 } // namespace
@@ -151,14 +166,13 @@ uint32_t CMangaToolInput::CommitRectShape(int32_t button, int32_t canEdit, bool 
             }
             return 0;
         }
-        GetShapeRect(x, y, w, h, vw, vh, env->IsFillSquare(), env->IsFillFromCentre());
-        if (canEdit == 0 || (w * h == 0 && vw * vh == 0))
+        TFillBox b;
+        if (!GetFillBox(*this, *env, button, canEdit, b))
             return 0;
-        const int32_t colour = static_cast<int32_t>(button == 2 ? env->GetBackColor() : env->GetPaintColor());
         if (state->IsFillRect())
-            AddRect(m_owner, x, y, w, h, vw, vh, colour, env->m_fillAlpha);
+            AddRect(m_owner, b.x, b.y, b.w, b.h, b.vw, b.vh, b.colour, env->m_fillAlpha);
         else
-            AddRectFrame(m_owner, x, y, w, h, vw, vh, colour, env->m_fillAlpha);
+            AddRectFrame(m_owner, b.x, b.y, b.w, b.h, b.vw, b.vh, b.colour, env->m_fillAlpha);
         view->Update();
         return kShapeFlags;
     }
@@ -204,19 +218,19 @@ uint32_t CMangaToolInput::CommitEllipseShape(int32_t button, int32_t canEdit, bo
         return 0;
     CMangaView* view = m_owner->GetView();
     const CBrushEnv* env = m_owner->GetEnv();
-    double x, y, w, h, vw, vh;
     if (isFill) {
-        GetShapeRect(x, y, w, h, vw, vh, env->IsFillSquare(), env->IsFillFromCentre());
-        if (canEdit == 0 || (w * h == 0 && vw * vh == 0))
+        TFillBox b;
+        if (!GetFillBox(*this, *env, button, canEdit, b))
             return 0;
-        const int32_t colour = static_cast<int32_t>(button == 2 ? env->GetBackColor() : env->GetPaintColor());
         if (state->IsFillEllipse())
-            AddEllipse(m_owner, x, y, w, h, vw, vh, colour, env->m_fillAlpha);
+            AddEllipse(m_owner, b.x, b.y, b.w, b.h, b.vw, b.vh, b.colour, env->m_fillAlpha);
         else
-            AddSuperEllipse(m_owner, x, y, w, h, vw, vh, colour, env->m_fillAlpha, env->GetShapeExponentA());
+            AddSuperEllipse(m_owner, b.x, b.y, b.w, b.h, b.vw, b.vh, b.colour, env->m_fillAlpha,
+                            env->GetShapeExponentA());
         view->Update();
         return kShapeFlags;
     }
+    double x, y, w, h, vw, vh;
     GetShapeRect(x, y, w, h, vw, vh, env->IsSelectSquare(), env->IsSelectFromCentre());
     const bool moved = m_docPoint.x != m_pressDocPoint.x || m_docPoint.y != m_pressDocPoint.y;
     if (!canUse || (moved && m_selectionMove)) {
