@@ -183,6 +183,8 @@ public:
     bool m_spoitDrag = false;
     bool m_spoitTransparent = false;
     bool m_fillAA = false;
+    // The polygon fill uses the even-odd rule (else non-zero winding).
+    bool m_fillEvenOdd = false;
     bool m_vectorOption1 = false;
     double m_shapeWidth = 10.0;
     int32_t m_shapeOption3 = 255;
@@ -206,6 +208,8 @@ public:
     int32_t m_bucketReference = 0;
     // The bucket erases (fills with colour 0).
     bool m_bucketErase = false;
+    // Dragging the bucket fills every area of the press colour it passes.
+    bool m_bucketDragFill = false;
     bool m_shapeOption10 = false;
     int32_t m_shapeOption11 = 0;
     int32_t m_shapeOption12 = 0;

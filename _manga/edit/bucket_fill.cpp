@@ -166,16 +166,6 @@ TRenderParam GetWallRenderParam(const CMangaDoc& doc, int32_t tolerance)
     return param;
 }
 
-// ORs the region's non-empty tiles into the accumulation mask.
-void Accumulate(const CImageTile8& region, CImageTile8& accumulation)
-{
-    const TRect bounds = region.GetTileBounds();
-    if (bounds.w <= 0 || bounds.h <= 0)
-        return;
-    TPaintContext8 unite(PAINT_OR);
-    accumulation.Blt(unite, bounds.x, bounds.y, region, bounds.x, bounds.y, bounds.w, bounds.h);
-}
-
 // The clip of a press: the bounds of the selection's non-zero pixels; false
 // when the point is not selected.
 bool GetSelectionClip(CMangaDoc* doc, int32_t x, int32_t y, TRect& clip, bool& clipped)
@@ -275,6 +265,15 @@ void FillOnLayer(CMangaEdit* edit, CMangaDoc* doc, int32_t x, int32_t y, uint32_
 }
 
 } // namespace
+
+void Accumulate(const CImageTile8& region, CImageTile8& accumulation)
+{
+    const TRect bounds = region.GetTileBounds();
+    if (bounds.w <= 0 || bounds.h <= 0)
+        return;
+    TPaintContext8 unite(PAINT_OR);
+    accumulation.Blt(unite, bounds.x, bounds.y, region, bounds.x, bounds.y, bounds.w, bounds.h);
+}
 
 void BuildFillWalls64(const CImageTile64& ref, CImageTile8& wall, int32_t x, int32_t y, int32_t tolerance)
 {

@@ -65,6 +65,9 @@ void BucketFillCompositeGap(CMangaEdit* edit, int32_t x, int32_t y, uint32_t col
 void BucketFillLayerGap(CMangaEdit* edit, int32_t x, int32_t y, uint32_t colour, CMangaLayer* layer,
                         const TRect* clip, CImageTile8& accumulation);
 
+// ORs the region's non-empty tiles into the accumulation mask.
+void Accumulate(const CImageTile8& region, CImageTile8& accumulation);
+
 // Grows or shrinks (the bucket's expansion) and softens (its anti-aliasing)
 // the document-sized region, then paints it into the layer's edit target:
 // "Fill (Bucket)" for the image (16-bit layers get nothing), "Fill Mask

@@ -287,8 +287,11 @@ public:
     bool IsAlignAtRelease() const { return m_alignAtRelease; }
     void SetAlignAtRelease(bool on) { m_alignAtRelease = on; }
     bool IsCrosshairShown() const { return m_crosshairShown; }
-    // The polyline commit (a least body until the polyline commit is built).
-    uint32_t CommitPolyline() { return 0; }
+    // Hands the collected polyline to the operation of the current tool
+    // (polygon, line, frame and lasso fills, polygon and lasso selections,
+    // the brush's polyline, polygon and curve modes), then empties it and
+    // redraws the view: LAYER | OBJECT | NAVI, or 0 for an empty polyline.
+    uint32_t CommitPolyline();
 
 private:
     // The cursor being chosen for the current layer.

@@ -14,6 +14,7 @@
 
 #include "_manga/brush/pen_sample.h"
 #include "_manga/core/geometry_d.h"
+#include "_manga/image/image_tile.h"
 #include "_manga/layer/material_item.h"
 #include "_manga/layer/stroke_list.h"
 
@@ -233,23 +234,29 @@ public:
     uint32_t CommitMaterialMove();
     uint32_t CommitMaterialStretch();
 
-    // ---- shape, fill and selection gestures ----
-    // phase 0 press, 1 drag, 2 release.
-    uint32_t BucketGesture(int32_t, int32_t) { return 0; }
+    // ---- shape, fill and selection gestures (shape_gestures.cpp) ----
+    // The dragged box (document units) from the snapped press point to the
+    // snapped current point, with its size along the view's axes (vw, vh);
+    // squared and view-aligned boxes follow the screen, centred boxes have
+    // the press point in their middle.
+    void GetShapeRect(double& x, double& y, double& w, double& h, double& vw, double& vh, bool square,
+                      bool centred) const;
+    // The releases of the box tools (fills, selections, the path tool's
+    // picks); canEdit is 1 when the current layer takes drawing.
+    uint32_t CommitRectShape(int32_t button, int32_t canEdit, bool canUse);
+    uint32_t CommitEllipseShape(int32_t button, int32_t canEdit, bool canUse);
+    // The brush's line, rectangle and ellipse shape modes stroked along.
+    uint32_t CommitBrushLine();
+    uint32_t CommitBrushRect();
+    uint32_t CommitBrushEllipse();
+    // The bucket: phase 0 press, 1 drag, 2 release.
+    uint32_t BucketGesture(int32_t button, int32_t phase);
+    uint32_t BucketGestureIfSingleContact(int32_t button, int32_t phase);
+    uint32_t CommitAutoSelect(int32_t button);
     void StartSelectionMove() { m_selectionMove = true; }
-    uint32_t CommitRectShape(int32_t, int32_t, bool) { return 0; }
-    uint32_t CommitEllipseShape(int32_t, int32_t, bool) { return 0; }
-    uint32_t CommitFrameDivision() { return 0; }
-    uint32_t CommitBrushLine() { return 0; }
-    uint32_t CommitBrushRect() { return 0; }
-    uint32_t CommitBrushEllipse() { return 0; }
-    uint32_t CommitAutoSelect(int32_t) { return 0; }
-    uint32_t CommitSelectionMove()
-    {
-        m_selectionMove = false;
-        return 0;
-    }
-    uint32_t CommitGradation() { return 0; }
+    uint32_t CommitSelectionMove();
+    uint32_t CommitGradation();
+    uint32_t CommitFrameDivision();
 
     // ---- free-transform drags ----
     // hit: 0 a handle, 1 inside, 2 outside.
@@ -424,6 +431,11 @@ private:
     double m_vectorCentreX = 0.0;
     double m_vectorCentreY = 0.0;
     bool m_layerMoveDrag = false;
+    // The bucket's drag fill: the areas filled since the press, whether the
+    // drag fill started, and the composite colour at the press.
+    CImageTile8 m_dragFillMask{1, 1};
+    bool m_dragFillStarted = false;
+    uint32_t m_pressColour = 0;
 
 public:
     // ---- view navigation and gesture reset (view_navigation.cpp) ----

@@ -13,6 +13,7 @@ const uint32_t kToolFlagNavi = 0x10;
 const uint32_t kToolFlagNaviRedraw = 0x20;
 const uint32_t kToolFlagObjectRedraw = 0x80;
 const uint32_t kToolFlagChild = 0x100;
+const uint32_t kToolFlagChildRedraw = 0x200;
 const uint32_t kToolFlagBrushList = 0x400;
 const uint32_t kToolFlagLayerRedraw = 0x800;
 const uint32_t kToolFlagTool = 0x2000;

@@ -100,7 +100,7 @@ uint32_t CMangaToolInput::ReleaseBrushAndShapes(int32_t button, double x, double
     flags |= CommitRectShape(button, mode, canUse);
     flags |= CommitFrameDivision();
     flags |= CommitEllipseShape(button, mode, canUse);
-    if (canEdit && !tools->UpdateModifierHint()) {
+    if (canEdit && tools->UpdateModifierHint()) {
         flags |= CommitBrushLine();
         flags |= CommitBrushRect();
         flags |= CommitBrushEllipse();

@@ -3,6 +3,8 @@
 // byte, and redoing it the document as the operation left it.
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/edit/add_shape.h"
+#include "_manga/edit/brush_along_shape.h"
 #include "_manga/edit/bucket_fill.h"
 #include "_manga/edit/canvas_ops.h"
 #include "_manga/edit/clipboard_ops.h"
@@ -18,6 +20,7 @@
 #include "_manga/edit/vector_object_ops.h"
 #include "_manga/edit/layer_move_ops.h"
 #include "_manga/edit/layer_morph_ops.h"
+#include "_manga/edit/lasso_fill.h"
 #include "_manga/edit/layer_prop_ops.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
@@ -797,6 +800,76 @@ INSTANTIATE_TEST_SUITE_P(Morph, EditRoundTrip, ::testing::ValuesIn(MorphRows()),
 INSTANTIATE_TEST_SUITE_P(Canvas, EditRoundTrip, ::testing::ValuesIn(CanvasRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(LayerMove, EditRoundTrip, ::testing::ValuesIn(LayerMoveRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(MaskMaterial, EditRoundTrip, ::testing::ValuesIn(MaskMaterialRows()), RowName);
+
+// The shape tools' operations on a raster layer, a mask and the vector
+// layer, the brush along a shape and the closed-area lasso fill.
+std::vector<TEditRow> ShapeToolRows()
+{
+    const int32_t black = static_cast<int32_t>(0xFF000000u);
+    const auto onLayer = [](int32_t layer, bool mask) {
+        return [layer, mask](TEditFixture& f) { TargetLayer(f, layer, mask); };
+    };
+    const auto points = [] { return std::vector<TPointD>{{20, 30}, {200, 40}, {120, 150}}; };
+    std::vector<TEditRow> rows;
+    rows.push_back({"Fill Shape (Layer)", onLayer(R32, false), [=](TEditFixture& f) {
+                        AddRect(&f.m_edit, 30, 20, 100, 60, 100, 60, black, 200);
+                        return true;
+                    }});
+    rows.push_back({"Fill Shape (Layer)", onLayer(R8, false), [=](TEditFixture& f) {
+                        AddEllipse(&f.m_edit, 30, 20, 100, 60, 100, 60, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Fill Shape (Mask)", onLayer(R64, true), [=](TEditFixture& f) {
+                        AddRectFrame(&f.m_edit, 10, 10, 120, 90, 120, 90, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Add (Rect)", onLayer(RVEC, false), [=](TEditFixture& f) {
+                        AddRect(&f.m_edit, 30, 20, 100, 60, 100, 60, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Add (Ellipse)", onLayer(RVEC, false), [=](TEditFixture& f) {
+                        AddEllipse(&f.m_edit, 30, 20, 100, 60, 100, 60, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Add (RectFrame)", onLayer(RVEC, false), [=](TEditFixture& f) {
+                        AddRectFrame(&f.m_edit, 30, 20, 100, 60, 100, 60, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Add (Polygon)", onLayer(RVEC, false), [=](TEditFixture& f) {
+                        std::vector<TPointD> p = points();
+                        AddPolygonTool(&f.m_edit, p, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Add (Line)", onLayer(RVEC, false), [=](TEditFixture& f) {
+                        std::vector<TPointD> p = points();
+                        AddLine(&f.m_edit, p, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Add (Frame)", onLayer(RVEC, false), [=](TEditFixture& f) {
+                        std::vector<TPointD> p = points();
+                        AddFrame(&f.m_edit, p, black, 255);
+                        return true;
+                    }});
+    rows.push_back({"Brush (Shape)", onLayer(R32, false), [=](TEditFixture& f) {
+                        BrushAlongShape(&f.m_edit, points(), false, false);
+                        return true;
+                    }});
+    rows.push_back({"FillLasso (Closed)",
+                    [](TEditFixture& f) {
+                        TargetLayer(f, R32, false);
+                        f.m_env.m_brushEnv.m_fillLassoClosed = true;
+                        f.m_env.m_brushEnv.m_fillLassoRef = 1;
+                        f.m_env.m_brushEnv.m_fillLassoTarget = 3;
+                    },
+                    [=](TEditFixture& f) {
+                        std::vector<TPointD> p = {{0, 0}, {150, 0}, {150, 120}, {0, 120}};
+                        LassoFill(&f.m_edit, p, static_cast<int32_t>(0xFF00C000u), 255);
+                        return true;
+                    }});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapeTools, EditRoundTrip, ::testing::ValuesIn(ShapeToolRows()), RowName);
 
 } // namespace
 } // namespace vask

@@ -1,0 +1,167 @@
+// The shape, fill and selection gestures: the dragged box, the brush shape
+// outlines, the bucket's click and drag, and the box tools' releases.
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/edit/select_ops.h"
+#include "_manga/layer/select_mask.h"
+#include "tests/support/stroke_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vask {
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// The press and current points of a drag (document = view at zoom 1 unless
+// the view is turned).
+void SetDrag(TStrokeCanvas& c, const TPointD& from, const TPointD& to)
+{
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    TPointD v0, v1;
+    c.View()->CanvasToView(from.x, from.y, v0.x, v0.y);
+    c.View()->CanvasToView(to.x, to.y, v1.x, v1.y);
+    input->SetPressPoints(v0, from, from, v0);
+    input->SetDocPoints(to, to, v1);
+    input->SetLastPos(v1.x, v1.y);
+}
+
+std::vector<TPointD> LastStroke(TStrokeCanvas& c)
+{
+    std::vector<TPointD> out;
+    const CPenStroke& stroke = c.View()->GetLastStroke();
+    for (int32_t i = 0; i < stroke.GetCount(); ++i)
+        out.push_back(TPointD(stroke.GetSample(i).m_x, stroke.GetSample(i).m_y));
+    return out;
+}
+
+void ExpectPoints(const std::vector<TPointD>& expected, const std::vector<TPointD>& actual)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(expected[i].x, actual[i].x) << i;
+        EXPECT_DOUBLE_EQ(expected[i].y, actual[i].y) << i;
+    }
+}
+
+TEST(ShapeGestures, SquaringTakesTheLargerSideWithItsOwnSign)
+{
+    TStrokeCanvas c(4);
+    SetDrag(c, {50, 50}, {80, 40});
+    double x, y, w, h, vw, vh;
+    c.Edit()->GetToolInput()->GetShapeRect(x, y, w, h, vw, vh, true, false);
+    EXPECT_DOUBLE_EQ(50, x);
+    EXPECT_DOUBLE_EQ(20, y);
+    EXPECT_DOUBLE_EQ(30, w);
+    EXPECT_DOUBLE_EQ(30, h);
+    c.Edit()->GetToolInput()->GetShapeRect(x, y, w, h, vw, vh, false, true);
+    EXPECT_DOUBLE_EQ(20, x);
+    EXPECT_DOUBLE_EQ(40, y);
+    EXPECT_DOUBLE_EQ(60, w);
+    EXPECT_DOUBLE_EQ(20, h);
+}
+
+TEST(ShapeGestures, TurnedViewBoxIsCentredOnTheDragOnScreen)
+{
+    TStrokeCanvas c(4);
+    c.View()->GetViewTransform()->SetAngle(30 * kPi / 180);
+    SetDrag(c, {100, 100}, {160, 130});
+    TPointD v0, v1, centre;
+    c.View()->CanvasToView(100, 100, v0.x, v0.y);
+    c.View()->CanvasToView(160, 130, v1.x, v1.y);
+    c.View()->ViewToCanvas((v0.x + v1.x) / 2, (v0.y + v1.y) / 2, centre.x, centre.y);
+    double x, y, w, h, vw, vh;
+    c.Edit()->GetToolInput()->GetShapeRect(x, y, w, h, vw, vh, false, false);
+    EXPECT_NEAR(centre.x, x + w / 2, 1e-9);
+    EXPECT_NEAR(centre.y, y + h / 2, 1e-9);
+    EXPECT_NEAR(std::fabs(v1.x - v0.x), vw, 1e-9);
+    EXPECT_NEAR(std::fabs(v1.y - v0.y), vh, 1e-9);
+}
+
+TEST(ShapeGestures, DotPenRectangleMovesInByHalfTheDotSize)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetDotTool();
+    c.Env()->m_brushMode = kShapeRect;
+    c.Env()->GetStrokeBrush()->SetType(kBrushDot);
+    c.Env()->GetStrokeBrush()->m_params.m_dotSize = 4;
+    SetDrag(c, {10, 10}, {50, 50});
+    EXPECT_EQ(0u, c.Edit()->GetToolInput()->CommitBrushRect());
+    ExpectPoints({{12, 12}, {48, 12}, {48, 48}, {12, 48}, {12, 12}}, LastStroke(c));
+}
+
+TEST(ShapeGestures, BrushLineRunsThroughPixelCentres)
+{
+    TStrokeCanvas c(4);
+    c.Env()->m_brushMode = kShapeLine;
+    SetDrag(c, {10.7, 3.2}, {20.1, 3.9});
+    c.Edit()->GetToolInput()->CommitBrushLine();
+    ExpectPoints({{10.5, 3.5}, {20.5, 3.5}}, LastStroke(c));
+    ASSERT_EQ(1, c.Undo()->m_index);
+    EXPECT_EQ("Brush (Shape)", c.LastRecord()->caption);
+}
+
+// As the canvas controller does, the pointer is updated before each move.
+TEST(ShapeGestures, ShortBucketDragFillsOnceAtThePress)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetBucketTool();
+    c.Env()->m_bucketDragFill = true;
+    c.Env()->m_bucketBlackGuard = false;
+    CMangaEdit* edit = c.Edit();
+    edit->MouseDown(1, 10, 10, 1.0);
+    edit->UpdatePointer(19, 10, true);
+    edit->MouseMove(1, 19, 10, 1.0);
+    EXPECT_EQ(0, c.Undo()->m_index);
+    EXPECT_EQ(0x23u, edit->MouseUp(1, 19, 10, 1.0) & 0x23u);
+    ASSERT_EQ(1, c.Undo()->m_index);
+    EXPECT_EQ("Fill (Bucket)", c.LastRecord()->caption);
+    EXPECT_EQ(0xFF000000u, c.Layer()->m_image32.GetPixel(10, 10).m_v);
+}
+
+TEST(ShapeGestures, LongBucketDragFillsDuringTheDragNotAtRelease)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetBucketTool();
+    c.Env()->m_bucketDragFill = true;
+    c.Env()->m_bucketBlackGuard = false;
+    CMangaEdit* edit = c.Edit();
+    edit->MouseDown(1, 10, 10, 1.0);
+    edit->UpdatePointer(30, 10, true);
+    EXPECT_EQ(0x23u, edit->MouseMove(1, 30, 10, 1.0) & 0x23u);
+    EXPECT_EQ(1, c.Undo()->m_index);
+    edit->UpdatePointer(40, 10, true);
+    edit->MouseMove(1, 40, 10, 1.0);
+    edit->MouseUp(1, 40, 10, 1.0);
+    EXPECT_EQ(1, c.Undo()->m_index);
+}
+
+TEST(ShapeGestures, RectangleFillAddsAndAZeroDragAddsNothing)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetFillRectTool();
+    SetDrag(c, {20, 20}, {20, 20});
+    EXPECT_EQ(0u, c.Edit()->GetToolInput()->CommitRectShape(1, 1, true));
+    EXPECT_EQ(0, c.Undo()->m_index);
+    SetDrag(c, {60, 50}, {20, 20});
+    EXPECT_EQ(0x81u, c.Edit()->GetToolInput()->CommitRectShape(1, 1, true));
+    ASSERT_EQ(1, c.Undo()->m_index);
+    EXPECT_EQ(0xFF000000u, c.Layer()->m_image32.GetPixel(20, 20).m_v);
+    EXPECT_EQ(0u, c.Layer()->m_image32.GetPixel(60, 50).m_v);
+}
+
+TEST(ShapeGestures, RectangleSelectionClickStillSelects)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetSelectRectTool();
+    SelectAll(c.Edit());
+    ASSERT_EQ(1, c.Undo()->m_index);
+    SetDrag(c, {20, 20}, {20, 20});
+    c.Edit()->GetToolInput()->CommitRectShape(1, 1, true);
+    ASSERT_EQ(2, c.Undo()->m_index);
+    EXPECT_EQ("Select (Clear)", c.LastRecord()->caption);
+}
+
+} // namespace
+} // namespace vask
