@@ -13,6 +13,7 @@
 #include "app/app_context.h"
 #include "app/tool_windows.h"
 #include "dialogs/dialog_about.h"
+#include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_staff.h"
 #include "net/web_host.h"
 #include "text/text_tables.h"

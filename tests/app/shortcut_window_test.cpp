@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/shortcut_key_map.h"
 #include "app/tool_windows.h"
+#include "app/ui_language_choice.h"
 #include "dialogs/dialog_debug.h"
 #include "dialogs/dialog_shortcut.h"
 #include "net/http.h"
@@ -45,6 +46,13 @@ QString shortcutFile()
     return probe.shortcutIniPath;
 }
 
+// The language a test chose is stored for the next start.
+QString languageFile()
+{
+    MainWindow probe;
+    return probe.languageIniPath;
+}
+
 QKeySequence actionKey(MainWindow& window, const char* name)
 {
     auto* action = window.findChild<QAction*>(QLatin1String(name));
@@ -73,6 +81,11 @@ protected:
     static void reset()
     {
         QFile::remove(shortcutFile());
+        // Through QSettings, which keeps the file's values cached; the texts
+        // back in English, which an automatic choice under the C locale
+        // leaves as they are.
+        QSettings(languageFile(), QSettings::IniFormat).remove(QStringLiteral("language/index"));
+        chooseUILanguage(1, QLocale());
         keyMap().setDefaultKeys();
     }
 };
@@ -223,8 +236,9 @@ TEST_F(ShortcutWindowTest, HidingAllPanelsAndShowingThemBackRestoresTheLayoutAnd
     EXPECT_TRUE(window.panelsHidden);
     for (QDockWidget* dock : window.panelDocks())
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
+    // The colour history (1) and the reference (8) start closed.
     for (int i = 0; i < MainWindow::kPanelCount; ++i)
-        EXPECT_EQ(window.isPanelHidden(i), i == 6) << i;
+        EXPECT_EQ(window.isPanelHidden(i), i == 1 || i == 6 || i == 8) << i;
 
     window.onWindowShowHide();
     EXPECT_FALSE(window.panelsHidden);

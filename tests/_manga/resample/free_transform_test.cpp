@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "_manga/core/parallel.h"
@@ -240,6 +242,9 @@ TEST(FreeTransformTest, ProgressOnlyInParallelAndNoTileOutsideTheCells)
     EXPECT_EQ(g_progressCalls, 0);
 
     SetMultiThread(true);
+    // Reports come at most every 100 ms, counted from the program's first
+    // clock reading: a run this early in the program would report nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
     CImageTile32 parallel(1024, 1024);
     ApplyFreeTransform(TTransformParam(), parallel, src, 300.0, 300.0, 0.3, 1.0, 1.0, false, false, CountProgress);
     EXPECT_GT(g_progressCalls, 0);

@@ -16,7 +16,7 @@ const double kPi = 3.14159265358979323846;
 
 // The press and current points of a drag (document = view at zoom 1 unless
 // the view is turned).
-void SetDrag(TStrokeCanvas& c, const TPointD& from, const TPointD& to)
+void SetShapeDrag(TStrokeCanvas& c, const TPointD& from, const TPointD& to)
 {
     CMangaToolInput* input = c.Edit()->GetToolInput();
     TPointD v0, v1;
@@ -48,7 +48,7 @@ void ExpectPoints(const std::vector<TPointD>& expected, const std::vector<TPoint
 TEST(ShapeGestures, SquaringTakesTheLargerSideWithItsOwnSign)
 {
     TStrokeCanvas c(4);
-    SetDrag(c, {50, 50}, {80, 40});
+    SetShapeDrag(c, {50, 50}, {80, 40});
     double x, y, w, h, vw, vh;
     c.Edit()->GetToolInput()->GetShapeRect(x, y, w, h, vw, vh, true, false);
     EXPECT_DOUBLE_EQ(50, x);
@@ -66,7 +66,7 @@ TEST(ShapeGestures, TurnedViewBoxIsCentredOnTheDragOnScreen)
 {
     TStrokeCanvas c(4);
     c.View()->GetViewTransform()->SetAngle(30 * kPi / 180);
-    SetDrag(c, {100, 100}, {160, 130});
+    SetShapeDrag(c, {100, 100}, {160, 130});
     TPointD v0, v1, centre;
     c.View()->CanvasToView(100, 100, v0.x, v0.y);
     c.View()->CanvasToView(160, 130, v1.x, v1.y);
@@ -86,7 +86,7 @@ TEST(ShapeGestures, DotPenRectangleMovesInByHalfTheDotSize)
     c.Env()->m_brushMode = kShapeRect;
     c.Env()->GetStrokeBrush()->SetType(kBrushDot);
     c.Env()->GetStrokeBrush()->m_params.m_dotSize = 4;
-    SetDrag(c, {10, 10}, {50, 50});
+    SetShapeDrag(c, {10, 10}, {50, 50});
     EXPECT_EQ(0u, c.Edit()->GetToolInput()->CommitBrushRect());
     ExpectPoints({{12, 12}, {48, 12}, {48, 48}, {12, 48}, {12, 12}}, LastStroke(c));
 }
@@ -95,7 +95,7 @@ TEST(ShapeGestures, BrushLineRunsThroughPixelCentres)
 {
     TStrokeCanvas c(4);
     c.Env()->m_brushMode = kShapeLine;
-    SetDrag(c, {10.7, 3.2}, {20.1, 3.9});
+    SetShapeDrag(c, {10.7, 3.2}, {20.1, 3.9});
     c.Edit()->GetToolInput()->CommitBrushLine();
     ExpectPoints({{10.5, 3.5}, {20.5, 3.5}}, LastStroke(c));
     ASSERT_EQ(1, c.Undo()->m_index);
@@ -141,10 +141,10 @@ TEST(ShapeGestures, RectangleFillAddsAndAZeroDragAddsNothing)
 {
     TStrokeCanvas c(4);
     c.ToolState()->SetFillRectTool();
-    SetDrag(c, {20, 20}, {20, 20});
+    SetShapeDrag(c, {20, 20}, {20, 20});
     EXPECT_EQ(0u, c.Edit()->GetToolInput()->CommitRectShape(1, 1, true));
     EXPECT_EQ(0, c.Undo()->m_index);
-    SetDrag(c, {60, 50}, {20, 20});
+    SetShapeDrag(c, {60, 50}, {20, 20});
     EXPECT_EQ(0x81u, c.Edit()->GetToolInput()->CommitRectShape(1, 1, true));
     ASSERT_EQ(1, c.Undo()->m_index);
     EXPECT_EQ(0xFF000000u, c.Layer()->m_image32.GetPixel(20, 20).m_v);
@@ -157,7 +157,7 @@ TEST(ShapeGestures, RectangleSelectionClickStillSelects)
     c.ToolState()->SetSelectRectTool();
     SelectAll(c.Edit());
     ASSERT_EQ(1, c.Undo()->m_index);
-    SetDrag(c, {20, 20}, {20, 20});
+    SetShapeDrag(c, {20, 20}, {20, 20});
     c.Edit()->GetToolInput()->CommitRectShape(1, 1, true);
     ASSERT_EQ(2, c.Undo()->m_index);
     EXPECT_EQ("Select (Clear)", c.LastRecord()->caption);
