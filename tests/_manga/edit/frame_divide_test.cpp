@@ -168,6 +168,9 @@ TEST_F(FrameDivideTest, NothingChangesWithoutAFullCrossing)
     const int32_t before = m_undo.m_serial;
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 300, false)); // ends inside
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 50, false));  // zero length
+    // Across the top-left corner: the line crosses two edges but one side of
+    // its 141-pixel gutter runs past the corner.
+    EXPECT_FALSE(DivideFramesByLine(&m_edit, 50, 200, 250, 0, false));
     m_edit.SetBusy(true);
     EXPECT_FALSE(DivideFramesByLine(&m_edit, 600, 50, 600, 800, false));
     m_edit.SetBusy(false);

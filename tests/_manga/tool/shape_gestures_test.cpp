@@ -3,6 +3,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/edit/select_ops.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,46 @@ TEST(ShapeGestures, RectangleSelectionClickStillSelects)
     c.Edit()->GetToolInput()->CommitRectShape(1, 1, true);
     ASSERT_EQ(2, c.Undo()->m_index);
     EXPECT_EQ("Select (Clear)", c.LastRecord()->caption);
+}
+
+// A division line dragged from (50, 50) to (200, 190) runs at 43 degrees;
+// without Shift it snaps to 45 degrees of the same length, ending at (195,
+// 195). The document gutter is set to 0 so that the pieces of the frame (80,
+// 60, 100, 100) meet on the line itself (the default gutter of 82 pixels is
+// wider than the frame's corners allow, which leaves the frame uncut): the
+// snapped line enters at (80, 80) and leaves at (160, 160), the Shift one at
+// (80, 78) and (167 6/7, 160).
+TEST(ShapeGestures, DivisionLineSnapsTo45DegreesUnlessShiftIsHeld)
+{
+    const struct {
+        bool shift;
+        TPointD left;
+        TPointD bottom;
+    } cases[] = {{false, {80, 80}, {160, 160}}, {true, {80, 78}, {50 + 110.0 * 15 / 14, 160}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.shift ? "Shift" : "no key");
+        TStrokeCanvas c(7);
+        c.Settings()->m_frameUnit = 1;
+        c.Settings()->m_frameGapX = 0;
+        c.Settings()->m_frameGapY = 0;
+        CVectorList& frames = c.Layer()->GetVectorList();
+        CVectorObject* frame = frames.InsertNew(-1);
+        frame->m_doc = c.Doc();
+        frame->SetRectFrame(80, 60, 100, 100, 3);
+        c.ToolState()->SetDivTool();
+        c.ToolState()->SetModifierEmulation(k.shift ? 1 : 0);
+        CMangaEdit* edit = c.Edit();
+        edit->UpdatePointer(50.6, 50.3, true);
+        edit->MouseDown(1, 50.6, 50.3, 1.0);
+        edit->UpdatePointer(200.8, 190.9, true);
+        edit->MouseMove(1, 200.8, 190.9, 1.0);
+        EXPECT_EQ(0xA1u, edit->MouseUp(1, 200.8, 190.9, 1.0) & 0xA1u);
+        ASSERT_EQ(2, frames.GetCount());
+        ExpectPoints({{80, 60}, {180, 60}, {180, 160}, k.bottom, k.left}, frames.GetItem(0)->m_points);
+        ExpectPoints({k.bottom, {80, 160}, k.left}, frames.GetItem(1)->m_points);
+        ASSERT_EQ(1, c.Undo()->m_index);
+        EXPECT_EQ("Div Frame", c.LastRecord()->caption);
+    }
 }
 
 } // namespace
