@@ -165,26 +165,6 @@ void MainWindow::onLayerMaterialDivide()
 {
 }
 
-void MainWindow::onLayerVisible()
-{
-}
-
-void MainWindow::onLayerProtectAlpha()
-{
-}
-
-void MainWindow::onLayerClipping()
-{
-}
-
-void MainWindow::onLayerLock()
-{
-}
-
-void MainWindow::onLayerDraft()
-{
-}
-
 void MainWindow::onLayerPropDialog()
 {
 }

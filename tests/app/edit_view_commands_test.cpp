@@ -234,14 +234,18 @@ TEST_F(CommandsTest, AFullDocumentRefusesEveryAddAndMaskCommand)
     EXPECT_EQ(undo()->GetCount(), count);
 }
 
-// Undo steps the transform's own saved states and pushes nothing; at the
-// first state it cancels the transform and hides its bar.
+// The free transform starts only on a layer with pixels. Undo then steps
+// the transform's own saved states and pushes nothing; at the first state it
+// cancels the transform and hides its bar.
 TEST_F(CommandsTest, UndoDuringAFreeTransformStepsItsStates)
 {
     vask::CTransformSession* session = manga()->GetView()->GetTransformSession();
-    session->BeginCorner();
-    window->widgetCentral()->transformBar()->show();
+    window->onSelectTransformFree();  // a blank layer: nothing to transform
+    EXPECT_FALSE(session->IsActive());
+    doc()->GetLayer(doc()->GetCurrentIndex())->m_image32.SetPixel(10, 10, vask::TPixel32{0xFF000000u});
+    window->onSelectTransformFree();
     ASSERT_TRUE(session->IsActive());
+    EXPECT_FALSE(window->widgetCentral()->transformBar()->isHidden());
     session->PushState();
     session->PushState();
     const int count = undo()->GetCount();
