@@ -224,12 +224,17 @@ TEST_F(CommandsTest, AFullDocumentRefusesEveryAddAndMaskCommand)
     while (doc()->CanAddLayer())
         ASSERT_NE(doc()->InsertLayer(0), nullptr);
     const int count = undo()->GetCount();
-    for (void (MainWindow::*command)() :
-         {&MainWindow::onLayerAdd1, &MainWindow::onLayerAdd8, &MainWindow::onLayerAdd32, &MainWindow::onLayerAddARGB,
-          &MainWindow::onLayerAddDensity, &MainWindow::onLayerAddPen, &MainWindow::onLayerAddAdjust,
-          &MainWindow::onLayerAddFolder, &MainWindow::onLayerAdd3D, &MainWindow::onLayerAddLM,
-          &MainWindow::onLayerRemoveLM, &MainWindow::onLayerApplyLM, &MainWindow::onLayerEnableLM})
-        (window->*command)();
+    // A named array: GCC's undefined-behaviour checker misreads the fixture
+    // inside a loop over a braced list of member-function pointers.
+    using TCommand = void (MainWindow::*)();
+    const TCommand commands[] = {&MainWindow::onLayerAdd1,      &MainWindow::onLayerAdd8,     &MainWindow::onLayerAdd32,
+                                 &MainWindow::onLayerAddARGB,   &MainWindow::onLayerAddDensity, &MainWindow::onLayerAddPen,
+                                 &MainWindow::onLayerAddAdjust, &MainWindow::onLayerAddFolder, &MainWindow::onLayerAdd3D,
+                                 &MainWindow::onLayerAddLM,     &MainWindow::onLayerRemoveLM, &MainWindow::onLayerApplyLM,
+                                 &MainWindow::onLayerEnableLM};
+    MainWindow* const target = window;
+    for (const TCommand command : commands)
+        (target->*command)();
     EXPECT_EQ(doc()->GetLayerCount(), vask::CMangaDoc::kMaxLayers);
     EXPECT_EQ(undo()->GetCount(), count);
 }

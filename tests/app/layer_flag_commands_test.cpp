@@ -99,10 +99,14 @@ TEST_F(LayerFlagCommandsTest, VisibleFlipsAndRecordsOnlyWhenAsked)
 TEST_F(LayerFlagCommandsTest, WithoutACanvasNothingHappens)
 {
     closeMainCanvases();
-    for (void (MainWindow::*command)() : {&MainWindow::onLayerVisible, &MainWindow::onLayerProtectAlpha,
-                                          &MainWindow::onLayerClipping, &MainWindow::onLayerLock,
-                                          &MainWindow::onLayerDraft})
-        (window->*command)();
+    // A named array: GCC's undefined-behaviour checker misreads the fixture
+    // inside a loop over a braced list of member-function pointers.
+    using TCommand = void (MainWindow::*)();
+    const TCommand commands[] = {&MainWindow::onLayerVisible, &MainWindow::onLayerProtectAlpha,
+                                 &MainWindow::onLayerClipping, &MainWindow::onLayerLock, &MainWindow::onLayerDraft};
+    MainWindow* const target = window;
+    for (const TCommand command : commands)
+        (target->*command)();
     EXPECT_EQ(window->currentCanvas(), nullptr);
 }
 
