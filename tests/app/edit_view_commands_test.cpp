@@ -224,8 +224,9 @@ TEST_F(CommandsTest, AFullDocumentRefusesEveryAddAndMaskCommand)
     while (doc()->CanAddLayer())
         ASSERT_NE(doc()->InsertLayer(0), nullptr);
     const int count = undo()->GetCount();
-    // A named array: GCC's undefined-behaviour checker misreads the fixture
-    // inside a loop over a braced list of member-function pointers.
+    // Called through a local pointer: GCC's undefined-behaviour checker
+    // misreads the fixture when a member-function pointer is called through
+    // one of its members.
     using TCommand = void (MainWindow::*)();
     const TCommand commands[] = {&MainWindow::onLayerAdd1,      &MainWindow::onLayerAdd8,     &MainWindow::onLayerAdd32,
                                  &MainWindow::onLayerAddARGB,   &MainWindow::onLayerAddDensity, &MainWindow::onLayerAddPen,

@@ -50,6 +50,10 @@ protected:
 TEST_F(LayerFlagCommandsTest, TogglesFlipTheFlagWithOneRecordAndRefreshTheStrip)
 {
     WidgetLayerPanel* strip = window->widgetLayer->panel;
+    // Called through a local pointer: GCC's undefined-behaviour checker
+    // misreads the fixture when a member-function pointer is called through
+    // one of its members.
+    MainWindow* const target = window;
     const struct {
         void (MainWindow::*command)();
         bool (vask::CMangaLayer::*flag)() const;
@@ -65,7 +69,7 @@ TEST_F(LayerFlagCommandsTest, TogglesFlipTheFlagWithOneRecordAndRefreshTheStrip)
     for (const auto& c : cases) {
         for (const bool expected : {true, false}) {
             const int count = undo()->GetCount();
-            (window->*c.command)();
+            (target->*c.command)();
             EXPECT_EQ((layer()->*c.flag)(), expected) << c.caption;
             EXPECT_EQ(undo()->GetCount(), count + 1) << c.caption;
             EXPECT_EQ(lastCaption(), c.caption);
@@ -99,8 +103,9 @@ TEST_F(LayerFlagCommandsTest, VisibleFlipsAndRecordsOnlyWhenAsked)
 TEST_F(LayerFlagCommandsTest, WithoutACanvasNothingHappens)
 {
     closeMainCanvases();
-    // A named array: GCC's undefined-behaviour checker misreads the fixture
-    // inside a loop over a braced list of member-function pointers.
+    // Called through a local pointer: GCC's undefined-behaviour checker
+    // misreads the fixture when a member-function pointer is called through
+    // one of its members.
     using TCommand = void (MainWindow::*)();
     const TCommand commands[] = {&MainWindow::onLayerVisible, &MainWindow::onLayerProtectAlpha,
                                  &MainWindow::onLayerClipping, &MainWindow::onLayerLock, &MainWindow::onLayerDraft};
