@@ -216,12 +216,6 @@ void MainWindow::recordColorHistory()
     widgetColorHistory->addColor();
 }
 
-void MainWindow::removeAutoSave(WidgetCanvas* canvas)
-{
-    // The auto-save store keeps no files yet.
-    (void)canvas;
-}
-
 int MainWindow::moveStep() const
 {
     return barMoveTen != nullptr && barMoveTen->isChecked() ? 10 : 1;

@@ -168,6 +168,7 @@ public:
     void refreshColors();
     // Adds the foreground colour to the colour history while its panel is shown.
     void recordColorHistory();
+    // Removes every file of the canvas's auto-save slot.
     void removeAutoSave(WidgetCanvas* canvas);
     // 10 with "10 px" checked, else 1.
     int moveStep() const;
@@ -477,8 +478,6 @@ public:
     // Rewrites the file from palette n of the palette panel (entries "name",
     // "r", "g", "b"); the old file stays when the write fails.
     bool writePalette(const QString& path, int n);
-    // The auto-save folders under the settings folder, made when missing.
-    void initAutoSavePaths(const QString& folder);
     // The panels' closed flags from the visibility keys (missing keys change
     // nothing) and the status bar, then hideClosedPanels and the brush tool.
     void restorePanelVisibility();

@@ -51,13 +51,7 @@ void MainWindow::InitPaths()
     vask::SetBrushBitmapFolder(vask::FromQString(brushBitmapFolder));
     vask::SetBrushScriptFolder(vask::FromQString(brushScriptFolder));
     vask::SetBrushTextureFolder(vask::FromQString(brushTextureFolder));
-    initAutoSavePaths(folder);
-}
-
-void MainWindow::initAutoSavePaths(const QString& folder)
-{
-    for (const char* name : {"autosave", "autosave_backup", "autosave_history"})
-        QDir().mkpath(folder + QLatin1String(name));
+    autoSave.setFolder(folder);
 }
 
 QString MainWindow::palettePath(int n) const

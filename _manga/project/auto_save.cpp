@@ -40,6 +40,15 @@ CAutoSaveState::CAutoSaveState(TClock clock) : m_clock(clock != nullptr ? clock 
     m_passStartTime = now;
 }
 
+void CAutoSaveState::SetClock(TClock clock)
+{
+    m_clock = clock != nullptr ? clock : SystemClock;
+    const uint32_t now = Now();
+    m_armedTime = now;
+    m_lastActivityTime = now;
+    m_passStartTime = now;
+}
+
 CAutoSaveState::~CAutoSaveState()
 {
     if (m_writer)

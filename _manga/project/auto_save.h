@@ -38,6 +38,9 @@ public:
     ~CAutoSaveState();
     CAutoSaveState(const CAutoSaveState&) = delete;
     CAutoSaveState& operator=(const CAutoSaveState&) = delete;
+    // Measures with another clock from now on (null: GetTimeMs); the change,
+    // activity and pass times restart at its present time.
+    void SetClock(TClock clock);
 
     // One step of the pass; a TAutoSaveStep. zlib: tiles compressed with
     // zlib, else with snappy.

@@ -1,0 +1,401 @@
+// test-program: own (makes its own Qt application object, one per process)
+// The auto-save of the current canvas window under injected clocks, its
+// backup and history folders, and the recovery of the slots at start.
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/image.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/project/auto_save.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const uint32_t kRed = 0xFFCC2211u;
+
+// The canvas's state clock, moved by the tests.
+uint32_t g_now = 1000;
+uint32_t stateClock()
+{
+    return g_now;
+}
+
+// Every reading of the step clock is 40 ms after the one before: each step takes 40 ms.
+uint32_t g_stepTime = 0;
+uint32_t fortyMsSteps()
+{
+    return g_stepTime += 40;
+}
+
+void touchFile(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// How each question of a recovery is answered.
+enum class Answer { Yes, No, Escape, Close };
+
+// Answers the recovery's questions in order and keeps their texts.
+class QuestionsAnswered
+{
+public:
+    explicit QuestionsAnswered(std::vector<Answer> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            if (box->icon() != QMessageBox::Question || m_texts.size() >= static_cast<int>(m_answers.size())) {
+                m_warnings.append(box->text());
+                box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
+                return;
+            }
+            const Answer answer = m_answers[static_cast<size_t>(m_texts.size())];
+            m_texts.append(box->text());
+            if (answer == Answer::Yes || answer == Answer::No) {
+                box->button(answer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else if (answer == Answer::Escape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &escape);
+            } else {
+                box->close();
+            }
+        });
+        m_timer.start(10);
+    }
+
+    QStringList m_texts;
+    QStringList m_warnings;
+
+private:
+    std::vector<Answer> m_answers;
+    QTimer m_timer;
+};
+
+class AutoSaveTest : public ::testing::Test
+{
+protected:
+    AutoSaveTest()
+    {
+        for (const QString& folder : {save().folder, save().backupFolder, save().historyFolder, save().failedFolder})
+            QDir(folder).removeRecursively();
+        save().setFolder(AppContext::instance()->m_dataFolder);
+        save().enabled = true;
+        save().keepHistory = false;
+        save().setClock(fortyMsSteps);
+    }
+
+    ~AutoSaveTest() override
+    {
+        for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows()) {
+            canvas->m_reopenedFromAutoSave = false;
+            canvas->mangaCanvas()->GetDoc()->ClearModified();
+        }
+        closeAll();
+        save().setClock(nullptr);
+    }
+
+    AutoSave& save() { return m_window.autoSave; }
+
+    // Every canvas window closed and destroyed.
+    void closeAll()
+    {
+        m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A current "Untitled" canvas window of three 32-bit layers, with a red
+    // block on layer 0, modified and with one new undo record.
+    WidgetCanvas* addCanvas()
+    {
+        auto* canvas = new WidgetCanvas(&m_window);
+        vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+        canvas->mangaCanvas()->ResetDocument(32, 24, 4, 350);
+        int32_t index = 0;
+        while (doc->GetLayerCount() < 3)
+            doc->AddLayer32(&index, false, false);
+        doc->GetLayer(0)->m_image32.FillRect(4, 4, 8, 6, vask::TPixel32{kRed});
+        AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
+        m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
+        canvas->autoSaveState.SetClock(stateClock);
+        edit(canvas);
+        return canvas;
+    }
+
+    static void edit(WidgetCanvas* canvas)
+    {
+        canvas->mangaCanvas()->GetHolder()->GetUndo()->m_serial += 1;
+        canvas->mangaCanvas()->GetDoc()->SetModified();
+    }
+
+    // The change is noticed, then the 60 s wait passes.
+    void waitForChange()
+    {
+        save().tick();
+        g_now += 60000;
+    }
+
+    QString slotFolder(WidgetCanvas* canvas) { return save().folder + canvas->documentId() + QLatin1Char('/'); }
+
+    MainWindow m_window;
+};
+
+TEST_F(AutoSaveTest, APassBeginsWritesTheLayersUnderTheBudgetThenPacksAndCopies)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    save().tick();
+    EXPECT_EQ(0, canvas->autoSaveState.GetNextLayer()) << "the first due tick only begins";
+    EXPECT_TRUE(QFile::exists(slotFolder(canvas) + QStringLiteral("auto_save.kzqbin")));
+    save().tick();
+    EXPECT_EQ(3, canvas->autoSaveState.GetNextLayer()) << "three 40 ms layers: stops after 120 ms";
+    EXPECT_FALSE(QFile::exists(slotFolder(canvas) + QStringLiteral("auto_save.kzp")));
+    EXPECT_TRUE(AppContext::instance()->m_statusText.startsWith(QStringLiteral("Auto Saving... ")));
+    save().tick();
+    EXPECT_EQ(-1, canvas->autoSaveState.GetNextLayer());
+    EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
+    EXPECT_EQ((QStringList{QStringLiteral("auto_save.kzp"), QStringLiteral("auto_save.kzq"),
+                           QStringLiteral("auto_save.kzqbin"), QStringLiteral("auto_save_path.xml")}),
+              namesIn(slotFolder(canvas)));
+    EXPECT_EQ(u"Untitled", vask::ReadAutoSavePath(vask::FromQString(slotFolder(canvas) + "auto_save_path.xml")));
+    EXPECT_EQ(QStringList{canvas->documentId() + QStringLiteral(".kzp")}, namesIn(save().backupFolder));
+    EXPECT_TRUE(namesIn(save().historyFolder).isEmpty());
+    // Saved: nothing more happens until the next change.
+    g_now += 100000;
+    save().tick();
+    EXPECT_EQ(-1, canvas->autoSaveState.GetNextLayer());
+}
+
+TEST_F(AutoSaveTest, StrokesEveryFourSecondsKeepThePassWaitingAndAnEditMidPassRestartsIt)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    for (int i = 0; i < 5; ++i) {
+        canvas->autoSaveState.Touch();
+        g_now += 4000;
+        save().tick();
+        EXPECT_FALSE(QDir(slotFolder(canvas)).exists()) << i;
+    }
+    g_now += 5000;
+    save().tick();
+    save().tick();
+    EXPECT_EQ(3, canvas->autoSaveState.GetNextLayer());
+    edit(canvas);
+    save().tick();
+    EXPECT_EQ(0, canvas->autoSaveState.GetNextLayer()) << "a change restarts the pass at layer 0";
+}
+
+TEST_F(AutoSaveTest, TickWaitsWhileAutoSaveIsOffOrTheDocumentIsBusy)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    save().enabled = false;
+    save().tick();
+    save().enabled = true;
+    canvas->mangaCanvas()->GetDoc()->SetBusy(true);
+    save().tick();
+    canvas->mangaCanvas()->GetDoc()->SetBusy(false);
+    EXPECT_FALSE(QDir(slotFolder(canvas)).exists());
+    save().tick();
+    EXPECT_TRUE(QDir(slotFolder(canvas)).exists());
+}
+
+TEST_F(AutoSaveTest, BackupAndHistoryFoldersArePrunedToTheirLimits)
+{
+    struct Case {
+        int backups, history;
+        bool keepHistory;
+        int backupsAfter, historyAfter;
+    } const cases[] = {
+        {30, 240, true, 30, 240},  // 31 and 241 after the copies: the smallest of each goes
+        {29, 239, true, 30, 240},  // at the limits nothing goes
+        {30, 241, false, 30, 240}, // no history copy, but the folder is still pruned
+    };
+    const QString slot = QStringLiteral("4000000000");
+    for (const Case& c : cases) {
+        for (const QString& folder : {save().backupFolder, save().historyFolder}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
+        for (int i = 0; i < c.backups; ++i)
+            touchFile(save().backupFolder + QString::number(100 + i) + QStringLiteral(".kzp"));
+        for (int i = 0; i < c.history; ++i)
+            touchFile(save().historyFolder + QString::number(1000 + i) + QStringLiteral(".kzp"));
+        QDir().mkpath(save().folder + slot);
+        touchFile(save().folder + slot + QStringLiteral("/auto_save.kzp"));
+        save().keepHistory = c.keepHistory;
+        save().copyToBackup(slot);
+        const QStringList backups = namesIn(save().backupFolder);
+        const QStringList history = namesIn(save().historyFolder);
+        EXPECT_EQ(c.backupsAfter, backups.size()) << c.backups;
+        EXPECT_EQ(c.historyAfter, history.size()) << c.history;
+        EXPECT_TRUE(backups.contains(slot + QStringLiteral(".kzp")));
+        EXPECT_EQ(c.backups + 1 > AutoSave::kMaxBackups, !backups.contains(QStringLiteral("100.kzp")));
+        const int historyCount = c.history + (c.keepHistory ? 1 : 0);
+        EXPECT_EQ(historyCount > AutoSave::kMaxHistory, !history.contains(QStringLiteral("1000.kzp")));
+    }
+}
+
+TEST_F(AutoSaveTest, RemoveOldestTakesTheSmallestNumberOrElseTheFirstEntry)
+{
+    const QString folder = save().backupFolder;
+    for (const char* name : {"b.kzp", "a.kzp"})
+        touchFile(folder + QLatin1String(name));
+    AutoSave::removeOldest(QDir(folder, QStringLiteral("*.kzp")).entryInfoList());
+    EXPECT_EQ(QStringList{QStringLiteral("b.kzp")}, namesIn(folder));
+    for (const char* name : {"20.kzp", "3.kzp", "100.kzp"})
+        touchFile(folder + QLatin1String(name));
+    AutoSave::removeOldest(QDir(folder, QStringLiteral("*.kzp")).entryInfoList());
+    EXPECT_EQ((QStringList{QStringLiteral("100.kzp"), QStringLiteral("20.kzp"), QStringLiteral("b.kzp")}),
+              namesIn(folder));
+}
+
+TEST_F(AutoSaveTest, RemovingASlotKeepsThePackUnlessAllIsAsked)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    for (int i = 0; i < 3; ++i)
+        save().tick();
+    const QString slot = canvas->documentId();
+    save().removeFiles(slot, false);
+    EXPECT_EQ((QStringList{QStringLiteral("auto_save.kzp"), QStringLiteral("auto_save_path.xml")}),
+              namesIn(slotFolder(canvas)));
+    m_window.removeAutoSave(canvas);
+    EXPECT_FALSE(QDir(save().folder + slot).exists());
+    EXPECT_TRUE(QFile::exists(save().backupFolder + slot + QStringLiteral(".kzp")));
+}
+
+TEST_F(AutoSaveTest, ClosingTheLastWindowOfTheDocumentRemovesItsSlot)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    for (int i = 0; i < 3; ++i)
+        save().tick();
+    const QString folder = slotFolder(canvas);
+    ASSERT_TRUE(QDir(folder).exists());
+    canvas->mangaCanvas()->GetDoc()->ClearModified();
+    closeAll();
+    EXPECT_FALSE(QDir(folder).exists());
+}
+
+// Slots as a crashed run leaves them: "200" and "300" complete copies of a
+// pass, "250" without its path record, "notaslot" no slot at all.
+class RecoveryTest : public AutoSaveTest
+{
+protected:
+    void makeSlots()
+    {
+        WidgetCanvas* canvas = addCanvas();
+        canvas->mangaCanvas()->GetDoc()->SetName(u"/work/page.kzp");
+        waitForChange();
+        for (int i = 0; i < 3; ++i)
+            save().tick();
+        const QString source = slotFolder(canvas);
+        for (const char* slot : {"200", "250", "300", "notaslot"}) {
+            const QString target = save().folder + QLatin1String(slot) + QLatin1Char('/');
+            QDir().mkpath(target);
+            for (const QString& name : namesIn(source))
+                ASSERT_TRUE(QFile::copy(source + name, target + name));
+        }
+        QFile::remove(save().folder + QStringLiteral("250/auto_save_path.xml"));
+        canvas->mangaCanvas()->GetDoc()->ClearModified();
+        closeAll();
+    }
+
+    QStringList slots() const { return QDir(m_window.autoSave.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+};
+
+TEST_F(RecoveryTest, SlotsAreAskedInNameOrderAndOnlyNoRemovesOne)
+{
+    struct Case {
+        Answer first, second;
+        QStringList slotsAfter;
+    } const cases[] = {
+        {Answer::No, Answer::Escape, {QStringLiteral("300"), QStringLiteral("notaslot")}},
+        {Answer::Close, Answer::No, {QStringLiteral("200"), QStringLiteral("notaslot")}},
+    };
+    for (const Case& c : cases) {
+        makeSlots();
+        QuestionsAnswered answers({c.first, c.second});
+        save().recover();
+        const QString question = QStringLiteral("Recover Auto Saved Image?\n\n/work/page.kzp");
+        EXPECT_EQ((QStringList{question, question}), answers.m_texts);
+        EXPECT_EQ(c.slotsAfter, slots());
+        EXPECT_TRUE(AppContext::instance()->canvasWindows().empty());
+        for (const QString& slot : slots())
+            QDir(save().folder + slot).removeRecursively();
+    }
+}
+
+TEST_F(RecoveryTest, YesReopensThePackUnderTheSlotsNumberAndRecordedName)
+{
+    makeSlots();
+    QuestionsAnswered answers({Answer::Yes, Answer::No});
+    save().recover();
+    ASSERT_EQ(2, answers.m_texts.size());
+    const std::vector<WidgetCanvas*> windows = AppContext::instance()->canvasWindows();
+    ASSERT_EQ(1u, windows.size());
+    WidgetCanvas* canvas = windows[0];
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    EXPECT_EQ(QStringLiteral("200"), canvas->documentId());
+    EXPECT_EQ(u"/work/page.kzp", doc->GetName());
+    EXPECT_TRUE(canvas->m_reopenedFromAutoSave);
+    ASSERT_EQ(3, doc->GetLayerCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(doc->GetLayer(i)->IsModified()) << i;
+    EXPECT_EQ(kRed, doc->GetLayer(0)->m_image32.GetPixel(5, 5).m_v);
+    // The reopened document goes on using its slot.
+    EXPECT_EQ((QStringList{QStringLiteral("200"), QStringLiteral("notaslot")}), slots());
+}
+
+TEST_F(RecoveryTest, AFailedReopenMovesTheSlotAsideWithItsPartFiles)
+{
+    makeSlots();
+    // "200" never packed, "300" packed only half.
+    QFile::remove(save().folder + QStringLiteral("200/auto_save.kzp"));
+    QFile::resize(save().folder + QStringLiteral("300/auto_save.kzp"), 40);
+    QuestionsAnswered answers({Answer::Yes, Answer::Yes});
+    save().recover();
+    EXPECT_TRUE(AppContext::instance()->canvasWindows().empty());
+    EXPECT_EQ(QStringList{QStringLiteral("notaslot")}, slots());
+    for (const char* slot : {"200", "300"}) {
+        const QString kept = save().failedFolder + QLatin1String(slot) + QLatin1Char('/');
+        EXPECT_TRUE(QFile::exists(kept + QStringLiteral("auto_save.kzq"))) << slot;
+        EXPECT_TRUE(QFile::exists(kept + QStringLiteral("auto_save.kzqbin"))) << slot;
+        EXPECT_TRUE(answers.m_warnings.join(QLatin1Char('|')).contains(save().failedFolder + QLatin1String(slot)))
+            << slot;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
