@@ -318,17 +318,6 @@ void MainWindow::onSnapEdit()
 {
 }
 
-void MainWindow::onColorTrans()
-{
-    if (isMenuForbidden())
-        return;
-    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
-    // An opaque fore colour ends the transparent choice, alpha 0 makes it.
-    env->SetForeColor(ui->action_ColorTrans->isChecked() ? 0u : env->GetForeColor());
-    if (widgetColor != nullptr)
-        widgetColor->updateColor();
-}
-
 void MainWindow::onColorSwap()
 {
     if (isMenuForbidden() || ui->action_ColorTrans->isChecked())
@@ -341,32 +330,6 @@ void MainWindow::onColorInitialize()
 {
 }
 
-void MainWindow::onColorSelectedPalette()
-{
-}
-
-void MainWindow::onColorRestore()
-{
-}
-
-void MainWindow::onColorBar()
-{
-    if (!isMenuForbidden() && widgetColor != nullptr)
-        widgetColor->m_picker->setPickerType(0);
-}
-
-void MainWindow::onColorWheel()
-{
-    if (!isMenuForbidden() && widgetColor != nullptr)
-        widgetColor->m_picker->setPickerType(1);
-}
-
-void MainWindow::onColorClearPalette()
-{
-    if (widgetPalette != nullptr)
-        widgetPalette->clearPalette();
-}
-
 void MainWindow::onColorImportPalette()
 {
     if (widgetPalette == nullptr)
@@ -376,109 +339,6 @@ void MainWindow::onColorImportPalette()
         return;
     loadPaletteIni(path, widgetPalette->m_list->currentPalette());
     widgetPalette->syncPalette();
-}
-
-void MainWindow::onColorExportPalette()
-{
-}
-
-void MainWindow::onColorImportACO()
-{
-}
-
-void MainWindow::onColorExportACO()
-{
-}
-
-void MainWindow::onColorLargePalette()
-{
-    if (widgetPalette == nullptr || widgetColorHistory == nullptr)
-        return;
-    const double scale = widgetPalette->swatchScale() > 1.0 ? 1.0 : 1.3;
-    for (WidgetSwatchGrid* grid : {static_cast<WidgetSwatchGrid*>(widgetPalette->m_list),
-                                   static_cast<WidgetSwatchGrid*>(widgetColorHistory->m_list)}) {
-        grid->m_list.SetScale(scale);
-        grid->relayout();
-    }
-}
-
-void MainWindow::onColorLockPalette()
-{
-    if (widgetPalette != nullptr)
-        widgetPalette->m_list->m_list.m_locked = !widgetPalette->m_list->m_list.m_locked;
-}
-
-void MainWindow::onColorGradEdit()
-{
-    showGradientEditor();
-}
-
-void MainWindow::onBrushStore()
-{
-}
-
-void MainWindow::onBrushPrev()
-{
-}
-
-void MainWindow::onBrushNext()
-{
-}
-
-void MainWindow::onBrushPrevSize()
-{
-}
-
-void MainWindow::onBrushNextSize()
-{
-}
-
-void MainWindow::onBrushSizeEdit()
-{
-}
-
-void MainWindow::onBrushAdd()
-{
-}
-
-void MainWindow::onBrushAddMaterial()
-{
-}
-
-void MainWindow::onBrushAddScript()
-{
-}
-
-void MainWindow::onBrushAddGroup()
-{
-}
-
-void MainWindow::onBrushDuplicate()
-{
-}
-
-void MainWindow::onBrushRemove()
-{
-}
-
-void MainWindow::onBrushExport()
-{
-}
-
-void MainWindow::onBrushImport()
-{
-}
-
-void MainWindow::onBrushInitBase()
-{
-}
-
-void MainWindow::onBrushListSimple()
-{
-}
-
-void MainWindow::onBrushEdit()
-{
 }
 
 void MainWindow::onAnimeMode()

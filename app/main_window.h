@@ -568,6 +568,12 @@ public:
     void requestBrushDownload(int item);
     void requestTemplateDownload(int item);
 
+    // Colour swatch files (".aco") of palette n (0..15): the import replaces
+    // the palette's colours by the file's and refuses (palette unchanged) a
+    // file that cannot be read, is not of version 1 or holds no colour.
+    bool importAco(const QString& path, int n);
+    bool exportAco(const QString& path, int n);
+
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
     // down, runs a document job or is event-locked: commands then return

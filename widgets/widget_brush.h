@@ -53,6 +53,37 @@ public:
     int64_t m_loadEraserMs = 0;
     // Brush and eraser lists rebuilt from the built-in set, entry 0 chosen, lists saved.
     virtual void restoreDefaultBrushes() {}
+
+    // The Brush menu's list commands. Not built yet: each does nothing.
+    // A new default brush after the current one, opened in the editor.
+    virtual void addNewBrush() {}
+    // A brush from an image or project file, or from a script file, the user chooses.
+    virtual void addMaterialBrush() {}
+    virtual void addScriptBrush() {}
+    // Asks for a group name, proposing the given one, and adds the group.
+    virtual void addGroup(const QString& proposedName) { (void)proposedName; }
+    // Writes the current brush as a brush file; reads brush files.
+    virtual void onMenuExport() {}
+    virtual void onMenuImport() {}
+    // Opens the brush editor on the current brush.
+    virtual void editCurrentBrush() {}
+    // Forgets every cached thumbnail, so that each entry is drawn anew.
+    virtual void clearThumbCache() {}
+    // The simple display: entries without stroke thumbnails.
+    bool m_simple = false;
+};
+
+// The brush panel's bottom tool bar. Not built yet: its commands do nothing.
+class WidgetBrushBottom : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // Duplicates the current brush; removes it after asking.
+    virtual void onDuplicate() {}
+    virtual void onRemove() {}
 };
 
 // Reads a legacy brush-list INI file ("Brush.ini", "Eraser.ini") into the
@@ -65,10 +96,14 @@ class WidgetBrush : public QWidget
     Q_OBJECT
 
 public:
-    explicit WidgetBrush(QWidget* parent = nullptr) : QWidget(parent), brushList(new WidgetBrushList(this)) {}
+    explicit WidgetBrush(QWidget* parent = nullptr)
+        : QWidget(parent), brushList(new WidgetBrushList(this)), brushBottom(new WidgetBrushBottom(this))
+    {
+    }
 
     // Makes the brush list's current brush the active brush.
     void activateCurrentBrush() { brushList->activateCurrentBrush(); }
 
     WidgetBrushList* brushList;
+    WidgetBrushBottom* brushBottom;
 };

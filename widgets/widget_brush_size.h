@@ -9,4 +9,7 @@ class WidgetBrushSize : public QWidget
 
 public:
     using QWidget::QWidget;
+
+    // The editor of the brush-size list. Not built yet: nothing opens.
+    virtual void onMenuEdit() {}
 };
