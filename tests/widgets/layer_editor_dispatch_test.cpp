@@ -93,6 +93,22 @@ TEST_F(LayerEditorDispatchTest, ACancelledPropertyDialogTakesItsPreviewBackAndRe
     EXPECT_EQ(before, records());
 }
 
+TEST_F(LayerEditorDispatchTest, EveryKindButTextAndVectorGetsThePropertyDialog)
+{
+    // Each kind draws its own thumbnail; a folder renders its contents.
+    for (int kind : {1, 2, 3, 4, 5, 6, 9}) {
+        const int index = addLayer(kind);
+        layer(index).SetName(u"Layer");
+        QString shown;
+        answerModal<DialogLayerProp>([&shown](DialogLayerProp* dialog) {
+            shown = dialog->nameEdit->text();
+            dialog->reject();
+        });
+        m_list->openLayerDialog(index);
+        EXPECT_EQ(QStringLiteral("Layer"), shown) << kind;
+    }
+}
+
 TEST_F(LayerEditorDispatchTest, AnAcceptedPropertyDialogIsOneStepHoldingTheStateBeforeThePreview)
 {
     const struct {
