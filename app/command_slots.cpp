@@ -165,10 +165,6 @@ void MainWindow::onLayerMaterialDivide()
 {
 }
 
-void MainWindow::onLayerPropDialog()
-{
-}
-
 void MainWindow::onFilterGradMap()
 {
     hideGradientEditor();

@@ -28,9 +28,12 @@ public:
     virtual void scrollToCurrent();
     virtual void repaintList() { update(); }
 
-    // The layer's editor; nothing yet.
+    // The editor of the current canvas's layer by its kind: the 3D editor for
+    // a vector layer's current 3D object, the text dialog for a text layer,
+    // the property dialog for the others. An accepted edit is one undo step,
+    // a cancelled one leaves the layer as it was (layer_editor_dispatch.cpp).
     void openLayerDialog(int layer);
-    // The text editor of a vector layer's object; nothing yet.
+    // The text dialog for a text object of a vector layer, the same way.
     void editVectorText(int layer, int object);
     // Adds an image file as a layer or a project's layers to the current document.
     void importFile(const QString& path);

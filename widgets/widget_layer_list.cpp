@@ -123,10 +123,6 @@ void WidgetLayerList::scrollToCurrent()
     update();
 }
 
-void WidgetLayerList::openLayerDialog(int) {}
-
-void WidgetLayerList::editVectorText(int, int) {}
-
 void WidgetLayerList::resizeEvent(QResizeEvent*)
 {
     updateList();

@@ -104,9 +104,25 @@ void AddVectorTextObject(CMangaEdit* edit, const CTextInfo& text, int32_t x, int
         return;
     object->SetText(name);
     object->GetTextInfo() = text;
+    // The rendering writes the object's colour and anti-aliasing into the
+    // record, so they come from the record first.
+    object->m_prop.m_color = text.m_color;
+    object->m_prop.m_aa = text.m_antiAlias;
     object->SetPosition(x, y);
     object->RenderText();
     FinishAdd(edit, *layer, "Vector (Add Text)");
+}
+
+void AddVectorTemplateObject(CMangaEdit* edit, const TComicPaper& paper, const WString& name)
+{
+    CMangaLayer* layer = nullptr;
+    CVectorObject* object = InsertObject(edit, layer);
+    if (object == nullptr)
+        return;
+    // The paper first: the guide's thumbnail shows a page or a spread.
+    object->m_prop.m_paper = paper;
+    object->SetComic(name);
+    FinishAdd(edit, *layer, "Vector (Add Template)");
 }
 
 } // namespace vask

@@ -36,6 +36,7 @@
 #include "_manga/layer/material_item.h"
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_prop.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
@@ -740,6 +741,11 @@ std::vector<TEditRow> LayerMoveRows()
         CImage32 image;
         MakeImage(image, 30, 20, TPixel32{0xFF4080C0u});
         AddVectorImageObject(&f.m_edit, image, u"added");
+    }));
+    rows.push_back(OpRow("Vector (Add Template)", Current(RVEC), [](TEditFixture& f) {
+        TComicPaper paper;
+        paper.SetB5();
+        AddVectorTemplateObject(&f.m_edit, paper, u"guide");
     }));
     return rows;
 }
