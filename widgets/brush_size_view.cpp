@@ -20,23 +20,6 @@ namespace {
 const int32_t kCellWidth = 40;
 const int32_t kCellHeight = 50;
 
-void FillDisc(CImageViewWin32& image, double cx, double cy, double radius, uint32_t color)
-{
-    TDabParam<TPixel32> style;
-    style.m_value = TPixel32{color};
-    style.m_opacity = 255;
-    style.m_antiAlias = 1;
-    style.m_samples = 4;
-    style.m_stepX = 1;
-    style.m_stepY = 1;
-    style.m_normalBlend = 1;
-    TDabCircle disc;
-    disc.m_x = cx;
-    disc.m_y = cy;
-    disc.m_radius = radius;
-    FillCircle<CImageViewWin32>(style, image, disc);
-}
-
 } // namespace
 
 CBrushSizeView::CBrushSizeView() = default;
@@ -102,8 +85,9 @@ void CBrushSizeView::PaintCell(int32_t index, double size, int32_t x0, int32_t y
     m_gdi.BlendRect(x0 + 1, y0 + 1, w - 2, h - 2, TPixel32{dark ? 0xFF5C5C5Cu : 0xFFFFFFFFu}, 255);
     if (index == m_hover)
         m_gdi.BlendRect(x0 + 1, y0 + 1, w - 2, h - 2, TPixel32{dark ? 0xFF80C4F7u : 0xFFC8E3F3u}, m_pressed ? 255 : 127);
-    FillDisc(m_gdi, x0 + w / 2, y0 + h / 2 - 5, std::min(size * 0.5, static_cast<double>(maxRadius)),
-             dark ? 0xFFF0F0F0u : 0xFF202020u);
+    CImage32& surface = m_gdi;
+    FillDiscAA(surface, x0 + w / 2, y0 + h / 2 - 5, std::min(size * 0.5, static_cast<double>(maxRadius)),
+               TPixel32{dark ? 0xFFF0F0F0u : 0xFF202020u}, 255);
     CFontWin32 font;
     font.SetHeight(ScaleUI(10));
     font.SetColor(dark ? 0xFFF0F0F0u : 0xFF404040u);

@@ -9,6 +9,7 @@
 #include "widgets/widget_trackbar_simple.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/dialogs/brush_bitmap_folder.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -29,32 +30,12 @@
 
 namespace {
 
-QString g_bitmapFolder;
-
-// A pointer move delivered straight to the widget.
-void movePointer(QWidget* widget, const QPoint& at)
-{
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
-void writePng(const QString& name, int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(g_bitmapFolder + name));
-}
-
 // A bitmap folder with a wide and a small tip image.
 class BrushEditTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir folder;
-        g_bitmapFolder = folder.path() + QLatin1Char('/');
-        vask::SetBrushBitmapFolder(vask::FromQString(g_bitmapFolder));
-        writePng(QStringLiteral("wide.png"), 128, 32);
-        writePng(QStringLiteral("small.png"), 16, 16);
+        ASSERT_TRUE(makeBrushBitmapFolder({{"wide.png", 128, 32}, {"small.png", 16, 16}}));
     }
 
     void SetUp() override

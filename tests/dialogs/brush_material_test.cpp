@@ -6,6 +6,7 @@
 #include "dialogs/dialog_brush_material.h"
 #include "text/text_tables.h"
 
+#include "tests/dialogs/brush_bitmap_folder.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -19,33 +20,12 @@
 
 namespace {
 
-QString g_bitmapFolder;
-
-// A pointer move delivered straight to the widget.
-void movePointer(QWidget* widget, const QPoint& at)
-{
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
-void writePng(const QString& name, int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(g_bitmapFolder + name));
-}
-
 // A bitmap folder with a wide, a small and an oversized image.
 class BrushMaterialTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir folder;
-        g_bitmapFolder = folder.path() + QLatin1Char('/');
-        vask::SetBrushBitmapFolder(vask::FromQString(g_bitmapFolder));
-        writePng(QStringLiteral("wide.png"), 128, 32);
-        writePng(QStringLiteral("small.png"), 16, 16);
-        writePng(QStringLiteral("huge.png"), 8193, 1);
+        ASSERT_TRUE(makeBrushBitmapFolder({{"wide.png", 128, 32}, {"small.png", 16, 16}, {"huge.png", 8193, 1}}));
     }
 };
 

@@ -3,6 +3,8 @@
 #include "_manga/core/lexical.h"
 #include "widgets/brush_list_view.h"
 
+#include "tests/widgets/brush_list_fixture.h"
+
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -16,26 +18,6 @@ using vask::CBrushInfo;
 using vask::CBrushListView;
 using vask::TBrushGroup;
 
-// Brush i is named "i" and has the group groups[i] (-1 when not given).
-std::vector<CBrushInfo> numberedBrushes(int count, const std::vector<int>& groups = {})
-{
-    std::vector<CBrushInfo> brushes(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        brushes[i].RenewId();
-        brushes[i].m_name = vask::IntToWStr(i);
-        brushes[i].m_group = i < static_cast<int>(groups.size()) ? groups[i] : -1;
-    }
-    return brushes;
-}
-
-std::string brushNames(const std::vector<CBrushInfo>& brushes)
-{
-    std::string text;
-    for (const CBrushInfo& b : brushes)
-        text += std::string(b.m_name.begin(), b.m_name.end()) + " ";
-    return text;
-}
-
 TBrushGroup brushGroup(const char16_t* name, bool expanded)
 {
     TBrushGroup g;
@@ -43,22 +25,6 @@ TBrushGroup brushGroup(const char16_t* name, bool expanded)
     g.m_expand = expanded;
     return g;
 }
-
-// The state a brush list panel owns.
-struct BrushListFixture {
-    std::vector<CBrushInfo> brushes;
-    std::vector<TBrushGroup> groups;
-    int current = 0;
-    int scroll = 0;
-    QScrollBar bar{Qt::Vertical};
-    CBrushListView view;
-
-    void attach(int width = 200, int height = 300)
-    {
-        view.SetList(&bar, 0, &brushes, &groups, &current, &scroll);
-        view.Resize(width, height);
-    }
-};
 
 // Groups A (expanded; brushes 0 and 2), B (collapsed; brush 1), brush 3 without group.
 void twoBrushGroups(BrushListFixture& f)

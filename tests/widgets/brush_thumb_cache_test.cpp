@@ -3,12 +3,18 @@
 // The brush list's thumbnail cache with its worker thread, driven by a fake
 // clock, and a small panel whose timer fills the thumbnails of visible rows.
 #include "_manga/brush/brush_preview.h"
+#include "_manga/core/global_options.h"
 #include "_manga/core/lexical.h"
+#include "_manga/core/text_encoding.h"
 #include "widgets/brush_list_view.h"
+
+#include "tests/widgets/brush_list_fixture.h"
 
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -33,43 +39,7 @@ uint32_t fakeClock()
     return g_now;
 }
 
-// Brush i is named "i" and has the group groups[i] (-1 when not given).
-std::vector<CBrushInfo> numberedBrushes(int count, const std::vector<int>& groups = {})
-{
-    std::vector<CBrushInfo> brushes(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        brushes[i].RenewId();
-        brushes[i].m_name = vask::IntToWStr(i);
-        brushes[i].m_group = i < static_cast<int>(groups.size()) ? groups[i] : -1;
-    }
-    return brushes;
-}
-
-std::string names(const std::vector<CBrushInfo>& brushes)
-{
-    std::string text;
-    for (const CBrushInfo& b : brushes)
-        text += std::string(b.m_name.begin(), b.m_name.end()) + " ";
-    return text;
-}
-
-// The state a brush list panel owns.
-struct ListFixture {
-    std::vector<CBrushInfo> brushes;
-    std::vector<TBrushGroup> groups;
-    int current = 0;
-    int scroll = 0;
-    QScrollBar bar{Qt::Vertical};
-    CBrushListView view;
-
-    void attach(int width = 200, int height = 300)
-    {
-        view.SetList(&bar, 0, &brushes, &groups, &current, &scroll);
-        view.Resize(width, height);
-    }
-};
-
-struct ThumbFixture : ListFixture {
+struct ThumbFixture : BrushListFixture {
     ThumbFixture(int count)
     {
         g_now = 1000;
@@ -161,6 +131,38 @@ TEST(BrushThumbCacheTest, AnEditDuringARenderKeepsTheNewerThumbnail)
     f.view.ClearThumb(brush);
     f.view.RefreshThumb(brush);
     EXPECT_FALSE(f.settle());
+}
+
+TEST(BrushThumbCacheTest, AFailingScriptGetsAnEmptyThumbnailAndIsNotRunAgain)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("broken.lua")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("this is not a script (");
+    script.close();
+    const vask::WString saved = vask::GetBrushScriptFolder();
+    vask::SetBrushScriptFolder(vask::FromQString(folder.path() + QLatin1Char('/')));
+
+    ThumbFixture f(1);
+    CBrushInfo& brush = f.brushes[0];
+    brush.SetType(vask::kBrushProgram);
+    brush.m_params.m_scriptFile = u"broken.lua";
+    f.view.FindThumb(brush, true);
+    EXPECT_TRUE(f.settle());
+    const vask::CImage32* image = f.view.FindThumb(brush, false).m_image;
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsFilledWith(vask::TPixel32{0}));
+
+    // Neither an edit nor a new slot runs the script again.
+    f.view.RefreshThumb(brush);
+    EXPECT_FALSE(f.settle());
+    f.view.ClearThumb(brush);
+    const vask::TBrushThumbLookup again = f.view.FindThumb(brush, true);
+    ASSERT_NE(again.m_image, nullptr);
+    EXPECT_EQ(again.m_image->m_width, 175);
+    EXPECT_TRUE(again.m_image->IsFilledWith(vask::TPixel32{0}));
+    EXPECT_FALSE(f.settle());
+    vask::SetBrushScriptFolder(saved);
 }
 
 // A brush list panel as the engine expects one: the brushes, groups and
