@@ -1,0 +1,205 @@
+// test-program: own (makes its own Qt application object, one per process)
+// The brush editor over a brush of a small list.
+#include "_manga/brush/brush_info.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/text_encoding.h"
+#include "dialogs/dialog_brush_edit.h"
+#include "dialogs/dialog_brush_material.h"
+#include "widgets/widget_brush_edit_pages.h"
+#include "widgets/widget_trackbar_simple.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/dialogs/brush_bitmap_folder.h"
+#include "tests/support/window_test_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A bitmap folder with a wide and a small tip image.
+class BrushEditTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(makeBrushBitmapFolder({{"wide.png", 128, 32}, {"small.png", 16, 16}}));
+    }
+
+    void SetUp() override
+    {
+        brushes.resize(2);
+        brushes[0].m_name = u"Pen";
+        brushes[0].SetSize(8, true);
+        brushes[1].SetType(vask::kBrushBitmap);
+        brushes[1].m_name = u"Stamp";
+        brushes[1].m_unified.m_blocks[0].GetTipAt(0).m_file = u"wide.png";
+    }
+
+    vask::WString tipOf(const vask::CBrushInfo& brush) { return brush.m_unified.m_blocks[0].m_tips[0].m_file; }
+
+    std::vector<vask::CBrushInfo> brushes;
+    DialogBrushEdit editor;
+};
+
+TEST_F(BrushEditTest, TheWidthFieldIsClampedAndLargeTrackbarWidthsRounded)
+{
+    editor.getBrushInfo(&brushes[0], true, true);
+    EXPECT_EQ(DialogBrushEdit::instance(), &editor);
+    EXPECT_EQ(editor.m_name->text(), QStringLiteral("Pen"));
+    EXPECT_EQ(editor.m_widthEdit->text(), QStringLiteral("8"));
+    EXPECT_FALSE(editor.m_revert->isEnabled());
+
+    editor.m_widthEdit->setText(QStringLiteral("2500"));
+    editor.onEditWidthUp();
+    EXPECT_EQ(editor.m_widthEdit->text(), QStringLiteral("2000"));
+    EXPECT_EQ(brushes[0].m_curR, 2000.0);
+    EXPECT_EQ(brushes[0].m_R, 2000.0);
+    EXPECT_TRUE(editor.m_revert->isEnabled());
+    editor.m_widthEdit->setText(QStringLiteral("0.01"));
+    editor.onEditWidthUp();
+    EXPECT_EQ(editor.m_widthEdit->text(), QStringLiteral("0.01"));
+    EXPECT_EQ(brushes[0].m_curR, 0.1);
+    editor.m_widthEdit->setText(QStringLiteral("abc"));
+    editor.onEditWidthUp();
+    EXPECT_EQ(brushes[0].m_curR, 0.1);
+
+    struct Case { double value; double size; const char* text; };
+    const Case cases[] = {{14.6, 14.6, "14.6"}, {15.5, 16.0, "16"}, {15.4, 15.0, "15"}, {3.0, 3.0, "3"}};
+    for (const Case& c : cases) {
+        editor.m_width->m_model.SetValue(c.value);
+        editor.applyTrackbars();
+        EXPECT_DOUBLE_EQ(brushes[0].m_curR, c.size) << c.value;
+        EXPECT_EQ(editor.m_widthEdit->text(), QLatin1String(c.text)) << c.value;
+    }
+    editor.m_opacity->m_model.SetValue(0, 45.5);
+    editor.applyTrackbars();
+    EXPECT_EQ(editor.m_opacityLabel->text(), QStringLiteral("46 %"));
+}
+
+TEST_F(BrushEditTest, ChoosingATypeSetsItsPresetAndCancelRestoresEverything)
+{
+    const vask::CBrushInfo original = brushes[0];
+    editor.getBrushInfo(&brushes[0], false, true);
+    ASSERT_EQ(editor.m_type->count(), 9);
+    editor.m_type->setCurrentIndex(1);  // "AirBrush"
+    editor.onTypeSelect();
+    const vask::CBrushInfo& b = brushes[0];
+    EXPECT_EQ(b.GetType(), vask::kBrushAir);
+    EXPECT_DOUBLE_EQ(b.m_alpha, 0.3);
+    EXPECT_DOUBLE_EQ(b.m_minR, 0.8);
+    EXPECT_DOUBLE_EQ(b.m_curR, 70.0);
+    EXPECT_TRUE(b.m_unified.m_blocks[0].m_opacityControl.m_enabled[vask::kInputPressure]);
+    EXPECT_FALSE(b.m_unified.m_blocks[0].m_sizeControl.m_enabled[vask::kInputPressure]);
+    EXPECT_EQ(editor.m_opacityLabel->text(), QStringLiteral("30 %"));
+    // The type it already has changes nothing.
+    brushes[0].m_alpha = 0.5;
+    editor.onTypeSelect();
+    EXPECT_DOUBLE_EQ(b.m_alpha, 0.5);
+
+    editor.m_name->setText(QStringLiteral("Renamed"));
+    editor.onBrushName(editor.m_name->text());
+    EXPECT_TRUE(b.m_name == u"Renamed");
+    editor.show();
+    editor.m_buttons->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(b.GetType(), original.GetType());
+    EXPECT_TRUE(b.m_name == original.m_name);
+    EXPECT_EQ(b.m_alpha, original.m_alpha);
+    EXPECT_EQ(b.m_curR, original.m_curR);
+    EXPECT_EQ(b.m_minR, original.m_minR);
+    EXPECT_EQ(b.m_unified.m_blocks[0].m_sizeControl.m_enabled[vask::kInputPressure],
+              original.m_unified.m_blocks[0].m_sizeControl.m_enabled[vask::kInputPressure]);
+}
+
+TEST_F(BrushEditTest, TipImagesComeFromTheBitmapFolderAndRevert)
+{
+    editor.getBrushInfo(&brushes[1], false, true);
+    ASSERT_TRUE(editor.m_tipList->isVisibleTo(&editor));
+    EXPECT_EQ(editor.m_tipList->itemText(0), QStringLiteral("-----"));
+    EXPECT_EQ(editor.m_tipList->count(), 3);
+    EXPECT_EQ(editor.m_tipList->currentText(), QStringLiteral("wide.png"));
+    editor.m_tipList->setCurrentIndex(editor.m_tipList->findText(QStringLiteral("small.png")));
+    editor.onBmpSelect();
+    EXPECT_TRUE(tipOf(brushes[1]) == u"small.png");
+    editor.m_tipList->setCurrentIndex(0);  // "-----" changes nothing
+    editor.onBmpSelect();
+    EXPECT_TRUE(tipOf(brushes[1]) == u"small.png");
+    editor.onCancel();
+    EXPECT_TRUE(tipOf(brushes[1]) == u"wide.png");
+
+    brushes[1].m_unified.m_blocks[0].GetTipAt(0).m_file = u"elsewhere.png";
+    editor.getBrushInfo(&brushes[1], false, true);
+    EXPECT_EQ(editor.m_tipList->currentText(), QStringLiteral("-----"));
+}
+
+TEST_F(BrushEditTest, TheGalleryPicksATipForTheEditor)
+{
+    editor.getBrushInfo(&brushes[1], false, true);
+    const int small = editor.m_tipList->findText(QStringLiteral("small.png"));
+    answerModal<DialogBrushMaterial>([small](DialogBrushMaterial* gallery) {
+        WidgetThumbList* list = gallery->m_list;
+        const int c = 64, columns = list->GetColumnCount();
+        const QPoint at(c * (small % columns) + 5, c * (small / columns) + 5);
+        movePointer(list, at);
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
+    });
+    editor.onBmpGallery();
+    EXPECT_EQ(editor.m_tipList->currentIndex(), small);
+    EXPECT_TRUE(tipOf(brushes[1]) == u"small.png");
+}
+
+TEST_F(BrushEditTest, OptionSlidersApplyAfterTheyRestOrOnRelease)
+{
+    brushes[0].SetType(vask::kBrushWatercolor);
+    editor.getBrushInfo(&brushes[0], false, true);
+    QSlider* slider = editor.m_optionPage->m_sliders[0];
+    ASSERT_TRUE(slider->isVisibleTo(editor.m_optionPage));
+    const int before = brushes[0].m_params.m_value[0];
+    const int moved = before == slider->maximum() ? before - 1 : before + 1;
+    slider->setValue(moved);
+    EXPECT_EQ(editor.m_optionPage->m_values[0]->text(),
+              QString::number(moved + brushes[0].m_params.m_shownOffset[0]));
+    EXPECT_EQ(brushes[0].m_params.m_value[0], before);
+    QTest::qWait(200);
+    EXPECT_EQ(brushes[0].m_params.m_value[0], before);  // still moving
+    EXPECT_TRUE(QTest::qWaitFor([&] { return brushes[0].m_params.m_value[0] == moved; }, 5000));
+
+    slider->setValue(before);
+    Q_EMIT slider->sliderReleased();
+    EXPECT_EQ(brushes[0].m_params.m_value[0], before);
+}
+
+TEST_F(BrushEditTest, TheEditorReopensWhereItWasHidden)
+{
+    editor.getBrushInfo(&brushes[0], false, true);
+    editor.show();
+    editor.move(40, 50);
+    editor.resize(editor.width() + 30, editor.height() + 20);
+    const QRect placed = editor.geometry();
+    editor.hide();
+    DialogBrushEdit second;
+    second.getBrushInfo(&brushes[0], false, true);
+    second.show();
+    EXPECT_EQ(second.geometry(), placed);
+    second.hide();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

@@ -1,0 +1,155 @@
+// test-program: own (makes its own Qt application object, one per process)
+// The brush editor's stroke preview, its pressure page frame, the parameter
+// captions by brush type and the texture list of the texture folder.
+#include "_manga/brush/brush_info.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/text_encoding.h"
+#include "dialogs/dialog_brush_edit_captions.h"
+#include "dialogs/dialog_brush_edit_preview.h"
+#include "text/text_tables.h"
+#include "widgets/widget_brush_control.h"
+
+#include "tests/support/window_test_main.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+bool samePixels(const vask::CImage32& a, const vask::CImage32& b)
+{
+    if (a.m_width != b.m_width || a.m_height != b.m_height)
+        return false;
+    for (int y = 0; y < a.m_height; ++y)
+        for (int x = 0; x < a.m_width; ++x)
+            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
+                return false;
+    return true;
+}
+
+void copyPixels(const vask::CImage32& from, vask::CImage32& to)
+{
+    to.Resize(from.m_width, from.m_height);
+    to.Copy(from);
+}
+
+TEST(BrushEditPreviewTest, TheSameBrushDrawsTheSamePictureAndBlocksDrawNothing)
+{
+    WidgetBrushEditPreview preview;
+    EXPECT_EQ(preview.sizeHint(), QSize(300, 120));
+    EXPECT_EQ(preview.renderImage().m_width, 300);
+    EXPECT_EQ(preview.renderImage().m_height, 100);
+    vask::CBrushInfo brush;
+    brush.SetSize(20, true);
+    preview.updateBrushPreview(&brush);
+    vask::CImage32 first;
+    copyPixels(preview.renderImage(), first);
+    preview.updateBrushPreview(&brush);
+    EXPECT_TRUE(samePixels(first, preview.renderImage()));
+    brush.SetSize(4, true);
+    preview.updateBrushPreview(&brush);
+    EXPECT_FALSE(samePixels(first, preview.renderImage()));
+
+    WidgetBrushEditPreview block;
+    block.m_index = 0;
+    vask::CImage32 before;
+    copyPixels(block.renderImage(), before);
+    block.updateBrushPreview(&brush);
+    EXPECT_TRUE(samePixels(before, block.renderImage()));
+}
+
+TEST(BrushEditPressureTest, FramesTheCurve)
+{
+    WidgetBrushEditPressure page;
+    EXPECT_EQ(page.sizeHint(), QSize(350, 50));
+    EXPECT_EQ(page.contentsMargins(), QMargins(4, 4, 4, 4));
+    EXPECT_EQ(page.m_curve->parentWidget(), &page);
+}
+
+struct CaptionSet {
+    QLabel labels[kBrushParamCaptions];
+    QLabel* pointers[kBrushParamCaptions];
+    CaptionSet()
+    {
+        for (int i = 0; i < kBrushParamCaptions; ++i) {
+            labels[i].setText(QStringLiteral("stored %1").arg(i));
+            pointers[i] = &labels[i];
+        }
+    }
+};
+
+TEST(BrushParamCaptionsTest, TypesSetTheirCaptionsAndKeepTheRest)
+{
+    struct Case { int type, slot, textId; const char* suffix; int tooltipId; };
+    const Case cases[] = {
+        {vask::kBrushEdge, 0, 34, " (%)", 0},   {vask::kBrushEdge2, 0, 34, " (px)", 0},
+        {vask::kBrushEdge2, 1, 69, "", 0},      {vask::kBrushErase, 0, 100, "", 0},
+        {vask::kBrushBitmap, 3, 42, "", 55},    {vask::kBrushBitmap, 8, 67, "", 0},
+        {vask::kBrushBitmapWc, 6, 54, "", 56},  {vask::kBrushScatter, 8, 28, "", 0},
+        {vask::kBrushRoller, 4, 45, "", 58},    {vask::kBrushRoller, 5, 46, "", 57},
+    };
+    for (const Case& c : cases) {
+        CaptionSet set;
+        vask::CBrushInfo brush;
+        brush.SetType(c.type);
+        setBrushParamCaptions(brush, set.pointers);
+        EXPECT_EQ(set.labels[c.slot].text(), textBrushEdit(c.textId) + QLatin1String(c.suffix)) << c.type;
+        if (c.tooltipId != 0) {
+            EXPECT_EQ(set.labels[c.slot].toolTip(), textBrushEdit(c.tooltipId)) << c.type;
+        }
+    }
+    EXPECT_EQ(textBrushEdit(34) + QLatin1String(" (%)"), QStringLiteral("Edge Width (%)"));
+
+    // Slots the table leaves empty, and types without a row, keep the stored names.
+    struct Kept { int type, slot; };
+    const Kept kept[] = {{vask::kBrushEdge, 2}, {vask::kBrushScatterMix, 6}, {vask::kBrushPen, 0}, {vask::kBrushMix, 1}};
+    for (const Kept& k : kept) {
+        CaptionSet set;
+        vask::CBrushInfo brush;
+        brush.SetType(k.type);
+        setBrushParamCaptions(brush, set.pointers);
+        EXPECT_EQ(set.labels[k.slot].text(), QStringLiteral("stored %1").arg(k.slot)) << k.type;
+    }
+}
+
+TEST(TextureListTest, ListsPngAndProjectFilesAfterTheEmptyRow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"Paper.PNG", "paper.jpg", "notes.txt"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QDir(folder.path()).mkdir(QStringLiteral("sub.png"));
+    const vask::WString saved = vask::GetBrushTextureFolder();
+    vask::SetBrushTextureFolder(vask::FromQString(folder.path() + QLatin1Char('/')));
+
+    QStringList names{QStringLiteral("old")};
+    QComboBox combo;
+    combo.addItem(QStringLiteral("old"));
+    fillTextureList(names, &combo, QStringLiteral("en:"));
+    EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("Paper.PNG")}));
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("---"));
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("Paper.PNG"));
+
+    vask::SetBrushTextureFolder(vask::FromQString(folder.filePath(QStringLiteral("missing/"))));
+    fillTextureList(names, &combo, QStringLiteral("en:"));
+    EXPECT_EQ(names, QStringList{QString()});
+    EXPECT_EQ(combo.count(), 1);
+    vask::SetBrushTextureFolder(saved);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
