@@ -9,4 +9,9 @@ public:
     void tick() {}
     // Offers every document an earlier run left in the auto-save folder.
     void recover() {}
+
+    // "env/autoSave": documents are saved at all; "env/autoSaveHistory":
+    // every saved file is kept.
+    bool enabled = true;
+    bool keepHistory = false;
 };

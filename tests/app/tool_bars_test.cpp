@@ -766,7 +766,7 @@ TEST(OptionBarSettingsTest, StoredKeysReachTheirWidgets)
                                          {"tool/bucketThre", 40},
                                          {"tool/BucketLeakChk", true},
                                          {"tool/BucketLeakCmbIdx", 4},
-                                         {"tool/brushCorrection", 41},
+                                         {"tool/brushCorrection", 60},
                                          {"tool/dotPixel", 2},
                                          {"tool/divideX", 9},
                                          {"tool/divideUnitY", 0},
@@ -786,7 +786,7 @@ TEST(OptionBarSettingsTest, StoredKeysReachTheirWidgets)
     EXPECT_TRUE(window.barBucketLeakLevel->isEnabled());
     EXPECT_EQ(window.barBucketLeakLevel->currentText(), QStringLiteral("+++++"));
     EXPECT_FALSE(window.barWandLeakLevel->isEnabled());
-    EXPECT_EQ(window.barBrushCorrection->currentText(), QStringLiteral("50"));
+    EXPECT_EQ(window.barBrushCorrection->currentText(), QStringLiteral("60"));
     EXPECT_EQ(window.barDotPx->currentText(), QStringLiteral("3"));
     EXPECT_EQ(window.barDivideX->value(), 9);
     EXPECT_EQ(window.barDivideUnitY->currentText(), QStringLiteral("pixel"));
