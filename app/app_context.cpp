@@ -34,24 +34,6 @@ QString dataLocation()
     return QFileInfo(locations.value(0)).absoluteFilePath();
 }
 
-void readInt(const QSettings& settings, const char* key, int& value)
-{
-    value = settings.value(QLatin1String(key), value).toInt();
-}
-
-void readBool(const QSettings& settings, const char* key, bool& value)
-{
-    value = settings.value(QLatin1String(key), value).toBool();
-}
-
-// A stored nearest-neighbour filter (0) is read as bilinear (1).
-void readFilter(const QSettings& settings, const char* key, int& value)
-{
-    readInt(settings, key, value);
-    if (value == 0 && settings.contains(QLatin1String(key)))
-        value = 1;
-}
-
 } // namespace
 
 AppContext* AppContext::instance()
@@ -101,17 +83,6 @@ void AppContext::handleKey(bool& refreshMenus, bool& swallow, QKeyEvent* key)
         m_altDown = press;
     const QString kind = press ? QStringLiteral("QEvent::KeyPress: ") : QStringLiteral("QEvent::KeyRelease: ");
     setDebugLabel(kKeyDebugLabel, kind + QString::number(key->key()));
-}
-
-void AppContext::readOptions(const QSettings& settings)
-{
-    readFilter(settings, "etc/transformFilter", m_transformFilter);
-    readFilter(settings, "etc/meshFilter", m_meshFilter);
-    readInt(settings, "etc/transformAnchor", m_transformAnchor);
-    readInt(settings, "env/jpeg", m_jpegQuality);
-    readBool(settings, "env/fullPath", m_showFullPath);
-    readBool(settings, "env/useMonitorProfile", m_useMonitorProfile);
-    readBool(settings, "env/referenceSync", m_referenceSync);
 }
 
 bool AppContext::configSwitchExists() const

@@ -45,10 +45,6 @@ public:
     // press or release and must go no further.
     void handleKeyEvent(bool& refreshMenus, bool& swallow, QEvent* e);
 
-    // The seven options of the main settings store; an absent key keeps the
-    // current value, a stored transform or mesh filter 0 becomes 1.
-    void readOptions(const QSettings& settings);
-
     // The configuration-switch marker file. Nothing names the file, so it
     // never exists and switching does nothing.
     bool configSwitchExists() const;

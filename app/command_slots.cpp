@@ -393,14 +393,6 @@ void MainWindow::onAnimeOnion3()
 {
 }
 
-void MainWindow::onHelpExportSettings()
-{
-}
-
-void MainWindow::onHelpImportSettings()
-{
-}
-
 void MainWindow::onHelpStrokeLog()
 {
 }

@@ -16,22 +16,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSettings>
 
 #include <algorithm>
-
-void MainWindow::readAutoThumbnailSettings(const QSettings& store)
-{
-    autoThumb = store.value(QStringLiteral("env/autoThumb"), autoThumb).toBool();
-    autoThumbFolder = store.value(QStringLiteral("env/autoThumbFolder"), autoThumbFolder).toString();
-    autoThumbMax = store.value(QStringLiteral("env/autoThumbMax"), autoThumbMax).toInt();
-}
 
 QString MainWindow::thumbnailFolderName(const QString& setting)
 {
     // Never the project's own folder, a folder above it or a path elsewhere.
     const bool plainName = !setting.isEmpty() && setting != QLatin1String(".") && setting != QLatin1String("..") &&
-                           !setting.contains(QLatin1Char('/'));
+                           !setting.contains(QLatin1Char('/')) && !setting.contains(QLatin1Char('\\'));
     return plainName ? setting : QStringLiteral("_thumb_");
 }
 
@@ -54,7 +46,7 @@ bool MainWindow::saveAutoThumbnail(WidgetCanvas* canvas, int& code)
     }
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     const QString base = vask::ToQString(vask::ReplaceFileExt(vask::GetFileName(name), vask::WString()));
-    const int box = std::max(1, window->autoThumbMax);
+    const int box = std::clamp(window->autoThumbMax, 16, 8192);
     const vask::TRect size = vask::GetFitAspectRect(box, box, doc->GetWidth(), doc->GetHeight());
     vask::CImage32 image;
     bool saved = false;

@@ -53,6 +53,7 @@ class PanelVisibility;
 struct PaletteEntry;
 class WindowStateManager;
 struct Ui_MainWindow;
+struct SettingKey;
 
 class MainWindow : public QMainWindow
 {
@@ -401,9 +402,7 @@ public:
     // a square of that many pixels.
     bool autoThumb = false;
     QString autoThumbFolder = QStringLiteral("_thumb_");
-    int autoThumbMax = 256;
-    // Reads the three thumbnail keys; an absent key keeps the start value.
-    void readAutoThumbnailSettings(const QSettings& store);
+    int autoThumbMax = 512;
     // After a project save: the thumbnail of the canvas's document. code: 0
     // written or switched off (true), 1 the document has no file, 2 the
     // folder could not be made, 3 the picture could not be written (false).
@@ -573,6 +572,48 @@ public:
     // file that cannot be read, is not of version 1 or holds no colour.
     bool importAco(const QString& path, int n);
     bool exportAco(const QString& path, int n);
+    // ---- key groups of the main settings file ----
+    // Each group's keys in reading and writing order (app/settings_keys.h).
+    std::vector<SettingKey> colorViewSettingKeys();
+    std::vector<SettingKey> toolSettingKeys();
+    std::vector<SettingKey> transformSettingKeys();
+    // The six channels of the colours to restore: read into fore and back,
+    // written from the brush environment.
+    std::vector<SettingKey> colorSettingKeys(uint32_t& fore, uint32_t& back);
+    std::vector<SettingKey> environmentSettingKeys();
+    std::vector<SettingKey> lateToolSettingKeys();
+    std::vector<SettingKey> animeSettingKeys();
+    // The groups read before the recent lists, with their start values and
+    // after-effects; then the gap, onion-skin and time-lapse groups.
+    void readSettingGroups(const QSettings& store);
+    void readLateSettingGroups(const QSettings& store);
+    // The colour channels over the brush environment's colours, then the
+    // colour panels refreshed.
+    void restoreColors(const QSettings& store);
+    // The option bars copied into the brush environment, then every group.
+    void writeSettingGroups(QSettings& store);
+    // "env/huion": pen samples skip the tablet's own sample handling.
+    bool huionTablet = false;
+    // "env/layerRemoveWarning": deleting a layer asks first.
+    bool layerRemoveWarning = false;
+    // "tool/frameWidth": the frame line width the comic-frame material dialog offers.
+    int frameLineWidth = 10;
+
+    // ---- settings backup, export and import ----
+    // Copies the user data (brush lists, sizes and folders, gradients,
+    // palettes, shortcuts, new-canvas history, colour profiles, templates)
+    // from source into target (both ending in "/"); reload: each copied group
+    // is read into the program again, else "_version.txt" is written.
+    void copySettings(const QString& target, const QString& source, bool reload);
+    // A copy of the user data in a new folder of the backup folder named by
+    // the date and time ("yyyyMMdd_hhmm", made unique); that folder.
+    QString backupSettings();
+    // The backup of that name copied into the settings folder and reloaded,
+    // after the current data was written and backed up. Nothing for a name
+    // that is no folder of the backup folder.
+    void importSettings(const QString& name);
+    // Off in tests: the export's answer Yes opens no file browser.
+    static bool browserEnabled;
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
@@ -1084,8 +1125,6 @@ private:
     void initLiquifyBar();
     void initPathBar();
     void initNullBar();
-    // The option bars' keys of the main settings, then "env/initAA".
-    void readOptionBarSettings(const QSettings& store);
     // The gap-size combo boxes enabled exactly while their "Close the gap" box is checked.
     void syncGapControls();
     // The brush bar's corner and from-centre widgets enabled for the chosen

@@ -66,14 +66,10 @@ void MainWindow::openSettings()
     }
     if (!settings->contains(QStringLiteral("main/windowState2")))
         setWindowState(QMainWindow::windowState() | Qt::WindowMaximized);
-    if (settings->contains(QStringLiteral("env/tabletAPI3"))) {
-        tabletApi = settings->value(QStringLiteral("env/tabletAPI3")).toInt();
-        applyTabletApi();
-    }
-    readOptionBarSettings(*settings);
-    readAutoThumbnailSettings(*settings);
-    AppContext::instance()->readOptions(*settings);
+    adjustIconSize = settings->value(QStringLiteral("main/adjustIconSize"), false).toBool();
+    readSettingGroups(*settings);
     AppContext::instance()->loadRecent(*settings);
+    readLateSettingGroups(*settings);
     const QVariant uuid = settings->value(QStringLiteral("uuid"));
     installationId = uuid.isNull() ? QUuid::createUuid().toString() : uuid.toString();
     setBrushTool();

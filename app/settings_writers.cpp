@@ -118,7 +118,7 @@ void MainWindow::saveSettings()
             settings->setValue(QLatin1String(panelVisibleKey(i)), !isPanelHidden(i));
         settings->setValue(QStringLiteral("statusBar/visible"), statusBar()->isVisible());
     }
-    settings->setValue(QStringLiteral("env/tabletAPI3"), tabletApi);
+    writeSettingGroups(*settings);
     if (!vask::SaveGradientList(vask::FromQString(gradXmlPath), gradients))
         reportFailedWrite(gradXmlPath);
     // A shorter list must leave no keys of the longer one behind.

@@ -18,7 +18,7 @@ namespace vask {
 
 namespace {
 
-const int32_t kRulerCm = 0;
+// Ruler units of the settings: 0 centimetres, 1 inches, 2 pixels.
 const int32_t kRulerInch = 1;
 const int32_t kRulerPixels = 2;
 const int32_t kUnitFirstTick = -9999999;
@@ -104,9 +104,8 @@ void CViewOverlay::DrawRulers()
 void CViewOverlay::DrawRuler(CImage32& ruler, const TRulerAxis& axis, std::vector<TRulerLabel>& labels)
 {
     labels.clear();
+    // A unit the settings file brought that is none of the three draws centimetres.
     const int32_t unit = m_view->GetDocConst()->GetSettings()->m_rulerType;
-    if (unit != kRulerCm && unit != kRulerInch && unit != kRulerPixels)
-        return;
     const bool rotated = m_view->GetViewTransform()->GetAngle() != 0.0;
     for (int32_t pass = 0; pass < (rotated ? 2 : 1); ++pass) {
         const int32_t sign = pass == 0 ? axis.m_direction : -axis.m_direction;
@@ -121,7 +120,7 @@ void CViewOverlay::DrawUnitTicks(CImage32& ruler, const TRulerAxis& axis, int32_
                                  std::vector<TRulerLabel>& labels)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
-    const bool cm = doc->GetSettings()->m_rulerType == kRulerCm;
+    const bool cm = doc->GetSettings()->m_rulerType != kRulerInch;
     const double unitPixels = cm ? CmToPixelF(1.0, doc->GetDpi()) : doc->GetDpi();
     const double zoom = m_view->GetViewTransform()->GetZoom();
     const double U = unitPixels * zoom;

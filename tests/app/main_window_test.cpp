@@ -103,39 +103,6 @@ TEST_F(MainWindowTest, ContextHasOneInstanceAndItsFolders)
     EXPECT_FALSE(context->configSwitchExists());
 }
 
-TEST_F(MainWindowTest, OptionsTakeStoredValuesAndNoNearestFilter)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const struct {
-        const char* key;
-        int stored;
-        int transformFilter;
-        int meshFilter;
-        int jpegQuality;
-    } cases[] = {
-        {nullptr, 0, 2, 2, 95},
-        {"etc/transformFilter", 0, 1, 2, 95},
-        {"etc/transformFilter", 2, 2, 2, 95},
-        {"etc/meshFilter", 0, 2, 1, 95},
-        {"env/jpeg", 80, 2, 2, 80},
-    };
-    AppContext* context = AppContext::instance();
-    for (const auto& c : cases) {
-        context->m_transformFilter = 2;
-        context->m_meshFilter = 2;
-        context->m_jpegQuality = 95;
-        QSettings settings(folder.filePath(QStringLiteral("Config.ini")), QSettings::IniFormat);
-        settings.clear();
-        if (c.key != nullptr)
-            settings.setValue(QLatin1String(c.key), c.stored);
-        context->readOptions(settings);
-        EXPECT_EQ(context->m_transformFilter, c.transformFilter) << (c.key ? c.key : "none");
-        EXPECT_EQ(context->m_meshFilter, c.meshFilter) << (c.key ? c.key : "none");
-        EXPECT_EQ(context->m_jpegQuality, c.jpegQuality) << (c.key ? c.key : "none");
-    }
-}
-
 TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)
 {
     ASSERT_FALSE(QFile::exists(dataPath("_Abort.dat")));

@@ -327,7 +327,7 @@ TEST(PaintOptionBarsTest, BarsHoldTheirWidgetsInOrderWithTheirStartStates)
     } cases[] = {
         {window.brushBar, 12,
          "|;Shape[ ];-combo:Line;|;-Select From Center[ ];|;-RoundCorner[ ];-combo:80;%;|;Symmetry[ ];"
-         "-combo:Bilateral;-button:Specify Center;|;Anti-aliasing (Global)[x];|;Stabilizer (Global);combo:0;|;"
+         "-combo:Bilateral;-button:Specify Center;|;Anti-aliasing (Global)[x];|;Stabilizer (Global);combo:2;|;"
          "Zero Pressure on Both Ends[ ]"},
         {window.dotBar, 0,
          "Shape[ ];-combo:Line;|;combo:1;pixel;|;Opacity;slider:3..255=255;100%;|;Anti-aliasing[ ];|;Symmetry[ ];"
@@ -766,7 +766,7 @@ TEST(OptionBarSettingsTest, StoredKeysReachTheirWidgets)
                                          {"tool/bucketThre", 40},
                                          {"tool/BucketLeakChk", true},
                                          {"tool/BucketLeakCmbIdx", 4},
-                                         {"tool/brushCorrection", 41},
+                                         {"tool/brushCorrection", 60},
                                          {"tool/dotPixel", 2},
                                          {"tool/divideX", 9},
                                          {"tool/divideUnitY", 0},
@@ -786,8 +786,8 @@ TEST(OptionBarSettingsTest, StoredKeysReachTheirWidgets)
     EXPECT_TRUE(window.barBucketLeakLevel->isEnabled());
     EXPECT_EQ(window.barBucketLeakLevel->currentText(), QStringLiteral("+++++"));
     EXPECT_FALSE(window.barWandLeakLevel->isEnabled());
-    EXPECT_EQ(window.barBrushCorrection->currentText(), QStringLiteral("50"));
-    EXPECT_EQ(window.barDotPx->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(window.barBrushCorrection->currentText(), QStringLiteral("60"));
+    EXPECT_EQ(window.barDotPx->currentText(), QStringLiteral("2"));
     EXPECT_EQ(window.barDivideX->value(), 9);
     EXPECT_EQ(window.barDivideUnitY->currentText(), QStringLiteral("pixel"));
     EXPECT_FALSE(window.barTextAA->isChecked());

@@ -227,12 +227,13 @@ TEST_F(PaletteTest, LockedPaletteStillPicksButNeverMoves)
 TEST_F(PaletteTest, LargePaletteAndLockFromTheColorMenu)
 {
     WidgetColorHistory* history = UIHub::instance()->m_widgetColorHistory;
-    theMainWindow()->onColorLargePalette();
-    EXPECT_EQ(m_palette->swatchScale(), 1.3);
-    EXPECT_EQ(history->m_list->m_list.CellSize(), 18);
+    // Without "color/largePalette" the start shows the large swatches.
     theMainWindow()->onColorLargePalette();
     EXPECT_EQ(m_palette->swatchScale(), 1.0);
     EXPECT_EQ(history->m_list->m_list.GetScale(), 1.0);
+    theMainWindow()->onColorLargePalette();
+    EXPECT_EQ(m_palette->swatchScale(), 1.3);
+    EXPECT_EQ(history->m_list->m_list.CellSize(), 18);
     theMainWindow()->onColorLockPalette();
     EXPECT_TRUE(m_palette->isLocked());
     theMainWindow()->onColorLockPalette();

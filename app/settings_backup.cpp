@@ -1,0 +1,149 @@
+// Settings backup, export and import: the user data of the settings folder
+// copied into a dated sub-folder of "_backup_settings", and a chosen backup
+// copied back and reloaded into the running program.
+#include "app/main_window.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/core/wait_cursor.h"
+#include "app/app_context.h"
+#include "app/user_data_names.h"
+#include "dialogs/dialog_settings_import.h"
+#include "text/text_tables.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_palette.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+// The program version written into every backup.
+const char kVersionText[] = "2.13.26";
+
+// After the step the target holds the source's file, or no file when the
+// source has none. The copy goes through a temporary beside the target, so
+// a failed copy keeps the old file.
+void copyDataFile(const QString& target, const QString& source)
+{
+    if (!QFileInfo(source).isFile()) {
+        QFile::remove(target);
+        return;
+    }
+    vask::CopyFileOverwrite(vask::FromQString(source), vask::FromQString(target));
+}
+
+// The target keeps its sub-folders but loses its own files, then takes the
+// source's tree; it exists afterwards even without a source.
+void copyDataFolder(const QString& target, const QString& source)
+{
+    vask::DeleteFilesInFolder(target);
+    vask::CopyFolder(target, source);
+}
+
+bool answeredOk(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                QMessageBox::StandardButton yes)
+{
+    return QMessageBox::question(parent, QString(), text, buttons, QMessageBox::NoButton) == yes;
+}
+
+// A backup's name is one folder name: nothing that leads out of the backup folder.
+bool isBackupName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+bool MainWindow::browserEnabled = true;
+
+void MainWindow::copySettings(const QString& target, const QString& source, bool reload)
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    QDir().mkpath(target);
+    for (const QString& name : {brushListFileName(), eraserListFileName(), brushSizeFileName()})
+        copyDataFile(target + name, source + name);
+    for (const QString& name :
+         {brushBitmapFolderName(), brushScriptFolderName(), brushTextureFolderName(), brushPathFolderName()})
+        copyDataFolder(target + name, source + name);
+    if (reload) {
+        openSettingsBrush();
+        openSettingsBrushGroup();
+        openSettingsBrushSize();
+        widgetBrush->brushList->updateList();
+    }
+    copyDataFile(target + gradientListFileName(), source + gradientListFileName());
+    if (reload)
+        loadGradients();
+    for (int slot = 0; slot < WidgetPaletteList::kPaletteCount; ++slot)
+        copyDataFile(target + paletteFileName(slot), source + paletteFileName(slot));
+    if (reload) {
+        openSettingsColorPalette();
+        widgetPalette->m_list->relayout();
+    }
+    copyDataFile(target + shortcutFileName(), source + shortcutFileName());
+    if (reload)
+        reloadShortcuts();
+    copyDataFile(target + newHistoryFileName(), source + newHistoryFileName());
+    copyDataFolder(target + iccProfileFolderName(), source + iccProfileFolderName());
+    copyDataFolder(target + newTemplateFolderName(), source + newTemplateFolderName());
+    if (!reload) {
+        QFile version(target + QStringLiteral("_version.txt"));
+        if (version.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            version.write(kVersionText, sizeof kVersionText - 1);
+    }
+    vask::EndWaitCursor(cursor);
+}
+
+QString MainWindow::backupSettings()
+{
+    QString folder = backupSettingsFolder + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmm"));
+    if (QFileInfo::exists(folder)) {
+        // The claimed name is an empty file; the backup replaces it by a folder.
+        folder = vask::ToQString(vask::MakeUniqueFileName(vask::FromQString(folder)));
+        QFile::remove(folder);
+    }
+    folder += QLatin1Char('/');
+    copySettings(folder, AppContext::instance()->m_dataFolder, false);
+    return folder;
+}
+
+void MainWindow::onHelpExportSettings()
+{
+    if (!answeredOk(this, textTool(314), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
+        return;
+    saveAllSettings();
+    const QString folder = backupSettings();
+    const QString done = textTool(313) + QStringLiteral("\n\n") + folder;
+    if (answeredOk(this, done, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) && browserEnabled)
+        openFolderInBrowser(folder);
+}
+
+void MainWindow::onHelpImportSettings()
+{
+    auto* dialog = new DialogSettingsImport(nullptr);
+    if (dialog->exec() == QDialog::Accepted) {
+        const QString name = dialog->selectedBackup();
+        if (!name.isEmpty() &&
+            answeredOk(this, textTool(315), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
+            importSettings(name);
+    }
+    delete dialog;
+}
+
+void MainWindow::importSettings(const QString& name)
+{
+    const QString source = backupSettingsFolder + name + QLatin1Char('/');
+    if (!isBackupName(name) || !QFileInfo(source).isDir())
+        return;
+    // The data replaced is kept as a backup of its own, so the import can be undone.
+    saveAllSettings();
+    backupSettings();
+    copySettings(AppContext::instance()->m_dataFolder, source, true);
+}

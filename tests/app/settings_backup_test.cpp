@@ -1,0 +1,165 @@
+// test-program: own (makes its own Qt application object, one per process)
+// Settings export into dated backup folders and the import of a backup with
+// the reload of what it brought.
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "dialogs/dialog_settings_import.h"
+#include "text/text_tables.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_palette.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString dataPath(const QString& name)
+{
+    return AppContext::instance()->m_dataFolder + name;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList backups()
+{
+    return QDir(dataPath(QStringLiteral("_backup_settings"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                                         QDir::Name);
+}
+
+class SettingsBackupTest : public ::testing::Test
+{
+protected:
+    SettingsBackupTest()
+    {
+        const QString folder = AppContext::instance()->m_dataFolder;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile::remove(dataPath(QStringLiteral("_Abort.dat")));
+        AppContext::instance()->m_closing = false;
+        MainWindow::browserEnabled = false;
+        m_window.reset(new MainWindow);
+    }
+
+    ~SettingsBackupTest() override
+    {
+        m_window->close();
+        MainWindow::browserEnabled = true;
+    }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(SettingsBackupTest, ExportCopiesTheUserDataIntoANewDatedFolderEachTime)
+{
+    writeFile(dataPath(QStringLiteral("brush_bitmap/a.png")), "a");
+    writeFile(dataPath(QStringLiteral("brush_bitmap/sub/b.png")), "b");
+    QStringList texts;
+    for (int round = 0; round < 2; ++round) {
+        MessageBoxesAnswered boxes;
+        m_window->onHelpExportSettings();
+        texts = boxes.m_texts;
+    }
+    const QStringList folders = backups();
+    ASSERT_EQ(folders.size(), 2) << "the second export of the minute gets a folder of its own";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d{4}$")).match(folders[0]).hasMatch()) << folders[0].toStdString();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], textTool(314));
+    const QString second = dataPath(QStringLiteral("_backup_settings/")) + folders[1] + QLatin1Char('/');
+    EXPECT_EQ(texts[1], textTool(313) + QStringLiteral("\n\n") + second);
+    for (const QString& folder : folders) {
+        const QString root = dataPath(QStringLiteral("_backup_settings/")) + folder + QLatin1Char('/');
+        EXPECT_EQ(bytesOf(root + QStringLiteral("_version.txt")), QByteArray("2.13.26"));
+        for (const char* item : {"BrushNew.xml", "EraserNew.xml", "BrushSize.ini", "grad.xml", "Palette.ini",
+                                 "brush_bitmap/a.png", "brush_bitmap/sub/b.png"})
+            EXPECT_TRUE(QFile::exists(root + QLatin1String(item))) << item;
+        for (const char* folderItem : {"brush_script", "brush_texture", "brush_path", "icc_profile", "new_template"})
+            EXPECT_TRUE(QFileInfo(root + QLatin1String(folderItem)).isDir()) << folderItem;
+        for (const char* notCopied : {"Config.ini", "ColorHistory.ini", "Language.ini", "_backup_settings"})
+            EXPECT_FALSE(QFile::exists(root + QLatin1String(notCopied))) << notCopied;
+    }
+}
+
+TEST_F(SettingsBackupTest, ExportAnsweredCancelWritesNothing)
+{
+    answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+    m_window->onHelpExportSettings();
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+// A backup without a brush list and without palette 4: the built-in brushes
+// and an empty slot come back; copied folders lose the files the backup does
+// not have; the replaced data stays as a backup of its own.
+TEST_F(SettingsBackupTest, ImportReplacesAndReloadsTheCopiedGroupsAndBacksUpTheOldData)
+{
+    const QString old = dataPath(QStringLiteral("_backup_settings/old/"));
+    writeFile(old + QStringLiteral("Palette.ini"), "[0]\nname=one\nr=1\ng=2\nb=3\n");
+    writeFile(old + QStringLiteral("brush_bitmap/keep.png"), "k");
+    writeFile(dataPath(QStringLiteral("brush_bitmap/gone.png")), "g");
+    writeFile(dataPath(QStringLiteral("brush_bitmap/sub/stay.png")), "s");
+    WidgetBrushList* brushes = m_window->widgetBrush->brushList;
+    brushes->m_brushes.resize(3);
+    m_window->widgetPalette->m_list->m_palettes[3].resize(2);
+    m_window->saveAllSettings();
+    const QByteArray history = bytesOf(dataPath(QStringLiteral("ColorHistory.ini")));
+    const QByteArray config = bytesOf(dataPath(QStringLiteral("Config.ini")));
+
+    m_window->importSettings(QStringLiteral("old"));
+
+    EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("BrushNew.xml"))));
+    EXPECT_EQ(brushes->m_brushes.size(), 1u) << "the built-in set";
+    ASSERT_EQ(m_window->widgetPalette->m_list->m_palettes[0].size(), 1u);
+    EXPECT_EQ(m_window->widgetPalette->m_list->m_palettes[0][0].m_color, 0xFF010203u);
+    EXPECT_TRUE(m_window->widgetPalette->m_list->m_palettes[3].empty());
+    EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("brush_bitmap/gone.png"))));
+    EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("brush_bitmap/sub/stay.png"))));
+    EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("brush_bitmap/keep.png"))));
+    EXPECT_EQ(bytesOf(dataPath(QStringLiteral("ColorHistory.ini"))), history);
+    EXPECT_EQ(bytesOf(dataPath(QStringLiteral("Config.ini"))), config);
+
+    const QStringList folders = backups();
+    ASSERT_EQ(folders.size(), 2);
+    const QString automatic = dataPath(QStringLiteral("_backup_settings/")) +
+                              folders[folders[0] == QLatin1String("old") ? 1 : 0] + QLatin1Char('/');
+    EXPECT_TRUE(QFile::exists(automatic + QStringLiteral("BrushNew.xml")));
+    EXPECT_TRUE(QFile::exists(automatic + QStringLiteral("brush_bitmap/gone.png")));
+    EXPECT_TRUE(QFile::exists(automatic + QStringLiteral("Palette4.ini")));
+}
+
+TEST_F(SettingsBackupTest, ANameOutsideTheBackupFolderOrNoChoiceImportsNothing)
+{
+    writeFile(dataPath(QStringLiteral("outside/Palette.ini")), "[0]\nname=one\nr=1\ng=2\nb=3\n");
+    const size_t colours = m_window->widgetPalette->m_list->m_palettes[0].size();
+    for (const char* name : {"../outside", "", "missing"})
+        m_window->importSettings(QLatin1String(name));
+    answerModal<QDialog>([](QDialog* dialog) { dialog->accept(); });
+    m_window->onHelpImportSettings();
+    EXPECT_EQ(m_window->widgetPalette->m_list->m_palettes[0].size(), colours);
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
