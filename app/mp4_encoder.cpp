@@ -131,9 +131,10 @@ QString Mp4Encoder::videoCodec(const QString& program)
 
 QStringList Mp4Encoder::arguments(int fps, const QString& codec)
 {
-    return {QStringLiteral("-framerate"), QString::number(fps), QStringLiteral("-i"),   QStringLiteral("%06d.png"),
-            QStringLiteral("-v"),         QStringLiteral("error"), QStringLiteral("-stats"), QStringLiteral("-nostdin"),
-            QStringLiteral("-vcodec"),    codec,                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+    return {QStringLiteral("-framerate"), QString::number(fps),      QStringLiteral("-i"),
+            QStringLiteral("%06d.png"),   QStringLiteral("-v"),        QStringLiteral("error"),
+            QStringLiteral("-stats"),     QStringLiteral("-nostdin"),  QStringLiteral("-vcodec"),
+            codec,                        QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),
             QStringLiteral("out.mp4")};
 }
 

@@ -99,17 +99,28 @@ int documentFps(const vask::CMangaDoc& doc)
     return doc.GetAnime()->GetFps();
 }
 
+// The export's target from the save dialog (proposing the desktop folder),
+// then the document's frame list and base layer; "" when cancelled.
+QString askAnimationTarget(WidgetCanvas* window, int caption, const QString& filter, std::vector<int32_t>& frames,
+                           int32_t& base)
+{
+    const QString path = FileDialog::getSaveFileName(window, textFile(caption), vask::GetDesktopFolder(), filter);
+    if (!path.isEmpty())
+        frames = window->mangaCanvas()->GetDoc()->GetAnime()->GetFrameLayers(base);
+    return path;
+}
+
 } // namespace
 
 bool WidgetCanvas::fileExportAGIF()
 {
     vask::CMangaDoc& doc = *canvas->GetDoc();
-    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportAgif), vask::GetDesktopFolder(),
-                                                     QStringLiteral("Animated GIF (*.gif)"));
+    std::vector<int32_t> frames;
+    int32_t base = 0;
+    const QString path =
+        askAnimationTarget(this, kFileExportAgif, QStringLiteral("Animated GIF (*.gif)"), frames, base);
     if (path.isEmpty())
         return false;
-    int32_t base = 0;
-    const std::vector<int32_t> frames = doc.GetAnime()->GetFrameLayers(base);
     std::unique_ptr<DialogAGIF> dialog(new DialogAGIF);
     dialog->setFrameRate(documentFps(doc));
     if (dialog->exec() != QDialog::Accepted)
@@ -134,12 +145,11 @@ bool WidgetCanvas::fileExportAGIF()
 bool WidgetCanvas::fileExportAPNG()
 {
     vask::CMangaDoc& doc = *canvas->GetDoc();
-    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportApng), vask::GetDesktopFolder(),
-                                                     QStringLiteral("APNG (*.png)"));
+    std::vector<int32_t> frames;
+    int32_t base = 0;
+    const QString path = askAnimationTarget(this, kFileExportApng, QStringLiteral("APNG (*.png)"), frames, base);
     if (path.isEmpty())
         return false;
-    int32_t base = 0;
-    const std::vector<int32_t> frames = doc.GetAnime()->GetFrameLayers(base);
     std::unique_ptr<DialogAPNG> dialog(new DialogAPNG);
     dialog->setFrameRate(documentFps(doc));
     if (dialog->exec() != QDialog::Accepted)
@@ -175,12 +185,11 @@ bool WidgetCanvas::fileExportMP4()
     if (mp4Encoder != nullptr)
         return false;
     vask::CMangaDoc& doc = *canvas->GetDoc();
-    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportAgif), vask::GetDesktopFolder(),
-                                                     QStringLiteral("MP4 (*.mp4)"));
+    std::vector<int32_t> frames;
+    int32_t base = 0;
+    const QString path = askAnimationTarget(this, kFileExportAgif, QStringLiteral("MP4 (*.mp4)"), frames, base);
     if (path.isEmpty())
         return false;
-    int32_t base = 0;
-    const std::vector<int32_t> frames = doc.GetAnime()->GetFrameLayers(base);
     std::unique_ptr<DialogMP4> dialog(new DialogMP4);
     dialog->setFrameRate(documentFps(doc));
     if (dialog->exec() == 0)

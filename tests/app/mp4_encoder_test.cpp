@@ -192,7 +192,8 @@ TEST_F(Mp4EncoderTest, MissingProgramFailsAtOnceWithoutATemporaryFolder)
     EXPECT_EQ(1, errors.count());
     EXPECT_EQ(1, finished.count());
     ASSERT_FALSE(g_messages.isEmpty());
-    EXPECT_TRUE(g_messages.last().startsWith(QStringLiteral("invalid ffmpeg executable: \""))) << g_messages.last().toStdString();
+    EXPECT_TRUE(g_messages.last().startsWith(QStringLiteral("invalid ffmpeg executable: \"")))
+        << g_messages.last().toStdString();
     EXPECT_EQ(before, QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
 }
 

@@ -215,7 +215,8 @@ TEST_F(AnimationExportTest, Mp4ThroughFfmpegHasEvenSidesAndEveryFrame)
                           QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path("anim.mp4")});
     ASSERT_TRUE(probe.waitForFinished(60000));
     const QString report = QString::fromUtf8(probe.readAllStandardOutput());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("codec_name=(h264|mpeg4)")).match(report).hasMatch()) << report.toStdString();
+    const QRegularExpression codec(QStringLiteral("codec_name=(h264|mpeg4)\n"));
+    EXPECT_TRUE(codec.match(report).hasMatch()) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("width=640\n"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("height=480\n"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("r_frame_rate=12/1\n"))) << report.toStdString();
