@@ -337,62 +337,6 @@ void MainWindow::onColorImportPalette()
     widgetPalette->syncPalette();
 }
 
-void MainWindow::onAnimeMode()
-{
-}
-
-void MainWindow::onAnimeNextPrev()
-{
-}
-
-void MainWindow::onAnimeNextPrevLoop()
-{
-}
-
-void MainWindow::onAnimeBase()
-{
-}
-
-void MainWindow::onAnimeSettings()
-{
-}
-
-void MainWindow::onAnimeBright()
-{
-}
-
-void MainWindow::onAnimeOpacity()
-{
-}
-
-void MainWindow::onAnimeUpper()
-{
-}
-
-void MainWindow::onAnimeLower()
-{
-}
-
-void MainWindow::onAnimeTimeline()
-{
-}
-
-void MainWindow::onAnimeTimelineSettings()
-{
-}
-
-void MainWindow::onAnimeOnion1()
-{
-}
-
-void MainWindow::onAnimeOnion2()
-{
-}
-
-void MainWindow::onAnimeOnion3()
-{
-}
-
 void MainWindow::onHelpStrokeLog()
 {
 }

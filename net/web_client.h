@@ -7,6 +7,13 @@
 
 namespace VornelNet {
 
+// Whether posts can be sent: the web client is not built yet, so never.
+// The sharing actions say their post is not ready and send nothing.
+inline bool isReady()
+{
+    return false;
+}
+
 inline QNetworkReply* postPixivSketch()
 {
     return nullptr;

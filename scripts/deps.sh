@@ -13,6 +13,7 @@ PACKAGES=(
   libopencv-imgproc-dev
   python3 python3-snappy python3-psd-tools python3-pil apngdis imagemagick
   pngcheck gifsicle icoutils apngasm libpng-dev
+  ffmpeg
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
   xvfb xauth

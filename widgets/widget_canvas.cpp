@@ -157,6 +157,7 @@ void WidgetCanvas::setupDocumentView()
     }
     if (canvas->GetEdit() != nullptr)
         canvas->GetEdit()->SetCanvasWindow(this);
+    createContextActions();
     applyDisplayProfile();
 }
 
@@ -168,10 +169,6 @@ void WidgetCanvas::applyDisplayProfile()
         return;
     canvas->GetDoc()->GetColorManager()->LoadDisplayProfile(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
 }
-
-void WidgetCanvas::showProductMenuOfCurrent(int32_t) {}
-
-void WidgetCanvas::showPixivMenuOfCurrent(int32_t) {}
 
 QString WidgetCanvas::documentId() const
 {
@@ -346,8 +343,6 @@ void WidgetCanvas::scrollBarChanged()
     if (mainWindow() != nullptr)
         mainWindow()->mangaUpdate(UpdateFlags::NAVI);
 }
-
-void WidgetCanvas::timerEvent(QTimerEvent*) {}
 
 // ---- enter and leave ----
 

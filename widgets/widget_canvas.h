@@ -24,6 +24,7 @@
 #include <map>
 #include <vector>
 
+class Mp4Encoder;
 class QAction;
 class QCloseEvent;
 class QCursor;
@@ -233,12 +234,26 @@ public:
     // largest of the same aspect inside it, never larger than the document.
     static QSize exportSize(int width, int height, bool limited, int limitWidth, int limitHeight);
 
-    // ---- animation exports and time-lapse. Not built yet: they do nothing ----
-    bool fileExportAGIF() { return false; }
-    bool fileExportAPNG() { return false; }
-    bool fileExportMP4() { return false; }
-    void fileLapseBegin() {}
-    void fileLapseEnd(bool askConvert) { (void)askConvert; }
+    // ---- animation exports (true when the file was written) ----
+    bool fileExportAGIF();
+    bool fileExportAPNG();
+    // Refused while an MP4 export of this window runs.
+    bool fileExportMP4();
+
+    // ---- time-lapse recording ----
+    // The options dialog, then the file dialog, then startLapse.
+    void fileLapseBegin();
+    // Starts recording into the path; false, with the indicator hidden again,
+    // when the file cannot be written.
+    bool startLapse(const QString& path);
+    // Stops a recording; with askConvert, offers to convert it into a GIF.
+    void fileLapseEnd(bool askConvert);
+
+    // ---- canvas button menus ----
+    void showProductMenu();
+    void showPixivMenu();
+    // The eight context actions of the button menus, made once.
+    void createContextActions();
 
 Q_SIGNALS:
     void closed(WidgetCanvas* canvas);
@@ -261,6 +276,14 @@ public Q_SLOTS:
     void onScrollBarReleased();
     void onScrollAction(int action);
     void scrollBarChanged();
+    void onActVornelClear(bool checked);
+    void onActVornelGetShare(bool checked);
+    void onActVornelGetWeb(bool checked);
+    void onActVornelWork(bool checked);
+    void onActVornelBeginLapse(bool checked);
+    void onActVornelEndLapse(bool checked);
+    void onActVornelPixivShare(bool checked);
+    void onActVornelPixivWeb(bool checked);
 
 public:
     bool penDown = false;
@@ -306,6 +329,8 @@ public:
     QScrollBar* horizontalBar = nullptr;
     QScrollBar* verticalBar = nullptr;
     bool scrollTouched = false;
+    // The running MP4 export's encoder (a child of the window), else null.
+    Mp4Encoder* mp4Encoder = nullptr;
 
 private:
     // kind 0 right, 1 left, 3 mirror; label starts the benchmark line.

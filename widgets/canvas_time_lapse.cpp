@@ -1,0 +1,137 @@
+// Time-lapse recording of a canvas window and the window's 100 ms upkeep
+// tick, which drives the recorder and the controller's periodic work.
+#include "widgets/widget_canvas.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_overlay.h"
+#include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/core/timing.h"
+#include "_manga/document/manga_doc.h"
+#include "app/debug_log.h"
+#include "app/main_window.h"
+#include "dialogs/dialog_lapse.h"
+#include "text/text_tables.h"
+#include "widgets/apng_gif_conversion.h"
+#include "widgets/file_dialog.h"
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTimerEvent>
+
+#include <memory>
+
+namespace {
+
+const int kFileSaveFailed = 3;
+const int kFileSavingLapse = 21;
+const int kFileConvertLapse = 22;
+const int kLapseFrameSide = 720;
+const uint32_t kLapseFps = 15;
+
+} // namespace
+
+void WidgetCanvas::fileLapseBegin()
+{
+    MainWindow* window = mainWindow();
+    if (window == nullptr)
+        return;
+    std::unique_ptr<DialogLapse> dialog(new DialogLapse);
+    dialog->loadOptions(window->timelapseMirror, window->timelapseSelect, window->timelapseDraft);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    dialog->storeOptions(window->timelapseMirror, window->timelapseSelect, window->timelapseDraft);
+    dialog.reset();
+    const QString path = FileDialog::getSaveFileName(this, textFile(kFileSavingLapse),
+                                                     window->saveFolder() + QLatin1Char('/'),
+                                                     QStringLiteral("APNG (*.png)"));
+    if (path.isEmpty())
+        return;
+    if (!startLapse(path))
+        QMessageBox::warning(this, QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path,
+                             QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+bool WidgetCanvas::startLapse(const QString& path)
+{
+    if (timeLapse.IsRecording())
+        return false;
+    MainWindow* window = mainWindow();
+    vask::TViewMark* indicator = canvas->GetView()->GetOverlay()->GetMark(kRecordingButton);
+    indicator->m_visible = true;
+    const bool mirror = window != nullptr && window->timelapseMirror;
+    const bool select = window != nullptr && window->timelapseSelect;
+    const bool draft = window == nullptr || window->timelapseDraft;
+    if (!timeLapse.Open(vask::FromQString(path), kLapseFrameSide, kLapseFrameSide, kLapseFps, mirror, select,
+                        draft)) {
+        indicator->m_visible = false;
+        qWarning("time-lapse file cannot be written: %s", qPrintable(path));
+        return false;
+    }
+    recordingStart = static_cast<int>(vask::GetTimeMs());
+    if (window != nullptr)
+        window->setSaveFolderFromFile(path);
+    return true;
+}
+
+void WidgetCanvas::fileLapseEnd(bool askConvert)
+{
+    canvas->GetView()->GetOverlay()->GetMark(kRecordingButton)->m_visible = false;
+    if (!timeLapse.IsRecording())
+        return;
+    timeLapse.Finish();
+    debugLog(QStringLiteral("Time-lapse End"));
+    const QString report = vask::ToQString(timeLapse.GetEndReport());
+    debugLog(report.mid(report.indexOf(QStringLiteral("Cache: "))));
+    if (askConvert && QMessageBox::question(this, QString(), textFile(kFileConvertLapse),
+                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        ConvertApngToGifDialog(vask::ToQString(timeLapse.GetPath()));
+    onUpdate();
+}
+
+namespace {
+
+// A recording of the always-record switch: the time-lapse folder + the start
+// time, the name claimed so that two starts in one second keep apart.
+void startAutomaticLapse(WidgetCanvas* window, const QString& folder)
+{
+    const QString slash = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    const QString name = folder + slash + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss")) +
+                         QStringLiteral(".png");
+    const vask::WString claimed = vask::MakeUniqueFileName(vask::FromQString(name));
+    if (claimed.empty())
+        return;
+    if (!window->startLapse(vask::ToQString(claimed)))
+        vask::RemoveFile(claimed);
+}
+
+} // namespace
+
+void WidgetCanvas::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != upkeepTimerId || canvas->GetDoc()->IsBusy())
+        return;
+    MainWindow* window = mainWindow();
+    bool longHold = false;
+    bool repaint = false;
+    const uint32_t flags = canvas->TimerTick(longHold, repaint);
+    if (longHold)
+        debugLog(QStringLiteral("Long Hold"));
+    if (flags != 0 && window != nullptr)
+        window->mangaUpdate(flags);
+    if (repaint)
+        canvas->RepaintDirty(this);
+    if (window != nullptr && window->timelapseAlways && placed && !timeLapse.IsRecording())
+        startAutomaticLapse(this, window->timelapseFolder);
+    if (timeLapse.IsRecording()) {
+        vask::WString line;
+        if (timeLapse.Tick(*canvas, &line))
+            debugLog(vask::ToQString(line));
+    }
+    if (scrollTouched) {
+        scrollBarChanged();
+        scrollTouched = false;
+    }
+}
