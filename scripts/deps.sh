@@ -15,7 +15,7 @@ PACKAGES=(
   pngcheck gifsicle icoutils apngasm libpng-dev
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

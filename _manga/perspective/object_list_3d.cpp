@@ -25,10 +25,10 @@ namespace vask {
 namespace {
 
 const int kCtrlKey = 17;
-const TPixel32 kBlack{0xFF000000u};
-const TPixel32 kWhite{0xFFFFFFFFu};
-const TPixel32 kRed{0xFFFF0000u};
-const TPixel32 kGrey{0xFF808080u};
+const TPixel32 kListInk{0xFF000000u};
+const TPixel32 kListPaper{0xFFFFFFFFu};
+const TPixel32 kEyeMark{0xFFFF0000u};
+const TPixel32 kSwatchRim{0xFF808080u};
 const int32_t kDragShift = 10;
 
 WString Sizes(std::initializer_list<double> values)
@@ -251,19 +251,19 @@ void C3DObjectList::PaintRow(int32_t index, int32_t eyeMode, CImageView& row)
         row.BlendRect(e, 0, w - e, h, GetAccentLightColor(), dark ? 196 : 128);
     if (index == m_hovered && eyeMode == 0 && m_dragSource == -1)
         row.BlendRect(e, 0, w - e, h, GetAccentLightColor(), 24);
-    DrawRectOutline(row, 0, 0, e, h, kBlack, 128);
+    DrawRectOutline(row, 0, 0, e, h, kListInk, 128);
     if (object.m_visible) {
         const bool camera = object.IsCamera();
-        FillDisc(row, e / 2, h / 2, ScaleUIF(5), dark ? kWhite : kBlack, dark ? 160 : (camera ? 16 : 64));
-        FillDisc(row, e / 2, h / 2, ScaleUIF(2.5), kWhite, dark ? 160 : (camera ? 24 : 96));
+        FillDisc(row, e / 2, h / 2, ScaleUIF(5), dark ? kListPaper : kListInk, dark ? 160 : (camera ? 16 : 64));
+        FillDisc(row, e / 2, h / 2, ScaleUIF(2.5), kListPaper, dark ? 160 : (camera ? 24 : 96));
     }
     if ((eyeMode == 1 && index == m_hovered) || (eyeMode == 2 && index != m_hovered))
-        row.BlendRect(0, 0, e, h, kRed, 12);
+        row.BlendRect(0, 0, e, h, kEyeMark, 12);
     PaintRowTexts(object, index == m_scene->GetCurrentIndex(), row);
-    DrawRectOutline(row, 0, 0, w, h, kBlack, 255);
+    DrawRectOutline(row, 0, 0, w, h, kListInk, 255);
     if (!object.IsCamera()) {
         const int32_t s = ScaleUI(10);
-        row.FillRect(w - s - 6, h - s - ScaleUI(5) - 1, s + 2, s + 2, kGrey);
+        row.FillRect(w - s - 6, h - s - ScaleUI(5) - 1, s + 2, s + 2, kSwatchRim);
         row.FillRect(w - s - 5, h - s - ScaleUI(5), s, s, TPixel32{object.m_color});
     }
 }

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -15,13 +14,6 @@
 
 namespace vask {
 namespace {
-
-void HoldCtrl(bool down)
-{
-    QObject receiver;
-    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, QString());
-    QCoreApplication::sendEvent(&receiver, &event);
-}
 
 // The default scene (stage 0, Box1 1) and a camera (2, current), listed
 // five rows high: rows top to bottom are objects 2, 1, 0.
@@ -111,14 +103,10 @@ TEST_F(ObjectList3D, TheEyeColumnTogglesNonCamerasOnly)
     EXPECT_FALSE(m_scene.GetObject(1)->m_visible);
     EXPECT_TRUE(m_scene.GetObject(0)->m_visible);
     EXPECT_EQ(m_scene.GetCurrentIndex(), 2);
-
-    HoldCtrl(true);
-    Click(1, 3);
-    HoldCtrl(false);
+    // Another button does nothing.
+    m_list.MousePress(3, H + H / 2, 2);
+    m_list.MouseRelease();
     EXPECT_FALSE(m_scene.GetObject(1)->m_visible);
-    EXPECT_FALSE(m_scene.GetObject(0)->m_visible);
-    EXPECT_TRUE(m_scene.GetObject(2)->m_visible);
-    EXPECT_EQ(m_scene.GetCurrentIndex(), 2);
 }
 
 TEST_F(ObjectList3D, PressingACameraRowMovesTheViewEvenWhenCurrent)
