@@ -2,23 +2,15 @@
 #include "_manga/perspective/object_list_3d.h"
 
 #include "_manga/perspective/camera_3d.h"
+#include "tests/support/held_key.h"
 #include "tests/support/scene_3d.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QObject>
 
 #include <gtest/gtest.h>
 
 namespace vask {
 namespace {
-
-void SendCtrl(QEvent::Type type)
-{
-    QObject receiver;
-    QKeyEvent event(type, Qt::Key_Control, Qt::NoModifier, QString());
-    QCoreApplication::sendEvent(&receiver, &event);
-}
 
 // Held keys come from the application's key events.
 TEST(ObjectList3DKeys, CtrlOnAnEyeTogglesEveryOtherObjectButCameras)
@@ -38,11 +30,11 @@ TEST(ObjectList3DKeys, CtrlOnAnEyeTogglesEveryOtherObjectButCameras)
     const int h = C3DObjectList::RowHeight();
     list.Resize(200, 4 * h);
     // Rows top to bottom: 3, 2, 1, 0; Box1's eye is in the third row.
-    SendCtrl(QEvent::KeyPress);
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Control);
     list.MouseMove(3, 2 * h + 5);
     list.MousePress(3, 2 * h + 5, 1);
     list.MouseRelease();
-    SendCtrl(QEvent::KeyRelease);
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Control);
     EXPECT_TRUE(scene.GetObject(1)->m_visible);
     EXPECT_FALSE(scene.GetObject(0)->m_visible);
     EXPECT_TRUE(scene.GetObject(2)->m_visible);
