@@ -85,6 +85,7 @@ void MainWindow::onHelpRestoreGrads()
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     gradients.clear();
     vask::makeDefaultGradients(gradients);
+    selectFirstGradient();
     if (isGradientEditorVisible())
         refreshGradientEditor();
     vask::EndWaitCursor(cursor);

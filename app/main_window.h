@@ -389,7 +389,7 @@ public:
     // The dock layout saved when that command hid the panels.
     QByteArray panelsState;
     bool hideBrushCursor = false;
-    bool saveKzpFast = false;
+    bool saveKzpFast = true;
     // "timelapse/always": every canvas records a time-lapse.
     bool timelapseAlways = false;
     // "timelapse/mirror", "timelapse/select", "timelapse/draft": what a

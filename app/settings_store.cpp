@@ -12,6 +12,7 @@
 #include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
 #include "app/settings_lists.h"
+#include "dialogs/dialog_grad_edit.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_color_history.h"
@@ -150,6 +151,8 @@ void MainWindow::loadGradients()
 {
     gradients.clear();
     vask::LoadGradientList(vask::FromQString(gradXmlPath), gradients);
-    if (gradients.empty())
+    if (gradients.empty()) {
         vask::makeDefaultGradients(gradients);
+        selectFirstGradient();
+    }
 }

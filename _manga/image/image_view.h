@@ -52,6 +52,8 @@ public:
     void DrawPart(QPainter* painter, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t sw, int32_t sh) const;
     // The part inside the rectangle at its own position.
     void DrawRect(QPainter* painter, const TRect& rect) const;
+    // The pixels as a QImage, for a QPainter that draws into them.
+    QImage* GetQImage() { return m_image; }
     // The same for a rectangle given by its inclusive corners.
     void DrawCorners(QPainter* painter, const QRect& corners) const;
 

@@ -1,5 +1,7 @@
 #include "_manga/perspective/scene_3d.h"
 
+#include <utility>
+
 namespace vask {
 
 C3DScene::C3DScene()
@@ -118,6 +120,19 @@ C3DObject* C3DScene::Duplicate(int32_t* index)
     if (index != nullptr)
         *index = at;
     return object;
+}
+
+void C3DScene::MoveObject(int32_t from, int32_t to)
+{
+    if (GetObject(from) == nullptr || GetObject(to) == nullptr)
+        return;
+    const int32_t step = to > from ? 1 : -1;
+    for (int32_t i = from; i != to; i += step) {
+        std::swap(m_objects[i], m_objects[i + step]);
+        std::swap(m_flags[i], m_flags[i + step]);
+    }
+    m_current = to;
+    m_currentFlag = to;
 }
 
 void C3DScene::Delete()

@@ -69,6 +69,10 @@ public:
     void SetSelected(int32_t index, bool selected);
     // A valid index becomes current and the only selected object.
     void SelectOnly(int32_t index);
+    // The object at from, with its selection flag, moves to index to (the
+    // objects between shift by one) and becomes current. Nothing unless
+    // both indices are valid.
+    void MoveObject(int32_t from, int32_t to);
 
     // Naming counters of the editor, stored in the project file.
     int32_t m_cameraCount = 0;

@@ -1,23 +1,15 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/perspective/camera_control_3d.h"
 
+#include "tests/support/held_key.h"
 #include "tests/support/scene_3d.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QObject>
 
 #include <gtest/gtest.h>
 
 namespace vask {
 namespace {
-
-void SendKey(QEvent::Type type, int qtKey)
-{
-    QObject receiver;
-    QKeyEvent event(type, qtKey, Qt::NoModifier, QString());
-    QCoreApplication::sendEvent(&receiver, &event);
-}
 
 // Held keys come from the application's key events.
 TEST(CameraControl3DKeys, HeldKeysChooseTheDrag)
@@ -38,7 +30,7 @@ TEST(CameraControl3DKeys, HeldKeysChooseTheDrag)
     EXPECT_TRUE(control.IsPlainClick());
 
     // Ctrl turns camera mode back into moving the object.
-    SendKey(QEvent::KeyPress, Qt::Key_Control);
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Control);
     EXPECT_FALSE(control.IsCameraDrag());
     EXPECT_FALSE(control.IsPlainClick());
     control.Press(nullptr, 100, 100, 1);
@@ -48,7 +40,7 @@ TEST(CameraControl3DKeys, HeldKeysChooseTheDrag)
     EXPECT_EQ(0, camera.m_ry);
 
     // Alt with Ctrl zooms one half wheel step per move, whatever the distance dragged.
-    SendKey(QEvent::KeyPress, Qt::Key_Alt);
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Alt);
     EXPECT_TRUE(control.IsZoomDrag());
     control.Press(nullptr, 100, 100, 1);
     EXPECT_EQ(0, control.Move(nullptr, 100, 150));
@@ -62,10 +54,10 @@ TEST(CameraControl3DKeys, HeldKeysChooseTheDrag)
     EXPECT_EQ(1, scene.GetCurrentIndex());
 
     // Alt alone orbits even without camera mode.
-    SendKey(QEvent::KeyRelease, Qt::Key_Control);
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Control);
     control.m_cameraMode = false;
     EXPECT_TRUE(control.IsCameraDrag());
-    SendKey(QEvent::KeyRelease, Qt::Key_Alt);
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Alt);
     EXPECT_FALSE(control.IsCameraDrag());
     EXPECT_TRUE(control.IsPlainClick());
 }
