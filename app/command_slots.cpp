@@ -161,6 +161,10 @@ void MainWindow::onLayerMaterialProperty()
 {
 }
 
+void MainWindow::editMaterialProperty()
+{
+}
+
 void MainWindow::onLayerMaterialDivide()
 {
 }

@@ -569,6 +569,10 @@ public:
     void requestBrushDownload(int item);
     void requestTemplateDownload(int item);
 
+    // Canvas window context: the frame property dialog of the current
+    // layer's current material (the material property button's hook).
+    void editMaterialProperty();
+
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
     // down, runs a document job or is event-locked: commands then return

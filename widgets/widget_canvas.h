@@ -261,6 +261,15 @@ public Q_SLOTS:
     void onScrollBarReleased();
     void onScrollAction(int action);
     void scrollBarChanged();
+    // The context actions of the canvas buttons' menus (the toggle state is ignored).
+    void onActVornelClear(bool checked);
+    void onActVornelGetShare(bool checked);
+    void onActVornelGetWeb(bool checked);
+    void onActVornelWork(bool checked);
+    void onActVornelBeginLapse(bool checked);
+    void onActVornelEndLapse(bool checked);
+    void onActVornelPixivShare(bool checked);
+    void onActVornelPixivWeb(bool checked);
 
 public:
     bool penDown = false;
@@ -308,6 +317,9 @@ public:
     bool scrollTouched = false;
 
 private:
+    // The edit context's material-property hook, and the eight context
+    // actions made once and connected to their slots.
+    void setupContextActions();
     // kind 0 right, 1 left, 3 mirror; label starts the benchmark line.
     void turnCanvas(int kind, const QString& label);
     // The controller freed; the document's auto-save files removed with its last view.
