@@ -161,10 +161,6 @@ void MainWindow::onLayerMaterialProperty()
 {
 }
 
-void MainWindow::editMaterialProperty()
-{
-}
-
 void MainWindow::onLayerMaterialDivide()
 {
 }
@@ -585,4 +581,8 @@ void MainWindow::refreshColors()
         widgetPalette->syncPalette();
     refreshGradientEditor();
     updateGradPreview(0);
+}
+
+void MainWindow::editMaterialProperty()
+{
 }

@@ -13,6 +13,7 @@
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/edit/select_ops.h"
 #include "_manga/image/image.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
@@ -262,6 +263,47 @@ TEST_F(CommandsTest, AFullDocumentRefusesEveryAddAndMaskCommand)
         (target->*command)();
     EXPECT_EQ(doc()->GetLayerCount(), vask::CMangaDoc::kMaxLayers);
     EXPECT_EQ(undo()->GetCount(), count);
+}
+
+// The mask commands on the current layer, each one step: enabling a layer
+// without a mask records nothing.
+TEST_F(CommandsTest, MaskCommandsRecordTheirSteps)
+{
+    const int count = undo()->GetCount();
+    window->onLayerEnableLM();
+    EXPECT_EQ(undo()->GetCount(), count);
+    window->onLayerAddLM();
+    ASSERT_TRUE(layer()->HasMask());
+    EXPECT_EQ(lastCaption(), "Layer Mask");
+    window->onLayerEnableLM();
+    EXPECT_FALSE(layer()->GetMask()->IsEnabled());
+    EXPECT_EQ(lastCaption(), "Enable LM");
+    window->onLayerApplyLM();
+    EXPECT_EQ(lastCaption(), "Apply Mask");
+    window->onLayerRemoveLM();
+    EXPECT_FALSE(layer()->HasMask());
+    EXPECT_EQ(lastCaption(), "Remove Mask");
+    EXPECT_EQ(undo()->GetCount(), count + 4);
+}
+
+// With the folder-type setting on, a new folder blends normally (mode 1)
+// and its record has no caption.
+TEST_F(CommandsTest, FolderTypeSettingMakesNormalFolders)
+{
+    vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
+    const int32_t folderType = settings->m_layerFolderType;
+    for (const int32_t type : {1, 0}) {
+        settings->m_layerFolderType = type;
+        const int count = undo()->GetCount();
+        window->onLayerAddFolder();
+        ASSERT_TRUE(layer()->IsFolder()) << type;
+        EXPECT_EQ(undo()->GetCount(), count + 1);
+        EXPECT_EQ(lastCaption(), type != 0 ? "" : "Layer Add (Folder)");
+        if (type != 0) {
+            EXPECT_EQ(layer()->GetMode(), 1);
+        }
+    }
+    settings->m_layerFolderType = folderType;
 }
 
 // The free transform starts only on a layer with pixels. Undo then steps
@@ -582,6 +624,17 @@ TEST_F(CommandsTest, PasteChoosesTheSourceOrAsks)
     canvas->paste();
     EXPECT_EQ(doc()->GetLayerCount(), layers + 3);
     EXPECT_EQ(lastCaption(), "Paste Own Clipboard");
+
+    // One layer with a mask cannot stand for a plain image either: the question comes.
+    doc()->SelectLayers({doc()->GetCurrentIndex()});
+    layer()->CreateMask(true);
+    engine->GetOwnClipboard()->Store(engine, doc());
+    layer()->DeleteMask();
+    ASSERT_FALSE(engine->IsLayerClipboardPlain());
+    const int asked = doc()->GetLayerCount();
+    answerModal<DialogClipSelect>([](DialogClipSelect* dialog) { dialog->reject(); });
+    canvas->paste();
+    EXPECT_EQ(doc()->GetLayerCount(), asked);
 
     // Only the layer clipboard: taken without a question.
     QGuiApplication::clipboard()->clear();
