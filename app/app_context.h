@@ -24,7 +24,8 @@ class QSettings;
 class QWidget;
 class WidgetCanvas;
 
-// Drops the current canvas's running free transform without applying it.
+// Drops the current canvas's running free transform without applying it;
+// a selection lifted by the move tool stays for endFloating to put down.
 void discardCurrentTransform();
 
 // Stores the monitor profile file the colour system reports for the screen;

@@ -374,3 +374,7 @@ void MainWindow::refreshColors()
     refreshGradientEditor();
     updateGradPreview(0);
 }
+
+void MainWindow::editMaterialProperty()
+{
+}

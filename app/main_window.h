@@ -614,6 +614,9 @@ public:
     void importSettings(const QString& name);
     // Off in tests: the export's answer Yes opens no file browser.
     static bool browserEnabled;
+    // Canvas window context: the frame property dialog of the current
+    // layer's current material (the material property button's hook).
+    void editMaterialProperty();
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer

@@ -125,6 +125,9 @@ void AppContext::toggleTransform(int kind)
 
 void discardCurrentTransform()
 {
-    if (WidgetCanvas* canvas = currentCanvas())
+    WidgetCanvas* canvas = currentCanvas();
+    // A selection lifted by the move tool is no command's transform: it
+    // floats until endFloating puts it down.
+    if (canvas != nullptr && !transformOf(canvas)->IsToolStarted())
         canvas->cancelTransform();
 }

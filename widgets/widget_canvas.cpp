@@ -155,19 +155,28 @@ void WidgetCanvas::setupDocumentView()
             view->GetOverlay()->SetMaterialIcon(i, icon);
         }
     }
-    if (canvas->GetEdit() != nullptr)
+    if (canvas->GetEdit() != nullptr) {
         canvas->GetEdit()->SetCanvasWindow(this);
+        installMaterialPropertiesHook();
+    }
     createContextActions();
     applyDisplayProfile();
 }
 
 void WidgetCanvas::applyDisplayProfile()
 {
+    vask::CColorManager* manager = canvas->GetDoc()->GetColorManager();
     const vask::WString path = vask::GetDisplayProfilePath();
     vask::CMemBlock bytes;
-    if (path.empty() || !bytes.LoadFile(path))
-        return;
-    canvas->GetDoc()->GetColorManager()->LoadDisplayProfile(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
+    bool changed = false;
+    if (!path.empty() && bytes.LoadFile(path))
+        changed = manager->LoadDisplayProfile(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
+    const bool useMonitor = AppContext::instance()->m_useMonitorProfile;
+    changed = changed || manager->GetUseDisplayProfile() != useMonitor;
+    manager->SetUseDisplayProfile(useMonitor);
+    // Transforms made before keep their old output profile until rebuilt.
+    if (changed)
+        manager->ResetTransforms();
 }
 
 QString WidgetCanvas::documentId() const

@@ -276,6 +276,7 @@ public Q_SLOTS:
     void onScrollBarReleased();
     void onScrollAction(int action);
     void scrollBarChanged();
+    // The context actions of the canvas buttons' menus (the toggle state is ignored).
     void onActVornelClear(bool checked);
     void onActVornelGetShare(bool checked);
     void onActVornelGetWeb(bool checked);
@@ -333,6 +334,8 @@ public:
     Mp4Encoder* mp4Encoder = nullptr;
 
 private:
+    // The edit context's material-property hook.
+    void installMaterialPropertiesHook();
     // kind 0 right, 1 left, 3 mirror; label starts the benchmark line.
     void turnCanvas(int kind, const QString& label);
     // The controller freed; the document's auto-save files removed with its last view.

@@ -103,8 +103,7 @@ void applyFilter(WidgetCanvas* canvas, int index)
 
 void cancelCurrentTransform()
 {
-    if (WidgetCanvas* canvas = currentCanvas())
-        canvas->cancelTransform();
+    discardCurrentTransform();
 }
 
 // ---- the free-transform bar ----

@@ -84,5 +84,6 @@ protected:
 };
 
 // Cancels the current canvas's free transform, when one runs: the layers get
-// their pixels from before it back and the bars are hidden.
+// their pixels from before it back and the bars are hidden. A selection
+// lifted by the move tool is left to endFloating (discardCurrentTransform).
 void cancelCurrentTransform();

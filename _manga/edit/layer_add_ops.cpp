@@ -39,7 +39,8 @@ CMangaLayer* CreateLayerOfKind(CMangaDoc& doc, int32_t kind, const char*& captio
     switch (kind) {
     case 0:
     case 1: {
-        caption = "Layer Add (Folder)";
+        // The normal-blend folder of the folder-type setting is recorded without a caption.
+        caption = kind == 0 ? "Layer Add (Folder)" : "";
         CMangaLayer* folder = doc.AddFolder(&index, true);
         if (folder != nullptr)
             folder->SetMode(kind == 0 ? kFolderThrough : kFolderNormal);
@@ -50,7 +51,7 @@ CMangaLayer* CreateLayerOfKind(CMangaDoc& doc, int32_t kind, const char*& captio
         return doc.AddLayer1(&index, true);
     case 3:
     case 8:
-        caption = "Layer Add (8bpp)";
+        caption = kind == 3 ? "Layer Add (8bpp)" : "";
         return doc.AddLayer8(&index, true, 0);
     case 4:
         caption = "Layer Add (16bpp)";
@@ -62,7 +63,7 @@ CMangaLayer* CreateLayerOfKind(CMangaDoc& doc, int32_t kind, const char*& captio
         caption = "Layer Add (64bpp)";
         return doc.AddLayer64(&index, true, false);
     case 7:
-        caption = doc.Is16BitsPerChannel() ? "Layer Add (64bpp)" : "Layer Add (32bpp)";
+        caption = "";
         return doc.Is16BitsPerChannel() ? doc.AddLayer64(&index, true, false) : doc.AddLayer32(&index, true, false);
     case 9:
         caption = "Layer Add (Vector)";

@@ -1,5 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/brush/brush_env.h"
+#include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
@@ -7,10 +8,12 @@
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/geometry_d.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/edit/select_ops.h"
 #include "_manga/image/image.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
@@ -19,14 +22,21 @@
 #include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
+#include "app/app_context.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_bg_color.h"
 #include "dialogs/dialog_clip_select.h"
+#include "dialogs/dialog_cms.h"
 #include "dialogs/dialog_grid.h"
+#include "dialogs/dialog_guide.h"
+#include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 #include "widgets/widget_transform.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/painted_pixels.h"
 #include "tests/support/window_test_main.h"
 #include "tests/widgets/main_window_canvas.h"
 
@@ -38,7 +48,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
+#include <QDoubleSpinBox>
 #include <QTabWidget>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +71,7 @@ protected:
         window = theMainWindow();
         window->tabletApi = 0;
         canvas = openMainCanvas(200, 150);
+        canvas->setupDocumentView();
         canvas->placed = true;
         canvas->updateLayout();
         vask::GetMangaEngine()->GetToolState()->SetBrushTool();
@@ -71,6 +85,17 @@ protected:
     vask::CViewTransform* view() const { return manga()->GetView()->GetViewTransform(); }
     double angleDegrees() const { return view()->GetAngle() * 180.0 / kPi; }
     std::string lastCaption() const { return undo()->GetRecord(undo()->m_index - 1)->caption; }
+    vask::CMangaLayer* layer() const { return doc()->GetLayer(doc()->GetCurrentIndex()); }
+    // The current layer's pixel at a document point (which may lie beyond the canvas).
+    vask::TPixel32 pixelAt(int x, int y) const
+    {
+        const vask::CImageTile32& image = layer()->m_image32;
+        const int bx = x - layer()->GetOfsX();
+        const int by = y - layer()->GetOfsY();
+        if (bx < 0 || by < 0 || bx >= image.m_width || by >= image.m_height)
+            return vask::TPixel32{0};
+        return image.GetPixel(bx, by);
+    }
 
     // A press of the left button through the controller: the tool input holds the pointer down.
     void pressPointer()
@@ -240,6 +265,47 @@ TEST_F(CommandsTest, AFullDocumentRefusesEveryAddAndMaskCommand)
     EXPECT_EQ(undo()->GetCount(), count);
 }
 
+// The mask commands on the current layer, each one step: enabling a layer
+// without a mask records nothing.
+TEST_F(CommandsTest, MaskCommandsRecordTheirSteps)
+{
+    const int count = undo()->GetCount();
+    window->onLayerEnableLM();
+    EXPECT_EQ(undo()->GetCount(), count);
+    window->onLayerAddLM();
+    ASSERT_TRUE(layer()->HasMask());
+    EXPECT_EQ(lastCaption(), "Layer Mask");
+    window->onLayerEnableLM();
+    EXPECT_FALSE(layer()->GetMask()->IsEnabled());
+    EXPECT_EQ(lastCaption(), "Enable LM");
+    window->onLayerApplyLM();
+    EXPECT_EQ(lastCaption(), "Apply Mask");
+    window->onLayerRemoveLM();
+    EXPECT_FALSE(layer()->HasMask());
+    EXPECT_EQ(lastCaption(), "Remove Mask");
+    EXPECT_EQ(undo()->GetCount(), count + 4);
+}
+
+// With the folder-type setting on, a new folder blends normally (mode 1)
+// and its record has no caption.
+TEST_F(CommandsTest, FolderTypeSettingMakesNormalFolders)
+{
+    vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
+    const int32_t folderType = settings->m_layerFolderType;
+    for (const int32_t type : {1, 0}) {
+        settings->m_layerFolderType = type;
+        const int count = undo()->GetCount();
+        window->onLayerAddFolder();
+        ASSERT_TRUE(layer()->IsFolder()) << type;
+        EXPECT_EQ(undo()->GetCount(), count + 1);
+        EXPECT_EQ(lastCaption(), type != 0 ? "" : "Layer Add (Folder)");
+        if (type != 0) {
+            EXPECT_EQ(layer()->GetMode(), 1);
+        }
+    }
+    settings->m_layerFolderType = folderType;
+}
+
 // The free transform starts only on a layer with pixels. Undo then steps
 // the transform's own saved states and pushes nothing; at the first state it
 // cancels the transform and hides its bar.
@@ -281,28 +347,247 @@ TEST_F(CommandsTest, SelectionModeButtonsKeepExactlyOneChecked)
     window->onSelectNew();
 }
 
-// Trimming to a 50 x 40 selection: No keeps the cut-off pixels (the canvas
-// shrinks, the layer does not), Cancel leaves everything.
+// Trimming to the 50 x 40 selection at (60, 50), one ink pixel inside and
+// one outside: Cancel leaves the document as it was; No keeps the outside
+// pixel in the layer beyond the new canvas; Yes cuts it away.
 TEST_F(CommandsTest, TrimmingAnswersDecideTheOutsidePixels)
 {
-    vask::SelectAll(manga()->GetEdit());
-    vask::SelectClear(manga()->GetEdit());
-    ASSERT_FALSE(doc()->HasSelection());
     canvas->trimming();  // no selection: no question, nothing
     EXPECT_EQ(doc()->GetWidth(), 200);
 
-    vask::SelectAll(manga()->GetEdit());
-    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+    const vask::TPixel32 ink{0xFF204060u};
+    layer()->m_image32.SetPixel(10, 10, ink);
+    layer()->m_image32.SetPixel(70, 60, ink);
+    doc()->GetCurrentSelectMask()->GetMask().FillRect(60, 50, 50, 40, vask::TPixel8{255});
+    ASSERT_TRUE(doc()->HasSelection());
+    const std::string before = vask::Fingerprint(*doc());
+
+    answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+    canvas->trimming();
+    EXPECT_EQ(vask::Fingerprint(*doc()), before) << vask::LineDiff(before, vask::Fingerprint(*doc()));
+
+    answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    canvas->trimming();
+    EXPECT_EQ(doc()->GetWidth(), 50);
+    EXPECT_EQ(doc()->GetHeight(), 40);
+    EXPECT_EQ(lastCaption(), "Trimming");
+    EXPECT_EQ(pixelAt(10, 10).m_v, ink.m_v);
+    EXPECT_EQ(pixelAt(-50, -40).m_v, ink.m_v);
+    canvas->undo();
+    EXPECT_EQ(vask::Fingerprint(*doc()), before) << vask::LineDiff(before, vask::Fingerprint(*doc()));
+
+    answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    canvas->trimming();
+    EXPECT_EQ(doc()->GetWidth(), 50);
+    EXPECT_EQ(pixelAt(10, 10).m_v, ink.m_v);
+    EXPECT_EQ(pixelAt(-50, -40).m_v, 0u);
+    EXPECT_EQ(vask::CountPainted(layer()->m_image32).m_count, 1);
+}
+
+// Redo first ends a running free transform: applied (one "Transform"
+// record) when it was changed, only ended when not.
+TEST_F(CommandsTest, RedoDuringAFreeTransformAppliesItFirst)
+{
+    const vask::TPixel32 ink{0xFF000000u};
+    layer()->m_image32.SetPixel(10, 10, ink);
+    vask::CTransformSession* session = manga()->GetView()->GetTransformSession();
+    for (const bool moved : {false, true}) {
+        window->onSelectTransform();
+        ASSERT_TRUE(session->IsActive());
+        if (moved)
+            session->SetOffsetX(20.0);
         const int count = undo()->GetCount();
-        answerModal<QMessageBox>([answer](QMessageBox* box) { box->button(answer)->click(); });
-        canvas->trimming();
-        if (answer == QMessageBox::Cancel) {
-            EXPECT_EQ(undo()->GetCount(), count);
-        } else {
-            EXPECT_EQ(undo()->GetCount(), count + 1);
-            EXPECT_EQ(lastCaption(), "Trimming");
+        window->onEditRedo();
+        EXPECT_FALSE(session->IsActive()) << moved;
+        EXPECT_TRUE(window->widgetCentral()->transformBar()->isHidden()) << moved;
+        EXPECT_EQ(undo()->GetCount(), count + (moved ? 1 : 0));
+    }
+    EXPECT_EQ(lastCaption(), "Transform");
+    EXPECT_EQ(pixelAt(30, 10).m_v, ink.m_v);
+    EXPECT_EQ(pixelAt(10, 10).m_v, 0u);
+}
+
+// A selection lifted by the move tool floats until a command puts it down:
+// every guarded command first records the move, then runs.
+TEST_F(CommandsTest, GuardedCommandsPutAFloatingSelectionDownFirst)
+{
+    using TCommand = void (MainWindow::*)();
+    const struct {
+        TCommand command;
+        const char* caption;
+    } cases[] = {{&MainWindow::onLayerAdd32, "Layer Add (32bpp)"},
+                 {&MainWindow::onEditMirror, "Rotate (Mirror)"},
+                 {&MainWindow::onSelectAll, "Select (All)"}};
+    const vask::TPixel32 ink{0xFF000000u};
+    vask::CTransformSession* session = manga()->GetView()->GetTransformSession();
+    MainWindow* const target = window;
+    for (const auto& c : cases) {
+        const int index = doc()->GetCurrentIndex();
+        layer()->m_image32.Fill(vask::TPixel32{0});
+        layer()->m_image32.SetPixel(10, 10, ink);
+        session->Begin(true);
+        session->SetOffsetX(5.0);
+        ASSERT_TRUE(session->IsToolStarted());
+        const TCommand command = c.command;
+        (target->*command)();
+        EXPECT_FALSE(session->IsActive()) << c.caption;
+        EXPECT_EQ(undo()->GetRecord(undo()->m_index - 2)->caption, "Transform") << c.caption;
+        EXPECT_EQ(lastCaption(), c.caption);
+        if (command == &MainWindow::onLayerAdd32) {
+            EXPECT_EQ(doc()->GetLayer(index)->m_image32.GetPixel(15, 10).m_v, ink.m_v);
+        }
+        doc()->SetCurrentLayer(index);
+    }
+}
+
+// While the canvas thread holds a queued press, no command touches the
+// document, even with the pointer flag already cleared; once the queue
+// drains the same command runs.
+TEST_F(CommandsTest, CommandsRefuseWhileCanvasEventsAreQueued)
+{
+    vask::GetMangaEngine()->GetToolState()->SetSelectRectTool();
+    vask::TPenState pen;
+    canvas->canvasThread->Enqueue(vask::kCanvasPress, 50.0, 50.0, pen, -1, vask::kContactMouse);
+    for (int i = 0; i < 2000 && canvas->canvasThread->GetReadIndex() < 1; ++i)
+        QThread::msleep(1);
+    ASSERT_TRUE(canvas->canvasThread->IsBusy());
+    manga()->GetEdit()->GetToolInput()->SetMouseDown(false);
+    ASSERT_FALSE(window->isMenuForbidden());
+    const std::string before = vask::Fingerprint(*doc());
+    const int count = undo()->GetCount();
+    using TCommand = void (MainWindow::*)();
+    const TCommand commands[] = {&MainWindow::onLayerAdd32, &MainWindow::onEditRotateLeft, &MainWindow::onSelectAll,
+                                 &MainWindow::onEditUndo,   &MainWindow::onEditRedo,       &MainWindow::onLayerAddLM};
+    MainWindow* const target = window;
+    for (const TCommand command : commands)
+        (target->*command)();
+    EXPECT_EQ(undo()->GetCount(), count);
+    EXPECT_EQ(vask::Fingerprint(*doc()), before) << vask::LineDiff(before, vask::Fingerprint(*doc()));
+
+    canvas->canvasThread->Enqueue(vask::kCanvasRelease, 50.0, 50.0, pen, -1, vask::kContactMouse);
+    for (int i = 0; i < 2000 && canvas->canvasThread->IsBusy(); ++i)
+        QThread::msleep(1);
+    ASSERT_FALSE(canvas->canvasThread->IsBusy());
+    window->onLayerAdd32();
+    EXPECT_EQ(lastCaption(), "Layer Add (32bpp)");
+    vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+}
+
+// The material property button's hook opens the frame properties, then
+// ends the pointer gesture that pressed the button.
+TEST_F(CommandsTest, MaterialPropertyHookEndsThePointerGesture)
+{
+    vask::CMangaEdit::TToolModeCallback hook = manga()->GetEdit()->GetMaterialPropertiesHook();
+    ASSERT_NE(hook, nullptr);
+    vask::GetMangaEngine()->GetToolState()->SetSelectRectTool();
+    pressPointer();
+    hook(manga()->GetEdit());
+    EXPECT_FALSE(manga()->GetEdit()->GetToolInput()->IsMouseDown());
+    EXPECT_FALSE(window->isMenuForbidden());
+    vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+}
+
+// The background dialog records a step only for a change: the same colour
+// on an opaque background records nothing, on a transparent one a step
+// that turns transparency off; Cancel puts colour and transparency back.
+TEST_F(CommandsTest, BackgroundColourRecordsOnlyAChange)
+{
+    const uint32_t start = doc()->GetBackgroundColor();
+    const uint32_t other = 0xFF112233u;
+    const struct {
+        bool transparent;
+        bool accept;
+        uint32_t chosen;
+        int records;
+    } cases[] = {{false, true, start, 0}, {true, true, start, 1}, {true, false, other, 0}, {false, true, other, 1}};
+    for (const auto& c : cases) {
+        doc()->SetCheckerBG(c.transparent);
+        const uint32_t before = doc()->GetBackgroundColor();
+        const int count = undo()->GetCount();
+        answerModal<DialogBgColor>([&c](DialogBgColor* dialog) {
+            dialog->setColor(c.chosen);
+            if (c.accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        window->onViewBG();
+        EXPECT_EQ(undo()->GetCount(), count + c.records) << c.transparent << c.accept;
+        EXPECT_EQ(doc()->IsCheckerBG(), c.transparent && c.records == 0);
+        EXPECT_EQ(doc()->GetBackgroundColor(), c.records != 0 ? c.chosen : before);
+        if (c.records != 0) {
+            EXPECT_EQ(lastCaption(), "Change Background Color");
         }
     }
+}
+
+TEST_F(CommandsTest, AddingAGuideTurnsTheGuideDisplayOn)
+{
+    vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
+    settings->m_showGuides = 0;
+    answerModal<DialogGuide>([](DialogGuide* dialog) {
+        dialog->horizontalButton->setChecked(true);
+        dialog->positionBox->setValue(42.0);
+        dialog->accept();
+    });
+    window->onViewGuidesAdd();
+    ASSERT_EQ(doc()->GetGuides().size(), 1u);
+    EXPECT_EQ(doc()->GetGuides()[0].m_direction, 1);
+    EXPECT_DOUBLE_EQ(doc()->GetGuides()[0].m_position, 42.0);
+    EXPECT_EQ(settings->m_showGuides, 1);
+    EXPECT_EQ(lastCaption(), "Guide Add");
+    window->onViewGuidesClear();
+    EXPECT_TRUE(doc()->GetGuides().empty());
+    EXPECT_EQ(lastCaption(), "Guide Clear");
+}
+
+// OK marks the document changed even without an edit; Cancel puts back what
+// the dialog changed in the live colour manager.
+TEST_F(CommandsTest, ColourManagementDialogMarksOrRestores)
+{
+    vask::CColorManager* cms = doc()->GetColorManager();
+    doc()->ClearModified();
+    answerModal<DialogCMS>([](DialogCMS* dialog) { dialog->accept(); });
+    window->onViewCMSSettings();
+    EXPECT_TRUE(doc()->IsModified());
+
+    cms->SetEnabled(false);
+    cms->SetRenderingIntent(0);
+    answerModal<DialogCMS>([cms](DialogCMS* dialog) {
+        cms->SetEnabled(true);
+        cms->SetRenderingIntent(3);
+        dialog->reject();
+    });
+    window->onViewCMSSettings();
+    EXPECT_FALSE(cms->IsEnabled());
+    EXPECT_EQ(cms->GetRenderingIntent(), 0);
+}
+
+// The view set-up of each document: the eight context actions made once
+// (a reader run again keeps them) and the monitor-profile choice copied
+// into the document's colour manager.
+TEST_F(CommandsTest, ViewSetUpMakesTheContextActionsOnceAndTakesTheDisplayOption)
+{
+    QAction* const actions[] = {canvas->actClear,     canvas->actShare,      canvas->actShareWeb, canvas->actWork,
+                                canvas->actLapseBegin, canvas->actLapseEnd,  canvas->actPixivShare, canvas->actPixivWeb};
+    const int texts[] = {30, 31, 32, 41, 42, 43, 34, 35};
+    for (size_t i = 0; i < 8; ++i) {
+        ASSERT_NE(actions[i], nullptr) << i;
+        EXPECT_EQ(actions[i]->text(), textGeneral(texts[i])) << i;
+        EXPECT_EQ(actions[i]->parent(), canvas) << i;
+    }
+    EXPECT_EQ(canvas->actClear->text(), QStringLiteral("Clear Layer"));
+    const int children = canvas->findChildren<QAction*>().size();
+    AppContext* context = AppContext::instance();
+    const bool useMonitor = context->m_useMonitorProfile;
+    for (const bool on : {false, true}) {
+        context->m_useMonitorProfile = on;
+        canvas->setupDocumentView();
+        EXPECT_EQ(doc()->GetColorManager()->GetUseDisplayProfile(), on);
+    }
+    context->m_useMonitorProfile = useMonitor;
+    EXPECT_EQ(canvas->actClear, actions[0]);
+    EXPECT_EQ(canvas->findChildren<QAction*>().size(), children);
 }
 
 // Which clipboard a paste takes, in one process (X11 clipboards die with their owner).
@@ -339,6 +624,17 @@ TEST_F(CommandsTest, PasteChoosesTheSourceOrAsks)
     canvas->paste();
     EXPECT_EQ(doc()->GetLayerCount(), layers + 3);
     EXPECT_EQ(lastCaption(), "Paste Own Clipboard");
+
+    // One layer with a mask cannot stand for a plain image either: the question comes.
+    doc()->SelectLayers({doc()->GetCurrentIndex()});
+    layer()->CreateMask(true);
+    engine->GetOwnClipboard()->Store(engine, doc());
+    layer()->DeleteMask();
+    ASSERT_FALSE(engine->IsLayerClipboardPlain());
+    const int asked = doc()->GetLayerCount();
+    answerModal<DialogClipSelect>([](DialogClipSelect* dialog) { dialog->reject(); });
+    canvas->paste();
+    EXPECT_EQ(doc()->GetLayerCount(), asked);
 
     // Only the layer clipboard: taken without a question.
     QGuiApplication::clipboard()->clear();

@@ -153,14 +153,14 @@ std::vector<TEditRow> LayerStackRows()
 {
     std::vector<TEditRow> rows;
     rows.push_back(AddKindRow("Layer Add (Folder)", 0));
-    rows.push_back(AddKindRow("Layer Add (Folder)", 1));
+    rows.push_back(AddKindRow("", 1));
     rows.push_back(AddKindRow("Layer Add (1bpp)", 2));
     rows.push_back(AddKindRow("Layer Add (8bpp)", 3));
     rows.push_back(AddKindRow("Layer Add (16bpp)", 4));
     rows.push_back(AddKindRow("Layer Add (32bpp)", 5));
     rows.push_back(AddKindRow("Layer Add (64bpp)", 6));
-    rows.push_back(AddKindRow("Layer Add (32bpp)", 7));
-    rows.push_back(AddKindRow("Layer Add (8bpp)", 8));
+    rows.push_back(AddKindRow("", 7));
+    rows.push_back(AddKindRow("", 8));
     rows.push_back(AddKindRow("Layer Add (Vector)", 9));
     rows.push_back(AddKindRow("Layer Add (3D)", 10));
     rows.push_back(AddKindRow("Layer Add (Text)", 11));

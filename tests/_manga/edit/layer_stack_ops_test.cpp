@@ -91,8 +91,8 @@ TEST_F(LayerStackOpsTest, FolderCodesGiveThroughOrNormalFoldersAndCaptionsByKind
         int32_t mode;
         const char* caption;
     };
-    const TCase cases[] = {{0, 6, 0, "Layer Add (Folder)"},  {1, 6, 1, "Layer Add (Folder)"},
-                           {7, 4, -1, "Layer Add (32bpp)"},  {8, 2, -1, "Layer Add (8bpp)"},
+    const TCase cases[] = {{0, 6, 0, "Layer Add (Folder)"},  {1, 6, 1, ""},
+                           {7, 4, -1, ""},  {8, 2, -1, ""},
                            {14, 2, -1, "Layer Add (Mask)"},  {15, 2, -1, "Layer Add (Stencil)"},
                            {12, 9, -1, "Layer Add (Pen)"},   {2, 1, -1, "Layer Add (1bpp)"}};
     for (const TCase& c : cases) {
