@@ -20,7 +20,9 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -287,6 +289,17 @@ void ReadSnapFields(const TiXmlElement& element, TSavedSnap& snap)
     }
 }
 
+// A set read from a file is kept only when its points fit its ruler and
+// every coordinate is a finite number.
+bool IsUsableSnap(const TiXmlElement& element, const TSavedSnap& snap)
+{
+    if (snap.m_kind == SNAP_VANISH && XmlCountChildren(&element, "point") > TSavedSnap::kVanishPoints)
+        return false;
+    const auto finite = [](const TPointD& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    return std::isfinite(snap.m_angle) && std::all_of(std::begin(snap.m_vanish), std::end(snap.m_vanish), finite) &&
+           std::all_of(snap.m_curve.begin(), snap.m_curve.end(), finite);
+}
+
 void ReadSnaps(const TiXmlElement& root, CMangaDoc& doc)
 {
     std::vector<TSavedSnap>& snaps = doc.GetSavedSnaps();
@@ -295,11 +308,13 @@ void ReadSnaps(const TiXmlElement& root, CMangaDoc& doc)
     const int count = XmlCountChildren(list, "Snap");
     for (int i = 0; i < count && snaps.size() < kMaxSnapsRead; ++i) {
         TSavedSnap snap;
+        const TiXmlElement& element = *XmlGetChild(list, "Snap", i);
         try {
-            ReadSnapFields(*XmlGetChild(list, "Snap", i), snap);
+            ReadSnapFields(element, snap);
         } catch (const boost::bad_lexical_cast&) {
         }
-        snaps.push_back(snap);
+        if (IsUsableSnap(element, snap))
+            snaps.push_back(snap);
     }
 }
 

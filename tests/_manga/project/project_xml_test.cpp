@@ -111,6 +111,25 @@ TEST_F(ProjectXml, VanishPointsCountWhatWasRead)
     EXPECT_EQ(0.0, snap.m_vanish[1].y);
 }
 
+// Sets with more vanishing points than the ruler holds or with coordinates
+// that are no finite numbers are dropped; the others keep their order.
+TEST_F(ProjectXml, UnusableSnapSetsAreDropped)
+{
+    std::string five;
+    for (int i = 0; i < 5; ++i)
+        five += "<point x=\"1\" y=\"2\"/>";
+    ASSERT_TRUE(LoadXml(kHead + "<Ostrel width=\"10\" height=\"10\"><Snaps>" +
+                        "<Snap name=\"a\" type=\"vanish\">" + five + "</Snap>" +
+                        "<Snap name=\"b\" type=\"curve\"><point x=\"1\" y=\"nan\"/></Snap>" +
+                        "<Snap name=\"c\" type=\"para\" rad=\"inf\"/>" +
+                        "<Snap name=\"d\" type=\"curve\"><point x=\"1\" y=\"2\"/></Snap>" +
+                        "<Snap name=\"e\" type=\"para\" rad=\"0.5\"/></Snaps></Ostrel>"));
+    const std::vector<TSavedSnap>& snaps = m_project.m_doc.GetSavedSnaps();
+    ASSERT_EQ(2u, snaps.size());
+    EXPECT_EQ(u"d", snaps[0].m_name);
+    EXPECT_EQ(u"e", snaps[1].m_name);
+}
+
 TEST_F(ProjectXml, FramesPerSecondAndAnimationFlags)
 {
     const struct {
