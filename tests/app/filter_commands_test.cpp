@@ -35,6 +35,9 @@ protected:
         closeMainCanvases();
         window = theMainWindow();
         canvas = openMainCanvas(64, 48);
+        window->tabletApi = 0;
+        canvas->placed = true;
+        canvas->updateLayout();
         vask::GetMangaEngine()->GetToolState()->SetBrushTool();
         vask::CMangaLayer* layer = doc()->GetLayer(doc()->GetCurrentIndex());
         for (int32_t y = 4; y < 30; ++y)
@@ -93,7 +96,7 @@ TEST_F(FilterCommandsTest, AcceptedDialogsRecordTheirCaption)
         {&MainWindow::onFilterLevel, "Filter (Level)"},
         {&MainWindow::onFilterExtract, "Filter (LineExt)"},
         {&MainWindow::onFilterToneCurve, ""},
-        {&MainWindow::onFilterColorBalance, ""},
+        {&MainWindow::onFilterChannelOp, ""},
     };
     for (const auto& c : cases) {
         const int count = undo()->GetCount();
@@ -111,21 +114,25 @@ TEST_F(FilterCommandsTest, AcceptedDialogsRecordTheirCaption)
 
 TEST_F(FilterCommandsTest, ImmediateFiltersApplyAtOnce)
 {
+    // The second monochrome conversion finds grey pixels and keeps them.
     const struct {
         TCommand command;
         const char* caption;
+        bool changes;
     } cases[] = {
-        {&MainWindow::onFilterNegaPosi, "Filter (NegaPosi)"},
-        {&MainWindow::onFilterMonoY, "Filter (Mono/Y)"},
-        {&MainWindow::onFilterMonoRGB, "Filter (Mono/RGB)"},
-        {&MainWindow::onFilterCloud, "Filter (Cloud)"},
-        {&MainWindow::onFilterSand, "Filter (Sand)"},
+        {&MainWindow::onFilterNegaPosi, "Filter (NegaPosi)", true},
+        {&MainWindow::onFilterMonoY, "Filter (Mono/Y)", true},
+        {&MainWindow::onFilterMonoRGB, "Filter (Mono/RGB)", false},
+        {&MainWindow::onFilterCloud, "Filter (Cloud)", true},
+        {&MainWindow::onFilterSand, "Filter (Sand)", true},
     };
     MainWindow* const target = window;
     for (const auto& c : cases) {
         const std::string before = pixels();
+        const int count = undo()->GetCount();
         (target->*c.command)();
-        EXPECT_NE(pixels(), before) << c.caption;
+        EXPECT_EQ(pixels() != before, c.changes) << c.caption;
+        EXPECT_EQ(undo()->GetCount(), count + 1) << c.caption;
         EXPECT_EQ(lastCaption(), c.caption);
     }
 }

@@ -38,6 +38,9 @@ protected:
         closeMainCanvases();
         window = theMainWindow();
         canvas = openMainCanvas(300, 200);
+        window->tabletApi = 0;
+        canvas->placed = true;
+        canvas->updateLayout();
         vask::GetMangaEngine()->GetToolState()->SetBrushTool();
         window->layerRemoveWarning = false;
     }
@@ -161,7 +164,7 @@ TEST_F(LayerCommandsTest, RotationPassesTheNegatedAngle)
     window->rotateCurrentLayer(30.0);
     EXPECT_EQ(lastCaption(), "Rotate Layer");
     const std::string byCommand = vask::PixelPrint(layer()->m_image32);
-    undo()->Undo();
+    window->onEditUndo();
     vask::RotateLayer(manga()->GetEdit(), -30.0, 1, nullptr);
     EXPECT_EQ(vask::PixelPrint(layer()->m_image32), byCommand);
 }

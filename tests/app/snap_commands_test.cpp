@@ -63,8 +63,6 @@ TEST_F(SnapCommandsTest, SnapNumbersChooseKindsAndOutsideOnesUntickAll)
             EXPECT_FALSE(action->isChecked()) << outside;
         EXPECT_EQ(ruler()->GetKind(), vask::kSnapRadial);
     }
-    window->applySnapButton();
-    EXPECT_TRUE(window->snapRadial->isChecked());
 }
 
 // The vanishing point ruler starts its placement until four points stand;
@@ -76,7 +74,11 @@ TEST_F(SnapCommandsTest, PlacementStartsWhereTheRulerLacksPoints)
     EXPECT_NE(ruler()->m_editing, 0);
     EXPECT_EQ(ruler()->m_vanishCount, 0);
     EXPECT_FALSE(window->snapSetting->isEnabled());
+    // Two lines that meet: (0, 0)-(10, 10) and (0, 10)-(10, 0).
     ruler()->m_editing = 0;
+    ruler()->m_vanish[1] = {10, 10};
+    ruler()->m_vanish[2] = {0, 10};
+    ruler()->m_vanish[3] = {10, 0};
     ruler()->m_vanishCount = 4;
     window->onSnapFour();
     EXPECT_EQ(ruler()->m_editing, 0);

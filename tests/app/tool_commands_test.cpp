@@ -44,6 +44,9 @@ protected:
         closeMainCanvases();
         window = theMainWindow();
         canvas = openMainCanvas(64, 48);
+        window->tabletApi = 0;
+        canvas->placed = true;
+        canvas->updateLayout();
         window->huion = false;
         window->penTailActive = false;
         window->setBrushTool();
