@@ -20,9 +20,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -289,15 +287,11 @@ void ReadSnapFields(const TiXmlElement& element, TSavedSnap& snap)
     }
 }
 
-// A set read from a file is kept only when its points fit its ruler and
-// every coordinate is a finite number.
+// A set read from a file is kept only when its points fit its ruler (the
+// number reader already refuses values that are not finite).
 bool IsUsableSnap(const TiXmlElement& element, const TSavedSnap& snap)
 {
-    if (snap.m_kind == SNAP_VANISH && XmlCountChildren(&element, "point") > TSavedSnap::kVanishPoints)
-        return false;
-    const auto finite = [](const TPointD& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-    return std::isfinite(snap.m_angle) && std::all_of(std::begin(snap.m_vanish), std::end(snap.m_vanish), finite) &&
-           std::all_of(snap.m_curve.begin(), snap.m_curve.end(), finite);
+    return snap.m_kind != SNAP_VANISH || XmlCountChildren(&element, "point") <= TSavedSnap::kVanishPoints;
 }
 
 void ReadSnaps(const TiXmlElement& root, CMangaDoc& doc)

@@ -111,9 +111,9 @@ TEST_F(ProjectXml, VanishPointsCountWhatWasRead)
     EXPECT_EQ(0.0, snap.m_vanish[1].y);
 }
 
-// Sets with more vanishing points than the ruler holds or with coordinates
-// that are no finite numbers are dropped; the others keep their order.
-TEST_F(ProjectXml, UnusableSnapSetsAreDropped)
+// A set with more vanishing points than the ruler holds is dropped; numbers
+// that do not parse ("nan", "inf") end a set's reading as elsewhere.
+TEST_F(ProjectXml, SnapSetsWithTooManyVanishingPointsAreDropped)
 {
     std::string five;
     for (int i = 0; i < 5; ++i)
@@ -122,12 +122,13 @@ TEST_F(ProjectXml, UnusableSnapSetsAreDropped)
                         "<Snap name=\"a\" type=\"vanish\">" + five + "</Snap>" +
                         "<Snap name=\"b\" type=\"curve\"><point x=\"1\" y=\"nan\"/></Snap>" +
                         "<Snap name=\"c\" type=\"para\" rad=\"inf\"/>" +
-                        "<Snap name=\"d\" type=\"curve\"><point x=\"1\" y=\"2\"/></Snap>" +
-                        "<Snap name=\"e\" type=\"para\" rad=\"0.5\"/></Snaps></Ostrel>"));
+                        "<Snap name=\"d\" type=\"vanish\">" + five.substr(five.size() / 5) + "</Snap></Snaps></Ostrel>"));
     const std::vector<TSavedSnap>& snaps = m_project.m_doc.GetSavedSnaps();
-    ASSERT_EQ(2u, snaps.size());
-    EXPECT_EQ(u"d", snaps[0].m_name);
-    EXPECT_EQ(u"e", snaps[1].m_name);
+    ASSERT_EQ(3u, snaps.size());
+    EXPECT_EQ(u"b", snaps[0].m_name);
+    EXPECT_TRUE(snaps[0].m_curve.empty());
+    EXPECT_EQ(0.0, snaps[1].m_angle);
+    EXPECT_EQ(4, snaps[2].m_vanishCount);
 }
 
 TEST_F(ProjectXml, FramesPerSecondAndAnimationFlags)
