@@ -13,6 +13,9 @@
 bool MainWindow::prepareFilterCommand(WidgetCanvas*& canvas)
 {
     canvas = nullptr;
+    WidgetCanvas* current = currentCanvas();
+    if (current != nullptr && current->canvasThread != nullptr && current->canvasThread->IsBusy())
+        return false;
     discardCurrentTransform();
     if (isMenuForbidden())
         return false;

@@ -1,8 +1,13 @@
-// The Filter menu commands that run a filter dialog, and the layer
+// The Filter menu commands: those that run a filter dialog inside the
+// canvas's filter preview, those that apply at once, and the layer
 // alignment command.
 #include "_manga/canvas/manga_canvas.h"
+#include "_manga/edit/edit_frame.h"
+#include "_manga/filter/filter_blur_ops.h"
+#include "_manga/filter/filter_colour_ops.h"
 #include "_manga/filter/filter_previews.h"
 #include "app/main_window.h"
+#include "app/update_flags.h"
 #include "dialogs/filter/dialog_filter_align.h"
 #include "dialogs/filter/dialog_filter_channel.h"
 #include "dialogs/filter/dialog_filter_chromatic.h"
@@ -17,6 +22,7 @@
 #include "dialogs/filter/dialog_filter_tone_curve.h"
 #include "dialogs/filter/dialog_filter_wagara.h"
 #include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
 
 namespace {
 
@@ -47,6 +53,33 @@ template <class TDialog>
 void runLineCommand(MainWindow* window)
 {
     runFilterCommandWith<TDialog>(window, [](TDialog* dialog) { dialog->reset(false); });
+}
+
+// A colour filter applied at once under the wait cursor, without progress.
+template <class TOperation>
+void runImmediateFilter(MainWindow* window, TOperation operation)
+{
+    WidgetCanvas* canvas = nullptr;
+    if (!window->prepareFilterCommand(canvas))
+        return;
+    vask::CWaitCursorScope wait;
+    operation(canvas->mangaCanvas());
+    window->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::OBJECT_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+}
+
+// A generated fill (0 cloud, 1 sand) with the processing bar.
+void runGeneratedFill(MainWindow* window, int32_t mode)
+{
+    WidgetCanvas* canvas = nullptr;
+    if (!window->prepareFilterCommand(canvas))
+        return;
+    {
+        vask::CWaitCursorScope wait;
+        beginProcessing();
+        vask::DoFilterCloud(canvas->mangaCanvas(), mode, &reportProgress);
+        endProcessing();
+    }
+    window->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
 }
 
 } // namespace
@@ -161,4 +194,38 @@ void MainWindow::onFilterLineUrchin()
 void MainWindow::onFilterWagara()
 {
     runFilterCommand<DialogFilterWagara>(this);
+}
+
+void MainWindow::onFilterNegaPosi()
+{
+    runImmediateFilter(this, [](vask::CMangaCanvas* canvas) { vask::DoFilterNegaPosi(canvas, nullptr); });
+}
+
+void MainWindow::onFilterMonoY()
+{
+    runImmediateFilter(this, [](vask::CMangaCanvas* canvas) { vask::DoFilterMono(canvas, 0, nullptr); });
+}
+
+void MainWindow::onFilterMonoRGB()
+{
+    runImmediateFilter(this, [](vask::CMangaCanvas* canvas) { vask::DoFilterMono(canvas, 1, nullptr); });
+}
+
+void MainWindow::onFilterCloud()
+{
+    runGeneratedFill(this, 0);
+}
+
+void MainWindow::onFilterSand()
+{
+    runGeneratedFill(this, 1);
+}
+
+// Menu entries without a filter behind them.
+void MainWindow::onFilterRadialBlur()
+{
+}
+
+void MainWindow::onFilterMedian()
+{
 }

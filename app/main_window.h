@@ -427,8 +427,10 @@ public:
     bool viewBrushSize = true;
     // "env/showNaviRot": the navigator's rotation bar stays shown.
     bool showNaviRot = false;
-    // The pen's eraser end is in use: strokes erase until it is put down.
-    void switchPenTail(bool eraser);
+    // The pen's eraser end came into use (true) or was lifted away (false):
+    // the eraser (the select eraser for the select pen) takes over while it
+    // is in use, then the tool from before comes back.
+    void switchPenTail(bool tail);
     // Opens the file in a new canvas window of the document area and returns
     // it; null after the message that says why nothing opened. remember: the
     // file's folder becomes the open folder (also when the open fails) and a
@@ -592,11 +594,12 @@ public:
     void restoreColors(const QSettings& store);
     // The option bars copied into the brush environment, then every group.
     void writeSettingGroups(QSettings& store);
-    // "env/huion": pen samples skip the tablet's own sample handling.
+    // "env/huion": pen samples skip the tablet's own sample handling and the
+    // pen's eraser end never switches tools.
     bool huionTablet = false;
     // "env/layerRemoveWarning": deleting a layer asks first.
     bool layerRemoveWarning = false;
-    // "tool/frameWidth": the frame line width the comic-frame material dialog offers.
+    // "tool/frameWidth": the line width a new panel frame starts from.
     int frameLineWidth = 10;
 
     // ---- settings backup, export and import ----
@@ -614,9 +617,61 @@ public:
     void importSettings(const QString& name);
     // Off in tests: the export's answer Yes opens no file browser.
     static bool browserEnabled;
-    // Canvas window context: the frame property dialog of the current
-    // layer's current material (the material property button's hook).
+    // Layer and comic panel commands
+    // Adds a mask (0) or stencil (1) layer; any other kind adds nothing;
+    // the layer list and navigator are refreshed either way.
+    void addMaskLayer(int kind);
+    // Alignment 0..8 of a 3 x 3 grid in reading order.
+    void onLayerAlign(int align);
+    // The current layer turned by degrees counter-clockwise; 0 does nothing.
+    void rotateCurrentLayer(double degrees);
+    // The current panel frame cut into a grid; 1 x 1 does nothing.
+    void divideComicPanels(int horizontal, int vertical);
+    // New panel frames of the line width at the position of the comic-panel
+    // dialog (0 a margin of a thirtieth of the width, 1 the guide's safe
+    // line, 2 its finish line; one frame a page), then the divide tool.
+    void addComicPanelFrames(int position, int lineWidth, bool useForeground);
+    // The frame properties of the current layer's current panel frame.
     void editMaterialProperty();
+    // The current layers moved by whole pixels; the move bar's arrows step
+    // by 1, or 10 with "10 px" checked.
+    void moveLayerBy(int dx, int dy);
+    void stepMoveBar(int dx, int dy);
+
+    // Tool selection
+    // The eraser end took over from the tool of penTailTool.
+    bool penTailActive = false;
+    int penTailTool = 0;
+
+    // Option bar commands
+    // The shape choice of the brush and dot bars changed: the options read
+    // back, the brush bar's shape options enabled for the tool and shape.
+    void afterBrushDotTypeIndex();
+    // The current canvas window redrawn; nothing without one.
+    void repaintCanvas();
+    // The option bars read back, then the brush controls refreshed.
+    void updateBrushPreview();
+    // Liquify mode 0..4: its action alone checked.
+    void onLiquifyType(int kind);
+    void chooseLiquifyMode(int mode);
+    // The brush panel's brush and the brush preview follow the liquify mode.
+    void afterOnLiquify();
+    // The path tool with operation 0 or 1.
+    void choosePathOperation(uint32_t operation);
+
+    // Snap rulers and saved snap sets
+    // Snap number 1..10 chooses ruler kind 0..9; any other number unticks
+    // every snap button and changes nothing else.
+    void onSnap(int number);
+    // onSnap, then the snap-setting button's state.
+    void chooseSnap(int number);
+    // The current brush stroked along the curve ruler's points.
+    void drawAlongSnapCurve(bool fade);
+    // Asks a name and stores the ruler as the document's newest snap set
+    // (ten at most, the oldest dropped).
+    void saveSnapSet();
+    // The document's snap set at index into the ruler; it becomes the first set.
+    void loadSnap(int index);
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
@@ -1134,6 +1189,9 @@ private:
     // shape kind; the fill bar's for its fill shape.
     void enableBrushShapeOptions();
     void enableFillShapeOptions();
+    // The select bar's four shape options for select shape 0..3, all
+    // disabled for any other value (the lasso).
+    void enableSelectShapeOptions(int shape);
     // The undo, redo and snap buttons' and the option widgets' connections.
     void wireOptionBars();
     void InitWidgets();
@@ -1206,8 +1264,9 @@ private:
     friend class WidgetCanvas;
 };
 
-// The display name of a stored snap set.
-QString snapSetName(const vask::TSavedSnap& snap);
+// The menu and list label of a stored snap set: the kind's name (none for
+// an unknown kind), ": ", the set's name.
+QString snapSetLabel(const vask::TSavedSnap& snap);
 
 // Makes the empty combo box an editable percentage choice: "100" down to
 // "10", "80" as its text, no completion.

@@ -464,7 +464,7 @@ void MainWindow::updateSnapMenu()
     const std::vector<vask::TSavedSnap>& saved = canvas->mangaCanvas()->GetDoc()->GetSavedSnaps();
     for (size_t i = 0; i < saved.size() && i < 10; ++i) {
         sets[i]->setVisible(true);
-        sets[i]->setText(snapSetName(saved[i]));
+        sets[i]->setText(snapSetLabel(saved[i]));
     }
     ui->action_SnapEdit->setEnabled(!saved.empty());
     const vask::TPointD center = canvas->mangaCanvas()->GetView()->GetCenter();

@@ -5,8 +5,13 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_engine.h"
+#include "_manga/tool/tool_state.h"
+#include "app/update_flags.h"
 #include "text/ui_language.h"
 #include "widgets/small_widgets.h"
+#include "widgets/ui_hub.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_canvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,16 +21,24 @@
 
 namespace {
 
+// Copies preset index into the ruler; false for an index outside the list.
+bool loadSymmetryPreset(const std::vector<vask::CSymmetryRuler>& presets, int index, vask::CSymmetryRuler& ruler)
+{
+    if (index < 0 || static_cast<size_t>(index) >= presets.size())
+        return false;
+    ruler = presets[static_cast<size_t>(index)];
+    return true;
+}
+
 // Loads preset index into the ruler; "Specify Center" fits all but tilings.
 void applySymmetryPreset(const std::vector<vask::CSymmetryRuler>& presets, int index, vask::CSymmetryRuler& ruler,
                          QPushButton* center)
 {
-    if (index < 0 || static_cast<size_t>(index) >= presets.size())
-        return;
-    ruler = presets[static_cast<size_t>(index)];
-    center->setEnabled(!ruler.IsTiling());
+    if (loadSymmetryPreset(presets, index, ruler))
+        center->setEnabled(!ruler.IsTiling());
 }
 
+// On: the combo's preset; off: a reset ruler (mode off).
 void switchSymmetry(bool on, const std::vector<vask::CSymmetryRuler>& presets, QComboBox* kind,
                     vask::CSymmetryRuler& ruler, QPushButton* center)
 {
@@ -33,7 +46,7 @@ void switchSymmetry(bool on, const std::vector<vask::CSymmetryRuler>& presets, Q
     if (on) {
         applySymmetryPreset(presets, kind->currentIndex(), ruler, center);
     } else {
-        ruler.SetMode(vask::kSymmetryOff);
+        ruler = vask::CSymmetryRuler();
         center->setEnabled(false);
     }
 }
@@ -48,11 +61,13 @@ void copySymmetryChoice(QCheckBox* fromCheck, QComboBox* fromKind, QPushButton* 
     toCenter->setEnabled(fromCenter->isEnabled());
 }
 
-void toggleSymmetryCenterMode()
+// The shape options of fill shape or select shape 0..3 (the tool's sub-kind).
+bool fillOrSelectShape(const vask::CToolState* tool, int& shape)
 {
-    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
-    env->m_symmetryCenterMode = !env->m_symmetryCenterMode;
-    env->m_symmetryPoints.clear();
+    if (!tool->IsFillGroup() && !tool->IsSelectGroup())
+        return false;
+    shape = static_cast<int>(tool->GetSubKind(tool->GetKind()));
+    return true;
 }
 
 } // namespace
@@ -62,7 +77,7 @@ void MainWindow::onBrushShape(bool on)
     barDotShape->setChecked(on);
     barBrushType->setEnabled(on);
     barDotType->setEnabled(on);
-    enableBrushShapeOptions();
+    afterBrushDotTypeIndex();
 }
 
 void MainWindow::onDotShape(bool on)
@@ -70,49 +85,85 @@ void MainWindow::onDotShape(bool on)
     barBrushShape->setChecked(on);
     barBrushType->setEnabled(on);
     barDotType->setEnabled(on);
-    enableBrushShapeOptions();
+    afterBrushDotTypeIndex();
 }
 
 void MainWindow::onBrushTypeIndex(int index)
 {
     barDotType->setCurrentIndex(index);
-    readOptionBars();
-    enableBrushShapeOptions();
+    afterBrushDotTypeIndex();
 }
 
 void MainWindow::onDotTypeIndex(int index)
 {
     barBrushType->setCurrentIndex(index);
+    afterBrushDotTypeIndex();
+}
+
+void MainWindow::afterBrushDotTypeIndex()
+{
     readOptionBars();
     enableBrushShapeOptions();
 }
 
 void MainWindow::enableBrushShapeOptions()
 {
-    // Shape kinds: 0 line, 1 polyline, 2 polygon, 3 rectangle, 4 square,
-    // 5 ellipse, 6 circle, 7 super ellipse, 8 curve.
-    const int kind = barBrushType->currentIndex();
-    const bool shape = barBrushShape->isChecked();
-    const bool corners = shape && (kind == 3 || kind == 4);
-    barBrushRoundCorner->setEnabled(corners);
-    barBrushCornerRatio->setEnabled(corners);
-    barBrushFromCenter->setEnabled(shape && kind >= 3 && kind <= 7);
+    // The brush environment's shape kind: 4 rectangle or square, 5 ellipse
+    // or circle, 6 super ellipse.
+    const vask::CToolState* tool = vask::GetMangaEngine()->GetToolState();
+    const int32_t kind = vask::GetMangaEngine()->GetBrushEnv()->m_brushMode;
+    const bool brushGroup = tool->IsBrushGroup();
+    const uint32_t sub = tool->GetSubKind(tool->GetKind());
+    int shape = -1;
+    const bool fillOrSelect = fillOrSelectShape(tool, shape);
+    if (brushGroup && kind == 6) {
+        barBrushRoundCorner->setEnabled(false);
+        barBrushCornerRatio->setEnabled(true);
+    } else if (fillOrSelect) {
+        barBrushRoundCorner->setEnabled(shape == 0 || shape == 3);
+        barBrushCornerRatio->setEnabled(shape >= 0 && shape <= 3 && shape != 1);
+    } else {
+        const bool corners = brushGroup && sub <= 1 && kind == 4;
+        barBrushRoundCorner->setEnabled(corners);
+        barBrushCornerRatio->setEnabled(corners);
+    }
+    if (brushGroup)
+        barBrushFromCenter->setEnabled(kind >= 4 && kind <= 6);
+    else
+        barBrushFromCenter->setEnabled(fillOrSelect && shape >= 0 && shape <= 2);
 }
+
+namespace {
+
+// Fill and select shapes: 0 rectangle, 1 ellipse, 2 super ellipse, 3
+// polygon; any other value (the lasso) disables all four.
+void enableShapeOptions(int shape, QWidget* roundCorner, QWidget* cornerRatio, QWidget* fromCenter,
+                        QWidget* keepRatio)
+{
+    const bool known = shape >= 0 && shape <= 3;
+    roundCorner->setEnabled(shape == 0 || shape == 3);
+    cornerRatio->setEnabled(known && shape != 1);
+    fromCenter->setEnabled(known && shape != 3);
+    keepRatio->setEnabled(known && shape != 3);
+}
+
+} // namespace
 
 void MainWindow::enableFillShapeOptions()
 {
-    // Fill shapes: 0 rectangle, 1 ellipse, 2 super ellipse, 3 polygon.
-    const int shape = barFillType->currentIndex();
-    const bool corners = shape == 0 || shape == 3;
-    barFillRoundCorner->setEnabled(corners);
-    barFillCornerRatio->setEnabled(corners);
-    barFillFromCenter->setEnabled(shape != 3);
-    barFillKeepRatio->setEnabled(shape != 3);
+    enableShapeOptions(barFillType->currentIndex(), barFillRoundCorner, barFillCornerRatio, barFillFromCenter,
+                       barFillKeepRatio);
+}
+
+void MainWindow::enableSelectShapeOptions(int shape)
+{
+    enableShapeOptions(shape, barSelectRoundCorner, barSelectCornerRatio, barSelectFromCenter, barSelectKeepRatio);
 }
 
 void MainWindow::onBrushSymmetry(bool on)
 {
     switchSymmetry(on, symmetryPresets, barBrushSymmetryKind, vask::GetBrushSymmetry(), barBrushSymmetryCenter);
+    repaintCanvas();
     copySymmetryChoice(barBrushSymmetry, barBrushSymmetryKind, barBrushSymmetryCenter, barDotSymmetry,
                        barDotSymmetryKind, barDotSymmetryCenter);
 }
@@ -120,6 +171,7 @@ void MainWindow::onBrushSymmetry(bool on)
 void MainWindow::onDotSymmetry(bool on)
 {
     switchSymmetry(on, symmetryPresets, barDotSymmetryKind, vask::GetBrushSymmetry(), barDotSymmetryCenter);
+    repaintCanvas();
     copySymmetryChoice(barDotSymmetry, barDotSymmetryKind, barDotSymmetryCenter, barBrushSymmetry,
                        barBrushSymmetryKind, barBrushSymmetryCenter);
 }
@@ -127,54 +179,75 @@ void MainWindow::onDotSymmetry(bool on)
 void MainWindow::onShapeSymmetry(bool on)
 {
     switchSymmetry(on, shapeSymmetryPresets, barFillSymmetryKind, vask::GetShapeSymmetry(), barFillSymmetryCenter);
+    repaintCanvas();
 }
 
 void MainWindow::onBrushSymmetryIndex(int index)
 {
     applySymmetryPreset(symmetryPresets, index, vask::GetBrushSymmetry(), barBrushSymmetryCenter);
+    repaintCanvas();
     barDotSymmetryKind->setCurrentIndex(index);
 }
 
 void MainWindow::onDotSymmetryIndex(int index)
 {
     applySymmetryPreset(symmetryPresets, index, vask::GetBrushSymmetry(), barDotSymmetryCenter);
+    repaintCanvas();
     barBrushSymmetryKind->setCurrentIndex(index);
 }
 
 void MainWindow::onShapeSymmetryIndex(int index)
 {
-    applySymmetryPreset(shapeSymmetryPresets, index, vask::GetShapeSymmetry(), barFillSymmetryCenter);
+    loadSymmetryPreset(shapeSymmetryPresets, index, vask::GetShapeSymmetry());
+    repaintCanvas();
 }
 
 void MainWindow::onBrushSymmetryCenter(bool)
 {
-    toggleSymmetryCenterMode();
+    vask::GetMangaEngine()->GetBrushEnv()->ToggleSymmetryCenterMode();
+    repaintCanvas();
 }
 
 void MainWindow::onDotSymmetryCenter(bool)
 {
-    toggleSymmetryCenterMode();
+    vask::GetMangaEngine()->GetBrushEnv()->ToggleSymmetryCenterMode();
+    repaintCanvas();
 }
 
 void MainWindow::onShapeSymmetryCenter(bool)
 {
-    toggleSymmetryCenterMode();
+    vask::GetMangaEngine()->GetBrushEnv()->ToggleSymmetryCenterMode();
+    repaintCanvas();
 }
 
 void MainWindow::onBarDotPxChange(int)
 {
     readOptionBars();
+    if (WidgetBrush* brush = UIHub::instance()->m_widgetBrush)
+        brush->activateCurrentBrush();
 }
 
 void MainWindow::onBarDotAlphaChange(int value)
 {
     barDotAlphaLabel->setText(UILanguage::percentTextOf(value));
-    readOptionBars();
+    onBarDotPxChange(0);
 }
 
 void MainWindow::onBarDotAAChange(bool)
 {
+    onBarDotPxChange(0);
+}
+
+void MainWindow::repaintCanvas()
+{
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->onUpdate();
+}
+
+void MainWindow::updateBrushPreview()
+{
     readOptionBars();
+    mangaUpdate(UpdateFlags::BRUSHCONTROLFIXED);
 }
 
 void MainWindow::onBarFillAlphaChange(int value)

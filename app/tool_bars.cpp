@@ -175,7 +175,3 @@ void MainWindow::wireOptionBars()
     connect(barPathOp0, SIGNAL(clicked(bool)), this, SLOT(onPathOp0(bool)));
     connect(barPathOp1, SIGNAL(clicked(bool)), this, SLOT(onPathOp1(bool)));
 }
-
-void MainWindow::onSnapParaButton()
-{
-}

@@ -5,6 +5,7 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/tool_state.h"
+#include "app/debug_log.h"
 
 #include <QComboBox>
 
@@ -83,12 +84,14 @@ void MainWindow::setGradTool()
 void MainWindow::setFillTool()
 {
     const uint32_t shape = shapeIndex(barFillType);
-    if (barFillType != nullptr)
-        enableFillShapeOptions();
     switchTool(7, "FillBar", [shape](vask::CToolState& t) {
         t.SetFillRectTool();
         t.SetSubKind(shape);
     }, kNoList);
+    if (barFillType != nullptr) {
+        barFillType->setEnabled(true);
+        enableFillShapeOptions();
+    }
 }
 
 void MainWindow::setFillLassoTool()
@@ -103,11 +106,19 @@ void MainWindow::setSelectTool()
         t.SetSelectRectTool();
         t.SetSubKind(shape);
     }, kNoList);
+    if (barSelectType != nullptr) {
+        barSelectType->setEnabled(true);
+        enableSelectShapeOptions(static_cast<int>(shape));
+    }
 }
 
 void MainWindow::setLassoTool()
 {
     switchTool(10, "SelectBar", [](vask::CToolState& t) { t.SetLassoTool(); }, kNoList);
+    if (barSelectType != nullptr) {
+        barSelectType->setEnabled(false);
+        enableSelectShapeOptions(-1);
+    }
 }
 
 void MainWindow::setWandTool()
@@ -162,7 +173,6 @@ void MainWindow::setTool(int index)
     case 5: setBucketTool(); break;
     case 6: setGradTool(); break;
     case 7: setFillTool(); break;
-    case 8: setFillLassoTool(); break;
     case 9: setSelectTool(); break;
     case 10: setLassoTool(); break;
     case 11: setWandTool(); break;
@@ -175,4 +185,37 @@ void MainWindow::setTool(int index)
     case 18: setHandTool(); break;
     default: break;
     }
+}
+
+void MainWindow::switchPenTail(bool tail)
+{
+    if (huionTablet)
+        return;
+    const int current = currentToolIndex();
+    if (tail) {
+        if (penTailActive || current == 1 || current == 13)
+            return;
+        if (current == 12)
+            setSelectEraseTool();
+        else
+            setEraserTool();
+        if (currentToolIndex() != current) {
+            penTailActive = true;
+            penTailTool = current;
+        }
+        debugLog(QStringLiteral("Begin Tail"));
+    } else {
+        if (!penTailActive)
+            return;
+        setTool(penTailTool);
+        if (currentToolIndex() != current)
+            penTailActive = false;
+        debugLog(QStringLiteral("End Tail"));
+    }
+}
+
+void MainWindow::onSnapAdd3D()
+{
+    addLayerOfKind(10);
+    setTool(15);
 }

@@ -148,8 +148,6 @@ public:
     bool m_brushAA = true;
     // False: every brush sample gets pressure 1.0.
     bool m_usePressure = true;
-    // The pen's eraser end is in use: strokes erase.
-    bool m_penEraser = false;
     // The first and the closing sample of a stroke get pressure 0.
     bool m_brushBothZero = false;
     // Sample speed = distance to the previous sample / this, clamped to 0..1 (0 keeps it).

@@ -112,7 +112,7 @@ void ResetCurrentMaterialPlacement(CMangaEdit* edit, bool scale, bool rotation, 
 }
 
 void AddFrameMaterial(CMangaEdit* edit, double x, double y, double w, double h, const std::vector<TPointD>& shape,
-                      bool useForeground)
+                      bool useForeground, int32_t frameWidth)
 {
     CMangaLayer* layer = MaterialTarget(edit);
     if (layer == nullptr)
@@ -123,6 +123,7 @@ void AddFrameMaterial(CMangaEdit* edit, double x, double y, double w, double h, 
     param.m_x1 = x + w;
     param.m_y1 = y + h;
     param.m_polygon = shape;
+    param.m_frameWidth = frameWidth;
     param.m_frameColor.m_v = FrameColour(*layer, useForeground ? edit->GetEnv()->GetForeColor() : kOpaqueBlack);
     layer->GetMaterials().Add(param, shape.empty(), true);
     edit->GetUndo()->PushMatAdd(*layer, edit->GetDoc()->GetCurrentIndex(), CImageTile32(0, 0), "Add Material (Koma)");

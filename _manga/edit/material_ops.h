@@ -23,12 +23,12 @@ void MoveCurrentMaterialUp(CMangaEdit* edit, const std::string& caption);
 void MoveCurrentMaterialDown(CMangaEdit* edit, const std::string& caption);
 // The current item's scales back to 1 and / or its rotation to 0.
 void ResetCurrentMaterialPlacement(CMangaEdit* edit, bool scale, bool rotation, const std::string& caption);
-// "Add Material (Koma)": a frame over the rectangle, a polygon frame when
-// shape holds points. Black, or with useForeground the foreground colour;
+// "Add Material (Koma)": a frame of the band width over the rectangle, a
+// polygon frame when shape holds points. Black, or with useForeground the foreground colour;
 // an 8-bit layer takes its grey, a one-bit layer white or, for a dark
 // colour, black. Raster layers only; a full list adds and records nothing.
 void AddFrameMaterial(CMangaEdit* edit, double x, double y, double w, double h, const std::vector<TPointD>& shape,
-                      bool useForeground);
+                      bool useForeground, int32_t frameWidth = 1);
 // "Add Material": a picture centred at (x, y), grey on 8-bit and one-bit
 // layers. Raster layers only; a full list adds and records nothing.
 void AddImageMaterial(CMangaEdit* edit, const CImage32& image, double x, double y);

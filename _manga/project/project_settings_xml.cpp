@@ -287,6 +287,13 @@ void ReadSnapFields(const TiXmlElement& element, TSavedSnap& snap)
     }
 }
 
+// A set read from a file is kept only when its points fit its ruler (the
+// number reader already refuses values that are not finite).
+bool IsUsableSnap(const TiXmlElement& element, const TSavedSnap& snap)
+{
+    return snap.m_kind != SNAP_VANISH || XmlCountChildren(&element, "point") <= TSavedSnap::kVanishPoints;
+}
+
 void ReadSnaps(const TiXmlElement& root, CMangaDoc& doc)
 {
     std::vector<TSavedSnap>& snaps = doc.GetSavedSnaps();
@@ -295,11 +302,13 @@ void ReadSnaps(const TiXmlElement& root, CMangaDoc& doc)
     const int count = XmlCountChildren(list, "Snap");
     for (int i = 0; i < count && snaps.size() < kMaxSnapsRead; ++i) {
         TSavedSnap snap;
+        const TiXmlElement& element = *XmlGetChild(list, "Snap", i);
         try {
-            ReadSnapFields(*XmlGetChild(list, "Snap", i), snap);
+            ReadSnapFields(element, snap);
         } catch (const boost::bad_lexical_cast&) {
         }
-        snaps.push_back(snap);
+        if (IsUsableSnap(element, snap))
+            snaps.push_back(snap);
     }
 }
 

@@ -249,7 +249,7 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
         }
     }
     const bool erase = brush->m_unified.m_blocks[0].IsStrokeColorTrans() ||
-        env->IsTransparentColor() || env->m_penEraser || m_owner->GetKeyQuery()->IsZ() || penInverted;
+        env->IsTransparentColor() || m_owner->GetKeyQuery()->IsZ() || penInverted;
     if (erase) {
         engine.SetEraseMode(1);
         if (IsMixingDrawType(drawType))

@@ -294,6 +294,7 @@ TEST(MenuStateTest, SnapMenuShowsStoredSetsAndKeepsTheViewCentre)
     vask::CSnapRuler* ruler = vask::GetMangaEngine()->GetSnapRuler();
     ruler->SetKind(4);
     vask::TSavedSnap saved;
+    saved.m_kind = vask::SNAP_RADIAL;
     saved.m_name = u"Radial A";
     canvas->mangaCanvas()->GetDoc()->GetSavedSnaps().assign(2, saved);
     window.onSnapMenu();
@@ -306,7 +307,7 @@ TEST(MenuStateTest, SnapMenuShowsStoredSetsAndKeepsTheViewCentre)
         {"action_Snap2", VISIBLE, false, false},
         {"action_SnapEdit", ENABLED, true, true},
     }, true);
-    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("action_Snap1"))->text(), QStringLiteral("Radial A"));
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("action_Snap1"))->text(), QStringLiteral("Radial: Radial A"));
     const vask::TPointD centre = canvas->mangaCanvas()->GetView()->GetCenter();
     EXPECT_EQ(ruler->m_defaultX, static_cast<int32_t>(std::trunc(centre.x)));
     EXPECT_EQ(ruler->m_defaultY, static_cast<int32_t>(std::trunc(centre.y)));
@@ -353,7 +354,11 @@ TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)
     for (int index = 0; index < MainWindow::kToolCount; ++index) {
         if (index == 3 || index == 16)
             continue;
-        window.setTool(index);
+        // The fill lasso has no index of its own that setTool takes.
+        if (index == 8)
+            window.setFillLassoTool();
+        else
+            window.setTool(index);
         window.onToolMenu();
         for (int other = 0; other < MainWindow::kToolCount; ++other) {
             if (other != 16)

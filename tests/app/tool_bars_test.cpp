@@ -526,16 +526,19 @@ TEST(ToolOptionBarsTest, ShapeKindsEnableTheirCornerAndCentreOptions)
 {
     MainWindow window;
     window.barBrushShape->click();
+    // The super ellipse (7) keeps its corner ratio but has no round corners.
     const struct {
         int kind;
         bool corners;
+        bool ratio;
         bool fromCenter;
-    } brushCases[] = {{0, false, false}, {2, false, false}, {3, true, true}, {4, true, true},
-                      {6, false, true},  {7, false, true},  {8, false, false}};
+    } brushCases[] = {{0, false, false, false}, {2, false, false, false}, {3, true, true, true},
+                      {4, true, true, true},    {6, false, false, true},  {7, false, true, true},
+                      {8, false, false, false}};
     for (const auto& c : brushCases) {
         window.barDotType->setCurrentIndex(c.kind);
         EXPECT_EQ(window.barBrushRoundCorner->isEnabled(), c.corners) << c.kind;
-        EXPECT_EQ(window.barBrushCornerRatio->isEnabled(), c.corners) << c.kind;
+        EXPECT_EQ(window.barBrushCornerRatio->isEnabled(), c.ratio) << c.kind;
         EXPECT_EQ(window.barBrushFromCenter->isEnabled(), c.fromCenter) << c.kind;
     }
     window.barBrushShape->click();

@@ -111,6 +111,26 @@ TEST_F(ProjectXml, VanishPointsCountWhatWasRead)
     EXPECT_EQ(0.0, snap.m_vanish[1].y);
 }
 
+// A set with more vanishing points than the ruler holds is dropped; numbers
+// that do not parse ("nan", "inf") end a set's reading as elsewhere.
+TEST_F(ProjectXml, SnapSetsWithTooManyVanishingPointsAreDropped)
+{
+    std::string five;
+    for (int i = 0; i < 5; ++i)
+        five += "<point x=\"1\" y=\"2\"/>";
+    ASSERT_TRUE(LoadXml(kHead + "<Ostrel width=\"10\" height=\"10\"><Snaps>" +
+                        "<Snap name=\"a\" type=\"vanish\">" + five + "</Snap>" +
+                        "<Snap name=\"b\" type=\"curve\"><point x=\"1\" y=\"nan\"/></Snap>" +
+                        "<Snap name=\"c\" type=\"para\" rad=\"inf\"/>" +
+                        "<Snap name=\"d\" type=\"vanish\">" + five.substr(five.size() / 5) + "</Snap></Snaps></Ostrel>"));
+    const std::vector<TSavedSnap>& snaps = m_project.m_doc.GetSavedSnaps();
+    ASSERT_EQ(3u, snaps.size());
+    EXPECT_EQ(u"b", snaps[0].m_name);
+    EXPECT_TRUE(snaps[0].m_curve.empty());
+    EXPECT_EQ(0.0, snaps[1].m_angle);
+    EXPECT_EQ(4, snaps[2].m_vanishCount);
+}
+
 TEST_F(ProjectXml, FramesPerSecondAndAnimationFlags)
 {
     const struct {

@@ -1,0 +1,159 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "_manga/tool/tool_state.h"
+#include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_record.h"
+#include "app/main_window.h"
+#include "widgets/widget_canvas.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/window_test_main.h"
+#include "tests/widgets/main_window_canvas.h"
+
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using TCommand = void (MainWindow::*)();
+
+class FilterCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        closeMainCanvases();
+        window = theMainWindow();
+        canvas = openMainCanvas(64, 48);
+        window->tabletApi = 0;
+        canvas->placed = true;
+        canvas->updateLayout();
+        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+        vask::CMangaLayer* layer = doc()->GetLayer(doc()->GetCurrentIndex());
+        for (int32_t y = 4; y < 30; ++y)
+            for (int32_t x = 6; x < 40; ++x)
+                layer->m_image32.SetPixel(x, y, vask::TPixel32{0xFF000000u | uint32_t(x * 5) << 16 | uint32_t(y * 7)});
+        layer->UpdateAll();
+    }
+
+    void TearDown() override { closeMainCanvases(); }
+
+    vask::CMangaCanvas* manga() const { return canvas->mangaCanvas(); }
+    vask::CMangaDoc* doc() const { return manga()->GetDoc(); }
+    vask::CMangaUndo* undo() const { return manga()->GetHolder()->GetUndo(); }
+    std::string lastCaption() const { return undo()->GetRecord(undo()->m_index - 1)->caption; }
+    std::string pixels() const { return vask::PixelPrint(doc()->GetLayer(0)->m_image32); }
+
+    // Runs the command while the next dialog is accepted or cancelled.
+    void runAnswered(TCommand command, bool accept)
+    {
+        answerModal<QDialog>([accept](QDialog* dialog) {
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        MainWindow* const target = window;
+        (target->*command)();
+    }
+
+    MainWindow* window = nullptr;
+    WidgetCanvas* canvas = nullptr;
+};
+
+// A cancelled dialog leaves the pixels as they were, records nothing and
+// ends the preview.
+TEST_F(FilterCommandsTest, CancelledDialogLeavesThePixelsAndEndsThePreview)
+{
+    const std::string before = pixels();
+    const int count = undo()->GetCount();
+    for (const TCommand command : {&MainWindow::onFilterGauss, &MainWindow::onFilterLevel,
+                                   &MainWindow::onFilterNoise}) {
+        runAnswered(command, false);
+        EXPECT_EQ(pixels(), before);
+        EXPECT_EQ(undo()->GetCount(), count);
+        EXPECT_FALSE(manga()->GetEdit()->IsFilterMode());
+    }
+}
+
+// Accepted dialogs record their caption; the wave filter applies nothing.
+TEST_F(FilterCommandsTest, AcceptedDialogsRecordTheirCaption)
+{
+    const struct {
+        TCommand command;
+        const char* caption;
+    } cases[] = {
+        {&MainWindow::onFilterLevel, "Filter (Level)"},
+        {&MainWindow::onFilterExtract, "Filter (LineExt)"},
+        {&MainWindow::onFilterToneCurve, ""},
+        {&MainWindow::onFilterChannelOp, ""},
+    };
+    for (const auto& c : cases) {
+        const int count = undo()->GetCount();
+        runAnswered(c.command, true);
+        EXPECT_EQ(undo()->GetCount(), count + 1) << c.caption;
+        EXPECT_EQ(lastCaption(), c.caption);
+        EXPECT_FALSE(manga()->GetEdit()->IsFilterMode());
+    }
+    const std::string before = pixels();
+    const int count = undo()->GetCount();
+    runAnswered(&MainWindow::onFilterWave, true);
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(undo()->GetCount(), count);
+}
+
+TEST_F(FilterCommandsTest, ImmediateFiltersApplyAtOnce)
+{
+    // The second monochrome conversion finds grey pixels and keeps them.
+    const struct {
+        TCommand command;
+        const char* caption;
+        bool changes;
+    } cases[] = {
+        {&MainWindow::onFilterNegaPosi, "Filter (NegaPosi)", true},
+        {&MainWindow::onFilterMonoY, "Filter (Mono/Y)", true},
+        {&MainWindow::onFilterMonoRGB, "Filter (Mono/RGB)", false},
+        {&MainWindow::onFilterCloud, "Filter (Cloud)", true},
+        {&MainWindow::onFilterSand, "Filter (Sand)", true},
+    };
+    MainWindow* const target = window;
+    for (const auto& c : cases) {
+        const std::string before = pixels();
+        const int count = undo()->GetCount();
+        (target->*c.command)();
+        EXPECT_EQ(pixels() != before, c.changes) << c.caption;
+        EXPECT_EQ(undo()->GetCount(), count + 1) << c.caption;
+        EXPECT_EQ(lastCaption(), c.caption);
+    }
+}
+
+// With the pointer down no filter runs.
+TEST_F(FilterCommandsTest, RefusedWhileThePointerIsDown)
+{
+    vask::TPenState pen;
+    manga()->PenDown(50.0, 40.0, pen, -1, vask::kContactMouse);
+    ASSERT_TRUE(manga()->GetEdit()->GetToolInput()->IsMouseDown());
+    const std::string before = pixels();
+    MainWindow* const target = window;
+    for (const TCommand command : {&MainWindow::onFilterNegaPosi, &MainWindow::onFilterCloud})
+        (target->*command)();
+    EXPECT_EQ(pixels(), before);
+    manga()->PenUp(50.0, 40.0, pen, -1, vask::kContactMouse);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

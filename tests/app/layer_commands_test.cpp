@@ -1,0 +1,267 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/document/comic_guide.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/layer_move_ops.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "_manga/tool/tool_state.h"
+#include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_record.h"
+#include "app/main_window.h"
+#include "widgets/widget_canvas.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/window_test_main.h"
+#include "tests/widgets/main_window_canvas.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class LayerCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        closeMainCanvases();
+        window = theMainWindow();
+        canvas = openMainCanvas(300, 200);
+        window->tabletApi = 0;
+        canvas->placed = true;
+        canvas->updateLayout();
+        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+        window->layerRemoveWarning = false;
+    }
+
+    void TearDown() override { closeMainCanvases(); }
+
+    vask::CMangaCanvas* manga() const { return canvas->mangaCanvas(); }
+    vask::CMangaDoc* doc() const { return manga()->GetDoc(); }
+    vask::CMangaLayer* layer() const { return doc()->GetLayer(doc()->GetCurrentIndex()); }
+    vask::CMangaUndo* undo() const { return manga()->GetHolder()->GetUndo(); }
+    std::string lastCaption() const { return undo()->GetRecord(undo()->m_index - 1)->caption; }
+
+    // An opaque 10 x 10 square at (x, y) of the current 32-bit layer.
+    void paintSquare(int32_t x, int32_t y)
+    {
+        for (int32_t j = 0; j < 10; ++j)
+            for (int32_t i = 0; i < 10; ++i)
+                layer()->m_image32.SetPixel(x + i, y + j, vask::TPixel32{0xFF204080u});
+        layer()->UpdateAll();
+    }
+    vask::TRect content() const { return layer()->GetDetailRectInDoc(); }
+
+    MainWindow* window = nullptr;
+    WidgetCanvas* canvas = nullptr;
+};
+
+TEST_F(LayerCommandsTest, StructureCommandsRecordTheirOperation)
+{
+    window->onLayerDuplicate();
+    EXPECT_EQ(doc()->GetLayerCount(), 2);
+    EXPECT_EQ(lastCaption(), "Layer (Duplicate)");
+    window->onLayerMerge();
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    EXPECT_EQ(lastCaption(), "Merge Down");
+    window->onLayerAdd32();
+    window->onLayerRemove();
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    EXPECT_EQ(lastCaption(), "Layer (Delete)");
+    // The last layer cannot go.
+    const int count = undo()->GetCount();
+    window->onLayerRemove();
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    EXPECT_EQ(undo()->GetCount(), count);
+}
+
+// With the warning on the question ends with the layer's name; Cancel keeps
+// the layer, Ok deletes it.
+TEST_F(LayerCommandsTest, RemoveAsksFirstWhenTheWarningIsOn)
+{
+    window->onLayerAdd32();
+    layer()->SetName(u"Inks");
+    window->layerRemoveWarning = true;
+    QString asked;
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        answerModal<QMessageBox>([&asked, answer](QMessageBox* box) {
+            asked = box->text();
+            box->button(answer)->click();
+        });
+        window->onLayerRemove();
+        EXPECT_TRUE(asked.endsWith(QStringLiteral(")\n\nInks"))) << asked.toStdString();
+        EXPECT_EQ(doc()->GetLayerCount(), answer == QMessageBox::Ok ? 1 : 2);
+    }
+}
+
+// Only 8-bit layers convert; each command switches its own kind on and off
+// and turns the other kind into its own, with one empty-captioned record.
+TEST_F(LayerCommandsTest, MaskAndStencilConversion)
+{
+    const int before32 = undo()->GetCount();
+    window->onLayerConvertMask();
+    EXPECT_FALSE(layer()->IsMasking());
+    EXPECT_EQ(undo()->GetCount(), before32);
+
+    window->onLayerAdd8();
+    ASSERT_TRUE(layer()->IsKind8());
+    MainWindow* const target = window;
+    const struct {
+        void (MainWindow::*command)();
+        bool masking;
+        int32_t type;
+    } steps[] = {
+        {&MainWindow::onLayerConvertMask, true, 0},
+        {&MainWindow::onLayerConvertStencil, true, 1},
+        {&MainWindow::onLayerConvertStencil, false, 1},
+        {&MainWindow::onLayerConvertStencil, true, 1},
+        {&MainWindow::onLayerConvertMask, true, 0},
+        {&MainWindow::onLayerConvertMask, false, 0},
+    };
+    for (const auto& step : steps) {
+        const int count = undo()->GetCount();
+        (target->*step.command)();
+        EXPECT_EQ(layer()->IsMasking(), step.masking);
+        EXPECT_EQ(layer()->GetMaskingType(), step.type);
+        EXPECT_EQ(undo()->GetCount(), count + 1);
+        EXPECT_EQ(lastCaption(), "");
+    }
+}
+
+// The nine alignment entries pass their grid position: "Top Right" puts the
+// content in the top right corner, "Bottom Left" in the bottom left one.
+TEST_F(LayerCommandsTest, AlignmentEntriesPassTheirPosition)
+{
+    paintSquare(100, 100);
+    window->onLayerAlign2();
+    EXPECT_EQ(content().x, 290);
+    EXPECT_EQ(content().y, 0);
+    EXPECT_EQ(lastCaption(), "Align Layer");
+    window->onLayerAlign6();
+    EXPECT_EQ(content().x, 0);
+    EXPECT_EQ(content().y, 190);
+}
+
+// The operation gets the negated angle; 0 records nothing.
+TEST_F(LayerCommandsTest, RotationPassesTheNegatedAngle)
+{
+    paintSquare(40, 30);
+    const int count = undo()->GetCount();
+    window->rotateCurrentLayer(0.0);
+    EXPECT_EQ(undo()->GetCount(), count);
+
+    window->rotateCurrentLayer(30.0);
+    EXPECT_EQ(lastCaption(), "Rotate Layer");
+    const std::string byCommand = vask::PixelPrint(layer()->m_image32);
+    window->onEditUndo();
+    vask::RotateLayer(manga()->GetEdit(), -30.0, 1, nullptr);
+    EXPECT_EQ(vask::PixelPrint(layer()->m_image32), byCommand);
+}
+
+// Without a usable guide the frame keeps a thirtieth of the width on every
+// side; a visible one-page guide centres one frame of its inner size.
+TEST_F(LayerCommandsTest, PanelFramesAndTheirDivision)
+{
+    const vask::CMaterialList& materials = layer()->GetMaterials();
+    window->frameLineWidth = 7;
+    window->onLayerMaterialAddKoma();
+    ASSERT_EQ(materials.GetCount(), 1);
+    EXPECT_EQ(lastCaption(), "Add Material (Koma)");
+    const vask::TMaterialParam& frame = materials.GetItem(0)->m_param;
+    EXPECT_EQ(frame.GetFrameRect().x, 10);
+    EXPECT_EQ(frame.GetFrameRect().y, 10);
+    EXPECT_EQ(frame.GetFrameRect().w, 280);
+    EXPECT_EQ(frame.GetFrameRect().h, 180);
+    EXPECT_EQ(frame.m_frameWidth, 7);
+    EXPECT_EQ(window->currentToolIndex(), 16);
+
+    // 1 x 1 divides nothing; 2 x 1 cuts the frame in two.
+    window->divideComicPanels(1, 1);
+    EXPECT_EQ(materials.GetCount(), 1);
+    window->divideComicPanels(2, 1);
+    EXPECT_EQ(materials.GetCount(), 2);
+
+    vask::TComicGuide& guide = doc()->GetComicGuide();
+    guide.m_visible = 1;
+    guide.m_spread = 0;
+    guide.m_innerWidth = 0.73;  // 350 dpi: 100 x 55 pixels
+    guide.m_innerHeight = 0.4;
+    window->addComicPanelFrames(1, 3, false);
+    ASSERT_EQ(materials.GetCount(), 3);
+    const vask::TRect centred = materials.GetItem(2)->m_param.GetFrameRect();
+    EXPECT_EQ(centred.x, 100);
+    EXPECT_EQ(centred.y, 73);
+    EXPECT_EQ(centred.w, 100);
+    EXPECT_EQ(centred.h, 55);
+    EXPECT_EQ(materials.GetItem(2)->m_param.m_frameWidth, 3);
+}
+
+// The arrows step by 1, or by 10 with "10 px"; with undo-each off a run of
+// moves becomes one record when the floating state ends.
+TEST_F(LayerCommandsTest, MoveBarArrows)
+{
+    paintSquare(100, 100);
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    const bool saved = env->m_moveUndoEach;
+    env->m_moveUndoEach = true;
+    window->barMoveTen->setChecked(false);
+    window->onBarMoveLeft(false);
+    window->onBarMoveUp(false);
+    EXPECT_EQ(content().x, 99);
+    EXPECT_EQ(content().y, 99);
+    window->barMoveTen->setChecked(true);
+    window->onBarMoveRight(false);
+    window->onBarMoveDown(false);
+    EXPECT_EQ(content().x, 109);
+    EXPECT_EQ(content().y, 109);
+
+    env->m_moveUndoEach = false;
+    const int count = undo()->GetCount();
+    window->onBarMoveRight(false);
+    window->onBarMoveRight(false);
+    window->onBarMoveDetermin();
+    EXPECT_EQ(undo()->GetCount(), count + 1);
+    EXPECT_EQ(content().x, 129);
+    env->m_moveUndoEach = saved;
+    window->barMoveTen->setChecked(false);
+}
+
+// While the pointer is down every pixel and structure command refuses.
+TEST_F(LayerCommandsTest, CommandsRefuseWhileThePointerIsDown)
+{
+    window->onLayerAdd8();
+    paintSquare(10, 10);
+    vask::TPenState pen;
+    manga()->PenDown(50.0, 50.0, pen, -1, vask::kContactMouse);
+    ASSERT_TRUE(manga()->GetEdit()->GetToolInput()->IsMouseDown());
+    const int count = undo()->GetCount();
+    using TCommand = void (MainWindow::*)();
+    const TCommand commands[] = {&MainWindow::onLayerDuplicate, &MainWindow::onLayerMerge,
+                                 &MainWindow::onLayerRemove,    &MainWindow::onLayerFill,
+                                 &MainWindow::onLayerClear,     &MainWindow::onLayerRotateV,
+                                 &MainWindow::onLayerMergeAll};
+    MainWindow* const target = window;
+    for (const TCommand command : commands)
+        (target->*command)();
+    EXPECT_EQ(undo()->GetCount(), count);
+    EXPECT_EQ(doc()->GetLayerCount(), 2);
+    manga()->PenUp(50.0, 50.0, pen, -1, vask::kContactMouse);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

@@ -1,0 +1,153 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/canvas/saved_snap.h"
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/document/manga_doc.h"
+#include "app/main_window.h"
+#include "widgets/widget_canvas.h"
+
+#include "tests/support/window_test_main.h"
+#include "tests/widgets/main_window_canvas.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+vask::CSnapRuler* ruler()
+{
+    return vask::GetMangaEngine()->GetSnapRuler();
+}
+
+class SnapCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        closeMainCanvases();
+        window = theMainWindow();
+        canvas = openMainCanvas(200, 150);
+        *ruler() = vask::CSnapRuler();
+    }
+
+    void TearDown() override
+    {
+        closeMainCanvases();
+        *ruler() = vask::CSnapRuler();
+    }
+
+    std::vector<vask::TSavedSnap>& sets() { return canvas->mangaCanvas()->GetDoc()->GetSavedSnaps(); }
+    std::vector<QAction*> snapActions() const
+    {
+        return {window->snapOff,    window->snapPara,   window->snapXY,    window->snapFour, window->snapRadial,
+                window->snapCircle, window->snapCurve, window->snap3D, window->snapGrid, window->snapGuide};
+    }
+
+    MainWindow* window = nullptr;
+    WidgetCanvas* canvas = nullptr;
+};
+
+TEST_F(SnapCommandsTest, SnapNumbersChooseKindsAndOutsideOnesUntickAll)
+{
+    window->onSnapRadial();
+    EXPECT_EQ(ruler()->GetKind(), vask::kSnapRadial);
+    EXPECT_TRUE(window->snapRadial->isChecked());
+    EXPECT_FALSE(window->snapOff->isChecked());
+    for (const int outside : {0, 11}) {
+        window->onSnap(outside);
+        for (QAction* action : snapActions())
+            EXPECT_FALSE(action->isChecked()) << outside;
+        EXPECT_EQ(ruler()->GetKind(), vask::kSnapRadial);
+    }
+}
+
+// The vanishing point ruler starts its placement until four points stand;
+// the curve ruler ends a placement holding points and starts a new one
+// while fewer than three are confirmed.
+TEST_F(SnapCommandsTest, PlacementStartsWhereTheRulerLacksPoints)
+{
+    window->onSnapFour();
+    EXPECT_NE(ruler()->m_editing, 0);
+    EXPECT_EQ(ruler()->m_vanishCount, 0);
+    EXPECT_FALSE(window->snapSetting->isEnabled());
+    // Two lines that meet: (0, 0)-(10, 10) and (0, 10)-(10, 0).
+    ruler()->m_editing = 0;
+    ruler()->m_vanish[1] = {10, 10};
+    ruler()->m_vanish[2] = {0, 10};
+    ruler()->m_vanish[3] = {10, 0};
+    ruler()->m_vanishCount = 4;
+    window->onSnapFour();
+    EXPECT_EQ(ruler()->m_editing, 0);
+    EXPECT_EQ(ruler()->m_vanishCount, 4);
+    EXPECT_TRUE(window->snapSetting->isEnabled());
+
+    ruler()->m_editing = 1;
+    ruler()->m_curvePoints = {{1, 1}, {5, 5}, {9, 2}};
+    window->onSnapCurve();
+    EXPECT_EQ(ruler()->m_editing, 0);
+    EXPECT_EQ(ruler()->m_curvePoints.size(), 3u);
+    ruler()->m_curvePoints = {{1, 1}, {5, 5}};
+    window->onSnapCurve();
+    EXPECT_NE(ruler()->m_editing, 0);
+    EXPECT_TRUE(ruler()->m_curvePoints.empty());
+}
+
+TEST_F(SnapCommandsTest, WithoutADocumentTheKindChangesAndSettingsStayOff)
+{
+    closeMainCanvases();
+    window->onSnapCircle();
+    EXPECT_EQ(ruler()->GetKind(), vask::kSnapCircle);
+    EXPECT_FALSE(window->snapSetting->isEnabled());
+}
+
+// Sets go in front, ten at most; a loaded set moves to the front and
+// restores both curve lists.
+TEST_F(SnapCommandsTest, SavedSetsKeepTenNewestFirst)
+{
+    ruler()->SetKind(vask::kSnapCircle);
+    for (int i = 0; i < 11; ++i) {
+        ruler()->m_centerX = i;
+        window->onSnapSave();
+    }
+    ASSERT_EQ(sets().size(), 10u);
+    EXPECT_EQ(sets().front().m_centerX, 10);
+    EXPECT_EQ(sets().back().m_centerX, 1);
+    EXPECT_EQ(snapSetLabel(sets().front()), QStringLiteral("Circle: Untitled"));
+
+    window->onSnap2();
+    EXPECT_EQ(ruler()->m_centerX, 8);
+    EXPECT_EQ(sets()[0].m_centerX, 8);
+    EXPECT_EQ(sets()[1].m_centerX, 10);
+    EXPECT_EQ(sets()[2].m_centerX, 9);
+    EXPECT_TRUE(window->snapCircle->isChecked());
+
+    sets().resize(3);
+    ruler()->SetKind(vask::kSnapOff);
+    window->onSnap9();
+    EXPECT_EQ(ruler()->GetKind(), vask::kSnapOff);
+
+    vask::TSavedSnap curve;
+    curve.m_kind = vask::SNAP_CURVE;
+    curve.m_curve = {{0, 0}, {10, 20}, {30, 5}};
+    sets().insert(sets().begin() + 1, curve);
+    window->onSnap1();
+    EXPECT_EQ(ruler()->GetKind(), vask::kSnapCurve);
+    EXPECT_EQ(ruler()->m_curvePoints.size(), 3u);
+    EXPECT_EQ(ruler()->m_referencePoints.size(), 3u);
+    EXPECT_EQ(sets()[0].m_kind, vask::SNAP_CURVE);
+
+    curve.m_kind = 7;
+    curve.m_name = u"odd";
+    EXPECT_EQ(snapSetLabel(curve), QStringLiteral(": odd"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
