@@ -64,7 +64,7 @@ bool isCanvasBusy(WidgetCanvas* canvas)
     vask::CMangaCanvas* controller = canvas->mangaCanvas();
     if (controller == nullptr || controller->GetDoc() == nullptr || controller->GetDoc()->IsBusy())
         return true;
-    if (canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy())
+    if (canvas->penEventsQueued())
         return true;
     if (controller->GetEdit()->GetToolInput()->IsMouseDown())
         return true;

@@ -10,24 +10,28 @@
 #include "app/update_flags.h"
 #include "widgets/widget_canvas.h"
 
-bool MainWindow::prepareFilterCommand(WidgetCanvas*& canvas)
+WidgetCanvas* MainWindow::prepareEditCommand()
 {
-    canvas = nullptr;
     WidgetCanvas* current = currentCanvas();
-    if (current != nullptr && current->canvasThread != nullptr && current->canvasThread->IsBusy())
-        return false;
+    if (current != nullptr && current->penEventsQueued())
+        return nullptr;
     discardCurrentTransform();
     if (isMenuForbidden())
-        return false;
+        return nullptr;
     endFloating(true);
-    canvas = currentCanvas();
+    return currentCanvas();
+}
+
+bool MainWindow::prepareFilterCommand(WidgetCanvas*& canvas)
+{
+    canvas = prepareEditCommand();
     return canvas != nullptr;
 }
 
 WidgetCanvas* MainWindow::prepareLayerCommand(bool addsLayer)
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || (canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy()))
+    if (canvas == nullptr || canvas->penEventsQueued())
         return nullptr;
     if (addsLayer && !canvas->mangaCanvas()->GetDoc()->CanAddLayer())
         return nullptr;

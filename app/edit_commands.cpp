@@ -33,33 +33,16 @@
 
 namespace {
 
-// The canvas event thread still holds queued pen events of the canvas.
-bool penEventsQueued(const WidgetCanvas* canvas)
-{
-    return canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
-}
-
 // Nothing may change the document while its pen events wait on the thread.
 bool currentCanvasBusy(MainWindow* window)
 {
-    return penEventsQueued(window->currentCanvas());
+    const WidgetCanvas* canvas = window->currentCanvas();
+    return canvas != nullptr && canvas->penEventsQueued();
 }
 
 vask::CMangaEdit* editOf(WidgetCanvas* canvas)
 {
     return canvas->mangaCanvas()->GetEdit();
-}
-
-// The guard of an edit command: transform dropped, gate, floating state ended.
-WidgetCanvas* editOrderCanvas(MainWindow* window)
-{
-    if (currentCanvasBusy(window))
-        return nullptr;
-    cancelCurrentTransform();
-    if (window->isMenuForbidden())
-        return nullptr;
-    window->endFloating(true);
-    return window->currentCanvas();
 }
 
 // The guard of a selection command: floating state ended first.
@@ -86,7 +69,7 @@ WidgetCanvas* plainOrderCanvas(MainWindow* window)
 template <typename TCommand>
 void runEditCommand(MainWindow* window, TCommand command)
 {
-    if (WidgetCanvas* canvas = editOrderCanvas(window))
+    if (WidgetCanvas* canvas = window->prepareEditCommand())
         command(canvas);
 }
 
@@ -109,7 +92,7 @@ void MainWindow::onEditUndo()
     if (isMenuForbidden())
         return;
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas != nullptr && !penEventsQueued(canvas))
+    if (canvas != nullptr && !canvas->penEventsQueued())
         canvas->undo();
 }
 
@@ -118,7 +101,7 @@ void MainWindow::onEditRedo()
     if (isMenuForbidden())
         return;
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || penEventsQueued(canvas))
+    if (canvas == nullptr || canvas->penEventsQueued())
         return;
     AppContext::instance()->finishTransform();
     canvas->redo();
@@ -217,7 +200,7 @@ void MainWindow::onSelectInverse()
 
 void MainWindow::onSelectFore()
 {
-    WidgetCanvas* canvas = editOrderCanvas(this);
+    WidgetCanvas* canvas = prepareEditCommand();
     if (canvas == nullptr)
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -228,7 +211,7 @@ void MainWindow::onSelectFore()
 
 void MainWindow::onSelectFromLayer(int kind)
 {
-    WidgetCanvas* canvas = editOrderCanvas(this);
+    WidgetCanvas* canvas = prepareEditCommand();
     if (canvas == nullptr)
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -254,7 +237,7 @@ void MainWindow::onSelectFromLayerBrightness()
 
 void MainWindow::onSelectExpand(int kind)
 {
-    WidgetCanvas* canvas = editOrderCanvas(this);
+    WidgetCanvas* canvas = prepareEditCommand();
     if (canvas == nullptr)
         return;
     auto* dialog = new DialogSelectExpand();

@@ -58,32 +58,11 @@ vask::CMangaLayer* currentLayerOf(WidgetCanvas* canvas)
     return doc->GetLayer(doc->GetCurrentIndex());
 }
 
-// Pen events still queued on the canvas's event thread: the document must
-// not change under them.
-bool penEventsQueued(const WidgetCanvas* canvas)
-{
-    return canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
-}
-
-// Transform dropped, gate, floating state ended, then the current canvas;
-// null when the command must not run.
-WidgetCanvas* editGuard(MainWindow* window)
-{
-    WidgetCanvas* canvas = window->currentCanvas();
-    if (canvas != nullptr && penEventsQueued(canvas))
-        return nullptr;
-    cancelCurrentTransform();
-    if (window->isMenuForbidden())
-        return nullptr;
-    window->endFloating(true);
-    return window->currentCanvas();
-}
-
 // The current canvas with its floating state ended; no gate.
 WidgetCanvas* lightGuard(MainWindow* window)
 {
     WidgetCanvas* canvas = window->currentCanvas();
-    if (canvas == nullptr || penEventsQueued(canvas))
+    if (canvas == nullptr || canvas->penEventsQueued())
         return nullptr;
     window->endFloating(true);
     return canvas;
@@ -113,7 +92,7 @@ void runConversion(MainWindow* window, void (*operation)(vask::CMangaEdit*))
 // its update flags, or the command refreshes with fixedFlags when given.
 void runPixelCommand(MainWindow* window, int32_t (*operation)(vask::CMangaEdit*), uint32_t fixedFlags)
 {
-    WidgetCanvas* canvas = editGuard(window);
+    WidgetCanvas* canvas = window->prepareEditCommand();
     if (canvas == nullptr)
         return;
     vask::CWaitCursorScope wait;
@@ -127,7 +106,7 @@ void runPixelCommand(MainWindow* window, int32_t (*operation)(vask::CMangaEdit*)
 void convertMasking(MainWindow* window, int32_t type)
 {
     WidgetCanvas* canvas = window->currentCanvas();
-    if (canvas == nullptr || penEventsQueued(canvas))
+    if (canvas == nullptr || canvas->penEventsQueued())
         return;
     vask::CMangaLayer* layer = currentLayerOf(canvas);
     if (layer == nullptr || !layer->IsKind8())
@@ -252,7 +231,7 @@ void MainWindow::onLayerAddStencil()
 
 void MainWindow::onLayerFill()
 {
-    WidgetCanvas* canvas = editGuard(this);
+    WidgetCanvas* canvas = prepareEditCommand();
     if (canvas == nullptr)
         return;
     {
@@ -286,7 +265,7 @@ void MainWindow::onLayerRotateH()
 void MainWindow::onLayerRotateDegree()
 {
     endFloating(true);
-    if (editGuard(this) == nullptr)
+    if (prepareEditCommand() == nullptr)
         return;
     auto* dialog = new DialogLayerRotate(nullptr);
     if (dialog->exec() == QDialog::Accepted)
@@ -296,7 +275,7 @@ void MainWindow::onLayerRotateDegree()
 
 void MainWindow::rotateCurrentLayer(double degrees)
 {
-    WidgetCanvas* canvas = editGuard(this);
+    WidgetCanvas* canvas = prepareEditCommand();
     if (canvas == nullptr || degrees == 0.0)
         return;
     beginProcessing();
@@ -364,7 +343,7 @@ void MainWindow::onLayerAlign8()
 void MainWindow::moveLayerBy(int dx, int dy)
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || penEventsQueued(canvas))
+    if (canvas == nullptr || canvas->penEventsQueued())
         return;
     vask::CWaitCursorScope wait;
     if (vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach) {
@@ -390,7 +369,7 @@ void MainWindow::stepMoveBar(int dx, int dy)
 void MainWindow::onLayerMaterialDivide()
 {
     endFloating(true);
-    if (editGuard(this) == nullptr)
+    if (prepareEditCommand() == nullptr)
         return;
     auto* dialog = new DialogMaterialDivide(nullptr);
     if (dialog->exec() == QDialog::Accepted)
@@ -400,7 +379,7 @@ void MainWindow::onLayerMaterialDivide()
 
 void MainWindow::divideComicPanels(int horizontal, int vertical)
 {
-    WidgetCanvas* canvas = editGuard(this);
+    WidgetCanvas* canvas = prepareEditCommand();
     if (canvas == nullptr || horizontal + vertical <= 2)
         return;
     vask::DivideFrameGrid(editOf(canvas), 0, 0, horizontal, vertical, 1, 1, false);
@@ -411,7 +390,7 @@ void MainWindow::onLayerMaterialAddKoma()
 {
     endFloating(true);
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || penEventsQueued(canvas))
+    if (canvas == nullptr || canvas->penEventsQueued())
         return;
     const vask::TComicGuide& guide = docOf(canvas)->GetComicGuide();
     const bool usable = comicGuideUsable(guide);

@@ -445,6 +445,8 @@ public:
     // gate, ends the floating state; false (canvas null) when the command
     // must not run or there is no current canvas window.
     bool prepareFilterCommand(WidgetCanvas*& canvas);
+    // The same prelude for an edit command: the current canvas window, or null.
+    WidgetCanvas* prepareEditCommand();
     // Prelude of a layer-structure command: the current canvas window, or
     // null while its event thread holds queued pen events, when a layer
     // would be added to a full document, or when the gate refuses; a running

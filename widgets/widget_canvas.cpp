@@ -163,6 +163,11 @@ void WidgetCanvas::setupDocumentView()
     applyDisplayProfile();
 }
 
+bool WidgetCanvas::penEventsQueued() const
+{
+    return canvasThread != nullptr && canvasThread->IsBusy();
+}
+
 void WidgetCanvas::applyDisplayProfile()
 {
     vask::CColorManager* manager = canvas->GetDoc()->GetColorManager();

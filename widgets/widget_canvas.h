@@ -295,6 +295,9 @@ public:
     bool m_reopenedFromAutoSave = false;
     vask::CMangaCanvas* canvas = nullptr;
     vask::VornelCanvasThread* canvasThread = nullptr;
+    // The event thread still holds queued pen events of this canvas: the
+    // document must not change under them.
+    bool penEventsQueued() const;
     vask::CTimeLapse timeLapse;
     int layoutWidth = 0;
     int layoutHeight = 0;
