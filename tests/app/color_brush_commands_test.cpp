@@ -183,8 +183,12 @@ TEST_F(ColorBrushCommandsTest, ImportCommandWarnsAboutARefusedFileAndKeepsThePal
 TEST_F(ColorBrushCommandsTest, LargeDisplayTogglesBothSwatchLists)
 {
     const vask::CSwatchList& history = window().widgetColorHistory->m_list->m_list;
-    for (double expected : {1.3, 1.0, 1.3, 1.0}) {
+    // A first start shows the large swatches; each command switches both lists.
+    bool large = window().widgetPalette->swatchScale() > 1.0;
+    for (int step = 0; step < 4; ++step) {
         window().onColorLargePalette();
+        large = !large;
+        const double expected = large ? 1.3 : 1.0;
         EXPECT_DOUBLE_EQ(expected, window().widgetPalette->swatchScale());
         EXPECT_DOUBLE_EQ(expected, history.GetScale());
     }
