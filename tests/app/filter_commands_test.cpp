@@ -32,12 +32,8 @@ class FilterCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        closeMainCanvases();
         window = theMainWindow();
-        canvas = openMainCanvas(64, 48);
-        window->tabletApi = 0;
-        canvas->placed = true;
-        canvas->updateLayout();
+        canvas = openPlacedMainCanvas(64, 48);
         vask::GetMangaEngine()->GetToolState()->SetBrushTool();
         vask::CMangaLayer* layer = doc()->GetLayer(doc()->GetCurrentIndex());
         for (int32_t y = 4; y < 30; ++y)

@@ -35,12 +35,8 @@ class LayerCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        closeMainCanvases();
         window = theMainWindow();
-        canvas = openMainCanvas(300, 200);
-        window->tabletApi = 0;
-        canvas->placed = true;
-        canvas->updateLayout();
+        canvas = openPlacedMainCanvas(300, 200);
         vask::GetMangaEngine()->GetToolState()->SetBrushTool();
         window->layerRemoveWarning = false;
     }

@@ -41,12 +41,8 @@ class ToolCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        closeMainCanvases();
         window = theMainWindow();
-        canvas = openMainCanvas(64, 48);
-        window->tabletApi = 0;
-        canvas->placed = true;
-        canvas->updateLayout();
+        canvas = openPlacedMainCanvas(64, 48);
         window->huionTablet = false;
         window->penTailActive = false;
         window->setBrushTool();

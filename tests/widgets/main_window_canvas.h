@@ -39,3 +39,15 @@ inline void closeMainCanvases()
     theMainWindow()->widgetCentral()->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The canvas windows closed, then a new one placed and laid out, with the
+// pen-input question already answered.
+inline WidgetCanvas* openPlacedMainCanvas(int width, int height)
+{
+    closeMainCanvases();
+    theMainWindow()->tabletApi = 0;
+    WidgetCanvas* canvas = openMainCanvas(width, height);
+    canvas->placed = true;
+    canvas->updateLayout();
+    return canvas;
+}
