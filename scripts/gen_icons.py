@@ -579,5 +579,23 @@ ICONS["icon_join"] = merge_down()
 ICONS["icon_layermask"] = layer_mask()
 
 
+# The canvas window's service and sketch buttons (32 x 32) and their menu
+# entries: three joined discs for sharing, a pencil for the sketch site.
+def share(k=1.0):
+    s = Shape().line(5 * k, 10 * k, 15 * k, 4 * k, 1.4 * k).line(5 * k, 10 * k, 15 * k, 16 * k, 1.4 * k)
+    return s.disc(5 * k, 10 * k, 2.8 * k).disc(15 * k, 4 * k, 2.8 * k).disc(15 * k, 16 * k, 2.8 * k)
+
+
+def pencil(k=1.0):
+    s = Shape().line(6.5 * k, 13.5 * k, 15 * k, 5 * k, 4 * k)
+    return s.triangle((3 * k, 17 * k), (4.2 * k, 11.8 * k), (8.2 * k, 15.8 * k))
+
+
+ICONS["quillmoss24"] = share()
+ICONS["sketch24"] = pencil()
+LAYER_ICONS["quillmoss32"] = (share(1.6), 32, 32)
+LAYER_ICONS["pixiv32"] = (pencil(1.6), 32, 32)
+
+
 if __name__ == "__main__":
     main()
