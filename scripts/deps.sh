@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config lld clang libclang-rt-14-dev
   qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev qttools5-dev-tools
   liblcms2-dev liblcms2-utils libgs-common icc-profiles-free colord-data libxcb1-dev
   liblua5.1-0-dev libtinyxml-dev libsnappy-dev libboost-dev picojson-dev
