@@ -38,12 +38,19 @@ typename V::T Div255V(typename V::T x)
     return V::ShiftRight(V::MulHigh(x, V::Set16(0x8081)), 7);
 }
 
-// Div65535 of whole doubles up to 65535^2, where it is floor(x / 65535): the
-// estimate x / 65535 + 2^-24 stays below the next whole number.
+// floor(n / m) of whole doubles for a quotient below 2^16 and 0 < m < 2^24,
+// given inverse = 1 / m, as the scalar kernels divide.
 template <class V>
-typename V::D Div65535D(typename V::D x)
+VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse)
 {
-    return V::DFloor(V::DAdd(V::DMul(x, V::DSet(1.0 / 65535)), V::DSet(0x1p-24)));
+    return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
+}
+
+// Div65535 of whole doubles up to 65535^2, where it is floor(x / 65535).
+template <class V>
+VASK_GROUP_STEP typename V::D Div65535D(typename V::D x)
+{
+    return FloorDivide<V>(x, V::DSet(1.0 / 65535));
 }
 
 // Div255(d x (255 - e) + m x e) per lane.
@@ -534,12 +541,6 @@ VASK_GROUP_STEP typename V::T ChannelBits64(typename V::D v)
     return V::Shift64Left(V::And(V::AsInteger(V::DAdd(v, V::DSet(0x1p52))), V::Set64(0xFFFF)), kShift);
 }
 
-template <class V>
-VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse)
-{
-    return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
-}
-
 // Div65535(s x e + d x (65535 - e)) of the channel at bit kShift.
 template <int kShift, class V>
 VASK_GROUP_STEP typename V::T LerpChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest,
@@ -593,7 +594,51 @@ VASK_GROUP_STEP typename V::T OverNormalGroup64(typename V::T d, typename V::T s
     return V::Select(V::IsZero64(ao), d, V::Or(mean, ChannelBits64<48, V>(ao)));
 }
 
-// Groups without source alpha stay, opaque sources at full opacity are copied.
+// ---- 64-bit pixels: the separable modes ----
+// The mode function M::Mix64 on whole channel values as doubles, mixed with
+// d by e as Div65535(x e + d (65535 - e)); e = 65535 leaves x and e = 0
+// leaves d, as the kernel's early exits do.
+template <class M, int kShift, class V>
+VASK_GROUP_STEP typename V::D KeptChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest)
+{
+    const typename V::D dc = Channel64<kShift, V>(d);
+    const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
+    return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
+}
+
+// A group under the keep-alpha rule: e = Div65535(o x source alpha); the
+// alpha of d stays. Over opaque pixels it is also the source-over result.
+template <class M, class V>
+VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, typename V::D o)
+{
+    const typename V::D e = Div65535D<V>(V::DMul(Channel64<48, V>(s), o));
+    const typename V::D rest = V::DSub(V::DSet(65535), e);
+    typename V::T out = V::And(d, V::Set64(0xFFFF000000000000ull));
+    out = V::Or(out, ChannelBits64<0, V>(KeptChannel64<M, 0, V>(d, s, e, rest)));
+    out = V::Or(out, ChannelBits64<16, V>(KeptChannel64<M, 16, V>(d, s, e, rest)));
+    return V::Or(out, ChannelBits64<32, V>(KeptChannel64<M, 32, V>(d, s, e, rest)));
+}
+
+// The keep-alpha rule row.
+template <class M, class V>
+int32_t KeepRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
+{
+    typedef typename V::D D;
+    typedef typename V::T T;
+    const D o = V::DSet(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        const T s = V::Load64(src + i);
+        if (V::AllAlpha64Are(s, 0))
+            continue;
+        V::Store64(dst + i, KeepGroup64<M, V>(V::Load64(dst + i), s, o));
+    }
+    return i;
+}
+
+// Normal under the source-over rule: groups without source alpha stay,
+// opaque sources at full opacity are copied, over opaque groups it is the
+// keep-alpha mix.
 template <class V>
 int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
 {
@@ -610,42 +655,12 @@ int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint3
             V::Store64(dst + i, s);
             continue;
         }
-        V::Store64(dst + i, OverNormalGroup64<V>(V::Load64(dst + i), s, o));
-    }
-    return i;
-}
-
-// ---- 64-bit pixels: the separable modes ----
-// The mode function M::Mix64 on whole channel values as doubles, mixed with
-// d by e as Div65535(x e + d (65535 - e)); e = 65535 leaves x and e = 0
-// leaves d, as the kernel's early exits do.
-template <class M, int kShift, class V>
-VASK_GROUP_STEP typename V::D KeptChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest)
-{
-    const typename V::D dc = Channel64<kShift, V>(d);
-    const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
-    return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
-}
-
-// The keep-alpha rule: e = Div65535(o x source alpha); the alpha of d stays.
-template <class M, class V>
-int32_t KeepRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
-{
-    typedef typename V::D D;
-    typedef typename V::T T;
-    const D o = V::DSet(opacity);
-    int32_t i = 0;
-    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
-        const T s = V::Load64(src + i);
-        if (V::AllAlpha64Are(s, 0))
+        const typename V::T d = V::Load64(dst + i);
+        if (V::AllAlpha64Are(d, 65535)) {
+            V::Store64(dst + i, KeepGroup64<TVecNormal, V>(d, s, o));
             continue;
-        const T d = V::Load64(dst + i);
-        const D e = Div65535D<V>(V::DMul(Channel64<48, V>(s), o));
-        const D rest = V::DSub(V::DSet(65535), e);
-        T out = V::And(d, V::Set64(0xFFFF000000000000ull));
-        out = V::Or(out, ChannelBits64<0, V>(KeptChannel64<M, 0, V>(d, s, e, rest)));
-        out = V::Or(out, ChannelBits64<16, V>(KeptChannel64<M, 16, V>(d, s, e, rest)));
-        V::Store64(dst + i, V::Or(out, ChannelBits64<32, V>(KeptChannel64<M, 32, V>(d, s, e, rest))));
+        }
+        V::Store64(dst + i, OverNormalGroup64<V>(d, s, o));
     }
     return i;
 }
@@ -706,6 +721,10 @@ int32_t OverRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t op
         if (V::AllAlpha64Are(s, 0))
             continue;
         const T d = V::Load64(dst + i);
+        if (V::AllAlpha64Are(d, 65535)) {
+            V::Store64(dst + i, KeepGroup64<M, V>(d, s, o));
+            continue;
+        }
         const TOverWeights64<V> w = OverWeights64<V>(d, s, o);
         T out = ChannelBits64<48, V>(w.ao);
         out = V::Or(out, OverChannel64<M, 0, V>(d, s, w));
@@ -780,6 +799,22 @@ int32_t CoverOverOpaqueRow64(TPixel64* dst, const TPixel16* cover, int32_t count
     return i;
 }
 
+// The separable modes with rows at both widths, by kernel index (the
+// mode's place in the op table).
+#define VASK_SEPARABLE_VECTOR_MODES(X) \
+    X(1, TVecAdd)                      \
+    X(3, TVecSub)                      \
+    X(4, TVecMul)                      \
+    X(6, TVecOverlay)                  \
+    X(7, TVecScreen)                   \
+    X(8, TVecLight)                    \
+    X(9, TVecDark)                     \
+    X(10, TVecDiff)                    \
+    X(11, TVecExclusion)               \
+    X(14, TVecAdd)                     \
+    X(15, TVecLBurn)                   \
+    X(22, TVecHardMix)
+
 // The 64-bit rows by kernel index, null where a mode has none.
 template <class V>
 TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
@@ -788,18 +823,7 @@ TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
     case 0: return keepAlpha ? KeepRow64<TVecNormal, V> : OverNormalRow64<V>;
 #define VASK_VECTOR_MODE64(Index, Mode) \
     case Index: return keepAlpha ? KeepRow64<Mode, V> : OverRow64<Mode, V>;
-    VASK_VECTOR_MODE64(1, TVecAdd)
-    VASK_VECTOR_MODE64(3, TVecSub)
-    VASK_VECTOR_MODE64(4, TVecMul)
-    VASK_VECTOR_MODE64(6, TVecOverlay)
-    VASK_VECTOR_MODE64(7, TVecScreen)
-    VASK_VECTOR_MODE64(8, TVecLight)
-    VASK_VECTOR_MODE64(9, TVecDark)
-    VASK_VECTOR_MODE64(10, TVecDiff)
-    VASK_VECTOR_MODE64(11, TVecExclusion)
-    VASK_VECTOR_MODE64(14, TVecAdd)
-    VASK_VECTOR_MODE64(15, TVecLBurn)
-    VASK_VECTOR_MODE64(22, TVecHardMix)
+    VASK_SEPARABLE_VECTOR_MODES(VASK_VECTOR_MODE64)
 #undef VASK_VECTOR_MODE64
     default: return nullptr;
     }
@@ -814,28 +838,18 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
     case 0: return keepAlpha ? KeepRow<TVecNormal, V> : OverNormalRow<V>;
 #define VASK_VECTOR_MODE(Index, Mode) \
     case Index: return keepAlpha ? KeepRow<Mode, V> : OverRow<Mode, V>;
-    VASK_VECTOR_MODE(1, TVecAdd)
-    VASK_VECTOR_MODE(3, TVecSub)
-    VASK_VECTOR_MODE(4, TVecMul)
-    VASK_VECTOR_MODE(6, TVecOverlay)
-    VASK_VECTOR_MODE(7, TVecScreen)
-    VASK_VECTOR_MODE(8, TVecLight)
-    VASK_VECTOR_MODE(9, TVecDark)
-    VASK_VECTOR_MODE(10, TVecDiff)
-    VASK_VECTOR_MODE(11, TVecExclusion)
-    VASK_VECTOR_MODE(14, TVecAdd)
-    VASK_VECTOR_MODE(15, TVecLBurn)
+    VASK_SEPARABLE_VECTOR_MODES(VASK_VECTOR_MODE)
     VASK_VECTOR_MODE(17, TVecHardLight)
     VASK_VECTOR_MODE(18, TVecHue)
     VASK_VECTOR_MODE(19, TVecSaturation)
     VASK_VECTOR_MODE(20, TVecColor)
     VASK_VECTOR_MODE(21, TVecLuminosity)
-    VASK_VECTOR_MODE(22, TVecHardMix)
 #undef VASK_VECTOR_MODE
     default: return nullptr;
     }
 }
 
+#undef VASK_SEPARABLE_VECTOR_MODES
 #undef VASK_GROUP_STEP
 
 } // namespace
