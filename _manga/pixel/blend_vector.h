@@ -1,7 +1,8 @@
 // Vector paths of the blend rows: at 32 bits both alpha rules of normal and
-// of the separable modes whose arithmetic fits 16-bit lanes, at 64 bits
-// normal under the source-over rule, the dabs' source-over of one colour and
-// the 16-bit coverage painter into opaque 64-bit pixels. Internal to
+// of the separable modes whose arithmetic fits 16-bit lanes, at 64 bits both
+// rules of normal and of the separable modes whose arithmetic is exact in
+// doubles, the dabs' source-over of one colour and the 16-bit coverage
+// painter into opaque 64-bit pixels. Internal to
 // blend.cpp, span_16_to_64.cpp and the blend_vector_*.cpp files. Every vector path gives
 // exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once

@@ -38,6 +38,21 @@ typename V::T Div255V(typename V::T x)
     return V::ShiftRight(V::MulHigh(x, V::Set16(0x8081)), 7);
 }
 
+// floor(n / m) of whole doubles for a quotient below 2^16 and 0 < m < 2^24,
+// given inverse = 1 / m, as the scalar kernels divide.
+template <class V>
+VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse)
+{
+    return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
+}
+
+// Div65535 of whole doubles up to 65535^2, where it is floor(x / 65535).
+template <class V>
+VASK_GROUP_STEP typename V::D Div65535D(typename V::D x)
+{
+    return FloorDivide<V>(x, V::DSet(1.0 / 65535));
+}
+
 // Div255(d x (255 - e) + m x e) per lane.
 template <class V>
 typename V::T MixV(typename V::T d, typename V::T m, typename V::T e)
@@ -56,21 +71,29 @@ struct TVecSeparable {
 struct TVecNormal : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T, typename V::T s) { return s; }
+    template <class V>
+    static typename V::D Mix64(typename V::D, typename V::D s) { return s; }
 };
 
 struct TVecMul : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return Div255V<V>(V::Mul(d, s)); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s) { return Div65535D<V>(V::DMul(d, s)); }
 };
 
 struct TVecAdd : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Min(V::Add(d, s), V::Set16(255)); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s) { return V::DMin(V::DAdd(d, s), V::DSet(65535)); }
 };
 
 struct TVecSub : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::SubSat(d, s); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s) { return V::DMax(V::DSub(d, s), V::DZero()); }
 };
 
 struct TVecScreen : TVecSeparable {
@@ -80,21 +103,33 @@ struct TVecScreen : TVecSeparable {
         const typename V::T full = V::Set16(255);
         return V::Sub(full, Div255V<V>(V::Mul(V::Sub(full, s), V::Sub(full, d))));
     }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        const typename V::D full = V::DSet(65535);
+        return V::DSub(full, Div65535D<V>(V::DMul(V::DSub(full, s), V::DSub(full, d))));
+    }
 };
 
 struct TVecLight : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Max(d, s); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s) { return V::DMax(d, s); }
 };
 
 struct TVecDark : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Min(d, s); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s) { return V::DMin(d, s); }
 };
 
 struct TVecDiff : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::Or(V::SubSat(d, s), V::SubSat(s, d)); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s) { return V::DAbs(V::DSub(d, s)); }
 };
 
 // d + s - Div255(2 d s). With x = d s and y = 2 x + 1, Div255 is
@@ -109,6 +144,16 @@ struct TVecExclusion : TVecSeparable {
         const typename V::T l = V::Or(V::Add(V::And(x, V::Set16(127)), V::And(x, V::Set16(127))), V::Set16(1));
         return V::Sub(V::Add(d, s), V::Add(h, V::ShiftRight(V::Add(l, h), 8)));
     }
+    // d + s - Div65535Wide(2 d s): the product reaches 2^33, where the
+    // rounding helper is no longer floor(x / 65535), so its steps are taken
+    // as they stand (every one exact in doubles).
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        const typename V::D y = V::DAdd(V::DMul(V::DAdd(d, d), s), V::DSet(1));
+        const typename V::D high = V::DFloor(V::DMul(y, V::DSet(0x1p-16)));
+        return V::DSub(V::DAdd(d, s), V::DFloor(V::DMul(V::DAdd(y, high), V::DSet(0x1p-16))));
+    }
 };
 
 // d >= 128: 255 - Div255((511 - 2 d)(255 - s)); else Div255(2 d s).
@@ -120,6 +165,15 @@ struct TVecOverlay : TVecSeparable {
         const typename V::T twiceD = V::Add(d, d);
         const typename V::T high = V::Sub(full, Div255V<V>(V::Mul(V::Sub(V::Set16(511), twiceD), V::Sub(full, s))));
         return V::Select(V::Greater(d, V::Set16(127)), high, Div255V<V>(V::Mul(twiceD, s)));
+    }
+    // d >= 32768: 65535 - Div65535((131071 - 2 d)(65535 - s)); else Div65535(2 d s).
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        const typename V::D full = V::DSet(65535);
+        const typename V::D twiceD = V::DAdd(d, d);
+        const typename V::D high = V::DSub(full, Div65535D<V>(V::DMul(V::DSub(V::DSet(131071), twiceD), V::DSub(full, s))));
+        return V::DSelect(V::DLess(d, V::DSet(32768)), Div65535D<V>(V::DMul(twiceD, s)), high);
     }
 };
 
@@ -137,6 +191,11 @@ struct TVecHardLight : TVecSeparable {
 struct TVecLBurn : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::SubSat(V::Add(d, s), V::Set16(255)); }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        return V::DMax(V::DSub(V::DAdd(d, s), V::DSet(65535)), V::DZero());
+    }
 };
 
 struct TVecHardMix : TVecSeparable {
@@ -144,6 +203,11 @@ struct TVecHardMix : TVecSeparable {
     static typename V::T Mix(typename V::T d, typename V::T s)
     {
         return V::And(V::Greater(V::Add(d, s), V::Set16(254)), V::Set16(255));
+    }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        return V::DSelect(V::DLess(V::DAdd(d, s), V::DSet(65535)), V::DZero(), V::DSet(65535));
     }
 };
 
@@ -477,12 +541,6 @@ VASK_GROUP_STEP typename V::T ChannelBits64(typename V::D v)
     return V::Shift64Left(V::And(V::AsInteger(V::DAdd(v, V::DSet(0x1p52))), V::Set64(0xFFFF)), kShift);
 }
 
-template <class V>
-VASK_GROUP_STEP typename V::D FloorDivide(typename V::D n, typename V::D inverse)
-{
-    return V::DFloor(V::DAdd(V::DMul(n, inverse), V::DSet(0x1p-24)));
-}
-
 // Div65535(s x e + d x (65535 - e)) of the channel at bit kShift.
 template <int kShift, class V>
 VASK_GROUP_STEP typename V::T LerpChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest,
@@ -536,7 +594,51 @@ VASK_GROUP_STEP typename V::T OverNormalGroup64(typename V::T d, typename V::T s
     return V::Select(V::IsZero64(ao), d, V::Or(mean, ChannelBits64<48, V>(ao)));
 }
 
-// Groups without source alpha stay, opaque sources at full opacity are copied.
+// ---- 64-bit pixels: the separable modes ----
+// The mode function M::Mix64 on whole channel values as doubles, mixed with
+// d by e as Div65535(x e + d (65535 - e)); e = 65535 leaves x and e = 0
+// leaves d, as the kernel's early exits do.
+template <class M, int kShift, class V>
+VASK_GROUP_STEP typename V::D KeptChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest)
+{
+    const typename V::D dc = Channel64<kShift, V>(d);
+    const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
+    return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
+}
+
+// A group under the keep-alpha rule: e = Div65535(o x source alpha); the
+// alpha of d stays. Over opaque pixels it is also the source-over result.
+template <class M, class V>
+VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, typename V::D o)
+{
+    const typename V::D e = Div65535D<V>(V::DMul(Channel64<48, V>(s), o));
+    const typename V::D rest = V::DSub(V::DSet(65535), e);
+    typename V::T out = V::And(d, V::Set64(0xFFFF000000000000ull));
+    out = V::Or(out, ChannelBits64<0, V>(KeptChannel64<M, 0, V>(d, s, e, rest)));
+    out = V::Or(out, ChannelBits64<16, V>(KeptChannel64<M, 16, V>(d, s, e, rest)));
+    return V::Or(out, ChannelBits64<32, V>(KeptChannel64<M, 32, V>(d, s, e, rest)));
+}
+
+// The keep-alpha rule row.
+template <class M, class V>
+int32_t KeepRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
+{
+    typedef typename V::D D;
+    typedef typename V::T T;
+    const D o = V::DSet(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        const T s = V::Load64(src + i);
+        if (V::AllAlpha64Are(s, 0))
+            continue;
+        V::Store64(dst + i, KeepGroup64<M, V>(V::Load64(dst + i), s, o));
+    }
+    return i;
+}
+
+// Normal under the source-over rule: groups without source alpha stay,
+// opaque sources at full opacity are copied, over opaque groups it is the
+// keep-alpha mix.
 template <class V>
 int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
 {
@@ -553,7 +655,82 @@ int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint3
             V::Store64(dst + i, s);
             continue;
         }
-        V::Store64(dst + i, OverNormalGroup64<V>(V::Load64(dst + i), s, o));
+        const typename V::T d = V::Load64(dst + i);
+        if (V::AllAlpha64Are(d, 65535)) {
+            V::Store64(dst + i, KeepGroup64<TVecNormal, V>(d, s, o));
+            continue;
+        }
+        V::Store64(dst + i, OverNormalGroup64<V>(d, s, o));
+    }
+    return i;
+}
+
+// The source-over weights of a group: e = Div65535(a) for a = o x source
+// alpha, the result alpha ao = Div65535(da (65535 - e) + a), the weight of
+// the mode colour c = Div65535(ao x da), the destination weight of the plain
+// mean wd = Div65535(da (65535 - e)) and 1 / ao.
+template <class V>
+struct TOverWeights64 {
+    typename V::D e, rest, ao, c, wd, inverse;
+};
+
+template <class V>
+VASK_GROUP_STEP TOverWeights64<V> OverWeights64(typename V::T d, typename V::T s, typename V::D o)
+{
+    typedef typename V::D D;
+    const D byFull = V::DSet(1.0 / 65535);
+    const D da = Channel64<48, V>(d);
+    const D a = V::DMul(Channel64<48, V>(s), o);
+    TOverWeights64<V> w;
+    w.e = FloorDivide<V>(a, byFull);
+    w.rest = V::DSub(V::DSet(65535), w.e);
+    const D kept = V::DMul(da, w.rest);
+    w.ao = FloorDivide<V>(V::DAdd(kept, a), byFull);
+    w.c = Div65535D<V>(V::DMul(w.ao, da));
+    w.wd = FloorDivide<V>(kept, byFull);
+    w.inverse = V::DDiv(V::DSet(1.0), w.ao);
+    return w;
+}
+
+// Div65535(c x + (65535 - c) n) of the channel at bit kShift, x the
+// keep-alpha colour and n = floor((d wd + s e) / ao) the plain mean.
+template <class M, int kShift, class V>
+VASK_GROUP_STEP typename V::T OverChannel64(typename V::T d, typename V::T s, const TOverWeights64<V>& w)
+{
+    typedef typename V::D D;
+    const D x = KeptChannel64<M, kShift, V>(d, s, w.e, w.rest);
+    const D n = V::DAdd(V::DMul(Channel64<kShift, V>(d), w.wd), V::DMul(Channel64<kShift, V>(s), w.e));
+    const D mean = FloorDivide<V>(n, w.inverse);
+    const D mixed = V::DAdd(V::DMul(w.c, x), V::DMul(V::DSub(V::DSet(65535), w.c), mean));
+    return ChannelBits64<kShift, V>(Div65535D<V>(mixed));
+}
+
+// The source-over rule of a mode. Over a transparent destination c and wd
+// are 0 and the mean is the source colour; over an opaque one with an
+// opaque result c = 65535 keeps x. ao = 0 keeps the pixel.
+template <class M, class V>
+int32_t OverRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
+{
+    typedef typename V::T T;
+    if (opacity == 0)
+        return count;
+    const typename V::D o = V::DSet(opacity);
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        const T s = V::Load64(src + i);
+        if (V::AllAlpha64Are(s, 0))
+            continue;
+        const T d = V::Load64(dst + i);
+        if (V::AllAlpha64Are(d, 65535)) {
+            V::Store64(dst + i, KeepGroup64<M, V>(d, s, o));
+            continue;
+        }
+        const TOverWeights64<V> w = OverWeights64<V>(d, s, o);
+        T out = ChannelBits64<48, V>(w.ao);
+        out = V::Or(out, OverChannel64<M, 0, V>(d, s, w));
+        out = V::Or(out, OverChannel64<M, 16, V>(d, s, w));
+        out = V::Or(out, OverChannel64<M, 32, V>(d, s, w));
+        V::Store64(dst + i, V::Select(V::IsZero64(w.ao), d, out));
     }
     return i;
 }
@@ -622,10 +799,34 @@ int32_t CoverOverOpaqueRow64(TPixel64* dst, const TPixel16* cover, int32_t count
     return i;
 }
 
+// The separable modes with rows at both widths, by kernel index (the
+// mode's place in the op table).
+#define VASK_SEPARABLE_VECTOR_MODES(X) \
+    X(1, TVecAdd)                      \
+    X(3, TVecSub)                      \
+    X(4, TVecMul)                      \
+    X(6, TVecOverlay)                  \
+    X(7, TVecScreen)                   \
+    X(8, TVecLight)                    \
+    X(9, TVecDark)                     \
+    X(10, TVecDiff)                    \
+    X(11, TVecExclusion)               \
+    X(14, TVecAdd)                     \
+    X(15, TVecLBurn)                   \
+    X(22, TVecHardMix)
+
+// The 64-bit rows by kernel index, null where a mode has none.
 template <class V>
 TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
 {
-    return index == 0 && !keepAlpha ? OverNormalRow64<V> : nullptr;
+    switch (index) {
+    case 0: return keepAlpha ? KeepRow64<TVecNormal, V> : OverNormalRow64<V>;
+#define VASK_VECTOR_MODE64(Index, Mode) \
+    case Index: return keepAlpha ? KeepRow64<Mode, V> : OverRow64<Mode, V>;
+    VASK_SEPARABLE_VECTOR_MODES(VASK_VECTOR_MODE64)
+#undef VASK_VECTOR_MODE64
+    default: return nullptr;
+    }
 }
 
 // The vector rows of both rules by kernel index (0 normal .. 23 inverse);
@@ -637,28 +838,18 @@ TVectorRow32 VectorRow32(int32_t index, bool keepAlpha)
     case 0: return keepAlpha ? KeepRow<TVecNormal, V> : OverNormalRow<V>;
 #define VASK_VECTOR_MODE(Index, Mode) \
     case Index: return keepAlpha ? KeepRow<Mode, V> : OverRow<Mode, V>;
-    VASK_VECTOR_MODE(1, TVecAdd)
-    VASK_VECTOR_MODE(3, TVecSub)
-    VASK_VECTOR_MODE(4, TVecMul)
-    VASK_VECTOR_MODE(6, TVecOverlay)
-    VASK_VECTOR_MODE(7, TVecScreen)
-    VASK_VECTOR_MODE(8, TVecLight)
-    VASK_VECTOR_MODE(9, TVecDark)
-    VASK_VECTOR_MODE(10, TVecDiff)
-    VASK_VECTOR_MODE(11, TVecExclusion)
-    VASK_VECTOR_MODE(14, TVecAdd)
-    VASK_VECTOR_MODE(15, TVecLBurn)
+    VASK_SEPARABLE_VECTOR_MODES(VASK_VECTOR_MODE)
     VASK_VECTOR_MODE(17, TVecHardLight)
     VASK_VECTOR_MODE(18, TVecHue)
     VASK_VECTOR_MODE(19, TVecSaturation)
     VASK_VECTOR_MODE(20, TVecColor)
     VASK_VECTOR_MODE(21, TVecLuminosity)
-    VASK_VECTOR_MODE(22, TVecHardMix)
 #undef VASK_VECTOR_MODE
     default: return nullptr;
     }
 }
 
+#undef VASK_SEPARABLE_VECTOR_MODES
 #undef VASK_GROUP_STEP
 
 } // namespace

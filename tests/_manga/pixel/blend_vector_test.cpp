@@ -321,37 +321,54 @@ uint64_t PickPixel64(std::mt19937& rng, uint32_t alpha)
     return uint64_t(alpha) << 48 | uint64_t(Pick16(rng)) << 32 | uint64_t(Pick16(rng)) << 16 | Pick16(rng);
 }
 
-TEST(BlendVector, SourceOverRows64MatchTheKernel)
+// Every 64-bit row of both rules against its kernel through both instruction
+// sets: destinations of every alpha, sources in groups that are transparent,
+// opaque or mixed, and sources that equal the destination but in one channel.
+TEST(BlendVector, Rows64MatchTheKernels)
 {
-    const int32_t index = GetPaintOpForBlendMode(BLEND_NORMAL, 0) - PAINT_NORMAL;
-    const TVectorRow64 rows[] = {GetVectorRow64Sse2(index, false), GetVectorRow64Avx2(index, false)};
-    ASSERT_NE(rows[0], nullptr);
-    const TBlendFunc64 kernel = GetBlendFunc64(BLEND_NORMAL, false);
-    std::mt19937 rng(64);
-    for (uint32_t opacity : {65535u, 65534u, 32768u, 257u, 1u, 0u}) {
-        for (int round = 0; round < 40; ++round) {
-            std::vector<uint64_t> dst(4096), src(dst.size());
-            for (size_t i = 0; i < dst.size(); ++i) {
-                const uint32_t run = uint32_t(i / 4) % 4;
-                dst[i] = PickPixel64(rng, Pick16(rng));
-                src[i] = PickPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : Pick16(rng));
-                if (round % 2 == 1 && run == 2)
-                    src[i] = dst[i] ^ (uint64_t(rng() & 1) << (16 * (rng() % 3)));
+    int32_t vectorised = 0;
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+        for (bool keep : {true, false}) {
+            const TVectorRow64 rows[] = {GetVectorRow64Sse2(index, keep), GetVectorRow64Avx2(index, keep)};
+            if (rows[0] == nullptr) {
+                EXPECT_EQ(rows[1], nullptr);
+                continue;
             }
-            std::vector<uint64_t> expected = dst;
-            for (size_t i = 0; i < dst.size(); ++i)
-                kernel(expected[i], src[i], opacity);
-            for (int isa = 0; isa < 2; ++isa) {
-                if (rows[isa] == nullptr)
-                    continue;
-                std::vector<uint64_t> out = dst;
-                ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
-                for (size_t i = 0; i < out.size(); ++i)
-                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " opacity " << opacity << " src "
-                                                   << std::hex << src[i] << " dst " << dst[i];
+            ++vectorised;
+            const TBlendFunc64 kernel = GetBlendFunc64(mode, keep);
+            std::mt19937 rng(64 + mode * 2 + keep);
+            for (uint32_t opacity : {65535u, 65534u, 32768u, 257u, 1u, 0u}) {
+                for (int round = 0; round < 12; ++round) {
+                    std::vector<uint64_t> dst(1024), src(dst.size());
+                    for (size_t i = 0; i < dst.size(); ++i) {
+                        const uint32_t run = uint32_t(i / 4) % 5;
+                        dst[i] = PickPixel64(rng, run == 3 ? 0 : run == 4 ? 65535 : Pick16(rng));
+                        src[i] = PickPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : Pick16(rng));
+                        if (round % 2 == 1 && run == 2)
+                            src[i] = dst[i] ^ (uint64_t(rng() & 1) << (16 * (rng() % 3)));
+                    }
+                    std::vector<uint64_t> expected = dst;
+                    for (size_t i = 0; i < dst.size(); ++i)
+                        kernel(expected[i], src[i], opacity);
+                    for (int isa = 0; isa < 2; ++isa) {
+                        if (rows[isa] == nullptr)
+                            continue;
+                        std::vector<uint64_t> out = dst;
+                        ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity),
+                                  int32_t(out.size()));
+                        for (size_t i = 0; i < out.size(); ++i)
+                            ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " keep "
+                                                           << keep << " opacity " << opacity << " src " << std::hex
+                                                           << src[i] << " dst " << dst[i];
+                    }
+                }
             }
         }
     }
+    // Normal and the twelve separable modes whose 16-bit arithmetic is exact
+    // in doubles (add and ldodge counted apart), under both rules.
+    EXPECT_EQ(vectorised, 2 * 13);
 }
 
 // The dabs' source-over of one colour at 64 bits, through both instruction
