@@ -597,5 +597,63 @@ LAYER_ICONS["quillmoss32"] = (share(1.6), 32, 32)
 LAYER_ICONS["pixiv32"] = (pencil(1.6), 32, 32)
 
 
+# The 3D perspective editor's tool bars: a cube, a plane, a camera, an
+# arrow pointer, a four-way move, a turning arrow, a picture behind a cube
+# and a cube set down on the ground.
+def cube(k=1.0, dx=0.0, dy=0.0):
+    def p(x, y):
+        return (dx + x * k, dy + y * k)
+    s = Shape().poly([p(3, 7), p(9, 4), p(17, 7), p(11, 10)], 1.4, True)
+    s.poly([p(3, 7), p(3, 14), p(11, 17), p(11, 10)], 1.4).poly([p(11, 17), p(17, 14), p(17, 7)], 1.4)
+    return s
+
+
+def flat_plane():
+    s = Shape().poly([(2, 13), (7, 7), (18, 7), (13, 13)], 1.4, True)
+    return s.line(9.5, 7, 7.5, 13, 1.0).line(4.5, 10, 15.5, 10, 1.0)
+
+
+def camera():
+    s = Shape().poly([(2, 6), (13, 6), (13, 15), (2, 15)], 1.4, True)
+    return s.poly([(13, 9), (18, 6), (18, 15), (13, 12)], 1.4, True).disc(7.5, 10.5, 2)
+
+
+def pointer():
+    s = Shape().triangle((5, 2), (5, 16), (14, 11))
+    return s.line(9, 12, 12, 18, 2.2)
+
+
+def move_cross():
+    s = Shape().line(10, 3, 10, 17, 1.4).line(3, 10, 17, 10, 1.4)
+    s.triangle((10, 1), (7.5, 4.5), (12.5, 4.5)).triangle((10, 19), (7.5, 15.5), (12.5, 15.5))
+    return s.triangle((1, 10), (4.5, 7.5), (4.5, 12.5)).triangle((19, 10), (15.5, 7.5), (15.5, 12.5))
+
+
+def turn_arrow():
+    return Shape().ring(10, 10, 6.5, 1.6, 60, 360).triangle((13.5, 2), (18, 6.5), (12, 7.5))
+
+
+def canvas_behind():
+    s = Shape().poly([(1, 1), (12, 1), (12, 8), (1, 8)], 1.2, True).line(3, 6, 6, 3, 1.0).line(6, 3, 9, 6, 1.0)
+    cube_part = cube(0.6, 7, 8)
+    s.parts += cube_part.parts
+    return s
+
+
+def grounded():
+    s = cube(0.75, 2.5, 0)
+    return s.line(1, 17.5, 19, 17.5, 1.6).line(10, 14, 10, 16, 1.0)
+
+
+ICONS["3d_add_box"] = cube()
+ICONS["3d_add_plane"] = flat_plane()
+ICONS["3d_add_camera"] = camera()
+ICONS["3d_select"] = pointer()
+ICONS["3d_move"] = move_cross()
+ICONS["3d_rotate"] = turn_arrow()
+ICONS["3d_merge_canvas"] = canvas_behind()
+ICONS["3d_ground"] = grounded()
+
+
 if __name__ == "__main__":
     main()

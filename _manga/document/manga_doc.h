@@ -313,7 +313,7 @@ public:
     uint32_t GetVisibleColorAt(int32_t x, int32_t y) const;
     // A nearest-sample reduction of the source rectangle into the image,
     // sized to the destination; nothing for a destination without area.
-    void RenderProbePreview(const TRect& source, int32_t width, int32_t height, CImage32& image) const;
+    void SampleRect(const TRect& source, int32_t width, int32_t height, CImage32& image) const;
 
     // ---- depth conversions (manga_doc_convert.cpp) ----
     // A bitmap layer to one bit per pixel: grey by its halftone dots or from

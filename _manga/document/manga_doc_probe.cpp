@@ -77,7 +77,7 @@ uint32_t CMangaDoc::GetVisibleColorAt(int32_t x, int32_t y) const
     return result;
 }
 
-void CMangaDoc::RenderProbePreview(const TRect& source, int32_t width, int32_t height, CImage32& image) const
+void CMangaDoc::SampleRect(const TRect& source, int32_t width, int32_t height, CImage32& image) const
 {
     // The sampling divides by the destination size.
     if (width <= 0 || height <= 0)

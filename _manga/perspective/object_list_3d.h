@@ -49,6 +49,7 @@ public:
     void MouseRelease();
     void Paint(QPainter* painter);
 
+    C3DScene* GetScene() const { return m_scene; }
     int32_t GetHovered() const { return m_hovered; }
     int32_t GetDragSource() const { return m_dragSource; }
     const CImageView& GetImage() const { return m_image; }

@@ -71,9 +71,9 @@ TEST(MangaDocProbe, PreviewSamplesTheSourceRectangle)
     BuildSizedDoc(doc, 40, 40, {{1, -1, 4}});
     FillLayerRect32(*doc.GetLayer(0), 20, 0, 20, 40, 0xFF000000u);
     CImage32 image(3, 3);
-    doc.RenderProbePreview(TRect(0, 0, 40, 40), 0, 5, image);
+    doc.SampleRect(TRect(0, 0, 40, 40), 0, 5, image);
     EXPECT_EQ(image.GetWidth(), 3); // nothing for a destination without area
-    doc.RenderProbePreview(TRect(0, 0, 40, 40), 4, 2, image);
+    doc.SampleRect(TRect(0, 0, 40, 40), 4, 2, image);
     ASSERT_EQ(image.GetWidth(), 4);
     ASSERT_EQ(image.GetHeight(), 2);
     EXPECT_EQ(image.GetPixel(1, 1).m_v, 0xFFFFFFFFu); // x 10
