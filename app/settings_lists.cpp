@@ -1,6 +1,7 @@
 #include "app/settings_lists.h"
 
 #include "_manga/brush/brush_info.h"
+#include "_manga/brush/brush_list.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 
@@ -104,4 +105,17 @@ void loadBrushGroupIni(const QString& path, std::vector<vask::TBrushGroup>& grou
             group.m_expand = expand.toBool();
         groups.push_back(group);
     }
+}
+
+bool readBrushListFile(const QString& path, std::vector<vask::CBrushInfo>& brushes,
+                       std::vector<vask::TBrushGroup>& groups, int& activeIndex)
+{
+    int scroll = 0;
+    return vask::ReadBrushList(vask::FromQString(path), brushes, groups, activeIndex, scroll);
+}
+
+bool writeBrushListFile(const QString& path, const std::vector<vask::CBrushInfo>& brushes,
+                        const std::vector<vask::TBrushGroup>& groups, int activeIndex)
+{
+    return vask::WriteBrushList(vask::FromQString(path), brushes, groups, activeIndex, 0);
 }

@@ -1,8 +1,9 @@
 // The list-like INI files of the settings folder: entries numbered 0, 1, 2 ...
 // as groups with the same keys; a reader stops at the first entry whose first
 // key is missing. Brush sizes ("i/size"), palettes ("i/name", "i/r", "i/g",
-// "i/b"), the colour history ("i/r", "i/g", "i/b") and the legacy brush-group
-// states ("i/name", "i/expand"). Every file may come from the user: values
+// "i/b"), the colour history ("i/r", "i/g", "i/b"), the legacy brush lists
+// ("i/name", "i/type" ...) and their group states ("i/name", "i/expand"). The
+// brush-list XML files are read and written here too. Every file may come from the user: values
 // are converted by the store and checked here.
 #pragma once
 
@@ -12,6 +13,10 @@
 #include <QString>
 
 #include <vector>
+
+namespace vask {
+class CBrushInfo;
+}
 
 // The sizes of the file, in order. A size that is not finite or not above 0
 // is skipped, one above the brush record's maximum is clamped to it.
@@ -25,3 +30,15 @@ std::vector<PaletteEntry> readPaletteIni(const QString& path);
 std::vector<PaletteEntry> readColorHistoryIni(const QString& path, size_t maxEntries);
 // Replaces the list by the groups of the file; a group without "expand" is expanded.
 void loadBrushGroupIni(const QString& path, std::vector<vask::TBrushGroup>& groups);
+
+// The brush-list XML file ("BrushNew.xml", "EraserNew.xml"); the stored
+// scroll position is dropped on reading and written as 0.
+bool readBrushListFile(const QString& path, std::vector<vask::CBrushInfo>& brushes,
+                       std::vector<vask::TBrushGroup>& groups, int& activeIndex);
+bool writeBrushListFile(const QString& path, const std::vector<vask::CBrushInfo>& brushes,
+                        const std::vector<vask::TBrushGroup>& groups, int activeIndex);
+// Appends the brushes of a legacy brush-list INI file ("Brush.ini",
+// "Eraser.ini"), up to the first entry without "name"; keys that are absent
+// leave a default brush's values. The number of brushes read, 0 meaning
+// failure; activeIndex gets "activeIndex" (0 when absent).
+int readBrushListIni(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& activeIndex);

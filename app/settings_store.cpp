@@ -11,6 +11,7 @@
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
+#include "app/brush_presets.h"
 #include "app/settings_lists.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "widgets/file_dialog.h"
@@ -30,17 +31,27 @@ namespace {
 // Reads a brush-list XML file into the list; a file that is there but cannot
 // be read is renamed aside first (so the close pass cannot destroy it) and
 // false returned. The milliseconds taken go to loadMs.
-bool readBrushListFile(const QString& path, std::vector<vask::CBrushInfo>& brushes,
-                       std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs)
+bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes,
+                         std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs)
 {
     const int64_t start = vask::GetTimeMs();
-    const vask::WString file = vask::FromQString(path);
-    int scroll = 0;
-    const bool read = vask::ReadBrushList(file, brushes, groups, active, scroll);
+    const bool read = readBrushListFile(path, brushes, groups, active);
     loadMs = vask::GetTimeMs() - start;
-    if (!read)
+    if (!read) {
+        const vask::WString file = vask::FromQString(path);
         vask::RenameFile(file, vask::MakeUniqueFileName(file));
+    }
     return read;
+}
+
+// The brushes of a legacy INI file in place of the list's.
+bool readLegacyBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& active)
+{
+    std::vector<vask::CBrushInfo> read;
+    if (readBrushListIni(path, read, active) == 0)
+        return false;
+    brushes.swap(read);
+    return true;
 }
 
 } // namespace
@@ -89,24 +100,30 @@ void MainWindow::openSettingsBrush()
     int active = 0;
     bool read = false;
     if (QFile::exists(brushListPath))
-        read = readBrushListFile(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs);
+        read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs);
     else
-        read = ReadBrushListIni(brushIniPath, list->m_brushes, active) > 0;
-    if (read)
+        read = readLegacyBrushList(brushIniPath, list->m_brushes, active);
+    if (read) {
         list->m_brushActive = active;
-    else
-        list->resetBrushes();
+    } else {
+        list->m_brushes.clear();
+        appendDefaultBrushSet(list->m_brushes, brushPresetFolder());
+        list->m_brushActive = 0;
+    }
     int eraserActive = 0;
     bool erasersRead = false;
     if (QFile::exists(eraserListPath))
-        erasersRead = readBrushListFile(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
+        erasersRead = readStoredBrushList(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
                                         list->m_loadEraserMs);
     else
-        erasersRead = ReadBrushListIni(eraserIniPath, list->m_erasers, eraserActive) > 0;
-    if (erasersRead)
+        erasersRead = readLegacyBrushList(eraserIniPath, list->m_erasers, eraserActive);
+    if (erasersRead) {
         list->m_eraserActive = eraserActive;
-    else
-        list->resetErasers();
+    } else {
+        list->m_erasers.clear();
+        appendDefaultErasers(list->m_erasers);
+        list->m_eraserActive = 0;
+    }
     list->selectBrush(read ? active : 0);
     list->updateList();
 }

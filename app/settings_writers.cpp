@@ -12,6 +12,7 @@
 #include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
+#include "app/settings_lists.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
@@ -135,10 +136,10 @@ bool MainWindow::saveBrushLists()
     const WidgetBrushList* list = widgetBrush->brushList;
     const vask::WString brushTmp = vask::FromQString(brushListTmpPath);
     const vask::WString eraserTmp = vask::FromQString(eraserListTmpPath);
-    const bool brushesWritten = vask::WriteBrushList(brushTmp, list->m_brushes, list->m_brushGroups,
-                                                     list->m_brushActive, 0);
-    const bool erasersWritten = vask::WriteBrushList(eraserTmp, list->m_erasers, list->m_eraserGroups,
-                                                     list->m_eraserActive, 0);
+    const bool brushesWritten =
+        writeBrushListFile(brushListTmpPath, list->m_brushes, list->m_brushGroups, list->m_brushActive);
+    const bool erasersWritten =
+        writeBrushListFile(eraserListTmpPath, list->m_erasers, list->m_eraserGroups, list->m_eraserActive);
     if (!brushesWritten || !erasersWritten) {
         QMessageBox::warning(this, QString(), QStringLiteral("Failed to save brush list"), QMessageBox::Ok);
         return false;

@@ -305,7 +305,7 @@ void DialogBrushEdit::loadControls()
     const vask::TUnifiedTip& block = brush.m_unified.m_blocks[0];
     m_blend->setCurrentIndex(std::max(0, vask::BlendModeToListIndex(brush.m_blend, false)));
     m_blend->setEnabled(brush.CanChooseBlend());
-    m_ppPage->setBrush(brush);
+    m_ppPage->getBrushInfo(brush.m_shaping, true);
     const bool unified = brush.IsUnified();
     for (QCheckBox* box : {m_pressWidth, m_pressTrans, m_softEdge})
         box->setVisible(!unified);

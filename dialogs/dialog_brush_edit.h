@@ -128,6 +128,8 @@ private:
     void selectFileInList(const vask::WString& name);
     void applySimpleTypePreset(int entry);
     void reloadBrushImages();
+    // Lets the brush list copy the edited brush into its search results.
+    void syncFilteredList();
 
     vask::CBrushInfo* m_brush = nullptr;
     vask::CBrushInfo m_copy;

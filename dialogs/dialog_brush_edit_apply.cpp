@@ -98,7 +98,7 @@ void DialogBrushEdit::setBrushInfo()
         block.GetTipAt(0).m_softEdge = m_softEdge->isChecked() ? 1 : 0;
     }
     brush.m_control = m_pressurePage->m_curve->gamma();
-    m_ppPage->writeBrush(brush);
+    m_ppPage->setBrushInfo(brush.m_shaping);
     if (!brush.IsUnified()) {
         for (int i = 0; i < brush.m_params.m_count && i < vask::kMaxBrushParams; ++i) {
             if (m_optionPage->m_sliders[i]->isVisibleTo(m_optionPage))
@@ -113,6 +113,16 @@ void DialogBrushEdit::setBrushInfo()
     updateStrokePreviews();
     m_revert->setEnabled(true);
     ApplyInfo(true);
+    syncFilteredList();
+}
+
+void DialogBrushEdit::syncFilteredList()
+{
+    // The list's copy step is a slot of the brush list; a list without one
+    // keeps no filtered copy.
+    QWidget* list = hub()->m_widgetBrush != nullptr ? hub()->m_widgetBrush->brushList : nullptr;
+    if (list != nullptr && list->metaObject()->indexOfMethod("syncFiltered()") >= 0)
+        QMetaObject::invokeMethod(list, "syncFiltered");
 }
 
 void DialogBrushEdit::applyTrackbars()
@@ -355,6 +365,7 @@ void DialogBrushEdit::onBrushName(QString)
     setBrushInfoName();
     m_revert->setEnabled(true);
     ApplyInfo(false);
+    syncFilteredList();
 }
 
 void DialogBrushEdit::onTabChanged(int index)
@@ -372,6 +383,7 @@ void DialogBrushEdit::onRevert(bool)
     if (!m_brush->IsUnified())
         reloadBrushImages();
     ApplyInfo(true);
+    syncFilteredList();
     m_width->update();
     m_opacity->update();
     m_minWidth->update();

@@ -2,6 +2,8 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/ui_scale.h"
+#include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_edit_captions.h"
 #include "text/ui_language.h"
 #include "widgets/widget_trackbar_simple.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -66,6 +69,8 @@ WidgetBrushEditTexture::WidgetBrushEditTexture(QWidget* parent)
         box->addWidget(w);
     box->addStretch();
     m_strength->m_model.SetRange(0, 100, 100);
+    m_strength->m_onPress = m_strength->m_onMove = &DialogBrushEdit::percentTrackbarChanged;
+    m_strength->m_onRelease = &DialogBrushEdit::percentTrackbarReleased;
     fillTextureList(m_names, m_list, UILanguage::instance()->code() + QLatin1Char(':'));
 }
 
@@ -74,4 +79,197 @@ void WidgetBrushEditTexture::refresh()
     m_operation->setEnabled(m_list->isEnabled());
     m_strength->setEnabled(m_list->isEnabled());
     m_random->setEnabled(m_list->isEnabled());
+}
+
+namespace {
+
+// Label text ids of the slider rows, in row order.
+const int kPPSliderText[WidgetBrushEditPP::kSliderRows] = {72, 73, 74, 75, 76, 77, 78, 79};
+
+// A ready-made set: the slider values in row order, then the fade and ink
+// shape entries.
+struct TPPPreset {
+    int sliders[WidgetBrushEditPP::kSliderRows];
+    int fadeShape;
+    int inkShape;
+};
+
+// "Force Fade In/Out", "Ink Pool", "Drawn Lettering".
+const TPPPreset kPPPresets[] = {
+    {{100, 100, 50, 50, 0, 0, 0, 0}, 1, 1},
+    {{80, 60, 0, 0, 15, 15, 30, 30}, 1, 1},
+    {{80, 60, 0, 0, 75, 15, 40, 20}, 1, 0},
+};
+
+QString ppText(int id)
+{
+    return DialogBrushEdit::text(id);
+}
+
+// A fraction as whole percent, truncated toward zero.
+int ppPercent(double value)
+{
+    return static_cast<int>(value * 100.0);
+}
+
+double ppFraction(const QSlider* slider)
+{
+    return slider->value() / 100.0;
+}
+
+QComboBox* ppShapeCombo(QWidget* parent, int secondTextId)
+{
+    QComboBox* combo = new QComboBox(parent);
+    combo->addItem(ppText(81));
+    combo->addItem(ppText(secondTextId));
+    return combo;
+}
+
+void ppAddComboRow(QBoxLayout* box, QWidget* parent, int textId, QComboBox* combo)
+{
+    QHBoxLayout* row = new QHBoxLayout;
+    row->addWidget(new QLabel(ppText(textId), parent), 2);
+    row->addWidget(combo, 4);
+    row->addStretch(1);
+    box->addLayout(row);
+}
+
+} // namespace
+
+WidgetBrushEditPP::WidgetBrushEditPP(QWidget* parent)
+    : QWidget(parent), m_enable(new QCheckBox(ppText(70), this)), m_preset(new QComboBox(this)),
+      m_fadeShape(ppShapeCombo(this, 82)), m_inkShape(ppShapeCombo(this, 83))
+{
+    setContentsMargins(4, 4, 4, 4);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_preset->addItem(QStringLiteral("---"));
+    for (int id : {32, 90, 91})
+        m_preset->addItem(ppText(id));
+    QVBoxLayout* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_enable);
+    ppAddComboRow(box, this, 71, m_preset);
+    for (int i = 0; i < kSliderRows; ++i) {
+        m_sliders[i] = new QSlider(this);
+        initSlider(m_sliders[i]);
+        m_labels[i] = new QLabel(this);
+        QHBoxLayout* row = new QHBoxLayout;
+        row->addWidget(new QLabel(ppText(kPPSliderText[i]), this), 2);
+        row->addWidget(m_sliders[i], 4);
+        row->addWidget(m_labels[i], 1);
+        box->addLayout(row);
+        if (i == kFadeOut)
+            ppAddComboRow(box, this, 80, m_fadeShape);
+        connect(m_sliders[i], SIGNAL(valueChanged(int)), this, SLOT(onSlider(int)));
+        connect(m_sliders[i], SIGNAL(sliderReleased()), this, SLOT(onSliderReleased()));
+    }
+    ppAddComboRow(box, this, 84, m_inkShape);
+    box->addStretch();
+    connect(m_enable, SIGNAL(clicked(bool)), this, SLOT(onClick(bool)));
+    connect(m_preset, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboPreset(int)));
+    connect(m_fadeShape, SIGNAL(activated(int)), this, SLOT(onCombo(int)));
+    connect(m_inkShape, SIGNAL(activated(int)), this, SLOT(onCombo(int)));
+    updateLabel();
+}
+
+QSize WidgetBrushEditPP::sizeHint() const
+{
+    return QSize(vask::ScaleUI(350), vask::ScaleUI(450));
+}
+
+void WidgetBrushEditPP::initSlider(QSlider* slider)
+{
+    slider->setOrientation(Qt::Horizontal);
+    slider->setRange(0, 100);
+}
+
+void WidgetBrushEditPP::getBrushInfo(const vask::TPressureShaping& block, bool enable)
+{
+    m_guard = true;
+    m_preset->setCurrentIndex(0);
+    m_guard = false;
+    m_enable->setEnabled(enable);
+    m_enable->setChecked(enable && block.m_pp);
+    const double values[kSliderRows] = {block.m_stylusMul,     block.m_fingerMul,     block.m_fadeInLen,
+                                        block.m_fadeOutLen,    block.m_inkPoolInLen,  block.m_inkPoolOutLen,
+                                        block.m_inkPoolInAdd,  block.m_inkPoolOutAdd};
+    for (int i = 0; i < kSliderRows; ++i)
+        m_sliders[i]->setValue(ppPercent(values[i]));
+    m_fadeShape->setCurrentIndex(block.m_fadeFunc == 1 ? 1 : 0);
+    m_inkShape->setCurrentIndex(block.m_inkFunc == 1 ? 1 : 0);
+    updateEnabled();
+}
+
+void WidgetBrushEditPP::setBrushInfo(vask::TPressureShaping& block) const
+{
+    block.m_pp = m_enable->isChecked();
+    block.SetMultipliers(ppFraction(m_sliders[kStylus]), ppFraction(m_sliders[kFinger]));
+    block.SetFade(ppFraction(m_sliders[kFadeIn]), ppFraction(m_sliders[kFadeOut]),
+                  m_fadeShape->currentIndex() == 1 ? vask::kFadeSmooth : vask::kFadeLinear);
+    block.SetInkPool(ppFraction(m_sliders[kPoolInLen]), ppFraction(m_sliders[kPoolInAdd]), 0.0,
+                     ppFraction(m_sliders[kPoolOutLen]), ppFraction(m_sliders[kPoolOutAdd]), 0.0,
+                     m_inkShape->currentIndex() == 1 ? vask::kInkDrop : vask::kInkLinear);
+}
+
+void WidgetBrushEditPP::updateEnabled()
+{
+    const bool on = m_enable->isChecked();
+    m_preset->setEnabled(on);
+    for (QSlider* slider : m_sliders)
+        slider->setEnabled(on);
+    m_fadeShape->setEnabled(on);
+    m_inkShape->setEnabled(on);
+}
+
+void WidgetBrushEditPP::updateLabel()
+{
+    for (int i = 0; i < kSliderRows; ++i)
+        m_labels[i]->setText(QString::number(m_sliders[i]->value()) + QStringLiteral(" %"));
+}
+
+void WidgetBrushEditPP::paintEvent(QPaintEvent*) {}
+
+void WidgetBrushEditPP::applyToEditor()
+{
+    if (DialogBrushEdit* editor = DialogBrushEdit::instance()) {
+        editor->setBrushInfo();
+        editor->update();
+    }
+}
+
+void WidgetBrushEditPP::onSlider(int)
+{
+    updateLabel();
+}
+
+void WidgetBrushEditPP::onSliderReleased()
+{
+    updateLabel();
+    applyToEditor();
+}
+
+void WidgetBrushEditPP::onClick(bool)
+{
+    updateEnabled();
+    applyToEditor();
+}
+
+void WidgetBrushEditPP::onCombo(int)
+{
+    updateEnabled();
+    applyToEditor();
+}
+
+void WidgetBrushEditPP::onComboPreset(int index)
+{
+    if (m_guard)
+        return;
+    if (index >= 1 && index <= 3) {
+        const TPPPreset& preset = kPPPresets[index - 1];
+        for (int i = 0; i < kSliderRows; ++i)
+            m_sliders[i]->setValue(preset.sliders[i]);
+        m_fadeShape->setCurrentIndex(preset.fadeShape);
+        m_inkShape->setCurrentIndex(preset.inkShape);
+    }
+    applyToEditor();
 }

@@ -1,10 +1,10 @@
 // The pages of the brush editor's tabs: the numbered options of a brush,
-// the texture settings and the post-processing settings. Only what the
-// editor reaches exists yet: the option rows, the texture controls, and a
-// post-processing page without controls.
+// the texture settings and the post-processing settings. The option and
+// texture pages hold only what the editor reaches.
 #pragma once
 
 #include "_manga/brush/brush_params.h"
+#include "_manga/brush/pressure_shaping.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -56,13 +56,47 @@ public:
     QCheckBox* m_random;
 };
 
+// The post-processing page: pressure multipliers for stylus and mouse,
+// forced fades and ink pools with their shapes, and three ready-made sets.
+// Sliders show whole percent; the brush holds fractions.
 class WidgetBrushEditPP : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    // The slider rows, in page order.
+    enum TSliderRow { kStylus, kFinger, kFadeIn, kFadeOut, kPoolInLen, kPoolOutLen, kPoolInAdd, kPoolOutAdd, kSliderRows };
 
-    void setBrush(const vask::CBrushInfo& brush) { (void)brush; }
-    void writeBrush(vask::CBrushInfo& brush) const { (void)brush; }
+    explicit WidgetBrushEditPP(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+    // Loads the page; the check box is enabled only with enable, and checked
+    // when the block is enabled too. The preset entry goes back to "---".
+    void getBrushInfo(const vask::TPressureShaping& block, bool enable);
+    // Stores the page into the block (fades normalised by the block).
+    void setBrushInfo(vask::TPressureShaping& block) const;
+    void updateEnabled();
+    void updateLabel();
+    static void initSlider(QSlider* slider);
+
+    QCheckBox* m_enable;
+    QComboBox* m_preset;
+    QSlider* m_sliders[kSliderRows];
+    QLabel* m_labels[kSliderRows];
+    QComboBox* m_fadeShape;
+    QComboBox* m_inkShape;
+
+public Q_SLOTS:
+    void paintEvent(QPaintEvent* event) override;
+    void onSlider(int value);
+    void onSliderReleased();
+    void onClick(bool checked);
+    void onCombo(int index);
+    void onComboPreset(int index);
+
+private:
+    // Stores the page through the editor and repaints it.
+    void applyToEditor();
+
+    bool m_guard = false;
 };

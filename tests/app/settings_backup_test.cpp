@@ -8,6 +8,7 @@
 #include "widgets/widget_brush.h"
 #include "widgets/widget_palette.h"
 
+#include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
@@ -126,7 +127,7 @@ TEST_F(SettingsBackupTest, ImportReplacesAndReloadsTheCopiedGroupsAndBacksUpTheO
     m_window->importSettings(QStringLiteral("old"));
 
     EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("BrushNew.xml"))));
-    EXPECT_EQ(brushes->m_brushes.size(), 1u) << "the built-in set";
+    EXPECT_EQ(brushes->m_brushes.size(), builtInBrushCount()) << "the built-in set";
     ASSERT_EQ(m_window->widgetPalette->m_list->m_palettes[0].size(), 1u);
     EXPECT_EQ(m_window->widgetPalette->m_list->m_palettes[0][0].m_color, 0xFF010203u);
     EXPECT_TRUE(m_window->widgetPalette->m_list->m_palettes[3].empty());

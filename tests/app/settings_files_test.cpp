@@ -9,6 +9,7 @@
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
 
+#include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
@@ -86,7 +87,7 @@ TEST_F(SettingsFilesTest, AFirstStartMakesTheFoldersAndTheCloseWritesEveryFile)
     EXPECT_FALSE(window->isPanelHidden(0));
     EXPECT_EQ(window->brushSizes.size(), 28u);
     EXPECT_EQ(window->widgetPalette->m_list->m_palettes[0].size(), 110u);
-    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), 1u) << "the built-in set";
+    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), builtInBrushCount()) << "the built-in set";
     EXPECT_FALSE(window->gradientList().empty());
     const QString uuid = window->installationId;
     window->languageIndex = 3;
@@ -222,7 +223,7 @@ TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
 {
     writeText("BrushNew.xml", "<Root><Brushes><Brush");
     std::unique_ptr<MainWindow> window = Start();
-    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), 1u);
+    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), builtInBrushCount());
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
     Close(*window);
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));

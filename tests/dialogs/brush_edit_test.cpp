@@ -5,6 +5,8 @@
 #include "_manga/core/text_encoding.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_material.h"
+#include "widgets/ui_hub.h"
+#include "widgets/widget_brush.h"
 #include "widgets/widget_brush_edit_pages.h"
 #include "widgets/widget_trackbar_simple.h"
 
@@ -197,9 +199,111 @@ TEST_F(BrushEditTest, TheEditorReopensWhereItWasHidden)
     second.hide();
 }
 
+// A brush list that counts how often the editor asks it to copy the edited
+// brush into its search results.
+class SyncCountingList : public WidgetBrushList
+{
+    Q_OBJECT
+
+public:
+    int m_syncs = 0;
+
+public Q_SLOTS:
+    void syncFiltered() { ++m_syncs; }
+};
+
+TEST_F(BrushEditTest, EveryStoreRenameAndRevertSyncsTheListsFilteredCopy)
+{
+    WidgetBrush panel;
+    SyncCountingList list;
+    panel.brushList = &list;
+    UIHub::instance()->m_widgetBrush = &panel;
+    editor.getBrushInfo(&brushes[0], false, true);
+    EXPECT_EQ(list.m_syncs, 0);
+    editor.setBrushInfo();
+    EXPECT_EQ(list.m_syncs, 1);
+    editor.m_name->setText(QStringLiteral("Ink"));
+    editor.onBrushName(editor.m_name->text());
+    EXPECT_EQ(list.m_syncs, 2);
+    editor.onRevert();
+    EXPECT_EQ(list.m_syncs, 3);
+    EXPECT_TRUE(brushes[0].m_name == u"Pen");
+    UIHub::instance()->m_widgetBrush = nullptr;
+}
+
+TEST_F(BrushEditTest, ThePostProcessingPageLoadsStoresAndReverts)
+{
+    vask::TPressureShaping& pp = brushes[0].m_shaping;
+    pp.m_pp = true;
+    pp.m_stylusMul = 0.299;
+    pp.m_fadeFunc = 2;  // not smooth: shown as linear
+    pp.m_inkFunc = vask::kInkDrop;
+    const vask::TPressureShaping original = pp;
+    editor.getBrushInfo(&brushes[0], false, true);
+    WidgetBrushEditPP* page = editor.m_ppPage;
+    EXPECT_TRUE(page->m_enable->isChecked());
+    EXPECT_EQ(page->m_sliders[WidgetBrushEditPP::kStylus]->value(), 29);
+    EXPECT_EQ(page->m_labels[WidgetBrushEditPP::kStylus]->text(), QStringLiteral("29 %"));
+    EXPECT_EQ(page->m_fadeShape->currentIndex(), 0);
+    EXPECT_EQ(page->m_inkShape->currentIndex(), 1);
+
+    // Fades that add up past 1 are stored normalised; the sliders keep
+    // showing what was set until the next load.
+    page->m_sliders[WidgetBrushEditPP::kFadeIn]->setValue(80);
+    page->m_sliders[WidgetBrushEditPP::kFadeOut]->setValue(60);
+    EXPECT_DOUBLE_EQ(pp.m_fadeInLen, original.m_fadeInLen);  // not stored while moving
+    page->onSliderReleased();
+    EXPECT_NEAR(pp.m_fadeInLen, 0.8 / 1.4, 1e-9);
+    EXPECT_NEAR(pp.m_fadeOutLen, 0.6 / 1.4, 1e-9);
+    EXPECT_EQ(page->m_sliders[WidgetBrushEditPP::kFadeIn]->value(), 80);
+    editor.getBrushInfo(&brushes[0], false, false);
+    EXPECT_EQ(page->m_sliders[WidgetBrushEditPP::kFadeIn]->value(), 57);
+    EXPECT_EQ(page->m_sliders[WidgetBrushEditPP::kFadeOut]->value(), 42);
+
+    // "Drawn Lettering"
+    page->m_preset->setCurrentIndex(3);
+    EXPECT_DOUBLE_EQ(pp.m_stylusMul, 0.8);
+    EXPECT_DOUBLE_EQ(pp.m_fingerMul, 0.6);
+    EXPECT_DOUBLE_EQ(pp.m_fadeInLen, 0.0);
+    EXPECT_DOUBLE_EQ(pp.m_inkPoolInLen, 0.75);
+    EXPECT_DOUBLE_EQ(pp.m_inkPoolOutLen, 0.15);
+    EXPECT_DOUBLE_EQ(pp.m_inkPoolInAdd, 0.4);
+    EXPECT_DOUBLE_EQ(pp.m_inkPoolOutAdd, 0.2);
+    EXPECT_EQ(pp.m_fadeFunc, vask::kFadeSmooth);
+    EXPECT_EQ(pp.m_inkFunc, vask::kInkLinear);
+
+    // Cleared: the controls grey out and the values are still stored.
+    page->m_enable->click();
+    EXPECT_FALSE(pp.m_pp);
+    EXPECT_FALSE(page->m_sliders[WidgetBrushEditPP::kStylus]->isEnabled());
+    EXPECT_DOUBLE_EQ(pp.m_inkPoolInLen, 0.75);
+
+    editor.onCancel();
+    EXPECT_EQ(pp.m_pp, original.m_pp);
+    EXPECT_EQ(pp.m_stylusMul, original.m_stylusMul);
+    EXPECT_EQ(pp.m_fadeInLen, original.m_fadeInLen);
+    EXPECT_EQ(pp.m_inkPoolInLen, original.m_inkPoolInLen);
+    EXPECT_EQ(pp.m_fadeFunc, original.m_fadeFunc);
+}
+
+TEST_F(BrushEditTest, TheTextureStrengthBarStoresTheEffect)
+{
+    editor.getBrushInfo(&brushes[0], false, true);
+    WidgetTrackbarSimple* bar = editor.m_texturePage->m_strength;
+    bar->m_model.SetValue(0, 40.0);
+    bar->m_onMove();
+    EXPECT_DOUBLE_EQ(brushes[0].m_unified.m_blocks[0].GetTextureEffect(), 0.4);
+    EXPECT_EQ(editor.m_texturePage->m_strengthLabel->text(), QStringLiteral("40 %"));
+    EXPECT_FALSE(editor.m_revert->isEnabled());
+    bar->m_onRelease();
+    EXPECT_TRUE(editor.m_revert->isEnabled());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return runWindowTests(argc, argv);
 }
+
+#include "brush_edit_test.moc"
