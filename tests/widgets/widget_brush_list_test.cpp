@@ -8,6 +8,7 @@
 #include "_manga/tool/tool_state.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_group_name.h"
+#include "app/main_window.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
@@ -62,8 +63,14 @@ class BrushListPanel : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The panels of a main window that other tests made stay out of it.
+        UIHub* hub = UIHub::instance();
+        m_savedHub = {hub->m_mainWindow, hub->m_widgetBrushControl, hub->m_widgetBrushPreview, hub->m_widgetBrush};
+        hub->m_mainWindow = nullptr;
+        hub->m_widgetBrushPreview = nullptr;
+        hub->m_widgetBrush = nullptr;
+        hub->m_widgetBrushControl = &m_control;
         tools()->SetBrushTool();
-        UIHub::instance()->m_widgetBrushControl = &m_control;
         m_list.resize(200, 300);
         m_list.m_brushes = numberedBrushes(40);
         m_list.m_erasers = numberedBrushes(3);
@@ -74,9 +81,13 @@ protected:
 
     void TearDown() override
     {
-        UIHub::instance()->m_widgetBrushControl = nullptr;
         tools()->SetBrushTool();
         env()->SetBrush(env()->GetDefaultBrush());
+        UIHub* hub = UIHub::instance();
+        hub->m_mainWindow = m_savedHub.window;
+        hub->m_widgetBrushControl = m_savedHub.control;
+        hub->m_widgetBrushPreview = m_savedHub.preview;
+        hub->m_widgetBrush = m_savedHub.brush;
     }
 
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -122,6 +133,12 @@ protected:
         EXPECT_TRUE(shown);
     }
 
+    struct {
+        MainWindow* window;
+        WidgetBrushControl* control;
+        WidgetBrushPreview* preview;
+        WidgetBrush* brush;
+    } m_savedHub{};
     CountingBrushControl m_control;
     WidgetBrushList m_list;
 };
