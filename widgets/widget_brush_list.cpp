@@ -17,6 +17,8 @@
 #include "_manga/tool/tool_state.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
+#include "app/tool_windows.h"
+#include "dialogs/dialog_bs.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "text/text_tables.h"
 #include "widgets/brush_thumb_worker.h"
@@ -137,7 +139,19 @@ WidgetBrushList::WidgetBrushList(QWidget* parent)
     m_timerId = startTimer(50, Qt::CoarseTimer);
 }
 
-WidgetBrushList::~WidgetBrushList() = default;
+WidgetBrushList::~WidgetBrushList()
+{
+    // The environment must not keep pointing into lists that go away.
+    vask::CBrushEnv* env = brushListEnv();
+    const vask::CBrushInfo* attached = env->GetStrokeBrush();
+    for (int view = 0; view < 2; ++view) {
+        for (int kind = 0; kind < 2; ++kind) {
+            const std::vector<vask::CBrushInfo>& list = brushesOf(kind, view);
+            if (!list.empty() && attached >= list.data() && attached < list.data() + list.size())
+                env->SetBrush(env->GetDefaultBrush());
+        }
+    }
+}
 
 std::vector<vask::CBrushInfo>& WidgetBrushList::brushesOf(int kind, int view)
 {
@@ -301,6 +315,8 @@ void WidgetBrushList::activateBrush()
         benchStep("onUpdate: ", start);
     }
     benchLog(QString());
+    if (isBrushScriptEditorVisible())
+        brushScriptEditor()->updateImportButtons();
     vask::EndWaitCursor(cursor);
 }
 

@@ -205,6 +205,18 @@ TEST_F(BrushListPanel, AnEmptyEraserListPaintsWithTheEnvironmentsOwnSlot)
     EXPECT_EQ(currentBrush(), env()->GetDefaultBrush());
 }
 
+TEST_F(BrushListPanel, AListThatGoesAwayLeavesTheEnvironmentOnItsOwnSlot)
+{
+    {
+        WidgetBrushList other;
+        other.m_brushes = numberedBrushes(2);
+        other.setListKind(0);
+        other.selectBrush(1);
+        EXPECT_EQ(env()->GetStrokeBrush(), &other.m_brushes[1]);
+    }
+    EXPECT_EQ(env()->GetStrokeBrush(), env()->GetDefaultBrush());
+}
+
 TEST_F(BrushListPanel, SearchIsCaseInsensitiveAndFallsBackToTheActiveBrushes)
 {
     m_list.m_brushes = {namedBrush(u"1 Pencil", 0), namedBrush(u"4 Pen", 0), namedBrush(u"Marker"),
