@@ -53,11 +53,6 @@ double stepBrushSize(double size, const std::vector<double>& sizes, bool up)
 
 namespace {
 
-vask::CBrushInfo* currentBrush()
-{
-    return vask::GetMangaEngine()->GetBrushEnv()->GetStrokeBrush();
-}
-
 // The size step on the current brush; the canvas is redrawn either way.
 void stepCurrentBrushSize(MainWindow* window, const std::vector<double>& sizes, bool up)
 {
@@ -83,16 +78,12 @@ void MainWindow::onBrushStore()
 
 void MainWindow::onBrushPrev()
 {
-    WidgetBrushList* list = widgetBrush->brushList;
-    list->selectBrush(list->currentIndex() - 1);
-    list->repaintList();
+    widgetBrush->brushList->prevBrush();
 }
 
 void MainWindow::onBrushNext()
 {
-    WidgetBrushList* list = widgetBrush->brushList;
-    list->selectBrush(list->currentIndex() + 1);
-    list->repaintList();
+    widgetBrush->brushList->nextBrush();
 }
 
 void MainWindow::onBrushPrevSize()
@@ -161,17 +152,12 @@ void MainWindow::onBrushInitBase()
 void MainWindow::onBrushListSimple()
 {
     WidgetBrushList* list = widgetBrush->brushList;
-    list->m_simple = !list->m_simple;
+    list->m_listView.m_displayMode = list->m_listView.m_displayMode == 1 ? 0 : 1;
     list->updateList();
     list->clearThumbCache();
 }
 
 void MainWindow::onBrushEdit()
 {
-    WidgetBrushList* list = widgetBrush->brushList;
-    QDialog* editor = list->brushEditor();
-    if (editor != nullptr && editor->isVisible())
-        editor->hide();
-    else
-        list->editCurrentBrush();
+    widgetBrush->brushList->toggleBrushEdit();
 }

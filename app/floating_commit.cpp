@@ -184,7 +184,7 @@ void MainWindow::selectBrushList(int listKind)
     if (brush == nullptr)
         return;
     brush->brushList->setListKind(listKind);
-    brush->brushList->activateCurrentBrush();
+    brush->brushList->activateBrush();
 }
 
 vask::CGradient MainWindow::currentGradientCopy() const

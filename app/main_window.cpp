@@ -110,7 +110,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     applyEngineStartValues();
     traceStep("SetCurrentBrush", [this] {
         if (widgetBrush != nullptr)
-            widgetBrush->activateCurrentBrush();
+            widgetBrush->brushList->activateBrush();
     });
     traceStep("openSettings", [this] { openSettings(); });
     traceStep("openSettingsBrush", [this] { openSettingsBrush(); });

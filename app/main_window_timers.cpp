@@ -128,7 +128,7 @@ void MainWindow::timerEvent(QTimerEvent* e)
     } else if (id == timer100) {
         timerIdleRepaint();
         if (widgetBrushControl != nullptr)
-            widgetBrushControl->tickOption();
+            widgetBrushControl->onTimer();
     } else if (id == timer80) {
         autoScrollCanvas();
     } else if (id == timer500) {

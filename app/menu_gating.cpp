@@ -29,6 +29,7 @@
 #include "app/debug_log.h"
 #include "app/tool_windows.h"
 #include "app/ui_main_window.h"
+#include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
@@ -495,7 +496,7 @@ void MainWindow::updateBrushMenu()
     WidgetBrushList* list = widgetBrush != nullptr ? widgetBrush->brushList : nullptr;
     const int count = list != nullptr ? list->brushCount() : 0;
     const int current = list != nullptr ? list->currentIndex() : 0;
-    const int view = list != nullptr ? list->listView() : 0;
+    const int view = list != nullptr ? list->isFiltered() : 0;
     ui->action_BrushPrev->setEnabled(count > 1 && current != 0);
     ui->action_BrushNext->setEnabled(count > 1 && current < count - 1);
     const bool brushTool = engine()->GetToolState()->IsBrush();
@@ -511,8 +512,7 @@ void MainWindow::updateBrushMenu()
                                          brush->m_params.GetUseBase(brush->GetType()));
     ui->action_BrushListSimple->setVisible(false);
     ui->action_BrushBS->setChecked(isBrushScriptEditorVisible());
-    QDialog* editor = list != nullptr ? list->brushEditor() : nullptr;
-    ui->action_BrushEdit->setChecked(isShown(editor));
+    ui->action_BrushEdit->setChecked(list != nullptr && isShown(list->m_brushEdit));
 }
 
 void MainWindow::updateToolMenu()

@@ -144,7 +144,7 @@ void refreshBrushPanels(uint32_t flags)
     if (flags & UpdateFlags::BRUSHLIST) {
         renderBrushPreview(preview, nullptr, true);
         if (brush != nullptr) {
-            brush->brushList->updateCurrentThumb();
+            brush->brushList->updateCurrentThumbCache();
             brush->brushList->repaintList();
         }
     }

@@ -207,7 +207,7 @@ void DialogBrushEdit::ApplyInfo(bool full)
     if (h->m_widgetBrush != nullptr) {
         h->m_widgetBrush->brushList->repaintList();
         if (full)
-            h->m_widgetBrush->brushList->updateCurrentThumb();
+            h->m_widgetBrush->brushList->updateCurrentThumbCache();
     }
     if (h->m_widgetBrushControl != nullptr)
         h->m_widgetBrushControl->updateControl();

@@ -20,6 +20,7 @@
 #include "dialogs/widget_code_editor.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
+#include "widgets/widget_brush.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -85,11 +86,6 @@ bool readWholeFile(const QString& path, std::string& bytes)
         return false;
     bytes.assign(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(block.GetSize()));
     return true;
-}
-
-vask::CBrushInfo* currentBrush()
-{
-    return vask::GetMangaEngine()->GetBrushEnv()->GetCurrentBrush();
 }
 
 QPushButton* paddedButton(const QString& text)

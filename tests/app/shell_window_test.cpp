@@ -519,7 +519,7 @@ TEST_F(ShellTest, EachCanvasKeepsItsLayerListScrollPosition)
 class NestingBrushControl : public WidgetBrushControl
 {
 public:
-    void tickOption() override
+    void onTimer() override
     {
         ++m_entered;
         AppContext::instance()->setStatusText(QStringLiteral("nested %1").arg(m_entered));

@@ -114,10 +114,10 @@ class SpyBrushList : public WidgetBrushList
 {
 public:
     explicit SpyBrushList(Trace* trace) : m_trace(trace) {}
-    void updateCurrentThumb() override { m_trace->push_back("brushList.updateCurrentThumb"); }
+    void updateCurrentThumbCache() override { m_trace->push_back("brushList.updateCurrentThumbCache"); }
     void repaintList() override { m_trace->push_back("brushList.repaintList"); }
     void setListKind(int kind) override { m_trace->push_back("brushList.setListKind " + std::to_string(kind)); }
-    void activateCurrentBrush() override { m_trace->push_back("brushList.activateCurrentBrush"); }
+    void activateBrush() override { m_trace->push_back("brushList.activateBrush"); }
     Trace* m_trace;
 };
 
@@ -229,7 +229,7 @@ TEST(MangaUpdateTest, EachBitRunsItsRefreshInStepOrder)
         "color.updateColor",     "list.updateList",        "list.scrollToCurrent",   "panel.updateControl",
         "bottom.updatePanel",    "preview.renderSize",     "control.updateControl",  "preview.renderStroke",
         "preview.renderSize",    "control.updateControl",  "preview.renderStroke",   "preview.renderSize",
-        "brushList.updateCurrentThumb", "brushList.repaintList", "panel.updateControl", "bottom.updatePanel",
+        "brushList.updateCurrentThumbCache", "brushList.repaintList", "panel.updateControl", "bottom.updatePanel",
     };
     EXPECT_EQ(spies.trace, expected);
 }
@@ -376,9 +376,9 @@ TEST(ToolIndexTest, DrawingToolsChooseTheirBrushList)
         int index;
         Trace trace;
     } cases[] = {
-        {0, {"brushList.setListKind 0", "brushList.activateCurrentBrush"}},
-        {1, {"brushList.setListKind 1", "brushList.activateCurrentBrush"}},
-        {12, {"brushList.setListKind 0", "brushList.activateCurrentBrush"}},
+        {0, {"brushList.setListKind 0", "brushList.activateBrush"}},
+        {1, {"brushList.setListKind 1", "brushList.activateBrush"}},
+        {12, {"brushList.setListKind 0", "brushList.activateBrush"}},
         {4, {}},
     };
     for (const auto& c : cases) {

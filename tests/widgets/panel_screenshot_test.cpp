@@ -9,6 +9,8 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "widgets/widget_brush_control.h"
+#include "widgets/widget_brush_preview.h"
 #include "widgets/widget_color.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_layer.h"
@@ -236,6 +238,34 @@ TEST_P(PanelScreenshotTest, ColourPanels)
     history.m_list->m_entries = swatchColors();
     history.updateControl();
     compareWithReference(shoot(&history, QSize(vask::ScaleUI(200), vask::ScaleUI(70))), name("history"));
+}
+
+TEST_P(PanelScreenshotTest, BrushControlStripAndPreview)
+{
+    theMainWindow();
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    vask::CBrushInfo* shown = env->GetDefaultBrush();
+    const vask::CBrushInfo saved = *shown;
+    vask::CBrushInfo* attached = env->GetStrokeBrush();
+    env->SetBrush(shown);
+    shown->m_curR = 12.5;
+    shown->m_R = 20.0;
+    shown->m_minR = 0.3;
+    shown->m_alpha = 0.75;
+    shown->m_correction = 45;
+    shown->m_params.Reset();
+    shown->m_params.m_count = 2;
+    shown->m_params.Set(0, u"Strength", 0, 100, 30);
+    shown->m_params.Set(1, u"Switch", 0, 1, 1);
+    {
+        WidgetBrushControl strip;
+        strip.updateControl();
+        compareWithReference(shoot(&strip, QSize(vask::ScaleUI(240), vask::ScaleUI(200))), name("brush_strip"));
+        WidgetBrushPreview preview;
+        compareWithReference(shoot(&preview, QSize(vask::ScaleUI(240), vask::ScaleUI(80))), name("brush_preview"));
+    }
+    *shown = saved;
+    env->SetBrush(attached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PanelScreenshotTest,
