@@ -10,6 +10,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/text_render/font_list.h"
 #include "app/main_window.h"
@@ -563,7 +564,8 @@ void DialogText::hideEvent(QHideEvent* event)
 
 void DialogText::timerEvent(QTimerEvent* event)
 {
-    if (!m_pending)
+    // Only the dialog's own timer may take a pending change.
+    if (event->timerId() != m_timerId || !m_pending)
         return;
     // A change time of 0 is due at once, however young the clock is.
     if (m_changeTime != 0 && vask::ElapsedMs(m_changeTime, static_cast<uint32_t>(vask::GetTimeMs())) < 1000)
@@ -573,19 +575,16 @@ void DialogText::timerEvent(QTimerEvent* event)
     WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     if (canvas == nullptr)
         return;
-    if (event->timerId() != m_timerId)
-        return;
     const vask::TCursorHandle previous = vask::BeginWaitCursor();
-    applyToCanvas();
+    applyToDocument(canvas->mangaCanvas()->GetDoc());
     canvas->onUpdateDirty();
     window->mangaUpdate(UpdateFlags::LAYER_R);
     vask::EndWaitCursor(previous);
 }
 
 // The controls into the text of the current layer or text object.
-void DialogText::applyToCanvas()
+void DialogText::applyToDocument(vask::CMangaDoc* doc)
 {
-    vask::CMangaDoc* doc = mainWindow()->currentCanvas()->mangaCanvas()->GetDoc();
     if (doc == nullptr)
         return;
     vask::CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());

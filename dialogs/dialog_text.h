@@ -34,6 +34,9 @@ class QSpinBox;
 class QTimerEvent;
 class QToolButton;
 class WidgetTextColor;
+namespace vask {
+class CMangaDoc;
+}
 
 // Where a dialog class last stood, shared by its instances while the
 // program runs.
@@ -142,7 +145,7 @@ private:
     void connectControls();
     double sizeBoxValue() const;
     void setSizeText(const QString& text);
-    void applyToCanvas();
+    void applyToDocument(vask::CMangaDoc* doc);
 
     int m_timerId = 0;
     uint32_t m_changeTime = 0;

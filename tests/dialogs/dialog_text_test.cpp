@@ -407,6 +407,12 @@ TEST_F(DialogTextLiveTest, AnAcceptedColourIsAppliedAtTheNextTick)
     QTest::mouseClick(m_dialog->textSwatch, Qt::LeftButton);
     tick(*m_dialog);
     EXPECT_EQ(0xFF123456u, m_layer->GetText().m_color);
+    // The swatch shows it inside a red frame.
+    m_dialog->textSwatch->resize(24, 24);
+    const QImage shown = m_dialog->textSwatch->grab().toImage();
+    EXPECT_EQ(0xFFFF0000u, shown.pixel(0, 0));
+    EXPECT_EQ(0xFFFF0000u, shown.pixel(23, 12));
+    EXPECT_EQ(0xFF123456u, shown.pixel(12, 12));
 
     const uint32_t inner = written().m_edgeColor[0];
     answerModal<QColorDialog>([](QColorDialog* dialog) {
@@ -415,6 +421,34 @@ TEST_F(DialogTextLiveTest, AnAcceptedColourIsAppliedAtTheNextTick)
     });
     QTest::mouseClick(m_dialog->innerSwatch, Qt::LeftButton);
     EXPECT_EQ(inner, written().m_edgeColor[0]);
+}
+
+TEST_F(DialogTextLiveTest, TheCurrentTextObjectOfAVectorLayerTakesTheChange)
+{
+    int index = 0;
+    vask::CMangaLayer* vector = doc()->AddVectorLayer(&index, true);
+    ASSERT_NE(nullptr, vector);
+    doc()->SetCurrentLayer(index);
+    doc()->InsertVectorObject(vector, -1)->SetRect(0, 0, 4, 4);
+    vask::CVectorObject* object = doc()->InsertVectorObject(vector, -1);
+    object->SetText(u"caption");
+    object->GetTextInfo().AddLine(u"old");
+    m_dialog->textEdit->setPlainText(QStringLiteral("new"));
+    vask::CTextInfo text = written();
+    text.m_color = 0xFF00FF00u;
+    m_dialog->setTextInfo(text);
+
+    // A rectangle current: nothing is touched.
+    vector->GetVectorList().Select(0);
+    m_dialog->markChangedNow();
+    tick(*m_dialog);
+    EXPECT_EQ(u"old", object->GetTextInfo().GetFirstLine());
+
+    vector->GetVectorList().Select(1);
+    m_dialog->markChangedNow();
+    tick(*m_dialog);
+    EXPECT_EQ(u"new", object->GetTextInfo().GetFirstLine());
+    EXPECT_EQ(0xFF00FF00u, object->m_prop.m_color);
 }
 
 // As the text tool does with a new text: a layer added for the dialog,
@@ -536,10 +570,21 @@ TEST_F(DialogTextFontTest, ItOpensAtTheSelectedFaceAndAClickPicksFromTheFullList
     search(QStringLiteral("DejaVu"));
     m_picker->list->scrollBar()->setValue(0);
     const vask::WString third = listed()[2];
+    const vask::WString expectedFirst = listed()[0];
     QTest::mouseClick(m_picker->list, Qt::LeftButton, Qt::NoModifier, QPoint(30, 2 * rowH + rowH / 2));
     EXPECT_EQ(faceIndex(third), m_dialog->fontCombo->currentIndex());
     EXPECT_EQ(third, written().m_fontName);
     EXPECT_FALSE(m_picker->isVisible());
+
+    // Through the dialog's "Search" button, as a modal picker.
+    m_picker.reset();
+    answerModal<DialogTextFont>([rowH](DialogTextFont* picker) {
+        picker->list->scrollBar()->setValue(0);
+        QTest::mouseClick(picker->list, Qt::LeftButton, Qt::NoModifier, QPoint(30, rowH / 2));
+    });
+    m_dialog->searchButton->click();
+    EXPECT_EQ(faceIndex(expectedFirst), m_dialog->fontCombo->currentIndex());
+    EXPECT_EQ(nullptr, DialogTextFont::current());
 
     // Below the last row: nothing.
     openPicker();
