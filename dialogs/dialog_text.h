@@ -1,43 +1,153 @@
-// The text dialog: a text record's lines, font, size, spacing, alignment,
-// colour, edges and rotation. Only its OK and Cancel buttons exist yet: it
-// hands back the record it was given.
+// The text dialog "Edit Text": a text record's lines, font, size, unit,
+// spacing, alignment, styles, anti-aliasing, colour, two edges and rotation.
+// While it is open it writes its controls into the text of the current layer
+// (or the current text object) of the active canvas window one second after
+// the last change. It owns the process-wide list of font faces and a set of
+// remembered values that carry the last choices to the next opening; font
+// index, size and unit also live in the settings store ("text/...").
+//
+// Callers: construct; initNewText (new text) or setTextInfo (existing
+// text); exec; on Accepted getTextInfo into the record to keep; delete.
 #pragma once
 
 #include "_manga/core/wstring.h"
-#include "_manga/text_render/font_list.h"
 #include "_manga/text_render/text_info.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QHideEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+class QSlider;
+class QSpinBox;
+class QTimerEvent;
+class QToolButton;
+class WidgetTextColor;
+namespace vask {
+class CMangaDoc;
+}
+
+// Where a dialog class last stood, shared by its instances while the
+// program runs.
+struct TTextDialogPlace {
+    bool stored = false;
+    QPoint pos;
+    QSize size;
+};
 
 class DialogText : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit DialogText(QWidget* parent = nullptr) : QDialog(parent)
-    {
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        connect(buttons, SIGNAL(accepted()), this, SLOT(accept()));
-        connect(buttons, SIGNAL(rejected()), this, SLOT(reject()));
-        (new QVBoxLayout(this))->addWidget(buttons);
-    }
+    explicit DialogText(QWidget* parent = nullptr);
+    ~DialogText() override;
 
-    void setTextInfo(const vask::CTextInfo& text) { m_text = text; }
-    void getTextInfo(vask::CTextInfo& text) const { text = m_text; }
-    bool hasText() const { return m_text.GetLineCount() > 0; }
+    // The most recently constructed dialog; null when it is gone.
+    static DialogText* current();
 
-    // The character set of the installed face of that exact name; 0 when
-    // none is installed.
-    static int charSetOfFace(const vask::WString& face)
-    {
-        static vask::CFontList fonts;
-        if (fonts.GetCount() == 0)
-            fonts.Enumerate(true);
-        return fonts.GetCharSet(face);
-    }
+    // A new text: empty field, OK off, anti-aliasing as given, the text
+    // colour the brush environment's foreground colour.
+    void initNewText(bool antiAlias);
+    void setTextInfo(const vask::CTextInfo& text);
+    void getTextInfo(vask::CTextInfo& text);
+    // False only while the text field is empty.
+    bool hasText() const;
+    // Selects face i of the font box and remembers it.
+    void setFontIndex(int index);
+    // The character set of the first listed face of exactly that name; 0
+    // when there is none or the list is not built yet.
+    static int charSetOfFace(const vask::WString& face);
+    // The installed faces and their character sets, in the font box's order.
+    static const std::vector<vask::WString>& fontNames();
+    static const std::vector<int>& fontCharSets();
+    QString plainText() const;
+
+    void updateEdgeControls();
+    // A change applied one second after the last one / at the next tick.
+    void markChanged();
+    void markChangedNow();
+    static void loadSettings();
+    static void saveSettings();
+    // Fills the font list from the installed faces, Japanese faces first.
+    static void buildFontList();
+
+    QSize sizeHint() const override;
+    // The live-apply timer (100 ms).
+    int applyTimerId() const { return m_timerId; }
+
+    QComboBox* fontCombo = nullptr;
+    QPushButton* searchButton = nullptr;
+    QComboBox* sizeCombo = nullptr;
+    QToolButton* sizeMinusButton = nullptr;
+    QToolButton* sizePlusButton = nullptr;
+    QComboBox* unitCombo = nullptr;
+    QCheckBox* antiAliasCheck = nullptr;
+    QSpinBox* charSpacingSpin = nullptr;
+    QSpinBox* lineSpacingSpin = nullptr;
+    QComboBox* alignCombo = nullptr;
+    QCheckBox* boldCheck = nullptr;
+    QCheckBox* italicCheck = nullptr;
+    QCheckBox* strikeCheck = nullptr;
+    WidgetTextColor* textSwatch = nullptr;
+    QSpinBox* innerWidthSpin = nullptr;
+    QLabel* innerColorLabel = nullptr;
+    WidgetTextColor* innerSwatch = nullptr;
+    QPushButton* clearButton = nullptr;
+    QSpinBox* outerWidthSpin = nullptr;
+    QLabel* outerColorLabel = nullptr;
+    WidgetTextColor* outerSwatch = nullptr;
+    QPushButton* swapButton = nullptr;
+    QSlider* angleSlider = nullptr;
+    QComboBox* angleCombo = nullptr;
+    QPlainTextEdit* textEdit = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+
+public Q_SLOTS:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+    void onFontSelect(int index);
+    void onFontPreview(bool checked);
+    void onCharSize();
+    void onSizeMinus();
+    void onSizePlus();
+    void onCharSpacing(int value);
+    void onLineSpacing(int value);
+    void onEdge(int value);
+    void onClear(bool checked = false);
+    void onSwap(bool checked = false);
+    void onBoldItalicStrike();
+    void onSliderRot(int value);
+    void onSliderRotDone();
+    void onComboRot(int index = 0);
+    void onComboRot2(const QString& text);
 
 private:
-    vask::CTextInfo m_text;
+    void buildFontRow();
+    void buildSizeRow();
+    void buildSpacingRow();
+    void buildStyleRow();
+    void buildColorRows();
+    void buildAngleRow();
+    void connectControls();
+    double sizeBoxValue() const;
+    void setSizeText(const QString& text);
+    void applyToDocument(vask::CMangaDoc* doc);
+
+    int m_timerId = 0;
+    uint32_t m_changeTime = 0;
+    bool m_pending = false;
 };
