@@ -293,10 +293,10 @@ void MainWindow::updateLayerMenu()
                 ui->action_LayerAddMask, ui->action_LayerAddStencil, ui->action_LayerAddPen,
                 ui->action_LayerAddAdjust},
                doc->CanAddLayer());
-    ui->action_LayerAddLM->setEnabled(doc->CanAddLayerMask());
-    ui->action_LayerRemoveLM->setEnabled(doc->HasCurrentLayerMask());
-    ui->action_LayerApplyLM->setEnabled(doc->CanApplyLayerMask());
-    ui->action_LayerEnableLM->setEnabled(doc->HasCurrentLayerMask());
+    ui->action_LayerAddLM->setEnabled(vask::CanAddLayerMask(edit));
+    ui->action_LayerRemoveLM->setEnabled(vask::CanRemoveLayerMask(edit));
+    ui->action_LayerApplyLM->setEnabled(vask::CanApplyLayerMask(edit));
+    ui->action_LayerEnableLM->setEnabled(vask::CanToggleLayerMask(edit));
     ui->action_LayerDuplicate->setEnabled(doc->CanDuplicateLayers());
     ui->action_LayerMerge->setEnabled(doc->CanMergeDown());
     ui->action_LayerMergeAll->setEnabled(doc->GetLayerCount() > 1);
@@ -306,8 +306,8 @@ void MainWindow::updateLayerMenu()
     ui->action_LayerConvert1->setEnabled(vask::CanConvertLayers(edit, 1));
     ui->action_LayerConvert8->setEnabled(vask::CanConvertLayers(edit, 8));
     ui->action_LayerConvert32->setEnabled(vask::CanConvertLayers(edit, 32));
-    ui->action_LayerVertically->setEnabled(vask::CanFlipLayers(edit));
-    ui->action_LayerHorizontally->setEnabled(vask::CanFlipLayers(edit));
+    ui->action_LayerVertically->setEnabled(vask::CanTransformCurrentLayer(edit));
+    ui->action_LayerHorizontally->setEnabled(vask::CanTransformCurrentLayer(edit));
     ui->action_LayerClear->setEnabled(doc->HasEditableSelectedContent());
     ui->action_LayerClearThrough->setEnabled(doc->HasSelection());
     ui->action_LayerFill->setEnabled(doc->CanFillCurrent());

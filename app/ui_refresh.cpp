@@ -226,8 +226,8 @@ void MainWindow::updateToolBarControls()
     enableAll<QWidget>({barSelectTransform, barSelectFree, barSelectMesh}, manga->CanTransform());
     const bool grid = vask::GetMangaEngine()->GetSettings()->m_grid.IsGridVisible();
     enableAll<QWidget>({barFillSnapGrid, barGradSnapGrid, barSelectSnapGrid}, grid);
-    enableAll<QWidget>({barMoveDetermin}, vask::CanDeterminePosition(edit));
-    enableAll({barMoveLeft, barMoveUp, barMoveDown, barMoveRight}, vask::CanNudgeLayer(edit));
+    enableAll<QWidget>({barMoveDetermin}, vask::HasPendingLayerMove(edit));
+    enableAll({barMoveLeft, barMoveUp, barMoveDown, barMoveRight}, vask::IsTransformIdleOrPreview(edit));
     enableAll<QWidget>({barDivideAdd}, true);
     bool hasProperties = false;
     bool divisible = false;

@@ -353,6 +353,9 @@ private:
     void afterInput(uint32_t flags, bool snapButton);
     void reportBenchmarks();
     void placeTextAtRelease(double x, double y);
+    // The text tool's double click: a text object or text layer under the
+    // pointer opens in the text editor; false when there is none.
+    bool openTextEditorAtPointer();
     // The canvas button under the tool input's position changed since the last test.
     bool canvasButtonHoverChanged();
     bool brushOutlineWanted() const;

@@ -26,6 +26,8 @@
 #include "app/main_window.h"
 #include "app/update_flags.h"
 #include "platform/key_state_qt.h"
+#include "widgets/ui_hub.h"
+#include "widgets/widget_layer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -271,12 +273,33 @@ void WidgetCanvas::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (isSynthesized(e))
         return;
+    if (openTextEditorAtPointer())
+        return;
     const uint32_t extra = e->button() == Qt::LeftButton ? canvasThread->DoubleClick() : 0;
     const vask::TPenState pen = penWithPressure(1.0);
     const uint32_t flags =
         canvasThread->DirectPress(e->localPos().x(), e->localPos().y(), pen, -1, vask::kContactMouse) | extra;
     updateMainWindow(flags);
     debugLog(QStringLiteral("DoubleClickEvent"));
+}
+
+bool WidgetCanvas::openTextEditorAtPointer()
+{
+    WidgetLayer* panel = UIHub::instance()->m_widgetLayer;
+    vask::CMangaEdit* edit = canvas->GetEdit();
+    int32_t layerIndex = -1;
+    int32_t objectIndex = -1;
+    if (edit->HitVectorTextObject(layerIndex, objectIndex, true)) {
+        if (panel != nullptr)
+            panel->list->editVectorText(canvas->GetDoc()->GetCurrentIndex(), objectIndex);
+        return true;
+    }
+    if (edit->HitTextLayer(layerIndex)) {
+        if (panel != nullptr)
+            panel->list->openLayerDialog(layerIndex);
+        return true;
+    }
+    return false;
 }
 
 void WidgetCanvas::wheelEvent(QWheelEvent* e)

@@ -13,12 +13,14 @@
 #include "_manga/image/image.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vask {
 
-// Kinds 0..9 are the Snap menu's entries in order; 11 is the path a stroke
-// follows (set by the tools, not by the menu).
+// Kinds 0..9 are the Snap menu's entries in order; 10 moves each point
+// through the ruler's projection function and 11 is the path a stroke
+// follows (both set by code, not by the menu).
 enum TSnapKind : int32_t {
     kSnapOff = 0,
     kSnapParallel = 1,
@@ -30,6 +32,7 @@ enum TSnapKind : int32_t {
     kSnap3D = 7,
     kSnapGrid = 8,
     kSnapGuide = 9,
+    kSnapProjection = 10,
     kSnapPath = 11,
 };
 
@@ -110,6 +113,8 @@ public:
     void MakeEllipse(double cx, double cy, double rx, double ry);
 
     uint32_t m_gridSnap = 0;
+    // Kind 10: moves a document point in place; none leaves it.
+    std::function<void(double& x, double& y)> m_projection;
     uint8_t m_placing = 0;
     // Where a newly placed ruler starts: the view centre when the Snap menu last opened.
     int32_t m_defaultX = 0;

@@ -33,7 +33,7 @@ bool CanConvertLayers(CMangaEdit* edit, int32_t depth)
     return !edit->GetDoc()->GetLayersToConvert(depth).empty();
 }
 
-bool CanFlipLayers(CMangaEdit* edit)
+bool CanTransformCurrentLayer(CMangaEdit* edit)
 {
     const CMangaDoc* doc = edit->GetDoc();
     const CMangaLayer* layer = SingleCurrentLayer(doc);
@@ -52,18 +52,35 @@ bool CanAlignLayer(CMangaEdit* edit)
     return layer->IsRaster() && layer->HasPixels();
 }
 
-bool CanDeterminePosition(CMangaEdit* edit)
+bool HasPendingLayerMove(CMangaEdit* edit)
 {
-    const CTransformSession* session = RunningTransform(edit);
-    if (session != nullptr && !session->IsTransformed())
-        return false;
-    return edit->HasPendingMove();
+    return edit->HasPendingMove() && IsTransformIdleOrPreview(edit);
 }
 
-bool CanNudgeLayer(CMangaEdit* edit)
+bool IsTransformIdleOrPreview(CMangaEdit* edit)
 {
     const CTransformSession* session = RunningTransform(edit);
-    return session == nullptr || session->IsTransformed();
+    return session == nullptr || session->IsToolStarted();
+}
+
+bool CanAddLayerMask(CMangaEdit* edit)
+{
+    return edit->GetDoc()->CanAddLayerMask();
+}
+
+bool CanRemoveLayerMask(CMangaEdit* edit)
+{
+    return edit->GetDoc()->HasCurrentLayerMask();
+}
+
+bool CanApplyLayerMask(CMangaEdit* edit)
+{
+    return edit->GetDoc()->CanApplyLayerMask();
+}
+
+bool CanToggleLayerMask(CMangaEdit* edit)
+{
+    return edit->GetDoc()->HasCurrentLayerMask();
 }
 
 } // namespace vask

@@ -297,8 +297,8 @@ WString MoveOffsetText(CMangaEdit* edit)
         shown = true;
     }
     if (session != nullptr && session->IsActive()) {
-        dx = Truncated(session->GetOffsetX());
-        dy = Truncated(session->GetOffsetY());
+        dx = Truncated(session->GetSnappedOffsetX());
+        dy = Truncated(session->GetSnappedOffsetY());
         shown = true;
     }
     if (input->HasLayerMoveDrag() && layer != nullptr) {

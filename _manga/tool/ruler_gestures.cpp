@@ -4,6 +4,7 @@
 #include "_manga/tool/tool_input.h"
 
 #include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/canvas/symmetry_ruler.h"
@@ -11,6 +12,10 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/perspective/scene_3d.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/manga_edit.h"
@@ -67,11 +72,26 @@ void PressCurvePoint(CSnapRuler& ruler, int32_t button, const TPointD& p)
         points.pop_back();
 }
 
+// The view outlines the current brush; a Ctrl press of the brush tool puts
+// a pointer-tracking script brush's base point under the pointer.
+void PlaceBrushBasePoint(CMangaEdit* owner, const TPointD& p)
+{
+    CBrushInfo* brush = owner->GetEnv()->GetCurrentBrush();
+    CMangaView* view = owner->GetView();
+    view->SetBrush(brush);
+    if (brush == nullptr || !brush->TracksPointer() || !owner->GetToolState()->IsBrush() || !owner->IsCtrlOnly() ||
+        owner->IsFreeTransformActive())
+        return;
+    brush->SetPointerPos(p.x, p.y);
+    view->Update();
+}
+
 } // namespace
 
 uint32_t CMangaToolInput::PressRuler(int32_t button, bool& handled)
 {
     handled = false;
+    PlaceBrushBasePoint(m_owner, GetDocPoint());
     CSnapRuler* ruler = m_owner->GetDoc()->GetSnapRuler();
     m_rulerLastDoc = GetDocPoint();
     m_rulerCtrlPress = false;
@@ -232,6 +252,8 @@ uint32_t CMangaToolInput::MoveRuler(double, double)
             ruler->m_centerY = static_cast<int32_t>(p.y);
         } else if (ruler->IsCurve() && IsMouseDown() && m_owner->IsCtrlOnly()) {
             m_owner->MakeEllipseSnapFromDrag(false);
+        } else if (ruler->Is3D()) {
+            Pick3DPartUnderPointer();
         }
         m_owner->GetView()->Update();
     } else if (ruler != nullptr && ruler->IsCurve()) {
@@ -239,6 +261,41 @@ uint32_t CMangaToolInput::MoveRuler(double, double)
     }
     PlaceSymmetryAxis();
     return 0;
+}
+
+void CMangaToolInput::Pick3DPartUnderPointer()
+{
+    CMangaDoc* doc = m_owner->GetDoc();
+    const TPointD p = GetDocPoint();
+    const int32_t x = static_cast<int32_t>(p.x);
+    const int32_t y = static_cast<int32_t>(p.y);
+    CMangaLayer* hitLayer = nullptr;
+    CVectorObject* hitObject = nullptr;
+    int32_t hitPart = -1;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
+        CMangaLayer* layer = doc->GetLayer(i);
+        if (!layer->IsVector())
+            continue;
+        const CVectorList& list = layer->GetVectorList();
+        for (int32_t j = 0; j < list.GetCount(); ++j) {
+            CVectorObject* object = list.GetItem(j);
+            const TRect& r = object->m_rect;
+            if (object->GetKind() != 12 || object->m_scene == nullptr || !r.Contains(x, y))
+                continue;
+            const int32_t part = object->m_camera.HitTest(TRect(0, 0, r.w, r.h), p.x - r.x, p.y - r.y);
+            if (part < 0)
+                continue;
+            hitLayer = layer;
+            hitObject = object;
+            hitPart = part;
+        }
+    }
+    if (hitObject == nullptr)
+        return;
+    hitObject->m_scene->SelectOnly(hitPart);
+    hitObject->Render3D();
+    hitLayer->UpdateAll();
+    m_owner->GetView()->UpdateAll();
 }
 
 void CMangaToolInput::PlaceSymmetryAxis()

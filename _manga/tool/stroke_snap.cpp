@@ -234,6 +234,10 @@ void CMangaTools::SnapSample(TPenSample& sample)
         if (engaged)
             SnapGuide(x, y, x, y);
         break;
+    case kSnapProjection:
+        if (ruler->m_projection)
+            ruler->m_projection(x, y);
+        break;
     default: break;
     }
     ToLayerCoords(settings, layer, sample);

@@ -194,7 +194,6 @@ uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
     CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
     if (brush != nullptr && brush->TracksPointer()) {
         view->SetBrush(brush);
-        brush->SetPointerPos(doc.x, doc.y);
         if (m_owner->IsCrosshairShown() && !m_owner->IsFreeTransformActive()) {
             m_owner->DrawCrosshair();
             return 0;

@@ -496,6 +496,10 @@ private:
     // The curve follows a move-all, vertex, rotate or scale drag by d.
     void DragCurve(double dx, double dy);
     uint32_t PressCurveControls(bool& handled);
+    // The 3D ruler in edit mode: the part under the pointer of the last 3D
+    // object (of every vector layer) that has one becomes its scene's only
+    // selected part, and the object is drawn again.
+    void Pick3DPartUnderPointer();
     void PlaceSymmetryAxis();
 
     TPointD m_rulerLastDoc;

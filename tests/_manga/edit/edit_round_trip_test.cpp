@@ -37,6 +37,7 @@
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/layer/vector_prop.h"
+#include "_manga/text_render/text_info.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
@@ -747,6 +748,13 @@ std::vector<TEditRow> LayerMoveRows()
         paper.SetB5();
         AddVectorTemplateObject(&f.m_edit, paper, u"guide");
     }));
+    rows.push_back(OpRow("Vector (Add Text)", Current(RVEC), [](TEditFixture& f) {
+        CTextInfo text;
+        text.AddLine(u"Ab");
+        AddVectorTextObject(&f.m_edit, text, 60, 70, u"words");
+    }));
+    rows.push_back(OpRow("Layer Move Each", [](TEditFixture& f) { MarkLayers(f, R32, {R8}); },
+                         [](TEditFixture& f) { MoveEachLayer(&f.m_edit, 2, 0, 0); }));
     return rows;
 }
 
@@ -779,6 +787,14 @@ std::vector<TEditRow> MaskMaterialRows()
     rows.push_back(OpRow("Enable LM", mask, [](TEditFixture& f) { ToggleLayerMaskEnabled(&f.m_edit); }));
     rows.push_back(OpRow("Mask Activated", mask,
                          [](TEditFixture& f) { SetLayerEditTarget(&f.m_edit, R64, 1, "Mask Activated"); }));
+    // The mask edited, as after adding it: undo gives the mask back as the target.
+    const auto maskEdited = [](TEditFixture& f) {
+        f.m_doc.SetCurrentLayer(R64);
+        f.Layer(R64).SetEditTarget(1);
+    };
+    rows.push_back(OpRow("Remove Mask", maskEdited, [](TEditFixture& f) { RemoveLayerMask(&f.m_edit); }));
+    rows.push_back(OpRow("Layer Activated", maskEdited,
+                         [](TEditFixture& f) { SetLayerEditTarget(&f.m_edit, R64, 0, "Layer Activated"); }));
     rows.push_back(OpRow("Delete Material", AddMaterials, [](TEditFixture& f) { DeleteCurrentMaterial(&f.m_edit); }));
     rows.push_back(OpRow("Upper", AddMaterials, [](TEditFixture& f) { MoveCurrentMaterialUp(&f.m_edit, "Upper"); }));
     rows.push_back(OpRow("Lower", AddMaterials, [](TEditFixture& f) { MoveCurrentMaterialDown(&f.m_edit, "Lower"); }));

@@ -8,6 +8,7 @@
 #include "_manga/layer/liquify_tiles.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_state.h"
+#include "_manga/tool/transform_session.h"
 #include "tests/support/stroke_canvas.h"
 #include "text/core_text.h"
 
@@ -96,6 +97,14 @@ TEST(InfoTextTest, MoveOffsetOnlyWhileSomethingMoves)
     EXPECT_EQ(MoveOffsetText(c.Edit()), WString());
     c.Edit()->GetToolInput()->SetMouseDown(true);
     EXPECT_EQ(Utf8(MoveOffsetText(c.Edit())), "-> ( 5, -2 )");
+    // A free transform shows its offsets as the preview places them: an
+    // unscaled move snaps to whole pixels.
+    CTransformSession* session = c.Edit()->GetView()->GetTransformSession();
+    session->SetActive(true);
+    session->SetOffsetX(3.6);
+    session->SetOffsetY(-2.7);
+    EXPECT_EQ(Utf8(MoveOffsetText(c.Edit())), "-> ( 4, -3 )");
+    session->SetActive(false);
 }
 
 TEST(InfoTextTest, PixelValuesOfEachLayerKind)

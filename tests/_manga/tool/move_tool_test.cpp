@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vask {
 namespace {
 
@@ -128,6 +130,44 @@ TEST(MoveToolTest, AShiftPressAfterAFreeDragCommitsThePendingMoveFirst)
     EXPECT_EQ(3, c.LastRecord()->iparam[2]);
     EXPECT_TRUE(c.Edit()->GetToolInput()->HasLayerMoveDrag());
     EXPECT_TRUE(c.Doc()->IsMoveAxisLock());
+}
+
+TEST(MoveToolTest, ReturnCommitsAPendingMoveOfSeveralLayersAsOneStep)
+{
+    TMoveCanvas c(false);
+    int32_t index = 0;
+    c.Doc()->AddLayer32(&index, true, false);
+    c.Doc()->SelectLayers({0, 1});
+    c.Drag(100, 100, 107, 102);
+    EXPECT_EQ(0, c.Records());
+    EXPECT_NE(0u, c.Edit()->CommitLayerMove());
+    ASSERT_EQ(1, c.Records());
+    EXPECT_EQ("Move Layers", c.LastRecord()->caption);
+    EXPECT_EQ((std::vector<int>{0, 1}), c.LastRecord()->indexes);
+    EXPECT_FALSE(c.Edit()->GetToolInput()->HasLayerMoveDrag());
+}
+
+// The first press lifts the selection; with one step per move off its
+// release keeps the transform running, and the next press drags it on.
+TEST(MoveToolTest, APressDuringTheSelectionsTransformDragsTheTransform)
+{
+    TMoveCanvas c(false);
+    c.Select(TRect(40, 40, 40, 40));
+    c.Drag(55, 55, 60, 55);
+    ASSERT_TRUE(c.Session()->IsActive());
+    const double firstX = c.Session()->GetOffsetX();
+    EXPECT_NE(0.0, firstX);
+    c.Drag(100, 100, 100, 108);
+    EXPECT_TRUE(c.Session()->IsActive());
+    EXPECT_FALSE(c.Edit()->GetToolInput()->HasLayerMoveDrag());
+    EXPECT_FALSE(c.Layer()->HasPendingMove());
+    EXPECT_EQ(firstX, c.Session()->GetOffsetX());
+    EXPECT_NE(0.0, c.Session()->GetOffsetY());
+    EXPECT_EQ(0, c.Records());
+    c.Edit()->CommitLayerMove();
+    EXPECT_FALSE(c.Session()->IsActive());
+    ASSERT_EQ(1, c.Records());
+    EXPECT_EQ("Transform", c.LastRecord()->caption);
 }
 
 TEST(MoveToolTest, SubKindOneMovesNothing)

@@ -2,8 +2,11 @@
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/canvas/symmetry_ruler.h"
 #include "_manga/core/maths.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/perspective/scene_3d.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_state.h"
+#include "tests/support/scene_3d.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,75 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         c.Input()->MoveRuler(0, 0);
         EXPECT_EQ(symmetry->m_offsetX, zoom < 1.0 ? 0.0 : 3.0) << zoom;
     }
+}
+
+// A Ctrl press of the brush tool puts a pointer-tracking script brush's base
+// point under the pointer; hovering and other presses leave it where it is.
+TEST(RulerGesturesTest, ACtrlPressOfTheBrushToolPlacesAScriptBrushsBasePoint)
+{
+    struct {
+        bool ctrl;
+        bool tracks;
+        bool brushTool;
+        bool placed;
+    } cases[] = {{true, true, true, true}, {false, true, true, false}, {true, false, true, false},
+                 {true, true, false, false}};
+    for (const auto& k : cases) {
+        TStrokeCanvas c(4);
+        c.m_brush.SetTypeProgram();
+        c.m_brush.m_params.m_useBase = k.tracks ? 1 : 0;
+        c.m_engine->SelectBrush(&c.m_brush);
+        if (k.brushTool)
+            c.ToolState()->SetBrushTool();
+        else
+            c.ToolState()->SetEraserTool();
+        if (k.ctrl)
+            c.Edit()->KeyDown(kKeyCtrl);
+        CMangaToolInput* input = c.Edit()->GetToolInput();
+        input->UpdatePointer(30, 40, false);
+        EXPECT_EQ(-1.0, c.m_brush.m_params.m_basePointX) << "hovering leaves the base point";
+        bool handled = false;
+        input->PressRuler(1, handled);
+        input->UpdatePointer(50, 60, true);
+        SCOPED_TRACE(testing::Message() << "ctrl " << k.ctrl << " tracks " << k.tracks << " brush " << k.brushTool);
+        EXPECT_EQ(k.placed ? 30.0 : -1.0, c.m_brush.m_params.m_basePointX);
+        EXPECT_EQ(k.placed ? 40.0 : -1.0, c.m_brush.m_params.m_basePointY);
+    }
+}
+
+// In edit mode of the 3D ruler the part under the pointer becomes the only
+// selected part of its scene; away from every part nothing changes.
+TEST(RulerGesturesTest, The3DRulerPicksThePartUnderThePointer)
+{
+    TStrokeCanvas c(7);
+    CVectorObject* object = c.Doc()->InsertVectorObject(c.Layer(), -1);
+    object->Set3D(u"scene");
+    BuildDefault3DScene(*object->m_scene);
+    object->SetPosition(20, 10);
+    object->m_scene->SelectOnly(0);
+    CSnapRuler* ruler = c.Doc()->GetSnapRuler();
+    ruler->SetKind(kSnap3D);
+    ruler->m_editing = 1;
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    const auto moveTo = [&](double x, double y) {
+        input->SetDocPoints(TPointD(x, y), TPointD(x, y), TPointD(x, y));
+        input->MoveRuler(0, 0);
+    };
+    // Outside the object's rectangle.
+    moveTo(700, 10);
+    EXPECT_EQ(0, object->m_scene->GetCurrentIndex());
+    // The cube in the middle of the picture.
+    moveTo(20 + 320, 10 + 180);
+    EXPECT_EQ(1, object->m_scene->GetCurrentIndex());
+    EXPECT_TRUE(object->m_scene->IsSelected(1));
+    EXPECT_FALSE(object->m_scene->IsSelected(0));
+    // Out of edit mode the pointer picks nothing.
+    ruler->m_editing = 0;
+    moveTo(20 + 5, 10 + 5);
+    EXPECT_EQ(1, object->m_scene->GetCurrentIndex());
+    ruler->m_editing = 1;
+    moveTo(20 + 5, 10 + 5);
+    EXPECT_EQ(0, object->m_scene->GetCurrentIndex());
 }
 
 } // namespace

@@ -138,6 +138,32 @@ TEST(StrokeSnapTest, VanishingPointProjectsEverySampleAnd3DWithoutObjectNone)
     EXPECT_TRUE(d.Painted(130, 106));
 }
 
+// The projection kind moves every sample through the ruler's function, in
+// document coordinates, from the first sample on; without one it leaves them.
+TEST(StrokeSnapTest, ProjectionKindMovesEverySampleThroughItsFunction)
+{
+    TSnapCanvas c(kSnapProjection);
+    c.Layer()->SetOfs(-20, 10);
+    c.PressAt(100, 100);
+    TPenSample free(130, 110, 1.0);
+    c.Tools()->SnapSample(free);
+    EXPECT_EQ(130.0, free.m_x);
+    EXPECT_EQ(110.0, free.m_y);
+
+    TPointD seen;
+    c.Ruler()->m_projection = [&seen](double& x, double& y) {
+        seen = TPointD(x, y);
+        y = 50.0;
+    };
+    TPenSample s(130, 110, 1.0);
+    c.Tools()->SnapSample(s);
+    // Layer (130, 110) is document (110, 120); document y 50 is layer y 40.
+    EXPECT_EQ(110.0, seen.x);
+    EXPECT_EQ(120.0, seen.y);
+    EXPECT_EQ(130.0, s.m_x);
+    EXPECT_EQ(40.0, s.m_y);
+}
+
 TEST(StrokeSnapTest, CurveHandleWithinOneHundredUiPixels)
 {
     TSnapCanvas c(kSnapCurve);

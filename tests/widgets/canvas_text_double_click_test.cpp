@@ -1,0 +1,146 @@
+// A double click of the text tool on the canvas opens the text editor of the
+// text object or text layer under the pointer.
+#include "tests/widgets/main_window_canvas.h"
+
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/text_render/text_info.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "_manga/tool/tool_state.h"
+#include "_manga/undo/manga_undo.h"
+#include "dialogs/dialog_text.h"
+#include "tests/support/answer_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace {
+
+class CanvasTextDoubleClickTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_canvas = openPlacedMainCanvas(200, 150);
+        vask::GetMangaEngine()->GetToolState()->SetTextTool();
+    }
+    void TearDown() override
+    {
+        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+        closeMainCanvases();
+    }
+
+    vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
+    vask::CMangaEdit* edit() const { return m_canvas->mangaCanvas()->GetEdit(); }
+    int records() const { return edit()->GetUndo()->m_index; }
+
+    // A new layer of the kind on top of the stack; its index. The current
+    // layer stays where it was.
+    int addLayer(int kind)
+    {
+        vask::CMangaLayer* layer = doc()->InsertLayer(-1);
+        layer->Init(kind, doc()->GetWidth(), doc()->GetHeight(), doc());
+        layer->SetId(doc()->GetNewLayerId());
+        doc()->UpdateParentIndices();
+        return doc()->GetLayerCount() - 1;
+    }
+    // A text layer showing "Hello"; the centre of its text box.
+    QPoint addTextLayer()
+    {
+        vask::CMangaLayer* layer = doc()->GetLayer(addLayer(8));
+        layer->GetText().AddLine(u"Hello");
+        layer->RenderText();
+        const vask::TRect box = layer->GetDetailRect();
+        return QPoint(box.x + box.w / 2, box.y + box.h / 2);
+    }
+    // A vector layer holding a rectangle and a text object "Note"; the
+    // centre of the text object.
+    QPoint addTextObject(int& layerIndex)
+    {
+        layerIndex = addLayer(7);
+        vask::CMangaLayer* layer = doc()->GetLayer(layerIndex);
+        doc()->InsertVectorObject(layer, -1)->SetRect(0, 0, 10, 10);
+        vask::CVectorObject* object = doc()->InsertVectorObject(layer, -1);
+        object->SetText(u"Note");
+        object->GetTextInfo().AddLine(u"Note");
+        object->SetPosition(90, 60);
+        object->RenderText();
+        const vask::TRect box = object->GetBoundingRect();
+        return QPoint(box.x + box.w / 2, box.y + box.h / 2);
+    }
+
+    // The pointer moved to the document point, then a left double click there.
+    void doubleClickAt(const QPoint& docPoint)
+    {
+        double vx = 0.0;
+        double vy = 0.0;
+        m_canvas->mangaCanvas()->GetView()->CanvasToView(docPoint.x(), docPoint.y(), vx, vy);
+        edit()->UpdatePointer(vx, vy, false);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(vx, vy), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_canvas, &click);
+    }
+
+    WidgetCanvas* m_canvas = nullptr;
+};
+
+TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)
+{
+    const QPoint centre = addTextLayer();
+    doc()->SetCurrentLayer(0);
+    QString shown;
+    answerModal<DialogText>([&shown](DialogText* dialog) {
+        vask::CTextInfo text;
+        dialog->getTextInfo(text);
+        shown = QString::fromStdU16String(text.GetFirstLine());
+        dialog->reject();
+    });
+    doubleClickAt(centre);
+    EXPECT_EQ(QStringLiteral("Hello"), shown);
+    EXPECT_EQ(0, records());
+}
+
+TEST_F(CanvasTextDoubleClickTest, ATextObjectIsFoundBeforeTheTextLayerAndItsLayerBecomesCurrent)
+{
+    addTextLayer();
+    int vectorIndex = -1;
+    const QPoint objectCentre = addTextObject(vectorIndex);
+    doc()->SetCurrentLayer(0);
+    QString shown;
+    answerModal<DialogText>([&shown](DialogText* dialog) {
+        vask::CTextInfo text;
+        dialog->getTextInfo(text);
+        shown = QString::fromStdU16String(text.GetFirstLine());
+        dialog->reject();
+    });
+    doubleClickAt(objectCentre);
+    EXPECT_EQ(QStringLiteral("Note"), shown);
+    EXPECT_EQ(vectorIndex, doc()->GetCurrentIndex());
+    EXPECT_EQ(0, records());
+}
+
+// Away from any text, or with another tool, the double click goes on to the
+// canvas as a press: no editor opens (it would be left waiting).
+TEST_F(CanvasTextDoubleClickTest, NoTextUnderThePointerOrAnotherToolOpensNothing)
+{
+    const QPoint centre = addTextLayer();
+    doc()->SetCurrentLayer(0);
+    for (const bool textTool : {true, false}) {
+        if (!textTool)
+            vask::GetMangaEngine()->GetToolState()->SetSelectRectTool();
+        const QPoint at = textTool ? QPoint(centre.x(), 145) : centre;
+        doubleClickAt(at);
+        // The press reached the tool input at the clicked point.
+        EXPECT_EQ(at.x(), static_cast<int>(edit()->GetToolInput()->GetPressDocPoint().x)) << textTool;
+        EXPECT_EQ(at.y(), static_cast<int>(edit()->GetToolInput()->GetPressDocPoint().y)) << textTool;
+        bool committed = false;
+        edit()->CancelPress(committed);
+    }
+}
+
+} // namespace
