@@ -597,5 +597,14 @@ LAYER_ICONS["quillmoss32"] = (share(1.6), 32, 32)
 LAYER_ICONS["pixiv32"] = (pencil(1.6), 32, 32)
 
 
+# The reference panel's random picture: a die.
+def die():
+    s = Shape().poly([(3, 3), (17, 3), (17, 17), (3, 17)], 1.4, True)
+    return s.disc(6.5, 6.5, 1.6).disc(10, 10, 1.6).disc(13.5, 13.5, 1.6)
+
+
+ICONS["ref_random"] = die()
+
+
 if __name__ == "__main__":
     main()
