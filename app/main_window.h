@@ -227,6 +227,8 @@ public:
     QPushButton* barBrushSymmetryCenter = nullptr;
     QCheckBox* barBrushAA = nullptr;
     QComboBox* barBrushCorrection = nullptr;
+    // "Soft Edge" of the eraser.
+    QCheckBox* barEraserEdge = nullptr;
     QCheckBox* barBrushBothZero = nullptr;
     // DotBar.
     QCheckBox* barDotShape = nullptr;
@@ -1205,8 +1207,9 @@ private:
     void showToolChoice(int index, const char* barName);
     // A tool command: floating state ended, the gate asked, the tool set by
     // select, switched to, then its action, bar and brush list (-1 none).
+    // False when the gate refused.
     template <typename TSelect>
-    void switchTool(int index, const char* barName, TSelect select, int listKind);
+    bool switchTool(int index, const char* barName, TSelect select, int listKind);
     void applyEngineStartValues();
     void openSettings();
     void openSettingsBrush();

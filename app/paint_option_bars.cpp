@@ -50,6 +50,9 @@ void MainWindow::initBrushBar(int labelMargin)
         corrections << QString::number(n);
     barBrushCorrection = ob::combo(corrections);
     barBrushCorrection->setMaxVisibleItems(50);
+    // Enabled only while the eraser is the tool.
+    barEraserEdge = ob::check(textTool(71), false, true);
+    barEraserEdge->setEnabled(false);
     barBrushBothZero = ob::check(textTool(172), false, true);
 
     brushBar->addSeparator();
@@ -65,6 +68,8 @@ void MainWindow::initBrushBar(int labelMargin)
     brushBar->addSeparator();
     ob::addWidgets(brushBar, {ob::label(textTool(21) + global, labelMargin), barBrushCorrection});
     brushBar->addSeparator();
+    brushBar->addWidget(barEraserEdge);
+    brushBar->addSeparator();
     brushBar->addWidget(barBrushBothZero);
 
     connect(barBrushShape, SIGNAL(clicked(bool)), this, SLOT(onBrushShape(bool)));
@@ -72,6 +77,7 @@ void MainWindow::initBrushBar(int labelMargin)
     connect(barBrushSymmetry, SIGNAL(clicked(bool)), this, SLOT(onBrushSymmetry(bool)));
     connect(barBrushSymmetryKind, SIGNAL(currentIndexChanged(int)), this, SLOT(onBrushSymmetryIndex(int)));
     connect(barBrushSymmetryCenter, SIGNAL(clicked(bool)), this, SLOT(onBrushSymmetryCenter(bool)));
+    connect(barEraserEdge, &QCheckBox::clicked, this, [this]() { updateBrushPreview(); });
 }
 
 void MainWindow::initDotBar(int labelMargin)

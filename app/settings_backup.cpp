@@ -13,6 +13,7 @@
 #include "dialogs/dialog_settings_import.h"
 #include "text/text_tables.h"
 #include "widgets/widget_brush.h"
+#include "widgets/widget_brush_size.h"
 #include "widgets/widget_palette.h"
 
 #include <QDateTime>
@@ -27,11 +28,13 @@ namespace {
 const char kVersionText[] = "2.13.26";
 
 // After the step the target holds the source's file, or no file when the
-// source has none. The copy goes through a temporary beside the target, so
-// a failed copy keeps the old file.
+// source has none. A symbolic link counts as no file: what it points at may
+// lie outside the settings folder. The copy goes through a temporary beside
+// the target, so a failed copy keeps the old file.
 void copyDataFile(const QString& target, const QString& source)
 {
-    if (!QFileInfo(source).isFile()) {
+    const QFileInfo info(source);
+    if (!info.isFile() || info.isSymLink()) {
         QFile::remove(target);
         return;
     }
@@ -77,6 +80,7 @@ void MainWindow::copySettings(const QString& target, const QString& source, bool
         openSettingsBrushGroup();
         openSettingsBrushSize();
         widgetBrush->brushList->updateList();
+        widgetBrushSize->relayout();
     }
     copyDataFile(target + gradientListFileName(), source + gradientListFileName());
     if (reload)

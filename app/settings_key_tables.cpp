@@ -94,6 +94,13 @@ SettingKey sliderKey(const char* name, QSliderAlpha* slider, const int32_t& envF
         name, [slider](int v) { slider->setValue(v); }, [&envField]() { return envField; });
 }
 
+// Restored at start, never written: the file keeps what it held.
+SettingKey readOnlyKey(SettingKey key)
+{
+    key.value = nullptr;
+    return key;
+}
+
 SettingKey withFallback(SettingKey key, const QVariant& fallback)
 {
     key.fallback = fallback;
@@ -220,6 +227,7 @@ std::vector<SettingKey> MainWindow::toolSettingKeys()
                          },
                          [&env]() { return env.m_brushCorrection; }),
                      2),
+        readOnlyKey(checkKey("tool/eraserEdge", barEraserEdge)),
         barFlagKey("tool/brushBothZero", barBrushBothZero, env.m_brushBothZero),
         intKey(
             "tool/dotPixel", [this](int size) { setIndexOrInitial(barDotPx, size - 1, 0); },

@@ -7,6 +7,7 @@
 #include "_manga/tool/tool_state.h"
 #include "app/debug_log.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 namespace {
@@ -30,11 +31,11 @@ uint32_t shapeIndex(const QComboBox* box)
 } // namespace
 
 template <typename TSelect>
-void MainWindow::switchTool(int index, const char* barName, TSelect select, int listKind)
+bool MainWindow::switchTool(int index, const char* barName, TSelect select, int listKind)
 {
     endFloating(true);
     if (isMenuForbidden())
-        return;
+        return false;
     const int previousTool = currentToolIndex();
     select(*toolState());
     const bool selectionPen = index == 12 || index == 13;
@@ -44,16 +45,19 @@ void MainWindow::switchTool(int index, const char* barName, TSelect select, int 
     showToolChoice(index, barName);
     if (listKind != kNoList)
         selectBrushList(listKind);
+    return true;
 }
 
 void MainWindow::setBrushTool()
 {
-    switchTool(0, "BrushBar", [](vask::CToolState& t) { t.SetBrushTool(); }, 0);
+    if (switchTool(0, "BrushBar", [](vask::CToolState& t) { t.SetBrushTool(); }, 0))
+        barEraserEdge->setEnabled(false);
 }
 
 void MainWindow::setEraserTool()
 {
-    switchTool(1, "BrushBar", [](vask::CToolState& t) { t.SetEraserTool(); }, 1);
+    if (switchTool(1, "BrushBar", [](vask::CToolState& t) { t.SetEraserTool(); }, 1))
+        barEraserEdge->setEnabled(true);
 }
 
 void MainWindow::setDotTool()
@@ -84,11 +88,11 @@ void MainWindow::setGradTool()
 void MainWindow::setFillTool()
 {
     const uint32_t shape = shapeIndex(barFillType);
-    switchTool(7, "FillBar", [shape](vask::CToolState& t) {
+    const bool switched = switchTool(7, "FillBar", [shape](vask::CToolState& t) {
         t.SetFillRectTool();
         t.SetSubKind(shape);
     }, kNoList);
-    if (barFillType != nullptr) {
+    if (switched && barFillType != nullptr) {
         barFillType->setEnabled(true);
         enableFillShapeOptions();
     }
@@ -102,11 +106,11 @@ void MainWindow::setFillLassoTool()
 void MainWindow::setSelectTool()
 {
     const uint32_t shape = shapeIndex(barSelectType);
-    switchTool(9, "SelectBar", [shape](vask::CToolState& t) {
+    const bool switched = switchTool(9, "SelectBar", [shape](vask::CToolState& t) {
         t.SetSelectRectTool();
         t.SetSubKind(shape);
     }, kNoList);
-    if (barSelectType != nullptr) {
+    if (switched && barSelectType != nullptr) {
         barSelectType->setEnabled(true);
         enableSelectShapeOptions(static_cast<int>(shape));
     }
@@ -114,8 +118,8 @@ void MainWindow::setSelectTool()
 
 void MainWindow::setLassoTool()
 {
-    switchTool(10, "SelectBar", [](vask::CToolState& t) { t.SetLassoTool(); }, kNoList);
-    if (barSelectType != nullptr) {
+    if (switchTool(10, "SelectBar", [](vask::CToolState& t) { t.SetLassoTool(); }, kNoList) &&
+        barSelectType != nullptr) {
         barSelectType->setEnabled(false);
         enableSelectShapeOptions(-1);
     }

@@ -1,5 +1,8 @@
 #include "app/tool_windows.h"
 
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/document/manga_anime.h"
+#include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_bench.h"
 #include "dialogs/dialog_bs.h"
@@ -7,6 +10,7 @@
 #include "dialogs/dialog_debug2.h"
 #include "dialogs/dialog_onion_play.h"
 #include "widgets/ui_icon_manager.h"
+#include "widgets/widget_canvas.h"
 
 #include <QPointer>
 
@@ -87,7 +91,12 @@ DialogOnionPlay* createOnionPlayWindow()
 
 void MainWindow::onAnimePlay()
 {
+    const bool firstUse = g_onionPlayWindow == nullptr;
     DialogOnionPlay* window = createOnionPlayWindow();
+    if (firstUse)
+        afterWindowCreated();
+    if (WidgetCanvas* canvas = currentCanvas())
+        window->setFps(canvas->mangaCanvas()->GetDoc()->GetAnime()->GetFps());
     window->setVisible(!window->isVisible());
 }
 

@@ -3,9 +3,19 @@
 // released.
 #pragma once
 
+#include "net/web_host.h"
+
 #include <QNetworkReply>
+#include <QString>
 
 namespace VornelNet {
+
+// The product web site's address, ending with a slash; every path of the
+// site is appended to it directly.
+inline QString baseUrl()
+{
+    return QStringLiteral("https://" QM_WEB_HOST "/");
+}
 
 // Whether posts can be sent: the web client is not built yet, so never.
 // The sharing actions say their post is not ready and send nothing.

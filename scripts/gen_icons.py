@@ -655,5 +655,14 @@ ICONS["3d_merge_canvas"] = canvas_behind()
 ICONS["3d_ground"] = grounded()
 
 
+# The reference panel's random picture: a die.
+def die():
+    s = Shape().poly([(3, 3), (17, 3), (17, 17), (3, 17)], 1.4, True)
+    return s.disc(6.5, 6.5, 1.6).disc(10, 10, 1.6).disc(13.5, 13.5, 1.6)
+
+
+ICONS["ref_random"] = die()
+
+
 if __name__ == "__main__":
     main()

@@ -12,4 +12,7 @@ public:
 
     // The editor of the brush-size list. Not built yet: nothing opens.
     virtual void onMenuEdit() {}
+    // Lays the size grid out anew for the main window's size list, as after
+    // a resize. Not built yet: there is no grid.
+    void relayout() {}
 };

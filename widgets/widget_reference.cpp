@@ -61,6 +61,8 @@ WidgetReferencePanel::WidgetReferencePanel(QWidget* parent) : QWidget(parent), m
         return action;
     };
     m_actAdd = add(":/images/icon_file", &WidgetReferencePanel::onAdd);
+    m_actRandom = add(":/images/ref_random", &WidgetReferencePanel::onAddRandom);
+    m_actRandom->setVisible(false);
     m_actRemove = add(":/images/icon_trash", &WidgetReferencePanel::onRemove);
     m_toolBar->addSeparator();
     m_actZoomIn = add(":/images/icon_zoomin", &WidgetReferencePanel::onZoomIn);
@@ -120,6 +122,13 @@ void WidgetReferencePanel::onAdd()
     menu.addAction(m_actFile);
     menu.addAction(m_actClipboard);
     menu.exec(QCursor::pos());
+}
+
+void WidgetReferencePanel::onAddRandom()
+{
+    if (const WidgetReferenceMain* view = referenceView())
+        view->addRandomImage();
+    updateButtons();
 }
 
 void WidgetReferencePanel::runOnView(void (WidgetReferenceMain::*command)())

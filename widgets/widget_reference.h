@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
@@ -45,6 +46,10 @@ public:
     void restoreReference();
     void importFromFile();
     void importFromClipboard();
+    // The address of a random picture on the product web site. No request
+    // is sent: the site serves no such picture yet, so the toolbar keeps the
+    // command hidden.
+    QUrl addRandomImage() const;
     void zoomIn();
     void zoomOut();
     void zoomFit();
@@ -87,7 +92,7 @@ private:
 };
 
 // The toolbar: add (from a file or the clipboard), remove, zoom, fit,
-// eyedropper, rotate, mirror.
+// eyedropper, rotate, mirror; and the hidden random picture.
 class WidgetReferencePanel : public QWidget
 {
     Q_OBJECT
@@ -102,6 +107,7 @@ public:
 
     QToolBar* m_toolBar;
     QAction* m_actAdd;
+    QAction* m_actRandom;
     QAction* m_actRemove;
     QAction* m_actZoomIn;
     QAction* m_actZoomOut;
@@ -116,6 +122,7 @@ public:
 
 public Q_SLOTS:
     void onAdd();
+    void onAddRandom();
     void onPopFile();
     void onPopClipboard();
     void onRemove();

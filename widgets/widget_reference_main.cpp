@@ -17,6 +17,7 @@
 #include "_manga/text_render/font_list.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
+#include "net/web_client.h"
 #include "widgets/file_dialog.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
@@ -216,6 +217,11 @@ void WidgetReferenceMain::importFromClipboard()
     vask::EndWaitCursor(cursor);
     if (saved)
         openReference(path);
+}
+
+QUrl WidgetReferenceMain::addRandomImage() const
+{
+    return QUrl(VornelNet::baseUrl() + QStringLiteral("qj_function/reference_image"));
 }
 
 void WidgetReferenceMain::zoomIn()

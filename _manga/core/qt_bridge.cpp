@@ -314,21 +314,21 @@ bool CopyFolder(const QString& destination, const QString& source)
     if (!destinationDir.exists()) {
         destinationDir.mkpath(QStringLiteral("."));
     }
-    if (!QFileInfo(destination).isDir() || !QFileInfo(source).isDir()) {
+    // Symbolic links are never followed: what they point at may lie outside
+    // the source (a linked folder could even lead back into it), and a copy
+    // must not carry such files along.
+    const QFileInfo sourceInfo(source);
+    if (!QFileInfo(destination).isDir() || !sourceInfo.isDir() || sourceInfo.isSymLink()) {
         return false;
     }
-    const QStringList names =
-        QDir(source).entryList(QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList names = QDir(source).entryList(
+        QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& name : names) {
         const QString from = source + QLatin1Char('/') + name;
         const QString to = destination + QLatin1Char('/') + name;
-        const QFileInfo info(from);
-        if (info.isDir()) {
-            // A linked folder could lead back into the source and never end.
-            if (!info.isSymLink()) {
-                QDir().mkpath(to);
-                CopyFolder(to, from);
-            }
+        if (QFileInfo(from).isDir()) {
+            QDir().mkpath(to);
+            CopyFolder(to, from);
         } else {
             QFile::remove(to);
             QFile::copy(from, to);

@@ -6,7 +6,9 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
+#include "app/tool_windows.h"
 #include "dialogs/dialog_onion_color.h"
+#include "dialogs/dialog_onion_play.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
@@ -109,6 +111,27 @@ TEST_F(AnimationCommandsTest, CancelledOnionColoursAreRestored)
         EXPECT_EQ(c.prev, settings->m_onionColorPrev);
         EXPECT_EQ(c.next, settings->m_onionColorNext);
     }
+}
+
+// The play command hands the document's frame rate to the playback window
+// before each toggle; a rate chosen there becomes the document's.
+TEST_F(AnimationCommandsTest, PlayWindowTakesTheDocumentsFrameRate)
+{
+    anime()->SetFps(24);
+    window->onAnimePlay();
+    DialogOnionPlay* play = onionPlayWindow();
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_EQ(play->fpsIndex(), 2);
+
+    anime()->SetFps(7);
+    window->onAnimePlay();
+    EXPECT_FALSE(play->isVisible());
+    EXPECT_EQ(play->fpsIndex(), 2) << "a rate the list lacks leaves the choice";
+    EXPECT_EQ(anime()->GetFps(), 7);
+
+    play->setFpsIndex(4);
+    EXPECT_EQ(anime()->GetFps(), 12);
 }
 
 } // namespace

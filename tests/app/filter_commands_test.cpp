@@ -1,4 +1,5 @@
 // test-program: own (makes its own Qt application object, one per process)
+#include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
@@ -18,6 +19,7 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include <QDialog>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,9 @@ TEST_F(FilterCommandsTest, AcceptedDialogsRecordTheirCaption)
         {&MainWindow::onFilterExtract, "Filter (LineExt)"},
         {&MainWindow::onFilterToneCurve, ""},
         {&MainWindow::onFilterChannelOp, ""},
+        {&MainWindow::onFilterMotionBlur, ""},
+        {&MainWindow::onFilterLensBlur, ""},
+        {&MainWindow::onFilterColorBalance, "Filter (Balance)"},
     };
     for (const auto& c : cases) {
         const int count = undo()->GetCount();
@@ -145,6 +150,32 @@ TEST_F(FilterCommandsTest, RefusedWhileThePointerIsDown)
         (target->*command)();
     EXPECT_EQ(pixels(), before);
     manga()->PenUp(50.0, 40.0, pen, -1, vask::kContactMouse);
+}
+
+// While the canvas thread still holds queued pen events, neither a filter
+// nor a layer command touches the pixels or opens its dialog.
+TEST_F(FilterCommandsTest, RefusedWhilePenEventsAreQueued)
+{
+    vask::TPenState pen;
+    canvas->canvasThread->Enqueue(vask::kCanvasPress, 50.0, 40.0, pen, -1, vask::kContactMouse);
+    for (int i = 0; i < 2000 && canvas->canvasThread->GetReadIndex() < 1; ++i)
+        QThread::msleep(1);
+    ASSERT_TRUE(canvas->canvasThread->IsBusy());
+    manga()->GetEdit()->GetToolInput()->SetMouseDown(false);
+    const std::string before = pixels();
+    const int count = undo()->GetCount();
+    MainWindow* const target = window;
+    for (const TCommand command : {&MainWindow::onFilterNegaPosi, &MainWindow::onFilterCloud,
+                                   &MainWindow::onFilterGauss, &MainWindow::onLayerDuplicate,
+                                   &MainWindow::onLayerRotateV})
+        (target->*command)();
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(undo()->GetCount(), count);
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    canvas->canvasThread->Enqueue(vask::kCanvasRelease, 50.0, 40.0, pen, -1, vask::kContactMouse);
+    for (int i = 0; i < 2000 && canvas->canvasThread->IsBusy(); ++i)
+        QThread::msleep(1);
+    ASSERT_FALSE(canvas->canvasThread->IsBusy());
 }
 
 } // namespace

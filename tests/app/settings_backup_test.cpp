@@ -100,6 +100,30 @@ TEST_F(SettingsBackupTest, ExportCopiesTheUserDataIntoANewDatedFolderEachTime)
     }
 }
 
+// A backup is a folder the user may hand on: what symbolic links in the
+// settings folder point at stays out of it.
+TEST_F(SettingsBackupTest, ExportLeavesLinkedFilesAndFoldersOut)
+{
+    const QString outside = AppContext::instance()->m_dataFolder + QStringLiteral("../outside_settings/");
+    QDir(outside).removeRecursively();
+    writeFile(outside + QStringLiteral("private.txt"), "private");
+    writeFile(dataPath(QStringLiteral("brush_bitmap/own.png")), "own");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("private.txt"), dataPath(QStringLiteral("brush_bitmap/link.png"))));
+    ASSERT_TRUE(QFile::link(outside, dataPath(QStringLiteral("brush_bitmap/linked_folder"))));
+    QDir(dataPath(QStringLiteral("new_template"))).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside, dataPath(QStringLiteral("new_template"))));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("private.txt"), dataPath(QStringLiteral("NewHistory.ini"))));
+
+    const QString root = m_window->backupSettings();
+
+    EXPECT_EQ(bytesOf(root + QStringLiteral("brush_bitmap/own.png")), QByteArray("own"));
+    for (const char* item : {"brush_bitmap/link.png", "brush_bitmap/linked_folder", "new_template/private.txt",
+                             "NewHistory.ini"})
+        EXPECT_FALSE(QFileInfo::exists(root + QLatin1String(item))) << item;
+    EXPECT_EQ(bytesOf(outside + QStringLiteral("private.txt")), QByteArray("private"));
+    QDir(outside).removeRecursively();
+}
+
 TEST_F(SettingsBackupTest, ExportAnsweredCancelWritesNothing)
 {
     answerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });

@@ -207,8 +207,10 @@ TEST_F(SettingsKeysTest, MissingKeysGiveTheStartValuesAndTheCloseWritesEveryKey)
          {window->colorViewSettingKeys(), window->toolSettingKeys(), window->transformSettingKeys(),
           window->colorSettingKeys(fore, back), window->environmentSettingKeys(), window->lateToolSettingKeys(),
           window->animeSettingKeys()}) {
-        for (const SettingKey& key : keys)
-            names.push_back(key.name);
+        for (const SettingKey& key : keys) {
+            if (key.value)
+                names.push_back(key.name);
+        }
     }
     std::unique_ptr<QSettings> config = Close(window);
     for (const char* name : names)
@@ -221,6 +223,24 @@ TEST_F(SettingsKeysTest, MissingKeysGiveTheStartValuesAndTheCloseWritesEveryKey)
     };
     for (const auto& row : written)
         EXPECT_EQ(config->value(QLatin1String(row.first)).toString(), QLatin1String(row.second)) << row.first;
+}
+
+// The eraser's soft edge is restored at start but never written: the file
+// keeps what it held, whatever the box shows at close.
+TEST_F(SettingsKeysTest, EraserSoftEdgeIsRestoredButNeverWritten)
+{
+    for (const bool stored : {true, false}) {
+        std::unique_ptr<MainWindow> window = Start({{"tool/eraserEdge", stored}});
+        EXPECT_EQ(window->barEraserEdge->isChecked(), stored);
+        window->barEraserEdge->setChecked(!stored);
+        std::unique_ptr<QSettings> config = Close(window);
+        EXPECT_EQ(config->value(QStringLiteral("tool/eraserEdge")).toString(),
+                  stored ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    std::unique_ptr<MainWindow> window = Start({});
+    EXPECT_FALSE(window->barEraserEdge->isChecked());
+    window->barEraserEdge->setChecked(true);
+    EXPECT_FALSE(Close(window)->contains(QStringLiteral("tool/eraserEdge")));
 }
 
 TEST_F(SettingsKeysTest, AntiAliasingAtStartOverridesFourBarKeys)

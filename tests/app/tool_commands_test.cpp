@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 vask::CToolState* tools()
@@ -146,11 +148,37 @@ TEST_F(ToolCommandsTest, ToolStaysWhileThePointerIsDown)
     vask::TPenState pen;
     manga->PenDown(20.0, 20.0, pen, -1, vask::kContactMouse);
     ASSERT_TRUE(manga->GetEdit()->GetToolInput()->IsMouseDown());
+    const bool selectShapeEnabled = window->barSelectType->isEnabled();
     window->setHandTool();
+    window->setEraserTool();
+    window->setLassoTool();
     window->switchPenTail(true);
     EXPECT_EQ(window->currentToolIndex(), 0);
     EXPECT_FALSE(window->penTailActive);
+    EXPECT_FALSE(window->barEraserEdge->isEnabled()) << "a refused eraser leaves the soft edge off";
+    EXPECT_EQ(window->barSelectType->isEnabled(), selectShapeEnabled) << "a refused lasso leaves the shape combo";
     manga->PenUp(20.0, 20.0, pen, -1, vask::kContactMouse);
+}
+
+// The eraser's soft edge can be changed only while the eraser is chosen.
+TEST_F(ToolCommandsTest, SoftEdgeFollowsTheEraser)
+{
+    ASSERT_EQ(window->barEraserEdge->text(), QStringLiteral("Soft Edge"));
+    EXPECT_FALSE(window->barEraserEdge->isEnabled());
+    window->toolActions[1]->trigger();
+    EXPECT_TRUE(window->barEraserEdge->isEnabled());
+    // On the brush bar between the stabilizer and the zero-pressure box.
+    std::vector<QWidget*> order;
+    for (QAction* action : window->brushBar->actions()) {
+        QWidget* widget = window->brushBar->widgetForAction(action);
+        if (widget == window->barBrushCorrection || widget == window->barEraserEdge ||
+            widget == window->barBrushBothZero)
+            order.push_back(widget);
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{window->barBrushCorrection, window->barEraserEdge,
+                                             window->barBrushBothZero}));
+    window->toolActions[0]->trigger();
+    EXPECT_FALSE(window->barEraserEdge->isEnabled());
 }
 
 TEST_F(ToolCommandsTest, Adding3DLayerLeavesTheOperationTool)
@@ -206,6 +234,7 @@ TEST_F(ToolCommandsTest, SymmetryControlsStayInStep)
     EXPECT_TRUE(vask::GetBrushSymmetry().IsTiling());
     EXPECT_TRUE(vask::GetBrushSymmetry().IsStaggered());
     EXPECT_EQ(vask::GetBrushSymmetry().m_tilesX, 4);
+    EXPECT_EQ(vask::GetBrushSymmetry().m_tilesY, 4);
     window->barBrushSymmetry->setChecked(false);
     window->onBrushSymmetry(false);
     EXPECT_TRUE(vask::GetBrushSymmetry().IsOff());

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,24 @@ TEST_F(WidgetReferenceTest, ToolbarFollowsThePictureAndTheRotation)
     EXPECT_FALSE(view().m_view.HasImage());
     EXPECT_FALSE(bar->m_actZoomIn->isEnabled());
     EXPECT_EQ(view().m_view.GetCanvas()->GetDoc()->GetWidth(), 100);
+}
+
+// The random picture stays hidden behind the add button and loads nothing:
+// the web site serves no such picture yet.
+TEST_F(WidgetReferenceTest, RandomPictureIsHiddenAndOnlyNamesItsAddress)
+{
+    WidgetReferencePanel* bar = m_panel->m_panel;
+    ASSERT_GE(bar->m_toolBar->actions().size(), 2);
+    EXPECT_EQ(bar->m_toolBar->actions().at(1), bar->m_actRandom);
+    EXPECT_FALSE(bar->m_actRandom->isVisible());
+    EXPECT_FALSE(bar->m_actRandom->icon().isNull());
+    const QUrl address = view().addRandomImage();
+    EXPECT_TRUE(address.isValid());
+    EXPECT_EQ(address.scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(address.path().endsWith(QStringLiteral("/qj_function/reference_image"))) << address.toString().toStdString();
+    bar->onAddRandom();
+    EXPECT_FALSE(view().m_view.HasImage());
+    EXPECT_FALSE(QFile::exists(WidgetReferenceMain::iniPath()));
 }
 
 TEST_F(WidgetReferenceTest, FitCentresTheWholePictureAndPickingCompositesOnWhite)

@@ -119,6 +119,14 @@ TEST_F(ViewOverlayTest, CentimetreRulerTicksAndLabels)
     EXPECT_EQ(kBlackPixel, ruler.GetPixel(400, ScaleUI(20) - 2).m_v);
     EXPECT_EQ(kBlackPixel, Painter().GetRulerV()->GetPixel(ScaleUI(35) - 1, 400).m_v);
 
+    // A unit number that is none of the three (a settings file may hold any)
+    // draws the same centimetres.
+    Settings().m_rulerType = 9;
+    Painter().UpdateRulers();
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), LabelValues(Painter().GetLabelsH()));
+    EXPECT_EQ(kBlackPixel, Painter().GetRulerH()->GetPixel(p10, ScaleUI(20) - 1 - ScaleUI(15)).m_v);
+    Settings().m_rulerType = 0;
+
     // At 1/16 a centimetre is 14.8 pixels: labels every second centimetre; at 1/32 none.
     Transform().SetZoom(1.0 / 16);
     Painter().UpdateRulers();

@@ -441,8 +441,15 @@ TEST(QtBridgeTest, CopyFolderCopiesTreesAndReplacesFiles)
     WriteFile(src + "/a.png", "new a");
     WriteFile(src + "/sub/b.bs", "new b");
     WriteFile(src + "/sub/inner/c.txt", "new c");
-    // A linked folder leading back into the source must not recurse forever.
+    // Links are left out: one leading back into the source would recurse
+    // forever, others would carry files from outside the source along.
     ASSERT_TRUE(QFile::link(src, src + "/sub/loop"));
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    WriteFile(outside + "/secret.txt", "secret");
+    ASSERT_TRUE(QFile::link(outside + "/secret.txt", src + "/linked.txt"));
+    ASSERT_TRUE(QFile::link(outside, src + "/sub/linked_folder"));
+    ASSERT_TRUE(QFile::link(outside + "/gone.txt", src + "/dangling.txt"));
 
     ASSERT_TRUE(QDir().mkpath(dst));
     WriteFile(dst + "/a.png", "old a");
@@ -453,6 +460,10 @@ TEST(QtBridgeTest, CopyFolderCopiesTreesAndReplacesFiles)
     EXPECT_EQ(ReadFile(dst + "/sub/b.bs"), "new b");
     EXPECT_EQ(ReadFile(dst + "/sub/inner/c.txt"), "new c");
     EXPECT_EQ(ReadFile(dst + "/keep.txt"), "kept");
+    for (const char* link : {"/linked.txt", "/sub/linked_folder", "/sub/loop", "/dangling.txt"})
+        EXPECT_FALSE(QFileInfo::exists(dst + link) || QFileInfo(dst + link).isSymLink()) << link;
+    EXPECT_FALSE(CopyFolder(dir.filePath("from_link"), src + "/sub/linked_folder"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("from_link/secret.txt")));
 
     // A missing destination is created with its parents.
     const QString fresh = dir.filePath("x/y/z");
