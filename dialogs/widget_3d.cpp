@@ -225,37 +225,34 @@ void Widget3D::sceneChanged()
     m_control->m_modified = true;
 }
 
-void Widget3D::nameAdded(vask::C3DObject* object, int& counter, const char16_t* prefix)
+bool Widget3D::nameAdded(vask::C3DObject* object, int& counter, const char16_t* prefix)
 {
+    if (object == nullptr)
+        return false;
     ++counter;
     object->m_name = prefix + vask::IntToWStr(counter);
+    return true;
 }
 
 void Widget3D::addBox()
 {
-    vask::C3DObject* object = m_scene.AddBox(vask::Default3DObjectColor());
-    if (object == nullptr)
-        return;
-    nameAdded(object, m_scene.m_boxCount, u"Box");
-    sceneChanged();
+    if (nameAdded(m_scene.AddBox(vask::Default3DObjectColor()), m_scene.m_boxCount, u"Box"))
+        sceneChanged();
 }
 
 void Widget3D::addPlane()
 {
-    vask::C3DObject* object = m_scene.AddPlane(vask::Default3DObjectColor());
-    if (object == nullptr)
-        return;
-    nameAdded(object, m_scene.m_planeCount, u"Plane");
-    sceneChanged();
+    if (nameAdded(m_scene.AddPlane(vask::Default3DObjectColor()), m_scene.m_planeCount, u"Plane"))
+        sceneChanged();
 }
 
 void Widget3D::addCamera()
 {
     vask::C3DObject* object = m_scene.AddObject();
-    if (object == nullptr)
+    if (object != nullptr)
+        object->SetCamera(m_camera);
+    if (!nameAdded(object, m_scene.m_cameraCount, u"Camera"))
         return;
-    object->SetCamera(m_camera);
-    nameAdded(object, m_scene.m_cameraCount, u"Camera");
     if (m_scene.CountKind(vask::C3DObject::KIND_CAMERA) == 1)
         object->m_camera.isDefault = true;
     sceneChanged();

@@ -80,8 +80,9 @@ private:
     void sceneChanged();
     // Refreshes the side panel after a press or a scene change.
     void refreshPanel();
-    // The named object just added gets the next number of its counter.
-    void nameAdded(vask::C3DObject* object, int& counter, const char16_t* prefix);
+    // An object just added gets the next number of its counter as its
+    // name; false when none was added.
+    bool nameAdded(vask::C3DObject* object, int& counter, const char16_t* prefix);
     // The picture of the current canvas window's document under the object, or false.
     bool sampleCanvas(const vask::TRect& fit);
 };

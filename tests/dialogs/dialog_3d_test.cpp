@@ -206,6 +206,24 @@ TEST_F(Dialog3DTest, OkHandsBackEveryChange)
     EXPECT_EQ(70.0, m_object.m_camera.m_angle);
 }
 
+TEST_F(Dialog3DTest, AnEmptySceneStillTakesToolsAndHintsButNoObjectOperations)
+{
+    vask::CVectorObject empty;
+    empty.Set3D(u"empty");
+    m_dialog->setObject(empty);
+    showDialog();
+    m_dialog->m_actionMove->trigger();
+    EXPECT_EQ(QStringLiteral("Drag to move an object, Right-drag to move up/down an object"),
+              m_dialog->m_hint->text());
+    m_dialog->m_actionRotate->trigger();
+    m_dialog->m_actionGround->trigger();
+    panel().m_actionDuplicate->trigger();
+    panel().m_actionDelete->trigger();
+    QTest::mouseClick(m_dialog->m_view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(0, scene().GetCount());
+    EXPECT_FALSE(control().m_modified);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
