@@ -1,10 +1,8 @@
 #include "dialogs/dialog_font.h"
 
 #include "_manga/core/qt_bridge.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_font_list.h"
 #include "dialogs/dialog_text.h"
-#include "dialogs/dialog_text_color.h"
 #include "text/text_tables.h"
 
 #include <QComboBox>
@@ -17,7 +15,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -111,20 +108,13 @@ QSize DialogTextFont::sizeHint() const
 void DialogTextFont::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!g_fontPickerPlace.stored) {
-        vask::MoveToCenter(this, mainWindow());
-        return;
-    }
-    move(g_fontPickerPlace.pos);
-    resize(g_fontPickerPlace.size);
+    g_fontPickerPlace.restore(this);
 }
 
 void DialogTextFont::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    g_fontPickerPlace.pos = pos();
-    g_fontPickerPlace.size = geometry().size();
-    g_fontPickerPlace.stored = true;
+    g_fontPickerPlace.remember(this);
 }
 
 void DialogTextFont::paintEvent(QPaintEvent*)

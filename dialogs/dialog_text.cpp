@@ -540,25 +540,33 @@ QSize DialogText::sizeHint() const
     return QSize(450, 1);
 }
 
+void TTextDialogPlace::restore(QWidget* window) const
+{
+    if (!stored) {
+        vask::MoveToCenter(window, mainWindow());
+        return;
+    }
+    window->move(pos);
+    window->resize(size);
+}
+
+void TTextDialogPlace::remember(const QWidget* window)
+{
+    pos = window->pos();
+    size = window->geometry().size();
+    stored = true;
+}
+
 void DialogText::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    const TTextDialogPlace& place = textMemory().place;
-    if (!place.stored) {
-        vask::MoveToCenter(this, mainWindow());
-        return;
-    }
-    move(place.pos);
-    resize(place.size);
+    textMemory().place.restore(this);
 }
 
 void DialogText::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    TTextDialogPlace& place = textMemory().place;
-    place.pos = pos();
-    place.size = geometry().size();
-    place.stored = true;
+    textMemory().place.remember(this);
     saveSettings();
 }
 

@@ -44,6 +44,10 @@ struct TTextDialogPlace {
     bool stored = false;
     QPoint pos;
     QSize size;
+
+    // Centred on the main window the first time, else where it was.
+    void restore(QWidget* window) const;
+    void remember(const QWidget* window);
 };
 
 class DialogText : public QDialog
