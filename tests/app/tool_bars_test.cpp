@@ -328,7 +328,7 @@ TEST(PaintOptionBarsTest, BarsHoldTheirWidgetsInOrderWithTheirStartStates)
         {window.brushBar, 12,
          "|;Shape[ ];-combo:Line;|;-Select From Center[ ];|;-RoundCorner[ ];-combo:80;%;|;Symmetry[ ];"
          "-combo:Bilateral;-button:Specify Center;|;Anti-aliasing (Global)[x];|;Stabilizer (Global);combo:2;|;"
-         "Zero Pressure on Both Ends[ ]"},
+         "-Soft Edge[ ];|;Zero Pressure on Both Ends[ ]"},
         {window.dotBar, 0,
          "Shape[ ];-combo:Line;|;combo:1;pixel;|;Opacity;slider:3..255=255;100%;|;Anti-aliasing[ ];|;Symmetry[ ];"
          "-combo:Bilateral;-button:Specify Center"},
