@@ -2,6 +2,7 @@
 
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
 #include "_manga/image/reduce2x.h"
 #include "_manga/raster/line_draw.h"
 
