@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -48,10 +49,12 @@ public:
 
     QVariant value(const char* key) const { return m_store.value(m_prefix + QLatin1String(key)); }
     bool has(const char* key) const { return m_store.contains(m_prefix + QLatin1String(key)); }
+    // A number that is not finite reads as missing.
     void readDouble(const char* key, double& field) const
     {
-        if (has(key))
-            field = value(key).toDouble();
+        const double read = has(key) ? value(key).toDouble() : NAN;
+        if (std::isfinite(read))
+            field = read;
     }
     void readBool(const char* key, bool& field) const
     {
@@ -151,15 +154,20 @@ vask::CBrushInfo readLegacyBrush(const LegacyBrushKeys& keys, int version)
     if (keys.has("blend"))
         brush.m_blend = vask::GetBlendModeFromName(keys.value("blend").toString().toUtf8().constData());
     keys.readInt("group", brush.m_group);
+    // Sizes and ratios are kept inside the brush record's ranges: the file
+    // may come from anyone.
     keys.readDouble("width", brush.m_R);
+    brush.m_R = std::clamp(brush.m_R, vask::kMinBrushSize, vask::kMaxBrushSize);
     brush.m_curR = brush.m_R;
     keys.readDouble("min", brush.m_minR);
+    brush.m_minR = std::clamp(brush.m_minR, 0.0, 1.0);
     keys.readDouble("opacity", brush.m_alpha);
+    brush.m_alpha = std::clamp(brush.m_alpha, 0.0, 1.0);
     vask::TUnifiedTip& block = brush.m_unified.m_blocks[0];
     keys.readBool("pSize", block.m_sizeControl.m_enabled[vask::kInputPressure]);
     keys.readBool("pAlpha", block.m_opacityControl.m_enabled[vask::kInputPressure]);
-    if (keys.has("pGamma"))
-        brush.m_control = std::clamp(keys.value("pGamma").toDouble(), kLegacyMinGamma, kLegacyMaxGamma);
+    keys.readDouble("pGamma", brush.m_control);
+    brush.m_control = std::clamp(brush.m_control, kLegacyMinGamma, kLegacyMaxGamma);
     keys.readInt("stabilizer", brush.m_correction);
     keys.readInt("aa", block.m_aa);
     const int32_t type = brush.GetType();
@@ -191,6 +199,9 @@ int readBrushListIni(const QString& path, std::vector<vask::CBrushInfo>& brushes
         brushes.push_back(readLegacyBrush(keys, version));
         ++count;
     }
+    // As in the XML lists, an index outside the brushes read selects the first.
     activeIndex = store->value(QStringLiteral("activeIndex"), 0).toInt();
+    if (activeIndex < 0 || activeIndex >= count)
+        activeIndex = 0;
     return count;
 }

@@ -40,5 +40,6 @@ bool writeBrushListFile(const QString& path, const std::vector<vask::CBrushInfo>
 // Appends the brushes of a legacy brush-list INI file ("Brush.ini",
 // "Eraser.ini"), up to the first entry without "name"; keys that are absent
 // leave a default brush's values. The number of brushes read, 0 meaning
-// failure; activeIndex gets "activeIndex" (0 when absent).
+// failure; activeIndex gets "activeIndex" (0 when absent or outside the
+// brushes read).
 int readBrushListIni(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& activeIndex);

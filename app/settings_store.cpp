@@ -44,14 +44,17 @@ bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& bru
     return read;
 }
 
-// The brushes of a legacy INI file in place of the list's.
-bool readLegacyBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& active)
+// The brushes of a legacy INI file in place of the list's; the milliseconds
+// taken go to loadMs.
+bool readLegacyBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& active, int64_t& loadMs)
 {
+    const int64_t start = vask::GetTimeMs();
     std::vector<vask::CBrushInfo> read;
-    if (readBrushListIni(path, read, active) == 0)
-        return false;
-    brushes.swap(read);
-    return true;
+    const bool found = readBrushListIni(path, read, active) > 0;
+    loadMs = vask::GetTimeMs() - start;
+    if (found)
+        brushes.swap(read);
+    return found;
 }
 
 } // namespace
@@ -102,7 +105,7 @@ void MainWindow::openSettingsBrush()
     if (QFile::exists(brushListPath))
         read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs);
     else
-        read = readLegacyBrushList(brushIniPath, list->m_brushes, active);
+        read = readLegacyBrushList(brushIniPath, list->m_brushes, active, list->m_loadBrushMs);
     if (read) {
         list->m_brushActive = active;
     } else {
@@ -116,7 +119,7 @@ void MainWindow::openSettingsBrush()
         erasersRead = readStoredBrushList(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
                                         list->m_loadEraserMs);
     else
-        erasersRead = readLegacyBrushList(eraserIniPath, list->m_erasers, eraserActive);
+        erasersRead = readLegacyBrushList(eraserIniPath, list->m_erasers, eraserActive, list->m_loadEraserMs);
     if (erasersRead) {
         list->m_eraserActive = eraserActive;
     } else {

@@ -80,6 +80,15 @@ struct TBenchBrushList {
         return ready;
     }
 
+    // Every row painted last (each paint lists its rows) shows its thumbnail.
+    bool PageReady()
+    {
+        for (const BrushThumbRequest& request : list.view.GetThumbRequests())
+            if (list.view.FindThumb(*request.m_brush, false).m_image == nullptr)
+                return false;
+        return true;
+    }
+
     // The rows of the current page have waited long enough; the timer step
     // runs until every visible thumbnail arrived. The longest step goes to
     // maxStepMs.
@@ -87,13 +96,13 @@ struct TBenchBrushList {
     {
         Draw();
         s_fakeNow += kQuietStepMs;
-        while (!list.view.GetThumbRequests().empty()) {
+        while (!PageReady()) {
             const auto start = std::chrono::steady_clock::now();
             if (list.view.UpdateThumbs())
                 Draw();
             const std::chrono::duration<double, std::milli> step = std::chrono::steady_clock::now() - start;
             maxStepMs = std::max(maxStepMs, step.count());
-            if (!list.view.GetThumbRequests().empty())
+            if (!PageReady())
                 list.view.GetThumbWorker().WaitIdle(30000);
             s_fakeNow += 50;
         }

@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as each list-like INI file of the settings folder:
-// brush sizes, a palette, the colour history and the legacy brush groups.
-// Nothing may crash; every size is finite, above 0 and at most the brush
-// maximum, every colour opaque, the history at most its cap.
+// brush sizes, a palette, the colour history, the legacy brush groups and
+// brush lists. Nothing may crash; every size is finite, above 0 and at most
+// the brush maximum, every colour opaque, the history at most its cap, a
+// legacy brush's size inside the brush range and the active index inside the
+// list.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,5 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckOpaque(history);
     std::vector<vask::TBrushGroup> groups(3);
     loadBrushGroupIni(path, groups);
+    std::vector<vask::CBrushInfo> brushes;
+    int active = -1;
+    const int count = readBrushListIni(path, brushes, active);
+    Check(count == static_cast<int>(brushes.size()) && active >= 0 && (count == 0 || active < count));
+    for (const vask::CBrushInfo& brush : brushes)
+        Check(brush.m_R >= vask::kMinBrushSize && brush.m_R <= vask::kMaxBrushSize && brush.m_curR == brush.m_R);
     return 0;
 }

@@ -80,10 +80,19 @@ TEST_F(BrushListFilesTest, LegacyListsEndAtTheFirstBrushWithoutAName)
 {
     std::vector<vask::CBrushInfo> brushes;
     int active = -1;
-    EXPECT_EQ(readBrushListIni(Write("activeIndex=3\n[0]\nname=A\n[2]\nname=C\n"), brushes, active), 1);
-    ASSERT_EQ(brushes.size(), 1u);
+    EXPECT_EQ(readBrushListIni(Write("activeIndex=1\n[0]\nname=A\n[1]\nname=B\n[3]\nname=D\n"), brushes, active), 2);
+    ASSERT_EQ(brushes.size(), 2u);
     EXPECT_TRUE(brushes[0].m_name == u"A");
-    EXPECT_EQ(active, 3);
+    EXPECT_EQ(active, 1);
+    // An index outside the brushes read (the file may be anyone's) selects the first.
+    for (const char* index : {"2", "-1", "99999999999"}) {
+        brushes.clear();
+        EXPECT_EQ(readBrushListIni(Write(std::string("activeIndex=") + index + "\n[0]\nname=A\n[1]\nname=B\n"),
+                                   brushes, active), 2);
+        EXPECT_EQ(active, 0) << index;
+    }
+    brushes.clear();
+    EXPECT_EQ(readBrushListIni(Write("[0]\nname=A\n[2]\nname=C\n"), brushes, active), 1);
 
     brushes.clear();
     EXPECT_EQ(readBrushListIni(Write("[0]\ntype=air\n"), brushes, active), 0);
@@ -106,6 +115,7 @@ TEST_F(BrushListFilesTest, LegacyTypesAreCaseSensitiveAndGammaIsClamped)
         {"type=scattermix\npGamma=9\n", vask::kBrushScatterMix, 4.0},
         {"pGamma=0.05\n", vask::kBrushPen, 0.2},
         {"pGamma=2.5\n", vask::kBrushPen, 2.5},
+        {"pGamma=nan\n", vask::kBrushPen, 1.0},
     };
     for (const auto& c : cases) {
         const vask::CBrushInfo brush = ReadOne(c.keys);
@@ -124,6 +134,14 @@ TEST_F(BrushListFilesTest, LegacyKeysFillTheBrushAndAbsentOnesKeepTheDefaults)
     EXPECT_DOUBLE_EQ(plain.m_alpha, 0.5);
     EXPECT_EQ(plain.m_blend, 1);
     EXPECT_TRUE(plain.m_unified.m_blocks[0].m_sizeControl.m_enabled[vask::kInputPressure]);
+
+    // Values outside the brush record's ranges are brought inside them.
+    const vask::CBrushInfo huge = ReadOne("width=1e300\nmin=-2\nopacity=7\n");
+    EXPECT_EQ(huge.m_R, vask::kMaxBrushSize);
+    EXPECT_EQ(huge.m_curR, vask::kMaxBrushSize);
+    EXPECT_EQ(huge.m_minR, 0.0);
+    EXPECT_EQ(huge.m_alpha, 1.0);
+    EXPECT_EQ(ReadOne("width=inf\n").m_R, defaults.m_R);
 
     const vask::CBrushInfo sized = ReadOne("width=42\ngroup=2\nstabilizer=7\n");
     EXPECT_EQ(sized.m_R, 42.0);
