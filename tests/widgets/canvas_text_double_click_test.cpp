@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -49,18 +51,18 @@ protected:
         doc()->UpdateParentIndices();
         return doc()->GetLayerCount() - 1;
     }
-    // A text layer showing "Hello"; the centre of its text box.
-    QPoint addTextLayer()
+    // A text layer showing "Hello"; its text box.
+    vask::TRect addTextLayer()
     {
         vask::CMangaLayer* layer = doc()->GetLayer(addLayer(8));
         layer->GetText().AddLine(u"Hello");
         layer->RenderText();
-        const vask::TRect box = layer->GetDetailRect();
-        return QPoint(box.x + box.w / 2, box.y + box.h / 2);
+        return layer->GetDetailRect();
     }
-    // A vector layer holding a rectangle and a text object "Note"; the
-    // centre of the text object.
-    QPoint addTextObject(int& layerIndex)
+    static QPoint centreOf(const vask::TRect& box) { return QPoint(box.x + box.w / 2, box.y + box.h / 2); }
+    // A vector layer holding a rectangle and a text object "Note" at (x, y);
+    // the text object's box.
+    vask::TRect addTextObject(int& layerIndex, int x, int y)
     {
         layerIndex = addLayer(7);
         vask::CMangaLayer* layer = doc()->GetLayer(layerIndex);
@@ -68,10 +70,20 @@ protected:
         vask::CVectorObject* object = doc()->InsertVectorObject(layer, -1);
         object->SetText(u"Note");
         object->GetTextInfo().AddLine(u"Note");
-        object->SetPosition(90, 60);
+        object->SetPosition(x, y);
         object->RenderText();
-        const vask::TRect box = object->GetBoundingRect();
-        return QPoint(box.x + box.w / 2, box.y + box.h / 2);
+        return object->GetBoundingRect();
+    }
+
+    // The first line of the text the next text editor shows; it is cancelled.
+    void answerTextEditor(QString& shown)
+    {
+        answerModal<DialogText>([&shown](DialogText* dialog) {
+            vask::CTextInfo text;
+            dialog->getTextInfo(text);
+            shown = QString::fromStdU16String(text.GetFirstLine());
+            dialog->reject();
+        });
     }
 
     // The pointer moved to the document point, then a left double click there.
@@ -91,15 +103,10 @@ protected:
 
 TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)
 {
-    const QPoint centre = addTextLayer();
+    const QPoint centre = centreOf(addTextLayer());
     doc()->SetCurrentLayer(0);
     QString shown;
-    answerModal<DialogText>([&shown](DialogText* dialog) {
-        vask::CTextInfo text;
-        dialog->getTextInfo(text);
-        shown = QString::fromStdU16String(text.GetFirstLine());
-        dialog->reject();
-    });
+    answerTextEditor(shown);
     doubleClickAt(centre);
     EXPECT_EQ(QStringLiteral("Hello"), shown);
     EXPECT_EQ(0, records());
@@ -107,18 +114,20 @@ TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)
 
 TEST_F(CanvasTextDoubleClickTest, ATextObjectIsFoundBeforeTheTextLayerAndItsLayerBecomesCurrent)
 {
-    addTextLayer();
+    const vask::TRect layerBox = addTextLayer();
     int vectorIndex = -1;
-    const QPoint objectCentre = addTextObject(vectorIndex);
+    const vask::TRect objectBox = addTextObject(vectorIndex, layerBox.x, layerBox.y);
+    // A point inside both boxes.
+    const int left = std::max(layerBox.x, objectBox.x);
+    const int right = std::min(layerBox.x + layerBox.w, objectBox.x + objectBox.w);
+    const int top = std::max(layerBox.y, objectBox.y);
+    const int bottom = std::min(layerBox.y + layerBox.h, objectBox.y + objectBox.h);
+    const QPoint both((left + right) / 2, (top + bottom) / 2);
+    ASSERT_TRUE(layerBox.Contains(both.x(), both.y()) && objectBox.Contains(both.x(), both.y()));
     doc()->SetCurrentLayer(0);
     QString shown;
-    answerModal<DialogText>([&shown](DialogText* dialog) {
-        vask::CTextInfo text;
-        dialog->getTextInfo(text);
-        shown = QString::fromStdU16String(text.GetFirstLine());
-        dialog->reject();
-    });
-    doubleClickAt(objectCentre);
+    answerTextEditor(shown);
+    doubleClickAt(both);
     EXPECT_EQ(QStringLiteral("Note"), shown);
     EXPECT_EQ(vectorIndex, doc()->GetCurrentIndex());
     EXPECT_EQ(0, records());
@@ -128,7 +137,7 @@ TEST_F(CanvasTextDoubleClickTest, ATextObjectIsFoundBeforeTheTextLayerAndItsLaye
 // canvas as a press: no editor opens (it would be left waiting).
 TEST_F(CanvasTextDoubleClickTest, NoTextUnderThePointerOrAnotherToolOpensNothing)
 {
-    const QPoint centre = addTextLayer();
+    const QPoint centre = centreOf(addTextLayer());
     doc()->SetCurrentLayer(0);
     for (const bool textTool : {true, false}) {
         if (!textTool)
