@@ -11,7 +11,6 @@
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
-#include "app/brush_presets.h"
 #include "app/settings_lists.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "widgets/file_dialog.h"
@@ -110,7 +109,7 @@ void MainWindow::openSettingsBrush()
         list->m_brushActive = active;
     } else {
         list->m_brushes.clear();
-        appendDefaultBrushSet(list->m_brushes, brushPresetFolder());
+        list->loadDefaultBrushSet();
         list->m_brushActive = 0;
     }
     int eraserActive = 0;
@@ -124,7 +123,7 @@ void MainWindow::openSettingsBrush()
         list->m_eraserActive = eraserActive;
     } else {
         list->m_erasers.clear();
-        appendDefaultErasers(list->m_erasers);
+        list->makeDefaultErasers();
         list->m_eraserActive = 0;
     }
     list->selectBrush(read ? active : 0);

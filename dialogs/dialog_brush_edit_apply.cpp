@@ -118,11 +118,9 @@ void DialogBrushEdit::setBrushInfo()
 
 void DialogBrushEdit::syncFilteredList()
 {
-    // The list's copy step is a slot of the brush list; a list without one
-    // keeps no filtered copy.
-    QWidget* list = hub()->m_widgetBrush != nullptr ? hub()->m_widgetBrush->brushList : nullptr;
-    if (list != nullptr && list->metaObject()->indexOfMethod("syncFiltered()") >= 0)
-        QMetaObject::invokeMethod(list, "syncFiltered");
+    WidgetBrushList* list = hub()->m_widgetBrush != nullptr ? hub()->m_widgetBrush->brushList : nullptr;
+    if (list != nullptr)
+        list->syncFiltered();
 }
 
 void DialogBrushEdit::applyTrackbars()

@@ -63,9 +63,12 @@ public:
     virtual int brushCount() const;
     virtual int currentIndex() const;
 
-    // Fill the brush list / eraser list with the built-in set.
-    void resetBrushes();
-    void resetErasers();
+    // The built-in brushes: the default brush set into the full brush list
+    // (the preset kinds when none of its files is there), the preset kinds
+    // appended, the default erasers appended.
+    void loadDefaultBrushSet();
+    void makePresetBrushList();
+    void makeDefaultErasers();
     // Clamps the index into the bound list, makes it active and activates it.
     void selectBrush(int index);
     void nextBrush();
@@ -134,7 +137,7 @@ public:
     QLineEdit* m_searchEdit = nullptr;
 
     // Brush and eraser lists rebuilt from the built-in set, entry 0 chosen, lists saved.
-    virtual void restoreDefaultBrushes() {}
+    virtual void restoreDefaultBrushes();
     // The Brush menu's list commands. Not built yet: each does nothing.
     // A new default brush after the current one, opened in the editor.
     virtual void addNewBrush() {}
@@ -185,11 +188,6 @@ public:
     virtual void onDuplicate() {}
     virtual void onRemove() {}
 };
-
-// Reads a legacy brush-list INI file ("Brush.ini", "Eraser.ini") into the
-// list; the number of brushes read, 0 meaning failure. The legacy format is
-// not read yet: every file fails.
-int ReadBrushListIni(const QString& path, std::vector<vask::CBrushInfo>& brushes, int& activeIndex);
 
 class WidgetBrush : public QWidget
 {

@@ -15,6 +15,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/project/project_brush_images.h"
 #include "_manga/tool/tool_state.h"
+#include "app/brush_presets.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "app/tool_windows.h"
@@ -131,6 +132,7 @@ WidgetBrushList::WidgetBrushList(QWidget* parent)
     connect(m_importAction, SIGNAL(triggered()), this, SLOT(onMenuImport()));
     setListKind(0);
     m_listView.Select(0);
+    installPresetCanvases();
     const QImage gear(QStringLiteral(":/images/gear_12.png"));
     const int side = vask::ScaleUI(12);
     if (!gear.isNull())
@@ -189,20 +191,46 @@ int WidgetBrushList::currentIndex() const
     return m_listView.m_current != nullptr ? *m_listView.m_current : -1;
 }
 
-void WidgetBrushList::resetBrushes()
+void WidgetBrushList::loadDefaultBrushSet()
 {
-    m_brushes.assign(1, vask::CBrushInfo());
-    vask::PresetPen(m_brushes.front(), u"Pen");
-    m_brushActive = 0;
-    brushesChanged();
+    appendDefaultBrushSet(m_brushes, brushPresetFolder());
+    updateList();
 }
 
-void WidgetBrushList::resetErasers()
+void WidgetBrushList::makePresetBrushList()
 {
-    m_erasers.assign(1, vask::CBrushInfo());
-    vask::PresetEraser(m_erasers.front(), u"Eraser");
+    appendPresetBrushes(m_brushes);
+}
+
+void WidgetBrushList::makeDefaultErasers()
+{
+    appendDefaultErasers(m_erasers);
+}
+
+void WidgetBrushList::restoreDefaultBrushes()
+{
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    // Nothing may keep pointing at the entries about to be destroyed.
+    if (m_brushEdit != nullptr)
+        m_brushEdit->detachBrush();
+    vask::CBrushEnv* env = brushListEnv();
+    env->SetBrush(env->GetDefaultBrush());
+    m_brushes.clear();
+    loadDefaultBrushSet();
+    m_erasers.clear();
+    makeDefaultErasers();
+    m_brushActive = 0;
     m_eraserActive = 0;
     brushesChanged();
+    // The search results are copies of the old entries.
+    if (m_filtered == 1)
+        search();
+    setListKind(m_kind);
+    selectBrush(0);
+    updateList();
+    if (MainWindow* window = mainWindow())
+        window->saveBrushLists();
+    vask::EndWaitCursor(cursor);
 }
 
 void WidgetBrushList::setListKind(int kind)

@@ -238,8 +238,15 @@ TEST_F(MainWindowTest, LogLinesGoToTheDebugLogInOrder)
     showDebugLog();
     DialogDebug* debug = debugLogWindow();
     ASSERT_NE(debug, nullptr);
+    // One counter numbers the lines of the whole run; the window's own start
+    // may already have written some.
+    const QString before = debug->logText();
     window.debugLogLines({u"one", u"two \u00e9"});
-    EXPECT_EQ(debug->logText(), QStringLiteral("[0] one\n\n[1] two \u00e9\n"));
+    const QString added = debug->logText().mid(before.size());
+    const QRegularExpressionMatch numbered =
+        QRegularExpression(QStringLiteral("^\\[(\\d+)\\] one\n\n\\[(\\d+)\\] two \u00e9\n$")).match(added);
+    ASSERT_TRUE(numbered.hasMatch()) << added.toStdString();
+    EXPECT_EQ(numbered.captured(2).toInt(), numbered.captured(1).toInt() + 1);
 }
 
 TEST_F(MainWindowTest, MarkerOfAnUnfinishedStartOpensTheFolderWithoutTheLock)

@@ -334,7 +334,8 @@ TEST(MenuStateTest, ColorAndBrushMenus)
         {"action_BrushPrev", ENABLED, false, false},
         {"action_BrushAdd", ENABLED, true, true},
         {"action_BrushAddGroup", ENABLED, true, true},
-        {"action_BrushRemove", ENABLED, false, false},
+        // The built-in set beside the program gives more than one brush.
+        {"action_BrushRemove", ENABLED, true, true},
         // The 28 built-in sizes start below the current brush size.
         {"action_BrushPrevSize", ENABLED, true, true},
         {"action_BrushListSimple", VISIBLE, false, false},

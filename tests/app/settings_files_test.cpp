@@ -251,8 +251,7 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     window->widgetPalette->m_list->m_palettes[0].resize(3);
     window->widgetPalette->m_list->m_palettes[4].push_back(PaletteEntry());
     window->widgetColorHistory->m_list->m_entries.resize(9);
-    window->widgetBrush->brushList->resetBrushes();
-    window->widgetBrush->brushList->m_brushes.resize(2);
+    window->widgetBrush->brushList->m_brushes.assign(2, vask::CBrushInfo());
     vask::SetSaveFaultHook(refuseReplace);
     {
         MessageBoxesAnswered boxes;

@@ -199,35 +199,29 @@ TEST_F(BrushEditTest, TheEditorReopensWhereItWasHidden)
     second.hide();
 }
 
-// A brush list that counts how often the editor asks it to copy the edited
-// brush into its search results.
-class SyncCountingList : public WidgetBrushList
-{
-    Q_OBJECT
-
-public:
-    int m_syncs = 0;
-
-public Q_SLOTS:
-    void syncFiltered() { ++m_syncs; }
-};
-
-TEST_F(BrushEditTest, EveryStoreRenameAndRevertSyncsTheListsFilteredCopy)
+// While the list shows search results the editor edits a copy: every store,
+// rename and revert must reach the full list's brush.
+TEST_F(BrushEditTest, StoreRenameAndRevertReachTheFullListWhileFiltered)
 {
     WidgetBrush panel;
-    SyncCountingList list;
+    WidgetBrushList list;
     panel.brushList = &list;
     UIHub::instance()->m_widgetBrush = &panel;
-    editor.getBrushInfo(&brushes[0], false, true);
-    EXPECT_EQ(list.m_syncs, 0);
-    editor.setBrushInfo();
-    EXPECT_EQ(list.m_syncs, 1);
+    list.m_brushes = {brushes[0]};
+    list.m_filteredBrushes = {brushes[0]};
+    list.setFiltered(1);
+    list.setListKind(0);
+    list.activeOf(0, 1) = 0;
+    vask::CBrushInfo& copy = list.m_filteredBrushes[0];
+    editor.getBrushInfo(&copy, false, true);
     editor.m_name->setText(QStringLiteral("Ink"));
     editor.onBrushName(editor.m_name->text());
-    EXPECT_EQ(list.m_syncs, 2);
+    EXPECT_TRUE(list.m_brushes[0].m_name == u"Ink");
+    editor.setBrushInfo();
+    EXPECT_TRUE(list.m_brushes[0].m_name == u"Ink");
     editor.onRevert();
-    EXPECT_EQ(list.m_syncs, 3);
-    EXPECT_TRUE(brushes[0].m_name == u"Pen");
+    EXPECT_TRUE(list.m_brushes[0].m_name == u"Pen");
+    editor.detachBrush();
     UIHub::instance()->m_widgetBrush = nullptr;
 }
 
@@ -306,4 +300,3 @@ int main(int argc, char** argv)
     return runWindowTests(argc, argv);
 }
 
-#include "brush_edit_test.moc"

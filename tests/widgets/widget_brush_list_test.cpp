@@ -10,6 +10,7 @@
 #include "dialogs/dialog_brush_group_name.h"
 #include "app/main_window.h"
 #include "widgets/ui_hub.h"
+#include "app/brush_presets.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
 
@@ -215,6 +216,23 @@ TEST_F(BrushListPanel, AListThatGoesAwayLeavesTheEnvironmentOnItsOwnSlot)
         EXPECT_EQ(env()->GetStrokeBrush(), &other.m_brushes[1]);
     }
     EXPECT_EQ(env()->GetStrokeBrush(), env()->GetDefaultBrush());
+}
+
+TEST_F(BrushListPanel, RestoringTheBuiltInBrushesReplacesBothListsAndKeepsTheGroups)
+{
+    std::vector<vask::CBrushInfo> builtIn;
+    appendDefaultBrushSet(builtIn, brushPresetFolder());
+    m_list.m_brushGroups.resize(2);
+    m_list.selectBrush(7);
+    for (int round = 0; round < 2; ++round) {
+        m_list.restoreDefaultBrushes();
+        ASSERT_EQ(m_list.m_brushes.size(), builtIn.size());
+        EXPECT_TRUE(m_list.m_brushes.front().m_name == builtIn.front().m_name);
+        EXPECT_EQ(m_list.m_erasers.size(), 7u);
+        EXPECT_EQ(m_list.m_brushGroups.size(), 2u);
+        EXPECT_EQ(m_list.currentIndex(), 0);
+        EXPECT_EQ(env()->GetStrokeBrush(), &m_list.m_brushes[0]);
+    }
 }
 
 TEST_F(BrushListPanel, SearchIsCaseInsensitiveAndFallsBackToTheActiveBrushes)
