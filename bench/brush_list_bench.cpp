@@ -15,14 +15,13 @@
 #include "tests/widgets/brush_list_fixture.h"
 #include "widgets/brush_list_view.h"
 
+#include "support/list_view_peer.h"
 #include "support/qt_application.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QListView>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,28 +121,16 @@ TBenchBrushList& GetCachedList()
     return *s_list;
 }
 
-struct TBenchListView {
-    QStandardItemModel model;
-    QListView view;
-    QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
-};
-
-TBenchListView& GetListView()
+TListViewPeer& GetListView()
 {
-    static TBenchListView* s_view = nullptr;
+    static TListViewPeer* s_view = nullptr;
     if (s_view != nullptr)
         return *s_view;
     EnsureApplication();
-    s_view = new TBenchListView;
-    const int32_t rowHeight = GetCachedList().list.view.GetRowHeight();
-    QPixmap icon(5 * rowHeight, rowHeight);
-    icon.fill(Qt::gray);
+    QStringList rows;
     for (int32_t i = 0; i < kBrushes; ++i)
-        s_view->model.appendRow(new QStandardItem(QIcon(icon), QString::number(i)));
-    s_view->view.setModel(&s_view->model);
-    s_view->view.setIconSize(icon.size());
-    s_view->view.resize(kWidth, kHeight);
-    s_view->view.setCurrentIndex(s_view->model.index(kBrushes / 2, 0));
+        rows << QString::number(i);
+    s_view = new TListViewPeer(rows, QSize(5 * GetCachedList().list.view.GetRowHeight(), GetCachedList().list.view.GetRowHeight()), kWidth, kHeight, kBrushes / 2);
     return *s_view;
 }
 
@@ -158,12 +145,7 @@ void RunPaint(benchmark::State& state)
 
 void RunPaintQt(benchmark::State& state)
 {
-    TBenchListView& v = GetListView();
-    v.view.scrollTo(v.model.index(kBrushes / 2, 0), QAbstractItemView::PositionAtCenter);
-    for (auto _ : state) {
-        v.view.render(&v.image);
-        benchmark::DoNotOptimize(v.image.constBits());
-    }
+    GetListView().RunPaint(state, kBrushes / 2);
 }
 
 void RunFillSteps(benchmark::State& state)

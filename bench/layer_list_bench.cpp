@@ -16,15 +16,14 @@
 #include "tests/support/layer_stack.h"
 #include "widgets/layer_list.h"
 
+#include "support/list_view_peer.h"
 #include "support/qt_application.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,28 +106,16 @@ TBenchList& GetList()
     return *s_list;
 }
 
-struct TBenchListView {
-    QStandardItemModel model;
-    QListView view;
-    QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
-};
-
-TBenchListView& GetListView()
+TListViewPeer& GetListView()
 {
-    static TBenchListView* s_view = nullptr;
+    static TListViewPeer* s_view = nullptr;
     if (s_view != nullptr)
         return *s_view;
     EnsureApplication();
-    s_view = new TBenchListView;
-    QPixmap icon(kRowHeight, kRowHeight);
-    icon.fill(Qt::gray);
+    QStringList rows;
     for (int32_t i = kLayers - 1; i >= 0; --i)
-        s_view->model.appendRow(new QStandardItem(QIcon(icon), QStringLiteral("Layer ") + QString::number(i)));
-    s_view->view.setModel(&s_view->model);
-    s_view->view.setIconSize(QSize(kRowHeight, kRowHeight));
-    s_view->view.setMouseTracking(true);
-    s_view->view.resize(kWidth, kHeight);
-    s_view->view.setCurrentIndex(s_view->model.index(kLayers / 2, 0));
+        rows << QStringLiteral("Layer ") + QString::number(i);
+    s_view = new TListViewPeer(rows, QSize(kRowHeight, kRowHeight), kWidth, kHeight, kLayers / 2);
     return *s_view;
 }
 
@@ -150,12 +137,7 @@ void RunPaint(benchmark::State& state)
 
 void RunPaintQt(benchmark::State& state)
 {
-    TBenchListView& v = GetListView();
-    v.view.scrollTo(v.model.index(kLayers / 2, 0), QAbstractItemView::PositionAtCenter);
-    for (auto _ : state) {
-        v.view.render(&v.image);
-        benchmark::DoNotOptimize(v.image.constBits());
-    }
+    GetListView().RunPaint(state, kLayers / 2);
 }
 
 void RunMovePaint(benchmark::State& state)
@@ -176,7 +158,7 @@ void RunMovePaint(benchmark::State& state)
 
 void RunMovePaintQt(benchmark::State& state)
 {
-    TBenchListView& v = GetListView();
+    TListViewPeer& v = GetListView();
     int32_t row = 0;
     for (auto _ : state) {
         const QModelIndex index = v.model.index(row, 0);
