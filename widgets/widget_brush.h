@@ -169,11 +169,14 @@ public Q_SLOTS:
     virtual void onMenuImport() {}
     virtual void onMenuConvert() {}
 
+    // The current canvas window is drawing: the pointer is down on it or was
+    // released less than a second ago. Thumbnails wait meanwhile.
+    bool canvasBusy() const;
+
 private:
     void scrollByRows(int rows);
     void showContextMenu(const QPoint& local);
     void autoScroll();
-    bool canvasBusy() const;
 };
 
 // The brush panel's bottom tool bar. Not built yet: its commands do nothing.

@@ -5,6 +5,7 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/global_options.h"
+#include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/tool/tool_state.h"
 #include "app/debug_log.h"
@@ -143,7 +144,8 @@ bool WidgetBrushList::canvasBusy() const
 {
     MainWindow* window = UIHub::instance()->m_mainWindow;
     WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
-    return canvas != nullptr && canvas->mangaCanvas()->IsMouseDown();
+    return canvas != nullptr &&
+           (canvas->mangaCanvas()->IsMouseDown() || vask::GetTimeMs() - canvas->lastReleaseTime < 1000);
 }
 
 void WidgetBrushList::timerEvent(QTimerEvent* event)

@@ -324,6 +324,9 @@ public:
     bool rightButtonGesture = false;
     int paintMs = 0;
     int undoCountAtPress = 0;
+    // When the pointer was last released on the canvas (GetTimeMs): the
+    // brush list renders no thumbnails for a second after a stroke.
+    int64_t lastReleaseTime = 0;
     int recordingStart = 0;
     bool centredPreview = false;
     double previewSize = 0.0;

@@ -139,6 +139,7 @@ void WidgetCanvas::inputRelease(double x, double y, const vask::TPenState* pen, 
     if (buttonKind == vask::kContactRight)
         rightButtonGesture = false;
     const int64_t t0 = vask::GetTimeMs();
+    lastReleaseTime = t0;
     const uint32_t flags = canvasThread->Release(x, y, *pen, pointerId, buttonKind);
     vask::CMangaEdit* edit = canvas->GetEdit();
     if (edit->GetToolState()->IsBrushGroup() && brushEnv()->m_brushMode != 0 && edit->GetKeyState()->IsNoKeyHeld())

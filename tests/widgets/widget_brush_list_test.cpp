@@ -11,6 +11,8 @@
 #include "app/main_window.h"
 #include "widgets/ui_hub.h"
 #include "app/brush_presets.h"
+#include "_manga/core/timing.h"
+#include "tests/widgets/main_window_canvas.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
 
@@ -459,6 +461,24 @@ TEST_F(BrushGroups, TheNameDialogNamesNewAndExistingGroupsAsTyped)
     });
     m_list.addGroup(QStringLiteral("Untitled"));
     EXPECT_EQ(m_list.m_brushGroups.size(), 4u) << "a cancelled dialog adds nothing";
+}
+
+TEST(BrushListThumbnails, WaitWhileTheCanvasDrawsAndForASecondAfterARelease)
+{
+    closeMainCanvases();
+    WidgetCanvas* canvas = openMainCanvas();
+    WidgetBrushList* list = theMainWindow()->widgetBrush->brushList;
+    const int64_t now = vask::GetTimeMs();
+    const struct {
+        int64_t sinceRelease;
+        bool busy;
+    } rows[] = {{0, true}, {999, true}, {1000, false}, {60000, false}};
+    for (const auto& row : rows) {
+        canvas->lastReleaseTime = now - row.sinceRelease;
+        EXPECT_EQ(list->canvasBusy(), row.busy) << row.sinceRelease << " ms after the release";
+    }
+    closeMainCanvases();
+    EXPECT_FALSE(list->canvasBusy());
 }
 
 TEST(BrushFolderDialog, ProposesANumberBelow999AndReturnsTheNameAsTyped)
