@@ -2,7 +2,7 @@
 // the option bars, the transform bars and the colours to restore, the
 // environment, the gap closing, the onion skin and the time-lapse. Each group
 // is one table that both passes walk, so every key read at start is written
-// at close from the same home.
+// at close from the same home. The brush search bar reads and writes its own.
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
@@ -14,6 +14,7 @@
 #include "app/ui_main_window.h"
 #include "dialogs/dialog_layer_opacity.h"
 #include "widgets/small_widgets.h"
+#include "widgets/widget_brush.h"
 #include "widgets/widget_color.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_color_picker.h"
@@ -417,6 +418,8 @@ void MainWindow::readLateSettingGroups(const QSettings& store)
 {
     readSettingKeys(store, lateToolSettingKeys());
     readSettingKeys(store, animeSettingKeys());
+    if (widgetBrush != nullptr)
+        widgetBrush->brushTop->loadSettings(store);
 }
 
 void MainWindow::restoreColors(const QSettings& store)
@@ -439,4 +442,6 @@ void MainWindow::writeSettingGroups(QSettings& store)
                                                 colorSettingKeys(fore, back), environmentSettingKeys(),
                                                 lateToolSettingKeys(), animeSettingKeys()})
         writeSettingKeys(store, keys);
+    if (widgetBrush != nullptr)
+        widgetBrush->brushTop->saveSettings(store);
 }

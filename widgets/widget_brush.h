@@ -16,9 +16,13 @@
 
 class DialogBrushEdit;
 class QAction;
+class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QScrollBar;
+class QSettings;
+class WidgetBrush;
 
 // The brush every brush control reads and writes: the activated list entry,
 // or the brush environment's own default slot while none is attached.
@@ -179,7 +183,41 @@ private:
     void autoScroll();
 };
 
-// The brush panel's bottom tool bar. Not built yet: its commands do nothing.
+// The search bar above the list: the switch between the full lists and the
+// search results, the search text and the button that clears it. The text is
+// kept in the settings; the switch is off after every start.
+class WidgetBrushTop : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The bar drives the list and the tool bar of the given panel.
+    explicit WidgetBrushTop(WidgetBrush* panel);
+
+    // "brushList/brushSearch": a stored text becomes the field's, without a search.
+    void loadSettings(const QSettings& store);
+    void saveSettings(QSettings& store) const;
+    // The field and the button are enabled exactly while the switch is on.
+    void updateEnabled();
+    // Binds the list to the search results (searched anew) or to the full
+    // list of its kind, and activates the shown list's active entry.
+    void applyFilter();
+
+    QCheckBox* filterCheck;
+    QLineEdit* searchEdit;
+    QPushButton* clearButton;
+
+public Q_SLOTS:
+    void onCheck(bool checked);
+    void onEdit(const QString& text);
+    void onButton(bool checked);
+
+private:
+    WidgetBrush* m_panel;
+};
+
+// The brush panel's bottom tool bar. Not built yet: its commands do nothing
+// and only its enable state follows the list.
 class WidgetBrushBottom : public QWidget
 {
     Q_OBJECT
@@ -187,6 +225,8 @@ class WidgetBrushBottom : public QWidget
 public:
     using QWidget::QWidget;
 
+    // Enabled except while the panel's list shows search results.
+    virtual void updatePanel();
     // Duplicates the current brush; removes it after asking.
     virtual void onDuplicate() {}
     virtual void onRemove() {}
@@ -197,9 +237,10 @@ class WidgetBrush : public QWidget
     Q_OBJECT
 
 public:
-    // The list above the tool bar.
+    // The search bar, the list and the tool bar, top to bottom.
     explicit WidgetBrush(QWidget* parent = nullptr);
 
+    WidgetBrushTop* brushTop;
     WidgetBrushList* brushList;
     WidgetBrushBottom* brushBottom;
 };

@@ -98,11 +98,16 @@ void loadUnifiedBrushImages(vask::CBrushInfo& brush)
 }
 
 WidgetBrush::WidgetBrush(QWidget* parent)
-    : QWidget(parent), brushList(new WidgetBrushList(this)), brushBottom(new WidgetBrushBottom(this))
+    : QWidget(parent),
+      brushTop(new WidgetBrushTop(this)),
+      brushList(new WidgetBrushList(this)),
+      brushBottom(new WidgetBrushBottom(this))
 {
+    brushList->m_searchEdit = brushTop->searchEdit;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(brushTop, 0);
     layout->addWidget(brushList, 1);
     layout->addWidget(brushBottom, 0);
 }

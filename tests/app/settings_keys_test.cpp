@@ -10,6 +10,7 @@
 #include "app/settings_keys.h"
 #include "app/ui_main_window.h"
 #include "dialogs/dialog_layer_opacity.h"
+#include "widgets/widget_brush.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -168,7 +170,8 @@ TEST_F(SettingsKeysTest, StoredValuesReachTheirHomesAtStart)
                                                 {"tool/dotPixel", 3},
                                                 {"env/tabletAPI3", 5},
                                                 {"env/layerCustomOpacity", 40},
-                                                {"anime/onionColorPrev", 255}});
+                                                {"anime/onionColorPrev", 255},
+                                                {"brushList/brushSearch", "mark"}});
     EXPECT_EQ(window->widgetPalette->m_combo->currentIndex(), 15);
     EXPECT_EQ(window->widgetPalette->m_list->currentPalette(), 15);
     EXPECT_EQ(window->widgetPalette->swatchScale(), 1.0);
@@ -180,6 +183,7 @@ TEST_F(SettingsKeysTest, StoredValuesReachTheirHomesAtStart)
     EXPECT_EQ(engineSettings().GetTabletApi(), 2);
     EXPECT_EQ(layerCustomOpacity(), 40);
     EXPECT_EQ(engineSettings().m_onionColorPrev, 0xFF0000FFu);
+    EXPECT_EQ(window->widgetBrush->brushTop->searchEdit->text(), QStringLiteral("mark"));
     Close(window);
 }
 
@@ -200,6 +204,8 @@ TEST_F(SettingsKeysTest, MissingKeysGiveTheStartValuesAndTheCloseWritesEveryKey)
     EXPECT_EQ(window->tabletApi, -1);
     EXPECT_FALSE(window->timelapseAlways || window->timelapseMirror || window->timelapseSelect);
     EXPECT_TRUE(window->timelapseDraft);
+    EXPECT_EQ(window->widgetBrush->brushTop->searchEdit->text(), QStringLiteral("Pen"));
+    EXPECT_FALSE(window->widgetBrush->brushTop->searchEdit->isEnabled());
     std::vector<const char*> names;
     uint32_t fore = 0;
     uint32_t back = 0;
@@ -220,6 +226,7 @@ TEST_F(SettingsKeysTest, MissingKeysGiveTheStartValuesAndTheCloseWritesEveryKey)
         {"env/layerCustomOpacity", "66"},     {"env/referenceSync", "true"},   {"tool/brushCorrection", "2"},
         {"anime/onionColorPrev", "4294901760"}, {"anime/onionColorNext", "4278255360"}, {"timelapse/draft", "true"},
         {"tool/saveKzpFast", "true"},         {"env/tabletAPI3", "-1"},        {"etc/transformFilter", "2"},
+        {"brushList/brushSearch", "Pen"},
     };
     for (const auto& row : written)
         EXPECT_EQ(config->value(QLatin1String(row.first)).toString(), QLatin1String(row.second)) << row.first;
