@@ -12,6 +12,7 @@
 #include "widgets/ui_hub.h"
 #include "app/brush_presets.h"
 #include "_manga/core/timing.h"
+#include "tests/widgets/brush_panel_hub.h"
 #include "tests/widgets/main_window_canvas.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
@@ -50,15 +51,6 @@ vask::CToolState* tools()
     return vask::GetMangaEngine()->GetToolState();
 }
 
-vask::CBrushInfo namedBrush(const char16_t* name, int group = -1)
-{
-    vask::CBrushInfo brush;
-    brush.RenewId();
-    brush.m_name = name;
-    brush.m_group = group;
-    return brush;
-}
-
 // A list of 40 numbered brushes (rows of 20 px in a 200 x 300 panel) bound
 // for the brush tool, with a counting control strip in the hub.
 class BrushListPanel : public ::testing::Test
@@ -67,12 +59,7 @@ protected:
     void SetUp() override
     {
         // The panels of a main window that other tests made stay out of it.
-        UIHub* hub = UIHub::instance();
-        m_savedHub = {hub->m_mainWindow, hub->m_widgetBrushControl, hub->m_widgetBrushPreview, hub->m_widgetBrush};
-        hub->m_mainWindow = nullptr;
-        hub->m_widgetBrushPreview = nullptr;
-        hub->m_widgetBrush = nullptr;
-        hub->m_widgetBrushControl = &m_control;
+        m_hub.clear(&m_control);
         tools()->SetBrushTool();
         m_list.resize(200, 300);
         m_list.m_brushes = numberedBrushes(40);
@@ -86,11 +73,7 @@ protected:
     {
         tools()->SetBrushTool();
         env()->SetBrush(env()->GetDefaultBrush());
-        UIHub* hub = UIHub::instance();
-        hub->m_mainWindow = m_savedHub.window;
-        hub->m_widgetBrushControl = m_savedHub.control;
-        hub->m_widgetBrushPreview = m_savedHub.preview;
-        hub->m_widgetBrush = m_savedHub.brush;
+        m_hub.restore();
     }
 
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -136,12 +119,7 @@ protected:
         EXPECT_TRUE(shown);
     }
 
-    struct {
-        MainWindow* window;
-        WidgetBrushControl* control;
-        WidgetBrushPreview* preview;
-        WidgetBrush* brush;
-    } m_savedHub{};
+    BrushPanelHub m_hub;
     CountingBrushControl m_control;
     WidgetBrushList m_list;
 };

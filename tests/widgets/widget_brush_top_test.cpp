@@ -3,6 +3,8 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/tool/tool_state.h"
+#include "tests/widgets/brush_list_fixture.h"
+#include "tests/widgets/brush_panel_hub.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
@@ -25,22 +27,6 @@ vask::CBrushEnv* env()
     return vask::GetMangaEngine()->GetBrushEnv();
 }
 
-vask::CBrushInfo namedBrush(const char16_t* name)
-{
-    vask::CBrushInfo brush;
-    brush.RenewId();
-    brush.m_name = name;
-    return brush;
-}
-
-std::string names(const std::vector<vask::CBrushInfo>& brushes)
-{
-    std::string text;
-    for (const vask::CBrushInfo& b : brushes)
-        text += QString::fromStdU16String(b.m_name).toStdString() + " ";
-    return text;
-}
-
 // A brush panel with the brushes "Pencil", "Pen" and "Marker" ("Marker"
 // active), bound for the brush tool, outside any main window.
 class BrushSearchBar : public ::testing::Test
@@ -48,12 +34,7 @@ class BrushSearchBar : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UIHub* hub = UIHub::instance();
-        m_savedHub = {hub->m_mainWindow, hub->m_widgetBrushControl, hub->m_widgetBrushPreview, hub->m_widgetBrush};
-        hub->m_mainWindow = nullptr;
-        hub->m_widgetBrushPreview = nullptr;
-        hub->m_widgetBrush = nullptr;
-        hub->m_widgetBrushControl = &m_control;
+        m_hub.clear(&m_control);
         vask::GetMangaEngine()->GetToolState()->SetBrushTool();
         m_panel.resize(200, 300);
         m_list->m_brushes = {namedBrush(u"Pencil"), namedBrush(u"Pen"), namedBrush(u"Marker")};
@@ -65,11 +46,7 @@ protected:
     void TearDown() override
     {
         env()->SetBrush(env()->GetDefaultBrush());
-        UIHub* hub = UIHub::instance();
-        hub->m_mainWindow = m_savedHub.window;
-        hub->m_widgetBrushControl = m_savedHub.control;
-        hub->m_widgetBrushPreview = m_savedHub.preview;
-        hub->m_widgetBrush = m_savedHub.brush;
+        m_hub.restore();
     }
 
     void expectFiltered(bool filtered)
@@ -82,12 +59,7 @@ protected:
         EXPECT_EQ(currentBrush(), &m_list->boundBrushes()[static_cast<size_t>(m_list->currentIndex())]);
     }
 
-    struct {
-        MainWindow* window;
-        WidgetBrushControl* control;
-        WidgetBrushPreview* preview;
-        WidgetBrush* brush;
-    } m_savedHub{};
+    BrushPanelHub m_hub;
     WidgetBrushControl m_control;
     WidgetBrush m_panel;
     WidgetBrushTop* m_top = m_panel.brushTop;
@@ -124,22 +96,22 @@ TEST_F(BrushSearchBar, StartsOffWithPenAndKeepsOnlyTheTextInTheSettings)
 TEST_F(BrushSearchBar, TheSwitchTheFieldAndClearDriveTheListAndTheToolBar)
 {
     m_top->filterCheck->click();
-    EXPECT_EQ(names(m_list->boundBrushes()), "Pencil Pen ");
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Pencil Pen ");
     expectFiltered(true);
 
     m_top->searchEdit->setText(QStringLiteral("MARK"));
     Q_EMIT m_top->searchEdit->textEdited(m_top->searchEdit->text());
-    EXPECT_EQ(names(m_list->boundBrushes()), "Marker ");
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Marker ");
     expectFiltered(true);
 
     // An empty search shows the active brush alone, still as a result.
     m_top->clearButton->click();
     EXPECT_EQ(m_top->searchEdit->text(), QString());
-    EXPECT_EQ(names(m_list->boundBrushes()), "Marker ");
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Marker ");
     expectFiltered(true);
 
     m_top->filterCheck->click();
-    EXPECT_EQ(names(m_list->boundBrushes()), "Pencil Pen Marker ");
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Pencil Pen Marker ");
     EXPECT_EQ(m_list->currentIndex(), 2);
     expectFiltered(false);
 }
@@ -151,7 +123,7 @@ TEST_F(BrushSearchBar, TheErasersAreFilteredWhileTheEraserToolIsOn)
     m_top->searchEdit->setText(QStringLiteral("zzz"));
     m_top->filterCheck->click();
     EXPECT_EQ(&m_list->boundBrushes(), &m_list->m_filteredErasers);
-    EXPECT_EQ(names(m_list->boundBrushes()), "Eraser ");
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Eraser ");
     m_top->filterCheck->click();
     EXPECT_EQ(&m_list->boundBrushes(), &m_list->m_erasers);
     vask::GetMangaEngine()->GetToolState()->SetBrushTool();
