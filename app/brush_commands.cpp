@@ -78,12 +78,12 @@ void MainWindow::onBrushStore()
 
 void MainWindow::onBrushPrev()
 {
-    widgetBrush->brushList->prevBrush();
+    widgetBrush->list->prevBrush();
 }
 
 void MainWindow::onBrushNext()
 {
-    widgetBrush->brushList->nextBrush();
+    widgetBrush->list->nextBrush();
 }
 
 void MainWindow::onBrushPrevSize()
@@ -103,42 +103,42 @@ void MainWindow::onBrushSizeEdit()
 
 void MainWindow::onBrushAdd()
 {
-    widgetBrush->brushList->addNewBrush();
+    widgetBrush->list->addBrush();
 }
 
 void MainWindow::onBrushAddMaterial()
 {
-    widgetBrush->brushList->addMaterialBrush();
+    widgetBrush->list->addBitmapBrushFromFile();
 }
 
 void MainWindow::onBrushAddScript()
 {
-    widgetBrush->brushList->addScriptBrush();
+    addScriptBrushFromFile(this);
 }
 
 void MainWindow::onBrushAddGroup()
 {
-    widgetBrush->brushList->addGroup(toolText(kTextUntitled));
+    widgetBrush->list->addGroup(toolText(kTextUntitled));
 }
 
 void MainWindow::onBrushDuplicate()
 {
-    widgetBrush->brushBottom->onDuplicate();
+    widgetBrush->bottom->onDuplicate();
 }
 
 void MainWindow::onBrushRemove()
 {
-    widgetBrush->brushBottom->onRemove();
+    widgetBrush->bottom->onRemove();
 }
 
 void MainWindow::onBrushExport()
 {
-    widgetBrush->brushList->onMenuExport();
+    widgetBrush->list->onMenuExport();
 }
 
 void MainWindow::onBrushImport()
 {
-    widgetBrush->brushList->onMenuImport();
+    widgetBrush->list->onMenuImport();
 }
 
 void MainWindow::onBrushInitBase()
@@ -151,7 +151,7 @@ void MainWindow::onBrushInitBase()
 
 void MainWindow::onBrushListSimple()
 {
-    WidgetBrushList* list = widgetBrush->brushList;
+    WidgetBrushList* list = widgetBrush->list;
     list->m_listView.m_displayMode = list->m_listView.m_displayMode == 1 ? 0 : 1;
     list->updateList();
     list->clearThumbCache();
@@ -159,5 +159,5 @@ void MainWindow::onBrushListSimple()
 
 void MainWindow::onBrushEdit()
 {
-    widgetBrush->brushList->toggleBrushEdit();
+    widgetBrush->list->toggleBrushEdit();
 }

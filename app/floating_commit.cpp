@@ -183,8 +183,8 @@ void MainWindow::selectBrushList(int listKind)
     WidgetBrush* brush = UIHub::instance()->m_widgetBrush;
     if (brush == nullptr)
         return;
-    brush->brushList->setListKind(listKind);
-    brush->brushList->activateBrush();
+    brush->list->setListKind(listKind);
+    brush->list->activateBrush();
 }
 
 vask::CGradient MainWindow::currentGradientCopy() const

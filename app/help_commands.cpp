@@ -74,7 +74,7 @@ void MainWindow::onHelpRestoreBrushQJ()
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     if (widgetBrush != nullptr)
-        widgetBrush->brushList->restoreDefaultBrushes();
+        widgetBrush->list->restoreDefaultBrushes();
     vask::EndWaitCursor(cursor);
 }
 

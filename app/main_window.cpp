@@ -110,7 +110,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     applyEngineStartValues();
     traceStep("SetCurrentBrush", [this] {
         if (widgetBrush != nullptr)
-            widgetBrush->brushList->activateBrush();
+            widgetBrush->list->activateBrush();
     });
     traceStep("openSettings", [this] { openSettings(); });
     traceStep("openSettingsBrush", [this] { openSettingsBrush(); });

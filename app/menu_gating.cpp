@@ -493,7 +493,7 @@ void MainWindow::updateColorMenu()
 
 void MainWindow::updateBrushMenu()
 {
-    WidgetBrushList* list = widgetBrush != nullptr ? widgetBrush->brushList : nullptr;
+    WidgetBrushList* list = widgetBrush != nullptr ? widgetBrush->list : nullptr;
     const int count = list != nullptr ? list->brushCount() : 0;
     const int current = list != nullptr ? list->currentIndex() : 0;
     const int view = list != nullptr ? list->isFiltered() : 0;

@@ -224,7 +224,7 @@ void MainWindow::onBarDotPxChange(int)
 {
     readOptionBars();
     if (WidgetBrush* brush = UIHub::instance()->m_widgetBrush)
-        brush->brushList->activateBrush();
+        brush->list->activateBrush();
 }
 
 void MainWindow::onBarDotAlphaChange(int value)

@@ -79,7 +79,7 @@ void MainWindow::copySettings(const QString& target, const QString& source, bool
         openSettingsBrush();
         openSettingsBrushGroup();
         openSettingsBrushSize();
-        widgetBrush->brushList->updateList();
+        widgetBrush->list->updateList();
         widgetBrushSize->relayout();
     }
     copyDataFile(target + gradientListFileName(), source + gradientListFileName());

@@ -419,7 +419,7 @@ void MainWindow::readLateSettingGroups(const QSettings& store)
     readSettingKeys(store, lateToolSettingKeys());
     readSettingKeys(store, animeSettingKeys());
     if (widgetBrush != nullptr)
-        widgetBrush->brushTop->loadSettings(store);
+        widgetBrush->top->loadSettings(store);
 }
 
 void MainWindow::restoreColors(const QSettings& store)
@@ -443,5 +443,5 @@ void MainWindow::writeSettingGroups(QSettings& store)
                                                 lateToolSettingKeys(), animeSettingKeys()})
         writeSettingKeys(store, keys);
     if (widgetBrush != nullptr)
-        widgetBrush->brushTop->saveSettings(store);
+        widgetBrush->top->saveSettings(store);
 }

@@ -98,7 +98,7 @@ void MainWindow::openSettingsBrushSize()
 
 void MainWindow::openSettingsBrush()
 {
-    WidgetBrushList* list = widgetBrush->brushList;
+    WidgetBrushList* list = widgetBrush->list;
     int active = 0;
     bool read = false;
     if (QFile::exists(brushListPath))
@@ -132,7 +132,7 @@ void MainWindow::openSettingsBrush()
 
 void MainWindow::openSettingsBrushGroup()
 {
-    WidgetBrushList* list = widgetBrush->brushList;
+    WidgetBrushList* list = widgetBrush->list;
     if (!QFile::exists(brushListPath))
         loadBrushGroupIni(brushGroupIniPath, list->m_brushGroups);
     if (!QFile::exists(eraserListPath))

@@ -133,7 +133,7 @@ void MainWindow::saveSettings()
 
 bool MainWindow::saveBrushLists()
 {
-    const WidgetBrushList* list = widgetBrush->brushList;
+    const WidgetBrushList* list = widgetBrush->list;
     const vask::WString brushTmp = vask::FromQString(brushListTmpPath);
     const vask::WString eraserTmp = vask::FromQString(eraserListTmpPath);
     const bool brushesWritten =

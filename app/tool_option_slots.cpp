@@ -34,7 +34,7 @@ void MainWindow::chooseLiquifyMode(int mode)
 void MainWindow::afterOnLiquify()
 {
     if (WidgetBrush* brush = UIHub::instance()->m_widgetBrush)
-        brush->brushList->activateBrush();
+        brush->list->activateBrush();
     onBarLiquifyValueReleased();
 }
 

@@ -144,8 +144,8 @@ void refreshBrushPanels(uint32_t flags)
     if (flags & UpdateFlags::BRUSHLIST) {
         renderBrushPreview(preview, nullptr, true);
         if (brush != nullptr) {
-            brush->brushList->updateCurrentThumbCache();
-            brush->brushList->repaintList();
+            brush->list->updateCurrentThumbCache();
+            brush->list->repaintList();
         }
     }
 }

@@ -118,7 +118,7 @@ void DialogBrushEdit::setBrushInfo()
 
 void DialogBrushEdit::syncFilteredList()
 {
-    WidgetBrushList* list = hub()->m_widgetBrush != nullptr ? hub()->m_widgetBrush->brushList : nullptr;
+    WidgetBrushList* list = hub()->m_widgetBrush != nullptr ? hub()->m_widgetBrush->list : nullptr;
     if (list != nullptr)
         list->syncFiltered();
 }
@@ -203,9 +203,9 @@ void DialogBrushEdit::ApplyInfo(bool full)
         h->m_widgetBrushPreview->renderSize();
     }
     if (h->m_widgetBrush != nullptr) {
-        h->m_widgetBrush->brushList->repaintList();
+        h->m_widgetBrush->list->repaintList();
         if (full)
-            h->m_widgetBrush->brushList->updateCurrentThumbCache();
+            h->m_widgetBrush->list->updateCurrentThumbCache();
     }
     if (h->m_widgetBrushControl != nullptr)
         h->m_widgetBrushControl->updateControl();
@@ -224,7 +224,7 @@ void DialogBrushEdit::widthTrackbarChanged()
     if (WidgetCanvas* canvas = currentCanvas())
         canvas->showBrushSize(size, true);
     if (hub()->m_widgetBrush != nullptr)
-        hub()->m_widgetBrush->brushList->repaintList();
+        hub()->m_widgetBrush->list->repaintList();
     if (hub()->m_widgetBrushPreview != nullptr)
         hub()->m_widgetBrushPreview->renderSize();
 }

@@ -17,11 +17,16 @@
 class DialogBrushEdit;
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QHideEvent;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
 class QSettings;
+class QShowEvent;
+class QToolBar;
 class WidgetBrush;
 
 // The brush every brush control reads and writes: the activated list entry,
@@ -142,12 +147,28 @@ public:
 
     // Brush and eraser lists rebuilt from the built-in set, entry 0 chosen, lists saved.
     virtual void restoreDefaultBrushes();
-    // The Brush menu's list commands. Not built yet: each does nothing.
-    // A new default brush after the current one, opened in the editor.
-    virtual void addNewBrush() {}
-    // A brush from an image or project file, or from a script file, the user chooses.
-    virtual void addMaterialBrush() {}
-    virtual void addScriptBrush() {}
+    // Editing the bound list. A copy of the brush goes after the active entry,
+    // into its group, and becomes active; null (nothing inserted) for a brush of
+    // the unified type or a list without a valid active entry.
+    vask::CBrushInfo* insertBrush(const vask::CBrushInfo& brush);
+    // New brushes after the active one, opened in the brush editor: a default
+    // brush, a default eraser, a bitmap brush of a tip file in the bitmap folder.
+    virtual void addBrush();
+    virtual void addEraser();
+    void addBitmapBrush(const QString& tipFile, const QString& name);
+    // A bitmap brush from an image or project file the user chooses.
+    virtual void addBitmapBrushFromFile();
+    // A bitmap brush from the current canvas: 0 its merged image, 1 its layers.
+    virtual void addBrushFromCanvas(int mode);
+    // A copy of the active entry takes its place; the source moves down one row.
+    virtual void duplicateBrush();
+    // Removes the active entry unless thumbnails are being rendered.
+    virtual void removeActiveBrush();
+    // Removes an entry, deleting the tip, texture and script files no other
+    // brush of the full lists uses.
+    void removeBrush(int index);
+    // Every entry of the full brush and eraser lists.
+    std::vector<vask::CBrushInfo*> allBrushes();
     // Forgets every cached thumbnail, so that each entry is drawn anew.
     void clearThumbCache() { m_listView.ClearAllThumbs(); }
 
@@ -168,10 +189,11 @@ public Q_SLOTS:
     void onMenuGroupDelete();
     void onMenuGroupUpper();
     void onMenuGroupLower();
-    // Writes the current brush as a brush file; reads brush files. Not built yet.
-    virtual void onMenuExport() {}
-    virtual void onMenuImport() {}
-    virtual void onMenuConvert() {}
+    // Writes the current brush as a brush file; reads brush files into the
+    // list; converts the current brush to the unified type.
+    void onMenuExport();
+    void onMenuImport();
+    void onMenuConvert();
 
     // The current canvas window is drawing: the pointer is down on it or was
     // released less than a second ago. Thumbnails wait meanwhile.
@@ -216,20 +238,44 @@ private:
     WidgetBrush* m_panel;
 };
 
-// The brush panel's bottom tool bar. Not built yet: its commands do nothing
-// and only its enable state follows the list.
+// The tool bar under the brush list: the brush store, the add menu, a new
+// group, duplicate and delete. Each button runs the list's operation and then
+// refreshes the control strip and the preview.
 class WidgetBrushBottom : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit WidgetBrushBottom(QWidget* parent = nullptr);
 
-    // Enabled except while the panel's list shows search results.
+    QToolBar* toolBar;
+    QAction* actStore;
+    QAction* actAdd;
+    QAction* actFolder;
+    QAction* actDuplicate;
+    QAction* actRemove;
+    QAction* actAddNormal;
+    QAction* actAddBitmap;
+    QAction* actAddScript;
+    QAction* actAddCanvasMerged;
+    QAction* actAddCanvasLayer;
+    QAction* actAddPreset;
+
+public Q_SLOTS:
+    void onAdd();
+    void onAddNormal();
+    void onAddBitmap();
+    void onAddScript();
+    void onAddCanvasMerged();
+    void onAddCanvasLayer();
+    void onAddPreset();
+    void onAddStore();
+    void onAddEraser();
+    void onFolder();
+    void onDuplicate();
+    void onRemove();
+    // Enable state of the five buttons; all disabled while search results show.
     virtual void updatePanel();
-    // Duplicates the current brush; removes it after asking.
-    virtual void onDuplicate() {}
-    virtual void onRemove() {}
 };
 
 class WidgetBrush : public QWidget
@@ -240,7 +286,33 @@ public:
     // The search bar, the list and the tool bar, top to bottom.
     explicit WidgetBrush(QWidget* parent = nullptr);
 
-    WidgetBrushTop* brushTop;
-    WidgetBrushList* brushList;
-    WidgetBrushBottom* brushBottom;
+    WidgetBrushTop* top;
+    WidgetBrushList* list;
+    WidgetBrushBottom* bottom;
+    // The dock's visibility as the control strip and the settings see it.
+    bool hidden = false;
+    bool startupGuard = true;
+
+    // Test-runs a brush script and, when it is quick and sound, adds it as a
+    // script brush after the active one.
+    void importScript(const QString& path);
+
+public Q_SLOTS:
+    // Dropped images and project files become bitmap brushes, brush files are
+    // read, brush scripts imported.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
+
+// Copies a file into the brush bitmap or script folder under a name led by
+// the time in seconds; returns the new file name and gives the source's base
+// name back.
+QString copyToBrushBitmapFolder(const QString& source, QString& baseName);
+QString copyToBrushScriptFolder(const QString& source, QString& baseName);
+// Makes the brush a bitmap or script brush of that file and name, size 70.
+void setupBitmapBrush(vask::CBrushInfo& brush, const QString& tipFile, const QString& name);
+void setupScriptBrush(vask::CBrushInfo& brush, const QString& scriptFile, const QString& name);
+// Asks for a brush script and imports it into the brush panel.
+void addScriptBrushFromFile(QWidget* parent);

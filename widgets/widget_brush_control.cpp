@@ -69,7 +69,7 @@ void renderStripPreview(bool stroke)
 WidgetBrushList* stripBrushList()
 {
     WidgetBrush* brush = UIHub::instance()->m_widgetBrush;
-    return brush != nullptr ? brush->brushList : nullptr;
+    return brush != nullptr ? brush->list : nullptr;
 }
 
 // The current brush's thumbnail and the list, after a bar was let go.

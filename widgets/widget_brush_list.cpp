@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QMutexLocker>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -95,21 +94,6 @@ void loadUnifiedBrushImages(vask::CBrushInfo& brush)
 {
     vask::LoadUnifiedTipImages(brushListEnv()->GetBrushImages(), brush);
     loadBrushTexture(brush);
-}
-
-WidgetBrush::WidgetBrush(QWidget* parent)
-    : QWidget(parent),
-      brushTop(new WidgetBrushTop(this)),
-      brushList(new WidgetBrushList(this)),
-      brushBottom(new WidgetBrushBottom(this))
-{
-    brushList->m_searchEdit = brushTop->searchEdit;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(brushTop, 0);
-    layout->addWidget(brushList, 1);
-    layout->addWidget(brushBottom, 0);
 }
 
 WidgetBrushList::WidgetBrushList(QWidget* parent)

@@ -177,7 +177,7 @@ void WidgetBrushList::onRemove()
 {
     if (QWidget* parent = parentWidget()) {
         if (auto* brush = qobject_cast<WidgetBrush*>(parent))
-            brush->brushBottom->onRemove();
+            brush->bottom->onRemove();
     }
 }
 

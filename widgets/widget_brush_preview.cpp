@@ -152,8 +152,8 @@ void WidgetBrushPreview::mousePressEvent(QMouseEvent*)
         brush->m_curR = brush->m_R;
     UIHub* hub = UIHub::instance();
     if (hub->m_widgetBrush != nullptr) {
-        hub->m_widgetBrush->brushList->updateCurrentThumbCache();
-        hub->m_widgetBrush->brushList->repaintList();
+        hub->m_widgetBrush->list->updateCurrentThumbCache();
+        hub->m_widgetBrush->list->repaintList();
     }
     if (hub->m_widgetBrushControl != nullptr)
         hub->m_widgetBrushControl->updateControl();

@@ -64,7 +64,7 @@ void WidgetBrushTop::updateEnabled()
 
 void WidgetBrushTop::applyFilter()
 {
-    WidgetBrushList* list = m_panel->brushList;
+    WidgetBrushList* list = m_panel->list;
     if (filterCheck->isChecked())
         list->search();
     list->setFiltered(filterCheck->isChecked() ? 1 : 0);
@@ -77,7 +77,7 @@ void WidgetBrushTop::onCheck(bool checked)
 {
     updateEnabled();
     applyFilter();
-    m_panel->brushBottom->updatePanel();
+    m_panel->bottom->updatePanel();
     if (checked)
         searchEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -92,10 +92,4 @@ void WidgetBrushTop::onButton(bool /*checked*/)
     searchEdit->clear();
     applyFilter();
     searchEdit->setFocus(Qt::OtherFocusReason);
-}
-
-void WidgetBrushBottom::updatePanel()
-{
-    const auto* panel = qobject_cast<const WidgetBrush*>(parentWidget());
-    setEnabled(panel == nullptr || panel->brushList->isFiltered() == 0);
 }

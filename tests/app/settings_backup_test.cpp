@@ -141,7 +141,7 @@ TEST_F(SettingsBackupTest, ImportReplacesAndReloadsTheCopiedGroupsAndBacksUpTheO
     writeFile(old + QStringLiteral("brush_bitmap/keep.png"), "k");
     writeFile(dataPath(QStringLiteral("brush_bitmap/gone.png")), "g");
     writeFile(dataPath(QStringLiteral("brush_bitmap/sub/stay.png")), "s");
-    WidgetBrushList* brushes = m_window->widgetBrush->brushList;
+    WidgetBrushList* brushes = m_window->widgetBrush->list;
     brushes->m_brushes.resize(3);
     m_window->widgetPalette->m_list->m_palettes[3].resize(2);
     m_window->saveAllSettings();

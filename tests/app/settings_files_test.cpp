@@ -87,7 +87,7 @@ TEST_F(SettingsFilesTest, AFirstStartMakesTheFoldersAndTheCloseWritesEveryFile)
     EXPECT_FALSE(window->isPanelHidden(0));
     EXPECT_EQ(window->brushSizes.size(), 28u);
     EXPECT_EQ(window->widgetPalette->m_list->m_palettes[0].size(), 110u);
-    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), builtInBrushCount()) << "the built-in set";
+    EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount()) << "the built-in set";
     EXPECT_FALSE(window->gradientList().empty());
     const QString uuid = window->installationId;
     window->languageIndex = 3;
@@ -223,7 +223,7 @@ TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
 {
     writeText("BrushNew.xml", "<Root><Brushes><Brush");
     std::unique_ptr<MainWindow> window = Start();
-    EXPECT_EQ(window->widgetBrush->brushList->m_brushes.size(), builtInBrushCount());
+    EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount());
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
     Close(*window);
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
@@ -251,7 +251,7 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     window->widgetPalette->m_list->m_palettes[0].resize(3);
     window->widgetPalette->m_list->m_palettes[4].push_back(PaletteEntry());
     window->widgetColorHistory->m_list->m_entries.resize(9);
-    window->widgetBrush->brushList->m_brushes.assign(2, vask::CBrushInfo());
+    window->widgetBrush->list->m_brushes.assign(2, vask::CBrushInfo());
     vask::SetSaveFaultHook(refuseReplace);
     {
         MessageBoxesAnswered boxes;

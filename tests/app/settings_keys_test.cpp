@@ -183,7 +183,7 @@ TEST_F(SettingsKeysTest, StoredValuesReachTheirHomesAtStart)
     EXPECT_EQ(engineSettings().GetTabletApi(), 2);
     EXPECT_EQ(layerCustomOpacity(), 40);
     EXPECT_EQ(engineSettings().m_onionColorPrev, 0xFF0000FFu);
-    EXPECT_EQ(window->widgetBrush->brushTop->searchEdit->text(), QStringLiteral("mark"));
+    EXPECT_EQ(window->widgetBrush->top->searchEdit->text(), QStringLiteral("mark"));
     Close(window);
 }
 
@@ -204,8 +204,8 @@ TEST_F(SettingsKeysTest, MissingKeysGiveTheStartValuesAndTheCloseWritesEveryKey)
     EXPECT_EQ(window->tabletApi, -1);
     EXPECT_FALSE(window->timelapseAlways || window->timelapseMirror || window->timelapseSelect);
     EXPECT_TRUE(window->timelapseDraft);
-    EXPECT_EQ(window->widgetBrush->brushTop->searchEdit->text(), QStringLiteral("Pen"));
-    EXPECT_FALSE(window->widgetBrush->brushTop->searchEdit->isEnabled());
+    EXPECT_EQ(window->widgetBrush->top->searchEdit->text(), QStringLiteral("Pen"));
+    EXPECT_FALSE(window->widgetBrush->top->searchEdit->isEnabled());
     std::vector<const char*> names;
     uint32_t fore = 0;
     uint32_t back = 0;

@@ -129,7 +129,7 @@ struct SpyPanels {
         layer.panel = new SpyLayerPanel(&trace);
         layer.bottom = new SpyLayerBottom(&trace);
         navi.naviMain = new SpyNaviMain(&trace);
-        brush.brushList = new SpyBrushList(&trace);
+        brush.list = new SpyBrushList(&trace);
         window.widgetColor = &color;
         UIHub::instance()->setWidgets(&window, &navi, &layer, &brush, &control, &preview, nullptr, &color, nullptr,
                                       nullptr, window.widgetCentral(), nullptr);

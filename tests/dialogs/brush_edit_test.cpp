@@ -205,7 +205,7 @@ TEST_F(BrushEditTest, StoreRenameAndRevertReachTheFullListWhileFiltered)
 {
     WidgetBrush panel;
     WidgetBrushList list;
-    panel.brushList = &list;
+    panel.list = &list;
     UIHub::instance()->m_widgetBrush = &panel;
     list.m_brushes = {brushes[0]};
     list.m_filteredBrushes = {brushes[0]};

@@ -445,7 +445,7 @@ TEST(BrushListThumbnails, WaitWhileTheCanvasDrawsAndForASecondAfterARelease)
 {
     closeMainCanvases();
     WidgetCanvas* canvas = openMainCanvas();
-    WidgetBrushList* list = theMainWindow()->widgetBrush->brushList;
+    WidgetBrushList* list = theMainWindow()->widgetBrush->list;
     const int64_t now = vask::GetTimeMs();
     const struct {
         int64_t sinceRelease;

@@ -54,7 +54,7 @@ protected:
         EXPECT_EQ(m_list->isFiltered(), filtered ? 1 : 0);
         EXPECT_EQ(m_top->searchEdit->isEnabled(), filtered);
         EXPECT_EQ(m_top->clearButton->isEnabled(), filtered);
-        EXPECT_EQ(m_panel.brushBottom->isEnabled(), !filtered);
+        EXPECT_EQ(m_panel.bottom->isEnabled(), !filtered);
         EXPECT_EQ(&m_list->boundBrushes(), filtered ? &m_list->m_filteredBrushes : &m_list->m_brushes);
         EXPECT_EQ(currentBrush(), &m_list->boundBrushes()[static_cast<size_t>(m_list->currentIndex())]);
     }
@@ -62,8 +62,8 @@ protected:
     BrushPanelHub m_hub;
     WidgetBrushControl m_control;
     WidgetBrush m_panel;
-    WidgetBrushTop* m_top = m_panel.brushTop;
-    WidgetBrushList* m_list = m_panel.brushList;
+    WidgetBrushTop* m_top = m_panel.top;
+    WidgetBrushList* m_list = m_panel.list;
 };
 
 TEST_F(BrushSearchBar, StartsOffWithPenAndKeepsOnlyTheTextInTheSettings)
