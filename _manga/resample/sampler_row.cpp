@@ -121,9 +121,26 @@ VASK_AVX2 inline bool AllOpaque(const __m256i* pixels)
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(all, 24), _mm256_set1_epi32(255))) == -1;
 }
 
+// The eight samples of blocks with a transparent or partly transparent
+// pixel, weights w[0] .. w[3]: alpha-weighted sums and quotients.
+VASK_AVX2 __attribute__((noinline)) void MixEightWeighted(const __m256i* pixels, const __m256i* w, TPixel32* out)
+{
+    TSums8 sums = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    for (int i = 0; i < 4; ++i)
+        AddSample(sums, pixels[i], w[i]);
+    const __m256i p00 = pixels[0];
+    const __m256i allEqual = _mm256_and_si256(
+        _mm256_cmpeq_epi32(p00, pixels[1]),
+        _mm256_and_si256(_mm256_cmpeq_epi32(p00, pixels[2]), _mm256_cmpeq_epi32(p00, pixels[3])));
+    const __m256i result = _mm256_blendv_epi8(Mix(sums), p00, allEqual);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+}
+
 // The eight samples at (xs, ys) of the blocks p00, p10 (the pixels right of
-// them), p01, p11 (the pixels below those), as the scalar sampler mixes them.
-VASK_AVX2 void MixEight(const __m256i* pixels, __m256i xs, __m256i ys, TPixel32* out)
+// them), p01, p11 (the pixels below those), as the scalar sampler mixes them;
+// the common all-opaque groups stay in registers.
+VASK_AVX2 inline __attribute__((always_inline)) void MixEight(const __m256i* pixels, __m256i xs, __m256i ys,
+                                                              TPixel32* out)
 {
     const __m256i byte = _mm256_set1_epi32(255);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(xs, 8), byte);
@@ -134,24 +151,11 @@ VASK_AVX2 void MixEight(const __m256i* pixels, __m256i xs, __m256i ys, TPixel32*
     const __m256i w1 = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(fx, _mm256_set1_epi32(1)), gy), 8);
     const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
     const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
-
-    if (AllOpaque(pixels)) {
-        const __m256i weights[4] = {w0, w1, w2, w3};
+    const __m256i weights[4] = {w0, w1, w2, w3};
+    if (AllOpaque(pixels))
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), MixOpaque(pixels, weights));
-        return;
-    }
-    TSums8 sums = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
-    AddSample(sums, pixels[0], w0);
-    AddSample(sums, pixels[1], w1);
-    AddSample(sums, pixels[2], w2);
-    AddSample(sums, pixels[3], w3);
-
-    const __m256i p00 = pixels[0];
-    const __m256i allEqual = _mm256_and_si256(
-        _mm256_cmpeq_epi32(p00, pixels[1]),
-        _mm256_and_si256(_mm256_cmpeq_epi32(p00, pixels[2]), _mm256_cmpeq_epi32(p00, pixels[3])));
-    const __m256i result = _mm256_blendv_epi8(Mix(sums), p00, allEqual);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    else
+        MixEightWeighted(pixels, weights, out);
 }
 
 // The 8 bytes at row + offset.
@@ -180,9 +184,36 @@ VASK_AVX2 inline void LoadPairs(const uint8_t* row, const int32_t* offsets, __m2
     right = _mm256_permute2x128_si256(a, b, 0x31);
 }
 
+// The blocks of eight positions on one source row whose columns lie within
+// eight of the leftmost, picked out of two unaligned loads per row (the
+// columns left .. left + 8 must lie inside the image); false, loading
+// nothing, for any other group. The blocks must lie inside the image.
+VASK_AVX2 inline bool LoadWindow(const CImage32& src, __m256i ix, __m256i iy, __m256i* pixels)
+{
+    const int32_t row = _mm256_cvtsi256_si32(iy);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(iy, _mm256_set1_epi32(row))) != -1)
+        return false;
+    const int32_t left = std::min(_mm256_cvtsi256_si32(ix), _mm256_extract_epi32(ix, 7));
+    if (left > src.m_width - 9)
+        return false;
+    const __m256i picks = _mm256_sub_epi32(ix, _mm256_set1_epi32(left));
+    if (!_mm256_testz_si256(picks, _mm256_set1_epi32(~7)))
+        return false;
+    const uint8_t* top = src.m_pixels + static_cast<ptrdiff_t>(row) * src.m_stride + static_cast<ptrdiff_t>(left) * 4;
+    const uint8_t* rows[2] = {top, top + src.m_stride};
+    for (int k = 0; k < 2; ++k) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k]));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + 4));
+        pixels[2 * k] = _mm256_permutevar8x32_epi32(here, picks);
+        pixels[2 * k + 1] = _mm256_permutevar8x32_epi32(next, picks);
+    }
+    return true;
+}
+
 // Eight samples at (xs, ys); false, writing nothing, when a block is not
 // wholly inside the image.
-VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32* out)
+VASK_AVX2 inline __attribute__((always_inline)) bool SampleEight(const CImage32& src, __m256i xs, __m256i ys,
+                                                                 TPixel32* out)
 {
     const __m256i ix = _mm256_srai_epi32(xs, 16);
     const __m256i iy = _mm256_srai_epi32(ys, 16);
@@ -193,15 +224,29 @@ VASK_AVX2 bool SampleEight(const CImage32& src, __m256i xs, __m256i ys, TPixel32
                                              _mm256_cmpgt_epi32(_mm256_set1_epi32(src.m_height - 1), iy));
     if (_mm256_movemask_epi8(_mm256_and_si256(insideX, insideY)) != -1)
         return false;
-    const __m256i offsets =
-        _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), _mm256_slli_epi32(ix, 2));
-    alignas(32) int32_t lanes[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), offsets);
     __m256i pixels[4];
-    LoadPairs(src.m_pixels, lanes, pixels[0], pixels[1]);
-    LoadPairs(src.m_pixels + src.m_stride, lanes, pixels[2], pixels[3]);
+    if (!LoadWindow(src, ix, iy, pixels)) {
+        const __m256i offsets =
+            _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), _mm256_slli_epi32(ix, 2));
+        alignas(32) int32_t lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), offsets);
+        LoadPairs(src.m_pixels, lanes, pixels[0], pixels[1]);
+        LoadPairs(src.m_pixels + src.m_stride, lanes, pixels[2], pixels[3]);
+    }
     MixEight(pixels, xs, ys, out);
     return true;
+}
+
+// Asks for the cache lines of the block at (x, y) a few groups ahead.
+inline void PrefetchAhead(const CImage32& src, uint32_t x, uint32_t y)
+{
+    const uint32_t ix = static_cast<uint32_t>(static_cast<int32_t>(x) >> 16);
+    const uint32_t iy = static_cast<uint32_t>(static_cast<int32_t>(y) >> 16);
+    if (ix >= static_cast<uint32_t>(src.m_width - 1) || iy >= static_cast<uint32_t>(src.m_height - 1))
+        return;
+    const uint8_t* p = src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride + ix * 4;
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + src.m_stride);
 }
 
 VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy, int32_t count,
@@ -214,6 +259,8 @@ VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32
     for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX);
         const __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY);
+        if (dy != 0)
+            PrefetchAhead(src, x + 24 * dx, y + 24 * dy);
         if (!SampleEight(src, xs, ys, out + i))
             SampleRowScalar(src, x, y, dx, dy, 8, out + i);
     }
@@ -262,6 +309,23 @@ struct TTileRun {
     int64_t m_originY = 0;
     int32_t m_count = 0;
 };
+
+// Asks for the cache lines of the four pixels of the block at (px, py) of a
+// tiled image, in whichever present tiles they lie.
+void PrefetchTileBlock(const CImageTile32& src, int64_t px, int64_t py)
+{
+    const int64_t ix = px >> 16;
+    const int64_t iy = py >> 16;
+    for (int64_t y = iy; y <= iy + 1; ++y) {
+        for (int64_t x = ix; x <= ix + 1; ++x) {
+            if (x < 0 || y < 0 || x >= src.m_width || y >= src.m_height)
+                continue;
+            const CImage32* tile = src.m_tiles[(y >> 7) * src.m_tilesX + (x >> 7)];
+            if (tile != nullptr)
+                __builtin_prefetch(tile->m_pixels + (y & 127) * tile->m_stride + (x & 127) * 4);
+        }
+    }
+}
 
 TTileRun FindTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t stepX, int64_t stepY, int32_t count)
 {
@@ -382,6 +446,12 @@ int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, i
             return fetched;
     }
 #endif
+    if (run.m_count > 0 && run.m_count < count) {
+        // The blocks just past the run lie in other tiles, whose lines the
+        // cache cannot foresee on a slanted row: they are asked for now.
+        PrefetchTileBlock(src, px + run.m_count * stepX, py + run.m_count * stepY);
+        PrefetchTileBlock(src, px + (run.m_count + 1) * stepX, py + (run.m_count + 1) * stepY);
+    }
     if (run.m_count > 0)
         SampleBilinearRow(*run.m_tile, static_cast<int32_t>(px - (run.m_originX << 16)),
                           static_cast<int32_t>(py - (run.m_originY << 16)), static_cast<int32_t>(stepX),
