@@ -47,15 +47,16 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
     TCrossing crossings[kMaxCrossings + 1];
     TCrossing scratch[kMaxCrossings + 1];
     CCrossingOrder order;
+    const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
             order.Restart(active);
         int32_t count = 0;
-        if (!CollectLineCrossings(order, active, y, crossings, count))
+        if (!CollectLineCrossings(reference, order, active, y, crossings, count))
             return false;
         if (count == 0 || (count & 1) != 0)
             continue;
-        SortLineCrossings(order, crossings, count, scratch);
+        SortLineCrossings(reference, order, crossings, count, scratch);
         if (!param.m_enabled)
             continue;
         if (!kNonZero) {
