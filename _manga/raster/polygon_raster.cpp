@@ -148,15 +148,21 @@ namespace {
 // Below this many crossings an insertion sort beats the merges.
 const int32_t kInsertionSortMax = 24;
 
-void InsertionSortCrossings(TCrossing* c, int32_t count)
+// Returns whether any crossing moved.
+bool InsertionSortCrossings(TCrossing* c, int32_t count)
 {
+    bool moved = false;
     for (int32_t i = 1; i < count; ++i) {
+        if (!(c[i - 1].m_x > c[i].m_x))
+            continue;
+        moved = true;
         const TCrossing key = c[i];
         int32_t j = i;
         for (; j > 0 && c[j - 1].m_x > key.m_x; --j)
             c[j] = c[j - 1];
         c[j] = key;
     }
+    return moved;
 }
 
 // Merges the sorted runs [lo, mid) and [mid, hi) of from into to; a right
@@ -256,10 +262,14 @@ void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratc
         m_seeded = false;
         return;
     }
-    if (m_seeded)
-        InsertionSortCrossings(crossings, count);
-    else
+    if (m_seeded) {
+        // Crossings that kept the order they were collected in keep their
+        // edges' places.
+        if (!InsertionSortCrossings(crossings, count))
+            return;
+    } else {
         SortCrossings(crossings, count, scratch);
+    }
     m_seeded = true;
     // The crossing edges take the places they held in sorted order.
     for (int32_t i = 0; i < count; ++i)
