@@ -478,39 +478,16 @@ bool DrawEventRow(const TRasterParam& param, TCoverageWork& work, int32_t subRow
     return true;
 }
 
-// Adds the spans of one even-odd sub-row with fractional ends, each its two
-// end weights as the split of an anti-aliased span gives them and its run of
-// full pixels between, which is what the sub-row buffer holds when every
-// crossing lies inside the row on a pixel of its own. False as soon as one
-// does not (a number or not); what was added before stays added.
-bool AddSeparateEndsSubRow(CCoverageEvents& events, const TCrossing* crossings, int32_t count, int32_t width)
-{
-    int32_t previous = -1;
-    for (int32_t j = 0; j < count; j += 2) {
-        const double start = crossings[j].m_x;
-        const double end = crossings[j + 1].m_x;
-        if (!(start >= 0 && end < width))
-            return false;
-        const int32_t startPixel = static_cast<int32_t>(start);
-        const int32_t endPixel = static_cast<int32_t>(end);
-        if (startPixel <= previous || endPixel <= startPixel)
-            return false;
-        previous = endPixel;
-        events.AddSeparateStart(startPixel, 255 - static_cast<uint32_t>((start - startPixel) * 255));
-        events.AddSeparateEnd(endPixel, static_cast<uint32_t>((end - endPixel) * 255));
-    }
-    return true;
-}
-
-// The even-odd row with fractional ends whose every sub-row has separate
-// ends (AddSeparateEndsSubRow). False, with the changes cleared and the
-// range emptied, for any other row.
+// The even-odd row with fractional ends whose every sub-row's spans have
+// separate ends (CCoverageEvents::AddSeparateSpans), which is what the
+// sub-row buffer would hold for them. False, with the changes cleared and
+// the range emptied, for any other row.
 bool DrawSeparateEndsRow(TCoverageWork& work, int32_t subRows, int32_t width, TColumnRange& range)
 {
     for (int32_t k = 0; k < subRows; ++k) {
         const TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
         const int32_t count = work.m_counts[k] & ~1;
-        if (!AddSeparateEndsSubRow(work.m_events, crossings, count, width)) {
+        if (!work.m_events.AddSeparateSpans(count, width, [crossings](int32_t j) { return crossings[j].m_x; })) {
             work.m_events.Discard();
             range = TColumnRange();
             return false;
