@@ -45,24 +45,15 @@ public:
     bool AddPartial(int32_t x, uint32_t w);
     // Pixels from .. to (0 <= from <= to < width) set to 255.
     bool AddRun(int32_t from, int32_t to);
-    // The start and the end of a span whose ends share their pixel with no
-    // other piece of the sub-row: pixel x (0 .. width - 1) takes weight w,
-    // and the run of full pixels starts after it or ends before it. Nothing
-    // is mixed, so the sub-row's order does not matter; BeginSubRow is not
-    // needed.
-    void AddSeparateStart(int32_t x, uint32_t w)
-    {
-        m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(w);
-        m_fullDelta[static_cast<size_t>(x) + 1] += static_cast<int32_t>(kFull);
-        Mark(x);
-        Mark(x + 1);
-    }
-    void AddSeparateEnd(int32_t x, uint32_t w)
-    {
-        m_partial[static_cast<size_t>(x)] += static_cast<int32_t>(w);
-        m_fullDelta[static_cast<size_t>(x)] -= static_cast<int32_t>(kFull);
-        Mark(x);
-    }
+    // The spans xAt(0) .. xAt(1), xAt(2) .. xAt(3), ... of one sub-row
+    // (count even, ascending): when every end lies inside the row
+    // (0 .. width) on a pixel of its own, each span's end pixels take the
+    // weights an anti-aliased span gives them and the pixels between are
+    // full. Nothing is mixed, so the order of the sub-rows does not matter;
+    // BeginSubRow is not needed. False as soon as an end does not (a number
+    // or not): the spans before it stay added.
+    template <class TXAt>
+    bool AddSeparateSpans(int32_t count, int32_t width, TXAt xAt);
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
     // table for the next row. The runs stay valid until the next call.
@@ -167,6 +158,48 @@ inline bool CCoverageEvents::AddRun(int32_t from, int32_t to)
     m_last = to;
     m_lastIsRun = true;
     return true;
+}
+
+template <class TXAt>
+bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
+{
+    // The tables through local pointers: their stores cannot then be taken
+    // for changes of the marked range.
+    int32_t* partial = m_partial.data();
+    int32_t* fullDelta = m_fullDelta.data();
+    uint64_t* marks = m_marks.data();
+    const auto mark = [marks](int32_t x) { marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63); };
+    int32_t previous = -1;
+    bool separate = true;
+    int32_t j = 0;
+    for (; j < count; j += 2) {
+        const double start = xAt(j);
+        const double end = xAt(j + 1);
+        if (!(start >= 0 && end < width)) {
+            separate = false;
+            break;
+        }
+        const int32_t startPixel = static_cast<int32_t>(start);
+        const int32_t endPixel = static_cast<int32_t>(end);
+        if (startPixel <= previous || endPixel <= startPixel) {
+            separate = false;
+            break;
+        }
+        previous = endPixel;
+        partial[startPixel] += static_cast<int32_t>(255 - static_cast<uint32_t>((start - startPixel) * 255));
+        fullDelta[startPixel + 1] += static_cast<int32_t>(kFull);
+        partial[endPixel] += static_cast<int32_t>((end - endPixel) * 255);
+        fullDelta[endPixel] -= static_cast<int32_t>(kFull);
+        mark(startPixel);
+        mark(startPixel + 1);
+        mark(endPixel);
+    }
+    // The marks run from the first start to the last end.
+    if (j > 0) {
+        m_markedLo = std::min(m_markedLo, static_cast<int32_t>(xAt(0)));
+        m_markedHi = std::max(m_markedHi, previous);
+    }
+    return separate;
 }
 
 } // namespace vask

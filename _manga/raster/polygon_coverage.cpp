@@ -9,6 +9,7 @@
 
 #include "_manga/core/dab_falloff.h"
 #include "_manga/pixel/blend.h"
+#include "_manga/pixel/blend_kernels.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
 #include "_manga/raster/coverage_events.h"
@@ -401,6 +402,21 @@ bool IsShortRun(const TCoverageRun& run)
     return run.m_to - run.m_from < kShortRun - 1;
 }
 
+// Groups narrower than this blend pixel by pixel: the vector row's set-up
+// costs more than the kernel on so few.
+const int32_t kScalarGroup = 4;
+
+// Pixels from .. to of row at their alphas.
+void BlendShortGroup32(TPixel32* row, const uint32_t* alphas, int32_t from, int32_t to, uint32_t colour)
+{
+    if (to - from + 1 >= kScalarGroup) {
+        BlendDabOverAlphaRow32(&row[from].m_v, alphas + from, to - from + 1, colour);
+        return;
+    }
+    for (int32_t x = from; x <= to; ++x)
+        kernel::DabOver32(row[x].m_v, colour, alphas[x]);
+}
+
 // The flat 32-bit image's pixel blend is the dab blend (BlendDabOver32) at
 // the pixel's opacity: successive short runs (the edges) go through its
 // vector row at one alpha per pixel, longer runs through the run write.
@@ -422,7 +438,7 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
             to = runs[i].m_to;
             std::fill(alphas + runs[i].m_from, alphas + to + 1, ScaleMean(runs[i].m_mean, opacity));
         }
-        BlendDabOverAlphaRow32(&row[from].m_v, alphas + from, to - from + 1, colour.m_v);
+        BlendShortGroup32(row, alphas, from, to, colour.m_v);
     }
 }
 
@@ -462,49 +478,22 @@ bool DrawEventRow(const TRasterParam& param, TCoverageWork& work, int32_t subRow
     return true;
 }
 
-// Whether the first count crossings lie inside the row on strictly
-// increasing pixels: then no two span ends share a pixel.
-bool HasSeparateEnds(const TCrossing* crossings, int32_t count, int32_t width)
-{
-    int32_t previous = -1;
-    for (int32_t j = 0; j < count; ++j) {
-        const double x = crossings[j].m_x;
-        if (!(x >= 0 && x < width))
-            return false;
-        const int32_t pixel = static_cast<int32_t>(x);
-        if (pixel <= previous)
-            return false;
-        previous = pixel;
-    }
-    return true;
-}
-
-// The even-odd row with fractional ends whose every sub-row has separate
-// ends (HasSeparateEnds): each span adds its two end weights as the split
-// of an anti-aliased span gives them and its run of full pixels between,
-// which is what the sub-row buffer holds. False, with nothing added, for
-// any other row.
+// The even-odd row with fractional ends whose every sub-row's spans have
+// separate ends (CCoverageEvents::AddSeparateSpans), which is what the
+// sub-row buffer would hold for them. False, with the changes cleared and
+// the range emptied, for any other row.
 bool DrawSeparateEndsRow(TCoverageWork& work, int32_t subRows, int32_t width, TColumnRange& range)
 {
     for (int32_t k = 0; k < subRows; ++k) {
         const TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-        if (!HasSeparateEnds(crossings, work.m_counts[k] & ~1, width))
-            return false;
-    }
-    for (int32_t k = 0; k < subRows; ++k) {
-        const TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
         const int32_t count = work.m_counts[k] & ~1;
-        if (count == 0)
-            continue;
-        for (int32_t j = 0; j < count; j += 2) {
-            const double start = crossings[j].m_x;
-            const double end = crossings[j + 1].m_x;
-            const int32_t startPixel = static_cast<int32_t>(start);
-            const int32_t endPixel = static_cast<int32_t>(end);
-            work.m_events.AddSeparateStart(startPixel, 255 - static_cast<uint32_t>((start - startPixel) * 255));
-            work.m_events.AddSeparateEnd(endPixel, static_cast<uint32_t>((end - endPixel) * 255));
+        if (!work.m_events.AddSeparateSpans(count, width, [crossings](int32_t j) { return crossings[j].m_x; })) {
+            work.m_events.Discard();
+            range = TColumnRange();
+            return false;
         }
-        range.Include(static_cast<int32_t>(crossings[0].m_x), static_cast<int32_t>(crossings[count - 1].m_x));
+        if (count > 0)
+            range.Include(static_cast<int32_t>(crossings[0].m_x), static_cast<int32_t>(crossings[count - 1].m_x));
     }
     return true;
 }
@@ -553,9 +542,9 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
             order.Restart(active);
         for (int32_t k = 0; k < subRows; ++k) {
             TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-            if (!CollectLineCrossings(order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
+            if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
                 return false;
-            SortLineCrossings(order, crossings, work.m_counts[k], work.m_scratch);
+            SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
         }
         TColumnRange range;
         bool fromEvents = param.m_enabled && !reference;

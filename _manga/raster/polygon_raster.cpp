@@ -148,15 +148,21 @@ namespace {
 // Below this many crossings an insertion sort beats the merges.
 const int32_t kInsertionSortMax = 24;
 
-void InsertionSortCrossings(TCrossing* c, int32_t count)
+// Returns whether any crossing moved.
+bool InsertionSortCrossings(TCrossing* c, int32_t count)
 {
+    bool moved = false;
     for (int32_t i = 1; i < count; ++i) {
+        if (!(c[i - 1].m_x > c[i].m_x))
+            continue;
+        moved = true;
         const TCrossing key = c[i];
         int32_t j = i;
         for (; j > 0 && c[j - 1].m_x > key.m_x; --j)
             c[j] = c[j - 1];
         c[j] = key;
     }
+    return moved;
 }
 
 // Merges the sorted runs [lo, mid) and [mid, hi) of from into to; a right
@@ -199,24 +205,39 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
 void CCrossingOrder::Restart(const TEdgeList& active)
 {
     m_order.clear();
+    m_byEdge.resize(active.Count());
     for (uint32_t i = 0; i < active.Count(); ++i) {
+        const TEdge& e = active.Edge(i);
+        m_byEdge[i] = {e.m_yLow, e.m_yHigh, e.m_topX, e.m_topY, e.m_inverseSlope, e.m_downward ? 1 : -1, i};
         if (active.CanCross(i))
-            m_order.push_back(i);
+            m_order.push_back(m_byEdge[i]);
     }
     m_seeded = false;
 }
 
-bool CCrossingOrder::Collect(const TEdgeList& active, double y, TCrossing* out, int32_t& count)
+bool CCrossingOrder::Collect(double y, TCrossing* out, int32_t& count)
 {
-    count = 0;
+    // The line and each crossing as TEdgeList::XAtScanline gives them.
+    const double c = y + TEdgeList::kScanlineOffset;
+    const TOrderedEdge* edges = m_order.data();
     const int32_t n = static_cast<int32_t>(m_order.size());
+    bool numbers = true;
+    int32_t found = 0;
     for (int32_t place = 0; place < n; ++place) {
-        if (!CrossingOf(active, m_order[static_cast<size_t>(place)], y, out[count]))
+        const TOrderedEdge& e = edges[place];
+        if (!(e.m_yLow <= c && c <= e.m_yHigh))
             continue;
-        m_places[count] = place;
-        if (++count > kMaxCrossings)
+        const double x = e.m_topX + e.m_inverseSlope * (c - e.m_topY);
+        numbers = numbers && x == x;
+        out[found] = {x, e.m_dir, e.m_edge};
+        m_places[found] = place;
+        if (++found > kMaxCrossings) {
+            count = found;
             return false;
+        }
     }
+    count = found;
+    m_numbers = numbers;
     return true;
 }
 
@@ -233,10 +254,7 @@ void ToListOrder(TCrossing* crossings, int32_t count)
 
 void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratch)
 {
-    bool numbers = true;
-    for (int32_t i = 0; i < count; ++i)
-        numbers = numbers && !std::isnan(crossings[i].m_x);
-    if (!numbers) {
+    if (!m_numbers) {
         // Comparisons with a NaN depend on where it starts: from list order
         // as the reference form sorts.
         ToListOrder(crossings, count);
@@ -244,14 +262,18 @@ void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratc
         m_seeded = false;
         return;
     }
-    if (m_seeded)
-        InsertionSortCrossings(crossings, count);
-    else
+    if (m_seeded) {
+        // Crossings that kept the order they were collected in keep their
+        // edges' places.
+        if (!InsertionSortCrossings(crossings, count))
+            return;
+    } else {
         SortCrossings(crossings, count, scratch);
+    }
     m_seeded = true;
     // The crossing edges take the places they held in sorted order.
     for (int32_t i = 0; i < count; ++i)
-        m_order[static_cast<size_t>(m_places[i])] = crossings[i].m_edge;
+        m_order[static_cast<size_t>(m_places[i])] = m_byEdge[crossings[i].m_edge];
 }
 
 namespace {
@@ -268,21 +290,6 @@ void SetPolygonFillReference(bool on)
 bool IsPolygonFillReference()
 {
     return t_fillReference;
-}
-
-bool CollectLineCrossings(CCrossingOrder& order, const TEdgeList& active, double y, TCrossing* out, int32_t& count)
-{
-    if (t_fillReference)
-        return CollectCrossings(active, y, out, count);
-    return order.Collect(active, y, out, count);
-}
-
-void SortLineCrossings(CCrossingOrder& order, TCrossing* crossings, int32_t count, TCrossing* scratch)
-{
-    if (t_fillReference)
-        SortCrossings(crossings, count, scratch);
-    else
-        order.Sort(crossings, count, scratch);
 }
 
 // ---- fill entries ----

@@ -132,14 +132,16 @@ public:
     // numbers). Needs ComputeSlopes.
     bool CanCross(uint32_t i) const { return m_edges[i].m_yLow <= m_edges[i].m_yHigh; }
     bool IsDownward(uint32_t i) const { return m_edges[i].m_downward; }
+    // Edge i with the fields ComputeSlopes filled in.
+    const TEdge& Edge(uint32_t i) const { return m_edges[i]; }
     void GetEdge(uint32_t i, const TPointD*& a, const TPointD*& b, double& inverseSlope) const;
     void GetEdgeDirection(uint32_t i, const TPointD*& a, const TPointD*& b, bool& downward) const;
 
-private:
     // Where every sampled line sits below the line it is asked for, so that
     // a line through a row of whole-number vertices still sees their edges.
     static constexpr double kScanlineOffset = 0.00123456789;
 
+private:
     std::vector<TEdge> m_edges;
 };
 

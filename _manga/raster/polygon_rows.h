@@ -52,15 +52,30 @@ public:
     // Starts over for a new active list: its edges that can cross any line, in list order.
     void Restart(const TEdgeList& active);
     // CollectCrossings in the remembered edge order.
-    bool Collect(const TEdgeList& active, double y, TCrossing* out, int32_t& count);
+    bool Collect(double y, TCrossing* out, int32_t& count);
     // Sorts what Collect gave and remembers the order for the next line.
     void Sort(TCrossing* crossings, int32_t count, TCrossing* scratch);
 
 private:
-    // The edges in the order of the last sorted line.
-    std::vector<uint32_t> m_order;
+    // What a line needs of one active edge, kept beside the others in the
+    // order of the last sorted line.
+    struct TOrderedEdge {
+        double m_yLow;
+        double m_yHigh;
+        double m_topX;
+        double m_topY;
+        double m_inverseSlope;
+        int32_t m_dir;
+        uint32_t m_edge;
+    };
+
+    std::vector<TOrderedEdge> m_order;
+    // The same records by active-list index.
+    std::vector<TOrderedEdge> m_byEdge;
     // Per crossing of the last Collect: its edge's place in m_order.
     int32_t m_places[kMaxCrossings + 1];
+    // Whether every crossing of the last Collect is a number.
+    bool m_numbers = true;
     bool m_seeded = false;
 };
 
@@ -74,10 +89,21 @@ bool IsPolygonFillReference();
 
 // The crossings of one line: through order, or CollectCrossings (list order)
 // in the reference form.
-bool CollectLineCrossings(CCrossingOrder& order, const TEdgeList& active, double y, TCrossing* out, int32_t& count);
+inline bool CollectLineCrossings(bool reference, CCrossingOrder& order, const TEdgeList& active, double y,
+                                 TCrossing* out, int32_t& count)
+{
+    return reference ? CollectCrossings(active, y, out, count) : order.Collect(y, out, count);
+}
 // Sorts the crossings of one line: through order, or SortCrossings in the
 // reference form.
-void SortLineCrossings(CCrossingOrder& order, TCrossing* crossings, int32_t count, TCrossing* scratch);
+inline void SortLineCrossings(bool reference, CCrossingOrder& order, TCrossing* crossings, int32_t count,
+                              TCrossing* scratch)
+{
+    if (reference)
+        SortCrossings(crossings, count, scratch);
+    else
+        order.Sort(crossings, count, scratch);
+}
 
 // trunc(v) as an int; NaN gives 0 and values beyond +-2^30 are held there.
 inline int32_t TruncToInt(double v)

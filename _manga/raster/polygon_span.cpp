@@ -3,6 +3,7 @@
 // run writers.
 #include "_manga/raster/polygon_raster.h"
 
+#include "_manga/image/image_tile_format.h"
 #include "_manga/raster/polygon_rows.h"
 
 #include <algorithm>
@@ -14,11 +15,58 @@ namespace {
 // Start value of the end of the last drawn span: no crossing equals it.
 const double kNoPreviousEnd = -999.9;
 
+// Blends whole-pixel runs of one row at a time with the target's run write.
+template <class TTarget>
+class CSpanRuns {
+public:
+    CSpanRuns(TTarget& target, typename TTarget::TPixel colour, uint32_t opacity)
+        : m_target(target), m_colour(colour), m_opacity(opacity)
+    {
+    }
+    void StartRow(int32_t y) { m_y = y; }
+    // Columns x0 .. x1 (x0 <= x1) of the row.
+    void Blend(int32_t x0, int32_t x1) { m_target.BlendHLine(x0, x1, m_y, m_colour, m_opacity); }
+
+private:
+    TTarget& m_target;
+    const typename TTarget::TPixel m_colour;
+    const uint32_t m_opacity;
+    int32_t m_y = 0;
+};
+
+// The flat 32-bit image's run write is its normal fill painter on the
+// clipped run: the painter is looked up once per fill and the row once per
+// row instead of once per run.
+template <>
+class CSpanRuns<CImage32> {
+public:
+    CSpanRuns(CImage32& target, TPixel32 colour, uint32_t opacity)
+        : m_target(target), m_context(MakeTileContext<TPaintContext32>(PAINT_NORMAL, opacity, colour)),
+          m_fill(GetFillFunc32(m_context))
+    {
+    }
+    void StartRow(int32_t y) { m_row = m_target.RowPtr(-1, y); }
+    void Blend(int32_t x0, int32_t x1)
+    {
+        if (m_row == nullptr || m_fill == nullptr || x1 < 0 || x0 >= m_target.m_width)
+            return;
+        const int32_t first = std::max(x0, 0);
+        const int32_t last = std::min(x1, m_target.m_width - 1);
+        m_fill(m_context, m_row + first, last - first + 1);
+    }
+
+private:
+    CImage32& m_target;
+    const TPaintContext32 m_context;
+    const TFillFunc32 m_fill;
+    TPixel32* m_row = nullptr;
+};
+
 // Draws the run x1 .. x2 (already clipped to [0, width]) of row y: with
 // fractional ends, or as the whole pixels whose centres it covers (at least
 // the one pixel at trunc(x1 + 0.5)).
 template <class TTarget>
-void DrawSpan(const TRasterParam& param, TTarget& target, int32_t y, double x1, double x2,
+void DrawSpan(const TRasterParam& param, TTarget& target, CSpanRuns<TTarget>& runs, int32_t y, double x1, double x2,
               typename TTarget::TPixel colour, uint32_t opacity)
 {
     if (param.m_aaEnds) {
@@ -27,7 +75,7 @@ void DrawSpan(const TRasterParam& param, TTarget& target, int32_t y, double x1, 
     }
     const int32_t a = TruncToInt(x1 + 0.5);
     const int32_t b = TruncToInt(x2 + 0.5);
-    target.BlendHLine(a, b > a ? b - 1 : a, y, colour, opacity);
+    runs.Blend(a, b > a ? b - 1 : a);
 }
 
 // The candidate span x1 .. x2 lies at least partly over the row and has a width.
@@ -47,23 +95,26 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
     TCrossing crossings[kMaxCrossings + 1];
     TCrossing scratch[kMaxCrossings + 1];
     CCrossingOrder order;
+    CSpanRuns<TTarget> runs(target, colour, opacity);
+    const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
             order.Restart(active);
         int32_t count = 0;
-        if (!CollectLineCrossings(order, active, y, crossings, count))
+        if (!CollectLineCrossings(reference, order, active, y, crossings, count))
             return false;
         if (count == 0 || (count & 1) != 0)
             continue;
-        SortLineCrossings(order, crossings, count, scratch);
+        SortLineCrossings(reference, order, crossings, count, scratch);
         if (!param.m_enabled)
             continue;
+        runs.StartRow(y);
         if (!kNonZero) {
             for (int32_t j = 1; j < count; j += 2) {
                 const double x1 = crossings[j - 1].m_x;
                 const double x2 = crossings[j].m_x;
                 if (SpanTouchesRow(x1, x2, width))
-                    DrawSpan(param, target, y, std::max(x1, 0.0), std::min(x2, double(width)), colour, opacity);
+                    DrawSpan(param, target, runs, y, std::max(x1, 0.0), std::min(x2, double(width)), colour, opacity);
             }
             continue;
         }
@@ -77,7 +128,7 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
                 continue;
             if (x1 == previousEnd)
                 x1 = TruncToInt(x1);
-            DrawSpan(param, target, y, std::max(x1, 0.0), std::min(x2, double(width)), colour, opacity);
+            DrawSpan(param, target, runs, y, std::max(x1, 0.0), std::min(x2, double(width)), colour, opacity);
             previousEnd = x2;
         }
     }
