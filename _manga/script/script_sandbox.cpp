@@ -316,7 +316,7 @@ void CBrushScriptLimits::BeginRun()
 {
     m_running = true;
     m_stopped = false;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeLimitMs);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeLimitMs);
 }
 
 void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
