@@ -51,12 +51,6 @@ std::vector<TBrushThumbResult> BrushThumbWorker::TakeResults()
     return results;
 }
 
-int32_t BrushThumbWorker::PendingTasks()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int32_t>(m_queue.size()) + (m_busy ? 1 : 0);
-}
-
 bool BrushThumbWorker::WaitIdle(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -45,8 +45,6 @@ public:
     void Post(const CBrushInfo& brush, uint32_t serial, int32_t width, int32_t height);
     // The renders finished since the last call, oldest first.
     std::vector<TBrushThumbResult> TakeResults();
-    // The renders queued or running.
-    int32_t PendingTasks();
     // Waits until nothing is queued or running; false after timeoutMs.
     bool WaitIdle(int timeoutMs);
 

@@ -15,6 +15,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/image/image.h"
 #include "_manga/script/brush_script_host.h"
+#include "_manga/script/script_time_limit.h"
 #include "text/text_tables.h"
 #include "widgets/brush_thumb_worker.h"
 #include "widgets/file_dialog.h"
@@ -67,6 +68,7 @@ struct TScriptTrial {
 void runScriptTrial(const QString& path, TScriptTrial& trial)
 {
     QMutexLocker lock(&vask::BrushThumbMutex());
+    vask::SetThreadScriptTimeLimit(kScriptTrialBudgetMs);
     const vask::WString folder = vask::GetBrushScriptFolder();
     vask::SetBrushScriptFolder(vask::WString());
     vask::CBrushInfo brush;
@@ -76,13 +78,13 @@ void runScriptTrial(const QString& path, TScriptTrial& trial)
     stroke.SetBrush(&brush);
     {
         vask::CBrushEngine engine;
-        engine.SetScriptTimeLimit(kScriptTrialBudgetMs);
         const int64_t start = vask::GetTimeMs();
         trial.m_ran = engine.CallMain(stroke);
         trial.m_callMs = vask::GetTimeMs() - start;
         trial.m_stopped = engine.GetScriptLimits().WasStopped();
         trial.m_error = engine.GetScriptState().m_error;
     }
+    vask::SetThreadScriptTimeLimit(0);
     if (!trial.m_stopped && trial.m_callMs <= kScriptTrialMaxMs) {
         brush.SetCurSize(kScriptSampleSize);
         vask::CImage32 image(kScriptSampleWidth, kScriptSampleHeight);

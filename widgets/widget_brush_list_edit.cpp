@@ -9,6 +9,7 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
@@ -48,10 +49,14 @@ const int kMaxCanvasSideForBrush = 1024;
 const int kMaxProjectTipSide = 2048;
 
 // A file of a brush folder; empty while the folder is not set or when the
-// name has no file-name part, so that nothing outside the folder is touched.
+// name is not a plain file name ("../x", "a/b"), so that a brush record can
+// never have a file deleted elsewhere or under another name.
 vask::WString brushFolderFile(const vask::WString& folder, const vask::WString& name)
 {
-    return folder.empty() ? vask::WString() : vask::JoinBrushFolder(folder, name);
+    if (folder.empty())
+        return vask::WString();
+    const vask::WString path = vask::JoinBrushFolder(folder, name);
+    return !path.empty() && vask::GetFileName(path) == name ? path : vask::WString();
 }
 
 struct TBrushFileUse {
@@ -254,7 +259,8 @@ void WidgetBrushList::duplicateBrush()
 
 void WidgetBrushList::removeActiveBrush()
 {
-    if (m_listView.GetThumbWorker().PendingTasks() > 0 || brushCount() == 0)
+    // Nothing is removed while thumbnails are being rendered.
+    if (!m_listView.GetThumbWorker().WaitIdle(0) || brushCount() == 0)
         return;
     removeBrush(currentIndex());
 }

@@ -337,8 +337,6 @@ public:
     bool CallDefaultSize(CPenStroke& stroke, double& size, double& minRatio);
     bool CallDefaultName(CPenStroke& stroke, WString& name);
     const CBrushScriptLimits& GetScriptLimits() const { return m_scriptLimits; }
-    // Each later script run of this engine may take that long.
-    void SetScriptTimeLimit(int32_t ms) { m_scriptLimits.SetTimeLimitMs(ms); }
     void AddScriptRect(const TRect& rect);
     void AddScriptPixel(int32_t x, int32_t y);
     // Empties the backup region and the three tip backup regions.

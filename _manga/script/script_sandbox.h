@@ -39,8 +39,6 @@ public:
     bool IsPastDeadline() const;
     void BeginRun();
     void EndRun() { m_running = false; }
-    // The time limit of the runs that follow (kTimeLimitMs until set).
-    void SetTimeLimitMs(int32_t ms) { m_timeLimitMs = ms; }
     // Whether the last run hit the time limit or the memory cap: its state
     // is not to be run again in this stroke.
     bool WasStopped() const { return m_stopped; }
@@ -53,7 +51,6 @@ private:
     size_t m_memoryUsed = 0;
     bool m_running = false;
     bool m_stopped = false;
-    int32_t m_timeLimitMs = kTimeLimitMs;
     std::chrono::steady_clock::time_point m_deadline;
 };
 
