@@ -18,6 +18,7 @@
 #include "tests/support/window_test_main.h"
 #include "tests/widgets/brush_list_fixture.h"
 #include "tests/widgets/brush_panel_hub.h"
+#include "tests/widgets/main_window_canvas.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
@@ -432,6 +433,67 @@ TEST_F(BrushListEditTest, TheDockNotesItsVisibilityOnlyAfterStartUp)
     m_panel.show();
     EXPECT_FALSE(m_panel.hidden);
     m_panel.hide();
+}
+
+// ---- the Brush menu ----
+
+// The program's main window with brush folders of its own and the brushes
+// "0" and "1", "0" active.
+class BrushMenuCommandsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { theMainWindow(); }
+
+    void SetUp() override
+    {
+        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+        m_list->m_brushes = numberedBrushes(2);
+        m_list->setListKind(0);
+        m_list->selectBrush(0);
+    }
+
+    void TearDown() override
+    {
+        if (m_list->m_brushEdit != nullptr)
+            m_list->m_brushEdit->hide();
+    }
+
+    std::string names() const { return brushNames(m_list->m_brushes); }
+
+    MainWindow* m_window = theMainWindow();
+    BrushFolders m_folders;
+    WidgetBrushList* m_list = m_window->widgetBrush->list;
+};
+
+TEST_F(BrushMenuCommandsTest, AddExportImportScriptAndMaterialGoThroughTheBrushList)
+{
+    m_window->onBrushAdd();
+    EXPECT_EQ("0 NONAME 1 ", names());
+    EXPECT_EQ(&m_list->m_brushes[1], m_list->m_brushEdit->editedBrush());
+
+    const QString exported = m_folders.path("src/added.kzb");
+    answerModal<QFileDialog>([exported](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exported);
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    m_window->onBrushExport();
+    ASSERT_TRUE(QFile::exists(exported));
+
+    answerOpenFiles(m_folders.path("src"), QStringLiteral("added.kzb"));
+    m_window->onBrushImport();
+    EXPECT_EQ("0 NONAME NONAME 1 ", names());
+
+    m_folders.writeText("src/ink.bs", "function default_name() return \"Ink\" end\n"
+                                      "function main(x, y, p) return 1 end\n");
+    answerOpenFiles(m_folders.path("src"), QStringLiteral("ink.bs"));
+    m_window->onBrushAddScript();
+    EXPECT_EQ("0 NONAME NONAME Ink 1 ", names());
+
+    m_folders.writePng("src/Leaf.png");
+    answerOpenFiles(m_folders.path("src"), QStringLiteral("Leaf.png"));
+    m_window->onBrushAddMaterial();
+    EXPECT_EQ("0 NONAME NONAME Ink Leaf 1 ", names());
+    EXPECT_EQ(4, m_list->currentIndex());
 }
 
 } // namespace
