@@ -344,8 +344,9 @@ bool WidgetBrushList::insertBrushFile(const QString& path)
 {
     vask::CBrushInfo brush;
     brush.RenewId();
-    if (!vask::ReadBrushFile(vask::FromQString(path), brush, vask::GetBrushBitmapFolder(),
-                             vask::GetBrushTextureFolder()))
+    const vask::WString file = vask::FromQString(path);
+    if (!vask::IsBrushFile(file) ||
+        !vask::ReadBrushFile(file, brush, vask::GetBrushBitmapFolder(), vask::GetBrushTextureFolder()))
         return false;
     insertBrush(brush);
     return true;
