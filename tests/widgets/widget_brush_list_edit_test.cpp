@@ -9,6 +9,7 @@
 #include "_manga/core/global_options.h"
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/project/project_info.h"
 #include "_manga/tool/tool_state.h"
 #include "app/main_window.h"
 #include "app/tool_windows.h"
@@ -19,6 +20,7 @@
 #include "tests/widgets/brush_list_fixture.h"
 #include "tests/widgets/brush_panel_hub.h"
 #include "tests/widgets/main_window_canvas.h"
+#include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
@@ -494,6 +496,36 @@ TEST_F(BrushMenuCommandsTest, AddExportImportScriptAndMaterialGoThroughTheBrushL
     m_window->onBrushAddMaterial();
     EXPECT_EQ("0 NONAME NONAME Ink Leaf 1 ", names());
     EXPECT_EQ(4, m_list->currentIndex());
+}
+
+TEST_F(BrushMenuCommandsTest, TheCurrentCanvasBecomesABitmapBrushWithinTheSizeLimit)
+{
+    MessageBoxesAnswered boxes;
+    openPlacedMainCanvas(1100, 60);
+    m_list->addBrushFromCanvas(0);
+    EXPECT_EQ("0 1 ", names());
+    ASSERT_EQ(1, boxes.m_texts.size());
+    EXPECT_EQ(textBrushPanel(33), boxes.m_texts[0]);
+
+    openPlacedMainCanvas(64, 48);
+    m_list->addBrushFromCanvas(0);
+    m_list->addBrushFromCanvas(1);
+    closeMainCanvases();
+    ASSERT_EQ(4u, m_list->m_brushes.size());
+    for (int i : {1, 2}) {
+        const vask::CBrushInfo& brush = m_list->m_brushes[static_cast<size_t>(i)];
+        const QString tip = vask::ToQString(brush.GetTipFiles().at(0));
+        EXPECT_TRUE(tip.endsWith(QStringLiteral(".kzp"))) << tip.toStdString();
+        EXPECT_EQ(vask::kBrushBitmap, brush.GetType());
+        vask::TProjectInfo info;
+        ASSERT_TRUE(vask::ReadProjectHeader(vask::FromQString(m_folders.path("brush_bitmap/") + tip), info));
+        EXPECT_EQ(64, info.m_width);
+        EXPECT_EQ(48, info.m_height);
+        if (i == 1)
+            EXPECT_EQ(1, info.m_layerCount);
+    }
+    EXPECT_EQ(2, m_list->currentIndex());
+    EXPECT_EQ(1, boxes.m_texts.size());
 }
 
 } // namespace
