@@ -151,6 +151,9 @@ public:
     // into its group, and becomes active; null (nothing inserted) for a brush of
     // the unified type or a list without a valid active entry.
     vask::CBrushInfo* insertBrush(const vask::CBrushInfo& brush);
+    // A brush read from a brush file, inserted; false, adding nothing, when
+    // the file cannot be read.
+    bool insertBrushFile(const QString& path);
     // New brushes after the active one, opened in the brush editor: a default
     // brush, a default eraser, a bitmap brush of a tip file in the bitmap folder.
     virtual void addBrush();
@@ -200,6 +203,16 @@ public Q_SLOTS:
     bool canvasBusy() const;
 
 private:
+    // Around every change of a list's membership: nothing keeps pointing at
+    // the entries while they move, and the thumbnail requests are renewed.
+    void beginListChange();
+    void endListChange();
+    // The brush-list files, when this is the main window's list.
+    void saveLists();
+    void insertAndEdit(const vask::CBrushInfo& brush);
+    // A bitmap brush of a copy of the file in the bitmap folder; a copy that
+    // fails is reported and adds nothing.
+    void addBitmapBrushCopy(const QString& path);
     void scrollByRows(int rows);
     void showContextMenu(const QPoint& local);
     void autoScroll();
@@ -296,6 +309,7 @@ public:
     // Test-runs a brush script and, when it is quick and sound, adds it as a
     // script brush after the active one.
     void importScript(const QString& path);
+    QSize sizeHint() const override;
 
 public Q_SLOTS:
     // Dropped images and project files become bitmap brushes, brush files are

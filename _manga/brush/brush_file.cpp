@@ -154,7 +154,8 @@ bool HasRightTag(CBrushFileChunks& chunks)
     return !chunks.Has(kFormatChunk) || (chunks.ReadInt32(kFormatChunk, tag) && tag == kBrushFileTag);
 }
 
-void ReadProperty(CBrushFileChunks& chunks, CBrushInfo& brush)
+// False when the file carries no readable brush property.
+bool ReadProperty(CBrushFileChunks& chunks, CBrushInfo& brush)
 {
     int32_t version = 0;
     if (!chunks.ReadInt32(kVersionChunk, version))
@@ -162,9 +163,12 @@ void ReadProperty(CBrushFileChunks& chunks, CBrushInfo& brush)
     TBytes payload;
     TiXmlDocument doc;
     if (!chunks.Read(kPropertyChunk, payload) || !XmlParseBounded(doc, std::string(payload.begin(), payload.end())))
-        return;
-    if (const TiXmlElement* element = XmlGetChild(&doc, "Brush", 0))
-        ReadBrushXml(element, brush, false, version);
+        return false;
+    const TiXmlElement* element = XmlGetChild(&doc, "Brush", 0);
+    if (element == nullptr)
+        return false;
+    ReadBrushXml(element, brush, false, version);
+    return true;
 }
 
 bool StartsWith(const WString& text, const WString& prefix)
@@ -282,6 +286,13 @@ bool ReadBrushFile(const WString& path, CBrushInfo& brush, const WString& tipFol
         return false;
     ReadProperty(chunks, brush);
     return InstallFiles(chunks, brush, tipFolder, textureFolder);
+}
+
+bool IsBrushFile(const WString& path)
+{
+    CBrushFileChunks chunks;
+    CBrushInfo brush;
+    return chunks.Open(path) && HasRightTag(chunks) && ReadProperty(chunks, brush);
 }
 
 } // namespace vask

@@ -33,5 +33,8 @@ bool WriteBrushFile(const WString& path, const CBrushInfo& brush, const WString&
 // file cannot be opened, is too large, carries a wrong format tag (the brush
 // is then untouched) or an install failed.
 bool ReadBrushFile(const WString& path, CBrushInfo& brush, const WString& tipFolder, const WString& textureFolder);
+// Whether the file opens as a brush file of the right format that carries a
+// readable brush; nothing is installed.
+bool IsBrushFile(const WString& path);
 
 } // namespace vask

@@ -1,6 +1,7 @@
 #include "_manga/script/script_sandbox.h"
 
 #include "_manga/script/brush_script_host.h"
+#include "_manga/script/script_time_limit.h"
 
 #include <lua.hpp>
 
@@ -307,6 +308,22 @@ int OpenSandbox(lua_State* state)
 
 // ---- limits ----
 
+namespace {
+
+thread_local int32_t t_scriptTimeLimitMs = 0;
+
+} // namespace
+
+void SetThreadScriptTimeLimit(int32_t ms)
+{
+    t_scriptTimeLimitMs = ms;
+}
+
+int32_t GetThreadScriptTimeLimit()
+{
+    return t_scriptTimeLimitMs > 0 ? t_scriptTimeLimitMs : CBrushScriptLimits::kTimeLimitMs;
+}
+
 bool CBrushScriptLimits::IsPastDeadline() const
 {
     return m_running && std::chrono::steady_clock::now() > m_deadline;
@@ -316,7 +333,7 @@ void CBrushScriptLimits::BeginRun()
 {
     m_running = true;
     m_stopped = false;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeLimitMs);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetThreadScriptTimeLimit());
 }
 
 void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
