@@ -18,9 +18,12 @@ namespace {
 class BrushListFilesTest : public ::testing::Test
 {
 protected:
+    // Every file gets a name of its own: the settings reader caches a file by
+    // path, size and modification second, so rewriting one name within a
+    // second with text of the same length would read the old keys.
     QString Write(const std::string& text)
     {
-        const QString path = m_dir.filePath(QStringLiteral("Brush.ini"));
+        const QString path = m_dir.filePath(QStringLiteral("Brush%1.ini").arg(m_written++));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text.data(), static_cast<qint64>(text.size()));
@@ -37,6 +40,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    int m_written = 0;
 };
 
 TEST_F(BrushListFilesTest, WrittenListsReadBackWithGroupsActiveEntryAndScrollZero)
