@@ -3,11 +3,8 @@
 // auto-saved once the artist has been idle long enough, the program is
 // killed, and the next start offers the document back; answered Yes, it
 // comes back with the auto-saved pixels.
-#include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
-#include "_manga/project/project_file.h"
-#include "_manga/project/project_xml.h"
 
 #include "tests/app/program_on_display.h"
 
@@ -29,9 +26,7 @@ std::vector<uint32_t> projectPixels(const QString& path)
 {
     vask::TDocEnv env;
     vask::CMangaDoc doc(&env);
-    vask::TProjectLoadInfo info;
-    info.m_loadPixels = true;
-    if (!vask::LoadProject(doc, vask::FromQString(path), nullptr, info, nullptr))
+    if (!readProject(doc, path))
         return {};
     std::vector<uint32_t> pixels;
     for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {

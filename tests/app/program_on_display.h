@@ -2,6 +2,11 @@
 // the way a user would drive it: keys, mouse drags and typed file names.
 #pragma once
 
+#include "_manga/core/text_encoding.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_xml.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -29,6 +34,14 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = kSte
         QThread::msleep(50);
     }
     return true;
+}
+
+// The project read with its layers' pixels; false when it cannot be read.
+inline bool readProject(vask::CMangaDoc& doc, const QString& path)
+{
+    vask::TProjectLoadInfo info;
+    info.m_loadPixels = true;
+    return vask::LoadProject(doc, vask::FromQString(path), nullptr, info, nullptr);
 }
 
 // The screen's pixels of one drag, from (x0, y0) to (x1, y1).

@@ -53,9 +53,7 @@ std::vector<QPoint> strokeOfProject(const QString& path, QSize& size)
 {
     vask::TDocEnv env;
     vask::CMangaDoc doc(&env);
-    vask::TProjectLoadInfo info;
-    info.m_loadPixels = true;
-    if (!vask::LoadProject(doc, vask::FromQString(path), nullptr, info, nullptr))
+    if (!readProject(doc, path))
         return {};
     size = QSize(doc.GetWidth(), doc.GetHeight());
     std::vector<QPoint> stroke;
