@@ -16,7 +16,7 @@ PACKAGES=(
   ffmpeg
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool faketime
 )
 
 missing=()

@@ -1,27 +1,39 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The auto-save of the current canvas window under injected clocks, its
 // backup and history folders, and the recovery of the slots at start.
+#include "_manga/brush/brush_info.h"
+#include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_transform.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
 #include "_manga/project/auto_save.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_env.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +314,124 @@ TEST_F(AutoSaveTest, ClosingTheLastWindowOfTheDocumentRemovesItsSlot)
     canvas->mangaCanvas()->GetDoc()->ClearModified();
     closeAll();
     EXPECT_FALSE(QDir(folder).exists());
+}
+
+// The environment dialog shows both switches and hands them back only on OK.
+TEST_F(AutoSaveTest, EnvironmentDialogShowsBothSwitchesAndStoresThemOnOk)
+{
+    struct Case {
+        bool enabled, keepHistory, accept;
+    } const cases[] = {{true, false, true}, {false, true, true}, {true, false, false}};
+    for (const Case& c : cases) {
+        save().enabled = c.enabled;
+        save().keepHistory = c.keepHistory;
+        QStringList shown;
+        answerModal<DialogEnv>([&](DialogEnv* dialog) {
+            shown = QStringList{dialog->windowTitle(), dialog->m_autoSave->text(), dialog->m_autoSaveHistory->text()};
+            EXPECT_EQ(c.enabled, dialog->m_autoSave->isChecked());
+            EXPECT_EQ(c.keepHistory, dialog->m_autoSaveHistory->isChecked());
+            dialog->m_autoSave->click();
+            dialog->m_autoSaveHistory->click();
+            c.accept ? dialog->accept() : dialog->reject();
+        });
+        m_window.onFileEnv();
+        EXPECT_EQ((QStringList{QStringLiteral("Environment Setting"), QStringLiteral("Enable Auto Save Function"),
+                               QStringLiteral("Keep all saved files (autosave_history folder)")}),
+                  shown);
+        EXPECT_EQ(c.accept ? !c.enabled : c.enabled, save().enabled);
+        EXPECT_EQ(c.accept ? !c.keepHistory : c.keepHistory, save().keepHistory);
+    }
+}
+
+// Pen events run on the canvas's own thread.
+class ThreadedAutoSaveTest : public AutoSaveTest
+{
+protected:
+    ThreadedAutoSaveTest()
+    {
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+        static vask::CBrushInfo pen; // the engine keeps pointing at it
+        pen.SetTypePen();
+        pen.SetSize(4.0, true);
+        vask::GetMangaEngine()->SelectBrush(&pen);
+    }
+
+    ~ThreadedAutoSaveTest() override { vask::GetMangaEngine()->GetSettings()->m_eventThread = 0; }
+
+    // Every pixel of every layer, layer by layer.
+    static std::vector<uint32_t> pixelsOf(const vask::CMangaDoc& doc)
+    {
+        std::vector<uint32_t> pixels;
+        for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+            const vask::CImageTile32& image = doc.GetLayer(i)->m_image32;
+            for (int32_t y = 0; y < image.m_height; ++y)
+                for (int32_t x = 0; x < image.m_width; ++x)
+                    pixels.push_back(image.GetPixel(x, y).m_v);
+        }
+        return pixels;
+    }
+
+    // A left-button drag in the window's pixels, which are the document's.
+    static void drag(WidgetCanvas* canvas, int x0, int x1, int y)
+    {
+        vask::GetMangaEngine()->GetSettings()->SetTabletApi(0);
+        canvas->resize(120, 90);
+        canvas->updateLayout();
+        canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+        canvas->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        const auto send = [canvas, y](QEvent::Type type, int x) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, QPointF(x, y), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+            QApplication::sendEvent(canvas, &e);
+        };
+        send(QEvent::MouseButtonPress, x0);
+        for (int i = 1; i <= 10; ++i)
+            send(QEvent::MouseMove, x0 + (x1 - x0) * i / 10);
+        send(QEvent::MouseButtonRelease, x1);
+    }
+};
+
+// Ticks keep coming while the worker draws a queued stroke: none steps while
+// events are queued, and the pass after the drain saves exactly what the
+// worker drew.
+TEST_F(ThreadedAutoSaveTest, TicksWaitForQueuedPenEventsAndThePassSavesTheWorkersStroke)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    ASSERT_NE(nullptr, canvas->canvasThread);
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    const std::vector<uint32_t> before = pixelsOf(*doc);
+    const int serial = canvas->mangaCanvas()->GetHolder()->GetUndo()->m_serial;
+    drag(canvas, 3, 29, 12);
+    // Past the pause after the release: only the queue holds the pass back.
+    g_now += 5000;
+    for (int i = 0; i < 5000 && canvas->penEventsQueued(); ++i) {
+        const bool queuedBefore = canvas->penEventsQueued();
+        save().tick();
+        // The queue only empties: queued before and after means queued throughout.
+        if (queuedBefore && canvas->penEventsQueued()) {
+            EXPECT_FALSE(QDir(slotFolder(canvas)).exists());
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(canvas->penEventsQueued());
+    EXPECT_NE(serial, canvas->mangaCanvas()->GetHolder()->GetUndo()->m_serial) << "the stroke made a record";
+    // Begin, three layers, then the XML and the pack.
+    const QString pack = slotFolder(canvas) + QStringLiteral("auto_save.kzp");
+    for (int i = 0; i < 3 && !QFile::exists(pack); ++i)
+        save().tick();
+    ASSERT_TRUE(QFile::exists(pack));
+
+    vask::TDocEnv env;
+    vask::CMangaDoc saved(&env);
+    vask::TProjectLoadInfo info;
+    info.m_loadPixels = true;
+    ASSERT_TRUE(vask::LoadProject(saved, vask::FromQString(pack), nullptr, info, nullptr));
+    const std::vector<uint32_t> drawn = pixelsOf(*doc);
+    EXPECT_NE(before, drawn) << "the worker drew the stroke";
+    EXPECT_EQ(drawn, pixelsOf(saved));
 }
 
 // Slots as a crashed run leaves them: "200" and "300" complete copies of a

@@ -11,234 +11,21 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_xml.h"
 
+#include "tests/app/program_on_display.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QRect>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace {
 
-const int kStepTimeoutMs = 30000;
-// Every xdotool call ends within this many seconds, found or not.
-const char kToolTimeoutSeconds[] = "20";
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs)
+class StartPaintSaveTest : public ProgramOnDisplayTest
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// The screen's pixels of one drag, from (x0, y0) to (x1, y1).
-struct TDrag {
-    int x0, y0, x1, y1;
-};
-
-// A virtual X display for the life of the object (xvfb-run ends it when its
-// command, which waits for this process's input to close, ends), the
-// program on it and xdotool driving it.
-class StartPaintSaveTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "xvfb-run and xdotool are needed to drive the program (scripts/deps.sh installs them)";
-        ASSERT_TRUE(m_home.isValid());
-        startDisplay();
-    }
-
-    void TearDown() override
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.kill();
-            m_program.waitForFinished(kStepTimeoutMs);
-        }
-        if (m_display.state() != QProcess::NotRunning) {
-            m_display.closeWriteChannel();
-            if (!m_display.waitForFinished(kStepTimeoutMs))
-                m_display.kill();
-            m_display.waitForFinished(kStepTimeoutMs);
-        }
-    }
-
-    void startDisplay()
-    {
-        m_display.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_display.start(QStringLiteral("xvfb-run"),
-                        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1200x24"),
-                         QStringLiteral("sh"), QStringLiteral("-c"),
-                         QStringLiteral("echo \"$DISPLAY $XAUTHORITY\"; exec cat > /dev/null")});
-        ASSERT_TRUE(m_display.waitForStarted(kStepTimeoutMs));
-        ASSERT_TRUE(waitFor([this] { return m_display.canReadLine() || m_display.waitForReadyRead(100); }));
-        const QStringList words = QString::fromLocal8Bit(m_display.readLine()).trimmed().split(QLatin1Char(' '));
-        ASSERT_EQ(words.size(), 2);
-        m_x11 = QProcessEnvironment::systemEnvironment();
-        m_x11.insert(QStringLiteral("DISPLAY"), words[0]);
-        m_x11.insert(QStringLiteral("XAUTHORITY"), words[1]);
-    }
-
-    // The program over settings folders of its own, its pen-input choice made.
-    void startProgram()
-    {
-        QProcessEnvironment environment = m_x11;
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
-            const QString path = m_home.filePath(QLatin1String(name));
-            QDir().mkpath(path);
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            environment.insert(QLatin1String(name), path);
-        }
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        const QString dataFolder = m_home.filePath(QStringLiteral("XDG_DATA_HOME/Quillmoss/Quillmoss"));
-        QDir().mkpath(dataFolder);
-        {
-            QSettings preset(dataFolder + QStringLiteral("/Config.ini"), QSettings::IniFormat);
-            preset.setValue(QStringLiteral("env/tabletAPI3"), 0);
-        }
-        m_program.setProcessEnvironment(environment);
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.start(qEnvironmentVariable("QM_PROGRAM"), QStringList());
-        ASSERT_TRUE(m_program.waitForStarted(kStepTimeoutMs));
-    }
-
-    // xdotool's output; empty when it failed or found nothing in time.
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(m_x11);
-        tool.start(QStringLiteral("timeout"), QStringList{QLatin1String(kToolTimeoutSeconds), QStringLiteral("xdotool")} +
-                                                  arguments);
-        if (!tool.waitForFinished(kStepTimeoutMs)) {
-            tool.kill();
-            tool.waitForFinished(kStepTimeoutMs);
-            return QString();
-        }
-        return tool.exitCode() == 0 ? QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed() : QString();
-    }
-
-    // The first visible window whose title matches the pattern, waited for.
-    QString waitForWindow(const QString& titlePattern)
-    {
-        const QString found =
-            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), titlePattern});
-        return found.section(QLatin1Char('\n'), 0, 0);
-    }
-
-    bool windowShown(const QString& titlePattern)
-    {
-        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                         titlePattern})
-                    .isEmpty();
-    }
-
-    QRect windowGeometry(const QString& window)
-    {
-        QRect box;
-        const QStringList lines =
-            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(QLatin1Char('\n'));
-        for (const QString& line : lines) {
-            const QString key = line.section(QLatin1Char('='), 0, 0);
-            const int value = line.section(QLatin1Char('='), 1).toInt();
-            if (key == QLatin1String("X"))
-                box.moveLeft(value);
-            else if (key == QLatin1String("Y"))
-                box.moveTop(value);
-            else if (key == QLatin1String("WIDTH"))
-                box.setWidth(value);
-            else if (key == QLatin1String("HEIGHT"))
-                box.setHeight(value);
-        }
-        return box;
-    }
-
-    // Keys go to the window under the pointer and holding the focus.
-    void focus(const QString& window)
-    {
-        const QRect box = windowGeometry(window);
-        xdotool({QStringLiteral("mousemove"), QString::number(box.center().x()), QString::number(box.center().y())});
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    }
-
-    void keys(const QString& window, const QString& combination)
-    {
-        focus(window);
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), combination});
-    }
-
-    void drag(const TDrag& d)
-    {
-        const int steps = 24;
-        xdotool({QStringLiteral("mousemove"), QString::number(d.x0), QString::number(d.y0)});
-        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        for (int i = 1; i <= steps; ++i) {
-            xdotool({QStringLiteral("mousemove"), QString::number(d.x0 + (d.x1 - d.x0) * i / steps),
-                     QString::number(d.y0 + (d.y1 - d.y0) * i / steps)});
-            QThread::msleep(20);
-        }
-        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-    // Save As with the path typed into the file dialog; true once the file
-    // is there. A question on the way (flattening layers) is answered OK.
-    bool saveAs(const QString& mainWindow, const QString& path)
-    {
-        keys(mainWindow, QStringLiteral("ctrl+shift+s"));
-        const QString dialog = waitForWindow(QStringLiteral("^Save Image$"));
-        if (dialog.isEmpty())
-            return false;
-        focus(dialog);
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        return waitFor([&] {
-            if (QFile::exists(path) && !windowShown(QStringLiteral("^Save Image$")))
-                return true;
-            const QString question = waitForQuestion(mainWindow);
-            if (!question.isEmpty())
-                keys(question, QStringLiteral("Return"));
-            return false;
-        });
-    }
-
-    // A shown window of the program other than the main window and the file
-    // dialog, or "".
-    QString waitForQuestion(const QString& mainWindow)
-    {
-        const QStringList shown =
-            xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(m_program.processId()), QStringLiteral("--name"), QStringLiteral(".*")})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& window : shown) {
-            const QString title = xdotool({QStringLiteral("getwindowname"), window});
-            if (window != mainWindow && title != QLatin1String("Save Image") && windowGeometry(window).width() > 50)
-                return window;
-        }
-        return QString();
-    }
-
-    QTemporaryDir m_home;
-    QProcess m_display;
-    QProcess m_program;
-    QProcessEnvironment m_x11;
 };
 
 // The pixels of the image that differ from its top-left pixel.
@@ -266,9 +53,7 @@ std::vector<QPoint> strokeOfProject(const QString& path, QSize& size)
 {
     vask::TDocEnv env;
     vask::CMangaDoc doc(&env);
-    vask::TProjectLoadInfo info;
-    info.m_loadPixels = true;
-    if (!vask::LoadProject(doc, vask::FromQString(path), nullptr, info, nullptr))
+    if (!readProject(doc, path))
         return {};
     size = QSize(doc.GetWidth(), doc.GetHeight());
     std::vector<QPoint> stroke;
