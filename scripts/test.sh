@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-#   ./scripts/test.sh          normal build + suite, then the ASan/UBSan build of the core + suite
+#   ./scripts/test.sh          normal build + suite, then the ASan/UBSan build of the core + its suite
 #   ./scripts/test.sh --tsan   ThreadSanitizer build of the core tests that exercise threads
 # Each stage ends with its wall time and the CPU time of everything it ran.
 # The build keys ccache on paths relative to this folder (see CMakeLists.txt),
@@ -59,10 +59,11 @@ stage "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 stage_done "tests"
 
-# The core and its tests only: no benchmarks, no header check.
+# The core, its tests and the fuzz replays of its readers: no windows, no
+# benchmarks, no header check.
 stage "sanitizer build (ASan + UBSan)"
 mkdir -p build-asan
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF -DQM_BUILD_UI=OFF
 cmake --build build-asan -j "$JOBS"
 stage_done "sanitizer build (ASan + UBSan)"
 

@@ -41,7 +41,7 @@ template <class TPixel>
 bool IsZeroPixel(const TPixel& p)
 {
     TPixel zero;
-    std::memset(&zero, 0, sizeof zero);
+    std::memset(static_cast<void*>(&zero), 0, sizeof zero);
     return std::memcmp(&p, &zero, sizeof zero) == 0;
 }
 
@@ -79,7 +79,7 @@ TPixel64 OverWhite64(TPixel64 pixel)
     std::memcpy(&source, &pixel, sizeof source);
     BlendNormal64(white, source, kConvertFull16);
     TPixel64 result;
-    std::memcpy(&result, &white, sizeof result);
+    std::memcpy(static_cast<void*>(&result), &white, sizeof result);
     return result;
 }
 

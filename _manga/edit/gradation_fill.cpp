@@ -309,6 +309,22 @@ bool ForEachPosition(const TRect& rect, const TGradationSetup& s, TProgressFunc 
     return true;
 }
 
+// The serial fill's pixel loop over the work rectangle.
+template <class TTile>
+bool PaintGradationSerial(TTile& target, const CImageTile8* mask, const TRect& work, int32_t maskX, int32_t maskY,
+                          const TGradationSetup& setup, bool protect,
+                          const TGradationColours<typename TTile::TPixel>& colours, TProgressFunc progress)
+{
+    typedef typename TTile::TPixel TPixel;
+    return ForEachPosition<TGradationDepth<TPixel>::kMax>(work, setup, progress, [&](int32_t x, int32_t y, int32_t g) {
+        const uint32_t coverage = GradationCoverage(mask, x, y, maskX, maskY);
+        TPixel colour;
+        uint32_t opacity = 0;
+        if (coverage != 0 && colours.Shade(g, coverage, colour, opacity))
+            WriteShade(target, protect, x, y, colour, opacity);
+    });
+}
+
 } // namespace
 
 TMatrix2D MakeGradationMatrix(double x0, double y0, double angle, double invLength)
@@ -354,22 +370,14 @@ bool FillGradationSerial(TTile& target, const CImageTile8* mask, const TRect& re
                          const TGradationShape& param, typename TTile::TPixel colourA,
                          typename TTile::TPixel colourB, int mode, TProgressFunc progress)
 {
-    typedef typename TTile::TPixel TPixel;
     TGradationSetup setup;
     if (!InitSetup(param, setup))
         return false;
     TRect work;
     if (!GetWorkRect(target, rect, param, work) || !IsPaintedShape(setup.shape))
         return true;
-    const bool protect = param.protectAlpha;
-    const TGradationColours<TPixel> colours(mode, colourA, colourB);
-    return ForEachPosition<TGradationDepth<TPixel>::kMax>(work, setup, progress, [&](int32_t x, int32_t y, int32_t g) {
-        const uint32_t coverage = GradationCoverage(mask, x, y, maskX, maskY);
-        TPixel colour;
-        uint32_t opacity = 0;
-        if (coverage != 0 && colours.Shade(g, coverage, colour, opacity))
-            WriteShade(target, protect, x, y, colour, opacity);
-    });
+    const TGradationColours<typename TTile::TPixel> colours(mode, colourA, colourB);
+    return PaintGradationSerial(target, mask, work, maskX, maskY, setup, param.protectAlpha, colours, progress);
 }
 
 bool FillGradationMono(CImageTile1& target, const CImageTile8* mask, const TRect& rect, int32_t maskX,

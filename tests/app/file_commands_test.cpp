@@ -344,8 +344,9 @@ TEST_F(FileCommandsTest, CloseAsksOnlyForUnsavedWork)
         QApplication::processEvents();
         EXPECT_EQ(closed, c.closes) << c.what;
         EXPECT_EQ(closedSignals, c.closes ? 1 : 0) << c.what;
-        if (c.answer != QMessageBox::NoButton)
+        if (c.answer != QMessageBox::NoButton) {
             EXPECT_EQ(asked, textFile(0) + QStringLiteral("\n\nUntitled")) << c.what;
+        }
         d->SetBusy(false);
         canvas->mangaCanvas()->GetHolder()->GetUndo()->m_steps = 0;
         canvas->m_reopenedFromAutoSave = false;

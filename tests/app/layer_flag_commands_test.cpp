@@ -73,8 +73,9 @@ TEST_F(LayerFlagCommandsTest, TogglesFlipTheFlagWithOneRecordAndRefreshTheStrip)
             EXPECT_EQ((layer()->*c.flag)(), expected) << c.caption;
             EXPECT_EQ(undo()->GetCount(), count + 1) << c.caption;
             EXPECT_EQ(lastCaption(), c.caption);
-            if (c.box != nullptr)
+            if (c.box != nullptr) {
                 EXPECT_EQ((strip->*c.box)->isChecked(), expected) << c.caption;
+            }
         }
     }
 }
@@ -92,8 +93,9 @@ TEST_F(LayerFlagCommandsTest, VisibleFlipsAndRecordsOnlyWhenAsked)
             window->onLayerVisible();
             EXPECT_EQ(layer()->IsVisible(), expected);
             EXPECT_EQ(undo()->GetCount(), count + recorded);
-            if (recorded != 0)
+            if (recorded != 0) {
                 EXPECT_EQ(lastCaption(), "Layer Visible");
+            }
         }
     }
     settings->m_undoLayerVisible = saved;

@@ -362,8 +362,9 @@ TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)
             window.setTool(index);
         window.onToolMenu();
         for (int other = 0; other < MainWindow::kToolCount; ++other) {
-            if (other != 16)
+            if (other != 16) {
                 EXPECT_EQ(stateOf(window, actions[other], CHECKED), other == index) << index << " " << other;
+            }
         }
     }
     vask::GetMangaEngine()->GetToolState()->SetLiquifyTool();

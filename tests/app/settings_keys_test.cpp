@@ -342,8 +342,9 @@ TEST(SettingValueTest, ConvertsClampsAndRefusesNonFiniteNumbers)
             store.setValue(QStringLiteral("k"), c.stored);
         QVariant value;
         EXPECT_EQ(readSettingValue(store, c.key, value), c.present) << c.stored.toString().toStdString();
-        if (c.present)
+        if (c.present) {
             EXPECT_EQ(value, c.value) << c.stored.toString().toStdString();
+        }
     }
     SettingKey fallback = key(SettingKey::Type::Int, 0, 4);
     fallback.fallback = 7;

@@ -296,8 +296,9 @@ TEST_F(ShellTest, FirstLayoutStacksTheDocksLeftAndRight)
         if (startsClosed)
             continue;
         const auto last = lastTop.find(rows[i].area);
-        if (last != lastTop.end())
+        if (last != lastTop.end()) {
             EXPECT_GT(dock->y(), last->second) << rows[i].name;
+        }
         lastTop[rows[i].area] = dock->y();
     }
     EXPECT_TRUE(window.isDockNestingEnabled());

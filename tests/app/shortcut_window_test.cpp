@@ -132,8 +132,9 @@ TEST_F(ShortcutWindowTest, RegistrationGivesCaptionsAndCategoriesFromTheMenuText
         {"ToolObject", "Operation", "Tool"},
     };
     for (const auto& c : cases) {
-        if (c.caption != nullptr)
+        if (c.caption != nullptr) {
             EXPECT_EQ(command(c.id).caption, QString::fromUtf8(c.caption)) << c.id;
+        }
         EXPECT_EQ(command(c.id).category, QLatin1String(c.category)) << c.id;
     }
 }

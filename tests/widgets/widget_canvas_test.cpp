@@ -45,8 +45,9 @@ TEST_F(WidgetCanvasTest, TabletPressureRunPressesAndReleasesOnce)
     for (double p : pressures) {
         tablet(QEvent::TabletMove, x, 120, p);
         x += 40;
-        if (p > 0.0)
+        if (p > 0.0) {
             EXPECT_TRUE(m_canvas->penDown);
+        }
     }
     drain();
     EXPECT_FALSE(m_canvas->penDown);
@@ -424,8 +425,9 @@ TEST_F(WidgetCanvasTest, CursorIdTable)
     for (const auto& c : cases) {
         const QCursor cursor = m_canvas->cursorForId(c.id);
         EXPECT_EQ(cursor.shape(), c.shape) << c.id;
-        if (c.image != nullptr)
+        if (c.image != nullptr) {
             EXPECT_EQ(cursor.hotSpot(), m_canvas->cursorNamed(QLatin1String(c.image))->hotSpot()) << c.id;
+        }
     }
     // Handle direction 5: bit 2 ignored, a vertical edge.
     controller()->GetEdit()->GetTransformHandleState().m_handle = 5;

@@ -335,8 +335,9 @@ TEST_F(SnapMarksTest, ParallelLineSpacing)
         Draw();
         EXPECT_EQ(red, Work(500, 250)) << c.first;
         EXPECT_EQ(white, Work(500, 251)) << c.first;
-        if (250 + c.second < 600)
+        if (250 + c.second < 600) {
             EXPECT_EQ(red, Work(500, 250 + c.second)) << c.first;
+        }
         for (int32_t y = 252; y < std::min(250 + c.second, 600); ++y)
             ASSERT_EQ(kBlackPixel, Work(500, y)) << c.first << " " << y;
     }

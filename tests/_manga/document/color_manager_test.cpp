@@ -327,8 +327,9 @@ TEST(ColorManager, PngProfileFromTheFirstIccpChunk)
         EXPECT_EQ(c.result, manager.LoadProfileFromPng(path)) << c.file.size();
         EXPECT_EQ(c.loaded, manager.HasRgbProfile()) << c.file.size();
         EXPECT_EQ(c.loaded, manager.IsEnabled()) << c.file.size();
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(srgb, *manager.GetRgbProfileData());
+        }
     }
     CColorManager manager;
     EXPECT_FALSE(manager.LoadProfileFromPng(Utf8ToWString(folder.filePath("missing.png").toStdString())));

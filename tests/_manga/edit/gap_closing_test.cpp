@@ -93,8 +93,9 @@ TEST(GapClosing, RingLeaksWithoutGapAndFillsItsInsideWithIt)
     BuildGapClosedRegion(40, 40, wall, closed, bank, 4);
     for (int32_t y = 0; y < 100; ++y)
         for (int32_t x = 0; x < 100; ++x)
-            if (wall.GetPixel(x, y).m_v == 255)
+            if (wall.GetPixel(x, y).m_v == 255) {
                 ASSERT_EQ(0, bank.GetPixel(x, y).m_v) << x << "," << y;
+            }
     EXPECT_GT(Count(bank), 0);
 
     CImageTile8 leaked(100, 100);
@@ -150,8 +151,9 @@ TEST(GapClosing, CloseGaps1AddsOnlyTheClosingBits)
     CloseGaps1(line, out, 2);
     for (int32_t y = 0; y < 100; ++y)
         for (int32_t x = 0; x < 200; ++x)
-            if (line.GetPixel(x, y).m_v != 0)
+            if (line.GetPixel(x, y).m_v != 0) {
                 ASSERT_EQ(0, out.GetPixel(x, y).m_v) << x << "," << y;
+            }
     EXPECT_EQ(1, out.GetPixel(51, 50).m_v);
     EXPECT_EQ(1, out.GetPixel(51, 51).m_v);
 

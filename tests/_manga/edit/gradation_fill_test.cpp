@@ -62,8 +62,9 @@ TEST(GradationFillTest, LinearPositionsClampRepeatAndReflect)
         for (int spread = 0; spread <= 2; ++spread) {
             const CImageTile8 image = Positions(GradationShape(0, 0, 255, 0, 0, spread), parallel);
             for (const TCase& c : cases) {
-                if (c.spread == spread)
+                if (c.spread == spread) {
                     EXPECT_EQ(c.expected, image.GetPixel(c.x, 7).m_v) << parallel << " " << spread << " " << c.x;
+                }
             }
         }
     }

@@ -40,8 +40,8 @@ std::unique_ptr<TTile> PaintTwoColour(int threads, const TGradationShape& shape,
     const TRect rect(0, 0, 512, 384);
     typename TTile::TPixel a{};
     typename TTile::TPixel b{};
-    std::memset(&a, 0x35, sizeof a);
-    std::memset(&b, 0xC8, sizeof b);
+    std::memset(static_cast<void*>(&a), 0x35, sizeof a);
+    std::memset(static_cast<void*>(&b), 0xC8, sizeof b);
     if (serial)
         EXPECT_TRUE(FillGradationSerial(*image, mask, rect, 3, 3, shape, a, b, 0, nullptr));
     else
@@ -64,8 +64,9 @@ TYPED_TEST(GradationThreadsTest, ParallelFormIsTheSameAtAnyThreadCount)
             const auto one = PaintTwoColour<TypeParam>(1, shape, mask.get(), false);
             EXPECT_TRUE(SameTilePixels(*one, *PaintTwoColour<TypeParam>(2, shape, mask.get(), false)));
             EXPECT_TRUE(SameTilePixels(*one, *PaintTwoColour<TypeParam>(8, shape, mask.get(), false)));
-            if (type == 0)
+            if (type == 0) {
                 EXPECT_TRUE(SameTilePixels(*one, *PaintTwoColour<TypeParam>(8, shape, mask.get(), true))) << spread;
+            }
         }
     }
 }

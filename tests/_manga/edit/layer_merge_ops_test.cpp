@@ -128,8 +128,9 @@ TEST_F(LayerMergeOpsTest, MergeDownRecordsOnlyWhenTheLowerLayerTakesPixels)
         EXPECT_EQ(c.merged, MergeDown(&m_edit)) << c.lowerKind;
         EXPECT_EQ(c.merged ? 1 : 0, m_undo.m_index) << c.lowerKind;
         EXPECT_EQ(c.merged ? 1 : 2, m_doc.GetLayerCount()) << c.lowerKind;
-        if (c.merged)
+        if (c.merged) {
             EXPECT_EQ("Merge Down", Last().caption);
+        }
     }
 }
 

@@ -100,8 +100,9 @@ TEST_F(LayerStackOpsTest, FolderCodesGiveThroughOrNormalFoldersAndCaptionsByKind
         ASSERT_TRUE(AddLayerOfKind(&m_edit, c.code)) << c.code;
         const CMangaLayer& added = Layer(m_doc.GetCurrentIndex());
         EXPECT_EQ(c.kind, added.GetKind()) << c.code;
-        if (c.mode >= 0)
+        if (c.mode >= 0) {
             EXPECT_EQ(c.mode, added.GetMode()) << c.code;
+        }
         EXPECT_EQ(c.caption, Last().caption) << c.code;
     }
     const int32_t serial = Serial();

@@ -215,8 +215,9 @@ TEST(FilterBlurOps, CloudDrawsOnColourAndInkLayersAndAdvancesTheRevisionOfEveryK
         EXPECT_EQ(row.draws, before != Fingerprint(*f.Doc()));
         EXPECT_EQ(revision + 1, f.Layer(0).GetTileRevision());
         EXPECT_EQ(row.draws ? 1 : 0, f.UndoIndex());
-        if (row.draws)
+        if (row.draws) {
             EXPECT_EQ(row.caption, f.LastCaption());
+        }
     }
 }
 

@@ -62,8 +62,9 @@ TEST(PatternGenerators, TransparentBackgroundLeavesAlphaZeroOutsideTheShapes)
             }
         EXPECT_GT(inked, 0) << i;
         EXPECT_LT(inked, tile.m_width * tile.m_height) << i;
-        if (i != 4 && i != 12 && i != 17 && i != 18) // rectangles on whole pixels at size 40
+        if (i != 4 && i != 12 && i != 17 && i != 18) { // rectangles on whole pixels at size 40
             EXPECT_GT(partial, 0) << i; // anti-aliased edges
+        }
     }
 }
 

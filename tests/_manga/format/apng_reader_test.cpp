@@ -78,8 +78,6 @@ protected:
                      Utf8ToWString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + u".png";
 };
 
-} // namespace
-
 TEST(PngCodec, PaethPicksTheNearestNeighbourWithTiesToLeftThenAbove)
 {
     EXPECT_EQ(PaethPredictor(10, 20, 10), 20); // p = 20: above exactly
@@ -295,8 +293,6 @@ TEST_F(ApngReaderFile, AnInterlacedFileIsReadAsAStillImage)
     EXPECT_EQ(list.m_images[0]->GetPixel(0, 0).m_v, 0x280A141Eu);
 }
 
-namespace {
-
 std::string Head(uint32_t w = 4, uint32_t h = 3)
 {
     return PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(w, h, 6)) + PngChunk("acTL", PngU32(2) + PngU32(0));
@@ -319,8 +315,6 @@ std::string WithLength(std::string chunk, uint32_t length)
 {
     return PngU32(length) + chunk.substr(4);
 }
-
-} // namespace
 
 TEST_F(ApngReaderFile, HostileFilesEndTheReadingWithoutHarm)
 {
@@ -422,3 +416,5 @@ TEST_F(ApngReaderFile, ProbeBmpReadsDepthCompressionAndColour)
     EXPECT_FALSE(LoadBmp(image, m_path));
     EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFF203040u}));
 }
+
+} // namespace

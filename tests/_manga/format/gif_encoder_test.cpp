@@ -71,8 +71,6 @@ protected:
                      Utf8ToWString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + u".gif";
 };
 
-} // namespace
-
 TEST(GifQuantizer, PalettesOfOneAndTwoColours)
 {
     TGifQuantizer q;
@@ -288,3 +286,5 @@ TEST_F(GifEncoder, DitheredFramesStayInThePaletteAndDecode)
     EXPECT_LE(levels.size(), 3u);
     EXPECT_GE(levels.size(), 2u);
 }
+
+} // namespace

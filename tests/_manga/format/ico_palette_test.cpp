@@ -58,8 +58,6 @@ size_t CountIconTemporaries()
     return QDir(ToQString(GetTempFolder())).entryList({"save_ico_tmp*"}, QDir::Files).size();
 }
 
-} // namespace
-
 TEST_F(IcoWriter, IconsHoldTheirPngAtOffset22AndCheckersReadThem)
 {
     for (int32_t side : {256, 16}) {
@@ -187,8 +185,11 @@ TEST_F(PaletteFile, XmlPalettesRoundTripAndReadValuesModulo256)
         EXPECT_EQ(LoadPaletteXml(m_path, xml), c.ok);
         ASSERT_EQ(xml.size(), c.count);
         EXPECT_EQ(xml[0].m_color.m_v, c.first);
-        if (c.first == 0xFF2C00FFu)
+        if (c.first == 0xFF2C00FFu) {
             EXPECT_EQ(xml[0].m_name, u"");
+        }
     }
     EXPECT_FALSE(SavePaletteXml(u"/nonexistent-folder/x.xml", palette));
 }
+
+} // namespace

@@ -528,7 +528,7 @@ TEST(Fill32, NormalAtZeroOpacityMatchesThePixelBlend)
     std::vector<TPixel32> row(37);
     for (int32_t x = 0; x < 37; ++x) {
         const uint32_t alpha = x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : random() % 256;
-        row[static_cast<size_t>(x)] = TPixel32{alpha << 24 | (random() & 0xFFFFFF)};
+        row[static_cast<size_t>(x)] = TPixel32{static_cast<uint32_t>(alpha << 24 | (random() & 0xFFFFFF))};
         expected.SetPixel(x, 0, row[static_cast<size_t>(x)]);
         expected.BlendPixel(x, 0, P(10, 20, 30, 200), 0);
     }

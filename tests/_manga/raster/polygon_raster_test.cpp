@@ -319,7 +319,7 @@ TEST(PolygonRows, SortIsAscendingAndStable)
     for (int32_t n : {0, 1, 5, 24, 25, 200, 256}) {
         std::vector<TCrossing> c(n), scratch(n);
         for (int32_t i = 0; i < n; ++i)
-            c[i] = {double((i * 37) % 11), i};
+            c[i] = {double((i * 37) % 11), i, 0};
         SortCrossings(c.data(), n, scratch.data());
         for (int32_t i = 1; i < n; ++i) {
             ASSERT_LE(c[i - 1].m_x, c[i].m_x) << n;

@@ -19,11 +19,6 @@ std::vector<TPointD> Positions(const CPenStroke& stroke)
     return out;
 }
 
-bool operator==(const TPointD& a, const TPointD& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
 TEST(PolylineCommit, EmptyPolylineCommitsNothing)
 {
     TStrokeCanvas c(4);

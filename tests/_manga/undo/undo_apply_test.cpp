@@ -107,7 +107,7 @@ struct TRoundTrip {
     // Pushes the record and makes the change it records.
     std::function<void(TFixture&)> change;
     // The state the command starts from (the selection it acts on), if any.
-    std::function<void(TFixture&)> setup;
+    std::function<void(TFixture&)> setup = nullptr;
 };
 
 const TRect kLiquifyRect(20, 20, 30, 30);

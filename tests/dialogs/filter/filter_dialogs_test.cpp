@@ -1134,8 +1134,9 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
         const TFilterFrameValues& v = dialog->frameValues();
         EXPECT_EQ(dialog->windowTitle(), row.title);
         EXPECT_EQ(v.width, row.width) << row.title.toStdString();
-        if (row.width != 0)
+        if (row.width != 0) {
             EXPECT_EQ(dialog->sizeHint(), QSize(vask::ScaleUI(row.width), 1)) << row.title.toStdString();
+        }
         EXPECT_EQ(v.period, row.period) << row.title.toStdString();
         EXPECT_EQ(v.idleDelay, row.idleDelay) << row.title.toStdString();
         EXPECT_EQ(v.timerNeedsPreview, row.gate) << row.title.toStdString();
