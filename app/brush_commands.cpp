@@ -73,7 +73,7 @@ void stepCurrentBrushSize(MainWindow* window, const std::vector<double>& sizes, 
 
 void MainWindow::onBrushStore()
 {
-    openBrushStore();
+    runBrushStoreDialog();
 }
 
 void MainWindow::onBrushPrev()

@@ -13,6 +13,7 @@
 #include "app/debug_log.h"
 #include "text/text_tables.h"
 #include "widgets/brush_thumb_worker.h"
+#include "widgets/widget_brush.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +22,18 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+
+// The preset tips, canvases and scripts compiled into the program; once per
+// process, before the first look-up.
+static void initPresetBrushResources()
+{
+    static const bool s_registered = [] {
+        Q_INIT_RESOURCE(images_brush);
+        Q_INIT_RESOURCE(bs);
+        return true;
+    }();
+    (void)s_registered;
+}
 
 namespace {
 
@@ -198,6 +211,7 @@ void makePresetBrush(vask::CBrushInfo& brush, int kind)
     brush = vask::CBrushInfo();
     if (kind < 0 || kind >= kPresetBrushKinds)
         return;
+    initPresetBrushResources();
     const TPresetKind& preset = kPresetKinds[kind];
     const QString name = presetBrushName(kind);
     if (preset.preset == nullptr) {
@@ -299,9 +313,7 @@ bool makeBitmapBrushFromFile(vask::CBrushInfo& brush, const QString& path)
     const QString name = copyIntoBrushFolder(path, vask::GetBrushBitmapFolder());
     if (name.isEmpty())
         return false;
-    brush.SetTypeBitmap();
-    brush.m_unified.m_blocks[0].GetTipAt(0).m_file = vask::FromQString(name);
-    brush.m_name = vask::FromQString(name);
+    setupBitmapBrush(brush, name, name);
     loadPresetImages(brush);
     return true;
 }
@@ -328,6 +340,7 @@ bool copyToTextureFolder(const QString& path)
 
 void installPresetCanvases()
 {
+    initPresetBrushResources();
     for (const char* canvas : kPresetCanvases)
         copyToTextureFolder(QString::fromLatin1(canvas));
 }

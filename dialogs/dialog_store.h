@@ -2,4 +2,4 @@
 #pragma once
 
 // Runs the brush store dialog modally, without a parent, and destroys it.
-inline void openBrushStore() {}
+inline void runBrushStoreDialog() {}

@@ -664,5 +664,14 @@ def die():
 ICONS["ref_random"] = die()
 
 
+# The brush panel's store button: a shopping bag.
+def shop_bag():
+    s = Shape().poly([(3, 7), (17, 7), (16, 18), (4, 18)], 1.4, True)
+    return s.poly([(7, 9), (7, 4.5), (10, 2.5), (13, 4.5), (13, 9)], 1.3)
+
+
+ICONS["icon_shop"] = shop_bag()
+
+
 if __name__ == "__main__":
     main()

@@ -289,6 +289,12 @@ public Q_SLOTS:
     void onRemove();
     // Enable state of the five buttons; all disabled while search results show.
     virtual void updatePanel();
+
+private:
+    // The list of the brush panel the bar sits in; null outside one.
+    WidgetBrushList* brushList() const;
+    // The buttons, the control strip and the preview after a list operation.
+    void refreshAfterEdit();
 };
 
 class WidgetBrush : public QWidget

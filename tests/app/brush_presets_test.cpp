@@ -3,14 +3,20 @@
 // folder, the default erasers and their restore.
 #include "_manga/brush/brush_file.h"
 #include "_manga/brush/brush_info.h"
+#include "_manga/brush/brush_preview.h"
+#include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/image/image.h"
+#include "_manga/project/project_brush_images.h"
 #include "app/brush_presets.h"
 #include "app/debug_log.h"
 #include "app/tool_windows.h"
 #include "dialogs/dialog_debug.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,8 +30,54 @@ std::string nameOf(const vask::CBrushInfo& brush)
     return vask::ToQString(brush.m_name).toStdString();
 }
 
+// Brush folders of a temporary settings folder while the object lives.
+class TemporaryBrushFolders
+{
+public:
+    TemporaryBrushFolders()
+    {
+        for (const char* name : {"brush_bitmap", "brush_script", "brush_texture"})
+            QDir(m_dir.path()).mkdir(QLatin1String(name));
+        vask::SetBrushBitmapFolder(folder("brush_bitmap"));
+        vask::SetBrushScriptFolder(folder("brush_script"));
+        vask::SetBrushTextureFolder(folder("brush_texture"));
+    }
+    ~TemporaryBrushFolders()
+    {
+        vask::SetBrushBitmapFolder(u"");
+        vask::SetBrushScriptFolder(u"");
+        vask::SetBrushTextureFolder(u"");
+    }
+
+    QString path(const char* folderName, const QString& file) const
+    {
+        return m_dir.filePath(QLatin1String(folderName) + QLatin1Char('/') + file);
+    }
+
+private:
+    vask::WString folder(const char* name) const
+    {
+        return vask::FromQString(m_dir.filePath(QLatin1String(name)) + QLatin1Char('/'));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Whether any pixel of the image has some alpha.
+bool hasInk(const vask::CImage32& image)
+{
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            if ((image.GetPixel(x, y).m_v >> 24) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(BrushPresetsTest, PresetKindsHaveTheirNamesAndTypesAndOthersAreEmpty)
 {
+    TemporaryBrushFolders folders;
     const struct {
         int kind;
         const char* name;
@@ -37,7 +89,7 @@ TEST(BrushPresetsTest, PresetKindsHaveTheirNamesAndTypesAndOthersAreEmpty)
         {13, "Mix2", vask::kBrushMix},
         {15, "Edge Pen2", vask::kBrushEdge2},
         {18, "Leaf2", vask::kBrushScatterWc},
-        {33, "Symmetry Rotate 2", vask::kBrushPen},  // no script resource: the reset brush
+        {33, "Symmetry Rotate 2", vask::kBrushProgram},
         {38, "Quillmoss", vask::kBrushBitmap},
         {40, "Quillmoss3", vask::kBrushRoller},
     };
@@ -67,17 +119,14 @@ TEST(BrushPresetsTest, PresetKindsHaveTheirNamesAndTypesAndOthersAreEmpty)
 
 TEST(BrushPresetsTest, WithoutTheFolderTheListGetsThePresetKindsAndLogsEveryMissingFile)
 {
+    TemporaryBrushFolders folders;
     showDebugLog();
     QTemporaryDir dir;
     std::vector<vask::CBrushInfo> brushes;
     appendDefaultBrushSet(brushes, dir.filePath(QStringLiteral("brush_preset/")));
     ASSERT_EQ(brushes.size(), static_cast<size_t>(kPresetBrushKinds));
-    // A script kind whose script the program does not carry stays a reset brush.
-    const QString resetName = vask::ToQString(vask::CBrushInfo().m_name);
-    for (int kind = 0; kind < kPresetBrushKinds; ++kind) {
-        const bool scriptMissing = kind >= 29 && kind <= 37 && !QFile::exists(QStringLiteral(":/bs/marker.bs"));
-        EXPECT_EQ(vask::ToQString(brushes[kind].m_name), scriptMissing ? resetName : presetBrushName(kind)) << kind;
-    }
+    for (int kind = 0; kind < kPresetBrushKinds; ++kind)
+        EXPECT_EQ(vask::ToQString(brushes[kind].m_name), presetBrushName(kind)) << kind;
     EXPECT_EQ(debugLogWindow()->logText().count(QStringLiteral("path not found: ")), 100);
     debugLogWindow()->hide();
 }
@@ -145,6 +194,107 @@ TEST(BrushPresetsTest, TheSevenDefaultErasers)
         EXPECT_EQ(block.m_tips[0].m_softEdge != 0, cases[i].soft) << i;
         EXPECT_TRUE(block.m_textureFile == cases[i].texture) << i;
     }
+}
+
+TEST(BrushPresetsTest, TipKindsCopyTheirTipIntoTheBitmapFolderAndDrawWithIt)
+{
+    TemporaryBrushFolders folders;
+    // A tip of the same name already there is kept, not replaced.
+    const QString ownLeaf = folders.path("brush_bitmap", QStringLiteral("bb_leaf2.png"));
+    QImage own(8, 8, QImage::Format_ARGB32);
+    own.fill(Qt::black);
+    ASSERT_TRUE(own.save(ownLeaf));
+    const QByteArray ownBytes = [&] {
+        QFile file(ownLeaf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const struct {
+        int kind;
+        const char16_t* tip;
+        int type;
+    } cases[] = {
+        {16, u"bb_hirafude_rnd.png", vask::kBrushBitmapWc}, {17, u"bb_leaf.png", vask::kBrushScatterWc},
+        {18, u"bb_leaf2.png", vask::kBrushScatterWc},       {19, u"bb_flower.png", vask::kBrushScatter},
+        {20, u"bb_particle.png", vask::kBrushScatter},      {21, u"bb_star.png", vask::kBrushScatter},
+        {22, u"bb_star2.png", vask::kBrushScatter},         {23, u"bb_star3.png", vask::kBrushScatter},
+        {24, u"bb_stalk.png", vask::kBrushRoller},          {25, u"bb_stalk2.png", vask::kBrushRoller},
+        {26, u"bb_stalk3.png", vask::kBrushRoller},         {27, u"bb_arrow.png", vask::kBrushRoller},
+        {28, u"bb_ramen.png", vask::kBrushRoller},          {38, u"bb_quillmoss.png", vask::kBrushBitmap},
+        {39, u"bb_quillmoss2.png", vask::kBrushPattern},    {40, u"bb_quillmoss3.png", vask::kBrushRoller},
+    };
+    for (const auto& c : cases) {
+        vask::CBrushInfo brush;
+        makePresetBrush(brush, c.kind);
+        EXPECT_EQ(brush.GetType(), c.type) << c.kind;
+        EXPECT_EQ(vask::ToQString(brush.m_name), presetBrushName(c.kind)) << c.kind;
+        EXPECT_TRUE(brush.m_unified.m_blocks[0].GetTipAt(0).m_file == c.tip) << c.kind;
+        EXPECT_TRUE(QFile::exists(folders.path("brush_bitmap", vask::ToQString(c.tip)))) << c.kind;
+        vask::CImage32 thumb(96, 48);
+        EXPECT_EQ(vask::DrawBrushThumbnail(&brush, thumb, 1), "") << c.kind;
+        EXPECT_TRUE(hasInk(thumb)) << c.kind;
+    }
+    QFile kept(ownLeaf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), ownBytes);
+}
+
+TEST(BrushPresetsTest, ScriptKindsBecomeProgramBrushesWithTheirScriptsParameters)
+{
+    TemporaryBrushFolders folders;
+    const struct {
+        int kind;
+        const char16_t* script;
+        int params;
+        const char16_t* firstCaption;
+        int firstValue;
+        double size;
+        bool useBase;
+    } cases[] = {
+        {29, u"marker.bs", 2, u"Opacity", 60, 12, false},  {30, u"moco.bs", 2, u"Density", 6, 30, false},
+        {31, u"symm_x.bs", 0, u"", 0, 6, true},            {32, u"symm_rot.bs", 1, u"Copies", 6, 6, true},
+        {33, u"symm_rot2.bs", 1, u"Copies", 4, 6, true},   {34, u"thorn.bs", 2, u"Length", 50, 10, false},
+        {35, u"kakeami.bs", 2, u"Angle", 45, 20, false},   {36, u"mizutama.bs", 1, u"Interval", 50, 20, false},
+        {37, u"analog.bs", 2, u"Roughness", 30, 5, false},
+    };
+    for (const auto& c : cases) {
+        vask::CBrushInfo brush;
+        makePresetBrush(brush, c.kind);
+        EXPECT_EQ(brush.GetType(), vask::kBrushProgram) << c.kind;
+        EXPECT_EQ(vask::ToQString(brush.m_name), presetBrushName(c.kind)) << c.kind;
+        EXPECT_TRUE(brush.m_params.m_scriptFile == c.script) << c.kind;
+        EXPECT_TRUE(QFile::exists(folders.path("brush_script", vask::ToQString(c.script)))) << c.kind;
+        EXPECT_EQ(brush.m_params.m_count, c.params) << c.kind;
+        if (c.params > 0) {
+            EXPECT_TRUE(brush.m_params.m_caption[0] == c.firstCaption) << c.kind;
+            EXPECT_EQ(brush.m_params.m_value[0], c.firstValue) << c.kind;
+        }
+        EXPECT_EQ(brush.m_curR, c.size) << c.kind;
+        EXPECT_EQ(brush.m_params.m_useBase != 0, c.useBase) << c.kind;
+        // The script runs in the host and draws the sample stroke.
+        vask::CImage32 thumb(96, 48);
+        EXPECT_EQ(vask::DrawBrushThumbnail(&brush, thumb, 1), "") << c.kind;
+        EXPECT_TRUE(hasInk(thumb)) << c.kind;
+    }
+}
+
+TEST(BrushPresetsTest, ThePresetCanvasesAreInstalledAsEightBitTextures)
+{
+    TemporaryBrushFolders folders;
+    installPresetCanvases();
+    for (const char* name :
+         {"preset_canvas.kzp", "preset_cloth.kzp", "preset_noise.kzp", "preset_noise2.kzp", "preset_sketch.kzp"}) {
+        const QString path = folders.path("brush_texture", QLatin1String(name));
+        vask::CImage8 texture;
+        ASSERT_TRUE(vask::LoadProjectImage8(vask::FromQString(path), texture)) << name;
+        EXPECT_EQ(texture.m_width, 256) << name;
+        EXPECT_EQ(texture.m_height, 256) << name;
+    }
+    // The textured pencil finds its canvas there.
+    vask::CBrushInfo pencil;
+    makePresetBrush(pencil, 3);
+    vask::CImage32 thumb(96, 48);
+    EXPECT_EQ(vask::DrawBrushThumbnail(&pencil, thumb, 1), "");
+    EXPECT_TRUE(hasInk(thumb));
 }
 
 } // namespace

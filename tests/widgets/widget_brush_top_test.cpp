@@ -9,6 +9,7 @@
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +55,7 @@ protected:
         EXPECT_EQ(m_list->isFiltered(), filtered ? 1 : 0);
         EXPECT_EQ(m_top->searchEdit->isEnabled(), filtered);
         EXPECT_EQ(m_top->clearButton->isEnabled(), filtered);
-        EXPECT_EQ(m_panel.bottom->isEnabled(), !filtered);
+        EXPECT_EQ(m_panel.bottom->actAdd->isEnabled(), !filtered);
         EXPECT_EQ(&m_list->boundBrushes(), filtered ? &m_list->m_filteredBrushes : &m_list->m_brushes);
         EXPECT_EQ(currentBrush(), &m_list->boundBrushes()[static_cast<size_t>(m_list->currentIndex())]);
     }
