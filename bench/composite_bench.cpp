@@ -5,7 +5,15 @@
 //            partial) onto an opaque canvas, against pixman OVER on
 //            a8r8g8b8 and QPainter SourceOver on premultiplied images;
 //   dab32    8 -> 32 normal (op 28) of a coverage mask in a solid colour onto
-//            an opaque canvas, against pixman OVER with an a8 mask.
+//            an opaque canvas, against pixman OVER with an a8 mask;
+//   normal64, mul64
+//            64 -> 64 normal (op 28) and multiply (op 32) of the soft layer
+//            widened to 16-bit channels onto the opaque canvas, against
+//            QPainter SourceOver and Multiply on premultiplied 64-bit images;
+//   mul32to64
+//            32 -> 64 multiply (op 32) of the soft layer onto the 64-bit
+//            canvas, against QPainter Multiply of the premultiplied 32-bit
+//            layer onto the 64-bit canvas.
 #include "_manga/pixel/paint_context.h"
 
 #include <QImage>
@@ -16,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -41,8 +50,19 @@ struct TWorkload {
     std::vector<TPixel32> layer;    // straight alpha, soft edges
     std::vector<TPixel32> canvas;   // opaque
     std::vector<TPixel8> coverage;  // dab coverage
-    QImage qtLayer, qtCanvas;
+    std::vector<TPixel64> layer64, canvas64;  // the same pixels, channels x 257
+    QImage qtLayer, qtCanvas, qtLayer64, qtCanvas64;
 };
+
+TPixel64 Widen(TPixel32 p)
+{
+    TPixel64 out;
+    out.m_b = static_cast<uint16_t>((p.m_v & 0xFF) * 257);
+    out.m_g = static_cast<uint16_t>((p.m_v >> 8 & 0xFF) * 257);
+    out.m_r = static_cast<uint16_t>((p.m_v >> 16 & 0xFF) * 257);
+    out.m_a = static_cast<uint16_t>((p.m_v >> 24) * 257);
+    return out;
+}
 
 QImage Premultiplied(const std::vector<TPixel32>& pixels, int width, int height)
 {
@@ -81,6 +101,10 @@ const TWorkload& GetWorkload(const TSize& size)
     }
     w.qtLayer = Premultiplied(w.layer, size.width, size.height);
     w.qtCanvas = Premultiplied(w.canvas, size.width, size.height);
+    std::transform(w.layer.begin(), w.layer.end(), std::back_inserter(w.layer64), Widen);
+    std::transform(w.canvas.begin(), w.canvas.end(), std::back_inserter(w.canvas64), Widen);
+    w.qtLayer64 = w.qtLayer.convertToFormat(QImage::Format_RGBA64_Premultiplied);
+    w.qtCanvas64 = w.qtCanvas.convertToFormat(QImage::Format_RGBA64_Premultiplied);
     return w;
 }
 
@@ -171,6 +195,74 @@ void NormalQt(benchmark::State& state, const TSize& size)
     SetPixelCount(state, w);
 }
 
+// ---- normal64, mul64, mul32to64 ----
+
+template <class TSrc, class TLookup, class TCall>
+void Paint64Vask(benchmark::State& state, const TWorkload& w, int32_t op, const std::vector<TSrc>& layer,
+                 TLookup lookup, TCall call)
+{
+    std::vector<TPixel64> dst = w.canvas64;
+    TPaintContext64 ctx;
+    ctx.m_op = op;
+    for (auto _ : state) {
+        const auto painter = lookup(ctx);
+        for (int y = 0; y < w.height; ++y)
+            call(ctx, painter, &layer[size_t(y) * w.width], 0, &dst[size_t(y) * w.width], 0, w.width);
+        benchmark::ClobberMemory();
+    }
+    SetPixelCount(state, w);
+}
+
+void Paint64Qt(benchmark::State& state, const TWorkload& w, const QImage& layer, QPainter::CompositionMode mode)
+{
+    QImage dst = w.qtCanvas64;
+    dst.detach();
+    for (auto _ : state) {
+        QPainter painter(&dst);
+        painter.setCompositionMode(mode);
+        painter.drawImage(0, 0, layer);
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+    SetPixelCount(state, w);
+}
+
+void Normal64Vask(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    Paint64Vask(state, w, PAINT_NORMAL, w.layer64, GetSpanFunc64To64, CallSpanFunc64To64);
+}
+
+void Normal64Qt(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    Paint64Qt(state, w, w.qtLayer64, QPainter::CompositionMode_SourceOver);
+}
+
+void Mul64Vask(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    Paint64Vask(state, w, PAINT_MUL, w.layer64, GetSpanFunc64To64, CallSpanFunc64To64);
+}
+
+void Mul64Qt(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    Paint64Qt(state, w, w.qtLayer64, QPainter::CompositionMode_Multiply);
+}
+
+void Mul32To64Vask(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    Paint64Vask(state, w, PAINT_MUL, w.layer, GetSpanFunc32To64, CallSpanFunc32To64);
+}
+
+void Mul32To64Qt(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    Paint64Qt(state, w, w.qtLayer, QPainter::CompositionMode_Multiply);
+}
+
 // ---- dab32 ----
 
 const uint32_t kDabColour = 0xFF3366CCu;
@@ -228,6 +320,12 @@ const bool kRegistered = [] {
     Register("normal32/qt", NormalQt);
     Register("dab32/vask", DabVask);
     Register("dab32/pixman", DabPixman);
+    Register("normal64/vask", Normal64Vask);
+    Register("normal64/qt", Normal64Qt);
+    Register("mul64/vask", Mul64Vask);
+    Register("mul64/qt", Mul64Qt);
+    Register("mul32to64/vask", Mul32To64Vask);
+    Register("mul32to64/qt", Mul32To64Qt);
     return true;
 }();
 

@@ -119,6 +119,23 @@ struct TAvx2 {
     static D DMul(D a, D b) { return _mm256_mul_pd(a, b); }
     static D DDiv(D a, D b) { return _mm256_div_pd(a, b); }
     static D DFloor(D v) { return _mm256_floor_pd(v); }
+    static D DSqrt(D v) { return _mm256_sqrt_pd(v); }
+    // v / 65535 for whole v below 2^16, rounded as a division rounds: the
+    // product by the rounded inverse corrected once by its exact remainder
+    // (checked for every v).
+    static D DByFull(D v)
+    {
+        const D inverse = _mm256_set1_pd(1.0 / 65535);
+        const D q = _mm256_mul_pd(v, inverse);
+        return _mm256_fmadd_pd(_mm256_fnmadd_pd(q, _mm256_set1_pd(65535), v), inverse, q);
+    }
+    // A product or sum rounded as it stands: the compiler may not fuse it
+    // into a multiply-add with what follows.
+    static D DRounded(D v)
+    {
+        asm("" : "+x"(v));
+        return v;
+    }
     static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
     {
         return _mm256_blendv_pd(otherwise, ifEqual, _mm256_cmp_pd(a, b, _CMP_EQ_OQ));

@@ -12,7 +12,7 @@
 // FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
-// DMul, DDiv, DFloor and DSelectEqual on double lanes; for the colour-model
+// DMul, DDiv, DFloor, DSqrt, DByFull, DRounded and DSelectEqual on double lanes; for the colour-model
 // modes (blend_vector_hcy.h) IntToDouble of half the integer lanes, DLoad, DStore, DZero, DAbs,
 // DMin, DMax, DTrunc, DRound, DRoundFloat, DLess, DEqual, DNotEqual, DAnd,
 // DOr, DAndNot, DSelect, DMaskBits, DToChannels and JoinHalves.
@@ -66,6 +66,8 @@ typename V::T MixV(typename V::T d, typename V::T m, typename V::T e)
 struct TVecSeparable {
     static constexpr bool kWholePixel = false;
     static constexpr bool kSkipGreyDest = false;
+    // add2: the weighted source added to d, no mix.
+    static constexpr bool kAddWeighted = false;
 };
 
 struct TVecNormal : TVecSeparable {
@@ -177,17 +179,6 @@ struct TVecOverlay : TVecSeparable {
     }
 };
 
-// s >= 128: 255 - Div255((510 - 2 d)(255 - s)); else Div255(2 s d).
-struct TVecHardLight : TVecSeparable {
-    template <class V>
-    static typename V::T Mix(typename V::T d, typename V::T s)
-    {
-        const typename V::T full = V::Set16(255);
-        const typename V::T high = V::Sub(full, Div255V<V>(V::Mul(V::Sub(V::Set16(510), V::Add(d, d)), V::Sub(full, s))));
-        return V::Select(V::Greater(s, V::Set16(127)), high, Div255V<V>(V::Mul(V::Add(s, s), d)));
-    }
-};
-
 struct TVecLBurn : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::SubSat(V::Add(d, s), V::Set16(255)); }
@@ -208,6 +199,102 @@ struct TVecHardMix : TVecSeparable {
     static typename V::D Mix64(typename V::D d, typename V::D s)
     {
         return V::DSelect(V::DLess(V::DAdd(d, s), V::DSet(65535)), V::DZero(), V::DSet(65535));
+    }
+};
+
+// ---- 64-bit only: modes whose 16-bit arithmetic divides or works in
+// floating point ----
+
+struct TVecAdd2 : TVecSeparable {
+    static constexpr bool kAddWeighted = true;
+};
+
+// min(floor(n / m), 65535) of whole doubles n < 2^32 and 0 < m <= 65536: the
+// rounded quotient of a non-integer n / m stays below the next integer, as
+// the gap 1 / m is far wider than its rounding.
+template <class V>
+VASK_GROUP_STEP typename V::D ClampedQuotient(typename V::D n, typename V::D m)
+{
+    return V::DFloor(V::DMin(V::DDiv(n, m), V::DSet(65535)));
+}
+
+// min(floor(d x 65536 / (s + 1)), 65535).
+struct TVecDiv : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        return ClampedQuotient<V>(V::DMul(d, V::DSet(65536)), V::DAdd(s, V::DSet(1)));
+    }
+};
+
+// min(floor(d x 65536 / (65536 - s)), 65535).
+struct TVecDodge : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        return ClampedQuotient<V>(V::DMul(d, V::DSet(65536)), V::DSub(V::DSet(65536), s));
+    }
+};
+
+// 65535 - min(floor((65535 - d) x 65536 / (s + 1)), 65535).
+struct TVecBurn : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        const typename V::D n = V::DMul(V::DSub(V::DSet(65535), d), V::DSet(65536));
+        return V::DSub(V::DSet(65535), ClampedQuotient<V>(n, V::DAdd(s, V::DSet(1))));
+    }
+};
+
+// The floating-point modes as the kernels compute them in doubles: d' =
+// d / 65535 and s' = s / 65535, each step rounded as written (DRounded keeps
+// a product from fusing with the sum after it), the result x 65535 truncated.
+template <class V>
+VASK_GROUP_STEP typename V::D TruncatedChannel(typename V::D r)
+{
+    return V::DTrunc(V::DMul(r, V::DSet(65535)));
+}
+
+// s' < 0.5: 2 s' d' + d'^2 (1 - 2 s'); else, rounded to float,
+// 2 d' (1 - s') + sqrt(d') (2 s' - 1).
+struct TVecSoftLight : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        typedef typename V::D D;
+        const D dd = V::DByFull(d);
+        const D ss = V::DByFull(s);
+        const D one = V::DSet(1);
+        const D twiceS = V::DAdd(ss, ss);
+        const D low = V::DAdd(V::DRounded(V::DMul(twiceS, dd)),
+                              V::DRounded(V::DMul(V::DMul(dd, dd), V::DSub(one, twiceS))));
+        const D high = V::DAdd(V::DRounded(V::DMul(V::DAdd(dd, dd), V::DSub(one, ss))),
+                               V::DRounded(V::DMul(V::DSqrt(dd), V::DSub(twiceS, one))));
+        return TruncatedChannel<V>(V::DSelect(V::DLess(ss, V::DSet(0.5)), low, V::DRoundFloat(high)));
+    }
+};
+
+// The 8-bit form below; at 16 bits s' < 0.5: 2 d' s'; else, rounded to
+// float, 1 - 2 (1 - d') (1 - s').
+struct TVecHardLight : TVecSeparable {
+    template <class V>
+    static typename V::T Mix(typename V::T d, typename V::T s)
+    {
+        const typename V::T full = V::Set16(255);
+        const typename V::T high = V::Sub(full, Div255V<V>(V::Mul(V::Sub(V::Set16(510), V::Add(d, d)), V::Sub(full, s))));
+        return V::Select(V::Greater(s, V::Set16(127)), high, Div255V<V>(V::Mul(V::Add(s, s), d)));
+    }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        typedef typename V::D D;
+        const D dd = V::DByFull(d);
+        const D ss = V::DByFull(s);
+        const D one = V::DSet(1);
+        const D low = V::DMul(V::DAdd(dd, dd), ss);
+        const D product = V::DRounded(V::DMul(V::DAdd(V::DSub(one, dd), V::DSub(one, dd)), V::DSub(one, ss)));
+        const D high = V::DRoundFloat(V::DSub(one, product));
+        return TruncatedChannel<V>(V::DSelect(V::DLess(ss, V::DSet(0.5)), low, high));
     }
 };
 
@@ -597,13 +684,17 @@ VASK_GROUP_STEP typename V::T OverNormalGroup64(typename V::T d, typename V::T s
 // ---- 64-bit pixels: the separable modes ----
 // The mode function M::Mix64 on whole channel values as doubles, mixed with
 // d by e as Div65535(x e + d (65535 - e)); e = 65535 leaves x and e = 0
-// leaves d, as the kernel's early exits do.
+// leaves d, as the kernel's early exits do. add2 adds Div65535(s e) to d.
 template <class M, int kShift, class V>
 VASK_GROUP_STEP typename V::D KeptChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest)
 {
     const typename V::D dc = Channel64<kShift, V>(d);
-    const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
-    return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
+    if constexpr (M::kAddWeighted) {
+        return V::DMin(V::DAdd(dc, Div65535D<V>(V::DMul(Channel64<kShift, V>(s), e))), V::DSet(65535));
+    } else {
+        const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
+        return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
+    }
 }
 
 // A group under the keep-alpha rule: e = Div65535(o x source alpha); the
@@ -824,6 +915,12 @@ TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
 #define VASK_VECTOR_MODE64(Index, Mode) \
     case Index: return keepAlpha ? KeepRow64<Mode, V> : OverRow64<Mode, V>;
     VASK_SEPARABLE_VECTOR_MODES(VASK_VECTOR_MODE64)
+    VASK_VECTOR_MODE64(2, TVecAdd2)
+    VASK_VECTOR_MODE64(5, TVecDiv)
+    VASK_VECTOR_MODE64(12, TVecDodge)
+    VASK_VECTOR_MODE64(13, TVecBurn)
+    VASK_VECTOR_MODE64(16, TVecSoftLight)
+    VASK_VECTOR_MODE64(17, TVecHardLight)
 #undef VASK_VECTOR_MODE64
     default: return nullptr;
     }

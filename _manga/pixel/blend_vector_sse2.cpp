@@ -93,6 +93,16 @@ struct TSse2 {
     static D DMul(D a, D b) { return _mm_mul_pd(a, b); }
     static D DDiv(D a, D b) { return _mm_div_pd(a, b); }
     static D DFloor(D v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+    static D DSqrt(D v) { return _mm_sqrt_pd(v); }
+    // v / 65535, rounded as a division rounds.
+    static D DByFull(D v) { return _mm_div_pd(v, _mm_set1_pd(65535)); }
+    // A product or sum rounded as it stands: the compiler may not fuse it
+    // into a multiply-add with what follows.
+    static D DRounded(D v)
+    {
+        asm("" : "+x"(v));
+        return v;
+    }
     static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
     {
         const D mask = _mm_cmpeq_pd(a, b);
