@@ -61,6 +61,13 @@ struct TAvx2 {
     static T Shift32Right(T a, int n) { return _mm256_srli_epi32(a, n); }
     static T Shift32Left(T a, int n) { return _mm256_slli_epi32(a, n); }
     static T Sub32(T a, T b) { return _mm256_sub_epi32(a, b); }
+    static T Add32(T a, T b) { return _mm256_add_epi32(a, b); }
+    // The 16-bit lanes of the low (Lo) or high (Hi) half of each 128 bits of
+    // a and b, alternating: the 32-bit lanes a | b << 16.
+    static T Interleave16Lo(T a, T b) { return _mm256_unpacklo_epi16(a, b); }
+    static T Interleave16Hi(T a, T b) { return _mm256_unpackhi_epi16(a, b); }
+    // 32-bit lanes of 0..65535 packed into 16-bit lanes, lo's first.
+    static T Pack32(T lo, T hi) { return _mm256_packus_epi32(lo, hi); }
     static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
     static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
 

@@ -8,6 +8,7 @@
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32,
+// Add32, Interleave16Lo, Interleave16Hi, Pack32,
 // Xor, IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
 // FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
@@ -68,9 +69,12 @@ struct TVecSeparable {
     static constexpr bool kSkipGreyDest = false;
     // add2: the weighted source added to d, no mix.
     static constexpr bool kAddWeighted = false;
+    // The mode result is the source itself (normal).
+    static constexpr bool kResultIsSource = false;
 };
 
 struct TVecNormal : TVecSeparable {
+    static constexpr bool kResultIsSource = true;
     template <class V>
     static typename V::T Mix(typename V::T, typename V::T s) { return s; }
     template <class V>
@@ -697,11 +701,47 @@ VASK_GROUP_STEP typename V::D KeptChannel64(typename V::T d, typename V::T s, ty
     }
 }
 
+// Div65535 of 32-bit lanes up to 65535^2.
+template <class V>
+VASK_GROUP_STEP typename V::T Div65535x32(typename V::T x)
+{
+    const typename V::T y = V::Add32(x, V::Set32(1));
+    return V::Shift32Right(V::Add32(y, V::Shift32Right(y, 16)), 16);
+}
+
+// Div65535 of the 16-bit lanes of a x + b x c, whole in 32-bit lanes.
+template <class V>
+VASK_GROUP_STEP typename V::T Div65535Sum16(typename V::T a, typename V::T x, typename V::T b, typename V::T c)
+{
+    typedef typename V::T T;
+    const T ax = V::Mul(a, x), axHigh = V::MulHigh(a, x);
+    const T bc = V::Mul(b, c), bcHigh = V::MulHigh(b, c);
+    const T lo = V::Add32(V::Interleave16Lo(ax, axHigh), V::Interleave16Lo(bc, bcHigh));
+    const T hi = V::Add32(V::Interleave16Hi(ax, axHigh), V::Interleave16Hi(bc, bcHigh));
+    return V::Pack32(Div65535x32<V>(lo), Div65535x32<V>(hi));
+}
+
+// Normal under the keep-alpha rule in 16-bit lanes: e = Div65535(o x source
+// alpha) and each colour channel Div65535(s x e + d x (65535 - e)), all of it
+// whole in 32-bit lanes; the alpha of d stays.
+template <class V>
+VASK_GROUP_STEP typename V::T KeepNormalGroup64(typename V::T d, typename V::T s, uint32_t opacity)
+{
+    typedef typename V::T T;
+    const T zero = V::Set16(0);
+    const T e = Div65535Sum16<V>(V::AlphaLanes(s), V::Set16(static_cast<int16_t>(opacity)), zero, zero);
+    const T mixed = Div65535Sum16<V>(s, e, d, V::Xor(e, V::Set16(-1)));
+    return V::Select(V::Set64(0xFFFF000000000000ull), d, mixed);
+}
+
 // A group under the keep-alpha rule: e = Div65535(o x source alpha); the
 // alpha of d stays. Over opaque pixels it is also the source-over result.
 template <class M, class V>
-VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, typename V::D o)
+VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, uint32_t opacity)
 {
+    if constexpr (M::kResultIsSource)
+        return KeepNormalGroup64<V>(d, s, opacity);
+    const typename V::D o = V::DSet(opacity);
     const typename V::D e = Div65535D<V>(V::DMul(Channel64<48, V>(s), o));
     const typename V::D rest = V::DSub(V::DSet(65535), e);
     typename V::T out = V::And(d, V::Set64(0xFFFF000000000000ull));
@@ -714,15 +754,13 @@ VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, type
 template <class M, class V>
 int32_t KeepRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
 {
-    typedef typename V::D D;
     typedef typename V::T T;
-    const D o = V::DSet(opacity);
     int32_t i = 0;
     for (; i + V::kPixels64 <= count; i += V::kPixels64) {
         const T s = V::Load64(src + i);
         if (V::AllAlpha64Are(s, 0))
             continue;
-        V::Store64(dst + i, KeepGroup64<M, V>(V::Load64(dst + i), s, o));
+        V::Store64(dst + i, KeepGroup64<M, V>(V::Load64(dst + i), s, opacity));
     }
     return i;
 }
@@ -748,7 +786,7 @@ int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint3
         }
         const typename V::T d = V::Load64(dst + i);
         if (V::AllAlpha64Are(d, 65535)) {
-            V::Store64(dst + i, KeepGroup64<TVecNormal, V>(d, s, o));
+            V::Store64(dst + i, KeepGroup64<TVecNormal, V>(d, s, opacity));
             continue;
         }
         V::Store64(dst + i, OverNormalGroup64<V>(d, s, o));
@@ -813,7 +851,7 @@ int32_t OverRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t op
             continue;
         const T d = V::Load64(dst + i);
         if (V::AllAlpha64Are(d, 65535)) {
-            V::Store64(dst + i, KeepGroup64<M, V>(d, s, o));
+            V::Store64(dst + i, KeepGroup64<M, V>(d, s, opacity));
             continue;
         }
         const TOverWeights64<V> w = OverWeights64<V>(d, s, o);
