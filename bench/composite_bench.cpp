@@ -10,10 +10,10 @@
 //            64 -> 64 normal (op 28) and multiply (op 32) of the soft layer
 //            widened to 16-bit channels onto the opaque canvas, against
 //            QPainter SourceOver and Multiply on premultiplied 64-bit images;
-//   mul32to64
-//            32 -> 64 multiply (op 32) of the soft layer onto the 64-bit
-//            canvas, against QPainter Multiply of the premultiplied 32-bit
-//            layer onto the 64-bit canvas.
+//   mul32to64, mul64to32
+//            32 -> 64 and 64 -> 32 multiply (op 32) of the soft layer onto
+//            the canvas of the other depth, against QPainter Multiply of the
+//            premultiplied layer onto the premultiplied canvas of that depth.
 #include "_manga/pixel/paint_context.h"
 
 #include <QImage>
@@ -195,14 +195,14 @@ void NormalQt(benchmark::State& state, const TSize& size)
     SetPixelCount(state, w);
 }
 
-// ---- normal64, mul64, mul32to64 ----
+// ---- normal64, mul64, mul32to64, mul64to32 ----
 
-template <class TSrc, class TLookup, class TCall>
-void Paint64Vask(benchmark::State& state, const TWorkload& w, int32_t op, const std::vector<TSrc>& layer,
-                 TLookup lookup, TCall call)
+template <class TCtx, class TSrc, class TDst, class TLookup, class TCall>
+void PaintRowsVask(benchmark::State& state, const TWorkload& w, int32_t op, const std::vector<TSrc>& layer,
+                   const std::vector<TDst>& canvas, TLookup lookup, TCall call)
 {
-    std::vector<TPixel64> dst = w.canvas64;
-    TPaintContext64 ctx;
+    std::vector<TDst> dst = canvas;
+    TCtx ctx;
     ctx.m_op = op;
     for (auto _ : state) {
         const auto painter = lookup(ctx);
@@ -213,9 +213,10 @@ void Paint64Vask(benchmark::State& state, const TWorkload& w, int32_t op, const 
     SetPixelCount(state, w);
 }
 
-void Paint64Qt(benchmark::State& state, const TWorkload& w, const QImage& layer, QPainter::CompositionMode mode)
+void PaintQt(benchmark::State& state, const TWorkload& w, const QImage& layer, const QImage& canvas,
+             QPainter::CompositionMode mode)
 {
-    QImage dst = w.qtCanvas64;
+    QImage dst = canvas;
     dst.detach();
     for (auto _ : state) {
         QPainter painter(&dst);
@@ -230,37 +231,49 @@ void Paint64Qt(benchmark::State& state, const TWorkload& w, const QImage& layer,
 void Normal64Vask(benchmark::State& state, const TSize& size)
 {
     const TWorkload& w = GetWorkload(size);
-    Paint64Vask(state, w, PAINT_NORMAL, w.layer64, GetSpanFunc64To64, CallSpanFunc64To64);
+    PaintRowsVask<TPaintContext64>(state, w, PAINT_NORMAL, w.layer64, w.canvas64, GetSpanFunc64To64, CallSpanFunc64To64);
 }
 
 void Normal64Qt(benchmark::State& state, const TSize& size)
 {
     const TWorkload& w = GetWorkload(size);
-    Paint64Qt(state, w, w.qtLayer64, QPainter::CompositionMode_SourceOver);
+    PaintQt(state, w, w.qtLayer64, w.qtCanvas64, QPainter::CompositionMode_SourceOver);
 }
 
 void Mul64Vask(benchmark::State& state, const TSize& size)
 {
     const TWorkload& w = GetWorkload(size);
-    Paint64Vask(state, w, PAINT_MUL, w.layer64, GetSpanFunc64To64, CallSpanFunc64To64);
+    PaintRowsVask<TPaintContext64>(state, w, PAINT_MUL, w.layer64, w.canvas64, GetSpanFunc64To64, CallSpanFunc64To64);
 }
 
 void Mul64Qt(benchmark::State& state, const TSize& size)
 {
     const TWorkload& w = GetWorkload(size);
-    Paint64Qt(state, w, w.qtLayer64, QPainter::CompositionMode_Multiply);
+    PaintQt(state, w, w.qtLayer64, w.qtCanvas64, QPainter::CompositionMode_Multiply);
 }
 
 void Mul32To64Vask(benchmark::State& state, const TSize& size)
 {
     const TWorkload& w = GetWorkload(size);
-    Paint64Vask(state, w, PAINT_MUL, w.layer, GetSpanFunc32To64, CallSpanFunc32To64);
+    PaintRowsVask<TPaintContext64>(state, w, PAINT_MUL, w.layer, w.canvas64, GetSpanFunc32To64, CallSpanFunc32To64);
 }
 
 void Mul32To64Qt(benchmark::State& state, const TSize& size)
 {
     const TWorkload& w = GetWorkload(size);
-    Paint64Qt(state, w, w.qtLayer, QPainter::CompositionMode_Multiply);
+    PaintQt(state, w, w.qtLayer, w.qtCanvas64, QPainter::CompositionMode_Multiply);
+}
+
+void Mul64To32Vask(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    PaintRowsVask<TPaintContext32>(state, w, PAINT_MUL, w.layer64, w.canvas, GetSpanFunc64To32, CallSpanFunc64To32);
+}
+
+void Mul64To32Qt(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    PaintQt(state, w, w.qtLayer64, w.qtCanvas, QPainter::CompositionMode_Multiply);
 }
 
 // ---- dab32 ----
@@ -326,6 +339,8 @@ const bool kRegistered = [] {
     Register("mul64/qt", Mul64Qt);
     Register("mul32to64/vask", Mul32To64Vask);
     Register("mul32to64/qt", Mul32To64Qt);
+    Register("mul64to32/vask", Mul64To32Vask);
+    Register("mul64to32/qt", Mul64To32Qt);
     return true;
 }();
 

@@ -340,7 +340,10 @@ inline void RunKernel64(TPixel64& d, uint64_t source, uint32_t o, const TGamma16
 inline int32_t PaintBlendGroups64(int32_t index, bool keepAlpha, uint32_t o, TPixel64* dst, const TPixel64* src,
                                   int32_t count)
 {
-    const TVectorRow64 row = GetVectorRow64(index, keepAlpha);
+    // Hue's source-over kernel keeps grey pixels, transparent ones too, and
+    // the painters do not.
+    const bool hueOver = !keepAlpha && index == PAINT_HUE - PAINT_NORMAL;
+    const TVectorRow64 row = hueOver ? nullptr : GetVectorRow64(index, keepAlpha);
     const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
     const uintptr_t s = reinterpret_cast<uintptr_t>(src);
     if (row == nullptr || count <= 0 || (d > s && d < s + uintptr_t(count) * sizeof(TPixel64)))

@@ -36,6 +36,9 @@ std::vector<TPixel64> SpanRowsDestination(std::mt19937& rng, int32_t count)
     for (int32_t i = 0; i < count; ++i) {
         const int32_t run = (i / 4) % 5;
         dst[i] = SpanRowsPixel64(rng, run == 0 ? 0 : run == 1 ? 65535 : SpanRowsPick16(rng));
+        // Grey pixels, which hue keeps under some rules.
+        if (i % 7 == 3)
+            dst[i].m_g = dst[i].m_r = dst[i].m_b;
     }
     return dst;
 }
@@ -116,6 +119,39 @@ TEST(Span64Rows, ThirtyTwoBitSourcesPaintAsPixelByPixel)
                 std::vector<TPixel64> want = dst;
                 std::copy(expected.begin() + start, expected.end(), want.begin() + start);
                 ASSERT_TRUE(SameRows(out, want)) << "op " << op << " opacity " << opacity << " start " << start;
+            }
+        }
+    }
+}
+
+TEST(Span64Rows, ThirtyTwoBitDestinationsPaintAsPixelByPixel)
+{
+    std::mt19937 rng(6432);
+    std::vector<int32_t> ops = SpanRowsOps();
+    ops.push_back(PAINT_INVERSE);
+    for (int32_t op : ops) {
+        for (uint32_t opacity : {255u, 254u, 128u, 1u, 0u}) {
+            TPaintContext32 ctx;
+            ctx.m_op = op;
+            ctx.m_opacity = static_cast<uint8_t>(opacity);
+            const int32_t count = 600;
+            const std::vector<TPixel64> wide = SpanRowsDestination(rng, count);
+            std::vector<TPixel32> dst(count);
+            std::vector<TPixel64> src(count);
+            for (int32_t i = 0; i < count; ++i) {
+                dst[i].m_v = uint32_t(wide[i].m_a >> 8) << 24 | uint32_t(wide[i].m_r >> 8) << 16 |
+                             uint32_t(wide[i].m_g >> 8) << 8 | uint32_t(wide[i].m_b >> 8);
+                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, i));
+            }
+            std::vector<TPixel32> expected = dst;
+            for (int32_t i = 0; i < count; ++i)
+                expected[i] = PaintPixel64To32(ctx, &dst[i], &src[i]);
+            for (int32_t start = 0; start < 4; ++start) {
+                std::vector<TPixel32> out = dst;
+                PaintSpan64To32(ctx, src.data(), start, out.data(), start, count - start);
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(out[i].m_v, i < start ? dst[i].m_v : expected[i].m_v)
+                        << "op " << op << " opacity " << opacity << " start " << start << " pixel " << i;
             }
         }
     }
