@@ -38,36 +38,15 @@ void PaintCopy(const TPaintContext64&, TPixel64* dst, const TPixel32* src, int32
 
 void PaintNothing(const TPaintContext64&, TPixel64*, const TPixel32*, int32_t) {}
 
-// ---- protect normal (op 4) ----
-
-template <bool kGamma>
-void PaintProtectNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
-{
-    const TGamma16 g = TGamma16::Get();
-    const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = src[i].m_v;
-        const uint32_t sA = s >> 24;
-        TPixel64& d = dst[i];
-        if (sA == 0 || d.m_a == 0)
-            continue;
-        TPixel64 colour;
-        StorePixel64(colour, Widen(s));
-        if (sA == 255 && o == kMax16)
-            SetColour64(d, colour);
-        else
-            LerpColour64<kGamma>(d, colour, Div65535(o * (sA * 257)), g);
-    }
-}
-
 // Runs the vector groups of a kernel's 64-bit row (see PaintBlendGroups64)
 // on the source widened a chunk at a time, and kPixels on the pixels of each
-// chunk the groups leave. With kOverClear the pixels that were transparent
+// chunk the groups leave; leaveClear as there. With kOverClear the pixels that were transparent
 // take kOverClear(source, o) where the source is not: the painter's own value
 // there, which owes nothing to the destination.
 template <void (*kPixels)(uint32_t, TPixel64*, const TPixel32*, int32_t),
           uint64_t (*kOverClear)(uint32_t, uint32_t) = nullptr>
-void PaintWidened(int32_t index, bool keepAlpha, uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count)
+void PaintWidened(int32_t index, bool keepAlpha, uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count,
+                  bool leaveClear = false)
 {
     if (GetVectorRow64(index, keepAlpha) == nullptr) {
         kPixels(o, dst, src, count);
@@ -85,13 +64,44 @@ void PaintWidened(int32_t index, bool keepAlpha, uint32_t o, TPixel64* dst, cons
             if (kOverClear != nullptr && dst[x + i].m_a == 0 && (s >> 24) != 0)
                 clear[clearCount++] = i;
         }
-        const int32_t done = PaintBlendGroups64(index, keepAlpha, o, dst + x, wide, n);
+        const int32_t done = PaintBlendGroups64(index, keepAlpha, o, dst + x, wide, n, leaveClear);
         if constexpr (kOverClear != nullptr) {
             for (int32_t k = 0; k < clearCount && clear[k] < done; ++k)
                 StorePixel64(dst[x + clear[k]], kOverClear(src[x + clear[k]].m_v, o));
         }
         kPixels(o, dst + x + done, src + x + done, n - done);
     }
+}
+
+// ---- protect normal (op 4) ----
+
+template <bool kGamma>
+void ProtectNormalPixels(uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count)
+{
+    const TGamma16 g = TGamma16::Get();
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = src[i].m_v;
+        const uint32_t sA = s >> 24;
+        TPixel64& d = dst[i];
+        if (sA == 0 || d.m_a == 0)
+            continue;
+        TPixel64 colour;
+        StorePixel64(colour, Widen(s));
+        if (sA == 255 && o == kMax16)
+            SetColour64(d, colour);
+        else
+            LerpColour64<kGamma>(d, colour, Div65535(o * (sA * 257)), g);
+    }
+}
+
+// Without gamma the keep-alpha normal kernel but over transparent pixels,
+// which it leaves.
+void PaintProtectNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+{
+    if (ctx.m_gamma)
+        ProtectNormalPixels<true>(ctx.m_opacity, dst, src, count);
+    else
+        PaintWidened<ProtectNormalPixels<false>>(0, true, ctx.m_opacity, dst, src, count, true);
 }
 
 // ---- normal with texture and profile (op 28) ----
@@ -271,7 +281,7 @@ TSpanFunc32To64 GetSpanFunc32To64(const TPaintContext64& ctx)
         CPainterTable<TSpanFunc32To64> t(PaintCopy);
         // Modes 1..22 (add .. hardmix); the inverse mode has empty 64-bit kernels.
         SetModePainters<TModes, kernel::kModeCount - 2>(t);
-        t.Set(PAINT_PROTECT_NORMAL, ByGamma<PaintProtectNormal<false>, PaintProtectNormal<true>>);
+        t.Set(PAINT_PROTECT_NORMAL, PaintProtectNormal);
         t.Set(PAINT_NORMAL, PaintNormal);
         t.Set(PAINT_PROTECT_INVERSE, PaintNothing);
         t.Set(PAINT_INVERSE, PaintNothing);

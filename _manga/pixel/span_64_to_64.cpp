@@ -46,7 +46,10 @@ void NormalProtectLoop(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int3
 {
     const TGamma16 g = TGamma16::Get();
     const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
+    // Without gamma the loop is the keep-alpha normal kernel but over
+    // transparent pixels, which it leaves.
+    const int32_t grouped = kGamma ? 0 : PaintBlendGroups64(0, true, o, dst, src, count, true);
+    for (int32_t i = grouped; i < count; ++i) {
         const TPixel64 s = src[i];
         TPixel64 d = dst[i];
         const uint32_t sa = s.m_a;
