@@ -197,83 +197,38 @@ void NormalQt(benchmark::State& state, const TSize& size)
 
 // ---- normal64, mul64, mul32to64, mul64to32 ----
 
-template <class TCtx, class TSrc, class TDst, class TLookup, class TCall>
-void PaintRowsVask(benchmark::State& state, const TWorkload& w, int32_t op, const std::vector<TSrc>& layer,
-                   const std::vector<TDst>& canvas, TLookup lookup, TCall call)
+// One painter call per row of the layer onto a copy of the canvas, op kOp.
+template <int32_t kOp, auto kLayer, auto kCanvas, class TCtx, auto kLookup, auto kCall>
+void PaintRowsVask(benchmark::State& state, const TSize& size)
 {
-    std::vector<TDst> dst = canvas;
+    const TWorkload& w = GetWorkload(size);
+    const auto& layer = w.*kLayer;
+    auto dst = w.*kCanvas;
     TCtx ctx;
-    ctx.m_op = op;
+    ctx.m_op = kOp;
     for (auto _ : state) {
-        const auto painter = lookup(ctx);
+        const auto painter = kLookup(ctx);
         for (int y = 0; y < w.height; ++y)
-            call(ctx, painter, &layer[size_t(y) * w.width], 0, &dst[size_t(y) * w.width], 0, w.width);
+            kCall(ctx, painter, &layer[size_t(y) * w.width], 0, &dst[size_t(y) * w.width], 0, w.width);
         benchmark::ClobberMemory();
     }
     SetPixelCount(state, w);
 }
 
-void PaintQt(benchmark::State& state, const TWorkload& w, const QImage& layer, const QImage& canvas,
-             QPainter::CompositionMode mode)
+template <auto kLayer, auto kCanvas, QPainter::CompositionMode kMode>
+void PaintQt(benchmark::State& state, const TSize& size)
 {
-    QImage dst = canvas;
+    const TWorkload& w = GetWorkload(size);
+    QImage dst = w.*kCanvas;
     dst.detach();
     for (auto _ : state) {
         QPainter painter(&dst);
-        painter.setCompositionMode(mode);
-        painter.drawImage(0, 0, layer);
+        painter.setCompositionMode(kMode);
+        painter.drawImage(0, 0, w.*kLayer);
         painter.end();
         benchmark::ClobberMemory();
     }
     SetPixelCount(state, w);
-}
-
-void Normal64Vask(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintRowsVask<TPaintContext64>(state, w, PAINT_NORMAL, w.layer64, w.canvas64, GetSpanFunc64To64, CallSpanFunc64To64);
-}
-
-void Normal64Qt(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintQt(state, w, w.qtLayer64, w.qtCanvas64, QPainter::CompositionMode_SourceOver);
-}
-
-void Mul64Vask(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintRowsVask<TPaintContext64>(state, w, PAINT_MUL, w.layer64, w.canvas64, GetSpanFunc64To64, CallSpanFunc64To64);
-}
-
-void Mul64Qt(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintQt(state, w, w.qtLayer64, w.qtCanvas64, QPainter::CompositionMode_Multiply);
-}
-
-void Mul32To64Vask(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintRowsVask<TPaintContext64>(state, w, PAINT_MUL, w.layer, w.canvas64, GetSpanFunc32To64, CallSpanFunc32To64);
-}
-
-void Mul32To64Qt(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintQt(state, w, w.qtLayer, w.qtCanvas64, QPainter::CompositionMode_Multiply);
-}
-
-void Mul64To32Vask(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintRowsVask<TPaintContext32>(state, w, PAINT_MUL, w.layer64, w.canvas, GetSpanFunc64To32, CallSpanFunc64To32);
-}
-
-void Mul64To32Qt(benchmark::State& state, const TSize& size)
-{
-    const TWorkload& w = GetWorkload(size);
-    PaintQt(state, w, w.qtLayer64, w.qtCanvas, QPainter::CompositionMode_Multiply);
 }
 
 // ---- dab32 ----
@@ -333,14 +288,18 @@ const bool kRegistered = [] {
     Register("normal32/qt", NormalQt);
     Register("dab32/vask", DabVask);
     Register("dab32/pixman", DabPixman);
-    Register("normal64/vask", Normal64Vask);
-    Register("normal64/qt", Normal64Qt);
-    Register("mul64/vask", Mul64Vask);
-    Register("mul64/qt", Mul64Qt);
-    Register("mul32to64/vask", Mul32To64Vask);
-    Register("mul32to64/qt", Mul32To64Qt);
-    Register("mul64to32/vask", Mul64To32Vask);
-    Register("mul64to32/qt", Mul64To32Qt);
+    Register("normal64/vask", PaintRowsVask<PAINT_NORMAL, &TWorkload::layer64, &TWorkload::canvas64, TPaintContext64,
+                                            GetSpanFunc64To64, CallSpanFunc64To64>);
+    Register("normal64/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas64, QPainter::CompositionMode_SourceOver>);
+    Register("mul64/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer64, &TWorkload::canvas64, TPaintContext64,
+                                         GetSpanFunc64To64, CallSpanFunc64To64>);
+    Register("mul64/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas64, QPainter::CompositionMode_Multiply>);
+    Register("mul32to64/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer, &TWorkload::canvas64, TPaintContext64,
+                                             GetSpanFunc32To64, CallSpanFunc32To64>);
+    Register("mul32to64/qt", PaintQt<&TWorkload::qtLayer, &TWorkload::qtCanvas64, QPainter::CompositionMode_Multiply>);
+    Register("mul64to32/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer64, &TWorkload::canvas, TPaintContext32,
+                                             GetSpanFunc64To32, CallSpanFunc64To32>);
+    Register("mul64to32/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas, QPainter::CompositionMode_Multiply>);
     return true;
 }();
 

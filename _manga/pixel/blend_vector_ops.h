@@ -252,10 +252,12 @@ struct TVecBurn : TVecSeparable {
 
 // The floating-point modes as the kernels compute them in doubles: d' =
 // d / 65535 and s' = s / 65535, each step rounded as written (DRounded keeps
-// a product from fusing with the sum after it), the result x 65535 truncated.
+// a product from fusing with the sum after it): low where s' < 0.5, else high
+// rounded to float, the result x 65535 truncated.
 template <class V>
-VASK_GROUP_STEP typename V::D TruncatedChannel(typename V::D r)
+VASK_GROUP_STEP typename V::D FloatModeResult(typename V::D ss, typename V::D low, typename V::D high)
 {
+    const typename V::D r = V::DSelect(V::DLess(ss, V::DSet(0.5)), low, V::DRoundFloat(high));
     return V::DTrunc(V::DMul(r, V::DSet(65535)));
 }
 
@@ -268,13 +270,12 @@ struct TVecSoftLight : TVecSeparable {
         typedef typename V::D D;
         const D dd = V::DByFull(d);
         const D ss = V::DByFull(s);
-        const D one = V::DSet(1);
         const D twiceS = V::DAdd(ss, ss);
         const D low = V::DAdd(V::DRounded(V::DMul(twiceS, dd)),
-                              V::DRounded(V::DMul(V::DMul(dd, dd), V::DSub(one, twiceS))));
-        const D high = V::DAdd(V::DRounded(V::DMul(V::DAdd(dd, dd), V::DSub(one, ss))),
-                               V::DRounded(V::DMul(V::DSqrt(dd), V::DSub(twiceS, one))));
-        return TruncatedChannel<V>(V::DSelect(V::DLess(ss, V::DSet(0.5)), low, V::DRoundFloat(high)));
+                              V::DRounded(V::DMul(V::DMul(dd, dd), V::DSub(V::DSet(1), twiceS))));
+        const D high = V::DAdd(V::DRounded(V::DMul(V::DAdd(dd, dd), V::DSub(V::DSet(1), ss))),
+                               V::DRounded(V::DMul(V::DSqrt(dd), V::DSub(twiceS, V::DSet(1)))));
+        return FloatModeResult<V>(ss, low, high);
     }
 };
 
@@ -292,13 +293,13 @@ struct TVecHardLight : TVecSeparable {
     static typename V::D Mix64(typename V::D d, typename V::D s)
     {
         typedef typename V::D D;
+        const D one = V::DSet(1);
         const D dd = V::DByFull(d);
         const D ss = V::DByFull(s);
-        const D one = V::DSet(1);
+        const D darkness = V::DSub(one, dd);
         const D low = V::DMul(V::DAdd(dd, dd), ss);
-        const D product = V::DRounded(V::DMul(V::DAdd(V::DSub(one, dd), V::DSub(one, dd)), V::DSub(one, ss)));
-        const D high = V::DRoundFloat(V::DSub(one, product));
-        return TruncatedChannel<V>(V::DSelect(V::DLess(ss, V::DSet(0.5)), low, high));
+        const D product = V::DRounded(V::DMul(V::DAdd(darkness, darkness), V::DSub(one, ss)));
+        return FloatModeResult<V>(ss, low, V::DSub(one, product));
     }
 };
 

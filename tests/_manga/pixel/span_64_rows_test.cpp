@@ -49,9 +49,32 @@ uint32_t SpanRowsSourceAlpha(std::mt19937& rng, int32_t i)
     return run == 0 ? 0 : run == 1 ? 65535 : SpanRowsPick16(rng);
 }
 
-bool SameRows(const std::vector<TPixel64>& a, const std::vector<TPixel64>& b)
+template <class TPixel>
+bool SameRows(const std::vector<TPixel>& a, const std::vector<TPixel>& b)
 {
-    return std::memcmp(a.data(), b.data(), a.size() * sizeof(TPixel64)) == 0;
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(TPixel)) == 0;
+}
+
+// Paints whole spans from every start, so that the groups meet every
+// alignment of the runs and leave tails of every length, and expects what
+// the painter gives one pixel at a time.
+template <class TCtx, class TDst, class TSrc>
+void ExpectSpansMatchPixels(const TCtx& ctx, const std::vector<TDst>& dst, const std::vector<TSrc>& src,
+                            void (*paintSpan)(const TCtx&, const TSrc*, int32_t, TDst*, int32_t, int32_t),
+                            TDst (*paintPixel)(const TCtx&, const TDst*, const TSrc*))
+{
+    const int32_t count = int32_t(dst.size());
+    std::vector<TDst> expected = dst;
+    for (int32_t i = 0; i < count; ++i)
+        expected[i] = paintPixel(ctx, &dst[i], &src[i]);
+    for (int32_t start = 0; start < 4; ++start) {
+        std::vector<TDst> out = dst;
+        paintSpan(ctx, src.data(), start, out.data(), start, count - start);
+        std::vector<TDst> want = dst;
+        std::copy(expected.begin() + start, expected.end(), want.begin() + start);
+        ASSERT_TRUE(SameRows(out, want)) << "op " << ctx.m_op << " opacity " << uint32_t(ctx.m_opacity) << " start "
+                                         << start;
+    }
 }
 
 // Normal, and ops 4 + k and 28 + k of the mixing modes (inverse aside).
@@ -75,23 +98,11 @@ TEST(Span64Rows, SixtyFourBitSourcesPaintAsPixelByPixel)
             TPaintContext64 ctx;
             ctx.m_op = op;
             ctx.m_opacity = static_cast<uint16_t>(opacity);
-            const int32_t count = 203;
-            const std::vector<TPixel64> dst = SpanRowsDestination(rng, count);
-            std::vector<TPixel64> src(count);
-            for (int32_t i = 0; i < count; ++i)
-                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, i));
-            std::vector<TPixel64> expected = dst;
-            for (int32_t i = 0; i < count; ++i)
-                expected[i] = PaintPixel64To64(ctx, &dst[i], &src[i]);
-            // Whole spans from every start, so that the groups meet every
-            // alignment of the runs and leave tails of every length.
-            for (int32_t start = 0; start < 4; ++start) {
-                std::vector<TPixel64> out = dst;
-                PaintSpan64To64(ctx, src.data(), start, out.data(), start, count - start);
-                std::vector<TPixel64> want = dst;
-                std::copy(expected.begin() + start, expected.end(), want.begin() + start);
-                ASSERT_TRUE(SameRows(out, want)) << "op " << op << " opacity " << opacity << " start " << start;
-            }
+            const std::vector<TPixel64> dst = SpanRowsDestination(rng, 203);
+            std::vector<TPixel64> src(dst.size());
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
+            ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To64, PaintPixel64To64);
         }
     }
 }
@@ -105,21 +116,11 @@ TEST(Span64Rows, ThirtyTwoBitSourcesPaintAsPixelByPixel)
             ctx.m_op = op;
             ctx.m_opacity = static_cast<uint16_t>(opacity);
             // Longer than the painters' widening chunk.
-            const int32_t count = 600;
-            const std::vector<TPixel64> dst = SpanRowsDestination(rng, count);
-            std::vector<TPixel32> src(count);
-            for (int32_t i = 0; i < count; ++i)
-                src[i].m_v = (SpanRowsSourceAlpha(rng, i) >> 8) << 24 | (rng() & 0xFFFFFF);
-            std::vector<TPixel64> expected = dst;
-            for (int32_t i = 0; i < count; ++i)
-                expected[i] = PaintPixel32To64(ctx, &dst[i], &src[i]);
-            for (int32_t start = 0; start < 4; ++start) {
-                std::vector<TPixel64> out = dst;
-                PaintSpan32To64(ctx, src.data(), start, out.data(), start, count - start);
-                std::vector<TPixel64> want = dst;
-                std::copy(expected.begin() + start, expected.end(), want.begin() + start);
-                ASSERT_TRUE(SameRows(out, want)) << "op " << op << " opacity " << opacity << " start " << start;
-            }
+            const std::vector<TPixel64> dst = SpanRowsDestination(rng, 600);
+            std::vector<TPixel32> src(dst.size());
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i].m_v = (SpanRowsSourceAlpha(rng, int32_t(i)) >> 8) << 24 | (rng() & 0xFFFFFF);
+            ExpectSpansMatchPixels(ctx, dst, src, PaintSpan32To64, PaintPixel32To64);
         }
     }
 }
@@ -134,25 +135,15 @@ TEST(Span64Rows, ThirtyTwoBitDestinationsPaintAsPixelByPixel)
             TPaintContext32 ctx;
             ctx.m_op = op;
             ctx.m_opacity = static_cast<uint8_t>(opacity);
-            const int32_t count = 600;
-            const std::vector<TPixel64> wide = SpanRowsDestination(rng, count);
-            std::vector<TPixel32> dst(count);
-            std::vector<TPixel64> src(count);
-            for (int32_t i = 0; i < count; ++i) {
+            const std::vector<TPixel64> wide = SpanRowsDestination(rng, 600);
+            std::vector<TPixel32> dst(wide.size());
+            std::vector<TPixel64> src(wide.size());
+            for (size_t i = 0; i < wide.size(); ++i) {
                 dst[i].m_v = uint32_t(wide[i].m_a >> 8) << 24 | uint32_t(wide[i].m_r >> 8) << 16 |
                              uint32_t(wide[i].m_g >> 8) << 8 | uint32_t(wide[i].m_b >> 8);
-                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, i));
+                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
             }
-            std::vector<TPixel32> expected = dst;
-            for (int32_t i = 0; i < count; ++i)
-                expected[i] = PaintPixel64To32(ctx, &dst[i], &src[i]);
-            for (int32_t start = 0; start < 4; ++start) {
-                std::vector<TPixel32> out = dst;
-                PaintSpan64To32(ctx, src.data(), start, out.data(), start, count - start);
-                for (int32_t i = 0; i < count; ++i)
-                    ASSERT_EQ(out[i].m_v, i < start ? dst[i].m_v : expected[i].m_v)
-                        << "op " << op << " opacity " << opacity << " start " << start << " pixel " << i;
-            }
+            ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
         }
     }
 }
