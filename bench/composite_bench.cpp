@@ -5,7 +5,15 @@
 //            partial) onto an opaque canvas, against pixman OVER on
 //            a8r8g8b8 and QPainter SourceOver on premultiplied images;
 //   dab32    8 -> 32 normal (op 28) of a coverage mask in a solid colour onto
-//            an opaque canvas, against pixman OVER with an a8 mask.
+//            an opaque canvas, against pixman OVER with an a8 mask;
+//   normal64, mul64
+//            64 -> 64 normal (op 28) and multiply (op 32) of the soft layer
+//            widened to 16-bit channels onto the opaque canvas, against
+//            QPainter SourceOver and Multiply on premultiplied 64-bit images;
+//   mul32to64, mul64to32
+//            32 -> 64 and 64 -> 32 multiply (op 32) of the soft layer onto
+//            the canvas of the other depth, against QPainter Multiply of the
+//            premultiplied layer onto the premultiplied canvas of that depth.
 #include "_manga/pixel/paint_context.h"
 
 #include <QImage>
@@ -16,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -41,8 +50,19 @@ struct TWorkload {
     std::vector<TPixel32> layer;    // straight alpha, soft edges
     std::vector<TPixel32> canvas;   // opaque
     std::vector<TPixel8> coverage;  // dab coverage
-    QImage qtLayer, qtCanvas;
+    std::vector<TPixel64> layer64, canvas64;  // the same pixels, channels x 257
+    QImage qtLayer, qtCanvas, qtLayer64, qtCanvas64;
 };
+
+TPixel64 Widen(TPixel32 p)
+{
+    TPixel64 out;
+    out.m_b = static_cast<uint16_t>((p.m_v & 0xFF) * 257);
+    out.m_g = static_cast<uint16_t>((p.m_v >> 8 & 0xFF) * 257);
+    out.m_r = static_cast<uint16_t>((p.m_v >> 16 & 0xFF) * 257);
+    out.m_a = static_cast<uint16_t>((p.m_v >> 24) * 257);
+    return out;
+}
 
 QImage Premultiplied(const std::vector<TPixel32>& pixels, int width, int height)
 {
@@ -81,6 +101,10 @@ const TWorkload& GetWorkload(const TSize& size)
     }
     w.qtLayer = Premultiplied(w.layer, size.width, size.height);
     w.qtCanvas = Premultiplied(w.canvas, size.width, size.height);
+    std::transform(w.layer.begin(), w.layer.end(), std::back_inserter(w.layer64), Widen);
+    std::transform(w.canvas.begin(), w.canvas.end(), std::back_inserter(w.canvas64), Widen);
+    w.qtLayer64 = w.qtLayer.convertToFormat(QImage::Format_RGBA64_Premultiplied);
+    w.qtCanvas64 = w.qtCanvas.convertToFormat(QImage::Format_RGBA64_Premultiplied);
     return w;
 }
 
@@ -171,6 +195,42 @@ void NormalQt(benchmark::State& state, const TSize& size)
     SetPixelCount(state, w);
 }
 
+// ---- normal64, mul64, mul32to64, mul64to32 ----
+
+// One painter call per row of the layer onto a copy of the canvas, op kOp.
+template <int32_t kOp, auto kLayer, auto kCanvas, class TCtx, auto kLookup, auto kCall>
+void PaintRowsVask(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    const auto& layer = w.*kLayer;
+    auto dst = w.*kCanvas;
+    TCtx ctx;
+    ctx.m_op = kOp;
+    for (auto _ : state) {
+        const auto painter = kLookup(ctx);
+        for (int y = 0; y < w.height; ++y)
+            kCall(ctx, painter, &layer[size_t(y) * w.width], 0, &dst[size_t(y) * w.width], 0, w.width);
+        benchmark::ClobberMemory();
+    }
+    SetPixelCount(state, w);
+}
+
+template <auto kLayer, auto kCanvas, QPainter::CompositionMode kMode>
+void PaintQt(benchmark::State& state, const TSize& size)
+{
+    const TWorkload& w = GetWorkload(size);
+    QImage dst = w.*kCanvas;
+    dst.detach();
+    for (auto _ : state) {
+        QPainter painter(&dst);
+        painter.setCompositionMode(kMode);
+        painter.drawImage(0, 0, w.*kLayer);
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+    SetPixelCount(state, w);
+}
+
 // ---- dab32 ----
 
 const uint32_t kDabColour = 0xFF3366CCu;
@@ -228,6 +288,18 @@ const bool kRegistered = [] {
     Register("normal32/qt", NormalQt);
     Register("dab32/vask", DabVask);
     Register("dab32/pixman", DabPixman);
+    Register("normal64/vask", PaintRowsVask<PAINT_NORMAL, &TWorkload::layer64, &TWorkload::canvas64, TPaintContext64,
+                                            GetSpanFunc64To64, CallSpanFunc64To64>);
+    Register("normal64/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas64, QPainter::CompositionMode_SourceOver>);
+    Register("mul64/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer64, &TWorkload::canvas64, TPaintContext64,
+                                         GetSpanFunc64To64, CallSpanFunc64To64>);
+    Register("mul64/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas64, QPainter::CompositionMode_Multiply>);
+    Register("mul32to64/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer, &TWorkload::canvas64, TPaintContext64,
+                                             GetSpanFunc32To64, CallSpanFunc32To64>);
+    Register("mul32to64/qt", PaintQt<&TWorkload::qtLayer, &TWorkload::qtCanvas64, QPainter::CompositionMode_Multiply>);
+    Register("mul64to32/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer64, &TWorkload::canvas, TPaintContext32,
+                                             GetSpanFunc64To32, CallSpanFunc64To32>);
+    Register("mul64to32/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas, QPainter::CompositionMode_Multiply>);
     return true;
 }();
 

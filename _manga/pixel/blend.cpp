@@ -199,6 +199,20 @@ const TVectorRows<TVectorRow64>& GetVectorRows64()
     return s_rows;
 }
 
+} // namespace
+
+TVectorRow32 GetVectorRow32(int32_t index, bool keepAlpha)
+{
+    return GetVectorRows32().m_row[keepAlpha][index];
+}
+
+TVectorRow64 GetVectorRow64(int32_t index, bool keepAlpha)
+{
+    return GetVectorRows64().m_row[keepAlpha][index];
+}
+
+namespace {
+
 // A row through the vector groups, then the scalar kernel on the rest.
 template <int32_t kIndex, bool kKeep>
 void VectorBlendRow32(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)

@@ -2,8 +2,8 @@
 // of the separable modes whose arithmetic fits 16-bit lanes, at 64 bits both
 // rules of normal and of the separable modes whose arithmetic is exact in
 // doubles, the dabs' source-over of one colour and the 16-bit coverage
-// painter into opaque 64-bit pixels. Internal to
-// blend.cpp, span_16_to_64.cpp and the blend_vector_*.cpp files. Every vector path gives
+// painter into opaque 64-bit pixels. Internal to blend.cpp, the span
+// painters and the blend_vector_*.cpp files. Every vector path gives
 // exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once
 
@@ -42,6 +42,9 @@ TVectorRow32 GetVectorRow32Sse2(int32_t index, bool keepAlpha);
 TVectorRow32 GetVectorRow32Avx2(int32_t index, bool keepAlpha);
 TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha);
 TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha);
+// The widest of the two this processor runs, null where a mode has none.
+TVectorRow32 GetVectorRow32(int32_t index, bool keepAlpha);
+TVectorRow64 GetVectorRow64(int32_t index, bool keepAlpha);
 TVectorDabRow32 GetVectorDabRow32Sse2();
 TVectorDabRow32 GetVectorDabRow32Avx2();
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2();

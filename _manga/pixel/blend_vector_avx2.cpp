@@ -61,6 +61,13 @@ struct TAvx2 {
     static T Shift32Right(T a, int n) { return _mm256_srli_epi32(a, n); }
     static T Shift32Left(T a, int n) { return _mm256_slli_epi32(a, n); }
     static T Sub32(T a, T b) { return _mm256_sub_epi32(a, b); }
+    static T Add32(T a, T b) { return _mm256_add_epi32(a, b); }
+    // The 16-bit lanes of the low (Lo) or high (Hi) half of each 128 bits of
+    // a and b, alternating: the 32-bit lanes a | b << 16.
+    static T Interleave16Lo(T a, T b) { return _mm256_unpacklo_epi16(a, b); }
+    static T Interleave16Hi(T a, T b) { return _mm256_unpackhi_epi16(a, b); }
+    // 32-bit lanes of 0..65535 packed into 16-bit lanes, lo's first.
+    static T Pack32(T lo, T hi) { return _mm256_packus_epi32(lo, hi); }
     static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
     static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
 
@@ -119,6 +126,23 @@ struct TAvx2 {
     static D DMul(D a, D b) { return _mm256_mul_pd(a, b); }
     static D DDiv(D a, D b) { return _mm256_div_pd(a, b); }
     static D DFloor(D v) { return _mm256_floor_pd(v); }
+    static D DSqrt(D v) { return _mm256_sqrt_pd(v); }
+    // v / 65535 for whole v below 2^16, rounded as a division rounds: the
+    // product by the rounded inverse corrected once by its exact remainder
+    // (checked for every v).
+    static D DByFull(D v)
+    {
+        const D inverse = _mm256_set1_pd(1.0 / 65535);
+        const D q = _mm256_mul_pd(v, inverse);
+        return _mm256_fmadd_pd(_mm256_fnmadd_pd(q, _mm256_set1_pd(65535), v), inverse, q);
+    }
+    // A product or sum rounded as it stands: the compiler may not fuse it
+    // into a multiply-add with what follows.
+    static D DRounded(D v)
+    {
+        asm("" : "+x"(v));
+        return v;
+    }
     static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
     {
         return _mm256_blendv_pd(otherwise, ifEqual, _mm256_cmp_pd(a, b, _CMP_EQ_OQ));

@@ -8,11 +8,12 @@
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32,
+// Add32, Interleave16Lo, Interleave16Hi, Pack32,
 // Xor, IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
 // FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
-// DMul, DDiv, DFloor and DSelectEqual on double lanes; for the colour-model
+// DMul, DDiv, DFloor, DSqrt, DByFull, DRounded and DSelectEqual on double lanes; for the colour-model
 // modes (blend_vector_hcy.h) IntToDouble of half the integer lanes, DLoad, DStore, DZero, DAbs,
 // DMin, DMax, DTrunc, DRound, DRoundFloat, DLess, DEqual, DNotEqual, DAnd,
 // DOr, DAndNot, DSelect, DMaskBits, DToChannels and JoinHalves.
@@ -66,9 +67,14 @@ typename V::T MixV(typename V::T d, typename V::T m, typename V::T e)
 struct TVecSeparable {
     static constexpr bool kWholePixel = false;
     static constexpr bool kSkipGreyDest = false;
+    // add2: the weighted source added to d, no mix.
+    static constexpr bool kAddWeighted = false;
+    // The mode result is the source itself (normal).
+    static constexpr bool kResultIsSource = false;
 };
 
 struct TVecNormal : TVecSeparable {
+    static constexpr bool kResultIsSource = true;
     template <class V>
     static typename V::T Mix(typename V::T, typename V::T s) { return s; }
     template <class V>
@@ -177,17 +183,6 @@ struct TVecOverlay : TVecSeparable {
     }
 };
 
-// s >= 128: 255 - Div255((510 - 2 d)(255 - s)); else Div255(2 s d).
-struct TVecHardLight : TVecSeparable {
-    template <class V>
-    static typename V::T Mix(typename V::T d, typename V::T s)
-    {
-        const typename V::T full = V::Set16(255);
-        const typename V::T high = V::Sub(full, Div255V<V>(V::Mul(V::Sub(V::Set16(510), V::Add(d, d)), V::Sub(full, s))));
-        return V::Select(V::Greater(s, V::Set16(127)), high, Div255V<V>(V::Mul(V::Add(s, s), d)));
-    }
-};
-
 struct TVecLBurn : TVecSeparable {
     template <class V>
     static typename V::T Mix(typename V::T d, typename V::T s) { return V::SubSat(V::Add(d, s), V::Set16(255)); }
@@ -208,6 +203,103 @@ struct TVecHardMix : TVecSeparable {
     static typename V::D Mix64(typename V::D d, typename V::D s)
     {
         return V::DSelect(V::DLess(V::DAdd(d, s), V::DSet(65535)), V::DZero(), V::DSet(65535));
+    }
+};
+
+// ---- 64-bit only: modes whose 16-bit arithmetic divides or works in
+// floating point ----
+
+struct TVecAdd2 : TVecSeparable {
+    static constexpr bool kAddWeighted = true;
+};
+
+// min(floor(n / m), 65535) of whole doubles n < 2^32 and 0 < m <= 65536: the
+// rounded quotient of a non-integer n / m stays below the next integer, as
+// the gap 1 / m is far wider than its rounding.
+template <class V>
+VASK_GROUP_STEP typename V::D ClampedQuotient(typename V::D n, typename V::D m)
+{
+    return V::DFloor(V::DMin(V::DDiv(n, m), V::DSet(65535)));
+}
+
+// min(floor(d x 65536 / (s + 1)), 65535).
+struct TVecDiv : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        return ClampedQuotient<V>(V::DMul(d, V::DSet(65536)), V::DAdd(s, V::DSet(1)));
+    }
+};
+
+// min(floor(d x 65536 / (65536 - s)), 65535).
+struct TVecDodge : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        return ClampedQuotient<V>(V::DMul(d, V::DSet(65536)), V::DSub(V::DSet(65536), s));
+    }
+};
+
+// 65535 - min(floor((65535 - d) x 65536 / (s + 1)), 65535).
+struct TVecBurn : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        const typename V::D n = V::DMul(V::DSub(V::DSet(65535), d), V::DSet(65536));
+        return V::DSub(V::DSet(65535), ClampedQuotient<V>(n, V::DAdd(s, V::DSet(1))));
+    }
+};
+
+// The floating-point modes as the kernels compute them in doubles: d' =
+// d / 65535 and s' = s / 65535, each step rounded as written (DRounded keeps
+// a product from fusing with the sum after it): low where s' < 0.5, else high
+// rounded to float, the result x 65535 truncated.
+template <class V>
+VASK_GROUP_STEP typename V::D FloatModeResult(typename V::D ss, typename V::D low, typename V::D high)
+{
+    const typename V::D r = V::DSelect(V::DLess(ss, V::DSet(0.5)), low, V::DRoundFloat(high));
+    return V::DTrunc(V::DMul(r, V::DSet(65535)));
+}
+
+// s' < 0.5: 2 s' d' + d'^2 (1 - 2 s'); else, rounded to float,
+// 2 d' (1 - s') + sqrt(d') (2 s' - 1).
+struct TVecSoftLight : TVecSeparable {
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        typedef typename V::D D;
+        const D dd = V::DByFull(d);
+        const D ss = V::DByFull(s);
+        const D twiceS = V::DAdd(ss, ss);
+        const D low = V::DAdd(V::DRounded(V::DMul(twiceS, dd)),
+                              V::DRounded(V::DMul(V::DMul(dd, dd), V::DSub(V::DSet(1), twiceS))));
+        const D high = V::DAdd(V::DRounded(V::DMul(V::DAdd(dd, dd), V::DSub(V::DSet(1), ss))),
+                               V::DRounded(V::DMul(V::DSqrt(dd), V::DSub(twiceS, V::DSet(1)))));
+        return FloatModeResult<V>(ss, low, high);
+    }
+};
+
+// The 8-bit form below; at 16 bits s' < 0.5: 2 d' s'; else, rounded to
+// float, 1 - 2 (1 - d') (1 - s').
+struct TVecHardLight : TVecSeparable {
+    template <class V>
+    static typename V::T Mix(typename V::T d, typename V::T s)
+    {
+        const typename V::T full = V::Set16(255);
+        const typename V::T high = V::Sub(full, Div255V<V>(V::Mul(V::Sub(V::Set16(510), V::Add(d, d)), V::Sub(full, s))));
+        return V::Select(V::Greater(s, V::Set16(127)), high, Div255V<V>(V::Mul(V::Add(s, s), d)));
+    }
+    template <class V>
+    static typename V::D Mix64(typename V::D d, typename V::D s)
+    {
+        typedef typename V::D D;
+        const D one = V::DSet(1);
+        const D dd = V::DByFull(d);
+        const D ss = V::DByFull(s);
+        const D darkness = V::DSub(one, dd);
+        const D low = V::DMul(V::DAdd(dd, dd), ss);
+        const D product = V::DRounded(V::DMul(V::DAdd(darkness, darkness), V::DSub(one, ss)));
+        return FloatModeResult<V>(ss, low, V::DSub(one, product));
     }
 };
 
@@ -597,20 +689,60 @@ VASK_GROUP_STEP typename V::T OverNormalGroup64(typename V::T d, typename V::T s
 // ---- 64-bit pixels: the separable modes ----
 // The mode function M::Mix64 on whole channel values as doubles, mixed with
 // d by e as Div65535(x e + d (65535 - e)); e = 65535 leaves x and e = 0
-// leaves d, as the kernel's early exits do.
+// leaves d, as the kernel's early exits do. add2 adds Div65535(s e) to d.
 template <class M, int kShift, class V>
 VASK_GROUP_STEP typename V::D KeptChannel64(typename V::T d, typename V::T s, typename V::D e, typename V::D rest)
 {
     const typename V::D dc = Channel64<kShift, V>(d);
-    const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
-    return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
+    if constexpr (M::kAddWeighted) {
+        return V::DMin(V::DAdd(dc, Div65535D<V>(V::DMul(Channel64<kShift, V>(s), e))), V::DSet(65535));
+    } else {
+        const typename V::D x = M::template Mix64<V>(dc, Channel64<kShift, V>(s));
+        return Div65535D<V>(V::DAdd(V::DMul(x, e), V::DMul(dc, rest)));
+    }
+}
+
+// Div65535 of 32-bit lanes up to 65535^2.
+template <class V>
+VASK_GROUP_STEP typename V::T Div65535x32(typename V::T x)
+{
+    const typename V::T y = V::Add32(x, V::Set32(1));
+    return V::Shift32Right(V::Add32(y, V::Shift32Right(y, 16)), 16);
+}
+
+// Div65535 of the 16-bit lanes of a x + b x c, whole in 32-bit lanes.
+template <class V>
+VASK_GROUP_STEP typename V::T Div65535Sum16(typename V::T a, typename V::T x, typename V::T b, typename V::T c)
+{
+    typedef typename V::T T;
+    const T ax = V::Mul(a, x), axHigh = V::MulHigh(a, x);
+    const T bc = V::Mul(b, c), bcHigh = V::MulHigh(b, c);
+    const T lo = V::Add32(V::Interleave16Lo(ax, axHigh), V::Interleave16Lo(bc, bcHigh));
+    const T hi = V::Add32(V::Interleave16Hi(ax, axHigh), V::Interleave16Hi(bc, bcHigh));
+    return V::Pack32(Div65535x32<V>(lo), Div65535x32<V>(hi));
+}
+
+// Normal under the keep-alpha rule in 16-bit lanes: e = Div65535(o x source
+// alpha) and each colour channel Div65535(s x e + d x (65535 - e)), all of it
+// whole in 32-bit lanes; the alpha of d stays.
+template <class V>
+VASK_GROUP_STEP typename V::T KeepNormalGroup64(typename V::T d, typename V::T s, uint32_t opacity)
+{
+    typedef typename V::T T;
+    const T zero = V::Set16(0);
+    const T e = Div65535Sum16<V>(V::AlphaLanes(s), V::Set16(static_cast<int16_t>(opacity)), zero, zero);
+    const T mixed = Div65535Sum16<V>(s, e, d, V::Xor(e, V::Set16(-1)));
+    return V::Select(V::Set64(0xFFFF000000000000ull), d, mixed);
 }
 
 // A group under the keep-alpha rule: e = Div65535(o x source alpha); the
 // alpha of d stays. Over opaque pixels it is also the source-over result.
 template <class M, class V>
-VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, typename V::D o)
+VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, uint32_t opacity)
 {
+    if constexpr (M::kResultIsSource)
+        return KeepNormalGroup64<V>(d, s, opacity);
+    const typename V::D o = V::DSet(opacity);
     const typename V::D e = Div65535D<V>(V::DMul(Channel64<48, V>(s), o));
     const typename V::D rest = V::DSub(V::DSet(65535), e);
     typename V::T out = V::And(d, V::Set64(0xFFFF000000000000ull));
@@ -623,15 +755,13 @@ VASK_GROUP_STEP typename V::T KeepGroup64(typename V::T d, typename V::T s, type
 template <class M, class V>
 int32_t KeepRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t opacity)
 {
-    typedef typename V::D D;
     typedef typename V::T T;
-    const D o = V::DSet(opacity);
     int32_t i = 0;
     for (; i + V::kPixels64 <= count; i += V::kPixels64) {
         const T s = V::Load64(src + i);
         if (V::AllAlpha64Are(s, 0))
             continue;
-        V::Store64(dst + i, KeepGroup64<M, V>(V::Load64(dst + i), s, o));
+        V::Store64(dst + i, KeepGroup64<M, V>(V::Load64(dst + i), s, opacity));
     }
     return i;
 }
@@ -657,7 +787,7 @@ int32_t OverNormalRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint3
         }
         const typename V::T d = V::Load64(dst + i);
         if (V::AllAlpha64Are(d, 65535)) {
-            V::Store64(dst + i, KeepGroup64<TVecNormal, V>(d, s, o));
+            V::Store64(dst + i, KeepGroup64<TVecNormal, V>(d, s, opacity));
             continue;
         }
         V::Store64(dst + i, OverNormalGroup64<V>(d, s, o));
@@ -722,7 +852,7 @@ int32_t OverRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t op
             continue;
         const T d = V::Load64(dst + i);
         if (V::AllAlpha64Are(d, 65535)) {
-            V::Store64(dst + i, KeepGroup64<M, V>(d, s, o));
+            V::Store64(dst + i, KeepGroup64<M, V>(d, s, opacity));
             continue;
         }
         const TOverWeights64<V> w = OverWeights64<V>(d, s, o);
@@ -824,6 +954,12 @@ TVectorRow64 VectorRow64(int32_t index, bool keepAlpha)
 #define VASK_VECTOR_MODE64(Index, Mode) \
     case Index: return keepAlpha ? KeepRow64<Mode, V> : OverRow64<Mode, V>;
     VASK_SEPARABLE_VECTOR_MODES(VASK_VECTOR_MODE64)
+    VASK_VECTOR_MODE64(2, TVecAdd2)
+    VASK_VECTOR_MODE64(5, TVecDiv)
+    VASK_VECTOR_MODE64(12, TVecDodge)
+    VASK_VECTOR_MODE64(13, TVecBurn)
+    VASK_VECTOR_MODE64(16, TVecSoftLight)
+    VASK_VECTOR_MODE64(17, TVecHardLight)
 #undef VASK_VECTOR_MODE64
     default: return nullptr;
     }

@@ -42,6 +42,18 @@ struct TSse2 {
     static T Shift32Right(T a, int n) { return _mm_srli_epi32(a, n); }
     static T Shift32Left(T a, int n) { return _mm_slli_epi32(a, n); }
     static T Sub32(T a, T b) { return _mm_sub_epi32(a, b); }
+    static T Add32(T a, T b) { return _mm_add_epi32(a, b); }
+    // The 16-bit lanes of the low (Lo) or high (Hi) half of each 128 bits of
+    // a and b, alternating: the 32-bit lanes a | b << 16.
+    static T Interleave16Lo(T a, T b) { return _mm_unpacklo_epi16(a, b); }
+    static T Interleave16Hi(T a, T b) { return _mm_unpackhi_epi16(a, b); }
+    // 32-bit lanes of 0..65535 packed into 16-bit lanes, lo's first: SSE2
+    // packs signed lanes only, so the values travel shifted by 32768.
+    static T Pack32(T lo, T hi)
+    {
+        const T bias = Set32(32768);
+        return Xor(_mm_packs_epi32(Sub32(lo, bias), Sub32(hi, bias)), Set16(-32768));
+    }
     static T IsZero32(T v) { return _mm_cmpeq_epi32(v, _mm_setzero_si128()); }
     static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
 
@@ -93,6 +105,16 @@ struct TSse2 {
     static D DMul(D a, D b) { return _mm_mul_pd(a, b); }
     static D DDiv(D a, D b) { return _mm_div_pd(a, b); }
     static D DFloor(D v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+    static D DSqrt(D v) { return _mm_sqrt_pd(v); }
+    // v / 65535, rounded as a division rounds.
+    static D DByFull(D v) { return _mm_div_pd(v, _mm_set1_pd(65535)); }
+    // A product or sum rounded as it stands: the compiler may not fuse it
+    // into a multiply-add with what follows.
+    static D DRounded(D v)
+    {
+        asm("" : "+x"(v));
+        return v;
+    }
     static D DSelectEqual(D a, D b, D ifEqual, D otherwise)
     {
         const D mask = _mm_cmpeq_pd(a, b);

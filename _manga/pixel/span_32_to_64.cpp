@@ -5,6 +5,8 @@
 // alone.
 #include "_manga/pixel/span_painter_common.h"
 
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -36,13 +38,47 @@ void PaintCopy(const TPaintContext64&, TPixel64* dst, const TPixel32* src, int32
 
 void PaintNothing(const TPaintContext64&, TPixel64*, const TPixel32*, int32_t) {}
 
+// Runs the vector groups of a kernel's 64-bit row (see PaintBlendGroups64)
+// on the source widened a chunk at a time, and kPixels on the pixels of each
+// chunk the groups leave; leaveClear as there. With kOverClear the pixels that were transparent
+// take kOverClear(source, o) where the source is not: the painter's own value
+// there, which owes nothing to the destination.
+template <void (*kPixels)(uint32_t, TPixel64*, const TPixel32*, int32_t),
+          uint64_t (*kOverClear)(uint32_t, uint32_t) = nullptr>
+void PaintWidened(int32_t index, bool keepAlpha, uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count,
+                  bool leaveClear = false)
+{
+    if (GetVectorRow64(index, keepAlpha) == nullptr) {
+        kPixels(o, dst, src, count);
+        return;
+    }
+    constexpr int32_t kChunk = 256;
+    TPixel64 wide[kChunk];
+    int32_t clear[kChunk];
+    for (int32_t x = 0; x < count; x += kChunk) {
+        const int32_t n = std::min(kChunk, count - x);
+        int32_t clearCount = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t s = src[x + i].m_v;
+            StorePixel64(wide[i], Widen(s));
+            if (kOverClear != nullptr && dst[x + i].m_a == 0 && (s >> 24) != 0)
+                clear[clearCount++] = i;
+        }
+        const int32_t done = PaintBlendGroups64(index, keepAlpha, o, dst + x, wide, n, leaveClear);
+        if constexpr (kOverClear != nullptr) {
+            for (int32_t k = 0; k < clearCount && clear[k] < done; ++k)
+                StorePixel64(dst[x + clear[k]], kOverClear(src[x + clear[k]].m_v, o));
+        }
+        kPixels(o, dst + x + done, src + x + done, n - done);
+    }
+}
+
 // ---- protect normal (op 4) ----
 
 template <bool kGamma>
-void PaintProtectNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+void ProtectNormalPixels(uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count)
 {
     const TGamma16 g = TGamma16::Get();
-    const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         const uint32_t sA = s >> 24;
@@ -58,9 +94,27 @@ void PaintProtectNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel3
     }
 }
 
+// Without gamma the keep-alpha normal kernel but over transparent pixels,
+// which it leaves.
+void PaintProtectNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+{
+    if (ctx.m_gamma)
+        ProtectNormalPixels<true>(ctx.m_opacity, dst, src, count);
+    else
+        PaintWidened<ProtectNormalPixels<false>>(0, true, ctx.m_opacity, dst, src, count, true);
+}
+
 // ---- normal with texture and profile (op 28) ----
 
-void PaintNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+// Op 28 over a transparent pixel, without texture or profile.
+uint64_t NormalOverClear(uint32_t s, uint32_t o)
+{
+    const uint32_t sA = s >> 24;
+    return WidenColour(s, sA == 255 && o == kMax16 ? kMax16 : Div255(sA * o));
+}
+
+// Op 28 one pixel at a time.
+void NormalPixels(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
 {
     const uint32_t o = ctx.m_opacity;
     const CSpanCoverage coverage(ctx);
@@ -83,13 +137,32 @@ void PaintNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src,
     }
 }
 
+// Op 28 without texture or profile.
+void PlainNormalPixels(uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count)
+{
+    TPaintContext64 ctx;
+    ctx.m_op = PAINT_NORMAL;
+    ctx.m_opacity = static_cast<uint16_t>(o);
+    NormalPixels(ctx, dst, src, count);
+}
+
+// Without texture and profile op 28 is the normal kernel's source-over but
+// over transparent pixels.
+void PaintNormal(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+{
+    const CSpanCoverage coverage(ctx);
+    if (coverage.HasTexture() || coverage.HasProfile())
+        NormalPixels(ctx, dst, src, count);
+    else
+        PaintWidened<PlainNormalPixels, NormalOverClear>(0, false, ctx.m_opacity, dst, src, count);
+}
+
 // ---- the generic mode painters (ops 5..26 and 29..50) ----
 
 template <int kMode>
 struct TModes {
-    static void Keep(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+    static void KeepPixels(uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count)
     {
-        const uint32_t o = ctx.m_opacity;
         for (int32_t i = 0; i < count; ++i) {
             const uint32_t s = src[i].m_v;
             if ((s >> 24) == 0)
@@ -100,9 +173,8 @@ struct TModes {
         }
     }
 
-    static void Over(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+    static void OverPixels(uint32_t o, TPixel64* dst, const TPixel32* src, int32_t count)
     {
-        const uint32_t o = ctx.m_opacity;
         for (int32_t i = 0; i < count; ++i) {
             const uint32_t s = src[i].m_v;
             const uint32_t sA = s >> 24;
@@ -119,6 +191,18 @@ struct TModes {
                 kernel::kModeOver64[kMode](d, s64, o);
             StorePixel64(dst[i], d);
         }
+    }
+
+    static void Keep(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+    {
+        PaintWidened<KeepPixels>(kMode, true, ctx.m_opacity, dst, src, count);
+    }
+
+    // The vector rows run the source-over kernel, which is what the pixel
+    // loop does: see span_64_to_64.cpp.
+    static void Over(const TPaintContext64& ctx, TPixel64* dst, const TPixel32* src, int32_t count)
+    {
+        PaintWidened<OverPixels>(kMode, false, ctx.m_opacity, dst, src, count);
     }
 };
 
@@ -197,7 +281,7 @@ TSpanFunc32To64 GetSpanFunc32To64(const TPaintContext64& ctx)
         CPainterTable<TSpanFunc32To64> t(PaintCopy);
         // Modes 1..22 (add .. hardmix); the inverse mode has empty 64-bit kernels.
         SetModePainters<TModes, kernel::kModeCount - 2>(t);
-        t.Set(PAINT_PROTECT_NORMAL, ByGamma<PaintProtectNormal<false>, PaintProtectNormal<true>>);
+        t.Set(PAINT_PROTECT_NORMAL, PaintProtectNormal);
         t.Set(PAINT_NORMAL, PaintNormal);
         t.Set(PAINT_PROTECT_INVERSE, PaintNothing);
         t.Set(PAINT_INVERSE, PaintNothing);

@@ -5,6 +5,8 @@
 // colour channels in linear light through the 8-bit tables.
 #include "_manga/pixel/span_painter_common.h"
 
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -17,6 +19,48 @@ inline uint32_t Converted(const TPixel64& s) { return ToPixel32(s).m_v; }
 inline uint32_t AlphaOntoClear(uint32_t Sa, uint32_t o)
 {
     return o == 255 ? Sa >> 8 : (Sa * o) >> 16;
+}
+
+// Runs the 32-bit vector row of a kernel index (the mode's place in the op
+// table) on the source converted a chunk at a time, and kPixels on the pixels
+// of each chunk the row leaves; without a row or in the gamma form kPixels
+// paints everything. Over a transparent pixel the painters store the
+// converted colour with alpha AlphaOntoClear wherever the source alpha is not
+// 0, where the kernels of the source-over rule may differ: those pixels take
+// the painters' value. Over opaque pixels the mode painters run the
+// keep-alpha kernel, which equals the source-over one but for hue (normal
+// mixes there as the keep-alpha kernel does, unlike its source-over kernel,
+// and keeps its own loop).
+template <TSpanFunc64To32 kPixels>
+void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
+                    int32_t count)
+{
+    // Over opaque grey pixels the painter runs hue's keep-alpha kernel, which
+    // keeps them, and its source-over kernel does not.
+    const bool hueOver = !keepAlpha && index == PAINT_HUE - PAINT_NORMAL;
+    const TVectorRow32 row = ctx.m_gamma || hueOver ? nullptr : GetVectorRow32(index, keepAlpha);
+    if (row == nullptr) {
+        kPixels(ctx, dst, src, count);
+        return;
+    }
+    const uint32_t o = ctx.m_opacity;
+    constexpr int32_t kChunk = 256;
+    uint32_t converted[kChunk];
+    int32_t clear[kChunk];
+    for (int32_t x = 0; x < count; x += kChunk) {
+        const int32_t n = std::min(kChunk, count - x);
+        int32_t clearCount = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            converted[i] = Converted(src[x + i]);
+            if (!keepAlpha && Channel32(dst[x + i].m_v, 3) == 0 && src[x + i].m_a != 0)
+                clear[clearCount++] = i;
+        }
+        // TPixel32 is its one 32-bit value.
+        const int32_t done = row(&dst[x].m_v, converted, n, o);
+        for (int32_t k = 0; k < clearCount && clear[k] < done; ++k)
+            dst[x + clear[k]].m_v = WithAlpha32(converted[clear[k]], AlphaOntoClear(src[x + clear[k]].m_a, o));
+        kPixels(ctx, dst + x + done, src + x + done, n - done);
+    }
 }
 
 // ---- convert (op 0 and the default), nothing (op 27) ----
@@ -47,6 +91,12 @@ void NormalProtectLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int3
         else
             dst[i].m_v = LerpColour32<kGamma>(d, s, Div255((Sa >> 8) * o), g);
     }
+}
+
+// Without gamma op 4 is the kernel's keep-alpha normal of the converted source.
+void NormalProtect(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    PaintConverted<ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>>(0, true, ctx, dst, src, count);
 }
 
 // ---- normal compositing (op 28) ----
@@ -119,8 +169,16 @@ struct TModes {
         }
     }
 
-    static constexpr TSpanFunc64To32 Keep = ByGamma<KeepLoop<false>, KeepLoop<true>>;
-    static constexpr TSpanFunc64To32 Over = ByGamma<OverLoop<false>, OverLoop<true>>;
+    // Without gamma the loops are the mode's kernels but over transparent
+    // pixels (source-over rule).
+    static void Keep(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+    {
+        PaintConverted<ByGamma<KeepLoop<false>, KeepLoop<true>>>(kMode, true, ctx, dst, src, count);
+    }
+    static void Over(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+    {
+        PaintConverted<ByGamma<OverLoop<false>, OverLoop<true>>>(kMode, false, ctx, dst, src, count);
+    }
 };
 
 // ---- erasing (ops 52..55): only the alpha byte changes ----
@@ -163,7 +221,7 @@ TSpanFunc64To32 GetSpanFunc64To32(const TPaintContext32& ctx)
         // painters of modes 1..23 (add .. inverse).
         SetKeepModePainters<TModes, 1>(t, std::make_integer_sequence<int, kernel::kModeCount - 2>());
         SetOverModePainters<TModes, 1>(t, std::make_integer_sequence<int, kernel::kModeCount - 1>());
-        t.Set(PAINT_PROTECT_NORMAL, ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>);
+        t.Set(PAINT_PROTECT_NORMAL, NormalProtect);
         t.Set(PAINT_PROTECT_INVERSE, Nothing);
         t.Set(PAINT_NORMAL, ByGamma<NormalLoop<false>, NormalLoop<true>>);
         t.Set(PAINT_ERASE, Erase<false, ERASE_SUBTRACT>);

@@ -46,7 +46,10 @@ void NormalProtectLoop(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int3
 {
     const TGamma16 g = TGamma16::Get();
     const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
+    // Without gamma the loop is the keep-alpha normal kernel but over
+    // transparent pixels, which it leaves.
+    const int32_t grouped = kGamma ? 0 : PaintBlendGroups64(0, true, o, dst, src, count, true);
+    for (int32_t i = grouped; i < count; ++i) {
         const TPixel64 s = src[i];
         TPixel64 d = dst[i];
         const uint32_t sa = s.m_a;
@@ -67,7 +70,9 @@ void NormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int32_t cou
 {
     const TGamma16 g = TGamma16::Get();
     const uint32_t o = ctx.m_opacity;
-    for (int32_t i = 0; i < count; ++i) {
+    // Without gamma the loop is the normal kernel's source-over.
+    const int32_t grouped = kGamma ? 0 : PaintBlendGroups64(0, false, o, dst, src, count);
+    for (int32_t i = grouped; i < count; ++i) {
         const TPixel64 s = src[i];
         const uint32_t Sa = s.m_a;
         if (Sa == 0)
@@ -104,7 +109,8 @@ struct TModes {
     {
         const TGamma16 g = TGamma16::Get();
         const uint32_t o = ctx.m_opacity;
-        for (int32_t i = 0; i < count; ++i) {
+        const int32_t grouped = kGamma ? 0 : PaintBlendGroups64(kMode, true, o, dst, src, count);
+        for (int32_t i = grouped; i < count; ++i) {
             if (src[i].m_a != 0)
                 RunKernel64<kernel::kModeKeep64[kMode], kGamma>(dst[i], LoadPixel64(ToGamma64<kGamma>(src[i], g)), o, g);
         }
@@ -115,7 +121,11 @@ struct TModes {
     {
         const TGamma16 g = TGamma16::Get();
         const uint32_t o = ctx.m_opacity;
-        for (int32_t i = 0; i < count; ++i) {
+        // Without gamma the loop is the mode's source-over kernel: over an
+        // opaque pixel it equals the keep-alpha one, over a transparent pixel
+        // and for a transparent source it is what the loop does.
+        const int32_t grouped = kGamma ? 0 : PaintBlendGroups64(kMode, false, o, dst, src, count);
+        for (int32_t i = grouped; i < count; ++i) {
             const TPixel64 s = src[i];
             if (s.m_a == 0)
                 continue;

@@ -6,12 +6,14 @@
 
 #include "_manga/core/bitmask.h"
 #include "_manga/pixel/blend_kernels.h"
+#include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/gamma.h"
 #include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_coverage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -327,6 +329,67 @@ inline void RunKernel64(TPixel64& d, uint64_t source, uint32_t o, const TGamma16
     d.m_g = static_cast<uint16_t>(g.Out(d.m_g, in.m_g, out.m_g));
     d.m_r = static_cast<uint16_t>(g.Out(d.m_r, in.m_r, out.m_r));
     d.m_a = out.m_a;
+}
+
+// Runs a 64-bit vector blend row (no gamma) and returns how many leading
+// pixels its groups painted. Under the source-over rule the painters store
+// the source colour at alpha 0 into a transparent pixel whose source weight
+// rounds to 0, which the kernels leave as it was; only such pixels end with
+// alpha 0.
+inline int32_t RunBlendRow64(TVectorRow64 row, bool keepAlpha, uint32_t o, TPixel64* dst, const TPixel64* src,
+                             int32_t count)
+{
+    const int32_t done = row(reinterpret_cast<uint64_t*>(dst), reinterpret_cast<const uint64_t*>(src), count, o);
+    if (!keepAlpha && o != 65535) {
+        for (int32_t i = 0; i < done; ++i) {
+            if (dst[i].m_a == 0 && src[i].m_a != 0) {
+                dst[i] = src[i];
+                dst[i].m_a = 0;
+            }
+        }
+    }
+    return done;
+}
+
+// Paints the leading vector groups of the 64-bit blend row of a kernel index
+// (the mode's place in the op table), without gamma, and returns how many
+// pixels they hold: none where the mode has no vector row or the source runs
+// into the destination from the left, where a group would read pixels it has
+// not yet written. With leaveClear transparent pixels stay as they were.
+inline int32_t PaintBlendGroups64(int32_t index, bool keepAlpha, uint32_t o, TPixel64* dst, const TPixel64* src,
+                                  int32_t count, bool leaveClear = false)
+{
+    // Hue's source-over kernel keeps grey pixels, transparent ones too, and
+    // the painters do not.
+    const bool hueOver = !keepAlpha && index == PAINT_HUE - PAINT_NORMAL;
+    const TVectorRow64 row = hueOver ? nullptr : GetVectorRow64(index, keepAlpha);
+    const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
+    const uintptr_t s = reinterpret_cast<uintptr_t>(src);
+    if (row == nullptr || count <= 0 || (d > s && d < s + uintptr_t(count) * sizeof(TPixel64)))
+        return 0;
+    if (!leaveClear)
+        return RunBlendRow64(row, keepAlpha, o, dst, src, count);
+    constexpr int32_t kChunk = 256;
+    int32_t clear[kChunk];
+    TPixel64 kept[kChunk];
+    int32_t x = 0;
+    while (x < count) {
+        const int32_t n = std::min(kChunk, count - x);
+        int32_t clearCount = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (dst[x + i].m_a == 0) {
+                clear[clearCount] = i;
+                kept[clearCount++] = dst[x + i];
+            }
+        }
+        const int32_t done = RunBlendRow64(row, keepAlpha, o, dst + x, src + x, n);
+        for (int32_t k = 0; k < clearCount && clear[k] < done; ++k)
+            dst[x + clear[k]] = kept[k];
+        x += done;
+        if (done < n)
+            break;
+    }
+    return x;
 }
 
 // ---- anti-aliased runs ----

@@ -366,9 +366,9 @@ TEST(BlendVector, Rows64MatchTheKernels)
             }
         }
     }
-    // Normal and the twelve separable modes whose 16-bit arithmetic is exact
-    // in doubles (add and ldodge counted apart), under both rules.
-    EXPECT_EQ(vectorised, 2 * 13);
+    // Normal and the eighteen separable modes (add and ldodge counted
+    // apart), under both rules.
+    EXPECT_EQ(vectorised, 2 * 19);
 }
 
 // The dabs' source-over of one colour at 64 bits, through both instruction
