@@ -330,7 +330,7 @@ struct TRow8 {
     // Rows of alphas: an alpha of 0 leaves a pixel under the lerp and the
     // maximum, so it marks the skipped ones; union writes pixel by pixel.
     typedef uint8_t TAlpha;
-    static constexpr uint32_t kSkip = 0;
+    static constexpr TAlpha kSkip = 0;
     static bool HasAlphaRow(const TDabSetup<TPixel8>& s) { return !s.m_style->m_unionBlend || s.m_maximum; }
     static void WriteAlphaRow(TPixel8* p, const uint8_t* alphas, int32_t count, const TDabSetup<TPixel8>& s)
     {
@@ -384,7 +384,7 @@ struct TRow32 {
         return true;
     }
     typedef uint32_t TAlpha;
-    static constexpr uint32_t kSkip = kDabSkip;
+    static constexpr TAlpha kSkip = kDabSkip;
     static bool HasAlphaRow(const TDabSetup<TPixel32>& s) { return s.m_style->m_normalBlend != 0; }
     static void WriteAlphaRow(TPixel32* p, const uint32_t* alphas, int32_t count, const TDabSetup<TPixel32>& s)
     {
@@ -398,7 +398,7 @@ struct TRow64 {
     static constexpr bool kMaxPreTest = false;
     static constexpr bool kDither = true;
     static constexpr bool kTexture = true;
-    static constexpr bool kAlphaRow = false;
+    static constexpr bool kAlphaRow = true;
     static uint32_t StartAlpha(const TDabSetup<TPixel64>& s) { return s.m_style->m_opacity; }
     static void Write(TPixel64* p, uint32_t a, const TDabSetup<TPixel64>& s)
     {
@@ -416,6 +416,13 @@ struct TRow64 {
             return false;
         BlendDabOverRow64(p, count, Load64(&s.m_value), a);
         return true;
+    }
+    typedef double TAlpha;
+    static constexpr TAlpha kSkip = kDabSkip64;
+    static bool HasAlphaRow(const TDabSetup<TPixel64>& s) { return s.m_style->m_normalBlend != 0; }
+    static void WriteAlphaRow(TPixel64* p, const double* alphas, int32_t count, const TDabSetup<TPixel64>& s)
+    {
+        BlendDabOverAlphaRow64(p, alphas, count, Load64(&s.m_value));
     }
 };
 

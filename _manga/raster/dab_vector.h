@@ -5,6 +5,8 @@
 // exactly what the one-pixel write gives.
 #pragma once
 
+#include "_manga/pixel/blend_vector.h"
+
 #include <cstdint>
 
 namespace vask {
@@ -29,5 +31,10 @@ void SetDabVectorPath(TDabVectorPath path);
 // The grey row of one rule (maximum or lerp) on the current path; null
 // where the pixels are written one by one.
 TDabGreyRow8 GetDabGreyRow8(bool maximum);
+
+// BlendDabOver64 of one colour at an alpha per pixel (see
+// TVectorDabAlphaRow64) on the current path, the pixels past the vector
+// groups through the kernel.
+void BlendDabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, uint64_t colour);
 
 } // namespace vask

@@ -3,6 +3,7 @@
 // each instruction set against the scalar path.
 #include "_manga/raster/dab_tile.h"
 #include "_manga/raster/dab_vector.h"
+#include "_manga/pixel/blend_vector.h"
 
 #include "tests/_manga/raster/dab_fixture.h"
 #include "_manga/core/maths.h"
@@ -60,6 +61,57 @@ TEST(DabVector, GreyRowsMatchThePixelWrite)
             }
             for (int32_t i = done; i < count; ++i)
                 ASSERT_EQ(painted[i], dst[i]) << c.name << ": pixels past the groups stay";
+        }
+    }
+}
+
+const uint16_t kEdgeWords[] = {0, 1, 2, 255, 32767, 32768, 65280, 65534, 65535};
+
+uint16_t PickWord(std::mt19937& rng)
+{
+    return rng() % 2 ? kEdgeWords[rng() % (sizeof(kEdgeWords) / sizeof(kEdgeWords[0]))] : static_cast<uint16_t>(rng());
+}
+
+uint64_t PickPixel64(std::mt19937& rng, uint64_t alpha)
+{
+    return alpha << 48 | uint64_t(PickWord(rng)) << 32 | uint64_t(PickWord(rng)) << 16 | PickWord(rng);
+}
+
+// Groups of destinations all opaque, all transparent or mixed, under alphas
+// that skip, clear, fill or mix, against BlendDabOver64 pixel by pixel.
+TEST(DabVector, SixtyFourBitAlphaRowsMatchTheKernel)
+{
+    const std::pair<const char*, TVectorDabAlphaRow64> rows[] = {{"sse2", GetVectorDabAlphaRow64Sse2()},
+                                                                 {"avx2", GetVectorDabAlphaRow64Avx2()}};
+    std::mt19937 rng(11);
+    for (const auto& [name, row] : rows) {
+        if (row == nullptr)
+            continue; // the processor lacks this instruction set
+        for (int round = 0; round < 400; ++round) {
+            const uint64_t colour = PickPixel64(rng, round % 3 == 0 ? 65535 : PickWord(rng));
+            const int32_t count = 1 + round % 37;
+            std::vector<TPixel64> dst(count);
+            std::vector<double> alphas(count);
+            for (int32_t i = 0; i < count; ++i) {
+                const int group = (round + i / 4) % 4;
+                const uint64_t da = group == 0 ? 65535 : group == 1 ? 0 : PickWord(rng);
+                const uint64_t bits = PickPixel64(rng, da);
+                std::memcpy(&dst[i], &bits, sizeof bits);
+                alphas[i] = rng() % 5 == 0 ? kDabSkip64 : PickWord(rng);
+            }
+            std::vector<TPixel64> painted = dst;
+            const int32_t done = row(painted.data(), alphas.data(), count, colour);
+            ASSERT_LE(done, count);
+            ASSERT_GE(done, count - 3) << name;
+            for (int32_t i = 0; i < count; ++i) {
+                uint64_t expected;
+                std::memcpy(&expected, &dst[i], sizeof expected);
+                if (i < done && alphas[i] != kDabSkip64)
+                    BlendDabOver64(expected, colour, static_cast<uint32_t>(alphas[i]));
+                uint64_t actual;
+                std::memcpy(&actual, &painted[i], sizeof actual);
+                ASSERT_EQ(actual, expected) << name << " pixel " << i << " alpha " << alphas[i];
+            }
         }
     }
 }
