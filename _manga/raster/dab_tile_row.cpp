@@ -334,8 +334,7 @@ struct TRow8 {
     static bool HasAlphaRow(const TDabSetup<TPixel8>& s) { return !s.m_style->m_unionBlend || s.m_maximum; }
     static void WriteAlphaRow(TPixel8* p, const uint8_t* alphas, int32_t count, const TDabSetup<TPixel8>& s)
     {
-        const TDabGreyRow8 row = GetDabGreyRow8(s.m_maximum != 0);
-        for (int32_t i = row != nullptr ? row(&p->m_v, alphas, count, s.m_value.m_v) : 0; i < count; ++i) {
+        for (int32_t i = PaintDabGreyRow8(&p->m_v, alphas, count, s.m_value.m_v, s.m_maximum != 0); i < count; ++i) {
             if (alphas[i] != kSkip)
                 Write(p + i, alphas[i], s);
         }

@@ -11,23 +11,26 @@ namespace vask {
 
 namespace {
 
+// Grey rows run widest first; the narrower one paints what the wider
+// leaves of a short row.
 struct TDabRows {
-    TDabGreyRow8 m_lerp = nullptr;
-    TDabGreyRow8 m_maximum = nullptr;
+    TDabGreyRow8 m_lerp[2] = {};
+    TDabGreyRow8 m_maximum[2] = {};
     TVectorDabAlphaRow64 m_over64 = nullptr;
 };
 
 TDabRows MakeDabRows(TDabVectorPath path)
 {
     TDabRows rows;
-    if (path == DAB_VECTOR_BEST || path == DAB_VECTOR_AVX2) {
-        rows.m_lerp = GetDabLerpRow8Avx2();
-        rows.m_maximum = GetDabMaxRow8Avx2();
+    const bool avx2 = (path == DAB_VECTOR_BEST || path == DAB_VECTOR_AVX2) && GetDabLerpRow8Avx2() != nullptr;
+    if (avx2) {
+        rows.m_lerp[0] = GetDabLerpRow8Avx2();
+        rows.m_maximum[0] = GetDabMaxRow8Avx2();
         rows.m_over64 = GetVectorDabAlphaRow64Avx2();
     }
-    if (path == DAB_VECTOR_SSE2 || (path == DAB_VECTOR_BEST && rows.m_lerp == nullptr)) {
-        rows.m_lerp = GetDabLerpRow8Sse2();
-        rows.m_maximum = GetDabMaxRow8Sse2();
+    if (path != DAB_VECTOR_SCALAR) {
+        rows.m_lerp[avx2 ? 1 : 0] = GetDabLerpRow8Sse2();
+        rows.m_maximum[avx2 ? 1 : 0] = GetDabMaxRow8Sse2();
     }
     if (path == DAB_VECTOR_SSE2 || (path == DAB_VECTOR_BEST && rows.m_over64 == nullptr))
         rows.m_over64 = GetVectorDabAlphaRow64Sse2();
@@ -50,10 +53,15 @@ void SetDabVectorPath(TDabVectorPath path)
     s_dabVectorPath.store(path, std::memory_order_relaxed);
 }
 
-TDabGreyRow8 GetDabGreyRow8(bool maximum)
+int32_t PaintDabGreyRow8(uint8_t* dst, const uint8_t* alphas, int32_t count, uint32_t value, bool maximum)
 {
     const TDabRows& rows = GetDabRows();
-    return maximum ? rows.m_maximum : rows.m_lerp;
+    int32_t done = 0;
+    for (TDabGreyRow8 row : maximum ? rows.m_maximum : rows.m_lerp) {
+        if (row != nullptr)
+            done += row(dst + done, alphas + done, count - done, value);
+    }
+    return done;
 }
 
 void BlendDabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, uint64_t colour)

@@ -28,9 +28,10 @@ TDabGreyRow8 GetDabMaxRow8Avx2();
 enum TDabVectorPath { DAB_VECTOR_BEST, DAB_VECTOR_SCALAR, DAB_VECTOR_SSE2, DAB_VECTOR_AVX2 };
 void SetDabVectorPath(TDabVectorPath path);
 
-// The grey row of one rule (maximum or lerp) on the current path; null
-// where the pixels are written one by one.
-TDabGreyRow8 GetDabGreyRow8(bool maximum);
+// The grey rows of one rule (maximum or lerp) on the current path, the
+// widest first and a narrower one on what it leaves; returns how many
+// pixels they painted (0 where the pixels are written one by one).
+int32_t PaintDabGreyRow8(uint8_t* dst, const uint8_t* alphas, int32_t count, uint32_t value, bool maximum);
 
 // BlendDabOver64 of one colour at an alpha per pixel (see
 // TVectorDabAlphaRow64) on the current path, the pixels past the vector
