@@ -3,7 +3,8 @@
 // rules of normal and of the separable modes whose arithmetic is exact in
 // doubles, the dabs' source-over of one colour and the 16-bit coverage
 // painter into opaque 64-bit pixels. Internal to blend.cpp, the span
-// painters and the blend_vector_*.cpp files. Every vector path gives
+// painters, the blend_vector_*.cpp files and the tiled dabs' rows
+// (raster/dab_vector.cpp). Every vector path gives
 // exactly the results of the scalar kernels of blend_kernels.h.
 #pragma once
 
@@ -26,6 +27,10 @@ using TVectorRow64 = int32_t (*)(uint64_t* dst, const uint64_t* src, int32_t cou
 using TVectorDabRow32 = int32_t (*)(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha);
 using TVectorDabAlphaRow32 = int32_t (*)(uint32_t* dst, const uint32_t* alphas, int32_t count, uint32_t colour);
 using TVectorDabRow64 = int32_t (*)(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alpha);
+// BlendDabOver64 at an alpha per pixel, whole values 0..65535 held as
+// doubles (the rows' own lanes); pixels whose alpha is kDabSkip64 stay.
+inline constexpr double kDabSkip64 = 65536.0;
+using TVectorDabAlphaRow64 = int32_t (*)(TPixel64* dst, const double* alphas, int32_t count, uint64_t colour);
 
 // The normal painter of 16-bit coverage rows (op 28, no gamma) over opaque
 // 64-bit pixels: colour mixed in by Div65535(colour alpha x w), w =
@@ -51,6 +56,8 @@ TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2();
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2();
 TVectorDabRow64 GetVectorDabRow64Sse2();
 TVectorDabRow64 GetVectorDabRow64Avx2();
+TVectorDabAlphaRow64 GetVectorDabAlphaRow64Sse2();
+TVectorDabAlphaRow64 GetVectorDabAlphaRow64Avx2();
 TVectorCoverRow64 GetVectorCoverRow64Sse2();
 TVectorCoverRow64 GetVectorCoverRow64Avx2();
 

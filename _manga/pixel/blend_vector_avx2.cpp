@@ -222,6 +222,11 @@ TVectorDabRow64 GetVectorDabRow64Avx2()
     return CpuHasAvx2Fma() ? DabOverRow64<TAvx2> : nullptr;
 }
 
+TVectorDabAlphaRow64 GetVectorDabAlphaRow64Avx2()
+{
+    return CpuHasAvx2Fma() ? DabOverAlphaRow64<TAvx2> : nullptr;
+}
+
 TVectorCoverRow64 GetVectorCoverRow64Avx2()
 {
     return CpuHasAvx2Fma() ? CoverOverOpaqueRow64<TAvx2> : nullptr;
@@ -238,6 +243,7 @@ TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }
+TVectorDabAlphaRow64 GetVectorDabAlphaRow64Avx2() { return nullptr; }
 TVectorCoverRow64 GetVectorCoverRow64Avx2() { return nullptr; }
 
 } // namespace vask

@@ -895,6 +895,43 @@ int32_t DabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alp
     return i;
 }
 
+// BlendDabOver64 of one colour at an alpha per pixel (whole doubles); lanes
+// whose alpha is kDabSkip64 stay.
+template <class V>
+int32_t DabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, uint64_t colour)
+{
+    typedef typename V::T T;
+    typedef typename V::D D;
+    const T s = V::Set64(colour);
+    const T colourOnly = V::Set64(colour & 0x0000FFFFFFFFFFFFull);
+    const D colourAlpha = V::DSet(static_cast<double>(colour >> 48));
+    const D skipValue = V::DSet(kDabSkip64);
+    const D full = V::DSet(65535);
+    const D byFull = V::DSet(1.0 / 65535);
+    const int allSkipped = (1 << V::kPixels64) - 1;
+    int32_t i = 0;
+    for (; i + V::kPixels64 <= count; i += V::kPixels64) {
+        const D o = V::DLoad(alphas + i);
+        const D skip = V::DEqual(o, skipValue);
+        if (V::DMaskBits(skip) == allSkipped)
+            continue;
+        uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
+        const T d = V::Load64(p);
+        const D e = FloorDivide<V>(V::DMul(colourAlpha, o), byFull);
+        const T mixed = LerpColourLanes64<V>(d, s, e, V::DSub(full, e), byFull);
+        T painted;
+        if (V::AllAlpha64Are(d, 65535)) {
+            painted = mixed;
+        } else {
+            const T overClear = V::Or(colourOnly, ChannelBits64<48, V>(e));
+            const T mean = OverNormalGroup64<V>(d, s, o);
+            painted = V::Select(V::Alpha64Is(d, 65535), mixed, V::Select(V::Alpha64Is(d, 0), overClear, mean));
+        }
+        V::Store64(p, V::Select(V::AsInteger(skip), d, painted));
+    }
+    return i;
+}
+
 // The normal painter of 16-bit coverage rows over opaque pixels (see
 // TVectorCoverRow64): w = Div65535(o x s) (which is o at s = 65535), e =
 // Div65535(colour alpha x w), each channel Div65535(c x e + d x (65535 - e)),

@@ -187,6 +187,11 @@ TVectorDabRow64 GetVectorDabRow64Sse2()
     return DabOverRow64<TSse2>;
 }
 
+TVectorDabAlphaRow64 GetVectorDabAlphaRow64Sse2()
+{
+    return DabOverAlphaRow64<TSse2>;
+}
+
 TVectorCoverRow64 GetVectorCoverRow64Sse2()
 {
     return CoverOverOpaqueRow64<TSse2>;
@@ -203,6 +208,7 @@ TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }
+TVectorDabAlphaRow64 GetVectorDabAlphaRow64Sse2() { return nullptr; }
 TVectorCoverRow64 GetVectorCoverRow64Sse2() { return nullptr; }
 
 } // namespace vask

@@ -186,6 +186,10 @@ inline int64_t LargestRootBelow(int64_t limit)
 {
     if (limit <= 0)
         return -1;
+    // Below 2^50 the correctly rounded square root of limit - 1 lies on the
+    // right side of every whole number, so its truncation is the root.
+    if (limit <= (int64_t(1) << 50))
+        return static_cast<int64_t>(std::sqrt(static_cast<double>(limit - 1)));
     int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
     while (m > 0 && m * m >= limit)
         --m;

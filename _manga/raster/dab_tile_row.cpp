@@ -3,6 +3,7 @@
 // coverage details and the write rule.
 #include "_manga/raster/dab_tile.h"
 
+#include "_manga/raster/dab_vector.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/filter/noise_table.h"
 #include "_manga/pixel/pixel_math.h"
@@ -177,8 +178,12 @@ struct TRowContext {
             const int64_t dyNear = std::min(m_dy * m_dy, (m_dy + 8) * (m_dy + 8));
             const int64_t outer = LargestRootBelow(m_r2 - dyNear);
             GetPixelRange(m_c8x, -outer - 8, outer, begin, end, m_drawBegin, m_drawEnd);
-            const int64_t inner = LargestRootBelow(s.m_rin2 - m_dy * m_dy);
-            GetPixelRange(m_c8x, -inner, inner, begin, end, m_fullBegin, m_fullEnd);
+            // Pixels with all four corners inside: those whose top-left
+            // corner lies inside the inner radius and the others the corner
+            // test would count four for.
+            const int64_t dyFar = std::max(m_dy * m_dy, (m_dy + 8) * (m_dy + 8));
+            const int64_t inner = LargestRootBelow(m_r2 - dyFar);
+            GetPixelRange(m_c8x, -inner, inner - 8, begin, end, m_fullBegin, m_fullEnd);
         }
         const TDabSampleGrid& grid = s.m_grid;
         m_rootsCached = !m_soft && grid.m_columns > 0 && grid.m_rows > 0 && grid.m_rows <= kCachedRoots;
@@ -312,6 +317,7 @@ struct TRow8 {
     static constexpr bool kMaxPreTest = true;
     static constexpr bool kDither = true;
     static constexpr bool kTexture = true;
+    static constexpr bool kAlphaRow = true;
     static uint32_t StartAlpha(const TDabSetup<TPixel8>& s)
     {
         return s.m_maximum ? s.m_maxValue : s.m_style->m_opacity;
@@ -321,6 +327,18 @@ struct TRow8 {
         p->m_v = static_cast<uint8_t>(WriteGrey<255>(p->m_v, s.m_value.m_v, a, s.m_maximum,
                                                                          s.m_style->m_unionBlend));
     }
+    // Rows of alphas: an alpha of 0 leaves a pixel under the lerp and the
+    // maximum, so it marks the skipped ones; union writes pixel by pixel.
+    typedef uint8_t TAlpha;
+    static constexpr TAlpha kSkip = 0;
+    static bool HasAlphaRow(const TDabSetup<TPixel8>& s) { return !s.m_style->m_unionBlend || s.m_maximum; }
+    static void WriteAlphaRow(TPixel8* p, const uint8_t* alphas, int32_t count, const TDabSetup<TPixel8>& s)
+    {
+        for (int32_t i = PaintDabGreyRow8(&p->m_v, alphas, count, s.m_value.m_v, s.m_maximum != 0); i < count; ++i) {
+            if (alphas[i] != kSkip)
+                Write(p + i, alphas[i], s);
+        }
+    }
 };
 
 struct TRow16 {
@@ -329,6 +347,7 @@ struct TRow16 {
     static constexpr bool kMaxPreTest = false;
     static constexpr bool kDither = true;
     static constexpr bool kTexture = true;
+    static constexpr bool kAlphaRow = false;
     static uint32_t StartAlpha(const TDabSetup<TPixel16>& s) { return s.m_style->m_opacity; }
     static void Write(TPixel16* p, uint32_t a, const TDabSetup<TPixel16>& s)
     {
@@ -343,6 +362,7 @@ struct TRow32 {
     static constexpr bool kMaxPreTest = false;
     static constexpr bool kDither = true;
     static constexpr bool kTexture = false;
+    static constexpr bool kAlphaRow = true;
     static uint32_t StartAlpha(const TDabSetup<TPixel32>& s) { return s.m_style->m_opacity; }
     static void Write(TPixel32* p, uint32_t a, const TDabSetup<TPixel32>& s)
     {
@@ -362,6 +382,13 @@ struct TRow32 {
         BlendDabOverRow32(&p->m_v, count, s.m_value.m_v, a);
         return true;
     }
+    typedef uint32_t TAlpha;
+    static constexpr TAlpha kSkip = kDabSkip;
+    static bool HasAlphaRow(const TDabSetup<TPixel32>& s) { return s.m_style->m_normalBlend != 0; }
+    static void WriteAlphaRow(TPixel32* p, const uint32_t* alphas, int32_t count, const TDabSetup<TPixel32>& s)
+    {
+        BlendDabOverAlphaRow32(&p->m_v, alphas, count, s.m_value.m_v);
+    }
 };
 
 struct TRow64 {
@@ -370,6 +397,7 @@ struct TRow64 {
     static constexpr bool kMaxPreTest = false;
     static constexpr bool kDither = true;
     static constexpr bool kTexture = true;
+    static constexpr bool kAlphaRow = true;
     static uint32_t StartAlpha(const TDabSetup<TPixel64>& s) { return s.m_style->m_opacity; }
     static void Write(TPixel64* p, uint32_t a, const TDabSetup<TPixel64>& s)
     {
@@ -388,6 +416,13 @@ struct TRow64 {
         BlendDabOverRow64(p, count, Load64(&s.m_value), a);
         return true;
     }
+    typedef double TAlpha;
+    static constexpr TAlpha kSkip = kDabSkip64;
+    static bool HasAlphaRow(const TDabSetup<TPixel64>& s) { return s.m_style->m_normalBlend != 0; }
+    static void WriteAlphaRow(TPixel64* p, const double* alphas, int32_t count, const TDabSetup<TPixel64>& s)
+    {
+        BlendDabOverAlphaRow64(p, alphas, count, Load64(&s.m_value));
+    }
 };
 
 // Colour channels source-over, alpha lerped towards the colour's alpha.
@@ -397,6 +432,7 @@ struct TRow64AlphaLerp {
     static constexpr bool kMaxPreTest = false;
     static constexpr bool kDither = false;
     static constexpr bool kTexture = true;
+    static constexpr bool kAlphaRow = false;
     static uint32_t StartAlpha(const TDabSetup<TPixel64>& s) { return s.m_style->m_opacity; }
     static void Write(TPixel64* p, uint32_t a, const TDabSetup<TPixel64>& s)
     {
@@ -500,19 +536,29 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
             if (TMember::WriteRun(p, end - x, startAlpha, s))
                 return;
         }
+        if constexpr (TMember::kAlphaRow) {
+            if (TMember::HasAlphaRow(s) && end - x <= kTileMask + 1) {
+                typename TMember::TAlpha alphas[kTileMask + 1];
+                std::fill(alphas, alphas + (end - x), static_cast<typename TMember::TAlpha>(startAlpha));
+                TMember::WriteAlphaRow(p, alphas, end - x, s);
+                return;
+            }
+        }
         for (; x < end; ++x, ++p)
             TMember::Write(p, startAlpha, s);
         return;
     }
-    if constexpr (std::is_same_v<TMember, TRow32>) {
-        if (s.m_style->m_normalBlend && end - x <= kTileMask + 1) {
-            // The alphas first, then one row of the dab blend.
-            uint32_t alphas[kTileMask + 1];
+    if constexpr (TMember::kAlphaRow) {
+        if (TMember::HasAlphaRow(s) && end - x <= kTileMask + 1) {
+            // The alphas first, then one row of the write.
+            typename TMember::TAlpha alphas[kTileMask + 1];
             const int32_t first = x;
-            std::fill(alphas, alphas + (end - first), kDabSkip);
+            std::fill(alphas, alphas + (end - first), static_cast<typename TMember::TAlpha>(TMember::kSkip));
             VisitSegment<TMember, kFull>(p, maskPixel, maskValue, hasMask, x, end, y, texture, c,
-                                         [&](TPixel*, int32_t at, uint32_t alpha) { alphas[at - first] = alpha; });
-            BlendDabOverAlphaRow32(&p->m_v, alphas, end - first, s.m_value.m_v);
+                                         [&](TPixel*, int32_t at, uint32_t alpha) {
+                                             alphas[at - first] = static_cast<typename TMember::TAlpha>(alpha);
+                                         });
+            TMember::WriteAlphaRow(p, alphas, end - first, s);
             return;
         }
     }
@@ -524,24 +570,30 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
 // from the rims.
 constexpr int32_t kLongUniformRun = 24;
 
-// 32-bit pixels [from, to) of row y, [fullFrom, fullTo) of them wholly
-// covered: the alphas of all first, then one row of the dab blend. p points
-// at pixel from, maskPixel at its mask pixel or null.
-void DrawAlphaRun32(TPixel32* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask, int32_t from, int32_t to,
-                    int32_t fullFrom, int32_t fullTo, int32_t y, const TRowContext<TPixel32>& c)
+// Pixels [from, to) of row y, [fullFrom, fullTo) of them wholly covered:
+// the alphas of all first, then one row of the member's write. p points at
+// pixel from, maskPixel at its mask pixel or null.
+template <class TMember>
+void DrawAlphaRun(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t maskValue, bool hasMask,
+                  int32_t from, int32_t to, int32_t fullFrom, int32_t fullTo, int32_t y, const CImage8* texture,
+                  const TRowContext<typename TMember::TPixel>& c)
 {
-    uint32_t alphas[kTileMask + 1];
-    std::fill(alphas, alphas + (to - from), kDabSkip);
-    auto collect = [&](TPixel32*, int32_t at, uint32_t alpha) { alphas[at - from] = alpha; };
+    typedef typename TMember::TAlpha TAlpha;
+    TAlpha alphas[kTileMask + 1];
+    std::fill(alphas, alphas + (to - from), static_cast<TAlpha>(TMember::kSkip));
+    auto collect = [&](typename TMember::TPixel*, int32_t at, uint32_t alpha) {
+        alphas[at - from] = static_cast<TAlpha>(alpha);
+    };
     auto visit = [&](int32_t a, int32_t b, auto full) {
         if (a < b)
-            VisitSegment<TRow32, decltype(full)::value>(p + (a - from), maskPixel != nullptr ? maskPixel + (a - from) : nullptr,
-                                                        maskValue, hasMask, a, b, y, nullptr, c, collect);
+            VisitSegment<TMember, decltype(full)::value>(p + (a - from),
+                                                         maskPixel != nullptr ? maskPixel + (a - from) : nullptr,
+                                                         maskValue, hasMask, a, b, y, texture, c, collect);
     };
     visit(from, fullFrom, std::false_type());
     visit(fullFrom, fullTo, std::true_type());
     visit(fullTo, to, std::false_type());
-    BlendDabOverAlphaRow32(&p->m_v, alphas, to - from, c.m_setup.m_value.m_v);
+    TMember::WriteAlphaRow(p, alphas, to - from, c.m_setup);
 }
 
 // Pixels [x, end) of row y in one target tile and one mask run; p points at
@@ -556,12 +608,12 @@ void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, con
         return;
     const int32_t fullFrom = std::min(std::max(from, c.m_fullBegin), to);
     const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
-    if constexpr (std::is_same_v<TMember, TRow32>) {
-        // Short covered parts join the rims in one row of the dab blend.
-        if (c.m_setup.m_style->m_normalBlend &&
+    if constexpr (TMember::kAlphaRow) {
+        // Short covered parts join the rims in one row of the write.
+        if (TMember::HasAlphaRow(c.m_setup) &&
             (fullTo - fullFrom < kLongUniformRun || !IsUniformRun<TMember>(c, hasMask, texture))) {
-            DrawAlphaRun32(p + (from - x), maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr,
-                           maskRun.m_value, hasMask, from, to, fullFrom, fullTo, y, c);
+            DrawAlphaRun<TMember>(p + (from - x), maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr,
+                                  maskRun.m_value, hasMask, from, to, fullFrom, fullTo, y, texture, c);
             return;
         }
     }
