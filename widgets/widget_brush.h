@@ -210,6 +210,10 @@ private:
     // The brush-list files, when this is the main window's list.
     void saveLists();
     void insertAndEdit(const vask::CBrushInfo& brush);
+    // While search results are shown, a new brush also goes into the full
+    // list after the original of the active result, so that it outlives the
+    // search.
+    void insertIntoFullList(const vask::CBrushInfo& brush, int32_t afterId);
     // A bitmap brush of a copy of the file in the bitmap folder; a copy that
     // fails is reported and adds nothing.
     void addBitmapBrushCopy(const QString& path);

@@ -145,6 +145,8 @@ vask::CBrushInfo* WidgetBrushList::insertBrush(const vask::CBrushInfo& brush)
     beginListChange();
     vask::CBrushInfo copy(brush);
     copy.m_group = list[static_cast<size_t>(n)].m_group;
+    if (m_filtered == 1)
+        insertIntoFullList(copy, list[static_cast<size_t>(n)].GetId());
     list.insert(list.begin() + n + 1, copy);
     m_listView.Select(n + 1);
     endListChange();
@@ -154,6 +156,16 @@ vask::CBrushInfo* WidgetBrushList::insertBrush(const vask::CBrushInfo& brush)
     if (n + 1 == oldSize)
         m_listView.ScrollToEnd();
     return &list[static_cast<size_t>(n + 1)];
+}
+
+void WidgetBrushList::insertIntoFullList(const vask::CBrushInfo& brush, int32_t afterId)
+{
+    std::vector<vask::CBrushInfo>& full = brushesOf(m_kind, 0);
+    auto after = std::find_if(full.begin(), full.end(),
+                              [afterId](const vask::CBrushInfo& entry) { return entry.GetId() == afterId; });
+    vask::CBrushInfo copy(brush);
+    copy.m_group = after != full.end() ? after->m_group : -1;
+    full.insert(after != full.end() ? after + 1 : full.end(), copy);
 }
 
 void WidgetBrushList::insertAndEdit(const vask::CBrushInfo& brush)

@@ -193,6 +193,26 @@ TEST_F(BrushListEditTest, InsertionGoesAfterTheActiveEntryIntoItsGroupOrNowhere)
     EXPECT_TRUE(m_list->m_brushes.empty());
 }
 
+TEST_F(BrushListEditTest, ABrushAddedToSearchResultsIsKeptInTheFullListAfterItsOriginal)
+{
+    m_list->m_brushGroups.resize(3);
+    fill(numberedBrushes(3, {-1, 2, -1}), 0);
+    vask::CBrushInfo result = m_list->m_brushes[1];
+    result.m_group = -1;
+    m_list->m_filteredBrushes = {result};
+    m_list->setFiltered(1);
+    m_list->setListKind(0);
+    m_list->selectBrush(0);
+
+    ASSERT_NE(nullptr, m_list->insertBrush(namedBrush(u"new")));
+    EXPECT_EQ("1 new ", brushNames(m_list->m_filteredBrushes));
+    EXPECT_EQ("0 1 new 2 ", names());
+    EXPECT_EQ(2, m_list->m_brushes[2].m_group);
+    EXPECT_EQ(m_list->m_filteredBrushes[1].GetId(), m_list->m_brushes[2].GetId());
+    m_list->setFiltered(0);
+    m_list->setListKind(0);
+}
+
 TEST_F(BrushListEditTest, DuplicatingPutsTheCopyWithANewIdAtTheActivePlace)
 {
     fill(numberedBrushes(6), 4);
