@@ -15,6 +15,7 @@
 #include "_manga/pixel/colour_model.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace vask {
 
@@ -116,143 +117,190 @@ VASK_HCY_STEP typename V::D HcyHue(const THcyHalf<V>& p, typename V::D grey, typ
     return hue;
 }
 
-// A scaled channel truncated and clamped to 0..255; lanes within the band of
-// an integer join redo where check is set.
-template <class V>
-VASK_HCY_STEP typename V::D HcyChannel(typename V::D v, typename V::D check, typename V::D& redo)
+// ---- the colour fitted into the gamut, a whole group in float lanes ----
+// Hue, chroma and luma reach these lanes exactly (each is a float of the
+// scalar model); the sector and the middle channel's place come from the
+// double lanes, the place rounded to float. Every later step is within 2^-24
+// of its value (all are at most 1), and the divisions of the colours out of
+// the gamut are by at least 0.11, the smallest luma weight: a channel is
+// within 2^-22 of the extended one in the gamut and 2^-18 out of it, which
+// is 2^-13.5 and 2^-10.5 of a channel unit. Lanes nearer than that to a
+// branch edge or to an integer are redone.
+constexpr float kHcyFloatEdgeBand = 0x1p-20f;
+constexpr float kHcyFloatTruncBand = 0x1p-12f;
+constexpr float kHcyFloatTruncBandOutside = 0x1p-9f;
+
+// One float or 32-bit integer lane a pixel of a group.
+template <int kLanes>
+struct THcyLanes;
+
+template <>
+struct THcyLanes<4> {
+    typedef float F __attribute__((vector_size(16)));
+    typedef int32_t I __attribute__((vector_size(16)));
+};
+
+template <>
+struct THcyLanes<8> {
+    typedef float F __attribute__((vector_size(32)));
+    typedef int32_t I __attribute__((vector_size(32)));
+};
+
+template <class F, class D, int... kIndex>
+VASK_HCY_STEP F HcyJoinIndexed(D lo, D hi, std::integer_sequence<int, kIndex...>)
 {
-    const typename V::D scaled = V::DMul(v, V::DSet(255.0));
-    const typename V::D off = V::DAbs(V::DSub(scaled, V::DRound(scaled)));
-    redo = V::DOr(redo, V::DAnd(check, V::DLess(off, V::DSet(kHcyTruncBand))));
-    return V::DTrunc(V::DMin(V::DMax(scaled, V::DZero()), V::DSet(255.0)));
+    return __builtin_convertvector(__builtin_shufflevector(lo, hi, kIndex...), F);
+}
+
+// The double lanes of both halves of a group as one float vector.
+template <class V>
+VASK_HCY_STEP typename THcyLanes<V::kPixels>::F HcyJoin(typename V::D lo, typename V::D hi)
+{
+    return HcyJoinIndexed<typename THcyLanes<V::kPixels>::F>(lo, hi, std::make_integer_sequence<int, V::kPixels>());
+}
+
+// Bit i for lane i of a mask.
+template <class I>
+VASK_HCY_STEP uint32_t HcyLaneBits(I mask)
+{
+    typedef typename THcyLanes<sizeof(I) / sizeof(int32_t)>::F F;
+    if constexpr (sizeof(I) == 32)
+        return static_cast<uint32_t>(__builtin_ia32_movmskps256(reinterpret_cast<F>(mask)));
+    else
+        return static_cast<uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<F>(mask)));
 }
 
 // 255 where the scalar model's largest channel above the gamut reaches 1,
 // else 254, in the lanes of mask.
-template <class V>
-VASK_HCY_STEP typename V::D LargestAboveGamut(typename V::D h, typename V::D sector, typename V::D y,
-                                              typename V::D mask)
+template <class F, class I>
+VASK_HCY_STEP F LargestAboveGamut(F h, I sector, F y, I mask)
 {
-    constexpr int32_t kLanes = V::kPixels / 2;
-    const int bits = V::DMaskBits(mask);
+    constexpr int32_t kLanes = sizeof(F) / sizeof(float);
+    const uint32_t bits = HcyLaneBits(mask);
+    F out = F{} + 254.0f;
     if (bits == 0)
-        return V::DZero();
-    double hs[kLanes], sectors[kLanes], ys[kLanes], out[kLanes];
-    // Lanes outside mask read as 0, so that every conversion below is defined.
-    V::DStore(hs, V::DAnd(mask, h));
-    V::DStore(sectors, V::DAnd(mask, sector));
-    V::DStore(ys, V::DAnd(mask, y));
+        return out;
     // The lanes above the gamut, packed, decided in one batch.
     float packedH[kLanes], packedY[kLanes];
     int32_t packedSector[kLanes], lane[kLanes];
     int32_t count = 0;
     for (int32_t i = 0; i < kLanes; ++i) {
-        out[i] = 254.0;
-        packedH[count] = float(hs[i]);
-        packedY[count] = float(ys[i]);
-        packedSector[count] = int32_t(sectors[i]);
+        packedH[count] = h[i];
+        packedY[count] = y[i];
+        packedSector[count] = sector[i];
         lane[count] = i;
         count += bits >> i & 1;
     }
     bool reaches[kLanes];
     HcyLargestReachesOne(packedH, packedSector, packedY, count, reaches);
     for (int32_t k = 0; k < count; ++k)
-        out[lane[k]] = reaches[k] ? 255.0 : 254.0;
-    return V::DLoad(out);
-}
-
-// The colour channels of an HCY colour, as HcyToRgb gives them clamped.
-template <class V>
-struct THcyRgb {
-    typename V::D r, g, b;
-};
-
-// The sector's channel order: sector k has the largest channel R in 0 and 5,
-// G in 1 and 2, B in 3 and 4; the middle one R in 1 and 4, G in 0 and 3, B in
-// 2 and 5.
-template <class V>
-struct THcySector {
-    typename V::D largestR, largestG, middleR, middleG, middleB;
-};
-
-template <class V>
-VASK_HCY_STEP typename V::D SectorIs(typename V::D sector, double k)
-{
-    return V::DEqual(sector, V::DSet(k));
-}
-
-template <class V>
-VASK_HCY_STEP THcySector<V> HcySector(typename V::D sector)
-{
-    THcySector<V> out;
-    out.largestR = V::DOr(SectorIs<V>(sector, 0), SectorIs<V>(sector, 5));
-    out.largestG = V::DOr(SectorIs<V>(sector, 1), SectorIs<V>(sector, 2));
-    out.middleR = V::DOr(SectorIs<V>(sector, 1), SectorIs<V>(sector, 4));
-    out.middleG = V::DOr(SectorIs<V>(sector, 0), SectorIs<V>(sector, 3));
-    out.middleB = V::DOr(SectorIs<V>(sector, 2), SectorIs<V>(sector, 5));
+        out[lane[k]] = reaches[k] ? 255.0f : 254.0f;
     return out;
 }
 
-template <class V>
-VASK_HCY_STEP typename V::D PickByChannel(typename V::D isR, typename V::D isG, double r, double g, double b)
+// A channel times 255 truncated and clamped to 0..255; lanes within band of
+// an integer join redo where check is set.
+template <class F, class I>
+VASK_HCY_STEP F HcyChannel(F v, I check, F band, I& redo)
 {
-    return V::DSelect(isR, V::DSet(r), V::DSelect(isG, V::DSet(g), V::DSet(b)));
+    const F scaled = v * 255.0f;
+    const F clamped = scaled < 0.0f ? F{} : scaled > 255.0f ? F{} + 255.0f : scaled;
+    const F whole = __builtin_convertvector(__builtin_convertvector(clamped, I), F);
+    const F fraction = scaled - whole;
+    redo |= check & ((fraction < band) | (fraction > 1.0f - band));
+    return whole;
 }
 
-// HcyToRgb at scale 255 for the non-grey lanes: the sector's channel order,
-// the chroma fitted into the gamut at the kept hue and luma.
-template <class V>
-VASK_HCY_STEP THcyRgb<V> HcyToRgbV(typename V::D h, typename V::D c, typename V::D y, typename V::D& redo)
+template <class F, class I>
+VASK_HCY_STEP F PickWeight(I isR, I isG)
 {
-    typedef typename V::D D;
-    const D one = V::DSet(1.0);
-    // h / 60 is a whole number or at least 2^-18 / 60 away from one: the
-    // nudge keeps the sector of whole numbers that the product leaves a
-    // rounding below.
-    const D x = V::DMul(h, V::DSet(1.0 / 60));
-    const D inRange = V::DLess(x, V::DSet(6.0));
-    const D sector = V::DTrunc(V::DAdd(x, V::DSet(0x1p-40)));
-    const D pair = V::DTrunc(V::DMul(sector, V::DSet(0.5)));
-    const D f = V::DSub(V::DSub(x, V::DAdd(pair, pair)), one);
-    const D m = V::DSelect(V::DLess(f, V::DZero()), V::DAdd(f, one), V::DSub(one, f));
-    const THcySector<V> order = HcySector<V>(sector);
-    const D wMax = PickByChannel<V>(order.largestR, order.largestG, kLumaR, kLumaG, kLumaB);
-    const D wMid = PickByChannel<V>(order.middleR, order.middleG, kLumaR, kLumaG, kLumaB);
-    const D wMidM = V::DMul(wMid, m);
-    const D lo = V::DSub(y, V::DAdd(V::DMul(wMax, c), V::DMul(wMidM, c)));
-    const D loPlusC = V::DAdd(lo, c);
-    CheckEdge<V>(lo, kHcyEdgeBand, redo);
-    CheckEdge<V>(V::DSub(loPlusC, one), kHcyEdgeBand, redo);
-    // Below the gamut the chroma is cut back until the smallest channel
-    // reaches 0, above it until the largest reaches 1: one division serves
-    // either.
-    const D below = V::DLess(lo, V::DZero());
-    const D above = V::DLess(one, loPlusC);
-    const D reduced = V::DDiv(V::DSelect(below, lo, V::DSub(one, y)),
-                              V::DSelect(below, V::DAdd(wMax, wMidM), V::DSub(V::DSub(one, wMax), wMidM)));
-    const D reducedBelow = V::DAdd(c, reduced);
-    const D lo2 = V::DSub(y, V::DAdd(V::DMul(wMax, reduced), V::DMul(wMidM, reduced)));
-    D largest = V::DSelect(above, V::DAdd(reduced, lo2), loPlusC);
-    D middle = V::DSelect(above, V::DAdd(V::DMul(m, reduced), lo2), V::DAdd(V::DMul(m, c), lo));
-    D smallest = V::DSelect(above, lo2, lo);
-    largest = V::DSelect(below, reducedBelow, largest);
-    middle = V::DSelect(below, V::DMul(m, reducedBelow), middle);
-    smallest = V::DSelect(below, V::DZero(), smallest);
-    // The smallest channel below the gamut is exactly 0 on both sides; the
-    // largest above it is 1 in exact arithmetic, left to the scalar model.
-    const D all = V::DEqual(V::DZero(), V::DZero());
-    const D aboveOnly = V::DAndNot(below, above);
-    const D l = V::DSelect(aboveOnly, LargestAboveGamut<V>(h, sector, y, aboveOnly),
-                           HcyChannel<V>(largest, V::DAndNot(aboveOnly, all), redo));
-    const D mid = HcyChannel<V>(middle, all, redo);
-    const D s = HcyChannel<V>(smallest, V::DAndNot(below, all), redo);
-    THcyRgb<V> out;
-    out.r = V::DAnd(inRange, V::DSelect(order.largestR, l, V::DSelect(order.middleR, mid, s)));
-    out.g = V::DAnd(inRange, V::DSelect(order.largestG, l, V::DSelect(order.middleG, mid, s)));
-    const D blueLargest = V::DAndNot(V::DOr(order.largestR, order.largestG), all);
-    out.b = V::DAnd(inRange, V::DSelect(order.middleB, mid, V::DSelect(blueLargest, l, s)));
-    return out;
+    return isR ? F{} + kLumaR : isG ? F{} + kLumaG : F{} + kLumaB;
 }
+
+// Lanes whose |v| lies within kHcyFloatEdgeBand of 0.
+template <class F>
+VASK_HCY_STEP auto NearZero(F v)
+{
+    return (v < kHcyFloatEdgeBand) & (v > -kHcyFloatEdgeBand);
+}
+
+// HcyToRgb at scale 255 of the non-grey lanes as whole floats in r, g, b:
+// the sector's channel order, the chroma fitted into the gamut at the kept
+// hue and luma. Sector k has the largest channel R in 0 and 5, G in 1 and 2,
+// B in 3 and 4; the middle one R in 1 and 4, G in 0 and 3, B in 2 and 5.
+template <class F, class I>
+struct THcyFit {
+    F r, g, b;
+    I redo;
+
+    VASK_HCY_STEP THcyFit(F h, I sector, F m, F c, F y)
+    {
+        const F one = F{} + 1.0f;
+        const I largestR = (sector == 0) | (sector == 5);
+        const I largestG = (sector == 1) | (sector == 2);
+        const I middleR = (sector == 1) | (sector == 4);
+        const I middleG = (sector == 0) | (sector == 3);
+        const I middleB = (sector == 2) | (sector == 5);
+        const F wMax = PickWeight<F>(largestR, largestG);
+        const F wMidM = PickWeight<F>(middleR, middleG) * m;
+        const F lo = y - (wMax * c + wMidM * c);
+        const F loPlusC = lo + c;
+        redo = NearZero(lo) | NearZero(loPlusC - one);
+        // Below the gamut the chroma is cut back until the smallest channel
+        // reaches 0, above it until the largest reaches 1: one division
+        // serves either.
+        const I below = lo < 0.0f;
+        const I above = one < loPlusC;
+        const F reduced = (below ? lo : one - y) / (below ? wMax + wMidM : one - wMax - wMidM);
+        const F reducedBelow = c + reduced;
+        const F lo2 = y - (wMax * reduced + wMidM * reduced);
+        const F largest = below ? reducedBelow : above ? reduced + lo2 : loPlusC;
+        const F middle = below ? m * reducedBelow : above ? m * reduced + lo2 : m * c + lo;
+        const F smallest = below ? F{} : above ? lo2 : lo;
+        // The smallest channel below the gamut is exactly 0 on both sides;
+        // the largest above it is 1 in exact arithmetic, left to the scalar
+        // model.
+        const I all = sector == sector || sector != sector;
+        const I aboveOnly = above & ~below;
+        const F band = (below | above) ? F{} + kHcyFloatTruncBandOutside : F{} + kHcyFloatTruncBand;
+        const F l = aboveOnly ? LargestAboveGamut(h, sector, y, aboveOnly) : HcyChannel(largest, ~aboveOnly, band, redo);
+        const F mid = HcyChannel(middle, all, band, redo);
+        const F s = HcyChannel(smallest, ~below, band, redo);
+        const I inRange = sector < 6;
+        const I blueLargest = ~(largestR | largestG);
+        r = inRange ? (largestR ? l : middleR ? mid : s) : F{};
+        g = inRange ? (largestG ? l : middleG ? mid : s) : F{};
+        b = inRange ? (middleB ? mid : blueLargest ? l : s) : F{};
+    }
+};
+
+// The sector trunc(h / 60) of each hue and where its middle channel sits
+// (0..1) between the other two, in double lanes. h / 60 is a whole number
+// or at least 2^-18 / 60 away from one: the nudge keeps the sector of whole
+// numbers that the product leaves a rounding below.
+template <class V>
+struct THcySectorHalf {
+    typename V::D sector, middle;
+
+    VASK_HCY_STEP explicit THcySectorHalf(typename V::D h)
+    {
+        typedef typename V::D D;
+        const D one = V::DSet(1.0);
+        const D x = V::DMul(h, V::DSet(1.0 / 60));
+        sector = V::DTrunc(V::DAdd(x, V::DSet(0x1p-40)));
+        const D pair = V::DTrunc(V::DMul(sector, V::DSet(0.5)));
+        const D f = V::DSub(V::DSub(x, V::DAdd(pair, pair)), one);
+        middle = V::DSelect(V::DLess(f, V::DZero()), V::DAdd(f, one), V::DSub(one, f));
+    }
+};
+
+// What the double lanes give of half a group: hue, chroma, luma, the
+// sector and the middle channel's place, the grey value, and the pixels to
+// redo.
+template <class V>
+struct THcyHalfResult {
+    typename V::D h, hueChroma, chroma, y, sector, middle, greyValue;
+};
 
 // Hue, chroma and luma each from the source or the destination, as
 // kernel::TModeHcy; the scalar kernels kKeep and kOver redo what the checks
@@ -266,7 +314,7 @@ struct TVecHcy {
     static constexpr TBlendFunc32 kOver = kOverKernel;
 
     template <class V>
-    static VASK_HCY_STEP auto MixHalf(typename V::T d, typename V::T s, int half, uint32_t& redo)
+    static VASK_HCY_STEP THcyHalfResult<V> ModelHalf(typename V::T d, typename V::T s, int half, uint32_t& redo)
     {
         typedef typename V::D D;
         const THcyHalf<V> dh = HcyHalf<V>(d, half);
@@ -276,21 +324,38 @@ struct TVecHcy {
         const THcyHalf<V>& lumaFrom = kLumaFromSource ? sh : dh;
         D check = V::DZero();
         const D grey = V::DOr(V::DEqual(hueFrom.chroma, V::DZero()), V::DEqual(chromaFrom.chroma, V::DZero()));
-        const D y = HcyLuma<V>(lumaFrom, check);
-        const D h = HcyHue<V>(hueFrom, grey, check);
-        const THcyRgb<V> rgb = HcyToRgbV<V>(h, chromaFrom.chroma, y, check);
-        const D greyValue = V::DTrunc(V::DMul(y, V::DSet(255.0)));
+        THcyHalfResult<V> out;
+        out.y = HcyLuma<V>(lumaFrom, check);
+        out.h = HcyHue<V>(hueFrom, grey, check);
+        out.hueChroma = hueFrom.chroma;
+        out.chroma = chromaFrom.chroma;
+        const THcySectorHalf<V> sector(out.h);
+        out.sector = sector.sector;
+        out.middle = sector.middle;
+        out.greyValue = V::DTrunc(V::DMul(out.y, V::DSet(255.0)));
         redo |= static_cast<uint32_t>(V::DMaskBits(V::DAndNot(grey, check))) << (half * V::kPixels / 2);
-        return V::DToChannels(V::DSelect(grey, greyValue, rgb.r), V::DSelect(grey, greyValue, rgb.g),
-                              V::DSelect(grey, greyValue, rgb.b));
+        return out;
     }
 
     template <class V>
     static VASK_HCY_STEP TModeResult<V> MixGroup(typename V::T d, typename V::T s)
     {
+        typedef typename THcyLanes<V::kPixels>::F F;
+        typedef typename THcyLanes<V::kPixels>::I I;
         TModeResult<V> out;
         out.redo = 0;
-        const typename V::T packed = V::JoinHalves(MixHalf<V>(d, s, 0, out.redo), MixHalf<V>(d, s, 1, out.redo));
+        const THcyHalfResult<V> lo = ModelHalf<V>(d, s, 0, out.redo);
+        const THcyHalfResult<V> hi = ModelHalf<V>(d, s, 1, out.redo);
+        const F y = HcyJoin<V>(lo.y, hi.y);
+        const I grey = (HcyJoin<V>(lo.hueChroma, hi.hueChroma) == 0.0f) | (HcyJoin<V>(lo.chroma, hi.chroma) == 0.0f);
+        const THcyFit<F, I> fit(HcyJoin<V>(lo.h, hi.h), __builtin_convertvector(HcyJoin<V>(lo.sector, hi.sector), I),
+                                HcyJoin<V>(lo.middle, hi.middle), HcyJoin<V>(lo.chroma, hi.chroma), y);
+        out.redo |= HcyLaneBits(fit.redo & ~grey);
+        const F greyValue = HcyJoin<V>(lo.greyValue, hi.greyValue);
+        const I r = __builtin_convertvector(grey ? greyValue : fit.r, I);
+        const I g = __builtin_convertvector(grey ? greyValue : fit.g, I);
+        const I b = __builtin_convertvector(grey ? greyValue : fit.b, I);
+        const typename V::T packed = reinterpret_cast<typename V::T>(r << 16 | g << 8 | b);
         out.lo = V::Lo(packed);
         out.hi = V::Hi(packed);
         return out;
