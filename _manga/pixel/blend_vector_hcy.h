@@ -121,14 +121,13 @@ VASK_HCY_STEP typename V::D HcyHue(const THcyHalf<V>& p, typename V::D grey, typ
 // Hue, chroma and luma reach these lanes exactly (each is a float of the
 // scalar model); the sector and the middle channel's place come from the
 // double lanes, the place rounded to float. Every later step is within 2^-24
-// of its value (all are at most 1), and the divisions of the colours out of
-// the gamut are by at least 0.11, the smallest luma weight: a channel is
-// within 2^-22 of the extended one in the gamut and 2^-18 out of it, which
-// is 2^-13.5 and 2^-10.5 of a channel unit. Lanes nearer than that to a
-// branch edge or to an integer are redone.
+// of its value (all are at most 1): a channel is within 2^-22 of the
+// extended one in the gamut, which is 2^-14 of a channel unit. Out of the
+// gamut the division by the divisor w (at least 0.11, the smallest luma
+// weight) widens that to 2^-14.2 / w + 2^-13.5 units. Lanes nearer than
+// these bounds (with a margin) to a branch edge or to an integer are redone.
 constexpr float kHcyFloatEdgeBand = 0x1p-20f;
 constexpr float kHcyFloatTruncBand = 0x1p-12f;
-constexpr float kHcyFloatTruncBandOutside = 0x1p-9f;
 
 // One float or 32-bit integer lane a pixel of a group.
 template <int kLanes>
@@ -251,7 +250,8 @@ struct THcyFit {
         // serves either.
         const I below = lo < 0.0f;
         const I above = one < loPlusC;
-        const F reduced = (below ? lo : one - y) / (below ? wMax + wMidM : one - wMax - wMidM);
+        const F divisor = below ? wMax + wMidM : one - wMax - wMidM;
+        const F reduced = (below ? lo : one - y) / divisor;
         const F reducedBelow = c + reduced;
         const F lo2 = y - (wMax * reduced + wMidM * reduced);
         const F largest = below ? reducedBelow : above ? reduced + lo2 : loPlusC;
@@ -262,7 +262,7 @@ struct THcyFit {
         // model.
         const I all = sector == sector || sector != sector;
         const I aboveOnly = above & ~below;
-        const F band = (below | above) ? F{} + kHcyFloatTruncBandOutside : F{} + kHcyFloatTruncBand;
+        const F band = (below | above) ? kHcyFloatTruncBand + kHcyFloatTruncBand / divisor : F{} + kHcyFloatTruncBand;
         const F l = aboveOnly ? LargestAboveGamut(h, sector, y, aboveOnly) : HcyChannel(largest, ~aboveOnly, band, redo);
         const F mid = HcyChannel(middle, all, band, redo);
         const F s = HcyChannel(smallest, ~below, band, redo);
