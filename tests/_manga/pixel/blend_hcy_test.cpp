@@ -1,0 +1,98 @@
+// The vector rows of the hue, saturation, colour and luminosity modes fit the
+// colour into the gamut in float lanes and hand what the float error could
+// change to the scalar kernel; they give exactly the kernel's pixels.
+#include "_manga/pixel/blend.h"
+#include "_manga/pixel/blend_vector.h"
+#include "_manga/pixel/paint_context.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace vask {
+namespace {
+
+const int32_t kColourModes[] = {BLEND_HUE, BLEND_SATURATION, BLEND_COLOR, BLEND_LUMINOSITY};
+
+// Runs the rows of a mode under one rule on both instruction sets (where
+// the processor has them) and expects the kernel's result on every pixel.
+void ExpectHcyRowsMatchKernel(int32_t mode, bool keep, const std::vector<uint32_t>& dst,
+                              const std::vector<uint32_t>& src, uint32_t opacity)
+{
+    const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+    std::vector<uint32_t> expected = dst;
+    const TBlendFunc32 kernel = GetBlendFunc32(mode, keep);
+    for (size_t i = 0; i < expected.size(); ++i)
+        kernel(expected[i], src[i], opacity);
+    const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, keep), GetVectorRow32Avx2(index, keep)};
+    ASSERT_NE(rows[0], nullptr);
+    for (int isa = 0; isa < 2; ++isa) {
+        if (rows[isa] == nullptr)
+            continue;
+        std::vector<uint32_t> out = dst;
+        ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " keep " << keep
+                                           << std::hex << " src " << src[i] << " dst " << dst[i];
+    }
+}
+
+// Every colour of a grid through the whole cube (each channel 0, 25, ..,
+// 250, and 1, 254 and 255 for the ends) against partners that span the luma
+// range: every eighth grey, the primaries and secondaries at every
+// sixteenth level, and colours next to white and black. Each pair is laid out both
+// ways, so that each mode takes hue and chroma from either side into every
+// part of the fit: in the gamut, below it, above it, in all six sectors.
+TEST(BlendHcy, RowsMatchTheKernelsOverAColourGridAndTheLumaRange)
+{
+    std::vector<uint32_t> channels = {1, 254, 255};
+    for (uint32_t v = 0; v <= 255; v += 25)
+        channels.push_back(v);
+    std::vector<uint32_t> grid;
+    for (uint32_t r : channels)
+        for (uint32_t g : channels)
+            for (uint32_t b : channels)
+                grid.push_back(r << 16 | g << 8 | b);
+    std::vector<uint32_t> partners = {0xFEFFFF, 0xFFFEFF, 0xFFFFFE, 0x010000, 0x000100, 0x000001};
+    for (uint32_t v = 0; v <= 255; v += 8)
+        partners.push_back(v * 0x010101u);
+    for (uint32_t v = 15; v <= 255; v += 16)
+        for (uint32_t mask : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, 0xFF00FFu})
+            partners.push_back(v * 0x010101u & mask);
+    std::vector<uint32_t> dst, src;
+    for (uint32_t colour : grid) {
+        for (uint32_t partner : partners) {
+            dst.push_back(0xFF000000u | partner);
+            src.push_back(0xFF000000u | colour);
+            dst.push_back(0xFF000000u | colour);
+            src.push_back(0xFF000000u | partner);
+        }
+    }
+    for (int32_t mode : kColourModes)
+        for (bool keep : {true, false})
+            ExpectHcyRowsMatchKernel(mode, keep, dst, src, 255);
+}
+
+// A large random sample of colours, opaque and at random alphas, at full
+// and partial opacity.
+TEST(BlendHcy, RowsMatchTheKernelsOnRandomColours)
+{
+    std::mt19937 rng(4096);
+    for (int32_t mode : kColourModes) {
+        for (bool keep : {true, false}) {
+            for (uint32_t opacity : {255u, 200u}) {
+                std::vector<uint32_t> dst(1 << 18), src(dst.size());
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    const bool opaque = i % 3 != 0;
+                    dst[i] = opaque ? 0xFF000000u | rng() : rng();
+                    src[i] = opaque ? 0xFF000000u | rng() : rng();
+                }
+                ExpectHcyRowsMatchKernel(mode, keep, dst, src, opacity);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vask
