@@ -119,15 +119,16 @@ VASK_HCY_STEP typename V::D HcyHue(const THcyHalf<V>& p, typename V::D grey, typ
 
 // ---- the colour fitted into the gamut, a whole group in float lanes ----
 // Hue, chroma and luma reach these lanes exactly (each is a float of the
-// scalar model); the sector and the middle channel's place come from the
-// double lanes, the place rounded to float. Every later step is within 2^-24
-// of its value (all are at most 1): a channel is within 2^-22 of the
-// extended one in the gamut, which is 2^-14 of a channel unit. Out of the
-// gamut the division by the divisor w (at least 0.11, the smallest luma
-// weight) widens that to 2^-14.2 / w + 2^-13.5 units. Lanes nearer than
-// these bounds (with a margin) to a branch edge or to an integer are redone.
+// scalar model). The middle channel's place is within 2^-22 of the
+// scalar model's and every later step within 2^-24 of its value (all are at
+// most 1): a channel is within 2^-21 of the extended one in the gamut, which
+// is 2^-13 of a channel unit. Out of the gamut the division by the divisor w
+// (at least 0.11, the smallest luma weight) widens that to 2^-13.2 / w +
+// 2^-13 units. Lanes nearer than these bounds (with a margin) to a branch
+// edge or to an integer are redone.
 constexpr float kHcyFloatEdgeBand = 0x1p-20f;
-constexpr float kHcyFloatTruncBand = 0x1p-12f;
+constexpr float kHcyFloatTruncBand = 0x1p-11f;
+constexpr float kHcyFloatTruncBandOutside = 0x1p-12f;
 
 // One float or 32-bit integer lane a pixel of a group.
 template <int kLanes>
@@ -232,9 +233,18 @@ struct THcyFit {
     F r, g, b;
     I redo;
 
-    VASK_HCY_STEP THcyFit(F h, I sector, F m, F c, F y)
+    VASK_HCY_STEP THcyFit(F h, F c, F y)
     {
         const F one = F{} + 1.0f;
+        // The float quotient h / 60 truncates to the extended one's sector
+        // for every float hue below 360 (the hue next below a multiple of 60
+        // gives a quotient 1.07 float steps below the whole number), and the
+        // middle channel's place from it is within 2^-22 of the extended one.
+        const F x = h / 60.0f;
+        const I sector = __builtin_convertvector(x, I);
+        const F pair = __builtin_convertvector(sector >> 1, F);
+        const F f = x - (pair + pair) - one;
+        const F m = f < 0.0f ? f + one : one - f;
         const I largestR = (sector == 0) | (sector == 5);
         const I largestG = (sector == 1) | (sector == 2);
         const I middleR = (sector == 1) | (sector == 4);
@@ -261,12 +271,13 @@ struct THcyFit {
         // the largest above it is 1 in exact arithmetic, left to the scalar
         // model.
         const I all = sector == sector || sector != sector;
-        const I aboveOnly = above & ~below;
-        const F band = (below | above) ? kHcyFloatTruncBand + kHcyFloatTruncBand / divisor : F{} + kHcyFloatTruncBand;
+        const I inRange = sector < 6;
+        const I aboveOnly = above & ~below & inRange;
+        const F band = (below | above) ? kHcyFloatTruncBand + kHcyFloatTruncBandOutside / divisor
+                                       : F{} + kHcyFloatTruncBand;
         const F l = aboveOnly ? LargestAboveGamut(h, sector, y, aboveOnly) : HcyChannel(largest, ~aboveOnly, band, redo);
         const F mid = HcyChannel(middle, all, band, redo);
         const F s = HcyChannel(smallest, ~below, band, redo);
-        const I inRange = sector < 6;
         const I blueLargest = ~(largestR | largestG);
         r = inRange ? (largestR ? l : middleR ? mid : s) : F{};
         g = inRange ? (largestG ? l : middleG ? mid : s) : F{};
@@ -274,32 +285,11 @@ struct THcyFit {
     }
 };
 
-// The sector trunc(h / 60) of each hue and where its middle channel sits
-// (0..1) between the other two, in double lanes. h / 60 is a whole number
-// or at least 2^-18 / 60 away from one: the nudge keeps the sector of whole
-// numbers that the product leaves a rounding below.
-template <class V>
-struct THcySectorHalf {
-    typename V::D sector, middle;
-
-    VASK_HCY_STEP explicit THcySectorHalf(typename V::D h)
-    {
-        typedef typename V::D D;
-        const D one = V::DSet(1.0);
-        const D x = V::DMul(h, V::DSet(1.0 / 60));
-        sector = V::DTrunc(V::DAdd(x, V::DSet(0x1p-40)));
-        const D pair = V::DTrunc(V::DMul(sector, V::DSet(0.5)));
-        const D f = V::DSub(V::DSub(x, V::DAdd(pair, pair)), one);
-        middle = V::DSelect(V::DLess(f, V::DZero()), V::DAdd(f, one), V::DSub(one, f));
-    }
-};
-
-// What the double lanes give of half a group: hue, chroma, luma, the
-// sector and the middle channel's place, the grey value, and the pixels to
-// redo.
+// What the double lanes give of half a group: hue, chroma, luma and the
+// grey value.
 template <class V>
 struct THcyHalfResult {
-    typename V::D h, hueChroma, chroma, y, sector, middle, greyValue;
+    typename V::D h, hueChroma, chroma, y, greyValue;
 };
 
 // Hue, chroma and luma each from the source or the destination, as
@@ -329,9 +319,6 @@ struct TVecHcy {
         out.h = HcyHue<V>(hueFrom, grey, check);
         out.hueChroma = hueFrom.chroma;
         out.chroma = chromaFrom.chroma;
-        const THcySectorHalf<V> sector(out.h);
-        out.sector = sector.sector;
-        out.middle = sector.middle;
         out.greyValue = V::DTrunc(V::DMul(out.y, V::DSet(255.0)));
         redo |= static_cast<uint32_t>(V::DMaskBits(V::DAndNot(grey, check))) << (half * V::kPixels / 2);
         return out;
@@ -348,8 +335,7 @@ struct TVecHcy {
         const THcyHalfResult<V> hi = ModelHalf<V>(d, s, 1, out.redo);
         const F y = HcyJoin<V>(lo.y, hi.y);
         const I grey = (HcyJoin<V>(lo.hueChroma, hi.hueChroma) == 0.0f) | (HcyJoin<V>(lo.chroma, hi.chroma) == 0.0f);
-        const THcyFit<F, I> fit(HcyJoin<V>(lo.h, hi.h), __builtin_convertvector(HcyJoin<V>(lo.sector, hi.sector), I),
-                                HcyJoin<V>(lo.middle, hi.middle), HcyJoin<V>(lo.chroma, hi.chroma), y);
+        const THcyFit<F, I> fit(HcyJoin<V>(lo.h, hi.h), HcyJoin<V>(lo.chroma, hi.chroma), y);
         out.redo |= HcyLaneBits(fit.redo & ~grey);
         const F greyValue = HcyJoin<V>(lo.greyValue, hi.greyValue);
         const I r = __builtin_convertvector(grey ? greyValue : fit.r, I);
