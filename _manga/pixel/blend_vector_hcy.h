@@ -39,34 +39,89 @@ constexpr double kHcyRoundBand = 0x1p-40;
 constexpr double kHcyEdgeBand = 0x1p-40;
 constexpr double kHcyTruncBand = 0x1p-30;
 
-// The channels / 255 of half a group (lanes of pixels half x kPixels / 2
-// onwards) in double lanes, each rounded to float as the scalar model
-// divides (k x (1 / 255) rounds to the same float as k / 255 for every
-// k), with their largest, their smallest and the chroma max - min rounded to
-// float.
-template <class V>
-struct THcyHalf {
-    typename V::D r, g, b, max, min, chroma;
+// One float or 32-bit integer lane a pixel of a group.
+template <int kLanes>
+struct THcyLanes;
+
+template <>
+struct THcyLanes<4> {
+    typedef float F __attribute__((vector_size(16)));
+    typedef int32_t I __attribute__((vector_size(16)));
 };
 
-template <int kShift, class V>
-VASK_HCY_STEP typename V::D HcyChannelOf(typename V::T p, int half)
+template <>
+struct THcyLanes<8> {
+    typedef float F __attribute__((vector_size(32)));
+    typedef int32_t I __attribute__((vector_size(32)));
+};
+
+template <class F, class D, int... kIndex>
+VASK_HCY_STEP F HcyJoinIndexed(D lo, D hi, std::integer_sequence<int, kIndex...>)
 {
-    return V::DRoundFloat(V::DMul(V::IntToDouble(V::template ByteLanes<kShift>(p), half), V::DSet(1.0 / 255)));
+    return __builtin_convertvector(__builtin_shufflevector(lo, hi, kIndex...), F);
 }
 
+// The double lanes of both halves of a group as one float vector.
 template <class V>
-VASK_HCY_STEP THcyHalf<V> HcyHalf(typename V::T p, int half)
+VASK_HCY_STEP typename THcyLanes<V::kPixels>::F HcyJoin(typename V::D lo, typename V::D hi)
 {
-    THcyHalf<V> out;
-    out.r = HcyChannelOf<16, V>(p, half);
-    out.g = HcyChannelOf<8, V>(p, half);
-    out.b = HcyChannelOf<0, V>(p, half);
-    out.max = V::DMax(V::DMax(out.r, out.g), out.b);
-    out.min = V::DMin(V::DMin(out.r, out.g), out.b);
-    out.chroma = V::DRoundFloat(V::DSub(out.max, out.min));
-    return out;
+    return HcyJoinIndexed<typename THcyLanes<V::kPixels>::F>(lo, hi, std::make_integer_sequence<int, V::kPixels>());
 }
+
+// The channels / 255 of a group in float lanes, as the scalar model
+// divides, with their largest, their smallest and the chroma max - min.
+template <class V>
+struct THcyPixels {
+    typedef typename THcyLanes<V::kPixels>::F F;
+    typedef typename THcyLanes<V::kPixels>::I I;
+    F r, g, b, max, min, chroma;
+
+    VASK_HCY_STEP explicit THcyPixels(typename V::T p)
+        : r(Channel<16>(p)), g(Channel<8>(p)), b(Channel<0>(p))
+    {
+        max = r > g ? r : g;
+        max = max > b ? max : b;
+        min = r < g ? r : g;
+        min = min < b ? min : b;
+        chroma = max - min;
+    }
+
+    template <int kShift>
+    static VASK_HCY_STEP F Channel(typename V::T p)
+    {
+        return __builtin_convertvector(reinterpret_cast<I>(V::template ByteLanes<kShift>(p)), F) / 255.0f;
+    }
+};
+
+template <class D, int kOffset, class F, int... kIndex>
+VASK_HCY_STEP D HcyHalfIndexed(F v, std::integer_sequence<int, kIndex...>)
+{
+    return __builtin_convertvector(__builtin_shufflevector(v, v, (kIndex + kOffset)...), D);
+}
+
+// Half of a group's float lanes (pixels half x kPixels / 2 onwards) as
+// double lanes.
+template <class V, class F>
+VASK_HCY_STEP typename V::D HcyHalfOf(F v, int half)
+{
+    constexpr int kHalf = V::kPixels / 2;
+    typedef typename V::D D;
+    return half == 0 ? HcyHalfIndexed<D, 0>(v, std::make_integer_sequence<int, kHalf>())
+                     : HcyHalfIndexed<D, kHalf>(v, std::make_integer_sequence<int, kHalf>());
+}
+
+// The channels, their largest and the chroma of half a group in double
+// lanes.
+template <class V>
+struct THcyHalf {
+    typename V::D r, g, b, max, chroma;
+
+    VASK_HCY_STEP THcyHalf(const THcyPixels<V>& p, int half)
+        : r(HcyHalfOf<V>(p.r, half)), g(HcyHalfOf<V>(p.g, half)), b(HcyHalfOf<V>(p.b, half)),
+          max(HcyHalfOf<V>(p.max, half)), chroma(HcyHalfOf<V>(p.chroma, half))
+    {
+    }
+};
 
 // v rounded to float; lanes within the band of a midpoint join redo.
 template <class V>
@@ -92,7 +147,7 @@ VASK_HCY_STEP typename V::D HcyLuma(const THcyHalf<V>& p, typename V::D& redo)
 {
     const typename V::D products = V::DAdd(V::DMul(V::DSet(kLumaG), p.g), V::DMul(V::DSet(kLumaR), p.r));
     const typename V::D sum = V::DAdd(products, V::DMul(V::DSet(kLumaB), p.b));
-    const typename V::D white = V::DEqual(p.min, V::DSet(1.0));
+    const typename V::D white = V::DAnd(V::DEqual(p.max, V::DSet(1.0)), V::DEqual(p.chroma, V::DZero()));
     typename V::D check = V::DZero();
     const typename V::D y = RoundToFloat<V>(sum, check);
     redo = V::DOr(redo, V::DAndNot(white, check));
@@ -129,35 +184,6 @@ VASK_HCY_STEP typename V::D HcyHue(const THcyHalf<V>& p, typename V::D grey, typ
 constexpr float kHcyFloatEdgeBand = 0x1p-20f;
 constexpr float kHcyFloatTruncBand = 0x1p-11f;
 constexpr float kHcyFloatTruncBandOutside = 0x1p-12f;
-
-// One float or 32-bit integer lane a pixel of a group.
-template <int kLanes>
-struct THcyLanes;
-
-template <>
-struct THcyLanes<4> {
-    typedef float F __attribute__((vector_size(16)));
-    typedef int32_t I __attribute__((vector_size(16)));
-};
-
-template <>
-struct THcyLanes<8> {
-    typedef float F __attribute__((vector_size(32)));
-    typedef int32_t I __attribute__((vector_size(32)));
-};
-
-template <class F, class D, int... kIndex>
-VASK_HCY_STEP F HcyJoinIndexed(D lo, D hi, std::integer_sequence<int, kIndex...>)
-{
-    return __builtin_convertvector(__builtin_shufflevector(lo, hi, kIndex...), F);
-}
-
-// The double lanes of both halves of a group as one float vector.
-template <class V>
-VASK_HCY_STEP typename THcyLanes<V::kPixels>::F HcyJoin(typename V::D lo, typename V::D hi)
-{
-    return HcyJoinIndexed<typename THcyLanes<V::kPixels>::F>(lo, hi, std::make_integer_sequence<int, V::kPixels>());
-}
 
 // Bit i for lane i of a mask.
 template <class I>
@@ -285,11 +311,10 @@ struct THcyFit {
     }
 };
 
-// What the double lanes give of half a group: hue, chroma, luma and the
-// grey value.
+// What the double lanes give of half a group: hue, luma and the grey value.
 template <class V>
 struct THcyHalfResult {
-    typename V::D h, hueChroma, chroma, y, greyValue;
+    typename V::D h, y, greyValue;
 };
 
 // Hue, chroma and luma each from the source or the destination, as
@@ -304,21 +329,18 @@ struct TVecHcy {
     static constexpr TBlendFunc32 kOver = kOverKernel;
 
     template <class V>
-    static VASK_HCY_STEP THcyHalfResult<V> ModelHalf(typename V::T d, typename V::T s, int half, uint32_t& redo)
+    static VASK_HCY_STEP THcyHalfResult<V> ModelHalf(const THcyPixels<V>& hueFrom, const THcyPixels<V>& chromaFrom,
+                                                     const THcyPixels<V>& lumaFrom, int half, uint32_t& redo)
     {
         typedef typename V::D D;
-        const THcyHalf<V> dh = HcyHalf<V>(d, half);
-        const THcyHalf<V> sh = HcyHalf<V>(s, half);
-        const THcyHalf<V>& hueFrom = kHueFromSource ? sh : dh;
-        const THcyHalf<V>& chromaFrom = kChromaFromSource ? sh : dh;
-        const THcyHalf<V>& lumaFrom = kLumaFromSource ? sh : dh;
+        const THcyHalf<V> hueHalf(hueFrom, half);
+        const THcyHalf<V> lumaHalf(lumaFrom, half);
         D check = V::DZero();
-        const D grey = V::DOr(V::DEqual(hueFrom.chroma, V::DZero()), V::DEqual(chromaFrom.chroma, V::DZero()));
+        const D grey = V::DOr(V::DEqual(hueHalf.chroma, V::DZero()),
+                              V::DEqual(HcyHalfOf<V>(chromaFrom.chroma, half), V::DZero()));
         THcyHalfResult<V> out;
-        out.y = HcyLuma<V>(lumaFrom, check);
-        out.h = HcyHue<V>(hueFrom, grey, check);
-        out.hueChroma = hueFrom.chroma;
-        out.chroma = chromaFrom.chroma;
+        out.y = HcyLuma<V>(lumaHalf, check);
+        out.h = HcyHue<V>(hueHalf, grey, check);
         out.greyValue = V::DTrunc(V::DMul(out.y, V::DSet(255.0)));
         redo |= static_cast<uint32_t>(V::DMaskBits(V::DAndNot(grey, check))) << (half * V::kPixels / 2);
         return out;
@@ -329,13 +351,18 @@ struct TVecHcy {
     {
         typedef typename THcyLanes<V::kPixels>::F F;
         typedef typename THcyLanes<V::kPixels>::I I;
+        const THcyPixels<V> dp(d);
+        const THcyPixels<V> sp(s);
+        const THcyPixels<V>& hueFrom = kHueFromSource ? sp : dp;
+        const THcyPixels<V>& chromaFrom = kChromaFromSource ? sp : dp;
+        const THcyPixels<V>& lumaFrom = kLumaFromSource ? sp : dp;
         TModeResult<V> out;
         out.redo = 0;
-        const THcyHalfResult<V> lo = ModelHalf<V>(d, s, 0, out.redo);
-        const THcyHalfResult<V> hi = ModelHalf<V>(d, s, 1, out.redo);
+        const THcyHalfResult<V> lo = ModelHalf<V>(hueFrom, chromaFrom, lumaFrom, 0, out.redo);
+        const THcyHalfResult<V> hi = ModelHalf<V>(hueFrom, chromaFrom, lumaFrom, 1, out.redo);
         const F y = HcyJoin<V>(lo.y, hi.y);
-        const I grey = (HcyJoin<V>(lo.hueChroma, hi.hueChroma) == 0.0f) | (HcyJoin<V>(lo.chroma, hi.chroma) == 0.0f);
-        const THcyFit<F, I> fit(HcyJoin<V>(lo.h, hi.h), HcyJoin<V>(lo.chroma, hi.chroma), y);
+        const I grey = (hueFrom.chroma == 0.0f) | (chromaFrom.chroma == 0.0f);
+        const THcyFit<F, I> fit(HcyJoin<V>(lo.h, hi.h), chromaFrom.chroma, y);
         out.redo |= HcyLaneBits(fit.redo & ~grey);
         const F greyValue = HcyJoin<V>(lo.greyValue, hi.greyValue);
         const I r = __builtin_convertvector(grey ? greyValue : fit.r, I);
