@@ -2,8 +2,7 @@
 // colour into the gamut in float lanes and hand what the float error could
 // change to the scalar kernel; they give exactly the kernel's pixels.
 #include "_manga/pixel/blend.h"
-#include "_manga/pixel/blend_vector.h"
-#include "_manga/pixel/paint_context.h"
+#include "tests/_manga/pixel/blend_row_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +13,6 @@ namespace vask {
 namespace {
 
 const int32_t kColourModes[] = {BLEND_HUE, BLEND_SATURATION, BLEND_COLOR, BLEND_LUMINOSITY};
-
-// Runs the rows of a mode under one rule on both instruction sets (where
-// the processor has them) and expects the kernel's result on every pixel.
-void ExpectHcyRowsMatchKernel(int32_t mode, bool keep, const std::vector<uint32_t>& dst,
-                              const std::vector<uint32_t>& src, uint32_t opacity)
-{
-    const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
-    std::vector<uint32_t> expected = dst;
-    const TBlendFunc32 kernel = GetBlendFunc32(mode, keep);
-    for (size_t i = 0; i < expected.size(); ++i)
-        kernel(expected[i], src[i], opacity);
-    const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, keep), GetVectorRow32Avx2(index, keep)};
-    ASSERT_NE(rows[0], nullptr);
-    for (int isa = 0; isa < 2; ++isa) {
-        if (rows[isa] == nullptr)
-            continue;
-        std::vector<uint32_t> out = dst;
-        ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
-        for (size_t i = 0; i < out.size(); ++i)
-            ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " keep " << keep
-                                           << std::hex << " src " << src[i] << " dst " << dst[i];
-    }
-}
 
 // Every colour of a grid through the whole cube (each channel 0, 25, ..,
 // 250, and 1, 254 and 255 for the ends) against partners that span the luma
@@ -71,7 +47,7 @@ TEST(BlendHcy, RowsMatchTheKernelsOverAColourGridAndTheLumaRange)
     }
     for (int32_t mode : kColourModes)
         for (bool keep : {true, false})
-            ExpectHcyRowsMatchKernel(mode, keep, dst, src, 255);
+            ExpectRowsMatchKernel(mode, keep, dst, src, 255);
 }
 
 // A large random sample of colours, opaque and at random alphas, at full
@@ -88,7 +64,7 @@ TEST(BlendHcy, RowsMatchTheKernelsOnRandomColours)
                     dst[i] = opaque ? 0xFF000000u | rng() : rng();
                     src[i] = opaque ? 0xFF000000u | rng() : rng();
                 }
-                ExpectHcyRowsMatchKernel(mode, keep, dst, src, opacity);
+                ExpectRowsMatchKernel(mode, keep, dst, src, opacity);
             }
         }
     }

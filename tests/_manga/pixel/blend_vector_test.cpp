@@ -3,6 +3,7 @@
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/paint_context.h"
+#include "tests/_manga/pixel/blend_row_check.h"
 
 #include <gtest/gtest.h>
 
@@ -92,23 +93,10 @@ TEST(BlendVector, RowsMatchTheScalarKernels)
     EXPECT_EQ(vectorised, 2 * 18);
 }
 
-// Runs the source-over rows of a mode on both instruction sets (where the
-// processor has them) and expects the kernel's result on every pixel.
 void ExpectOverRowsMatchKernel(int32_t mode, const std::vector<uint32_t>& dst, const std::vector<uint32_t>& src,
                                uint32_t opacity)
 {
-    const int32_t index = GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
-    const std::vector<uint32_t> expected = ScalarResult(GetBlendFunc32(mode, false), dst, src, opacity);
-    const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, false), GetVectorRow32Avx2(index, false)};
-    for (int isa = 0; isa < 2; ++isa) {
-        if (rows[isa] == nullptr)
-            continue;
-        std::vector<uint32_t> out = dst;
-        ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
-        for (size_t i = 0; i < out.size(); ++i)
-            ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " mode " << mode << " opacity " << opacity
-                                           << " src " << std::hex << src[i] << " dst " << dst[i];
-    }
+    ExpectRowsMatchKernel(mode, false, dst, src, opacity);
 }
 
 bool HasOverRow(int32_t mode)
