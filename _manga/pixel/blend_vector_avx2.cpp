@@ -149,19 +149,12 @@ struct TAvx2 {
     }
     static T IsZero64(D v) { return _mm256_castpd_si256(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ)); }
 
-    // Integer lanes 0-3 (half 0) or 4-7 (half 1) as doubles.
-    static D IntToDouble(T v, int half)
-    {
-        return _mm256_cvtepi32_pd(half == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1));
-    }
     static D DLoad(const double* p) { return _mm256_loadu_pd(p); }
-    static void DStore(double* p, D v) { _mm256_storeu_pd(p, v); }
     static D DZero() { return _mm256_setzero_pd(); }
     static D DAbs(D v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
     static D DMin(D a, D b) { return _mm256_min_pd(a, b); }
     static D DMax(D a, D b) { return _mm256_max_pd(a, b); }
     static D DTrunc(D v) { return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-    static D DRound(D v) { return _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
     static D DRoundFloat(D v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
     static D DLess(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static D DEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
@@ -172,15 +165,6 @@ struct TAvx2 {
     static D DAndNot(D a, D b) { return _mm256_andnot_pd(a, b); }
     static D DSelect(D mask, D ifSet, D ifClear) { return _mm256_blendv_pd(ifClear, ifSet, mask); }
     static int DMaskBits(D mask) { return _mm256_movemask_pd(mask); }
-    // Whole channel values 0..255 of half a group as pixels R << 16 | G << 8 | B.
-    typedef __m128i H;
-    static H DToChannels(D r, D g, D b)
-    {
-        const H red = _mm_slli_epi32(_mm256_cvttpd_epi32(r), 16);
-        const H green = _mm_slli_epi32(_mm256_cvttpd_epi32(g), 8);
-        return _mm_or_si128(_mm_or_si128(red, green), _mm256_cvttpd_epi32(b));
-    }
-    static T JoinHalves(H lo, H hi) { return _mm256_set_m128i(hi, lo); }
 };
 
 } // namespace

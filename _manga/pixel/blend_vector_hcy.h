@@ -1,13 +1,14 @@
 // The hue, saturation, colour and luminosity modes on vector lanes, written
 // once over the lane operations V of blend_vector_ops.h. The scalar kernels
-// (colour_model.cpp) work in extended precision; here the same steps run in
-// double lanes, whose error stays far below 2^-30 of a channel, and every
-// step whose outcome that error could change is checked: a float rounding
-// near a midpoint, a branch near its edge, a truncation near an integer.
-// Pixels that fail a check are redone by the scalar kernel, so the rows give
-// the scalar results exactly. Above the gamut the largest channel is 1 in
-// exact arithmetic; whether the extended value reaches it is left to the
-// scalar model (HcyLargestReachesOne) lane by lane. Internal to
+// (colour_model.cpp) work in extended precision. Here luma and hue, which
+// the scalar model rounds to float, come from double lanes with a check for
+// a rounding near a float midpoint; the colour is then fitted into the gamut
+// in float lanes, a whole group at once, and every step whose outcome the
+// float error could change is checked: a branch near its edge, a truncation
+// near an integer. Pixels that fail a check are redone by the scalar kernel,
+// so the rows give the scalar results exactly. Above the gamut the largest
+// channel is 1 in exact arithmetic; whether the extended value reaches it is
+// left to the scalar model (HcyLargestReachesOne) lane by lane. Internal to
 // blend_vector_ops.h.
 #pragma once
 
@@ -31,13 +32,9 @@ struct TModeResult {
     uint32_t redo;
 };
 
-// Relative width of the band around a float rounding midpoint, absolute width
-// around a branch edge, and width around an integer of a scaled channel,
-// within which the double result could fall on the other side than the
-// extended one.
+// Relative width of the band around a float rounding midpoint within which
+// the double result could fall on the other side than the extended one.
 constexpr double kHcyRoundBand = 0x1p-40;
-constexpr double kHcyEdgeBand = 0x1p-40;
-constexpr double kHcyTruncBand = 0x1p-30;
 
 // One float or 32-bit integer lane a pixel of a group.
 template <int kLanes>
@@ -132,13 +129,6 @@ VASK_HCY_STEP typename V::D RoundToFloat(typename V::D v, typename V::D& redo)
     const typename V::D above = V::DRoundFloat(V::DAdd(v, band));
     redo = V::DOr(redo, V::DNotEqual(below, above));
     return V::DRoundFloat(v);
-}
-
-// Lanes whose |v| lies within band of 0 join redo.
-template <class V>
-VASK_HCY_STEP void CheckEdge(typename V::D v, double band, typename V::D& redo)
-{
-    redo = V::DOr(redo, V::DLess(V::DAbs(v), V::DSet(band)));
 }
 
 // Luma of white is 1; the weights' sum falls slightly short.

@@ -14,9 +14,8 @@
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor, DSqrt, DByFull, DRounded and DSelectEqual on double lanes; for the colour-model
-// modes (blend_vector_hcy.h) IntToDouble of half the integer lanes, DLoad, DStore, DZero, DAbs,
-// DMin, DMax, DTrunc, DRound, DRoundFloat, DLess, DEqual, DNotEqual, DAnd,
-// DOr, DAndNot, DSelect, DMaskBits, DToChannels and JoinHalves.
+// modes (blend_vector_hcy.h) DZero, DAbs, DMax, DTrunc, DRoundFloat, DLess, DEqual, DNotEqual,
+// DAnd, DOr, DAndNot, DSelect and DMaskBits, and for other rows DLoad and DMin.
 #pragma once
 
 #include "_manga/pixel/blend_vector.h"

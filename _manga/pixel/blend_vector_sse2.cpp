@@ -122,17 +122,13 @@ struct TSse2 {
     }
     static T IsZero64(D v) { return _mm_castpd_si128(_mm_cmpeq_pd(v, _mm_setzero_pd())); }
 
-    // Integer lanes 0-1 (half 0) or 2-3 (half 1) as doubles.
-    static D IntToDouble(T v, int half) { return _mm_cvtepi32_pd(half == 0 ? v : _mm_srli_si128(v, 8)); }
     static D DLoad(const double* p) { return _mm_loadu_pd(p); }
-    static void DStore(double* p, D v) { _mm_storeu_pd(p, v); }
     static D DZero() { return _mm_setzero_pd(); }
     static D DAbs(D v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
     static D DMin(D a, D b) { return _mm_min_pd(a, b); }
     static D DMax(D a, D b) { return _mm_max_pd(a, b); }
-    // Both for values within the 32-bit integers.
+    // For values within the 32-bit integers.
     static D DTrunc(D v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
-    static D DRound(D v) { return _mm_cvtepi32_pd(_mm_cvtpd_epi32(v)); }
     static D DRoundFloat(D v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
     static D DLess(D a, D b) { return _mm_cmplt_pd(a, b); }
     static D DEqual(D a, D b) { return _mm_cmpeq_pd(a, b); }
@@ -143,15 +139,6 @@ struct TSse2 {
     static D DAndNot(D a, D b) { return _mm_andnot_pd(a, b); }
     static D DSelect(D mask, D ifSet, D ifClear) { return DOr(DAnd(mask, ifSet), DAndNot(mask, ifClear)); }
     static int DMaskBits(D mask) { return _mm_movemask_pd(mask); }
-    // Whole channel values 0..255 of half a group as pixels R << 16 | G << 8 | B
-    // in the low two 32-bit lanes.
-    static T DToChannels(D r, D g, D b)
-    {
-        const T red = _mm_slli_epi32(_mm_cvttpd_epi32(r), 16);
-        const T green = _mm_slli_epi32(_mm_cvttpd_epi32(g), 8);
-        return Or(Or(red, green), _mm_cvttpd_epi32(b));
-    }
-    static T JoinHalves(T lo, T hi) { return _mm_unpacklo_epi64(lo, hi); }
 };
 
 } // namespace
