@@ -99,7 +99,7 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
     const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
-            order.Restart(active);
+            order.Restart(active, y);
         int32_t count = 0;
         if (!CollectLineCrossings(reference, order, active, y, crossings, count))
             return false;
