@@ -13,20 +13,11 @@ namespace {
 
 constexpr uint32_t kColour = 0x00FFFFFFu;
 
-// Runs shorter than this are stored pixel by pixel: the row fill's set-up
-// costs more than the stores (the spans of text and hatching are this short).
-const int32_t kShortStore = 16;
-
 // Op 0 and the default: every pixel takes the colour.
 void FillStore(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 {
-    if (count >= kShortStore) {
+    if (count > 0)
         FillRow32(dst, count * static_cast<int32_t>(sizeof(TPixel32)), ctx.m_color.m_v);
-        return;
-    }
-    const uint32_t c = ctx.m_color.m_v;
-    for (int32_t i = 0; i < count; ++i)
-        dst[i].m_v = c;
 }
 
 void FillProtectNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
@@ -87,15 +78,9 @@ void FillNormalZero(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
         dst[i].m_v = (dst[i].m_v >> 24) == 0 ? c : dst[i].m_v;
 }
 
-// Normal of an opaque colour at full opacity stores the colour.
-bool StoresColour(const TPaintContext32& ctx)
-{
-    return (ctx.m_color.m_v >> 24) == 255 && ctx.m_opacity == 255;
-}
-
 void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 {
-    if (StoresColour(ctx))
+    if ((ctx.m_color.m_v >> 24) == 255 && ctx.m_opacity == 255)
         FillStore(ctx, dst, count);
     else if (ctx.m_opacity == 0)
         FillNormalZero(ctx, dst, count);
@@ -122,7 +107,7 @@ TFillFunc32 GetFillFunc32(const TPaintContext32& ctx)
     case PAINT_PROTECT_NORMAL:
         return &FillProtectNormal;
     case PAINT_NORMAL:
-        return StoresColour(ctx) ? &FillStore : &FillNormal;
+        return &FillNormal;
     case PAINT_ADD:
         return &FillMode<kernel::KeepAlpha<kernel::TModeAdd, kernel::TWidth32>, kernel::SourceOver32<kernel::TModeAdd>>;
     case PAINT_SUB:

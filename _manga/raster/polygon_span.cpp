@@ -36,13 +36,14 @@ private:
 
 // The flat 32-bit image's run write is its normal fill painter on the
 // clipped run: the painter is looked up once per fill and the row once per
-// row instead of once per run.
+// row instead of once per run. An opaque colour at full opacity is stored
+// as it stands, short runs (text, hatching) pixel by pixel here.
 template <>
 class CSpanRuns<CImage32> {
 public:
     CSpanRuns(CImage32& target, TPixel32 colour, uint32_t opacity)
         : m_target(target), m_context(MakeTileContext<TPaintContext32>(PAINT_NORMAL, opacity, colour)),
-          m_fill(GetFillFunc32(m_context))
+          m_fill(GetFillFunc32(m_context)), m_stores((colour.m_v >> 24) == 255 && opacity == 255)
     {
     }
     void StartRow(int32_t y) { m_row = m_target.RowPtr(-1, y); }
@@ -51,14 +52,22 @@ public:
         if (m_row == nullptr || m_fill == nullptr || x1 < 0 || x0 >= m_target.m_width)
             return;
         const int32_t first = std::max(x0, 0);
-        const int32_t last = std::min(x1, m_target.m_width - 1);
-        m_fill(m_context, m_row + first, last - first + 1);
+        const int32_t count = std::min(x1, m_target.m_width - 1) - first + 1;
+        if (m_stores && count < kShortRun) {
+            for (TPixel32* p = m_row + first; p != m_row + first + count; ++p)
+                *p = m_context.m_color;
+            return;
+        }
+        m_fill(m_context, m_row + first, count);
     }
 
 private:
+    static const int32_t kShortRun = 16;
+
     CImage32& m_target;
     const TPaintContext32 m_context;
     const TFillFunc32 m_fill;
+    const bool m_stores;
     TPixel32* m_row = nullptr;
 };
 
