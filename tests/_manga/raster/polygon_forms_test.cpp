@@ -219,8 +219,9 @@ void ExpectSameLine(const TCrossing* order, const TCrossing* reference, int32_t 
         ASSERT_EQ(order[i].m_x, reference[i].m_x) << "crossing " << i;
         windingOrder += order[i].m_dir;
         windingReference += reference[i].m_dir;
-        if (i + 1 == count || order[i + 1].m_x != order[i].m_x)
+        if (i + 1 == count || order[i + 1].m_x != order[i].m_x) {
             ASSERT_EQ(windingOrder, windingReference) << "crossing " << i;
+        }
     }
 }
 
