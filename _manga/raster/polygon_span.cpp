@@ -74,9 +74,12 @@ private:
 // Draws the run x1 .. x2 (already clipped to [0, width]) of row y: with
 // fractional ends, or as the whole pixels whose centres it covers (at least
 // the one pixel at trunc(x1 + 0.5)).
+// The whole-pixel form is inlined into the row loops: text and hatching
+// hand over a hundred short spans a row.
 template <class TTarget>
-void DrawSpan(const TRasterParam& param, TTarget& target, CSpanRuns<TTarget>& runs, int32_t y, double x1, double x2,
-              typename TTarget::TPixel colour, uint32_t opacity)
+inline __attribute__((always_inline)) void DrawSpan(const TRasterParam& param, TTarget& target,
+                                                    CSpanRuns<TTarget>& runs, int32_t y, double x1, double x2,
+                                                    typename TTarget::TPixel colour, uint32_t opacity)
 {
     if (param.m_aaEnds) {
         target.BlendHLineAA(x1, x2, y, colour, opacity);
