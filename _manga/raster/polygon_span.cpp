@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -54,8 +58,7 @@ public:
         const int32_t first = std::max(x0, 0);
         const int32_t count = std::min(x1, m_target.m_width - 1) - first + 1;
         if (m_stores && count < kShortRun) {
-            for (TPixel32* p = m_row + first; p != m_row + first + count; ++p)
-                *p = m_context.m_color;
+            StoreShortRun(m_row + first, count);
             return;
         }
         m_fill(m_context, m_row + first, count);
@@ -63,6 +66,23 @@ public:
 
 private:
     static const int32_t kShortRun = 16;
+
+    // The colour into count (below kShortRun) pixels: from 4 on as
+    // 4-pixel stores, the last one ending on the run's last pixel.
+    void StoreShortRun(TPixel32* p, int32_t count) const
+    {
+#if defined(__SSE2__)
+        if (count >= 4) {
+            const __m128i v = _mm_set1_epi32(static_cast<int32_t>(m_context.m_color.m_v));
+            for (int32_t i = 0; i + 4 < count; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + count - 4), v);
+            return;
+        }
+#endif
+        for (int32_t i = 0; i < count; ++i)
+            p[i] = m_context.m_color;
+    }
 
     CImage32& m_target;
     const TPaintContext32 m_context;
