@@ -34,24 +34,47 @@ private:
     uint64_t m_multiplier;
 };
 
-// Appends columns from .. to at mean to the runs, joining it to the last
-// run when that one ends just before with the same mean.
-inline void AppendRun(TCoverageRun* runs, int32_t& count, int32_t from, int32_t to, uint32_t mean)
-{
-    if (count > 0 && runs[count - 1].m_mean == mean && runs[count - 1].m_to + 1 == from) {
-        runs[count - 1].m_to = to;
-        return;
+// Collects runs, joining a run to the one before when that one ends just
+// before it with the same mean. The open run stays in registers until a run
+// of another mean (or a gap) closes it.
+class CRunJoiner {
+public:
+    explicit CRunJoiner(TCoverageRun* runs) : m_runs(runs) {}
+    void Append(int32_t from, int32_t to, uint32_t mean)
+    {
+        if (m_open && m_run.m_mean == mean && m_run.m_to + 1 == from) {
+            m_run.m_to = to;
+            return;
+        }
+        if (m_open)
+            m_runs[m_count++] = m_run;
+        m_run = {from, to, mean};
+        m_open = true;
     }
-    runs[count++] = {from, to, mean};
-}
+    // The number of runs, the open one stored.
+    int32_t Finish()
+    {
+        if (m_open)
+            m_runs[m_count++] = m_run;
+        m_open = false;
+        return m_count;
+    }
+
+private:
+    TCoverageRun* m_runs;
+    int32_t m_count = 0;
+    TCoverageRun m_run = {0, 0, 0};
+    bool m_open = false;
+};
 
 } // namespace
 
 const TCoverageRun* CCoverageEvents::TakeRuns(int32_t x0, int32_t x1, int32_t subRows, int32_t& count)
 {
-    TCoverageRun* runs = m_runs.data();
-    count = 0;
+    CRunJoiner runs(m_runs.data());
     const CMeanDivider mean(subRows);
+    int32_t* fullDelta = m_fullDelta.data();
+    int32_t* partialSum = m_partial.data();
     int32_t full = 0;
     int32_t next = x0;
     if (m_markedLo <= m_markedHi) {
@@ -63,22 +86,23 @@ const TCoverageRun* CCoverageEvents::TakeRuns(int32_t x0, int32_t x1, int32_t su
                 const int32_t x = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
                 bits &= bits - 1;
                 if (x > next && next <= x1)
-                    AppendRun(runs, count, next, std::min(x - 1, x1), mean(full));
-                full += m_fullDelta[static_cast<size_t>(x)];
-                m_fullDelta[static_cast<size_t>(x)] = 0;
-                const int32_t partial = m_partial[static_cast<size_t>(x)];
-                m_partial[static_cast<size_t>(x)] = 0;
+                    runs.Append(next, std::min(x - 1, x1), mean(full));
+                full += fullDelta[x];
+                fullDelta[x] = 0;
+                const int32_t partial = partialSum[x];
+                partialSum[x] = 0;
                 if (x >= x0 && x <= x1)
-                    AppendRun(runs, count, x, x, mean(full + partial));
+                    runs.Append(x, x, mean(full + partial));
                 next = std::max(next, x + 1);
             }
         }
     }
     if (next <= x1)
-        AppendRun(runs, count, next, x1, mean(full));
+        runs.Append(next, x1, mean(full));
+    count = runs.Finish();
     m_markedLo = INT32_MAX;
     m_markedHi = -1;
-    return runs;
+    return m_runs.data();
 }
 
 void CCoverageEvents::Discard()

@@ -168,7 +168,19 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
     int32_t* partial = m_partial.data();
     int32_t* fullDelta = m_fullDelta.data();
     uint64_t* marks = m_marks.data();
-    const auto mark = [marks](int32_t x) { marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63); };
+    // The marks of the spans rise: the word they go into is gathered in a
+    // register and stored when the next mark lies in another word.
+    size_t word = 0;
+    uint64_t bits = 0;
+    const auto mark = [marks, &word, &bits](int32_t x) {
+        const size_t at = static_cast<size_t>(x) >> 6;
+        if (at != word) {
+            marks[word] |= bits;
+            word = at;
+            bits = 0;
+        }
+        bits |= uint64_t(1) << (x & 63);
+    };
     int32_t previous = -1;
     bool separate = true;
     int32_t j = 0;
@@ -194,6 +206,7 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
         mark(startPixel + 1);
         mark(endPixel);
     }
+    marks[word] |= bits;
     // The marks run from the first start to the last end.
     if (j > 0) {
         m_markedLo = std::min(m_markedLo, static_cast<int32_t>(xAt(0)));

@@ -539,7 +539,7 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
     const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
-            order.Restart(active);
+            order.Restart(active, y);
         for (int32_t k = 0; k < subRows; ++k) {
             TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
             if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vask {
 
@@ -202,17 +203,66 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
         std::copy(from, from + count, crossings);
 }
 
-void CCrossingOrder::Restart(const TEdgeList& active)
+void CCrossingOrder::Restart(const TEdgeList& active, int32_t y)
 {
-    m_order.clear();
+    std::vector<TOrderedEdge> previous;
+    previous.swap(m_byEdge);
     m_byEdge.resize(active.Count());
     for (uint32_t i = 0; i < active.Count(); ++i) {
         const TEdge& e = active.Edge(i);
-        m_byEdge[i] = {e.m_yLow, e.m_yHigh, e.m_topX, e.m_topY, e.m_inverseSlope, e.m_downward ? 1 : -1, i};
+        m_byEdge[i] = {e.m_yLow, e.m_yHigh, e.m_topX, e.m_topY, e.m_inverseSlope, e.m_downward ? 1 : -1, i,
+                       e.m_first};
+    }
+    if (m_seeded && CarryOrder(previous, active, y))
+        return;
+    m_order.clear();
+    for (uint32_t i = 0; i < active.Count(); ++i) {
         if (active.CanCross(i))
             m_order.push_back(m_byEdge[i]);
     }
     m_seeded = false;
+}
+
+bool CCrossingOrder::CarryOrder(const std::vector<TOrderedEdge>& previous, const TEdgeList& active, int32_t y)
+{
+    // Both lists keep the order of the whole edge list: one walk pairs each
+    // edge that stays with its new index. An edge stays when it reaches the
+    // new band (it reached the old one, which ends at or below y).
+    std::vector<int32_t>& newIndex = m_carried;
+    newIndex.assign(previous.size(), -1);
+    std::vector<bool> carried(active.Count(), false);
+    uint32_t j = 0;
+    for (size_t i = 0; i < previous.size(); ++i) {
+        const TOrderedEdge& e = previous[i];
+        if (!(e.m_yLow <= e.m_yHigh && e.m_yHigh >= y))
+            continue;
+        while (j < active.Count() && active.Edge(j).m_first != e.m_first)
+            ++j;
+        if (j == active.Count() || !active.CanCross(j))
+            return false;
+        newIndex[i] = static_cast<int32_t>(j);
+        carried[j] = true;
+        ++j;
+    }
+    // The edges that stay in their sorted places, the new ones after them.
+    std::vector<TOrderedEdge> order;
+    order.reserve(active.Count());
+    for (const TOrderedEdge& e : m_order) {
+        if (newIndex[e.m_edge] >= 0)
+            order.push_back(m_byEdge[static_cast<size_t>(newIndex[e.m_edge])]);
+    }
+    int32_t added = 0;
+    for (uint32_t i = 0; i < active.Count(); ++i) {
+        if (!carried[i] && active.CanCross(i)) {
+            order.push_back(m_byEdge[i]);
+            ++added;
+        }
+    }
+    m_order.swap(order);
+    // Each new edge may have to move across the whole line: beyond a few
+    // of them the next line is sorted from scratch.
+    m_seeded = added <= kCarriedNewEdges;
+    return true;
 }
 
 bool CCrossingOrder::Collect(double y, TCrossing* out, int32_t& count)
@@ -222,6 +272,8 @@ bool CCrossingOrder::Collect(double y, TCrossing* out, int32_t& count)
     const TOrderedEdge* edges = m_order.data();
     const int32_t n = static_cast<int32_t>(m_order.size());
     bool numbers = true;
+    bool ascending = true;
+    double previous = -std::numeric_limits<double>::infinity();
     int32_t found = 0;
     for (int32_t place = 0; place < n; ++place) {
         const TOrderedEdge& e = edges[place];
@@ -229,6 +281,8 @@ bool CCrossingOrder::Collect(double y, TCrossing* out, int32_t& count)
             continue;
         const double x = e.m_topX + e.m_inverseSlope * (c - e.m_topY);
         numbers = numbers && x == x;
+        ascending = ascending && !(previous > x);
+        previous = x;
         out[found] = {x, e.m_dir, e.m_edge};
         m_places[found] = place;
         if (++found > kMaxCrossings) {
@@ -238,6 +292,7 @@ bool CCrossingOrder::Collect(double y, TCrossing* out, int32_t& count)
     }
     count = found;
     m_numbers = numbers;
+    m_ascending = ascending;
     return true;
 }
 
@@ -265,7 +320,7 @@ void CCrossingOrder::Sort(TCrossing* crossings, int32_t count, TCrossing* scratc
     if (m_seeded) {
         // Crossings that kept the order they were collected in keep their
         // edges' places.
-        if (!InsertionSortCrossings(crossings, count))
+        if (m_ascending || !InsertionSortCrossings(crossings, count))
             return;
     } else {
         SortCrossings(crossings, count, scratch);

@@ -49,8 +49,11 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch);
 // SortCrossings, as the reference form sorts it.
 class CCrossingOrder {
 public:
-    // Starts over for a new active list: its edges that can cross any line, in list order.
-    void Restart(const TEdgeList& active);
+    // Starts over for the active list of the band from row y on: its edges
+    // that can cross any line, those of the last band in the order its last
+    // line sorted them (its next line then has little to sort), the others
+    // after them in list order.
+    void Restart(const TEdgeList& active, int32_t y);
     // CollectCrossings in the remembered edge order.
     bool Collect(double y, TCrossing* out, int32_t& count);
     // Sorts what Collect gave and remembers the order for the next line.
@@ -67,16 +70,29 @@ private:
         double m_inverseSlope;
         int32_t m_dir;
         uint32_t m_edge;
+        // The edge's first point, which no other edge of a fill starts at.
+        const TPointD* m_first;
     };
+
+    // Puts the edges of the last band that stay in active in their sorted
+    // order, the new ones after them; false when the lists do not pair up.
+    bool CarryOrder(const std::vector<TOrderedEdge>& previous, const TEdgeList& active, int32_t y);
+
+    // New edges a carried order takes and still counts as seeded.
+    static const int32_t kCarriedNewEdges = 8;
 
     std::vector<TOrderedEdge> m_order;
     // The same records by active-list index.
     std::vector<TOrderedEdge> m_byEdge;
     // Per crossing of the last Collect: its edge's place in m_order.
     int32_t m_places[kMaxCrossings + 1];
-    // Whether every crossing of the last Collect is a number.
+    // Whether every crossing of the last Collect is a number, and whether
+    // they came out ascending (no x greater than the next one).
     bool m_numbers = true;
+    bool m_ascending = false;
     bool m_seeded = false;
+    // CarryOrder's new index per edge of the last band.
+    std::vector<int32_t> m_carried;
 };
 
 // Makes the polygon fills of the calling thread take their reference forms

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -36,13 +40,14 @@ private:
 
 // The flat 32-bit image's run write is its normal fill painter on the
 // clipped run: the painter is looked up once per fill and the row once per
-// row instead of once per run.
+// row instead of once per run. An opaque colour at full opacity is stored
+// as it stands, short runs (text, hatching) pixel by pixel here.
 template <>
 class CSpanRuns<CImage32> {
 public:
     CSpanRuns(CImage32& target, TPixel32 colour, uint32_t opacity)
         : m_target(target), m_context(MakeTileContext<TPaintContext32>(PAINT_NORMAL, opacity, colour)),
-          m_fill(GetFillFunc32(m_context))
+          m_fill(GetFillFunc32(m_context)), m_stores((colour.m_v >> 24) == 255 && opacity == 255)
     {
     }
     void StartRow(int32_t y) { m_row = m_target.RowPtr(-1, y); }
@@ -51,23 +56,50 @@ public:
         if (m_row == nullptr || m_fill == nullptr || x1 < 0 || x0 >= m_target.m_width)
             return;
         const int32_t first = std::max(x0, 0);
-        const int32_t last = std::min(x1, m_target.m_width - 1);
-        m_fill(m_context, m_row + first, last - first + 1);
+        const int32_t count = std::min(x1, m_target.m_width - 1) - first + 1;
+        if (m_stores && count < kShortRun) {
+            StoreShortRun(m_row + first, count);
+            return;
+        }
+        m_fill(m_context, m_row + first, count);
     }
 
 private:
+    static const int32_t kShortRun = 16;
+
+    // The colour into count (below kShortRun) pixels: from 4 on as
+    // 4-pixel stores, the last one ending on the run's last pixel.
+    void StoreShortRun(TPixel32* p, int32_t count) const
+    {
+#if defined(__SSE2__)
+        if (count >= 4) {
+            const __m128i v = _mm_set1_epi32(static_cast<int32_t>(m_context.m_color.m_v));
+            for (int32_t i = 0; i + 4 < count; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + count - 4), v);
+            return;
+        }
+#endif
+        for (int32_t i = 0; i < count; ++i)
+            p[i] = m_context.m_color;
+    }
+
     CImage32& m_target;
     const TPaintContext32 m_context;
     const TFillFunc32 m_fill;
+    const bool m_stores;
     TPixel32* m_row = nullptr;
 };
 
 // Draws the run x1 .. x2 (already clipped to [0, width]) of row y: with
 // fractional ends, or as the whole pixels whose centres it covers (at least
 // the one pixel at trunc(x1 + 0.5)).
+// The whole-pixel form is inlined into the row loops: text and hatching
+// hand over a hundred short spans a row.
 template <class TTarget>
-void DrawSpan(const TRasterParam& param, TTarget& target, CSpanRuns<TTarget>& runs, int32_t y, double x1, double x2,
-              typename TTarget::TPixel colour, uint32_t opacity)
+inline __attribute__((always_inline)) void DrawSpan(const TRasterParam& param, TTarget& target,
+                                                    CSpanRuns<TTarget>& runs, int32_t y, double x1, double x2,
+                                                    typename TTarget::TPixel colour, uint32_t opacity)
 {
     if (param.m_aaEnds) {
         target.BlendHLineAA(x1, x2, y, colour, opacity);
@@ -99,7 +131,7 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
     const bool reference = IsPolygonFillReference();
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first))
-            order.Restart(active);
+            order.Restart(active, y);
         int32_t count = 0;
         if (!CollectLineCrossings(reference, order, active, y, crossings, count))
             return false;
