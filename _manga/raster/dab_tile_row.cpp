@@ -118,6 +118,45 @@ private:
     double m_inverse;
 };
 
+// GetSampleRowRoots two sample rows at a time on SSE2, as int32 roots, for
+// dabs whose squared sample radius is at most 2^50 and whose sample rows lie
+// within 2^25 units of the centre: there every square and difference is
+// exact in doubles and the root is the truncated square root of
+// rn2 - sy^2 - 1 (see LargestRootBelow). False where it does not apply.
+bool GetSampleRowRootsAtOnce(const TDabSampleGrid& grid, int64_t sy0, int64_t rn2, int32_t* roots)
+{
+#if defined(__SSE2__)
+    constexpr int64_t kRowLimit = int64_t(1) << 25;
+    const int64_t syEnd = sy0 + (grid.m_rows - 1) * grid.m_stepY;
+    if (rn2 > (int64_t(1) << 50) || sy0 <= -kRowLimit || syEnd >= kRowLimit || grid.m_rows > 16)
+        return false;
+    const __m128d limitBase = _mm_set1_pd(static_cast<double>(rn2 - 1));
+    const __m128d step = _mm_set1_pd(2.0 * grid.m_stepY);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d none = _mm_set1_pd(-1.0);
+    __m128d sy = _mm_set_pd(static_cast<double>(sy0 + grid.m_stepY), static_cast<double>(sy0));
+    for (int64_t j = 0; j < grid.m_rows; j += 2) {
+        // limit - 1 = rn2 - 1 - sy^2; no sample where it is negative.
+        const __m128d below = _mm_sub_pd(limitBase, _mm_mul_pd(sy, sy));
+        const __m128d outside = _mm_cmplt_pd(below, zero);
+        const __m128d root = _mm_sqrt_pd(_mm_max_pd(below, zero));
+        const __m128d picked = _mm_or_pd(_mm_and_pd(outside, none), _mm_andnot_pd(outside, root));
+        const __m128i whole = _mm_cvttpd_epi32(picked);
+        roots[j] = _mm_cvtsi128_si32(whole);
+        if (j + 1 < grid.m_rows)
+            roots[j + 1] = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
+        sy = _mm_add_pd(sy, step);
+    }
+    return true;
+#else
+    (void)grid;
+    (void)sy0;
+    (void)rn2;
+    (void)roots;
+    return false;
+#endif
+}
+
 // What the pixels of one row share: the style's switches, the row's
 // geometry and which of its pixels can be drawn at all.
 template <class TPixel>
@@ -156,7 +195,8 @@ struct TRowContext {
 
     TRowContext(const TDabSetup<TPixel>& s, int32_t y)
         : m_setup(s), m_soft(s.m_style->m_soft != 0), m_small(s.m_small != 0), m_antiAlias(s.m_style->m_antiAlias != 0),
-          m_table(s.m_falloff.m_table), m_index(s.m_h, s.m_r2), m_r2(s.m_r2), m_c8x(s.m_c8x),
+          m_table(s.m_falloff.m_table), m_index(s.m_h, s.m_style->m_soft != 0 ? s.m_r2 : 0), m_r2(s.m_r2),
+          m_c8x(s.m_c8x),
           m_dy(static_cast<int64_t>(s.m_rowY8)), m_softX(static_cast<int64_t>(s.m_c8x) - 4),
           m_sampleY(static_cast<int64_t>(s.m_samples) * y - s.m_cny)
     {
@@ -187,11 +227,18 @@ struct TRowContext {
         }
         const TDabSampleGrid& grid = s.m_grid;
         m_rootsCached = !m_soft && grid.m_columns > 0 && grid.m_rows > 0 && grid.m_rows <= kCachedRoots;
-        if (m_rootsCached)
-            GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
-        m_narrow = m_rootsCached && grid.m_stepX == 1 && grid.m_columns <= 65536 &&
-                   s.m_rn + 2 * int64_t(s.m_samples) < kNarrowLimit;
+        if (!m_rootsCached)
+            return;
+        m_narrow = grid.m_stepX == 1 && grid.m_columns <= 65536 && s.m_rn + 2 * int64_t(s.m_samples) < kNarrowLimit;
         m_narrowRows = m_narrow ? static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3)) : 0;
+        if (m_narrow && GetSampleRowRootsAtOnce(grid, m_sampleY, s.m_rn2, m_narrowRoots)) {
+            for (int32_t j = 0; j < grid.m_rows; ++j)
+                m_roots[j] = m_narrowRoots[j];
+            for (int32_t j = static_cast<int32_t>(grid.m_rows); j < m_narrowRows; ++j)
+                m_narrowRoots[j] = -1;
+            return;
+        }
+        GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
         for (int32_t j = 0; j < m_narrowRows; ++j)
             m_narrowRoots[j] = j < grid.m_rows ? static_cast<int32_t>(m_roots[j]) : -1;
     }

@@ -4,6 +4,7 @@
 
 #include "_manga/pixel/blend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -67,7 +68,21 @@ int32_t PaintDabGreyRow8(uint8_t* dst, const uint8_t* alphas, int32_t count, uin
 void BlendDabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, uint64_t colour)
 {
     const TVectorDabAlphaRow64 row = GetDabRows().m_over64;
-    for (int32_t i = row != nullptr ? row(dst, alphas, count, colour) : 0; i < count; ++i) {
+    int32_t i = row != nullptr ? row(dst, alphas, count, colour) : 0;
+    // The pixels past the groups run as one group of a padded copy whose
+    // padding is skipped.
+    constexpr int32_t kGroup = 4;
+    if (row != nullptr && i < count && count - i <= kGroup) {
+        TPixel64 pixels[kGroup] = {};
+        double padded[kGroup] = {kDabSkip64, kDabSkip64, kDabSkip64, kDabSkip64};
+        std::copy(dst + i, dst + count, pixels);
+        std::copy(alphas + i, alphas + count, padded);
+        if (row(pixels, padded, kGroup, colour) == kGroup) {
+            std::copy(pixels, pixels + (count - i), dst + i);
+            return;
+        }
+    }
+    for (; i < count; ++i) {
         if (alphas[i] == kDabSkip64)
             continue;
         uint64_t pixel;
