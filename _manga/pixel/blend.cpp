@@ -364,10 +364,17 @@ void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t a
     // The pixels past the groups run as one group of a padded copy.
     constexpr int32_t kDabGroup64 = 4;
     if (s_row != nullptr && i < count && count - i <= kDabGroup64) {
-        TPixel64 pixels[kDabGroup64] = {};
-        std::copy(dst + i, dst + count, pixels);
+        // Copied lane by lane: a library copy costs more than these few
+        // pixels. The padding repeats the first pixel, so that the group
+        // takes the row's shortcuts where the pixels do.
+        TPixel64 pixels[kDabGroup64];
+        for (int32_t k = 0; k < kDabGroup64; ++k)
+            pixels[k] = i + k < count ? dst[i + k] : dst[i];
         if (s_row(pixels, kDabGroup64, colour, alpha) == kDabGroup64) {
-            std::copy(pixels, pixels + (count - i), dst + i);
+            for (int32_t k = 0; k < kDabGroup64; ++k) {
+                if (i + k < count)
+                    dst[i + k] = pixels[k];
+            }
             return;
         }
     }

@@ -557,7 +557,8 @@ VASK_GROUP_STEP typename V::T DabOverSameColour(typename V::T d, typename V::T s
     return V::Or(V::And(s, V::Set32(0x00FFFFFFu)), V::Shift32Left(Div255V<V>(OverTerms<V>(d, s, o32).t), 24));
 }
 
-// Whether every pixel of the group holds the colour channels of s.
+// Whether every pixel of the group holds the colour channels of s (the alpha
+// rows hand in their skipped pixels as s).
 template <class V>
 VASK_GROUP_STEP bool HasColourChannels(typename V::T d, typename V::T s, typename V::T channels)
 {
@@ -616,7 +617,7 @@ int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, ui
             continue;
         const T o32 = V::Min(a, V::Set32(255));
         const T d = V::Load(dst + i);
-        if (HasColourChannels<V>(d, s, channels)) {
+        if (HasColourChannels<V>(V::Select(skip, s, d), s, channels)) {
             V::Store(dst + i, V::Select(skip, d, DabOverSameColour<V>(d, s, o32)));
             continue;
         }
@@ -965,7 +966,7 @@ int32_t DabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, ui
             continue;
         uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
         const T d = V::Load64(p);
-        if (HasColourChannels<V>(d, s, channels)) {
+        if (HasColourChannels<V>(V::Select(V::AsInteger(skip), s, d), s, channels)) {
             V::Store64(p, V::Select(V::AsInteger(skip), d, DabOverSameColour64<V>(d, colourOnly, V::DMul(colourAlpha, o))));
             continue;
         }

@@ -4,7 +4,6 @@
 
 #include "_manga/pixel/blend.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -73,12 +72,18 @@ void BlendDabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, 
     // padding is skipped.
     constexpr int32_t kGroup = 4;
     if (row != nullptr && i < count && count - i <= kGroup) {
-        TPixel64 pixels[kGroup] = {};
-        double padded[kGroup] = {kDabSkip64, kDabSkip64, kDabSkip64, kDabSkip64};
-        std::copy(dst + i, dst + count, pixels);
-        std::copy(alphas + i, alphas + count, padded);
+        // Copied lane by lane: a library copy costs more than these few pixels.
+        TPixel64 pixels[kGroup];
+        double padded[kGroup];
+        for (int32_t k = 0; k < kGroup; ++k) {
+            pixels[k] = i + k < count ? dst[i + k] : dst[i];
+            padded[k] = i + k < count ? alphas[i + k] : kDabSkip64;
+        }
         if (row(pixels, padded, kGroup, colour) == kGroup) {
-            std::copy(pixels, pixels + (count - i), dst + i);
+            for (int32_t k = 0; k < kGroup; ++k) {
+                if (i + k < count)
+                    dst[i + k] = pixels[k];
+            }
             return;
         }
     }

@@ -120,7 +120,8 @@ TEST(DabVector, SixtyFourBitAlphaRowsMatchTheKernel)
 // Over pixels that already hold the colour's channels the rows take a
 // shortcut for the alpha alone; every destination alpha under every dab
 // alpha, each row of both instruction sets and the public rows with their
-// tails, against the kernel pixel by pixel.
+// tails, against the kernel pixel by pixel. The rows of an alpha per pixel
+// skip every third pixel, which holds another colour and must stay.
 TEST(DabVector, RowsOverTheColourItselfMatchTheKernel)
 {
     const TVectorDabRow32 rows32[] = {GetVectorDabRow32Sse2(), GetVectorDabRow32Avx2()};
@@ -130,14 +131,23 @@ TEST(DabVector, RowsOverTheColourItselfMatchTheKernel)
         std::vector<uint32_t> dst(259);
         for (size_t i = 0; i < dst.size(); ++i)
             dst[i] = uint32_t(i % 256) << 24 | 0x3366CCu;
+        std::vector<uint32_t> dstSkipped = dst;
+        for (size_t i = 2; i < dst.size(); i += 3)
+            dstSkipped[i] ^= 0x00010101u;
         for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
             std::vector<uint32_t> expected = dst;
             for (uint32_t& pixel : expected)
                 BlendDabOver32(pixel, colour, alpha);
-            const std::vector<uint32_t> alphas(dst.size(), alpha);
+            std::vector<uint32_t> alphas(dst.size(), alpha);
+            std::vector<uint32_t> expectedSkipped = expected;
+            for (size_t i = 2; i < dst.size(); i += 3) {
+                alphas[i] = kDabSkip;
+                expectedSkipped[i] = dstSkipped[i];
+            }
             for (int isa = 0; isa < 3; ++isa) {
                 for (bool perPixel : {false, true}) {
-                    std::vector<uint32_t> out = dst;
+                    std::vector<uint32_t> out = perPixel ? dstSkipped : dst;
+                    const std::vector<uint32_t>& want = perPixel ? expectedSkipped : expected;
                     int32_t done = int32_t(out.size());
                     if (isa == 2 && perPixel)
                         BlendDabOverAlphaRow32(out.data(), alphas.data(), done, colour);
@@ -151,7 +161,7 @@ TEST(DabVector, RowsOverTheColourItselfMatchTheKernel)
                         continue; // the processor lacks this instruction set
                     ASSERT_GE(done, 256);
                     for (int32_t i = 0; i < done; ++i)
-                        ASSERT_EQ(out[i], expected[i]) << "path " << isa << " per pixel " << perPixel << " colour "
+                        ASSERT_EQ(out[i], want[i]) << "path " << isa << " per pixel " << perPixel << " colour "
                                                        << std::hex << colour << " alpha " << alpha << " dst " << dst[i];
                 }
             }
@@ -167,12 +177,17 @@ TEST(DabVector, RowsOverTheColourItselfMatchTheKernel)
             const uint64_t bits = (colour & 0x0000FFFFFFFFFFFFull) | uint64_t(i < 18 ? kEdgeWords[i / 2] : PickWord(rng)) << 48;
             std::memcpy(static_cast<void*>(&dst[i]), &bits, sizeof bits);
         }
+        std::vector<TPixel64> dstSkipped = dst;
+        for (size_t i = 2; i < dst.size(); i += 3)
+            dstSkipped[i].m_g ^= 1;
         for (int round = 0; round < 24; ++round) {
             const uint32_t alpha = round < 9 ? kEdgeWords[round] : PickWord(rng);
             std::vector<double> alphas(dst.size(), alpha);
+            for (size_t i = 2; i < dst.size(); i += 3)
+                alphas[i] = kDabSkip64;
             for (int isa = 0; isa < 3; ++isa) {
                 for (bool perPixel : {false, true}) {
-                    std::vector<TPixel64> out = dst;
+                    std::vector<TPixel64> out = perPixel ? dstSkipped : dst;
                     int32_t done = int32_t(out.size());
                     if (isa == 2 && perPixel) {
                         BlendDabOverAlphaRow64(out.data(), alphas.data(), done, colour);
@@ -188,8 +203,9 @@ TEST(DabVector, RowsOverTheColourItselfMatchTheKernel)
                     ASSERT_GE(done, 1024);
                     for (int32_t i = 0; i < done; ++i) {
                         uint64_t expected;
-                        std::memcpy(&expected, &dst[i], sizeof expected);
-                        BlendDabOver64(expected, colour, alpha);
+                        std::memcpy(&expected, perPixel ? &dstSkipped[i] : &dst[i], sizeof expected);
+                        if (!perPixel || i % 3 != 2)
+                            BlendDabOver64(expected, colour, alpha);
                         uint64_t actual;
                         std::memcpy(&actual, &out[i], sizeof actual);
                         ASSERT_EQ(actual, expected) << "path " << isa << " per pixel " << perPixel << " colour "
