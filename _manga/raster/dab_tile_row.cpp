@@ -375,10 +375,14 @@ struct TRow8 {
                                                                          s.m_style->m_unionBlend));
     }
     // Rows of alphas: an alpha of 0 leaves a pixel under the lerp and the
-    // maximum, so it marks the skipped ones; union writes pixel by pixel.
+    // maximum, so it marks the skipped ones; union writes pixel by pixel, and
+    // so do runs shorter than the narrowest vector group.
     typedef uint8_t TAlpha;
     static constexpr TAlpha kSkip = 0;
-    static bool HasAlphaRow(const TDabSetup<TPixel8>& s) { return !s.m_style->m_unionBlend || s.m_maximum; }
+    static bool HasAlphaRow(const TDabSetup<TPixel8>& s, int32_t count)
+    {
+        return count >= 16 && (!s.m_style->m_unionBlend || s.m_maximum);
+    }
     static void WriteAlphaRow(TPixel8* p, const uint8_t* alphas, int32_t count, const TDabSetup<TPixel8>& s)
     {
         for (int32_t i = PaintDabGreyRow8(&p->m_v, alphas, count, s.m_value.m_v, s.m_maximum != 0); i < count; ++i) {
@@ -431,7 +435,7 @@ struct TRow32 {
     }
     typedef uint32_t TAlpha;
     static constexpr TAlpha kSkip = kDabSkip;
-    static bool HasAlphaRow(const TDabSetup<TPixel32>& s) { return s.m_style->m_normalBlend != 0; }
+    static bool HasAlphaRow(const TDabSetup<TPixel32>& s, int32_t) { return s.m_style->m_normalBlend != 0; }
     static void WriteAlphaRow(TPixel32* p, const uint32_t* alphas, int32_t count, const TDabSetup<TPixel32>& s)
     {
         BlendDabOverAlphaRow32(&p->m_v, alphas, count, s.m_value.m_v);
@@ -465,7 +469,7 @@ struct TRow64 {
     }
     typedef double TAlpha;
     static constexpr TAlpha kSkip = kDabSkip64;
-    static bool HasAlphaRow(const TDabSetup<TPixel64>& s) { return s.m_style->m_normalBlend != 0; }
+    static bool HasAlphaRow(const TDabSetup<TPixel64>& s, int32_t) { return s.m_style->m_normalBlend != 0; }
     static void WriteAlphaRow(TPixel64* p, const double* alphas, int32_t count, const TDabSetup<TPixel64>& s)
     {
         BlendDabOverAlphaRow64(p, alphas, count, Load64(&s.m_value));
@@ -584,7 +588,7 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
                 return;
         }
         if constexpr (TMember::kAlphaRow) {
-            if (TMember::HasAlphaRow(s) && end - x <= kTileMask + 1) {
+            if (TMember::HasAlphaRow(s, end - x) && end - x <= kTileMask + 1) {
                 typename TMember::TAlpha alphas[kTileMask + 1];
                 std::fill(alphas, alphas + (end - x), static_cast<typename TMember::TAlpha>(startAlpha));
                 TMember::WriteAlphaRow(p, alphas, end - x, s);
@@ -596,7 +600,7 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
         return;
     }
     if constexpr (TMember::kAlphaRow) {
-        if (TMember::HasAlphaRow(s) && end - x <= kTileMask + 1) {
+        if (TMember::HasAlphaRow(s, end - x) && end - x <= kTileMask + 1) {
             // The alphas first, then one row of the write.
             typename TMember::TAlpha alphas[kTileMask + 1];
             const int32_t first = x;
@@ -657,7 +661,7 @@ void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, con
     const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
     if constexpr (TMember::kAlphaRow) {
         // Short covered parts join the rims in one row of the write.
-        if (TMember::HasAlphaRow(c.m_setup) &&
+        if (TMember::HasAlphaRow(c.m_setup, to - from) &&
             (fullTo - fullFrom < kLongUniformRun || !IsUniformRun<TMember>(c, hasMask, texture))) {
             DrawAlphaRun<TMember>(p + (from - x), maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr,
                                   maskRun.m_value, hasMask, from, to, fullFrom, fullTo, y, texture, c);
