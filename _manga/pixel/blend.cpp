@@ -360,7 +360,25 @@ void BlendDabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t a
         const TVectorDabRow64 avx2 = GetVectorDabRow64Avx2();
         return avx2 != nullptr ? avx2 : GetVectorDabRow64Sse2();
     }();
-    for (int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0; i < count; ++i) {
+    int32_t i = s_row != nullptr ? s_row(dst, count, colour, alpha) : 0;
+    // The pixels past the groups run as one group of a padded copy.
+    constexpr int32_t kDabGroup64 = 4;
+    if (s_row != nullptr && i < count && count - i <= kDabGroup64) {
+        // Copied lane by lane: a library copy costs more than these few
+        // pixels. The padding repeats the first pixel, so that the group
+        // takes the row's shortcuts where the pixels do.
+        TPixel64 pixels[kDabGroup64];
+        for (int32_t k = 0; k < kDabGroup64; ++k)
+            pixels[k] = i + k < count ? dst[i + k] : dst[i];
+        if (s_row(pixels, kDabGroup64, colour, alpha) == kDabGroup64) {
+            for (int32_t k = 0; k < kDabGroup64; ++k) {
+                if (i + k < count)
+                    dst[i + k] = pixels[k];
+            }
+            return;
+        }
+    }
+    for (; i < count; ++i) {
         uint64_t pixel;
         std::memcpy(&pixel, &dst[i], sizeof pixel);
         DabOver64(pixel, colour, alpha);

@@ -547,6 +547,23 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
     return i;
 }
 
+// BlendDabOver32 over pixels that already hold the colour's colour
+// channels, as a stroke's later dabs find most of them: every case of the
+// kernel keeps the channels and gives alpha Div255(t).
+template <class V>
+VASK_GROUP_STEP typename V::T DabOverSameColour(typename V::T d, typename V::T s, typename V::T o32)
+{
+    return V::Or(V::And(s, V::Set32(0x00FFFFFFu)), V::Shift32Left(Div255V<V>(OverTerms<V>(d, s, o32).t), 24));
+}
+
+// Whether every pixel of the group holds the colour channels of s (the alpha
+// rows hand in their skipped pixels as s).
+template <class V>
+VASK_GROUP_STEP bool HasColourChannels(typename V::T d, typename V::T s, typename V::T channels)
+{
+    return V::AllZero(V::And(V::Xor(d, s), channels));
+}
+
 // BlendDabOver32 of one colour at one alpha: the keep-alpha mix over opaque
 // pixels, the colour with alpha Div255(colour alpha x alpha) over
 // transparent ones, the normal kernel's source-over elsewhere.
@@ -561,8 +578,13 @@ int32_t DabOverRow(uint32_t* dst, int32_t count, uint32_t colour, uint32_t alpha
     const T e = V::Shift32Left(Div255V<V>(V::Set32((colour >> 24) * alpha)), 24);
     const T overClear = V::Select(alphaMask, e, s);
     int32_t i = 0;
+    const T channels = V::Set32(0x00FFFFFFu);
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const T d = V::Load(dst + i);
+        if (HasColourChannels<V>(d, s, channels)) {
+            V::Store(dst + i, DabOverSameColour<V>(d, s, o32));
+            continue;
+        }
         T weights;
         const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, o16, o16, weights), alphaMask);
         if (V::AllAlphaAre(d, 255)) {
@@ -585,6 +607,7 @@ int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, ui
     const T s = V::Set32(colour);
     const T skipValue = V::Set32(kDabSkip);
     const T alphaMask = V::Set32(0xFF000000u);
+    const T channels = V::Set32(0x00FFFFFFu);
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const T a = V::Load(alphas + i);
@@ -592,8 +615,12 @@ int32_t DabOverAlphaRow(uint32_t* dst, const uint32_t* alphas, int32_t count, ui
         if (V::AllLanes(skip))
             continue;
         const T o32 = V::Min(a, V::Set32(255));
-        const T oBytes = V::Or(V::Or(o32, V::Shift32Left(o32, 8)), V::Or(V::Shift32Left(o32, 16), V::Shift32Left(o32, 24)));
         const T d = V::Load(dst + i);
+        if (HasColourChannels<V>(V::Select(skip, s, d), s, channels)) {
+            V::Store(dst + i, V::Select(skip, d, DabOverSameColour<V>(d, s, o32)));
+            continue;
+        }
+        const T oBytes = V::Or(V::Or(o32, V::Shift32Left(o32, 8)), V::Or(V::Shift32Left(o32, 16), V::Shift32Left(o32, 24)));
         T weights;
         const T overOpaque = V::Or(KeepGroup<TVecNormal, V>(d, s, V::Lo(oBytes), V::Hi(oBytes), weights), alphaMask);
         if (V::AllAlphaAre(d, 255)) {
@@ -864,6 +891,20 @@ int32_t OverRow64(uint64_t* dst, const uint64_t* src, int32_t count, uint32_t op
     return i;
 }
 
+// BlendDabOver64 over pixels that already hold the colour's colour channels
+// (colourOnly, the colour with alpha 0), at a = colour alpha x alpha per
+// lane: every case of the kernel keeps the channels and gives alpha
+// Div65535(da x (65535 - e) + a) for e = Div65535(a).
+template <class V>
+VASK_GROUP_STEP typename V::T DabOverSameColour64(typename V::T d, typename V::T colourOnly, typename V::D a)
+{
+    typedef typename V::D D;
+    const D byFull = V::DSet(1.0 / 65535);
+    const D rest = V::DSub(V::DSet(65535), FloorDivide<V>(a, byFull));
+    const D ao = FloorDivide<V>(V::DAdd(V::DMul(Channel64<48, V>(d), rest), a), byFull);
+    return V::Or(colourOnly, ChannelBits64<48, V>(ao));
+}
+
 // BlendDabOver64 of one colour at one alpha: over opaque pixels the colour
 // mixed in by e = Div65535(colour alpha x alpha), alpha kept; over
 // transparent ones the colour with alpha e; elsewhere the normal kernel.
@@ -879,10 +920,17 @@ int32_t DabOverRow64(TPixel64* dst, int32_t count, uint64_t colour, uint32_t alp
     const D weight = V::DSet(static_cast<double>(e));
     const D rest = V::DSet(static_cast<double>(65535 - e));
     const D byFull = V::DSet(1.0 / 65535);
+    const T channels = V::Set64(0x0000FFFFFFFFFFFFull);
+    const T colourOnly = V::And(s, channels);
+    const D a = V::DSet(static_cast<double>((colour >> 48) * alpha));
     int32_t i = 0;
     for (; i + V::kPixels64 <= count; i += V::kPixels64) {
         uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
         const T d = V::Load64(p);
+        if (HasColourChannels<V>(d, s, channels)) {
+            V::Store64(p, DabOverSameColour64<V>(d, colourOnly, a));
+            continue;
+        }
         const T mixed = LerpColourLanes64<V>(d, s, weight, rest, byFull);
         if (V::AllAlpha64Are(d, 65535)) {
             V::Store64(p, mixed);
@@ -902,7 +950,8 @@ int32_t DabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, ui
     typedef typename V::T T;
     typedef typename V::D D;
     const T s = V::Set64(colour);
-    const T colourOnly = V::Set64(colour & 0x0000FFFFFFFFFFFFull);
+    const T channels = V::Set64(0x0000FFFFFFFFFFFFull);
+    const T colourOnly = V::And(s, channels);
     const D colourAlpha = V::DSet(static_cast<double>(colour >> 48));
     const D skipValue = V::DSet(kDabSkip64);
     const D full = V::DSet(65535);
@@ -916,6 +965,10 @@ int32_t DabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, ui
             continue;
         uint64_t* p = reinterpret_cast<uint64_t*>(dst + i);
         const T d = V::Load64(p);
+        if (HasColourChannels<V>(V::Select(V::AsInteger(skip), s, d), s, channels)) {
+            V::Store64(p, V::Select(V::AsInteger(skip), d, DabOverSameColour64<V>(d, colourOnly, V::DMul(colourAlpha, o))));
+            continue;
+        }
         const D e = FloorDivide<V>(V::DMul(colourAlpha, o), byFull);
         const T mixed = LerpColourLanes64<V>(d, s, e, V::DSub(full, e), byFull);
         T painted;

@@ -118,6 +118,45 @@ private:
     double m_inverse;
 };
 
+// GetSampleRowRoots two sample rows at a time on SSE2, as int32 roots, for
+// dabs whose squared sample radius is at most 2^50 and whose sample rows lie
+// within 2^25 units of the centre: there every square and difference is
+// exact in doubles and the root is the truncated square root of
+// rn2 - sy^2 - 1 (see LargestRootBelow). False where it does not apply.
+bool GetSampleRowRootsAtOnce(const TDabSampleGrid& grid, int64_t sy0, int64_t rn2, int32_t* roots)
+{
+#if defined(__SSE2__)
+    constexpr int64_t kRowLimit = int64_t(1) << 25;
+    const int64_t syEnd = sy0 + (grid.m_rows - 1) * grid.m_stepY;
+    if (rn2 > (int64_t(1) << 50) || sy0 <= -kRowLimit || syEnd >= kRowLimit || grid.m_rows > 16)
+        return false;
+    const __m128d limitBase = _mm_set1_pd(static_cast<double>(rn2 - 1));
+    const __m128d step = _mm_set1_pd(2.0 * grid.m_stepY);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d none = _mm_set1_pd(-1.0);
+    __m128d sy = _mm_set_pd(static_cast<double>(sy0 + grid.m_stepY), static_cast<double>(sy0));
+    for (int64_t j = 0; j < grid.m_rows; j += 2) {
+        // limit - 1 = rn2 - 1 - sy^2; no sample where it is negative.
+        const __m128d below = _mm_sub_pd(limitBase, _mm_mul_pd(sy, sy));
+        const __m128d outside = _mm_cmplt_pd(below, zero);
+        const __m128d root = _mm_sqrt_pd(_mm_max_pd(below, zero));
+        const __m128d picked = _mm_or_pd(_mm_and_pd(outside, none), _mm_andnot_pd(outside, root));
+        const __m128i whole = _mm_cvttpd_epi32(picked);
+        roots[j] = _mm_cvtsi128_si32(whole);
+        if (j + 1 < grid.m_rows)
+            roots[j + 1] = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
+        sy = _mm_add_pd(sy, step);
+    }
+    return true;
+#else
+    (void)grid;
+    (void)sy0;
+    (void)rn2;
+    (void)roots;
+    return false;
+#endif
+}
+
 // What the pixels of one row share: the style's switches, the row's
 // geometry and which of its pixels can be drawn at all.
 template <class TPixel>
@@ -156,7 +195,8 @@ struct TRowContext {
 
     TRowContext(const TDabSetup<TPixel>& s, int32_t y)
         : m_setup(s), m_soft(s.m_style->m_soft != 0), m_small(s.m_small != 0), m_antiAlias(s.m_style->m_antiAlias != 0),
-          m_table(s.m_falloff.m_table), m_index(s.m_h, s.m_r2), m_r2(s.m_r2), m_c8x(s.m_c8x),
+          m_table(s.m_falloff.m_table), m_index(s.m_h, s.m_style->m_soft != 0 ? s.m_r2 : 0), m_r2(s.m_r2),
+          m_c8x(s.m_c8x),
           m_dy(static_cast<int64_t>(s.m_rowY8)), m_softX(static_cast<int64_t>(s.m_c8x) - 4),
           m_sampleY(static_cast<int64_t>(s.m_samples) * y - s.m_cny)
     {
@@ -187,11 +227,18 @@ struct TRowContext {
         }
         const TDabSampleGrid& grid = s.m_grid;
         m_rootsCached = !m_soft && grid.m_columns > 0 && grid.m_rows > 0 && grid.m_rows <= kCachedRoots;
-        if (m_rootsCached)
-            GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
-        m_narrow = m_rootsCached && grid.m_stepX == 1 && grid.m_columns <= 65536 &&
-                   s.m_rn + 2 * int64_t(s.m_samples) < kNarrowLimit;
+        if (!m_rootsCached)
+            return;
+        m_narrow = grid.m_stepX == 1 && grid.m_columns <= 65536 && s.m_rn + 2 * int64_t(s.m_samples) < kNarrowLimit;
         m_narrowRows = m_narrow ? static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3)) : 0;
+        if (m_narrow && GetSampleRowRootsAtOnce(grid, m_sampleY, s.m_rn2, m_narrowRoots)) {
+            for (int32_t j = 0; j < grid.m_rows; ++j)
+                m_roots[j] = m_narrowRoots[j];
+            for (int32_t j = static_cast<int32_t>(grid.m_rows); j < m_narrowRows; ++j)
+                m_narrowRoots[j] = -1;
+            return;
+        }
+        GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
         for (int32_t j = 0; j < m_narrowRows; ++j)
             m_narrowRoots[j] = j < grid.m_rows ? static_cast<int32_t>(m_roots[j]) : -1;
     }
@@ -328,10 +375,14 @@ struct TRow8 {
                                                                          s.m_style->m_unionBlend));
     }
     // Rows of alphas: an alpha of 0 leaves a pixel under the lerp and the
-    // maximum, so it marks the skipped ones; union writes pixel by pixel.
+    // maximum, so it marks the skipped ones; union writes pixel by pixel, and
+    // so do runs shorter than the narrowest vector group.
     typedef uint8_t TAlpha;
     static constexpr TAlpha kSkip = 0;
-    static bool HasAlphaRow(const TDabSetup<TPixel8>& s) { return !s.m_style->m_unionBlend || s.m_maximum; }
+    static bool HasAlphaRow(const TDabSetup<TPixel8>& s, int32_t count)
+    {
+        return count >= 16 && (!s.m_style->m_unionBlend || s.m_maximum);
+    }
     static void WriteAlphaRow(TPixel8* p, const uint8_t* alphas, int32_t count, const TDabSetup<TPixel8>& s)
     {
         for (int32_t i = PaintDabGreyRow8(&p->m_v, alphas, count, s.m_value.m_v, s.m_maximum != 0); i < count; ++i) {
@@ -384,7 +435,7 @@ struct TRow32 {
     }
     typedef uint32_t TAlpha;
     static constexpr TAlpha kSkip = kDabSkip;
-    static bool HasAlphaRow(const TDabSetup<TPixel32>& s) { return s.m_style->m_normalBlend != 0; }
+    static bool HasAlphaRow(const TDabSetup<TPixel32>& s, int32_t) { return s.m_style->m_normalBlend != 0; }
     static void WriteAlphaRow(TPixel32* p, const uint32_t* alphas, int32_t count, const TDabSetup<TPixel32>& s)
     {
         BlendDabOverAlphaRow32(&p->m_v, alphas, count, s.m_value.m_v);
@@ -418,7 +469,7 @@ struct TRow64 {
     }
     typedef double TAlpha;
     static constexpr TAlpha kSkip = kDabSkip64;
-    static bool HasAlphaRow(const TDabSetup<TPixel64>& s) { return s.m_style->m_normalBlend != 0; }
+    static bool HasAlphaRow(const TDabSetup<TPixel64>& s, int32_t) { return s.m_style->m_normalBlend != 0; }
     static void WriteAlphaRow(TPixel64* p, const double* alphas, int32_t count, const TDabSetup<TPixel64>& s)
     {
         BlendDabOverAlphaRow64(p, alphas, count, Load64(&s.m_value));
@@ -537,7 +588,7 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
                 return;
         }
         if constexpr (TMember::kAlphaRow) {
-            if (TMember::HasAlphaRow(s) && end - x <= kTileMask + 1) {
+            if (TMember::HasAlphaRow(s, end - x) && end - x <= kTileMask + 1) {
                 typename TMember::TAlpha alphas[kTileMask + 1];
                 std::fill(alphas, alphas + (end - x), static_cast<typename TMember::TAlpha>(startAlpha));
                 TMember::WriteAlphaRow(p, alphas, end - x, s);
@@ -549,7 +600,7 @@ void DrawSegment(typename TMember::TPixel* p, const uint8_t* maskPixel, uint32_t
         return;
     }
     if constexpr (TMember::kAlphaRow) {
-        if (TMember::HasAlphaRow(s) && end - x <= kTileMask + 1) {
+        if (TMember::HasAlphaRow(s, end - x) && end - x <= kTileMask + 1) {
             // The alphas first, then one row of the write.
             typename TMember::TAlpha alphas[kTileMask + 1];
             const int32_t first = x;
@@ -610,7 +661,7 @@ void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, con
     const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
     if constexpr (TMember::kAlphaRow) {
         // Short covered parts join the rims in one row of the write.
-        if (TMember::HasAlphaRow(c.m_setup) &&
+        if (TMember::HasAlphaRow(c.m_setup, to - from) &&
             (fullTo - fullFrom < kLongUniformRun || !IsUniformRun<TMember>(c, hasMask, texture))) {
             DrawAlphaRun<TMember>(p + (from - x), maskRun.m_pixels != nullptr ? maskRun.m_pixels + (from - x) : nullptr,
                                   maskRun.m_value, hasMask, from, to, fullFrom, fullTo, y, texture, c);

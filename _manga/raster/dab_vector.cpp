@@ -67,7 +67,27 @@ int32_t PaintDabGreyRow8(uint8_t* dst, const uint8_t* alphas, int32_t count, uin
 void BlendDabOverAlphaRow64(TPixel64* dst, const double* alphas, int32_t count, uint64_t colour)
 {
     const TVectorDabAlphaRow64 row = GetDabRows().m_over64;
-    for (int32_t i = row != nullptr ? row(dst, alphas, count, colour) : 0; i < count; ++i) {
+    int32_t i = row != nullptr ? row(dst, alphas, count, colour) : 0;
+    // The pixels past the groups run as one group of a padded copy whose
+    // padding is skipped.
+    constexpr int32_t kGroup = 4;
+    if (row != nullptr && i < count && count - i <= kGroup) {
+        // Copied lane by lane: a library copy costs more than these few pixels.
+        TPixel64 pixels[kGroup];
+        double padded[kGroup];
+        for (int32_t k = 0; k < kGroup; ++k) {
+            pixels[k] = i + k < count ? dst[i + k] : dst[i];
+            padded[k] = i + k < count ? alphas[i + k] : kDabSkip64;
+        }
+        if (row(pixels, padded, kGroup, colour) == kGroup) {
+            for (int32_t k = 0; k < kGroup; ++k) {
+                if (i + k < count)
+                    dst[i + k] = pixels[k];
+            }
+            return;
+        }
+    }
+    for (; i < count; ++i) {
         if (alphas[i] == kDabSkip64)
             continue;
         uint64_t pixel;

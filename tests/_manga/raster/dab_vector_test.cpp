@@ -3,6 +3,7 @@
 // each instruction set against the scalar path.
 #include "_manga/raster/dab_tile.h"
 #include "_manga/raster/dab_vector.h"
+#include "_manga/pixel/blend.h"
 #include "_manga/pixel/blend_vector.h"
 
 #include "tests/_manga/raster/dab_fixture.h"
@@ -96,7 +97,7 @@ TEST(DabVector, SixtyFourBitAlphaRowsMatchTheKernel)
                 const int group = (round + i / 4) % 4;
                 const uint64_t da = group == 0 ? 65535 : group == 1 ? 0 : PickWord(rng);
                 const uint64_t bits = PickPixel64(rng, da);
-                std::memcpy(&dst[i], &bits, sizeof bits);
+                std::memcpy(static_cast<void*>(&dst[i]), &bits, sizeof bits);
                 alphas[i] = rng() % 5 == 0 ? kDabSkip64 : PickWord(rng);
             }
             std::vector<TPixel64> painted = dst;
@@ -111,6 +112,106 @@ TEST(DabVector, SixtyFourBitAlphaRowsMatchTheKernel)
                 uint64_t actual;
                 std::memcpy(&actual, &painted[i], sizeof actual);
                 ASSERT_EQ(actual, expected) << name << " pixel " << i << " alpha " << alphas[i];
+            }
+        }
+    }
+}
+
+// Over pixels that already hold the colour's channels the rows take a
+// shortcut for the alpha alone; every destination alpha under every dab
+// alpha, each row of both instruction sets and the public rows with their
+// tails, against the kernel pixel by pixel. The rows of an alpha per pixel
+// skip every third pixel, which holds another colour and must stay.
+TEST(DabVector, RowsOverTheColourItselfMatchTheKernel)
+{
+    const TVectorDabRow32 rows32[] = {GetVectorDabRow32Sse2(), GetVectorDabRow32Avx2()};
+    const TVectorDabAlphaRow32 alphaRows32[] = {GetVectorDabAlphaRow32Sse2(), GetVectorDabAlphaRow32Avx2()};
+    for (uint32_t colourAlpha : {255u, 254u, 128u, 1u, 0u}) {
+        const uint32_t colour = colourAlpha << 24 | 0x3366CCu;
+        std::vector<uint32_t> dst(259);
+        for (size_t i = 0; i < dst.size(); ++i)
+            dst[i] = uint32_t(i % 256) << 24 | 0x3366CCu;
+        std::vector<uint32_t> dstSkipped = dst;
+        for (size_t i = 2; i < dst.size(); i += 3)
+            dstSkipped[i] ^= 0x00010101u;
+        for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
+            std::vector<uint32_t> expected = dst;
+            for (uint32_t& pixel : expected)
+                BlendDabOver32(pixel, colour, alpha);
+            std::vector<uint32_t> alphas(dst.size(), alpha);
+            std::vector<uint32_t> expectedSkipped = expected;
+            for (size_t i = 2; i < dst.size(); i += 3) {
+                alphas[i] = kDabSkip;
+                expectedSkipped[i] = dstSkipped[i];
+            }
+            for (int isa = 0; isa < 3; ++isa) {
+                for (bool perPixel : {false, true}) {
+                    std::vector<uint32_t> out = perPixel ? dstSkipped : dst;
+                    const std::vector<uint32_t>& want = perPixel ? expectedSkipped : expected;
+                    int32_t done = int32_t(out.size());
+                    if (isa == 2 && perPixel)
+                        BlendDabOverAlphaRow32(out.data(), alphas.data(), done, colour);
+                    else if (isa == 2)
+                        BlendDabOverRow32(out.data(), done, colour, alpha);
+                    else if (perPixel && alphaRows32[isa] != nullptr)
+                        done = alphaRows32[isa](out.data(), alphas.data(), done, colour);
+                    else if (!perPixel && rows32[isa] != nullptr)
+                        done = rows32[isa](out.data(), done, colour, alpha);
+                    else
+                        continue; // the processor lacks this instruction set
+                    ASSERT_GE(done, 256);
+                    for (int32_t i = 0; i < done; ++i)
+                        ASSERT_EQ(out[i], want[i]) << "path " << isa << " per pixel " << perPixel << " colour "
+                                                       << std::hex << colour << " alpha " << alpha << " dst " << dst[i];
+                }
+            }
+        }
+    }
+    const TVectorDabRow64 rows64[] = {GetVectorDabRow64Sse2(), GetVectorDabRow64Avx2()};
+    const TVectorDabAlphaRow64 alphaRows64[] = {GetVectorDabAlphaRow64Sse2(), GetVectorDabAlphaRow64Avx2()};
+    std::mt19937 rng(64);
+    for (uint32_t colourAlpha : {65535u, 65534u, 32768u, 257u, 1u, 0u}) {
+        const uint64_t colour = PickPixel64(rng, colourAlpha);
+        std::vector<TPixel64> dst(1027);
+        for (size_t i = 0; i < dst.size(); ++i) {
+            const uint64_t bits = (colour & 0x0000FFFFFFFFFFFFull) | uint64_t(i < 18 ? kEdgeWords[i / 2] : PickWord(rng)) << 48;
+            std::memcpy(static_cast<void*>(&dst[i]), &bits, sizeof bits);
+        }
+        std::vector<TPixel64> dstSkipped = dst;
+        for (size_t i = 2; i < dst.size(); i += 3)
+            dstSkipped[i].m_g ^= 1;
+        for (int round = 0; round < 24; ++round) {
+            const uint32_t alpha = round < 9 ? kEdgeWords[round] : PickWord(rng);
+            std::vector<double> alphas(dst.size(), alpha);
+            for (size_t i = 2; i < dst.size(); i += 3)
+                alphas[i] = kDabSkip64;
+            for (int isa = 0; isa < 3; ++isa) {
+                for (bool perPixel : {false, true}) {
+                    std::vector<TPixel64> out = perPixel ? dstSkipped : dst;
+                    int32_t done = int32_t(out.size());
+                    if (isa == 2 && perPixel) {
+                        BlendDabOverAlphaRow64(out.data(), alphas.data(), done, colour);
+                    } else if (isa == 2) {
+                        BlendDabOverRow64(out.data(), done, colour, alpha);
+                    } else if (perPixel && alphaRows64[isa] != nullptr) {
+                        done = alphaRows64[isa](out.data(), alphas.data(), done, colour);
+                    } else if (!perPixel && rows64[isa] != nullptr) {
+                        done = rows64[isa](out.data(), done, colour, alpha);
+                    } else {
+                        continue; // the processor lacks this instruction set
+                    }
+                    ASSERT_GE(done, 1024);
+                    for (int32_t i = 0; i < done; ++i) {
+                        uint64_t expected;
+                        std::memcpy(&expected, perPixel ? &dstSkipped[i] : &dst[i], sizeof expected);
+                        if (!perPixel || i % 3 != 2)
+                            BlendDabOver64(expected, colour, alpha);
+                        uint64_t actual;
+                        std::memcpy(&actual, &out[i], sizeof actual);
+                        ASSERT_EQ(actual, expected) << "path " << isa << " per pixel " << perPixel << " colour "
+                                                    << std::hex << colour << " alpha " << alpha << " pixel " << i;
+                    }
+                }
             }
         }
     }
@@ -138,6 +239,26 @@ void FillBackground(TTile& image, std::mt19937& rng)
             // Runs of transparent and opaque pixels, as a painted layer has.
             if (sizeof(TPixel) >= 4 && (x / 16) % 3 != 2)
                 std::memset(bytes + sizeof(TPixel) - sizeof(TPixel) / 4, (x / 16) % 3 == 0 ? 0 : 0xFF, sizeof(TPixel) / 4);
+            std::memcpy(&p, bytes, sizeof p);
+            image.SetPixel(x, y, p);
+        }
+    }
+}
+
+// Pixels of the value with their alpha bytes kept, in all but every fifth
+// column.
+template <class TTile, class TPixel>
+void PaintValueUnderOwnAlphas(TTile& image, TPixel value, std::mt19937& rng)
+{
+    for (int32_t y = 0; y < kSize; ++y) {
+        for (int32_t x = 0; x < kSize; ++x) {
+            if (x % 5 == 4 && rng() % 2 == 0)
+                continue;
+            TPixel p = image.GetPixel(x, y);
+            uint8_t bytes[sizeof(TPixel)];
+            std::memcpy(bytes, &value, sizeof bytes);
+            std::memcpy(bytes + sizeof(TPixel) - sizeof(TPixel) / 4,
+                        reinterpret_cast<const uint8_t*>(&p) + sizeof(TPixel) - sizeof(TPixel) / 4, sizeof(TPixel) / 4);
             std::memcpy(&p, bytes, sizeof p);
             image.SetPixel(x, y, p);
         }
@@ -202,9 +323,14 @@ void ExpectEveryPathPaintsTheScalarPixels(uint32_t seed)
         if (rng() % 3 == 0)
             context.m_texture = &texture;
         const uint32_t backgroundSeed = rng();
+        // Some backgrounds hold the style's value in most pixels, under
+        // their own alphas, as a stroke's earlier dabs leave it.
+        const bool ownValue = i % 3 == 1;
         auto draw = [&](TDabVectorPath path, TTile& image) {
             std::mt19937 background(backgroundSeed);
             FillBackground(image, background);
+            if (ownValue)
+                PaintValueUnderOwnAlphas(image, style.m_value, background);
             CForcedDabPath forced(path);
             DrawDab(style, image, dab, context);
         };
