@@ -302,6 +302,90 @@ struct TRowContext {
 #endif
     }
 
+    // Whether CollectHardAlphas can take pixels [from, to): hard pixels of a
+    // narrow grid whose sample columns, up to three pixels past the end,
+    // stay inside the narrow range.
+    bool HasHardAlphaBatch(int32_t from, int32_t to) const
+    {
+        if (m_soft || !m_narrow)
+            return false;
+        const int64_t n = m_setup.m_samples;
+        return n * from - m_setup.m_cnx > -kNarrowLimit && n * (static_cast<int64_t>(to) + 3) - m_setup.m_cnx < kNarrowLimit;
+    }
+
+    // Counts of the samples inside for the four pixels whose first sample
+    // columns are sx, sx + n, sx + 2 n and sx + 3 n: CountNarrowSamples in
+    // one lane per pixel.
+    void CountNarrowSamples4(int32_t sx, int32_t n, int32_t lastColumn, int32_t* counts) const
+    {
+#if defined(__SSE2__)
+        const __m128i x = _mm_add_epi32(_mm_set1_epi32(sx), _mm_setr_epi32(0, n, 2 * n, 3 * n));
+        const __m128i last = _mm_set1_epi32(lastColumn);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi32(1);
+        __m128i sum = zero;
+        for (int32_t j = 0; j < m_narrowRows; ++j) {
+            const __m128i root = _mm_set1_epi32(m_narrowRoots[j]);
+            __m128i from = _mm_sub_epi32(_mm_sub_epi32(zero, root), x);
+            from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
+            __m128i to = _mm_sub_epi32(root, x);
+            const __m128i beyond = _mm_cmpgt_epi32(to, last);
+            to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
+            __m128i count = _mm_sub_epi32(to, _mm_sub_epi32(from, one));
+            count = _mm_and_si128(count, _mm_cmpgt_epi32(count, zero));
+            sum = _mm_add_epi32(sum, count);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(counts), sum);
+#else
+        for (int32_t i = 0; i < 4; ++i)
+            counts[i] = CountNarrowSamples(sx + i * n, lastColumn);
+#endif
+    }
+
+    // The alphas of the hard pixels [from, to), those of [fullFrom, fullTo)
+    // wholly covered, at start alpha before coverage, as VisitSegment finds
+    // them without mask, dither or texture; skip where it paints nothing.
+    template <class TAlpha>
+    void CollectHardAlphas(int32_t from, int32_t to, int32_t fullFrom, int32_t fullTo, uint32_t start, TAlpha skip,
+                           TAlpha* alphas) const
+    {
+        const TDabSampleGrid& grid = m_setup.m_grid;
+        const int32_t n = m_setup.m_samples;
+        const int32_t lastColumn = static_cast<int32_t>(grid.m_columns - 1);
+        for (int32_t x = from; x < to; x += 4) {
+            int32_t counts[4];
+            bool counted = false;
+            const int32_t lanes = std::min(4, to - x);
+            for (int32_t i = 0; i < lanes; ++i) {
+                const int32_t at = x + i;
+                TAlpha& out = alphas[at - from];
+                if (at >= fullFrom && at < fullTo) {
+                    out = static_cast<TAlpha>(start);
+                    continue;
+                }
+                const int32_t corners = m_small ? 1 : CountCorners(at);
+                if (corners == 0) {
+                    out = skip;
+                    continue;
+                }
+                if (corners == 4) {
+                    out = static_cast<TAlpha>(start);
+                    continue;
+                }
+                if (!counted) {
+                    CountNarrowSamples4(static_cast<int32_t>(static_cast<int64_t>(n) * x - m_setup.m_cnx), n, lastColumn,
+                                        counts);
+                    counted = true;
+                }
+                const uint32_t coverage = ScaleDabCoverage(grid, counts[i]);
+                if (m_antiAlias)
+                    out = static_cast<TAlpha>(MulDiv255(coverage, start));
+                else
+                    out = coverage >= 128 ? static_cast<TAlpha>(start) : skip;
+            }
+        }
+    }
+
     // Folds a partial pixel's coverage into the alpha; false skips the pixel.
     bool ApplyCoverage(int32_t x, uint32_t& alpha) const
     {
@@ -660,6 +744,25 @@ void DrawRun(typename TMember::TPixel* p, int32_t x, int32_t end, int32_t y, con
     const int32_t fullFrom = std::min(std::max(from, c.m_fullBegin), to);
     const int32_t fullTo = std::max(std::min(to, c.m_fullEnd), fullFrom);
     if constexpr (TMember::kAlphaRow) {
+        // Hard rims around a short covered part: their alphas four pixels
+        // at a time, then one row of the write or the pixels one by one.
+        if (fullTo - fullFrom < kLongUniformRun && IsUniformRun<TMember>(c, hasMask, texture) &&
+            c.HasHardAlphaBatch(from, to)) {
+            typedef typename TMember::TAlpha TAlpha;
+            const TDabSetup<typename TMember::TPixel>& s = c.m_setup;
+            TAlpha alphas[kTileMask + 1];
+            c.CollectHardAlphas(from, to, fullFrom, fullTo, TMember::StartAlpha(s), TMember::kSkip, alphas);
+            typename TMember::TPixel* first = p + (from - x);
+            if (TMember::HasAlphaRow(s, to - from)) {
+                TMember::WriteAlphaRow(first, alphas, to - from, s);
+                return;
+            }
+            for (int32_t i = 0; i < to - from; ++i) {
+                if (alphas[i] != TMember::kSkip)
+                    TMember::Write(first + i, static_cast<uint32_t>(alphas[i]), s);
+            }
+            return;
+        }
         // Short covered parts join the rims in one row of the write.
         if (TMember::HasAlphaRow(c.m_setup, to - from) &&
             (fullTo - fullFrom < kLongUniformRun || !IsUniformRun<TMember>(c, hasMask, texture))) {

@@ -110,13 +110,13 @@ TEST(DabTile, PixelsWellInsideAreFullAndRimPixelsPartial)
 // The coverage rules applied pixel by pixel, without the row's shortcuts:
 // the alpha each pixel of an 8-bit dab gets, -1 where it is skipped.
 int32_t ReferenceAlpha(const TDabParam<TPixel8>& style, const TDabCircle& dab, const int32_t* table, int32_t x,
-                       int32_t y)
+                       int32_t y, uint32_t opacity)
 {
     const int64_t c8x = static_cast<int32_t>(dab.m_x * 8), c8y = static_cast<int32_t>(dab.m_y * 8);
     const int64_t r8 = static_cast<int32_t>(dab.m_radius * 8), r2 = r8 * r8;
     const int64_t rin8 = dab.m_radius > 2 ? static_cast<int32_t>((dab.m_radius - 2) * 8) : 0;
     const bool small = IsSmallDab(dab.m_radius);
-    uint32_t alpha = style.m_opacity;
+    uint32_t alpha = opacity;
     bool partial = small;
     if (style.m_soft) {
         const int64_t dx = c8x - 4 - 8 * x, dy = c8y - 4 - 8 * y, d2 = dx * dx + dy * dy;
@@ -143,6 +143,12 @@ int32_t ReferenceAlpha(const TDabParam<TPixel8>& style, const TDabCircle& dab, c
         alpha = MulDiv255(coverage, alpha);
     }
     return static_cast<int32_t>(alpha);
+}
+
+int32_t ReferenceAlpha(const TDabParam<TPixel8>& style, const TDabCircle& dab, const int32_t* table, int32_t x,
+                       int32_t y)
+{
+    return ReferenceAlpha(style, dab, table, x, y, style.m_opacity);
 }
 
 TEST(DabTile, RowShortcutsMatchThePixelRules)
@@ -217,6 +223,68 @@ TEST(DabTile, ColourRowsMatchThePixelRules)
             }
         }
         std::free(table);
+    }
+}
+
+// 64-bit hard dabs, most of them near diameter 8 where rims are most of the
+// dab, under both colour rules: every pixel is the kernel at the alpha the
+// pixel rules give at 16-bit opacity, and skipped pixels stay.
+TEST(DabTile, SixtyFourBitHardRowsMatchThePixelRules)
+{
+    SRand(11);
+    for (int i = 0; i < 200; ++i) {
+        const uint32_t opacity = Rand() % 3 == 0 ? 65535 : 1 + Rand() % 65535;
+        TDabParam<TPixel8> rules = HardStyle(TPixel8{255}, 255, 1 + Rand() % 8);
+        rules.m_stepY = 1 + Rand() % 3;
+        rules.m_antiAlias = Rand() % 4 != 0;
+        TPixel64 value;
+        value.m_b = static_cast<uint16_t>(Rand());
+        value.m_g = static_cast<uint16_t>(Rand());
+        value.m_r = static_cast<uint16_t>(Rand());
+        value.m_a = static_cast<uint16_t>(Rand() | 0x8000);
+        TDabParam<TPixel64> style = HardStyle(value, opacity, rules.m_samples);
+        style.m_stepY = rules.m_stepY;
+        style.m_antiAlias = rules.m_antiAlias;
+        style.m_normalBlend = Rand() % 4 != 0;
+        const double radius = i < 150 ? 2.5 + RandUnit() * 3 : 0.5 + RandUnit() * 40;
+        const TDabCircle dab = Circle(RandRange(-10, 138), RandRange(-10, 138), radius);
+        CImageTile64 image(140, 140);
+        for (int32_t y = 0; y < 140; ++y) {
+            for (int32_t x = 0; x < 140; ++x) {
+                TPixel64 p;
+                p.m_b = static_cast<uint16_t>(x * 2654435761u + y);
+                p.m_g = static_cast<uint16_t>(y * 40503u + x);
+                p.m_r = static_cast<uint16_t>(x * y * 977u);
+                p.m_a = static_cast<uint16_t>((x * 7 + y * 13) % 5 * 16383);
+                image.SetPixel(x, y, p);
+            }
+        }
+        CImageTile64 before(140, 140);
+        for (int32_t y = 0; y < 140; ++y)
+            for (int32_t x = 0; x < 140; ++x)
+                before.SetPixel(x, y, image.GetPixel(x, y));
+        DrawDabSerial(style, image, dab, TDabMask());
+        TRect box;
+        const bool anyBox = GetDabBox(dab, 140, 140, box);
+        uint64_t colour;
+        std::memcpy(&colour, &value, sizeof colour);
+        for (int32_t y = 0; y < 140; ++y) {
+            for (int32_t x = 0; x < 140; ++x) {
+                const TPixel64 old = before.GetPixel(x, y);
+                uint64_t expected;
+                std::memcpy(&expected, &old, sizeof expected);
+                const int32_t alpha =
+                    anyBox && box.Contains(x, y) ? ReferenceAlpha(rules, dab, nullptr, x, y, opacity) : -1;
+                if (alpha >= 0 && style.m_normalBlend)
+                    BlendDabOver64(expected, colour, uint32_t(alpha));
+                else if (alpha >= 0)
+                    BlendNormalProtect64(expected, colour, uint32_t(alpha));
+                const TPixel64 got = image.GetPixel(x, y);
+                uint64_t painted;
+                std::memcpy(&painted, &got, sizeof painted);
+                ASSERT_EQ(painted, expected) << "dab " << i << " at " << x << "," << y << " r " << radius;
+            }
+        }
     }
 }
 
