@@ -353,35 +353,25 @@ struct TRowContext {
         const int32_t n = m_setup.m_samples;
         const int32_t lastColumn = static_cast<int32_t>(grid.m_columns - 1);
         for (int32_t x = from; x < to; x += 4) {
-            int32_t counts[4];
-            bool counted = false;
             const int32_t lanes = std::min(4, to - x);
+            if (x >= fullFrom && x + lanes <= fullTo) {
+                std::fill(alphas + (x - from), alphas + (x - from + lanes), static_cast<TAlpha>(start));
+                continue;
+            }
+            int32_t counts[4];
+            CountNarrowSamples4(static_cast<int32_t>(static_cast<int64_t>(n) * x - m_setup.m_cnx), n, lastColumn, counts);
             for (int32_t i = 0; i < lanes; ++i) {
                 const int32_t at = x + i;
-                TAlpha& out = alphas[at - from];
-                if (at >= fullFrom && at < fullTo) {
-                    out = static_cast<TAlpha>(start);
-                    continue;
-                }
+                const bool full = at >= fullFrom && at < fullTo;
                 const int32_t corners = m_small ? 1 : CountCorners(at);
-                if (corners == 0) {
-                    out = skip;
-                    continue;
-                }
-                if (corners == 4) {
-                    out = static_cast<TAlpha>(start);
-                    continue;
-                }
-                if (!counted) {
-                    CountNarrowSamples4(static_cast<int32_t>(static_cast<int64_t>(n) * x - m_setup.m_cnx), n, lastColumn,
-                                        counts);
-                    counted = true;
-                }
                 const uint32_t coverage = ScaleDabCoverage(grid, counts[i]);
-                if (m_antiAlias)
-                    out = static_cast<TAlpha>(MulDiv255(coverage, start));
-                else
-                    out = coverage >= 128 ? static_cast<TAlpha>(start) : skip;
+                uint32_t alpha = start;
+                bool painted = true;
+                if (!full && corners < 4) {
+                    painted = corners != 0 && (m_antiAlias || coverage >= 128);
+                    alpha = m_antiAlias ? MulDiv255(coverage, start) : start;
+                }
+                alphas[at - from] = painted ? static_cast<TAlpha>(alpha) : skip;
             }
         }
     }
