@@ -30,6 +30,8 @@ struct TSse2 {
     static T Min(T a, T b) { return _mm_min_epi16(a, b); }
     static T Max(T a, T b) { return _mm_max_epi16(a, b); }
     static T SubSat(T a, T b) { return _mm_subs_epu16(a, b); }
+    static T AddSat8(T a, T b) { return _mm_adds_epu8(a, b); }
+    static T SubSat8(T a, T b) { return _mm_subs_epu8(a, b); }
     static T Greater(T a, T b) { return _mm_cmpgt_epi16(a, b); }
     static T And(T a, T b) { return _mm_and_si128(a, b); }
     static T Or(T a, T b) { return _mm_or_si128(a, b); }
@@ -56,22 +58,26 @@ struct TSse2 {
     }
     static T IsZero32(T v) { return _mm_cmpeq_epi32(v, _mm_setzero_si128()); }
     static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
+    static T Shift32RightSigned(T a, int n) { return _mm_srai_epi32(a, n); }
 
     typedef __m128 F;
     static F ToFloat(T v) { return _mm_cvtepi32_ps(v); }
-    static T Truncate(F v) { return _mm_cvttps_epi32(v); }
+    static T AsBits(F v) { return _mm_castps_si128(v); }
     static F FSet(float v) { return _mm_set1_ps(v); }
     static F FAdd(F a, F b) { return _mm_add_ps(a, b); }
     static F FSub(F a, F b) { return _mm_sub_ps(a, b); }
     static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm_rcp_ps(v); }
-    static T NotGreater(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
     // a x b + c and c - a x b, used where every product and sum is exact.
     static F FMulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
     static F FNegMulAdd(F a, F b, F c) { return _mm_sub_ps(c, _mm_mul_ps(a, b)); }
     // The byte at bit kShift of every 32-bit lane, alone in its lane.
     template <int kShift>
     static T ByteLanes(T v) { return And(Shift32Right(v, kShift), Set32(0xFF)); }
+
+    // The low byte of every 32-bit lane moved to bit kShift, the rest cleared.
+    template <int kShift>
+    static T LowByteTo(T v) { return Shift32Left(And(v, Set32(0xFF)), kShift); }
 
     typedef __m128d D;
     static constexpr int32_t kPixels64 = 2;
