@@ -43,6 +43,12 @@ struct TAvx2 {
     static T SubSat(T a, T b) { return _mm256_subs_epu16(a, b); }
     static T AddSat8(T a, T b) { return _mm256_adds_epu8(a, b); }
     static T SubSat8(T a, T b) { return _mm256_subs_epu8(a, b); }
+    // A byte value (0..255) in each 32-bit lane spread to all four of its bytes.
+    static T SpreadLowByte(T v)
+    {
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4,
+                                                       4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+    }
     static T Greater(T a, T b) { return _mm256_cmpgt_epi16(a, b); }
     static T And(T a, T b) { return _mm256_and_si256(a, b); }
     static T Or(T a, T b) { return _mm256_or_si256(a, b); }
@@ -220,6 +226,11 @@ TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
     return CpuHasAvx2Fma() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
 }
 
+TVectorRow32 GetVectorLerpOverRow32Avx2()
+{
+    return CpuHasAvx2Fma() ? OverNormalRow<TAvx2, true> : nullptr;
+}
+
 TVectorDabRow32 GetVectorDabRow32Avx2()
 {
     return CpuHasAvx2Fma() ? DabOverRow<TAvx2> : nullptr;
@@ -253,6 +264,7 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
+TVectorRow32 GetVectorLerpOverRow32Avx2() { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }

@@ -7,7 +7,7 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, Prefetch, Shift32Right, Shift32Left, Sub32,
+// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte, Prefetch, Shift32Right, Shift32Left, Sub32,
 // Add32, Interleave16Lo, Interleave16Hi, Pack32,
 // Xor, IsZero32, Shift32RightSigned, ByteLanes and LowByteTo on integer lanes, F, ToFloat,
 // AsBits, FSet, FAdd, FSub, FMul, FMulAdd, FNegMulAdd and Reciprocal on float lanes, and for 64-bit pixels
@@ -390,11 +390,11 @@ int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
 // ---- the source-over rule ----
 
 // The alpha terms of the source-over kernels per pixel, each in the low half
-// of its pixel's 32-bit lane: a = o x source alpha, wd = da x (255 -
-// Div255(a)) and t = wd + a, at most 65279.
+// of its pixel's 32-bit lane: a = o x source alpha, e = Div255(a),
+// wd = da x (255 - e) and t = wd + a, at most 65279.
 template <class V>
 struct TOverTerms {
-    typename V::T a, wd, t;
+    typename V::T a, e, wd, t;
 };
 
 template <class V>
@@ -402,7 +402,8 @@ VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typena
 {
     TOverTerms<V> terms;
     terms.a = V::Mul(V::Shift32Right(s, 24), o32);
-    terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), Div255V<V>(terms.a)));
+    terms.e = Div255V<V>(terms.a);
+    terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), terms.e));
     terms.t = V::Add(terms.wd, terms.a);
     return terms;
 }
@@ -462,21 +463,34 @@ VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, 
 // The normal kernel under the source-over rule on a group with some source
 // weight: an opaque source at full opacity is copied without reading the
 // destination, a transparent destination takes the source; the rest is the
-// weighted mean.
-template <class V>
-VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o32, bool copyOpaque)
+// weighted mean. With kLerpOpaque, opaque destinations take the keep-alpha
+// mix instead, as the painters of 64-bit sources mix them.
+template <bool kLerpOpaque, class V>
+VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o16, typename V::T o32,
+                                     bool copyOpaque)
 {
+    typedef typename V::T T;
     if (copyOpaque && V::AllAlphaAre(s, 255)) {
         V::Store(dst, s);
         return;
     }
-    const typename V::T d = V::Load(dst);
+    const T d = V::Load(dst);
     if (V::AllAlphaAre(d, 0)) {
         V::Store(dst, OverTransparent<V>(d, s, o32));
         return;
     }
+    T lerped = d;
+    if constexpr (kLerpOpaque) {
+        T weights;
+        lerped = KeepGroup<TVecNormal, V>(d, s, o16, o16, weights);
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst, lerped);
+            return;
+        }
+    }
     const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
-    V::Store(dst, V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms)));
+    const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
+    V::Store(dst, kLerpOpaque ? V::Select(V::AlphaIs(d, 255), lerped, mean) : mean);
 }
 
 // The pixels a step of the source-over normal row looks at, and how far
@@ -494,16 +508,18 @@ VASK_GROUP_STEP bool BlockIsClear(const uint32_t* p)
     return V::AllAlphaAre(alphas, 0);
 }
 
-// The normal kernel under the source-over rule. A layer is mostly
-// transparent: blocks without source weight are passed over by one test and
-// their destination is never read or written, and the destination under
-// the visible blocks ahead is fetched early, as the memory's own prefetch
-// cannot see where the next visible run starts.
-template <class V>
+// The normal kernel under the source-over rule (with kLerpOpaque, as the
+// painters of 64-bit sources paint it). A layer is mostly transparent:
+// blocks without source weight are passed over by one test and their
+// destination is never read or written, and the destination under the
+// visible blocks ahead is fetched early, as the memory's own prefetch cannot
+// see where the next visible run starts.
+template <class V, bool kLerpOpaque = false>
 int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     if (opacity == 0)
         return count;
+    const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
     const bool copyOpaque = opacity == 255;
     int32_t i = 0;
@@ -519,13 +535,13 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
         for (int32_t g = i; g < i + kOverBlock; g += V::kPixels) {
             const typename V::T s = V::Load(src + g);
             if (!V::AllAlphaAre(s, 0))
-                OverNormalGroup<V>(dst + g, s, o32, copyOpaque);
+                OverNormalGroup<kLerpOpaque, V>(dst + g, s, o16, o32, copyOpaque);
         }
     }
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const typename V::T s = V::Load(src + i);
         if (!V::AllAlphaAre(s, 0))
-            OverNormalGroup<V>(dst + i, s, o32, copyOpaque);
+            OverNormalGroup<kLerpOpaque, V>(dst + i, s, o16, o32, copyOpaque);
     }
     return i;
 }
@@ -534,18 +550,18 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
 // and the weighted mean n mixed as Div255(w x x + n x (255 - w)) with
 // w = Div255(da x ((t + 510) >> 8)), alpha Div255(t); t = 0 keeps the pixel.
 template <class V>
-VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T kept, typename V::T o32)
+VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T kept,
+                                           const TOverTerms<V>& terms)
 {
     typedef typename V::T T;
-    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
     const T mean = OverMean<V>(d, s, terms);
     // (t + 510) >> 8 as ((t >> 1) + 255) >> 7, which stays within 16 bits;
     // w reaches 256, where the kernel keeps x as w = 255 does.
     const T rounded = V::ShiftRight(V::Add(V::ShiftRight(terms.t, 1), V::Set32(255)), 7);
     const T weight = V::Min(Div255V<V>(V::Mul(V::Shift32Right(d, 24), rounded)), V::Set32(255));
-    const T w = V::Shift32Left(weight, 24);
-    const T colour = V::Pack(MixV<V>(V::Lo(mean), V::Lo(kept), V::AlphaLanes(V::Lo(w))),
-                             MixV<V>(V::Hi(mean), V::Hi(kept), V::AlphaLanes(V::Hi(w))));
+    const T w = V::SpreadLowByte(weight);
+    const T colour =
+        V::Pack(MixV<V>(V::Lo(mean), V::Lo(kept), V::Lo(w)), MixV<V>(V::Hi(mean), V::Hi(kept), V::Hi(w)));
     return V::Select(V::IsZero32(terms.t), d, V::Select(V::Set32(0xFF000000u), mean, colour));
 }
 
@@ -554,22 +570,23 @@ VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typ
 // 255 d + (m - d) e divides by 255 into d and the rest. Bytes throughout but
 // for the products; the alpha byte is left to the caller.
 template <class V>
-VASK_GROUP_STEP typename V::T KeptAdd(typename V::T d, typename V::T s, typename V::T o16)
+VASK_GROUP_STEP typename V::T KeptAdd(typename V::T d, typename V::T s, typename V::T e32)
 {
     const typename V::T room = V::SubSat8(V::AddSat8(d, s), d);
-    const typename V::T eLo = Div255V<V>(V::Mul(V::AlphaLanes(V::Lo(s)), o16));
-    const typename V::T eHi = Div255V<V>(V::Mul(V::AlphaLanes(V::Hi(s)), o16));
-    const typename V::T lift = V::Pack(Div255V<V>(V::Mul(V::Lo(room), eLo)), Div255V<V>(V::Mul(V::Hi(room), eHi)));
+    const typename V::T e = V::SpreadLowByte(e32);
+    const typename V::T lift =
+        V::Pack(Div255V<V>(V::Mul(V::Lo(room), V::Lo(e))), Div255V<V>(V::Mul(V::Hi(room), V::Hi(e))));
     return V::AddSat8(d, lift);
 }
 
-// The keep-alpha colour of a mode, its alpha byte unspecified.
+// The keep-alpha colour of a mode, its alpha byte unspecified; e32 holds
+// Div255(o x source alpha) per pixel and o16 the opacity in every lane.
 template <class M, class V>
 VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
-                                         typename V::T o16)
+                                         typename V::T e32, typename V::T o16)
 {
     if constexpr (std::is_same_v<M, TVecAdd>) {
-        return KeptAdd<V>(d, s, o16);
+        return KeptAdd<V>(d, s, e32);
     } else {
         typename V::T weights;
         return KeepMixed<V>(d, s, mixed, o16, o16, weights);
@@ -601,9 +618,10 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
         }
         const TModeResult<V> mixed = ModeResult<M, V>(d, s);
         const typename V::T dOpaque = V::AlphaIs(d, 255);
-        const typename V::T kept = KeptColour<M, V>(d, s, mixed, o16);
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
         if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
-            V::Store(dst + i, OverAnyGroup<V>(d, s, kept, o32));
+            V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
         else
             V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
         if constexpr (M::kWholePixel) {

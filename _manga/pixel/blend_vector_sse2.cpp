@@ -32,6 +32,12 @@ struct TSse2 {
     static T SubSat(T a, T b) { return _mm_subs_epu16(a, b); }
     static T AddSat8(T a, T b) { return _mm_adds_epu8(a, b); }
     static T SubSat8(T a, T b) { return _mm_subs_epu8(a, b); }
+    // A byte value (0..255) in each 32-bit lane spread to all four of its bytes.
+    static T SpreadLowByte(T v)
+    {
+        const T twice = _mm_or_si128(v, _mm_slli_epi32(v, 8));
+        return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
+    }
     static T Greater(T a, T b) { return _mm_cmpgt_epi16(a, b); }
     static T And(T a, T b) { return _mm_and_si128(a, b); }
     static T Or(T a, T b) { return _mm_or_si128(a, b); }
@@ -178,6 +184,11 @@ TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha)
     return VectorRow64<TSse2>(index, keepAlpha);
 }
 
+TVectorRow32 GetVectorLerpOverRow32Sse2()
+{
+    return OverNormalRow<TSse2, true>;
+}
+
 TVectorDabRow32 GetVectorDabRow32Sse2()
 {
     return DabOverRow<TSse2>;
@@ -211,6 +222,7 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
+TVectorRow32 GetVectorLerpOverRow32Sse2() { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }

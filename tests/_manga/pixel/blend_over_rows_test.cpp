@@ -1,5 +1,6 @@
-// The source-over vector rows of normal and add on rows shaped like real
-// layers: runs of transparent, opaque and soft source pixels over runs of
+// The source-over vector rows of normal, add and linear dodge, and the row of
+// normal the painters of 64-bit sources use, on rows shaped like real layers:
+// runs of transparent, opaque and soft source pixels over runs of
 // transparent, opaque and part-covered destinations, started at every offset
 // and cut at every length, through both instruction sets. Every painted pixel
 // is the one-pixel kernel's and every pixel past the painted groups stays.
@@ -34,27 +35,52 @@ std::vector<uint32_t> LayerRunPixels(std::mt19937& rng, size_t count)
     return pixels;
 }
 
+// Normal as the painters of 64-bit sources mix it: the keep-alpha kernel
+// over opaque destinations, the source-over one elsewhere.
+void LerpOverKernel(uint32_t& dst, uint32_t src, uint32_t opacity)
+{
+    if (dst >> 24 == 255)
+        BlendNormalProtect32(dst, src, opacity);
+    else
+        BlendNormal32(dst, src, opacity);
+}
+
+int32_t KernelIndexOf(int32_t mode)
+{
+    return GetPaintOpForBlendMode(mode, 0) - PAINT_NORMAL;
+}
+
 struct TOverRowCase {
-    int32_t mode;
     const char* name;
+    TBlendFunc32 kernel;
+    TVectorRow32 sse2;
+    TVectorRow32 avx2;
 };
 
-const TOverRowCase kOverRowCases[] = {{BLEND_NORMAL, "normal"}, {BLEND_ADD, "add"}, {BLEND_LDODGE, "ldodge"}};
+std::vector<TOverRowCase> OverRowCases()
+{
+    std::vector<TOverRowCase> cases;
+    for (int32_t mode : {BLEND_NORMAL, BLEND_ADD, BLEND_LDODGE})
+        cases.push_back({GetBlendModeName(mode), GetBlendFunc32(mode, false),
+                         GetVectorRow32Sse2(KernelIndexOf(mode), false), GetVectorRow32Avx2(KernelIndexOf(mode), false)});
+    cases.push_back({"normal lerped over opaque", LerpOverKernel, GetVectorLerpOverRow32Sse2(),
+                     GetVectorLerpOverRow32Avx2()});
+    return cases;
+}
 
 TEST(BlendOverRows, LayerRunsMatchTheKernelAtEveryOffsetAndLength)
 {
-    for (const TOverRowCase& c : kOverRowCases) {
-        const int32_t index = GetPaintOpForBlendMode(c.mode, 0) - PAINT_NORMAL;
-        const TBlendFunc32 kernel = GetBlendFunc32(c.mode, false);
-        const TVectorRow32 rows[] = {GetVectorRow32Sse2(index, false), GetVectorRow32Avx2(index, false)};
+    int32_t seed = 0;
+    for (const TOverRowCase& c : OverRowCases()) {
+        const TVectorRow32 rows[] = {c.sse2, c.avx2};
         ASSERT_NE(rows[0], nullptr) << c.name;
-        std::mt19937 rng(c.mode);
+        std::mt19937 rng(++seed);
         for (uint32_t opacity : {255u, 254u, 128u, 1u}) {
             const std::vector<uint32_t> src = LayerRunPixels(rng, 720);
             const std::vector<uint32_t> dst = LayerRunPixels(rng, 720);
             std::vector<uint32_t> expected = dst;
             for (size_t i = 0; i < dst.size(); ++i)
-                kernel(expected[i], src[i], opacity);
+                c.kernel(expected[i], src[i], opacity);
             for (int isa = 0; isa < 2; ++isa) {
                 if (rows[isa] == nullptr)
                     continue;
@@ -72,6 +98,36 @@ TEST(BlendOverRows, LayerRunsMatchTheKernelAtEveryOffsetAndLength)
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+// The row of normal lerped over opaque pixels on every pair of source and
+// destination alpha with random colours, both instruction sets.
+TEST(BlendOverRows, LerpOverRowMatchesItsKernelsOverEveryAlphaPair)
+{
+    std::mt19937 rng(99);
+    const TVectorRow32 rows[] = {GetVectorLerpOverRow32Sse2(), GetVectorLerpOverRow32Avx2()};
+    for (uint32_t opacity : {255u, 254u, 128u, 1u, 0u}) {
+        for (bool dstAlongGroups : {true, false}) {
+            std::vector<uint32_t> dst(256 * 256), src(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const uint32_t slow = uint32_t(i >> 8), fast = uint32_t(i & 255);
+                dst[i] = (dstAlongGroups ? slow : fast) << 24 | (rng() & 0xFFFFFFu);
+                src[i] = (dstAlongGroups ? fast : slow) << 24 | (rng() & 0xFFFFFFu);
+            }
+            std::vector<uint32_t> expected = dst;
+            for (size_t i = 0; i < dst.size(); ++i)
+                LerpOverKernel(expected[i], src[i], opacity);
+            for (int isa = 0; isa < 2; ++isa) {
+                if (rows[isa] == nullptr)
+                    continue;
+                std::vector<uint32_t> out = dst;
+                ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " opacity " << opacity << std::hex
+                                                   << " src " << src[i] << " dst " << dst[i];
             }
         }
     }
