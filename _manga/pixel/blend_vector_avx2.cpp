@@ -46,8 +46,8 @@ struct TAvx2 {
     // A byte value (0..255) in each 32-bit lane spread to all four of its bytes.
     static T SpreadLowByte(T v)
     {
-        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4,
-                                                       4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,
+                                                       0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
     }
     static T Greater(T a, T b) { return _mm256_cmpgt_epi16(a, b); }
     static T And(T a, T b) { return _mm256_and_si256(a, b); }

@@ -7,10 +7,11 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte, Prefetch, Shift32Right, Shift32Left, Sub32,
-// Add32, Interleave16Lo, Interleave16Hi, Pack32,
-// Xor, IsZero32, Shift32RightSigned, ByteLanes and LowByteTo on integer lanes, F, ToFloat,
-// AsBits, FSet, FAdd, FSub, FMul, FMulAdd, FNegMulAdd and Reciprocal on float lanes, and for 64-bit pixels
+// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte,
+// Prefetch, Shift32Right, Shift32Left, Sub32, Add32, Interleave16Lo,
+// Interleave16Hi, Pack32, Xor, IsZero32, Shift32RightSigned, ByteLanes and
+// LowByteTo on integer lanes, F, ToFloat, AsBits, FSet, FAdd, FSub, FMul,
+// FMulAdd, FNegMulAdd and Reciprocal on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor, DSqrt, DByFull, DRounded and DSelectEqual on double lanes; for the colour-model

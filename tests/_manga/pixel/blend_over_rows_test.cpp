@@ -60,42 +60,58 @@ struct TOverRowCase {
 std::vector<TOverRowCase> OverRowCases()
 {
     std::vector<TOverRowCase> cases;
-    for (int32_t mode : {BLEND_NORMAL, BLEND_ADD, BLEND_LDODGE})
-        cases.push_back({GetBlendModeName(mode), GetBlendFunc32(mode, false),
-                         GetVectorRow32Sse2(KernelIndexOf(mode), false), GetVectorRow32Avx2(KernelIndexOf(mode), false)});
+    for (int32_t mode : {BLEND_NORMAL, BLEND_ADD, BLEND_LDODGE}) {
+        const int32_t index = KernelIndexOf(mode);
+        cases.push_back({GetBlendModeName(mode), GetBlendFunc32(mode, false), GetVectorRow32Sse2(index, false),
+                         GetVectorRow32Avx2(index, false)});
+    }
     cases.push_back({"normal lerped over opaque", LerpOverKernel, GetVectorLerpOverRow32Sse2(),
                      GetVectorLerpOverRow32Avx2()});
     return cases;
+}
+
+// Runs a case's row of one instruction set (0 SSE2, 1 AVX2) on dst[start,
+// start + length) and expects the kernel's pixels on the groups it paints
+// and every other pixel as it was.
+void ExpectRowMatchesKernel(const TOverRowCase& c, int isa, const std::vector<uint32_t>& dst,
+                            const std::vector<uint32_t>& src, const std::vector<uint32_t>& expected,
+                            uint32_t opacity, int32_t start, int32_t length)
+{
+    const TVectorRow32 row = isa ? c.avx2 : c.sse2;
+    std::vector<uint32_t> out = dst;
+    const int32_t done = row(&out[start], &src[start], length, opacity);
+    ASSERT_EQ(done, opacity == 0 ? length : length - length % (isa ? 8 : 4)) << c.name;
+    for (int32_t i = 0; i < int32_t(out.size()); ++i) {
+        const bool painted = i >= start && i < start + done;
+        ASSERT_EQ(out[i], painted ? expected[i] : dst[i])
+            << c.name << (isa ? " avx2" : " sse2") << " opacity " << opacity << " start " << start << " length "
+            << length << " pixel " << i << std::hex << " src " << src[i] << " dst " << dst[i];
+    }
+}
+
+std::vector<uint32_t> KernelPixels(const TOverRowCase& c, std::vector<uint32_t> dst, const std::vector<uint32_t>& src,
+                                   uint32_t opacity)
+{
+    for (size_t i = 0; i < dst.size(); ++i)
+        c.kernel(dst[i], src[i], opacity);
+    return dst;
 }
 
 TEST(BlendOverRows, LayerRunsMatchTheKernelAtEveryOffsetAndLength)
 {
     int32_t seed = 0;
     for (const TOverRowCase& c : OverRowCases()) {
-        const TVectorRow32 rows[] = {c.sse2, c.avx2};
-        ASSERT_NE(rows[0], nullptr) << c.name;
+        ASSERT_NE(c.sse2, nullptr) << c.name;
         std::mt19937 rng(++seed);
         for (uint32_t opacity : {255u, 254u, 128u, 1u}) {
             const std::vector<uint32_t> src = LayerRunPixels(rng, 720);
             const std::vector<uint32_t> dst = LayerRunPixels(rng, 720);
-            std::vector<uint32_t> expected = dst;
-            for (size_t i = 0; i < dst.size(); ++i)
-                c.kernel(expected[i], src[i], opacity);
-            for (int isa = 0; isa < 2; ++isa) {
-                if (rows[isa] == nullptr)
-                    continue;
+            const std::vector<uint32_t> expected = KernelPixels(c, dst, src, opacity);
+            for (int isa = 0; isa < 2 && (isa == 0 || c.avx2 != nullptr); ++isa) {
                 for (int32_t start = 0; start < 40; ++start) {
                     for (int32_t length : {0, 7, 8, 31, 33, 100, 161, 200, 330, 679 - start}) {
-                        std::vector<uint32_t> out = dst;
-                        const int32_t done = rows[isa](&out[start], &src[start], length, opacity);
-                        ASSERT_EQ(done, length - length % (isa ? 8 : 4)) << c.name;
-                        for (int32_t i = 0; i < int32_t(out.size()); ++i) {
-                            const bool painted = i >= start && i < start + done;
-                            ASSERT_EQ(out[i], painted ? expected[i] : dst[i])
-                                << c.name << (isa ? " avx2" : " sse2") << " opacity " << opacity << " start "
-                                << start << " length " << length << " pixel " << i << std::hex << " src " << src[i]
-                                << " dst " << dst[i];
-                        }
+                        ASSERT_NO_FATAL_FAILURE(
+                            ExpectRowMatchesKernel(c, isa, dst, src, expected, opacity, start, length));
                     }
                 }
             }
@@ -108,7 +124,7 @@ TEST(BlendOverRows, LayerRunsMatchTheKernelAtEveryOffsetAndLength)
 TEST(BlendOverRows, LerpOverRowMatchesItsKernelsOverEveryAlphaPair)
 {
     std::mt19937 rng(99);
-    const TVectorRow32 rows[] = {GetVectorLerpOverRow32Sse2(), GetVectorLerpOverRow32Avx2()};
+    const TOverRowCase c = OverRowCases().back();
     for (uint32_t opacity : {255u, 254u, 128u, 1u, 0u}) {
         for (bool dstAlongGroups : {true, false}) {
             std::vector<uint32_t> dst(256 * 256), src(dst.size());
@@ -117,18 +133,10 @@ TEST(BlendOverRows, LerpOverRowMatchesItsKernelsOverEveryAlphaPair)
                 dst[i] = (dstAlongGroups ? slow : fast) << 24 | (rng() & 0xFFFFFFu);
                 src[i] = (dstAlongGroups ? fast : slow) << 24 | (rng() & 0xFFFFFFu);
             }
-            std::vector<uint32_t> expected = dst;
-            for (size_t i = 0; i < dst.size(); ++i)
-                LerpOverKernel(expected[i], src[i], opacity);
-            for (int isa = 0; isa < 2; ++isa) {
-                if (rows[isa] == nullptr)
-                    continue;
-                std::vector<uint32_t> out = dst;
-                ASSERT_EQ(rows[isa](out.data(), src.data(), int32_t(out.size()), opacity), int32_t(out.size()));
-                for (size_t i = 0; i < out.size(); ++i)
-                    ASSERT_EQ(out[i], expected[i]) << (isa ? "avx2" : "sse2") << " opacity " << opacity << std::hex
-                                                   << " src " << src[i] << " dst " << dst[i];
-            }
+            const std::vector<uint32_t> expected = KernelPixels(c, dst, src, opacity);
+            for (int isa = 0; isa < 2 && (isa == 0 || c.avx2 != nullptr); ++isa)
+                ASSERT_NO_FATAL_FAILURE(
+                    ExpectRowMatchesKernel(c, isa, dst, src, expected, opacity, 0, int32_t(dst.size())));
         }
     }
 }
