@@ -497,7 +497,7 @@ VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V:
 // The pixels a step of the source-over normal row looks at, and how far
 // ahead of it the row fetches the destination under visible source pixels.
 inline constexpr int32_t kOverBlock = 32;
-inline constexpr int32_t kOverAhead = 128;
+inline constexpr int32_t kOverAhead = 256;
 
 // Whether every source pixel of the block at p has alpha 0.
 template <class V>
