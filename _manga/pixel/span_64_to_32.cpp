@@ -41,11 +41,14 @@ void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel3
     int32_t clear[kChunk];
     for (int32_t x = 0; x < count; x += kChunk) {
         const int32_t n = std::min(kChunk, count - x);
-        int32_t clearCount = 0;
-        for (int32_t i = 0; i < n; ++i) {
+        for (int32_t i = 0; i < n; ++i)
             converted[i] = Converted(src[x + i]);
-            if (!keepAlpha && Channel32(dst[x + i].m_v, 3) == 0 && src[x + i].m_a != 0)
-                clear[clearCount++] = i;
+        int32_t clearCount = 0;
+        if (!keepAlpha) {
+            for (int32_t i = 0; i < n; ++i) {
+                clear[clearCount] = i;
+                clearCount += Channel32(dst[x + i].m_v, 3) == 0 && src[x + i].m_a != 0;
+            }
         }
         // TPixel32 is its one 32-bit value.
         const int32_t done = row(&dst[x].m_v, converted, n, o);
