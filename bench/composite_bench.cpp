@@ -13,7 +13,10 @@
 //   mul32to64, mul64to32
 //            32 -> 64 and 64 -> 32 multiply (op 32) of the soft layer onto
 //            the canvas of the other depth, against QPainter Multiply of the
-//            premultiplied layer onto the premultiplied canvas of that depth.
+//            premultiplied layer onto the premultiplied canvas of that depth;
+//   normal64to32
+//            64 -> 32 normal (op 28) of the soft layer onto the canvas, against
+//            QPainter SourceOver of the same images.
 #include "_manga/pixel/paint_context.h"
 
 #include <QImage>
@@ -300,6 +303,10 @@ const bool kRegistered = [] {
     Register("mul64to32/vask", PaintRowsVask<PAINT_MUL, &TWorkload::layer64, &TWorkload::canvas, TPaintContext32,
                                              GetSpanFunc64To32, CallSpanFunc64To32>);
     Register("mul64to32/qt", PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas, QPainter::CompositionMode_Multiply>);
+    Register("normal64to32/vask", PaintRowsVask<PAINT_NORMAL, &TWorkload::layer64, &TWorkload::canvas, TPaintContext32,
+                                                GetSpanFunc64To32, CallSpanFunc64To32>);
+    Register("normal64to32/qt",
+             PaintQt<&TWorkload::qtLayer64, &TWorkload::qtCanvas, QPainter::CompositionMode_SourceOver>);
     return true;
 }();
 

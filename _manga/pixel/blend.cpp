@@ -211,6 +211,15 @@ TVectorRow64 GetVectorRow64(int32_t index, bool keepAlpha)
     return GetVectorRows64().m_row[keepAlpha][index];
 }
 
+TVectorRow32 GetVectorLerpOverRow32()
+{
+    static const TVectorRow32 s_row = [] {
+        const TVectorRow32 avx2 = GetVectorLerpOverRow32Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorLerpOverRow32Sse2();
+    }();
+    return s_row;
+}
+
 namespace {
 
 // A row through the vector groups, then the scalar kernel on the rest.

@@ -50,6 +50,13 @@ TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha);
 // The widest of the two this processor runs, null where a mode has none.
 TVectorRow32 GetVectorRow32(int32_t index, bool keepAlpha);
 TVectorRow64 GetVectorRow64(int32_t index, bool keepAlpha);
+// Normal under the source-over rule as the painters of 64-bit sources into
+// 32-bit pixels mix it, on the converted source: over opaque destinations
+// the keep-alpha mix, elsewhere the normal kernel. The rows of TVectorRow32.
+TVectorRow32 GetVectorLerpOverRow32Sse2();
+TVectorRow32 GetVectorLerpOverRow32Avx2();
+// The widest of the two this processor runs.
+TVectorRow32 GetVectorLerpOverRow32();
 TVectorDabRow32 GetVectorDabRow32Sse2();
 TVectorDabRow32 GetVectorDabRow32Avx2();
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2();

@@ -41,6 +41,14 @@ struct TAvx2 {
     static T Min(T a, T b) { return _mm256_min_epi16(a, b); }
     static T Max(T a, T b) { return _mm256_max_epi16(a, b); }
     static T SubSat(T a, T b) { return _mm256_subs_epu16(a, b); }
+    static T AddSat8(T a, T b) { return _mm256_adds_epu8(a, b); }
+    static T SubSat8(T a, T b) { return _mm256_subs_epu8(a, b); }
+    // A byte value (0..255) in each 32-bit lane spread to all four of its bytes.
+    static T SpreadLowByte(T v)
+    {
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,
+                                                       0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+    }
     static T Greater(T a, T b) { return _mm256_cmpgt_epi16(a, b); }
     static T And(T a, T b) { return _mm256_and_si256(a, b); }
     static T Or(T a, T b) { return _mm256_or_si256(a, b); }
@@ -70,16 +78,16 @@ struct TAvx2 {
     static T Pack32(T lo, T hi) { return _mm256_packus_epi32(lo, hi); }
     static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
     static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
+    static T Shift32RightSigned(T a, int n) { return _mm256_srai_epi32(a, n); }
 
     typedef __m256 F;
     static F ToFloat(T v) { return _mm256_cvtepi32_ps(v); }
-    static T Truncate(F v) { return _mm256_cvttps_epi32(v); }
+    static T AsBits(F v) { return _mm256_castps_si256(v); }
     static F FSet(float v) { return _mm256_set1_ps(v); }
     static F FAdd(F a, F b) { return _mm256_add_ps(a, b); }
     static F FSub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
-    static T NotGreater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
     static F FMulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
     static F FNegMulAdd(F a, F b, F c) { return _mm256_fnmadd_ps(a, b, c); }
     // The byte at bit kShift of every 32-bit lane, alone in its lane.
@@ -90,6 +98,17 @@ struct TAvx2 {
         constexpr char z = -128;
         return _mm256_shuffle_epi8(v, _mm256_setr_epi8(k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z,
                                                        k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z));
+    }
+
+    // The low byte of every 32-bit lane moved to bit kShift, the rest cleared.
+    template <int kShift>
+    static T LowByteTo(T v)
+    {
+        constexpr char z = -128;
+        constexpr char a = kShift == 0 ? 0 : z, b = kShift == 8 ? 0 : z, c = kShift == 16 ? 0 : z;
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(a, b, c, z, a + 4, b + 4, c + 4, z, a + 8, b + 8, c + 8, z,
+                                                       a + 12, b + 12, c + 12, z, a, b, c, z, a + 4, b + 4, c + 4, z,
+                                                       a + 8, b + 8, c + 8, z, a + 12, b + 12, c + 12, z));
     }
 
     typedef __m256d D;
@@ -191,6 +210,11 @@ TVectorRow64 GetVectorRow64Avx2(int32_t index, bool keepAlpha)
     return CpuHasAvx2Fma() ? VectorRow64<TAvx2>(index, keepAlpha) : nullptr;
 }
 
+TVectorRow32 GetVectorLerpOverRow32Avx2()
+{
+    return CpuHasAvx2Fma() ? OverNormalRow<TAvx2, true> : nullptr;
+}
+
 TVectorDabRow32 GetVectorDabRow32Avx2()
 {
     return CpuHasAvx2Fma() ? DabOverRow<TAvx2> : nullptr;
@@ -224,6 +248,7 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Avx2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Avx2(int32_t, bool) { return nullptr; }
+TVectorRow32 GetVectorLerpOverRow32Avx2() { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Avx2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Avx2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Avx2() { return nullptr; }

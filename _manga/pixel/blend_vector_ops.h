@@ -7,10 +7,11 @@
 //
 // V provides: T, kPixels, Load, Store, Set16, Set32, Lo, Hi, Pack, Add, Sub,
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
-// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, Prefetch, Shift32Right, Shift32Left, Sub32,
-// Add32, Interleave16Lo, Interleave16Hi, Pack32,
-// Xor, IsZero32 and ByteLanes on integer lanes, F, ToFloat, Truncate, FSet, FAdd,
-// FSub, FMul, FMulAdd, FNegMulAdd, Reciprocal and NotGreater on float lanes, and for 64-bit pixels
+// AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte,
+// Prefetch, Shift32Right, Shift32Left, Sub32, Add32, Interleave16Lo,
+// Interleave16Hi, Pack32, Xor, IsZero32, Shift32RightSigned, ByteLanes and
+// LowByteTo on integer lanes, F, ToFloat, AsBits, FSet, FAdd, FSub, FMul,
+// FMulAdd, FNegMulAdd and Reciprocal on float lanes, and for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor, DSqrt, DByFull, DRounded and DSelectEqual on double lanes; for the colour-model
@@ -22,6 +23,7 @@
 #include "_manga/pixel/blend_vector_hcy.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace vask {
 
@@ -388,11 +390,11 @@ int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
 // ---- the source-over rule ----
 
 // The alpha terms of the source-over kernels per pixel, each in the low half
-// of its pixel's 32-bit lane: a = o x source alpha, wd = da x (255 -
-// Div255(a)) and t = wd + a, at most 65279.
+// of its pixel's 32-bit lane: a = o x source alpha, e = Div255(a),
+// wd = da x (255 - e) and t = wd + a, at most 65279.
 template <class V>
 struct TOverTerms {
-    typename V::T a, wd, t;
+    typename V::T a, e, wd, t;
 };
 
 template <class V>
@@ -400,30 +402,33 @@ VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typena
 {
     TOverTerms<V> terms;
     terms.a = V::Mul(V::Shift32Right(s, 24), o32);
-    terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), Div255V<V>(terms.a)));
+    terms.e = Div255V<V>(terms.a);
+    terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), terms.e));
     terms.t = V::Add(terms.wd, terms.a);
     return terms;
 }
 
 // floor((d x wd + s x a) / t) of the colour channel at bit kShift, in its
 // byte. Both products and their sum stay below 2^24 and so are exact in float
-// lanes. The reciprocal estimate is within 1.5 x 2^-12 of 1 / t; scaled down
-// by 2^-10 it gives an estimate of the quotient q (at most 255) in
-// (q - 1, q + 1), whose truncation is q or q - 1, and the exact test
-// (q + 1) x t <= n settles which. Lanes with t = 0 give garbage.
+// lanes. The reciprocal estimate is within 1.5 x 2^-12 of 1 / t, so n times it
+// lies within 0.1 of the quotient n / t (at most 255); added to 1.5 x 2^23 it
+// rounds to q or q + 1 in the low bits, and the exact remainder n - q' x t,
+// negative only for q + 1, takes the one back by its sign. Lanes with t = 0
+// give garbage.
 template <int kShift, class V>
 VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, typename V::F wd, typename V::F a,
                                           typename V::F t, typename V::F inverse)
 {
     typedef typename V::T T;
     typedef typename V::F F;
+    const F magic = V::FSet(0x1.8p23f);
     const F dc = V::ToFloat(V::template ByteLanes<kShift>(d));
     const F sc = V::ToFloat(V::template ByteLanes<kShift>(s));
     const F n = V::FMulAdd(dc, wd, V::FMul(sc, a));
-    const T q = V::Truncate(V::FMul(n, inverse));
-    // (q + 1) x t <= n as n - q x t >= t, exact below 2^24.
-    const T below = V::NotGreater(t, V::FNegMulAdd(V::ToFloat(q), t, n));
-    return V::Shift32Left(V::Sub32(q, below), kShift);
+    const F rounded = V::FMulAdd(n, inverse, magic);
+    const F remainder = V::FNegMulAdd(V::FSub(rounded, magic), t, n);
+    const T quotient = V::Add32(V::AsBits(rounded), V::Shift32RightSigned(V::AsBits(remainder), 31));
+    return V::template LowByteTo<kShift>(quotient);
 }
 
 template <class V>
@@ -433,7 +438,7 @@ VASK_GROUP_STEP typename V::T WeightedMean(typename V::T d, typename V::T s, con
     const F t = V::ToFloat(terms.t);
     const F wd = V::ToFloat(terms.wd);
     const F a = V::ToFloat(terms.a);
-    const F inverse = V::FMul(V::Reciprocal(t), V::FSet(1.0f - 0x1p-10f));
+    const F inverse = V::Reciprocal(t);
     return V::Or(V::Or(MeanChannel<0, V>(d, s, wd, a, t, inverse), MeanChannel<8, V>(d, s, wd, a, t, inverse)),
                  MeanChannel<16, V>(d, s, wd, a, t, inverse));
 }
@@ -455,56 +460,137 @@ VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, 
     return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
 }
 
-// The normal kernel under the source-over rule. Per group: no source weight
-// leaves the destination, an opaque source at full opacity is copied, a
-// transparent destination takes the source; the rest is the weighted mean.
+// The normal kernel under the source-over rule on a group with some source
+// weight: an opaque source at full opacity is copied without reading the
+// destination, a transparent destination takes the source; the rest is the
+// weighted mean. With kLerpOpaque, opaque destinations take the keep-alpha
+// mix instead, as the painters of 64-bit sources mix them.
+template <bool kLerpOpaque, class V>
+VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o16, typename V::T o32,
+                                     bool copyOpaque)
+{
+    typedef typename V::T T;
+    if (copyOpaque && V::AllAlphaAre(s, 255)) {
+        V::Store(dst, s);
+        return;
+    }
+    const T d = V::Load(dst);
+    if (V::AllAlphaAre(d, 0)) {
+        V::Store(dst, OverTransparent<V>(d, s, o32));
+        return;
+    }
+    T lerped = d;
+    if constexpr (kLerpOpaque) {
+        T weights;
+        lerped = KeepGroup<TVecNormal, V>(d, s, o16, o16, weights);
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst, lerped);
+            return;
+        }
+    }
+    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+    const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
+    V::Store(dst, kLerpOpaque ? V::Select(V::AlphaIs(d, 255), lerped, mean) : mean);
+}
+
+// The pixels a step of the source-over normal row looks at, and how far
+// ahead of it the row fetches the destination under visible source pixels.
+inline constexpr int32_t kOverBlock = 32;
+inline constexpr int32_t kOverAhead = 256;
+
+// Whether every source pixel of the block at p has alpha 0.
 template <class V>
+VASK_GROUP_STEP bool BlockIsClear(const uint32_t* p)
+{
+    typename V::T alphas = V::Load(p);
+    for (int32_t g = V::kPixels; g < kOverBlock; g += V::kPixels)
+        alphas = V::Or(alphas, V::Load(p + g));
+    return V::AllAlphaAre(alphas, 0);
+}
+
+// The normal kernel under the source-over rule (with kLerpOpaque, as the
+// painters of 64-bit sources paint it). A layer is mostly transparent:
+// blocks without source weight are passed over by one test and their
+// destination is never read or written, and the destination under the
+// visible blocks ahead is fetched early, as the memory's own prefetch cannot
+// see where the next visible run starts.
+template <class V, bool kLerpOpaque = false>
 int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     if (opacity == 0)
         return count;
+    const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
+    const bool copyOpaque = opacity == 255;
     int32_t i = 0;
+    for (; i + kOverBlock <= count; i += kOverBlock) {
+        V::Prefetch(src + i + 512);
+        V::Prefetch(src + i + 512 + 16);
+        if (i + kOverAhead + kOverBlock <= count && !BlockIsClear<V>(src + i + kOverAhead)) {
+            V::Prefetch(dst + i + kOverAhead);
+            V::Prefetch(dst + i + kOverAhead + 16);
+        }
+        if (BlockIsClear<V>(src + i))
+            continue;
+        for (int32_t g = i; g < i + kOverBlock; g += V::kPixels) {
+            const typename V::T s = V::Load(src + g);
+            if (!V::AllAlphaAre(s, 0))
+                OverNormalGroup<kLerpOpaque, V>(dst + g, s, o16, o32, copyOpaque);
+        }
+    }
     for (; i + V::kPixels <= count; i += V::kPixels) {
-        V::Prefetch(src + i + 256);
         const typename V::T s = V::Load(src + i);
-        if (V::AllAlphaAre(s, 0))
-            continue;
-        if (opacity == 255 && V::AllAlphaAre(s, 255)) {
-            V::Store(dst + i, s);
-            continue;
-        }
-        const typename V::T d = V::Load(dst + i);
-        if (V::AllAlphaAre(d, 0)) {
-            V::Store(dst + i, OverTransparent<V>(d, s, o32));
-            continue;
-        }
-        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
-        V::Store(dst + i, V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms)));
+        if (!V::AllAlphaAre(s, 0))
+            OverNormalGroup<kLerpOpaque, V>(dst + i, s, o16, o32, copyOpaque);
     }
     return i;
 }
 
-// A mode under the source-over rule on any group: the keep-alpha result x
+// A mode under the source-over rule on any group: the keep-alpha colour x
 // and the weighted mean n mixed as Div255(w x x + n x (255 - w)) with
 // w = Div255(da x ((t + 510) >> 8)), alpha Div255(t); t = 0 keeps the pixel.
 template <class V>
-VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, const TModeResult<V>& result,
-                                           typename V::T o16, typename V::T o32)
+VASK_GROUP_STEP typename V::T OverAnyGroup(typename V::T d, typename V::T s, typename V::T kept,
+                                           const TOverTerms<V>& terms)
 {
     typedef typename V::T T;
-    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
     const T mean = OverMean<V>(d, s, terms);
-    T weights;
-    const T mixed = KeepMixed<V>(d, s, result, o16, o16, weights);
     // (t + 510) >> 8 as ((t >> 1) + 255) >> 7, which stays within 16 bits;
     // w reaches 256, where the kernel keeps x as w = 255 does.
     const T rounded = V::ShiftRight(V::Add(V::ShiftRight(terms.t, 1), V::Set32(255)), 7);
     const T weight = V::Min(Div255V<V>(V::Mul(V::Shift32Right(d, 24), rounded)), V::Set32(255));
-    const T w = V::Shift32Left(weight, 24);
-    const T colour = V::Pack(MixV<V>(V::Lo(mean), V::Lo(mixed), V::AlphaLanes(V::Lo(w))),
-                             MixV<V>(V::Hi(mean), V::Hi(mixed), V::AlphaLanes(V::Hi(w))));
+    const T w = V::SpreadLowByte(weight);
+    const T colour =
+        V::Pack(MixV<V>(V::Lo(mean), V::Lo(kept), V::Lo(w)), MixV<V>(V::Hi(mean), V::Hi(kept), V::Hi(w)));
     return V::Select(V::IsZero32(terms.t), d, V::Select(V::Set32(0xFF000000u), mean, colour));
+}
+
+// The keep-alpha colour of add: min(d + s, 255) mixed with d by
+// e = Div255(o x source alpha) is d + Div255(min(s, 255 - d) x e), as
+// 255 d + (m - d) e divides by 255 into d and the rest. Bytes throughout but
+// for the products; the alpha byte is left to the caller.
+template <class V>
+VASK_GROUP_STEP typename V::T KeptAdd(typename V::T d, typename V::T s, typename V::T e32)
+{
+    const typename V::T room = V::SubSat8(V::AddSat8(d, s), d);
+    const typename V::T e = V::SpreadLowByte(e32);
+    const typename V::T lift =
+        V::Pack(Div255V<V>(V::Mul(V::Lo(room), V::Lo(e))), Div255V<V>(V::Mul(V::Hi(room), V::Hi(e))));
+    return V::AddSat8(d, lift);
+}
+
+// The keep-alpha colour of a mode, its alpha byte unspecified; e32 holds
+// Div255(o x source alpha) per pixel and o16 the opacity in every lane.
+template <class M, class V>
+VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
+                                         typename V::T e32, typename V::T o16)
+{
+    if constexpr (std::is_same_v<M, TVecAdd>) {
+        return KeptAdd<V>(d, s, e32);
+    } else {
+        typename V::T weights;
+        return KeepMixed<V>(d, s, mixed, o16, o16, weights);
+    }
 }
 
 // The modes under the source-over rule. Groups without source weight stay,
@@ -532,13 +618,12 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
         }
         const TModeResult<V> mixed = ModeResult<M, V>(d, s);
         const typename V::T dOpaque = V::AlphaIs(d, 255);
-        if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0)))) {
-            V::Store(dst + i, OverAnyGroup<V>(d, s, mixed, o16, o32));
-        } else {
-            typename V::T weights;
-            const typename V::T overOpaque = V::Or(KeepMixed<V>(d, s, mixed, o16, o16, weights), alpha);
-            V::Store(dst + i, V::Select(dOpaque, overOpaque, OverTransparent<V>(d, s, o32)));
-        }
+        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+        const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
+        if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
+            V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
+        else
+            V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
         if constexpr (M::kWholePixel) {
             if (mixed.redo != 0)
                 RedoPixels<V>(dst + i, src + i, d, mixed.redo, opacity, M::kOver);

@@ -30,6 +30,14 @@ struct TSse2 {
     static T Min(T a, T b) { return _mm_min_epi16(a, b); }
     static T Max(T a, T b) { return _mm_max_epi16(a, b); }
     static T SubSat(T a, T b) { return _mm_subs_epu16(a, b); }
+    static T AddSat8(T a, T b) { return _mm_adds_epu8(a, b); }
+    static T SubSat8(T a, T b) { return _mm_subs_epu8(a, b); }
+    // A byte value (0..255) in each 32-bit lane spread to all four of its bytes.
+    static T SpreadLowByte(T v)
+    {
+        const T twice = _mm_or_si128(v, _mm_slli_epi32(v, 8));
+        return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
+    }
     static T Greater(T a, T b) { return _mm_cmpgt_epi16(a, b); }
     static T And(T a, T b) { return _mm_and_si128(a, b); }
     static T Or(T a, T b) { return _mm_or_si128(a, b); }
@@ -56,22 +64,26 @@ struct TSse2 {
     }
     static T IsZero32(T v) { return _mm_cmpeq_epi32(v, _mm_setzero_si128()); }
     static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
+    static T Shift32RightSigned(T a, int n) { return _mm_srai_epi32(a, n); }
 
     typedef __m128 F;
     static F ToFloat(T v) { return _mm_cvtepi32_ps(v); }
-    static T Truncate(F v) { return _mm_cvttps_epi32(v); }
+    static T AsBits(F v) { return _mm_castps_si128(v); }
     static F FSet(float v) { return _mm_set1_ps(v); }
     static F FAdd(F a, F b) { return _mm_add_ps(a, b); }
     static F FSub(F a, F b) { return _mm_sub_ps(a, b); }
     static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Reciprocal(F v) { return _mm_rcp_ps(v); }
-    static T NotGreater(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
     // a x b + c and c - a x b, used where every product and sum is exact.
     static F FMulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
     static F FNegMulAdd(F a, F b, F c) { return _mm_sub_ps(c, _mm_mul_ps(a, b)); }
     // The byte at bit kShift of every 32-bit lane, alone in its lane.
     template <int kShift>
     static T ByteLanes(T v) { return And(Shift32Right(v, kShift), Set32(0xFF)); }
+
+    // The low byte of every 32-bit lane moved to bit kShift, the rest cleared.
+    template <int kShift>
+    static T LowByteTo(T v) { return Shift32Left(And(v, Set32(0xFF)), kShift); }
 
     typedef __m128d D;
     static constexpr int32_t kPixels64 = 2;
@@ -159,6 +171,11 @@ TVectorRow64 GetVectorRow64Sse2(int32_t index, bool keepAlpha)
     return VectorRow64<TSse2>(index, keepAlpha);
 }
 
+TVectorRow32 GetVectorLerpOverRow32Sse2()
+{
+    return OverNormalRow<TSse2, true>;
+}
+
 TVectorDabRow32 GetVectorDabRow32Sse2()
 {
     return DabOverRow<TSse2>;
@@ -192,6 +209,7 @@ namespace vask {
 
 TVectorRow32 GetVectorRow32Sse2(int32_t, bool) { return nullptr; }
 TVectorRow64 GetVectorRow64Sse2(int32_t, bool) { return nullptr; }
+TVectorRow32 GetVectorLerpOverRow32Sse2() { return nullptr; }
 TVectorDabRow32 GetVectorDabRow32Sse2() { return nullptr; }
 TVectorDabAlphaRow32 GetVectorDabAlphaRow32Sse2() { return nullptr; }
 TVectorDabRow64 GetVectorDabRow64Sse2() { return nullptr; }

@@ -43,11 +43,6 @@ TPixel64 ToPixel64(TPixel32 p)
     return TPixel64{To16(BlueOf(v)), To16(GreenOf(v)), To16(RedOf(v)), To16(AlphaOf(v))};
 }
 
-TPixel32 ToPixel32(TPixel64 p)
-{
-    return TPixel32{MakePixel32(To8(p.m_b), To8(p.m_g), To8(p.m_r), To8(p.m_a))};
-}
-
 TPixel16 ToPixel16(TPixel8 p) { return TPixel16{To16(p.m_v)}; }
 
 TPixel8 ToPixel8(TPixel16 p) { return TPixel8{static_cast<uint8_t>(To8(p.m_v))}; }

@@ -57,7 +57,12 @@ struct TBgr16 {
 
 // Conversions: 8-bit channels become 16-bit by x257, 16-bit become 8-bit by their high byte.
 TPixel64 ToPixel64(TPixel32 p);
-TPixel32 ToPixel32(TPixel64 p);
+// Inline: the painters of 64-bit sources into 32-bit pixels convert whole rows.
+inline TPixel32 ToPixel32(TPixel64 p)
+{
+    return TPixel32{uint32_t(p.m_a >> 8) << 24 | uint32_t(p.m_r >> 8) << 16 | uint32_t(p.m_g >> 8) << 8 |
+                    uint32_t(p.m_b >> 8)};
+}
 TPixel16 ToPixel16(TPixel8 p);
 TPixel8 ToPixel8(TPixel16 p);
 inline constexpr uint8_t LowByte(uint32_t v) { return static_cast<uint8_t>(v & 0xFF); }

@@ -21,24 +21,16 @@ inline uint32_t AlphaOntoClear(uint32_t Sa, uint32_t o)
     return o == 255 ? Sa >> 8 : (Sa * o) >> 16;
 }
 
-// Runs the 32-bit vector row of a kernel index (the mode's place in the op
-// table) on the source converted a chunk at a time, and kPixels on the pixels
-// of each chunk the row leaves; without a row or in the gamma form kPixels
-// paints everything. Over a transparent pixel the painters store the
+// Runs a 32-bit vector row on the source converted a chunk at a time, and
+// kPixels on the pixels of each chunk the row leaves; without a row
+// kPixels paints everything. Over a transparent pixel the painters store the
 // converted colour with alpha AlphaOntoClear wherever the source alpha is not
-// 0, where the kernels of the source-over rule may differ: those pixels take
-// the painters' value. Over opaque pixels the mode painters run the
-// keep-alpha kernel, which equals the source-over one but for hue (normal
-// mixes there as the keep-alpha kernel does, unlike its source-over kernel,
-// and keeps its own loop).
+// 0, where the rows of the source-over rule may differ: those pixels take
+// the painters' value.
 template <TSpanFunc64To32 kPixels>
-void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
-                    int32_t count)
+void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
+                      int32_t count)
 {
-    // Over opaque grey pixels the painter runs hue's keep-alpha kernel, which
-    // keeps them, and its source-over kernel does not.
-    const bool hueOver = !keepAlpha && index == PAINT_HUE - PAINT_NORMAL;
-    const TVectorRow32 row = ctx.m_gamma || hueOver ? nullptr : GetVectorRow32(index, keepAlpha);
     if (row == nullptr) {
         kPixels(ctx, dst, src, count);
         return;
@@ -49,11 +41,14 @@ void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* ds
     int32_t clear[kChunk];
     for (int32_t x = 0; x < count; x += kChunk) {
         const int32_t n = std::min(kChunk, count - x);
-        int32_t clearCount = 0;
-        for (int32_t i = 0; i < n; ++i) {
+        for (int32_t i = 0; i < n; ++i)
             converted[i] = Converted(src[x + i]);
-            if (!keepAlpha && Channel32(dst[x + i].m_v, 3) == 0 && src[x + i].m_a != 0)
-                clear[clearCount++] = i;
+        int32_t clearCount = 0;
+        if (!keepAlpha) {
+            for (int32_t i = 0; i < n; ++i) {
+                clear[clearCount] = i;
+                clearCount += Channel32(dst[x + i].m_v, 3) == 0 && src[x + i].m_a != 0;
+            }
         }
         // TPixel32 is its one 32-bit value.
         const int32_t done = row(&dst[x].m_v, converted, n, o);
@@ -61,6 +56,21 @@ void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* ds
             dst[x + clear[k]].m_v = WithAlpha32(converted[clear[k]], AlphaOntoClear(src[x + clear[k]].m_a, o));
         kPixels(ctx, dst + x + done, src + x + done, n - done);
     }
+}
+
+// PaintConvertedBy with the kernel row of a kernel index (the mode's place in
+// the op table); none in the gamma form. Over opaque pixels the mode
+// painters run the keep-alpha kernel, which equals the source-over one but
+// for hue (normal mixes there as the keep-alpha kernel does too, see Normal).
+template <TSpanFunc64To32 kPixels>
+void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
+                    int32_t count)
+{
+    // Over opaque grey pixels the painter runs hue's keep-alpha kernel, which
+    // keeps them, and its source-over kernel does not.
+    const bool hueOver = !keepAlpha && index == PAINT_HUE - PAINT_NORMAL;
+    const TVectorRow32 row = ctx.m_gamma || hueOver ? nullptr : GetVectorRow32(index, keepAlpha);
+    PaintConvertedBy<kPixels>(row, keepAlpha, ctx, dst, src, count);
 }
 
 // ---- convert (op 0 and the default), nothing (op 27) ----
@@ -130,6 +140,14 @@ void NormalLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t cou
             dst[i].m_v = WithAlpha32(OverColour32<kGamma>(d, s, h, (255 - l) * da, V, g), Div255(V));
         }
     }
+}
+
+// Without gamma op 28 is the vector row of normal that mixes over opaque
+// pixels as NormalLoop does.
+void Normal(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    const TVectorRow32 row = ctx.m_gamma ? nullptr : GetVectorLerpOverRow32();
+    PaintConvertedBy<ByGamma<NormalLoop<false>, NormalLoop<true>>>(row, false, ctx, dst, src, count);
 }
 
 // ---- the mode loops (ops 5..26 and 29..51) ----
@@ -223,7 +241,7 @@ TSpanFunc64To32 GetSpanFunc64To32(const TPaintContext32& ctx)
         SetOverModePainters<TModes, 1>(t, std::make_integer_sequence<int, kernel::kModeCount - 1>());
         t.Set(PAINT_PROTECT_NORMAL, NormalProtect);
         t.Set(PAINT_PROTECT_INVERSE, Nothing);
-        t.Set(PAINT_NORMAL, ByGamma<NormalLoop<false>, NormalLoop<true>>);
+        t.Set(PAINT_NORMAL, Normal);
         t.Set(PAINT_ERASE, Erase<false, ERASE_SUBTRACT>);
         t.Set(PAINT_ERASE_OUTSIDE, Erase<true, ERASE_SUBTRACT>);
         t.Set(PAINT_ERASE_SCALE, Erase<false, ERASE_SCALE>);
