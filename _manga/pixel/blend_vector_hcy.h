@@ -32,9 +32,12 @@ struct TModeResult {
     uint32_t redo;
 };
 
-// Relative width of the band around a float rounding midpoint within which
-// the double result could fall on the other side than the extended one.
-constexpr double kHcyRoundBand = 0x1p-40;
+// A double lies on a float rounding midpoint when the 29 mantissa bits
+// below the float's are 2^28. The double result of a luma or hue sum is
+// within 2^13 steps of the double's last bit of the extended one, so the
+// float rounding could differ only where those bits lie within this many
+// steps of 2^28 (twice that bound).
+constexpr int32_t kHcyRoundSteps = 1 << 14;
 
 // One float or 32-bit integer lane a pixel of a group.
 template <int kLanes>
@@ -120,14 +123,23 @@ struct THcyHalf {
     }
 };
 
-// v rounded to float; lanes within the band of a midpoint join redo.
+// Each even 32-bit word of w copied into the odd one above it.
+template <class W, int... kIndex>
+VASK_HCY_STEP W HcyEvenWordsIndexed(W w, std::integer_sequence<int, kIndex...>)
+{
+    return __builtin_shufflevector(w, w, (kIndex & ~1)...);
+}
+
+// v rounded to float; lanes within kHcyRoundSteps of a midpoint join redo.
+// The low 32-bit word of each double lane holds the 29 bits tested.
 template <class V>
 VASK_HCY_STEP typename V::D RoundToFloat(typename V::D v, typename V::D& redo)
 {
-    const typename V::D band = V::DMul(V::DAbs(v), V::DSet(kHcyRoundBand));
-    const typename V::D below = V::DRoundFloat(V::DSub(v, band));
-    const typename V::D above = V::DRoundFloat(V::DAdd(v, band));
-    redo = V::DOr(redo, V::DNotEqual(below, above));
+    typedef typename THcyLanes<V::kPixels>::I Words;
+    const Words low = (reinterpret_cast<Words>(v) & 0x1FFFFFFF) - ((1 << 28) - kHcyRoundSteps);
+    const Words near = (low >= 0) & (low <= 2 * kHcyRoundSteps);
+    const Words spread = HcyEvenWordsIndexed(near, std::make_integer_sequence<int, V::kPixels>());
+    redo = V::DOr(redo, reinterpret_cast<typename V::D>(spread));
     return V::DRoundFloat(v);
 }
 

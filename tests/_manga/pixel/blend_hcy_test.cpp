@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -48,6 +49,23 @@ TEST(BlendHcy, RowsMatchTheKernelsOverAColourGridAndTheLumaRange)
     for (int32_t mode : kColourModes)
         for (bool keep : {true, false})
             ExpectRowsMatchKernel(mode, keep, dst, src, 255);
+}
+
+// Every 24-bit colour as the source: the colour mode takes each hue the
+// model can give from it, the luminosity mode each luma, so that every
+// float rounding of the two, and the check for a near midpoint, is taken
+// against the kernel's.
+TEST(BlendHcy, RowsMatchTheKernelsForEveryHueAndLumaOfASource)
+{
+    const int32_t kChunk = 1 << 20;
+    for (const auto& [mode, destination] : {std::pair(BLEND_COLOR, 0xFF3A7FC4u), std::pair(BLEND_LUMINOSITY, 0xFFC8501Eu)}) {
+        for (uint32_t first = 0; first < (1u << 24); first += kChunk) {
+            std::vector<uint32_t> dst(kChunk, destination), src(kChunk);
+            for (int32_t i = 0; i < kChunk; ++i)
+                src[i] = 0xFF000000u | (first + i);
+            ExpectRowsMatchKernel(mode, false, dst, src, 255);
+        }
+    }
 }
 
 // A large random sample of colours, opaque and at random alphas, at full
