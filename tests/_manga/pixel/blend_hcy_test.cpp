@@ -68,6 +68,28 @@ TEST(BlendHcy, RowsMatchTheKernelsForEveryHueAndLumaOfASource)
     }
 }
 
+// The rows work out the colours of a run of groups before painting it.
+// Saturated sources over light destinations put many lanes above the gamut;
+// in a row of uneven length, groups of transparent source pixels (which the
+// rows skip) and of transparent destinations fall at the starts, middles and
+// ends of runs, and the last run is short.
+TEST(BlendHcy, RowsMatchTheKernelsAcrossRunsWithSkippedGroups)
+{
+    std::mt19937 rng(77);
+    const size_t kLength = 1000;
+    std::vector<uint32_t> dst(kLength), src(kLength);
+    for (size_t i = 0; i < kLength; ++i) {
+        const size_t group = i / 8;
+        const uint32_t saturated = (rng() & 0x00FF00FFu) | 0x00003000u;
+        const uint32_t light = 0x00C0C0C0u | (rng() & 0x003F3F3Fu);
+        src[i] = (group % 5 == 0 ? 0u : 0xFF000000u) | saturated;
+        dst[i] = (group % 7 == 3 ? 0u : group % 3 == 0 ? 0x80000000u : 0xFF000000u) | light;
+    }
+    for (int32_t mode : kColourModes)
+        for (bool keep : {true, false})
+            ExpectRowsMatchKernel(mode, keep, dst, src, 255);
+}
+
 // A large random sample of colours, opaque and at random alphas, at full
 // and partial opacity.
 TEST(BlendHcy, RowsMatchTheKernelsOnRandomColours)
