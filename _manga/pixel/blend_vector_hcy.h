@@ -8,8 +8,8 @@
 // near an integer. Pixels that fail a check are redone by the scalar kernel,
 // so the rows give the scalar results exactly. Above the gamut the largest
 // channel is 1 in exact arithmetic; whether the extended value reaches it is
-// left to the scalar model (HcyLargestReachesOne) lane by lane. Internal to
-// blend_vector_ops.h.
+// left to the scalar model (HcyLargestReachesOne), for a run of groups of a
+// row at once. Internal to blend_vector_ops.h.
 #pragma once
 
 #include "_manga/pixel/blend.h"
@@ -32,9 +32,12 @@ struct TModeResult {
     uint32_t redo;
 };
 
-// Relative width of the band around a float rounding midpoint within which
-// the double result could fall on the other side than the extended one.
-constexpr double kHcyRoundBand = 0x1p-40;
+// A double lies on a float rounding midpoint when the 29 mantissa bits
+// below the float's are 2^28. The double result of a luma or hue sum is
+// within 2^13 steps of the double's last bit of the extended one, so the
+// float rounding could differ only where those bits lie within this many
+// steps of 2^28 (twice that bound).
+constexpr int32_t kHcyRoundSteps = 1 << 14;
 
 // One float or 32-bit integer lane a pixel of a group.
 template <int kLanes>
@@ -120,14 +123,23 @@ struct THcyHalf {
     }
 };
 
-// v rounded to float; lanes within the band of a midpoint join redo.
+// Each even 32-bit word of w copied into the odd one above it.
+template <class W, int... kIndex>
+VASK_HCY_STEP W HcyEvenWordsIndexed(W w, std::integer_sequence<int, kIndex...>)
+{
+    return __builtin_shufflevector(w, w, (kIndex & ~1)...);
+}
+
+// v rounded to float; lanes within kHcyRoundSteps of a midpoint join redo.
+// The low 32-bit word of each double lane holds the 29 bits tested.
 template <class V>
 VASK_HCY_STEP typename V::D RoundToFloat(typename V::D v, typename V::D& redo)
 {
-    const typename V::D band = V::DMul(V::DAbs(v), V::DSet(kHcyRoundBand));
-    const typename V::D below = V::DRoundFloat(V::DSub(v, band));
-    const typename V::D above = V::DRoundFloat(V::DAdd(v, band));
-    redo = V::DOr(redo, V::DNotEqual(below, above));
+    typedef typename THcyLanes<V::kPixels>::I Words;
+    const Words low = (reinterpret_cast<Words>(v) & 0x1FFFFFFF) - ((1 << 28) - kHcyRoundSteps);
+    const Words near = (low >= 0) & (low <= 2 * kHcyRoundSteps);
+    const Words spread = HcyEvenWordsIndexed(near, std::make_integer_sequence<int, V::kPixels>());
+    redo = V::DOr(redo, reinterpret_cast<typename V::D>(spread));
     return V::DRoundFloat(v);
 }
 
@@ -186,33 +198,44 @@ VASK_HCY_STEP uint32_t HcyLaneBits(I mask)
         return static_cast<uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<F>(mask)));
 }
 
-// 255 where the scalar model's largest channel above the gamut reaches 1,
-// else 254, in the lanes of mask.
-template <class F, class I>
-VASK_HCY_STEP F LargestAboveGamut(F h, I sector, F y, I mask)
-{
-    constexpr int32_t kLanes = sizeof(F) / sizeof(float);
-    const uint32_t bits = HcyLaneBits(mask);
-    F out = F{} + 254.0f;
-    if (bits == 0)
-        return out;
-    // The lanes above the gamut, packed, decided in one batch.
-    float packedH[kLanes], packedY[kLanes];
-    int32_t packedSector[kLanes], lane[kLanes];
-    int32_t count = 0;
-    for (int32_t i = 0; i < kLanes; ++i) {
-        packedH[count] = h[i];
-        packedY[count] = y[i];
-        packedSector[count] = sector[i];
-        lane[count] = i;
-        count += bits >> i & 1;
+// The lanes above the gamut of a run of groups: hue, sector and luma, and
+// the byte of the largest channel among the run's packed colours. The
+// colours hold 254 there until the scalar model decides the whole run at
+// once (HcyLargestReachesOne), so that its extended-precision steps overlap.
+constexpr int32_t kHcyRunPixels = 128;
+
+struct THcyAboveGamut {
+    float h[kHcyRunPixels], y[kHcyRunPixels];
+    int32_t sector[kHcyRunPixels], byte[kHcyRunPixels];
+    int32_t count;
+
+    // Byte of the largest channel of a pixel 0xAARRGGBB, per sector.
+    static constexpr int32_t kLargestByte[6] = {2, 1, 1, 0, 0, 2};
+
+    template <class F, class I>
+    VASK_HCY_STEP void Add(F hue, I sectors, F luma, I mask, int32_t firstPixel)
+    {
+        for (uint32_t bits = HcyLaneBits(mask); bits != 0; bits &= bits - 1) {
+            const int32_t lane = __builtin_ctz(bits);
+            h[count] = hue[lane];
+            y[count] = luma[lane];
+            sector[count] = sectors[lane];
+            byte[count] = (firstPixel + lane) * 4 + kLargestByte[sectors[lane]];
+            ++count;
+        }
     }
-    bool reaches[kLanes];
-    HcyLargestReachesOne(packedH, packedSector, packedY, count, reaches);
-    for (int32_t k = 0; k < count; ++k)
-        out[lane[k]] = reaches[k] ? 255.0f : 254.0f;
-    return out;
-}
+
+    // The largest channels of the packed colours raised to 255 where they
+    // reach 1.
+    void Decide(uint32_t* colours) const
+    {
+        bool reaches[kHcyRunPixels];
+        HcyLargestReachesOne(h, sector, y, count, reaches);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(colours);
+        for (int32_t k = 0; k < count; ++k)
+            bytes[byte[k]] += reaches[k] ? 1 : 0;
+    }
+};
 
 // A channel times 255 truncated and clamped to 0..255; lanes within band of
 // an integer join redo where check is set.
@@ -247,7 +270,7 @@ VASK_HCY_STEP auto NearZero(F v)
 template <class F, class I>
 struct THcyFit {
     F r, g, b;
-    I redo;
+    I sector, redo, aboveOnly;
 
     VASK_HCY_STEP THcyFit(F h, F c, F y)
     {
@@ -257,7 +280,7 @@ struct THcyFit {
         // gives a quotient 1.07 float steps below the whole number), and the
         // middle channel's place from it is within 2^-22 of the extended one.
         const F x = h / 60.0f;
-        const I sector = __builtin_convertvector(x, I);
+        sector = __builtin_convertvector(x, I);
         const F pair = __builtin_convertvector(sector >> 1, F);
         const F f = x - (pair + pair) - one;
         const F m = f < 0.0f ? f + one : one - f;
@@ -284,14 +307,14 @@ struct THcyFit {
         const F middle = below ? m * reducedBelow : above ? m * reduced + lo2 : m * c + lo;
         const F smallest = below ? F{} : above ? lo2 : lo;
         // The smallest channel below the gamut is exactly 0 on both sides;
-        // the largest above it is 1 in exact arithmetic, left to the scalar
-        // model.
+        // the largest above it is 1 in exact arithmetic, 254 here until the
+        // run is decided (THcyAboveGamut).
         const I all = sector == sector || sector != sector;
         const I inRange = sector < 6;
-        const I aboveOnly = above & ~below & inRange;
+        aboveOnly = above & ~below & inRange;
         const F band = (below | above) ? kHcyFloatTruncBand + kHcyFloatTruncBandOutside / divisor
                                        : F{} + kHcyFloatTruncBand;
-        const F l = aboveOnly ? LargestAboveGamut(h, sector, y, aboveOnly) : HcyChannel(largest, ~aboveOnly, band, redo);
+        const F l = aboveOnly ? F{} + 254.0f : HcyChannel(largest, ~aboveOnly, band, redo);
         const F mid = HcyChannel(middle, all, band, redo);
         const F s = HcyChannel(smallest, ~below, band, redo);
         const I blueLargest = ~(largestR | largestG);
@@ -336,8 +359,12 @@ struct TVecHcy {
         return out;
     }
 
+    // The mode colours of a group packed into colours, its lanes above the
+    // gamut added to above (the group's first pixel is firstPixel of the
+    // run); gives the pixels the scalar kernel must redo.
     template <class V>
-    static VASK_HCY_STEP TModeResult<V> MixGroup(typename V::T d, typename V::T s)
+    static VASK_HCY_STEP uint32_t MixGroup(typename V::T d, typename V::T s, THcyAboveGamut& above,
+                                           int32_t firstPixel, uint32_t* colours)
     {
         typedef typename THcyLanes<V::kPixels>::F F;
         typedef typename THcyLanes<V::kPixels>::I I;
@@ -346,22 +373,54 @@ struct TVecHcy {
         const THcyPixels<V>& hueFrom = kHueFromSource ? sp : dp;
         const THcyPixels<V>& chromaFrom = kChromaFromSource ? sp : dp;
         const THcyPixels<V>& lumaFrom = kLumaFromSource ? sp : dp;
-        TModeResult<V> out;
-        out.redo = 0;
-        const THcyHalfResult<V> lo = ModelHalf<V>(hueFrom, chromaFrom, lumaFrom, 0, out.redo);
-        const THcyHalfResult<V> hi = ModelHalf<V>(hueFrom, chromaFrom, lumaFrom, 1, out.redo);
+        uint32_t redo = 0;
+        const THcyHalfResult<V> lo = ModelHalf<V>(hueFrom, chromaFrom, lumaFrom, 0, redo);
+        const THcyHalfResult<V> hi = ModelHalf<V>(hueFrom, chromaFrom, lumaFrom, 1, redo);
+        const F h = HcyJoin<V>(lo.h, hi.h);
         const F y = HcyJoin<V>(lo.y, hi.y);
         const I grey = (hueFrom.chroma == 0.0f) | (chromaFrom.chroma == 0.0f);
-        const THcyFit<F, I> fit(HcyJoin<V>(lo.h, hi.h), chromaFrom.chroma, y);
-        out.redo |= HcyLaneBits(fit.redo & ~grey);
+        const THcyFit<F, I> fit(h, chromaFrom.chroma, y);
+        redo |= HcyLaneBits(fit.redo & ~grey);
+        above.Add(h, fit.sector, y, fit.aboveOnly & ~grey, firstPixel);
         const F greyValue = HcyJoin<V>(lo.greyValue, hi.greyValue);
         const I r = __builtin_convertvector(grey ? greyValue : fit.r, I);
         const I g = __builtin_convertvector(grey ? greyValue : fit.g, I);
         const I b = __builtin_convertvector(grey ? greyValue : fit.b, I);
-        const typename V::T packed = reinterpret_cast<typename V::T>(r << 16 | g << 8 | b);
-        out.lo = V::Lo(packed);
-        out.hi = V::Hi(packed);
-        return out;
+        V::Store(colours, reinterpret_cast<typename V::T>(r << 16 | g << 8 | b));
+        return redo;
+    }
+};
+
+// The mode results of a run of up to kHcyRunPixels pixels of a row, worked
+// out before the run is painted.
+template <class V>
+struct THcyRun {
+    static constexpr int32_t kGroups = kHcyRunPixels / V::kPixels;
+    uint32_t colours[kHcyRunPixels];
+    uint32_t redo[kGroups];
+    THcyAboveGamut above;
+
+    // groups groups from dst and src; those without source alpha are left
+    // out, as every row skips them.
+    template <class M>
+    void Compute(const uint32_t* dst, const uint32_t* src, int32_t groups)
+    {
+        above.count = 0;
+        for (int32_t k = 0; k < groups; ++k) {
+            const typename V::T s = V::Load(src + k * V::kPixels);
+            if (V::AllAlphaAre(s, 0))
+                continue;
+            const typename V::T d = V::Load(dst + k * V::kPixels);
+            redo[k] = M::template MixGroup<V>(d, s, above, k * V::kPixels, colours + k * V::kPixels);
+        }
+        above.Decide(colours);
+    }
+
+    // The result of group k of the run.
+    VASK_HCY_STEP TModeResult<V> Group(int32_t k) const
+    {
+        const typename V::T packed = V::Load(colours + k * V::kPixels);
+        return {V::Lo(packed), V::Hi(packed), redo[k]};
     }
 };
 

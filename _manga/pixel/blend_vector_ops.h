@@ -22,6 +22,7 @@
 #include "_manga/pixel/blend_vector.h"
 #include "_manga/pixel/blend_vector_hcy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -306,14 +307,32 @@ struct TVecHardLight : TVecSeparable {
 
 // ---- rows ----
 
-// The mode result of a group; separable modes mix each 16-bit lane.
+// The mode result of a group of a separable mode: each 16-bit lane mixed.
 template <class M, class V>
 VASK_GROUP_STEP TModeResult<V> ModeResult(typename V::T d, typename V::T s)
 {
+    return {M::template Mix<V>(V::Lo(d), V::Lo(s)), M::template Mix<V>(V::Hi(d), V::Hi(s)), 0};
+}
+
+// Whole-pixel modes work out the mode results of a run of groups before
+// painting it: at the first group of each run (pixel i of a row of count).
+template <class M, class V>
+VASK_GROUP_STEP void RunAhead(THcyRun<V>& run, const uint32_t* dst, const uint32_t* src, int32_t i, int32_t count)
+{
+    if constexpr (M::kWholePixel) {
+        if (i % kHcyRunPixels == 0)
+            run.template Compute<M>(dst + i, src + i, std::min(count - i, kHcyRunPixels) / V::kPixels);
+    }
+}
+
+// The mode result of the group at pixel i of a row.
+template <class M, class V>
+VASK_GROUP_STEP TModeResult<V> RowModeResult(typename V::T d, typename V::T s, const THcyRun<V>& run, int32_t i)
+{
     if constexpr (M::kWholePixel)
-        return M::template MixGroup<V>(d, s);
+        return run.Group(i % kHcyRunPixels / V::kPixels);
     else
-        return {M::template Mix<V>(V::Lo(d), V::Lo(s)), M::template Mix<V>(V::Hi(d), V::Hi(s)), 0};
+        return ModeResult<M, V>(d, s);
 }
 
 // One group of the keep-alpha rule: the mode result mixed with d by the
@@ -367,13 +386,15 @@ template <class M, class V>
 int32_t KeepRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const typename V::T o = V::Set16(static_cast<int16_t>(opacity));
+    [[maybe_unused]] THcyRun<V> run;
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
+        RunAhead<M, V>(run, dst, src, i, count);
         const typename V::T s = V::Load(src + i);
         if (V::AllAlphaAre(s, 0))
             continue;
         const typename V::T d = V::Load(dst + i);
-        const TModeResult<V> mixed = ModeResult<M, V>(d, s);
+        const TModeResult<V> mixed = RowModeResult<M, V>(d, s, run, i);
         typename V::T weights;
         typename V::T out = KeepMixed<V>(d, s, mixed, o, o, weights);
         if constexpr (M::kSkipGreyDest)
@@ -606,8 +627,10 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
     const typename V::T alpha = V::Set32(0xFF000000u);
+    [[maybe_unused]] THcyRun<V> run;
     int32_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
+        RunAhead<M, V>(run, dst, src, i, count);
         const typename V::T s = V::Load(src + i);
         if (V::AllAlphaAre(s, 0))
             continue;
@@ -616,7 +639,7 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
             V::Store(dst + i, OverTransparent<V>(d, s, o32));
             continue;
         }
-        const TModeResult<V> mixed = ModeResult<M, V>(d, s);
+        const TModeResult<V> mixed = RowModeResult<M, V>(d, s, run, i);
         const typename V::T dOpaque = V::AlphaIs(d, 255);
         const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
         const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -44,6 +45,45 @@ TEST(BlendHcy, RowsMatchTheKernelsOverAColourGridAndTheLumaRange)
             dst.push_back(0xFF000000u | colour);
             src.push_back(0xFF000000u | partner);
         }
+    }
+    for (int32_t mode : kColourModes)
+        for (bool keep : {true, false})
+            ExpectRowsMatchKernel(mode, keep, dst, src, 255);
+}
+
+// Every 24-bit colour as the source: the colour mode takes each hue the
+// model can give from it, the luminosity mode each luma, so that every
+// float rounding of the two, and the check for a near midpoint, is taken
+// against the kernel's.
+TEST(BlendHcy, RowsMatchTheKernelsForEveryHueAndLumaOfASource)
+{
+    const int32_t kChunk = 1 << 20;
+    for (const auto& [mode, destination] : {std::pair(BLEND_COLOR, 0xFF3A7FC4u), std::pair(BLEND_LUMINOSITY, 0xFFC8501Eu)}) {
+        for (uint32_t first = 0; first < (1u << 24); first += kChunk) {
+            std::vector<uint32_t> dst(kChunk, destination), src(kChunk);
+            for (int32_t i = 0; i < kChunk; ++i)
+                src[i] = 0xFF000000u | (first + i);
+            ExpectRowsMatchKernel(mode, false, dst, src, 255);
+        }
+    }
+}
+
+// The rows work out the colours of a run of groups before painting it.
+// Saturated sources over light destinations put many lanes above the gamut;
+// in a row of uneven length, groups of transparent source pixels (which the
+// rows skip) and of transparent destinations fall at the starts, middles and
+// ends of runs, and the last run is short.
+TEST(BlendHcy, RowsMatchTheKernelsAcrossRunsWithSkippedGroups)
+{
+    std::mt19937 rng(77);
+    const size_t kLength = 1000;
+    std::vector<uint32_t> dst(kLength), src(kLength);
+    for (size_t i = 0; i < kLength; ++i) {
+        const size_t group = i / 8;
+        const uint32_t saturated = (rng() & 0x00FF00FFu) | 0x00003000u;
+        const uint32_t light = 0x00C0C0C0u | (rng() & 0x003F3F3Fu);
+        src[i] = (group % 5 == 0 ? 0u : 0xFF000000u) | saturated;
+        dst[i] = (group % 7 == 3 ? 0u : group % 3 == 0 ? 0x80000000u : 0xFF000000u) | light;
     }
     for (int32_t mode : kColourModes)
         for (bool keep : {true, false})
