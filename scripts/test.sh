@@ -60,10 +60,13 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 stage_done "tests"
 
 # The core, its tests and the fuzz replays of its readers: no windows, no
-# benchmarks, no header check.
+# benchmarks, no header check. Asserts on, lightly optimised: at -O1 the
+# sanitizers still catch what they catch at -O0, and the suite runs about
+# twice as fast.
 stage "sanitizer build (ASan + UBSan)"
 mkdir -p build-asan
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF -DQM_BUILD_UI=OFF
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+  -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF -DQM_BUILD_UI=OFF
 cmake --build build-asan -j "$JOBS"
 stage_done "sanitizer build (ASan + UBSan)"
 
