@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-#   ./scripts/test.sh          normal build + suite, then the ASan/UBSan build of the core + its suite
+#   ./scripts/test.sh          normal build + suite (the ASan/UBSan build of the core runs beside
+#                              the suite), then the sanitizer suite
 #   ./scripts/test.sh --tsan   ThreadSanitizer build of the core tests that exercise threads
 # Each stage ends with its wall time and the CPU time of everything it ran.
 # The build keys ccache on paths relative to this folder (see CMakeLists.txt),
@@ -55,17 +56,41 @@ configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
 stage_done "build"
 
+# The core, its tests and the fuzz replays of its readers: no windows, no
+# benchmarks, no header check. Asserts on, lightly optimised: at -O1 the
+# sanitizers still catch what they catch at -O0, and the suite runs about
+# twice as fast.
+# This tree builds at the lowest priority while the normal suite runs: the
+# suite leaves the cores idle now and then (tests waiting on timers, the last
+# programs running alone), and the build takes up that slack.
+build_sanitizer_tree() {
+  times_file=$(mktemp) # the stage clock of this background shell
+  stage "sanitizer build (ASan + UBSan), beside the tests"
+  mkdir -p build-asan
+  configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+    -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF -DQM_BUILD_UI=OFF
+  cmake --build build-asan -j "$JOBS"
+  stage_done "sanitizer build (ASan + UBSan)"
+  rm -f "$times_file"
+}
+( renice -n 19 -p $BASHPID > /dev/null; build_sanitizer_tree ) > build-asan.build.log 2>&1 &
+sanitizer_build=$!
+# A failing normal suite still lets the background build finish, so that
+# nothing is left writing into the tree.
+trap 'wait $sanitizer_build 2> /dev/null || true; rm -f "$times_file"' EXIT
+
 stage "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 stage_done "tests"
 
-# The core, its tests and the fuzz replays of its readers: no windows, no
-# benchmarks, no header check.
-stage "sanitizer build (ASan + UBSan)"
-mkdir -p build-asan
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address -DQM_BUILD_BENCH=OFF -DQM_BUILD_UI=OFF
-cmake --build build-asan -j "$JOBS"
-stage_done "sanitizer build (ASan + UBSan)"
+waited=$(date +%s)
+sanitizer_build_status=0
+wait $sanitizer_build || sanitizer_build_status=$?
+cat build-asan.build.log
+echo "== waiting for the sanitizer build took $(( $(date +%s) - waited )) s"
+if [ "$sanitizer_build_status" -ne 0 ]; then
+  exit "$sanitizer_build_status"
+fi
 
 stage "sanitizer tests"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
