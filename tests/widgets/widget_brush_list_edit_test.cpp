@@ -541,8 +541,9 @@ TEST_F(BrushMenuCommandsTest, TheCurrentCanvasBecomesABitmapBrushWithinTheSizeLi
         ASSERT_TRUE(vask::ReadProjectHeader(vask::FromQString(m_folders.path("brush_bitmap/") + tip), info));
         EXPECT_EQ(64, info.m_width);
         EXPECT_EQ(48, info.m_height);
-        if (i == 1)
+        if (i == 1) {
             EXPECT_EQ(1, info.m_layerCount);
+        }
     }
     EXPECT_EQ(2, m_list->currentIndex());
     EXPECT_EQ(1, boxes.m_texts.size());
