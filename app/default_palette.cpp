@@ -24,10 +24,11 @@ const uint32_t kDefaultPalette[] = {
 
 void MainWindow::appendDefaultPalette(std::vector<PaletteEntry>& entries)
 {
+    const vask::WString name = u"NONAME";
     for (uint32_t color : kDefaultPalette) {
         PaletteEntry entry;
         entry.m_color = color;
-        entry.m_name = u"NONAME";
+        entry.m_name = name;
         entries.push_back(entry);
     }
 }
