@@ -66,7 +66,7 @@ TBenchDoc& GetDoc()
             const int32_t w = 40 + static_cast<int32_t>(rng() % 400);
             const int32_t h = 40 + static_cast<int32_t>(rng() % 400);
             image.FillRect(static_cast<int32_t>(rng() % kDocW), static_cast<int32_t>(rng() % kDocH), w, h,
-                           TPixel32{0xFF000000u | (rng() & 0xFFFFFFu)});
+                           TPixel32{0xFF000000u | static_cast<uint32_t>(rng() & 0xFFFFFFu)});
         }
         doc.GetLayer(i)->UpdateAll();
     }

@@ -21,7 +21,7 @@ using namespace vask;
 
 namespace {
 
-WString FixturePath(const char* name)
+WString ApngFixturePath(const char* name)
 {
     const char* source = std::getenv("QM_SOURCE_DIR");
     return Utf8ToWString(std::string(source ? source : ".") + "/tests/_manga/format/apng_fixtures/" + name);
@@ -182,7 +182,7 @@ TEST(ApngReader, IndependentEncodersFramesComposeAsIndependentDecodersComposeThe
                  {"apngasm.png", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const WString path = FixturePath(c.name);
+        const WString path = ApngFixturePath(c.name);
         const QJsonObject back = ReadApngBack(path);
         TImageList list;
         ASSERT_TRUE(LoadApngFrames(path, list));
@@ -202,20 +202,20 @@ TEST(ApngReader, IndependentEncodersFramesComposeAsIndependentDecodersComposeThe
 TEST(ApngReader, ProbeAndDurationOfIndependentFiles)
 {
     uint32_t width = 0, height = 0, frames = 0, plays = 9;
-    ASSERT_TRUE(GetApngInfo(FixturePath("pillow_dispose1_blend1.png"), width, height, frames, plays));
+    ASSERT_TRUE(GetApngInfo(ApngFixturePath("pillow_dispose1_blend1.png"), width, height, frames, plays));
     EXPECT_EQ(width, 8u);
     EXPECT_EQ(height, 6u);
     EXPECT_EQ(frames, 3u);
     EXPECT_EQ(plays, 0u);
-    EXPECT_DOUBLE_EQ(GetApngDuration(FixturePath("pillow_dispose1_blend1.png")), 0.35);
-    EXPECT_DOUBLE_EQ(GetApngDuration(FixturePath("apngasm.png")), 0.3);
-    EXPECT_FALSE(IsApng(FixturePath("read_apng.py")));
-    EXPECT_EQ(GetApngDuration(FixturePath("missing.png")), 0);
+    EXPECT_DOUBLE_EQ(GetApngDuration(ApngFixturePath("pillow_dispose1_blend1.png")), 0.35);
+    EXPECT_DOUBLE_EQ(GetApngDuration(ApngFixturePath("apngasm.png")), 0.3);
+    EXPECT_FALSE(IsApng(ApngFixturePath("read_apng.py")));
+    EXPECT_EQ(GetApngDuration(ApngFixturePath("missing.png")), 0);
 }
 
 TEST(ApngReader, ADefaultImageOutsideTheAnimationComesFirstWithIndicesZeroOneOneTwo)
 {
-    const std::vector<TReadFrame> frames = ReadAllChunks(FixturePath("pillow_default_image.png"));
+    const std::vector<TReadFrame> frames = ReadAllChunks(ApngFixturePath("pillow_default_image.png"));
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].index, 0);
     EXPECT_EQ(frames[1].index, 1);
