@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMessageBox>
+#include <QNetworkReply>
 #include <QProxyStyle>
 #include <QSettings>
 #include <QStatusBar>
@@ -165,7 +166,7 @@ void MainWindow::onWindowStyle(QAction* action)
     vask::SetWindowFrameDark(this, dark);
 }
 
-void MainWindow::startNetworkClient()
+void MainWindow::initNetwork()
 {
     endFloating(true);
     const int64_t start = vask::GetTimeMs();
@@ -182,24 +183,24 @@ void MainWindow::replyFinished(QNetworkReply* reply)
 
 void MainWindow::requestPixivPost()
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::postPixivSketch();
 }
 
 void MainWindow::requestPixivToken()
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::requestPixivToken();
 }
 
-void MainWindow::requestBrushDownload(int item)
+void MainWindow::downloadBrush(int item)
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::brushDownload(item);
 }
 
-void MainWindow::requestTemplateDownload(int item)
+void MainWindow::downloadTemplate(int item)
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::templateDownload(item);
 }
