@@ -26,6 +26,31 @@ void answerModal(std::function<void(TWindow*)> answer)
     timer->start(10);
 }
 
+// While it lives, hands the next modal dialog of the type to the answer
+// once it is up, and tells whether one came up.
+template <class TDialog>
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::function<void(TDialog*)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            m_timer.stop();
+            m_shown = true;
+            answer(dialog);
+        });
+        m_timer.start(10);
+    }
+
+    bool m_shown = false;
+
+private:
+    QTimer m_timer;
+};
+
 // While it lives, presses Ok on every message box that comes up and keeps
 // their texts.
 class MessageBoxesAnswered
