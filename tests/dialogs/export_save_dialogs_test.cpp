@@ -18,6 +18,7 @@
 #include "widgets/widget_central.h"
 
 #include "tests/support/layer_stack.h"
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -31,20 +32,12 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-// Runs exec(); once the dialog is up, `during` runs inside its event loop.
-int execWith(QDialog& dialog, const std::function<void()>& during)
-{
-    QTimer::singleShot(0, &dialog, during);
-    return dialog.exec();
-}
 
 // The user's choice of a format in the list.
 void chooseFormat(DialogExport& dialog, int index)

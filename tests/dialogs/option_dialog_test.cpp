@@ -15,11 +15,11 @@
 #include "dialogs/dialog_psd.h"
 #include "dialogs/dialog_settings_import.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,13 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Runs exec(); once the dialog is up, `during` runs inside its event loop.
-int execWith(QDialog& dialog, const std::function<void()>& during)
-{
-    QTimer::singleShot(0, &dialog, during);
-    return dialog.exec();
-}
 
 // The position the dialog stands at while it runs, and the run's result.
 struct TShown {

@@ -4,11 +4,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+// Runs the dialog's exec(); once the dialog is up, `during` runs inside its
+// event loop (and ends the run).
+inline int execWith(QDialog& dialog, const std::function<void()>& during)
+{
+    QTimer::singleShot(0, &dialog, during);
+    return dialog.exec();
+}
 
 // Answers the next modal window of type TWindow from a timer, once it is up.
 template <typename TWindow>
