@@ -441,6 +441,23 @@ TEST_F(DialogNewTest, AnimationFramesInFoldersOrAsLayers)
             EXPECT_EQ(layer->GetName().substr(0, 6), u"Frame ");
         }
         EXPECT_EQ(folderCount, folders ? 8 : 0);
+        // Frames stand side by side at top level: a folder holds just the layer below it.
+        for (int i = 0; folders && i < doc->GetLayerCount(); ++i) {
+            const vask::CMangaLayer* layer = doc->GetLayer(i);
+            if (layer->IsFolder())
+                EXPECT_EQ(layer->GetParentId(), -1) << i;
+            else
+                EXPECT_EQ(layer->GetParentId(), doc->GetLayer(i + 1)->GetId()) << i;
+        }
+        // Eight frames to step through and to export.
+        int32_t base = 0;
+        EXPECT_EQ(doc->GetAnime()->GetFrameLayers(base).size(), 8u);
+        std::vector<int32_t> stepped;
+        for (int i = 0; i < 8; ++i) {
+            doc->SelectAdjacentFrame(true);
+            stepped.push_back(doc->GetAnime()->GetCurrentFrame());
+        }
+        EXPECT_EQ(stepped, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 0}));
         EXPECT_EQ(m_settings->value("newDialog/animeFrame").toInt(), 8);
         EXPECT_EQ(m_settings->value("newDialog/animeFps").toInt(), 24);
     }
