@@ -367,10 +367,14 @@ TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)
             }
         }
     }
-    vask::GetMangaEngine()->GetToolState()->SetLiquifyTool();
+    // Liquify has no tool-bar button: the Tool menu shows its entry, which switches the tool.
+    window.setTool(0);
+    window.onToolMenu();
+    EXPECT_TRUE(stateOf(window, "action_ToolLiquify", VISIBLE));
+    window.findChild<QAction*>(QStringLiteral("action_ToolLiquify"))->trigger();
+    EXPECT_TRUE(vask::GetMangaEngine()->GetToolState()->IsLiquify());
     window.onToolMenu();
     EXPECT_TRUE(stateOf(window, "action_ToolLiquify", CHECKED));
-    EXPECT_FALSE(stateOf(window, "action_ToolLiquify", VISIBLE));
     window.setTool(0);
 }
 
