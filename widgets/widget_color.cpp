@@ -134,7 +134,8 @@ WidgetColor::WidgetColor(QWidget* parent)
     // The information column ignores its height in the layout: keep room for
     // its swatches and channel fields, so they are never squeezed.
     const QMargins margins = layout->contentsMargins();
-    setMinimumHeight(std::max(vask::ScaleUI(90), m_info->minimumSizeHint().height() + margins.top() + margins.bottom()));
+    const int column = m_info->minimumSizeHint().height() + margins.top() + margins.bottom();
+    setMinimumHeight(std::max(vask::ScaleUI(90), column));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

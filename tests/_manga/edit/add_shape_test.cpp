@@ -233,9 +233,9 @@ TEST_F(AddShape, BoxShapesHaveTheirCornersAndExtremesOnBothLayerKinds)
             BuildLayer(kind);
             row.add(&m_edit, 10, 10, 40, 30, 40, 30, kBlack, 255);
             for (const auto& p : row.ink)
-                EXPECT_NE(0, Alpha(p.first, p.second)) << row.name << " kind " << kind << " " << p.first << "," << p.second;
+                EXPECT_NE(0, Alpha(p.first, p.second)) << row.name << " " << kind << " " << p.first << "," << p.second;
             for (const auto& p : row.clear)
-                EXPECT_EQ(0, Alpha(p.first, p.second)) << row.name << " kind " << kind << " " << p.first << "," << p.second;
+                EXPECT_EQ(0, Alpha(p.first, p.second)) << row.name << " " << kind << " " << p.first << "," << p.second;
         }
     }
 }
