@@ -404,17 +404,13 @@ TEST_F(PsdImport, InvertedLayerRectangleIsAnEmptyLayer)
         {"right -5, channels holding bytes", {{0, 0, 2, -5}, {{0, "abcd"}, {1, "efgh"}, {-1, "ijkl"}}}},
     };
     for (const TCase& c : cases) {
-        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        TPsdImportOptions options;
-        const WString path = GetTempFolder() + u"psd_import_empty.psd";
-        ASSERT_TRUE(PutFileBytes(path, Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
-                                           LayerSection({c.empty, rgb}) + RawMerged(2, 2, 3, 0)));
-        ASSERT_TRUE(ImportPsd(path, doc, options, nullptr)) << c.what;
-        RemoveFile(path);
-        EXPECT_TRUE(options.m_valid) << c.what;
-        ASSERT_EQ(2, doc.GetLayerCount()) << c.what;
-        EXPECT_FALSE(doc.GetLayer(0)->m_image32.HasContent()) << c.what;
-        EXPECT_EQ(0xFF0A141Eu, doc.GetLayer(1)->m_image32.GetPixel(1, 1).m_v) << c.what;
+        ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({c.empty, rgb}) +
+                           RawMerged(2, 2, 3, 0)))
+            << c.what;
+        EXPECT_TRUE(m_options.m_valid) << c.what;
+        ASSERT_EQ(2, m_doc.GetLayerCount()) << c.what;
+        EXPECT_FALSE(m_doc.GetLayer(0)->m_image32.HasContent()) << c.what;
+        EXPECT_EQ(0xFF0A141Eu, m_doc.GetLayer(1)->m_image32.GetPixel(1, 1).m_v) << c.what;
     }
 }
 
