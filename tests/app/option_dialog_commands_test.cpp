@@ -51,13 +51,8 @@ class DialogCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        closeMainCanvases();
+        canvas = openPlacedMainCanvas(200, 150);
         window = theMainWindow();
-        window->tabletApi = 0;
-        canvas = openMainCanvas(200, 150);
-        canvas->setupDocumentView();
-        canvas->placed = true;
-        canvas->updateLayout();
         showDebugLog();
     }
 
