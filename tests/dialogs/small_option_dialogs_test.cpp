@@ -9,9 +9,12 @@
 #include "dialogs/dialog_clip_select.h"
 #include "dialogs/dialog_palette_name.h"
 #include "dialogs/dialog_select_expand.h"
+#include "text/text_tables.h"
 #include "widgets/small_widgets.h"
+#include "widgets/swatch_list.h"
 #include "widgets/widget_color_bg.h"
 #include "widgets/widget_rgb_code.h"
+#include "widgets/widget_swatch_grid.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
@@ -268,6 +271,33 @@ TEST_F(DialogPaletteNameTest, HexFieldRefusesNonDigitsAndValuesAboveSixDigits)
         int pos = text.size();
         EXPECT_EQ(validator.validate(text, pos), c.state) << c.text;
     }
+}
+
+// The palette panel's opener: OK writes the typed colour (and name) into the
+// entry, Cancel leaves the entry as it was.
+TEST(EditPaletteEntryTest, OkWritesTheEntryCancelLeavesIt)
+{
+    PaletteEntry entry;
+    entry.m_color = 0xFF112233u;
+    entry.m_name = u"old";
+    answerModal<DialogPaletteName>([](DialogPaletteName* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Color"));
+        EXPECT_EQ(dialog->m_editHex->text(), QStringLiteral("112233"));
+        dialog->m_editName->setText(QStringLiteral("new"));
+        dialog->m_editHex->setText(QStringLiteral("abcdef"));
+        dialog->reject();
+    });
+    EXPECT_FALSE(editPaletteEntry(textPalette(101), entry, nullptr));
+    EXPECT_EQ(entry.m_color, 0xFF112233u);
+    EXPECT_EQ(entry.m_name, u"old");
+    answerModal<DialogPaletteName>([](DialogPaletteName* dialog) {
+        dialog->m_editName->setText(QStringLiteral("new"));
+        dialog->m_editHex->setText(QStringLiteral("abcdef"));
+        dialog->accept();
+    });
+    EXPECT_TRUE(editPaletteEntry(textPalette(101), entry, nullptr));
+    EXPECT_EQ(entry.m_color, 0xFFABCDEFu);
+    EXPECT_EQ(entry.m_name, u"new");
 }
 
 // ---- background colour ----
