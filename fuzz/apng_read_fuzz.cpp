@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes as a PNG file to the animated-PNG probe, the duration
 // walk and the frame reader. Nothing may crash, hang or read outside the
-// file; every frame kept has the canvas size and no more than 1024 are kept.
+// file; every frame kept has the canvas size, no more than 1024 are kept, and
+// no more than the probe counts (one more for a default image outside the
+// animation; one for a still image).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +13,7 @@
 namespace {
 
 // A canvas the size a header asks for is allocated whole: inputs naming a
-// large one (anywhere, as the reader takes every "IHDR") only measure the
+// large one (in any "IHDR", to keep the test simple) only measure the
 // allocator.
 bool NamesLargeCanvas(const uint8_t* data, size_t size)
 {
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     vask::TImageList list;
     const bool opened = vask::LoadApngFrames(path, list);
-    if (list.m_count > vask::kMaxApngFrames || (!opened && list.m_count != 0) || list.m_last != list.m_count - 1)
+    if (list.m_count > vask::kMaxApngFrames || (!opened && list.m_count != 0) || list.m_last != list.m_count - 1 ||
+        list.m_count > (animated ? int64_t{frames} + 1 : 1))
         std::abort();
     for (int i = 1; i < list.m_count; ++i) {
         if (list.m_images[i]->GetWidth() != list.m_images[0]->GetWidth() ||

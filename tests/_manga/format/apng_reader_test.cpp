@@ -563,32 +563,35 @@ TEST_F(ApngReaderFile, AnimationRulesBrokenFallBackToTheStillImage)
     }
 }
 
-TEST_F(ApngReaderFile, ABadChecksumInACriticalChunkRefusesTheFile)
+std::string WithChecksumBroken(std::vector<std::string> parts, size_t index)
 {
-    for (const size_t part : {1, 4, 9}) { // IHDR, IDAT, IEND
-        SCOPED_TRACE(part);
-        std::vector<std::string> parts = ThreeFrameParts();
-        parts[part] = WithBadChecksum(parts[part]);
-        ASSERT_TRUE(PutFileBytes(m_path, Joined(parts)));
-        EXPECT_FALSE(IsApng(m_path));
-        CApngReader reader;
-        EXPECT_FALSE(reader.Open(m_path));
-        EXPECT_EQ(reader.GetError(), kApngBadChecksum);
-        TImageList list;
-        EXPECT_FALSE(LoadApngFrames(m_path, list));
-        EXPECT_EQ(list.m_count, 0);
-    }
+    parts[index] = WithBadChecksum(parts[index]);
+    return Joined(parts);
 }
 
-TEST_F(ApngReaderFile, ChunkOrderFaultsOfPngRefuseTheFile)
+// An IHDR of one pixel with the layout bytes, then its data and IEND.
+std::string WithLayout(uint8_t colorType, uint8_t depth, uint8_t compression, uint8_t filter, uint8_t interlace)
+{
+    std::string header = PngHeaderData(1, 1, colorType, depth, interlace);
+    header[10] = static_cast<char>(compression);
+    header[11] = static_cast<char>(filter);
+    return PngSignatureBytes() + PngChunk("IHDR", header) + PngChunk("IDAT", Deflate(std::string(9, '\0'))) +
+           PngChunk("IEND", "");
+}
+
+TEST_F(ApngReaderFile, PngFaultsRefuseTheFileWithTheirReason)
 {
     const std::vector<std::string> parts = ThreeFrameParts();
     const std::string palette = PngChunk("PLTE", std::string(6, '\x10'));
-    const struct {
-        const char* name;
+    struct TRefused {
+        std::string name;
         std::string bytes;
         int32_t error;
-    } cases[] = {
+    };
+    std::vector<TRefused> cases = {
+        {"a bad IHDR checksum", WithChecksumBroken(parts, 1), kApngBadChecksum},
+        {"a bad IDAT checksum", WithChecksumBroken(parts, 4), kApngBadChecksum},
+        {"a bad IEND checksum", WithChecksumBroken(parts, 9), kApngBadChecksum},
         {"IDAT split by another chunk",
          Joined({parts[0], parts[1], parts[4], PngChunk("tEXt", "a\0b"), parts[4], parts[9]}), kApngBadImageData},
         {"no IDAT", Joined({parts[0], parts[1], parts[9]}), kApngBadImageData},
@@ -604,12 +607,25 @@ TEST_F(ApngReaderFile, ChunkOrderFaultsOfPngRefuseTheFile)
          kApngBadPalette},
         {"PLTE after IDAT", Joined({parts[0], parts[1], parts[4], palette, parts[9]}), kApngBadPalette},
     };
+    // Colour type, depth, compression, filter and interlace PNG does not define.
+    const uint8_t layouts[][5] = {{1, 8, 0, 0, 0}, {5, 8, 0, 0, 0}, {7, 8, 0, 0, 0}, {0, 3, 0, 0, 0},
+                                  {0, 32, 0, 0, 0}, {3, 16, 0, 0, 0}, {2, 4, 0, 0, 0}, {4, 1, 0, 0, 0},
+                                  {6, 2, 0, 0, 0}, {6, 8, 1, 0, 0}, {6, 8, 0, 1, 0}, {6, 8, 0, 0, 2}};
+    for (const auto& l : layouts) {
+        cases.push_back({"layout " + std::to_string(l[0]) + " " + std::to_string(l[1]) + " " + std::to_string(l[2]) +
+                             std::to_string(l[3]) + std::to_string(l[4]),
+                         WithLayout(l[0], l[1], l[2], l[3], l[4]), kApngBadHeader});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(PutFileBytes(m_path, c.bytes));
+        EXPECT_FALSE(IsApng(m_path));
         CApngReader reader;
         EXPECT_FALSE(reader.Open(m_path));
         EXPECT_EQ(reader.GetError(), c.error);
+        TImageList list;
+        EXPECT_FALSE(LoadApngFrames(m_path, list));
+        EXPECT_EQ(list.m_count, 0);
     }
 }
 

@@ -1,6 +1,5 @@
-// PNG files of every colour type and bit depth, with their transparency,
-// interlaced files and headers PNG does not define, read through the
-// animated-PNG reader.
+// PNG files of every colour type and bit depth, with their transparency, and
+// interlaced files, read through the animated-PNG reader.
 #include "_manga/format/apng_reader.h"
 
 #include "_manga/core/file.h"
@@ -44,13 +43,13 @@ protected:
 
 // A still PNG of one row: header, the chunks between, the raw rows deflated.
 std::string LayoutPng(uint32_t width, uint8_t colorType, uint8_t depth, const std::string& between,
-                      const std::string& raw, uint32_t height = 1)
+                      const std::string& raw, uint32_t height = 1, uint8_t interlace = 0)
 {
-    return PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(width, height, colorType, depth)) + between +
+    return PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(width, height, colorType, depth, interlace)) + between +
            PngChunk("IDAT", Deflate(raw)) + PngChunk("IEND", "");
 }
 
-std::string Bytes(std::initializer_list<int> values)
+std::string ByteString(std::initializer_list<int> values)
 {
     std::string bytes;
     for (const int v : values)
@@ -58,55 +57,64 @@ std::string Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-const std::string kRedGreenBlue = PngChunk("PLTE", Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255}));
+const std::string kRedGreenBlue = PngChunk("PLTE", ByteString({255, 0, 0, 0, 255, 0, 0, 0, 255}));
 
-TEST_F(PngLayoutFile, EveryColourTypeAndDepthDecodesWithItsTransparency)
+// Interlaced files go through Qt's reader, whose palette, grey and 16-bit
+// images come out as 32-bit colour too. Adam7 over 2 x 2: pass 1 holds
+// (0, 0), pass 6 (1, 0), pass 7 row 1.
+TEST_F(PngLayoutFile, EveryColourTypeDepthAndInterlaceDecodesWithItsTransparency)
 {
     const uint32_t w = 0xFFFFFFFFu, k = 0xFF000000u;
+    const std::string fourColours =
+        PngChunk("PLTE", ByteString({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255})) + PngChunk("tRNS", ByteString({0x80}));
     const struct {
         const char* name;
         std::string bytes;
         std::vector<uint32_t> pixels;
     } cases[] = {
-        {"grey 1 bit", LayoutPng(3, 0, 1, "", Bytes({0, 0xA0})), {w, k, w}},
-        {"grey 2 bits", LayoutPng(4, 0, 2, "", Bytes({0, 0x1B})), {k, 0xFF555555u, 0xFFAAAAAAu, w}},
-        {"grey 4 bits", LayoutPng(3, 0, 4, "", Bytes({0, 0x0F, 0x70})), {k, w, 0xFF777777u}},
-        {"grey 8 bits", LayoutPng(1, 0, 8, "", Bytes({0, 0x40})), {0xFF404040u}},
-        {"grey 16 bits, rounded", LayoutPng(2, 0, 16, "", Bytes({0, 0x12, 0xFF, 0x12, 0x7F})),
+        {"grey 1 bit", LayoutPng(3, 0, 1, "", ByteString({0, 0xA0})), {w, k, w}},
+        {"grey 2 bits", LayoutPng(4, 0, 2, "", ByteString({0, 0x1B})), {k, 0xFF555555u, 0xFFAAAAAAu, w}},
+        {"grey 4 bits", LayoutPng(3, 0, 4, "", ByteString({0, 0x0F, 0x70})), {k, w, 0xFF777777u}},
+        {"grey 8 bits", LayoutPng(1, 0, 8, "", ByteString({0, 0x40})), {0xFF404040u}},
+        {"grey 16 bits, rounded", LayoutPng(2, 0, 16, "", ByteString({0, 0x12, 0xFF, 0x12, 0x7F})),
          {0xFF131313u, 0xFF121212u}},
-        {"grey and alpha 8 bits", LayoutPng(1, 4, 8, "", Bytes({0, 0x30, 0x80})), {0x80303030u}},
-        {"grey and alpha 16 bits", LayoutPng(1, 4, 16, "", Bytes({0, 0xFF, 0xFF, 0x01, 0x01})), {0x01FFFFFFu}},
-        {"RGB 16 bits", LayoutPng(1, 2, 16, "", Bytes({0, 0x12, 0xFF, 0, 0, 0xFF, 0xFF})), {0xFF1300FFu}},
-        {"RGBA 16 bits", LayoutPng(1, 6, 16, "", Bytes({0, 0, 0, 0x80, 0x80, 0, 0, 0x7F, 0x7F})), {0x7F008000u}},
-        {"palette 1 bit", LayoutPng(2, 3, 1, PngChunk("PLTE", Bytes({255, 0, 0, 0, 0, 255})), Bytes({0, 0x40})),
+        {"grey and alpha 8 bits", LayoutPng(1, 4, 8, "", ByteString({0, 0x30, 0x80})), {0x80303030u}},
+        {"grey and alpha 16 bits", LayoutPng(1, 4, 16, "", ByteString({0, 0xFF, 0xFF, 0x01, 0x01})), {0x01FFFFFFu}},
+        {"RGB 16 bits", LayoutPng(1, 2, 16, "", ByteString({0, 0x12, 0xFF, 0, 0, 0xFF, 0xFF})), {0xFF1300FFu}},
+        {"RGBA 16 bits", LayoutPng(1, 6, 16, "", ByteString({0, 0, 0, 0x80, 0x80, 0, 0, 0x7F, 0x7F})), {0x7F008000u}},
+        {"palette 1 bit", LayoutPng(2, 3, 1, PngChunk("PLTE", ByteString({255, 0, 0, 0, 0, 255})), ByteString({0, 0x40})),
          {0xFFFF0000u, 0xFF0000FFu}},
-        {"palette 2 bits", LayoutPng(3, 3, 2, kRedGreenBlue, Bytes({0, 0x24})),
+        {"palette 2 bits", LayoutPng(3, 3, 2, kRedGreenBlue, ByteString({0, 0x24})),
          {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}},
         {"palette 4 bits with alphas",
-         LayoutPng(2, 3, 4, kRedGreenBlue + PngChunk("tRNS", Bytes({255, 255, 0x40})), Bytes({0, 0x21})),
+         LayoutPng(2, 3, 4, kRedGreenBlue + PngChunk("tRNS", ByteString({255, 255, 0x40})), ByteString({0, 0x21})),
          {0x400000FFu, 0xFF00FF00u}},
-        {"grey 8 bits with a key", LayoutPng(2, 0, 8, PngChunk("tRNS", Bytes({0, 0x40})), Bytes({0, 0x40, 0x41})),
+        {"grey 8 bits with a key", LayoutPng(2, 0, 8, PngChunk("tRNS", ByteString({0, 0x40})), ByteString({0, 0x40, 0x41})),
          {0x00404040u, 0xFF414141u}},
-        {"grey 1 bit with a key", LayoutPng(2, 0, 1, PngChunk("tRNS", Bytes({0, 1})), Bytes({0, 0x80})),
+        {"grey 1 bit with a key", LayoutPng(2, 0, 1, PngChunk("tRNS", ByteString({0, 1})), ByteString({0, 0x80})),
          {0x00FFFFFFu, k}},
         {"grey 16 bits with a key",
-         LayoutPng(2, 0, 16, PngChunk("tRNS", Bytes({0x12, 0xFF})), Bytes({0, 0x12, 0xFF, 0x13, 0x00})),
+         LayoutPng(2, 0, 16, PngChunk("tRNS", ByteString({0x12, 0xFF})), ByteString({0, 0x12, 0xFF, 0x13, 0x00})),
          {0x00131313u, 0xFF131313u}},
         {"RGB 8 bits with a key",
-         LayoutPng(2, 2, 8, PngChunk("tRNS", Bytes({0, 1, 0, 2, 0, 3})), Bytes({0, 1, 2, 3, 1, 2, 4})),
+         LayoutPng(2, 2, 8, PngChunk("tRNS", ByteString({0, 1, 0, 2, 0, 3})), ByteString({0, 1, 2, 3, 1, 2, 4})),
          {0x00010203u, 0xFF010204u}},
         {"RGB 16 bits with a key",
-         LayoutPng(1, 2, 16, PngChunk("tRNS", Bytes({0x12, 0xFF, 0, 0, 0xFF, 0xFF})),
-                   Bytes({0, 0x12, 0xFF, 0, 0, 0xFF, 0xFF})),
+         LayoutPng(1, 2, 16, PngChunk("tRNS", ByteString({0x12, 0xFF, 0, 0, 0xFF, 0xFF})),
+                   ByteString({0, 0x12, 0xFF, 0, 0, 0xFF, 0xFF})),
          {0x001300FFu}},
-        {"RGBA takes no key", LayoutPng(1, 6, 8, PngChunk("tRNS", Bytes({0, 1, 0, 2, 0, 3})), Bytes({0, 1, 2, 3, 0x80})),
+        {"RGBA takes no key", LayoutPng(1, 6, 8, PngChunk("tRNS", ByteString({0, 1, 0, 2, 0, 3})), ByteString({0, 1, 2, 3, 0x80})),
          {0x80010203u}},
-        {"Sub at 16 bits reaches back two bytes", LayoutPng(2, 0, 16, "", Bytes({1, 0x10, 0, 1, 0})),
+        {"Sub at 16 bits reaches back two bytes", LayoutPng(2, 0, 16, "", ByteString({1, 0x10, 0, 1, 0})),
          {0xFF101010u, 0xFF111111u}},
-        {"Sub at 1 bit reaches back one byte", LayoutPng(16, 0, 1, "", Bytes({1, 0x0F, 0xF0})),
+        {"Sub at 1 bit reaches back one byte", LayoutPng(16, 0, 1, "", ByteString({1, 0x0F, 0xF0})),
          {k, k, k, k, w, w, w, w, w, w, w, w, w, w, w, w}},
         {"an unknown filter at 16 bits gives black, seen from below",
-         LayoutPng(1, 4, 16, "", Bytes({7, 1, 2, 3, 4, 2, 0x10, 0, 0, 0}), 2), {k, 0xFF101010u}},
+         LayoutPng(1, 4, 16, "", ByteString({7, 1, 2, 3, 4, 2, 0x10, 0, 0, 0}), 2), {k, 0xFF101010u}},
+        {"interlaced palette", LayoutPng(2, 3, 8, fourColours, ByteString({0, 0, 0, 1, 0, 2, 3}), 2, 1),
+         {0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, w}},
+        {"interlaced grey 16 bits", LayoutPng(1, 0, 16, "", ByteString({0, 0x80, 0x80}), 1, 1), {0xFF808080u}},
+        {"interlaced grey 1 bit", LayoutPng(1, 0, 1, "", ByteString({0, 0x80}), 1, 1), {w}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,72 +127,17 @@ TEST_F(PngLayoutFile, EveryColourTypeAndDepthDecodesWithItsTransparency)
 TEST_F(PngLayoutFile, ASixteenBitGreyAnimationWithAKeyComposes)
 {
     const std::string bytes =
-        PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(2, 1, 0, 16)) + PngChunk("tRNS", Bytes({0x12, 0x34})) +
+        PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(2, 1, 0, 16)) + PngChunk("tRNS", ByteString({0x12, 0x34})) +
         PngChunk("acTL", PngU32(2) + PngU32(0)) + PngChunk("fcTL", PngFrameControl(0, 2, 1, 0, 0, 1, 10, 0, 0)) +
-        PngChunk("IDAT", Deflate(Bytes({0, 0x12, 0xFF, 0x12, 0x34}))) +
+        PngChunk("IDAT", Deflate(ByteString({0, 0x12, 0xFF, 0x12, 0x34}))) +
         PngChunk("fcTL", PngFrameControl(1, 1, 1, 1, 0, 1, 10, 0, 0)) +
-        PngChunk("fdAT", PngU32(2) + Deflate(Bytes({0, 0xFF, 0xFF}))) + PngChunk("IEND", "");
+        PngChunk("fdAT", PngU32(2) + Deflate(ByteString({0, 0xFF, 0xFF}))) + PngChunk("IEND", "");
     uint32_t width = 0, height = 0, frames = 0, plays = 0;
     ASSERT_TRUE(PutFileBytes(m_path, bytes));
     ASSERT_TRUE(GetApngInfo(m_path, width, height, frames, plays));
     EXPECT_EQ(frames, 2u);
     const std::vector<std::vector<uint32_t>> expected = {{0xFF131313u, 0x00121212u}, {0xFF131313u, 0xFFFFFFFFu}};
     EXPECT_EQ(ReadPixels(bytes), expected);
-}
-
-// Interlaced files go through Qt's reader; its palette, grey and 16-bit
-// images come out as 32-bit colour.
-TEST_F(PngLayoutFile, InterlacedFilesReadInColour)
-{
-    // Adam7 over 2 x 2: pass 1 holds (0, 0), pass 6 (1, 0), pass 7 row 1.
-    const std::string palette =
-        PngChunk("PLTE", Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255})) + PngChunk("tRNS", Bytes({0x80}));
-    const auto interlaced = [](uint32_t side, uint8_t type, uint8_t depth, const std::string& between,
-                               const std::string& raw) {
-        return PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(side, side, type, depth, 1)) + between +
-               PngChunk("IDAT", Deflate(raw)) + PngChunk("IEND", "");
-    };
-    const struct {
-        const char* name;
-        std::string bytes;
-        std::vector<uint32_t> pixels;
-    } cases[] = {
-        {"palette", interlaced(2, 3, 8, palette, Bytes({0, 0, 0, 1, 0, 2, 3})),
-         {0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}},
-        {"grey 16 bits", interlaced(1, 0, 16, "", Bytes({0, 0x80, 0x80})), {0xFF808080u}},
-        {"grey 1 bit", interlaced(1, 0, 1, "", Bytes({0, 0x80})), {0xFFFFFFFFu}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::vector<uint32_t>> frames = ReadPixels(c.bytes);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0], c.pixels);
-    }
-}
-
-TEST_F(PngLayoutFile, HeadersPngDoesNotDefineAreRefused)
-{
-    const struct {
-        uint8_t colorType, depth, compression, filter, interlace;
-    } cases[] = {{1, 8, 0, 0, 0},  {5, 8, 0, 0, 0},  {7, 8, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 32, 0, 0, 0},
-                 {3, 16, 0, 0, 0}, {2, 4, 0, 0, 0},  {4, 1, 0, 0, 0}, {6, 2, 0, 0, 0}, {6, 8, 1, 0, 0},
-                 {6, 8, 0, 1, 0},  {6, 8, 0, 0, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.colorType) << " " << int(c.depth) << " " << int(c.compression)
-                                        << int(c.filter) << int(c.interlace));
-        std::string header = PngHeaderData(1, 1, c.colorType, c.depth, c.interlace);
-        header[10] = static_cast<char>(c.compression);
-        header[11] = static_cast<char>(c.filter);
-        const std::string bytes = PngSignatureBytes() + PngChunk("IHDR", header) +
-                                  PngChunk("IDAT", Deflate(std::string(9, '\0'))) + PngChunk("IEND", "");
-        ASSERT_TRUE(PutFileBytes(m_path, bytes));
-        CApngReader reader;
-        EXPECT_FALSE(reader.Open(m_path));
-        EXPECT_EQ(reader.GetError(), kApngBadHeader);
-        TImageList list;
-        EXPECT_FALSE(LoadApngFrames(m_path, list));
-        EXPECT_EQ(list.m_count, 0);
-    }
 }
 
 } // namespace
