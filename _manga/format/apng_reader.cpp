@@ -45,8 +45,9 @@ bool OpenPng(CFile& file, const WString& path, int64_t& fileLength)
 }
 
 // Feeds every chunk of the file to the rules, up to IEND, the last whole
-// chunk or the refusal. False when the file is not a PNG file.
-bool ScanPng(const WString& path, CApngChunkRules& rules)
+// chunk or the refusal, then settles them; a probe stops as soon as the file
+// cannot be a sound animation. False when the file is not a PNG file.
+bool ScanPng(const WString& path, CApngChunkRules& rules, bool probe)
 {
     CFile file;
     int64_t fileLength = 0;
@@ -56,6 +57,8 @@ bool ScanPng(const WString& path, CApngChunkRules& rules)
     TPngChunk chunk;
     std::vector<uint8_t> data;
     while (ReadPngChunk(file, fileLength, crc, chunk, data) && rules.Take(chunk, data.data()) != kChunkIend) {
+        if (probe && !rules.MayBeAnimated())
+            return true;
     }
     rules.Finish();
     return true;
@@ -64,7 +67,7 @@ bool ScanPng(const WString& path, CApngChunkRules& rules)
 // A sound animation's rules, else false.
 bool ScanApng(const WString& path, CApngChunkRules& rules)
 {
-    return ScanPng(path, rules) && rules.GetError() == kApngSound && rules.IsAnimated();
+    return ScanPng(path, rules, true) && rules.GetError() == kApngSound && rules.IsAnimated();
 }
 
 } // namespace
@@ -251,7 +254,7 @@ double GetApngDuration(const WString& path)
 bool CApngReader::Open(const WString& path)
 {
     CApngChunkRules rules;
-    if (!ScanPng(path, rules))
+    if (!ScanPng(path, rules, false))
         return false;
     m_error = rules.GetError();
     m_animated = rules.IsAnimated();

@@ -67,6 +67,12 @@ public:
     void Finish();
 
     int32_t GetError() const { return m_error; }
+    // False once the file cannot be a sound animation: refused, with an
+    // animation fault, or image data without an acTL before it.
+    bool MayBeAnimated() const
+    {
+        return m_error == kApngSound && !m_animationFault && (m_animation || !m_seenData);
+    }
     // After Finish: a sound animation whose acTL counts the fcTL chunks found.
     bool IsAnimated() const { return m_animated; }
     const TPngHeader& GetHeader() const { return m_header; }
@@ -133,7 +139,6 @@ public:
                    int32_t& delayDenominator);
 
     int32_t GetError() const { return m_error; }
-    bool IsAnimated() const { return m_animated; }
     const TPngHeader& GetHeader() const { return m_header; }
     const TApngFrameControl& GetFrameControl() const { return m_frameControl; }
 
