@@ -130,6 +130,15 @@ protected:
         view.relayoutNow();
     }
 
+    // Three frames laid out 64 x 48 and each rendered once.
+    void playFirstLoop(WidgetOnionFrame& view)
+    {
+        buildFrames(3);
+        layOut(view, 64, 48);
+        for (int frame = 0; frame < 3; ++frame)
+            view.renderFrame(true, true);
+    }
+
     WidgetCanvas* canvas = nullptr;
     int logMark = 0;
 };
@@ -177,11 +186,8 @@ TEST_F(PlaybackTest, AFrameIsHeldForItsFrameCount)
 
 TEST_F(PlaybackTest, AnEditedFrameWaitsASecondThenRendersAgain)
 {
-    buildFrames(3);
     WidgetOnionFrame view;
-    layOut(view, 64, 48);
-    for (int frame = 0; frame < 3; ++frame)
-        view.renderFrame(true, true);
+    playFirstLoop(view);
     vask::CMangaLayer* edited = doc()->GetLayer(1);
     vask::FillLayerRect32(*edited, 0, 0, 32, 24, 0xFF00FF00u);
     edited->SetModified();
@@ -202,11 +208,8 @@ TEST_F(PlaybackTest, AnEditedFrameWaitsASecondThenRendersAgain)
 
 TEST_F(PlaybackTest, ANewCanvasEmptiesTheCache)
 {
-    buildFrames(3);
     WidgetOnionFrame view;
-    layOut(view, 64, 48);
-    for (int frame = 0; frame < 3; ++frame)
-        view.renderFrame(true, true);
+    playFirstLoop(view);
     ASSERT_TRUE(view.isCached(3));
     canvas = openMainCanvas(32, 24);
     buildFrames(3);
