@@ -219,6 +219,32 @@ TEST_F(PlaybackTest, ANewCanvasEmptiesTheCache)
     EXPECT_FALSE(view.isCached(2));
 }
 
+TEST_F(PlaybackTest, AChangedBaseLayerRestartsOnceItRests)
+{
+    buildFrames(3);
+    doc()->GetAnime()->SetBaseLayer(true);
+    WidgetOnionFrame view;
+    layOut(view, 64, 48);
+    view.renderFrame(true, true);
+    view.renderFrame(true, true);
+    ASSERT_TRUE(view.isCached(2));
+    vask::CMangaLayer* base = doc()->GetLayer(0);
+    base->SetModified();
+    view.setPosition(1);
+
+    g_now = base->GetModifiedTime() + 1000;
+    view.renderFrame(true, false);
+    EXPECT_TRUE(view.isCached(2)) << "the base layer may still be drawn on";
+    EXPECT_EQ(view.shownFrame(), 1);
+
+    g_now = base->GetModifiedTime() + 1001;
+    markLog();
+    view.renderFrame(true, false);
+    EXPECT_EQ(view.shownFrame(), 0);
+    EXPECT_FALSE(view.isCached(2));
+    EXPECT_EQ(cachedLines(), QStringList{QStringLiteral("Cached [0] Raster 0 ms, Stretch 0 ms")});
+}
+
 TEST_F(PlaybackTest, AWideDocumentIsCentredWithAFaintBorder)
 {
     buildFrames(1, 400, 100);
