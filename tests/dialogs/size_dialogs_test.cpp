@@ -431,6 +431,46 @@ TEST_F(SizeDialogsTest, CanvasSizeRunsWithoutASizeChangeOnlyForLayersOutsideTheC
     benchLogWindow()->hide();
 }
 
+// A 100 x 50 document fills a 200 x 100 thumbnail at (0, 50) of the
+// 200 x 200 preview; a 50 x 50 canvas is a 100 x 100 outline whose left
+// side stands at 0, 50 or 100 for the anchors 0, 4 and 8.
+TEST_F(SizeDialogsTest, CanvasSizePreviewDrawsTheOutlineByTheAnchor)
+{
+    open(100, 50, 600);
+    DialogCanvasResize dialog;
+    dialog.setOriginalSize(100, 50);
+    WidgetResizeImage* preview = dialog.m_preview;
+    preview->setDocument(doc());
+    dialog.show();
+    ASSERT_EQ(preview->m_view.m_width, 200) << "a UI scale of 1";
+    EXPECT_EQ(preview->m_thumb.m_width, 200);
+    EXPECT_EQ(preview->m_thumb.m_height, 100);
+    EXPECT_DOUBLE_EQ(preview->m_scaleX, 2.0);
+    auto reddish = [preview](int x, int y) {
+        const uint32_t c = preview->m_view.GetPixel(x, y).m_v;
+        return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 160;
+    };
+    typeInto(dialog.m_editWidth, QStringLiteral("50"));
+    typeInto(dialog.m_editHeight, QStringLiteral("50"));
+    const struct {
+        int anchor;
+        int left;
+    } cases[] = {{0, 0}, {4, 50}, {8, 100}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(dialog.m_anchors[c.anchor], Qt::LeftButton);
+        EXPECT_EQ(dialog.m_editWidth->text(), QStringLiteral("50"));
+        EXPECT_EQ(preview->m_anchor, c.anchor);
+        EXPECT_EQ(preview->m_outlineWidth, 50);
+        preview->grab().save(QStringLiteral("/tmp/i143/preview_%1.png").arg(c.anchor));
+        EXPECT_TRUE(reddish(c.left, 100)) << c.anchor;
+        EXPECT_TRUE(reddish(c.left + 99, 100)) << c.anchor;
+        EXPECT_TRUE(reddish(c.left + 50, 50)) << c.anchor;
+        EXPECT_FALSE(reddish(c.left + 50, 100)) << c.anchor;
+        EXPECT_FALSE(reddish(c.left + 50, 10)) << "the checkerboard above the thumbnail";
+    }
+    dialog.hide();
+}
+
 TEST_F(SizeDialogsTest, CanvasSizeFieldsConvertAtTheCurrentCanvasResolution)
 {
     open(1600, 1200, 300);
