@@ -4,7 +4,6 @@
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/offscreen_render.h"
-#include "_manga/core/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
@@ -21,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -42,14 +40,6 @@ const int kPreviewSide = 200;
 int anchorShift(int anchorPart, int free)
 {
     return anchorPart == 0 ? 0 : (anchorPart == 1 ? free / 2 : free);
-}
-
-QHBoxLayout* addSizeRow(QHBoxLayout* row, const QString& caption, QLineEdit* edit, QComboBox* unit)
-{
-    row->addWidget(new QLabel(caption), 1);
-    row->addWidget(edit, 1);
-    row->addWidget(unit, 1);
-    return row;
 }
 
 } // namespace
@@ -120,12 +110,8 @@ DialogCanvasResize::DialogCanvasResize(QWidget* parent)
     }
     m_checkDelete->setChecked(true);
     m_top->addWidget(m_checkDelete);
-    addSizeRow(addRow(), textCanvasSize(kResizeWidthCaption), m_editWidth, m_comboWidthUnit);
-    addSizeRow(addRow(), textCanvasSize(kResizeHeightCaption), m_editHeight, m_comboHeightUnit);
-    for (QLineEdit* edit : {m_editWidth, m_editHeight})
-        vask::SetSizeValidator(edit, this);
-    InitSizeUnitCombo(m_comboWidthUnit);
-    InitSizeUnitCombo(m_comboHeightUnit);
+    AddSizeFieldRow(addRow(), textCanvasSize(kResizeWidthCaption), m_editWidth, m_comboWidthUnit, this);
+    AddSizeFieldRow(addRow(), textCanvasSize(kResizeHeightCaption), m_editHeight, m_comboHeightUnit, this);
     addOkCancelRow();
     installLayout(textCanvasSize(kResizeTitle));
     connect(m_editWidth, SIGNAL(textEdited(QString)), this, SLOT(onEditWidth(QString)));

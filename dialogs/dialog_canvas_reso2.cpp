@@ -3,7 +3,6 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/core/qt_bridge.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/canvas_ops.h"
@@ -34,13 +33,6 @@ const int kImageHeightCaption = 1;
 const int kImageConstrain = 4;
 const int kImageTitle = 5;
 
-void addImageSizeRow(QHBoxLayout* row, const QString& caption, QLineEdit* edit, QComboBox* unit)
-{
-    row->addWidget(new QLabel(caption), 1);
-    row->addWidget(edit, 1);
-    row->addWidget(unit, 1);
-}
-
 void refreshPanels()
 {
     if (mainWindow() != nullptr)
@@ -59,12 +51,8 @@ DialogCanvasReso2::DialogCanvasReso2(QWidget* parent)
       m_comboHeightUnit(new QComboBox), m_editDpi(new QLineEdit),
       m_checkConstrain(new QCheckBox(textImageSize(kImageConstrain)))
 {
-    addImageSizeRow(addRow(), textImageSize(kImageWidthCaption), m_editWidth, m_comboWidthUnit);
-    addImageSizeRow(addRow(), textImageSize(kImageHeightCaption), m_editHeight, m_comboHeightUnit);
-    for (QLineEdit* edit : {m_editWidth, m_editHeight})
-        vask::SetSizeValidator(edit, this);
-    InitSizeUnitCombo(m_comboWidthUnit);
-    InitSizeUnitCombo(m_comboHeightUnit);
+    AddSizeFieldRow(addRow(), textImageSize(kImageWidthCaption), m_editWidth, m_comboWidthUnit, this);
+    AddSizeFieldRow(addRow(), textImageSize(kImageHeightCaption), m_editHeight, m_comboHeightUnit, this);
     QHBoxLayout* dpiRow = addRow();
     dpiRow->addStretch(1);
     dpiRow->addWidget(m_editDpi, 1);

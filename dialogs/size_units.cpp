@@ -1,8 +1,11 @@
 #include "dialogs/size_units.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/core/qt_bridge.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QString>
@@ -133,6 +136,15 @@ void InitSizeUnitCombo(QComboBox* combo)
     combo->addItem(QStringLiteral("%"));
     combo->addItem(QStringLiteral("cm"));
     combo->addItem(QStringLiteral("inch"));
+}
+
+void AddSizeFieldRow(QHBoxLayout* row, const QString& caption, QLineEdit* edit, QComboBox* unit, QObject* owner)
+{
+    row->addWidget(new QLabel(caption), 1);
+    row->addWidget(edit, 1);
+    row->addWidget(unit, 1);
+    vask::SetSizeValidator(edit, owner);
+    InitSizeUnitCombo(unit);
 }
 
 QString PhysicalSizeText(double pixels, int dpi, bool inch)

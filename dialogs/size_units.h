@@ -9,7 +9,9 @@
 #include <cstdint>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
+class QObject;
 
 // Unit indices of every size unit combo, in item order.
 enum { kUnitPixel = 0, kUnitCm = 1, kUnitInch = 2 };
@@ -40,6 +42,10 @@ enum { kSizeUnitPixel = 0, kSizeUnitPercent = 1, kSizeUnitCm = 2, kSizeUnitInch 
 
 // Appends the items "pixel", "%", "cm" and "inch".
 void InitSizeUnitCombo(QComboBox* combo);
+
+// A caption, the size field with the size validator (owned by owner) and
+// its unit combo with the four items, each with stretch 1.
+void AddSizeFieldRow(QHBoxLayout* row, const QString& caption, QLineEdit* edit, QComboBox* unit, QObject* owner);
 
 // A length in centimetres (or inches) as pixels at dpi, truncated toward
 // zero; beyond +-1e9 pixels (or no number at all) it stops there (or is 0).

@@ -346,7 +346,9 @@ TEST_F(DocumentDialogsTest, ComicGuideOkRecordsOneStepAndShowsTheGuide)
     const std::string before = vask::Fingerprint(*doc());
     const std::string guideBefore = guideText(doc()->GetComicGuide());
     const int index = undo()->m_index;
-    runAnswered<DialogComicGuide>(&MainWindow::onViewComicSettings, [](DialogComicGuide* d) {
+    // Inches keep the typed number; empty lengths store 0; the spine is
+    // taken although the spread is off again.
+    auto edit = [](DialogComicGuide* d) {
         typeInto(d->m_editOuterWidth, QStringLiteral("18.2"));
         d->m_comboOuterWidthUnit->setCurrentIndex(kUnitInch);
         EXPECT_EQ(d->m_editOuterWidth->text(), QStringLiteral("18.2"));
@@ -356,19 +358,15 @@ TEST_F(DocumentDialogsTest, ComicGuideOkRecordsOneStepAndShowsTheGuide)
         d->m_checkSpread->setChecked(true);
         typeInto(d->m_editSpine, QStringLiteral("12.5"));
         d->m_checkSpread->setChecked(false);
+    };
+    runAnswered<DialogComicGuide>(&MainWindow::onViewComicSettings, [&edit](DialogComicGuide* d) {
+        edit(d);
         d->reject();
     });
     EXPECT_EQ(undo()->m_index, index);
     EXPECT_EQ(guideText(doc()->GetComicGuide()), guideBefore);
-    runAnswered<DialogComicGuide>(&MainWindow::onViewComicSettings, [](DialogComicGuide* d) {
-        typeInto(d->m_editOuterWidth, QStringLiteral("18.2"));
-        d->m_comboOuterWidthUnit->setCurrentIndex(kUnitInch);
-        typeInto(d->m_editOuterHeight, QString());
-        typeInto(d->m_editInnerHeight, QString());
-        typeInto(d->m_editBleed, QStringLiteral("5"));
-        d->m_checkSpread->setChecked(true);
-        typeInto(d->m_editSpine, QStringLiteral("12.5"));
-        d->m_checkSpread->setChecked(false);
+    runAnswered<DialogComicGuide>(&MainWindow::onViewComicSettings, [&edit](DialogComicGuide* d) {
+        edit(d);
         d->accept();
     });
     const vask::TComicGuide& guide = doc()->GetComicGuide();
