@@ -130,10 +130,8 @@ int DialogCanvasResize::currentDpi()
 
 void DialogCanvasResize::setOriginalSize(int width, int height)
 {
-    m_editWidth->setText(QString::number(width));
-    m_editHeight->setText(QString::number(height));
-    m_oldWidth = m_width = width;
-    m_oldHeight = m_height = height;
+    setWidthText(width);
+    setHeightText(height);
     m_anchors[kCentreAnchor]->setChecked(true);
     m_preview->setOutline(kCentreAnchor, width, height);
 }
@@ -142,6 +140,18 @@ void DialogCanvasResize::setSize(int width, int height)
 {
     if (width > 0 && height > 0)
         setOriginalSize(width, height);
+}
+
+void DialogCanvasResize::setWidthText(int width)
+{
+    m_editWidth->setText(QString::number(width));
+    m_oldWidth = m_width = width;
+}
+
+void DialogCanvasResize::setHeightText(int height)
+{
+    m_editHeight->setText(QString::number(height));
+    m_oldHeight = m_height = height;
 }
 
 int DialogCanvasResize::getWidth() const

@@ -70,6 +70,9 @@ public:
     // setOriginalSize when both are above 0.
     void setSize(int width, int height);
     // 1..20000 pixels at currentDpi.
+    // The field shows the size; the old and current sizes become it.
+    void setWidthText(int width);
+    void setHeightText(int height);
     int getWidth() const;
     int getHeight() const;
     // The first checked anchor 0..8 in reading order, 4 when none is.

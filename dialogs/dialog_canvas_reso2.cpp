@@ -71,11 +71,21 @@ void DialogCanvasReso2::setValues(int width, int height, int dpi)
 {
     if (width <= 0 || height <= 0)
         return;
-    m_editWidth->setText(QString::number(width));
-    m_editHeight->setText(QString::number(height));
-    m_oldWidth = m_width = width;
-    m_oldHeight = m_height = height;
+    setWidthText(width);
+    setHeightText(height);
     m_editDpi->setText(QString::number(dpi));
+}
+
+void DialogCanvasReso2::setWidthText(int width)
+{
+    m_editWidth->setText(QString::number(width));
+    m_oldWidth = m_width = width;
+}
+
+void DialogCanvasReso2::setHeightText(int height)
+{
+    m_editHeight->setText(QString::number(height));
+    m_oldHeight = m_height = height;
 }
 
 int DialogCanvasReso2::getWidth() const

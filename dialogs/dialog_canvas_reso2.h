@@ -31,6 +31,9 @@ public:
     // width and height are above 0.
     void setValues(int width, int height, int dpi);
     // 1..20000 pixels at getResolution.
+    // The field shows the size; the old and current sizes become it.
+    void setWidthText(int width);
+    void setHeightText(int height);
     int getWidth() const;
     int getHeight() const;
     // The resolution field's whole number, 0 when it holds none.
