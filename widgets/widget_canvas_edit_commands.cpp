@@ -75,8 +75,7 @@ int pasteSource(WidgetCanvas* window)
     DialogClipSelect dialog(window);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    const int choice = dialog.choice();
-    return choice == 0 ? 1 : (choice == 1 ? 0 : -1);
+    return dialog.isOSClipboard() != 0 ? 0 : 1;
 }
 
 // The free transform bar's filter, else the mesh bar's when it is shown.

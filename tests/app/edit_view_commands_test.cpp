@@ -33,6 +33,7 @@
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_rgb_code.h"
 #include "widgets/widget_transform.h"
 
 #include "tests/support/answer_modal.h"
@@ -505,7 +506,7 @@ TEST_F(CommandsTest, BackgroundColourRecordsOnlyAChange)
         const uint32_t before = doc()->GetBackgroundColor();
         const int count = undo()->GetCount();
         answerModal<DialogBgColor>([&c](DialogBgColor* dialog) {
-            dialog->setColor(c.chosen);
+            dialog->rgbCode()->applyColor(c.chosen);
             if (c.accept)
                 dialog->accept();
             else
@@ -618,7 +619,7 @@ TEST_F(CommandsTest, PasteChoosesTheSourceOrAsks)
     canvas->paste();
     EXPECT_EQ(doc()->GetLayerCount(), layers + 1);
     answerModal<DialogClipSelect>([](DialogClipSelect* dialog) {
-        dialog->setCheckedIndex(0);
+        dialog->ownButton()->setChecked(true);
         dialog->accept();
     });
     canvas->paste();
