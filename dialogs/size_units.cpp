@@ -21,9 +21,9 @@ constexpr int kMaxDpi = 2400;
 // Beyond this a length in pixels stops (a typed length may be any number).
 constexpr double kMaxLengthPixels = 1e9;
 
-int LimitPhysicalPixels(int pixels)
+int LimitPhysicalPixels(int64_t pixels)
 {
-    return std::min(std::max(pixels, 1), kMaxCanvasSide);
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(pixels, 1), kMaxCanvasSide));
 }
 
 // The whole number of the text, 0 when it is none.
@@ -85,16 +85,11 @@ void EditToPixels(int* pixels, int dpi, int unit, QLineEdit* edit)
         *pixels = value;
         return;
     }
-    case kUnitCm: {
-        const double value = ReadSizeNumber(edit->text(), &ok);
-        if (ok)
-            *pixels = LimitPhysicalPixels(vask::CmToPixel(value, dpi));
-        return;
-    }
+    case kUnitCm:
     case kUnitInch: {
         const double value = ReadSizeNumber(edit->text(), &ok);
         if (ok)
-            *pixels = LimitPhysicalPixels(vask::InchToPixelInt(value, dpi));
+            *pixels = LimitPhysicalPixels(LengthToPixels(value, dpi, unit == kUnitInch));
         return;
     }
     default:
@@ -169,7 +164,7 @@ int ReadSizeField(const QLineEdit* edit, int unit, int oldSize, int dpi)
     default:
         break;
     }
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(pixels, 1), kMaxCanvasSide));
+    return LimitPhysicalPixels(pixels);
 }
 
 void ShowSizeField(QLineEdit* edit, int unit, int size, int oldSize, int dpi)

@@ -168,6 +168,7 @@ TEST(SizeUnitFieldTest, TypedTextBecomesPixels)
         {kUnitCm, 600, "-1", 1, "-1"},              {kUnitCm, 600, "2.54", 600, "2.54"},
         {kUnitCm, 350, "0.72", 99, "0.72"},         {kUnitInch, 600, "40", 20000, "40"},
         {kUnitPixel, 600, "", 7, ""},               {kUnitCm, 600, "abc", 7, "abc"},
+        {kUnitCm, 600, "1e300", 20000, "1e300"},    {kUnitInch, 600, "-1e300", 1, "-1e300"},
     };
     for (const auto& c : cases) {
         WidgetSizeUnit field;

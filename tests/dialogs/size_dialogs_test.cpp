@@ -235,6 +235,10 @@ TEST_F(SizeFieldsTest, CentimetresFollowTheResolutionFieldAndAnEmptyOneReadsNoth
     EXPECT_EQ(m_dialog.getWidth(), 1181);
     typeInto(m_dialog.m_editDpi, QStringLiteral("600"));
     EXPECT_EQ(m_dialog.getWidth(), 2362);
+    // Lengths far beyond an int's pixels still end at the limit.
+    typeInto(m_dialog.m_editDpi, QStringLiteral("2147483647"));
+    typeInto(m_dialog.m_editWidth, QStringLiteral("30000"));
+    EXPECT_EQ(m_dialog.getWidth(), 20000);
     typeInto(m_dialog.m_editDpi, QString());
     EXPECT_EQ(m_dialog.getResolution(), 0);
     EXPECT_EQ(m_dialog.getWidth(), 1);
