@@ -472,6 +472,12 @@ TEST_F(SizeDialogsTest, CanvasSizePreviewDrawsTheOutlineByTheAnchor)
         EXPECT_FALSE(reddish(c.left + 50, 100)) << c.anchor;
         EXPECT_FALSE(reddish(c.left + 50, 10)) << "the checkerboard above the thumbnail";
     }
+    // Twice the document's width at anchor 8: a 400-pixel outline from -200, clipped.
+    typeInto(dialog.m_editWidth, QStringLiteral("200"));
+    preview->grab();
+    EXPECT_TRUE(reddish(199, 100));
+    EXPECT_TRUE(reddish(10, 50));
+    EXPECT_FALSE(reddish(0, 100));
     dialog.hide();
 }
 
