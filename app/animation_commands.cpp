@@ -117,7 +117,7 @@ void MainWindow::onAnimeTimelineSettings()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr)
         return;
-    runTimelineSettings(canvas);
+    DialogTimeline::run(canvas);
     refreshAfterSwitch(this, canvas);
 }
 

@@ -154,7 +154,7 @@ void MainWindow::onViewGuidesAdd()
     if (dialog->exec() == QDialog::Accepted) {
         vask::TGuide guide;
         guide.m_direction = dialog->isHorizontal() ? 1 : 0;
-        guide.m_position = dialog->position();
+        guide.m_position = dialog->getPosition();
         vask::AddGuide(canvas->mangaCanvas()->GetEdit(), guide);
         engineSettings()->m_showGuides = 1;
         mangaUpdate(UpdateFlags::CHILD);
