@@ -77,6 +77,8 @@ bool InflateProfile(const uint8_t* source, size_t length, std::vector<uint8_t>& 
 // zero within the first 80 bytes, compression method 0, a zlib stream.
 bool ReadIccpProfile(const std::vector<uint8_t>& data, std::vector<uint8_t>& profile)
 {
+    if (data.empty())
+        return false;
     const size_t searched = std::min(data.size(), static_cast<size_t>(kMaxPngProfileName));
     const void* zero = std::memchr(data.data(), 0, searched);
     if (zero == nullptr)

@@ -317,6 +317,7 @@ TEST(ColorManager, PngProfileFromTheFirstIccpChunk)
         {Png(PngChunk("iCCP", std::string("sRGB\0\1", 6) + stream)), true, false}, // method 1
         {Png(PngChunk("iCCP", std::string(80, 'n') + std::string("\0\0", 2) + stream)), true, false},
         {Png(PngChunk("iCCP", std::string("x\0\0", 3) + "not zlib")), true, false},
+        {Png(PngChunk("iCCP", "")), true, false}, // empty chunk
         {Png(""), false, false},
         {Png(iccp).substr(0, 40), false, false}, // chunk length beyond the bytes left
         {"", false, false},
