@@ -29,13 +29,14 @@ inline std::string ScratchFolder()
     return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
 }
 
-// A private file created once per process, removed at exit.
+// A private file created once per process, removed at exit; its name ends
+// with the suffix (an extension for readers that go by it).
 class CScratchFile {
 public:
-    explicit CScratchFile(const char* stem)
+    explicit CScratchFile(const char* stem, const std::string& suffix = std::string())
     {
-        m_path = ScratchFolder() + "/" + stem + "-XXXXXX";
-        const int fd = mkstemp(&m_path[0]);
+        m_path = ScratchFolder() + "/" + stem + "-XXXXXX" + suffix;
+        const int fd = mkstemps(&m_path[0], static_cast<int>(suffix.size()));
         if (fd < 0)
             std::abort();
         close(fd);

@@ -1,5 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/core/qt_bridge.h"
+#include "_manga/core/settings_ini.h"
 
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
@@ -404,7 +405,7 @@ TEST(QtBridgeTest, SettingsAreUtf8IniFiles)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Config.ini");
     std::unique_ptr<QSettings> settings(NewSettings(path));
-    EXPECT_EQ(settings->format(), QSettings::IniFormat);
+    EXPECT_EQ(settings->format(), GetSettingsIniFormat());
     EXPECT_EQ(settings->parent(), nullptr);
     settings->setValue("main/title", QString::fromUtf8("漫画"));
     settings.reset();
@@ -414,6 +415,63 @@ TEST(QtBridgeTest, SettingsAreUtf8IniFiles)
     EXPECT_TRUE(file.readAll().contains("title=\xE6\xBC\xAB\xE7\x94\xBB"));
     std::unique_ptr<QSettings> again(NewSettings(path));
     EXPECT_EQ(again->value("main/title").toString(), QString::fromUtf8("漫画"));
+}
+
+// Text that Qt's reader would decode as a value of another Qt type, however
+// it is quoted, escaped or joined, and text that holds none.
+TEST(QtBridgeTest, SerializedSettingValuesAreFoundThroughQuotesAndEscapes)
+{
+    const struct {
+        const char* text;
+        bool held;
+    } cases[] = {
+        {"[env]\nrotate=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", true},
+        {"a=\"@Var\"iant(x)", true},
+        {"a=\\x40Variant(x)", true},
+        {"a=\\100\\x56\\x0061riant(x)", true},
+        {"a=@Vari\\\nant(x)", true},
+        {"a=@Var\\qiant(x)", true},
+        {"a=1, @DateTime(x)", true},
+        {"a=@ByteArray(\\x1\\x61\\0\\\"@)\nb=x@y.z\nc=\"@String(a, b)\"\n", false},
+        {"a=@Var\\\"iant(x)", false},
+        {"a=@Varia\\x80nt(x)", false},
+        {"a=@variant(x)", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldsSerializedIniValue(QByteArray(c.text)), c.held) << c.text;
+}
+
+// A settings file holding a serialized value reads as empty; others read
+// as Qt's INI files, and what is written reads back.
+TEST(QtBridgeTest, SettingsFilesWithSerializedValuesReadAsEmpty)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    const auto write = [&path](const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text), text.size());
+    };
+    write("[env]\nrotate=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    std::unique_ptr<QSettings> damaged(NewSettings(path));
+    EXPECT_TRUE(damaged->allKeys().isEmpty());
+    EXPECT_EQ(damaged->status(), QSettings::NoError);
+    damaged.reset();
+
+    write("[env]\nrotate=5\nlist=a, \"b,c\"\ngeometry=@ByteArray(\\0\\x1\\x61)\n");
+    std::unique_ptr<QSettings> plain(NewSettings(path));
+    EXPECT_EQ(plain->value("env/rotate").toString(), "5");
+    EXPECT_EQ(plain->value("env/list").toStringList(), QStringList({"a", "b,c"}));
+    EXPECT_EQ(plain->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
+    plain->setValue("view/grid", true);
+    plain->setValue("view/size", QStringList({"1", "2"}));
+    plain.reset();
+    std::unique_ptr<QSettings> again(NewSettings(path));
+    EXPECT_EQ(again->allKeys().size(), 5);
+    EXPECT_EQ(again->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
+    EXPECT_EQ(again->value("view/grid").toString(), "true");
+    EXPECT_EQ(again->value("view/size").toStringList(), QStringList({"1", "2"}));
 }
 
 // ---- folders ----

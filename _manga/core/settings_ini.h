@@ -1,0 +1,22 @@
+// The format of the settings files (NewSettings): Qt's own INI text, read
+// without the serialized values of arbitrary Qt types ("@Variant(...)",
+// "@DateTime(...)"). Qt decodes those through its data stream as it parses a
+// whole section, whichever key is asked for, so a damaged file could ask
+// for any amount of memory or time; the settings never write them. A file
+// holding one reads as empty, as a missing file does, so every key falls
+// back to its default and the next write replaces the file.
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+
+namespace vask {
+
+QSettings::Format GetSettingsIniFormat();
+
+// Whether the INI text, unescaped as Qt's reader unescapes values (quotes
+// dropped, escapes decoded, joined lines joined), holds the start of a
+// serialized value anywhere.
+bool HoldsSerializedIniValue(const QByteArray& text);
+
+} // namespace vask
