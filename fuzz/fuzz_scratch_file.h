@@ -1,6 +1,9 @@
 #pragma once
 // What the fuzz entry points that read files share: a private scratch file
-// rewritten for every input, and a Qt message handler that keeps quiet.
+// rewritten for every input, a Qt message handler that keeps quiet and the
+// GUI application some readers need.
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -17,6 +20,23 @@ namespace fuzz_support {
 
 inline void QuietQtMessages(QtMsgType, const QMessageLogContext&, const QString&)
 {
+}
+
+// Quiet Qt messages and, once per process, the GUI application that fonts
+// and text rendering need.
+inline void StartQuietGuiApplication(const char* name)
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    qInstallMessageHandler(QuietQtMessages);
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static std::string program = name;
+        static char* argv[] = {&program[0], nullptr};
+        new QGuiApplication(argc, argv);
+    }
 }
 
 // $TMPDIR, else memory-backed /dev/shm: rewriting a file on disk for every

@@ -1,9 +1,7 @@
 // Feeds arbitrary bytes as a vector-object list file, read onto a fresh
 // vector layer. Nothing may crash, hang or allocate without bound; what was
-// read saves, reads back as as many objects and saves the same text again.
-#include <QCoreApplication>
-#include <QGuiApplication>
-
+// read saves and reads back as as many objects, and from the second save on
+// the text stays the same.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,14 +47,7 @@ std::string SaveAndReload(CMangaLayer& layer, const fuzz_support::CScratchFile& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
-    (void)quiet;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "vector_list_fuzz";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
+    fuzz_support::StartQuietGuiApplication("vector_list_fuzz");
     static const fuzz_support::CScratchFile file("vector-list", ".xml");
     static const fuzz_support::CScratchFile again("vector-list-again", ".xml");
     if (size > 1 << 20)

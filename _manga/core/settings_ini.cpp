@@ -63,6 +63,17 @@ int DecodeEscape(const QByteArray& text, int i, QByteArray& out)
     return i;
 }
 
+// Whether the prefix occurs where a value could start: "@@" starts text that
+// itself begins with "@".
+bool HoldsPrefix(const QByteArray& plain, const char* prefix)
+{
+    for (int at = plain.indexOf(prefix); at >= 0; at = plain.indexOf(prefix, at + 1)) {
+        if (at == 0 || plain[at - 1] != '@')
+            return true;
+    }
+    return false;
+}
+
 bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
 {
     const QByteArray text = device.readAll();
@@ -121,7 +132,7 @@ bool HoldsSerializedIniValue(const QByteArray& text)
             plain += c;
         }
     }
-    return plain.contains("@Variant(") || plain.contains("@DateTime(");
+    return HoldsPrefix(plain, "@Variant(") || HoldsPrefix(plain, "@DateTime(");
 }
 
 } // namespace vask

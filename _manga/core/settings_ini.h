@@ -16,7 +16,8 @@ QSettings::Format GetSettingsIniFormat();
 
 // Whether the INI text, unescaped as Qt's reader unescapes values (quotes
 // dropped, escapes decoded, joined lines joined), holds the start of a
-// serialized value anywhere.
+// serialized value anywhere but after a "@" (Qt's mark of text that itself
+// starts with "@").
 bool HoldsSerializedIniValue(const QByteArray& text);
 
 } // namespace vask

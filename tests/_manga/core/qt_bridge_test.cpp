@@ -436,6 +436,8 @@ TEST(QtBridgeTest, SerializedSettingValuesAreFoundThroughQuotesAndEscapes)
         {"a=@Var\\\"iant(x)", false},
         {"a=@Varia\\x80nt(x)", false},
         {"a=@variant(x)", false},
+        {"a=@@Variant(x)\nb=\"@\"@DateTime(x)", false}, // text starting with "@"
+        {"a=@@Variant(x)\nb=@Variant(x)", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HoldsSerializedIniValue(QByteArray(c.text)), c.held) << c.text;
