@@ -503,11 +503,12 @@ bool ProbeIccProfile(const uint8_t* bytes, size_t length, int32_t& space, std::s
     if (profile == nullptr)
         return false;
     description = GetProfileDescription(profile);
-    const cmsColorSpaceSignature signature = cmsGetColorSpace(profile);
+    // The header's space may be any 32-bit value, not only one the enum names.
+    const uint32_t signature = static_cast<uint32_t>(cmsGetColorSpace(profile));
     cmsCloseProfile(profile);
-    if (signature == cmsSigRgbData)
+    if (signature == static_cast<uint32_t>(cmsSigRgbData))
         space = 0;
-    else if (signature == cmsSigCmykData)
+    else if (signature == static_cast<uint32_t>(cmsSigCmykData))
         space = 1;
     else
         return false;
