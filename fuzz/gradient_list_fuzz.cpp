@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as the gradient list file. Nothing may crash, hang
 // or allocate without bound. A file that does not read leaves an empty list
 // and is moved aside; one that reads gives gradients within the stop limit
-// whose colour tables come out whole, and the list saved and loaded again
-// saves the same text.
+// whose colour tables come out whole, and the list saves and loads back
+// as as many gradients, with the same text from the second save on.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,10 +28,12 @@ std::string FileText(const vask::WString& path)
     return std::string(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(block.GetSize()));
 }
 
-// Saves the list to path; the text written.
-std::string Saved(const vask::WString& path, std::vector<vask::CGradient>& list)
+// Saves the list to path and loads it back, as many gradients; the text written.
+std::string SaveAndReload(const vask::WString& path, std::vector<vask::CGradient>& list,
+                          std::vector<vask::CGradient>& reloaded)
 {
     Check(vask::SaveGradientList(path, list));
+    Check(vask::LoadGradientList(path, reloaded) && reloaded.size() == list.size());
     return FileText(path);
 }
 
@@ -57,9 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gradient.MakeTable32(table, 0xFF102030u, 0xFFF0E0D0u);
         Check(table.size() == 65536);
     }
-    const std::string once = Saved(again.Path(), list);
-    std::vector<vask::CGradient> reloaded;
-    Check(vask::LoadGradientList(again.Path(), reloaded) && reloaded.size() == list.size());
-    Check(Saved(again.Path(), reloaded) == once);
+    // Reading settles a foreign list (a flat stop hands the colour it was
+    // given to the last, but only specified colours are written), so the
+    // text stays the same from the second save on.
+    std::vector<vask::CGradient> once;
+    std::vector<vask::CGradient> twice;
+    SaveAndReload(again.Path(), list, once);
+    const std::string second = SaveAndReload(again.Path(), once, twice);
+    std::vector<vask::CGradient> thrice;
+    Check(SaveAndReload(again.Path(), twice, thrice) == second);
     return 0;
 }
