@@ -3,16 +3,25 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace vask {
 
 namespace {
 
 const char kSimpleEscapes[] = "abfnrtv\"?'\\";
-// Stands for a character no serialized value's prefix holds.
-const char kOther = '\x01';
+// Stands for a character that is no Latin-1 byte of a serialized value.
+const char16_t kOther = 0xFFFF;
+const QLatin1String kVariantPrefix("@Variant(");
+const QLatin1String kDateTimePrefix("@DateTime(");
+
+// The type numbers (in the 4.0 stream format the settings use) of values
+// that decode in a fixed number of bytes: bool, the integers, double and
+// float, QChar. Palette files hold bytes of this kind.
+const uint32_t kFixedSizeTypes[] = {1, 2, 3, 4, 5, 6, 7, 129, 130, 131, 132, 133, 134, 135};
 
 bool IsOctalDigit(char c)
 {
@@ -31,15 +40,14 @@ int HexValue(char c)
 }
 
 // A decoded character: Qt keeps the low 16 bits of an escape's value.
-void AppendCode(QByteArray& out, uint32_t code)
+void AppendCode(QString& out, uint32_t code)
 {
-    code &= 0xFFFFu;
-    out += code < 0x80 ? static_cast<char>(code) : kOther;
+    out += QChar(static_cast<char16_t>(code & 0xFFFFu));
 }
 
 // The escape after a backslash at text[i - 1], decoded into out; the index
 // after it. Unknown escapes vanish as in Qt's reader.
-int DecodeEscape(const QByteArray& text, int i, QByteArray& out)
+int DecodeEscape(const QByteArray& text, int i, QString& out)
 {
     const char e = text[i++];
     if (e == 'x') {
@@ -58,17 +66,72 @@ int DecodeEscape(const QByteArray& text, int i, QByteArray& out)
         if (i < text.size() && (text[i] == '\n' || text[i] == '\r') && text[i] != e)
             ++i;
     } else if (e != '\0' && std::strchr(kSimpleEscapes, e) != nullptr) {
-        out += kOther;
+        out += QChar(kOther);
     }
     return i;
 }
 
-// Whether the prefix occurs where a value could start: "@@" starts text that
-// itself begins with "@".
-bool HoldsPrefix(const QByteArray& plain, const char* prefix)
+// A byte of UTF-8 text at text[i - 1]: two-byte forms of U+0080..U+00FF
+// decode (they are Latin-1 bytes to Qt's reader), any other non-ASCII byte
+// stands for no byte at all. The index after it.
+int DecodeByte(const QByteArray& text, int i, QString& out)
+{
+    const uint8_t lead = static_cast<uint8_t>(text[i - 1]);
+    if (lead < 0x80) {
+        out += QLatin1Char(static_cast<char>(lead));
+        return i;
+    }
+    const uint8_t next = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80) {
+        AppendCode(out, static_cast<uint32_t>((lead & 0x1F) << 6 | (next & 0x3F)));
+        return i + 1;
+    }
+    out += QChar(kOther);
+    return i;
+}
+
+// The text as Qt's reader unescapes values: quotes dropped, escapes
+// decoded, joined lines joined.
+QString UnescapeLoosely(const QByteArray& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (int i = 0; i < text.size();) {
+        const char c = text[i++];
+        if (c == '\\') {
+            if (i < text.size())
+                i = DecodeEscape(text, i, plain);
+        } else if (c != '"') {
+            i = DecodeByte(text, i, plain);
+        }
+    }
+    return plain;
+}
+
+// Whether the serialized value whose type number starts at plain[at] decodes
+// in a fixed number of bytes.
+bool IsFixedSizeValue(const QString& plain, int at)
+{
+    if (at + 4 > plain.size())
+        return false;
+    uint32_t type = 0;
+    for (int k = 0; k < 4; ++k) {
+        const char16_t unit = plain[at + k].unicode();
+        if (unit > 0xFF)
+            return false;
+        type = type << 8 | unit;
+    }
+    return std::find(std::begin(kFixedSizeTypes), std::end(kFixedSizeTypes), type) != std::end(kFixedSizeTypes);
+}
+
+// Whether the prefix occurs where a value could start ("@@" starts text that
+// itself begins with "@") and, for a variant, holds more than a fixed-size value.
+bool HoldsPrefix(const QString& plain, const QLatin1String& prefix)
 {
     for (int at = plain.indexOf(prefix); at >= 0; at = plain.indexOf(prefix, at + 1)) {
-        if (at == 0 || plain[at - 1] != '@')
+        if (at > 0 && plain[at - 1] == QLatin1Char('@'))
+            continue;
+        if (prefix != kVariantPrefix || !IsFixedSizeValue(plain, at + prefix.size()))
             return true;
     }
     return false;
@@ -121,18 +184,8 @@ QSettings::Format GetSettingsIniFormat()
 
 bool HoldsSerializedIniValue(const QByteArray& text)
 {
-    QByteArray plain;
-    plain.reserve(text.size());
-    for (int i = 0; i < text.size();) {
-        const char c = text[i++];
-        if (c == '\\') {
-            if (i < text.size())
-                i = DecodeEscape(text, i, plain);
-        } else if (c != '"') {
-            plain += c;
-        }
-    }
-    return HoldsPrefix(plain, "@Variant(") || HoldsPrefix(plain, "@DateTime(");
+    const QString plain = UnescapeLoosely(text);
+    return HoldsPrefix(plain, kVariantPrefix) || HoldsPrefix(plain, kDateTimePrefix);
 }
 
 } // namespace vask

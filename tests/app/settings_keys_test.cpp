@@ -369,7 +369,7 @@ TEST(SettingValueTest, SerializedValuesInTheFileReadAsMissingKeys)
     const QString path = folder.filePath(QStringLiteral("Config.ini"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[env]\nrotate=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    file.write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
     file.close();
     const std::unique_ptr<QSettings> store(vask::NewSettings(path));
     for (const char* name : {"env/rotate", "env/zoom"}) {

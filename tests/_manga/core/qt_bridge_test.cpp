@@ -425,27 +425,34 @@ TEST(QtBridgeTest, SerializedSettingValuesAreFoundThroughQuotesAndEscapes)
         const char* text;
         bool held;
     } cases[] = {
-        {"[env]\nrotate=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", true},
-        {"a=\"@Var\"iant(x)", true},
-        {"a=\\x40Variant(x)", true},
-        {"a=\\100\\x56\\x0061riant(x)", true},
-        {"a=@Vari\\\nant(x)", true},
-        {"a=@Var\\qiant(x)", true},
+        {"[env]\nrotate=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n", true}, // a list
+        {"a=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1x)", true},                  // a named type
+        {"a=@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)", true},                      // a polygon
+        {"a=@Variant(\xc2\x80\\0\\0\\x86\\0)", true},
+        {"a=@Variant(\\0\\0\\0", true},
+        {"[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\ng=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", false},
+        {"a=@Variant(\\0\\0\\0\xc2\x86\\0)", false},
+        {"a=\"@Var\"iant(\\0\\0\\0\\t)", true},
+        {"a=\\x40Variant(\\0\\0\\0\\t)", true},
+        {"a=\\100\\x56\\x0061riant(\\0\\0\\0\\t)", true},
+        {"a=@Vari\\\nant(\\0\\0\\0\\t)", true},
+        {"a=@Var\\qiant(\\0\\0\\0\\t)", true},
         {"a=1, @DateTime(x)", true},
         {"a=@ByteArray(\\x1\\x61\\0\\\"@)\nb=x@y.z\nc=\"@String(a, b)\"\n", false},
         {"a=@Var\\\"iant(x)", false},
         {"a=@Varia\\x80nt(x)", false},
         {"a=@variant(x)", false},
         {"a=@@Variant(x)\nb=\"@\"@DateTime(x)", false}, // text starting with "@"
-        {"a=@@Variant(x)\nb=@Variant(x)", true},
+        {"a=@@Variant(x)\nb=@Variant(x)", true}, // too short for a type
     };
     for (const auto& c : cases)
         EXPECT_EQ(HoldsSerializedIniValue(QByteArray(c.text)), c.held) << c.text;
 }
 
-// A settings file holding a serialized value reads as empty; others read
-// as Qt's INI files, and what is written reads back.
-TEST(QtBridgeTest, SettingsFilesWithSerializedValuesReadAsEmpty)
+// A settings file holding a serialized value other than a fixed-size one
+// reads as empty; others read as Qt's INI files, and what is written reads
+// back.
+TEST(QtBridgeTest, SettingsFilesWithSerializedContainersReadAsEmpty)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -455,11 +462,15 @@ TEST(QtBridgeTest, SettingsFilesWithSerializedValuesReadAsEmpty)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(text), text.size());
     };
-    write("[env]\nrotate=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
     std::unique_ptr<QSettings> damaged(NewSettings(path));
     EXPECT_TRUE(damaged->allKeys().isEmpty());
     EXPECT_EQ(damaged->status(), QSettings::NoError);
     damaged.reset();
+
+    // Palette files hold their bytes as serialized values of a fixed size.
+    write("[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\n");
+    EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("0/r").toInt(), 44);
 
     write("[env]\nrotate=5\nlist=a, \"b,c\"\ngeometry=@ByteArray(\\0\\x1\\x61)\n");
     std::unique_ptr<QSettings> plain(NewSettings(path));
