@@ -1,7 +1,7 @@
 #include "_manga/core/settings_ini.h"
 
 #include <QFile>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -137,13 +137,21 @@ bool HoldsPrefix(const QString& plain, const QLatin1String& prefix)
     return false;
 }
 
+// Qt's INI reader and writer work on files: the copy they work on lives in
+// a private folder (the settings may name the user's folders and files).
+QString CopyPath(const QTemporaryDir& folder)
+{
+    return folder.filePath(QStringLiteral("settings.ini"));
+}
+
 bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
 {
     const QByteArray text = device.readAll();
     if (HoldsSerializedIniValue(text))
         return true;
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+    const QTemporaryDir folder;
+    QFile copy(CopyPath(folder));
+    if (!folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size() || !copy.flush())
         return false;
     QSettings ini(copy.fileName(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
@@ -154,11 +162,11 @@ bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
 
 bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
-    QTemporaryFile copy;
-    if (!copy.open())
+    const QTemporaryDir folder;
+    if (!folder.isValid())
         return false;
     {
-        QSettings ini(copy.fileName(), QSettings::IniFormat);
+        QSettings ini(CopyPath(folder), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             ini.setValue(it.key(), it.value());
@@ -166,8 +174,7 @@ bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
         if (ini.status() != QSettings::NoError)
             return false;
     }
-    // Qt replaced the file by name: read the new one.
-    QFile written(copy.fileName());
+    QFile written(CopyPath(folder));
     if (!written.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = written.readAll();
