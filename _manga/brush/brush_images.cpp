@@ -37,15 +37,16 @@ const char16_t kPngExt[] = u".png";
 const char16_t kPsdExt[] = u".psd";
 
 // The size an image file's header declares, when it tells: the PSD header
-// for ".psd" files (read by the PSD reader, which Qt cannot size), else what
-// Qt's image reader finds.
+// for ".psd" files (read by the PSD reader, which Qt cannot size; the reader
+// sizes its image from the header whatever the signature), else what Qt's
+// image reader finds.
 QSize ProbeImageFileSize(const WString& path)
 {
     if (GetFileExtLower(path) != kPsdExt)
         return QImageReader(ToQString(path)).size();
     CFile file;
     TPsdHeader header;
-    if (!file.OpenRead(path) || !ReadPsdHeader(file, header) || !header.m_signed)
+    if (!file.OpenRead(path) || !ReadPsdHeader(file, header))
         return QSize();
     return QSize(header.m_width, header.m_height);
 }

@@ -160,12 +160,17 @@ TEST_F(BrushImagesLoadTest, OversizedAndProjectTipsFail)
 TEST_F(BrushImagesLoadTest, PsdTipBeyondTheLimitIsRefusedFromItsHeader)
 {
     const struct {
+        char signature;
         uint16_t width;
         uint16_t height;
         bool read;
-    } cases[] = {{32760, 32760, false}, {kMaxTipSide + 1, 2, false}, {3, kMaxTipSide + 1, false}, {5, 4, true}};
+    } cases[] = {{'B', 32760, 32760, false},
+                 {'B', kMaxTipSide + 1, 2, false},
+                 {'B', 3, kMaxTipSide + 1, false},
+                 {'B', 5, 4, true},
+                 {'d', 32760, 32760, false}}; // the reader goes by the size whatever the signature
     for (const auto& c : cases) {
-        const uint8_t header[26] = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3,
+        const uint8_t header[26] = {'8', static_cast<uint8_t>(c.signature), 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3,
                                     0, 0, static_cast<uint8_t>(c.height >> 8), static_cast<uint8_t>(c.height),
                                     0, 0, static_cast<uint8_t>(c.width >> 8), static_cast<uint8_t>(c.width),
                                     0, 8, 0, 3};
