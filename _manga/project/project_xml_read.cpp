@@ -97,54 +97,57 @@ int32_t IntOr(const std::string& text, int32_t fallback)
     }
 }
 
+// False when the payload did not decode whole; what was read stays.
 template <class TTile>
-void DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size)
+bool DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size)
 {
     if (tileStream)
-        ReadTileStream(image, data, size);
-    else if (size > 0)
-        ReadTileRows(image, data, size);
+        return ReadTileStream(image, data, size);
+    return size <= 0 || ReadTileRows(image, data, size);
 }
 
-void DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size)
+bool DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size)
 {
     switch (layer.GetKind()) {
     case 1:
-        DecodePixels(layer.m_image1, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image1, tileStream, data, size);
     case 2:
-        DecodePixels(layer.m_image8, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image8, tileStream, data, size);
     case 3:
-        DecodePixels(layer.m_image16, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image16, tileStream, data, size);
     case 5:
-        DecodePixels(layer.m_image64, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image64, tileStream, data, size);
     default:
-        DecodePixels(layer.m_image32, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image32, tileStream, data, size);
     }
 }
 
-// Reads the pixel entry "bin" names; a missing or empty one is reported.
-// sizeFirst runs before decoding when the entry has data.
+// Names the element's layer (as the file names it) among the missing ones.
+void ReportMissing(TLayerReader& r, const TLayerElement& el)
+{
+    r.m_info.m_missingLayers.push_back(XmlGetAttrW(&el.m_e, "name"));
+}
+
+// Reads the pixel entry "bin" names; a missing or empty one, and one that
+// does not decode whole, is reported. sizeFirst runs before decoding when
+// the entry has data.
 template <class TSizeFirst>
 void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer, bool profile, TSizeFirst sizeFirst)
 {
     TChunkHeader header;
     uint8_t* data = nullptr;
+    bool whole = false;
     if (r.m_chunks.ReadChunk(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
         sizeFirst();
         CProfileTimer& timer = GetProfileTimer();
         if (profile)
             timer.Start(kLayerDecodeSlot);
-        DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize);
+        whole = DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize);
         if (profile)
             timer.Stop(kLayerDecodeSlot);
-    } else {
-        r.m_info.m_missingLayers.push_back(layer.GetName());
     }
+    if (!whole)
+        ReportMissing(r, el);
     std::free(data);
 }
 
@@ -224,6 +227,7 @@ void ReadVectorLayer(TLayerReader& r, const TLayerElement& el, CMangaLayer& laye
 
 void ReadKindParts(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
 {
+    const size_t reported = r.m_info.m_missingLayers.size();
     switch (layer.GetKind()) {
     case 1:
     case 2:
@@ -248,7 +252,10 @@ void ReadKindParts(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
         break;
     }
     ReadMaterials(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "overlay"));
-    ReadLayerMask(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "mask"));
+    // A damaged mask reports its layer, once.
+    if (!ReadLayerMask(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "mask")) &&
+        r.m_info.m_missingLayers.size() == reported)
+        ReportMissing(r, el);
 }
 
 void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainLoad)
@@ -462,6 +469,7 @@ bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& proje
             ReadDocumentSettingsXml(*root, doc, chunks, info);
         else
             info.m_noCreateTime = 1;
+        info.m_saveId = XmlGetAttr(root, "saveId");
         if (const TiXmlElement* layers = XmlGetChild(root, "Layers", 0)) {
             active = IntOr(XmlGetAttr(layers, "active"), 0);
             ReadLayers(reader, layers, progress);

@@ -70,35 +70,35 @@ void OptimizeDecodedTile(TTile& image, int32_t col, int32_t row, typename TTile:
 }
 
 template <class TTile>
-bool DecodeTile(TTile& image, const TRecordHead& record)
+TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
 {
     if (record.m_x >= static_cast<uint32_t>(image.m_tilesX) || record.m_y >= static_cast<uint32_t>(image.m_tilesY))
-        return false;
+        return DECODE_REJECTED;
     const int32_t col = static_cast<int32_t>(record.m_x);
     const int32_t row = static_cast<int32_t>(record.m_y);
     typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
     if (tile == nullptr)
-        return false;
+        return DECODE_REJECTED;
     const int tileBytes = tile->m_stride * tile->m_height;
     const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes);
     OptimizeDecodedTile(image, col, row, *tile);
-    return result != DECODE_REJECTED;
+    return result;
 }
 
 // A record of a foreign tile size: decoded into block, then copied to
 // (x T, y T), clipped to the image.
 template <class TTile>
-bool DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
+TDecodeResult DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
 {
     block.Fill(TPaintTraits<typename TTile::TPixel>::Zero());
     const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height);
     if (result != DECODE_DONE)
-        return result == DECODE_SKIPPED;
+        return result;
     const int64_t x = static_cast<int64_t>(record.m_x) * block.m_width;
     const int64_t y = static_cast<int64_t>(record.m_y) * block.m_height;
     if (x < image.m_width && y < image.m_height)
         CopyAt(image, static_cast<int32_t>(x), static_cast<int32_t>(y), block);
-    return true;
+    return DECODE_DONE;
 }
 
 template <class TTile>
@@ -111,6 +111,7 @@ bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t cou
         if (!block || block->m_width != side || block->m_height != side)
             return false;
     }
+    bool whole = true;
     for (int64_t pos = 8; count > 0; --count) {
         if (pos > size || size - pos < kTileRecordHeaderSize)
             return false;
@@ -119,11 +120,13 @@ bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t cou
                                  head + kTileRecordHeaderSize};
         if (record.m_length > size - pos - kTileRecordHeaderSize)
             return false;
-        if (!(block ? DecodeBlock(image, record, *block) : DecodeTile(image, record)))
+        const TDecodeResult result = block ? DecodeBlock(image, record, *block) : DecodeTile(image, record);
+        if (result == DECODE_REJECTED)
             return false;
+        whole = whole && result == DECODE_DONE;
         pos += kTileRecordHeaderSize + ((static_cast<int64_t>(record.m_length) + 3) & ~int64_t{3});
     }
-    return true;
+    return whole;
 }
 
 } // namespace
