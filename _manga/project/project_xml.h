@@ -31,6 +31,9 @@ class CMangaDoc;
 class CMangaLayer;
 struct TProjectSaveInfo;
 
+// The widest and tallest layer a project file may hold.
+constexpr int32_t kMaxProjectLayerSide = 65535;
+
 // Options and report of a project load.
 struct TProjectLoadInfo {
     // Every option off, reading the pixels of every layer (-1) once on.
@@ -47,6 +50,7 @@ struct TProjectLoadInfo {
     bool m_visibleOnly;                    // pixels of visible layers only
     bool m_loadPixels;                     // read pixel entries at all
     int32_t m_onlyLayer;                   // the only element index whose pixels are read, -1 all
+    int32_t m_maxLayerSide;                // a layer element wider or taller is skipped
     std::vector<std::pair<int32_t, WString>> m_layerTimes; // out: (milliseconds, name) per element
     std::string m_saveId;                  // out: the root's "saveId" ("" for none)
 };

@@ -34,7 +34,6 @@ namespace {
 
 const int kLayerDecodeSlot = 41;
 const int kLayerCacheSlot = 43;
-const int32_t kMaxLayerSide = 65535;
 
 enum TLayerType { TYPE_NONE = 0 };
 
@@ -77,12 +76,12 @@ std::string Attr(const TiXmlElement& e, const char* name)
     return XmlGetAttr(&e, name);
 }
 
-// A layer side: a number in 1..65535, else 0.
-int32_t ReadSide(const TiXmlElement& e, const char* name)
+// A layer side: a number in 1..maxSide, else 0.
+int32_t ReadSide(const TiXmlElement& e, const char* name, int32_t maxSide)
 {
     try {
         const int32_t side = XmlGetInt(e, name);
-        return side >= 1 && side <= kMaxLayerSide ? side : 0;
+        return side >= 1 && side <= maxSide ? side : 0;
     } catch (const boost::bad_lexical_cast&) {
         return 0;
     }
@@ -323,7 +322,9 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
         const int32_t id = StrToIntDef(Attr(e, "id"), 0);
         const int32_t parentId = StrToIntDef(Attr(e, "parentId"), -1);
         const bool visible = StrToBool(Attr(e, "visible"), true);
-        TLayerElement el{e, index, ReadSide(e, "width"), ReadSide(e, "height"), Attr(e, "binType") == "2",
+        const int32_t maxSide = std::min(info.m_maxLayerSide, kMaxProjectLayerSide);
+        TLayerElement el{e, index, ReadSide(e, "width", maxSide), ReadSide(e, "height", maxSide),
+                         Attr(e, "binType") == "2",
                          info.m_loadPixels && !(info.m_visibleOnly && !visible) &&
                              (info.m_onlyLayer == -1 || info.m_onlyLayer == index),
                          info.m_updateCaches, !info.m_reload};
@@ -395,7 +396,8 @@ TProjectLoadInfo::TProjectLoadInfo()
       m_updateCaches(false),
       m_visibleOnly(false),
       m_loadPixels(false),
-      m_onlyLayer(-1)
+      m_onlyLayer(-1),
+      m_maxLayerSide(kMaxProjectLayerSide)
 {
 }
 
