@@ -5,9 +5,6 @@
 // bytes, nothing may crash, a save that succeeds verifies, and the new file
 // holds exactly the document's pixels: copied entries are taken only when
 // they are the ones the document was read from.
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,6 +14,7 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_incremental.h"
 #include "_manga/project/project_xml.h"
+#include "fuzz/fuzz_gui_app.h"
 #include "fuzz/fuzz_scratch_file.h"
 #include "fuzz/fuzz_tiles.h"
 
@@ -80,14 +78,7 @@ bool LoadWithPixels(vask::CMangaDoc& doc, const vask::WString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
-    (void)quiet;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "incremental_previous_fuzz";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
+    fuzz_support::StartQuietGuiApplication();
     static const fuzz_support::CScratchFile previous("qm-incremental-previous-fuzz");
     static const fuzz_support::CScratchFile xml("qm-incremental-xml-fuzz");
     static const fuzz_support::CScratchFile bin("qm-incremental-bin-fuzz");

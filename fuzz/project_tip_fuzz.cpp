@@ -3,9 +3,6 @@
 // texture of the first layer, one layer as a 32-bit image and the composite
 // thumbnail. Whatever the bytes, nothing may crash, hang or allocate without
 // bound, and a tip or texture read stays within the tip limits.
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,6 +11,7 @@
 #include "_manga/image/image.h"
 #include "_manga/project/project_brush_images.h"
 #include "_manga/project/project_info.h"
+#include "fuzz/fuzz_gui_app.h"
 #include "fuzz/fuzz_scratch_file.h"
 
 namespace {
@@ -32,14 +30,7 @@ void CheckTipSide(int32_t width, int32_t height)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
-    (void)quiet;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "project_tip_fuzz";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
+    fuzz_support::StartQuietGuiApplication();
     static const fuzz_support::CScratchFile project("qm-project-tip-fuzz");
     project.Fill(data, size);
 
