@@ -27,11 +27,17 @@ namespace {
 const int kNameAttempts = 100;
 
 // One pixel entry of the previous file as its layer element names it, with
-// the CRC-32 its "binCrc" gives (none for an element without one).
+// the CRC-32 its "binCrc" gives (none for an element without one) and
+// whether "binType" declares a tile stream, the format the new element
+// declares.
 struct TPreviousEntry {
     std::string m_name;
     uint32_t m_crc = 0;
     bool m_hasCrc = false;
+    bool m_tileStream = false;
+
+    // The entry can stand in the new file as it is.
+    bool IsReusable() const { return m_hasCrc && m_tileStream; }
 };
 
 // What the previous file's first layer element of one id names.
@@ -60,6 +66,7 @@ TPreviousEntry ReadPreviousEntry(const TiXmlElement* element)
 {
     TPreviousEntry entry;
     entry.m_name = XmlGetAttr(element, "bin");
+    entry.m_tileStream = XmlGetAttr(element, "binType") == "2";
     const std::string crc = XmlGetAttr(element, "binCrc");
     entry.m_hasCrc = crc.size() == 8 && crc.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
     if (entry.m_hasCrc)
@@ -121,8 +128,8 @@ void LoadPrevious(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& pre
 }
 
 // The entries of the unchanged layers, one list per layer, and their CRCs
-// in kept. A layer whose entry the previous file gives no CRC for is marked
-// to be encoded anew.
+// in kept. A layer whose entry the previous file gives no CRC for, or
+// declares in another format, is marked to be encoded anew.
 std::vector<std::vector<TEntryCopy>> PlanCopies(CMangaDoc& doc, const TPreviousEntries& entries,
                                                 std::map<std::string, uint32_t>& kept)
 {
@@ -138,7 +145,7 @@ std::vector<std::vector<TEntryCopy>> PlanCopies(CMangaDoc& doc, const TPreviousE
         const bool copyImage = (layer.IsRaster() || layer.IsText()) &&
                                previous.m_type == LayerTypeName(layer.GetKind()) && !previous.m_image.m_name.empty();
         const bool copyMask = layer.HasMask() && !previous.m_mask.m_name.empty();
-        if ((copyImage && !previous.m_image.m_hasCrc) || (copyMask && !previous.m_mask.m_hasCrc)) {
+        if ((copyImage && !previous.m_image.IsReusable()) || (copyMask && !previous.m_mask.IsReusable())) {
             layer.SetModified();
             continue;
         }

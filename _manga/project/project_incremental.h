@@ -45,7 +45,8 @@ bool SaveProjectFast(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& 
 // into target when there is no previous file, when it is not the file the
 // document last wrote or loaded (IsRecordedProjectFile), or when an entry to
 // copy is missing or its payload does not have the CRC-32 its element gives;
-// a layer whose element gives none is encoded anew. The layers' modified and
+// a layer whose element gives none, or whose entry is not a tile stream
+// ("binType" 2, as the new element says), is encoded anew. The layers' modified and
 // new flags are cleared, and target recorded, only once target verified; a
 // layer the previous file does not hold stays marked modified when the save
 // fails.
