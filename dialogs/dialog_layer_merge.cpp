@@ -3,7 +3,6 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -48,8 +47,7 @@ vask::TMergeAllOptions DialogLayerMerge::options() const
 void DialogLayerMerge::showEvent(QShowEvent* event)
 {
     OptionDialog::showEvent(event);
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = currentMainCanvas();
     const bool opaque = canvas != nullptr && !canvas->mangaCanvas()->GetDoc()->IsCheckerBG();
     m_background->setEnabled(opaque);
     if (!opaque)

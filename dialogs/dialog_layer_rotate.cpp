@@ -7,7 +7,6 @@
 #include "_manga/image/blt.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/resample/transform_image.h"
-#include "app/main_window.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -29,8 +28,7 @@ constexpr int32_t kDialMargin = 20;
 
 vask::CMangaLayer* currentLayerOfMain()
 {
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = currentMainCanvas();
     if (canvas == nullptr)
         return nullptr;
     vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();

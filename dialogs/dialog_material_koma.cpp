@@ -5,7 +5,6 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -30,8 +29,7 @@ constexpr int kKomaFinishLine = 1308;
 
 void showLineWidthMm(QLabel* label, int width)
 {
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = currentMainCanvas();
     if (canvas == nullptr)
         return;
     const double mm = vask::PixelToCm(width, canvas->mangaCanvas()->GetDoc()->GetDpi()) * 10.0;

@@ -96,8 +96,7 @@ int DialogPrint::getZoom() const
 
 void DialogPrint::updatePreview()
 {
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = currentMainCanvas();
     if (canvas == nullptr || !m_image.Resize(kPreviewSize, kPreviewSize))
         return;
     vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
