@@ -19,6 +19,8 @@
 #include "dialogs/dialog_layer_rotate.h"
 #include "dialogs/dialog_material_divide.h"
 #include "dialogs/dialog_material_koma.h"
+#include "dialogs/dialog_material_prop.h"
+#include "widgets/widget_color_layer.h"
 #include "widgets/widget_canvas.h"
 
 #include "tests/support/answer_modal.h"
@@ -277,6 +279,40 @@ TEST_F(LayerCommandsTest, PanelFramesOnTheComicGuide)
     EXPECT_EQ(centred.y, 73);
     EXPECT_EQ(centred.w, 100);
     EXPECT_EQ(centred.h, 55);
+}
+
+// Properties: Cancel leaves the frame and the history; OK records one step
+// and gives the frame the dialog's width and colour.
+TEST_F(LayerCommandsTest, PanelFramePropertiesThroughTheirDialog)
+{
+    const vask::CMaterialList& materials = layer()->GetMaterials();
+    TKomaAnswer add;
+    add.width = 4;
+    answerKoma(add);
+    window->onLayerMaterialAddKoma();
+    ASSERT_EQ(materials.GetCount(), 1);
+    const std::string before = vask::Fingerprint(*doc());
+    const int records = undo()->GetCount();
+    int proposed = 0;
+    answerModal<DialogMaterialProp>([&proposed](DialogMaterialProp* dialog) {
+        proposed = dialog->lineWidth();
+        dialog->setLineWidth(30);
+        dialog->reject();
+    });
+    window->onLayerMaterialProperty();
+    EXPECT_EQ(proposed, 4);
+    EXPECT_EQ(vask::Fingerprint(*doc()), before);
+    EXPECT_EQ(undo()->GetCount(), records);
+
+    answerModal<DialogMaterialProp>([](DialogMaterialProp* dialog) {
+        dialog->setLineWidth(30);
+        dialog->m_picker->m_picker.SetColor(0xFF3366CCu);
+        dialog->accept();
+    });
+    window->onLayerMaterialProperty();
+    EXPECT_EQ(undo()->GetCount(), records + 1);
+    EXPECT_EQ(materials.GetItem(0)->m_param.m_frameWidth, 30);
+    EXPECT_EQ(materials.GetItem(0)->m_param.m_frameColor.m_v, 0xFF3366CCu);
 }
 
 // The command merges with the dialog's choices, which the next opening
