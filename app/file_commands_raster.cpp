@@ -31,13 +31,6 @@ const int kFileSaveFailed = 3;
 const int kToolFileExists = 93;
 const int kToolTransparentBackground = 95;
 
-int rasterOutputMode(int outputIndex)
-{
-    return outputIndex == 1 ? vask::TRasterizeRequest::kOutputGrey
-           : outputIndex == 2 ? vask::TRasterizeRequest::kOutputMono
-                              : 4;
-}
-
 void resetFromRaster(WidgetCanvas* target, const vask::TRasterizeRequest& request, int outputIndex)
 {
     if (outputIndex == 1)
@@ -96,18 +89,14 @@ void rasterizeToNewCanvas()
         return;
     vask::CMangaDoc* doc = source->mangaCanvas()->GetDoc();
     std::unique_ptr<DialogRaster> dialog(new DialogRaster);
-    dialog->setAreaEnabled(!doc->HasSelection() && doc->GetComicGuide().m_visible != 0);
+    dialog->m_options->setDocument(doc);
     if (dialog->exec() != QDialog::Accepted)
         return;
-    const RasterChoices choices = dialog->choices();
+    const RasterChoices choices = dialog->m_options->choices();
     auto* target = new WidgetCanvas(window, nullptr);
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     auto request = std::make_unique<vask::TRasterizeRequest>();
-    request->m_option1 = choices.forceBlackWhite ? 1 : 0;
-    request->m_option2 = choices.noHalftone ? 1 : 0;
-    request->m_option3 = choices.excludeText ? 1 : 0;
-    request->m_outputMode = rasterOutputMode(choices.output);
-    request->m_marginMode = dialog->isAreaEnabled() ? choices.area : 0;
+    dialog->m_options->getOptions(*request);
     const int64_t t0 = vask::GetTimeMs();
     vask::RenderRasterized(source->mangaCanvas()->GetEdit(), *request);
     benchLog(QStringLiteral("Rasterize: ") + QString::number(vask::GetTimeMs() - t0) + QStringLiteral(" [ms]"));
@@ -115,7 +104,7 @@ void rasterizeToNewCanvas()
     vask::CopyDocumentPrintSettings(source->mangaCanvas()->GetEdit(), target->mangaCanvas()->GetDoc());
     AppContext::instance()->addCanvasWindow(target, u"Untitled");
     vask::EndWaitCursor(cursor);
-    DialogRaster::remembered() = choices;
+    WidgetRasterOption::remembered() = choices;
 }
 
 bool exportSerialPng()

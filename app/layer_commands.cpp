@@ -35,6 +35,7 @@
 #include "widgets/widget_central.h"
 #include "widgets/widget_transform.h"
 
+#include <QComboBox>
 #include <QMessageBox>
 
 namespace {
@@ -175,7 +176,6 @@ void MainWindow::onLayerMergeAll()
     if (canvas == nullptr)
         return;
     auto* dialog = new DialogLayerMerge(nullptr);
-    dialog->setOptions(vask::LastMergeAllOptions());
     if (dialog->exec() == QDialog::Accepted) {
         vask::CWaitCursorScope wait;
         vask::LastMergeAllOptions() = dialog->options();
@@ -269,7 +269,7 @@ void MainWindow::onLayerRotateDegree()
         return;
     auto* dialog = new DialogLayerRotate(nullptr);
     if (dialog->exec() == QDialog::Accepted)
-        rotateCurrentLayer(dialog->value());
+        rotateCurrentLayer(dialog->angle());
     delete dialog;
 }
 
@@ -372,8 +372,12 @@ void MainWindow::onLayerMaterialDivide()
     if (prepareEditCommand() == nullptr)
         return;
     auto* dialog = new DialogMaterialDivide(nullptr);
-    if (dialog->exec() == QDialog::Accepted)
-        divideComicPanels(dialog->horizontal(), dialog->vertical());
+    if (dialog->exec() == QDialog::Accepted) {
+        int horizontal = 0;
+        int vertical = 0;
+        dialog->divisions(horizontal, vertical);
+        divideComicPanels(horizontal, vertical);
+    }
     delete dialog;
 }
 
@@ -396,11 +400,10 @@ void MainWindow::onLayerMaterialAddKoma()
     const bool usable = comicGuideUsable(guide);
     auto* dialog = new DialogMaterialKoma(nullptr);
     dialog->setPositionEnabled(usable);
-    dialog->setPosition(usable ? DialogMaterialKoma::SafeLine : DialogMaterialKoma::Unspecified);
     dialog->setLineWidth(frameLineWidth);
     if (dialog->exec() == QDialog::Accepted) {
-        addComicPanelFrames(usable ? dialog->position() : DialogMaterialKoma::Unspecified, dialog->lineWidth(),
-                            dialog->useForeground());
+        addComicPanelFrames(usable ? dialog->m_position->currentIndex() : DialogMaterialKoma::Unspecified,
+                            dialog->lineWidth(), dialog->isForegroundColor());
         frameLineWidth = dialog->lineWidth();
     }
     delete dialog;

@@ -1,11 +1,24 @@
-// The debug dialog that edits a layer's id and parent id as decimal text.
+// "Edit Layer ID": the current layer's id and the id of the folder that
+// holds it, as decimal text.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
+
+#include <cstdint>
 
 class QLineEdit;
 
-class DialogLayerID : public QDialog
+namespace vask {
+class CMangaDoc;
+class CMangaLayer;
+} // namespace vask
+
+// Gives the layer of the document the id and the parent id, each only when
+// the stack stays sound: an id another layer has, or a parent id that would
+// make the layer its own ancestor, keeps the old value.
+void SetLayerIdsChecked(const vask::CMangaDoc& doc, vask::CMangaLayer& layer, int32_t id, int32_t parentId);
+
+class DialogLayerID : public OptionDialog
 {
     Q_OBJECT
 
@@ -14,4 +27,7 @@ public:
 
     QLineEdit* m_editId;
     QLineEdit* m_editParentId;
+
+public Q_SLOTS:
+    void showEvent(QShowEvent* event) override;
 };

@@ -1,22 +1,28 @@
-// "Merge All Layers": three check boxes, "Preserve Invisible Layers",
-// "Preserve Text Layers" and "Merge Including Background Color
-// (Recommended)". Only the boxes' states exist yet; running it accepts them
-// as they were shown.
+// "Merge All Layers": whether hidden layers and text layers stay beside the
+// composite and whether the document background goes into it. The boxes
+// start as the last merge of the run left them; the background box is off
+// and disabled without a current canvas or over a transparent background.
 #pragma once
 
 #include "_manga/edit/layer_merge_ops.h"
+#include "dialogs/option_dialog.h"
 
-#include <QDialog>
+class QCheckBox;
 
-class DialogLayerMerge : public QDialog
+class DialogLayerMerge : public OptionDialog
 {
+    Q_OBJECT
+
 public:
-    using QDialog::QDialog;
+    explicit DialogLayerMerge(QWidget* parent = nullptr);
 
-    void setOptions(const vask::TMergeAllOptions& options) { m_options = options; }
-    vask::TMergeAllOptions options() const { return m_options; }
-    int exec() override { return QDialog::Accepted; }
+    // The three boxes as a merge record.
+    vask::TMergeAllOptions options() const;
 
-private:
-    vask::TMergeAllOptions m_options;
+    QCheckBox* m_keepHidden;
+    QCheckBox* m_keepText;
+    QCheckBox* m_background;
+
+public Q_SLOTS:
+    void showEvent(QShowEvent* event) override;
 };

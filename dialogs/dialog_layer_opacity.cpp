@@ -1,22 +1,21 @@
 #include "dialogs/dialog_layer_opacity.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
+constexpr int kOpacityTitle = 2900;
+constexpr int kOpacityLabel = 2901;
+
 int s_customOpacity = 66;
-// Where the dialog stood when it last closed; none before the first opening.
-bool s_placed = false;
-QPoint s_position;
 
 } // namespace
 
@@ -30,31 +29,19 @@ void setLayerCustomOpacity(int percent)
     s_customOpacity = std::min(std::max(percent, 0), 100);
 }
 
-DialogLayerOpacity::DialogLayerOpacity(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
+DialogLayerOpacity::DialogLayerOpacity(QWidget* parent) : OptionDialog(parent), m_edit(new QLineEdit)
 {
-    setWindowTitle(textGeneral(2900));
-    auto* column = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout();
-    row->addWidget(new QLabel(textGeneral(2901), this));
+    QHBoxLayout* row = addRow();
+    row->addWidget(new QLabel(textGeneral(kOpacityLabel)));
     m_edit->setText(QString::number(s_customOpacity));
     row->addWidget(m_edit);
-    row->addWidget(new QLabel(QStringLiteral("%"), this));
-    column->addLayout(row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
-    if (s_placed)
-        move(s_position);
+    row->addWidget(new QLabel(QStringLiteral("%")));
+    addOkCancelRow();
+    installLayout(textGeneral(kOpacityTitle), QSize(vask::ScaleUI(250), 1));
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
-DialogLayerOpacity::~DialogLayerOpacity()
-{
-    s_placed = true;
-    s_position = pos();
-}
-
-int DialogLayerOpacity::opacity()
+int DialogLayerOpacity::getOpacity()
 {
     bool ok = false;
     const int percent = m_edit->text().trimmed().toInt(&ok);

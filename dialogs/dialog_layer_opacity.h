@@ -1,8 +1,8 @@
-// The opacity entry of the layer panel's percentage menu: one line edit
-// holding the custom percentage; its position is kept between openings.
+// "Specify Opacity": the layer opacity in percent typed for the layer
+// panel's opacity menu.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
 class QLineEdit;
 
@@ -11,17 +11,16 @@ class QLineEdit;
 int layerCustomOpacity();
 void setLayerCustomOpacity(int percent);
 
-class DialogLayerOpacity : public QDialog
+class DialogLayerOpacity : public OptionDialog
 {
     Q_OBJECT
 
 public:
     explicit DialogLayerOpacity(QWidget* parent = nullptr);
-    ~DialogLayerOpacity() override;
 
     // The entered percentage (0 for text that is no number) clamped to
     // 0..100, stored as the custom percentage; returned as 0..255.
-    int opacity();
+    int getOpacity();
 
     QLineEdit* m_edit;
 };

@@ -1,20 +1,22 @@
-// "Divide Comic Panel": "Number of horizontal divisions" and "Number of
-// vertical divisions", 1 to 20 each. Only the values exist yet: running it
-// accepts both at their start value 2.
+// "Divide Comic Panel": how many rows ("Number of horizontal divisions") and
+// columns ("Number of vertical divisions") the selected panel frame is cut
+// into, 1 to 20 each, both 2 at every opening.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class DialogMaterialDivide : public QDialog
+class QSpinBox;
+
+class DialogMaterialDivide : public OptionDialog
 {
+    Q_OBJECT
+
 public:
-    using QDialog::QDialog;
+    explicit DialogMaterialDivide(QWidget* parent = nullptr);
 
-    int horizontal() const { return m_horizontal; }
-    int vertical() const { return m_vertical; }
-    int exec() override { return QDialog::Accepted; }
+    // The horizontal count into the first, the vertical into the second.
+    void divisions(int& horizontal, int& vertical) const;
 
-private:
-    int m_horizontal = 2;
-    int m_vertical = 2;
+    QSpinBox* m_horizontal;
+    QSpinBox* m_vertical;
 };

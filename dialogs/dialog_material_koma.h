@@ -1,34 +1,43 @@
-// "Comic Panel Property" of a new panel frame: position ("Unspecified",
-// "Safe Line", "Finish Line"), line width 1 to 100 and border colour
-// ("Black", "Foreground Color"). Only the values exist yet: running it
-// accepts them as they were set.
+// "Comic Panel Property" of a new panel frame: where it goes ("Unspecified",
+// "Safe Line", "Finish Line"), its line width (1 to 100 pixels, shown in
+// millimetres of the current document as well) and whether it is drawn
+// black or in the foreground colour.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-#include <algorithm>
+class QComboBox;
+class QLabel;
+class QSpinBox;
 
-class DialogMaterialKoma : public QDialog
+// The label shows width pixels in millimetres at the current canvas's
+// resolution ("0.42 mm"); without a current canvas it keeps its text.
+void showLineWidthMm(QLabel* label, int width);
+
+class DialogMaterialKoma : public OptionDialog
 {
+    Q_OBJECT
+
 public:
     enum TPosition { Unspecified = 0, SafeLine = 1, FinishLine = 2 };
 
-    using QDialog::QDialog;
+    explicit DialogMaterialKoma(QWidget* parent = nullptr);
 
-    // The position choice is offered only with a usable comic guide.
-    void setPositionEnabled(bool on) { m_positionEnabled = on; }
-    bool isPositionEnabled() const { return m_positionEnabled; }
-    void setPosition(int position) { m_position = position; }
-    int position() const { return m_position; }
-    void setLineWidth(int width) { m_lineWidth = std::min(std::max(width, 1), 100); }
-    int lineWidth() const { return m_lineWidth; }
-    // true: "Foreground Color".
-    bool useForeground() const { return m_useForeground; }
-    int exec() override { return QDialog::Accepted; }
+    // On: the position choice enabled at "Safe Line"; off: disabled at
+    // "Unspecified".
+    void setPositionEnabled(bool on);
+    void setLineWidth(int width);
+    // The width as the spin box shows it; 0 when that is no number.
+    int lineWidth() const;
+    // "Foreground Color" chosen.
+    bool isForegroundColor() const;
 
-private:
-    bool m_positionEnabled = false;
-    int m_position = Unspecified;
-    int m_lineWidth = 10;
-    bool m_useForeground = false;
+    QComboBox* m_position;
+    QSpinBox* m_width;
+    QLabel* m_mm;
+    QComboBox* m_color;
+
+public Q_SLOTS:
+    void showEvent(QShowEvent* event) override;
+    void onSpin(int value);
 };

@@ -1,25 +1,38 @@
-// "Comic Panel Property" of an existing frame: its line width (1 to 100) and
-// colour. Only the values exist yet: running it accepts them as they were set.
+// "Comic Panel Property" of an existing panel frame: its line width (1 to
+// 100 pixels, shown in millimetres of the current document as well) and its
+// colour, picked on a colour bar.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-#include <algorithm>
 #include <cstdint>
 
-class DialogMaterialProp : public QDialog
-{
-public:
-    using QDialog::QDialog;
+class QLabel;
+class QSpinBox;
+class WidgetColorLayer;
 
-    void setLineWidth(int width) { m_lineWidth = std::min(std::max(width, 1), 100); }
-    int lineWidth() const { return m_lineWidth; }
-    // 0xAARRGGBB.
-    void setColor(uint32_t colour) { m_colour = colour; }
-    uint32_t color() const { return m_colour; }
-    int exec() override { return QDialog::Accepted; }
+class DialogMaterialProp : public OptionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogMaterialProp(QWidget* parent = nullptr);
+
+    void setLineWidth(int width);
+    int lineWidth() const;
+    // 0xAARRGGBB; the picker takes it when the dialog is shown.
+    void setColor(uint32_t color) { m_initialColor = color; }
+    // The picker's colour.
+    uint32_t color() const;
+
+    QSpinBox* m_width;
+    QLabel* m_mm;
+    WidgetColorLayer* m_picker;
+
+public Q_SLOTS:
+    void showEvent(QShowEvent* event) override;
+    void onSpin(int value);
 
 private:
-    int m_lineWidth = 1;
-    uint32_t m_colour = 0xFF000000u;
+    uint32_t m_initialColor = 0xFF000000u;
 };

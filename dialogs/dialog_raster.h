@@ -1,15 +1,22 @@
-// The options of rasterizing into a new canvas ("Rasterize Option"): output
-// depth, three check boxes and the area. Only its values exist yet: the
-// choices remembered from the last accepted run, the area combo enabled
-// unless the document has a selection or its comic guide is hidden;
-// running it accepts them.
+// "Rasterize Option": the output depth, the area taken from the canvas or
+// the comic guide, and whether layer colours are forced to black or white,
+// text layers left out and halftoning not applied. The panel starts from the
+// choices of the last completed rasterization of the run.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class WidgetCanvas;
+#include <QWidget>
 
-// The choices kept from one accepted run to the next in a run of the program.
+class QCheckBox;
+class QComboBox;
+
+namespace vask {
+class CMangaDoc;
+struct TRasterizeRequest;
+} // namespace vask
+
+// The choices kept from one completed rasterization to the next in a run.
 struct RasterChoices {
     int output = 0;  // 0 colour, 1 grey, 2 monochrome
     bool forceBlackWhite = false;
@@ -18,24 +25,37 @@ struct RasterChoices {
     int area = 0;  // 0 canvas, 1 crop marks, 2 finish line, 3 safe line
 };
 
-class DialogRaster : public QDialog
+class WidgetRasterOption : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    WidgetRasterOption();
 
-    static RasterChoices& remembered()
-    {
-        static RasterChoices choices;
-        return choices;
-    }
-    // The area choice follows the document of the canvas window.
-    void setAreaEnabled(bool enabled) { m_areaEnabled = enabled; }
-    bool isAreaEnabled() const { return m_areaEnabled; }
-    RasterChoices choices() const { return remembered(); }
-    int exec() override { return QDialog::Accepted; }
+    static RasterChoices& remembered();
+    // Fills the area choice for the document (null: no document): the two
+    // guide frames only when its comic guide is no spread; the choice fixed
+    // at "Canvas" while it has a selection or its guide is hidden.
+    void setDocument(vask::CMangaDoc* doc);
+    // The panel's choices, the area index as the combo shows it.
+    RasterChoices choices() const;
+    // The options of the rasterize operation; the area only while its combo
+    // is enabled.
+    void getOptions(vask::TRasterizeRequest& request) const;
 
-private:
-    bool m_areaEnabled = true;
+    QComboBox* m_output;
+    QCheckBox* m_force;
+    QCheckBox* m_excludeText;
+    QCheckBox* m_noHalftone;
+    QComboBox* m_area;
+};
+
+class DialogRaster : public OptionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogRaster(QWidget* parent = nullptr);
+
+    WidgetRasterOption* m_options;
 };

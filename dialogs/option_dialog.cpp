@@ -21,6 +21,12 @@ QHash<const QMetaObject*, QPoint>& hiddenPositions()
 
 } // namespace
 
+WidgetCanvas* currentMainCanvas()
+{
+    MainWindow* window = mainWindow();
+    return window != nullptr ? window->currentCanvas() : nullptr;
+}
+
 OptionDialog::OptionDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()), m_top(new QVBoxLayout)
 {
     vask::RemoveHelpButton(this);

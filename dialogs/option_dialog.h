@@ -14,6 +14,10 @@ class QHideEvent;
 class QShowEvent;
 class QString;
 class QVBoxLayout;
+class WidgetCanvas;
+
+// The main window's current canvas window; null without either.
+WidgetCanvas* currentMainCanvas();
 
 class OptionDialog : public QDialog
 {

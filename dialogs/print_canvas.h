@@ -1,27 +1,28 @@
-// Printing the document of a canvas window. Not built yet: the call is only
-// recorded.
+// Printing the document of a canvas window on the system's default printer
+// (else the first one there is): the flattened document, fitted to the paper
+// or at the document's resolution with a zoom, after "Print" is confirmed.
 #pragma once
 
+class QImage;
+class QPrinter;
+class QRect;
+class QSize;
 class QWidget;
 class WidgetCanvas;
 
-struct PrintCanvasCall {
-    QWidget* parent = nullptr;
-    WidgetCanvas* canvas = nullptr;
-    int count = 0;
-};
+// Where a picture of the size goes on the printer's page, in device pixels
+// from the page origin: mode 0 fitted to the paper and centred; mode 1 at
+// printer dpi / document dpi x zoom / 100, centred. Empty when the zoom or
+// the document's resolution is 0 or less or the picture would have no size.
+QRect PrintTargetRect(const QPrinter& printer, const QSize& picture, int docDpi, int mode, int zoom);
 
-inline PrintCanvasCall& lastPrintCanvasCall()
-{
-    static PrintCanvasCall call;
-    return call;
-}
+// The picture drawn into the target on one page of the printer; an empty
+// target leaves the page blank. False when the printer cannot be painted on.
+bool PrintPicture(QPrinter& printer, const QImage& picture, const QRect& target);
 
-// Asks for printing and prints the composite of the canvas's document.
-inline void PrintCanvas(QWidget* parent, WidgetCanvas* canvas)
-{
-    PrintCanvasCall& call = lastPrintCanvasCall();
-    call.parent = parent;
-    call.canvas = canvas;
-    ++call.count;
-}
+// Asks "Print" for the canvas's document and prints it on the printer.
+void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas);
+
+// Finds the printer and prints the canvas's document on it; without a
+// printer only a warning over the parent is shown.
+void PrintCanvas(QWidget* parent, WidgetCanvas* canvas);

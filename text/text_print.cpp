@@ -52,6 +52,7 @@ const TTextRow kRows[] = {
       nullptr,
       "Facteur d'échelle",
       "Кратность"}},
+    {4, {"No printer is available.", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ QSize WidgetColorLayer::sizeHint() const
 
 void WidgetColorLayer::updateColor()
 {
-    vask::CMangaLayer* layer = currentLayer();
+    vask::CMangaLayer* layer = m_editsLayer ? currentLayer() : nullptr;
     if (layer == nullptr)
         return;
     m_picker.SetColor(layer->GetProp().m_color);
@@ -57,7 +57,7 @@ void WidgetColorLayer::updateColor()
 
 void WidgetColorLayer::applyColor()
 {
-    vask::CMangaLayer* layer = currentLayer();
+    vask::CMangaLayer* layer = m_editsLayer ? currentLayer() : nullptr;
     if (layer == nullptr)
         return;
     layer->GetProp().m_color = m_picker.GetColor();

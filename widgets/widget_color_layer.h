@@ -14,6 +14,9 @@ public:
     explicit WidgetColorLayer(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Off: the picker only holds its colour and leaves the layer alone
+    // (a panel frame's colour is picked on it).
+    void setEditsLayer(bool on) { m_editsLayer = on; }
     // Runs after a release; null by default.
     void setCallback(void (*callback)()) { m_callback = callback; }
     // The markers move to the current layer's colour; nothing without one.
@@ -23,6 +26,7 @@ public:
 
     vask::CColorPicker m_picker;
     void (*m_callback)() = nullptr;
+    bool m_editsLayer = true;
 
 protected Q_SLOTS:
     void paintEvent(QPaintEvent* event) override;

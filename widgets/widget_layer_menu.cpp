@@ -227,8 +227,8 @@ void WidgetLayerList::onMenuEditID()
     dialog->m_editParentId->setText(QString::number(layer->GetParentId()));
     if (dialog->exec() == QDialog::Accepted) {
         vask::PushPropOf(*edit->GetUndo(), *layer, index, std::string());
-        layer->SetId(dialog->m_editId->text().toInt(nullptr, 10));
-        layer->SetParentId(dialog->m_editParentId->text().toInt(nullptr, 10));
+        SetLayerIdsChecked(*edit->GetDoc(), *layer, dialog->m_editId->text().toInt(nullptr, 10),
+                           dialog->m_editParentId->text().toInt(nullptr, 10));
     }
     dialog.reset();
     layerPanelUpdate(UpdateFlags::LAYER);

@@ -365,7 +365,7 @@ void WidgetLayerPanel::onActAlphaDialog()
         return;
     std::unique_ptr<DialogLayerOpacity> dialog(new DialogLayerOpacity(this));
     if (dialog->exec() == QDialog::Accepted)
-        applyOpacity(dialog->opacity());
+        applyOpacity(dialog->getOpacity());
 }
 
 // ---- the layer flag commands ----

@@ -3,6 +3,7 @@
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
@@ -20,7 +21,7 @@
 #include "dialogs/dialog_png.h"
 #include "dialogs/dialog_psd.h"
 #include "dialogs/dialog_raster.h"
-#include "dialogs/print_canvas.h"
+#include "dialogs/dialog_print.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -41,6 +42,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -746,42 +748,70 @@ TEST_F(FileCommandsTest, SerialExportWritesEveryFrameOrNothing)
     EXPECT_EQ(first.pixel(60, 40), 0xFFFFFFFFu);
 }
 
+// The dialog's choices make the new canvas: "Untitled", grey, the source's
+// resolution and its comic guide, hidden. Cancel opens nothing and keeps the
+// remembered choices.
 TEST_F(FileCommandsTest, RasterizeMakesANewUntitledGreyCanvas)
 {
     paintBlock();
-    DialogRaster::remembered().output = 1;
+    doc()->SetDpi(300);
+    doc()->GetComicGuide().m_visible = 1;
+    doc()->GetComicGuide().m_innerWidth = 2.5;
+    answerModal<DialogRaster>([](DialogRaster* dialog) {
+        dialog->m_options->m_output->setCurrentIndex(1);
+        dialog->reject();
+    });
     m_window.onFileRasterize();
-    DialogRaster::remembered().output = 0;
+    EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 1u);
+    EXPECT_EQ(WidgetRasterOption::remembered().output, 0);
+
+    answerModal<DialogRaster>([](DialogRaster* dialog) {
+        dialog->m_options->m_output->setCurrentIndex(1);
+        dialog->accept();
+    });
+    m_window.onFileRasterize();
     ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
     WidgetCanvas* made = AppContext::instance()->canvasWindows().back();
-    const vask::CMangaDoc* result = made->mangaCanvas()->GetDoc();
+    vask::CMangaDoc* result = made->mangaCanvas()->GetDoc();
     EXPECT_TRUE(result->GetName() == u"Untitled");
+    EXPECT_EQ(result->GetDpi(), 300);
+    EXPECT_EQ(result->GetComicGuide().m_visible, 0);
+    EXPECT_EQ(result->GetComicGuide().m_innerWidth, 2.5);
     ASSERT_EQ(result->GetLayerCount(), 1);
     EXPECT_TRUE(result->GetLayer(0)->IsKind8());
     EXPECT_EQ(doc()->GetLayerCount(), 1);
     EXPECT_TRUE(layer()->IsKind32());
+    EXPECT_EQ(WidgetRasterOption::remembered().output, 1);
+    WidgetRasterOption::remembered() = RasterChoices();
 }
 
-TEST_F(FileCommandsTest, SlotsHandTheCurrentCanvasOn)
+// Without a printer only the warning comes up; without a canvas nothing.
+TEST_F(FileCommandsTest, PrintWithoutAPrinterOnlyWarns)
 {
-    const int before = lastPrintCanvasCall().count;
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    {
+        MessageBoxesAnswered boxes;
+        DialogAnswer<DialogPrint> print([](DialogPrint* dialog) { dialog->reject(); });
+        m_window.onFilePrint();
+        EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("No printer is available.")});
+        EXPECT_FALSE(print.m_shown);
+    }
+    m_window.onFileClose();
+    QApplication::processEvents();
+    MessageBoxesAnswered boxes;
     m_window.onFilePrint();
-    EXPECT_EQ(lastPrintCanvasCall().count, before + 1);
-    EXPECT_EQ(lastPrintCanvasCall().parent, &m_window);
-    EXPECT_EQ(lastPrintCanvasCall().canvas, m_canvas);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+}
 
+TEST_F(FileCommandsTest, TimeLapseSwitchFlips)
+{
     answerModal<DialogLapse>([](DialogLapse* dialog) { dialog->accept(); });
     m_window.onFileLapseAlways();
     EXPECT_TRUE(m_window.timelapseAlways);
     m_window.onFileLapseAlways();
     EXPECT_FALSE(m_window.timelapseAlways);
-
-    m_window.onFileClose();
-    QApplication::processEvents();
-    EXPECT_TRUE(AppContext::instance()->canvasWindows().empty());
-    m_window.onFilePrint();
-    m_window.onFileClose();
-    EXPECT_EQ(lastPrintCanvasCall().count, before + 1);
 }
 
 TEST_F(FileCommandsTest, OpenDialogOpensTheChosenFile)

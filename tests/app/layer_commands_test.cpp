@@ -13,7 +13,14 @@
 #include "_manga/tool/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
+#include "_manga/edit/layer_merge_ops.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_layer_merge.h"
+#include "dialogs/dialog_layer_rotate.h"
+#include "dialogs/dialog_material_divide.h"
+#include "dialogs/dialog_material_koma.h"
+#include "dialogs/dialog_material_prop.h"
+#include "widgets/widget_color_layer.h"
 #include "widgets/widget_canvas.h"
 
 #include "tests/support/answer_modal.h"
@@ -22,6 +29,9 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -149,58 +159,214 @@ TEST_F(LayerCommandsTest, AlignmentEntriesPassTheirPosition)
     EXPECT_EQ(content().y, 190);
 }
 
-// The operation gets the negated angle; 0 records nothing.
-TEST_F(LayerCommandsTest, RotationPassesTheNegatedAngle)
-{
-    paintSquare(40, 30);
-    const int count = undo()->GetCount();
-    window->rotateCurrentLayer(0.0);
-    EXPECT_EQ(undo()->GetCount(), count);
+// Answers the next add-frame dialog: the width (0 keeps it) and position
+// index, or Cancel; keeps what it proposed.
+struct TKomaAnswer {
+    int width = 0;
+    int position = -1;
+    bool accept = true;
+    bool positionEnabled = false;
+    int proposedWidth = 0;
+};
 
-    window->rotateCurrentLayer(30.0);
-    EXPECT_EQ(lastCaption(), "Rotate Layer");
-    const std::string byCommand = vask::PixelPrint(layer()->m_image32);
-    window->onEditUndo();
-    vask::RotateLayer(manga()->GetEdit(), -30.0, 1, nullptr);
-    EXPECT_EQ(vask::PixelPrint(layer()->m_image32), byCommand);
+void answerKoma(TKomaAnswer& answer)
+{
+    answerModal<DialogMaterialKoma>([&answer](DialogMaterialKoma* dialog) {
+        answer.positionEnabled = dialog->m_position->isEnabled();
+        answer.proposedWidth = dialog->lineWidth();
+        if (answer.width > 0)
+            dialog->setLineWidth(answer.width);
+        if (answer.position >= 0)
+            dialog->m_position->setCurrentIndex(answer.position);
+        answer.accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+void answerDivide(int horizontal, int vertical)
+{
+    answerModal<DialogMaterialDivide>([horizontal, vertical](DialogMaterialDivide* dialog) {
+        dialog->m_horizontal->setValue(horizontal);
+        dialog->m_vertical->setValue(vertical);
+        dialog->accept();
+    });
+}
+
+vask::TRect frameRect(const vask::CMaterialList& materials, int i)
+{
+    return materials.GetItem(i)->m_param.GetFrameRect();
 }
 
 // Without a usable guide the frame keeps a thirtieth of the width on every
-// side; a visible one-page guide centres one frame of its inner size.
-TEST_F(LayerCommandsTest, PanelFramesAndTheirDivision)
+// side; 1 x 1 divides nothing and records nothing, 2 x 1 cuts the frame.
+TEST_F(LayerCommandsTest, PanelFramesThroughTheirDialogs)
 {
+    canvas = openPlacedMainCanvas(1000, 1400);
     const vask::CMaterialList& materials = layer()->GetMaterials();
     window->frameLineWidth = 7;
+    TKomaAnswer cancel;
+    cancel.width = 12;
+    cancel.accept = false;
+    answerKoma(cancel);
     window->onLayerMaterialAddKoma();
+    EXPECT_EQ(materials.GetCount(), 0);
+    EXPECT_EQ(window->frameLineWidth, 7) << "Cancel keeps the remembered width";
+
+    TKomaAnswer add;
+    add.width = 9;
+    answerKoma(add);
+    window->onLayerMaterialAddKoma();
+    EXPECT_FALSE(add.positionEnabled);
+    EXPECT_EQ(add.proposedWidth, 7);
     ASSERT_EQ(materials.GetCount(), 1);
     EXPECT_EQ(lastCaption(), "Add Material (Koma)");
-    const vask::TMaterialParam& frame = materials.GetItem(0)->m_param;
-    EXPECT_EQ(frame.GetFrameRect().x, 10);
-    EXPECT_EQ(frame.GetFrameRect().y, 10);
-    EXPECT_EQ(frame.GetFrameRect().w, 280);
-    EXPECT_EQ(frame.GetFrameRect().h, 180);
-    EXPECT_EQ(frame.m_frameWidth, 7);
+    const vask::TRect frame = frameRect(materials, 0);
+    EXPECT_EQ(frame.x, 33);
+    EXPECT_EQ(frame.y, 33);
+    EXPECT_EQ(frame.w, 934);
+    EXPECT_EQ(frame.h, 1334);
+    EXPECT_EQ(materials.GetItem(0)->m_param.m_frameWidth, 9);
+    EXPECT_EQ(window->frameLineWidth, 9);
     EXPECT_EQ(window->currentToolIndex(), 16);
 
-    // 1 x 1 divides nothing; 2 x 1 cuts the frame in two.
-    window->divideComicPanels(1, 1);
-    EXPECT_EQ(materials.GetCount(), 1);
-    window->divideComicPanels(2, 1);
+    const std::string before = vask::Fingerprint(*doc());
+    const int records = undo()->GetCount();
+    answerDivide(1, 1);
+    window->onLayerMaterialDivide();
+    EXPECT_EQ(undo()->GetCount(), records);
+    EXPECT_EQ(vask::Fingerprint(*doc()), before);
+    answerDivide(2, 1);
+    window->onLayerMaterialDivide();
     EXPECT_EQ(materials.GetCount(), 2);
+    EXPECT_EQ(undo()->GetCount(), records + 1);
+}
 
+// A visible spread guide: "Finish Line" puts a frame of the outer size on
+// either side of the spine; "Safe Line" on one page centres one frame.
+TEST_F(LayerCommandsTest, PanelFramesOnTheComicGuide)
+{
+    const vask::CMaterialList& materials = layer()->GetMaterials();
     vask::TComicGuide& guide = doc()->GetComicGuide();
     guide.m_visible = 1;
-    guide.m_spread = 0;
+    guide.m_spread = 1;
     guide.m_innerWidth = 0.73;  // 350 dpi: 100 x 55 pixels
     guide.m_innerHeight = 0.4;
-    window->addComicPanelFrames(1, 3, false);
+    guide.m_outerWidth = 0.8;  // 110 x 68 pixels
+    guide.m_outerHeight = 0.5;
+    guide.m_spineWidth = 0.3;  // 41 pixels
+    TKomaAnswer finish;
+    finish.width = 3;
+    finish.position = DialogMaterialKoma::FinishLine;
+    answerKoma(finish);
+    window->onLayerMaterialAddKoma();
+    EXPECT_TRUE(finish.positionEnabled);
+    ASSERT_EQ(materials.GetCount(), 2);
+    const vask::TRect left = frameRect(materials, 0);
+    const vask::TRect right = frameRect(materials, 1);
+    // x1 = 150 - 55 - 55 - 20
+    EXPECT_EQ(left.x, 20);
+    EXPECT_EQ(right.x, 20 + 110 + 41);
+    EXPECT_EQ(left.y, 100 - 34);
+    EXPECT_EQ(right.w, 110);
+    EXPECT_EQ(right.h, 68);
+
+    guide.m_spread = 0;
+    TKomaAnswer safe;
+    answerKoma(safe);
+    window->onLayerMaterialAddKoma();
     ASSERT_EQ(materials.GetCount(), 3);
-    const vask::TRect centred = materials.GetItem(2)->m_param.GetFrameRect();
+    const vask::TRect centred = frameRect(materials, 2);
     EXPECT_EQ(centred.x, 100);
     EXPECT_EQ(centred.y, 73);
     EXPECT_EQ(centred.w, 100);
     EXPECT_EQ(centred.h, 55);
-    EXPECT_EQ(materials.GetItem(2)->m_param.m_frameWidth, 3);
+}
+
+// Properties: Cancel leaves the frame and the history; OK records one step
+// and gives the frame the dialog's width and colour.
+TEST_F(LayerCommandsTest, PanelFramePropertiesThroughTheirDialog)
+{
+    const vask::CMaterialList& materials = layer()->GetMaterials();
+    TKomaAnswer add;
+    add.width = 4;
+    answerKoma(add);
+    window->onLayerMaterialAddKoma();
+    ASSERT_EQ(materials.GetCount(), 1);
+    const std::string before = vask::Fingerprint(*doc());
+    const int records = undo()->GetCount();
+    int proposed = 0;
+    answerModal<DialogMaterialProp>([&proposed](DialogMaterialProp* dialog) {
+        proposed = dialog->lineWidth();
+        dialog->setLineWidth(30);
+        dialog->reject();
+    });
+    window->onLayerMaterialProperty();
+    EXPECT_EQ(proposed, 4);
+    EXPECT_EQ(vask::Fingerprint(*doc()), before);
+    EXPECT_EQ(undo()->GetCount(), records);
+
+    answerModal<DialogMaterialProp>([](DialogMaterialProp* dialog) {
+        dialog->setLineWidth(30);
+        dialog->m_picker->m_picker.SetColor(0xFF3366CCu);
+        dialog->accept();
+    });
+    window->onLayerMaterialProperty();
+    EXPECT_EQ(undo()->GetCount(), records + 1);
+    EXPECT_EQ(materials.GetItem(0)->m_param.m_frameWidth, 30);
+    EXPECT_EQ(materials.GetItem(0)->m_param.m_frameColor.m_v, 0xFF3366CCu);
+}
+
+// The command merges with the dialog's choices, which the next opening
+// proposes: the same document as the operation run directly.
+TEST_F(LayerCommandsTest, MergeAllRunsWithTheDialogsChoices)
+{
+    paintSquare(10, 10);
+    window->onLayerAdd32();
+    layer()->SetVisible(false);
+    doc()->SetCheckerBG(false);
+    vask::LastMergeAllOptions() = vask::TMergeAllOptions{};
+    answerModal<DialogLayerMerge>([](DialogLayerMerge* dialog) {
+        dialog->m_keepHidden->setChecked(true);
+        dialog->accept();
+    });
+    window->onLayerMergeAll();
+    EXPECT_EQ(lastCaption(), "Merge All");
+    EXPECT_EQ(doc()->GetLayerCount(), 2) << "the hidden layer kept";
+    const std::string merged = vask::Fingerprint(*doc());
+    window->onEditUndo();
+    vask::MergeAll(manga()->GetEdit(), vask::TMergeAllOptions{true, false, true});
+    EXPECT_EQ(vask::Fingerprint(*doc()), merged);
+
+    bool proposed = false;
+    answerModal<DialogLayerMerge>([&proposed](DialogLayerMerge* dialog) {
+        proposed = dialog->m_keepHidden->isChecked();
+        dialog->reject();
+    });
+    window->onLayerMergeAll();
+    EXPECT_TRUE(proposed);
+    vask::LastMergeAllOptions() = vask::TMergeAllOptions{};
+}
+
+// The dial's angle, fraction and all, is what the command rotates by; a
+// dialog left at 0 records nothing.
+TEST_F(LayerCommandsTest, RotateDegreeRunsWithTheDialAngle)
+{
+    paintSquare(40, 30);
+    const int count = undo()->GetCount();
+    answerModal<DialogLayerRotate>([](DialogLayerRotate* dialog) { dialog->accept(); });
+    window->onLayerRotateDegree();
+    EXPECT_EQ(undo()->GetCount(), count);
+
+    answerModal<DialogLayerRotate>([](DialogLayerRotate* dialog) {
+        dialog->m_dial->m_angle = 12.7;
+        dialog->m_field->setText(QStringLiteral("13"));
+        dialog->accept();
+    });
+    window->onLayerRotateDegree();
+    EXPECT_EQ(lastCaption(), "Rotate Layer");
+    const std::string byCommand = vask::Fingerprint(*doc());
+    window->onEditUndo();
+    vask::RotateLayer(manga()->GetEdit(), -12.7, 1, nullptr);
+    EXPECT_EQ(vask::Fingerprint(*doc()), byCommand);
 }
 
 // The arrows step by 1, or by 10 with "10 px"; with undo-each off a run of

@@ -156,6 +156,42 @@ TEST_F(LayerMenuTest, LabelColoursGoToTheMarkedLayersInOneStep)
     EXPECT_EQ(doc()->GetLayer(2)->GetUiColor(), 0xFF79C07Eu);
 }
 
+// An id another layer holds or a parent id that loops back to the layer
+// keeps the old value; Undo gives back both ids.
+TEST_F(LayerMenuTest, EditLayerIdRefusesRepeatsAndLoopsAndUndoes)
+{
+    const int32_t id = doc()->GetLayer(0)->GetId();
+    const int32_t parent = doc()->GetLayer(0)->GetParentId();
+    const int32_t other = doc()->GetLayer(1)->GetId();
+    doc()->GetLayer(1)->SetParentId(id);
+    const struct {
+        QString id;
+        QString parent;
+        int32_t newId;
+        int32_t newParent;
+    } cases[] = {
+        {QString::number(other), QString::number(parent), id, parent},
+        {QString::number(id), QString::number(other), id, parent},
+        {QString::number(id), QString::number(id), id, parent},
+        {QStringLiteral("600"), QStringLiteral("x"), 600, 0},
+    };
+    for (const auto& c : cases) {
+        answerModal<DialogLayerID>([&c](DialogLayerID* dialog) {
+            dialog->m_editId->setText(c.id);
+            dialog->m_editParentId->setText(c.parent);
+            dialog->accept();
+        });
+        m_list->onMenuEditID();
+        EXPECT_EQ(doc()->GetLayer(0)->GetId(), c.newId) << c.id.toStdString();
+        EXPECT_EQ(doc()->GetLayer(0)->GetParentId(), c.newParent) << c.parent.toStdString();
+        if (c.newId != id) {
+            theMainWindow()->onEditUndo();
+            EXPECT_EQ(doc()->GetLayer(0)->GetId(), id);
+            EXPECT_EQ(doc()->GetLayer(0)->GetParentId(), parent);
+        }
+    }
+}
+
 TEST_F(LayerMenuTest, EditLayerIdStoresBothNumbersAfterOneRecord)
 {
     const int before = undo()->GetCount();

@@ -1,0 +1,117 @@
+#include "dialogs/print_canvas.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/core/maths.h"
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/rect.h"
+#include "_manga/document/layer_compositor.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/edit/edit_frame.h"
+#include "dialogs/dialog_print.h"
+#include "text/text_tables.h"
+#include "widgets/widget_canvas.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPrintNoPrinter = 4;
+
+// The printer's whole paper in device pixels.
+QSize pagePixels(const QPrinter& printer)
+{
+    return printer.pageLayout().fullRectPixels(printer.resolution()).size();
+}
+
+// The flat composite as printing takes it: an opaque background, white
+// for a transparent one. Null when the memory cannot be had.
+QImage renderForPrint(vask::CMangaDoc& doc)
+{
+    vask::CImage32 image;
+    if (!image.Resize(doc.GetWidth(), doc.GetHeight()))
+        return QImage();
+    vask::TRenderParam param;
+    param.m_activeLayerOnly = doc.IsShowActiveLayerOnly() ? 1 : 0;
+    param.SetBackgroundOr(doc, 0xFFFFFFFFu);
+    {
+        vask::CWaitCursorScope wait;
+        doc.GetCompositor()->RenderImage32(image, &param, nullptr);
+    }
+    QImage picture(image.GetWidth(), image.GetHeight(), QImage::Format_ARGB32);
+    if (!picture.isNull())
+        vask::ImageToQImage(image, picture, doc.GetDpi());
+    return picture;
+}
+
+} // namespace
+
+QRect PrintTargetRect(const QPrinter& printer, const QSize& picture, int docDpi, int mode, int zoom)
+{
+    const QSize page = pagePixels(printer);
+    if (mode == 0) {
+        vask::TRect fitted;
+        vask::FitAspectSize(page.width(), page.height(), picture.width(), picture.height(), fitted);
+        return QRect(page.width() / 2 - fitted.w / 2, page.height() / 2 - fitted.h / 2, fitted.w, fitted.h);
+    }
+    if (zoom <= 0 || docDpi <= 0)
+        return QRect();
+    const double scale = (double(printer.resolution()) / docDpi) * (zoom / 100.0);
+    const double w = picture.width() * scale;
+    const double h = picture.height() * scale;
+    const QRect target(page.width() / 2 - vask::TruncToInt32(w * 0.5), page.height() / 2 - vask::TruncToInt32(h * 0.5),
+                       vask::TruncToInt32(w), vask::TruncToInt32(h));
+    return target.isValid() ? target : QRect();
+}
+
+bool PrintPicture(QPrinter& printer, const QImage& picture, const QRect& target)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    if (!target.isEmpty())
+        painter.drawImage(target, picture, picture.rect());
+    painter.end();
+    return true;
+}
+
+void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
+{
+    vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
+    const QImage picture = renderForPrint(doc);
+    if (picture.isNull())
+        return;
+    const QSize page = pagePixels(printer);
+    std::unique_ptr<DialogPrint> dialog(
+        new DialogPrint(QRect(0, 0, page.width(), page.height()), printer.resolution(), nullptr));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QRect target =
+        PrintTargetRect(printer, picture.size(), doc.GetDpi(), dialog->m_mode->currentIndex(), dialog->getZoom());
+    PrintPicture(printer, picture, target);
+}
+
+void PrintCanvas(QWidget* parent, WidgetCanvas* canvas)
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        for (const QPrinterInfo& available : QPrinterInfo::availablePrinters()) {
+            if (!available.isNull()) {
+                info = available;
+                break;
+            }
+        }
+    }
+    if (info.isNull()) {
+        QMessageBox::warning(parent, QString(), textPrint(kPrintNoPrinter));
+        return;
+    }
+    QPrinter printer(info, QPrinter::PrinterResolution);
+    PrintCanvasOn(printer, canvas);
+}
