@@ -199,14 +199,10 @@ void WidgetBrushSize::leaveEvent(QEvent*)
 
 void WidgetBrushSize::wheelEvent(QWheelEvent* event)
 {
-    if (event->angleDelta().isNull() && event->pixelDelta().isNull())
+    const int notch = TakeWheelNotch(m_wheelTotal, event);
+    if (notch == 0)
         return;
-    m_wheelTotal += event->angleDelta().y();
-    if (m_wheelTotal > -120 && m_wheelTotal < 120)
-        return;
-    const int step = m_sizeView.GetCellHeight() / 2;
-    m_scrollBar->setValue(m_scrollBar->value() + (m_wheelTotal > 0 ? -step : step));
-    m_wheelTotal = 0;
+    m_scrollBar->setValue(m_scrollBar->value() - notch * (m_sizeView.GetCellHeight() / 2));
     update();
 }
 
