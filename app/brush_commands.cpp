@@ -2,13 +2,10 @@
 // brush list's commands, handed to the brush panel.
 #include "app/brush_commands.h"
 
-#include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_engine.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_store.h"
 #include "widgets/widget_brush.h"
-#include "widgets/widget_brush_control.h"
 #include "widgets/widget_brush_size.h"
 #include "widgets/widget_canvas.h"
 
@@ -18,58 +15,21 @@ namespace {
 
 const int kTextUntitled = 72;
 
-double stepDown(double size, const std::vector<double>& sizes)
-{
-    for (size_t i = sizes.size(); i-- > 0;) {
-        if (sizes[i] < size)
-            return sizes[i];
-        if (sizes[i] == size)
-            return sizes[i == 0 ? 0 : i - 1];
-    }
-    return size;
-}
-
-double stepUp(double size, const std::vector<double>& sizes)
-{
-    if (size <= sizes[0])
-        return size == sizes[0] && sizes.size() >= 2 ? sizes[1] : sizes[0];
-    for (size_t i = 1; i < sizes.size(); ++i) {
-        if (sizes[i] > size)
-            return sizes[i];
-        if (sizes[i] == size)
-            return sizes[i + 1 < sizes.size() ? i + 1 : i];
-    }
-    return size;
-}
-
 } // namespace
 
 double stepBrushSize(double size, const std::vector<double>& sizes, bool up)
 {
-    if (sizes.empty())
-        return size;
-    return up ? stepUp(size, sizes) : stepDown(size, sizes);
-}
-
-namespace {
-
-// The size step on the current brush; the canvas is redrawn either way.
-void stepCurrentBrushSize(MainWindow* window, const std::vector<double>& sizes, bool up)
-{
-    vask::CBrushInfo* brush = currentBrush();
-    if (brush != nullptr) {
-        const double size = stepBrushSize(brush->GetSize(), sizes, up);
-        if (size != brush->GetSize()) {
-            brush->SetSize(size, true);
-            if (window->widgetBrushControl != nullptr)
-                window->widgetBrushControl->updateControl();
+    bool found = false;
+    double target = size;
+    for (double entry : sizes) {
+        const bool beyond = up ? entry > size : entry < size;
+        if (beyond && (!found || (up ? entry < target : entry > target))) {
+            target = entry;
+            found = true;
         }
     }
-    if (WidgetCanvas* canvas = window->currentCanvas())
-        canvas->onUpdate();
+    return target;
 }
-
-} // namespace
 
 void MainWindow::onBrushStore()
 {
@@ -88,12 +48,12 @@ void MainWindow::onBrushNext()
 
 void MainWindow::onBrushPrevSize()
 {
-    stepCurrentBrushSize(this, brushSizes, false);
+    widgetBrushSize->selectPrevBrushSize();
 }
 
 void MainWindow::onBrushNextSize()
 {
-    stepCurrentBrushSize(this, brushSizes, true);
+    widgetBrushSize->selectNextBrushSize();
 }
 
 void MainWindow::onBrushSizeEdit()

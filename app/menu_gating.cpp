@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -506,8 +507,10 @@ void MainWindow::updateBrushMenu()
     enableActions({ui->action_BrushAddGroup, ui->action_BrushDuplicate}, view == 0);
     const vask::CBrushInfo* brush = engine()->GetBrushEnv()->GetStrokeBrush();
     const double size = brush != nullptr ? brush->GetSize() : 0.0;
-    ui->action_BrushPrevSize->setEnabled(!brushSizes.empty() && size > brushSizes.front());
-    ui->action_BrushNextSize->setEnabled(!brushSizes.empty() && size < brushSizes.back());
+    // The size list may be in any order: the steps go to the nearest size.
+    const auto sizeRange = std::minmax_element(brushSizes.begin(), brushSizes.end());
+    ui->action_BrushPrevSize->setEnabled(!brushSizes.empty() && size > *sizeRange.first);
+    ui->action_BrushNextSize->setEnabled(!brushSizes.empty() && size < *sizeRange.second);
     ui->action_BrushInitBase->setEnabled(brush != nullptr && brush->IsProgram() &&
                                          brush->m_params.GetUseBase(brush->GetType()));
     ui->action_BrushListSimple->setVisible(false);

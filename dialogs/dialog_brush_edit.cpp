@@ -162,9 +162,9 @@ void DialogBrushEdit::buildRightColumn(QBoxLayout* column)
     column->addLayout(row);
 
     m_optionPage = new WidgetBrushEditOption(this);
-    m_optionPage->setup();
+    m_optionPage->build();
     m_pressurePage = new WidgetBrushEditPressure(this);
-    m_pressurePage->m_curve->m_changed = &DialogBrushEdit::pressureCurveChanged;
+    m_pressurePage->m_curve->setCallback(&DialogBrushEdit::pressureCurveChanged);
     m_texturePage = new WidgetBrushEditTexture(this);
     m_ppPage = new WidgetBrushEditPP(this);
     m_ppScroll = new QScrollArea(this);
@@ -285,7 +285,7 @@ void DialogBrushEdit::rebuildTabs()
         m_tabs->addTab(m_pressurePage, text(50));
         m_tabs->addTab(m_texturePage, text(60));
         m_tabs->addTab(m_ppScroll, text(68));
-        m_optionPage->setBrush(*m_brush);
+        m_optionPage->getBrushInfo(*m_brush);
         if (!m_optionsConnected) {
             for (int i = 0; i < vask::kMaxBrushParams; ++i) {
                 connect(m_optionPage->m_sliders[i], SIGNAL(valueChanged(int)), this, SLOT(onSlideChanged(int)));
@@ -335,9 +335,10 @@ void DialogBrushEdit::loadTexturePage()
         m_texturePage->m_list->setCurrentIndex(row);
     m_texturePage->m_list->setEnabled(m_brush->HasTextureOption());
     m_texturePage->m_operation->setCurrentIndex(block.GetTextureOp());
-    m_texturePage->m_strength->m_model.SetValue(0, block.GetTextureEffect() * 100.0);
+    m_texturePage->m_strength->m_model.SetValue(block.GetTextureEffect() * 100.0);
+    m_texturePage->m_strength->update();
     m_texturePage->m_random->setChecked(block.GetTextureRandomOfs());
-    m_texturePage->refresh();
+    m_texturePage->updateEnabled();
 }
 
 void DialogBrushEdit::fillBitmapList()

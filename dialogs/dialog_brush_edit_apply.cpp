@@ -138,7 +138,7 @@ void DialogBrushEdit::applyTrackbars()
     m_opacityLabel->setText(percentText(brush.m_alpha));
     m_minWidthLabel->setText(percentText(brush.m_minR));
     if (!brush.IsUnified()) {
-        const double effect = m_texturePage->m_strength->m_model.GetValue(0) / 100.0;
+        const double effect = m_texturePage->m_strength->m_model.GetValue() / 100.0;
         brush.m_unified.m_blocks[0].SetTextureEffect(effect);
         m_texturePage->m_strengthLabel->setText(percentText(effect));
     }

@@ -3,6 +3,7 @@
 #include "_manga/core/ui_scale.h"
 
 #include <QAbstractSlider>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,4 +30,16 @@ int GetSliderValue(const QAbstractSlider* bar)
 void SetSliderMinHeight(QWidget* widget)
 {
     widget->setMinimumHeight(vask::ScaleUI(16));
+}
+
+int TakeWheelNotch(int& total, const QWheelEvent* event)
+{
+    if (event->angleDelta().isNull() && event->pixelDelta().isNull())
+        return 0;
+    total += event->angleDelta().y();
+    if (total > -120 && total < 120)
+        return 0;
+    const int notch = total > 0 ? 1 : -1;
+    total = 0;
+    return notch;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class QAbstractSlider;
+class QWheelEvent;
 class QWidget;
 
 // Range 0 .. max(0, count * step - page), page step `page`, single step `step`:
@@ -14,3 +15,7 @@ void SetScrollExtent(QAbstractSlider* bar, int total, int page);
 int GetSliderValue(const QAbstractSlider* bar);
 // Minimum height of a slider row: 16 pixels at UI scale 1.
 void SetSliderMinHeight(QWidget* widget);
+// Adds the event's vertical turn to total. Once total reaches a notch (120)
+// either way it starts again at 0 and the result is 1 for a turn up, -1 for
+// a turn down; 0 otherwise, and for an event without any turn.
+int TakeWheelNotch(int& total, const QWheelEvent* event);

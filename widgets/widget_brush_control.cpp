@@ -10,6 +10,7 @@
 #include "text/core_text.h"
 #include "text/text_tables.h"
 #include "widgets/map_trackbar.h"
+#include "widgets/scroll_helpers.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_preview.h"
@@ -400,14 +401,9 @@ void WidgetBrushControl::decreaseBrushSize()
 
 void WidgetBrushControl::wheelEvent(QWheelEvent* event)
 {
-    if (event->angleDelta().isNull() && event->pixelDelta().isNull())
-        return;
-    s_brushWheelSum += event->angleDelta().y();
-    if (s_brushWheelSum > -120 && s_brushWheelSum < 120)
-        return;
-    const bool decrease = s_brushWheelSum < 0;
-    s_brushWheelSum = 0;
-    stepBrushSize(decrease);
+    const int notch = TakeWheelNotch(s_brushWheelSum, event);
+    if (notch != 0)
+        stepBrushSize(notch < 0);
 }
 
 void WidgetBrushControl::setBrushSize(double size)

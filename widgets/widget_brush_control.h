@@ -2,6 +2,8 @@
 // option parameters of the current brush, written straight into the brush.
 #pragma once
 
+#include "_manga/image/image_view.h"
+
 #include <QScrollArea>
 #include <QWidget>
 
@@ -107,22 +109,52 @@ void onSizeBarRelease();
 void onOpacityBarDrag();
 void onOpacityBarRelease();
 
-// The pressure-curve control of the brush panel: the gamma of a brush's
-// pressure response. Only what the brush editor reaches exists yet.
+// The pressure-curve control: shows and edits one gamma, the exponent of a
+// pressure curve, as the curve with the value and a word for its character.
+// A click or a horizontal drag sets the value (0.2 at the left edge, 1.0 in
+// the middle, 4.0 at the right edge); a double click resets it to 1.0. The
+// callback runs on the release that ends a change.
 class WidgetBrushGamma : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit WidgetBrushGamma(QWidget* parent = nullptr);
+    ~WidgetBrushGamma() override;
 
     double gamma() const { return m_gamma; }
-    void setGamma(double gamma) { m_gamma = gamma; }
+    // Sets the value and redraws the curve image; the owner repaints.
+    void setGamma(double gamma);
+    void setCallback(void (*callback)()) { m_changed = callback; }
+    void updateImage();
+    void setGammaFromX(int x);
+    // setGammaFromX, the image and a repaint.
+    void setFromMouse(int x);
+    QSize sizeHint() const override;
+    const vask::CImageView& image() const { return m_image; }
+    // The value with two decimals and, above 1.2 or below 0.8, its
+    // character: "4.00 (Hard)", "0.20 (Soft)".
+    static QString valueText(double gamma);
+
     // Called after the user changed the curve.
     void (*m_changed)() = nullptr;
 
+public Q_SLOTS:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    vask::CImageView m_image;
     double m_gamma = 1.0;
+    // The time of the last double click, when there was one.
+    uint32_t m_doubleClickTime = 0;
+    bool m_doubleClicked = false;
 };
 
 // The size curve of the brush size bars: 0.1, 25, 50 and 150 at 0, 0.5, 0.75

@@ -6,79 +6,187 @@
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_edit_captions.h"
 #include "text/ui_language.h"
+#include "widgets/widget_brush.h"
 #include "widgets/widget_trackbar_simple.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
-WidgetBrushEditOption::WidgetBrushEditOption(QWidget* parent) : QWidget(parent) {}
-
-void WidgetBrushEditOption::setup()
+WidgetBrushEditOption::WidgetBrushEditOption(QWidget* parent) : QWidget(parent)
 {
-    QGridLayout* grid = new QGridLayout(this);
-    for (int i = 0; i < vask::kMaxBrushParams; ++i) {
-        m_captions[i] = new QLabel(this);
-        m_sliders[i] = new QSlider(Qt::Horizontal, this);
-        m_checks[i] = new QCheckBox(this);
-        m_values[i] = new QLabel(this);
-        grid->addWidget(m_captions[i], i, 0);
-        grid->addWidget(m_sliders[i], i, 1);
-        grid->addWidget(m_checks[i], i, 2);
-        grid->addWidget(m_values[i], i, 3);
-        m_captions[i]->hide();
-        m_sliders[i]->hide();
-        m_checks[i]->hide();
-        m_values[i]->hide();
-    }
-    grid->setRowStretch(vask::kMaxBrushParams, 1);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
 }
 
-void WidgetBrushEditOption::setBrush(const vask::CBrushInfo& brush)
+QSize WidgetBrushEditOption::sizeHint() const
+{
+    return QSize(vask::ScaleUI(350), vask::ScaleUI(50));
+}
+
+void WidgetBrushEditOption::build()
+{
+    m_box = new QVBoxLayout;
+    m_empty = new QLabel(DialogBrushEdit::text(51), this);
+    m_box->addWidget(m_empty, 0);
+    for (int i = 0; i < vask::kMaxBrushParams; ++i) {
+        m_captions[i] = new QLabel(QStringLiteral("Test"), this);
+        m_sliders[i] = new QSlider(Qt::Horizontal, this);
+        m_checks[i] = new QCheckBox(this);
+        m_values[i] = new QLabel(QStringLiteral("100"), this);
+        m_rows[i] = new QHBoxLayout;
+        m_rows[i]->addWidget(m_captions[i], 3);
+        m_rows[i]->addWidget(m_sliders[i], 6);
+        m_rows[i]->addWidget(m_checks[i], 6);
+        m_rows[i]->addWidget(m_values[i], 1);
+        m_box->addLayout(m_rows[i]);
+    }
+    m_box->addStretch();
+    setLayout(m_box);
+}
+
+void WidgetBrushEditOption::getBrushInfo(const vask::CBrushInfo& brush)
 {
     const vask::TBrushParams& params = brush.m_params;
+    const int n = std::max(0, std::min(params.m_count, static_cast<int32_t>(vask::kMaxBrushParams)));
+    const bool severalTips = brush.m_unified.m_blocks[0].GetTipCount() > 1;
+    m_empty->setVisible(n == 0);
     for (int i = 0; i < vask::kMaxBrushParams; ++i) {
-        const bool used = i < params.m_count;
-        const bool isSwitch = used && params.IsSwitch(i);
+        const bool used = i < n;
         m_captions[i]->setVisible(used);
-        m_sliders[i]->setVisible(used && !isSwitch);
-        m_values[i]->setVisible(used && !isSwitch);
-        m_checks[i]->setVisible(isSwitch);
+        m_rows[i]->setEnabled(used);
+        const bool slider = used && params.m_max[i] > 1;
+        m_sliders[i]->setVisible(slider);
+        m_values[i]->setVisible(slider);
+        m_checks[i]->setVisible(used && !slider);
         if (!used)
             continue;
         m_captions[i]->setText(vask::ToQString(params.m_caption[i]));
-        m_sliders[i]->blockSignals(true);
-        m_sliders[i]->setRange(params.m_min[i], params.m_max[i]);
-        m_sliders[i]->setValue(params.m_value[i]);
-        m_sliders[i]->blockSignals(false);
-        m_checks[i]->setChecked(params.m_value[i] != 0);
+        m_captions[i]->setToolTip(QString());
+        m_values[i]->setText(QString::number(params.m_value[i]));
+        {
+            const QSignalBlocker block(m_sliders[i]);
+            m_sliders[i]->setRange(params.m_min[i], params.m_max[i]);
+            m_sliders[i]->setValue(params.m_value[i]);
+        }
+        m_checks[i]->setChecked(params.m_value[i] == 1);
+        const bool enabled = params.m_needsImages[i] == 0 || severalTips;
+        m_captions[i]->setEnabled(enabled);
+        m_checks[i]->setEnabled(enabled);
+        m_sliders[i]->setEnabled(enabled);
     }
     setBrushParamCaptions(brush, m_captions);
+    adjustSize();
+}
+
+namespace {
+
+// The edited brush of the open editor; null without one.
+vask::CBrushInfo* editedBrush()
+{
+    DialogBrushEdit* editor = DialogBrushEdit::instance();
+    return editor != nullptr ? editor->editedBrush() : nullptr;
+}
+
+// Stores every page through the editor and repaints it.
+void applyEditor()
+{
+    if (DialogBrushEdit* editor = DialogBrushEdit::instance()) {
+        editor->setBrushInfo();
+        editor->update();
+    }
+}
+
+void addLabelledRow(QBoxLayout* box, QWidget* parent, int textId, int labelStretch,
+                    std::initializer_list<std::pair<QWidget*, int>> items)
+{
+    QHBoxLayout* row = new QHBoxLayout;
+    row->addWidget(new QLabel(DialogBrushEdit::text(textId), parent), labelStretch);
+    for (const auto& item : items)
+        row->addWidget(item.first, item.second);
+    box->addLayout(row);
+}
+
+} // namespace
+
+void textureEffectReleased()
+{
+    DialogBrushEdit::percentTrackbarReleased();
 }
 
 WidgetBrushEditTexture::WidgetBrushEditTexture(QWidget* parent)
-    : QWidget(parent), m_list(new QComboBox(this)), m_operation(new QComboBox(this)),
-      m_strength(new WidgetTrackbarSimple(this)), m_strengthLabel(new QLabel(this)), m_random(new QCheckBox(this))
+    : QWidget(parent), m_strength(new WidgetTrackbarSimple2(this)), m_list(new QComboBox(this)),
+      m_operation(new QComboBox(this)), m_strengthLabel(new QLabel(QStringLiteral("100 %"), this)),
+      m_random(new QCheckBox(DialogBrushEdit::text(103), this))
 {
+    setContentsMargins(4, 4, 4, 4);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_list->setMaxVisibleItems(20);
+    m_operation->addItem(DialogBrushEdit::text(64));
+    m_operation->addItem(DialogBrushEdit::text(65));
+    m_operation->addItem(DialogBrushEdit::text(64) + QLatin1Char('2'));
     QVBoxLayout* box = new QVBoxLayout(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_operation, m_strength, m_strengthLabel, m_random})
-        box->addWidget(w);
+    box->setContentsMargins(0, 0, 0, 0);
+    addLabelledRow(box, this, 61, 1, {{m_list, 2}});
+    addLabelledRow(box, this, 62, 1, {{m_operation, 2}});
+    addLabelledRow(box, this, 63, 2, {{m_strength, 3}, {m_strengthLabel, 1}});
+    box->addWidget(m_random, 0);
     box->addStretch();
-    m_strength->m_model.SetRange(0, 100, 100);
+    m_strength->m_model.ClearMap();
+    m_strength->m_model.AddMapPoint(0.0, 0.0);
+    m_strength->m_model.AddMapPoint(1.0, 100.0);
+    m_strength->m_model.SetMinimum(0.0);
+    m_strength->m_model.SetValue(12.0);
     m_strength->m_onPress = m_strength->m_onMove = &DialogBrushEdit::percentTrackbarChanged;
-    m_strength->m_onRelease = &DialogBrushEdit::percentTrackbarReleased;
+    m_strength->m_onRelease = &textureEffectReleased;
     fillTextureList(m_names, m_list, UILanguage::instance()->code() + QLatin1Char(':'));
+    connect(m_list, SIGNAL(activated(int)), this, SLOT(onComboTexture(int)));
+    connect(m_operation, SIGNAL(activated(int)), this, SLOT(onComboOp(int)));
+    connect(m_random, SIGNAL(clicked(bool)), this, SLOT(onCheckRandom(bool)));
 }
 
-void WidgetBrushEditTexture::refresh()
+QSize WidgetBrushEditTexture::sizeHint() const
 {
-    m_operation->setEnabled(m_list->isEnabled());
-    m_strength->setEnabled(m_list->isEnabled());
-    m_random->setEnabled(m_list->isEnabled());
+    return QSize(vask::ScaleUI(350), vask::ScaleUI(50));
+}
+
+void WidgetBrushEditTexture::updateEnabled()
+{
+    const bool texture = m_list->currentIndex() != 0;
+    m_operation->setEnabled(texture);
+    m_strength->setEnabled(texture);
+    m_strength->m_model.m_enabled = texture;
+    update();
+}
+
+void WidgetBrushEditTexture::paintEvent(QPaintEvent*) {}
+
+void WidgetBrushEditTexture::onComboTexture(int index)
+{
+    vask::CBrushInfo* brush = editedBrush();
+    if (index < 0 || index >= m_names.size() || brush == nullptr)
+        return;
+    brush->m_unified.m_blocks[0].m_textureFile = vask::FromQString(m_names[index]);
+    loadBrushTexture(*brush);
+    applyEditor();
+    updateEnabled();
+}
+
+void WidgetBrushEditTexture::onComboOp(int index)
+{
+    if (vask::CBrushInfo* brush = editedBrush())
+        brush->m_unified.m_blocks[0].SetTextureOp(index);
+    applyEditor();
+}
+
+void WidgetBrushEditTexture::onCheckRandom(bool checked)
+{
+    if (vask::CBrushInfo* brush = editedBrush())
+        brush->m_unified.m_blocks[0].SetTextureRandomOfs(checked);
+    applyEditor();
 }
 
 namespace {
@@ -229,14 +337,6 @@ void WidgetBrushEditPP::updateLabel()
 
 void WidgetBrushEditPP::paintEvent(QPaintEvent*) {}
 
-void WidgetBrushEditPP::applyToEditor()
-{
-    if (DialogBrushEdit* editor = DialogBrushEdit::instance()) {
-        editor->setBrushInfo();
-        editor->update();
-    }
-}
-
 void WidgetBrushEditPP::onSlider(int)
 {
     updateLabel();
@@ -245,19 +345,19 @@ void WidgetBrushEditPP::onSlider(int)
 void WidgetBrushEditPP::onSliderReleased()
 {
     updateLabel();
-    applyToEditor();
+    applyEditor();
 }
 
 void WidgetBrushEditPP::onClick(bool)
 {
     updateEnabled();
-    applyToEditor();
+    applyEditor();
 }
 
 void WidgetBrushEditPP::onCombo(int)
 {
     updateEnabled();
-    applyToEditor();
+    applyEditor();
 }
 
 void WidgetBrushEditPP::onComboPreset(int index)
@@ -271,5 +371,5 @@ void WidgetBrushEditPP::onComboPreset(int index)
         m_fadeShape->setCurrentIndex(preset.fadeShape);
         m_inkShape->setCurrentIndex(preset.inkShape);
     }
-    applyToEditor();
+    applyEditor();
 }

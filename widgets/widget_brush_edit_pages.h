@@ -11,50 +11,75 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QSlider;
-class WidgetTrackbarSimple;
+class QVBoxLayout;
+class WidgetTrackbarSimple2;
 
 namespace vask {
 class CBrushInfo;
 }
 
+// The option page: a row per parameter of the brush, with its caption and
+// a slider with its value, or a check box for a switch (a maximum of 0 or
+// 1). The editor connects the rows and stores them into the brush.
 class WidgetBrushEditOption : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit WidgetBrushEditOption(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
-    // Builds the ten rows, all hidden.
-    void setup();
-    // Shows the brush's options: a check box for switches, a slider for the
-    // others; the captions are the stored names, then the type's captions.
-    void setBrush(const vask::CBrushInfo& brush);
+    // Builds the rows and the empty-page label.
+    void build();
+    // Shows the brush's rows (a parameter that needs several tip images is
+    // greyed while the brush has at most one), the empty-page label without
+    // any; the captions are the stored names, then the type's captions.
+    void getBrushInfo(const vask::CBrushInfo& brush);
 
+    QVBoxLayout* m_box = nullptr;
+    QHBoxLayout* m_rows[vask::kMaxBrushParams] = {};
     QLabel* m_captions[vask::kMaxBrushParams] = {};
     QSlider* m_sliders[vask::kMaxBrushParams] = {};
     QCheckBox* m_checks[vask::kMaxBrushParams] = {};
     QLabel* m_values[vask::kMaxBrushParams] = {};
+    QLabel* m_empty = nullptr;
 };
 
+// The texture page: the texture image of the brush's dabs, how it is
+// combined and how strongly, and the random shift for each stroke. The
+// combos and the check box write into the edited brush and apply; the
+// editor reads the effect bar itself.
 class WidgetBrushEditTexture : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit WidgetBrushEditTexture(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
-    // The controls' enabled states after a load.
-    void refresh();
+    // The operation and the effect bar only with a texture chosen.
+    void updateEnabled();
 
+    WidgetTrackbarSimple2* m_strength;
     QComboBox* m_list;
-    QStringList m_names;
     QComboBox* m_operation;
-    WidgetTrackbarSimple* m_strength;
     QLabel* m_strengthLabel;
     QCheckBox* m_random;
+    // The texture file of each entry of m_list; "" for "---".
+    QStringList m_names;
+
+public Q_SLOTS:
+    void paintEvent(QPaintEvent* event) override;
+    void onComboTexture(int index);
+    void onComboOp(int index);
+    void onCheckRandom(bool checked);
 };
+
+// The effect bar's release: the brush editor applies its controls.
+void textureEffectReleased();
 
 // The post-processing page: pressure multipliers for stylus and mouse,
 // forced fades and ink pools with their shapes, and three ready-made sets.
@@ -95,8 +120,5 @@ public Q_SLOTS:
     void onComboPreset(int index);
 
 private:
-    // Stores the page through the editor and repaints it.
-    void applyToEditor();
-
     bool m_guard = false;
 };

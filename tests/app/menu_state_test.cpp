@@ -1,5 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/canvas/manga_canvas.h"
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/snap_ruler.h"
@@ -342,6 +344,27 @@ TEST(MenuStateTest, ColorAndBrushMenus)
         {"action_BrushListSimple", VISIBLE, false, false},
         {"action_BrushBS", CHECKED, false, false},
     });
+}
+
+TEST(MenuStateTest, SizeStepsFollowTheSmallestAndLargestSizeOfAnUnsortedList)
+{
+    MainWindow window;
+    vask::CBrushInfo* brush = vask::GetMangaEngine()->GetBrushEnv()->GetStrokeBrush();
+    ASSERT_NE(brush, nullptr);
+    const double saved = brush->GetSize();
+    window.brushSizes = {20, 5, 10};
+    struct Case {
+        double size;
+        bool prev;
+        bool next;
+    } const cases[] = {{10, true, true}, {5, false, true}, {20, true, false}, {3, false, true}, {30, true, false}};
+    for (const Case& c : cases) {
+        brush->SetSize(c.size, true);
+        window.onBrushMenu();
+        EXPECT_EQ(stateOf(window, "action_BrushPrevSize", ENABLED), c.prev) << c.size;
+        EXPECT_EQ(stateOf(window, "action_BrushNextSize", ENABLED), c.next) << c.size;
+    }
+    brush->SetSize(saved, true);
 }
 
 TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)

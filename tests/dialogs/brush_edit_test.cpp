@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -38,6 +40,13 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(makeBrushBitmapFolder({{"wide.png", 128, 32}, {"small.png", 16, 16}}));
+        static QTemporaryDir textures;
+        for (const char* name : {"grain.png", "paper.png"}) {
+            QImage picture(16, 16, QImage::Format_Grayscale8);
+            picture.fill(128);
+            ASSERT_TRUE(picture.save(textures.filePath(QLatin1String(name))));
+        }
+        vask::SetBrushTextureFolder(vask::FromQString(textures.path() + QLatin1Char('/')));
     }
 
     void SetUp() override
@@ -280,17 +289,151 @@ TEST_F(BrushEditTest, ThePostProcessingPageLoadsStoresAndReverts)
     EXPECT_EQ(pp.m_fadeFunc, original.m_fadeFunc);
 }
 
-TEST_F(BrushEditTest, TheTextureStrengthBarStoresTheEffect)
+TEST_F(BrushEditTest, TheTextureStrengthBarStoresTheEffectOnEveryMoveAndAppliesOnRelease)
 {
+    brushes[0].m_unified.m_blocks[0].m_textureFile = u"grain.png";
     editor.getBrushInfo(&brushes[0], false, true);
-    WidgetTrackbarSimple* bar = editor.m_texturePage->m_strength;
-    bar->m_model.SetValue(0, 40.0);
+    WidgetTrackbarSimple2* bar = editor.m_texturePage->m_strength;
+    ASSERT_TRUE(bar->isEnabled());
+    bar->m_model.SetValue(40.0);
     bar->m_onMove();
     EXPECT_DOUBLE_EQ(brushes[0].m_unified.m_blocks[0].GetTextureEffect(), 0.4);
     EXPECT_EQ(editor.m_texturePage->m_strengthLabel->text(), QStringLiteral("40 %"));
+
+    // A drag with the mouse: every move stores, the release applies.
+    bar->m_model.SetGeometry(0, 0, 200, 16);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 8), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    bar->mousePressEvent(&press);
+    const double first = brushes[0].m_unified.m_blocks[0].GetTextureEffect();
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 8), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    bar->mouseMoveEvent(&move);
+    const double second = brushes[0].m_unified.m_blocks[0].GetTextureEffect();
+    EXPECT_LT(first, second);
+    EXPECT_DOUBLE_EQ(second, bar->m_model.GetValue() / 100.0);
+    EXPECT_EQ(editor.m_texturePage->m_strengthLabel->text(),
+              QString::number(std::round(bar->m_model.GetValue())) + QStringLiteral(" %"));
     EXPECT_FALSE(editor.m_revert->isEnabled());
-    bar->m_onRelease();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(150, 8), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    bar->mouseReleaseEvent(&release);
     EXPECT_TRUE(editor.m_revert->isEnabled());
+}
+
+TEST_F(BrushEditTest, PostProcessingPresetsApplyOnAChangeOfEntryOnly)
+{
+    vask::TPressureShaping& pp = brushes[0].m_shaping;
+    pp.m_pp = true;
+    editor.getBrushInfo(&brushes[0], false, true);
+    WidgetBrushEditPP* page = editor.m_ppPage;
+    // "Force Fade In/Out": the fades add up to exactly 1 and stay as set.
+    page->m_preset->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(pp.m_fadeInLen, 0.5);
+    EXPECT_DOUBLE_EQ(pp.m_fadeOutLen, 0.5);
+    EXPECT_DOUBLE_EQ(pp.m_stylusMul, 1.0);
+    EXPECT_EQ(pp.m_inkFunc, vask::kInkDrop);
+
+    // The entry already shown changes nothing; "---" after another stores the page.
+    page->m_sliders[WidgetBrushEditPP::kStylus]->setValue(30);
+    page->m_preset->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(pp.m_stylusMul, 1.0);
+    page->m_preset->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(pp.m_stylusMul, 0.3);
+    EXPECT_EQ(page->m_labels[WidgetBrushEditPP::kStylus]->text(), QStringLiteral("30 %"));
+}
+
+TEST_F(BrushEditTest, TheOptionPageShowsARowPerParameter)
+{
+    vask::CBrushInfo& brush = brushes[0];
+    WidgetBrushEditOption* page = editor.m_optionPage;
+    EXPECT_EQ(page->sizeHint(), QSize(350, 50));
+    brush.m_params.Reset();
+    editor.getBrushInfo(&brush, false, true);
+    EXPECT_TRUE(page->m_empty->isVisibleTo(page));
+    EXPECT_EQ(page->m_empty->text(), QStringLiteral("There are no options"));
+    for (int i = 0; i < vask::kMaxBrushParams; ++i) {
+        EXPECT_FALSE(page->m_captions[i]->isVisibleTo(page)) << i;
+        EXPECT_FALSE(page->m_sliders[i]->isVisibleTo(page)) << i;
+        EXPECT_FALSE(page->m_checks[i]->isVisibleTo(page)) << i;
+        EXPECT_FALSE(page->m_rows[i]->isEnabled()) << i;
+    }
+
+    brush.m_params.m_count = 3;
+    brush.m_params.Set(0, u"Switch", 0, 1, 1);
+    brush.m_params.Set(1, u"Steps", 0, 2, 2);
+    brush.m_params.Set(2, u"Spread", 0, 100, 40);
+    brush.m_params.m_needsImages[2] = 1;
+    editor.getBrushInfo(&brush, false, true);
+    EXPECT_FALSE(page->m_empty->isVisibleTo(page));
+    EXPECT_TRUE(page->m_checks[0]->isVisibleTo(page));
+    EXPECT_TRUE(page->m_checks[0]->isChecked());
+    EXPECT_FALSE(page->m_sliders[0]->isVisibleTo(page));
+    EXPECT_TRUE(page->m_sliders[1]->isVisibleTo(page));
+    EXPECT_FALSE(page->m_checks[1]->isVisibleTo(page));
+    EXPECT_EQ(page->m_sliders[1]->maximum(), 2);
+    EXPECT_EQ(page->m_captions[1]->text(), QStringLiteral("Steps"));
+    EXPECT_FALSE(page->m_captions[3]->isVisibleTo(page));
+    EXPECT_TRUE(page->m_rows[2]->isEnabled());
+    // Needs several tip images: greyed with one tip, editable with two.
+    EXPECT_FALSE(page->m_sliders[2]->isEnabled());
+    EXPECT_FALSE(page->m_captions[2]->isEnabled());
+    brush.m_unified.m_blocks[0].GetTipAt(1);
+    editor.getBrushInfo(&brush, false, true);
+    EXPECT_TRUE(page->m_sliders[2]->isEnabled());
+    EXPECT_TRUE(page->m_captions[2]->isEnabled());
+}
+
+TEST_F(BrushEditTest, TheTexturePageWritesTheBrushAndAppliesEveryChoice)
+{
+    vask::CBrushInfo& brush = brushes[0];
+    vask::TUnifiedTip& block = brush.m_unified.m_blocks[0];
+    WidgetBrushEditTexture* page = editor.m_texturePage;
+    // The built-in texture projects follow the two pictures.
+    ASSERT_EQ(page->m_names.mid(0, 3), (QStringList{QString(), QStringLiteral("grain.png"), QStringLiteral("paper.png")}));
+    ASSERT_EQ(page->m_operation->count(), 3);
+    EXPECT_EQ(page->m_operation->itemText(0), QStringLiteral("Multiply"));
+    EXPECT_EQ(page->m_operation->itemText(2), QStringLiteral("Multiply2"));
+    EXPECT_DOUBLE_EQ(page->m_strength->m_model.GetValue(), 12.0);
+
+    block.m_textureFile = u"paper.png";
+    block.SetTextureOp(vask::kTextureSub);
+    block.SetTextureEffect(0.25);
+    editor.getBrushInfo(&brush, false, true);
+    EXPECT_EQ(page->m_list->currentIndex(), 2);
+    EXPECT_EQ(page->m_operation->currentIndex(), 1);
+    EXPECT_EQ(page->m_strengthLabel->text(), QStringLiteral("25 %"));
+    EXPECT_TRUE(page->m_operation->isEnabled());
+    EXPECT_TRUE(page->m_strength->isEnabled());
+
+    // A texture that left the folder keeps the entry shown.
+    block.m_textureFile = u"gone.png";
+    editor.getBrushInfo(&brush, false, true);
+    EXPECT_EQ(page->m_list->currentIndex(), 2);
+
+    // Every activation applies, also of the entry shown.
+    page->m_list->setCurrentIndex(1);
+    page->onComboTexture(1);
+    EXPECT_EQ(block.m_textureFile, vask::WString(u"grain.png"));
+    EXPECT_TRUE(editor.m_revert->isEnabled());
+    editor.getBrushInfo(&brush, false, true);
+    ASSERT_FALSE(editor.m_revert->isEnabled());
+    page->onComboTexture(1);
+    EXPECT_TRUE(editor.m_revert->isEnabled());
+    page->m_operation->setCurrentIndex(2);
+    page->onComboOp(2);
+    EXPECT_EQ(block.GetTextureOp(), vask::kTextureMul2);
+
+    // "---": no operation and no effect bar, but the random shift is still written.
+    page->m_list->setCurrentIndex(0);
+    page->onComboTexture(0);
+    EXPECT_TRUE(block.m_textureFile.empty());
+    EXPECT_FALSE(page->m_operation->isEnabled());
+    EXPECT_FALSE(page->m_strength->isEnabled());
+    EXPECT_FALSE(page->m_strength->m_model.m_enabled);
+    EXPECT_TRUE(page->m_random->isEnabled());
+    page->m_random->setChecked(true);
+    page->onCheckRandom(true);
+    EXPECT_TRUE(block.GetTextureRandomOfs());
+    page->onComboTexture(page->m_names.size());
+    EXPECT_TRUE(block.m_textureFile.empty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,108 @@ TEST(BrushEditPressureTest, FramesTheCurve)
     EXPECT_EQ(page.sizeHint(), QSize(350, 50));
     EXPECT_EQ(page.contentsMargins(), QMargins(4, 4, 4, 4));
     EXPECT_EQ(page.m_curve->parentWidget(), &page);
+}
+
+// ---- the pressure gamma control ----
+
+int g_gammaCalls = 0;
+
+void countGammaCall()
+{
+    ++g_gammaCalls;
+}
+
+void sendGammaMouse(WidgetBrushGamma& control, QEvent::Type type, double x, Qt::MouseButton button,
+                    Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(x, 20), button, held, Qt::NoModifier);
+    switch (type) {
+    case QEvent::MouseButtonPress: control.mousePressEvent(&event); break;
+    case QEvent::MouseMove: control.mouseMoveEvent(&event); break;
+    case QEvent::MouseButtonRelease: control.mouseReleaseEvent(&event); break;
+    default: control.mouseDoubleClickEvent(&event); break;
+    }
+}
+
+void clickGamma(WidgetBrushGamma& control, double x)
+{
+    sendGammaMouse(control, QEvent::MouseButtonPress, x, Qt::LeftButton, Qt::LeftButton);
+    sendGammaMouse(control, QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton);
+}
+
+bool isBlack(const vask::CImage32& image, int x, int y)
+{
+    return (image.GetPixel(x, y).m_v & 0xFFFFFFu) == 0;
+}
+
+TEST(BrushGammaTest, ClicksAndDragsMapTheColumnToTheGamma)
+{
+    WidgetBrushGamma control;
+    control.setCallback(&countGammaCall);
+    EXPECT_EQ(control.sizeHint(), QSize(140, 140));
+    EXPECT_EQ(control.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    control.resize(140, 140);
+    control.show();
+    ASSERT_EQ(control.image().m_width, 140);
+    g_gammaCalls = 0;
+    // A fresh control has had no double click to swallow the first release.
+    clickGamma(control, 0.4);
+    EXPECT_DOUBLE_EQ(control.gamma(), 0.2);
+    EXPECT_EQ(g_gammaCalls, 1);
+    clickGamma(control, 70);
+    EXPECT_EQ(control.gamma(), 1.0);
+    // The diagonal: column j at height j, the axes faint.
+    EXPECT_TRUE(isBlack(control.image(), 35, 139 - 35));
+    EXPECT_TRUE(isBlack(control.image(), 100, 139 - 100));
+    EXPECT_FALSE(isBlack(control.image(), 35, 139 - 100));
+    EXPECT_FALSE(isBlack(control.image(), 35, 70));
+    clickGamma(control, 140);
+    EXPECT_DOUBLE_EQ(control.gamma(), 4.0);
+    clickGamma(control, 105);
+    EXPECT_DOUBLE_EQ(control.gamma(), 2.5);
+    EXPECT_EQ(g_gammaCalls, 4);
+
+    // Drags past either end keep the end values; only a held left button drags.
+    sendGammaMouse(control, QEvent::MouseButtonPress, 70, Qt::LeftButton, Qt::LeftButton);
+    sendGammaMouse(control, QEvent::MouseMove, -40, Qt::NoButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(control.gamma(), 0.2);
+    sendGammaMouse(control, QEvent::MouseMove, 900, Qt::NoButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(control.gamma(), 4.0);
+    sendGammaMouse(control, QEvent::MouseMove, 70, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_DOUBLE_EQ(control.gamma(), 4.0);
+    sendGammaMouse(control, QEvent::MouseButtonRelease, 900, Qt::LeftButton, Qt::NoButton);
+    EXPECT_DOUBLE_EQ(control.gamma(), 4.0);
+
+    // A right release reports the value unchanged.
+    g_gammaCalls = 0;
+    sendGammaMouse(control, QEvent::MouseButtonRelease, 10, Qt::RightButton, Qt::NoButton);
+    EXPECT_DOUBLE_EQ(control.gamma(), 4.0);
+    EXPECT_EQ(g_gammaCalls, 1);
+
+    // A double click resets; the release that ends it changes and reports nothing.
+    sendGammaMouse(control, QEvent::MouseButtonDblClick, 10, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(control.gamma(), 1.0);
+    sendGammaMouse(control, QEvent::MouseButtonRelease, 10, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(control.gamma(), 1.0);
+    EXPECT_EQ(g_gammaCalls, 1);
+
+    // An odd width gives slightly more than 4 at its right end.
+    control.resize(141, 141);
+    clickGamma(control, 141);
+    EXPECT_DOUBLE_EQ(control.gamma(), 71 * 3.0 / 70 + 1.0);
+}
+
+TEST(BrushGammaTest, TheTextNamesHardAndSoftCurvesOnly)
+{
+    struct Case {
+        double gamma;
+        const char* text;
+    } const cases[] = {
+        {1.0, "1.00"}, {0.8, "0.80"}, {1.2, "1.20"}, {1.21, "1.21 (Hard)"}, {4.0, "4.00 (Hard)"},
+        {0.79, "0.79 (Soft)"}, {0.2, "0.20 (Soft)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WidgetBrushGamma::valueText(c.gamma), QLatin1String(c.text)) << c.gamma;
 }
 
 struct CaptionSet {

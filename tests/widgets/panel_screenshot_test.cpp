@@ -9,8 +9,10 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "app/settings_lists.h"
 #include "widgets/widget_brush_control.h"
 #include "widgets/widget_brush_preview.h"
+#include "widgets/widget_brush_size.h"
 #include "widgets/widget_color.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_layer.h"
@@ -266,6 +268,19 @@ TEST_P(PanelScreenshotTest, BrushControlStripAndPreview)
     }
     *shown = saved;
     env->SetBrush(attached);
+}
+
+TEST_P(PanelScreenshotTest, BrushSizeGridAndGammaCurve)
+{
+    MainWindow* window = theMainWindow();
+    const std::vector<double> saved = window->brushSizes;
+    window->brushSizes = defaultBrushSizes();
+    WidgetBrushSize sizes;
+    compareWithReference(shoot(&sizes, QSize(vask::ScaleUI(260), vask::ScaleUI(200))), name("brush_size"));
+    window->brushSizes = saved;
+    WidgetBrushGamma curve;
+    curve.setGamma(2.5);
+    compareWithReference(shoot(&curve, curve.sizeHint()), name("gamma"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PanelScreenshotTest,

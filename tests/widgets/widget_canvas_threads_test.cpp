@@ -5,10 +5,17 @@
 #include "app/tool_windows.h"
 #include "dialogs/dialog_debug.h"
 #include "widgets/tablet_application.h"
+#include "widgets/widget_brush.h"
+#include "widgets/widget_brush_size.h"
+#include "widgets/widget_central.h"
 
 #include "tests/support/window_test_main.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStringList>
+
+#include <vector>
 
 namespace {
 
@@ -89,6 +96,46 @@ TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
     drain();
     EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
     EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+}
+
+// The brush-size panel keeps off while the pen is down on a queued stroke:
+// no hover and no size; once the queue has drained a click sets the size.
+TEST_F(WidgetCanvasThreadedTest, TheSizeListIgnoresThePointerWhileTheCanvasThreadIsBusy)
+{
+    MainWindow* window = mainWindow();
+    QMdiArea* area = window->widgetCentral()->mdiArea();
+    QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
+    sub->show();
+    area->setActiveSubWindow(sub);
+    ASSERT_EQ(window->currentCanvas(), m_canvas.get());
+    const std::vector<double> saved = window->brushSizes;
+    window->brushSizes = {3, 9};
+    WidgetBrushSize panel;
+    panel.resize(260, 200);
+    panel.relayout();
+    vask::CBrushInfo* brush = currentBrush();
+    const QPointF cell(45, 10);  // the second size
+    QMouseEvent move(QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+
+    mouse(QEvent::MouseButtonPress, 50, 100);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    panel.mouseMoveEvent(&move);
+    EXPECT_EQ(panel.m_sizeView.m_hover, -1);
+    panel.mousePressEvent(&press);
+    EXPECT_FALSE(panel.m_sizeView.m_pressed);
+    EXPECT_DOUBLE_EQ(brush->m_curR, 12.0);
+    mouse(QEvent::MouseButtonRelease, 60, 100);
+    drain();
+
+    ASSERT_FALSE(m_canvas->canvasThread->IsBusy());
+    panel.mouseMoveEvent(&move);
+    panel.mousePressEvent(&press);
+    EXPECT_DOUBLE_EQ(brush->m_curR, 9.0);
+    brush->m_curR = 12.0;
+    window->brushSizes = saved;
+    area->removeSubWindow(m_canvas.get());
+    delete sub;
 }
 
 // The window goes away while pen events are still queued: they run first,
