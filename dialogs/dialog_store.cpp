@@ -25,7 +25,7 @@ void DialogStoreBridge::brush_dl(int id)
     DialogStore::brush_dl(id);
 }
 
-DialogStore::DialogStore(QWidget* parent) : QDialog(parent), m_bridge(new DialogStoreBridge(this))
+DialogStore::DialogStore(QWidget* parent) : QDialog(parent)
 {
     vask::RemoveHelpButton(this);
     setContentsMargins(0, 0, 0, 0);
@@ -88,8 +88,11 @@ void DialogStore::addBridge()
     QWebFrame* frame = m_view->page()->mainFrame();
     const QUrl base(VornelNet::baseUrl());
     const QUrl page = frame->url();
-    if (!base.isEmpty() && page.scheme() == base.scheme() && page.host() == base.host())
-        frame->addToJavaScriptWindowObject(QStringLiteral("dialogStore"), m_bridge);
+    if (base.isEmpty() || page.scheme() != base.scheme() || page.host() != base.host())
+        return;
+    if (m_bridge == nullptr)
+        m_bridge = new DialogStoreBridge(this);
+    frame->addToJavaScriptWindowObject(QStringLiteral("dialogStore"), m_bridge);
 }
 
 void runBrushStoreDialog()

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -46,7 +47,8 @@ private:
     void addBridge();
 
     QWebView* m_view = nullptr;
-    DialogStoreBridge* m_bridge = nullptr;
+    // Made anew should a page have deleted it.
+    QPointer<DialogStoreBridge> m_bridge;
 };
 
 // Runs the store modally without a parent; while the base address is not

@@ -156,13 +156,13 @@ void WidgetCanvas::onActVornelClear(bool)
 
 void WidgetCanvas::onActVornelGetShare(bool)
 {
-    std::unique_ptr<DialogPostVornelParam> options(new DialogPostVornelParam(nullptr));
-    if (options->exec() != QDialog::Accepted)
-        return;
     if (VornelNet::baseUrl().isEmpty()) {
         VornelNet::warnNotReady(this);
         return;
     }
+    std::unique_ptr<DialogPostVornelParam> options(new DialogPostVornelParam(nullptr));
+    if (options->exec() != QDialog::Accepted)
+        return;
     std::unique_ptr<DialogPostVornel> post(new DialogPostVornel(nullptr));
     post->m_period = options->period();
     post->m_transparent = options->isTransparent();
