@@ -1,6 +1,5 @@
 #include "dialogs/dialog_ad.h"
 
-#include "_manga/core/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
 #include "net/web_client.h"
@@ -36,12 +35,7 @@ QByteArray checkConstant()
 
 DialogAd::DialogAd(QWidget* parent) : QDialog(parent)
 {
-    vask::RemoveHelpButton(this);
-    setContentsMargins(0, 0, 0, 0);
-    setWindowTitle(QStringLiteral("Quillmoss"));
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = newPageView();
+    QVBoxLayout* layout = beginPageDialog(*this, QStringLiteral("Quillmoss"), m_view);
 
     QByteArray body;
     makePostData(body);

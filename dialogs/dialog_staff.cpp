@@ -1,6 +1,5 @@
 #include "dialogs/dialog_staff.h"
 
-#include "_manga/core/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "net/web_client.h"
 #include "net/web_page.h"
@@ -10,12 +9,7 @@
 
 DialogStaff::DialogStaff(QWidget* parent) : QDialog(parent)
 {
-    vask::RemoveHelpButton(this);
-    setContentsMargins(0, 0, 0, 0);
-    setWindowTitle(QStringLiteral("Quillmoss Development Staff"));
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = newPageView();
+    QVBoxLayout* layout = beginPageDialog(*this, QStringLiteral("Quillmoss Development Staff"), m_view);
     m_view->load(QUrl(pageUrl(), QUrl::TolerantMode));
     layout->addWidget(m_view, 0);
     setLayout(layout);

@@ -1,6 +1,5 @@
 #include "dialogs/dialog_store.h"
 
-#include "_manga/core/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
 #include "net/web_client.h"
@@ -27,12 +26,7 @@ void DialogStoreBridge::brush_dl(int id)
 
 DialogStore::DialogStore(QWidget* parent) : QDialog(parent)
 {
-    vask::RemoveHelpButton(this);
-    setContentsMargins(0, 0, 0, 0);
-    setWindowTitle(textGeneral(kGeneralBrushStore));
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = newPageView();
+    QVBoxLayout* layout = beginPageDialog(*this, textGeneral(kGeneralBrushStore), m_view);
     QWebFrame* frame = m_view->page()->mainFrame();
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &DialogStore::addBridge);
     m_view->load(QUrl(pageUrl(), QUrl::TolerantMode));
