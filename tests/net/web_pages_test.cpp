@@ -302,6 +302,19 @@ TEST_F(WebPagesTest, TheTokenThenAFittedCanvasUploadAndItsAnswerPage)
     ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !boxes.m_texts.isEmpty(); }));
     EXPECT_EQ(QStringList{QStringLiteral("Failed to post to pixiv Sketch")}, boxes.m_texts);
     EXPECT_TRUE(m_server.requests().at(2).contains("\r\nX-Access-Token: T\r\n"));
+
+    // The workspace picture: the main window as shown, with no limit.
+    m_server.queue(LoopbackServer::ok("{}"));
+    DialogAnswer<DialogPostPixivParam> workspace([](DialogPostPixivParam* dialog) {
+        dialog->findChild<QComboBox*>()->setCurrentIndex(1);
+        dialog->accept();
+    });
+    ASSERT_NE(nullptr, VornelNet::pixivSketchPost());
+    ASSERT_TRUE(LoopbackServer::waitUntil([] { return pendingWebRequests().empty(); }));
+    const QByteArray whole = requestBody(m_server.requests().at(3));
+    const int png = whole.indexOf("\x89PNG");
+    ASSERT_GE(png, 0);
+    EXPECT_EQ(m_window->grab().size(), QImage::fromData(whole.mid(png), "PNG").size());
 }
 
 TEST_F(WebPagesTest, RedirectsAndTokensOfOtherShapesCountAsMissing)
@@ -433,6 +446,19 @@ TEST_F(WebPagesTest, CancellingTheSharingOptionsSendsNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_server.requests().isEmpty());
     EXPECT_EQ(180, DialogPostVornelParam::periodOfIndex(7));
+
+    // A Japanese UI names its own language and country, whatever the system's.
+    UILanguage::instance()->setLanguage(1);
+    const QList<QByteArray> fields = formParts(DialogPostVornel::postBody("a+/=", 10800));
+    UILanguage::instance()->setLanguage(0);
+    ASSERT_EQ(9, fields.size());
+    EXPECT_EQ(QByteArray("base64=a+/="), fields[0]);
+    EXPECT_EQ(QByteArray("language=Japanese"), fields[2]);
+    EXPECT_EQ(QByteArray("country=Japan"), fields[3]);
+
+    closeMainCanvases();
+    DialogPostVornel post(nullptr);
+    EXPECT_FALSE(post.canPost());  // no canvas: the dialog is never shown
 }
 
 // ---- the brush store ----
