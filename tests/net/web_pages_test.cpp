@@ -345,6 +345,11 @@ TEST_F(WebPagesTest, RedirectsAndTokensOfOtherShapesCountAsMissing)
     VornelNet::onPixivPostReply(R"({"data":{"redirect_url":"file:///etc/passwd"}})");
     VornelNet::onPixivPostReply(R"x({"data":{"redirect_url":"javascript:alert(1)"}})x");
     EXPECT_TRUE(m_browser.m_urls.isEmpty());
+
+    // A picture that cannot be written leaves no file and sends nothing.
+    QString path;
+    EXPECT_FALSE(VornelNet::savePostPng(QImage(), path));
+    EXPECT_FALSE(path.isEmpty() || QFile::exists(path));
 }
 
 // The fuzz target's seeds, read as replies: none may hand out more than the
@@ -513,10 +518,15 @@ TEST_F(WebPagesTest, TheStorePageDownloadsThroughTheBridgeOnlyOnItsOwnHost)
 
     // A scripted move to another store page keeps the bridge; a page of
     // another origin does not get it.
+    // A page that deletes the bridge leaves the dialog alone; the next store
+    // page gets a new one.
+    evaluate(view, QStringLiteral("if (dialogStore.deleteLater) dialogStore.deleteLater()"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_server.queue(LoopbackServer::ok("<html><body>second</body></html>"));
     evaluate(view, QStringLiteral("location.href = '%1other'").arg(m_server.baseUrl()));
     ASSERT_TRUE(waitLoaded(loads));
     EXPECT_EQ(QStringLiteral("object"), evaluate(view, QStringLiteral("typeof dialogStore")));
+    EXPECT_EQ(QStringLiteral("function"), evaluate(view, QStringLiteral("typeof dialogStore.brush_dl")));
     evaluate(view, QStringLiteral("location.href = 'data:text/html,<p>x</p>'"));
     ASSERT_TRUE(waitLoaded(loads));
     EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore")));
