@@ -15,6 +15,7 @@
 #include "dialogs/dialog_about.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_staff.h"
+#include "net/web_client.h"
 #include "net/web_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_brush.h"
@@ -65,7 +66,10 @@ void MainWindow::onHelpAbout()
 
 void MainWindow::onHelpStaff()
 {
-    runModal<DialogStaff>(this);
+    if (DialogStaff::pageUrl().isEmpty())
+        VornelNet::warnNotReady(this);
+    else
+        runModal<DialogStaff>(this);
 }
 
 void MainWindow::onHelpRestoreBrushQJ()

@@ -269,7 +269,7 @@ void MainWindow::timerStartup()
     autoSave.recover();
     if (QFile::exists(abortMarkerPath))
         QFile::remove(abortMarkerPath);
-    if (!DialogAd::host().isEmpty()) {
+    if (DialogAd::wanted()) {
         DialogAd ad(nullptr);
         ad.exec();
     }

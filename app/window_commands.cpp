@@ -184,13 +184,13 @@ void MainWindow::replyFinished(QNetworkReply* reply)
 void MainWindow::requestPixivPost()
 {
     initNetwork();
-    VornelNet::postPixivSketch();
+    VornelNet::pixivSketchPost();
 }
 
 void MainWindow::requestPixivToken()
 {
     initNetwork();
-    VornelNet::requestPixivToken();
+    VornelNet::pixivSketchToken();
 }
 
 void MainWindow::downloadBrush(int item)

@@ -1,26 +1,38 @@
-// The sharing dialogs of the product's image-sharing service: the options
-// (publication duration and "Transparent Background") and the post of the
-// canvas picture. Only their values exist yet; the options dialog accepts
-// them as they are and the post dialog is never prepared, since the web
-// client that would send the post is not built yet.
+// Sharing a picture on the product web site: the options (how long the
+// picture stays published, a transparent background) and the post dialog,
+// which on its first show renders the current document into a PNG, posts it
+// as Base64 with the describing fields through its own web view and shows
+// the site's answer page.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QSize>
+#include <QUrl>
+
+class QCheckBox;
+class QComboBox;
+class QShowEvent;
+class QWebView;
 
 class DialogPostVornelParam : public QDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogPostVornelParam(QWidget* parent);
 
-    int durationIndex() const { return m_durationIndex; }
-    bool transparentBackground() const { return m_transparent; }
-    int exec() override { return QDialog::Accepted; }
+    // The seconds of the chosen publication duration.
+    int period() const;
+    bool isTransparent() const;
+    QSize sizeHint() const override;
+
+    // The seconds of duration index `index`; 180 for any unknown index.
+    static int periodOfIndex(int index);
 
 private:
-    int m_durationIndex = 0;
-    bool m_transparent = false;
+    QComboBox* m_period = nullptr;
+    QCheckBox* m_transparent = nullptr;
 };
 
 class DialogPostVornel : public QDialog
@@ -28,17 +40,31 @@ class DialogPostVornel : public QDialog
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogPostVornel(QWidget* parent);
+    ~DialogPostVornel() override;
 
-    void setOptions(int durationIndex, bool transparent)
-    {
-        m_durationIndex = durationIndex;
-        m_transparent = transparent;
-    }
-    // Ready to post the current canvas picture.
-    bool prepare() { return false; }
+    // Whether a current canvas exists and W x H x 16 bytes can be had; the
+    // memory warning otherwise.
+    bool canPost();
+    // Renders the current document and posts it with the period; nothing
+    // is sent when there is no canvas or the PNG cannot be written.
+    void postImage(int period);
+    // The form body: Base64 and the describing fields, unencoded.
+    static QByteArray postBody(const QByteArray& base64, int period);
+
+    QSize sizeHint() const override;
+
+    int m_period = 180;
+    bool m_transparent = false;
+
+public Q_SLOTS:
+    void onLink(const QUrl& url);
+    void onPostDone(bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    int m_durationIndex = 0;
-    bool m_transparent = false;
+    QWebView* m_view = nullptr;
+    bool m_posted = false;
 };

@@ -16,6 +16,7 @@
 #include "widgets/widget_brush.h"
 #include "widgets/window_state_manager.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QHostAddress>
 #include <QLocale>
@@ -41,6 +42,7 @@ namespace {
 
 const int kBuildRevision = 2326;
 const int kToolPostFailed = 135;
+const int kGeneralNotReady = 38;
 
 // An https address, or an http one of a loopback host (a local test server).
 bool isSafeBase(const QUrl& url)
@@ -149,16 +151,38 @@ void handlePixiv(const PendingRequest& entry, bool ok, const QByteArray& body)
 
 } // namespace
 
-QString baseUrl()
+QString safeAddress(const char* key)
 {
     if (mainWindow() == nullptr || mainWindow()->settings == nullptr)
         return QString();
-    QString text = mainWindow()->settings->value(QLatin1String(kBaseUrlKey)).toString().trimmed();
+    QString text = mainWindow()->settings->value(QLatin1String(key)).toString().trimmed();
     if (!isSafeBase(QUrl(text, QUrl::StrictMode)))
         return QString();
     if (!text.endsWith(QLatin1Char('/')))
         text += QLatin1Char('/');
     return text;
+}
+
+QString baseUrl()
+{
+    return safeAddress(kBaseUrlKey);
+}
+
+bool openInBrowser(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        debugLog(QStringLiteral("Not opened in the browser: ") + url.toString());
+        return false;
+    }
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    QDesktopServices::openUrl(url);
+    vask::EndWaitCursor(cursor);
+    return true;
+}
+
+void warnNotReady(QWidget* parent)
+{
+    QMessageBox::warning(parent, QString(), textGeneral(kGeneralNotReady), QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 QString queryCountry()

@@ -10,7 +10,15 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QNetworkReply;
+class QUrl;
+class QWidget;
+class WidgetCanvas;
+
+namespace vask {
+struct TRect;
+}
 
 namespace VornelNet {
 
@@ -22,13 +30,22 @@ extern const char kBaseUrlKey[];
 // setting is empty or names neither an https address nor an http address of
 // a loopback host: then no request is sent.
 QString baseUrl();
+// The address under the settings key by the same rules.
+QString safeAddress(const char* key);
 
-// Whether posts can be sent: the posting services are not built yet, so
-// never. The sharing actions say their post is not ready and send nothing.
-inline bool isReady()
-{
-    return false;
-}
+// The settings keys of the pixiv Sketch service's root address (its API
+// lies below it) and of its web page; the same rules as the base address.
+extern const char kPixivRootKey[];
+extern const char kPixivPageKey[];
+QString pixivRoot();
+QString pixivPage();
+
+// Hands the address to the system web browser under the wait cursor when
+// its scheme is http or https; anything else is dropped and logged.
+bool openInBrowser(const QUrl& url);
+// The box that a web command shows instead of sending anything while its
+// address is not set: general text 38.
+void warnNotReady(QWidget* parent);
 
 // The query parts that describe the running program.
 QString queryCountry();
@@ -43,27 +60,40 @@ QString joinQuery(const QStringList& parts);
 // A temporary PNG path in the settings folder, named by the millisecond clock.
 QString tempImagePath();
 
-inline QNetworkReply* postPixivSketch()
-{
-    return nullptr;
-}
+// ---- pixiv Sketch ----
+// The access token is held in memory only: never logged, stored or shown.
 
-inline QNetworkReply* requestPixivToken()
-{
-    return nullptr;
-}
+// Asks the web site for the access token unless one is held; the reply,
+// pending, or null when nothing was sent.
+QNetworkReply* pixivSketchToken();
+// Runs the post options and uploads the chosen image; the reply, pending,
+// or null when nothing was sent (without a token: the "not ready" box).
+QNetworkReply* pixivSketchPost();
+// Renders and uploads the image: type 0 the current canvas (transparent,
+// fitted into the limit when one is given), else the main window as shown.
+QNetworkReply* pixivSketchUpload(int type, bool transparent, const vask::TRect* limit);
+// The current canvas's composite as a PNG at a fresh temporary path; false
+// when nothing was written (the file is then gone).
+bool renderCanvasPng(bool transparent, const vask::TRect* limit, QString& path);
+// All bytes of the file, empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// The reply handlers and the readers they use: the non-empty "token"
+// string, or the non-empty "data"/"redirect_url" string; empty for any
+// other JSON or none.
+void onPixivTokenReply(const QByteArray& body);
+void onPixivPostReply(const QByteArray& body);
+QByteArray tokenOfReply(const QByteArray& body);
+QByteArray redirectOfReply(const QByteArray& body);
 
-// Handlers of the pixiv Sketch token and post replies; the posting services
-// are not built yet.
-inline void onPixivTokenReply(const QByteArray& body)
-{
-    (void)body;
-}
-
-inline void onPixivPostReply(const QByteArray& body)
-{
-    (void)body;
-}
+// The composite of the canvas's document for posting: on the document's
+// background, or opaque white where that is transparent, or wholly
+// transparent with the flag; 24-bit RGB unless transparent. Shrunk into
+// the limit when given (never enlarged). False after the memory warning.
+bool renderPostImage(WidgetCanvas& canvas, bool transparent, const vask::TRect* limit, QWidget* parent,
+                     QImage& out);
+// The temporary PNG of the image at a fresh path; false, with no file
+// left, when it cannot be written or reads back empty.
+bool savePostPng(const QImage& image, QString& path);
 
 // Requests brush or template number `item` from the web site; the reply,
 // listed as pending, or null when nothing was sent.

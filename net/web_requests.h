@@ -18,9 +18,6 @@ struct PendingRequest {
 // been dispatched.
 std::vector<PendingRequest>& pendingWebRequests();
 
-// The start time (vask::GetTimeMs) of the last pixiv Sketch post, 0 before
-// any. The posting services are not built yet.
-inline int64_t pendingWebRequestStart()
-{
-    return 0;
-}
+// The start time (vask::GetTimeMs) of the last pixiv Sketch upload, 0
+// before any.
+int64_t pendingWebRequestStart();

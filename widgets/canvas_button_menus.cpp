@@ -29,7 +29,6 @@ const int kGeneralShare = 31;
 const int kGeneralShareWeb = 32;
 const int kGeneralPixivShare = 34;
 const int kGeneralPixivWeb = 35;
-const int kGeneralPostNotReady = 38;
 const int kGeneralWorkspace = 41;
 const int kGeneralLapseBegin = 42;
 const int kGeneralLapseEnd = 43;
@@ -88,11 +87,6 @@ void runMenuAt(QWidget* window, double x, double y, const QList<QAction*>& entri
             menu.addAction(entry);
     }
     menu.exec(window->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
-}
-
-void warnPostNotReady(QWidget* parent)
-{
-    QMessageBox::warning(parent, QString(), textGeneral(kGeneralPostNotReady), QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 } // namespace
@@ -162,16 +156,17 @@ void WidgetCanvas::onActVornelClear(bool)
 
 void WidgetCanvas::onActVornelGetShare(bool)
 {
-    std::unique_ptr<DialogPostVornelParam> options(new DialogPostVornelParam);
-    if (options->exec() != QDialog::Accepted)
-        return;
-    if (!VornelNet::isReady()) {
-        warnPostNotReady(this);
+    if (VornelNet::baseUrl().isEmpty()) {
+        VornelNet::warnNotReady(this);
         return;
     }
-    std::unique_ptr<DialogPostVornel> post(new DialogPostVornel);
-    post->setOptions(options->durationIndex(), options->transparentBackground());
-    if (post->prepare())
+    std::unique_ptr<DialogPostVornelParam> options(new DialogPostVornelParam(nullptr));
+    if (options->exec() != QDialog::Accepted)
+        return;
+    std::unique_ptr<DialogPostVornel> post(new DialogPostVornel(nullptr));
+    post->m_period = options->period();
+    post->m_transparent = options->isTransparent();
+    if (post->canPost())
         post->exec();
 }
 
@@ -199,8 +194,8 @@ void WidgetCanvas::onActVornelEndLapse(bool)
 
 void WidgetCanvas::onActVornelPixivShare(bool)
 {
-    if (!VornelNet::isReady()) {
-        warnPostNotReady(this);
+    if (VornelNet::baseUrl().isEmpty() || VornelNet::pixivRoot().isEmpty()) {
+        VornelNet::warnNotReady(this);
         return;
     }
     if (mainWindow() != nullptr)
@@ -209,5 +204,9 @@ void WidgetCanvas::onActVornelPixivShare(bool)
 
 void WidgetCanvas::onActVornelPixivWeb(bool)
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://sketch.pixiv.net/")));
+    const QString page = VornelNet::pixivPage();
+    if (page.isEmpty())
+        VornelNet::warnNotReady(this);
+    else
+        VornelNet::openInBrowser(QUrl(page));
 }

@@ -1,0 +1,100 @@
+#include "dialogs/dialog_store.h"
+
+#include "_manga/core/ui_scale.h"
+#include "app/main_window.h"
+#include "net/web_client.h"
+#include "net/web_page.h"
+#include "text/text_tables.h"
+#include "text/ui_language.h"
+
+#include <QStringList>
+#include <QVBoxLayout>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+namespace {
+
+const int kGeneralBrushStore = 2800;
+
+} // namespace
+
+void DialogStoreBridge::brush_dl(int id)
+{
+    DialogStore::brush_dl(id);
+}
+
+DialogStore::DialogStore(QWidget* parent) : QDialog(parent)
+{
+    QVBoxLayout* layout = beginPageDialog(*this, textGeneral(kGeneralBrushStore), m_view);
+    QWebFrame* frame = m_view->page()->mainFrame();
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &DialogStore::addBridge);
+    m_view->load(QUrl(pageUrl(), QUrl::TolerantMode));
+    layout->addWidget(m_view, 0);
+    setLayout(layout);
+    connect(m_view, &QWebView::linkClicked, this, &DialogStore::onLink);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+}
+
+DialogStore::~DialogStore()
+{
+    delete m_view;
+}
+
+QString DialogStore::pageUrl()
+{
+    const QString base = VornelNet::baseUrl();
+    if (base.isEmpty())
+        return QString();
+    const QString uuid = mainWindow() != nullptr ? mainWindow()->installationId : QString();
+    const QStringList items = {QStringLiteral("mode=brush"),
+                               QStringLiteral("lang=") + UILanguage::instance()->code(),
+                               VornelNet::queryCountry(),
+                               VornelNet::queryOs(),
+                               VornelNet::queryOsVersion(),
+                               VornelNet::queryRevision(),
+                               VornelNet::queryVersion(),
+                               VornelNet::queryProductKind(),
+                               VornelNet::queryUiColor(),
+                               QStringLiteral("uuid=") + uuid};
+    return base + QStringLiteral("qj_material/?") + VornelNet::joinQuery(items);
+}
+
+void DialogStore::brush_dl(int id)
+{
+    if (mainWindow() != nullptr)
+        mainWindow()->downloadBrush(id);
+}
+
+QSize DialogStore::sizeHint() const
+{
+    return QSize(vask::ScaleUI(720), vask::ScaleUI(500));
+}
+
+void DialogStore::onLink(const QUrl& url)
+{
+    VornelNet::openInBrowser(url);
+}
+
+// Only the store's own pages get the bridge.
+void DialogStore::addBridge()
+{
+    QWebFrame* frame = m_view->page()->mainFrame();
+    const QUrl base(VornelNet::baseUrl());
+    const QUrl page = frame->url();
+    if (base.isEmpty() || page.scheme() != base.scheme() || page.host() != base.host())
+        return;
+    if (m_bridge == nullptr)
+        m_bridge = new DialogStoreBridge(this);
+    frame->addToJavaScriptWindowObject(QStringLiteral("dialogStore"), m_bridge);
+}
+
+void runBrushStoreDialog()
+{
+    if (DialogStore::pageUrl().isEmpty()) {
+        VornelNet::warnNotReady(mainWindow());
+        return;
+    }
+    DialogStore store(nullptr);
+    store.exec();
+}

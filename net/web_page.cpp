@@ -1,0 +1,29 @@
+#include "net/web_page.h"
+
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/ui_scale.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWebPage>
+#include <QWebView>
+
+QWebView* newPageView()
+{
+    auto* view = new QWebView;
+    view->setZoomFactor(vask::GetUIScale());
+    view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    return view;
+}
+
+QVBoxLayout* beginPageDialog(QDialog& dialog, const QString& title, QWebView*& view)
+{
+    vask::RemoveHelpButton(&dialog);
+    dialog.setContentsMargins(0, 0, 0, 0);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = newPageView();
+    return layout;
+}
