@@ -18,6 +18,10 @@
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,8 +164,11 @@ TEST_F(LayerEditorDispatchTest, TheFrameCountIsAppliedToTopLevelLayersOfAnAnimat
             doc()->UpdateParentIndices();
         }
         doc()->GetAnime()->SetEnabled(c.animation);
-        answerModal<DialogLayerProp>([](DialogLayerProp* dialog) {
-            dialog->frameSpin->setValue(7);
+        answerModal<DialogLayerProp>([&c](DialogLayerProp* dialog) {
+            // The frames row exists only where the count applies.
+            EXPECT_EQ(c.animation && !c.inFolder, dialog->frameSpin != nullptr);
+            if (dialog->frameSpin != nullptr)
+                dialog->frameSpin->setValue(7);
             dialog->accept();
         });
         m_list->openLayerDialog(index);
