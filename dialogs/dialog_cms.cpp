@@ -100,6 +100,23 @@ vask::CColorManager* cmsOf(WidgetCanvas* canvas)
     return canvas->mangaCanvas()->GetDoc()->GetColorManager();
 }
 
+// The change on the current canvas's colour manager, the transforms rebuilt
+// when asked, the canvas refreshed; the colour manager, null (nothing done)
+// without a current canvas.
+template <typename TChange>
+vask::CColorManager* changeCurrentCms(TChange change, bool rebuild)
+{
+    WidgetCanvas* canvas = cmsCanvas();
+    if (canvas == nullptr)
+        return nullptr;
+    vask::CColorManager* cms = cmsOf(canvas);
+    change(*cms);
+    if (rebuild)
+        cms->ResetTransforms();
+    mainWindow()->afterCmsChange(canvas);
+    return cms;
+}
+
 // The whole file, or false when it is missing or cannot be read.
 bool readProfileFile(const QString& path, QByteArray& bytes)
 {
@@ -188,22 +205,13 @@ void DialogCMS::hideEvent(QHideEvent* event)
 
 void DialogCMS::onEnabled(bool on)
 {
-    WidgetCanvas* canvas = cmsCanvas();
-    if (canvas == nullptr)
-        return;
-    vask::CColorManager* cms = cmsOf(canvas);
-    cms->SetEnabled(on);
-    mainWindow()->afterCmsChange(canvas);
-    updateProofEnabled(cms);
+    if (vask::CColorManager* cms = changeCurrentCms([on](vask::CColorManager& c) { c.SetEnabled(on); }, false))
+        updateProofEnabled(cms);
 }
 
 void DialogCMS::onProof(bool on)
 {
-    WidgetCanvas* canvas = cmsCanvas();
-    if (canvas == nullptr)
-        return;
-    cmsOf(canvas)->SetCmykView(on);
-    mainWindow()->afterCmsChange(canvas);
+    changeCurrentCms([on](vask::CColorManager& c) { c.SetCmykView(on); }, false);
 }
 
 void DialogCMS::chooseProfile(int index, bool cmyk)
@@ -240,36 +248,18 @@ void DialogCMS::onComboCMYK(int index)
 
 void DialogCMS::onCheckMonitor(bool on)
 {
-    WidgetCanvas* canvas = cmsCanvas();
-    if (canvas == nullptr)
-        return;
-    vask::CColorManager* cms = cmsOf(canvas);
-    cms->SetUseDisplayProfile(on);
-    cms->ResetTransforms();
-    m_displayLabel->setText(descriptionOrDashes(cms->GetOutputDescription()));
-    mainWindow()->afterCmsChange(canvas);
+    if (vask::CColorManager* cms = changeCurrentCms([on](vask::CColorManager& c) { c.SetUseDisplayProfile(on); }, true))
+        m_displayLabel->setText(descriptionOrDashes(cms->GetOutputDescription()));
 }
 
 void DialogCMS::onComboIntent(int index)
 {
-    WidgetCanvas* canvas = cmsCanvas();
-    if (canvas == nullptr)
-        return;
-    vask::CColorManager* cms = cmsOf(canvas);
-    cms->SetRenderingIntent(index);
-    cms->ResetTransforms();
-    mainWindow()->afterCmsChange(canvas);
+    changeCurrentCms([index](vask::CColorManager& c) { c.SetRenderingIntent(index); }, true);
 }
 
 void DialogCMS::onBlackPoint(bool on)
 {
-    WidgetCanvas* canvas = cmsCanvas();
-    if (canvas == nullptr)
-        return;
-    vask::CColorManager* cms = cmsOf(canvas);
-    cms->SetBlackPoint(on);
-    cms->ResetTransforms();
-    mainWindow()->afterCmsChange(canvas);
+    changeCurrentCms([on](vask::CColorManager& c) { c.SetBlackPoint(on); }, true);
 }
 
 void DialogCMS::onICCFolder(bool /*checked*/)

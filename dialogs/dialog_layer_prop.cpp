@@ -10,8 +10,8 @@
 #include "_manga/layer/layer_prop.h"
 #include "_manga/layer/manga_layer.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "text/text_tables.h"
+#include "widgets/layer_panel_context.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_color_layer.h"
@@ -54,12 +54,6 @@ const int kAddEmissionMode = 3;
 const uint32_t kNoPickerColor = 0xFF000000u;
 
 DialogLayerProp* g_currentLayerProp = nullptr;
-
-WidgetCanvas* propCanvas()
-{
-    MainWindow* window = mainWindow();
-    return window != nullptr ? window->currentCanvas() : nullptr;
-}
 
 // The current canvas's current layer, or null.
 vask::CMangaLayer* propLayer(WidgetCanvas* canvas)
@@ -262,7 +256,7 @@ void DialogLayerProp::updateEffectControls(vask::CMangaLayer* layer)
 
 void DialogLayerProp::onComboEffect()
 {
-    WidgetCanvas* canvas = propCanvas();
+    WidgetCanvas* canvas = layerPanelCanvas();
     vask::CMangaLayer* layer = propLayer(canvas);
     if (layer == nullptr)
         return;
@@ -288,7 +282,7 @@ void DialogLayerProp::resetColorFromLayer()
 
 void DialogLayerProp::showLayerColor()
 {
-    vask::CMangaLayer* layer = propLayer(propCanvas());
+    vask::CMangaLayer* layer = propLayer(layerPanelCanvas());
     if (layer == nullptr || editR == nullptr)
         return;
     const uint32_t c = layer->GetColor();
@@ -324,7 +318,7 @@ void DialogLayerProp::applyColor(uint32_t color)
 {
     colorPicker->m_picker.SetColor(color);
     colorPicker->repaint();
-    WidgetCanvas* canvas = propCanvas();
+    WidgetCanvas* canvas = layerPanelCanvas();
     vask::CMangaLayer* layer = propLayer(canvas);
     if (layer == nullptr)
         return;
@@ -390,7 +384,7 @@ void onLayerPropEdgeMoved()
 void onLayerPropEdgeReleased()
 {
     DialogLayerProp* dialog = DialogLayerProp::current();
-    WidgetCanvas* canvas = propCanvas();
+    WidgetCanvas* canvas = layerPanelCanvas();
     vask::CMangaLayer* layer = propLayer(canvas);
     if (dialog == nullptr || layer == nullptr || !dialog->edgeBar->m_model.m_enabled)
         return;

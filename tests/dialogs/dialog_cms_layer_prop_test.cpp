@@ -27,6 +27,8 @@
 #include "widgets/widget_trackbar_simple.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/layer_stack.h"
+#include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -58,16 +60,6 @@ void describe(cmsHPROFILE profile, const char* description)
     cmsMLUfree(text);
 }
 
-std::vector<uint8_t> profileBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 std::vector<uint8_t> rgbProfile(const char* description)
 {
     cmsCIExyY white;
@@ -78,7 +70,7 @@ std::vector<uint8_t> rgbProfile(const char* description)
     cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
     cmsFreeToneCurve(gamma);
     describe(profile, description);
-    return profileBytes(profile);
+    return SavedProfileBytes(profile);
 }
 
 // CMYK to Lab: the lightness of the paper under the inks, no hue.
@@ -124,7 +116,7 @@ std::vector<uint8_t> cmykProfile(const char* description)
     cmsPipelineFree(toLab);
     cmsPipelineFree(toCmyk);
     describe(profile, description);
-    return profileBytes(profile);
+    return SavedProfileBytes(profile);
 }
 
 const char kRgbDescription[] = "Quillmoss test RGB";
@@ -391,17 +383,10 @@ protected:
 
     vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
     vask::CMangaUndo* undo() const { return m_canvas->mangaCanvas()->GetEdit()->GetUndo(); }
-    // A new current layer of the kind on top of the stack.
-    vask::CMangaLayer& addLayer(int kind)
+        vask::CMangaLayer& addLayer(int kind)
     {
-        const int id = doc()->GetNewLayerId();
-        vask::CMangaLayer* layer = doc()->InsertLayer(-1);
-        layer->Init(kind, doc()->GetWidth(), doc()->GetHeight(), doc());
-        layer->SetId(id);
-        doc()->UpdateParentIndices();
-        m_index = doc()->GetLayerCount() - 1;
-        doc()->SetCurrentLayer(m_index);
-        return *layer;
+        m_index = vask::AddCurrentLayer(*doc(), kind);
+        return *doc()->GetLayer(m_index);
     }
     void run(const std::function<void(DialogLayerProp*)>& answer)
     {

@@ -15,7 +15,7 @@
 #include "widgets/widget_brush_control.h"
 
 #include "tests/support/answer_modal.h"
-#include "tests/support/pinned_fonts.h"
+#include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
@@ -26,12 +26,12 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -427,25 +427,16 @@ TEST(DialogTabletApiTest, ThePicturesAreThreeDrawingsOf300By200)
 
 TEST(DialogTabletApiTest, Screenshot)
 {
-    ASSERT_TRUE(vask::LoadPinnedFonts());
-    const QFont oldFont = QApplication::font();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QApplication::setFont(font);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    {
-        DialogTabletAPI dialog;
-        dialog.setPalette(QApplication::style()->standardPalette());
-        dialog.setStylusAPI(2);
-        dialog.resize(dialog.minimumSizeHint().expandedTo(QSize(940, 300)));
-        dialog.show();
-        QCoreApplication::processEvents();
-        const QImage shot = dialog.grab().toImage();
-        compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("tablet_api"),
-                             shot.width() * shot.height() / 200);
-    }
-    QApplication::setFont(oldFont);
+    const QImage shot = pinnedFusionShot(
+        [] {
+            auto dialog = std::make_unique<DialogTabletAPI>();
+            dialog->setStylusAPI(2);
+            return dialog;
+        },
+        QSize(940, 300));
+    ASSERT_FALSE(shot.isNull());
+    compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("tablet_api"),
+                         shot.width() * shot.height() / 200);
 }
 
 } // namespace

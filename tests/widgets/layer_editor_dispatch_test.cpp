@@ -15,6 +15,7 @@
 #include "dialogs/dialog_layer_prop.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/layer_stack.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
 
@@ -45,17 +46,7 @@ protected:
     void undoOnce() { vask::UndoStep(doc(), m_canvas->mangaCanvas()->GetView(), undo(), nullptr); }
 
     // A new current layer of the kind on top of the stack; its index.
-    int addLayer(int kind)
-    {
-        const int id = doc()->GetNewLayerId();
-        vask::CMangaLayer* layer = doc()->InsertLayer(-1);
-        layer->Init(kind, doc()->GetWidth(), doc()->GetHeight(), doc());
-        layer->SetId(id);
-        doc()->UpdateParentIndices();
-        const int index = doc()->GetLayerCount() - 1;
-        doc()->SetCurrentLayer(index);
-        return index;
-    }
+    int addLayer(int kind) { return vask::AddCurrentLayer(*doc(), kind); }
     vask::CMangaLayer& layer(int index) { return *doc()->GetLayer(index); }
 
     // A text record of the lines in the colour.
