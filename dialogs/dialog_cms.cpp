@@ -224,7 +224,8 @@ void DialogCMS::chooseProfile(int index, bool cmyk)
     if (index == 1) {
         cms->ClearProfile(slot);
     } else {
-        const std::vector<vask::WString>& paths = cmyk ? installedProfiles().m_cmykPaths : installedProfiles().m_rgbPaths;
+        const vask::TIccProfileList& installed = installedProfiles();
+        const std::vector<vask::WString>& paths = cmyk ? installed.m_cmykPaths : installed.m_rgbPaths;
         const size_t entry = static_cast<size_t>(index - 2);
         QByteArray bytes;
         if (entry >= paths.size() || !readProfileFile(vask::ToQString(paths[entry]), bytes))

@@ -94,7 +94,8 @@ struct TKeyCombo {
 
 const SettingKey& keyNamed(const std::vector<SettingKey>& keys, const char* name)
 {
-    return *std::find_if(keys.begin(), keys.end(), [name](const SettingKey& key) { return std::strcmp(key.name, name) == 0; });
+    return *std::find_if(keys.begin(), keys.end(),
+                         [name](const SettingKey& key) { return std::strcmp(key.name, name) == 0; });
 }
 
 void showKeys(const std::vector<SettingKey>& keys, const std::vector<TKeyCheck>& checks,

@@ -55,7 +55,8 @@ def disc(cx, cy, r, rgb):
 def pen(tip_x, tip_y, length=70, angle=-55):
     a = math.radians(angle)
     ex, ey = tip_x + length * math.cos(a), tip_y + length * math.sin(a)
-    return [line(tip_x, tip_y, ex, ey, 7, PEN), line(tip_x, tip_y, tip_x + 6 * math.cos(a), tip_y + 6 * math.sin(a), 3, CASE)]
+    nib_x, nib_y = tip_x + 6 * math.cos(a), tip_y + 6 * math.sin(a)
+    return [line(tip_x, tip_y, ex, ey, 7, PEN), line(tip_x, tip_y, nib_x, nib_y, 3, CASE)]
 
 
 def pen_tablet(x0, y0, x1, y1):

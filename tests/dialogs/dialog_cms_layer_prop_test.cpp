@@ -364,7 +364,8 @@ TEST_F(DialogCmsTest, ADocumentWithoutAnyDisplayProfileIsWarnedAboutAtShow)
     cms()->ClearDisplayProfile();
     run([](DialogCMS* dialog) { dialog->reject(); });
     ASSERT_EQ(1, boxes.m_texts.size());
-    EXPECT_EQ(QStringLiteral("It is necessary to adjust the color of the display and link the ICC profile to the display"),
+    EXPECT_EQ(QStringLiteral("It is necessary to adjust the color of the display and link the ICC profile to the "
+                             "display"),
               boxes.m_texts[0]);
 }
 
