@@ -50,7 +50,6 @@ const int kEdgeMax = 10;
 const int kLineMin = 10;
 const int kLineMax = 100;
 const int kLineDefault = 60;
-const int kAddEmissionMode = 3;
 const uint32_t kNoPickerColor = 0xFF000000u;
 
 DialogLayerProp* g_currentLayerProp = nullptr;

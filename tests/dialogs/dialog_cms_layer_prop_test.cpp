@@ -2,7 +2,7 @@
 // The dialogs that change the document while they are open: colour
 // management (profiles made here with Little CMS) and layer properties, run
 // through their real commands, with the state compared after OK and Cancel.
-#include "tests/widgets/main_window_canvas.h"
+#include "tests/widgets/layer_dialog_fixture.h"
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_engine.h"
@@ -371,23 +371,14 @@ TEST_F(DialogCmsTest, ADocumentWithoutAnyDisplayProfileIsWarnedAboutAtShow)
 
 // ---- layer properties ----
 
-class DialogLayerPropTest : public ::testing::Test
+class DialogLayerPropTest : public LayerDialogFixture
 {
 protected:
-    void SetUp() override
+    // The layer made current is the one the editor opens for.
+    vask::CMangaLayer& addLayer(int kind)
     {
-        closeMainCanvases();
-        m_canvas = openMainCanvas();
-        m_list = UIHub::instance()->m_widgetLayer->list;
-    }
-    void TearDown() override { closeMainCanvases(); }
-
-    vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
-    vask::CMangaUndo* undo() const { return m_canvas->mangaCanvas()->GetEdit()->GetUndo(); }
-        vask::CMangaLayer& addLayer(int kind)
-    {
-        m_index = vask::AddCurrentLayer(*doc(), kind);
-        return *doc()->GetLayer(m_index);
+        m_index = LayerDialogFixture::addLayer(kind);
+        return layer(m_index);
     }
     void run(const std::function<void(DialogLayerProp*)>& answer)
     {
@@ -397,8 +388,6 @@ protected:
     }
     static QString debugLogSince(int start) { return debugLogWindow()->logText().mid(start); }
 
-    WidgetCanvas* m_canvas = nullptr;
-    WidgetLayerList* m_list = nullptr;
     int m_index = -1;
 };
 
@@ -532,7 +521,7 @@ TEST_F(DialogLayerPropTest, OkIsOneUndoStepHoldingTheColourFromBefore)
     EXPECT_EQ(3, grey.GetHalftoneType());
     EXPECT_EQ(100, grey.GetHalftoneLine());
     EXPECT_EQ(1, grey.GetProp().m_lumi);
-    vask::UndoStep(doc(), m_canvas->mangaCanvas()->GetView(), undo(), nullptr);
+    undoOnce();
     EXPECT_EQ(0xFF000000u, grey.GetColor());
     EXPECT_EQ(0, grey.GetHalftoneType());
     EXPECT_EQ(0, grey.GetProp().m_lumi);
