@@ -27,6 +27,8 @@
 
 #include <QCheckBox>
 
+#include <memory>
+
 namespace {
 
 const char kBackgroundCaption[] = "Change Background Color";
@@ -53,31 +55,6 @@ vask::CColorManager* colorManagerOf(WidgetCanvas* canvas)
 {
     return canvas->mangaCanvas()->GetDoc()->GetColorManager();
 }
-
-// The settings the colour-management dialog edits, kept to be put back on Cancel.
-struct TColorManagementBackup {
-    bool enabled;
-    bool cmykView;
-    int32_t intent;
-    bool blackPoint;
-    bool displayProfile;
-
-    explicit TColorManagementBackup(const vask::CColorManager& cms)
-        : enabled(cms.IsEnabled()), cmykView(cms.IsCmykView()), intent(cms.GetRenderingIntent()),
-          blackPoint(cms.GetBlackPoint()), displayProfile(cms.GetUseDisplayProfile())
-    {
-    }
-
-    void restore(vask::CColorManager& cms) const
-    {
-        cms.SetEnabled(enabled);
-        cms.SetCmykView(cmykView);
-        cms.SetRenderingIntent(intent);
-        cms.SetBlackPoint(blackPoint);
-        cms.SetUseDisplayProfile(displayProfile);
-        cms.ResetTransforms();
-    }
-};
 
 void flipDebugByte(uint8_t& flag)
 {
@@ -132,14 +109,15 @@ void MainWindow::onViewCMSSettings()
     if (canvas == nullptr)
         return;
     vask::CColorManager* cms = colorManagerOf(canvas);
-    const TColorManagementBackup backup(*cms);
+    auto backup = std::make_unique<vask::CColorManager>();
+    backup->CopyFrom(*cms);
     auto* dialog = new DialogCMS();
-    dialog->bind(canvas);
+    dialog->setColorManager(cms);
     if (dialog->exec() != 0) {
         canvas->mangaCanvas()->GetDoc()->SetModified();
-        AppContext::instance()->m_useMonitorProfile = dialog->monitorProfileBox()->isChecked();
+        AppContext::instance()->m_useMonitorProfile = dialog->m_monitor->isChecked();
     } else {
-        backup.restore(*cms);
+        cms->CopyFrom(*backup);
     }
     delete dialog;
     afterCmsToggle();

@@ -174,13 +174,13 @@ void MainWindow::onFilePrint()
 void MainWindow::onFileEnv()
 {
     endFloating(true);
-    runEnvironmentDialog(this);
+    DialogEnv::run(this);
 }
 
 void MainWindow::onFileEnvBrush()
 {
     endFloating(true);
-    runBrushEnvironmentDialog(this);
+    DialogEnvBrush::run(this);
 }
 
 void MainWindow::onFileStylusAPI()

@@ -9,9 +9,9 @@
 void MainWindow::askTabletApi()
 {
     auto* dialog = new DialogTabletAPI(nullptr);
-    dialog->setApi(tabletApi);
+    dialog->setStylusAPI(tabletApi);
     if (dialog->exec() == QDialog::Accepted) {
-        tabletApi = dialog->api();
+        tabletApi = dialog->stylusAPI();
         applyTabletApi();
     }
     delete dialog;

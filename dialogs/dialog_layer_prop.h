@@ -1,68 +1,106 @@
-// The layer property dialog: name, draft and emission flags, colour,
-// halftone, edge effect and display frames of one layer. Only its name
-// field, its two check boxes, its frame count and its OK and Cancel buttons
-// exist yet; every other value reads back as the layer had it.
+// The layer property dialog: name, draft and emission flags, the drawing
+// colour of 1-bit and 8-bit layers, the halftone of 8-bit layers, the
+// watercolour edge of colour layers and, in an animation, the display frames
+// of a top-level layer. Colour and edge changes go into the current layer of
+// the current canvas at once; the layer list's runner records the snapshot
+// from before the dialog on OK and puts it back on Cancel. Controls of a
+// section the layer does not get are null.
 #pragma once
 
-#include "_manga/image/image.h"
-#include "_manga/layer/layer_prop.h"
-#include "_manga/layer/manga_layer.h"
+#include "dialogs/option_dialog.h"
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <QVBoxLayout>
+#include <cstdint>
 
-class DialogLayerProp : public QDialog
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class WidgetColorLayer;
+class WidgetTrackbarStep;
+
+namespace vask {
+class CImage32;
+class CMangaLayer;
+struct TLayerProp;
+} // namespace vask
+
+class DialogLayerProp : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    DialogLayerProp(const vask::CImage32& /*thumbnail*/, vask::CMangaLayer* layer, QWidget* parent = nullptr)
-        : QDialog(parent), nameEdit(new QLineEdit(this)), draftCheck(new QCheckBox(this)),
-          lumiCheck(new QCheckBox(this)), frameSpin(new QSpinBox(this)), m_color(layer->GetColor())
-    {
-        frameSpin->setRange(1, 9999);
-        frameSpin->setValue(layer->GetFrameNum());
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        connect(buttons, SIGNAL(accepted()), this, SLOT(accept()));
-        connect(buttons, SIGNAL(rejected()), this, SLOT(reject()));
-        auto* layout = new QVBoxLayout(this);
-        for (QWidget* w : {static_cast<QWidget*>(nameEdit), static_cast<QWidget*>(frameSpin),
-                           static_cast<QWidget*>(draftCheck), static_cast<QWidget*>(lumiCheck),
-                           static_cast<QWidget*>(buttons)})
-            layout->addWidget(w);
-    }
+    DialogLayerProp(const vask::CImage32& thumbnail, vask::CMangaLayer* layer, QWidget* parent = nullptr);
+    ~DialogLayerProp() override;
 
-    void setHalftone(const vask::TLayerProp& prop)
-    {
-        m_halftoneType = prop.m_halftoneType;
-        m_halftoneLine = prop.m_halftoneLine;
-    }
-    void setEffect(vask::CMangaLayer* layer)
-    {
-        m_effect = layer->GetEffect().GetEffect();
-        m_edgeWidth = layer->GetEffect().GetEdgePx();
-    }
-    void resetColorFromLayer() {}
+    // The dialog the picker's and the width bar's callbacks talk to: the
+    // last one constructed, null once it is gone.
+    static DialogLayerProp* current();
 
-    uint32_t getColor() const { return m_color; }
-    int getHalftoneType() const { return m_halftoneType; }
-    int getHalftoneLine() const { return m_halftoneLine; }
-    int getEffect() const { return m_effect; }
-    int getEdgeWidth() const { return m_edgeWidth; }
+    void setHalftone(const vask::TLayerProp& prop);
+    void setEffect(vask::CMangaLayer* layer);
+    void resetColorFromLayer();
+    // The halftone controls enabled exactly while "Enable" is checked.
+    void updateHalftoneEnabled();
+    // The width bar and label for the layer's edge effect.
+    void updateEffectControls(vask::CMangaLayer* layer);
+    // The picker takes the colour, then the current layer and the canvas.
+    void applyColor(uint32_t color);
+    // The R, G and B fields from the current layer's colour.
+    void showLayerColor();
+    // The width label from the bar while the bar is active.
+    void showEdgeWidth();
+
+    // The picker's colour; opaque black without a picker.
+    uint32_t getColor() const;
+    // 0 off, else 1 circle, 2 horizontal, 3 vertical lines.
+    int getHalftoneType() const;
+    // The density text clamped to 10..100; 60 for text that is no number.
+    int getHalftoneLine() const;
+    int getEffect() const;
+    int getEdgeWidth() const;
+
+    // Layer text 400 + n.
+    static QString layerText(int n);
 
     QLineEdit* nameEdit;
     QCheckBox* draftCheck;
     QCheckBox* lumiCheck;
-    QSpinBox* frameSpin;
+    QLineEdit* editR = nullptr;
+    QLineEdit* editG = nullptr;
+    QLineEdit* editB = nullptr;
+    WidgetColorLayer* colorPicker = nullptr;
+    QCheckBox* halftoneCheck = nullptr;
+    QComboBox* halftoneTypeCombo = nullptr;
+    QComboBox* halftoneLineCombo = nullptr;
+    QLabel* linesLabel = nullptr;
+    QComboBox* effectCombo = nullptr;
+    WidgetTrackbarStep* edgeBar = nullptr;
+    QLabel* edgeLabel = nullptr;
+    QSpinBox* frameSpin = nullptr;
+    QLabel* framesLabel = nullptr;
+
+public Q_SLOTS:
+    void onEditR(const QString& text);
+    void onEditG(const QString& text);
+    void onEditB(const QString& text);
+    void onCheckHalftone(bool on);
+    void onComboEffect();
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    uint32_t m_color;
-    int m_halftoneType = 0;
-    int m_halftoneLine = 60;
-    int m_effect = 0;
-    int m_edgeWidth = 1;
+    void addColorSection(uint32_t color);
+    void addHalftoneSection();
+    void addEffectSection();
+    void addFramesSection(int frames);
+    // The field's number (0 when it is none, clamped to 0..255) into the
+    // picker's colour at the bit shift.
+    void editChannel(const QString& text, int shift);
 };
+
+// The callbacks of the current dialog's picker (after a release) and width
+// bar (press and move, release).
+void onLayerPropColorPicked();
+void onLayerPropEdgeMoved();
+void onLayerPropEdgeReleased();

@@ -1,16 +1,30 @@
-// The pen-input API question: three choices, OK and Cancel.
+// The pen-input API question: three pictures of machines with a radio button
+// under each, none checked until the user picks one; OK and Cancel. It is
+// placed wherever a parentless dialog goes and remembers nothing.
 #pragma once
 
-#include "dialogs/dialog_choice.h"
+#include <QDialog>
 
-class DialogTabletAPI : public DialogChoice
+class QDialogButtonBox;
+class QRadioButton;
+class WidgetResource;
+
+class DialogTabletAPI : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit DialogTabletAPI(QWidget* parent = nullptr);
-    // Checks the button of the value (1, 2 or 0); any other value checks none.
-    void setApi(int api);
+
+    QSize sizeHint() const override;
+    // Checks the button of the value (0, 1 or 2); any other value checks none.
+    void setStylusAPI(int api);
     // The value of the checked button; -1 when none is checked.
-    int api() const;
+    int stylusAPI() const;
+
+    // In column order: "PC + Pen Tablet" (1), "Tablet PC" (2), "Touch PC +
+    // Pen Tablet" (0).
+    QRadioButton* m_buttons[3];
+    WidgetResource* m_pictures[3];
+    QDialogButtonBox* m_buttonBox;
 };

@@ -30,6 +30,10 @@
 #include "widgets/layer_panel_context.h"
 #include "widgets/widget_canvas.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
 #include <algorithm>
 #include <memory>
 
@@ -128,11 +132,11 @@ void applyPropertyDialog(const DialogLayerProp& dialog, vask::CMangaDoc& doc, va
         layer.SetHalftone(dialog.getHalftoneType(), dialog.getHalftoneLine(), true);
         layer.UpdateHalftone();
     }
-    if (layer.IsKind32()) {
+    if (layer.IsColor()) {
         layer.GetEffect().SetEffect(dialog.getEffect());
         layer.GetEffect().SetEdgePx(dialog.getEdgeWidth());
     }
-    if (doc.GetAnime()->IsEnabled() && layer.IsTopLevel())
+    if (dialog.frameSpin != nullptr && doc.GetAnime()->IsEnabled() && layer.IsTopLevel())
         layer.SetFrameNum(dialog.frameSpin->value());
     doc.SetModified();
 }

@@ -277,10 +277,12 @@ void CColorManager::CopyFrom(const CColorManager& other)
         const std::vector<uint8_t>& display = other.m_profileData[kSlotDisplay];
         LoadDisplayProfile(display.data(), display.size());
     }
-    if (other.HasRgbProfile())
-        LoadRgbProfile(other.m_profileData[kSlotRgb].data(), other.m_profileData[kSlotRgb].size());
-    if (other.HasCmykProfile())
-        LoadCmykProfile(other.m_profileData[kSlotCmyk].data(), other.m_profileData[kSlotCmyk].size());
+    for (const int32_t slot : {kSlotRgb, kSlotCmyk}) {
+        if (other.m_profiles[slot] != nullptr)
+            LoadProfile(slot, other.m_profileData[slot].data(), other.m_profileData[slot].size());
+        else
+            ClearProfile(slot);
+    }
     m_enabled = other.m_enabled;
     m_cmykView = other.m_cmykView;
     m_renderingIntent = other.m_renderingIntent;

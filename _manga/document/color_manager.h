@@ -85,8 +85,9 @@ public:
     // for APP2) and when the joined profile would pass the cap (then nothing
     // is loaded).
     void LoadProfileFromJpeg(const WString& path);
-    // Loads other's display, RGB and CMYK profiles where other holds them,
-    // takes its settings and rebuilds the transforms.
+    // Loads other's display profile where other holds one, its RGB and CMYK
+    // profiles (a slot empty there is emptied here), takes its settings and
+    // rebuilds the transforms.
     void CopyFrom(const CColorManager& other);
 
     // ---- queries ----

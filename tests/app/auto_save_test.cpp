@@ -327,11 +327,11 @@ TEST_F(AutoSaveTest, EnvironmentDialogShowsBothSwitchesAndStoresThemOnOk)
         save().keepHistory = c.keepHistory;
         QStringList shown;
         answerModal<DialogEnv>([&](DialogEnv* dialog) {
-            shown = QStringList{dialog->windowTitle(), dialog->m_autoSave->text(), dialog->m_autoSaveHistory->text()};
-            EXPECT_EQ(c.enabled, dialog->m_autoSave->isChecked());
-            EXPECT_EQ(c.keepHistory, dialog->m_autoSaveHistory->isChecked());
-            dialog->m_autoSave->click();
-            dialog->m_autoSaveHistory->click();
+            shown = QStringList{dialog->windowTitle(), dialog->m_etc->m_autoSave->text(), dialog->m_etc->m_autoSaveHistory->text()};
+            EXPECT_EQ(c.enabled, dialog->m_etc->m_autoSave->isChecked());
+            EXPECT_EQ(c.keepHistory, dialog->m_etc->m_autoSaveHistory->isChecked());
+            dialog->m_etc->m_autoSave->click();
+            dialog->m_etc->m_autoSaveHistory->click();
             c.accept ? dialog->accept() : dialog->reject();
         });
         m_window.onFileEnv();

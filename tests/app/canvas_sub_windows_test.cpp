@@ -120,11 +120,11 @@ TEST(TabletApiTest, TheDialogShowsTheValueAndNoneForOthers)
 {
     DialogTabletAPI dialog;
     for (int api : {0, 1, 2}) {
-        dialog.setApi(api);
-        EXPECT_EQ(dialog.api(), api);
+        dialog.setStylusAPI(api);
+        EXPECT_EQ(dialog.stylusAPI(), api);
     }
-    dialog.setApi(7);
-    EXPECT_EQ(dialog.api(), -1);
+    dialog.setStylusAPI(7);
+    EXPECT_EQ(dialog.stylusAPI(), -1);
 }
 
 TEST(TabletApiTest, ACancelledQuestionKeepsNoChoice)
@@ -140,7 +140,7 @@ TEST(TabletApiTest, ACancelledQuestionKeepsNoChoice)
     EXPECT_EQ(window.tabletApi, -1);
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<DialogTabletAPI*>(QApplication::activeModalWidget())) {
-            dialog->setApi(2);
+            dialog->setStylusAPI(2);
             dialog->accept();
         }
     });

@@ -6,7 +6,7 @@
 #include "widgets/ui_hub.h"
 
 #include "tests/support/answer_modal.h"
-#include "tests/support/pinned_fonts.h"
+#include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
@@ -17,11 +17,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -263,24 +264,10 @@ TEST_F(ShortcutDialogTest, OverwriteMovesTheKeyFromItsHolder)
 
 TEST_F(ShortcutDialogTest, EditorLooksAsStored)
 {
-    ASSERT_TRUE(vask::LoadPinnedFonts());
-    const QFont oldFont = QApplication::font();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QApplication::setFont(font);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    {
-        DialogShortcut dialog(nullptr);
-        dialog.setPalette(QApplication::style()->standardPalette());
-        dialog.resize(700, 500);
-        dialog.show();
-        QCoreApplication::processEvents();
-        const QImage shot = dialog.grab().toImage();
-        compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("shortcut_editor"),
-                             shot.width() * shot.height() / 200);
-    }
-    QApplication::setFont(oldFont);
+    const QImage shot = pinnedFusionShot([] { return std::make_unique<DialogShortcut>(nullptr); }, QSize(700, 500));
+    ASSERT_FALSE(shot.isNull());
+    compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("shortcut_editor"),
+                         shot.width() * shot.height() / 200);
 }
 
 } // namespace

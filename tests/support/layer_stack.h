@@ -44,6 +44,20 @@ inline void BuildSizedDoc(CMangaDoc& doc, int32_t width, int32_t height, const s
     doc.UpdateParentIndices();
 }
 
+// A new layer of the kind at the document's size on top of the stack, with
+// a fresh id, made current; its index.
+inline int32_t AddCurrentLayer(CMangaDoc& doc, int32_t kind)
+{
+    const int32_t id = doc.GetNewLayerId();
+    CMangaLayer* layer = doc.InsertLayer(-1);
+    layer->Init(kind, doc.GetWidth(), doc.GetHeight(), &doc);
+    layer->SetId(id);
+    doc.UpdateParentIndices();
+    const int32_t index = doc.GetLayerCount() - 1;
+    doc.SetCurrentLayer(index);
+    return index;
+}
+
 // Sets every pixel of the rectangle of a layer's 32-bit bitmap and brings
 // the layer's reduction levels up to date, as an edit does.
 inline void FillLayerRect32(CMangaLayer& layer, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour)

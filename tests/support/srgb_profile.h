@@ -1,5 +1,5 @@
 // The bytes of Little CMS's built-in sRGB profile, for documents and files
-// that carry a colour profile.
+// that carry a colour profile, and of profiles a test makes.
 #pragma once
 
 #include <lcms2.h>
@@ -7,13 +7,18 @@
 #include <cstdint>
 #include <vector>
 
-inline std::vector<uint8_t> SrgbProfileBytes()
+// The profile's bytes; the profile is closed.
+inline std::vector<uint8_t> SavedProfileBytes(cmsHPROFILE profile)
 {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(profile, nullptr, &size);
     std::vector<uint8_t> bytes(size);
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
     return bytes;
+}
+
+inline std::vector<uint8_t> SrgbProfileBytes()
+{
+    return SavedProfileBytes(cmsCreate_sRGBProfile());
 }

@@ -1,6 +1,6 @@
 // The layer editors the layer panel opens: what an accepted edit records,
 // and that a cancelled one takes the dialog's live preview back.
-#include "tests/widgets/main_window_canvas.h"
+#include "tests/widgets/layer_dialog_fixture.h"
 
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
@@ -15,8 +15,13 @@
 #include "dialogs/dialog_layer_prop.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/layer_stack.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -24,35 +29,11 @@
 
 namespace {
 
-class LayerEditorDispatchTest : public ::testing::Test {
+class LayerEditorDispatchTest : public LayerDialogFixture
+{
 protected:
-    void SetUp() override
-    {
-        closeMainCanvases();
-        m_canvas = openMainCanvas();
-        m_list = UIHub::instance()->m_widgetLayer->list;
-    }
-    void TearDown() override { closeMainCanvases(); }
-
-    vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
-    vask::CMangaUndo* undo() const { return m_canvas->mangaCanvas()->GetEdit()->GetUndo(); }
     int records() const { return undo()->m_index; }
     const vask::TUndoRecord& last() const { return *undo()->GetRecord(undo()->m_index - 1); }
-    void undoOnce() { vask::UndoStep(doc(), m_canvas->mangaCanvas()->GetView(), undo(), nullptr); }
-
-    // A new current layer of the kind on top of the stack; its index.
-    int addLayer(int kind)
-    {
-        const int id = doc()->GetNewLayerId();
-        vask::CMangaLayer* layer = doc()->InsertLayer(-1);
-        layer->Init(kind, doc()->GetWidth(), doc()->GetHeight(), doc());
-        layer->SetId(id);
-        doc()->UpdateParentIndices();
-        const int index = doc()->GetLayerCount() - 1;
-        doc()->SetCurrentLayer(index);
-        return index;
-    }
-    vask::CMangaLayer& layer(int index) { return *doc()->GetLayer(index); }
 
     // A text record of the lines in the colour.
     static vask::CTextInfo textOf(std::initializer_list<const char16_t*> lines, uint32_t colour)
@@ -63,9 +44,6 @@ protected:
         text.m_color = colour;
         return text;
     }
-
-    WidgetCanvas* m_canvas = nullptr;
-    WidgetLayerList* m_list = nullptr;
 };
 
 TEST_F(LayerEditorDispatchTest, ACancelledPropertyDialogTakesItsPreviewBackAndRecordsNothing)
@@ -160,8 +138,11 @@ TEST_F(LayerEditorDispatchTest, TheFrameCountIsAppliedToTopLevelLayersOfAnAnimat
             doc()->UpdateParentIndices();
         }
         doc()->GetAnime()->SetEnabled(c.animation);
-        answerModal<DialogLayerProp>([](DialogLayerProp* dialog) {
-            dialog->frameSpin->setValue(7);
+        answerModal<DialogLayerProp>([&c](DialogLayerProp* dialog) {
+            // The frames row exists only where the count applies.
+            EXPECT_EQ(c.animation && !c.inFolder, dialog->frameSpin != nullptr);
+            if (dialog->frameSpin != nullptr)
+                dialog->frameSpin->setValue(7);
             dialog->accept();
         });
         m_list->openLayerDialog(index);

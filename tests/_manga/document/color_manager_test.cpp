@@ -377,7 +377,7 @@ TEST(ColorManager, JpegProfileJoinsApp2SegmentsInOrder)
     }
 }
 
-TEST(ColorManager, CopyTakesProfilesAndSettings)
+TEST(ColorManager, CopyTakesProfilesAndSettingsAndEmptiesWhatTheSourceLacks)
 {
     CColorManager source;
     ASSERT_TRUE(Load(source, CColorManager::kSlotDisplay, kAdobePath));
@@ -392,7 +392,9 @@ TEST(ColorManager, CopyTakesProfilesAndSettings)
     copy.CopyFrom(source);
     EXPECT_EQ(*source.GetDisplayProfileData(), *copy.GetDisplayProfileData());
     EXPECT_EQ(*source.GetRgbProfileData(), *copy.GetRgbProfileData());
-    EXPECT_TRUE(copy.HasCmykProfile()); // the source has none: kept
+    // The source has none: a backup put back empties the slot again.
+    EXPECT_FALSE(copy.HasCmykProfile());
+    EXPECT_TRUE(copy.GetCmykProfileData()->empty());
     EXPECT_TRUE(copy.IsEnabled());
     EXPECT_TRUE(copy.IsCmykView());
     EXPECT_EQ(3, copy.GetRenderingIntent());
