@@ -570,11 +570,11 @@ public:
     // shown, the brush tool chosen.
     void initializeWindowLayout();
     // Ends the floating state and creates the shared web client on first use.
-    void startNetworkClient();
+    void initNetwork();
     void requestPixivPost();
     void requestPixivToken();
-    void requestBrushDownload(int item);
-    void requestTemplateDownload(int item);
+    void downloadBrush(int item);
+    void downloadTemplate(int item);
 
     // Colour swatch files (".aco") of palette n (0..15): the import replaces
     // the palette's colours by the file's and refuses (palette unchanged) a

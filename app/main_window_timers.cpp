@@ -144,7 +144,7 @@ void MainWindow::timerCanvasUpkeep()
         return;
     if (canvas->isReady() && !isBusy(canvas) && !isEventLocked(canvas))
         canvas->trackDrawingArea();
-    if (pendingWebRequests() > 0)
+    if (!pendingWebRequests().empty())
         canvas->drawNetworkIndicator();
     if (canvas->isRecordingLapse())
         canvas->drawRecordingIndicator();

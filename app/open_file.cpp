@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QRadioButton>
 
 #include <cmath>
 #include <memory>
@@ -164,7 +165,7 @@ TApngChoice askAnimatedPng(const QString& path)
     auto dialog = std::make_unique<DialogOpenApng>(nullptr);
     if (dialog->exec() != QDialog::Accepted)
         return TApngChoice::Cancelled;
-    if (dialog->loadAsCanvas())
+    if (dialog->m_radioCanvas->isChecked())
         return TApngChoice::LoadFrames;
     dialog.reset();
     ConvertApngToGifDialog(path);

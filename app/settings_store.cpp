@@ -84,8 +84,8 @@ void MainWindow::openSettings()
     readSettingGroups(*settings);
     AppContext::instance()->loadRecent(*settings);
     readLateSettingGroups(*settings);
-    const QVariant uuid = settings->value(QStringLiteral("uuid"));
-    installationId = uuid.isNull() ? QUuid::createUuid().toString() : uuid.toString();
+    const QString uuid = settings->value(QStringLiteral("uuid")).toString();
+    installationId = uuid.isEmpty() ? QUuid::createUuid().toString() : uuid;
     setBrushTool();
 }
 

@@ -23,6 +23,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QNetworkReply>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QSettings>
@@ -219,7 +220,7 @@ void MainWindow::onWindowStyle(QAction* action)
     vask::SetWindowFrameDark(this, dark);
 }
 
-void MainWindow::startNetworkClient()
+void MainWindow::initNetwork()
 {
     endFloating(true);
     const int64_t start = vask::GetTimeMs();
@@ -236,24 +237,24 @@ void MainWindow::replyFinished(QNetworkReply* reply)
 
 void MainWindow::requestPixivPost()
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::postPixivSketch();
 }
 
 void MainWindow::requestPixivToken()
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::requestPixivToken();
 }
 
-void MainWindow::requestBrushDownload(int item)
+void MainWindow::downloadBrush(int item)
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::brushDownload(item);
 }
 
-void MainWindow::requestTemplateDownload(int item)
+void MainWindow::downloadTemplate(int item)
 {
-    startNetworkClient();
+    initNetwork();
     VornelNet::templateDownload(item);
 }

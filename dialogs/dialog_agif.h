@@ -1,31 +1,28 @@
-// The animated GIF export's options: the frame rate and "Infinite Loop",
-// which every accepted export remembers for the rest of the run. Only the
-// values exist yet; running it accepts them as they are.
+// The animated GIF export's options: the frame rate and "Infinite Loop".
+// The export stores the loop box's state after writing, and the next
+// dialog of the run starts with it.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class DialogAGIF : public QDialog
+class QCheckBox;
+class QComboBox;
+
+class DialogAGIF : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogAGIF(QWidget* parent = nullptr);
 
-    int frameRate() const { return m_frameRate; }
-    void setFrameRate(int fps) { m_frameRate = fps; }
-    bool infiniteLoop() const { return m_infiniteLoop; }
-    void setInfiniteLoop(bool on) { m_infiniteLoop = on; }
-    int exec() override { return QDialog::Accepted; }
+    // The rate's decimal text in the box, whether or not it lists it.
+    void setFps(int fps);
+    // The box's text as frames per second (FrameRateFromText).
+    int getFps() const;
 
-    // "Infinite Loop" of the last accepted export; on at start.
-    static bool& rememberedLoop()
-    {
-        static bool loop = true;
-        return loop;
-    }
+    // "Infinite Loop" of the last export; on at start.
+    static bool& rememberedLoop();
 
-private:
-    int m_frameRate = 12;
-    bool m_infiniteLoop = rememberedLoop();
+    QComboBox* m_comboFps;
+    QCheckBox* m_checkLoop;
 };

@@ -1,10 +1,15 @@
 // The animated PNG export's options: the frame rate, "Make the background
-// transparent", "Infinite Loop" and "Loop Count" (1..100), the last three
-// remembered for the rest of the run after every accepted export. Only the
-// values exist yet; running it accepts them as they are.
+// transparent", "Infinite Loop" or a "Loop Count" of 1 to 100. The export
+// stores the last three after writing, and the next dialog of the run
+// starts with them.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
 
 struct ApngOptions {
     bool transparent = false;
@@ -12,26 +17,31 @@ struct ApngOptions {
     int loopCount = 1;
 };
 
-class DialogAPNG : public QDialog
+class DialogAPNG : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogAPNG(QWidget* parent = nullptr);
 
-    int frameRate() const { return m_frameRate; }
-    void setFrameRate(int fps) { m_frameRate = fps; }
-    const ApngOptions& options() const { return m_options; }
-    void setOptions(const ApngOptions& options) { m_options = options; }
-    int exec() override { return QDialog::Accepted; }
+    // The rate's decimal text in the box, whether or not it lists it.
+    void setFps(int fps);
+    // The box's text as frames per second (FrameRateFromText).
+    int getFps() const;
+    bool isTransparent() const;
+    // The three boxes' values as the export stores them.
+    ApngOptions options() const;
 
-    static ApngOptions& remembered()
-    {
-        static ApngOptions options;
-        return options;
-    }
+    // The values of the last export.
+    static ApngOptions& remembered();
 
-private:
-    int m_frameRate = 12;
-    ApngOptions m_options = remembered();
+    QComboBox* m_comboFps;
+    QCheckBox* m_checkTransparent;
+    QCheckBox* m_checkLoop;
+    QLabel* m_labelLoopCount;
+    QSpinBox* m_spinLoopCount;
+
+public Q_SLOTS:
+    // The loop count enabled exactly while the loop is not infinite.
+    void onInfinite(bool on);
 };

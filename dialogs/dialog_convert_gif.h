@@ -1,38 +1,29 @@
-// "Animated GIF Conversion": shows the source file and its length, and asks
-// whether to fit the GIF within a number of seconds. Only the values exist
-// yet (no fitting); running it accepts them.
+// "Animated GIF Conversion": the source file and its length, which the
+// caller writes into the two labels, and whether the GIF is fitted within a
+// number of seconds, which the caller reads from the box and the list.
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "dialogs/option_dialog.h"
 
-class DialogConvertGif : public QDialog
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+class DialogConvertGif : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogConvertGif(QWidget* parent = nullptr);
 
-    void setLabels(const QString& source, const QString& length)
-    {
-        m_source = source;
-        m_length = length;
-    }
-    const QString& sourceLabel() const { return m_source; }
-    const QString& lengthLabel() const { return m_length; }
-    // "Fit within the Specified Number of Seconds" and the seconds chosen.
-    bool fitsSeconds() const { return m_fit; }
-    int seconds() const { return m_seconds; }
-    void setFit(bool fit, int seconds)
-    {
-        m_fit = fit;
-        m_seconds = seconds;
-    }
-    int exec() override { return QDialog::Accepted; }
+    QLabel* m_labelSource;
+    QLabel* m_labelLength;
+    // "Fit within the Specified Number of Seconds", checked at first.
+    QCheckBox* m_checkFit;
+    // Editable: 5, 10, 15, 30, 60; "10" at first.
+    QComboBox* m_comboSeconds;
 
-private:
-    QString m_source;
-    QString m_length;
-    bool m_fit = false;
-    int m_seconds = 0;
+public Q_SLOTS:
+    // The seconds enabled exactly while the fit box is checked.
+    void onCheckShort(bool on);
 };

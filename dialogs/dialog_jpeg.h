@@ -1,22 +1,26 @@
-// The JPEG quality of a save (5..100). Only its slider value exists yet;
-// running it accepts the value as set.
+// The JPEG quality of a save, 5 to 100.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-#include <algorithm>
+class QLabel;
+class QSlider;
 
-class DialogJpeg : public QDialog
+class DialogJpeg : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogJpeg(QWidget* parent = nullptr);
 
-    void setQuality(int quality) { m_quality = std::min(100, std::max(5, quality)); }
-    int quality() const { return m_quality; }
-    int exec() override { return QDialog::Accepted; }
+    // The slider, clamped to 5..100, with its value beside it.
+    void setQuality(int quality);
+    int getQuality() const;
+    void updateLabel();
 
-private:
-    int m_quality = 95;
+    QSlider* m_sliderQuality;
+    QLabel* m_labelQualityValue;
+
+public Q_SLOTS:
+    void onSliderChange(int value);
 };

@@ -1,15 +1,18 @@
 // What to do with an animated PNG that is being opened: convert it to an
-// animated GIF file (the default) or load its frames as a canvas.
+// animated GIF file (checked at first) or load its frames as a canvas.
 #pragma once
 
-#include "dialogs/dialog_choice.h"
+#include "dialogs/option_dialog.h"
 
-class DialogOpenApng : public DialogChoice
+class QRadioButton;
+
+class DialogOpenApng : public OptionDialog
 {
     Q_OBJECT
 
 public:
     explicit DialogOpenApng(QWidget* parent = nullptr);
-    // The second choice, "Load as Canvas", is checked.
-    bool loadAsCanvas() const { return checkedIndex() == 1; }
+
+    QRadioButton* m_radioConvert;
+    QRadioButton* m_radioCanvas;
 };

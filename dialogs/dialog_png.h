@@ -1,21 +1,19 @@
-// The PNG options of a save: a transparent or a 24-bit picture. Only its
-// choice exists yet; running it accepts the choice as set.
+// The PNG choice of a save: a transparent or a 24-bit picture. The caller
+// checks one of the two buttons before the run and reads them after it.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class DialogPng : public QDialog
+class QRadioButton;
+
+class DialogPng : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogPng(QWidget* parent = nullptr);
 
-    // The first choice ("Transparent PNG"); the second ("24-bit PNG") is its opposite.
-    void setTransparent(bool on) { m_transparent = on; }
-    bool isTransparent() const { return m_transparent; }
-    int exec() override { return QDialog::Accepted; }
-
-private:
-    bool m_transparent = false;
+    // "Transparent PNG" and "24-bit PNG"; neither starts checked.
+    QRadioButton* m_radioTransparent;
+    QRadioButton* m_radio24Bit;
 };

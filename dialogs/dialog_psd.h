@@ -1,21 +1,29 @@
-// The PSD options of a save ("Save PSD Settings"): whether the alpha
-// channel is left out. Only its check box exists yet (off); running it
-// accepts.
+// The PSD choice of a save ("Save PSD Settings"): whether the alpha channel
+// is left out. Asked only for a document of one plain layer of the
+// document's size, which a PSD file can hold without its layer records.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class DialogPsd : public QDialog
+class QCheckBox;
+
+namespace vask {
+class CMangaDoc;
+}
+
+class DialogPsd : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogPsd(QWidget* parent = nullptr);
 
-    // "Do not save alpha channel (24bpp)".
-    bool noAlpha() const { return m_noAlpha; }
-    int exec() override { return QDialog::Accepted; }
+    // True when a save of the document asks this dialog first.
+    static bool isNeeded(vask::CMangaDoc& doc);
+    // The box enabled exactly when the document needs the dialog.
+    void setDocument(vask::CMangaDoc& doc);
+    bool isNoAlpha() const;
 
-private:
-    bool m_noAlpha = false;
+    // "Do not save alpha channel (24bpp)", checked at first.
+    QCheckBox* m_checkNoAlpha;
 };

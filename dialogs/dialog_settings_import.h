@@ -1,15 +1,15 @@
 // The choice of a settings backup to import: a drop-down list of the
 // sub-folders of the backup folder, oldest first, after a separator that
-// stands for no backup. The dialog opens where the last one was hidden
-// during this run.
+// stands for no backup.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
+
 #include <QString>
 
 class QComboBox;
 
-class DialogSettingsImport : public QDialog
+class DialogSettingsImport : public OptionDialog
 {
     Q_OBJECT
 
@@ -23,11 +23,6 @@ public:
     void fillList();
     // The chosen backup folder's name; "" for the separator.
     QString selectedBackup() const;
-    QSize sizeHint() const override;
 
     QComboBox* m_list;
-
-public Q_SLOTS:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 };

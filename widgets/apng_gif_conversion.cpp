@@ -12,7 +12,10 @@
 #include "widgets/file_dialog.h"
 #include "widgets/widget_central.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <memory>
@@ -152,12 +155,13 @@ void ConvertApngToGifDialog(const QString& path)
         return;
     const double seconds = vask::GetApngDuration(vask::FromQString(path));
     std::unique_ptr<DialogConvertGif> dialog(new DialogConvertGif);
-    dialog->setLabels(textFile(kFileSourceFile) + QStringLiteral("  ") + path,
-                      QString::number(frameCount) + QLatin1Char(' ') + textFile(kFileFrames) + QStringLiteral("  ") +
-                          QString::number(seconds, 'f', 1) + QLatin1Char(' ') + textFile(kFileSeconds));
+    dialog->m_labelSource->setText(textFile(kFileSourceFile) + QStringLiteral("  ") + path);
+    dialog->m_labelLength->setText(QString::number(frameCount) + QLatin1Char(' ') + textFile(kFileFrames) +
+                                   QStringLiteral("  ") + QString::number(seconds, 'f', 1) + QLatin1Char(' ') +
+                                   textFile(kFileSeconds));
     if (dialog->exec() != QDialog::Accepted)
         return;
-    const int target = dialog->fitsSeconds() ? dialog->seconds() : 0;
+    const int target = dialog->m_checkFit->isChecked() ? dialog->m_comboSeconds->currentText().toInt() : 0;
     dialog.reset();
     const QFileInfo source(path);
     const QString gifPath = FileDialog::getSaveFileName(mainWindow(), QString(),

@@ -26,6 +26,7 @@
 #include "widgets/apng_gif_conversion.h"
 #include "widgets/file_dialog.h"
 
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QSettings>
@@ -122,12 +123,13 @@ bool WidgetCanvas::fileExportAGIF()
     if (path.isEmpty())
         return false;
     std::unique_ptr<DialogAGIF> dialog(new DialogAGIF);
-    dialog->setFrameRate(documentFps(doc));
+    dialog->setFps(documentFps(doc));
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    const double unit = 100.0 / dialog->frameRate();
+    const double unit = 100.0 / dialog->getFps();
+    const bool loop = dialog->m_checkLoop->isChecked();
     GifFileWriter gif;
-    bool written = gif.open(path, doc.GetWidth(), doc.GetHeight(), dialog->infiniteLoop());
+    bool written = gif.open(path, doc.GetWidth(), doc.GetHeight(), loop);
     for (int32_t n = 0; written && n < static_cast<int32_t>(frames.size()); ++n) {
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
         const std::unique_ptr<vask::CImage32> frame = renderFlatFrame(doc, frames, n, base, false);
@@ -136,7 +138,7 @@ bool WidgetCanvas::fileExportAGIF()
         vask::EndWaitCursor(cursor);
     }
     written = written && gif.commit();
-    DialogAGIF::rememberedLoop() = dialog->infiniteLoop();
+    DialogAGIF::rememberedLoop() = loop;
     if (!written)
         warnNotWritten(this, path);
     return written;
@@ -151,7 +153,7 @@ bool WidgetCanvas::fileExportAPNG()
     if (path.isEmpty())
         return false;
     std::unique_ptr<DialogAPNG> dialog(new DialogAPNG);
-    dialog->setFrameRate(documentFps(doc));
+    dialog->setFps(documentFps(doc));
     if (dialog->exec() != QDialog::Accepted)
         return false;
     const ApngOptions options = dialog->options();
@@ -159,7 +161,7 @@ bool WidgetCanvas::fileExportAPNG()
     bool written = !temporary.empty();
     {
         vask::CApngWriter writer;
-        written = written && writer.Open(temporary, dialog->frameRate(), options.infiniteLoop ? 0 : options.loopCount);
+        written = written && writer.Open(temporary, dialog->getFps(), options.infiniteLoop ? 0 : options.loopCount);
         for (int32_t n = 0; written && n < static_cast<int32_t>(frames.size()); ++n) {
             const vask::TCursorHandle cursor = vask::BeginWaitCursor();
             const std::unique_ptr<vask::CImage32> frame =

@@ -151,9 +151,9 @@ public:
     // into its group, and becomes active; null (nothing inserted) for a brush of
     // the unified type or a list without a valid active entry.
     vask::CBrushInfo* insertBrush(const vask::CBrushInfo& brush);
-    // A brush read from a brush file, inserted; false, adding nothing, when
-    // the file cannot be read.
-    bool insertBrushFile(const QString& path);
+    // A brush read from a brush file, inserted under the name given (else
+    // its own); false, adding nothing, when the file cannot be read.
+    bool insertBrushFile(const QString& path, const QString& name = QString());
     // New brushes after the active one, opened in the brush editor: a default
     // brush, a default eraser, a bitmap brush of a tip file in the bitmap folder.
     virtual void addBrush();

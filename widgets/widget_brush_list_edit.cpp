@@ -352,7 +352,7 @@ void WidgetBrushList::onMenuImport()
     warnFiles(this, failed);
 }
 
-bool WidgetBrushList::insertBrushFile(const QString& path)
+bool WidgetBrushList::insertBrushFile(const QString& path, const QString& name)
 {
     vask::CBrushInfo brush;
     brush.RenewId();
@@ -360,6 +360,8 @@ bool WidgetBrushList::insertBrushFile(const QString& path)
     if (!vask::IsBrushFile(file) ||
         !vask::ReadBrushFile(file, brush, vask::GetBrushBitmapFolder(), vask::GetBrushTextureFolder()))
         return false;
+    if (!name.isEmpty())
+        brush.m_name = vask::FromQString(name);
     insertBrush(brush);
     return true;
 }

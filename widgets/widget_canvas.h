@@ -231,7 +231,8 @@ public:
     // A PNG picture of the whole main window under a dated name.
     void fileExportWorkspace();
     // The size an export of width x height pixels gets under the limit: the
-    // largest of the same aspect inside it, never larger than the document.
+    // largest of the same aspect inside it, never larger than the document
+    // nor smaller than 1 x 1. A limit side below 1 counts as no limit.
     static QSize exportSize(int width, int height, bool limited, int limitWidth, int limitHeight);
 
     // ---- animation exports (true when the file was written) ----

@@ -32,6 +32,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,11 +109,11 @@ void FlattenTilesOver(vask::CImageTile32& image, uint32_t colour)
 
 QSize WidgetCanvas::exportSize(int width, int height, bool limited, int limitWidth, int limitHeight)
 {
-    if (!limited || (limitWidth >= width && limitHeight >= height))
+    if (!limited || limitWidth < 1 || limitHeight < 1 || (limitWidth >= width && limitHeight >= height))
         return QSize(width, height);
     vask::TRect fitted;
     vask::FitAspectSize(limitWidth, limitHeight, width, height, fitted);
-    return QSize(fitted.w, fitted.h);
+    return QSize(std::max(1, fitted.w), std::max(1, fitted.h));
 }
 
 bool WidgetCanvas::fileExport()
@@ -121,13 +122,13 @@ bool WidgetCanvas::fileExport()
     std::unique_ptr<DialogExport> dialog(new DialogExport);
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    const int format = dialog->formatIndex();
+    const int format = dialog->getFormat();
     const bool transparentPng = format == 1;
     auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
-    renderExportTiles(*doc, transparentPng, dialog->forceBlackWhite(), *tiles);
+    renderExportTiles(*doc, transparentPng, dialog->isForceBlackWhite(), *tiles);
     int limitWidth = 0;
     int limitHeight = 0;
-    const bool limited = dialog->sizeLimit(limitWidth, limitHeight);
+    const bool limited = dialog->getSizeLimit(limitWidth, limitHeight);
     const QSize size = exportSize(doc->GetWidth(), doc->GetHeight(), limited, limitWidth, limitHeight);
     if (size != QSize(doc->GetWidth(), doc->GetHeight())) {
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -156,7 +157,7 @@ bool WidgetCanvas::fileExport()
     }
     vask::TileImageToQImage(*tiles, picture, doc->GetDpi());
     const char* kind = format == 2 ? "jpg" : format == 3 ? "bmp" : "png";
-    const bool saved = SaveImageReplacing(picture, path, kind, format == 2 ? dialog->quality() : -1);
+    const bool saved = SaveImageReplacing(picture, path, kind, format == 2 ? dialog->getJpegQuality() : -1);
     if (settingsStore() != nullptr)
         settingsStore()->setValue(QStringLiteral("main/exportFolder"), QFileInfo(path).absolutePath());
     vask::EndWaitCursor(cursor);

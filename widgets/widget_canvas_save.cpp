@@ -40,7 +40,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
@@ -258,11 +261,12 @@ PsdSave savePsd(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path)
     thumbnail.Resize(box.w, box.h);
     vask::RenderDocumentImage(doc, thumbnail);
     vask::TPsdExportOptions options;
-    if (!vask::CanExportPsd(doc)) {
-        DialogPsd dialog(window);
-        if (dialog.exec() != QDialog::Accepted)
+    if (DialogPsd::isNeeded(doc)) {
+        std::unique_ptr<DialogPsd> dialog(new DialogPsd);
+        dialog->setDocument(doc);
+        if (dialog->exec() != QDialog::Accepted)
             return PsdSave::Cancelled;
-        options.m_noAlpha = dialog.noAlpha();
+        options.m_noAlpha = dialog->isNoAlpha();
     } else if (doc.AnyTextLayer() &&
                QMessageBox::warning(window, QString(), textFile(kFileTextRasterized),
                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton) != QMessageBox::Ok) {
@@ -296,19 +300,19 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         return fileSaveAs();
     bool transparent = false;
     if (ext == QLatin1String("png")) {
-        DialogPng dialog(this);
-        dialog.setTransparent(proposesTransparentPng());
-        if (dialog.exec() != QDialog::Accepted)
+        std::unique_ptr<DialogPng> dialog(new DialogPng);
+        (proposesTransparentPng() ? dialog->m_radioTransparent : dialog->m_radio24Bit)->setChecked(true);
+        if (dialog->exec() != QDialog::Accepted)
             return false;
-        transparent = dialog.isTransparent();
+        transparent = dialog->m_radioTransparent->isChecked();
     }
     int quality = AppContext::instance()->m_jpegQuality;
     if (isJpegExtension(ext)) {
-        DialogJpeg dialog(this);
-        dialog.setQuality(quality);
-        if (dialog.exec() != QDialog::Accepted)
+        std::unique_ptr<DialogJpeg> dialog(new DialogJpeg);
+        dialog->setQuality(quality);
+        if (dialog->exec() != QDialog::Accepted)
             return false;
-        quality = dialog.quality();
+        quality = dialog->getQuality();
     }
     bool saved = false;
     bool savedAsProject = false;

@@ -13,6 +13,10 @@
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_export.h"
+#include "dialogs/dialog_jpeg.h"
+#include "dialogs/dialog_png.h"
+#include "dialogs/dialog_psd.h"
 #include "dialogs/dialog_raster.h"
 #include "dialogs/print_canvas.h"
 #include "text/text_tables.h"
@@ -23,17 +27,22 @@
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -77,6 +86,53 @@ void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullpt
             b->click();
         else
             box->reject();
+    });
+}
+
+// Accepts the next PNG dialog, with the transparent kind when told, and
+// keeps the kind it proposed.
+void answerPngDialog(bool& proposedTransparent, bool chooseTransparent = false)
+{
+    answerModal<DialogPng>([&proposedTransparent, chooseTransparent](DialogPng* dialog) {
+        proposedTransparent = dialog->m_radioTransparent->isChecked();
+        EXPECT_NE(dialog->m_radioTransparent->isChecked(), dialog->m_radio24Bit->isChecked());
+        if (chooseTransparent)
+            dialog->m_radioTransparent->setChecked(true);
+        dialog->accept();
+    });
+}
+
+// Answers the next JPEG dialog with the quality (or cancels it) and keeps
+// the slider's first value and its label.
+void answerJpegDialog(int quality, QString* shown = nullptr, bool accept = true)
+{
+    answerModal<DialogJpeg>([quality, shown, accept](DialogJpeg* dialog) {
+        if (shown != nullptr)
+            *shown = QString::number(dialog->getQuality()) + QLatin1Char('/') + dialog->m_labelQualityValue->text();
+        dialog->m_sliderQuality->setValue(quality);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+struct TExportChoice {
+    int format = 0;
+    bool limited = false;
+    const char* width = "800";
+    const char* height = "800";
+    bool accept = true;
+};
+
+// Answers the next export dialog as a user would.
+void answerExportDialog(const TExportChoice& choice)
+{
+    answerModal<DialogExport>([choice](DialogExport* dialog) {
+        dialog->m_comboFormat->setCurrentIndex(choice.format);
+        Q_EMIT dialog->m_comboFormat->activated(choice.format);
+        if (dialog->m_checkLimit->isChecked() != choice.limited)
+            dialog->m_checkLimit->click();
+        dialog->m_editWidth->setText(QLatin1String(choice.width));
+        dialog->m_editHeight->setText(QLatin1String(choice.height));
+        choice.accept ? dialog->accept() : dialog->reject();
     });
 }
 
@@ -204,26 +260,124 @@ TEST_F(FileCommandsTest, SaveAsAddsTheFiltersSuffixAndAdoptsThePath)
 
 TEST_F(FileCommandsTest, PngProposesTwentyFourBitsForOneOpaqueLayer)
 {
+    bool proposed = false;
     EXPECT_TRUE(m_canvas->proposesTransparentPng());
     layer()->m_image32.FillRect(0, 0, 64, 48, vask::TPixel32{kBlue});
     EXPECT_FALSE(m_canvas->proposesTransparentPng());
-    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("opaque.png")), true, false));
-    EXPECT_FALSE(QImage(path(QStringLiteral("opaque.png"))).hasAlphaChannel());
+    // The suffix counts in any case.
+    answerPngDialog(proposed);
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("opaque.PNG")), true, false));
+    EXPECT_FALSE(proposed);
+    EXPECT_FALSE(QImage(path(QStringLiteral("opaque.PNG"))).hasAlphaChannel());
 
     layer()->m_image32.SetPixel(5, 5, vask::TPixel32{0x80FFFFFFu});
     EXPECT_TRUE(m_canvas->proposesTransparentPng());
+    answerPngDialog(proposed);
     ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("clear.png")), true, false));
+    EXPECT_TRUE(proposed);
     const QImage clear(path(QStringLiteral("clear.png")));
     EXPECT_TRUE(clear.hasAlphaChannel());
     EXPECT_EQ(qAlpha(clear.pixel(5, 5)), 0x80);
     // A dated or exported save keeps the document's name.
     EXPECT_EQ(docName(), QStringLiteral("Untitled"));
+
+    // Two layers on a transparent background: transparent, after the
+    // question about the lost layers.
+    int added = 0;
+    doc()->AddLayer32(&added, true, false);
+    answerMessageBox(QMessageBox::Ok);
+    answerPngDialog(proposed);
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("two.png")), true, false));
+    EXPECT_TRUE(proposed);
+}
+
+TEST_F(FileCommandsTest, TransparentPngOfAnOpaqueBackgroundDropsTheBackground)
+{
+    doc()->SetCheckerBG(false);
+    paintBlock();
+    bool proposed = true;
+    answerPngDialog(proposed, true);
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("nobg.png")), true, false));
+    EXPECT_FALSE(proposed);
+    const QImage image(path(QStringLiteral("nobg.png")));
+    EXPECT_EQ(qAlpha(image.pixel(60, 40)), 0);
+    EXPECT_EQ(image.pixel(10, 10), kBlue);
+    // Cancel writes nothing.
+    answerModal<DialogPng>([](DialogPng* dialog) { dialog->reject(); });
+    EXPECT_FALSE(m_canvas->saveFile(path(QStringLiteral("never.png")), true, false));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("never.png"))));
+}
+
+TEST_F(FileCommandsTest, JpegQualityStartsAt95AndKeepsTheLastSavedOne)
+{
+    paintBlock();
+    EXPECT_EQ(AppContext::instance()->m_jpegQuality, 95);
+    QString shown;
+    answerJpegDialog(60, &shown);
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("q60.jpg")), true, false));
+    EXPECT_EQ(shown, QStringLiteral("95/95"));
+    EXPECT_TRUE(QImage(path(QStringLiteral("q60.jpg"))).size() == QSize(64, 48));
+    // Cancelled: nothing written, the quality kept; "Jpeg" is a JPEG suffix.
+    answerJpegDialog(20, &shown, false);
+    EXPECT_FALSE(m_canvas->saveFile(path(QStringLiteral("never.Jpeg")), true, false));
+    EXPECT_EQ(shown, QStringLiteral("60/60"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("never.Jpeg"))));
+    // The slider stops at 5.
+    answerJpegDialog(1, &shown);
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("low.jpe")), true, false));
+    EXPECT_EQ(shown, QStringLiteral("60/60"));
+    EXPECT_EQ(AppContext::instance()->m_jpegQuality, 5);
+    AppContext::instance()->m_jpegQuality = 95;
+}
+
+// The channel count of a PSD file's header.
+int psdChannels(const QString& file)
+{
+    QFile psd(file);
+    const QByteArray head = psd.open(QIODevice::ReadOnly) ? psd.read(14) : QByteArray();
+    return head.size() == 14 ? (static_cast<uint8_t>(head[12]) << 8 | static_cast<uint8_t>(head[13])) : -1;
+}
+
+TEST_F(FileCommandsTest, PsdAsksAboutAlphaOnlyForOnePlainLayer)
+{
+    layer()->m_image32.FillRect(0, 0, 64, 48, vask::TPixel32{kBlue});
+    const struct {
+        const char* name;
+        bool noAlpha;
+        int channels;
+    } cases[] = {{"flat.psd", true, 3}, {"alpha.psd", false, 4}};
+    for (const auto& c : cases) {
+        const bool noAlpha = c.noAlpha;
+        DialogAnswer<DialogPsd> psd([noAlpha](DialogPsd* dialog) {
+            EXPECT_TRUE(dialog->m_checkNoAlpha->isChecked());
+            EXPECT_TRUE(dialog->m_checkNoAlpha->isEnabled());
+            dialog->m_checkNoAlpha->setChecked(noAlpha);
+            dialog->accept();
+        });
+        ASSERT_TRUE(m_canvas->saveFile(path(QLatin1String(c.name)), true, false)) << c.name;
+        EXPECT_TRUE(psd.m_shown);
+        EXPECT_EQ(psdChannels(path(QLatin1String(c.name))), c.channels) << c.name;
+    }
+    {
+        DialogAnswer<DialogPsd> cancel([](DialogPsd* dialog) { dialog->reject(); });
+        EXPECT_FALSE(m_canvas->saveFile(path(QStringLiteral("never.psd")), true, false));
+        EXPECT_TRUE(cancel.m_shown);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("never.psd"))));
+    }
+    int added = 0;
+    doc()->AddLayer32(&added, true, false);
+    DialogAnswer<DialogPsd> none([](DialogPsd* dialog) { dialog->reject(); });
+    ASSERT_TRUE(m_canvas->saveFile(path(QStringLiteral("layers.psd")), true, false));
+    EXPECT_FALSE(none.m_shown);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("layers.psd"))));
 }
 
 TEST_F(FileCommandsTest, TransparentBackgroundBecomesWhiteInJpegAndBmp)
 {
     paintBlock();
     for (const char* name : {"flat.bmp", "flat.jpg"}) {
+        if (QLatin1String(name).endsWith(QLatin1String(".jpg")))
+            answerJpegDialog(95);
         ASSERT_TRUE(m_canvas->saveFile(path(QLatin1String(name)), true, false)) << name;
         const QImage image(path(QLatin1String(name)));
         ASSERT_EQ(image.size(), QSize(64, 48)) << name;
@@ -373,15 +527,103 @@ TEST_F(FileCommandsTest, YesWithCancelledSaveAsKeepsTheWindow)
 
 TEST_F(FileCommandsTest, ExportNeverEnlargesAndKeepsTheAspect)
 {
-    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, true, 1000, 1000), QSize(1000, 500));
-    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, true, 5000, 5000), QSize(4000, 2000));
-    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, false, 10, 10), QSize(4000, 2000));
-    EXPECT_EQ(WidgetCanvas::exportSize(4000, 2000, true, 5000, 1000), QSize(2000, 1000));
+    const struct {
+        QSize doc;
+        bool limited;
+        QSize limit;
+        QSize expected;
+    } cases[] = {
+        {{1000, 333}, true, {500, 500}, {500, 166}},   {{333, 1000}, true, {500, 500}, {166, 500}},
+        {{900, 600}, true, {1000, 500}, {750, 500}},   {{400, 300}, true, {500, 500}, {400, 300}},
+        {{4000, 2000}, true, {5000, 5000}, {4000, 2000}}, {{4000, 2000}, false, {10, 10}, {4000, 2000}},
+        {{4000, 2000}, true, {5000, 1000}, {2000, 1000}}, {{4000, 2000}, true, {0, 1000}, {4000, 2000}},
+        {{4000, 2000}, true, {100, -1}, {4000, 2000}},  {{10000, 1}, true, {500, 500}, {500, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WidgetCanvas::exportSize(c.doc.width(), c.doc.height(), c.limited, c.limit.width(),
+                                           c.limit.height()),
+                  c.expected)
+            << c.doc.width() << "x" << c.doc.height() << " in " << c.limit.width() << "x" << c.limit.height();
+    }
+}
+
+TEST_F(FileCommandsTest, ExportWritesFourFormatsThatReadBack)
+{
+    paintBlock();
+    const struct {
+        int format;
+        const char* name;
+        bool alpha;
+        bool exact;
+    } cases[] = {{0, "opaque.png", false, true}, {1, "clear.png", true, true}, {2, "lossy.jpg", false, false},
+                 {3, "plain.bmp", false, true}};
+    for (const auto& c : cases) {
+        TExportChoice choice;
+        choice.format = c.format;
+        answerExportDialog(choice);
+        answerFileDialog(path(QLatin1String(c.name)));
+        ASSERT_TRUE(m_canvas->fileExport()) << c.name;
+        const QImage image(path(QLatin1String(c.name)));
+        ASSERT_EQ(image.size(), QSize(64, 48)) << c.name;
+        EXPECT_EQ(image.hasAlphaChannel(), c.alpha) << c.name;
+        const QRgb outside = image.pixel(60, 40);
+        EXPECT_EQ(qAlpha(outside), c.alpha ? 0 : 255) << c.name;
+        if (!c.alpha)
+            EXPECT_GE(qGreen(outside), 250) << c.name;
+        if (c.exact) {
+            EXPECT_EQ(image.pixel(10, 10), kBlue) << c.name;
+        } else {
+            EXPECT_NEAR(qBlue(image.pixel(15, 12)), qBlue(kBlue), 12) << c.name;
+            EXPECT_NEAR(qRed(image.pixel(15, 12)), qRed(kBlue), 12) << c.name;
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, ExportLimitShrinksButNeverEnlarges)
+{
+    paintBlock();
+    const struct {
+        const char* width;
+        const char* height;
+        QSize expected;
+    } cases[] = {{"32", "32", {32, 24}}, {"1000", "1000", {64, 48}}, {"1000", "abc", {64, 48}}, {"0", "10", {64, 48}}};
+    for (const auto& c : cases) {
+        TExportChoice choice;
+        choice.limited = true;
+        choice.width = c.width;
+        choice.height = c.height;
+        answerExportDialog(choice);
+        answerFileDialog(path(QStringLiteral("limit.png")));
+        ASSERT_TRUE(m_canvas->fileExport()) << c.width << "x" << c.height;
+        EXPECT_EQ(QImage(path(QStringLiteral("limit.png"))).size(), c.expected) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(m_window.settings->value(QStringLiteral("exportDialog/width")).toInt(), 0);
+    EXPECT_EQ(m_window.settings->value(QStringLiteral("exportDialog/height")).toInt(), 10);
+}
+
+TEST_F(FileCommandsTest, ExportCancelledAtEitherStepWritesNothing)
+{
+    TExportChoice cancelled;
+    cancelled.accept = false;
+    answerExportDialog(cancelled);
+    EXPECT_FALSE(m_canvas->fileExport());
+    // The limit is stored once read, before the file name is asked.
+    TExportChoice limited;
+    limited.limited = true;
+    limited.width = "123";
+    limited.height = "45";
+    answerExportDialog(limited);
+    cancelFileDialog();
+    EXPECT_FALSE(m_canvas->fileExport());
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(m_window.settings->value(QStringLiteral("exportDialog/width")).toInt(), 123);
+    EXPECT_EQ(m_window.settings->value(QStringLiteral("exportDialog/height")).toInt(), 45);
 }
 
 TEST_F(FileCommandsTest, ExportWritesOpaquePngAndRemembersTheFolder)
 {
     paintBlock();
+    answerExportDialog(TExportChoice());
     answerFileDialog(path(QStringLiteral("export")));
     ASSERT_TRUE(m_canvas->fileExport());
     const QImage image(path(QStringLiteral("export.png")));

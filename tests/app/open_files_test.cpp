@@ -20,11 +20,13 @@
 #include "app/app_context.h"
 #include "app/jpeg_thumbnail.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_convert_gif.h"
 #include "dialogs/dialog_open_apng.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
@@ -34,7 +36,10 @@
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -224,30 +229,6 @@ TEST_F(OpenDocumentTest, NothingOpensDuringAFilterPreview)
     preview->End();
 }
 
-// While it lives, hands the next modal dialog of the type to the answer once it is up.
-template <class TDialog>
-class DialogAnswer
-{
-public:
-    explicit DialogAnswer(std::function<void(TDialog*)> answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            m_timer.stop();
-            m_shown = true;
-            answer(dialog);
-        });
-        m_timer.start(10);
-    }
-
-    bool m_shown = false;
-
-private:
-    QTimer m_timer;
-};
-
 bool writeApng(const QString& file, int frames)
 {
     vask::CApngWriter writer;
@@ -335,6 +316,31 @@ TEST_F(OpenDocumentTest, AnimatedPngAsksAndLoadsItsFramesAsLayers)
     EXPECT_EQ(doc->GetHeight(), 4);
     EXPECT_EQ(doc->GetLayerCount(), 3);
     EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(OpenDocumentTest, AnimatedPngConvertsByDefaultAndAStillOneNeverAsks)
+{
+    const QString still = path(QStringLiteral("still.png"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_ARGB32).save(still, "png"));
+    {
+        DialogAnswer<DialogOpenApng> never([](DialogOpenApng* dialog) { dialog->reject(); });
+        EXPECT_NE(MainWindow::openFile(still, false, false), nullptr);
+        EXPECT_FALSE(never.m_shown);
+    }
+    const QString file = path(QStringLiteral("anim.png"));
+    const QString gif = path(QStringLiteral("anim.gif"));
+    ASSERT_TRUE(writeApng(file, 3));
+    DialogAnswer<QFileDialog> saveAs([gif](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(gif);
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    DialogAnswer<DialogConvertGif> convert([](DialogConvertGif* dialog) { dialog->accept(); });
+    DialogAnswer<DialogOpenApng> ask([](DialogOpenApng* dialog) { dialog->accept(); });
+    EXPECT_EQ(MainWindow::openFile(file, false, false), nullptr);
+    EXPECT_TRUE(ask.m_shown);
+    EXPECT_TRUE(convert.m_shown);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(gif));
 }
 
 TEST_F(OpenDocumentTest, PsdOpensWithItsSize)

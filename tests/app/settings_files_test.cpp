@@ -124,6 +124,11 @@ TEST_F(SettingsFilesTest, TheInstallationIdentifierStaysUntilItsKeyIsRemoved)
     window = Start();
     EXPECT_NE(window->installationId, first);
     EXPECT_EQ(window->installationId.size(), 38);
+    Close(*window);
+    // An empty key is made anew too: every web request sends it.
+    Config()->setValue(QStringLiteral("uuid"), QString());
+    window = Start();
+    EXPECT_EQ(window->installationId.size(), 38);
 }
 
 TEST_F(SettingsFilesTest, RecentFilesCloseTheirGapsAndLeaveNoStaleKeys)

@@ -320,7 +320,7 @@ TEST_F(ShortcutWindowTest, TheWebClientIsCreatedOnceByTheFirstRequest)
     window.onHelpDebugDialog();
     ASSERT_TRUE(isDebugLogVisible());
     ASSERT_EQ(Http::manager(), nullptr);
-    window.requestTemplateDownload(3);
+    window.downloadTemplate(3);
     QNetworkAccessManager* manager = Http::manager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->parent(), &window);

@@ -4,11 +4,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+// Runs the dialog's exec(); once the dialog is up, `during` runs inside its
+// event loop (and ends the run).
+inline int execWith(QDialog& dialog, const std::function<void()>& during)
+{
+    QTimer::singleShot(0, &dialog, during);
+    return dialog.exec();
+}
 
 // Answers the next modal window of type TWindow from a timer, once it is up.
 template <typename TWindow>
@@ -25,6 +34,31 @@ void answerModal(std::function<void(TWindow*)> answer)
     });
     timer->start(10);
 }
+
+// While it lives, hands the next modal dialog of the type to the answer
+// once it is up, and tells whether one came up.
+template <class TDialog>
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::function<void(TDialog*)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            m_timer.stop();
+            m_shown = true;
+            answer(dialog);
+        });
+        m_timer.start(10);
+    }
+
+    bool m_shown = false;
+
+private:
+    QTimer m_timer;
+};
 
 // While it lives, presses Ok on every message box that comes up and keeps
 // their texts.

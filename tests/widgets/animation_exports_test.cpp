@@ -13,6 +13,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "dialogs/dialog_agif.h"
 #include "dialogs/dialog_apng.h"
+#include "dialogs/dialog_convert_gif.h"
 #include "dialogs/dialog_mp4.h"
 #include "widgets/apng_gif_conversion.h"
 
@@ -21,12 +22,16 @@
 #include "tests/support/layer_stack.h"
 #include "tests/support/scoped_env.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +47,34 @@ void answerSaveDialog(const QString& path)
     answerModal<QFileDialog>([path](QFileDialog* dialog) {
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+}
+
+// Answers the next animated GIF dialog: the rate typed when given, the
+// loop box set, then OK; keeps the rate it showed.
+void answerGifDialog(bool loop, const char* typed = nullptr, QString* shown = nullptr)
+{
+    answerModal<DialogAGIF>([loop, typed, shown](DialogAGIF* dialog) {
+        if (shown != nullptr)
+            *shown = dialog->m_comboFps->currentText();
+        if (typed != nullptr)
+            dialog->m_comboFps->setCurrentText(QLatin1String(typed));
+        dialog->m_checkLoop->setChecked(loop);
+        dialog->accept();
+    });
+}
+
+// Answers the next APNG dialog with the options, then OK; keeps what it
+// started with.
+void answerApngDialog(const ApngOptions& options, ApngOptions* shown = nullptr)
+{
+    answerModal<DialogAPNG>([options, shown](DialogAPNG* dialog) {
+        if (shown != nullptr)
+            *shown = dialog->options();
+        dialog->m_checkTransparent->setChecked(options.transparent);
+        dialog->m_checkLoop->setChecked(options.infiniteLoop);
+        dialog->m_spinLoopCount->setValue(options.loopCount);
+        dialog->accept();
     });
 }
 
@@ -89,14 +122,38 @@ protected:
 
 TEST_F(AnimationExportTest, GifDelaysFollowFrameCountsAtTheDocumentRate)
 {
-    WidgetCanvas* canvas = openAnimation(40, 30, 12, {1, 2, 1});
+    WidgetCanvas* canvas = openAnimation(40, 30, 12, {1, 3, 2});
     answerSaveDialog(path("anim.gif"));
+    QString shown;
+    answerGifDialog(true, nullptr, &shown);
     ASSERT_TRUE(canvas->fileExportAGIF());
+    EXPECT_EQ(QStringLiteral("12"), shown);
     const TGifBlocks gif = ReadGifBlocks(fileBytes(path("anim.gif")));
     ASSERT_TRUE(gif.ok);
-    EXPECT_EQ((std::vector<int>{8, 16, 8}), gif.delays);
+    // 100 / 12 hundredths a frame, truncated.
+    EXPECT_EQ((std::vector<int>{8, 25, 16}), gif.delays);
     EXPECT_EQ(3, gif.images);
     EXPECT_TRUE(QDir(m_folder.path()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+}
+
+TEST_F(AnimationExportTest, TypedGifRatesAreClampedBeforeTheDelays)
+{
+    const struct {
+        const char* typed;
+        std::vector<int> delays;
+    } cases[] = {{"250", {0, 2}}, {"abc", {12, 37}}, {"-3", {100, 300}}, {"0", {100, 300}}, {"17", {5, 17}}};
+    for (const auto& c : cases) {
+        WidgetCanvas* canvas = openAnimation(16, 16, 24, {1, 3});
+        answerSaveDialog(path("rate.gif"));
+        QString shown;
+        answerGifDialog(true, c.typed, &shown);
+        ASSERT_TRUE(canvas->fileExportAGIF()) << c.typed;
+        EXPECT_EQ(QStringLiteral("24"), shown);
+        const TGifBlocks gif = ReadGifBlocks(fileBytes(path("rate.gif")));
+        ASSERT_TRUE(gif.ok);
+        EXPECT_EQ(c.delays, gif.delays) << c.typed;
+        closeMainCanvases();
+    }
 }
 
 TEST_F(AnimationExportTest, GifLoopsForeverOnlyWithInfiniteLoop)
@@ -104,18 +161,37 @@ TEST_F(AnimationExportTest, GifLoopsForeverOnlyWithInfiniteLoop)
     const struct {
         int fps;
         bool loop;
-    } cases[] = {{1, true}, {12, true}, {120, true}, {12, false}};
+    } cases[] = {{1, true}, {12, true}, {120, true}, {12, false}, {1, true}};
+    bool last = DialogAGIF::rememberedLoop();
     for (const auto& c : cases) {
         WidgetCanvas* canvas = openAnimation(16, 16, c.fps, {1, 1});
-        DialogAGIF::rememberedLoop() = c.loop;
         answerSaveDialog(path("loop.gif"));
+        bool started = !last;
+        answerModal<DialogAGIF>([&started, &c](DialogAGIF* dialog) {
+            started = dialog->m_checkLoop->isChecked();
+            dialog->m_checkLoop->setChecked(c.loop);
+            dialog->accept();
+        });
         ASSERT_TRUE(canvas->fileExportAGIF());
+        EXPECT_EQ(last, started) << c.fps;
+        last = c.loop;
         const TGifBlocks gif = ReadGifBlocks(fileBytes(path("loop.gif")));
         ASSERT_TRUE(gif.ok);
         EXPECT_EQ(c.loop, gif.applications.contains(QStringLiteral("NETSCAPE2.0"))) << c.fps;
         closeMainCanvases();
     }
-    DialogAGIF::rememberedLoop() = true;
+}
+
+TEST_F(AnimationExportTest, CancelledAnimationDialogsWriteNothing)
+{
+    WidgetCanvas* canvas = openAnimation(16, 16, 12, {1, 1});
+    answerSaveDialog(path("never.gif"));
+    answerModal<DialogAGIF>([](DialogAGIF* dialog) { dialog->reject(); });
+    EXPECT_FALSE(canvas->fileExportAGIF());
+    answerSaveDialog(path("never.png"));
+    answerModal<DialogAPNG>([](DialogAPNG* dialog) { dialog->reject(); });
+    EXPECT_FALSE(canvas->fileExportAPNG());
+    EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AnimationExportTest, GifWithoutFramesIsHeaderAndTrailer)
@@ -138,9 +214,11 @@ TEST_F(AnimationExportTest, ApngStoresItsPlayCount)
     } cases[] = {{false, 3, 3}, {true, 3, 0}};
     for (const auto& c : cases) {
         WidgetCanvas* canvas = openAnimation(20, 10, 12, {1, 2});
-        DialogAPNG::remembered() = ApngOptions{false, c.infinite, c.loops};
         answerSaveDialog(path("anim.png"));
+        answerApngDialog(ApngOptions{false, c.infinite, c.loops});
         ASSERT_TRUE(canvas->fileExportAPNG());
+        EXPECT_EQ(c.infinite, DialogAPNG::remembered().infiniteLoop);
+        EXPECT_EQ(c.loops, DialogAPNG::remembered().loopCount);
         uint32_t width = 0, height = 0, frames = 0, plays = 99;
         ASSERT_TRUE(vask::GetApngInfo(vask::FromQString(path("anim.png")), width, height, frames, plays));
         EXPECT_EQ(2u, frames);
@@ -149,7 +227,6 @@ TEST_F(AnimationExportTest, ApngStoresItsPlayCount)
         EXPECT_DOUBLE_EQ(0.25, vask::GetApngDuration(vask::FromQString(path("anim.png"))));
         closeMainCanvases();
     }
-    DialogAPNG::remembered() = ApngOptions();
 }
 
 TEST_F(AnimationExportTest, TransparentBackgroundKeptOnlyByTheApngOption)
@@ -159,14 +236,74 @@ TEST_F(AnimationExportTest, TransparentBackgroundKeptOnlyByTheApngOption)
     doc->GetLayer(0)->m_image32.Clear();
     doc->GetLayer(0)->UpdateAll();
     doc->SetCheckerBG(true);
-    DialogAPNG::remembered() = ApngOptions{true, true, 1};
     answerSaveDialog(path("clear.png"));
+    answerApngDialog(ApngOptions{true, true, 1});
     ASSERT_TRUE(canvas->fileExportAPNG());
-    DialogAPNG::remembered() = ApngOptions();
     answerSaveDialog(path("white.png"));
+    ApngOptions shown;
+    answerApngDialog(ApngOptions(), &shown);
     ASSERT_TRUE(canvas->fileExportAPNG());
+    EXPECT_TRUE(shown.transparent);
     EXPECT_EQ(0, QImage(path("clear.png")).pixelColor(5, 5).alpha());
     EXPECT_EQ(QColor(Qt::white), QImage(path("white.png")).pixelColor(5, 5));
+    // An opaque background ignores the transparent box.
+    doc->SetCheckerBG(false);
+    doc->SetBackgroundColor(0xFF204060u);
+    answerSaveDialog(path("opaque.png"));
+    answerApngDialog(ApngOptions{true, true, 1});
+    ASSERT_TRUE(canvas->fileExportAPNG());
+    EXPECT_EQ(QColor(0x20, 0x40, 0x60), QImage(path("opaque.png")).pixelColor(5, 5));
+}
+
+// Forty frames at 5 fps: 8.0 seconds.
+bool writeFortyFrames(const QString& file)
+{
+    vask::CApngWriter writer;
+    if (!writer.Open(vask::FromQString(file), 5, 0))
+        return false;
+    for (uint32_t i = 0; i < 40; ++i) {
+        vask::CImage32 frame(6, 4);
+        frame.Fill(vask::TPixel32{0xFF000000u | (i * 6u)});
+        if (!writer.AddFullFrame(frame, 1))
+            return false;
+    }
+    writer.Finish();
+    return !writer.HasWriteFailed();
+}
+
+TEST_F(AnimationExportTest, ConversionDialogFitsTheGifIntoItsSeconds)
+{
+    ASSERT_TRUE(writeFortyFrames(path("forty.png")));
+    const struct {
+        bool fit;
+        const char* seconds;
+        int frames;
+    } cases[] = {{true, "5", 25}, {false, "5", 40}, {true, "10", 40}, {true, "abc", 40}};
+    for (const auto& c : cases) {
+        QString source;
+        QString length;
+        answerModal<DialogConvertGif>([&](DialogConvertGif* dialog) {
+            source = dialog->m_labelSource->text();
+            length = dialog->m_labelLength->text();
+            dialog->m_checkFit->setChecked(c.fit);
+            dialog->m_comboSeconds->setCurrentText(QLatin1String(c.seconds));
+            answerSaveDialog(path("forty.gif"));
+            dialog->accept();
+        });
+        ConvertApngToGifDialog(path("forty.png"));
+        EXPECT_EQ(QStringLiteral("Source File  ") + path("forty.png"), source);
+        EXPECT_EQ(QStringLiteral("40 frames  8.0 sec"), length);
+        const TGifBlocks gif = ReadGifBlocks(fileBytes(path("forty.gif")));
+        ASSERT_TRUE(gif.ok) << c.seconds;
+        EXPECT_EQ(c.frames, gif.images) << c.fit << " " << c.seconds;
+        // Each kept frame keeps its own fifth of a second.
+        EXPECT_EQ(std::vector<int>(static_cast<size_t>(c.frames), 20), gif.delays);
+        QFile::remove(path("forty.gif"));
+    }
+    // Cancelled: no file asked, none written.
+    answerModal<DialogConvertGif>([](DialogConvertGif* dialog) { dialog->reject(); });
+    ConvertApngToGifDialog(path("forty.png"));
+    EXPECT_FALSE(QFile::exists(path("forty.gif")));
 }
 
 TEST_F(AnimationExportTest, ConversionKeepsEveryFrameOrFitsTheTarget)
@@ -336,7 +473,10 @@ TEST_F(TimeLapseTest, EndingAsksToConvertOnlyWhenTold)
     ASSERT_TRUE(canvas->startLapse(path("again.png")));
     recordAFrame(canvas);
     answerModal<QMessageBox>([this](QMessageBox* box) {
-        answerSaveDialog(path("again.gif"));
+        answerModal<DialogConvertGif>([this](DialogConvertGif* dialog) {
+            answerSaveDialog(path("again.gif"));
+            dialog->accept();
+        });
         box->button(QMessageBox::Yes)->click();
     });
     canvas->fileLapseEnd(true);

@@ -9,6 +9,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"
+#include "net/web_client.h"
 #include "widgets/widget_reference.h"
 
 #include "tests/support/answer_modal.h"
@@ -113,10 +114,10 @@ TEST_F(WidgetReferenceTest, RandomPictureIsHiddenAndOnlyNamesItsAddress)
     EXPECT_EQ(bar->m_toolBar->actions().at(1), bar->m_actRandom);
     EXPECT_FALSE(bar->m_actRandom->isVisible());
     EXPECT_FALSE(bar->m_actRandom->icon().isNull());
+    m_window->settings->setValue(QLatin1String(VornelNet::kBaseUrlKey), QStringLiteral("https://web.test/"));
     const QUrl address = view().addRandomImage();
-    EXPECT_TRUE(address.isValid());
-    EXPECT_EQ(address.scheme(), QStringLiteral("https"));
-    EXPECT_TRUE(address.path().endsWith(QStringLiteral("/qj_function/reference_image"))) << address.toString().toStdString();
+    m_window->settings->remove(QLatin1String(VornelNet::kBaseUrlKey));
+    EXPECT_EQ(QUrl(QStringLiteral("https://web.test/qj_function/reference_image")), address);
     bar->onAddRandom();
     EXPECT_FALSE(view().m_view.HasImage());
     EXPECT_FALSE(QFile::exists(WidgetReferenceMain::iniPath()));

@@ -1,0 +1,298 @@
+#include "net/web_client.h"
+
+#include "_manga/core/file.h"
+#include "_manga/core/global_options.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/core/timing.h"
+#include "_manga/core/wait_cursor.h"
+#include "app/app_context.h"
+#include "app/debug_log.h"
+#include "app/main_window.h"
+#include "net/http.h"
+#include "net/web_requests.h"
+#include "text/text_tables.h"
+#include "text/ui_language.h"
+#include "widgets/ui_hub.h"
+#include "widgets/widget_brush.h"
+#include "widgets/window_state_manager.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QLocale>
+#include <QMessageBox>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+std::vector<PendingRequest>& pendingWebRequests()
+{
+    static std::vector<PendingRequest> requests;
+    return requests;
+}
+
+namespace VornelNet {
+
+const char kBaseUrlKey[] = "web/baseUrl";
+
+namespace {
+
+const int kBuildRevision = 2326;
+const int kToolPostFailed = 135;
+
+// An https address, or an http one of a loopback host (a local test server).
+bool isSafeBase(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+}
+
+QString installationId()
+{
+    return mainWindow() != nullptr ? mainWindow()->installationId : QString();
+}
+
+QString settingsFolder()
+{
+    return AppContext::instance()->m_dataFolder;
+}
+
+// Replaces the file by the bytes; false when they could not all be written.
+bool writeBody(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size();
+}
+
+QNetworkReply* download(int kind, const QString& kindPart, const char* caller, int item)
+{
+    const QString base = baseUrl();
+    if (base.isEmpty())
+        return nullptr;
+    const QStringList parts = {QStringLiteral("lang=") + UILanguage::instance()->code(),
+                               kindPart,
+                               QStringLiteral("id=") + QString::number(item),
+                               queryCountry(),
+                               queryOs(),
+                               queryOsVersion(),
+                               queryRevision(),
+                               queryVersion(),
+                               QStringLiteral("uuid=") + installationId()};
+    const QString address = base + QStringLiteral("qj_request?") + joinQuery(parts);
+    QNetworkReply* reply = Http::get(QUrl(address, QUrl::TolerantMode));
+    debugLog(address);
+    debugLog(QLatin1String(caller));
+    debugLog(address);
+    if (reply != nullptr)
+        pendingWebRequests().push_back({kind, reply});
+    return reply;
+}
+
+// The Content-Disposition header as text up to its first zero byte, logged
+// before and after the name is taken from it.
+QString dispositionName(const QNetworkReply& reply, bool dropExtension)
+{
+    QByteArray raw = reply.rawHeader(QByteArrayLiteral("Content-Disposition"));
+    const int zero = raw.indexOf('\0');
+    if (zero >= 0)
+        raw.truncate(zero);
+    debugLog(QStringLiteral("Content-Disposition: ") + QString::fromUtf8(raw));
+    const QString name = dispositionFileName(raw, dropExtension);
+    debugLog(QString::fromUtf8(raw));
+    return name;
+}
+
+void logRemained(const char* tag)
+{
+    debugLog(QString::number(pendingWebRequests().size()) + QStringLiteral(" items remained [") +
+             QLatin1String(tag) + QLatin1Char(']'));
+}
+
+void handleDownload(const PendingRequest& entry, bool ok, const QByteArray& body)
+{
+    const bool brush = entry.kind == PendingRequest::kBrush;
+    debugLog((brush ? QStringLiteral("Brush Store: ") : QStringLiteral("New Template: ")) +
+             QString::number(body.size()) + QStringLiteral(" bytes received"));
+    if (ok) {
+        const QString name = dispositionName(*entry.reply, brush);
+        const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+        if (brush)
+            onBrushStoreReply(body, name);
+        else
+            onTemplateReply(body, name);
+        vask::EndWaitCursor(cursor);
+    }
+    logRemained("store");
+}
+
+void handlePixiv(const PendingRequest& entry, bool ok, const QByteArray& body)
+{
+    const bool token = entry.kind == PendingRequest::kPixivToken;
+    debugLog((token ? QStringLiteral("Pixiv Sketch Token: ") : QStringLiteral("Pixiv Sketch Post: ")) +
+             QString::number(body.size()) + QStringLiteral(" bytes received"));
+    if (ok) {
+        if (token)
+            onPixivTokenReply(body);
+        else
+            onPixivPostReply(body);
+    }
+    logRemained(token ? "token" : "post");
+    if (!ok && !token)
+        QMessageBox::warning(mainWindow(), QString(), textTool(kToolPostFailed), QMessageBox::Ok,
+                             QMessageBox::NoButton);
+}
+
+} // namespace
+
+QString baseUrl()
+{
+    if (mainWindow() == nullptr || mainWindow()->settings == nullptr)
+        return QString();
+    QString text = mainWindow()->settings->value(QLatin1String(kBaseUrlKey)).toString().trimmed();
+    if (!isSafeBase(QUrl(text, QUrl::StrictMode)))
+        return QString();
+    if (!text.endsWith(QLatin1Char('/')))
+        text += QLatin1Char('/');
+    return text;
+}
+
+QString queryCountry()
+{
+    return QStringLiteral("country=") + QLocale::countryToString(UILanguage::instance()->locale().country());
+}
+
+QString queryRevision()
+{
+    return QStringLiteral("revision=") + QString::number(kBuildRevision);
+}
+
+QString queryVersion()
+{
+    return QStringLiteral("version=") + QLatin1String(WindowStateManager::kVersion);
+}
+
+QString queryOs()
+{
+    return QStringLiteral("os=linux");
+}
+
+QString queryOsVersion()
+{
+    return QStringLiteral("osver=") + QSysInfo::productVersion();
+}
+
+QString queryProductKind()
+{
+    return QStringLiteral("product_kind=qj");
+}
+
+QString queryUiColor()
+{
+    return vask::IsDarkTheme() ? QStringLiteral("ui_color=dark") : QStringLiteral("ui_color=light");
+}
+
+QString joinQuery(const QStringList& parts)
+{
+    return parts.join(QLatin1Char('&'));
+}
+
+QString tempImagePath()
+{
+    return settingsFolder() + QStringLiteral("quillmoss_tmp_") +
+           QString::number(static_cast<int32_t>(vask::GetTimeMs())) + QStringLiteral(".png");
+}
+
+QNetworkReply* brushDownload(int item)
+{
+    return download(PendingRequest::kBrush, QStringLiteral("kind=brush"), "VornelNet::brushDownload", item);
+}
+
+QNetworkReply* templateDownload(int item)
+{
+    return download(PendingRequest::kTemplate, QStringLiteral("kind=template"), "VornelNet::templateDownload",
+                    item);
+}
+
+bool readReply(QNetworkReply* reply, QByteArray& body)
+{
+    QString line = Http::removeReply(reply)
+                       ? QStringLiteral("Finished (") + QString::number(Http::pendingReplies()) + QStringLiteral(") : ")
+                       : QStringLiteral("Reply not found : ");
+    body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
+    if (reply->error() != QNetworkReply::NoError)
+        line += reply->errorString() + QStringLiteral(" -> ");
+    else if (!ok)
+        line += QStringLiteral("HTTP status ") + QString::number(status) + QStringLiteral(" -> ");
+    else
+        line += QString::number(body.size()) + QStringLiteral(" bytes -> ");
+    debugLog(line + reply->request().url().toString());
+    return ok;
+}
+
+void onReplyFinished(QNetworkReply* reply)
+{
+    QByteArray body;
+    const bool ok = readReply(reply, body);
+    std::vector<PendingRequest>& list = pendingWebRequests();
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [reply](const PendingRequest& entry) { return entry.reply == reply; });
+    if (it != list.end()) {
+        // Out of the list before its handler runs: a handler may open a modal
+        // window, inside which other replies are dispatched.
+        const PendingRequest entry = *it;
+        list.erase(it);
+        if (entry.kind == PendingRequest::kBrush || entry.kind == PendingRequest::kTemplate)
+            handleDownload(entry, ok, body);
+        else
+            handlePixiv(entry, ok, body);
+    }
+    reply->deleteLater();
+}
+
+QString dispositionFileName(const QByteArray& header, bool dropExtension)
+{
+    const QString text = QString::fromUtf8(header);
+    QString name = QStringLiteral("NONAME");
+    const int first = text.indexOf(QLatin1Char('"'));
+    if (first >= 0) {
+        const int last = text.lastIndexOf(QLatin1Char('"'));
+        name = last > first ? text.mid(first + 1, last - first - 1) : text.mid(first + 1);
+    }
+    name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (dropExtension) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            name.truncate(dot);
+    }
+    return name;
+}
+
+void onTemplateReply(const QByteArray& body, const QString& name)
+{
+    const QString path = settingsFolder() + QStringLiteral("__") + name;
+    if (writeBody(path, body))
+        MainWindow::openFile(path, false, true);
+    vask::RemoveFile(vask::FromQString(path));
+    debugLog(QStringLiteral("VornelNet::onTemplateReply ") + path);
+    debugLog(QStringLiteral("fileName: ") + name);
+}
+
+void onBrushStoreReply(const QByteArray& body, const QString& name)
+{
+    const QString path = settingsFolder() + QStringLiteral("download.kzb");
+    WidgetBrush* panel = UIHub::instance()->m_widgetBrush;
+    if (writeBody(path, body) && panel != nullptr && panel->list != nullptr)
+        panel->list->insertBrushFile(path, name);
+    vask::RemoveFile(vask::FromQString(path));
+    debugLog(QStringLiteral("VornelNet::onBrushStoreReply ") + path);
+    debugLog(QStringLiteral("fileName: ") + name);
+}
+
+} // namespace VornelNet
