@@ -521,7 +521,6 @@ void MainWindow::updateToolMenu()
     const int32_t erase = engine()->GetSettings()->m_selectErase;
     const int32_t kind = tools->GetKind();
     const uint32_t sub = tools->GetSubKind(kind);
-    ui->action_ToolLiquify->setVisible(false);
     ui->action_ToolBrush->setChecked(tools->IsBrush());
     ui->action_ToolEraser->setChecked(tools->IsEraser());
     ui->action_ToolDotBrush->setChecked(tools->IsDot());

@@ -233,6 +233,8 @@ WidgetCanvas* createComic(QWidget* parent, QSettings& s, DialogNew& dialog)
 }
 
 // The initial layer leaves; then per frame a 32-bit layer named "Layer" inside a folder "Frame i".
+// Both are added at top level, directly above the last frame, so the frames stand side by side
+// (the folder just made is open and current: a relative add would go inside it).
 void addFramesInFolders(vask::CMangaDoc& doc, int frames)
 {
     doc.RemoveLayer(0);
@@ -240,11 +242,11 @@ void addFramesInFolders(vask::CMangaDoc& doc, int frames)
     const vask::WString frameName = textNewCanvas(kTextFrame).toStdU16String();
     for (int i = 1; i <= frames; ++i) {
         int32_t index = 0;
-        vask::CMangaLayer* layer = doc.AddLayer32(&index, true, false);
+        vask::CMangaLayer* layer = doc.AddLayer32(&index, false, false);
         if (layer == nullptr)
             return;
         layer->SetName(layerName);
-        vask::CMangaLayer* folder = doc.AddFolder(&index, true);
+        vask::CMangaLayer* folder = doc.AddFolder(&index, false);
         if (folder == nullptr)
             return;
         folder->SetName(frameName + u" " + QString::number(i).toStdU16String());

@@ -9,6 +9,8 @@
 #include "widgets/widget_color_picker.h"
 #include "widgets/widget_rgb_code.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -129,7 +131,11 @@ WidgetColor::WidgetColor(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_info, 1);
     layout->addWidget(m_picker, 100);
-    setMinimumHeight(vask::ScaleUI(90));
+    // The information column ignores its height in the layout: keep room for
+    // its swatches and channel fields, so they are never squeezed.
+    const QMargins margins = layout->contentsMargins();
+    const int column = m_info->minimumSizeHint().height() + margins.top() + margins.bottom();
+    setMinimumHeight(std::max(vask::ScaleUI(90), column));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

@@ -38,6 +38,8 @@ WidgetReference::WidgetReference(QWidget* parent) : QWidget(parent)
     m_main = new WidgetReferenceMain(this);
     layout->addWidget(m_panel, 1);
     layout->addWidget(m_main, 100);
+    // A picture to pick colours from needs more than a strip.
+    m_main->setMinimumSize(vask::ScaleUI(160), vask::ScaleUI(120));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

@@ -5,7 +5,6 @@
 #include <QByteArray>
 
 #include <libdeflate.h>
-#include <zlib.h>
 
 #include <climits>
 #include <cstdint>
@@ -57,46 +56,22 @@ libdeflate_decompressor* ThreadDecompressor()
     return decompressor.get();
 }
 
-// A zlib deflater at the default level kept per thread and reset for each
-// block: making one allocates a few hundred kilobytes, which many small
-// blocks from many threads would otherwise map and unmap again and again.
-class CThreadDeflater {
-public:
-    CThreadDeflater() { m_ready = deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~CThreadDeflater()
-    {
-        if (m_ready)
-            deflateEnd(&m_stream);
-    }
-    CThreadDeflater(const CThreadDeflater&) = delete;
-    CThreadDeflater& operator=(const CThreadDeflater&) = delete;
+// Every zlib block is deflated at the default level, 6: libdeflate's packs
+// layer tiles a little smaller than zlib's own, in about a third of the time.
+const int kDeflateLevel = 6;
 
-    // The most bytes length bytes can deflate to; 0 when there is no deflater.
-    size_t GetBound(int length)
-    {
-        return m_ready ? deflateBound(&m_stream, static_cast<uLong>(length)) : 0;
-    }
-    // Deflates the whole block into out (at least GetBound bytes); the stream length, 0 on failure.
-    size_t Deflate(const void* source, int length, uint8_t* out, size_t outSize)
-    {
-        if (!m_ready || deflateReset(&m_stream) != Z_OK)
-            return 0;
-        m_stream.next_in = static_cast<Bytef*>(const_cast<void*>(source));
-        m_stream.avail_in = static_cast<uInt>(length);
-        m_stream.next_out = out;
-        m_stream.avail_out = static_cast<uInt>(outSize);
-        return deflate(&m_stream, Z_FINISH) == Z_STREAM_END ? m_stream.total_out : 0;
-    }
-
-private:
-    z_stream m_stream = {};
-    bool m_ready = false;
+struct TCompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-CThreadDeflater& ThreadDeflater()
+// One compressor per thread, made on first use (it holds a few hundred
+// kilobytes of match tables, which many small blocks from many threads would
+// otherwise map and unmap again and again); null when it cannot be had.
+libdeflate_compressor* ThreadCompressor()
 {
-    thread_local CThreadDeflater deflater;
-    return deflater;
+    thread_local std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
+    return compressor.get();
 }
 
 } // namespace
@@ -108,21 +83,24 @@ bool CompressZlib(const void* source, int length, void* destination, int& compre
         return false;
     if (length == 0)
         return true;
-    CThreadDeflater& deflater = ThreadDeflater();
-    const size_t bound = deflater.GetBound(length);
-    if (bound == 0 || bound > INT_MAX)
+    libdeflate_compressor* compressor = ThreadCompressor();
+    if (compressor == nullptr)
+        return false;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, static_cast<size_t>(length));
+    if (bound > INT_MAX)
         return false;
     // Straight into the destination when the worst case fits; otherwise
     // through a block of the worst case, which tells the full length.
     if (capacity >= 0 && bound <= static_cast<size_t>(capacity)) {
-        const size_t packed = deflater.Deflate(source, length, static_cast<uint8_t*>(destination), bound);
+        const size_t packed = libdeflate_zlib_compress(compressor, source, static_cast<size_t>(length), destination,
+                                                       bound);
         compressedLength = static_cast<int>(packed);
         return packed > 0;
     }
     uint8_t* scratch = static_cast<uint8_t*>(std::malloc(bound));
     if (scratch == nullptr)
         return false;
-    const size_t packed = deflater.Deflate(source, length, scratch, bound);
+    const size_t packed = libdeflate_zlib_compress(compressor, source, static_cast<size_t>(length), scratch, bound);
     compressedLength = static_cast<int>(packed);
     const bool fits = packed > 0 && packed <= static_cast<size_t>(capacity > 0 ? capacity : 0);
     if (fits)

@@ -6,7 +6,7 @@ namespace vask {
 
 class CStringBuffer;
 
-// Deflates length bytes at the default level. compressedLength always receives
+// Deflates length bytes at the default level (6). compressedLength always receives
 // the full stream length; the bytes are copied to destination only when they fit
 // capacity (true), otherwise destination is untouched (false). Zero bytes give
 // an empty stream.

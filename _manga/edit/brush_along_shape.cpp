@@ -121,6 +121,11 @@ void BuildShapeSamples(CPenStroke& stroke, const std::vector<TPointD>& points, b
                        double offsetX, double offsetY)
 {
     stroke.Clear();
+    // The samples are the outline itself: no smoothing window left by the last
+    // free-hand stroke, and straight runs between them (a smooth shape is
+    // already a dense curve), so corners stay sharp and the outline closed.
+    stroke.m_windowSize = 0;
+    stroke.m_curve = false;
     if (points.size() == 2) {
         const TPointD& a = points[0];
         const TPointD& b = points[1];

@@ -24,7 +24,8 @@ class CPenStroke;
 void BrushAlongShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool fade, bool smooth);
 
 // The samples BrushAlongShape strokes (layer coordinates: the points moved
-// by -offset), replacing the stroke's samples.
+// by -offset), replacing the stroke's samples; the stroke's smoothing
+// window is switched off and its runs made straight.
 void BuildShapeSamples(CPenStroke& stroke, const std::vector<TPointD>& points, bool fade, bool smooth,
                        double offsetX, double offsetY);
 

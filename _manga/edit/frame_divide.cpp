@@ -479,7 +479,8 @@ bool DivideMaterialFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_
         for (const TMaterialCut& cut : cuts)
             ApplyMaterialCut(list, cut);
     }
-    list.ClearTiles();
+    // The compositor draws the materials from their cache alone: redraw it.
+    list.Update();
     UpdateVectorLayer(edit, layer, nullptr);
     return cutting;
 }
@@ -567,7 +568,7 @@ bool DivideMaterialFrameGrid(CMangaEdit* edit, int32_t rows, int32_t columns)
             SetFrameCorners(cellItem->m_param, corners);
         }
     }
-    list.ClearTiles();
+    list.Update();
     UpdateVectorLayer(edit, layer, nullptr);
     return true;
 }

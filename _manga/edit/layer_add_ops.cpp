@@ -106,6 +106,8 @@ void BuildStartScene(C3DScene& scene)
         box->m_color = Default3DObjectColor();
         box->m_name = u"Box1";
         box->Ground(0);
+        // Counted, so that the editor's next box is Box2.
+        scene.m_boxCount = 1;
     }
 }
 

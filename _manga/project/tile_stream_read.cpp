@@ -2,6 +2,7 @@
 // and position is checked before it is used.
 #include "_manga/project/tile_stream.h"
 
+#include "_manga/core/parallel.h"
 #include "_manga/core/zlib_block.h"
 #include "_manga/image/blt.h"
 #include "_manga/image/image_tile.h"
@@ -13,6 +14,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace vask {
 
@@ -72,8 +74,6 @@ void OptimizeDecodedTile(TTile& image, int32_t col, int32_t row, typename TTile:
 template <class TTile>
 bool DecodeTile(TTile& image, const TRecordHead& record)
 {
-    if (record.m_x >= static_cast<uint32_t>(image.m_tilesX) || record.m_y >= static_cast<uint32_t>(image.m_tilesY))
-        return false;
     const int32_t col = static_cast<int32_t>(record.m_x);
     const int32_t row = static_cast<int32_t>(record.m_y);
     typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
@@ -101,16 +101,13 @@ bool DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImage
     return true;
 }
 
+// The records of the stream, in file order, up to the first whose header or
+// bytes run past the payload or, for stream tiles of the image's own size,
+// whose place lies outside the image (false then).
 template <class TTile>
-bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t count, uint32_t tileSize)
+bool ListRecords(const TTile& image, const uint8_t* data, int64_t size, uint32_t count, bool ownTiles,
+                 std::vector<TRecordHead>& records)
 {
-    std::unique_ptr<typename TTile::TImageType> block;
-    if (tileSize != kTileStreamTileSize) {
-        const int32_t side = static_cast<int32_t>(tileSize);
-        block.reset(new (std::nothrow) typename TTile::TImageType(side, side));
-        if (!block || block->m_width != side || block->m_height != side)
-            return false;
-    }
     for (int64_t pos = 8; count > 0; --count) {
         if (pos > size || size - pos < kTileRecordHeaderSize)
             return false;
@@ -119,11 +116,106 @@ bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t cou
                                  head + kTileRecordHeaderSize};
         if (record.m_length > size - pos - kTileRecordHeaderSize)
             return false;
-        if (!(block ? DecodeBlock(image, record, *block) : DecodeTile(image, record)))
+        if (ownTiles && (record.m_x >= static_cast<uint32_t>(image.m_tilesX) ||
+                         record.m_y >= static_cast<uint32_t>(image.m_tilesY)))
             return false;
+        records.push_back(record);
         pos += kTileRecordHeaderSize + ((static_cast<int64_t>(record.m_length) + 3) & ~int64_t{3});
     }
     return true;
+}
+
+template <class TTile>
+bool DecodeBlocks(TTile& image, const std::vector<TRecordHead>& records, uint32_t tileSize)
+{
+    const int32_t side = static_cast<int32_t>(tileSize);
+    std::unique_ptr<typename TTile::TImageType> block(new (std::nothrow) typename TTile::TImageType(side, side));
+    if (!block || block->m_width != side || block->m_height != side)
+        return false;
+    for (const TRecordHead& record : records) {
+        if (!DecodeBlock(image, record, *block))
+            return false;
+    }
+    return true;
+}
+
+template <class TTile>
+bool DecodeTilesSerial(TTile& image, const std::vector<TRecordHead>& records)
+{
+    for (const TRecordHead& record : records) {
+        if (!DecodeTile(image, record))
+            return false;
+    }
+    return true;
+}
+
+// Records a worker should have before decoding goes parallel: a few
+// megabytes of tiles.
+const size_t kRecordsPerWorker = 64;
+
+template <class TTile>
+struct TTileDecodeJob {
+    TTile* m_image;
+    const std::vector<TRecordHead>* m_records;
+    const std::vector<int32_t>* m_share; // record indices, in file order
+    bool m_failed;
+};
+
+template <class TTile>
+void RunTileDecodeJob(void* param)
+{
+    TTileDecodeJob<TTile>& job = *static_cast<TTileDecodeJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    for (const int32_t i : *job.m_share) {
+        if (!DecodeTile(*job.m_image, (*job.m_records)[static_cast<size_t>(i)])) {
+            job.m_failed = true;
+            return;
+        }
+    }
+}
+
+// Each tile's state is its own, so records of distinct tiles decode on the
+// worker threads; a stream that names one tile twice decodes in file order.
+template <class TTile>
+bool HasRepeatedTile(const TTile& image, const std::vector<TRecordHead>& records)
+{
+    std::vector<uint8_t> seen(static_cast<size_t>(image.m_tileCount), 0);
+    for (const TRecordHead& record : records) {
+        uint8_t& mark = seen[record.m_x + record.m_y * static_cast<size_t>(image.m_tilesX)];
+        if (mark != 0)
+            return true;
+        mark = 1;
+    }
+    return false;
+}
+
+template <class TTile>
+bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
+{
+    const int workers = GetThreadCountFor(static_cast<int>(records.size() / kRecordsPerWorker));
+    if (!IsMultiThread() || workers <= 1 || HasRepeatedTile(image, records))
+        return DecodeTilesSerial(image, records);
+    const std::vector<std::vector<int32_t>> shares = SplitWorkItems(records.size(), workers);
+    std::vector<TTileDecodeJob<TTile>> jobs;
+    for (const std::vector<int32_t>& share : shares)
+        jobs.push_back(TTileDecodeJob<TTile>{&image, &records, &share, false});
+    TParallelFunc run(&RunTileDecodeJob<TTile>);
+    run.m_maxTasks = static_cast<int>(jobs.size());
+    ParallelForEach(run, jobs);
+    for (const TTileDecodeJob<TTile>& job : jobs) {
+        if (job.m_failed)
+            return false;
+    }
+    return true;
+}
+
+template <class TTile>
+bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t count, uint32_t tileSize)
+{
+    const bool ownTiles = tileSize == kTileStreamTileSize;
+    std::vector<TRecordHead> records;
+    const bool listed = ListRecords(image, data, size, count, ownTiles, records);
+    const bool decoded = ownTiles ? DecodeTiles(image, records) : DecodeBlocks(image, records, tileSize);
+    return listed && decoded;
 }
 
 } // namespace

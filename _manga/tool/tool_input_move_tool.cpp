@@ -71,7 +71,11 @@ uint32_t CMangaToolInput::DragMoveTool(double dx, double dy)
     if (!m_owner->GetToolState()->IsMoveLayer() || !m_layerMoveDrag)
         return 0;
     SetPendingMove(m_owner, dx, dy, true);
-    m_owner->GetView()->Update();
+    // The cached tiles show the layers where they were: render them anew
+    // with the pending move.
+    CMangaView* view = m_owner->GetView();
+    view->InvalidateTiles();
+    view->Update();
     m_owner->SetInfoTextIfAny();
     return IsDebugLayer() ? kToolFlagLayer : 0;
 }

@@ -4,6 +4,7 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/canvas/view_transform.h"
+#include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
@@ -367,10 +368,14 @@ TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)
             }
         }
     }
-    vask::GetMangaEngine()->GetToolState()->SetLiquifyTool();
+    // Liquify has no tool-bar button: the Tool menu shows its entry, which switches the tool.
+    window.setTool(0);
+    window.onToolMenu();
+    EXPECT_TRUE(stateOf(window, "action_ToolLiquify", VISIBLE));
+    window.findChild<QAction*>(QStringLiteral("action_ToolLiquify"))->trigger();
+    EXPECT_TRUE(vask::GetMangaEngine()->GetToolState()->IsLiquify());
     window.onToolMenu();
     EXPECT_TRUE(stateOf(window, "action_ToolLiquify", CHECKED));
-    EXPECT_FALSE(stateOf(window, "action_ToolLiquify", VISIBLE));
     window.setTool(0);
 }
 
@@ -406,6 +411,41 @@ TEST(MenuStateTest, ZoomEntriesFollowTheViewZoom)
         EXPECT_EQ(stateOf(window, "action_ViewZoom100", ENABLED), c.zoom100) << c.zoom;
         EXPECT_EQ(stateOf(window, "action_ViewZoom200", ENABLED), c.zoom200) << c.zoom;
     }
+}
+
+// A document whose comic guide is set up (as the new-comic page sets it up)
+// offers "Show Comic Guide Lines", and the entry switches the lines drawn
+// along the trim line on and off.
+TEST(MenuStateTest, ComicGuideEntryAndLinesFollowAConfiguredGuide)
+{
+    MainWindow window;
+    WidgetCanvas* canvas = openCanvas(window);
+    window.onViewMenu();
+    EXPECT_FALSE(stateOf(window, "action_ViewComicShow", ENABLED));
+    vask::TComicGuide& guide = canvas->mangaCanvas()->GetDoc()->GetComicGuide();
+    guide.m_configured = 1;
+    guide.m_visible = 1;
+    guide.m_outerWidthUnit = guide.m_outerHeightUnit = 0;
+    guide.m_outerWidth = guide.m_outerHeight = 40;
+    guide.m_innerWidth = 0;
+    guide.m_bleed = 0.0;
+    window.onViewMenu();
+    EXPECT_TRUE(stateOf(window, "action_ViewComicShow", ENABLED));
+    EXPECT_TRUE(stateOf(window, "action_ViewComicShow", CHECKED));
+    // The trim line's left side runs down document column 12.
+    canvas->mangaCanvas()->ResizeView(300, 200);
+    vask::CMangaView* view = canvas->mangaCanvas()->GetView();
+    const auto trimPixel = [view] {
+        view->UpdateAll();
+        double x = 0.0;
+        double y = 0.0;
+        view->CanvasToView(12.0, 40.0, x, y);
+        return view->GetDisplayImage()->GetPixel(static_cast<int32_t>(x), static_cast<int32_t>(y)).m_v;
+    };
+    const uint32_t shown = trimPixel();
+    window.findChild<QAction*>(QStringLiteral("action_ViewComicShow"))->trigger();
+    EXPECT_EQ(0, guide.m_visible);
+    EXPECT_NE(shown, trimPixel());
 }
 
 TEST(MenuStateTest, AnimationWindowAndHelpMenus)

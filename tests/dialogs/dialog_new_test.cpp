@@ -20,12 +20,14 @@
 #include "widgets/widget_rgb_code.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/gif_blocks.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -441,6 +443,42 @@ TEST_F(DialogNewTest, AnimationFramesInFoldersOrAsLayers)
             EXPECT_EQ(layer->GetName().substr(0, 6), u"Frame ");
         }
         EXPECT_EQ(folderCount, folders ? 8 : 0);
+        // Frames stand side by side at top level: a folder holds just the layer below it.
+        for (int i = 0; folders && i < doc->GetLayerCount(); ++i) {
+            const vask::CMangaLayer* layer = doc->GetLayer(i);
+            if (layer->IsFolder())
+                EXPECT_EQ(layer->GetParentId(), -1) << i;
+            else
+                EXPECT_EQ(layer->GetParentId(), doc->GetLayer(i + 1)->GetId()) << i;
+        }
+        // Eight frames to step through and to export.
+        int32_t base = 0;
+        EXPECT_EQ(doc->GetAnime()->GetFrameLayers(base).size(), 8u);
+        std::vector<int32_t> stepped;
+        for (int i = 0; i < 8; ++i) {
+            doc->SelectAdjacentFrame(true);
+            stepped.push_back(doc->GetAnime()->GetCurrentFrame());
+        }
+        EXPECT_EQ(stepped, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 0}));
+        // Each frame's layer inked in a colour of its own, the GIF export writes eight images.
+        uint32_t ink = 0;
+        for (int i = 0; i < doc->GetLayerCount(); ++i) {
+            vask::CMangaLayer* layer = doc->GetLayer(i);
+            if (layer->IsFolder())
+                continue;
+            layer->m_image32.FillRect(0, 0, 16, 16, vask::TPixel32{0xFF000000u + 0x1F * ++ink});
+            layer->UpdateAll();
+        }
+        QTemporaryDir folder;
+        const QString gif = folder.filePath(QStringLiteral("frames.gif"));
+        answerModal<QFileDialog>([gif](QFileDialog* save) {
+            save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(gif);
+            static_cast<QDialog*>(save)->done(QDialog::Accepted);
+        });
+        ASSERT_TRUE(canvas->fileExportAGIF());
+        QFile file(gif);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ReadGifBlocks(file.readAll()).images, 8);
         EXPECT_EQ(m_settings->value("newDialog/animeFrame").toInt(), 8);
         EXPECT_EQ(m_settings->value("newDialog/animeFps").toInt(), 24);
     }

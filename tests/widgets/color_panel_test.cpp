@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -158,6 +159,21 @@ TEST(ColorPanelTest, SwatchesAtScaleTwo)
         env()->SetForeColor(0xFF0000FFu);
     }
     vask::SetUIScale(previous);
+}
+
+// Squeezed to its least height (as when the colour history opens below it),
+// the panel still gives every channel field its own least height.
+TEST(ColorPanelTest, TheLeastHeightKeepsTheChannelFieldsWhole)
+{
+    WidgetColor* panel = colorPanel(0xFF102030u);
+    layOut(panel, vask::ScaleUI(240), panel->minimumHeight());
+    panel->layout()->activate();
+    panel->m_info->layout()->activate();
+    panel->m_info->m_rgbCode->layout()->activate();
+    const WidgetRGBCode* code = panel->m_info->m_rgbCode;
+    for (const QLineEdit* edit : {code->m_editRed, code->m_editGreen, code->m_editBlue})
+        EXPECT_GE(edit->height(), edit->minimumSizeHint().height());
+    EXPECT_GE(panel->minimumHeight(), vask::ScaleUI(90));
 }
 
 TEST(ColorPanelTest, TransparentSwatchAndForeBackClicks)

@@ -7,6 +7,7 @@
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"
 #include "net/web_client.h"
@@ -75,6 +76,14 @@ protected:
     MainWindow* m_window;
     WidgetReference* m_panel;
 };
+
+// The view keeps a usable picture whatever room the dock gives the panel.
+TEST_F(WidgetReferenceTest, TheViewIsNeverAStrip)
+{
+    EXPECT_GE(m_panel->m_main->minimumWidth(), vask::ScaleUI(160));
+    EXPECT_GE(m_panel->m_main->minimumHeight(), vask::ScaleUI(120));
+    EXPECT_GE(m_panel->minimumSizeHint().height(), vask::ScaleUI(120) + m_panel->m_panel->minimumSizeHint().height());
+}
 
 TEST_F(WidgetReferenceTest, ToolbarFollowsThePictureAndTheRotation)
 {

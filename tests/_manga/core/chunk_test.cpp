@@ -151,7 +151,7 @@ TEST_F(ChunkArchive, ReadsBackStoredZlibAndEmptyEntries)
     }
     ASSERT_TRUE(Read("a.bin", "zeros", payload, &header));
     EXPECT_EQ(zeros, payload);
-    EXPECT_GT(header.m_rawSize / header.m_storedSize, 1000);
+    EXPECT_GT(header.m_rawSize / header.m_storedSize, 900); // deflate's best is about 1030 : 1
     // Names compare byte for byte, case and length included.
     EXPECT_FALSE(Read("a.bin", "Stored", payload));
     EXPECT_FALSE(Read("a.bin", "store", payload));

@@ -210,6 +210,36 @@ TEST_F(AddShape, PointShapesOnAVectorLayer)
     EXPECT_EQ(2, Objects().GetCount());
 }
 
+// Each box shape, as pixels on a raster layer and as a vector object
+// rendered into a vector layer: the rectangle's corners and the ellipse's
+// four extremes are inked, the frame's inside and the ellipse's box corners
+// are not.
+TEST_F(AddShape, BoxShapesHaveTheirCornersAndExtremesOnBothLayerKinds)
+{
+    using TAdd = void (*)(CMangaEdit*, double, double, double, double, double, double, int32_t, int32_t);
+    const struct {
+        const char* name;
+        TAdd add;
+        std::vector<std::pair<int32_t, int32_t>> ink;
+        std::vector<std::pair<int32_t, int32_t>> clear;
+    } rows[] = {
+        {"rect", AddRect, {{10, 10}, {49, 10}, {49, 39}, {10, 39}}, {{9, 10}, {50, 39}, {10, 40}}},
+        {"frame", AddRectFrame, {{10, 10}, {49, 10}, {49, 39}, {10, 39}, {11, 25}, {48, 25}}, {{30, 25}, {9, 10}}},
+        {"ellipse", AddEllipse, {{11, 25}, {48, 25}, {30, 11}, {30, 38}}, {{10, 10}, {49, 10}, {49, 39}, {10, 39}}},
+    };
+    Env().m_shapeWidth = 4;
+    for (const int32_t kind : {4, 7}) {
+        for (const auto& row : rows) {
+            BuildLayer(kind);
+            row.add(&m_edit, 10, 10, 40, 30, 40, 30, kBlack, 255);
+            for (const auto& p : row.ink)
+                EXPECT_NE(0, Alpha(p.first, p.second)) << row.name << " " << kind << " " << p.first << "," << p.second;
+            for (const auto& p : row.clear)
+                EXPECT_EQ(0, Alpha(p.first, p.second)) << row.name << " " << kind << " " << p.first << "," << p.second;
+        }
+    }
+}
+
 TEST_F(AddShape, LineHasTheLineWidth)
 {
     Env().m_shapeWidth = 10;

@@ -59,6 +59,24 @@ TEST(BrushAlongShape, TwoEqualPointsGiveOneSampleInLayerCoordinates)
     EXPECT_GT(stroke.GetCount(), 4);
 }
 
+// A free-hand stroke leaves its smoothing window and curve mode on the
+// shared stroke: the shape's samples are still its corners, joined straight.
+TEST(BrushAlongShape, SamplesAreTheCornersWhateverTheLastStrokeLeft)
+{
+    const std::vector<TPointD> box = {{10, 10}, {90, 10}, {90, 60}, {10, 60}, {10, 10}};
+    CPenStroke stroke;
+    stroke.m_windowSize = 8;
+    stroke.m_curve = true;
+    stroke.AddSample(TPenSample());
+    BuildShapeSamples(stroke, box, false, false, 0, 0);
+    EXPECT_FALSE(stroke.m_curve);
+    ASSERT_EQ(5, stroke.GetCount());
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(box[static_cast<size_t>(i)].x, stroke.GetSample(i).m_x) << i;
+        EXPECT_EQ(box[static_cast<size_t>(i)].y, stroke.GetSample(i).m_y) << i;
+    }
+}
+
 TEST(BrushAlongShape, DrawsOneRecordAndLeavesTheStrokeEmpty)
 {
     TStrokeCanvas c(4);

@@ -7,6 +7,7 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
+#include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,34 @@ TEST_F(FrameDivideTest, MaterialGridDividesTheCurrentRectangle)
     polygon.SetFramePolygon({{0, 0}, {100, 0}, {50, 80}}, 1);
     list.Add(polygon, false, false);
     EXPECT_FALSE(DivideFrameGrid(&m_edit, 0, 0, 2, 2, 0, 0, true));
+}
+
+// After a line or grid division the view, presenting what the division
+// invalidated, shows every piece's border: the old outer sides and the two
+// new sides along the gutter (4 pixels, 218 to 222). The frame keeps clear
+// of the rulers over the view's edges.
+TEST(FrameDivideView, ShowsEveryMaterialBorderAfterADivision)
+{
+    for (const bool grid : {false, true}) {
+        TStrokeCanvas c(4);
+        TMaterialParam param;
+        param.SetFrameRect(60, 60, 380, 280, 4);
+        param.m_frameColor = TPixel32{0xFF00FF00u};
+        c.Layer()->GetMaterials().Add(param, true, true);
+        c.View()->UpdateAll();
+        const auto shown = [&c](int32_t x, int32_t y) { return c.View()->GetDisplayImage()->GetPixel(x, y).m_v; };
+        ASSERT_EQ(0xFF00FF00u, shown(61, 150));
+        ASSERT_NE(0xFF00FF00u, shown(216, 150));
+        if (grid)
+            ASSERT_TRUE(DivideFrameGrid(c.Edit(), 0, 0, 1, 2, 0, 0, true));
+        else
+            ASSERT_TRUE(DivideFramesByLine(c.Edit(), 220, 0, 220, 300, false));
+        c.View()->Update();
+        for (const int32_t x : {61, 216, 223, 378})
+            EXPECT_EQ(0xFF00FF00u, shown(x, 150)) << "grid " << grid << " x " << x;
+        EXPECT_NE(0xFF00FF00u, shown(220, 150)) << "grid " << grid;
+        EXPECT_NE(0xFF00FF00u, shown(140, 150)) << "grid " << grid;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
+#include "_manga/perspective/scene_3d.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/edit_ops_fixture.h"
@@ -131,6 +132,9 @@ TEST_F(LayerStackOpsTest, A3DLayerCentresItsObjectOnTheViewClampedToTheCanvas)
         EXPECT_EQ(c.rect, object.m_rect) << c.cx << "," << c.cy;
         ASSERT_NE(nullptr, object.m_scene);
         EXPECT_EQ(2, object.m_scene->GetCount());
+        // Box1 is counted: the editor's next box is Box2.
+        EXPECT_EQ(u"Box1", object.m_scene->GetObject(1)->m_name);
+        EXPECT_EQ(1, object.m_scene->m_boxCount);
         EXPECT_EQ("Layer Add (3D)", Last().caption);
     }
 }

@@ -35,5 +35,80 @@ TEST(TileStreamThreads, ParallelEncodingMatchesSerial)
     }
 }
 
+CImageTile32 MakeSpeckledImage(uint32_t seed)
+{
+    CImageTile32 image(128 * 24, 128 * 12);
+    for (int32_t y = 0; y < image.m_height; y += 5) {
+        for (int32_t x = (y * 3) % 7; x < image.m_width; x += 13)
+            image.SetPixel(x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(x * y + seed)});
+    }
+    image.FillTile(5, 2, TPixel32{0xFF102030u});
+    return image;
+}
+
+// What one thread decodes and what eight do, pixel for pixel and tile for tile.
+void ExpectSameDecoding(const TBytes& stream, bool expectOk)
+{
+    CImageTile32 serial(128 * 24, 128 * 12);
+    CImageTile32 parallel(128 * 24, 128 * 12);
+    EXPECT_EQ(expectOk, ReadTileStream(serial, stream.data(), static_cast<int64_t>(stream.size())));
+    {
+        CThreadSetting threads(8);
+        EXPECT_EQ(expectOk, ReadTileStream(parallel, stream.data(), static_cast<int64_t>(stream.size())));
+    }
+    ExpectSamePixels(serial, parallel);
+    for (int32_t n = 0; n < serial.m_tileCount; ++n)
+        EXPECT_EQ(serial.m_tiles[n] == nullptr, parallel.m_tiles[n] == nullptr) << "tile " << n;
+}
+
+TEST(TileStreamThreads, ParallelDecodingMatchesSerial)
+{
+    const CImageTile32 image = MakeSpeckledImage(1);
+    const TBytes stream = EncodeTileStream(image, true, true);
+    ExpectSameDecoding(stream, true);
+    CImageTile32 back(image.m_width, image.m_height);
+    {
+        CThreadSetting threads(8);
+        EXPECT_TRUE(ReadTileStream(back, stream.data(), static_cast<int64_t>(stream.size())));
+    }
+    ExpectSamePixels(image, back);
+}
+
+// Two streams joined, the second without its first record: every other
+// tile is named twice, 287 records apart, and the later record wins, as in
+// file order.
+TEST(TileStreamThreads, RepeatedTilesDecodeInFileOrder)
+{
+    const TBytes first = EncodeTileStream(MakeSpeckledImage(1), true, true);
+    const TBytes second = EncodeTileStream(MakeSpeckledImage(7), false, true);
+    const size_t secondRest = 8 + 16 + ((WordAt(second, 8 + 12) + 3) & ~3u);
+    TBytes joined;
+    AppendWord(joined, WordAt(first, 0) + WordAt(second, 0) - 1);
+    AppendWord(joined, WordAt(first, 4));
+    joined.insert(joined.end(), first.begin() + 8, first.end());
+    joined.insert(joined.end(), second.begin() + static_cast<std::ptrdiff_t>(secondRest), second.end());
+    ExpectSameDecoding(joined, true);
+    CImageTile32 back(128 * 24, 128 * 12);
+    {
+        CThreadSetting threads(8);
+        EXPECT_TRUE(ReadTileStream(back, joined.data(), static_cast<int64_t>(joined.size())));
+    }
+    CImageTile32 expected = MakeSpeckledImage(7);
+    const CImageTile32 firstImage = MakeSpeckledImage(1);
+    for (int32_t y = 0; y < 128; ++y) {
+        for (int32_t x = 0; x < 128; ++x)
+            expected.SetPixel(x, y, firstImage.GetPixel(x, y));
+    }
+    ExpectSamePixels(expected, back);
+}
+
+// A stream cut short keeps the records before the cut, on any thread count.
+TEST(TileStreamThreads, TruncatedStreamKeepsTheRecordsBeforeTheCut)
+{
+    TBytes stream = EncodeTileStream(MakeSpeckledImage(3), true, true);
+    stream.resize(stream.size() * 2 / 3);
+    ExpectSameDecoding(stream, false);
+}
+
 } // namespace
 } // namespace vask

@@ -94,6 +94,26 @@ TEST(MoveToolTest, WithoutAStepPerMoveADragStaysPendingUntilReturnOrEsc)
     EXPECT_EQ(1, c.Records());
 }
 
+// Every step of the drag shows the layer where the pending move puts it,
+// over the view's cached tiles, before anything is committed.
+TEST(MoveToolTest, TheViewShowsThePendingMoveAsThePointerDrags)
+{
+    TMoveCanvas c(false);
+    c.View()->UpdateAll();
+    const auto shown = [&c](int32_t x, int32_t y) { return c.View()->GetDisplayImage()->GetPixel(x, y).m_v; };
+    ASSERT_EQ(0xFFFF0000u, shown(60, 60));
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    TPenState pen;
+    input->Press(1, 100, 100, pen);
+    for (const int32_t step : {40, 100}) {
+        input->UpdatePointer(100 + step, 100, true);
+        input->Move(1, 100 + step, 100, pen);
+        EXPECT_EQ(0xFFFF0000u, shown(60 + step, 60)) << step;
+        EXPECT_NE(0xFFFF0000u, shown(60, 60)) << step;
+    }
+    EXPECT_EQ(0, c.Records());
+}
+
 TEST(MoveToolTest, WithAStepPerMoveEveryReleaseCommits)
 {
     TMoveCanvas c(true);

@@ -94,6 +94,8 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         c.ToolState()->SetBrushTool();
         CSymmetryRuler* symmetry = c.ToolState()->GetSymmetryRuler(false);
         ASSERT_NE(symmetry, nullptr);
+        // The ruler is the process's: later tests draw without the mirror.
+        const CSymmetryRuler saved = *symmetry;
         symmetry->SetMode(kSymmetryMirror);
         symmetry->m_axis = 0;
         symmetry->m_centerFlag = 0;
@@ -101,6 +103,7 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         c.At(c.Doc()->GetWidth() / 2 + 3, 50);
         c.Input()->MoveRuler(0, 0);
         EXPECT_EQ(symmetry->m_offsetX, zoom < 1.0 ? 0.0 : 3.0) << zoom;
+        *symmetry = saved;
     }
 }
 

@@ -103,6 +103,69 @@ TEST(ShapeGestures, BrushLineRunsThroughPixelCentres)
     EXPECT_EQ("Brush (Shape)", c.LastRecord()->caption);
 }
 
+struct TInkAt {
+    int32_t x;
+    int32_t y;
+};
+
+uint32_t Ink(TStrokeCanvas& c, const TInkAt& p)
+{
+    return c.Layer()->m_image32.GetPixel(p.x, p.y).m_v >> 24;
+}
+
+// Each brush shape, on a fresh canvas and after a free-hand doodle (which
+// leaves its smoothing window and curve mode on the shared stroke): corners
+// and the pixels just beyond them inked, straight edges (ink on the edge,
+// none 9 pixels to either side), the ellipses closed where they start.
+TEST(ShapeGestures, BrushShapesAreStraightSharpAndClosed)
+{
+    const struct {
+        const char* name;
+        int32_t mode;
+        bool square;
+        TPointD to;
+        std::vector<TInkAt> ink;
+        std::vector<TInkAt> clear;
+    } rows[] = {
+        {"rectangle", kShapeRect, false, {300, 200},
+         {{100, 60}, {300, 60}, {300, 200}, {100, 200}, {97, 57}, {303, 57}, {303, 203}, {97, 203},
+          {200, 60}, {300, 130}, {200, 200}, {100, 130}},
+         {{200, 51}, {200, 69}, {91, 130}, {109, 130}, {291, 130}, {309, 130}, {200, 191}, {200, 209}}},
+        {"square", kShapeRect, true, {200, 100},
+         {{100, 60}, {200, 60}, {200, 160}, {100, 160}, {97, 57}, {203, 163}, {150, 60}, {200, 110},
+          {150, 160}, {100, 110}},
+         {{150, 51}, {150, 69}, {91, 110}, {109, 110}, {209, 110}, {150, 169}, {150, 110}}},
+        {"ellipse", kShapeEllipse, false, {300, 200},
+         {{299, 130}, {299, 126}, {299, 134}, {100, 130}, {200, 60}, {200, 199}},
+         {{200, 130}, {110, 70}, {290, 190}}},
+        {"super-ellipse", kShapeSuperEllipse, false, {300, 200},
+         {{299, 130}, {299, 126}, {299, 134}, {101, 130}, {200, 61}, {200, 199}},
+         {{200, 130}}},
+        {"line", kShapeLine, false, {340, 60}, {{100, 60}, {340, 60}, {220, 60}}, {{220, 51}, {220, 69}}},
+    };
+    for (const bool doodle : {false, true}) {
+        for (const auto& row : rows) {
+            TStrokeCanvas c(4);
+            if (doodle) {
+                c.Stroke({{10, 280}, {30, 290}, {20, 270}, {40, 285}, {15, 275}});
+                c.Layer()->m_image32.Clear();
+            }
+            c.Env()->m_brushMode = row.mode;
+            c.Env()->m_brushShiftFlag = row.square;
+            SetShapeDrag(c, {100, 60}, row.to);
+            CMangaToolInput* input = c.Edit()->GetToolInput();
+            input->CommitBrushLine();
+            input->CommitBrushRect();
+            input->CommitBrushEllipse();
+            ASSERT_EQ(doodle ? 2 : 1, c.Undo()->m_index) << row.name;
+            for (const TInkAt& p : row.ink)
+                EXPECT_NE(0u, Ink(c, p)) << row.name << " doodle " << doodle << " at " << p.x << "," << p.y;
+            for (const TInkAt& p : row.clear)
+                EXPECT_EQ(0u, Ink(c, p)) << row.name << " doodle " << doodle << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
 // As the canvas controller does, the pointer is updated before each move.
 TEST(ShapeGestures, ShortBucketDragFillsOnceAtThePress)
 {
