@@ -4,11 +4,9 @@
 #include "app/main_window.h"
 
 #include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/layer/manga_settings.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_onion_color.h"
 #include "dialogs/dialog_timeline.h"
@@ -16,7 +14,6 @@
 #include "widgets/widget_central.h"
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -120,7 +117,7 @@ void MainWindow::onAnimeTimelineSettings()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr)
         return;
-    runTimelineSettings(canvas);
+    DialogTimeline::run(canvas);
     refreshAfterSwitch(this, canvas);
 }
 
@@ -136,16 +133,7 @@ void MainWindow::onAnimeOpacity()
 
 void MainWindow::onAnimeSettings()
 {
-    vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
-    const uint32_t previous = settings->m_onionColorPrev;
-    const uint32_t next = settings->m_onionColorNext;
-    std::unique_ptr<DialogOnionColor> dialog(new DialogOnionColor);
-    if (dialog->exec() == QDialog::Accepted)
-        return;
-    settings->m_onionColorPrev = previous;
-    settings->m_onionColorNext = next;
-    if (WidgetCanvas* canvas = currentCanvas())
-        canvas->updateLayout();
+    runOnionColorDialog();
 }
 
 void MainWindow::onAnimeUpper()

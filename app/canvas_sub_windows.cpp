@@ -16,7 +16,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMimeData>
 
 namespace {
 
@@ -89,21 +88,20 @@ void MainWindow::onFileNewClip()
     if (isMenuForbidden())
         return;
     endFloating(true);
-    const bool systemImage = QGuiApplication::clipboard()->mimeData() != nullptr &&
-                             QGuiApplication::clipboard()->mimeData()->hasImage();
-    const vask::COwnClipboard* own = vask::GetMangaEngine()->GetOwnClipboard();
-    const bool layers = own->GetHolder() != nullptr;
-    if (systemImage && layers && !own->IsPlainImage()) {
+    const vask::CMangaEngine* engine = vask::GetMangaEngine();
+    const bool systemImage = engine->HasClipboardImage();
+    const bool layers = engine->HasOwnClipboard();
+    if (systemImage && layers && !engine->IsLayerClipboardPlain()) {
         auto* dialog = new DialogClipSelect(this);
         const bool accepted = dialog->exec() == QDialog::Accepted;
-        const int choice = dialog->choice();
+        const bool system = dialog->isOSClipboard() != 0;
         delete dialog;
         if (!accepted)
             return;
-        if (choice == 0)
-            newCanvasFromLayerClipboard();
-        else if (choice == 1)
+        if (system)
             newCanvasFromSystemClipboard();
+        else
+            newCanvasFromLayerClipboard();
     } else if (layers && !systemImage) {
         newCanvasFromLayerClipboard();
     } else {

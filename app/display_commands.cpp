@@ -21,7 +21,9 @@
 #include "dialogs/dialog_cms.h"
 #include "dialogs/dialog_guide.h"
 #include "widgets/widget_canvas.h"
+#include "widgets/widget_color_bg.h"
 #include "widgets/widget_palette.h"
+#include "widgets/widget_rgb_code.h"
 
 #include <QCheckBox>
 
@@ -31,6 +33,16 @@ const char kBackgroundCaption[] = "Change Background Color";
 
 // The dialog of a running background-colour choice.
 DialogBgColor* g_bgDialog = nullptr;
+
+// A colour typed into the dialog's code field: the picker redraws and the
+// canvas shows the colour.
+void bgColorPreviewCallback()
+{
+    if (g_bgDialog == nullptr)
+        return;
+    g_bgDialog->colorBG()->repaint();
+    g_bgDialog->colorBG()->applyColor();
+}
 
 vask::CMangaSettings* engineSettings()
 {
@@ -142,7 +154,7 @@ void MainWindow::onViewGuidesAdd()
     if (dialog->exec() == QDialog::Accepted) {
         vask::TGuide guide;
         guide.m_direction = dialog->isHorizontal() ? 1 : 0;
-        guide.m_position = dialog->position();
+        guide.m_position = dialog->getPosition();
         vask::AddGuide(canvas->mangaCanvas()->GetEdit(), guide);
         engineSettings()->m_showGuides = 1;
         mangaUpdate(UpdateFlags::CHILD);
@@ -186,8 +198,12 @@ void MainWindow::onViewBG()
     canvas->onUpdateDirty();
     g_bgDialog = new DialogBgColor(canvas);
     g_bgDialog->setColor(savedColor);
+    WidgetRGBCode* code = g_bgDialog->rgbCode();
+    code->m_mode = 1;
+    code->m_picker = &g_bgDialog->colorBG()->m_picker;
+    code->m_callback = &bgColorPreviewCallback;
     const int result = g_bgDialog->exec();
-    const uint32_t chosen = g_bgDialog->color();
+    const uint32_t chosen = g_bgDialog->colorBG()->m_picker.GetColor();
     doc->SetBackgroundColor(savedColor);
     doc->SetCheckerBG(savedTransparent);
     if (result == QDialog::Accepted && (chosen != savedColor || savedTransparent)) {

@@ -283,7 +283,7 @@ void MainWindow::onSelectBorder()
         const bool round = dialog->roundBox()->isChecked();
         const uint32_t colour = vask::GetMangaEngine()->GetBrushEnv()->GetForeColor() | 0xFF000000u;
         vask::FillBorder(editOf(canvas), colour, position, width, round, reportProgress);
-        DialogBorder::remember(position, width, round);
+        DialogBorder::setDefaults(position, width, round);
         canvas->onUpdateDirty();
         mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI);
         endProcessing();

@@ -206,11 +206,10 @@ void MainWindow::onFileLapseAlways()
         return;
     }
     std::unique_ptr<DialogLapse> dialog(new DialogLapse);
-    dialog->loadOptions(timelapseMirror, timelapseSelect, timelapseDraft);
     if (dialog->exec() != QDialog::Accepted)
         return;
     timelapseAlways = true;
-    dialog->storeOptions(timelapseMirror, timelapseSelect, timelapseDraft);
+    dialog->apply();
 }
 
 void MainWindow::onFileLapseFolder()

@@ -11,6 +11,8 @@
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
+#include <QLineEdit>
+
 namespace {
 
 const size_t kMaxSnapSets = 10;
@@ -35,11 +37,12 @@ void MainWindow::saveSnapSet()
     if (canvas == nullptr)
         return;
     auto* dialog = new DialogSnap(this);
-    dialog->setName(toolText(72));
+    dialog->m_editName->setText(toolText(72));
+    dialog->m_editName->setFocus(Qt::OtherFocusReason);
     if (dialog->exec() == QDialog::Accepted) {
         vask::TSavedSnap snap;
         snap.FromRuler(*vask::GetMangaEngine()->GetSnapRuler());
-        snap.m_name = dialog->name().toStdU16String();
+        snap.m_name = dialog->m_editName->text().toStdU16String();
         std::vector<vask::TSavedSnap>& sets = snapSetsOf(canvas);
         sets.insert(sets.begin(), snap);
         if (sets.size() > kMaxSnapSets)
@@ -129,7 +132,7 @@ void MainWindow::onSnapEdit()
     std::vector<vask::TSavedSnap>& sets = snapSetsOf(canvas);
     const std::vector<vask::TSavedSnap> before = sets;
     auto* dialog = new DialogSnapEdit(this);
-    dialog->setList(&sets);
+    dialog->fillList(canvas->mangaCanvas()->GetDoc());
     if (dialog->exec() != QDialog::Accepted)
         sets = before;
     delete dialog;

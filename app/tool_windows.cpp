@@ -97,6 +97,7 @@ void MainWindow::onAnimePlay()
         afterWindowCreated();
     if (WidgetCanvas* canvas = currentCanvas())
         window->setFps(canvas->mangaCanvas()->GetDoc()->GetAnime()->GetFps());
+    window->followFpsCombo();
     window->setVisible(!window->isVisible());
 }
 

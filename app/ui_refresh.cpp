@@ -193,7 +193,7 @@ void MainWindow::mangaUpdate(uint32_t flags)
         refreshActiveLayer(canvas);
     refreshBrushPanels(flags);
     if ((flags & UpdateFlags::ONIONPLAY) && onionPlayWindow() != nullptr)
-        onionPlayWindow()->resetFrames();
+        clearPlaybackCache(onionPlayWindow());
     refreshLayerPanels(layer);
     updateUndoButtons();
     updateToolBarControls();

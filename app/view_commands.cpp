@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTabWidget>
 
 namespace {
 
@@ -55,36 +54,36 @@ void flip(uint8_t& flag)
 
 void fillGridDialog(DialogGrid* dialog, const vask::CGridSettings& grid)
 {
-    const int unit = grid.GetUnit();
-    if (unit >= 0 && unit <= 3)
-        dialog->tabs->setCurrentIndex(unit);
-    dialog->pixelX->setText(QString::number(grid.GetPixelWidth()));
-    dialog->pixelY->setText(QString::number(grid.GetPixelHeight()));
-    dialog->pixelSub->setCurrentIndex(grid.GetSubdivisions() - 1);
-    dialog->cmX->setText(QString::number(grid.GetCmWidth(), 'g', 6));
-    dialog->cmY->setText(QString::number(grid.GetCmHeight(), 'g', 6));
-    dialog->mmX->setText(QString::number(grid.GetMmWidth(), 'g', 6));
-    dialog->mmY->setText(QString::number(grid.GetMmHeight(), 'g', 6));
-    dialog->divX->setCurrentIndex(grid.GetDivisionsX() - 1);
-    dialog->divY->setCurrentIndex(grid.GetDivisionsY() - 1);
+    dialog->setCurrentIndex(grid.GetUnit());
+    dialog->m_pixel->m_editWidth->setText(QString::number(grid.GetPixelWidth()));
+    dialog->m_pixel->m_editHeight->setText(QString::number(grid.GetPixelHeight()));
+    dialog->m_pixel->m_comboSub->setCurrentIndex(grid.GetSubdivisions() - 1);
+    dialog->m_cm->m_editWidth->setText(QString::number(grid.GetCmWidth(), 'g', 6));
+    dialog->m_cm->m_editHeight->setText(QString::number(grid.GetCmHeight(), 'g', 6));
+    dialog->m_mm->m_editWidth->setText(QString::number(grid.GetMmWidth(), 'g', 6));
+    dialog->m_mm->m_editHeight->setText(QString::number(grid.GetMmHeight(), 'g', 6));
+    dialog->m_div->m_comboWidth->setCurrentIndex(grid.GetDivisionsX() - 1);
+    dialog->m_div->m_comboHeight->setCurrentIndex(grid.GetDivisionsY() - 1);
 }
 
 // The current tab's values into the grid; texts that are not numbers read as 0.
 void readGridDialog(const DialogGrid* dialog, vask::CGridSettings& grid)
 {
-    switch (dialog->tabs->currentIndex()) {
-    case 1:
-        grid.SetCmGrid(dialog->cmX->text().toDouble(), dialog->cmY->text().toDouble());
+    switch (dialog->currentIndex()) {
+    case DialogGrid::kTabCm:
+        grid.SetCmGrid(dialog->m_cm->m_editWidth->text().toDouble(), dialog->m_cm->m_editHeight->text().toDouble());
         break;
-    case 2:
-        grid.SetMmGrid(dialog->mmX->text().toInt(), dialog->mmY->text().toInt());
+    case DialogGrid::kTabMm:
+        grid.SetMmGrid(dialog->m_mm->m_editWidth->text().toInt(), dialog->m_mm->m_editHeight->text().toInt());
         break;
-    case 3:
-        grid.SetDivisionGrid(dialog->divX->currentIndex() + 1, dialog->divY->currentIndex() + 1);
+    case DialogGrid::kTabDivision:
+        grid.SetDivisionGrid(dialog->m_div->m_comboWidth->currentIndex() + 1,
+                             dialog->m_div->m_comboHeight->currentIndex() + 1);
         break;
     default:
-        grid.SetPixelGrid(dialog->pixelX->text().toInt(), dialog->pixelY->text().toInt());
-        grid.SetSubdivisions(dialog->pixelSub->currentIndex() + 1);
+        grid.SetPixelGrid(dialog->m_pixel->m_editWidth->text().toInt(),
+                          dialog->m_pixel->m_editHeight->text().toInt());
+        grid.SetSubdivisions(dialog->m_pixel->m_comboSub->currentIndex() + 1);
         break;
     }
 }
@@ -234,10 +233,10 @@ void MainWindow::onViewComicSettings()
         return;
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     auto* dialog = new DialogComicGuide();
-    dialog->loadFromDocument(manga->GetView());
+    dialog->setComicGuide(manga->GetView());
     if (dialog->exec() == QDialog::Accepted) {
         manga->GetHolder()->GetUndo()->PushAll(*manga->GetDoc(), nullptr, "Change ComicGuide");
-        dialog->applyToDocument(manga->GetView());
+        dialog->getComicGuide(manga->GetView());
         canvas->updateLayout();
     }
     delete dialog;

@@ -7,7 +7,9 @@
 //
 // A move's latency runs from posting its event to the end of the first paint
 // event whose rectangle holds the move's point after the stroke has taken
-// the move, while the painted view shows ink there.
+// the move, while the painted view shows ink there. A move not shown before
+// the release (2 s after the last move at the latest) is reported as never
+// shown, not as a latency.
 //
 // Peer in the same run: a plain QWidget that fills a 64 x 64 rectangle of a
 // 1920 x 1080 QImage with QPainter for each of the same posted events and
@@ -104,6 +106,8 @@ public:
     // it and that the painted picture shows there is shown now.
     void Painted(const QRect& area, const std::function<bool(int, const QPoint&)>& isShown)
     {
+        if (m_closed)
+            return;
         const TClock::time_point now = TClock::now();
         for (int move = m_firstOpen; move < m_sentCount; ++move) {
             double& ms = m_ms[static_cast<size_t>(move)];
@@ -116,6 +120,9 @@ public:
     }
 
     bool AllShown() const { return m_firstOpen == kMoves; }
+    // Paints from now on (the release's) show no move: a move the stroke
+    // never inked while the pen was down counts as never shown.
+    void Close() { m_closed = true; }
     TClock::time_point GetSent(int move) const { return m_sent[static_cast<size_t>(move)]; }
 
     TLatency Summary() const
@@ -145,6 +152,7 @@ private:
     std::vector<double> m_ms = std::vector<double>(kMoves, -1.0);
     int m_sentCount = 0;
     int m_firstOpen = 0;
+    bool m_closed = false;
 };
 
 // The canvas window that hands its paints to the latency log: a move is
@@ -246,6 +254,7 @@ void Drive(QWidget* widget, CLatencyLog& log, const std::function<void()>& poll)
     const TClock::time_point end = TClock::now() + kSettle;
     while (!log.AllShown() && TClock::now() < end)
         Pump(poll);
+    log.Close();
     Post(widget, QEvent::MouseButtonRelease, kMoves - 1);
     QCoreApplication::processEvents();
 }
@@ -314,7 +323,7 @@ void Report(benchmark::State& state, const std::string& impl, bool threaded, dou
 {
     const TLatency& latency = Measured(impl, threaded);
     if (latency.shown != kMoves) {
-        state.SkipWithError((std::to_string(kMoves - latency.shown) + " moves never shown").c_str());
+        state.SkipWithError((std::to_string(kMoves - latency.shown) + " moves never shown before the release").c_str());
         return;
     }
     for (auto _ : state)

@@ -1,40 +1,58 @@
 #include "dialogs/dialog_bg_color.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
 #include "widgets/widget_color_bg.h"
 #include "widgets/widget_rgb_code.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kTitleBackgroundColor = 22;
+constexpr int kBgColorTitle = 22;
+
+// The dialog made last, while it lives: the picker's callback has no context.
+DialogBgColor* g_bgColorDialog = nullptr;
 
 } // namespace
 
 DialogBgColor::DialogBgColor(WidgetCanvas* canvas, QWidget* parent)
-    : QDialog(parent), m_colorBG(new WidgetColorBG(canvas, this)), m_rgbCode(new WidgetRGBCode(this))
+    : OptionDialog(parent), m_colorBG(new WidgetColorBG(canvas, nullptr)), m_rgbCode(new WidgetRGBCode)
 {
-    vask::RemoveHelpButton(this);
-    setWindowTitle(textNewCanvas(kTitleBackgroundColor));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_colorBG);
-    layout->addWidget(m_rgbCode);
-    layout->addWidget(buttons);
+    g_bgColorDialog = this;
+    QHBoxLayout* pickRow = addRow();
+    pickRow->addWidget(m_colorBG);
+    pickRow->addWidget(m_rgbCode);
+    pickRow->addStretch();
+    m_colorBG->m_callback = &DialogBgColor::showPickedColor;
+    addOkCancelRow();
+    m_top->addStretch();
+    installLayout(textNewCanvas(kBgColorTitle), QSize(vask::ScaleUI(300), 1));
+    setColor(m_color);
+}
+
+DialogBgColor::~DialogBgColor()
+{
+    if (g_bgColorDialog == this)
+        g_bgColorDialog = nullptr;
 }
 
 void DialogBgColor::setColor(uint32_t color)
 {
+    m_color = color;
     m_rgbCode->setColor(color);
-    m_colorBG->m_picker.SetColor(color);
 }
 
-uint32_t DialogBgColor::color() const
+void DialogBgColor::showEvent(QShowEvent* event)
 {
-    return m_colorBG->m_picker.GetColor();
+    OptionDialog::showEvent(event);
+    m_colorBG->m_picker.SetColor(m_color);
+    repaint();
+}
+
+void DialogBgColor::showPickedColor()
+{
+    if (g_bgColorDialog != nullptr)
+        g_bgColorDialog->m_rgbCode->setColor(g_bgColorDialog->m_colorBG->m_picker.GetColor());
 }

@@ -4,42 +4,46 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
-int g_position = 2;
-int g_width = 2;
-bool g_round = true;
+constexpr int kBorderTitle = 0;
+constexpr int kBorderFirstPosition = 1;
+constexpr int kBorderPositionCount = 3;
+constexpr int kBorderRoundText = 150;
+
+int g_borderPosition = 2;
+int g_borderWidth = 2;
+bool g_borderRound = true;
 
 } // namespace
 
 DialogBorder::DialogBorder(QWidget* parent)
-    : QDialog(parent), m_position(new QComboBox(this)), m_width(new QSpinBox(this)),
-      m_round(new QCheckBox(textTool(150), this))
+    : OptionDialog(parent), m_position(new QComboBox), m_width(new QSpinBox),
+      m_round(new QCheckBox(textTool(kBorderRoundText)))
 {
-    setWindowTitle(QStringLiteral("Draw Selection Border"));
-    m_position->addItems({QStringLiteral("Inside"), QStringLiteral("Outside"), QStringLiteral("On Boundary")});
-    m_position->setCurrentIndex(g_position);
+    for (int i = 0; i < kBorderPositionCount; ++i)
+        m_position->addItem(textBorder(kBorderFirstPosition + i));
+    m_position->setCurrentIndex(g_borderPosition);
+    addRow()->addWidget(m_position);
     m_width->setRange(1, 128);
-    m_width->setSuffix(QStringLiteral("pixel"));
-    m_width->setValue(g_width);
-    m_round->setChecked(g_round);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(m_position);
-    column->addWidget(m_width);
-    column->addWidget(m_round);
-    column->addWidget(buttons);
+    m_width->setValue(g_borderWidth);
+    QHBoxLayout* widthRow = addRow();
+    widthRow->addWidget(m_width);
+    widthRow->addWidget(new QLabel(QStringLiteral("pixel")));
+    m_round->setChecked(g_borderRound);
+    m_top->addWidget(m_round);
+    addOkCancelRow();
+    installLayout(textBorder(kBorderTitle));
 }
 
-void DialogBorder::remember(int position, int width, bool round)
+void DialogBorder::setDefaults(int position, int width, bool round)
 {
-    g_position = position;
-    g_width = width;
-    g_round = round;
+    g_borderPosition = position;
+    g_borderWidth = width;
+    g_borderRound = round;
 }

@@ -1,21 +1,49 @@
-// The comic guide dialog: fills itself from a document's comic guide and
-// writes its values back. Not built yet: it shows only OK and Cancel, and
-// loading and applying change nothing.
+// "Comic Guide Lines Settings": the finish line and the safe line of a
+// comic page with their units, the bleed and, for a spread or cover page,
+// the spine width, both in millimetres. Fills itself from the comic guide
+// of a view's document and writes its values back; a unit choice keeps the
+// typed number and only changes the unit the guide reads it in.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleValidator;
+class QGroupBox;
+class QLineEdit;
 
 namespace vask {
 class CMangaView;
 }
 
-class DialogComicGuide : public QDialog
+class DialogComicGuide : public OptionDialog
 {
     Q_OBJECT
 
 public:
     explicit DialogComicGuide(QWidget* parent = nullptr);
 
-    void loadFromDocument(vask::CMangaView* view);
-    void applyToDocument(vask::CMangaView* view);
+    // The guide's values once it has been set up, else values fitted to the
+    // document's size in centimetres.
+    void setComicGuide(vask::CMangaView* view);
+    // The controls into the guide, which becomes set up and visible.
+    void getComicGuide(vask::CMangaView* view);
+
+    QGroupBox* m_groupOuter;
+    QLineEdit* m_editOuterWidth;
+    QComboBox* m_comboOuterWidthUnit;
+    QLineEdit* m_editOuterHeight;
+    QComboBox* m_comboOuterHeightUnit;
+    QGroupBox* m_groupInner;
+    QLineEdit* m_editInnerWidth;
+    QComboBox* m_comboInnerWidthUnit;
+    QLineEdit* m_editInnerHeight;
+    QComboBox* m_comboInnerHeightUnit;
+    QLineEdit* m_editBleed;
+    QComboBox* m_comboBleedUnit;
+    QCheckBox* m_checkSpread;
+    QLineEdit* m_editSpine;
+    QComboBox* m_comboSpineUnit;
+    QDoubleValidator* m_validator;
 };

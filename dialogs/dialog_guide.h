@@ -1,14 +1,16 @@
-// "Add Guide": the direction of a guide line and its position. The size
-// control with its unit is not built yet: the position is a plain spin box
-// of pixels.
+// "Add Guide": the direction of a new guide line and its position in
+// pixels, centimetres or inches at the current canvas's resolution (600
+// without one). The direction, the number as typed and its unit are kept
+// for the rest of the run whenever the dialog is hidden.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
+class QGroupBox;
 class QRadioButton;
-class QDoubleSpinBox;
+class WidgetSizeUnit;
 
-class DialogGuide : public QDialog
+class DialogGuide : public OptionDialog
 {
     Q_OBJECT
 
@@ -17,9 +19,13 @@ public:
 
     bool isHorizontal() const;
     // In pixels.
-    double position() const;
+    double getPosition() const;
 
-    QRadioButton* verticalButton;
-    QRadioButton* horizontalButton;
-    QDoubleSpinBox* positionBox;
+    QGroupBox* m_groupDirection;
+    QRadioButton* m_radioVertical;
+    QRadioButton* m_radioHorizontal;
+    WidgetSizeUnit* m_size;
+
+public Q_SLOTS:
+    void hideEvent(QHideEvent* event) override;
 };

@@ -1,34 +1,28 @@
-// The time-lapse settings ("Timelapse Settings"): three check boxes showing
-// the mirror, select and draft switches. Only the boxes' states exist yet;
-// running it accepts them as they were.
+// The time-lapse settings: whether a recording follows the view's horizontal
+// flip, draws the selected area and draws draft layers. The boxes start from
+// the main window's options; apply writes them back, for recordings started
+// afterwards.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class DialogLapse : public QDialog
+class QCheckBox;
+
+class DialogLapse : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogLapse(QWidget* parent = nullptr);
 
-    // The boxes take the switches' values; storeOptions copies them back.
-    void loadOptions(bool mirror, bool select, bool draft)
-    {
-        m_mirror = mirror;
-        m_select = select;
-        m_draft = draft;
-    }
-    void storeOptions(bool& mirror, bool& select, bool& draft) const
-    {
-        mirror = m_mirror;
-        select = m_select;
-        draft = m_draft;
-    }
-    int exec() override { return QDialog::Accepted; }
+    // The three boxes into the mirror, selection and draft options; the
+    // caller calls it once the dialog was accepted.
+    void apply();
+    // General text 4400 + n.
+    static QString generalText(int n);
 
 private:
-    bool m_mirror = false;
-    bool m_select = false;
-    bool m_draft = true;
+    QCheckBox* m_mirror;
+    QCheckBox* m_select;
+    QCheckBox* m_draft;
 };

@@ -3,36 +3,44 @@
 #include "text/text_tables.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
-int g_width = 1;
-bool g_round = false;
+constexpr int kExpandRoundText = 140;
+
+int g_expandWidth = 1;
+bool g_expandRound = false;
 
 } // namespace
 
 DialogSelectExpand::DialogSelectExpand(QWidget* parent)
-    : QDialog(parent), m_width(new QSpinBox(this)), m_round(new QCheckBox(textTool(140), this))
+    : OptionDialog(parent), m_width(new QSpinBox), m_round(new QCheckBox(textTool(kExpandRoundText)))
 {
     m_width->setRange(1, 100);
-    m_width->setSuffix(QStringLiteral("pixel"));
-    m_width->setValue(g_width);
-    m_round->setChecked(g_round);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(m_width);
-    column->addWidget(m_round);
-    column->addWidget(buttons);
+    m_width->setValue(g_expandWidth);
+    QHBoxLayout* widthRow = addRow();
+    widthRow->addWidget(m_width);
+    widthRow->addWidget(new QLabel(QStringLiteral("pixel")));
+    m_round->setChecked(g_expandRound);
+    m_top->addWidget(m_round);
+    addOkCancelRow();
+    installLayout(QString());
 }
 
-void DialogSelectExpand::hideEvent(QHideEvent* e)
+void DialogSelectExpand::showEvent(QShowEvent* event)
 {
-    g_width = m_width->value();
-    g_round = m_round->isChecked();
-    QDialog::hideEvent(e);
+    OptionDialog::showEvent(event);
+    m_width->setFocus(Qt::OtherFocusReason);
+    m_width->selectAll();
+}
+
+void DialogSelectExpand::hideEvent(QHideEvent* event)
+{
+    OptionDialog::hideEvent(event);
+    g_expandWidth = m_width->value();
+    g_expandRound = m_round->isChecked();
 }

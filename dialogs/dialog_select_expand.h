@@ -1,14 +1,14 @@
 // The width of a selection grow or shrink and whether its corners are
-// round. Both values and the position are remembered for the run whenever
-// the dialog is hidden. Its layout beyond the two controls is not built yet.
+// round. The caller titles it ("Expand" or "Contract"). Both values are
+// remembered for the run whenever the dialog is hidden, OK or not.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
 class QCheckBox;
 class QSpinBox;
 
-class DialogSelectExpand : public QDialog
+class DialogSelectExpand : public OptionDialog
 {
     Q_OBJECT
 
@@ -20,8 +20,9 @@ public:
     // "Round a corner".
     QCheckBox* roundBox() const { return m_round; }
 
-protected:
-    void hideEvent(QHideEvent* e) override;
+public Q_SLOTS:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QSpinBox* m_width;

@@ -1,19 +1,20 @@
-// The name of a snap set to store. Only the name exists yet: running it
-// accepts the name as it was preset.
+// "Specify Name": the name under which the current snap settings are saved.
+// The save command proposes a name and reads the field back on OK.
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "dialogs/option_dialog.h"
 
-class DialogSnap : public QDialog
+class QLineEdit;
+
+class DialogSnap : public OptionDialog
 {
+    Q_OBJECT
+
 public:
-    using QDialog::QDialog;
+    explicit DialogSnap(QWidget* parent = nullptr);
 
-    void setName(const QString& name) { m_name = name; }
-    QString name() const { return m_name; }
-    int exec() override { return QDialog::Accepted; }
+    QSize sizeHint() const override;
 
-private:
-    QString m_name;
+    // Empty after construction; any name goes, an empty one too.
+    QLineEdit* m_editName;
 };

@@ -1,28 +1,37 @@
-// "Delete Stored Snaps": the document's snap sets by label; its remove
-// button deletes the chosen set from the list at once. Only the list exists
-// yet: running it accepts it unchanged.
+// "Deleting a Saved Snap": the document's saved snap sets by label; the
+// delete button removes the chosen set from the current canvas window's
+// document at once. The edit command keeps a copy of the list and puts it
+// back unless the dialog ends with OK.
 #pragma once
 
-#include "_manga/canvas/saved_snap.h"
+#include "dialogs/option_dialog.h"
 
-#include <QDialog>
+class QComboBox;
+class QPushButton;
 
-#include <vector>
+namespace vask {
+class CMangaDoc;
+}
 
-class DialogSnapEdit : public QDialog
+class DialogSnapEdit : public OptionDialog
 {
-public:
-    using QDialog::QDialog;
+    Q_OBJECT
 
-    void setList(std::vector<vask::TSavedSnap>* list) { m_list = list; }
-    // Deletes the set at index from the list; nothing outside it.
-    void removeAt(int index)
-    {
-        if (m_list != nullptr && index >= 0 && static_cast<size_t>(index) < m_list->size())
-            m_list->erase(m_list->begin() + index);
-    }
-    int exec() override { return QDialog::Accepted; }
+public:
+    explicit DialogSnapEdit(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // One item per saved set of the document, in list order.
+    void fillList(vask::CMangaDoc* doc);
+
+    QComboBox* listBox() const { return m_list; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+public Q_SLOTS:
+    void onRemove(bool checked);
 
 private:
-    std::vector<vask::TSavedSnap>* m_list = nullptr;
+    QComboBox* m_list;
+    QPushButton* m_delete;
 };

@@ -1,23 +1,46 @@
 #include "dialogs/size_units.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/core/qt_bridge.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr int kMinDpi = 1;
 constexpr int kMaxDpi = 2400;
+// Beyond this a length in pixels stops (a typed length may be any number).
+constexpr double kMaxLengthPixels = 1e9;
 
-int LimitPhysicalPixels(int pixels)
+int LimitPhysicalPixels(int64_t pixels)
 {
-    return std::min(std::max(pixels, 1), kMaxCanvasSide);
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(pixels, 1), kMaxCanvasSide));
+}
+
+// The whole number of the text, 0 when it is none.
+int64_t ReadWholeNumber(const QLineEdit* edit)
+{
+    return edit->text().toInt(nullptr, 10);
+}
+
+double ReadLength(const QLineEdit* edit)
+{
+    bool ok = false;
+    return ReadSizeNumber(edit->text(), &ok);
+}
+
+int PercentOf(int64_t size, int64_t base)
+{
+    return static_cast<int>(size * 100 / std::max<int64_t>(base, 1));
 }
 
 } // namespace
@@ -62,16 +85,11 @@ void EditToPixels(int* pixels, int dpi, int unit, QLineEdit* edit)
         *pixels = value;
         return;
     }
-    case kUnitCm: {
-        const double value = ReadSizeNumber(edit->text(), &ok);
-        if (ok)
-            *pixels = LimitPhysicalPixels(vask::CmToPixel(value, dpi));
-        return;
-    }
+    case kUnitCm:
     case kUnitInch: {
         const double value = ReadSizeNumber(edit->text(), &ok);
         if (ok)
-            *pixels = LimitPhysicalPixels(vask::InchToPixelInt(value, dpi));
+            *pixels = LimitPhysicalPixels(LengthToPixels(value, dpi, unit == kUnitInch));
         return;
     }
     default:
@@ -97,4 +115,94 @@ void PixelsToEdit(int pixels, int dpi, int unit, QLineEdit* edit)
     }
     value = std::trunc(value * 100.0) / 100.0;
     edit->setText(QString::number(value, 'g', 6));
+}
+
+int64_t LengthToPixels(double length, int dpi, bool inch)
+{
+    const double pixels = inch ? length * dpi : vask::CmToPixelF(length, dpi);
+    if (std::isnan(pixels))
+        return 0;
+    return static_cast<int64_t>(std::max(-kMaxLengthPixels, std::min(pixels, kMaxLengthPixels)));
+}
+
+void InitSizeUnitCombo(QComboBox* combo)
+{
+    combo->addItem(QStringLiteral("pixel"));
+    combo->addItem(QStringLiteral("%"));
+    combo->addItem(QStringLiteral("cm"));
+    combo->addItem(QStringLiteral("inch"));
+}
+
+void AddSizeFieldRow(QHBoxLayout* row, const QString& caption, QLineEdit* edit, QComboBox* unit, QObject* owner)
+{
+    row->addWidget(new QLabel(caption), 1);
+    row->addWidget(edit, 1);
+    row->addWidget(unit, 1);
+    vask::SetSizeValidator(edit, owner);
+    InitSizeUnitCombo(unit);
+}
+
+QString PhysicalSizeText(double pixels, int dpi, bool inch)
+{
+    return QString::number(inch ? vask::PixelToInch(pixels, dpi) : vask::PixelToCm(pixels, dpi), 'f', 2);
+}
+
+int ReadSizeField(const QLineEdit* edit, int unit, int oldSize, int dpi)
+{
+    int64_t pixels = 0;
+    switch (unit) {
+    case kSizeUnitPixel:
+        pixels = ReadWholeNumber(edit);
+        break;
+    case kSizeUnitPercent:
+        pixels = ReadWholeNumber(edit) * oldSize / 100;
+        break;
+    case kSizeUnitCm:
+    case kSizeUnitInch:
+        pixels = LengthToPixels(ReadLength(edit), dpi, unit == kSizeUnitInch);
+        break;
+    default:
+        break;
+    }
+    return LimitPhysicalPixels(pixels);
+}
+
+void ShowSizeField(QLineEdit* edit, int unit, int size, int oldSize, int dpi)
+{
+    switch (unit) {
+    case kSizeUnitPixel:
+        edit->setText(QString::number(size));
+        return;
+    case kSizeUnitPercent:
+        edit->setText(QString::number(PercentOf(size, oldSize)));
+        return;
+    case kSizeUnitCm:
+    case kSizeUnitInch:
+        edit->setText(PhysicalSizeText(size, dpi, unit == kSizeUnitInch));
+        return;
+    default:
+        return;
+    }
+}
+
+int FitSizeField(const QLineEdit* typedEdit, int typedUnit, int typedSize, int typedOld, QLineEdit* other,
+                 int otherUnit, int otherOld, int dpi)
+{
+    const double fitted = typedSize * (static_cast<double>(otherOld) / std::max(typedOld, 1));
+    switch (otherUnit) {
+    case kSizeUnitPixel:
+        other->setText(QString::number(std::lround(fitted)));
+        break;
+    case kSizeUnitPercent:
+        other->setText(typedUnit == kSizeUnitPercent ? typedEdit->text()
+                                                     : QString::number(PercentOf(typedSize, typedOld)));
+        break;
+    case kSizeUnitCm:
+    case kSizeUnitInch:
+        other->setText(PhysicalSizeText(fitted, dpi, otherUnit == kSizeUnitInch));
+        break;
+    default:
+        break;
+    }
+    return ReadSizeField(other, otherUnit, otherOld, dpi);
 }

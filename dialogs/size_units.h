@@ -1,11 +1,17 @@
 // Size fields of the new-canvas pages and the document dialogs: a line edit
 // holding a length in pixels, centimetres or inches beside a unit combo, and
-// the whole pixels it stands for at a resolution.
+// the whole pixels it stands for at a resolution. The canvas and image size
+// dialogs add a percentage of the old size to their units.
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
+
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
-class QString;
+class QObject;
 
 // Unit indices of every size unit combo, in item order.
 enum { kUnitPixel = 0, kUnitCm = 1, kUnitInch = 2 };
@@ -30,3 +36,38 @@ double ReadSizeNumber(const QString& text, bool* ok);
 
 // A resolution text as an integer clamped to 1..2400 (1 when it is no number).
 int ReadDpiText(const QString& text);
+
+// Unit indices of the canvas and image size dialogs' combos, in item order.
+enum { kSizeUnitPixel = 0, kSizeUnitPercent = 1, kSizeUnitCm = 2, kSizeUnitInch = 3 };
+
+// Appends the items "pixel", "%", "cm" and "inch".
+void InitSizeUnitCombo(QComboBox* combo);
+
+// A caption, the size field with the size validator (owned by owner) and
+// its unit combo with the four items, each with stretch 1.
+void AddSizeFieldRow(QHBoxLayout* row, const QString& caption, QLineEdit* edit, QComboBox* unit, QObject* owner);
+
+// A length in centimetres (or inches) as pixels at dpi, truncated toward
+// zero; beyond +-1e9 pixels (or no number at all) it stops there (or is 0).
+int64_t LengthToPixels(double length, int dpi, bool inch);
+
+// A length in pixels as centimetres (or inches) at dpi, with two decimals;
+// 0.00 when dpi is 0.
+QString PhysicalSizeText(double pixels, int dpi, bool inch);
+
+// The pixels a canvas or image size field stands for, clamped to
+// 1..kMaxCanvasSide: pixels and percentages of the old size read whole
+// numbers only (anything else is 0), centimetres and inches any number,
+// truncated toward zero at dpi.
+int ReadSizeField(const QLineEdit* edit, int unit, int oldSize, int dpi);
+
+// Writes the size into the field in the unit: whole pixels, the whole
+// percentage of the old size, or centimetres or inches with two decimals.
+void ShowSizeField(QLineEdit* edit, int unit, int size, int oldSize, int dpi);
+
+// The kept proportions after a typed size: the other field is rewritten in
+// its own unit for typed x otherOld / typedOld (pixels rounded half away
+// from zero; a percentage is the typed one, as typed when both fields show
+// percentages). Returns the pixels the other field now stands for.
+int FitSizeField(const QLineEdit* typedEdit, int typedUnit, int typedSize, int typedOld, QLineEdit* other,
+                 int otherUnit, int otherOld, int dpi);

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as a PSD file to the merged-image reader and the file
 // check. Whatever the bytes, nothing may crash or read outside its buffers,
 // and nothing but the image of the header's size may be allocated beyond
-// what the file can fill; a read image has the header's size.
+// what the file can fill; a read image has the header's size, and only files
+// of 8-bit samples (1-bit in one-channel Bitmap files) read or pass the check.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,17 @@ int64_t AnnouncedPixels(const uint8_t* data, size_t size)
     return std::min(u32(14), limit) * std::min(u32(18), limit);
 }
 
+// The depth, colour mode and channel count of the header are ones the
+// readers decode.
+bool IsDecodableDepth(const uint8_t* data, size_t size)
+{
+    if (size < 26)
+        return false;
+    const int depth = data[22] << 8 | data[23];
+    const bool oneChannelBitmap = (data[12] << 8 | data[13]) == 1 && (data[24] << 8 | data[25]) == 0;
+    return depth == 8 || (depth == 1 && oneChannelBitmap);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,10 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     scratch.Fill(data, size);
     vask::CImage32 image;
-    if (vask::ReadPsdImage(scratch.Path(), image) && (image.m_width < 1 || image.m_height < 1))
+    if (vask::ReadPsdImage(scratch.Path(), image) &&
+        (image.m_width < 1 || image.m_height < 1 || !IsDecodableDepth(data, size)))
         std::abort();
     std::vector<std::string> messages;
-    if (!vask::CheckPsdFile(scratch.Path(), messages) && messages.empty())
+    const bool checked = vask::CheckPsdFile(scratch.Path(), messages);
+    if ((!checked && messages.empty()) || (checked && !IsDecodableDepth(data, size)))
         std::abort();
     return 0;
 }

@@ -39,10 +39,9 @@ void WidgetCanvas::fileLapseBegin()
     if (window == nullptr)
         return;
     std::unique_ptr<DialogLapse> dialog(new DialogLapse);
-    dialog->loadOptions(window->timelapseMirror, window->timelapseSelect, window->timelapseDraft);
     if (dialog->exec() != QDialog::Accepted)
         return;
-    dialog->storeOptions(window->timelapseMirror, window->timelapseSelect, window->timelapseDraft);
+    dialog->apply();
     dialog.reset();
     const QString path = FileDialog::getSaveFileName(this, textFile(kFileSavingLapse),
                                                      window->saveFolder() + QLatin1Char('/'),

@@ -21,7 +21,9 @@
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "app/update_flags.h"
-#include "dialogs/canvas_size_dialogs.h"
+#include "dialogs/dialog_canvas_expansion.h"
+#include "dialogs/dialog_canvas_reso2.h"
+#include "dialogs/dialog_canvas_resize.h"
 #include "dialogs/dialog_clip_select.h"
 #include "dialogs/size_units.h"
 #include "text/text_tables.h"
@@ -73,8 +75,7 @@ int pasteSource(WidgetCanvas* window)
     DialogClipSelect dialog(window);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    const int choice = dialog.choice();
-    return choice == 0 ? 1 : (choice == 1 ? 0 : -1);
+    return dialog.isOSClipboard() != 0 ? 0 : 1;
 }
 
 // The free transform bar's filter, else the mesh bar's when it is shown.
@@ -181,17 +182,17 @@ void WidgetCanvas::trimming()
 
 bool WidgetCanvas::resolution()
 {
-    return runResolutionChange(this);
+    return DialogCanvasReso2::run(this);
 }
 
 bool WidgetCanvas::resize()
 {
-    return runCanvasResize(this);
+    return DialogCanvasResize::run(this);
 }
 
 bool WidgetCanvas::expansion()
 {
-    return runCanvasExpansion(this);
+    return DialogCanvasExpansion::run(this);
 }
 
 // kind: 0 right, 1 left, 3 mirror (the canvas operation's kinds).

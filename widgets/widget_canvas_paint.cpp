@@ -197,8 +197,11 @@ void WidgetCanvas::requestBrushCursor(double size, bool centred)
 
 void WidgetCanvas::timerBrush()
 {
-    if (!vask::IsThreadedDrawingOn())
+    if (!vask::IsThreadedDrawingOn()) {
+        if (!canvasThread->IsBusy() && canvas->DrawToRestingPen())
+            canvas->RepaintDirty(this);
         return;
+    }
     if (canvasThread->IsDrained()) {
         debugLog(QStringLiteral("[") + QString::number(brushTimerCounter++) + QStringLiteral("] ACT Timer Done"));
         debugLog(QString());

@@ -264,7 +264,7 @@ void WidgetLayerList::mouseReleaseEvent(QMouseEvent* event)
 void WidgetLayerList::reportMove()
 {
     if (isOnionPlayWindowVisible())
-        onionPlayWindow()->resetFrames();
+        clearPlaybackCache(onionPlayWindow());
     static const char* const zones[] = {"DEST_TOP", "DEST_CENTER", "DEST_BOTTOM_ABOVE", "DEST_BOTTOM_BELOW"};
     const int zone = m_list.m_debugInsertDestType;
     debugLog(QStringLiteral("m_debugInsertSrc: ") + QString::number(m_list.m_debugInsertSrc));

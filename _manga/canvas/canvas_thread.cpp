@@ -213,6 +213,14 @@ void VornelCanvasThread::run()
             lock.unlock();
             ProcessEvents();
             lock.lock();
+        } else if (!m_queue.empty()) {
+            // Caught up inside a stroke: it is drawn up to the pen before
+            // the worker waits for the pen's next sample.
+            lock.unlock();
+            m_canvas->DrawToRestingPen();
+            lock.lock();
+            if (m_readIndex == static_cast<int32_t>(m_queue.size()) && !m_stop)
+                m_wake.wait_for(lock, kIdleWait);
         } else {
             m_wake.wait_for(lock, kIdleWait);
         }

@@ -472,4 +472,9 @@ bool CMangaCanvas::IsMouseDown() const
     return m_edit->GetToolInput()->IsMouseDown();
 }
 
+bool CMangaCanvas::DrawToRestingPen()
+{
+    return m_edit->GetTools()->DrawToRestingPen(GetTimeMs());
+}
+
 } // namespace vask

@@ -141,6 +141,9 @@ public:
     bool CanTransform() const;
     bool IsStroking() const;
     bool IsMouseDown() const;
+    // The stroke under way drawn up to the resting pen (on the thread that
+    // draws it); true when the view has something new to show.
+    bool DrawToRestingPen();
     int32_t GetContactCount() const { return static_cast<int32_t>(m_contacts.size()); }
     bool HasMultiContact() const { return m_contacts.size() >= 2; }
     const TCanvasContact* FindContact(int32_t pointerId) const;

@@ -357,6 +357,8 @@ public:
     int32_t CropCanvas(const TRect& rect, bool cropBitmaps, TProgressFunc progress);
     // CropCanvas to a width x height rectangle placed by the anchor 0..8.
     int32_t ResizeCanvas(int32_t width, int32_t height, int32_t anchor, bool cropBitmaps, TProgressFunc progress);
+    // Some bitmap layer (kinds 1..5) is offset or its bitmap is not the canvas's size.
+    bool IsLayerOutsideCanvas() const;
     // kind 0 turns right, 1 left, 2 mirrors left-right, 3 top-bottom, 4
     // turns half round: bitmaps, masks, vector objects, pen strokes and
     // selections; quarter turns swap the size and a single page's comic

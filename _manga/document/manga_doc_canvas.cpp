@@ -224,6 +224,17 @@ int32_t CMangaDoc::ResizeCanvas(int32_t width, int32_t height, int32_t anchor, b
     return CropCanvas(TRect(x, y, width, height), cropBitmaps, progress);
 }
 
+bool CMangaDoc::IsLayerOutsideCanvas() const
+{
+    for (int32_t i = 0; i < GetLayerCount(); ++i) {
+        const CMangaLayer* layer = GetLayer(i);
+        if (layer->IsRaster() &&
+            (!layer->IsOfsZero() || layer->GetWidth() != m_width || layer->GetHeight() != m_height))
+            return true;
+    }
+    return false;
+}
+
 // ---- turns and mirrors ----
 
 void CMangaDoc::TurnCanvasLayer(CMangaLayer& layer, int32_t kind)

@@ -14,7 +14,6 @@ namespace vask {
 namespace {
 
 constexpr int kAnimationControlData = 8;
-constexpr int kFrameControlData = 26;
 
 enum {
     kChunkIhdr = 1,
@@ -32,6 +31,11 @@ bool IsImageSide(uint32_t side)
     return side > 0 && side <= static_cast<uint32_t>(kMaxImageSize);
 }
 
+bool IsAnimationChunk(int32_t id)
+{
+    return id == kChunkActl || id == kChunkFctl || id == kChunkFdat;
+}
+
 // Opens the file and reads past the signature.
 bool OpenPng(CFile& file, const WString& path, int64_t& fileLength)
 {
@@ -40,56 +44,199 @@ bool OpenPng(CFile& file, const WString& path, int64_t& fileLength)
     return file.OpenRead(path) && file.Read(signature, kPngSignatureSize) && IsPngSignature(signature);
 }
 
-// Moves on to the chunk's checksum, the data being read up to here.
-bool SkipToChecksum(CFile& file, int64_t dataEnd)
-{
-    return dataEnd == file.GetPosition() || file.Skip(dataEnd - file.GetPosition());
-}
-
-// Reads the data of a chunk of at least size bytes (the rest stays unread).
-bool ReadRecord(CFile& file, uint32_t length, uint8_t* record, int size)
-{
-    return length >= static_cast<uint32_t>(size) && file.Read(record, size);
-}
-
-bool ReadData(CFile& file, uint32_t length, std::vector<uint8_t>& data)
-{
-    data.resize(length);
-    return length == 0 || file.Read(data.data(), static_cast<int>(length));
-}
-
-} // namespace
-
-bool GetApngInfo(const WString& path, uint32_t& width, uint32_t& height, uint32_t& frameCount, uint32_t& playCount)
+// Feeds every chunk of the file to the rules, up to IEND, the last whole
+// chunk or the refusal, then settles them; a probe stops as soon as the file
+// cannot be a sound animation. False when the file is not a PNG file.
+bool ScanPng(const WString& path, CApngChunkRules& rules, bool probe)
 {
     CFile file;
     int64_t fileLength = 0;
     if (!OpenPng(file, path, fileLength))
         return false;
-    uint32_t length = 0;
-    char type[4];
-    while (ReadPngChunkHeader(file, fileLength, length, type)) {
-        const int64_t dataEnd = file.GetPosition() + length;
-        const int32_t id = GetPngChunkId(type);
-        uint8_t record[kPngHeaderSize];
-        if (id == kChunkIhdr) {
-            if (!ReadRecord(file, length, record, kPngHeaderSize))
-                return false;
-            TPngHeader header;
-            LoadPngHeader(record, header);
-            width = header.m_width;
-            height = header.m_height;
-        } else if (id == kChunkActl) {
-            if (!ReadRecord(file, length, record, kAnimationControlData))
-                return false;
-            frameCount = LoadPngU32(record);
-            playCount = LoadPngU32(record + 4);
+    CCrc32 crc;
+    TPngChunk chunk;
+    std::vector<uint8_t> data;
+    while (ReadPngChunk(file, fileLength, crc, chunk, data) && rules.Take(chunk, data.data()) != kChunkIend) {
+        if (probe && !rules.MayBeAnimated())
             return true;
-        }
-        if (!SkipToChecksum(file, dataEnd) || !file.Skip(4) || file.GetPosition() >= fileLength)
-            return false;
     }
-    return false;
+    rules.Finish();
+    return true;
+}
+
+// A sound animation's rules, else false.
+bool ScanApng(const WString& path, CApngChunkRules& rules)
+{
+    return ScanPng(path, rules, true) && rules.GetError() == kApngSound && rules.IsAnimated();
+}
+
+} // namespace
+
+void LoadApngFrameControl(const uint8_t* data, TApngFrameControl& control)
+{
+    control.m_sequence = LoadPngU32(data);
+    control.m_width = LoadPngU32(data + 4);
+    control.m_height = LoadPngU32(data + 8);
+    control.m_x = LoadPngU32(data + 12);
+    control.m_y = LoadPngU32(data + 16);
+    control.m_delayNumerator = LoadPngU16(data + 20);
+    control.m_delayDenominator = LoadPngU16(data + 22);
+    control.m_disposeOp = data[24];
+    control.m_blendOp = data[25];
+}
+
+int32_t CApngChunkRules::Take(const TPngChunk& chunk, const uint8_t* data)
+{
+    const bool critical = IsCriticalPngChunk(chunk.m_type);
+    if (m_error != kApngSound)
+        return kChunkIend;
+    if (!chunk.m_sound && critical)
+        return Refuse(kApngBadChecksum);
+    const int32_t id = chunk.m_sound ? chunk.m_id : -1;
+    if (m_chunks++ == 0 && id != kChunkIhdr)
+        return Refuse(kApngBadHeader);
+    if (id != kChunkIdat) {
+        m_dataEnded = m_dataEnded || m_inData;
+        m_inData = false;
+    }
+    m_inFrameData = m_inFrameData && id == kChunkFdat;
+    switch (id) {
+    case kChunkIhdr: return TakeHeader(chunk, data);
+    case kChunkPlte: return TakePalette(chunk);
+    case kChunkIdat: return TakeImageData();
+    case kChunkTrns: return TakeTransparency();
+    case kChunkActl: return TakeAnimationControl(chunk, data);
+    case kChunkFctl: return TakeFrameControl(chunk, data);
+    case kChunkFdat: return TakeFrameData(chunk, data);
+    case kChunkIend: return kChunkIend;
+    default: return critical ? Refuse(kApngUnknownCritical) : -1;
+    }
+}
+
+void CApngChunkRules::Finish()
+{
+    if (m_chunks == 0)
+        Refuse(kApngBadHeader);
+    if (!m_seenData)
+        Refuse(kApngBadImageData);
+    m_animated = m_error == kApngSound && m_animation && !m_animationFault && m_frames == m_expectedFrames &&
+                 m_frameHasData;
+}
+
+int32_t CApngChunkRules::Refuse(int32_t error)
+{
+    if (m_error == kApngSound)
+        m_error = error;
+    return kChunkIend;
+}
+
+int32_t CApngChunkRules::FaultAnimation()
+{
+    m_animationFault = true;
+    return -1;
+}
+
+int32_t CApngChunkRules::TakeHeader(const TPngChunk& chunk, const uint8_t* data)
+{
+    if (m_chunks > 1 || chunk.m_length != kPngHeaderSize)
+        return Refuse(kApngBadHeader);
+    LoadPngHeader(data, m_header);
+    if (!IsImageSide(m_header.m_width) || !IsImageSide(m_header.m_height) || !IsPngHeaderValid(m_header))
+        return Refuse(kApngBadHeader);
+    return kChunkIhdr;
+}
+
+int32_t CApngChunkRules::TakePalette(const TPngChunk& chunk)
+{
+    const bool indexed = m_header.m_colorType == 3;
+    const bool badLength = chunk.m_length == 0 || chunk.m_length % 3 != 0 || chunk.m_length > 3 * 256;
+    if ((m_header.m_colorType & 2) == 0 || m_seenPalette || m_seenData || (indexed && badLength))
+        return Refuse(kApngBadPalette);
+    m_seenPalette = true;
+    return badLength ? -1 : kChunkPlte;
+}
+
+int32_t CApngChunkRules::TakeImageData()
+{
+    if (m_header.m_colorType == 3 && !m_seenPalette)
+        return Refuse(kApngBadPalette);
+    if (m_dataEnded)
+        return Refuse(kApngBadImageData);
+    m_seenData = true;
+    m_inData = true;
+    // The frame of an fcTL before the data is the IDAT image.
+    if (m_frames > 0 && !m_frameAfterData)
+        m_frameHasData = true;
+    return kChunkIdat;
+}
+
+int32_t CApngChunkRules::TakeTransparency()
+{
+    if (m_seenData || m_seenTransparency || (m_header.m_colorType == 3 && !m_seenPalette))
+        return -1;
+    m_seenTransparency = true;
+    return kChunkTrns;
+}
+
+int32_t CApngChunkRules::TakeAnimationControl(const TPngChunk& chunk, const uint8_t* data)
+{
+    if (m_seenData)
+        return -1;
+    if (m_animation || chunk.m_length != kAnimationControlData || LoadPngU32(data) == 0)
+        return FaultAnimation();
+    m_animation = true;
+    m_expectedFrames = LoadPngU32(data);
+    m_playCount = LoadPngU32(data + 4);
+    return kChunkActl;
+}
+
+int32_t CApngChunkRules::TakeFrameControl(const TPngChunk& chunk, const uint8_t* data)
+{
+    if (!m_animation || chunk.m_length != kApngFrameControlSize)
+        return FaultAnimation();
+    TApngFrameControl control;
+    LoadApngFrameControl(data, control);
+    const bool whole = control.m_x == 0 && control.m_y == 0 && control.m_width == m_header.m_width &&
+                       control.m_height == m_header.m_height;
+    if (control.m_sequence != m_sequence++ || !m_frameHasData || !IsFrameInCanvas(control) ||
+        (!m_seenData && !whole) || control.m_disposeOp > 2 || control.m_blendOp > 1)
+        return FaultAnimation();
+    ++m_frames;
+    m_frameHasData = false;
+    m_frameAfterData = m_seenData;
+    m_seconds += static_cast<double>(control.m_delayNumerator) /
+                 (control.m_delayDenominator == 0 ? 100 : control.m_delayDenominator);
+    return kChunkFctl;
+}
+
+int32_t CApngChunkRules::TakeFrameData(const TPngChunk& chunk, const uint8_t* data)
+{
+    const bool continues = m_inFrameData;
+    m_inFrameData = true;
+    if (!m_animation || chunk.m_length < 4 || LoadPngU32(data) != m_sequence++ || !m_frameAfterData ||
+        (m_frameHasData && !continues))
+        return FaultAnimation();
+    m_frameHasData = true;
+    return kChunkFdat;
+}
+
+bool CApngChunkRules::IsFrameInCanvas(const TApngFrameControl& control) const
+{
+    return IsImageSide(control.m_width) && IsImageSide(control.m_height) &&
+           uint64_t{control.m_x} + control.m_width <= m_header.m_width &&
+           uint64_t{control.m_y} + control.m_height <= m_header.m_height;
+}
+
+bool GetApngInfo(const WString& path, uint32_t& width, uint32_t& height, uint32_t& frameCount, uint32_t& playCount)
+{
+    CApngChunkRules rules;
+    if (!ScanApng(path, rules))
+        return false;
+    width = rules.GetHeader().m_width;
+    height = rules.GetHeader().m_height;
+    frameCount = rules.GetFrameCount();
+    playCount = rules.GetPlayCount();
+    return true;
 }
 
 bool IsApng(const WString& path)
@@ -100,31 +247,20 @@ bool IsApng(const WString& path)
 
 double GetApngDuration(const WString& path)
 {
-    CFile file;
-    int64_t fileLength = 0;
-    if (!IsApng(path) || !OpenPng(file, path, fileLength))
-        return 0;
-    double seconds = 0;
-    uint32_t length = 0;
-    char type[4];
-    while (ReadPngChunkHeader(file, fileLength, length, type)) {
-        const int64_t dataEnd = file.GetPosition() + length;
-        if (GetPngChunkId(type) == kChunkFctl) {
-            uint8_t record[kFrameControlData];
-            if (!ReadRecord(file, length, record, kFrameControlData))
-                break;
-            const uint16_t denominator = LoadPngU16(record + 22);
-            seconds += static_cast<double>(LoadPngU16(record + 20)) / (denominator == 0 ? 100 : denominator);
-        }
-        if (!SkipToChecksum(file, dataEnd) || !file.Skip(4))
-            break;
-    }
-    return seconds;
+    CApngChunkRules rules;
+    return ScanApng(path, rules) ? rules.GetSeconds() : 0;
 }
 
 bool CApngReader::Open(const WString& path)
 {
-    return OpenPng(m_file, path, m_fileLength);
+    CApngChunkRules rules;
+    if (!ScanPng(path, rules, false))
+        return false;
+    m_error = rules.GetError();
+    m_animated = rules.IsAnimated();
+    if (m_error == kApngSound && !OpenPng(m_file, path, m_fileLength))
+        m_error = kApngNotPng;
+    return m_error == kApngSound;
 }
 
 bool CApngReader::ReadChunk(CImage32& frame, bool& gotFrame, int32_t& frameIndex, int32_t& delayNumerator,
@@ -132,15 +268,10 @@ bool CApngReader::ReadChunk(CImage32& frame, bool& gotFrame, int32_t& frameIndex
 {
     gotFrame = false;
     frameIndex = m_frameCounter;
-    uint32_t length = 0;
-    char type[4];
-    if (!ReadPngChunkHeader(m_file, m_fileLength, length, type))
-        return false;
-    const int64_t dataEnd = m_file.GetPosition() + length;
-    const int32_t id = GetPngChunkId(type);
-    const bool last = dataEnd + 4 >= m_fileLength;
-    const bool fdatEnded = m_previousId == kChunkFdat && (id != kChunkFdat || last);
-    const bool idatEnded = m_previousId == kChunkIdat && (id != kChunkIdat || last);
+    const int32_t id = NextChunk();
+    const bool fdatEnded = m_previousId == kChunkFdat && id != kChunkFdat;
+    const bool idatEnded = m_previousId == kChunkIdat && id != kChunkIdat;
+    m_previousId = id;
     if (fdatEnded || idatEnded) {
         if (!(idatEnded ? EmitDefaultImage(frame) : EmitAnimationFrame(frame)))
             return false;
@@ -148,98 +279,66 @@ bool CApngReader::ReadChunk(CImage32& frame, bool& gotFrame, int32_t& frameIndex
         delayNumerator = m_frameControl.m_delayNumerator;
         delayDenominator = m_frameControl.m_delayDenominator;
     }
-    if (id == kChunkIend)
-        return false;
-    if (length > 0) {
-        if (!ProcessChunk(id, length))
-            return false;
-        m_previousId = id;
-    }
-    uint8_t checksum[4];
-    if (!SkipToChecksum(m_file, dataEnd) || !m_file.Read(checksum, 4))
-        return false;
-    m_lastChecksum = LoadPngU32(checksum);
-    return m_file.GetPosition() < m_fileLength;
+    return id != kChunkIend && ProcessChunk(id);
 }
 
-bool CApngReader::ProcessChunk(int32_t id, uint32_t length)
+int32_t CApngReader::NextChunk()
+{
+    if (!ReadPngChunk(m_file, m_fileLength, m_crc, m_chunk, m_data))
+        return kChunkIend;
+    const int32_t id = m_rules.Take(m_chunk, m_data.data());
+    return m_animated || !IsAnimationChunk(id) ? id : -1;
+}
+
+bool CApngReader::ProcessChunk(int32_t id)
 {
     switch (id) {
-    case kChunkIhdr: return ReadHeader(length);
-    case kChunkIdat: return AppendData(length);
-    case kChunkFdat:
-        // No room for the sequence number: nothing to append.
-        return length < 4 || (m_file.Skip(4) && AppendData(length - 4));
+    case kChunkIhdr: return ReadHeader();
+    case kChunkIdat: return AppendData(0);
+    case kChunkFdat: return AppendData(4); // after the sequence number
     case kChunkPlte:
-    case kChunkTrns: return UpdatePalette(id, length);
-    case kChunkActl: return ReadAnimationControl(length);
-    case kChunkFctl: return ReadFrameControl(length);
+    case kChunkTrns: UpdatePalette(id); return true;
+    case kChunkActl: ReadAnimationControl(); return true;
+    case kChunkFctl: ReadFrameControl(); return true;
     default: return true;
     }
 }
 
-bool CApngReader::ReadHeader(uint32_t length)
+bool CApngReader::ReadHeader()
 {
-    uint8_t record[kPngHeaderSize];
-    if (!ReadRecord(m_file, length, record, kPngHeaderSize))
-        return false;
-    LoadPngHeader(record, m_header);
-    if (!IsImageSide(m_header.m_width) || !IsImageSide(m_header.m_height) ||
-        !m_canvas.Resize(static_cast<int32_t>(m_header.m_width), static_cast<int32_t>(m_header.m_height)))
+    LoadPngHeader(m_data.data(), m_header);
+    if (!m_canvas.Resize(static_cast<int32_t>(m_header.m_width), static_cast<int32_t>(m_header.m_height)))
         return false;
     m_canvas.Fill(TPixel32{0});
     return true;
 }
 
-bool CApngReader::ReadAnimationControl(uint32_t length)
+void CApngReader::ReadAnimationControl()
 {
-    uint8_t record[kAnimationControlData];
-    if (!ReadRecord(m_file, length, record, kAnimationControlData))
-        return false;
-    m_frameCount = LoadPngU32(record);
-    m_playCount = LoadPngU32(record + 4);
-    return true;
+    m_frameCount = LoadPngU32(m_data.data());
+    m_playCount = LoadPngU32(m_data.data() + 4);
 }
 
-bool CApngReader::ReadFrameControl(uint32_t length)
+void CApngReader::ReadFrameControl()
 {
-    uint8_t record[kFrameControlData];
-    if (!ReadRecord(m_file, length, record, kFrameControlData))
-        return false;
-    TApngFrameControl& control = m_frameControl;
-    control.m_sequence = LoadPngU32(record);
-    control.m_width = LoadPngU32(record + 4);
-    control.m_height = LoadPngU32(record + 8);
-    control.m_x = LoadPngU32(record + 12);
-    control.m_y = LoadPngU32(record + 16);
-    control.m_delayNumerator = LoadPngU16(record + 20);
-    control.m_delayDenominator = LoadPngU16(record + 22);
-    control.m_disposeOp = record[24];
-    control.m_blendOp = record[25];
-    if (m_frameCounter == 1 && control.m_sequence == 0)
+    LoadApngFrameControl(m_data.data(), m_frameControl);
+    if (m_frameCounter == 1 && m_frameControl.m_sequence == 0)
         m_defaultImage = false;
-    const uint64_t right = uint64_t{control.m_x} + control.m_width;
-    const uint64_t bottom = uint64_t{control.m_y} + control.m_height;
-    return IsImageSide(control.m_width) && IsImageSide(control.m_height) &&
-           right <= static_cast<uint64_t>(m_canvas.GetWidth()) && bottom <= static_cast<uint64_t>(m_canvas.GetHeight());
 }
 
-bool CApngReader::AppendData(uint32_t length)
+bool CApngReader::AppendData(uint32_t offset)
 {
-    std::vector<uint8_t> data;
-    return ReadData(m_file, length, data) && m_collector.Append(data.data(), static_cast<int>(length));
+    const uint32_t length = m_chunk.m_length - offset;
+    return length == 0 || m_collector.Append(m_data.data() + offset, static_cast<int>(length));
 }
 
-bool CApngReader::UpdatePalette(int32_t id, uint32_t length)
+void CApngReader::UpdatePalette(int32_t id)
 {
-    std::vector<uint8_t> data;
-    if (!ReadData(m_file, length, data))
-        return false;
+    const int length = static_cast<int>(m_chunk.m_length);
     if (id == kChunkPlte)
-        SetPngPaletteColors(m_palette, data.data(), static_cast<int>(length));
+        SetPngPaletteColors(m_palette, m_data.data(), length);
     else
-        SetPngPaletteAlphas(m_palette, data.data(), static_cast<int>(length));
-    return true;
+        SetPngTransparency(m_palette, m_header.m_colorType, m_data.data(), length);
 }
 
 bool CApngReader::SaveAndDecode(uint32_t width, uint32_t height, CImage32& saved, CImage32& decoded)
@@ -314,7 +413,8 @@ void LoadInterlacedStill(const WString& path, TImageList& list)
     QImage still;
     CImage32 image;
     int64_t pixels = 0;
-    if (still.load(ToQString(path)) && QImageToImage(still, image))
+    // Qt hands out palette, grey and 16-bit images as they are stored.
+    if (still.load(ToQString(path)) && QImageToImage(still.convertToFormat(QImage::Format_ARGB32), image))
         AddFrame(list, image, pixels);
 }
 

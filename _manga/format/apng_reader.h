@@ -1,6 +1,7 @@
-// Reading animated PNG files (the acTL, fcTL and fdAT chunks over PNG): a
-// quick probe of size, frame count and play count, the total playing time,
-// and a chunk-by-chunk reader that composes each frame onto a canvas with
+// Reading animated PNG files (the acTL, fcTL and fdAT chunks over PNG): the
+// chunk order rules and checksums checked over the whole file, a probe of
+// size, frame count and play count, the total playing time, and a
+// chunk-by-chunk reader that composes each frame onto a canvas with
 // the dispose and blend rules and hands the composed frames out one by one.
 #pragma once
 
@@ -13,17 +14,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vask {
 
-// True when the file starts with the PNG signature and an "acTL" chunk is
-// found; hands out the IHDR size read before it and the acTL counts.
-bool GetApngInfo(const WString& path, uint32_t& width, uint32_t& height, uint32_t& frameCount,
-                 uint32_t& playCount);
-bool IsApng(const WString& path);
-// The sum of every fcTL delay in seconds (a denominator of 0 counts as 100);
-// 0 when the file is not an animated PNG.
-double GetApngDuration(const WString& path);
+// Why a file is refused as a PNG: kApngSound for a file that reads.
+enum TApngError : int32_t {
+    kApngSound = 0,
+    kApngNotPng = 1,          // missing, unreadable or without the signature
+    kApngBadHeader = 2,       // no IHDR first, a second IHDR, or one of another length, a side of 0 or above
+                              // kMaxImageSize, or a layout the PNG standard does not define
+    kApngBadChecksum = 3,     // a critical chunk's checksum does not match
+    kApngBadPalette = 4,      // PLTE in a grey image, repeated, after the data, or of an invalid length in a
+                              // palette image; no PLTE before a palette image's data
+    kApngBadImageData = 5,    // no IDAT, or IDAT chunks split by other chunks
+    kApngUnknownCritical = 6, // a critical chunk of a type PNG does not define
+};
 
 // The frame control record, in host order.
 struct TApngFrameControl {
@@ -37,31 +43,114 @@ struct TApngFrameControl {
     uint8_t m_disposeOp = 0;
     uint8_t m_blendOp = 0;
 };
+constexpr int kApngFrameControlSize = 26;
+// The fcTL data (at least kApngFrameControlSize bytes).
+void LoadApngFrameControl(const uint8_t* data, TApngFrameControl& control);
+
+// The order and numbering rules of PNG and animated PNG, fed every chunk of
+// a file in order. The file is refused (an error) for the faults of
+// TApngError; chunks out of place that PNG lets a reader pass over are left
+// out (an ancillary chunk whose checksum does not match, tRNS after the
+// data, of a second time or before PLTE, acTL after the data). An animation
+// fault (a second acTL, an acTL of 0 frames, fcTL or fdAT before acTL or of
+// a wrong length, a sequence number out of turn, a frame of another size
+// than the image before the data, one that leaves the canvas or of a dispose
+// or blend op PNG does not define, fdAT before the data or split by other
+// chunks, a frame without data) makes the file a still image.
+class CApngChunkRules {
+public:
+    // The id the reader acts on (GetPngChunkId), -1 for a chunk to pass
+    // over, 2 ("IEND") once the file is refused.
+    int32_t Take(const TPngChunk& chunk, const uint8_t* data);
+    // At the end of the file (IEND or the last whole chunk): refuses a file
+    // without header or data; settles whether it is animated.
+    void Finish();
+
+    int32_t GetError() const { return m_error; }
+    // False once the file cannot be a sound animation: refused, with an
+    // animation fault, or image data without an acTL before it.
+    bool MayBeAnimated() const
+    {
+        return m_error == kApngSound && !m_animationFault && (m_animation || !m_seenData);
+    }
+    // After Finish: a sound animation whose acTL counts the fcTL chunks found.
+    bool IsAnimated() const { return m_animated; }
+    const TPngHeader& GetHeader() const { return m_header; }
+    uint32_t GetFrameCount() const { return m_frames; }
+    uint32_t GetPlayCount() const { return m_playCount; }
+    // The sum of the fcTL delays in seconds (a denominator of 0 counts as 100).
+    double GetSeconds() const { return m_seconds; }
+
+private:
+    int32_t Refuse(int32_t error);
+    int32_t FaultAnimation();
+    int32_t TakeHeader(const TPngChunk& chunk, const uint8_t* data);
+    int32_t TakePalette(const TPngChunk& chunk);
+    int32_t TakeImageData();
+    int32_t TakeTransparency();
+    int32_t TakeAnimationControl(const TPngChunk& chunk, const uint8_t* data);
+    int32_t TakeFrameControl(const TPngChunk& chunk, const uint8_t* data);
+    int32_t TakeFrameData(const TPngChunk& chunk, const uint8_t* data);
+    bool IsFrameInCanvas(const TApngFrameControl& control) const;
+
+    TPngHeader m_header;
+    int32_t m_error = kApngSound;
+    int64_t m_chunks = 0;
+    bool m_seenPalette = false;
+    bool m_seenTransparency = false;
+    bool m_seenData = false;   // an IDAT
+    bool m_inData = false;     // the last chunk was IDAT
+    bool m_dataEnded = false;  // a chunk followed the IDAT run
+    bool m_animation = false;  // an acTL before the data
+    bool m_animationFault = false;
+    bool m_animated = false;
+    bool m_inFrameData = false;    // the last chunk was fdAT
+    bool m_frameHasData = true;    // the last fcTL's frame has its data
+    bool m_frameAfterData = false; // the last fcTL came after the IDAT run
+    uint32_t m_expectedFrames = 0;
+    uint32_t m_playCount = 0;
+    uint32_t m_frames = 0;
+    uint32_t m_sequence = 0;
+    double m_seconds = 0;
+};
+
+// True when the file is a PNG file that reads and a sound animation: its
+// acTL comes before the image data and counts the frames the file holds.
+// Hands out the IHDR size and the acTL counts.
+bool GetApngInfo(const WString& path, uint32_t& width, uint32_t& height, uint32_t& frameCount,
+                 uint32_t& playCount);
+bool IsApng(const WString& path);
+// The sum of every fcTL delay in seconds (a denominator of 0 counts as 100);
+// 0 when the file is not an animated PNG.
+double GetApngDuration(const WString& path);
 
 class CApngReader {
 public:
-    // True when the file opened and starts with the signature.
+    // True when the file opened, starts with the signature and a walk over
+    // all of its chunks (CApngChunkRules) did not refuse it; GetError tells
+    // why it was. A file that is not a sound animation reads as a still image:
+    // the IDAT image alone.
     bool Open(const WString& path);
-    // Processes one chunk; when that ends a frame, the composed canvas goes
-    // into frame and gotFrame is set. False at "IEND", at the end of the
-    // file, and when the file breaks off: a chunk header that cannot be read
-    // or whose length passes the end, a header, animation or frame control
-    // record shorter than its layout, a canvas or frame side of 0 or above
-    // kMaxImageSize, a frame outside the canvas, or a canvas or frame that
-    // cannot be held in memory.
+    // Processes one chunk; when that or the end of the file ends a frame, the
+    // composed canvas goes into frame and gotFrame is set. False at "IEND" and
+    // after the last chunk that can be read whole, and when a header, frame
+    // control record or frame cannot be held in memory or leaves the canvas.
     bool ReadChunk(CImage32& frame, bool& gotFrame, int32_t& frameIndex, int32_t& delayNumerator,
                    int32_t& delayDenominator);
 
+    int32_t GetError() const { return m_error; }
     const TPngHeader& GetHeader() const { return m_header; }
     const TApngFrameControl& GetFrameControl() const { return m_frameControl; }
 
 private:
-    bool ProcessChunk(int32_t id, uint32_t length);
-    bool ReadHeader(uint32_t length);
-    bool ReadFrameControl(uint32_t length);
-    bool ReadAnimationControl(uint32_t length);
-    bool AppendData(uint32_t length);
-    bool UpdatePalette(int32_t id, uint32_t length);
+    int32_t NextChunk();
+    bool ProcessChunk(int32_t id);
+    bool ReadHeader();
+    void ReadFrameControl();
+    void ReadAnimationControl();
+    // The chunk's data past offset, to the collector.
+    bool AppendData(uint32_t offset);
+    void UpdatePalette(int32_t id);
     // A copy of the canvas into saved when the frame disposes by restoring,
     // then the collected data decoded at the size.
     bool SaveAndDecode(uint32_t width, uint32_t height, CImage32& saved, CImage32& decoded);
@@ -82,7 +171,11 @@ private:
     int32_t m_frameCounter = 0;
     bool m_defaultImage = true;
     CCrc32 m_crc;
-    uint32_t m_lastChecksum = 0;
+    CApngChunkRules m_rules;
+    std::vector<uint8_t> m_data;
+    TPngChunk m_chunk;
+    int32_t m_error = kApngNotPng;
+    bool m_animated = false;
 };
 
 constexpr int kMaxApngFrames = 1024;
@@ -97,7 +190,8 @@ struct TImageList {
 
 // Appends a copy of every composed frame to the list, the first 1024 and
 // while all of them hold at most kMaxApngFramePixels; an interlaced file is
-// read whole as one still image by Qt's reader. The result of Open.
+// read whole as one still image by Qt's reader (its default image, in 32-bit
+// colour). The result of Open: nothing is appended to a refused file.
 bool LoadApngFrames(const WString& path, TImageList& list);
 
 } // namespace vask

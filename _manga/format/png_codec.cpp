@@ -106,26 +106,26 @@ bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, int32_t row
     return true;
 }
 
-// Walks the rows of the layout, unfiltering each into a private copy (the
+// Walks the rows of the layout (rowBytes after each filter byte, filters
+// reaching back step bytes), unfiltering each into a private copy (the
 // inflated rows stay as they are) and handing it to put (row bytes, y) or,
 // for a row of unknown filter, to black (y) with the row's bytes set to
-// blackBytes for the row below to see.
+// repeats of the step bytes of blackBytes for the row below to see.
 template <class TPut, class TBlack>
-void WalkPngRows(const uint8_t* rows, int32_t width, int32_t height, int32_t bytesPerPixel,
-                 const uint8_t* blackBytes, TPut put, TBlack black)
+void WalkPngRows(const uint8_t* rows, int32_t rowBytes, int32_t height, int32_t step, const uint8_t* blackBytes,
+                 TPut put, TBlack black)
 {
-    const int32_t rowBytes = width * bytesPerPixel;
     std::vector<uint8_t> above(static_cast<size_t>(rowBytes), 0);
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = rows + static_cast<size_t>(y) * (static_cast<size_t>(rowBytes) + 1);
         std::memcpy(row.data(), in + 1, static_cast<size_t>(rowBytes));
-        if (UnfilterRow(in[0], row.data(), above.data(), rowBytes, bytesPerPixel)) {
+        if (UnfilterRow(in[0], row.data(), above.data(), rowBytes, step)) {
             put(row.data(), y);
         } else {
             black(y);
-            for (int32_t x = 0; x < width; ++x)
-                std::memcpy(row.data() + x * bytesPerPixel, blackBytes, static_cast<size_t>(bytesPerPixel));
+            for (int32_t x = 0; x < rowBytes; x += step)
+                std::memcpy(row.data() + x, blackBytes, static_cast<size_t>(step));
         }
         above.swap(row);
     }
@@ -142,17 +142,80 @@ uint32_t PackRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-// Bytes per pixel of the decoded 8-bit layouts, 0 for any other.
-int32_t GetPngBytesPerPixel(const TPngHeader& header)
+// Samples per pixel of the colour type, 0 for a type PNG does not define.
+int32_t GetPngChannels(uint8_t colorType)
 {
-    if (header.m_bitDepth != 8)
-        return 0;
-    switch (header.m_colorType) {
-    case 2: return 3;
+    switch (colorType) {
+    case 0:
     case 3: return 1;
+    case 2: return 3;
+    case 4: return 2;
     case 6: return 4;
     default: return 0;
     }
+}
+
+// Sample index of an unfiltered row at the depth, as stored.
+uint32_t GetPngSample(const uint8_t* row, int64_t index, int depth)
+{
+    if (depth == 16)
+        return static_cast<uint32_t>(row[2 * index] << 8 | row[2 * index + 1]);
+    if (depth == 8)
+        return row[index];
+    const int64_t bit = index * depth;
+    return static_cast<uint32_t>(row[bit >> 3] >> (8 - depth - (bit & 7))) & ((1u << depth) - 1);
+}
+
+// A sample as 0..255: 16 bits rounded, 1, 2 and 4 bits stretched.
+uint32_t ScalePngSample(uint32_t value, int depth)
+{
+    if (depth == 16)
+        return (value + 128) / 257;
+    if (depth == 8)
+        return value;
+    return value * 255 / ((1u << depth) - 1);
+}
+
+bool IsPngColorKey(const TPngPalette& palette, const uint32_t* samples, int count, int depth)
+{
+    const uint32_t mask = depth == 16 ? 0xFFFFu : (1u << depth) - 1;
+    if (!palette.m_keyed)
+        return false;
+    for (int c = 0; c < count; ++c) {
+        if (samples[c] != (palette.m_key[c] & mask))
+            return false;
+    }
+    return true;
+}
+
+TPixel32 GetPngPixel(const uint32_t* s, const TPngHeader& header, const TPngPalette& palette)
+{
+    const int depth = header.m_bitDepth;
+    switch (header.m_colorType) {
+    case 3: return palette.m_colors[s[0] & 0xFF];
+    case 0:
+    case 4: {
+        const uint32_t grey = ScalePngSample(s[0], depth);
+        const uint32_t alpha =
+            header.m_colorType == 4 ? ScalePngSample(s[1], depth) : IsPngColorKey(palette, s, 1, depth) ? 0 : 255;
+        return TPixel32{PackRgba(grey, grey, grey, alpha)};
+    }
+    default: {
+        const uint32_t alpha =
+            header.m_colorType == 6 ? ScalePngSample(s[3], depth) : IsPngColorKey(palette, s, 3, depth) ? 0 : 255;
+        return TPixel32{PackRgba(ScalePngSample(s[0], depth), ScalePngSample(s[1], depth),
+                                 ScalePngSample(s[2], depth), alpha)};
+    }
+    }
+}
+
+// The bytes of one pixel (one byte below 8 bits) of an opaque black row.
+std::vector<uint8_t> GetPngBlackBytes(const TPngHeader& header, int32_t step)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(step), 0);
+    if ((header.m_colorType & 4) != 0)
+        std::fill(bytes.end() - header.m_bitDepth / 8, bytes.end(), uint8_t{0xFF});
+    return bytes;
 }
 
 uint16_t LoadLittle16(const uint8_t* p)
@@ -212,6 +275,11 @@ int GetPngChunkId(const char* type)
     return -1;
 }
 
+bool IsCriticalPngChunk(const char* type)
+{
+    return (static_cast<uint8_t>(type[0]) & 0x20) == 0;
+}
+
 void StorePngU32(uint8_t* p, uint32_t value)
 {
     p[0] = static_cast<uint8_t>(value >> 24);
@@ -248,6 +316,30 @@ bool ReadPngChunkHeader(CFile& file, int64_t fileLength, uint32_t& length, char*
            static_cast<int64_t>(length) <= fileLength - file.GetPosition();
 }
 
+bool ReadPngChunk(CFile& file, int64_t fileLength, CCrc32& crc, TPngChunk& chunk, std::vector<uint8_t>& data)
+{
+    if (!ReadPngChunkHeader(file, fileLength, chunk.m_length, chunk.m_type))
+        return false;
+    chunk.m_id = GetPngChunkId(chunk.m_type);
+    uint32_t sum = crc.Update(0xFFFFFFFFu, chunk.m_type, 4);
+    const bool keep = chunk.m_id != -1;
+    data.resize(keep ? chunk.m_length : std::min<uint32_t>(chunk.m_length, 1u << 16));
+    for (uint32_t done = 0; done < chunk.m_length;) {
+        const uint32_t offset = keep ? done : 0;
+        const uint32_t part = std::min<uint32_t>(chunk.m_length - done, static_cast<uint32_t>(data.size()) - offset);
+        uint8_t* into = data.data() + offset;
+        if (!file.Read(into, static_cast<int>(part)))
+            return false;
+        sum = crc.Update(sum, into, part);
+        done += part;
+    }
+    uint8_t stored[4];
+    if (!file.Read(stored, 4))
+        return false;
+    chunk.m_sound = LoadPngU32(stored) == (sum ^ 0xFFFFFFFFu);
+    return true;
+}
+
 void LoadPngHeader(const uint8_t* data, TPngHeader& header)
 {
     header.m_width = LoadPngU32(data);
@@ -257,6 +349,22 @@ void LoadPngHeader(const uint8_t* data, TPngHeader& header)
     header.m_compression = data[10];
     header.m_filter = data[11];
     header.m_interlace = data[12];
+}
+
+bool IsPngHeaderValid(const TPngHeader& header)
+{
+    const uint8_t depth = header.m_bitDepth;
+    const bool low = depth == 1 || depth == 2 || depth == 4;
+    bool depthOk = false;
+    switch (header.m_colorType) {
+    case 0: depthOk = low || depth == 8 || depth == 16; break;
+    case 3: depthOk = low || depth == 8; break;
+    case 2:
+    case 4:
+    case 6: depthOk = depth == 8 || depth == 16; break;
+    default: break;
+    }
+    return depthOk && header.m_compression == 0 && header.m_filter == 0 && header.m_interlace <= 1;
 }
 
 TPngPalette::TPngPalette()
@@ -283,6 +391,18 @@ void SetPngPaletteAlphas(TPngPalette& palette, const uint8_t* data, int length)
     }
 }
 
+void SetPngTransparency(TPngPalette& palette, uint8_t colorType, const uint8_t* data, int length)
+{
+    const int keyLength = colorType == 0 ? 2 : colorType == 2 ? 6 : 0;
+    if (colorType == 3) {
+        SetPngPaletteAlphas(palette, data, length);
+    } else if (keyLength != 0 && length == keyLength) {
+        palette.m_keyed = true;
+        for (int c = 0; c < keyLength / 2; ++c)
+            palette.m_key[c] = LoadPngU16(data + 2 * c);
+    }
+}
+
 int PaethPredictor(int a, int b, int c)
 {
     const int p = a + b - c;
@@ -297,11 +417,11 @@ int PaethPredictor(int a, int b, int c)
 bool DecodePngImage(int32_t width, int32_t height, const TPngHeader& header, CStringBuffer& collector,
                     const TPngPalette& palette, CImage32& image)
 {
-    const int32_t bytesPerPixel = GetPngBytesPerPixel(header);
-    const int64_t rawBytes = static_cast<int64_t>(height) * (1 + static_cast<int64_t>(width) * bytesPerPixel);
+    const int64_t rowBits = static_cast<int64_t>(width) * GetPngChannels(header.m_colorType) * header.m_bitDepth;
+    const int64_t rawBytes = static_cast<int64_t>(height) * (1 + (rowBits + 7) / 8);
     bool ok = width > 0 && height > 0 && image.Resize(width, height);
     std::unique_ptr<uint8_t[]> raw;
-    if (ok && header.m_filter == 0 && bytesPerPixel > 0) {
+    if (ok && IsPngHeaderValid(header)) {
         ok = rawBytes <= INT_MAX;
         if (ok)
             raw.reset(new (std::nothrow) uint8_t[static_cast<size_t>(rawBytes)]);
@@ -312,12 +432,15 @@ bool DecodePngImage(int32_t width, int32_t height, const TPngHeader& header, CSt
         std::memset(raw.get(), 0x80, static_cast<size_t>(rawBytes));
         int inflated = 0;
         UncompressZlib(collector.GetData(), collector.GetLength(), raw.get(), inflated, static_cast<int>(rawBytes));
-        if (header.m_colorType == 3)
+        const bool eightBits = header.m_bitDepth == 8;
+        if (eightBits && header.m_colorType == 3)
             DecodePngRowsPalette(raw.get(), width, height, palette, image);
-        else if (header.m_colorType == 2)
+        else if (eightBits && header.m_colorType == 2 && !palette.m_keyed)
             DecodePngRowsRgb(raw.get(), width, height, image);
-        else
+        else if (eightBits && header.m_colorType == 6)
             DecodePngRowsRgba(raw.get(), width, height, image);
+        else
+            DecodePngRows(raw.get(), width, height, header, palette, image);
     } else if (ok) {
         image.Fill(kOpaqueBlack);
     }
@@ -342,7 +465,7 @@ void DecodePngRowsRgb(const uint8_t* rows, int32_t width, int32_t height, CImage
 {
     const uint8_t black[3] = {0, 0, 0};
     WalkPngRows(
-        rows, width, height, 3, black,
+        rows, 3 * width, height, 3, black,
         [&](const uint8_t* row, int32_t y) {
             for (int32_t x = 0; x < width; ++x, row += 3)
                 image.SetPixelUnchecked(x, y, TPixel32{PackRgba(row[0], row[1], row[2], 255)});
@@ -354,10 +477,31 @@ void DecodePngRowsRgba(const uint8_t* rows, int32_t width, int32_t height, CImag
 {
     const uint8_t black[4] = {0, 0, 0, 255};
     WalkPngRows(
-        rows, width, height, 4, black,
+        rows, 4 * width, height, 4, black,
         [&](const uint8_t* row, int32_t y) {
             for (int32_t x = 0; x < width; ++x, row += 4)
                 image.SetPixelUnchecked(x, y, TPixel32{PackRgba(row[0], row[1], row[2], row[3])});
+        },
+        [&](int32_t y) { FillRowBlack(image, width, y); });
+}
+
+void DecodePngRows(const uint8_t* rows, int32_t width, int32_t height, const TPngHeader& header,
+                   const TPngPalette& palette, CImage32& image)
+{
+    const int32_t channels = GetPngChannels(header.m_colorType);
+    const int depth = header.m_bitDepth;
+    const int32_t step = std::max(1, channels * depth / 8);
+    const std::vector<uint8_t> black = GetPngBlackBytes(header, step);
+    const int32_t rowBytes = static_cast<int32_t>((static_cast<int64_t>(width) * channels * depth + 7) / 8);
+    WalkPngRows(
+        rows, rowBytes, height, step, black.data(),
+        [&](const uint8_t* row, int32_t y) {
+            uint32_t samples[4] = {};
+            for (int32_t x = 0; x < width; ++x) {
+                for (int32_t c = 0; c < channels; ++c)
+                    samples[c] = GetPngSample(row, static_cast<int64_t>(x) * channels + c, depth);
+                image.SetPixelUnchecked(x, y, GetPngPixel(samples, header, palette));
+            }
         },
         [&](int32_t y) { FillRowBlack(image, width, y); });
 }

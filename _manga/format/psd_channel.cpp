@@ -446,4 +446,18 @@ void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane)
     });
 }
 
+uint32_t RemovePsdWhiteMatte(uint32_t pixel)
+{
+    const int32_t alpha = static_cast<int32_t>(pixel >> 24);
+    if (alpha == 255 || alpha == 0)
+        return alpha == 0 ? 0 : pixel;
+    uint32_t out = pixel & 0xFF000000u;
+    for (int32_t shift = 0; shift < 24; shift += 8) {
+        const int32_t stored = static_cast<int32_t>(pixel >> shift & 0xFF);
+        const int32_t colour = std::min(std::max((stored - (255 - alpha)) * 255 / alpha, 0), 255);
+        out |= static_cast<uint32_t>(colour) << shift;
+    }
+    return out;
+}
+
 } // namespace vask

@@ -90,4 +90,11 @@ void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t
 // Grey in red, green and blue, alpha 255.
 void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane);
 
+// ---- merged images ----
+
+// The merged image keeps each translucent pixel's colour flattened over
+// white; this takes the white out of a 0xAARRGGBB pixel: every colour byte c
+// becomes (c - (255 - alpha)) * 255 / alpha within 0..255, and alpha 0 gives 0.
+uint32_t RemovePsdWhiteMatte(uint32_t pixel);
+
 } // namespace vask

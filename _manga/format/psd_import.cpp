@@ -84,15 +84,18 @@ struct TRecord {
     }
 };
 
-// A rectangle from top, left, bottom, right; false when inverted or larger
-// than the largest image.
+// A rectangle from top, left, bottom, right; an inverted one (bottom above
+// top or right left of left) is empty. False when larger than the largest
+// image.
 bool MakeRect(const int32_t edges[4], TRect& rect)
 {
     const int64_t width = static_cast<int64_t>(edges[3]) - edges[1];
     const int64_t height = static_cast<int64_t>(edges[2]) - edges[0];
-    if (width < 0 || height < 0 || width > kMaxImageSize || height > kMaxImageSize)
+    if (width > kMaxImageSize || height > kMaxImageSize)
         return false;
-    rect = TRect(edges[1], edges[0], static_cast<int32_t>(width), static_cast<int32_t>(height));
+    const bool empty = width <= 0 || height <= 0;
+    rect = empty ? TRect(edges[1], edges[0], 0, 0)
+                 : TRect(edges[1], edges[0], static_cast<int32_t>(width), static_cast<int32_t>(height));
     return true;
 }
 
@@ -148,19 +151,29 @@ uint32_t Grey(uint8_t v, uint8_t alpha)
     return static_cast<uint32_t>(alpha) << 24 | g << 16 | g << 8 | g;
 }
 
-// Rewrites every pixel of the image row by row with f(pixel).
+// Rewrites every pixel of the image with f(pixel) tile by tile; an absent
+// tile takes f of its uniform value and stays absent, so nothing is
+// allocated.
 template <class TFunc>
 void MapPixels(CImageTile32& image, TFunc f)
 {
-    for (int32_t y = 0; y < image.m_height; ++y) {
-        TPixel32* row = image.LoadRow(image.RowPtr(-1, y), 0, y, image.m_width);
-        if (row == nullptr)
-            return;
-        for (int32_t x = 0; x < image.m_width; ++x)
-            row[x].m_v = f(row[x].m_v);
-        image.StoreRow(row, 0, y, image.m_width);
-        if ((y & 127) == 127)
-            image.Optimize();
+    constexpr int32_t size = CImageTile32::kTileSize;
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            TPixel32 value;
+            CImage32* tile = image.GetTileOrValue(col, row, value);
+            if (tile == nullptr) {
+                image.FillTile(col, row, TPixel32{f(value.m_v)});
+                continue;
+            }
+            const int32_t width = std::min(size, image.m_width - col * size);
+            const int32_t height = std::min(size, image.m_height - row * size);
+            for (int32_t y = 0; y < height; ++y) {
+                TPixel32* pixels = tile->PixelPtr(0, y);
+                for (int32_t x = 0; x < width; ++x)
+                    pixels[x].m_v = f(pixels[x].m_v);
+            }
+        }
     }
 }
 
@@ -243,6 +256,7 @@ private:
     int32_t GetMergedKind() const;
     bool ReadMergedImage(bool hadRecords);
     void DecodeMergedImage(int32_t compression, CMangaLayer& layer);
+    void PassMergedChannels(int32_t compression, int32_t first, int64_t count);
     void WriteMergedImage(const std::vector<CImage8>& planes, int32_t decoded, CMangaLayer& layer);
     void WriteMerged1(const CImage8& plane, CImageTile1& image);
     void WriteMerged8(const CImage8& plane, CImageTile8& image);
@@ -299,10 +313,7 @@ bool CPsdImport::ReadSectionLength(uint32_t& length, int64_t& end, int64_t limit
 
 bool CPsdImport::IsHeaderValid() const
 {
-    const TPsdHeader& h = m_header;
-    if (h.m_mode > kModeCmyk || !IsPsdSizeReadable(h))
-        return false;
-    return h.m_depth == 8 || (h.m_depth == 1 && h.m_mode == kModeBitmap && h.m_channels == 1);
+    return m_header.m_mode <= kModeCmyk && IsPsdSizeReadable(m_header) && IsPsdDepthReadable(m_header);
 }
 
 // One empty 32-bit layer of the header's size, brought into the canvas range.
@@ -658,12 +669,16 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
         return channel.m_length >= 2 && Fits(channel.m_length, end) &&
                SkipTo(m_file.GetPosition() + channel.m_length);
     }
+    const int64_t start = m_file.GetPosition();
     uint16_t compression = 0;
     if (!ReadU16(compression))
         return false;
     const TRect& rect = mask ? record.m_maskRect : record.m_rect;
-    if (IsEmpty(rect))
-        return true;
+    if (IsEmpty(rect)) {
+        // Nothing to decode; whatever the channel stores after its
+        // compression field is passed over.
+        return channel.m_length <= 2 || (Fits(channel.m_length - 2, end) && SkipTo(start + channel.m_length));
+    }
     if (!DecodePlane(compression, rect.w, rect.h, end))
         return false;
     if (mask)
@@ -757,8 +772,10 @@ bool CPsdImport::FinishLayer(const TRecord& record)
         return false;
     if (layer->m_image32.m_width < width || layer->m_image32.m_height < height)
         layer->SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
-    if (m_options.m_lumaToAlpha)
+    if (m_options.m_lumaToAlpha) {
         MapPixels(m_scratch, LumaToAlpha);
+        m_scratch.Optimize();
+    }
     CopyScratchInto(layer->m_image32, left, top);
     layer->m_image32.Optimize();
     layer->FitToCanvas(m_doc.GetWidth(), m_doc.GetHeight());
@@ -821,7 +838,8 @@ bool CPsdImport::ReadMergedImage(bool hadRecords)
 }
 
 // Channel after channel, at most four; a channel that does not unpack
-// exactly, or could not fit the bytes left, stops the decoding.
+// exactly, or could not fit the bytes left, stops the decoding. Channels
+// past the fourth (spot colours) are passed over.
 void CPsdImport::DecodeMergedImage(int32_t compression, CMangaLayer& layer)
 {
     const TPsdHeader& h = m_header;
@@ -848,8 +866,23 @@ void CPsdImport::DecodeMergedImage(int32_t compression, CMangaLayer& layer)
         SetProgressCount(m_progress, decoded * h.m_height, static_cast<int>(std::min<int64_t>(rows, INT_MAX)));
         if (!exact)
             break;
+        if (decoded == channels)
+            PassMergedChannels(compression, decoded, count);
     }
     WriteMergedImage(planes, decoded, layer);
+}
+
+// The channels from first on, by the row-count table or count bytes each;
+// stops at the first that runs past the file.
+void CPsdImport::PassMergedChannels(int32_t compression, int32_t first, int64_t count)
+{
+    for (int32_t channel = first; channel < m_header.m_channels; ++channel) {
+        const int64_t start = m_file.GetPosition();
+        const int64_t end =
+            compression == 1 ? GetPsdChannelEnd(m_rowCounts, channel, m_header.m_height, start) : start + count;
+        if (end < start || !SkipTo(end))
+            return;
+    }
 }
 
 void CPsdImport::WriteMergedImage(const std::vector<CImage8>& planes, int32_t decoded, CMangaLayer& layer)
@@ -923,7 +956,7 @@ void CPsdImport::WriteMerged32(const std::vector<CImage8>& planes, int32_t decod
         for (int32_t x = 0; x < image.m_width; ++x) {
             const uint8_t v = sample(0, x, y, 0);
             if (mode == kModeGrey)
-                row[x].m_v = Grey(v, sample(1, x, y, 255));
+                row[x].m_v = RemovePsdWhiteMatte(Grey(v, sample(1, x, y, 255)));
             else if (mode == kModeIndexed)
                 row[x].m_v = 0xFF000000u | static_cast<uint32_t>(m_palette[v]) << 16 |
                              static_cast<uint32_t>(m_palette[256 + v]) << 8 | m_palette[512 + v];

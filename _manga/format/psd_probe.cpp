@@ -98,7 +98,7 @@ void StoreInverted(const CImage8& plane, CImage8& image)
 bool ProbePsdDepth(const WString& path, int32_t& depth)
 {
     CPsdStream stream;
-    if (!OpenSigned(stream, path))
+    if (!OpenSigned(stream, path) || !IsPsdDepthReadable(stream.GetHeader()))
         return false;
     const TPsdHeader& h = stream.GetHeader();
     if (h.m_channels == 1 && h.m_mode == kPsdModeBitmap)
@@ -146,7 +146,8 @@ bool ReadPsdSingleChannel(const WString& path, CImage8* grey, CImage1* bitmap)
         return false;
     const TPsdHeader& h = stream.GetHeader();
     const bool bits = h.m_mode == kPsdModeBitmap;
-    if (h.m_channels != 1 || (!bits && h.m_mode != kPsdModeGrey) || !IsPsdSizeReadable(h))
+    if (h.m_channels != 1 || (!bits && h.m_mode != kPsdModeGrey) || !IsPsdSizeReadable(h) ||
+        !IsPsdDepthReadable(h))
         return false;
     uint32_t colourLength = 0;
     uint16_t compression = 0;

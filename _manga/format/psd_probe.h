@@ -10,9 +10,9 @@
 
 namespace vask {
 
-// False when the file does not start with "8BPS" (depth untouched); else the
-// depth a load needs: 1 for one-channel Bitmap, 8 for one-channel Grayscale,
-// 32 for everything else.
+// False when the file does not start with "8BPS" or holds samples of a depth
+// no reader decodes (depth untouched); else the depth a load needs: 1 for
+// one-channel Bitmap, 8 for one-channel Grayscale, 32 for everything else.
 bool ProbePsdDepth(const WString& path, int32_t& depth);
 // True for a file starting with "8BPS" whose colour mode is Grayscale.
 bool IsPsdGrey(const WString& path);
@@ -25,8 +25,8 @@ bool ReadPsdThumbnail(const WString& path, CImage32& image, int32_t& width, int3
                       TPsdJpegDecoder decoder);
 
 // The merged image of a one-channel Bitmap file into the 1-bit image, of a
-// one-channel Grayscale file into the 8-bit image as 255 minus the sample;
-// false for any other file. Data that does not decode leaves the image
+// one-channel Grayscale file of 8-bit samples into the 8-bit image as 255
+// minus the sample; false for any other file. Data that does not decode leaves the image
 // resized but unfilled, and the result true.
 bool ReadPsdSingleChannel(const WString& path, CImage8* grey, CImage1* bitmap);
 

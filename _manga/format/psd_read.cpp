@@ -46,6 +46,7 @@ private:
     void WritePlane(int32_t channel);
     void WriteBits();
     void WriteByte(int32_t shift, uint32_t keep, bool grey);
+    void WriteAlpha();
     void WriteIndexed();
 
     CImage32& m_image;
@@ -60,7 +61,8 @@ bool CPsdImageReader::Run(const WString& path)
     if (!m_stream.Open(path))
         return false;
     const TPsdHeader& h = m_stream.GetHeader();
-    if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !m_image.Resize(h.m_width, h.m_height))
+    if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !IsPsdDepthReadable(h) ||
+        !m_image.Resize(h.m_width, h.m_height))
         return false;
     m_image.Fill(TPixel32{kOpaqueWhite});
     uint16_t compression = 0;
@@ -127,12 +129,24 @@ void CPsdImageReader::WritePlane(int32_t channel)
         WriteIndexed();
     else if (depth == 8 || (h.m_mode == kPsdModeGrey && channel == 0))
         WriteByte(0, 0xFF000000u, true);
-    else if (h.m_mode == kPsdModeGrey && channel == 1)
-        WriteByte(24, 0x00FFFFFFu, false);
-    else if (h.m_mode == kPsdModeRgb && channel < 4) {
-        static const int32_t kShifts[4] = {16, 8, 0, 24};
+    else if ((h.m_mode == kPsdModeGrey && channel == 1) || (h.m_mode == kPsdModeRgb && channel == 3))
+        WriteAlpha();
+    else if (h.m_mode == kPsdModeRgb && channel < 3) {
+        static const int32_t kShifts[3] = {16, 8, 0};
         WriteByte(kShifts[channel], ~(0xFFu << kShifts[channel]), false);
     }
+}
+
+// The alpha plane comes after the colour planes, so the colours it covers
+// are all in place to lose their white matte.
+void CPsdImageReader::WriteAlpha()
+{
+    WriteByte(24, 0x00FFFFFFu, false);
+    for (int32_t y = 0; y < m_image.m_height; ++y)
+        for (int32_t x = 0; x < m_image.m_width; ++x) {
+            TPixel32* pixel = m_image.PixelPtr(x, y);
+            pixel->m_v = RemovePsdWhiteMatte(pixel->m_v);
+        }
 }
 
 // Bytes in order, most significant bit first; bit 1 is black.
@@ -197,7 +211,8 @@ bool CheckPsdFile(const WString& path, std::vector<std::string>& messages)
         messages.push_back("open file failed");
         return false;
     }
-    bool sized = stream.ReadHeader();
+    // Samples of another depth do not end where 8-bit ones would.
+    bool sized = stream.ReadHeader() && IsPsdDepthReadable(stream.GetHeader());
     const TPsdHeader& h = stream.GetHeader();
     uint32_t colourLength = 0;
     sized = sized && stream.ReadU32(colourLength);

@@ -13,13 +13,16 @@ namespace vask {
 // Reads the file's merged image into the 32-bit image, resized to the file's
 // size and filled with opaque white first. False for a file that cannot be
 // opened, a header that cannot be read, a size of 0 or above kMaxImageSize,
-// or a colour mode above RGB (the image is then untouched); true otherwise,
-// however far the pixel data could be read.
+// a colour mode above RGB or samples of a depth other than 8 (1 in a
+// one-channel Bitmap file); the image is then untouched. True otherwise,
+// however far the pixel data could be read. Translucent pixels lose the
+// white the file's merged colours were flattened over.
 bool ReadPsdImage(const WString& path, CImage32& image);
 
 // Appends "open file failed", "Unpack RLE failed" and "File size error" as
 // met; false when the file cannot be opened or does not end where its merged
-// image ends.
+// image ends. Samples of a depth the readers do not decode give "File size
+// error".
 bool CheckPsdFile(const WString& path, std::vector<std::string>& messages);
 
 } // namespace vask

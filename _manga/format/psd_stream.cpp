@@ -105,4 +105,9 @@ bool IsPsdSizeReadable(const TPsdHeader& header)
            header.m_height <= kMaxImageSize;
 }
 
+bool IsPsdDepthReadable(const TPsdHeader& header)
+{
+    return header.m_depth == 8 || (header.m_depth == 1 && header.m_mode == kPsdModeBitmap && header.m_channels == 1);
+}
+
 } // namespace vask

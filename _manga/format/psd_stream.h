@@ -55,5 +55,8 @@ private:
 
 // Whether the header's width and height are from 1 to kMaxImageSize.
 bool IsPsdSizeReadable(const TPsdHeader& header);
+// Whether the readers decode the header's samples: 8 bits each, or 1 bit in
+// a one-channel Bitmap file. Wider samples (16 and 32 bits) are not read.
+bool IsPsdDepthReadable(const TPsdHeader& header);
 
 } // namespace vask

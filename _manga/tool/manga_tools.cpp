@@ -32,6 +32,11 @@ const int32_t kStrokeCellSize = 128;
 const double kTouchPressure = 0.35;
 const int64_t kSlowDrawMs = 50;
 const int64_t kThrottleMs = 100;
+// A pen that sent no sample for this long rests.
+const int64_t kRestMs = 20;
+// Samples beyond the smoothing window that bring the drawn stroke to a
+// resting pen, as at the stroke's end.
+const int32_t kRestExtra = 3;
 const double kSnapEngageDistance = 15.0;
 // Profiling slots.
 const int kSlotDraw = 11;
@@ -342,6 +347,11 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     if (first && !BeginStroke(input, *doc, *layer, *brush))
         return;
 
+    if (!force) {
+        m_lastInput = input;
+        m_lastInputTime = GetTimeMs();
+        m_restFilled = false;
+    }
     TPenSample sample = input;
     m_owner->GetView()->GetCurrentStroke().AddSample(input);
     if (first) {
@@ -420,6 +430,21 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     DrawPending();
     if (GetTimeMs() - now > kSlowDrawMs)
         m_throttle = 1;
+}
+
+bool CMangaTools::DrawToRestingPen(int64_t now)
+{
+    if (!IsStroking() || !m_owner->GetToolInput()->IsMouseDown())
+        return false;
+    const int32_t drawn = m_drawnCount;
+    if (!m_restFilled && now - m_lastInputTime >= kRestMs) {
+        m_restFilled = true;
+        const int32_t repeats = static_cast<int32_t>(m_owner->GetEnv()->GetStroke().m_windowSize) + kRestExtra;
+        for (int32_t i = 0; i < repeats; ++i)
+            StrokePoint(m_lastInput, true, false);
+    }
+    DrawPending();
+    return m_drawnCount != drawn;
 }
 
 void CMangaTools::DrawPending()

@@ -55,6 +55,11 @@ public:
     // One input point in document coordinates. With force 0 it is taken
     // only while the tool input holds a press; draw 0 defers the drawing.
     void StrokePoint(const TPenSample& sample, bool force, bool draw);
+    // The stroke drawn up to a resting pen: what a throttled draw held back
+    // is drawn, and once no pen sample came for a short while the smoothing
+    // window fills with the pen's last sample, as a tablet's samples of a
+    // pen held still fill it. True when anything was drawn.
+    bool DrawToRestingPen(int64_t now);
     // Release: finishes the stroke at the sample, records the undo step and
     // syncs the working copy. Always 0.
     int32_t StrokeEnd(const TPenSample& end);
@@ -218,6 +223,11 @@ private:
     std::atomic<bool> m_mayRunThreaded{true};
     int32_t m_drawnCount = 0;
     int64_t m_lastDrawTime = 0;
+    // The last pen sample (document coordinates) and when it came; whether
+    // the window was filled with it since.
+    TPenSample m_lastInput;
+    int64_t m_lastInputTime = 0;
+    bool m_restFilled = false;
     uint8_t m_throttle = 0;
     TPenSample m_lastSample;
     std::vector<TPenSample> m_processed;

@@ -29,9 +29,11 @@
 #include "dialogs/dialog_cms.h"
 #include "dialogs/dialog_grid.h"
 #include "dialogs/dialog_guide.h"
+#include "dialogs/widget_size_unit.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
+#include "widgets/widget_rgb_code.h"
 #include "widgets/widget_transform.h"
 
 #include "tests/support/answer_modal.h"
@@ -49,8 +51,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QDoubleSpinBox>
-#include <QTabWidget>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -192,8 +192,9 @@ TEST_F(CommandsTest, GridDialogClampsWhatItReads)
     vask::CGridSettings& grid = vask::GetMangaEngine()->GetSettings()->m_grid;
     for (const auto& c : cases) {
         answerModal<DialogGrid>([&c](DialogGrid* dialog) {
-            dialog->tabs->setCurrentIndex(c.tab);
-            for (QLineEdit* edit : {dialog->pixelX, dialog->pixelY, dialog->mmX, dialog->mmY})
+            dialog->setCurrentIndex(c.tab);
+            for (QLineEdit* edit : {dialog->m_pixel->m_editWidth, dialog->m_pixel->m_editHeight,
+                                    dialog->m_mm->m_editWidth, dialog->m_mm->m_editHeight})
                 edit->setText(QLatin1String(c.text));
             dialog->accept();
         });
@@ -505,7 +506,7 @@ TEST_F(CommandsTest, BackgroundColourRecordsOnlyAChange)
         const uint32_t before = doc()->GetBackgroundColor();
         const int count = undo()->GetCount();
         answerModal<DialogBgColor>([&c](DialogBgColor* dialog) {
-            dialog->setColor(c.chosen);
+            dialog->rgbCode()->applyColor(c.chosen);
             if (c.accept)
                 dialog->accept();
             else
@@ -526,8 +527,8 @@ TEST_F(CommandsTest, AddingAGuideTurnsTheGuideDisplayOn)
     vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
     settings->m_showGuides = 0;
     answerModal<DialogGuide>([](DialogGuide* dialog) {
-        dialog->horizontalButton->setChecked(true);
-        dialog->positionBox->setValue(42.0);
+        dialog->m_radioHorizontal->setChecked(true);
+        dialog->m_size->setValue(QStringLiteral("42"), 0, 600);
         dialog->accept();
     });
     window->onViewGuidesAdd();
@@ -618,7 +619,7 @@ TEST_F(CommandsTest, PasteChoosesTheSourceOrAsks)
     canvas->paste();
     EXPECT_EQ(doc()->GetLayerCount(), layers + 1);
     answerModal<DialogClipSelect>([](DialogClipSelect* dialog) {
-        dialog->setCheckedIndex(0);
+        dialog->ownButton()->setChecked(true);
         dialog->accept();
     });
     canvas->paste();

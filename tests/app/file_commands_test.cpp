@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "dialogs/dialog_export.h"
 #include "dialogs/dialog_jpeg.h"
+#include "dialogs/dialog_lapse.h"
 #include "dialogs/dialog_png.h"
 #include "dialogs/dialog_psd.h"
 #include "dialogs/dialog_raster.h"
@@ -726,6 +727,7 @@ TEST_F(FileCommandsTest, SlotsHandTheCurrentCanvasOn)
     EXPECT_EQ(lastPrintCanvasCall().parent, &m_window);
     EXPECT_EQ(lastPrintCanvasCall().canvas, m_canvas);
 
+    answerModal<DialogLapse>([](DialogLapse* dialog) { dialog->accept(); });
     m_window.onFileLapseAlways();
     EXPECT_TRUE(m_window.timelapseAlways);
     m_window.onFileLapseAlways();

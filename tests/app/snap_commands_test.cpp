@@ -5,12 +5,18 @@
 #include "_manga/canvas/snap_ruler.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_snap.h"
+#include "dialogs/dialog_snap_edit.h"
 #include "widgets/widget_canvas.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 #include "tests/widgets/main_window_canvas.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +117,7 @@ TEST_F(SnapCommandsTest, SavedSetsKeepTenNewestFirst)
     ruler()->SetKind(vask::kSnapCircle);
     for (int i = 0; i < 11; ++i) {
         ruler()->m_centerX = i;
+        answerModal<DialogSnap>([](DialogSnap* dialog) { dialog->accept(); });
         window->onSnapSave();
     }
     ASSERT_EQ(sets().size(), 10u);
@@ -143,6 +150,88 @@ TEST_F(SnapCommandsTest, SavedSetsKeepTenNewestFirst)
     curve.m_kind = 7;
     curve.m_name = u"odd";
     EXPECT_EQ(snapSetLabel(curve), QStringLiteral(": odd"));
+}
+
+// The save dialog proposes "Untitled" in a focused field; the typed name is
+// the set's, the newer set goes first, and Cancel saves nothing.
+TEST_F(SnapCommandsTest, SaveDialogNamesTheSetAndPutsItFirst)
+{
+    ruler()->SetKind(vask::kSnapCircle);
+    const char* const names[] = {"first", "second"};
+    for (const char* name : names) {
+        answerModal<DialogSnap>([name](DialogSnap* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Specify Name"));
+            EXPECT_EQ(dialog->m_editName->text(), QStringLiteral("Untitled"));
+            EXPECT_EQ(dialog->focusWidget(), dialog->m_editName);
+            dialog->m_editName->setText(QLatin1String(name));
+            dialog->accept();
+        });
+        window->onSnapSave();
+    }
+    answerModal<DialogSnap>([](DialogSnap* dialog) { dialog->reject(); });
+    window->onSnapSave();
+    ASSERT_EQ(sets().size(), 2u);
+    EXPECT_EQ(sets()[0].m_name, u"second");
+    EXPECT_EQ(sets()[1].m_name, u"first");
+}
+
+// Deletions act on the document at once; OK keeps them, Cancel brings the
+// whole list back in its order; a press on an empty list does nothing.
+TEST_F(SnapCommandsTest, EditDialogDeletesAtOnceAndCancelRestores)
+{
+    for (const char16_t* name : {u"a", u"b", u"c", u"d"}) {
+        vask::TSavedSnap snap;
+        snap.m_kind = vask::SNAP_CIRCLE;
+        snap.m_name = name;
+        sets().push_back(snap);
+    }
+    const auto names = [this] {
+        std::u16string all;
+        for (const vask::TSavedSnap& snap : sets())
+            all += snap.m_name;
+        return all;
+    };
+    answerModal<DialogSnapEdit>([this](DialogSnapEdit* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Deleting a Saved Snap"));
+        EXPECT_EQ(dialog->deleteButton()->text(), QStringLiteral("Delete"));
+        ASSERT_EQ(dialog->listBox()->count(), 4);
+        EXPECT_EQ(dialog->listBox()->itemText(0), QStringLiteral("Circle: a"));
+        dialog->listBox()->setCurrentIndex(1);
+        dialog->deleteButton()->click();
+        dialog->deleteButton()->click();
+        EXPECT_EQ(sets().size(), 2u);
+        EXPECT_EQ(dialog->listBox()->count(), 2);
+        dialog->accept();
+    });
+    window->onSnapEdit();
+    EXPECT_EQ(names(), u"ad");
+
+    answerModal<DialogSnapEdit>([](DialogSnapEdit* dialog) {
+        for (int i = 0; i < 3; ++i)
+            dialog->deleteButton()->click();
+        EXPECT_EQ(dialog->listBox()->count(), 0);
+        dialog->reject();
+    });
+    window->onSnapEdit();
+    EXPECT_EQ(names(), u"ad");
+
+    sets().clear();
+    answerModal<DialogSnapEdit>([](DialogSnapEdit* dialog) {
+        dialog->deleteButton()->click();
+        EXPECT_EQ(dialog->listBox()->count(), 0);
+        dialog->accept();
+    });
+    window->onSnapEdit();
+    EXPECT_TRUE(sets().empty());
+}
+
+TEST_F(SnapCommandsTest, WithoutACanvasNeitherDialogOpens)
+{
+    closeMainCanvases();
+    DialogAnswer<QDialog> answer([](QDialog* dialog) { dialog->reject(); });
+    window->onSnapSave();
+    window->onSnapEdit();
+    EXPECT_FALSE(answer.m_shown);
 }
 
 } // namespace

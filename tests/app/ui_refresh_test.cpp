@@ -29,6 +29,7 @@
 #include "widgets/widget_transform.h"
 
 #include "tests/support/discard_changes.h"
+#include "tests/support/playback_cache.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
@@ -253,16 +254,19 @@ TEST(MangaUpdateTest, FlagsZeroAndNamedOnlyBitsRunThePerCallWorkAlone)
     }
 }
 
-TEST(MangaUpdateTest, OnionPlayResetsTheFrameStripOnlyWhenTheWindowExists)
+TEST(MangaUpdateTest, OnionPlayEmptiesThePlaybackCacheOnlyWhenTheWindowExists)
 {
     MainWindow window;
     window.mangaUpdate(UpdateFlags::ONIONPLAY);
+    openCanvas(window);
     DialogOnionPlay* play = createOnionPlayWindow();
-    play->frames.assign(2, QImage(8, 4, QImage::Format_ARGB32_Premultiplied));
-    play->rendered.assign(2, 1);
+    cacheFirstPlaybackFrame(play);
+    ASSERT_TRUE(play->frameView()->isCached(1));
+    window.mangaUpdate(UpdateFlags::LAYER);
+    EXPECT_TRUE(play->frameView()->isCached(1));
     window.mangaUpdate(UpdateFlags::ONIONPLAY);
-    EXPECT_EQ(play->frames[1].size(), QSize(1, 1));
-    EXPECT_EQ(play->rendered, std::vector<uint8_t>({0, 0}));
+    EXPECT_FALSE(play->frameView()->isCached(1));
+    EXPECT_EQ(play->frameView()->cacheBytes(), 0u);
 }
 
 TEST(MangaUpdateTest, LayerActiveOpensTheFoldersAroundTheCurrentLayer)

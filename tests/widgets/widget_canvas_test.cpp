@@ -37,6 +37,31 @@ TEST_F(WidgetCanvasTest, MouseDragPaintsOnlyAlongItsLine)
     EXPECT_EQ(undoCount(), 1);
 }
 
+// Drawn on the GUI thread: the pen rests after its last move, and the brush
+// timer draws the stroke up to it, on the layer and in the view, before the
+// release. A move that comes later goes on from there.
+TEST_F(WidgetCanvasTest, RestingPenIsInkedBeforeTheRelease)
+{
+    m_canvas->show();
+    mouse(QEvent::MouseButtonPress, 50, 200);
+    for (int x = 52; x <= 250; x += 2)
+        mouse(QEvent::MouseMove, x, 200);
+    const uint32_t beforeRest = layer()->m_image32.GetPixel(250, 200).m_v;
+    for (int i = 0; i < 12; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
+    const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
+    mouse(QEvent::MouseMove, 300, 200);
+    mouse(QEvent::MouseButtonRelease, 300, 200);
+    EXPECT_LT(beforeRest >> 24, 128u) << std::hex << beforeRest;
+    EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
+    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+    EXPECT_GE(layer()->m_image32.GetPixel(298, 200).m_v >> 24, 128u);
+    EXPECT_EQ(undoCount(), 1);
+}
+
 TEST_F(WidgetCanvasTest, TabletPressureRunPressesAndReleasesOnce)
 {
     vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;

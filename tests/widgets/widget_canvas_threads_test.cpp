@@ -66,6 +66,31 @@ TEST_F(WidgetCanvasThreadedTest, OptionReadBackDuringAQueuedStrokeWritesNothing)
     EXPECT_GT(painted().m_count, 0);
 }
 
+// The pen rests after the last move of a queued stroke: the stroke is drawn
+// up to the pen, on the layer and in the view, before the release.
+TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
+{
+    m_canvas->show();
+    mouse(QEvent::MouseButtonPress, 50, 200);
+    for (int x = 52; x <= 250; x += 2)
+        mouse(QEvent::MouseMove, x, 200);
+    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
+    // The pen rests well under a tenth of a second; the brush timer repaints.
+    for (int i = 0; i < 12; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
+    const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
+    mouse(QEvent::MouseButtonRelease, 250, 200);
+    drain();
+    EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
+    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+}
+
 // The window goes away while pen events are still queued: they run first,
 // then the thread stops, then the controller is freed.
 TEST_F(WidgetCanvasThreadedTest, DestructionDrainsTheQueueFirst)

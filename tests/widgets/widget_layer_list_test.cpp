@@ -14,6 +14,7 @@
 #include "dialogs/dialog_onion_play.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/playback_cache.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
@@ -224,8 +225,8 @@ TEST_F(WidgetLayerListTest, APressTimesItsStepsAndAMoveIsReported)
     debugLogWindow()->m_addLog->setChecked(true);
     DialogOnionPlay* onion = createOnionPlayWindow();
     onion->show();
-    onion->frames.assign(1, QImage(8, 8, QImage::Format_ARGB32_Premultiplied));
-    onion->rendered.assign(1, 1);
+    cacheFirstPlaybackFrame(onion);
+    ASSERT_TRUE(onion->frameView()->isCached(1));
     const int benchStart = benchLogWindow()->logText().size();
     const int debugStart = debugLogWindow()->logText().size();
 
@@ -244,8 +245,7 @@ TEST_F(WidgetLayerListTest, APressTimesItsStepsAndAMoveIsReported)
     mouse(QEvent::MouseButtonRelease, QPoint(150, 5), Qt::NoButton);
     EXPECT_EQ(bottom, doc()->GetLayer(2));
     EXPECT_EQ(2, doc()->GetCurrentIndex());
-    EXPECT_EQ(1, onion->frames[0].width());
-    EXPECT_EQ(0, onion->rendered[0]);
+    EXPECT_FALSE(onion->frameView()->isCached(1));
     const QString debug = debugLogWindow()->logText().mid(debugStart);
     for (const char* line : {"m_debugInsertSrc: 0", "m_debugInsertDest: 3", "m_debugInsertDestType: DEST_TOP",
                              "m_debugInsertParent: -1"})

@@ -124,6 +124,23 @@ TEST(MangaDocCanvas, ResizeAroundTheCentreMovesContentAndGuides)
     EXPECT_EQ(70.0, doc.GetGuides()[1].m_position);
 }
 
+// Only bitmap layers count: an offset or a bitmap of another size.
+TEST(MangaDocCanvas, LayerOutsideCanvasLooksAtBitmapLayersOnly)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 100, 80, {{1, -1, 4}, {2, -1, 6}, {3, -1, 2}});
+    EXPECT_FALSE(doc.IsLayerOutsideCanvas());
+    doc.GetLayer(1)->SetOfs(5, 5);
+    EXPECT_FALSE(doc.IsLayerOutsideCanvas()) << "a folder";
+    doc.GetLayer(2)->SetOfs(0, -1);
+    EXPECT_TRUE(doc.IsLayerOutsideCanvas());
+    doc.GetLayer(2)->SetOfs(0, 0);
+    doc.GetLayer(0)->m_image32.Resize(100, 81);
+    EXPECT_TRUE(doc.IsLayerOutsideCanvas());
+    doc.CropCanvas(TRect(0, 0, 100, 80), true, nullptr);
+    EXPECT_FALSE(doc.IsLayerOutsideCanvas());
+}
+
 TEST(MangaDocCanvas, ScalingScalesGuidesByTheirOwnAxis)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);

@@ -13,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,11 +129,11 @@ TEST(PngCodec, PaletteTransparencyReachesOnlyTheListedEntries)
     EXPECT_EQ(palette.m_colors[255].m_v, 0x07070707u);
 }
 
-TEST(PngCodec, LayoutsThatAreNotDecodedComeOutOpaqueBlack)
+TEST(PngCodec, LayoutsPngDoesNotDefineComeOutOpaqueBlack)
 {
     const struct {
         uint8_t colorType, depth, filter;
-    } cases[] = {{0, 8, 0}, {4, 8, 0}, {2, 16, 0}, {6, 8, 1}};
+    } cases[] = {{1, 8, 0}, {0, 3, 0}, {3, 16, 0}, {2, 4, 0}, {4, 2, 0}, {6, 8, 1}};
     for (const auto& c : cases) {
         TPngHeader header;
         header.m_colorType = c.colorType;
@@ -316,7 +318,9 @@ std::string WithLength(std::string chunk, uint32_t length)
     return PngU32(length) + chunk.substr(4);
 }
 
-TEST_F(ApngReaderFile, HostileFilesEndTheReadingWithoutHarm)
+// A refused file gives no frame and its reason; a file whose animation
+// breaks the rules reads as its still image alone.
+TEST_F(ApngReaderFile, HostileFilesAreRefusedOrReadAsTheirStillImage)
 {
     const std::string good = Head() + DefaultFrame();
     std::string badCrc = PngChunk("IEND", "");
@@ -324,48 +328,62 @@ TEST_F(ApngReaderFile, HostileFilesEndTheReadingWithoutHarm)
     const struct {
         const char* name;
         std::string bytes;
-        bool probe;
         int frames;
+        int32_t error;
     } cases[] = {
-        {"truncated in a chunk", good.substr(0, good.size() - 10), true, 0},
-        {"length 0xFFFFFFF4", Head() + WithLength(PngChunk("tEXt", "ab"), 0xFFFFFFF4u) + DefaultFrame(), true, 0},
-        {"length past the end", Head() + WithLength(PngChunk("tEXt", "ab"), 1000) + DefaultFrame(), true, 0},
-        {"short header", PngSignatureBytes() + PngChunk("IHDR", "abc") + PngChunk("acTL", PngU32(1) + PngU32(0)),
-         false, 0},
-        {"short animation control", PngSignatureBytes() + PngChunk("acTL", "abc"), false, 0},
-        {"short frame control", Head() + PngChunk("fcTL", "abcd") + PngChunk("IDAT", FrameData(4, 3)), true, 0},
-        {"zero width", Head(0, 3) + DefaultFrame(), true, 0},
-        {"width above the largest", Head(40000, 3) + DefaultFrame(), true, 0},
-        {"height 2^32 - 1", Head(4, 0xFFFFFFFFu) + DefaultFrame(), true, 0},
+        {"truncated in a chunk", good.substr(0, good.size() - 10), 0, kApngBadImageData},
+        {"length 0xFFFFFFF4", Head() + WithLength(PngChunk("tEXt", "ab"), 0xFFFFFFF4u) + DefaultFrame(), 0,
+         kApngBadImageData},
+        {"length past the end", Head() + WithLength(PngChunk("tEXt", "ab"), 1000) + DefaultFrame(), 0,
+         kApngBadImageData},
+        {"short header", PngSignatureBytes() + PngChunk("IHDR", "abc") + PngChunk("acTL", PngU32(1) + PngU32(0)), 0,
+         kApngBadHeader},
+        {"short animation control", PngSignatureBytes() + PngChunk("acTL", "abc"), 0, kApngBadHeader},
+        {"short frame control", Head() + PngChunk("fcTL", "abcd") + PngChunk("IDAT", FrameData(4, 3)), 1,
+         kApngSound},
+        {"zero width", Head(0, 3) + DefaultFrame(), 0, kApngBadHeader},
+        {"width above the largest", Head(40000, 3) + DefaultFrame(), 0, kApngBadHeader},
+        {"height 2^32 - 1", Head(4, 0xFFFFFFFFu) + DefaultFrame(), 0, kApngBadHeader},
         {"frame outside the canvas",
          good + PngChunk("fcTL", PngFrameControl(1, 4, 3, 1, 0, 1, 10, 0, 0)) +
              PngChunk("fdAT", PngU32(2) + FrameData(4, 3)) + PngChunk("IEND", ""),
-         true, 1},
-        {"frame offset wrapping", good + PngChunk("fcTL", PngFrameControl(1, 2, 2, 0xFFFFFFFFu, 0, 1, 10, 0, 0)),
-         true, 1},
+         1, kApngSound},
+        {"frame offset wrapping", good + PngChunk("fcTL", PngFrameControl(1, 2, 2, 0xFFFFFFFFu, 0, 1, 10, 0, 0)), 1,
+         kApngSound},
         {"fdAT under 4 bytes",
          good + PngChunk("fcTL", PngFrameControl(1, 4, 3, 0, 0, 1, 10, 0, 0)) + PngChunk("fdAT", "ab") +
              PngChunk("fdAT", PngU32(2) + FrameData(4, 3)) + PngChunk("IEND", ""),
-         true, 2},
-        {"bad checksums are not checked", good + badCrc, true, 1},
-        {"no header before the data", PngSignatureBytes() + PngChunk("acTL", PngU32(1) + PngU32(0)) +
-                                           PngChunk("IDAT", FrameData(4, 3)) + PngChunk("IEND", ""),
-         true, 0},
+         1, kApngSound},
+        {"a bad IEND checksum", good + badCrc, 0, kApngBadChecksum},
+        {"no header before the data",
+         PngSignatureBytes() + PngChunk("acTL", PngU32(1) + PngU32(0)) + PngChunk("IDAT", FrameData(4, 3)) +
+             PngChunk("IEND", ""),
+         0, kApngBadHeader},
+        {"a second header of another size",
+         good + PngChunk("IHDR", PngHeaderData(8, 8, 6)) + PngChunk("fcTL", PngFrameControl(1, 8, 8, 0, 0, 1, 10, 0, 0)) +
+             PngChunk("fdAT", PngU32(2) + FrameData(8, 8)) + PngChunk("IEND", ""),
+         0, kApngBadHeader},
         {"long palette and transparency",
          PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(2, 1, 3)) + PngChunk("acTL", PngU32(1) + PngU32(0)) +
              PngChunk("PLTE", std::string(900, '\x20')) + PngChunk("tRNS", std::string(300, '\x40')) +
              PngChunk("IDAT", Deflate(std::string{0, 0, 1})) + PngChunk("IEND", ""),
-         true, 1},
-        {"not a PNG", std::string("GIF89a"), false, 0},
+         0, kApngBadPalette},
+        {"not a PNG", std::string("GIF89a"), 0, kApngNotPng},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(PutFileBytes(m_path, c.bytes));
-        EXPECT_EQ(IsApng(m_path), c.probe);
-        GetApngDuration(m_path);
+        EXPECT_FALSE(IsApng(m_path));
+        EXPECT_EQ(GetApngDuration(m_path), 0);
+        CApngReader reader;
+        EXPECT_EQ(reader.Open(m_path), c.error == kApngSound);
+        EXPECT_EQ(reader.GetError(), c.error);
         TImageList list;
-        LoadApngFrames(m_path, list);
-        EXPECT_EQ(list.m_count, c.frames);
+        EXPECT_EQ(LoadApngFrames(m_path, list), c.error == kApngSound);
+        ASSERT_EQ(list.m_count, c.frames);
+        if (c.frames == 1) {
+            EXPECT_TRUE(list.m_images[0]->IsFilledWith(TPixel32{0x7F7F7F7Fu}));
+        }
     }
 }
 
@@ -415,6 +433,216 @@ TEST_F(ApngReaderFile, ProbeBmpReadsDepthCompressionAndColour)
     image.Fill(TPixel32{0x10203040u});
     EXPECT_FALSE(LoadBmp(image, m_path));
     EXPECT_TRUE(image.IsFilledWith(TPixel32{0xFF203040u}));
+}
+
+// A 2 x 1 RGBA animation of three one-colour frames (red default image,
+// green, blue), chunk by chunk, for the cases to change.
+std::string SolidRows(uint32_t w, uint32_t h, uint32_t rgba)
+{
+    std::string raw;
+    for (uint32_t y = 0; y < h; ++y) {
+        raw += '\0';
+        for (uint32_t x = 0; x < w; ++x)
+            raw += PngU32(rgba);
+    }
+    return Deflate(raw);
+}
+
+std::string FramePart(uint32_t sequence, uint32_t rgba)
+{
+    return PngChunk("fdAT", PngU32(sequence) + SolidRows(2, 1, rgba));
+}
+
+std::string ControlPart(uint32_t sequence, uint32_t w = 2, uint32_t x = 0)
+{
+    return PngChunk("fcTL", PngFrameControl(sequence, w, 1, x, 0, 1, 10, 0, 0));
+}
+
+std::vector<std::string> ThreeFrameParts()
+{
+    return {PngSignatureBytes(),
+            PngChunk("IHDR", PngHeaderData(2, 1, 6)),
+            PngChunk("acTL", PngU32(3) + PngU32(0)),
+            ControlPart(0),
+            PngChunk("IDAT", SolidRows(2, 1, 0xFF0000FFu)),
+            ControlPart(1),
+            FramePart(2, 0x00FF00FFu),
+            ControlPart(3),
+            FramePart(4, 0x0000FFFFu),
+            PngChunk("IEND", "")};
+}
+
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string bytes;
+    for (const std::string& part : parts)
+        bytes += part;
+    return bytes;
+}
+
+std::string WithBadChecksum(std::string chunk)
+{
+    chunk.back() ^= 1;
+    return chunk;
+}
+
+// The colour of pixel (0, 0) of every frame, 0xRRGGBBAA.
+std::vector<uint32_t> FirstPixels(const TImageList& list)
+{
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < list.m_count; ++i) {
+        const uint32_t v = list.m_images[i]->GetPixel(0, 0).m_v;
+        pixels.push_back(v << 8 | v >> 24);
+    }
+    return pixels;
+}
+
+TEST_F(ApngReaderFile, AnimationRulesBrokenFallBackToTheStillImage)
+{
+    const std::vector<uint32_t> animated = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu};
+    const std::vector<uint32_t> still = {0xFF0000FFu};
+    auto changed = [](const std::function<void(std::vector<std::string>&)>& change) {
+        std::vector<std::string> parts = ThreeFrameParts();
+        change(parts);
+        return Joined(parts);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<uint32_t> frames;
+    } cases[] = {
+        {"sound", Joined(ThreeFrameParts()), animated},
+        {"an empty private chunk after each fdAT",
+         changed([](auto& p) {
+             p.insert(p.begin() + 9, PngChunk("emPT", ""));
+             p.insert(p.begin() + 7, PngChunk("emPT", ""));
+         }),
+         animated},
+        {"an ancillary chunk with a bad checksum is passed over",
+         changed([](auto& p) { p.insert(p.begin() + 5, WithBadChecksum(PngChunk("tEXt", "a\0b"))); }), animated},
+        {"acTL after IDAT", changed([](auto& p) { std::rotate(p.begin() + 2, p.begin() + 3, p.begin() + 5); }), still},
+        {"a second acTL", changed([](auto& p) { p.insert(p.begin() + 3, PngChunk("acTL", PngU32(3) + PngU32(0))); }),
+         still},
+        {"acTL counting more frames",
+         changed([](auto& p) { p[2] = PngChunk("acTL", PngU32(2147483649u) + PngU32(0)); }), still},
+        {"acTL counting fewer frames", changed([](auto& p) { p[2] = PngChunk("acTL", PngU32(2) + PngU32(0)); }),
+         still},
+        {"reordered frames",
+         changed([](auto& p) {
+             std::swap(p[5], p[7]);
+             std::swap(p[6], p[8]);
+         }),
+         still},
+        {"a sequence number skipped", changed([](auto& p) { p[8] = FramePart(5, 0x0000FFFFu); }), still},
+        {"fcTL with a bad checksum", changed([](auto& p) { p[7] = WithBadChecksum(p[7]); }), still},
+        {"fdAT with a bad checksum", changed([](auto& p) { p[6] = WithBadChecksum(p[6]); }), still},
+        {"an empty fdAT", changed([](auto& p) { p[6] = PngChunk("fdAT", ""); }), still},
+        {"a frame leaving the canvas", changed([](auto& p) { p[7] = ControlPart(3, 2, 1); }), still},
+        {"a first frame smaller than the image", changed([](auto& p) { p[3] = ControlPart(0, 1); }), still},
+        {"a frame without data", changed([](auto& p) { p.erase(p.begin() + 6); }), still},
+        {"fdAT split by another chunk",
+         changed([](auto& p) {
+             p.insert(p.begin() + 9, PngChunk("tEXt", "a\0b"));
+             p.insert(p.begin() + 10, FramePart(5, 0x0000FFFFu));
+         }),
+         still},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PutFileBytes(m_path, c.bytes));
+        uint32_t width = 0, height = 0, frames = 0, plays = 9;
+        EXPECT_EQ(GetApngInfo(m_path, width, height, frames, plays), c.frames.size() > 1);
+        if (c.frames.size() > 1) {
+            EXPECT_EQ(frames, 3u);
+        }
+        EXPECT_DOUBLE_EQ(GetApngDuration(m_path), c.frames.size() > 1 ? 0.3 : 0.0);
+        TImageList list;
+        ASSERT_TRUE(LoadApngFrames(m_path, list));
+        EXPECT_EQ(FirstPixels(list), c.frames);
+        EXPECT_EQ(list.m_last, list.m_count - 1);
+    }
+}
+
+std::string WithChecksumBroken(std::vector<std::string> parts, size_t index)
+{
+    parts[index] = WithBadChecksum(parts[index]);
+    return Joined(parts);
+}
+
+// An IHDR of one pixel with the layout bytes, then its data and IEND.
+std::string WithLayout(uint8_t colorType, uint8_t depth, uint8_t compression, uint8_t filter, uint8_t interlace)
+{
+    std::string header = PngHeaderData(1, 1, colorType, depth, interlace);
+    header[10] = static_cast<char>(compression);
+    header[11] = static_cast<char>(filter);
+    return PngSignatureBytes() + PngChunk("IHDR", header) + PngChunk("IDAT", Deflate(std::string(9, '\0'))) +
+           PngChunk("IEND", "");
+}
+
+TEST_F(ApngReaderFile, PngFaultsRefuseTheFileWithTheirReason)
+{
+    const std::vector<std::string> parts = ThreeFrameParts();
+    const std::string palette = PngChunk("PLTE", std::string(6, '\x10'));
+    struct TRefused {
+        std::string name;
+        std::string bytes;
+        int32_t error;
+    };
+    std::vector<TRefused> cases = {
+        {"a bad IHDR checksum", WithChecksumBroken(parts, 1), kApngBadChecksum},
+        {"a bad IDAT checksum", WithChecksumBroken(parts, 4), kApngBadChecksum},
+        {"a bad IEND checksum", WithChecksumBroken(parts, 9), kApngBadChecksum},
+        {"IDAT split by another chunk",
+         Joined({parts[0], parts[1], parts[4], PngChunk("tEXt", "a\0b"), parts[4], parts[9]}), kApngBadImageData},
+        {"no IDAT", Joined({parts[0], parts[1], parts[9]}), kApngBadImageData},
+        {"an unknown critical chunk", Joined({parts[0], parts[1], PngChunk("ABCD", ""), parts[4], parts[9]}),
+         kApngUnknownCritical},
+        {"a palette image without PLTE",
+         Joined({parts[0], PngChunk("IHDR", PngHeaderData(2, 1, 3)), PngChunk("IDAT", Deflate(std::string(3, '\0'))),
+                 parts[9]}),
+         kApngBadPalette},
+        {"PLTE in a grey image",
+         Joined({parts[0], PngChunk("IHDR", PngHeaderData(2, 1, 0)), palette,
+                 PngChunk("IDAT", Deflate(std::string(3, '\0'))), parts[9]}),
+         kApngBadPalette},
+        {"PLTE after IDAT", Joined({parts[0], parts[1], parts[4], palette, parts[9]}), kApngBadPalette},
+    };
+    // Colour type, depth, compression, filter and interlace PNG does not define.
+    const uint8_t layouts[][5] = {{1, 8, 0, 0, 0}, {5, 8, 0, 0, 0}, {7, 8, 0, 0, 0}, {0, 3, 0, 0, 0},
+                                  {0, 32, 0, 0, 0}, {3, 16, 0, 0, 0}, {2, 4, 0, 0, 0}, {4, 1, 0, 0, 0},
+                                  {6, 2, 0, 0, 0}, {6, 8, 1, 0, 0}, {6, 8, 0, 1, 0}, {6, 8, 0, 0, 2}};
+    for (const auto& l : layouts) {
+        cases.push_back({"layout " + std::to_string(l[0]) + " " + std::to_string(l[1]) + " " + std::to_string(l[2]) +
+                             std::to_string(l[3]) + std::to_string(l[4]),
+                         WithLayout(l[0], l[1], l[2], l[3], l[4]), kApngBadHeader});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PutFileBytes(m_path, c.bytes));
+        EXPECT_FALSE(IsApng(m_path));
+        CApngReader reader;
+        EXPECT_FALSE(reader.Open(m_path));
+        EXPECT_EQ(reader.GetError(), c.error);
+        TImageList list;
+        EXPECT_FALSE(LoadApngFrames(m_path, list));
+        EXPECT_EQ(list.m_count, 0);
+    }
+}
+
+TEST_F(ApngReaderFile, ReadChunkHandsOutEachFrameOnceWhateverTheChunksBetween)
+{
+    std::vector<std::string> parts = ThreeFrameParts();
+    parts.insert(parts.begin() + 9, PngChunk("emPT", ""));
+    parts.insert(parts.begin() + 7, PngChunk("emPT", ""));
+    parts.insert(parts.begin() + 5, PngChunk("emPT", ""));
+    ASSERT_TRUE(PutFileBytes(m_path, Joined(parts)));
+    const std::vector<TReadFrame> frames = ReadAllChunks(m_path);
+    ASSERT_EQ(frames.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frames[static_cast<size_t>(i)].index, i);
+        EXPECT_EQ(frames[static_cast<size_t>(i)].numerator, 1);
+        EXPECT_EQ(frames[static_cast<size_t>(i)].denominator, 10);
+    }
 }
 
 } // namespace

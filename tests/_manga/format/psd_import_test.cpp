@@ -55,23 +55,44 @@ uint32_t DocPixel(const CMangaLayer& layer, int32_t x, int32_t y)
     return layer.m_image32.GetPixel(x - layer.GetOfsX(), y - layer.GetOfsY()).m_v;
 }
 
-// One layer of w x h at (0, 0) whose channels (ids and samples) are raw.
-std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32_t, uint8_t>>& channels,
-                         uint32_t compression = 0)
+// A layer record: its edges (top, left, bottom, right) and each channel's id
+// and the bytes stored after its compression field.
+struct TLayerRecord {
+    int32_t m_edges[4];
+    std::vector<std::pair<int32_t, std::string>> m_channels;
+};
+
+std::string LayerSection(const std::vector<TLayerRecord>& layers, uint32_t compression = 0)
 {
     CPsdBytes records;
-    records.U16(1).U32(0).U32(0).U32(static_cast<uint32_t>(h)).U32(static_cast<uint32_t>(w));
-    records.U16(static_cast<uint32_t>(channels.size()));
-    for (const auto& channel : channels)
-        records.U16(static_cast<uint32_t>(channel.first)).U32(static_cast<uint32_t>(2 + w * h));
-    records.Text("8BIMnorm").U8(255).U8(0).U8(8).U8(0);
-    records.Section(CPsdBytes().U32(0).U32(0).U8(0).U8(0).U8(0).U8(0).Get());
-    for (const auto& channel : channels)
-        records.U16(compression).Bytes(std::string(static_cast<size_t>(w * h), static_cast<char>(channel.second)));
+    records.U16(static_cast<uint32_t>(layers.size()));
+    for (const TLayerRecord& layer : layers) {
+        for (int32_t edge : layer.m_edges)
+            records.U32(static_cast<uint32_t>(edge));
+        records.U16(static_cast<uint32_t>(layer.m_channels.size()));
+        for (const auto& channel : layer.m_channels)
+            records.U16(static_cast<uint32_t>(channel.first)).U32(static_cast<uint32_t>(2 + channel.second.size()));
+        records.Text("8BIMnorm").U8(255).U8(0).U8(8).U8(0);
+        records.Section(CPsdBytes().U32(0).U32(0).U8(0).U8(0).U8(0).U8(0).Get());
+    }
+    for (const TLayerRecord& layer : layers)
+        for (const auto& channel : layer.m_channels)
+            records.U16(compression).Bytes(channel.second);
     std::string info = records.Get();
     if (info.size() % 2 != 0)
         info += '\0';
     return CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Get()).Get();
+}
+
+// One layer of w x h at (0, 0) whose channels (ids and samples) are raw.
+std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32_t, uint8_t>>& channels,
+                         uint32_t compression = 0)
+{
+    TLayerRecord layer{{0, 0, h, w}, {}};
+    for (const auto& channel : channels)
+        layer.m_channels.emplace_back(channel.first,
+                                      std::string(static_cast<size_t>(w * h), static_cast<char>(channel.second)));
+    return LayerSection({layer}, compression);
 }
 
 
@@ -323,14 +344,10 @@ TEST_F(PsdImport, LengthsRunningPastAreRefused)
     const std::string layers = LayerSection(2, 2, {{0, 1}, {1, 2}, {2, 3}});
     const std::string merged = RawMerged(2, 2, 3, 0);
     const std::string guides = CPsdBytes().U32(1).U32(576).U32(576).U32(1000000).U32(64).U8(0).Get();
-    std::string inverted = layers;
-    inverted[25] = static_cast<char>(0xFB); // right edge -5
-    inverted[22] = inverted[23] = inverted[24] = static_cast<char>(0xFF);
     struct TCase {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"inverted layer rectangle", header + noColour + CPsdBytes().U32(0).Get() + inverted + merged},
         {"colour mode data", header + CPsdBytes().U32(1000).Get() + layers + merged},
         {"resources", header + noColour + CPsdBytes().U32(0x7FFFFFF0).Get()},
         {"resource data", header + noColour +
@@ -348,6 +365,67 @@ TEST_F(PsdImport, LengthsRunningPastAreRefused)
         EXPECT_FALSE(options.m_valid) << c.what;
     }
     RemoveFile(GetTempFolder() + u"psd_import_lengths.psd");
+}
+
+// A layer without a transparency channel is opaque over its whole height,
+// below the first row of tiles too, where its pixels vary and where they
+// are all black.
+TEST_F(PsdImport, TallLayerWithoutTransparencyKeepsItsColours)
+{
+    const int32_t h = 300;
+    std::string reds;
+    for (int32_t y = 0; y < h; ++y)
+        reds += std::string(2, static_cast<char>(y % 251));
+    const std::string greens(2 * h, '\x14');
+    const std::string blacks(2 * h, '\0');
+    const TLayerRecord coloured{{0, 0, h, 2}, {{0, reds}, {1, greens}, {2, greens}}};
+    const TLayerRecord black{{0, 0, h, 2}, {{0, blacks}, {1, blacks}, {2, blacks}}};
+    ASSERT_TRUE(Import(Header(2, h, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({coloured, black}) +
+                       RawMerged(2, h, 3, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    ASSERT_EQ(2, m_doc.GetLayerCount());
+    for (int32_t y : {0, 127, 128, 255, 256, h - 1}) {
+        const uint32_t red = static_cast<uint32_t>(y % 251);
+        EXPECT_EQ(0xFF001414u | red << 16, m_doc.GetLayer(0)->m_image32.GetPixel(1, y).m_v) << "row " << y;
+        EXPECT_EQ(0xFF000000u, m_doc.GetLayer(1)->m_image32.GetPixel(1, y).m_v) << "row " << y;
+    }
+}
+
+// A record whose bottom lies above its top (or whose right edge lies left of
+// its left) is an empty layer; the records and channels after it read on.
+TEST_F(PsdImport, InvertedLayerRectangleIsAnEmptyLayer)
+{
+    const TLayerRecord rgb{{0, 0, 2, 2}, {{0, "\x0A\x0A\x0A\x0A"}, {1, "\x14\x14\x14\x14"}, {2, "\x1E\x1E\x1E\x1E"}}};
+    struct TCase {
+        const char* what;
+        TLayerRecord empty;
+    } cases[] = {
+        {"bottom -1, channels of their compression alone", {{0, 0, -1, 5}, {{0, ""}, {1, ""}, {2, ""}, {-1, ""}}}},
+        {"right -5, channels holding bytes", {{0, 0, 2, -5}, {{0, "abcd"}, {1, "efgh"}, {-1, "ijkl"}}}},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({c.empty, rgb}) +
+                           RawMerged(2, 2, 3, 0)))
+            << c.what;
+        EXPECT_TRUE(m_options.m_valid) << c.what;
+        ASSERT_EQ(2, m_doc.GetLayerCount()) << c.what;
+        EXPECT_FALSE(m_doc.GetLayer(0)->m_image32.HasContent()) << c.what;
+        EXPECT_EQ(0xFF0A141Eu, m_doc.GetLayer(1)->m_image32.GetPixel(1, 1).m_v) << c.what;
+    }
+}
+
+// Grey and alpha without layer records: the colour loses the white it was
+// flattened over.
+TEST_F(PsdImport, TranslucentGreyMergedImageLosesTheWhiteMatte)
+{
+    // Grey 0xBF, 0xFF, 0x40; alpha 0x80, 0, 0xFF.
+    ASSERT_TRUE(Import(Header(3, 1, 2, 1) + CPsdBytes().U32(0).U32(0).U32(0).U16(0).Get() +
+                       std::string("\xBF\xFF\x40\x80\x00\xFF", 6)));
+    EXPECT_TRUE(m_options.m_valid);
+    const CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+    EXPECT_EQ(0x807F7F7Fu, image.GetPixel(0, 0).m_v); // (0xBF - 0x7F) * 255 / 0x80
+    EXPECT_EQ(0u, image.GetPixel(1, 0).m_v);
+    EXPECT_EQ(0xFF404040u, image.GetPixel(2, 0).m_v);
 }
 
 TEST_F(PsdImport, TrailingBytesLeaveTheFileInvalid)
@@ -399,6 +477,31 @@ TEST_F(PsdImport, CmykWithoutProfileUsesTheSimpleFormula)
     // without a transparency channel the layer is opaque.
     EXPECT_EQ(SimpleCmyk(255, 0, 128, 255), m_doc.GetLayer(0)->m_image32.GetPixel(0, 0).m_v);
     EXPECT_EQ(0xFFFF0000u, SimpleCmyk(255, 0, 0, 255));
+}
+
+// Spot colour channels after the four inks are passed over, raw or packed,
+// and the file reads to its end.
+TEST_F(PsdImport, CmykMergedImagePassesOverSpotChannels)
+{
+    SetDisplayProfilePath(WString());
+    // Two pixels a channel: cyan 255 0, magenta 0 255, yellow 128 0, black 255 128, spots 7 7.
+    const std::vector<std::string> planes = {std::string("\xFF\x00", 2), std::string("\x00\xFF", 2),
+                                             std::string("\x80\x00", 2), "\xFF\x80", "\x07\x07", "\x07\x07"};
+    for (uint32_t compression : {0u, 1u}) {
+        for (uint32_t channels : {5u, 6u}) {
+            CPsdBytes merged;
+            merged.U16(compression);
+            for (uint32_t c = 0; compression == 1 && c < channels; ++c)
+                merged.U16(3); // one literal packet of two bytes a row
+            for (uint32_t c = 0; c < channels; ++c)
+                merged.Bytes(compression == 1 ? "\x01" + planes[c] : planes[c]);
+            ASSERT_TRUE(Import(Header(2, 1, channels, 4) + CPsdBytes().U32(0).U32(0).U32(0).Get() + merged.Get()));
+            EXPECT_TRUE(m_options.m_valid) << compression << " " << channels;
+            const CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+            EXPECT_EQ(SimpleCmyk(255, 0, 128, 255), image.GetPixel(0, 0).m_v) << compression << " " << channels;
+            EXPECT_EQ(SimpleCmyk(0, 255, 0, 128), image.GetPixel(1, 0).m_v) << compression << " " << channels;
+        }
+    }
 }
 
 TEST_F(PsdImport, CmykMergedImageUsesTheSimpleFormula)

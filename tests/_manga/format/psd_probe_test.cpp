@@ -80,6 +80,21 @@ TEST_F(PsdProbe, DepthAndGrey)
     EXPECT_EQ(99, depth);
 }
 
+// No reader decodes 16 or 32-bit samples, so no load can take such a file.
+TEST_F(PsdProbe, WiderSamplesAreRefused)
+{
+    for (uint32_t depth : {16u, 32u}) {
+        int32_t probed = 99;
+        CImage8 grey(3, 3);
+        const std::string merged = RawMerged(2, 2, static_cast<int32_t>(depth / 8), 0);
+        const std::string file = Header(2, 2, 1, 1, depth) + CPsdBytes().U32(0).U32(0).U32(0).Get() + merged;
+        EXPECT_FALSE(ProbePsdDepth(Put(file), probed)) << depth;
+        EXPECT_EQ(99, probed) << depth;
+        EXPECT_FALSE(ReadPsdSingleChannel(m_path, &grey, nullptr)) << depth;
+        EXPECT_EQ(3, grey.m_width) << depth;
+    }
+}
+
 TEST_F(PsdProbe, RawThumbnailBytesAreBlueGreenRed)
 {
     // Two pixels, rows padded to 8 bytes.

@@ -41,11 +41,31 @@ protected:
 
 TEST_F(PsdRead, RgbWithoutFourthChannelIsOpaqueAndTheFourthIsAlpha)
 {
-    const std::string planes = CPsdBytes().U16(0).Bytes("\x10\x20\x30\x40").Get();
+    const std::string planes = CPsdBytes().U16(0).Bytes("\x10\x20\x30\xFF").Get();
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 3, 3, planes.substr(0, 5))), m_image));
     EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 4, 3, planes)), m_image));
-    EXPECT_EQ(0x40102030u, m_image.GetPixel(0, 0).m_v);
+    EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
+}
+
+// Translucent merged colours were flattened over white: each colour becomes
+// (stored - (255 - alpha)) * 255 / alpha within 0..255.
+TEST_F(PsdRead, TranslucentColoursLoseTheWhiteMatte)
+{
+    struct TCase {
+        uint8_t red, green, blue, alpha;
+        uint32_t expected;
+    } cases[] = {
+        {0xBF, 0x7F, 0xFF, 0x80, 0x807F00FFu}, // 64 * 255 / 128, exactly the matte, white
+        {0x10, 0xDF, 0xFF, 0x40, 0x40007FFFu}, // red below the matte gives 0
+        {0x10, 0x20, 0x30, 0xFF, 0xFF102030u},
+        {0xFF, 0xFF, 0xFF, 0x00, 0u},
+    };
+    for (const TCase& c : cases) {
+        const std::string merged = CPsdBytes().U16(0).U8(c.red).U8(c.green).U8(c.blue).U8(c.alpha).Get();
+        ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 4, 3, merged)), m_image));
+        EXPECT_EQ(c.expected, m_image.GetPixel(0, 0).m_v) << std::hex << c.expected;
+    }
 }
 
 TEST_F(PsdRead, BitmapOfWidthTenReadsTwoBytesARow)
@@ -80,10 +100,10 @@ TEST_F(PsdRead, GreyIndexedAndPackBits)
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 1, 2, CPsdBytes().U16(0).U8(1).Get(), palette + "rest")), m_image));
     EXPECT_EQ(0xFF112233u, m_image.GetPixel(0, 0).m_v);
 
-    // Grey and alpha, PackBits: each row one run of two bytes.
-    const std::string packed = CPsdBytes().U16(1).U16(2).U16(2).U8(0xFF).U8(9).U8(0xFF).U8(0x80).Get();
+    // Grey and alpha, PackBits: each row one run of two bytes; the grey loses its white matte.
+    const std::string packed = CPsdBytes().U16(1).U16(2).U16(2).U8(0xFF).U8(0xBF).U8(0xFF).U8(0x80).Get();
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 1, 2, 1, packed)), m_image));
-    EXPECT_EQ(0x80090909u, m_image.GetPixel(1, 0).m_v);
+    EXPECT_EQ(0x807F7F7Fu, m_image.GetPixel(1, 0).m_v);
     EXPECT_TRUE(CheckPsdFile(m_path, m_messages));
 }
 
@@ -97,6 +117,31 @@ TEST_F(PsdRead, RefusedFilesLeaveTheImageAlone)
     EXPECT_FALSE(ReadPsdImage(Put("8BPS"), m_image));
     EXPECT_FALSE(ReadPsdImage(GetTempFolder() + u"psd_read_missing.psd", m_image));
     EXPECT_EQ(3, m_image.m_width);
+}
+
+// 16 and 32-bit samples are not decoded: the reader refuses them with the
+// image untouched and the check gives its size error. The packed grey file
+// is laid out right for 16 bits, each row two runs of half its bytes.
+TEST_F(PsdRead, WiderSamplesAreRefused)
+{
+    const std::string packedRow = CPsdBytes().U8(0xFF).U8(0x12).U8(0xFF).U8(0x34).Get();
+    struct TCase {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"16-bit RGB", Header(2, 2, 3, 3, 16) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 6, 0x55)},
+        {"16-bit packed grey", Header(2, 2, 1, 1, 16) + CPsdBytes().U32(0).U32(0).U32(0).U16(1).U16(4).U16(4).Get() +
+                                   packedRow + packedRow},
+        {"32-bit grey", Header(2, 2, 1, 1, 32) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 4, 0x3F)},
+    };
+    for (const TCase& c : cases) {
+        m_image.Resize(3, 3);
+        m_messages.clear();
+        EXPECT_FALSE(ReadPsdImage(Put(c.bytes), m_image)) << c.what;
+        EXPECT_EQ(3, m_image.m_width) << c.what;
+        EXPECT_FALSE(CheckPsdFile(m_path, m_messages)) << c.what;
+        EXPECT_EQ(std::vector<std::string>{"File size error"}, m_messages) << c.what;
+    }
 }
 
 TEST_F(PsdRead, DamagedDataLeavesWhite)

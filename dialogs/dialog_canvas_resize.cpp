@@ -1,0 +1,251 @@
+#include "dialogs/dialog_canvas_resize.h"
+
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/offscreen_render.h"
+#include "_manga/core/rect.h"
+#include "_manga/core/ui_scale.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/raster/line_draw.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/debug_log.h"
+#include "app/main_window.h"
+#include "app/update_flags.h"
+#include "dialogs/size_units.h"
+#include "text/text_tables.h"
+#include "widgets/widget_canvas.h"
+#include "widgets/widget_central.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const int kResizeWidthCaption = 10;
+const int kResizeHeightCaption = 11;
+const int kResizeTitle = 13;
+const int kResizeDeleteCropped = 16;
+const int kCentreAnchor = 4;
+const int kPreviewSide = 200;
+
+// The part of a free length the anchor puts before the outline: none, half or all.
+int anchorShift(int anchorPart, int free)
+{
+    return anchorPart == 0 ? 0 : (anchorPart == 1 ? free / 2 : free);
+}
+
+} // namespace
+
+WidgetResizeImage::WidgetResizeImage() : m_view(vask::ScaleUI(kPreviewSide), vask::ScaleUI(kPreviewSide))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize WidgetResizeImage::sizeHint() const
+{
+    return QSize(vask::ScaleUI(kPreviewSide), vask::ScaleUI(kPreviewSide));
+}
+
+void WidgetResizeImage::setDocument(vask::CMangaDoc* doc)
+{
+    const vask::TRect fit = vask::GetFitAspectRect(m_view.m_width, m_view.m_height, doc->GetWidth(), doc->GetHeight());
+    if (!m_thumb.Resize(fit.w, fit.h))
+        return;
+    m_scaleX = static_cast<double>(m_thumb.m_width) / doc->GetWidth();
+    m_scaleY = static_cast<double>(m_thumb.m_height) / doc->GetHeight();
+    vask::RenderDocumentImage(*doc, m_thumb);
+}
+
+void WidgetResizeImage::setOutline(int anchor, int width, int height)
+{
+    m_anchor = anchor;
+    m_outlineWidth = width;
+    m_outlineHeight = height;
+}
+
+void WidgetResizeImage::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    m_view.FillChecker(vask::TPixel32{0xFFE0E0E0u}, vask::TPixel32{0x00C0C0C0u}, 8);
+    const int tx = m_view.m_width / 2 - m_thumb.m_width / 2;
+    const int ty = m_view.m_height / 2 - m_thumb.m_height / 2;
+    m_view.CopyAt(tx, ty, m_thumb);
+    const int g = static_cast<int>(m_outlineWidth * m_scaleX + 0.5);
+    const int h = static_cast<int>(m_outlineHeight * m_scaleY + 0.5);
+    const int x = tx + anchorShift(m_anchor % 3, m_thumb.m_width - g);
+    const int y = ty + anchorShift(m_anchor / 3, m_thumb.m_height - h);
+    vask::DrawRectOutline(m_view, x, y, g, h, vask::TPixel32{0xFFFF0000u}, 128);
+    if (g - 2 > 0 && h - 2 > 0)
+        vask::DrawRectOutline(m_view, x + 1, y + 1, g - 2, h - 2, vask::TPixel32{0xFFFFFFFFu}, 128);
+    QPainter painter(this);
+    m_view.DrawAt(&painter, 0, 0);
+}
+
+void WidgetResizeImage::resizeEvent(QResizeEvent* event)
+{
+    Q_UNUSED(event);
+}
+
+DialogCanvasResize::DialogCanvasResize(QWidget* parent)
+    : OptionDialog(parent), m_preview(new WidgetResizeImage), m_editWidth(new QLineEdit),
+      m_comboWidthUnit(new QComboBox), m_editHeight(new QLineEdit), m_comboHeightUnit(new QComboBox),
+      m_checkDelete(new QCheckBox(textCanvasSize(kResizeDeleteCropped)))
+{
+    addRow()->addWidget(m_preview);
+    QHBoxLayout* anchorRow = nullptr;
+    for (int i = 0; i < 9; ++i) {
+        if (i % 3 == 0)
+            anchorRow = addRow();
+        m_anchors[i] = new QRadioButton(textCanvasSize(i));
+        m_anchors[i]->setFocusPolicy(Qt::NoFocus);
+        anchorRow->addWidget(m_anchors[i]);
+    }
+    m_checkDelete->setChecked(true);
+    m_top->addWidget(m_checkDelete);
+    AddSizeFieldRow(addRow(), textCanvasSize(kResizeWidthCaption), m_editWidth, m_comboWidthUnit, this);
+    AddSizeFieldRow(addRow(), textCanvasSize(kResizeHeightCaption), m_editHeight, m_comboHeightUnit, this);
+    addOkCancelRow();
+    installLayout(textCanvasSize(kResizeTitle));
+    connect(m_editWidth, SIGNAL(textEdited(QString)), this, SLOT(onEditWidth(QString)));
+    connect(m_editHeight, SIGNAL(textEdited(QString)), this, SLOT(onEditHeight(QString)));
+    connect(m_comboWidthUnit, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboWidthUnit(int)));
+    connect(m_comboHeightUnit, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboHeightUnit(int)));
+    for (QRadioButton* anchor : m_anchors)
+        connect(anchor, SIGNAL(clicked()), this, SLOT(onRadioChange()));
+}
+
+int DialogCanvasResize::currentDpi()
+{
+    WidgetCanvas* canvas = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    return canvas != nullptr ? canvas->mangaCanvas()->GetDoc()->GetDpi() : 600;
+}
+
+void DialogCanvasResize::setOriginalSize(int width, int height)
+{
+    setWidthText(width);
+    setHeightText(height);
+    m_anchors[kCentreAnchor]->setChecked(true);
+    m_preview->setOutline(kCentreAnchor, width, height);
+}
+
+void DialogCanvasResize::setSize(int width, int height)
+{
+    if (width > 0 && height > 0)
+        setOriginalSize(width, height);
+}
+
+void DialogCanvasResize::setWidthText(int width)
+{
+    m_editWidth->setText(QString::number(width));
+    m_oldWidth = m_width = width;
+}
+
+void DialogCanvasResize::setHeightText(int height)
+{
+    m_editHeight->setText(QString::number(height));
+    m_oldHeight = m_height = height;
+}
+
+int DialogCanvasResize::getWidth() const
+{
+    return ReadSizeField(m_editWidth, m_comboWidthUnit->currentIndex(), m_oldWidth, currentDpi());
+}
+
+int DialogCanvasResize::getHeight() const
+{
+    return ReadSizeField(m_editHeight, m_comboHeightUnit->currentIndex(), m_oldHeight, currentDpi());
+}
+
+int DialogCanvasResize::getAnchor() const
+{
+    for (int i = 0; i < 9; ++i) {
+        if (m_anchors[i]->isChecked())
+            return i;
+    }
+    return kCentreAnchor;
+}
+
+bool DialogCanvasResize::isDeleteCropped() const
+{
+    return m_checkDelete->isChecked();
+}
+
+void DialogCanvasResize::showEvent(QShowEvent* event)
+{
+    OptionDialog::showEvent(event);
+    m_editWidth->setFocus(Qt::OtherFocusReason);
+    m_editWidth->selectAll();
+}
+
+void DialogCanvasResize::updatePreview()
+{
+    m_preview->setOutline(getAnchor(), getWidth(), getHeight());
+    m_preview->update();
+}
+
+void DialogCanvasResize::onEditWidth(const QString& text)
+{
+    Q_UNUSED(text);
+    m_width = getWidth();
+    updatePreview();
+}
+
+void DialogCanvasResize::onEditHeight(const QString& text)
+{
+    Q_UNUSED(text);
+    m_height = getHeight();
+    updatePreview();
+}
+
+void DialogCanvasResize::onComboWidthUnit(int unit)
+{
+    ShowSizeField(m_editWidth, unit, m_width, m_oldWidth, currentDpi());
+}
+
+void DialogCanvasResize::onComboHeightUnit(int unit)
+{
+    ShowSizeField(m_editHeight, unit, m_height, m_oldHeight, currentDpi());
+}
+
+void DialogCanvasResize::onRadioChange()
+{
+    updatePreview();
+}
+
+bool DialogCanvasResize::run(WidgetCanvas* canvas)
+{
+    vask::CMangaCanvas* manga = canvas->mangaCanvas();
+    vask::CMangaDoc* doc = manga->GetDoc();
+    std::unique_ptr<DialogCanvasResize> dialog(new DialogCanvasResize(canvas));
+    dialog->setSize(doc->GetWidth(), doc->GetHeight());
+    dialog->m_preview->setDocument(doc);
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    const int width = dialog->getWidth();
+    const int height = dialog->getHeight();
+    const bool crop = dialog->isDeleteCropped();
+    if (width == doc->GetWidth() && height == doc->GetHeight() && !(crop && doc->IsLayerOutsideCanvas()))
+        return false;
+    benchBegin();
+    doc->SetModified();
+    manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string());
+    benchEnd(QStringLiteral("Resize (Push Undo): "));
+    beginProcessing();
+    benchBegin();
+    doc->ResizeCanvas(width, height, dialog->getAnchor(), crop, reportProgress);
+    benchEnd(QStringLiteral("Resize (Execute): "));
+    endProcessing();
+    manga->GetView()->CenterDocument();
+    canvas->updateLayout();
+    if (mainWindow() != nullptr)
+        mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    return true;
+}
