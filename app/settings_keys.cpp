@@ -35,6 +35,24 @@ bool toNumber(const QVariant& raw, double& number)
     return std::isfinite(number);
 }
 
+// Text, a number or a truth value: what the key tables declare (a value of
+// any other type reads as a missing key).
+bool isPlainValue(const QVariant& raw)
+{
+    switch (raw.type()) {
+    case QVariant::String:
+    case QVariant::Bool:
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+    case QVariant::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 SettingKey makeKey(const char* name, SettingKey::Type type, double low, double high,
                    std::function<void(const QVariant&)> apply, std::function<QVariant()> value)
 {
@@ -96,6 +114,8 @@ SettingKey doubleKey(const char* name, double low, double high, std::function<vo
 bool readSettingValue(const QSettings& store, const SettingKey& key, QVariant& value)
 {
     QVariant raw = store.value(QLatin1String(key.name));
+    if (!isPlainValue(raw))
+        raw = QVariant();
     if (raw.isNull())
         raw = key.fallback;
     if (raw.isNull())

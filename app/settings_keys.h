@@ -42,8 +42,9 @@ SettingKey doubleKey(const char* name, double low, double high, std::function<vo
 
 // The key's value converted to its type (Byte: the low 8 bits as an int) and
 // clamped to its range. False when the key is missing without a fallback, and
-// when its number is not finite: NaN and infinities read as a missing key.
-// Text that is no number reads as 0.
+// when its number is not finite: NaN and infinities read as a missing key, so
+// does a stored value that is not text, a number or a truth value. Text that
+// is no number reads as 0.
 bool readSettingValue(const QSettings& store, const SettingKey& key, QVariant& value);
 // Each key in order: applied when readSettingValue gives a value.
 void readSettingKeys(const QSettings& store, const std::vector<SettingKey>& keys);

@@ -2,27 +2,18 @@
 // the full load with pixels into a fresh document, and the simple load.
 // Whatever the bytes, nothing may crash, hang, throw or allocate without
 // bound, and a file that verifies also loads.
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <cstdint>
 #include <cstdlib>
 
 #include "_manga/document/manga_doc.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_xml.h"
+#include "fuzz/fuzz_gui_app.h"
 #include "fuzz/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
-    (void)quiet;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "project_load_fuzz";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
+    fuzz_support::StartQuietGuiApplication();
     static const fuzz_support::CScratchFile project("qm-project-load-fuzz");
     project.Fill(data, size);
 

@@ -5,9 +5,6 @@
 // number that does not parse ends a reader with the cast exception, which
 // is caught; whatever was read is then written back. Whatever the bytes,
 // nothing may crash, hang or allocate without bound.
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
@@ -23,6 +20,7 @@
 #include "_manga/project/pen_strokes_xml.h"
 #include "_manga/project/text_object_xml.h"
 #include "_manga/project/vector_objects_xml.h"
+#include "fuzz/fuzz_gui_app.h"
 #include "fuzz/fuzz_scratch_file.h"
 
 namespace {
@@ -59,14 +57,7 @@ void WriteBack(CMangaLayer& vector, CMangaLayer& text, CMangaLayer& pen, CMangaL
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(fuzz_support::QuietQtMessages), true);
-    (void)quiet;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "project_xml_fuzz";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
+    fuzz_support::StartQuietGuiApplication();
     static const fuzz_support::CScratchFile archive("project_xml_fuzz");
     TiXmlDocument doc;
     if (!XmlParseBounded(doc, std::string(reinterpret_cast<const char*>(data), size)) || !doc.RootElement())

@@ -1,12 +1,15 @@
-// Reads arbitrary bytes as the main settings file through the key reader
-// that every key group uses, with keys of each type and range. Nothing may
-// crash; a value read is of its key's type, finite and inside its range.
+// Reads arbitrary bytes as the main settings file, opened as the program
+// opens it, through the key reader that every key group uses, with keys of
+// each type and range. Nothing may crash; a value read is of its key's type,
+// finite and inside its range.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include <QSettings>
 
+#include "_manga/core/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "app/settings_keys.h"
 #include "fuzz/fuzz_scratch_file.h"
@@ -66,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     qInstallMessageHandler(fuzz_support::QuietQtMessages);
     scratch.Fill(data, size);
-    const QSettings store(vask::ToQString(scratch.Path()), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> store(vask::NewSettings(vask::ToQString(scratch.Path())));
     for (const SettingKey& key : kKeys) {
         QVariant value;
-        if (readSettingValue(store, key, value))
+        if (readSettingValue(*store, key, value))
             CheckValue(key, value);
         else
             Check(key.fallback.isNull());

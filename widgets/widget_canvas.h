@@ -219,7 +219,7 @@ public:
     bool proposesTransparentPng() const;
     // The memory probe's size in the messages: whole MiB and " MB".
     static QString memorySizeText(uint64_t bytes);
-    // The undo history holds applied steps and the document is marked modified.
+    // The document is marked modified (whatever the undo history holds).
     bool isModified() const;
 
     // ---- still-image exports ----

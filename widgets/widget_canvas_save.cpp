@@ -23,7 +23,6 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_incremental.h"
 #include "_manga/project/project_save_info.h"
-#include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/jpeg_thumbnail.h"
@@ -173,7 +172,9 @@ QString WidgetCanvas::memorySizeText(uint64_t bytes)
 
 bool WidgetCanvas::isModified() const
 {
-    return canvas->GetHolder()->GetUndo()->m_steps != 0 && canvas->GetDoc()->IsModified();
+    // The document's flag alone: the history may have been cleared (a save
+    // refused for memory, a failed capture) with the edits still unsaved.
+    return canvas->GetDoc()->IsModified();
 }
 
 bool WidgetCanvas::proposesTransparentPng() const
@@ -210,9 +211,10 @@ bool probeMemory(WidgetCanvas* window, vask::CMangaDoc* doc)
     return false;
 }
 
-// The incremental writer into the temporary folder, copied over the target;
-// false when either step failed (the layers are then all marked modified,
-// so that the full save that follows writes every one).
+// The incremental writer into the temporary folder, copied over the target
+// (which keeps its permission bits) and recorded as the file the document
+// last wrote; false when either step failed (the layers are then all marked
+// modified, so that the full save that follows writes every one).
 bool saveProjectFast(vask::CMangaDoc& doc, const QString& path)
 {
     const int64_t t0 = vask::GetTimeMs();
@@ -224,6 +226,8 @@ bool saveProjectFast(vask::CMangaDoc& doc, const QString& path)
     benchLog(QStringLiteral("SaveKZPFast: ") + elapsedText(t0));
     if (ok)
         ok = vask::CopyFileOverwrite(tmpPath, target);
+    if (ok)
+        vask::RecordProjectFile(doc, target, info.m_saveId);
     if (!tmpPath.empty())
         vask::RemoveFile(tmpPath);
     if (!ok)

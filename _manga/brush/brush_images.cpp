@@ -4,7 +4,9 @@
 #include "_manga/core/file_path.h"
 #include "_manga/core/global_options.h"
 #include "_manga/core/profiling.h"
+#include "_manga/core/file.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/format/psd_layout.h"
 #include "_manga/image/blt.h"
 #include "_manga/image/image_load.h"
 #include "_manga/pixel/blend.h"
@@ -32,6 +34,22 @@ constexpr uint8_t kTextureResetValue = 128;
 
 const char16_t kProjectExt[] = u".kzp";
 const char16_t kPngExt[] = u".png";
+const char16_t kPsdExt[] = u".psd";
+
+// The size an image file's header declares, when it tells: the PSD header
+// for ".psd" files (read by the PSD reader, which Qt cannot size; the reader
+// sizes its image from the header whatever the signature), else what Qt's
+// image reader finds.
+QSize ProbeImageFileSize(const WString& path)
+{
+    if (GetFileExtLower(path) != kPsdExt)
+        return QImageReader(ToQString(path)).size();
+    CFile file;
+    TPsdHeader header;
+    if (!file.OpenRead(path) || !ReadPsdHeader(file, header))
+        return QSize();
+    return QSize(header.m_width, header.m_height);
+}
 
 // A 1 x 1 level keeps a quarter of its alpha (or value) at the next level.
 uint32_t QuarterOf(uint32_t value)
@@ -97,23 +115,6 @@ bool BuildInk(CImage8& ink, const CImage32& color)
         }
     }
     return transparent;
-}
-
-// Reads a tip or texture image file as 32 bits; a tip file larger than
-// kMaxTipSide on a side fails, before decoding when its header tells.
-bool ReadImageFile(CImage32& image, const WString& path, bool tip)
-{
-    if (tip) {
-        const QSize size = QImageReader(ToQString(path)).size();
-        if (size.width() > kMaxTipSide || size.height() > kMaxTipSide)
-            return false;
-    }
-    int32_t dpi = 0;
-    int32_t depth = 0;
-    GetProfileTimer().Start(kProbeFileRead);
-    const bool read = LoadImageFile(image, path, dpi, depth);
-    GetProfileTimer().Stop(kProbeFileRead);
-    return read && (!tip || (image.m_width <= kMaxTipSide && image.m_height <= kMaxTipSide));
 }
 
 void SetFileSlot(TTipImageCache& cache, const CImage32& image, const WString& path, int32_t slot)
@@ -269,6 +270,21 @@ bool LoadUnifiedImages(TBrushImages& images, CBrushInfo& brush, bool textures)
 }
 
 } // namespace
+
+bool ReadImageFile(CImage32& image, const WString& path, bool tip)
+{
+    if (tip) {
+        const QSize size = ProbeImageFileSize(path);
+        if (size.width() > kMaxTipSide || size.height() > kMaxTipSide)
+            return false;
+    }
+    int32_t dpi = 0;
+    int32_t depth = 0;
+    GetProfileTimer().Start(kProbeFileRead);
+    const bool read = LoadImageFile(image, path, dpi, depth);
+    GetProfileTimer().Stop(kProbeFileRead);
+    return read && (!tip || (image.m_width <= kMaxTipSide && image.m_height <= kMaxTipSide));
+}
 
 const CImage32& TTipImage::GetColorLevel(int32_t level) const
 {

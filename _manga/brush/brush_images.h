@@ -94,6 +94,11 @@ struct TBrushImages {
     CImage8 m_textureWorks[kBlockCount];
 };
 
+// Reads a tip (tip true) or texture image file as 32 bits by its extension.
+// A tip larger than kMaxTipSide on a side fails, before decoding when its
+// header tells the size (PSD files included).
+bool ReadImageFile(CImage32& image, const WString& path, bool tip);
+
 // Loads the brush's tip images (and, for classic brushes, block 0's texture
 // and the script's parameters) into the set and attaches them to the brush;
 // false when a named file failed. Unified brushes load the tips of their

@@ -1,5 +1,6 @@
 #include "_manga/core/chunk.h"
 
+#include "_manga/core/maths.h"
 #include "_manga/core/zlib_block.h"
 
 #include <algorithm>
@@ -193,6 +194,7 @@ bool AppendStoredChunk(std::vector<uint8_t>& out, const void* data, int length, 
 bool CChunkWriter::Open(const WString& path)
 {
     m_refused = false;
+    m_streamedCrcs.clear();
     return m_file.OpenWrite(path);
 }
 
@@ -245,13 +247,16 @@ void CChunkWriter::ReserveHeader(int64_t& position)
     const uint8_t zeros[kChunkHeaderSize] = {};
     position = m_file.GetPosition();
     m_file.Write(zeros, kChunkHeaderSize);
+    m_file.StartWriteCrc();
 }
 
 bool CChunkWriter::WriteHeaderAt(int64_t position, int size, const std::string& name)
 {
+    const uint32_t crc = m_file.TakeWriteCrc();
     TChunkHeader header;
     if (!header.Init(name, kChunkStored) || size < 0 || size > kChunkMaxRawSize || position < 0)
         return Refuse();
+    m_streamedCrcs[name] = crc;
     SetSizes(header, size, size);
     const int64_t current = m_file.GetPosition();
     m_file.Rewind();
@@ -289,7 +294,17 @@ bool CChunkReader::FindChunk(const std::string& name, TChunkHeader& header)
     return ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header);
 }
 
-bool CChunkReader::CopyChunk(const std::string& name, const std::string& newName, CFile& destination)
+bool CChunkWriter::GetStreamedCrc(const std::string& name, uint32_t& crc) const
+{
+    const auto found = m_streamedCrcs.find(name);
+    if (found == m_streamedCrcs.end())
+        return false;
+    crc = found->second;
+    return true;
+}
+
+bool CChunkReader::CopyChunk(const std::string& name, const std::string& newName, CFile& destination,
+                             uint32_t* payloadCrc)
 {
     TChunkHeader header;
     if (newName.size() >= kChunkNameSize || !ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header))
@@ -302,14 +317,20 @@ bool CChunkReader::CopyChunk(const std::string& name, const std::string& newName
     header.Store(bytes);
     destination.Write(bytes, kChunkHeaderSize);
     bool ok = true;
+    CCrc32 crc32;
+    uint32_t crc = 0xFFFFFFFFu;
     for (int remaining = header.m_storedSize; ok && remaining > 0;) {
         const int block = std::min(remaining, kCopyBlockSize);
         ok = m_file.Read(buffer, block);
-        if (ok)
+        if (ok) {
             destination.Write(buffer, block);
+            crc = crc32.Update(crc, buffer, static_cast<size_t>(block));
+        }
         remaining -= block;
     }
     std::free(buffer);
+    if (payloadCrc != nullptr)
+        *payloadCrc = ~crc;
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,12 @@ public:
     // Remembers the write position and writes 132 zero bytes there.
     void ReserveHeader(int64_t& position);
     // Writes a stored header for size payload bytes at position and returns
-    // to where writing was.
+    // to where writing was; the CRC-32 of the bytes written since the
+    // reservation is kept under the name.
     bool WriteHeaderAt(int64_t position, int size, const std::string& name);
+    // The CRC-32 of a streamed payload's bytes; false for a name no
+    // WriteHeaderAt gave.
+    bool GetStreamedCrc(const std::string& name, uint32_t& crc) const;
     // Closes the file; true when every write since the open reached it.
     bool Close();
     // Some entry since the open was refused (WriteChunk or WriteHeaderAt
@@ -86,6 +91,7 @@ private:
 
     CFile m_file;
     bool m_refused = false;
+    std::map<std::string, uint32_t> m_streamedCrcs;
 };
 
 // Every lookup walks anew from the base offset and trusts no header: a walk
@@ -107,8 +113,10 @@ public:
     bool FindChunk(const std::string& name, TChunkHeader& header);
     // Appends the entry under newName to destination, payload as stored.
     // False, writing nothing, when it is missing or newName has 64 bytes or
-    // more; false after the header when the payload cannot be read.
-    bool CopyChunk(const std::string& name, const std::string& newName, CFile& destination);
+    // more; false after the header when the payload cannot be read. With
+    // payloadCrc: the CRC-32 of the payload copied.
+    bool CopyChunk(const std::string& name, const std::string& newName, CFile& destination,
+                   uint32_t* payloadCrc = nullptr);
     // Walks the headers once from the base offset, as far as the end of the
     // file or the first header that is not sound, and lists every entry met.
     // False when there are more than maxCount (entries then holds maxCount).

@@ -18,6 +18,7 @@
 
 #include "platform/wide_file.h"
 #include "_manga/core/file_path.h"
+#include "_manga/core/maths.h"
 #include "_manga/core/text_encoding.h"
 
 namespace vask {
@@ -194,7 +195,24 @@ bool CFile::Write(const void* buffer, int length)
     if (!whole) {
         m_writeFailed = true;
     }
+    if (m_crcOn) {
+        m_crc = CCrc32().Update(m_crc, buffer, static_cast<size_t>(length));
+    }
     return whole;
+}
+
+void CFile::StartWriteCrc()
+{
+    m_crcOn = true;
+    m_crc = 0xFFFFFFFFu;
+}
+
+uint32_t CFile::TakeWriteCrc()
+{
+    const uint32_t crc = ~m_crc;
+    m_crcOn = false;
+    m_crc = 0xFFFFFFFFu;
+    return crc;
 }
 
 bool CFile::WriteBytes(const void* buffer, int length)
@@ -355,6 +373,17 @@ int64_t GetFileLength(const WString& path)
     return info.isFile() ? static_cast<int64_t>(info.size()) : 0;
 }
 
+bool GetFileStamp(const WString& path, int64_t& size, int64_t& modTime)
+{
+    std::string native;
+    struct stat status;
+    if (!WidePathToNative(path, native) || ::stat(native.c_str(), &status) != 0)
+        return false;
+    size = static_cast<int64_t>(status.st_size);
+    modTime = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return true;
+}
+
 bool RemoveFile(const WString& path)
 {
     return QFile::remove(ToQString(path));
@@ -392,7 +421,8 @@ bool CopyFileOverwrite(const WString& source, const WString& destination)
     if (!WriteBlocks(out, 64 * 1024, [&in](char* buffer, qint64 capacity) { return in.read(buffer, capacity); })) {
         return false;
     }
-    out.setPermissions(in.permissions());
+    const QFileInfo replaced(ToQString(destination));
+    out.setPermissions(replaced.exists() ? replaced.permissions() : in.permissions());
     return out.commit();
 }
 

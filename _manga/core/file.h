@@ -50,6 +50,10 @@ public:
     bool WriteInt32(uint32_t value);
     // Brings count up to a multiple of 4 with 0xFF (fill) or 0x00 bytes.
     bool WritePadding4(int count, bool fill);
+    // From StartWriteCrc to TakeWriteCrc, the CRC-32 of every byte written
+    // (0 when none was started).
+    void StartWriteCrc();
+    uint32_t TakeWriteCrc();
     void SkipToMultiple(int n);
     void PadToMultiple(int n);
 
@@ -61,6 +65,8 @@ private:
     int64_t m_position = 0;
     bool m_readFailed = true;
     bool m_writeFailed = true;
+    bool m_crcOn = false;
+    uint32_t m_crc = 0xFFFFFFFFu;
 };
 
 // A file written beside its destination that replaces the destination only
@@ -147,6 +153,9 @@ bool FileExists(const WString& path);
 bool FolderExists(const WString& path);
 // The size in bytes of a regular file; 0 when there is none at the path.
 int64_t GetFileLength(const WString& path);
+// The size and modification time (nanoseconds since the epoch) of the file
+// at path, its links followed; false when it cannot be told.
+bool GetFileStamp(const WString& path, int64_t& size, int64_t& modTime);
 bool RemoveFile(const WString& path);
 // Renames the file, replacing a file already at the new path.
 bool RenameFile(const WString& path, const WString& newPath);
@@ -155,7 +164,8 @@ bool MakeFolder(const WString& path);
 // Removes the folder when it is empty.
 bool RemoveFolder(const WString& path);
 // Copies into a temporary file beside the destination and renames it over the
-// destination, so an existing destination survives a failed copy.
+// destination, so an existing destination survives a failed copy. The copy
+// takes the permission bits of the destination it replaces, else the source's.
 bool CopyFileOverwrite(const WString& source, const WString& destination);
 // Reads with the C runtime in blocks of 4,096 bytes into a temporary file
 // beside the destination, renamed over it (as CopyFileOverwrite) when every

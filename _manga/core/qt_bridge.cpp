@@ -1,6 +1,7 @@
 #include "_manga/core/qt_bridge.h"
 
 #include "_manga/core/bitmask.h"
+#include "_manga/core/settings_ini.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
@@ -285,9 +286,7 @@ void ShortcutTextHook(QString&) {}
 
 QSettings* NewSettings(const QString& path)
 {
-    QSettings* settings = new QSettings(path, QSettings::IniFormat);
-    settings->setIniCodec("UTF-8");
-    return settings;
+    return new QSettings(path, GetSettingsIniFormat());
 }
 
 QString GetDesktopFolder()

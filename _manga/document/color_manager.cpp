@@ -77,6 +77,8 @@ bool InflateProfile(const uint8_t* source, size_t length, std::vector<uint8_t>& 
 // zero within the first 80 bytes, compression method 0, a zlib stream.
 bool ReadIccpProfile(const std::vector<uint8_t>& data, std::vector<uint8_t>& profile)
 {
+    if (data.empty())
+        return false;
     const size_t searched = std::min(data.size(), static_cast<size_t>(kMaxPngProfileName));
     const void* zero = std::memchr(data.data(), 0, searched);
     if (zero == nullptr)
@@ -501,11 +503,12 @@ bool ProbeIccProfile(const uint8_t* bytes, size_t length, int32_t& space, std::s
     if (profile == nullptr)
         return false;
     description = GetProfileDescription(profile);
-    const cmsColorSpaceSignature signature = cmsGetColorSpace(profile);
+    // The header's space may be any 32-bit value, not only one the enum names.
+    const uint32_t signature = static_cast<uint32_t>(cmsGetColorSpace(profile));
     cmsCloseProfile(profile);
-    if (signature == cmsSigRgbData)
+    if (signature == static_cast<uint32_t>(cmsSigRgbData))
         space = 0;
-    else if (signature == cmsSigCmykData)
+    else if (signature == static_cast<uint32_t>(cmsSigCmykData))
         space = 1;
     else
         return false;

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -76,6 +77,15 @@ void GetDisplacementExtent(const CImageTile64& field, const TRect& rect, int32_t
 
 // (layer index, dx, dy) of one layer move.
 typedef std::array<int32_t, 3> TLayerMove;
+
+// The project file a document last wrote or loaded, as it was then: its
+// size, modification time and the save identifier its XML holds. An empty
+// identifier matches no file.
+struct TProjectFileStamp {
+    int64_t m_size = -1;
+    int64_t m_modTime = -1;
+    std::string m_saveId;
+};
 
 class CMangaDoc {
 public:
@@ -183,6 +193,8 @@ public:
     int32_t GetRevision() const { return m_revision; }
     void SetRevision(int32_t n) { m_revision = n; }
     void IncrementRevision() { ++m_revision; }
+    const TProjectFileStamp& GetProjectFileStamp() const { return m_projectFileStamp; }
+    void SetProjectFileStamp(const TProjectFileStamp& stamp) { m_projectFileStamp = stamp; }
     // Copies the document-wide values (not checkerDark, no layer, image, cache or owned part).
     void CopyBaseFrom(const CMangaDoc& src);
 
@@ -853,6 +865,7 @@ private:
     uint8_t m_modified;
     int32_t m_changeCount;
     WString m_name;
+    TProjectFileStamp m_projectFileStamp;
     int64_t m_createTime;
     int32_t m_revision;
     int32_t m_width;

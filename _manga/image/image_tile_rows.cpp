@@ -44,6 +44,17 @@ bool SpanMeetsRow(int32_t x, int32_t w, int32_t width)
     return w > 0 && x < width && static_cast<int64_t>(x) + w > 0;
 }
 
+// Whether the chunk holds nothing but the value.
+template <class F>
+bool IsUniformChunk(const uint8_t* chunk, typename F::TPixel value)
+{
+    if (F::Bits(value) == 0)
+        return IsZeroBlock(chunk, F::kChunkBytes);
+    alignas(16) uint8_t filled[F::kChunkBytes];
+    F::FillChunk(filled, value);
+    return std::memcmp(chunk, filled, F::kChunkBytes) == 0;
+}
+
 struct TRowFree {
     void operator()(void* row) const { std::free(row); }
 };
@@ -110,13 +121,12 @@ bool VASK_TILE::StoreRow(const TRow* buffer, int32_t x, int32_t y, int32_t w)
     const int32_t last = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(lastPixel / kTileSize, 0), m_tilesX - 1));
     const int32_t base = (y >> kTileShift) * m_tilesX;
     const int32_t tileY = y & kTileMask;
-    const uint64_t defaultBits = F::Bits(m_default);
     bool wrote = false;
     for (int32_t col = first; col <= last; ++col) {
         const int32_t n = base + col;
         const uint8_t* chunk = ChunkAt(buffer, col, F::kChunkBytes);
-        // Zeros over an empty tile would only create a tile of zeros.
-        if (m_tiles[n] == nullptr && F::Bits(m_uniform[n]) == defaultBits && IsZeroBlock(chunk, F::kChunkBytes))
+        // A row of an absent tile's own value would only create a tile of that value.
+        if (m_tiles[n] == nullptr && IsUniformChunk<F>(chunk, m_uniform[n]))
             continue;
         TImage* tile = FetchTile(n);
         if (tile == nullptr)

@@ -53,17 +53,20 @@ int ReadIntAttr(const TiXmlElement* element, const char* attribute, int defaultV
     }
 }
 
-void DecodeMaskPayload(CLayerMask& mask, int payloadType, const uint8_t* data, int size)
+// False when the payload did not decode whole.
+bool DecodeMaskPayload(CLayerMask& mask, int payloadType, const uint8_t* data, int size)
 {
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kDecodeProfileSlot);
+    bool whole = true;
     if (payloadType == PAYLOAD_ROWS)
-        ReadTileRows(mask.m_image, data, size);
+        whole = ReadTileRows(mask.m_image, data, size);
     else if (payloadType == PAYLOAD_TILE_STREAM)
-        ReadTileStream(mask.m_image, data, size);
+        whole = ReadTileStream(mask.m_image, data, size);
     timer.Stop(kDecodeProfileSlot);
     mask.ResizeLevels();
     mask.UpdateReductions();
+    return whole;
 }
 
 } // namespace
@@ -99,16 +102,16 @@ bool WriteLayerMaskPixels(CChunkWriter& writer, const std::string& name, CMangaL
     return WriteTileStreamEntry(writer, name, layer.GetMask()->m_image, info.m_zlibTiles);
 }
 
-void ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkReader& reader, const std::string&)
+bool ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkReader& reader, const std::string&)
 {
     const TiXmlElement* element = XmlGetChild(layerElement, "LayerMask", 0);
     if (element == nullptr)
-        return;
+        return true;
     const int payloadType = ReadIntAttr(element, "binType", -1);
     const std::string entry = XmlGetAttr(element, "bin");
     CLayerMask* mask = layer.CreateMask(false);
     if (mask == nullptr)
-        return;
+        return true;
     int32_t width = ReadIntAttr(element, "width", 1);
     int32_t height = ReadIntAttr(element, "height", 1);
     ClampImageSize(width, height);
@@ -116,12 +119,14 @@ void ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkR
     mask->m_image.Resize(width, height);
     TChunkHeader header;
     uint8_t* data = nullptr;
+    bool whole = true;
     if (reader.ReadChunk(entry, header, data) && data != nullptr)
-        DecodeMaskPayload(*mask, payloadType, data, header.m_rawSize);
+        whole = DecodeMaskPayload(*mask, payloadType, data, header.m_rawSize);
     std::free(data);
     mask->SetOfs(ReadIntAttr(element, "ofsx", 0), ReadIntAttr(element, "ofsy", 0));
     layer.m_prop.m_maskLinked = StrToBool(XmlGetAttr(element, "link"), true) ? 1 : 0;
     mask->m_enabled = StrToBool(XmlGetAttr(element, "enabled"), true) ? 1 : 0;
+    return whole;
 }
 
 } // namespace vask

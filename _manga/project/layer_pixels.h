@@ -31,8 +31,9 @@ bool WriteLayerMaskPixels(CChunkWriter& writer, const std::string& name, CMangaL
 // (an existing one is kept), sizes it, decodes the entry its "bin" names
 // (binType 2 tile stream, 1 row-coded, else no pixels) and sets offsets,
 // link and enabled flags. Attribute texts that are not numbers count as
-// absent, and sizes are clamped as every layer size is.
-void ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkReader& reader,
+// absent, and sizes are clamped as every layer size is. False when the
+// entry is there but does not decode whole (what could be read stays).
+bool ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkReader& reader,
                    const std::string& name);
 
 } // namespace vask

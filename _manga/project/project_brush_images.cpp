@@ -29,23 +29,26 @@ struct TTemporaryProject {
     TDocEnv m_env;
     CMangaDoc m_doc{&m_env};
 
-    // Loads the pixels of every layer, or of element onlyLayer alone.
-    bool Load(const WString& path, int32_t onlyLayer)
+    // Loads the pixels of every layer, or of element onlyLayer alone,
+    // skipping layers wider or taller than maxLayerSide.
+    bool Load(const WString& path, int32_t onlyLayer, int32_t maxLayerSide)
     {
         TProjectLoadInfo info;
         info.m_updateCaches = true;
         info.m_loadPixels = true;
         info.m_onlyLayer = onlyLayer;
+        info.m_maxLayerSide = maxLayerSide;
         return LoadProject(m_doc, path, nullptr, info, nullptr);
     }
 };
 
-// A project of at most kMaxTipSide a side, told by its header before loading.
+// A project of at most kMaxTipSide a side, told by its header before
+// loading; a layer may declare more, so larger layers are skipped.
 bool LoadBrushProject(TTemporaryProject& project, const WString& path, int32_t onlyLayer)
 {
     TProjectInfo info;
     return ReadProjectHeader(path, info) && info.m_width <= kMaxTipSide && info.m_height <= kMaxTipSide &&
-           project.Load(path, onlyLayer);
+           project.Load(path, onlyLayer, kMaxTipSide);
 }
 
 // The whole tiled image into image, tile by tile: absent tiles are filled
@@ -168,7 +171,7 @@ bool RenderProjectImage(CImage32& image, const WString& path)
 {
     TTemporaryProject project;
     CMangaDoc& doc = project.m_doc;
-    if (!project.Load(path, -1))
+    if (!project.Load(path, -1, kMaxProjectLayerSide))
         return false;
     std::unique_ptr<CImageTile32> composite(new CImageTile32(doc.GetWidth(), doc.GetHeight()));
     TRenderParam param;

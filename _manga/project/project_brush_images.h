@@ -4,7 +4,7 @@
 // document of its own, with engine parts of its own, that nothing else sees.
 // Tips and textures come in downloaded brush files, so their loaders read
 // the project's header first and refuse documents wider or taller than
-// kMaxTipSide.
+// kMaxTipSide, and skip layers that declare more than that.
 #pragma once
 
 #include "_manga/core/wstring.h"

@@ -135,7 +135,25 @@ bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info)
     if (error != PROJECT_SAVE_OK)
         return FailSave(info, error);
     doc.ClearLayerModifiedFlags();
+    RecordProjectFile(doc, path, info.m_saveId);
     return true;
+}
+
+void RecordProjectFile(CMangaDoc& doc, const WString& path, const std::string& saveId)
+{
+    TProjectFileStamp stamp;
+    if (!saveId.empty() && GetFileStamp(path, stamp.m_size, stamp.m_modTime))
+        stamp.m_saveId = saveId;
+    doc.SetProjectFileStamp(stamp);
+}
+
+bool IsRecordedProjectFile(const CMangaDoc& doc, const WString& path, const std::string& saveId)
+{
+    const TProjectFileStamp& recorded = doc.GetProjectFileStamp();
+    int64_t size = 0;
+    int64_t modTime = 0;
+    return !recorded.m_saveId.empty() && recorded.m_saveId == saveId && GetFileStamp(path, size, modTime) &&
+           size == recorded.m_size && modTime == recorded.m_modTime;
 }
 
 uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, const WString& path,
@@ -200,6 +218,8 @@ bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProject
     }
     if (!xmlPath.empty())
         RemoveFile(xmlPath);
+    if (loaded && !info.m_append && !info.m_reload)
+        RecordProjectFile(doc, path, info.m_saveId);
     return loaded;
 }
 

@@ -7,6 +7,7 @@
 #include "_manga/core/wstring.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -27,7 +28,8 @@ bool WriteProjectParts(CMangaDoc& doc, const WString& xmlPath, TProjectSaveInfo&
 // On failure every temporary file is removed, the target is left as it
 // was, and info.m_error holds the writer's code, 100 (pack, flush, rename)
 // or 200 (read-back or verification). Only a saved document has its
-// layers' modified and new flags cleared.
+// layers' modified and new flags cleared and the file recorded
+// (RecordProjectFile).
 bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info);
 
 // Packs the two part files into a fresh file beside path, forces it to the
@@ -46,9 +48,20 @@ bool VerifyProject(const WString& path);
 
 // Unpacks the XML part into a temporary file of its own (always removed)
 // and reads the document from it and the project file. No exception leaves
-// it: running out of memory is a failed load.
+// it: running out of memory is a failed load. A plain load (neither append
+// nor reload) records the file (RecordProjectFile).
 bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProjectLoadInfo& info,
                  TProgressFunc progress);
+// Records in the document that the file at path is the project file it last
+// wrote or loaded, holding the save identifier saveId: the file's size and
+// modification time now. An empty saveId (a file of an older writer) or a
+// file that cannot be looked at records nothing that matches.
+void RecordProjectFile(CMangaDoc& doc, const WString& path, const std::string& saveId);
+// Whether the file at path is still the one the document recorded: the same
+// size and modification time, and saveId, the identifier its XML holds, the
+// recorded one.
+bool IsRecordedProjectFile(const CMangaDoc& doc, const WString& path, const std::string& saveId);
+
 // Adds the layers of a project file above the current layer, the last one
 // added becoming current, with their pixels, names and modes; the
 // document's own settings stay. Only where CMangaDoc::CanImportProject

@@ -9,6 +9,7 @@
 #include "_manga/core/wstring.h"
 #include "_manga/project/project_xml.h"
 
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -25,6 +26,9 @@ struct TIncrementalSaveInfo {
     TProjectLoadInfo m_loadInfo;
     // Passed to the loader and the writer; may be null.
     TProgressFunc m_progress = nullptr;
+    // Out: the save identifier the new file holds, for RecordProjectFile
+    // once the caller has put the file in its place.
+    std::string m_saveId;
 };
 
 // Claims three fresh files in folder (which ends with a separator) named
@@ -37,10 +41,15 @@ bool SaveProjectFast(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& 
 // Writes the part files, copying the "img" and "mask" entries of the
 // unchanged layers from the previous file under the names its own layer
 // elements give for the layer's id, packs them into target and verifies it.
-// False, writing nothing, when previous and target are one file; a full save
-// into target when there is no previous file. The layers' modified and new
-// flags are cleared only once target verified; a layer the previous file
-// does not hold stays marked modified when the save fails.
+// False, writing nothing, when previous and target are one file. A full save
+// into target when there is no previous file, when it is not the file the
+// document last wrote or loaded (IsRecordedProjectFile), or when an entry to
+// copy is missing or its payload does not have the CRC-32 its element gives;
+// a layer whose element gives none, or whose entry is not a tile stream
+// ("binType" 2, as the new element says), is encoded anew. The layers' modified and
+// new flags are cleared, and target recorded, only once target verified; a
+// layer the previous file does not hold stays marked modified when the save
+// fails.
 bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& previousPath,
                             const WString& xmlPath, const WString& binPath, const WString& targetPath);
 

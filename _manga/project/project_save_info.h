@@ -6,6 +6,8 @@
 #include "_manga/core/progress.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace vask {
 
@@ -35,6 +37,10 @@ struct TProjectSaveInfo {
     uint32_t m_error;          // a TProjectSaveError, set only on failure
     CChunkWriter* m_binWriter; // binary part writer opened by the caller, or null
     TProgressFunc m_progress;  // one report per layer, may be null
+    // The CRC-32 of the pixel entries the caller adds to the binary part
+    // itself, by entry name, for their elements' "binCrc".
+    std::map<std::string, uint32_t> m_keptCrcs;
+    std::string m_saveId;      // out: the save identifier the XML got
 };
 
 } // namespace vask

@@ -31,6 +31,9 @@ class CMangaDoc;
 class CMangaLayer;
 struct TProjectSaveInfo;
 
+// The widest and tallest layer a project file may hold.
+constexpr int32_t kMaxProjectLayerSide = 65535;
+
 // Options and report of a project load.
 struct TProjectLoadInfo {
     // Every option off, reading the pixels of every layer (-1) once on.
@@ -38,18 +41,24 @@ struct TProjectLoadInfo {
 
     int32_t m_noCreateTime;                // out: 1 when no creation time was taken
     int64_t m_createTime;                  // out: the creation time read
-    std::vector<WString> m_missingLayers;  // out: raster and text layers without pixel entry
+    // out: raster and text layers without pixel entry, and layers whose pixel
+    // or mask entry did not decode whole (what could be read is loaded)
+    std::vector<WString> m_missingLayers;
     bool m_append;                         // add the file's layers above the current one
     bool m_reload;                         // refill the layers of the same ids
     bool m_updateCaches;                   // rebuild reductions and renders after the pixels
     bool m_visibleOnly;                    // pixels of visible layers only
     bool m_loadPixels;                     // read pixel entries at all
     int32_t m_onlyLayer;                   // the only element index whose pixels are read, -1 all
+    int32_t m_maxLayerSide;                // a layer element wider or taller is skipped
     std::vector<std::pair<int32_t, WString>> m_layerTimes; // out: (milliseconds, name) per element
+    std::string m_saveId;                  // out: the root's "saveId" ("" for none)
 };
 
 // Writes the XML part file and the entries (into info.m_binWriter when set,
 // else into a binary part file of its own). Every entry write is checked.
+// The root gets a fresh "saveId" (also in info.m_saveId), and the elements
+// of pixel entries the CRC-32 of their payload in "binCrc" (8 hex digits).
 // False with info.m_error: 300 the binary part file cannot be opened, 500
 // an entry could not be written (the XML part file is then not written),
 // 302 the XML part file cannot be written, 301 closing the binary part file

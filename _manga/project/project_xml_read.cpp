@@ -34,7 +34,6 @@ namespace {
 
 const int kLayerDecodeSlot = 41;
 const int kLayerCacheSlot = 43;
-const int32_t kMaxLayerSide = 65535;
 
 enum TLayerType { TYPE_NONE = 0 };
 
@@ -77,12 +76,12 @@ std::string Attr(const TiXmlElement& e, const char* name)
     return XmlGetAttr(&e, name);
 }
 
-// A layer side: a number in 1..65535, else 0.
-int32_t ReadSide(const TiXmlElement& e, const char* name)
+// A layer side: a number in 1..maxSide, else 0.
+int32_t ReadSide(const TiXmlElement& e, const char* name, int32_t maxSide)
 {
     try {
         const int32_t side = XmlGetInt(e, name);
-        return side >= 1 && side <= kMaxLayerSide ? side : 0;
+        return side >= 1 && side <= maxSide ? side : 0;
     } catch (const boost::bad_lexical_cast&) {
         return 0;
     }
@@ -97,54 +96,57 @@ int32_t IntOr(const std::string& text, int32_t fallback)
     }
 }
 
+// False when the payload did not decode whole; what was read stays.
 template <class TTile>
-void DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size)
+bool DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size)
 {
     if (tileStream)
-        ReadTileStream(image, data, size);
-    else if (size > 0)
-        ReadTileRows(image, data, size);
+        return ReadTileStream(image, data, size);
+    return size <= 0 || ReadTileRows(image, data, size);
 }
 
-void DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size)
+bool DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size)
 {
     switch (layer.GetKind()) {
     case 1:
-        DecodePixels(layer.m_image1, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image1, tileStream, data, size);
     case 2:
-        DecodePixels(layer.m_image8, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image8, tileStream, data, size);
     case 3:
-        DecodePixels(layer.m_image16, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image16, tileStream, data, size);
     case 5:
-        DecodePixels(layer.m_image64, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image64, tileStream, data, size);
     default:
-        DecodePixels(layer.m_image32, tileStream, data, size);
-        break;
+        return DecodePixels(layer.m_image32, tileStream, data, size);
     }
 }
 
-// Reads the pixel entry "bin" names; a missing or empty one is reported.
-// sizeFirst runs before decoding when the entry has data.
+// Names the element's layer (as the file names it) among the missing ones.
+void ReportMissing(TLayerReader& r, const TLayerElement& el)
+{
+    r.m_info.m_missingLayers.push_back(XmlGetAttrW(&el.m_e, "name"));
+}
+
+// Reads the pixel entry "bin" names; a missing or empty one, and one that
+// does not decode whole, is reported. sizeFirst runs before decoding when
+// the entry has data.
 template <class TSizeFirst>
 void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer, bool profile, TSizeFirst sizeFirst)
 {
     TChunkHeader header;
     uint8_t* data = nullptr;
+    bool whole = false;
     if (r.m_chunks.ReadChunk(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
         sizeFirst();
         CProfileTimer& timer = GetProfileTimer();
         if (profile)
             timer.Start(kLayerDecodeSlot);
-        DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize);
+        whole = DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize);
         if (profile)
             timer.Stop(kLayerDecodeSlot);
-    } else {
-        r.m_info.m_missingLayers.push_back(layer.GetName());
     }
+    if (!whole)
+        ReportMissing(r, el);
     std::free(data);
 }
 
@@ -224,6 +226,7 @@ void ReadVectorLayer(TLayerReader& r, const TLayerElement& el, CMangaLayer& laye
 
 void ReadKindParts(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
 {
+    const size_t reported = r.m_info.m_missingLayers.size();
     switch (layer.GetKind()) {
     case 1:
     case 2:
@@ -248,7 +251,10 @@ void ReadKindParts(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
         break;
     }
     ReadMaterials(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "overlay"));
-    ReadLayerMask(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "mask"));
+    // A damaged mask reports its layer, once.
+    if (!ReadLayerMask(layer, &el.m_e, r.m_chunks, LayerEntryName(el.m_index, "mask")) &&
+        r.m_info.m_missingLayers.size() == reported)
+        ReportMissing(r, el);
 }
 
 void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainLoad)
@@ -316,7 +322,9 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
         const int32_t id = StrToIntDef(Attr(e, "id"), 0);
         const int32_t parentId = StrToIntDef(Attr(e, "parentId"), -1);
         const bool visible = StrToBool(Attr(e, "visible"), true);
-        TLayerElement el{e, index, ReadSide(e, "width"), ReadSide(e, "height"), Attr(e, "binType") == "2",
+        const int32_t maxSide = std::min(info.m_maxLayerSide, kMaxProjectLayerSide);
+        TLayerElement el{e, index, ReadSide(e, "width", maxSide), ReadSide(e, "height", maxSide),
+                         Attr(e, "binType") == "2",
                          info.m_loadPixels && !(info.m_visibleOnly && !visible) &&
                              (info.m_onlyLayer == -1 || info.m_onlyLayer == index),
                          info.m_updateCaches, !info.m_reload};
@@ -388,7 +396,8 @@ TProjectLoadInfo::TProjectLoadInfo()
       m_updateCaches(false),
       m_visibleOnly(false),
       m_loadPixels(false),
-      m_onlyLayer(-1)
+      m_onlyLayer(-1),
+      m_maxLayerSide(kMaxProjectLayerSide)
 {
 }
 
@@ -462,6 +471,7 @@ bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& proje
             ReadDocumentSettingsXml(*root, doc, chunks, info);
         else
             info.m_noCreateTime = 1;
+        info.m_saveId = XmlGetAttr(root, "saveId");
         if (const TiXmlElement* layers = XmlGetChild(root, "Layers", 0)) {
             active = IntOr(XmlGetAttr(layers, "active"), 0);
             ReadLayers(reader, layers, progress);

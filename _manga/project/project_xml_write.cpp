@@ -21,6 +21,7 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 namespace vask {
@@ -172,6 +173,31 @@ bool WriteKindParts(TiXmlElement& e, CMangaLayer& layer, int index, CChunkWriter
     }
 }
 
+// "binCrc": the CRC-32 of the named entry's payload, as this save streamed
+// it or as the caller that adds the entry itself gives it; nothing when
+// neither knows it.
+void SetEntryCrc(TiXmlElement& e, const std::string& name, const CChunkWriter& writer,
+                 const TProjectSaveInfo& info)
+{
+    uint32_t crc = 0;
+    const auto kept = info.m_keptCrcs.find(name);
+    if (kept != info.m_keptCrcs.end())
+        crc = kept->second;
+    else if (!writer.GetStreamedCrc(name, crc))
+        return;
+    XmlSetAttrText(e, "binCrc", UIntToHex(crc, 8));
+}
+
+// 128 random bits in hex, fresh for every save.
+std::string NewSaveId()
+{
+    std::random_device device;
+    std::string id;
+    for (int i = 0; i < 4; ++i)
+        id += UIntToHex(static_cast<uint32_t>(device()), 8);
+    return id;
+}
+
 // The "Layer" element of the layer at index; false when one of its entries
 // could not be written.
 bool WriteLayer(TiXmlElement& layers, CMangaLayer& layer, int index, CChunkWriter& writer,
@@ -194,6 +220,7 @@ bool WriteLayer(TiXmlElement& layers, CMangaLayer& layer, int index, CChunkWrite
     XmlSetAttrText(e, "binType", "2");
     XmlSetAttrText(e, "bin", LayerEntryName(index, "img"));
     written = WriteKindParts(e, layer, index, writer, info) && written;
+    SetEntryCrc(e, LayerEntryName(index, "img"), writer, info);
     const int32_t kind = layer.GetKind();
     e.RemoveAttribute("type");
     XmlSetAttrText(e, "type", LayerTypeName(kind));
@@ -258,6 +285,7 @@ bool WriteLayerMaskXml(CMangaLayer& layer, TiXmlElement* layerElement, CChunkWri
     XmlSetAttrText(*element, "binType", "2");
     XmlSetAttrText(*element, "bin", name);
     const bool written = WriteLayerMaskPixels(writer, name, layer, info);
+    SetEntryCrc(*element, name, writer, info);
     layerElement->LinkEndChild(element.release());
     return written;
 }
@@ -274,6 +302,8 @@ bool WriteProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& binP
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
     std::unique_ptr<TiXmlElement> root(new TiXmlElement("Ostrel"));
     bool written = WriteDocumentSettingsXml(*root, doc, writer);
+    info.m_saveId = NewSaveId();
+    XmlSetAttrText(*root, "saveId", info.m_saveId);
     TiXmlElement& layers = XmlAppendChild(*root, "Layers");
     const int count = doc.GetLayerCount();
     XmlSetAttrInt(layers, "active", count > 0 ? doc.GetCurrentIndex() : -1);

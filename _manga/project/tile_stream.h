@@ -66,7 +66,8 @@ void EncodeTileStreamJob(void* param);
 // at the first record it rejects (short payload, record past the end, tile
 // outside the grid, a tile larger than its size, a damaged snappy block, T
 // out of range, no memory); tiles decoded before it stay. A damaged zlib
-// stream or an unknown codec leaves its tile as it was.
+// stream or an unknown codec leaves its tile as it was and decoding goes on,
+// but the result is then false too: true means every tile was read.
 template <class TTile>
 bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size);
 

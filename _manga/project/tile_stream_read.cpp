@@ -72,33 +72,33 @@ void OptimizeDecodedTile(TTile& image, int32_t col, int32_t row, typename TTile:
 }
 
 template <class TTile>
-bool DecodeTile(TTile& image, const TRecordHead& record)
+TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
 {
     const int32_t col = static_cast<int32_t>(record.m_x);
     const int32_t row = static_cast<int32_t>(record.m_y);
     typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
     if (tile == nullptr)
-        return false;
+        return DECODE_REJECTED;
     const int tileBytes = tile->m_stride * tile->m_height;
     const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes);
     OptimizeDecodedTile(image, col, row, *tile);
-    return result != DECODE_REJECTED;
+    return result;
 }
 
 // A record of a foreign tile size: decoded into block, then copied to
 // (x T, y T), clipped to the image.
 template <class TTile>
-bool DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
+TDecodeResult DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
 {
     block.Fill(TPaintTraits<typename TTile::TPixel>::Zero());
     const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height);
     if (result != DECODE_DONE)
-        return result == DECODE_SKIPPED;
+        return result;
     const int64_t x = static_cast<int64_t>(record.m_x) * block.m_width;
     const int64_t y = static_cast<int64_t>(record.m_y) * block.m_height;
     if (x < image.m_width && y < image.m_height)
         CopyAt(image, static_cast<int32_t>(x), static_cast<int32_t>(y), block);
-    return true;
+    return DECODE_DONE;
 }
 
 // The records of the stream, in file order, up to the first whose header or
@@ -125,6 +125,8 @@ bool ListRecords(const TTile& image, const uint8_t* data, int64_t size, uint32_t
     return true;
 }
 
+// Every record decoded in file order up to the first that cannot be placed;
+// true when each decoded whole (a damaged tile is skipped, the rest go on).
 template <class TTile>
 bool DecodeBlocks(TTile& image, const std::vector<TRecordHead>& records, uint32_t tileSize)
 {
@@ -132,21 +134,27 @@ bool DecodeBlocks(TTile& image, const std::vector<TRecordHead>& records, uint32_
     std::unique_ptr<typename TTile::TImageType> block(new (std::nothrow) typename TTile::TImageType(side, side));
     if (!block || block->m_width != side || block->m_height != side)
         return false;
+    bool whole = true;
     for (const TRecordHead& record : records) {
-        if (!DecodeBlock(image, record, *block))
+        const TDecodeResult result = DecodeBlock(image, record, *block);
+        if (result == DECODE_REJECTED)
             return false;
+        whole = whole && result == DECODE_DONE;
     }
-    return true;
+    return whole;
 }
 
 template <class TTile>
 bool DecodeTilesSerial(TTile& image, const std::vector<TRecordHead>& records)
 {
+    bool whole = true;
     for (const TRecordHead& record : records) {
-        if (!DecodeTile(image, record))
+        const TDecodeResult result = DecodeTile(image, record);
+        if (result == DECODE_REJECTED)
             return false;
+        whole = whole && result == DECODE_DONE;
     }
-    return true;
+    return whole;
 }
 
 // Records a worker should have before decoding goes parallel: a few
@@ -158,7 +166,7 @@ struct TTileDecodeJob {
     TTile* m_image;
     const std::vector<TRecordHead>* m_records;
     const std::vector<int32_t>* m_share; // record indices, in file order
-    bool m_failed;
+    bool m_whole;
 };
 
 template <class TTile>
@@ -166,10 +174,10 @@ void RunTileDecodeJob(void* param)
 {
     TTileDecodeJob<TTile>& job = *static_cast<TTileDecodeJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
     for (const int32_t i : *job.m_share) {
-        if (!DecodeTile(*job.m_image, (*job.m_records)[static_cast<size_t>(i)])) {
-            job.m_failed = true;
+        const TDecodeResult result = DecodeTile(*job.m_image, (*job.m_records)[static_cast<size_t>(i)]);
+        job.m_whole = job.m_whole && result == DECODE_DONE;
+        if (result == DECODE_REJECTED)
             return;
-        }
     }
 }
 
@@ -197,12 +205,12 @@ bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
     const std::vector<std::vector<int32_t>> shares = SplitWorkItems(records.size(), workers);
     std::vector<TTileDecodeJob<TTile>> jobs;
     for (const std::vector<int32_t>& share : shares)
-        jobs.push_back(TTileDecodeJob<TTile>{&image, &records, &share, false});
+        jobs.push_back(TTileDecodeJob<TTile>{&image, &records, &share, true});
     TParallelFunc run(&RunTileDecodeJob<TTile>);
     run.m_maxTasks = static_cast<int>(jobs.size());
     ParallelForEach(run, jobs);
     for (const TTileDecodeJob<TTile>& job : jobs) {
-        if (job.m_failed)
+        if (!job.m_whole)
             return false;
     }
     return true;

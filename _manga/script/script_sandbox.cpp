@@ -1,6 +1,7 @@
 #include "_manga/script/script_sandbox.h"
 
 #include "_manga/script/brush_script_host.h"
+#include "_manga/script/script_patterns.h"
 #include "_manga/script/script_time_limit.h"
 
 #include <lua.hpp>
@@ -23,24 +24,11 @@ const char kEscape = '\x1B';
 // Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
 const int kRandomMax = 32767;
 
-CBrushScriptLimits& LimitsOf(lua_State* state)
-{
-    void* ud = nullptr;
-    lua_getallocf(state, &ud);
-    return *static_cast<CBrushScriptLimits*>(ud);
-}
-
-// Past the deadline every instruction fails, so a script that catches the
-// error with pcall still cannot go on.
+// The hook looks at the deadline every so many instructions; past it, at
+// every instruction.
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
-    CBrushScriptLimits& limits = LimitsOf(state);
-    if (limits.IsPastDeadline()) {
-        limits.MarkStopped();
-        lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, 1);
-        luaL_error(state, kTimeLimitMessage);
-        return;
-    }
+    CheckBrushScriptDeadline(state);
     if (lua_gethookcount(state) != CBrushScriptLimits::kHookInstructions)
         lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, CBrushScriptLimits::kHookInstructions);
 }
@@ -133,7 +121,7 @@ int FastRep(lua_State* state)
         lua_pushliteral(state, "");
         return 1;
     }
-    const size_t left = CBrushScriptLimits::kMemoryCap - LimitsOf(state).GetMemoryUsed();
+    const size_t left = CBrushScriptLimits::kMemoryCap - GetBrushScriptLimits(state).GetMemoryUsed();
     if (count > static_cast<lua_Number>(left / 2 / length)) {
         lua_pushliteral(state, "not enough memory");
         return lua_error(state);
@@ -286,6 +274,7 @@ int OpenSandbox(lua_State* state)
     OpenLibrary(state, luaopen_base, "");
     OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
     OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
+    ReplaceStringPatterns(state);
     OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
     OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
     SetGlobalFunction(state, "dofile", nullptr);
@@ -373,6 +362,23 @@ bool TScriptValue::HasText() const
 
 // ---- states ----
 
+CBrushScriptLimits& GetBrushScriptLimits(lua_State* state)
+{
+    void* ud = nullptr;
+    lua_getallocf(state, &ud);
+    return *static_cast<CBrushScriptLimits*>(ud);
+}
+
+void CheckBrushScriptDeadline(lua_State* state)
+{
+    CBrushScriptLimits& limits = GetBrushScriptLimits(state);
+    if (!limits.IsPastDeadline())
+        return;
+    limits.MarkStopped();
+    lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, 1);
+    luaL_error(state, kTimeLimitMessage);
+}
+
 lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error)
 {
     lua_State* state = lua_newstate(CBrushScriptLimits::Allocate, &limits);
@@ -408,7 +414,7 @@ bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& 
         error = TakeMessage(state);
         return false;
     }
-    CBrushScriptLimits& limits = LimitsOf(state);
+    CBrushScriptLimits& limits = GetBrushScriptLimits(state);
     limits.BeginRun();
     const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
     limits.EndRun();
@@ -424,7 +430,7 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
 {
     call.m_results.clear();
     call.m_isFunction = false;
-    CBrushScriptLimits& limits = LimitsOf(state);
+    CBrushScriptLimits& limits = GetBrushScriptLimits(state);
     limits.BeginRun();
     lua_settop(state, 0);
     lua_pushlightuserdata(state, &g_callerKey);

@@ -96,6 +96,11 @@ struct TScriptCall {
 // math.randomseed draw from and seed the process-wide generator. Null (error
 // receives the message) when memory runs out.
 lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error);
+// The limits a state made by NewBrushScriptState runs under.
+CBrushScriptLimits& GetBrushScriptLimits(lua_State* state);
+// Fails the running script with the time-limit error once it is past its
+// deadline; every later instruction then fails too, so pcall cannot go on.
+void CheckBrushScriptDeadline(lua_State* state);
 // Closes a state made by NewBrushScriptState (null: nothing).
 void CloseBrushScriptState(lua_State* state);
 

@@ -16,11 +16,8 @@ CMangaUndo::~CMangaUndo()
 
 void CMangaUndo::Clear()
 {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        m_undo[slot].Clear();
-        m_redo[slot].Clear();
-        m_redoable[slot] = false;
-    }
+    for (int slot = 0; slot < kSlots; ++slot)
+        ClearSlot(slot);
     m_count = 0;
     m_index = 0;
     m_undone = 0;
@@ -31,8 +28,20 @@ int64_t CMangaUndo::GetMemoryUsage() const
 {
     int64_t bytes = 0;
     for (int slot = 0; slot < kSlots; ++slot)
-        bytes += m_undo[slot].GetMemoryUsage() + m_redo[slot].GetMemoryUsage();
+        bytes += GetSlotMemory(slot);
     return bytes;
+}
+
+int64_t CMangaUndo::GetSlotMemory(int slot) const
+{
+    return m_undo[slot].GetMemoryUsage() + m_redo[slot].GetMemoryUsage();
+}
+
+void CMangaUndo::ClearSlot(int slot)
+{
+    m_undo[slot].Clear();
+    m_redo[slot].Clear();
+    m_redoable[slot] = false;
 }
 
 TUndoRecord* CMangaUndo::NewRecord()
@@ -43,9 +52,7 @@ TUndoRecord* CMangaUndo::NewRecord()
         m_count += m_undone;
         m_undone = 0;
     }
-    m_undo[m_index].Clear();
-    m_redo[m_index].Clear();
-    m_redoable[m_index] = false;
+    ClearSlot(m_index);
     return &m_undo[m_index];
 }
 
@@ -66,17 +73,31 @@ void CMangaUndo::TrimToBudget()
     int64_t sum = 0;
     for (int i = 0; i < m_count; ++i) {
         const int slot = Wrap(m_index - 1 - i);
-        sum += m_undo[slot].GetMemoryUsage() + m_redo[slot].GetMemoryUsage();
+        sum += GetSlotMemory(slot);
         if (sum <= kBudget)
             continue;
         m_count = i == 0 ? 1 : i;
-        for (int k = 0; k < kSlots - m_count; ++k) {
-            const int dropped = Wrap(m_index + k);
-            m_undo[dropped].Clear();
-            m_redo[dropped].Clear();
-            m_redoable[dropped] = false;
-        }
+        for (int k = 0; k < kSlots - m_count; ++k)
+            ClearSlot(Wrap(m_index + k));
         return;
+    }
+}
+
+void CMangaUndo::TrimAfterUndo()
+{
+    int64_t sum = GetMemoryUsage();
+    while (sum > kBudget && m_count + m_undone > 0) {
+        const int oldest = Wrap(m_index - m_count);
+        sum -= GetSlotMemory(oldest);
+        ClearSlot(oldest);
+        m_count -= 1;
+    }
+    while (sum > kBudget && m_undone < -1) {
+        m_index = Wrap(m_index - 1);
+        sum -= GetSlotMemory(m_index);
+        ClearSlot(m_index);
+        m_count -= 1;
+        m_undone += 1;
     }
 }
 
@@ -99,6 +120,7 @@ TUndoRecord* CMangaUndo::TakeUndo(CMangaDoc* doc)
     std::copy(record.iparam, record.iparam + 8, twin.iparam);
     std::copy(record.dparam, record.dparam + 8, twin.dparam);
     m_redoable[slot] = CaptureRedo(twin, record, doc);
+    TrimAfterUndo();
     return &m_undo[slot];
 }
 

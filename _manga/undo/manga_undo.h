@@ -150,6 +150,13 @@ private:
     static int Wrap(int slot) { return ((slot % kSlots) + kSlots) % kSlots; }
     // Drops the oldest records until records and twins fit the budget.
     void TrimToBudget();
+    // After an undo's capture: drops the oldest records not undone, then the
+    // newest undone ones, until records and twins fit the budget; the record
+    // just undone and its twin always stay.
+    void TrimAfterUndo();
+    // Clears the record and twin of a slot.
+    void ClearSlot(int slot);
+    int64_t GetSlotMemory(int slot) const;
     // Commits the record when its captures kept everything; otherwise
     // clears it and the history. Returns captured.
     bool Finish(bool captured);

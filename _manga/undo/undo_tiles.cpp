@@ -170,7 +170,7 @@ private:
 };
 
 template <class TTiled>
-void SetRevision(TTiled& image, int32_t n, int revision)
+void SetRevision(TTiled& image, int64_t n, int revision)
 {
     if (!image.m_noCount)
         image.m_revisions[n].m_edit = static_cast<uint32_t>(revision);
@@ -202,17 +202,15 @@ bool ReadEntry(CBoundedReader& in, TTiled& image)
     int col = 0, row = 0, tag = 0, revision = 0;
     if (!in.Int(col) || !in.Int(row) || !in.Int(tag) || !in.Int(revision))
         return false;
-    const bool inside = InsideGrid(col, row, image.m_tilesX, image.m_tilesY);
-    const int32_t n = row * image.m_tilesX + col;
+    // An absent tile outside the grid is skipped; any other entry there is damage.
+    if (!InsideGrid(col, row, image.m_tilesX, image.m_tilesY))
+        return tag == TUndoTileStore::kTagAbsent;
+    const int64_t n = static_cast<int64_t>(row) * image.m_tilesX + col;
     if (tag == TUndoTileStore::kTagAbsent) {
-        if (inside) {
-            image.ClearTile(col, row);
-            SetRevision(image, n, revision);
-        }
+        image.ClearTile(col, row);
+        SetRevision(image, n, revision);
         return true;
     }
-    if (!inside)
-        return false;
     if (tag == TUndoTileStore::kTagUniform) {
         TPixel v;
         if (!in.Bytes(&v, static_cast<int>(sizeof v)))

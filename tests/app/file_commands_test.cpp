@@ -10,6 +10,7 @@
 #include "_manga/project/project_container.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
+#include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
@@ -50,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +214,45 @@ TEST_F(FileCommandsTest, ProjectRoundTripWithTheSafeAndTheFastWriter)
         reopened->parentWidget()->close();
     }
     EXPECT_TRUE(QDir(AppContext::instance()->m_tmpFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FileCommandsTest, SavesKeepAPrivateProjectPrivate)
+{
+    const QString file = path(QStringLiteral("private.kzp"));
+    paintBlock();
+    ASSERT_TRUE(m_canvas->saveFile(file, true, true));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    for (bool fast : {true, false}) {
+        m_window.saveKzpFast = fast;
+        layer()->SetModified();
+        ASSERT_TRUE(m_canvas->fileSave()) << fast;
+        struct stat status;
+        ASSERT_EQ(0, ::stat(file.toLocal8Bit().constData(), &status));
+        EXPECT_EQ(0600u, status.st_mode & 07777u) << fast;
+    }
+}
+
+TEST_F(FileCommandsTest, FastSaveTakesNothingFromAnotherWindowsFile)
+{
+    m_window.saveKzpFast = true;
+    const QString file = path(QStringLiteral("shared.kzp"));
+    paintBlock();
+    ASSERT_TRUE(m_canvas->saveFile(file, false, true));
+    // A second window, its layer of the same id in another colour, saves over the path.
+    WidgetCanvas* other = addCanvas(64, 48);
+    other->mangaCanvas()->GetDoc()->GetLayer(0)->m_image32.FillRect(0, 0, 64, 48, vask::TPixel32{0xFF00FF00u});
+    ASSERT_TRUE(other->saveFile(file, false, true));
+    // The first window saves again without having changed its layer.
+    ASSERT_TRUE(m_canvas->saveFile(file, false, true));
+    vask::TDocEnv env;
+    vask::CMangaDoc loaded(&env);
+    vask::TProjectLoadInfo info;
+    info.m_loadPixels = true;
+    ASSERT_TRUE(vask::LoadProject(loaded, vask::FromQString(file), nullptr, info, nullptr));
+    EXPECT_EQ(kBlue, loaded.GetLayer(0)->m_image32.GetPixel(10, 10).m_v);
+    EXPECT_EQ(0u, loaded.GetLayer(0)->m_image32.GetPixel(40, 40).m_v);
+    // The file copied into place is the one the window's next fast save copies from.
+    EXPECT_TRUE(vask::IsRecordedProjectFile(*doc(), vask::FromQString(file), info.m_saveId));
 }
 
 TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
@@ -477,7 +518,9 @@ TEST_F(FileCommandsTest, CloseAsksOnlyForUnsavedWork)
     };
     const Case cases[] = {
         {"unmodified", false, false, false, false, QMessageBox::NoButton, true},
-        {"undone to the start", true, false, false, false, QMessageBox::NoButton, true},
+        // The history was cleared (a save refused for memory, a failed capture):
+        // the edits are still unsaved.
+        {"modified, history cleared", true, false, false, false, QMessageBox::No, true},
         {"reopened from auto-save", false, false, true, false, QMessageBox::No, true},
         {"modified, cancel", true, true, false, false, QMessageBox::Cancel, false},
         {"document busy", true, true, false, true, QMessageBox::NoButton, false},

@@ -4,6 +4,7 @@
 // writes back.
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_engine.h"
+#include "_manga/core/qt_bridge.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
@@ -28,7 +29,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
+#include <QRect>
 #include <QSettings>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -407,6 +410,9 @@ TEST(SettingValueTest, ConvertsClampsAndRefusesNonFiniteNumbers)
         {"4294967295", key(SettingKey::Type::Unsigned, 0, 0), true, 4294967295u},
         {"300", key(SettingKey::Type::Byte, 0, 0), true, 44},
         {"true", key(SettingKey::Type::Bool, 0, 0), true, true},
+        {QRect(1, 2, 3, 4), key(SettingKey::Type::Int, 0, 9), false, QVariant()},
+        {QStringList({"5"}), key(SettingKey::Type::String, 0, 0), false, QVariant()},
+        {QByteArray("5"), key(SettingKey::Type::Int, 0, 9), false, QVariant()},
     };
     for (const auto& c : cases) {
         store.clear();
@@ -424,6 +430,26 @@ TEST(SettingValueTest, ConvertsClampsAndRefusesNonFiniteNumbers)
     store.clear();
     EXPECT_TRUE(readSettingValue(store, fallback, value));
     EXPECT_EQ(value, QVariant(4));
+}
+
+// A damaged main settings file with a serialized value among its keys: every
+// key of the file falls back to its default.
+TEST(SettingValueTest, SerializedValuesInTheFileReadAsMissingKeys)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Config.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    file.close();
+    const std::unique_ptr<QSettings> store(vask::NewSettings(path));
+    for (const char* name : {"env/rotate", "env/zoom"}) {
+        QVariant value;
+        EXPECT_FALSE(readSettingValue(*store, SettingKey{name, SettingKey::Type::Int, 0, 90, QVariant(), nullptr, nullptr},
+                                      value))
+            << name;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
+#include "dialogs/dialog_agif.h"
 #include "dialogs/dialog_bg_color.h"
 #include "dialogs/dialog_new.h"
 #include "dialogs/size_units.h"
@@ -471,6 +472,7 @@ TEST_F(DialogNewTest, AnimationFramesInFoldersOrAsLayers)
         }
         QTemporaryDir folder;
         const QString gif = folder.filePath(QStringLiteral("frames.gif"));
+        answerModal<DialogAGIF>([](DialogAGIF* options) { options->accept(); });
         answerModal<QFileDialog>([gif](QFileDialog* save) {
             save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(gif);
             static_cast<QDialog*>(save)->done(QDialog::Accepted);

@@ -4,6 +4,7 @@
 #include "_manga/core/global_options.h"
 #include "_manga/core/text_encoding.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -150,6 +151,37 @@ TEST_F(BrushImagesLoadTest, OversizedAndProjectTipsFail)
         brush.m_unified.m_blocks[0].GetTipAt(0).m_file = name;
         EXPECT_FALSE(LoadBrushImages(m_images, brush));
         EXPECT_EQ(m_images.m_tips[0].GetImage(0, relative)->m_color.m_width, 1);
+    }
+}
+
+// A PSD header alone (26 bytes) declaring a size beyond the tip limit is
+// refused before the reader sizes an image for it; within the limit the
+// reader goes on and gives the white image of the declared size.
+TEST_F(BrushImagesLoadTest, PsdTipBeyondTheLimitIsRefusedFromItsHeader)
+{
+    const struct {
+        char signature;
+        uint16_t width;
+        uint16_t height;
+        bool read;
+    } cases[] = {{'B', 32760, 32760, false},
+                 {'B', kMaxTipSide + 1, 2, false},
+                 {'B', 3, kMaxTipSide + 1, false},
+                 {'B', 5, 4, true},
+                 {'d', 32760, 32760, false}}; // the reader goes by the size whatever the signature
+    for (const auto& c : cases) {
+        const uint8_t header[26] = {'8', static_cast<uint8_t>(c.signature), 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3,
+                                    0, 0, static_cast<uint8_t>(c.height >> 8), static_cast<uint8_t>(c.height),
+                                    0, 0, static_cast<uint8_t>(c.width >> 8), static_cast<uint8_t>(c.width),
+                                    0, 8, 0, 3};
+        QFile file(m_bitmaps.path() + "/tip.psd");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(header), sizeof(header)), 26);
+        file.close();
+        CImage32 image = MakeImage(2, 2, 0);
+        EXPECT_EQ(ReadImageFile(image, FromQString(file.fileName()), true), c.read) << c.width << "x" << c.height;
+        EXPECT_EQ(image.m_width, c.read ? c.width : 2);
+        EXPECT_EQ(image.m_height, c.read ? c.height : 2);
     }
 }
 

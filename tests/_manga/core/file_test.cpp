@@ -333,6 +333,29 @@ TEST_F(FileTest, CopyFileOverwriteReplacesTheDestination)
     ASSERT_TRUE(CopyFileOverwrite(source, Path("fresh.bin")));
     EXPECT_TRUE(CompareFiles(source, Path("fresh.bin")));
     EXPECT_EQ(3, Entries().size());
+    // A replaced file keeps its own permission bits; a new one takes the source's.
+    ASSERT_EQ(0, ::chmod(WStringToUtf8(source).c_str(), 0644));
+    ASSERT_EQ(0, ::chmod(WStringToUtf8(destination).c_str(), 0600));
+    ASSERT_TRUE(CopyFileOverwrite(source, destination));
+    struct stat status;
+    ASSERT_EQ(0, ::stat(WStringToUtf8(destination).c_str(), &status));
+    EXPECT_EQ(0600u, status.st_mode & 07777u);
+    ASSERT_TRUE(CopyFileOverwrite(source, Path("new.bin")));
+    ASSERT_EQ(0, ::stat(WStringToUtf8(Path("new.bin")).c_str(), &status));
+    EXPECT_EQ(0644u, status.st_mode & 07777u);
+}
+
+TEST_F(FileTest, WriteCrcCoversTheBytesBetweenStartAndTake)
+{
+    CFile file;
+    ASSERT_TRUE(file.OpenWrite(Path("crc.bin")));
+    file.Write("ignored", 7);
+    file.StartWriteCrc();
+    file.Write("12345", 5);
+    file.WriteInt32(0x39383736u); // "6789"
+    EXPECT_EQ(0xCBF43926u, file.TakeWriteCrc()); // the CRC-32 of "123456789"
+    file.Write("after", 5);
+    EXPECT_EQ(0u, file.TakeWriteCrc());
 }
 
 TEST_F(FileTest, FailedCopyKeepsTheDestination)

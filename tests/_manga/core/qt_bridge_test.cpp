@@ -1,5 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/core/qt_bridge.h"
+#include "_manga/core/settings_ini.h"
 
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
@@ -404,7 +405,7 @@ TEST(QtBridgeTest, SettingsAreUtf8IniFiles)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Config.ini");
     std::unique_ptr<QSettings> settings(NewSettings(path));
-    EXPECT_EQ(settings->format(), QSettings::IniFormat);
+    EXPECT_EQ(settings->format(), GetSettingsIniFormat());
     EXPECT_EQ(settings->parent(), nullptr);
     settings->setValue("main/title", QString::fromUtf8("漫画"));
     settings.reset();
@@ -414,6 +415,76 @@ TEST(QtBridgeTest, SettingsAreUtf8IniFiles)
     EXPECT_TRUE(file.readAll().contains("title=\xE6\xBC\xAB\xE7\x94\xBB"));
     std::unique_ptr<QSettings> again(NewSettings(path));
     EXPECT_EQ(again->value("main/title").toString(), QString::fromUtf8("漫画"));
+}
+
+// Text that Qt's reader would decode as a value of another Qt type, however
+// it is quoted, escaped or joined, and text that holds none.
+TEST(QtBridgeTest, SerializedSettingValuesAreFoundThroughQuotesAndEscapes)
+{
+    const struct {
+        const char* text;
+        bool held;
+    } cases[] = {
+        {"[env]\nrotate=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n", true}, // a list
+        {"a=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1x)", true},                  // a named type
+        {"a=@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)", true},                      // a polygon
+        {"a=@Variant(\xc2\x80\\0\\0\\x86\\0)", true},
+        {"a=@Variant(\\0\\0\\0", true},
+        {"[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\ng=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", false},
+        {"a=@Variant(\\0\\0\\0\xc2\x86\\0)", false},
+        {"a=\"@Var\"iant(\\0\\0\\0\\t)", true},
+        {"a=\\x40Variant(\\0\\0\\0\\t)", true},
+        {"a=\\100\\x56\\x0061riant(\\0\\0\\0\\t)", true},
+        {"a=@Vari\\\nant(\\0\\0\\0\\t)", true},
+        {"a=@Var\\qiant(\\0\\0\\0\\t)", true},
+        {"a=1, @DateTime(x)", true},
+        {"a=@ByteArray(\\x1\\x61\\0\\\"@)\nb=x@y.z\nc=\"@String(a, b)\"\n", false},
+        {"a=@Var\\\"iant(x)", false},
+        {"a=@Varia\\x80nt(x)", false},
+        {"a=@variant(x)", false},
+        {"a=@@Variant(x)\nb=\"@\"@DateTime(x)", false}, // text starting with "@"
+        {"a=@@Variant(x)\nb=@Variant(x)", true}, // too short for a type
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldsSerializedIniValue(QByteArray(c.text)), c.held) << c.text;
+}
+
+// A settings file holding a serialized value other than a fixed-size one
+// reads as empty; others read as Qt's INI files, and what is written reads
+// back.
+TEST(QtBridgeTest, SettingsFilesWithSerializedContainersReadAsEmpty)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    const auto write = [&path](const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text), text.size());
+    };
+    write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    std::unique_ptr<QSettings> damaged(NewSettings(path));
+    EXPECT_TRUE(damaged->allKeys().isEmpty());
+    EXPECT_EQ(damaged->status(), QSettings::NoError);
+    damaged.reset();
+
+    // Palette files hold their bytes as serialized values of a fixed size.
+    write("[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\n");
+    EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("0/r").toInt(), 44);
+
+    write("[env]\nrotate=5\nlist=a, \"b,c\"\ngeometry=@ByteArray(\\0\\x1\\x61)\n");
+    std::unique_ptr<QSettings> plain(NewSettings(path));
+    EXPECT_EQ(plain->value("env/rotate").toString(), "5");
+    EXPECT_EQ(plain->value("env/list").toStringList(), QStringList({"a", "b,c"}));
+    EXPECT_EQ(plain->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
+    plain->setValue("view/grid", true);
+    plain->setValue("view/size", QStringList({"1", "2"}));
+    plain.reset();
+    std::unique_ptr<QSettings> again(NewSettings(path));
+    EXPECT_EQ(again->allKeys().size(), 5);
+    EXPECT_EQ(again->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
+    EXPECT_EQ(again->value("view/grid").toString(), "true");
+    EXPECT_EQ(again->value("view/size").toStringList(), QStringList({"1", "2"}));
 }
 
 // ---- folders ----

@@ -292,6 +292,15 @@ TEST(ColorManager, ProbeTellsRgbAndCmykProfiles)
         EXPECT_EQ(c.space, space) << c.path;
         EXPECT_FALSE(description.empty()) << c.path;
     }
+    // A colour space no signature names (bytes 16..19 of the header).
+    std::vector<uint8_t> unnamed = ProfileBytes(kSrgbPath);
+    ASSERT_GT(unnamed.size(), 20u);
+    unnamed[16] = 0x81;
+    int32_t untouched = -1;
+    std::string text;
+    EXPECT_FALSE(ProbeIccProfile(unnamed.data(), unnamed.size(), untouched, text));
+    EXPECT_EQ(-1, untouched);
+
     const uint8_t junk[] = {0, 0, 0, 4};
     int32_t space = 7;
     std::string description = "kept";
@@ -317,6 +326,7 @@ TEST(ColorManager, PngProfileFromTheFirstIccpChunk)
         {Png(PngChunk("iCCP", std::string("sRGB\0\1", 6) + stream)), true, false}, // method 1
         {Png(PngChunk("iCCP", std::string(80, 'n') + std::string("\0\0", 2) + stream)), true, false},
         {Png(PngChunk("iCCP", std::string("x\0\0", 3) + "not zlib")), true, false},
+        {Png(PngChunk("iCCP", "")), true, false}, // empty chunk
         {Png(""), false, false},
         {Png(iccp).substr(0, 40), false, false}, // chunk length beyond the bytes left
         {"", false, false},

@@ -202,5 +202,32 @@ TEST_F(ProjectBrushImages, DownloadedImagesAreBoundedThumbnailsAreNot)
     EXPECT_EQ(1000, image.m_width);
 }
 
+TEST_F(ProjectBrushImages, LayersDeclaredLargerThanATipAreSkipped)
+{
+    // A small document whose first layer claims 65535 x 65535 pixels: as a
+    // roller tip (not cropped) it would ask for 17 GB.
+    TProjectDoc project(64, 64);
+    CMangaLayer* huge = project.Add(2);
+    huge->SetName(u"huge");
+    huge->m_image8.FillRect(0, 0, 64, 64, TPixel8{255});
+    project.Add(2)->m_image8.FillRect(0, 0, 8, 4, TPixel8{200});
+    const WString path = Saved(project, "crafted.kzp");
+    ReplaceInXmlPart(path, "name=\"huge\" width=\"64\" height=\"64\"",
+                     "name=\"huge\" width=\"65535\" height=\"65535\"");
+    CImage32 image;
+    uint32_t count = 0;
+    ASSERT_TRUE(LoadProjectLayerImage(image, path, 0, count));
+    ASSERT_EQ(1u, count); // checked first: the calls below would allocate the claimed size
+    TTipImageCache cache;
+    ASSERT_TRUE(LoadProjectTipImages(cache, path, kBrushRoller));
+    EXPECT_EQ(1, cache.CountImages());
+    double size = 0;
+    EXPECT_EQ(64, cache.GetImage(0, size)->m_color.m_width);
+    CImage8 texture;
+    ASSERT_TRUE(LoadProjectImage8(path, texture));
+    EXPECT_EQ(64, texture.m_width);
+    EXPECT_EQ(200, texture.GetPixel(7, 3).m_v);
+}
+
 } // namespace
 } // namespace vask

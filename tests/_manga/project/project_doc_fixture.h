@@ -150,6 +150,23 @@ int RunInChild(TBody body, int killAfterUs = -1)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The payload bytes of the named entry of a project file, as stored.
+inline std::string StoredEntry(const WString& path, const std::string& name)
+{
+    const TBytes bytes = ReadFileBytes(path);
+    CChunkReader reader;
+    EXPECT_TRUE(reader.Open(path));
+    reader.SetBaseOffset(20 + WordAt(bytes, 12));
+    std::vector<TChunkEntry> entries;
+    reader.ListChunks(entries, 1000);
+    for (const TChunkEntry& entry : entries) {
+        if (entry.m_header.GetName() == name)
+            return std::string(bytes.begin() + entry.m_payloadOffset,
+                               bytes.begin() + entry.m_payloadOffset + entry.m_header.m_storedSize);
+    }
+    return std::string();
+}
+
 // A project file of the XML text and an empty binary part.
 inline WString PackXmlProject(const CProjectFolder& folder, const std::string& xml)
 {

@@ -22,10 +22,15 @@
 namespace vask {
 namespace {
 
-std::string Sha1Of(const TBytes& bytes)
+std::string RawText(const TBytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Sha1Of(const std::string& bytes)
 {
     uint8_t digest[kSha1DigestSize];
-    Sha1Digest(std::string(bytes.begin(), bytes.end()), digest);
+    Sha1Digest(bytes, digest);
     return std::string(reinterpret_cast<const char*>(digest), kSha1DigestSize);
 }
 
@@ -69,7 +74,7 @@ TEST_F(ProjectFile, SaveLoadSaveGivesTheSameFile)
     ASSERT_TRUE(SaveProject(loaded.m_doc, second, info));
     const TBytes a = ReadFileBytes(first);
     const TBytes b = ReadFileBytes(second);
-    EXPECT_EQ(std::string(a.begin(), a.end()), ReplaceAll(std::string(b.begin(), b.end()), "rev=\"2\"", "rev=\"1\""));
+    EXPECT_EQ(WithoutSaveId(a), ReplaceAll(WithoutSaveId(b), "rev=\"2\"", "rev=\"1\""));
 }
 
 TEST_F(ProjectFile, VerificationChecksEntriesAndTheChunkRun)
@@ -137,7 +142,7 @@ TEST_F(ProjectFile, FileSizeLimitFailsTheSaveAndKeepsTheOldFile)
     const WString target = m_folder.Path("limit.kzp");
     TProjectSaveInfo first;
     ASSERT_TRUE(SaveProject(project.m_doc, target, first));
-    const std::string old = Sha1Of(ReadFileBytes(target));
+    const std::string old = Sha1Of(RawText(ReadFileBytes(target)));
     layer->SetModified();
     layer->m_image32.FillRect(0, 0, 1200, 1200, TPixel32{0xFF00FF00u});
     for (int32_t y = 0; y < 1200; y += 2)
@@ -154,7 +159,7 @@ TEST_F(ProjectFile, FileSizeLimitFailsTheSaveAndKeepsTheOldFile)
             return !saved && known && layer->NeedsSave() ? 0 : 1;
         });
         EXPECT_EQ(0, status) << limit;
-        EXPECT_EQ(old, Sha1Of(ReadFileBytes(target))) << limit;
+        EXPECT_EQ(old, Sha1Of(RawText(ReadFileBytes(target)))) << limit;
         EXPECT_TRUE(OtherFiles(m_folder, {"limit.kzp"}).isEmpty()) << limit;
     }
 }
@@ -172,7 +177,7 @@ TEST_F(ProjectFile, KilledSaveLeavesTheOldOrTheNewFile)
     const WString fresh = m_folder.Path("fresh.kzp");
     TProjectSaveInfo info;
     ASSERT_TRUE(SaveProject(project.m_doc, target, info));
-    const std::string old = Sha1Of(ReadFileBytes(target));
+    const std::string old = Sha1Of(WithoutSaveId(ReadFileBytes(target)));
     // The bytes a save of this state writes, and how long it takes on one thread.
     const int64_t revision = project.m_doc.GetRevision();
     int64_t micros = 0;
@@ -183,7 +188,7 @@ TEST_F(ProjectFile, KilledSaveLeavesTheOldOrTheNewFile)
         micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     }
     project.m_doc.SetRevision(static_cast<int32_t>(revision));
-    const std::string complete = Sha1Of(ReadFileBytes(fresh));
+    const std::string complete = Sha1Of(WithoutSaveId(ReadFileBytes(fresh)));
     RemoveFile(fresh);
     int sawOld = 0;
     int sawNew = 0;
@@ -194,12 +199,41 @@ TEST_F(ProjectFile, KilledSaveLeavesTheOldOrTheNewFile)
                 return SaveProject(project.m_doc, target, childInfo) ? 0 : 1;
             },
             static_cast<int>(micros * step / 8));
-        const std::string now = Sha1Of(ReadFileBytes(target));
+        const std::string now = Sha1Of(WithoutSaveId(ReadFileBytes(target)));
         EXPECT_TRUE(now == old || now == complete) << step;
         sawOld += now == old;
         sawNew += now == complete;
     }
     EXPECT_GT(sawOld, 0);
+}
+
+TEST_F(ProjectFile, AnEntryThatDoesNotDecodeWholeReportsItsLayer)
+{
+    TProjectDoc source(300, 290);
+    CMangaLayer* layer = source.Add(4);
+    layer->SetName(u"painted");
+    PaintTestImage(layer->m_image32);
+    PaintTestImage(layer->CreateMask(false)->m_image);
+    const WString path = m_folder.Path("fixture.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+    const TBytes good = ReadFileBytes(path);
+    const std::string text(good.begin(), good.end());
+    for (const char* name : {"layer0img", "layer0mask"}) {
+        SCOPED_TRACE(name);
+        const std::string entry = StoredEntry(path, name);
+        ASSERT_FALSE(entry.empty());
+        // One flipped byte, a third into the entry: the load still succeeds
+        // with what can be read, and the layer is named.
+        TBytes damaged = good;
+        damaged[text.find(entry) + entry.size() / 3] ^= 0x04;
+        const WString copy = m_folder.Path("damaged.kzp");
+        WriteFileBytes(copy, damaged);
+        TProjectDoc loaded(1, 1);
+        TProjectLoadInfo load = PixelLoad();
+        ASSERT_TRUE(LoadProject(loaded.m_doc, copy, nullptr, load, nullptr));
+        EXPECT_EQ(std::vector<WString>{u"painted"}, load.m_missingLayers);
+    }
 }
 
 TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)

@@ -8,27 +8,11 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace vask {
 namespace {
-
-// The payload bytes of the named entry of a project file, as stored.
-std::string StoredEntry(const WString& path, const std::string& name)
-{
-    const TBytes bytes = ReadFileBytes(path);
-    CChunkReader reader;
-    EXPECT_TRUE(reader.Open(path));
-    reader.SetBaseOffset(20 + WordAt(bytes, 12));
-    std::vector<TChunkEntry> entries;
-    reader.ListChunks(entries, 1000);
-    for (const TChunkEntry& entry : entries) {
-        if (entry.m_header.GetName() == name)
-            return std::string(bytes.begin() + entry.m_payloadOffset,
-                               bytes.begin() + entry.m_payloadOffset + entry.m_header.m_storedSize);
-    }
-    return std::string();
-}
 
 // A 32-bit layer of the id filled with one colour.
 CMangaLayer* AddFilled(TProjectDoc& project, int32_t id, uint32_t colour)
@@ -110,6 +94,7 @@ TEST_F(ProjectIncremental, EntriesFollowTheLayerIdNotTheIndex)
     reopened.Add(4)->SetId(13);
     reopened.Add(4)->SetId(11);
     reopened.m_doc.ClearLayerModifiedFlags();
+    RecordProjectFile(reopened.m_doc, previous, first.m_doc.GetProjectFileStamp().m_saveId);
     const WString target = m_folder.Path("next.kzp");
     ASSERT_TRUE(SaveAgain(reopened.m_doc, previous, target));
     EXPECT_EQ(0xFF0000FFu, LoadedPixel(target, 0));
@@ -149,18 +134,64 @@ TEST_F(ProjectIncremental, UnchangedVectorLayerKeepsItsMask)
     EXPECT_FALSE(StoredEntry(target, "layer0mask").empty());
 }
 
-TEST_F(ProjectIncremental, FlagsStayWhenTheTargetFailsVerification)
+TEST_F(ProjectIncremental, AnotherDocumentSavedOverThePreviousFileMeansAFullEncode)
 {
-    TProjectDoc project(200, 150);
-    AddFilled(project, 1, 0xFFFF0000u);
-    const WString previous = Saved(project.m_doc, "previous.kzp");
-    // The previous file names an entry it lacks: the unchanged layer gets no
-    // pixels, verification fails and the new layer stays to be saved.
-    ReplaceInXmlPart(previous, "bin=\"layer0img\"", "bin=\"gone0img\"");
-    CMangaLayer* added = AddFilled(project, 2, 0xFF00FF00u);
-    EXPECT_FALSE(SaveAgain(project.m_doc, previous, m_folder.Path("next.kzp")));
-    EXPECT_TRUE(added->IsModified());
-    EXPECT_FALSE(FileExists(m_folder.Path("next.kzp")));
+    TProjectDoc mine(200, 150);
+    AddFilled(mine, 1, 0xFFFF0000u);
+    const WString previous = Saved(mine.m_doc, "previous.kzp");
+    // Another window saves its own layer of id 1 to the same path.
+    TProjectDoc other(200, 150);
+    AddFilled(other, 1, 0xFF0000FFu);
+    Saved(other.m_doc, "previous.kzp");
+    const WString target = m_folder.Path("next.kzp");
+    ASSERT_TRUE(SaveAgain(mine.m_doc, previous, target));
+    EXPECT_TRUE(m_info.m_copyTimes.empty());
+    EXPECT_EQ(0xFFFF0000u, LoadedPixel(target, 0));
+    // An older writer's file (no save identifier) is never copied from either.
+    const WString old = Saved(mine.m_doc, "old.kzp");
+    ReplaceInXmlPart(old, "saveId=", "oldId=");
+    RecordProjectFile(mine.m_doc, old, "");
+    ASSERT_TRUE(SaveAgain(mine.m_doc, old, m_folder.Path("after_old.kzp")));
+    EXPECT_TRUE(m_info.m_copyTimes.empty());
+}
+
+TEST_F(ProjectIncremental, DamagedPreviousFileMeansAFullEncode)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(const WString&)> damage;
+    } cases[] = {
+        // One byte of the copied entry flipped on the disk.
+        {"flipped byte",
+         [](const WString& path) {
+             TBytes bytes = ReadFileBytes(path);
+             const std::string entry = StoredEntry(path, "layer0img");
+             bytes[std::string(bytes.begin(), bytes.end()).find(entry) + entry.size() / 2] ^= 0x10;
+             WriteFileBytes(path, bytes);
+         }},
+        {"entry named but missing", [](const WString& path) { ReplaceInXmlPart(path, "\"layer0img\"", "\"gone0img\""); }},
+        {"checksum missing", [](const WString& path) { ReplaceInXmlPart(path, "binCrc=", "oldCrc="); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TProjectDoc project(200, 150);
+        AddFilled(project, 1, 0xFFFF0000u);
+        project.Add(4)->SetId(2);
+        const WString previous = Saved(project.m_doc, "previous.kzp");
+        const std::string saveId = project.m_doc.GetProjectFileStamp().m_saveId;
+        const std::string sound = StoredEntry(previous, "layer0img");
+        c.damage(previous);
+        // Still the file this document wrote, as far as size, time and identifier
+        // tell (damage on the disk leaves them as they were).
+        RecordProjectFile(project.m_doc, previous, saveId);
+        m_info = TIncrementalSaveInfo();
+        const WString target = m_folder.Path("next.kzp");
+        ASSERT_TRUE(SaveAgain(project.m_doc, previous, target));
+        EXPECT_TRUE(VerifyProject(target));
+        EXPECT_EQ(0xFFFF0000u, LoadedPixel(target, 0));
+        EXPECT_EQ(sound, StoredEntry(target, "layer0img"));
+        EXPECT_FALSE(project.m_doc.GetLayer(0)->NeedsSave());
+    }
 }
 
 TEST_F(ProjectIncremental, SamePathIsRefusedAndMissingPreviousSavesInFull)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ inline std::string ReplaceAll(std::string text, const std::string& from, const s
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// The file's text with every save's own identifier blanked, so that two
+// saves of one state compare equal.
+inline std::string WithoutSaveId(const TBytes& bytes)
+{
+    return std::regex_replace(std::string(bytes.begin(), bytes.end()), std::regex("saveId=\"[0-9A-Fa-f]{32}\""),
+                              "saveId=\"\"");
 }
 
 // Rewrites the XML part of a project file in place, the binary part kept.

@@ -283,9 +283,9 @@ TEST_F(ProjectXml, SaveCompactsUniformTilesAndFillsTheCreationTime)
     TBytes b = ReadFileBytes(second);
     const std::string revOne = "rev=\"1\"";
     const std::string revTwo = "rev=\"2\"";
-    std::string textA(a.begin(), a.end());
+    std::string textA = WithoutSaveId(a);
     textA.replace(textA.find(revOne), revOne.size(), revTwo);
-    EXPECT_TRUE(textA == std::string(b.begin(), b.end()));
+    EXPECT_TRUE(textA == WithoutSaveId(b));
 }
 
 } // namespace

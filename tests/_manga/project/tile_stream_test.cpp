@@ -171,7 +171,8 @@ TEST(TileStream, MixedCodecsDecodeAndAnUnknownCodecKeepsItsTile)
     const TBytes payload = MakeStream(128, {MakeRecord(0, 0, TILE_CODEC_ZLIB, tile0),
                                             MakeRecord(2, 0, 2, Pixels32(0xFF445566u, 16384)),
                                             MakeRecord(1, 0, TILE_CODEC_SNAPPY, Pixels32(0xFF778899u, 16384))});
-    EXPECT_TRUE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+    // Decoding goes on past the unknown codec, but the stream was not read whole.
+    EXPECT_FALSE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
     EXPECT_EQ(0xFF112299u, image.GetPixel(1, 0).m_v);
     EXPECT_EQ(0xFF112233u, image.GetPixel(5, 9).m_v);
     EXPECT_EQ(0xFF778899u, image.GetPixel(200, 100).m_v);
@@ -203,7 +204,10 @@ TEST(TileStream, RejectedRecordsStopDecodingAndKeepEarlierTiles)
         {"snappy tile too large", MakeStream(128, {good, snappyTooLarge, later}), false, 0},
         {"record past the end", pastEnd, false, 0},
         {"fewer records than counted", fewer, false, 0},
-        {"damaged zlib keeps its tile", MakeStream(128, {good, damagedZlib, later}), true, 0xFF040506u},
+        // Decoding goes on past a damaged zlib tile, which keeps its fill, but the whole is not read.
+        {"damaged zlib keeps its tile", MakeStream(128, {good, damagedZlib, later}), false, 0xFF040506u},
+        {"unknown codec keeps its tile", MakeStream(128, {good, MakeRecord(1, 0, 7, TBytes(4)), later}), false,
+         0xFF040506u},
         {"tile size 0", MakeStream(0, {good}), false, 0},
         {"tile size 4096", MakeStream(4096, {good}), false, 0},
     };

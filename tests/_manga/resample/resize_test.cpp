@@ -427,16 +427,30 @@ TEST(ResizeTest, TiledAreaAgreesAcrossTilesAndUniformTiles)
     }
 }
 
-TEST(ResizeTest, TiledDestinationGetsNoTileForItsUniformValue)
+// Every kind resizes a uniform source into a destination of the same uniform
+// value without making a tile or counting an edit: zeros at 32 bits, and
+// 90 at 8 bits (not the default value of the destination's tiles).
+template <class TTiled>
+void ExpectNoTilesForTheUniformValue(typename TTiled::TPixel value)
 {
-    CImageTile32 src(300, 200);
-    CImageTile32 dst(400, 300);
+    TTiled src(300, 200);
+    src.Fill(value);
+    TTiled dst(400, 300);
+    dst.Fill(value);
+    const uint32_t edits = dst.m_revisions[0].m_edit;
     for (int32_t kind = 0; kind <= 3; ++kind)
         Resize(dst, src, 0, 0, 400, 300, kind, nullptr);
     for (int32_t n = 0; n < dst.m_tileCount; ++n) {
-        EXPECT_EQ(dst.m_tiles[n], nullptr);
-        EXPECT_EQ(dst.m_revisions[n].m_edit, 0u);
+        EXPECT_EQ(dst.m_tiles[n], nullptr) << n;
+        EXPECT_EQ(dst.m_revisions[n].m_edit, edits) << n;
     }
+    EXPECT_EQ(dst.GetPixel(399, 299).m_v, value.m_v);
+}
+
+TEST(ResizeTest, TiledDestinationGetsNoTileForItsUniformValue)
+{
+    ExpectNoTilesForTheUniformValue<CImageTile32>(TPixel32{0});
+    ExpectNoTilesForTheUniformValue<CImageTile8>(TPixel8{90});
 }
 
 // ---- progress ----

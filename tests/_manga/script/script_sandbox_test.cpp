@@ -1,7 +1,9 @@
 #include "_manga/script/brush_script_host.h"
 #include "_manga/script/script_sandbox.h"
+#include "_manga/script/script_time_limit.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <climits>
 #include <cmath>
@@ -169,6 +171,140 @@ TEST_F(ScriptSandboxTest, CallsReadTheirResultsAndReportMissingFunctions)
     missing.m_reportMissing = false;
     EXPECT_EQ(CallBrushScript(state.get(), missing, error), kScriptFailed);
     EXPECT_NE(error.find("attempt to call a number value"), std::string::npos);
+}
+
+// Each expression's results (or error) as text, through "probe".
+const char kProbeScript[] = "function probe(text)\n"
+                            "  local r = {pcall(loadstring('return ' .. text))}\n"
+                            "  for i = 1, table.maxn(r) do r[i] = type(r[i]) .. ':' .. tostring(r[i]) end\n"
+                            "  return table.concat(r, '|')\n"
+                            "end";
+
+std::string ProbeLibrary(lua_State* state, const char* expression)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, "probe");
+    lua_pushstring(state, expression);
+    if (lua_pcall(state, 1, 1, 0) != 0)
+        return "failed";
+    const std::string text = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    return text;
+}
+
+// The sandbox's pattern functions against the library's own, in a plain state.
+TEST_F(ScriptSandboxTest, PatternFunctionsGiveTheLibrarysResults)
+{
+    const char* const expressions[] = {
+        "string.find('hello world', 'o w')",
+        "string.find('hello world', 'l+')",
+        "string.find('hello', 'l', -2)",
+        "string.find('hello', '', 10)",
+        "string.find('abc', 'b', 100)",
+        "string.find('abc', 'c', -100)",
+        "string.find('a.b+c', '.', 1, true)",
+        "string.find('a.b+c', '+', 1, true)",
+        "string.find('a.b+c', 'b+c', 1, true)",
+        "string.find('[x]', '[%]]')",
+        "string.find('abc', '[^%a]')",
+        "string.find('aaa', 'a-b')",
+        "string.find('abc', '[a-')",
+        "string.find('key = value', '(%w+)%s*=%s*(%w+)')",
+        "('hello world'):match('^(%w+)')",
+        "string.match('  trim me  ', '^%s*(.-)%s*$')",
+        "string.match('THE (quick) fox', '%((%a+)%)')",
+        "string.match('f(a(b)c)d', '%b()')",
+        "string.match('[[x]]', '%[(%b[])%]')",
+        "string.match('THE (quick) fox', '%f[%a]%a+', 5)",
+        "string.match('hello', '()ll()')",
+        "string.match('abcabc', '(abc)%1')",
+        "string.match('2024-01-02', '^(%d+)-(%d+)-(%d+)$')",
+        "string.match('x$y', '$y')",
+        "string.match('aaab', 'a-b')",
+        "string.match('ab\\0c', '%z(.)')",
+        "string.match('AbC9_', '^[%u%l]+%d?[_%p]$')",
+        "string.match('x', '%')",
+        "string.match('x', '(x')",
+        "string.match('x', 'x)')",
+        "string.match('x', '%1')",
+        "string.match('x', '%b')",
+        "string.match('x', '%fx')",
+        "string.gsub('hello world', 'o', '0')",
+        "string.gsub('hello world', '(%w+)', '<%1>')",
+        "string.gsub('abc', '%w', '%0%0%%')",
+        "string.gsub('abc', '', '-')",
+        "string.gsub('hello world', '%w+', {hello = 'HI', world = false})",
+        "string.gsub('hello world', '%w+', function(w) return #w end)",
+        "string.gsub('hello world', '(h)(e)', function(a, b) return b .. a end)",
+        "string.gsub('abc', '^a', 'x')",
+        "string.gsub('aaa', 'a', 'b', 2)",
+        "string.gsub('abc', 'b', true)",
+        "string.gsub('abc', '(b)', '%2')",
+        "string.gsub('abc', 'b', {b = {}})",
+        "(function() local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do "
+        "t[#t + 1] = k .. v end return table.concat(t, ',') end)()",
+        "(function() local n = 0 for w in ('abc'):gmatch('') do n = n + 1 end return n end)()",
+        "(function() local t = {} for p in string.gfind('a1b22', '()%d+') do t[#t + 1] = p end "
+        "return table.concat(t, ',') end)()",
+    };
+    lua_State* library = luaL_newstate();
+    ASSERT_NE(library, nullptr);
+    luaL_openlibs(library);
+    ASSERT_EQ(luaL_dostring(library, kProbeScript), 0);
+    TStatePtr state = NewState();
+    std::string error;
+    ASSERT_TRUE(RunBrushScriptText(state.get(), kProbeScript, error)) << error;
+    for (const char* expression : expressions) {
+        lua_pushstring(state.get(), expression);
+        lua_setfield(state.get(), LUA_GLOBALSINDEX, "expression");
+        ASSERT_TRUE(RunBrushScriptText(state.get(), "probed = probe(expression)", error)) << error;
+        lua_getfield(state.get(), LUA_GLOBALSINDEX, "probed");
+        const std::string sandboxed = lua_tostring(state.get(), -1);
+        lua_pop(state.get(), 1);
+        EXPECT_EQ(sandboxed, ProbeLibrary(library, expression)) << expression;
+    }
+    EXPECT_EQ(ProbeLibrary(library, expressions[0]), "boolean:true|number:5|number:7");
+    lua_close(library);
+}
+
+// Patterns that backtrack for hours in the library's matcher end at the
+// deadline with the script's error, whether the script catches it or not.
+TEST_F(ScriptSandboxTest, SlowPatternsEndAtTheDeadline)
+{
+    SetThreadScriptTimeLimit(200);
+    const char* const scripts[] = {
+        "local s = string.rep('a', 100)\n"
+        "return string.find(s, string.rep('a?', 100) .. string.rep('a', 100) .. 'b')",
+        "string.find(string.rep('a', 30), string.rep('a*', 30) .. 'b')",
+        "string.match(string.rep('a', 30), '(' .. string.rep('a-', 30) .. 'b)')",
+        "string.gsub(string.rep('a', 40), string.rep('a*', 40) .. 'b', '')",
+        "for m in string.gmatch(string.rep('a', 30), string.rep('.*', 30) .. 'b') do end",
+        "while true do pcall(string.find, string.rep('a', 30), string.rep('a*', 30) .. 'b') end",
+        "string.find(string.rep('a', 2^24), string.rep('a', 4000) .. 'b', 1, true)",
+    };
+    for (const char* script : scripts)
+        EXPECT_NE(Run(script).find("script timed out"), std::string::npos) << script;
+    SetThreadScriptTimeLimit(0);
+}
+
+// Patterns that would nest the matcher too deeply, and patterns and subjects
+// beyond their bounds, fail the call; the script may catch it.
+TEST_F(ScriptSandboxTest, DeepPatternsFailCleanly)
+{
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"string.find(string.rep('a', 1000), string.rep('a?', 1000))", "pattern too complex"},
+        {"string.match('x', string.rep('(', 32) .. 'x' .. string.rep(')', 32) .. '()')", "too many captures"},
+        {"string.find(string.rep('a', 100000), string.rep('a?', 100000))", "pattern too long"},
+        {"string.gsub(string.rep('a', 2^24 + 1), 'b', '')", "string too long for a pattern"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(Run(c.script).find(c.message), std::string::npos) << c.script;
+    EXPECT_EQ(Run("local ok, e = pcall(string.find, string.rep('a', 300), string.rep('a?', 300))\n"
+                  "assert(not ok and e:find('pattern too complex'))\n"
+                  "assert(string.find('ab', 'b') == 2)"),
+              "");
 }
 
 TEST(ScriptIntegerTest, NearestTiesToEvenSaturated)

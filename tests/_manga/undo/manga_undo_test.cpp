@@ -112,6 +112,32 @@ TEST_F(MangaUndoTest, BudgetKeepsTheNewestRecords)
     EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
 }
 
+TEST_F(MangaUndoTest, UndoingEverythingKeepsTheBudget)
+{
+    // Three records of 192 raw non-uniform 32-bit tiles (12 MiB each); every
+    // undo captures a twin of the same size, so undoing all would hold 72 MiB.
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 128 * 24, 128 * 8, {{1, -1, 4}});
+    CImageTile32& image = doc.GetLayer(0)->m_image32;
+    image.PrepareTiles(0, 0, image.m_width, image.m_height);
+    for (int32_t row = 0; row < image.m_tilesY; ++row)
+        for (int32_t col = 0; col < image.m_tilesX; ++col)
+            image.SetPixel(col * 128, row * 128, kInk);
+    CMangaUndo undo(&doc);
+    undo.m_tileMode = 0;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(undo.PushRect32(image, TRect(0, 0, image.m_width, image.m_height), 0, "Paint"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(nullptr, undo.TakeUndo(&doc)) << i;
+        EXPECT_LE(undo.GetMemoryUsage(), CMangaUndo::kBudget) << i;
+    }
+    EXPECT_FALSE(undo.CanUndo());
+    // The newest record gave way; the two oldest redo.
+    EXPECT_NE(nullptr, undo.TakeRedo());
+    EXPECT_NE(nullptr, undo.TakeRedo());
+    EXPECT_EQ(nullptr, undo.TakeRedo());
+}
+
 TEST_F(MangaUndoTest, ClearKeepsTheSerial)
 {
     PushMany(4);
