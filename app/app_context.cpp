@@ -20,6 +20,7 @@
 namespace {
 
 const int kKeyDebugLabel = 7;
+const QLatin1String kSharedConfigMarker("use_shared_config");
 
 // Creates the folder with its parents; failures are not reported.
 QString madeFolder(const QString& path)
@@ -47,7 +48,9 @@ AppContext::AppContext()
     setProgramNames();
     vask::GetMangaEngine()->GetSettings()->m_showBrushSize = 1;
     vask::SetBrushDirty(true);
-    m_dataFolder = madeFolder(dataLocation()) + QLatin1Char('/');
+    const QString own = madeFolder(dataLocation());
+    m_configSwitchPath = own + QLatin1Char('/') + kSharedConfigMarker;
+    m_dataFolder = settingsFolderOf(own);
     m_iccProfileFolder = madeFolder(m_dataFolder + iccProfileFolderName());
     m_tmpFolder = madeFolder(m_dataFolder + QStringLiteral("tmp")) + QLatin1Char('/');
     m_debugFolder = madeFolder(m_dataFolder + QStringLiteral("debug")) + QLatin1Char('/');
@@ -85,12 +88,18 @@ void AppContext::handleKey(bool& refreshMenus, bool& swallow, QKeyEvent* key)
     setDebugLabel(kKeyDebugLabel, kind + QString::number(key->key()));
 }
 
-bool AppContext::configSwitchExists() const
+QString AppContext::settingsFolderOf(const QString& ownFolder)
+{
+    const bool shared = QFileInfo::exists(ownFolder + QLatin1Char('/') + kSharedConfigMarker);
+    return madeFolder(shared ? ownFolder + QStringLiteral("-free") : ownFolder) + QLatin1Char('/');
+}
+
+bool AppContext::usesSharedConfig() const
 {
     return vask::FileExists(vask::FromQString(m_configSwitchPath));
 }
 
-void AppContext::setConfigSwitch(bool on)
+void AppContext::setSharedConfig(bool on)
 {
     const vask::WString path = vask::FromQString(m_configSwitchPath);
     if (!on) {

@@ -46,10 +46,16 @@ public:
     // press or release and must go no further.
     void handleKeyEvent(bool& refreshMenus, bool& swallow, QEvent* e);
 
-    // The configuration-switch marker file. Nothing names the file, so it
-    // never exists and switching does nothing.
-    bool configSwitchExists() const;
-    void setConfigSwitch(bool on);
+    // The shared-configuration marker: the file "use_shared_config" in the
+    // program's own settings folder. While it exists, every start uses the
+    // sibling folder named like the settings folder with "-free" appended.
+    bool usesSharedConfig() const;
+    // Creates the empty marker (true) or removes it (false).
+    void setSharedConfig(bool on);
+    // The settings folder of a start whose own folder is ownFolder (no
+    // trailing "/"): that folder, or the "-free" sibling while the marker
+    // exists (made when missing); with a trailing "/".
+    static QString settingsFolderOf(const QString& ownFolder);
 
     // Remove the "(&X)" accelerator group from the menu's title or the
     // action's text; nothing is set when nothing changes.

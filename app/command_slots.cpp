@@ -1,5 +1,6 @@
-// The command slots of the menu entries whose commands are not built yet:
-// each does nothing.
+// Command slots of several menus: new canvas, open as layer, gradient map,
+// colour swap and palette import. The stroke log, last-stroke and five
+// developer debug entries do nothing.
 #include "app/main_window.h"
 
 #include "app/app_context.h"

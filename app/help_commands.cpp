@@ -223,9 +223,9 @@ void MainWindow::onHelpFastKZP()
 void MainWindow::onHelpUseQjConfig()
 {
     AppContext* context = AppContext::instance();
-    const bool present = context->configSwitchExists();
+    const bool present = context->usesSharedConfig();
     if (!confirmed(this, textTool(present ? 311 : 310)))
         return;
-    context->setConfigSwitch(!present);
+    context->setSharedConfig(!present);
     close();
 }

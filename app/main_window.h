@@ -563,6 +563,9 @@ public:
     void hideClosedPanels();
     void setDarkStyle(bool dark);
     bool isDarkStyle() const;
+    // Window > Style ("menu_Style"): "Default", the Qt styles and "Fusion
+    // dark", each action carrying its name as data, one checked at a time.
+    void buildStyleMenu();
     // All docks shown, the initial layout restored, maximised, status bar
     // shown, the brush tool chosen.
     void initializeWindowLayout();

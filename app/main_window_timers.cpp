@@ -143,7 +143,7 @@ void MainWindow::timerCanvasUpkeep()
     if (canvas == nullptr)
         return;
     if (canvas->isReady() && !isBusy(canvas) && !isEventLocked(canvas))
-        canvas->updatePointerCursor();
+        canvas->trackDrawingArea();
     if (!pendingWebRequests().empty())
         canvas->drawNetworkIndicator();
     if (canvas->isRecordingLapse())

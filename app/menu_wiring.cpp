@@ -333,6 +333,7 @@ void MainWindow::InitConnection()
     wire(ui->action_HelpRestoreGrads, this, SLOT(onHelpRestoreGrads()));
     wire(ui->action_HelpParentLayer, this, SLOT(onHelpParentLayer()));
     wireMenus();
+    buildStyleMenu();
     wireOptionBars();
     ui->action_HelpQt->setStatusTip(tr("Show the Qt library's About box"));
 }

@@ -93,6 +93,7 @@ void MainWindow::readOptionBars()
     store(env->m_brushFromCentre, checked(barBrushFromCenter));
 
     store(env->m_dotPixel, barDotPx->currentIndex() + 1);
+    store(env->GetDotBrush()->m_params.m_dotSize, env->m_dotPixel);
     store(env->m_dotAlpha, barDotAlpha->value() / 255.0);
     store(env->m_dotAAMode, checked(barDotAA) ? 1 : 2);
 

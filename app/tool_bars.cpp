@@ -45,9 +45,12 @@ QToolButton* undoButton(const char* name, const char* icon, int tipId, QObject* 
 {
     auto* button = new QToolButton;
     button->setObjectName(QLatin1String(name));
-    button->setDefaultAction(createAction(QLatin1String(icon), QString(), window, true));
+    // The tip belongs to the action: the button takes it back from there
+    // whenever the action changes (a style's icons, for one).
+    QAction* action = createAction(QLatin1String(icon), QString(), window, true);
+    action->setToolTip(textTool(tipId));
+    button->setDefaultAction(action);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(textTool(tipId));
     return button;
 }
 

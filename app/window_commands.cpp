@@ -9,6 +9,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/debug_log.h"
+#include "app/ui_main_window.h"
 #include "app/update_flags.h"
 #include "net/http.h"
 #include "net/web_client.h"
@@ -17,10 +18,13 @@
 #include "widgets/window_state_manager.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QNetworkReply>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QSettings>
 #include <QStatusBar>
@@ -147,6 +151,52 @@ bool MainWindow::isDarkStyle() const
     return vask::IsDarkTheme();
 }
 
+namespace {
+
+// Light text on dark grey, blue selections.
+QPalette darkPalette()
+{
+    const QColor window(53, 53, 53);
+    const QColor base(42, 42, 42);
+    const QColor accent(42, 130, 218);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Link, accent);
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, Qt::gray);
+    return palette;
+}
+
+} // namespace
+
+void MainWindow::buildStyleMenu()
+{
+    auto* menu = new QMenu(QStringLiteral("Style"), this);
+    menu->setObjectName(QStringLiteral("menu_Style"));
+    auto* group = new QActionGroup(menu);
+    const QStringList names =
+        QStringList{QStringLiteral("Default")} + QStyleFactory::keys() + QStringList{QStringLiteral("Fusion dark")};
+    for (const QString& name : names) {
+        QAction* action = menu->addAction(name);
+        action->setData(name);
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    connect(group, &QActionGroup::triggered, this, &MainWindow::onWindowStyle);
+    ui->menu_Window->insertMenu(ui->action_WindowInitialize, menu);
+}
+
 void MainWindow::onWindowStyle(QAction* action)
 {
     const QString name = action->data().toString();
@@ -154,11 +204,15 @@ void MainWindow::onWindowStyle(QAction* action)
     setDarkStyle(dark);
     QString iconSuffix;
     if (name != QLatin1String("Default")) {
-        QApplication::setStyle(QStyleFactory::create(name));
+        // "Fusion dark": the Fusion style under the dark palette.
+        QApplication::setStyle(QStyleFactory::create(name.section(QLatin1String(" dark"), 0, 0)));
         iconSuffix = name.toLower();
     } else {
         QApplication::setStyle(new QProxyStyle(static_cast<QStyle*>(nullptr)));
     }
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    if (settings != nullptr)
+        settings->setValue(QStringLiteral("main/style"), name);
     if (UIIconManager* icons = UIIconManager::instance())
         icons->updateIcons(iconSuffix);
     mangaUpdate(0);

@@ -68,6 +68,8 @@ public:
     void refreshDebugView();
     void updateTitle();
     void updateStatus();
+    // Notes the global pointer position; brings back the arrow cursor once
+    // the pointer has left the drawing area. True while it is inside.
     bool trackDrawingArea();
     void setPointerPos(float x, float y);
     QString documentId() const;
@@ -106,8 +108,6 @@ public:
     void requestBrushCursor(double size, bool centred);
     void drawRecordingIndicator();
     void drawNetworkIndicator();
-    // Brings back the arrow cursor once the pointer has left the view. Not built yet.
-    void updatePointerCursor() {}
     static QCursor* makeCursor(const QString& path, int hx, int hy);
     void loadCursors();
     // The cursor built under the resource name; null for an unknown name.

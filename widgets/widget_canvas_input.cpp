@@ -27,7 +27,9 @@
 #include "app/update_flags.h"
 #include "platform/key_state_qt.h"
 #include "widgets/ui_hub.h"
+#include "widgets/widget_central.h"
 #include "widgets/widget_layer.h"
+#include "widgets/widget_transform.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -78,6 +80,13 @@ void updateMainWindow(uint32_t flags)
 }
 
 int tabletEventCounter = 0;
+
+// The free-transform bar's angle label follows the session.
+void refreshTransformAngle()
+{
+    if (WidgetCentral* central = UIHub::instance()->m_widgetCentral)
+        central->transformBar()->updateAngle();
+}
 
 } // namespace
 
@@ -213,12 +222,13 @@ void WidgetCanvas::mouseMoveEvent(QMouseEvent* e)
     if (pointerPenActive())
         return;
     const double pressure = mousePressure(1);
-    if (!mayMouseDraw())
-        return;
-    const int64_t t0 = vask::GetTimeMs();
-    const vask::TPenState pen = penWithPressure(pressure);
-    inputMove(e->localPos().x(), e->localPos().y(), &pen, -1, vask::kContactMouse);
-    setDebugTimeLabel(1, QStringLiteral("mouseMove"), static_cast<unsigned>(vask::GetTimeMs() - t0));
+    if (mayMouseDraw()) {
+        const int64_t t0 = vask::GetTimeMs();
+        const vask::TPenState pen = penWithPressure(pressure);
+        inputMove(e->localPos().x(), e->localPos().y(), &pen, -1, vask::kContactMouse);
+        setDebugTimeLabel(1, QStringLiteral("mouseMove"), static_cast<unsigned>(vask::GetTimeMs() - t0));
+    }
+    refreshTransformAngle();
 }
 
 void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
@@ -237,6 +247,8 @@ void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
         debugLog(QStringLiteral("mouseReleaseEvent"));
     }
     reportBenchmarks();
+    placeTextAtRelease(e->localPos().x(), e->localPos().y());
+    refreshTransformAngle();
 }
 
 static void benchReport(const QString& title, const vask::TReportLines& lines)

@@ -3,8 +3,6 @@
 // strokes and the two indicators drawn into the view.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/brush/brush_env.h"
-#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/canvas_repaint.h"
 #include "_manga/canvas/canvas_thread.h"
 #include "_manga/canvas/manga_canvas.h"
@@ -31,7 +29,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cmath>
 
 namespace {
 
@@ -109,14 +106,7 @@ void WidgetCanvas::logPaint(QPaintEvent* e)
 
 int WidgetCanvas::brushCursorDiameter() const
 {
-    vask::CBrushInfo* brush = vask::GetMangaEngine()->GetBrushEnv()->GetCurrentBrush();
-    if (brush == nullptr)
-        return 0;
-    const double size = canvas->GetView()->GetViewTransform()->GetZoom() * brush->GetSize();
-    int d = static_cast<int>(std::lround(size));
-    if (d % 2 == 0)
-        ++d;
-    return d;
+    return canvas->GetBrushOutlineDiameter();
 }
 
 bool WidgetCanvas::canvasButtonHoverChanged()

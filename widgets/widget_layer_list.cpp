@@ -396,14 +396,18 @@ void WidgetLayerList::importProject(const QString& path)
 {
     vask::CMangaEdit* edit = layerPanelEdit();
     vask::CMangaDoc* doc = edit->GetDoc();
-    if (!doc->IsCurrentTopLevelUnclipped()) {
+    if (!doc->CanImportProject()) {
         QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
         return;
     }
+    // A file that does not verify changes neither the document nor the history.
+    const vask::WString file = path.toStdU16String();
+    if (!vask::VerifyProject(file))
+        return;
     vask::CMangaUndo* undo = edit->GetUndo();
     undo->PushAll(*doc, nullptr, "");
     beginProcessing();
-    const bool loaded = vask::ImportProject(*doc, path.toStdU16String());
+    const bool loaded = vask::ImportProject(*doc, file);
     endProcessing();
     if (!loaded)
         vask::UndoStep(doc, edit->GetView(), undo, nullptr);

@@ -216,10 +216,7 @@ void WidgetNaviMain::updateMipmap()
     options.m_background = vask::GetRenderBackground(*doc);
     vask::RenderNavigatorImage(*view, *doc->GetReducedViewImage(), doc->GetViewScale(), options);
     vask::ScaleNaviImage(*doc->GetViewImage(), *doc->GetReducedViewImage(), true);
-    {
-        std::lock_guard<std::mutex> lock(mipmap->GetDirtyLock());
-        mipmap->GetDirtyRect() = vask::TRect();
-    }
+    mipmap->ClearDirtyRect();
     update();
     const int64_t ms = vask::GetTimeMs() - t0;
     if (ms > 100)

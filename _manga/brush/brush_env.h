@@ -285,8 +285,12 @@ public:
     int32_t m_spoitSource = 0;
     // Half the side of the eyedropper's averaging square; 0 a single pixel.
     int32_t m_spoitRadius = 0;
-    // ---- option-bar settings no tool reads yet ----
+    // ---- option-bar settings ----
+    // The dot tool's size (the dot brush's dot size follows it).
     int32_t m_dotPixel = 0;
+    // The dot opacity and anti-aliasing, the liquify strength and the
+    // liquify result fixed per stroke: kept for the option bars, no tool
+    // reads them.
     double m_dotAlpha = 0.0;
     // 1 anti-aliased dots, 2 plain dots.
     int32_t m_dotAAMode = 0;

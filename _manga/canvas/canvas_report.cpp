@@ -2,6 +2,7 @@
 
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
@@ -129,10 +130,17 @@ CBrushEngine* FindStrokeEngine(CMangaCanvas& canvas)
     return engine != nullptr ? &engine->GetBrushEnv()->GetEngine() : nullptr;
 }
 
-// The current brush's scatter sum; brushes do not keep one yet.
-double GetScatterSum(CMangaCanvas&)
+// The scatter totals of the current brush's tip blocks over its last stroke.
+double GetScatterSum(CMangaCanvas& canvas)
 {
-    return 0.0;
+    CMangaEngine* engine = canvas.GetEngine();
+    const CBrushInfo* brush = engine != nullptr ? engine->GetBrushEnv()->GetCurrentBrush() : nullptr;
+    if (brush == nullptr)
+        return 0.0;
+    double sum = 0.0;
+    for (const TUnifiedTip& block : brush->m_unified.m_blocks)
+        sum += block.m_scatterTotal;
+    return sum;
 }
 
 // The display tile cache's used and capacity figures in whole megabytes;

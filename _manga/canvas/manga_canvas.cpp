@@ -1,5 +1,7 @@
 #include "_manga/canvas/manga_canvas.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
@@ -7,6 +9,7 @@
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_tile_cache.h"
+#include "_manga/canvas/view_transform.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
@@ -378,14 +381,35 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
     return m_view->GetViewControl()->DrawSelectionOutline(g_outlinePhase++, x, y, input->IsSelectionMove()) ? 1 : 0;
 }
 
+int32_t CMangaCanvas::GetBrushOutlineDiameter() const
+{
+    const CBrushInfo* brush = m_engine != nullptr ? m_engine->GetBrushEnv()->GetCurrentBrush() : nullptr;
+    if (brush == nullptr)
+        return 0;
+    const int32_t d = static_cast<int32_t>(std::lround(m_view->GetViewTransform()->GetZoom() * brush->GetSize()));
+    return d % 2 == 0 ? d + 1 : d;
+}
+
+bool CMangaCanvas::UpdateIdleOutline()
+{
+    const bool shown = m_view->IsPointerInside() && m_edit->GetToolState()->ShowsBrushOutline(false);
+    const int32_t d = shown ? GetBrushOutlineDiameter() : 0;
+    TRect box;
+    if (d > 0) {
+        const CMangaToolInput* input = m_edit->GetToolInput();
+        box = TRect(static_cast<int32_t>(input->GetLastX()) - d / 2, static_cast<int32_t>(input->GetLastY()) - d / 2, d,
+                    d);
+        AddSegmentEllipse(box.x, box.y, box.x + d, box.y + d);
+    }
+    const bool changed = !(box == m_idleOutline);
+    m_idleOutline = box;
+    return changed;
+}
+
 bool CMangaCanvas::HitOverlayButton(int32_t x, int32_t y)
 {
-    TViewMark* mark = m_view->GetOverlay()->HitMark(x, y);
-    if (mark != nullptr && mark->HasAction()) {
-        mark->Click();
-        return true;
-    }
-    return m_edit->GetToolInput()->ClickOverlayButton(x, y);
+    const TViewMark* mark = m_view->GetOverlay()->HitMark(x, y);
+    return mark != nullptr && mark->HasAction() && m_edit->GetToolInput()->ClickOverlayButton(x, y);
 }
 
 uint32_t CMangaCanvas::DoubleClick()

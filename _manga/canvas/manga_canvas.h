@@ -16,6 +16,7 @@
 
 #include "_manga/brush/pen_sample.h"
 #include "_manga/canvas/offscreen_render.h"
+#include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 
 #include <cstdint>
@@ -119,12 +120,17 @@ public:
     // else is going on (emptying the overlay segment points first); 1 when
     // it was drawn, else 0.
     uint32_t RefreshSelectionOutline();
-    // Rebuilds the brush outline at the pointer's resting position into the
-    // process-wide outline list; true when the window must be repainted. The
-    // idle outline is not built yet: nothing changes.
-    bool UpdateIdleOutline() { return false; }
-    // Runs the first visible canvas button with an action under the view
-    // point (true), else asks the tool input.
+    // Adds the brush outline at the pointer's resting position (the tool
+    // input's last view point) to the process-wide outline list while the
+    // pointer is inside the view and the tool shows a brush outline; true
+    // when the window must be repainted: the outline moved, resized, came
+    // or went since the last call.
+    bool UpdateIdleOutline();
+    // The brush outline's diameter in view pixels: the current brush's size
+    // at the view's zoom, rounded to an odd number; 0 without a brush.
+    int32_t GetBrushOutlineDiameter() const;
+    // Clicks the first visible canvas button under the view point when it
+    // has an action and is enabled; true when it was clicked.
     bool HitOverlayButton(int32_t x, int32_t y);
     uint32_t DoubleClick();
     // A wheel delta (120 per notch, inversion already applied).
@@ -209,6 +215,8 @@ private:
     void RepaintFirstImage(QWidget* widget);
 
     CMangaEngine* m_engine;    // not owned
+    // The box of the last idle outline, empty while none is shown.
+    TRect m_idleOutline;
     CMangaDocHolder* m_holder; // one reference
     CMangaEdit* m_edit = nullptr;
     CMangaView* m_view = nullptr;

@@ -10,6 +10,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/color_manager.h"
+#include "_manga/document/doc_mipmap.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
@@ -283,6 +284,7 @@ void CNaviRenderer::Render(CMangaView* view, int32_t width, int32_t height, bool
         m_lastStamp = stamp;
     }
     ScaleNaviImage(*doc->GetViewImage(), reduction, quality);
+    doc->GetMipmap()->ClearDirtyRect();
 }
 
 void CNaviRenderer::GetThumbOffset(const CMangaView* view, int32_t& x, int32_t& y) const

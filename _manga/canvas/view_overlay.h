@@ -40,8 +40,11 @@ struct TViewMark {
     // Where the image stands, view pixels.
     TRect m_rect;
     bool m_visible = true;
+    // A disabled button is drawn but takes no click.
+    bool m_enabled = true;
 
     bool HasAction() const { return m_action != nullptr || m_plainAction != nullptr; }
+    bool IsEnabled() const { return m_enabled; }
     // The action with the mark, else the plain action with the argument.
     void Click();
 };

@@ -44,6 +44,12 @@ void CDocMipmap::IncludeDirty(const TRect& rect)
     m_dirty.Include(rect);
 }
 
+void CDocMipmap::ClearDirtyRect()
+{
+    std::lock_guard<std::mutex> lock(m_dirtyLock);
+    m_dirty = TRect();
+}
+
 void CDocMipmap::InvalidateAll()
 {
     TRect whole;

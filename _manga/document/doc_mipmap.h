@@ -50,6 +50,8 @@ public:
     // The dirty rectangle itself; read and clear it only while holding GetDirtyLock.
     TRect& GetDirtyRect() { return m_dirty; }
     std::mutex& GetDirtyLock() { return m_dirtyLock; }
+    // Empties the dirty rectangle under the dirty lock.
+    void ClearDirtyRect();
 
     // The done flags of the tiles the rectangle touches inside the grid.
     void ClearTileFlags(int32_t x, int32_t y, int32_t w, int32_t h);

@@ -681,9 +681,10 @@ public:
     bool CanCopyLayer() const { return true; }
     // At most one mark, a folder current and more than one layer.
     bool IsSingleFolderCurrent() const;
-    // Room for a layer, the current one at top level and the one above it
-    // (if any) neither clipping nor masking; true for an empty list.
-    bool IsCurrentTopLevelUnclipped() const;
+    // Whether a project's layers may be added above the current layer: room
+    // for a layer, the current one at top level and the one above it (if
+    // any) neither clipping nor masking; true for an empty list.
+    bool CanImportProject() const;
     // flag 1 when the layer directly above the current one clips and neither is a folder.
     void IsLayerAboveClipping(int32_t& flag) const;
     // Shown and unlocked: a bitmap or pen layer; a folder or vector layer

@@ -151,7 +151,7 @@ bool CMangaDoc::IsSingleFolderCurrent() const
     return layer != nullptr && GetMarkedLayers().size() <= 1 && layer->IsFolder() && GetLayerCount() > 1;
 }
 
-bool CMangaDoc::IsCurrentTopLevelUnclipped() const
+bool CMangaDoc::CanImportProject() const
 {
     if (GetLayerCount() == 0)
         return true;

@@ -1,7 +1,6 @@
 // Moving layers: several marked layers each to a common reference, and the
 // move tool's pending moves (its drag sets the pending move of the layers it
-// moves and its release commits it; those pending moves come with the move
-// operations and do nothing yet).
+// moves and its release commits it as one undo step).
 #pragma once
 
 #include "_manga/core/progress.h"

@@ -319,7 +319,7 @@ public:
     // whole layer queued, so cells where no stroke lies any more are cleared.
     void RerenderPen();
     // The edge effect of the kind's bitmap inside rect (null: the whole
-    // layer). Nothing yet: the layer effect fills it.
+    // layer); nothing for a layer without an effect.
     void RenderEffect(const TRect* rect);
     // Kind 7: the 3D scenes of every object afresh.
     void Render3DObjects();

@@ -223,9 +223,17 @@ bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProject
     return loaded;
 }
 
-bool ImportProject(CMangaDoc&, const WString&)
+bool ImportProject(CMangaDoc& doc, const WString& path)
 {
-    return false;
+    if (!doc.CanImportProject() || !VerifyProject(path))
+        return false;
+    const int32_t before = doc.GetLayerCount();
+    TProjectLoadInfo info;
+    info.m_append = true;
+    info.m_updateCaches = true;
+    info.m_loadPixels = true;
+    info.m_onlyLayer = -1;
+    return LoadProject(doc, path, nullptr, info, nullptr) && doc.GetLayerCount() > before;
 }
 
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path)

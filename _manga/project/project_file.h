@@ -62,8 +62,11 @@ void RecordProjectFile(CMangaDoc& doc, const WString& path, const std::string& s
 // recorded one.
 bool IsRecordedProjectFile(const CMangaDoc& doc, const WString& path, const std::string& saveId);
 
-// Adds the project's layers to the document (the import mode of the reader);
-// false when nothing was added. Not built yet: always false.
+// Adds the layers of a project file above the current layer, the last one
+// added becoming current, with their pixels, names and modes; the
+// document's own settings stay. Only where CMangaDoc::CanImportProject
+// allows it, and only a file that verifies: otherwise, and when nothing
+// was added, false.
 bool ImportProject(CMangaDoc& doc, const WString& path);
 // The layers and settings without pixels, caches rebuilt.
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path);

@@ -117,9 +117,11 @@ bool ReadThumbnail(CImage32& image, const TiXmlDocument& document, CChunkReader&
 
 } // namespace
 
-TProjectInfo::TProjectInfo() : m_width(1), m_height(1), m_dpi(600), m_layerCount(0), m_comicCount(0)
+TProjectInfo::TProjectInfo() : TProjectInfo(1, 1, 600, 0, 0) {}
+
+TProjectInfo::TProjectInfo(int32_t width, int32_t height, int32_t dpi, int32_t layerCount, int32_t comicCount)
+    : m_width(width), m_height(height), m_dpi(dpi), m_layerCount(layerCount), m_comicCount(comicCount)
 {
-    m_comicGuide.m_configured = 0;
 }
 
 bool TProjectInfo::Read(const WString& xmlPath)

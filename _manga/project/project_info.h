@@ -23,6 +23,9 @@ struct TProjectInfo {
     // 1 x 1, 600 dpi, no layer, no comic object, a new object's comic
     // frame, the guide's defaults with its configured flag clear.
     TProjectInfo();
+    // The reduced form: the five counts and sizes given, the comic frame
+    // and guide at their own defaults.
+    TProjectInfo(int32_t width, int32_t height, int32_t dpi, int32_t layerCount, int32_t comicCount);
 
     // Reads an XML part file: the root "Ostrel"'s "width", "height" and
     // "dpi" (absent: 0), the number of "Layer" elements, the comic objects

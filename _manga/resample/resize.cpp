@@ -677,6 +677,17 @@ void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, i
     out = SumArea<TPixel>(ax, ay, [&src](int64_t yy) { return SourceRow(src, static_cast<int32_t>(yy)); });
 }
 
+void AreaAveragePixel8(const CImage8& src, uint32_t stepX, uint32_t stepY, int32_t column, int32_t row, TPixel8& out)
+{
+    SampleArea(src, stepX, stepY, column, row, out);
+}
+
+void AreaAveragePixel32(const CImage32& src, uint32_t stepX, uint32_t stepY, int32_t column, int32_t row,
+                        TPixel32& out)
+{
+    SampleArea(src, stepX, stepY, column, row, out);
+}
+
 template <class TSrc>
 bool SampleBilinearWide(const TSrc& src, int64_t px, int64_t py, typename TSrc::TPixel& out)
 {

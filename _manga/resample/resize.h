@@ -50,6 +50,13 @@ template <class TSrc>
 void SampleArea(const TSrc& src, int64_t stepX, int64_t stepY, int32_t column, int32_t row,
                 typename TSrc::TPixel& out);
 
+// The area average of destination pixel (column, row) of a flat 8-bit or
+// 32-bit (B, G, R, A) image shrunk by the unsigned 16.16 steps (source size
+// / destination size x 65536, truncated): SampleArea on those sources.
+void AreaAveragePixel8(const CImage8& src, uint32_t stepX, uint32_t stepY, int32_t column, int32_t row, TPixel8& out);
+void AreaAveragePixel32(const CImage32& src, uint32_t stepX, uint32_t stepY, int32_t column, int32_t row,
+                        TPixel32& out);
+
 // The bilinear and bicubic samplers of sampler.h at 16.16 positions held in
 // 64 bits, for sources wider or taller than the 32-bit positions reach:
 // the same samples where those apply. The bilinear one answers false with

@@ -171,7 +171,7 @@ bool CMangaEdit::HitTextLayer(int32_t& layerIndex) const
     return false;
 }
 
-bool CMangaEdit::IsTextInsertPoint(double x, double y) const
+bool CMangaEdit::CanPlaceText(int32_t x, int32_t y) const
 {
     const CToolState* tool = GetToolState();
     if (tool == nullptr || !tool->IsTextTool() || !m_keyQuery.IsNoKeyHeld() || IsFreeTransformActive())
@@ -185,8 +185,7 @@ bool CMangaEdit::IsTextInsertPoint(double x, double y) const
         const CVectorList& list = layer->GetVectorList();
         for (int32_t j = 0; j < list.GetCount(); ++j) {
             const CVectorObject* object = list.GetItem(j);
-            if (object->IsVisible() && object->GetKind() == 8 &&
-                object->GetBoundingRect().Contains(static_cast<int32_t>(x), static_cast<int32_t>(y)))
+            if (object->IsVisible() && object->GetKind() == 8 && object->GetBoundingRect().Contains(x, y))
                 return false;
         }
     }

@@ -166,7 +166,11 @@ public:
     uint32_t PickColorAt(int32_t x, int32_t y, bool shift);
     bool HitVectorTextObject(int32_t& layerIndex, int32_t& objectIndex, bool select);
     bool HitTextLayer(int32_t& layerIndex) const;
-    bool IsTextInsertPoint(double x, double y) const;
+    // A new text may start at the document point: the text tool, no key held,
+    // no free transform, the current layer editable, no text object of a
+    // current vector layer holding the point and no text layer under the
+    // pointer.
+    bool CanPlaceText(int32_t x, int32_t y) const;
     // The current layer's topmost material item under the pointer, or -1.
     int32_t HitMaterialItem() const;
     std::vector<int32_t> GetLayersAtPoint(int32_t x, int32_t y) const;

@@ -267,6 +267,15 @@ void CMangaToolInput::SetOverlayPointer()
     view->RefreshRulers();
 }
 
+bool CMangaToolInput::ClickOverlayButton(int32_t x, int32_t y)
+{
+    TViewMark* mark = m_owner->GetView()->GetOverlay()->HitMark(x, y);
+    if (mark == nullptr || !mark->IsEnabled())
+        return false;
+    mark->Click();
+    return true;
+}
+
 // ---- cancel ----
 
 void CMangaToolInput::CancelMoveToolDrag()

@@ -192,8 +192,8 @@ public:
 
     // ---- view overlay and previews ----
     // Clicks the view overlay's button under the view point when it is
-    // enabled; that enabled state. The overlay has no buttons yet.
-    bool ClickOverlayButton(int32_t, int32_t) { return false; }
+    // enabled; that enabled state (false without a button there).
+    bool ClickOverlayButton(int32_t x, int32_t y);
     // Previews are skipped during a temporary rotate, while Space is held or
     // while the brush size is dragged.
     bool CanRefreshPreview() const;

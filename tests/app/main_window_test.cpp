@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, ContextHasOneInstanceAndItsFolders)
     for (const QString& folder :
          {context->m_dataFolder, context->m_tmpFolder, context->m_debugFolder, context->m_iccProfileFolder})
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
-    EXPECT_FALSE(context->configSwitchExists());
+    EXPECT_FALSE(context->usesSharedConfig());
 }
 
 TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)

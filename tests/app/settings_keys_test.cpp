@@ -15,17 +15,26 @@
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
 
+#include "_manga/core/global_options.h"
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
 #include <QRect>
 #include <QSettings>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +318,69 @@ TEST_F(SettingsKeysTest, ColoursAreRestoredChannelByChannelOnlyWhileTheOptionIsO
 
 // The one reader behind every key: types, clamps, and numbers that are not
 // finite read as a missing key.
+// Window > Style: choosing an entry stores "main/style" and the next start
+// applies it; "Fusion dark" is the Fusion style with the dark switch.
+TEST_F(SettingsKeysTest, TheChosenWindowStyleIsStoredAndAppliedAtTheNextStart)
+{
+    std::unique_ptr<MainWindow> window = Start({});
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("menu_Style"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), QStyleFactory::keys().size() + 2);
+    EXPECT_EQ(actions.first()->data().toString(), QStringLiteral("Default"));
+    EXPECT_EQ(actions.last()->data().toString(), QStringLiteral("Fusion dark"));
+    for (QAction* action : actions) {
+        action->trigger();
+        EXPECT_TRUE(action->isChecked());
+        EXPECT_EQ(window->settings->value(QStringLiteral("main/style")).toString(), action->data().toString());
+        EXPECT_EQ(vask::IsDarkTheme(), action == actions.last());
+    }
+    EXPECT_EQ(engineSettings().m_outsideColor, 0xFF383838u);
+    EXPECT_EQ(QApplication::style()->objectName().toLower(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(53, 53, 53));
+    const QString stored = Close(window)->value(QStringLiteral("main/style")).toString();
+    EXPECT_EQ(stored, QStringLiteral("Fusion dark"));
+
+    vask::SetDarkTheme(false);
+    window = Start({{"main/style", stored}});
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("menu_Style"))->actions().last()->isChecked());
+    EXPECT_TRUE(vask::IsDarkTheme());
+    EXPECT_EQ(engineSettings().m_outsideColor, 0xFF383838u);
+    window->findChild<QMenu*>(QStringLiteral("menu_Style"))->actions().first()->trigger();
+    EXPECT_FALSE(vask::IsDarkTheme());
+    EXPECT_EQ(engineSettings().m_outsideColor, 0xFF707070u);
+    Close(window);
+}
+
+// Help > the shared configuration: OK creates the marker beside the own
+// settings, OK again removes it; while it exists a start uses the "-free"
+// sibling folder, made when missing.
+TEST_F(SettingsKeysTest, TheSharedConfigurationSwitchGoesBothWays)
+{
+    AppContext* context = AppContext::instance();
+    ASSERT_FALSE(context->usesSharedConfig());
+    for (const bool on : {true, false}) {
+        std::unique_ptr<MainWindow> window = Start({});
+        window->show();
+        MessageBoxesAnswered answered;
+        window->onHelpUseQjConfig();
+        EXPECT_EQ(answered.m_texts.size(), 1);
+        EXPECT_EQ(context->usesSharedConfig(), on);
+        EXPECT_FALSE(window->isVisible()) << "closed for the restart";
+        window.reset();
+    }
+
+    QTemporaryDir home;
+    const QString own = home.filePath(QStringLiteral("Quillmoss"));
+    QDir().mkpath(own);
+    EXPECT_EQ(AppContext::settingsFolderOf(own), own + QLatin1Char('/'));
+    QFile marker(own + QStringLiteral("/use_shared_config"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_EQ(AppContext::settingsFolderOf(own), own + QStringLiteral("-free/"));
+    EXPECT_TRUE(QFileInfo(own + QStringLiteral("-free")).isDir());
+}
+
 TEST(SettingValueTest, ConvertsClampsAndRefusesNonFiniteNumbers)
 {
     QTemporaryDir folder;

@@ -663,6 +663,7 @@ TEST_F(ReadBackTest, OtherBarsReachTheSettingsTheToolsRead)
     EXPECT_EQ(env->m_bucketReference, 2);
     EXPECT_EQ(env->m_wandThre, 99);
     EXPECT_EQ(env->m_dotPixel, 3);
+    EXPECT_EQ(env->GetDotBrush()->m_params.m_dotSize, 3) << "the dot tool draws at the chosen size";
     EXPECT_DOUBLE_EQ(env->m_dotAlpha, 0.2);
     EXPECT_EQ(env->m_dotAAMode, 1);
     EXPECT_EQ(env->m_gradOption1, 2);

@@ -186,7 +186,8 @@ vask::CMangaSettings* settings()
 TEST(MangaUpdateLineTest, CounterAdvancesWithoutTheWindowAndNamesTheBits)
 {
     MainWindow window;
-    for (int i = 0; i < 41; ++i)
+    // The start applies the stored window style: two calls.
+    for (int i = 0; i < 39; ++i)
         window.mangaUpdate(0);
     showDebugLog();
     window.mangaUpdate(33);

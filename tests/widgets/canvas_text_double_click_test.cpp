@@ -1,5 +1,6 @@
-// A double click of the text tool on the canvas opens the text editor of the
-// text object or text layer under the pointer.
+// The text tool on the canvas: a double click opens the text editor of the
+// text object or text layer under the pointer; a click away from any text
+// places a new text layer.
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/canvas/manga_engine.h"
@@ -20,7 +21,11 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -98,8 +103,55 @@ protected:
         QCoreApplication::sendEvent(m_canvas, &click);
     }
 
+    // A left click at the document point: press and release.
+    void clickAt(const QPoint& docPoint)
+    {
+        double vx = 0.0;
+        double vy = 0.0;
+        m_canvas->mangaCanvas()->GetView()->CanvasToView(docPoint.x(), docPoint.y(), vx, vy);
+        edit()->UpdatePointer(vx, vy, false);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(vx, vy), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_canvas, &event);
+        }
+    }
+
     WidgetCanvas* m_canvas = nullptr;
 };
+
+// Cancel takes the new layer away and the current layer back; OK records
+// "Layer (Add Text)" and names the layer after its first line.
+TEST_F(CanvasTextDoubleClickTest, AClickAwayFromTextPlacesANewTextLayer)
+{
+    for (const bool accept : {false, true}) {
+        const int layers = doc()->GetLayerCount();
+        const int current = doc()->GetCurrentIndex();
+        const int before = records();
+        answerModal<DialogText>([accept](DialogText* dialog) {
+            QTest::keyClicks(dialog->textEdit, QStringLiteral("caption"));
+            if (accept)
+                dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+            else
+                dialog->reject();
+        });
+        clickAt(QPoint(40, 30));
+        if (!accept) {
+            EXPECT_EQ(layers, doc()->GetLayerCount());
+            EXPECT_EQ(current, doc()->GetCurrentIndex());
+            EXPECT_EQ(before, records());
+            continue;
+        }
+        ASSERT_EQ(layers + 1, doc()->GetLayerCount());
+        vask::CMangaLayer* layer = doc()->GetLayer(doc()->GetCurrentIndex());
+        EXPECT_TRUE(layer->IsText());
+        EXPECT_EQ(u"caption", layer->GetName());
+        EXPECT_EQ(40, layer->GetText().GetOfsX());
+        EXPECT_EQ(30, layer->GetText().GetOfsY());
+        ASSERT_EQ(before + 1, records());
+        EXPECT_EQ("Layer (Add Text)", edit()->GetUndo()->GetRecord(records() - 1)->caption);
+    }
+}
 
 TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)
 {

@@ -4,6 +4,10 @@
 
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_file.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/undo/manga_undo.h"
 #include "app/tool_windows.h"
 #include "dialogs/dialog_bench.h"
 #include "dialogs/dialog_debug.h"
@@ -19,6 +23,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
@@ -155,6 +160,39 @@ TEST_F(WidgetLayerListTest, AProjectDroppedInsideAFolderIsRefused)
     drop({dir.filePath("p.kzp")});
     EXPECT_EQ(textLayer(108), text);
     EXPECT_EQ(count, doc()->GetLayerCount());
+}
+
+// A dropped project: its layers land above the current layer as one undo
+// step; a damaged copy changes neither the layers nor the history.
+TEST_F(WidgetLayerListTest, ADroppedProjectAddsItsLayersAsOneUndoStep)
+{
+    int index = 0;
+    doc()->GetLayer(0)->SetName(u"ink");
+    doc()->GetLayer(0)->m_image32.FillRect(0, 0, 4, 4, vask::TPixel32{0xFF0000FFu});
+    doc()->AddLayer32(&index, true, false)->SetName(u"tone");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.kzp");
+    vask::TProjectSaveInfo info;
+    ASSERT_TRUE(vask::SaveProject(*doc(), path.toStdU16String(), info));
+    doc()->SetCurrentLayer(0);
+    vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetEdit()->GetUndo();
+    const int records = undo->m_index;
+    drop({path});
+    ASSERT_EQ(4, doc()->GetLayerCount());
+    EXPECT_EQ(u"ink", doc()->GetLayer(1)->GetName());
+    EXPECT_EQ(u"tone", doc()->GetLayer(2)->GetName());
+    EXPECT_EQ(0xFF0000FFu, doc()->GetLayer(1)->m_image32.GetPixel(2, 2).m_v);
+    EXPECT_EQ(2, doc()->GetCurrentIndex());
+    EXPECT_EQ(records + 1, undo->m_index);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 7));
+    file.close();
+    drop({path});
+    EXPECT_EQ(4, doc()->GetLayerCount());
+    EXPECT_EQ(records + 1, undo->m_index);
+    EXPECT_FALSE(undo->CanRedo());
 }
 
 TEST_F(WidgetLayerListTest, AHeldPressOutsideTheWidgetScrollsOneRowPerTick)

@@ -5,9 +5,15 @@
 #include "_manga/tool/transform_session.h"
 #include "app/app_context.h"
 #include "text/text_tables.h"
+#include "widgets/ui_hub.h"
+#include "widgets/widget_central.h"
 #include "widgets/widget_transform.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -51,6 +57,26 @@ TEST(TransformBarTest, LabelEmptyOutsideFreeMode)
         session->m_mode = mode;
         bar.updateAngle();
         EXPECT_TRUE(bar.angleLabel->text().isEmpty()) << mode;
+    }
+    session->End();
+    closeMainCanvases();
+}
+
+// The main window's bar follows the session at every pointer move and
+// release over the canvas, not only when the transform starts.
+TEST(TransformBarTest, PointerMovesAndReleasesRefreshTheMainBarsAngle)
+{
+    WidgetCanvas* canvas = openPlacedMainCanvas(200, 150);
+    WidgetTransform* bar = UIHub::instance()->m_widgetCentral->transformBar();
+    vask::CTransformSession* session = sessionOf(canvas);
+    session->BeginCommand();
+    for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+        session->SetAngle(vask::DegToRad(type == QEvent::MouseMove ? 30.0 : 45.0));
+        bar->angleLabel->clear();
+        QMouseEvent event(type, QPointF(20, 20), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+        EXPECT_EQ(bar->angleLabel->text(), degrees(type == QEvent::MouseMove ? "30" : "45"));
     }
     session->End();
     closeMainCanvases();

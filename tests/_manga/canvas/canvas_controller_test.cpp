@@ -1,15 +1,20 @@
 #include "_manga/canvas/manga_canvas.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/pressure_tracker.h"
+#include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "_manga/tool/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -227,6 +233,63 @@ TEST_F(CanvasControllerTest, TheOutlineRefreshWaitsForAQuietCanvas)
     AddSegmentPoint(1, 2, 0xFF000000u);
     m_canvas->RefreshSelectionOutline();
     EXPECT_EQ(GetSegmentList().GetCount(), 0);
+}
+
+TEST_F(CanvasControllerTest, TheIdleOutlineFollowsTheRestingPointer)
+{
+    m_engine->GetToolState()->SetBrushTool();
+    m_engine->GetBrushEnv()->GetCurrentBrush()->SetSize(20.0, true);
+    Transform()->SetZoom(1.0);
+    ASSERT_EQ(m_canvas->GetBrushOutlineDiameter(), 21);
+    m_canvas->GetView()->SetPointerInside(true);
+    Move(100, 60, -1);
+    ASSERT_FALSE(m_canvas->IsMouseDown());
+    const std::vector<TSegmentEllipse>& ellipses = GetSegmentList().m_ellipses;
+    GetSegmentList().Clear();
+    EXPECT_TRUE(m_canvas->UpdateIdleOutline());
+    // The white box, then the black one a pixel further.
+    ASSERT_EQ(ellipses.size(), 2u);
+    EXPECT_EQ(ellipses[0].x1, 90);
+    EXPECT_EQ(ellipses[0].y1, 50);
+    EXPECT_EQ(ellipses[0].x2, 111);
+    EXPECT_EQ(ellipses[0].y2, 71);
+    // At rest: no repaint, but the outline stays listed for the next paint.
+    GetSegmentList().Clear();
+    EXPECT_FALSE(m_canvas->UpdateIdleOutline());
+    EXPECT_EQ(ellipses.size(), 2u);
+    Move(130, 60, -1);
+    GetSegmentList().Clear();
+    EXPECT_TRUE(m_canvas->UpdateIdleOutline());
+    EXPECT_EQ(ellipses[0].x1, 120);
+    // The pointer left: one repaint takes the outline away.
+    m_canvas->GetView()->SetPointerInside(false);
+    GetSegmentList().Clear();
+    EXPECT_TRUE(m_canvas->UpdateIdleOutline());
+    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+    EXPECT_FALSE(m_canvas->UpdateIdleOutline());
+}
+
+TEST_F(CanvasControllerTest, AnOverlayButtonTakesTheClickOnlyWhenEnabled)
+{
+    static int32_t clicks = 0;
+    clicks = 0;
+    TViewMark* mark = m_canvas->GetView()->GetOverlay()->AddMark();
+    mark->m_rect = TRect(10, 20, 30, 30);
+    mark->m_plainAction = [](int32_t argument) { clicks += argument; };
+    mark->m_argument = 1;
+    EXPECT_TRUE(Input()->ClickOverlayButton(15, 25));
+    EXPECT_FALSE(Input()->ClickOverlayButton(5, 5));
+    EXPECT_EQ(clicks, 1);
+    mark->m_enabled = false;
+    EXPECT_FALSE(Input()->ClickOverlayButton(15, 25));
+    EXPECT_FALSE(m_canvas->HitOverlayButton(15, 25));
+    EXPECT_EQ(clicks, 1);
+    mark->m_enabled = true;
+    EXPECT_TRUE(m_canvas->HitOverlayButton(15, 25));
+    EXPECT_EQ(clicks, 2);
+    // A button without an action lets the press through to the canvas.
+    mark->m_plainAction = nullptr;
+    EXPECT_FALSE(m_canvas->HitOverlayButton(15, 25));
 }
 
 TEST(PressureTrackerTest, PressureEdgesPressAndRelease)

@@ -3,6 +3,7 @@
 #include "_manga/brush/brush_dab.h"
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_doc_holder.h"
 #include "_manga/canvas/manga_engine.h"
@@ -142,6 +143,17 @@ TEST_F(CanvasBrushReport, FragmentsComeFromTheBrushEnginesFirstDabList)
     EXPECT_EQ(Utf8(lines[1]), "input vertex 0 -> fragment 3");
     EXPECT_EQ(Utf8(lines[2]), "frag len: 11.00 frag len 2: 1.50 scat sum: 0.00000");
     m_engine->GetBrushEnv()->GetEngine().ClearDabList(0);
+}
+
+// The scatter sum adds the totals of the current brush's tip blocks and is
+// written truncated.
+TEST_F(CanvasBrushReport, ScatterSumAddsTheTipBlocksTotals)
+{
+    CBrushInfo* brush = m_engine->GetBrushEnv()->GetCurrentBrush();
+    ASSERT_NE(brush, nullptr);
+    brush->m_unified.m_blocks[0].m_scatterTotal = 12.75;
+    brush->m_unified.m_blocks[2].m_scatterTotal = 3.5;
+    EXPECT_EQ(Utf8(GetBrushBenchLines(m_canvas)[2]), "frag len: 0.00 frag len 2: 0.00 scat sum: 16.00000");
 }
 
 TEST_F(CanvasBrushReport, TimingPercentagesStepsAndDabCounts)

@@ -5,6 +5,7 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_transform.h"
+#include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_view.h"
@@ -305,6 +306,20 @@ TEST_F(OffscreenRender, NavigatorCompositesOnlyWhenScaleStampOrViewChange)
     FillLayerRect32(*Doc().GetLayer(0), 0, 0, 400, 200, kRed);
     navi.Render(&View(), 100, 100, true, 8, true);
     EXPECT_EQ(Doc().GetViewImage()->GetPixel(10, 25).m_v, kRed);
+}
+
+// A render takes in every change: the navigator's changed area is emptied,
+// also when nothing was composited again.
+TEST_F(OffscreenRender, NavigatorRenderEmptiesTheChangedArea)
+{
+    MakeHalves(400, 200);
+    CNaviRenderer navi;
+    for (bool force : {true, false}) {
+        Doc().GetMipmap()->InvalidateRect(10, 10, 20, 20, false);
+        ASSERT_FALSE(Doc().GetMipmap()->GetDirtyRect().IsEmpty());
+        navi.Render(&View(), 100, 100, false, 3, force);
+        EXPECT_TRUE(Doc().GetMipmap()->GetDirtyRect().IsEmpty()) << force;
+    }
 }
 
 TEST_F(OffscreenRender, NavigatorPaintsNothingWhileTheDocumentIsBusy)

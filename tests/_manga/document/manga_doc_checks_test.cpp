@@ -117,7 +117,7 @@ TEST(MangaDocChecks, DrawEditAndStackPosition)
     EXPECT_TRUE(doc.CanDrawOnCurrent(false, true));
     EXPECT_TRUE(doc.CanEditCurrent());
     EXPECT_TRUE(doc.IsVectorOrFolderCurrent());
-    EXPECT_FALSE(doc.IsCurrentTopLevelUnclipped()); // the layer above clips
+    EXPECT_FALSE(doc.CanImportProject()); // the layer above clips
     int32_t flag = -1;
     doc.IsLayerAboveClipping(flag);
     EXPECT_EQ(flag, 1);
@@ -127,10 +127,10 @@ TEST(MangaDocChecks, DrawEditAndStackPosition)
     EXPECT_TRUE(doc.IsSingleFolderCurrent());
     doc.SetCurrentLayer(3);
     EXPECT_FALSE(doc.CanRaiseCurrent());
-    EXPECT_TRUE(doc.IsCurrentTopLevelUnclipped());
+    EXPECT_TRUE(doc.CanImportProject());
 
     CMangaDoc flat(nullptr, nullptr, nullptr, nullptr);
-    EXPECT_TRUE(flat.IsCurrentTopLevelUnclipped());
+    EXPECT_TRUE(flat.CanImportProject());
     BuildStack(flat, {{1, -1, 4}, {2, -1, 4}});
     flat.SetCurrentLayer(0);
     EXPECT_FALSE(flat.CanLowerCurrent());

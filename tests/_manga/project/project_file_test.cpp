@@ -277,6 +277,74 @@ TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)
     }
 }
 
+// Importing adds the project's layers above the current layer with their
+// pixels, names and modes, the last one current; the document's own size
+// and layers stay.
+TEST_F(ProjectFile, ImportAddsTheLayersAboveTheCurrentOne)
+{
+    TProjectDoc source(64, 48);
+    CMangaLayer* lower = source.Add(4);
+    lower->SetName(u"ink");
+    lower->SetMode(2);
+    lower->m_image32.FillRect(0, 0, 10, 10, TPixel32{0xFF0000FFu});
+    CMangaLayer* upper = source.Add(4);
+    upper->SetName(u"tone");
+    upper->m_image32.FillRect(20, 20, 5, 5, TPixel32{0xFF00FF00u});
+    const WString path = m_folder.Path("import.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+
+    TProjectDoc target(64, 48);
+    target.Add(4)->SetName(u"bottom");
+    target.Add(4)->SetName(u"top");
+    target.m_doc.SetCurrentLayer(0);
+    ASSERT_TRUE(ImportProject(target.m_doc, path));
+    CMangaDoc& doc = target.m_doc;
+    ASSERT_EQ(4, doc.GetLayerCount());
+    EXPECT_EQ(u"bottom", doc.GetLayer(0)->GetName());
+    EXPECT_EQ(u"ink", doc.GetLayer(1)->GetName());
+    EXPECT_EQ(u"tone", doc.GetLayer(2)->GetName());
+    EXPECT_EQ(u"top", doc.GetLayer(3)->GetName());
+    EXPECT_EQ(2, doc.GetCurrentIndex());
+    EXPECT_EQ(2, doc.GetLayer(1)->GetMode());
+    EXPECT_EQ(0xFF0000FFu, doc.GetLayer(1)->m_image32.GetPixel(5, 5).m_v);
+    EXPECT_EQ(0xFF00FF00u, doc.GetLayer(2)->m_image32.GetPixel(22, 22).m_v);
+    EXPECT_EQ(64, doc.GetWidth());
+    EXPECT_NE(doc.GetLayer(1)->GetId(), doc.GetLayer(0)->GetId());
+}
+
+// A file that does not verify, or a current layer inside a folder, adds
+// nothing.
+TEST_F(ProjectFile, ImportOfADamagedFileAddsNothing)
+{
+    TProjectDoc source(32, 32);
+    source.Add(4)->m_image32.FillRect(0, 0, 8, 8, TPixel32{0xFF0000FFu});
+    const WString path = m_folder.Path("whole.kzp");
+    TProjectSaveInfo info;
+    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+    TBytes bytes = ReadFileBytes(path);
+    bytes.resize(bytes.size() - 10);
+    const WString damaged = m_folder.Path("damaged.kzp");
+    WriteFileBytes(damaged, bytes);
+    // The pixel entry the XML names is missing: the container is sound.
+    const WString missing = PackXmlProject(
+        m_folder, "<Ostrel><Layers><Layer width=\"3\" height=\"3\" bin=\"layer0img\" type=\"32bpp\"/></Layers></Ostrel>");
+
+    TProjectDoc target(32, 32);
+    target.Add(4);
+    for (const WString& file : {damaged, missing, m_folder.Path("absent.kzp")}) {
+        EXPECT_FALSE(ImportProject(target.m_doc, file));
+        EXPECT_EQ(1, target.m_doc.GetLayerCount());
+    }
+    CMangaLayer* folder = target.Add(6);
+    CMangaLayer* inside = target.Add(4);
+    inside->SetParentId(folder->GetId());
+    target.m_doc.UpdateParentIndices();
+    target.m_doc.SetCurrentLayer(2);
+    EXPECT_FALSE(ImportProject(target.m_doc, path));
+    EXPECT_EQ(3, target.m_doc.GetLayerCount());
+}
+
 TEST_F(ProjectFile, FailedLoadLeavesNoTemporaryPart)
 {
     const QDir temp(QString::fromStdString(WStringToUtf8(GetTempFolder())));

@@ -81,6 +81,27 @@ TEST_F(ProjectInfo, HeaderCountsLayersAndComicObjects)
     EXPECT_EQ(before, CountTemporaryParts());
 }
 
+TEST_F(ProjectInfo, TheReducedFormSetsTheCountsAndKeepsTheFrameAndGuideDefaults)
+{
+    const TProjectInfo plain;
+    EXPECT_EQ(1, plain.m_width);
+    EXPECT_EQ(1, plain.m_height);
+    EXPECT_EQ(600, plain.m_dpi);
+    EXPECT_EQ(0, plain.m_layerCount);
+    EXPECT_EQ(0, plain.m_comicCount);
+    const TProjectInfo reduced(800, 600, 350, 4, 2);
+    EXPECT_EQ(800, reduced.m_width);
+    EXPECT_EQ(600, reduced.m_height);
+    EXPECT_EQ(350, reduced.m_dpi);
+    EXPECT_EQ(4, reduced.m_layerCount);
+    EXPECT_EQ(2, reduced.m_comicCount);
+    for (const TProjectInfo* info : {&plain, &reduced}) {
+        EXPECT_EQ(TComicPaper().m_innerWidth, info->m_comicFrame.m_innerWidth);
+        EXPECT_EQ(0, info->m_comicGuide.m_configured);
+        EXPECT_EQ(TComicGuide().m_dpi, info->m_comicGuide.m_dpi);
+    }
+}
+
 TEST_F(ProjectInfo, UnreadableHeadersAreFalse)
 {
     const int before = CountTemporaryParts();

@@ -41,6 +41,34 @@ TEST(AreaKernels, ColourPixelAveragesAlphaByWeight)
     EXPECT_EQ(out.m_v, 0u);
 }
 
+// The per-pixel shrink of flat 8-bit and 32-bit images: a box inside one
+// source pixel gives that pixel (transparent comes back as all zero), a
+// uniform grey or alpha stays exact while the colours vary.
+TEST(AreaKernels, AreaAveragePixelOfFlatImages)
+{
+    CImage8 grey(4, 4);
+    grey.Fill(TPixel8{0});
+    grey.SetPixel(1, 1, TPixel8{77});
+    TPixel8 g;
+    AreaAveragePixel8(grey, 16384, 16384, 5, 5, g);
+    EXPECT_EQ(77, g.m_v);
+    grey.Fill(TPixel8{200});
+    AreaAveragePixel8(grey, 98304, 98304, 1, 1, g);
+    EXPECT_EQ(200, g.m_v);
+
+    CImage32 colour(4, 4);
+    colour.Fill(TPixel32{0x00123456u});
+    TPixel32 c;
+    AreaAveragePixel32(colour, 16384, 16384, 1, 1, c);
+    EXPECT_EQ(0u, c.m_v);
+    colour.Fill(TPixel32{0x80FF0000u});
+    colour.SetPixel(1, 1, TPixel32{0x800000FFu});
+    AreaAveragePixel32(colour, 131072, 131072, 0, 0, c);
+    EXPECT_EQ(0x80u, c.m_v >> 24);
+    EXPECT_NE(0u, c.m_v & 0xFF) << "the blue pixel counts";
+    EXPECT_NE(0u, c.m_v & 0xFF0000) << "and so do the red ones";
+}
+
 // At an exact halving the last box ends on the image's edge: its clamped
 // last column weighs in full, like every other column of the box.
 TEST(AreaKernels, ClampedLastColumnWeighsInFull)

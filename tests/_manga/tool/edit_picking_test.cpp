@@ -51,6 +51,39 @@ TEST(EditPickingTest, ALayerPickMakesTheInkedLayerCurrentAndAToggleKeepsTheOnlyM
     EXPECT_FALSE(c.Edit()->IsLayerPicked());
 }
 
+// A new text may start with the text tool on an editable layer, away from
+// the text layers under the pointer and the text objects of a current
+// vector layer.
+TEST(EditPickingTest, ANewTextStartsOnlyAwayFromOtherText)
+{
+    TStrokeCanvas c(4);
+    c.ToolState()->SetTextTool();
+    c.Edit()->UpdatePointer(30, 30, false);
+    EXPECT_TRUE(c.Edit()->CanPlaceText(30, 30));
+    int32_t index = 0;
+    CMangaLayer* text = c.Doc()->AddTextLayer(&index, true);
+    text->GetText().AddLine(u"Hello");
+    text->GetText().SetOfs(20, 20);
+    text->RenderText();
+    c.Doc()->SetCurrentLayer(0);
+    const TRect box = text->GetDetailRect();
+    ASSERT_FALSE(box.IsEmpty());
+    const int32_t cx = box.x + box.w / 2;
+    const int32_t cy = box.y + box.h / 2;
+    c.Edit()->UpdatePointer(cx, cy, false);
+    EXPECT_FALSE(c.Edit()->CanPlaceText(cx, cy)) << "a text layer under the pointer";
+    c.Edit()->UpdatePointer(box.x + box.w + 50, cy, false);
+    EXPECT_TRUE(c.Edit()->CanPlaceText(box.x + box.w + 50, cy));
+    CMangaLayer* vector = c.Doc()->AddVectorLayer(&index, true);
+    c.Doc()->SetCurrentLayer(index);
+    vector->SetLocked(true);
+    EXPECT_FALSE(c.Edit()->CanPlaceText(box.x + box.w + 50, cy)) << "a locked current vector layer";
+    vector->SetLocked(false);
+    EXPECT_TRUE(c.Edit()->CanPlaceText(box.x + box.w + 50, cy));
+    c.ToolState()->SetBrushTool();
+    EXPECT_FALSE(c.Edit()->CanPlaceText(box.x + box.w + 50, cy));
+}
+
 TEST(EditPickingTest, AnEllipseSnapFromATinyDragIsRefused)
 {
     TStrokeCanvas c(4);

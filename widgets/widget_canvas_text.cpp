@@ -1,0 +1,85 @@
+// The text tool's release: a new text layer at the released point, written
+// in the text dialog; Cancel takes the layer away again.
+#include "widgets/widget_canvas.h"
+
+#include "_manga/brush/brush_env.h"
+#include "_manga/canvas/manga_canvas.h"
+#include "_manga/canvas/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "_manga/tool/tool_state.h"
+#include "_manga/undo/manga_undo.h"
+#include "app/main_window.h"
+#include "app/update_flags.h"
+#include "dialogs/dialog_text.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A text with at least one line that is not empty.
+bool hasVisibleLine(const vask::CTextInfo& text)
+{
+    for (const vask::WString& line : text.m_lines) {
+        if (!line.empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void WidgetCanvas::placeTextAtRelease(double x, double y)
+{
+    vask::CMangaEdit* edit = canvas->GetEdit();
+    if (!edit->GetToolState()->IsTextTool() || edit->IsFreeTransformActive())
+        return;
+    const vask::TPointD& press = edit->GetToolInput()->GetPressDocPoint();
+    double docX = 0.0;
+    double docY = 0.0;
+    canvas->GetView()->ViewToCanvas(std::round(x), std::round(y), docX, docY);
+    const int32_t releaseX = static_cast<int32_t>(docX);
+    const int32_t releaseY = static_cast<int32_t>(docY);
+    if (!edit->CanPlaceText(static_cast<int32_t>(press.x), static_cast<int32_t>(press.y)) ||
+        !edit->CanPlaceText(releaseX, releaseY))
+        return;
+    auto dialog = std::make_unique<DialogText>();
+    dialog->initNewText(mainWindow() == nullptr || mainWindow()->barTextAA->isChecked());
+    dialog->textEdit->setFocus(Qt::OtherFocusReason);
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    const int previous = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
+    int32_t added = -1;
+    vask::CMangaLayer* layer = doc->AddTextLayer(&added, true);
+    if (layer != nullptr) {
+        // The dialog previews into the current layer.
+        doc->SetCurrentLayer(added);
+        layer->GetText().SetOfs(releaseX, releaseY);
+        layer->GetText().m_color = vask::GetMangaEngine()->GetBrushEnv()->GetForeColor();
+    }
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (layer != nullptr && !accepted) {
+        doc->RemoveLayer(added);
+        doc->SetCurrentLayer(previous);
+    } else if (layer != nullptr) {
+        vask::CTextInfo text;
+        dialog->getTextInfo(text);
+        if (hasVisibleLine(text)) {
+            canvas->GetHolder()->GetUndo()->PushLayerAdd(added, previous, "Layer (Add Text)");
+            dialog->getTextInfo(layer->GetText());
+            layer->RenderText();
+            doc->RefreshCurrentLayer();
+            layer->SetName(layer->GetText().GetFirstLine());
+            doc->SetModified();
+            doc->MarkLayerChanged(layer);
+        }
+    }
+    if (mainWindow() != nullptr)
+        mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+}
