@@ -52,6 +52,27 @@ void InitUnitCombo(QComboBox* combo)
     combo->addItem(QStringLiteral("inch"));
 }
 
+QLineEdit* NewSizeEdit(const QString& text, QObject* owner)
+{
+    auto* edit = new QLineEdit(text);
+    vask::SetSizeValidator(edit, owner);
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return edit;
+}
+
+QHBoxLayout* AddPageRow(QBoxLayout* page, std::initializer_list<std::pair<QWidget*, int>> cells)
+{
+    auto* row = new QHBoxLayout;
+    for (const auto& cell : cells) {
+        if (cell.first == nullptr)
+            row->addStretch(cell.second);
+        else
+            row->addWidget(cell.first, cell.second);
+    }
+    page->addLayout(row);
+    return row;
+}
+
 double ReadSizeNumber(const QString& text, bool* ok)
 {
     QLocale locale;

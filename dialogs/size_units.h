@@ -7,11 +7,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
+class QBoxLayout;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 // Unit indices of every size unit combo, in item order.
 enum { kUnitPixel = 0, kUnitCm = 1, kUnitInch = 2 };
@@ -21,6 +25,14 @@ constexpr int kMaxCanvasSide = 20000;
 
 // Appends the items "pixel", "cm" and "inch".
 void InitUnitCombo(QComboBox* combo);
+
+// A size field of a new-canvas page: the text, the size validator (owned by
+// owner) and no input method.
+QLineEdit* NewSizeEdit(const QString& text, QObject* owner);
+
+// Appends a row of cells to a page: each a widget with its stretch factor,
+// or a stretch of that factor where the widget is null.
+QHBoxLayout* AddPageRow(QBoxLayout* page, std::initializer_list<std::pair<QWidget*, int>> cells);
 
 // Reads the field in the unit and stores whole pixels into *pixels (see the
 // definition); a text that is no number in its unit leaves *pixels alone.

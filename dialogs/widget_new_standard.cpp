@@ -93,14 +93,6 @@ int presetPixels(const QString& text, int unit, int dpi)
     return unit == kUnitCm ? vask::CmToPixel(value, dpi) : static_cast<int>(value);
 }
 
-QLineEdit* newSizeEdit(const char* text, QObject* owner)
-{
-    auto* edit = new QLineEdit(QString::fromLatin1(text));
-    vask::SetSizeValidator(edit, owner);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return edit;
-}
-
 } // namespace
 
 WidgetNewStandard* WidgetNewStandard::current()
@@ -115,7 +107,7 @@ void setNewStandardBGIndex(int index)
 }
 
 WidgetNewStandard::WidgetNewStandard(QWidget* parent)
-    : QWidget(parent), m_editWidth(newSizeEdit("1600", this)), m_editHeight(newSizeEdit("1200", this)),
+    : QWidget(parent), m_editWidth(NewSizeEdit(QStringLiteral("1600"), this)), m_editHeight(NewSizeEdit(QStringLiteral("1200"), this)),
       m_comboPaper(new QComboBox), m_comboDpi(new QComboBox), m_comboLayer(new QComboBox),
       m_comboUnitX(new QComboBox), m_comboUnitY(new QComboBox),
       m_buttonExchange(new QPushButton(textNewCanvas(kTextExchange))), m_comboBG(new QComboBox),
@@ -159,17 +151,7 @@ void WidgetNewStandard::fillPaperCombo()
 void WidgetNewStandard::buildRows()
 {
     auto* page = new QVBoxLayout(this);
-    auto addRow = [page](std::initializer_list<std::pair<QWidget*, int>> cells) {
-        auto* row = new QHBoxLayout;
-        for (const auto& cell : cells) {
-            if (cell.first == nullptr)
-                row->addStretch(cell.second);
-            else
-                row->addWidget(cell.first, cell.second);
-        }
-        page->addLayout(row);
-        return row;
-    };
+    auto addRow = [page](std::initializer_list<std::pair<QWidget*, int>> cells) { return AddPageRow(page, cells); };
     addRow({{textLabel(kTextWidth), 1}, {m_editWidth, 1}, {m_comboUnitX, 1}});
     addRow({{textLabel(kTextHeight), 1}, {m_editHeight, 1}, {m_comboUnitY, 1}});
     addRow({{nullptr, 1}, {m_buttonExchange, 2}});
