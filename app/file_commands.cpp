@@ -65,7 +65,8 @@ void MainWindow::onFileNewTemplate()
 {
     endFloating(true);
     if (DialogNewTemplate::catalogueUrl().isEmpty()) {
-        QMessageBox::warning(this, QString(), textGeneral(kGeneralWebNotReady), QMessageBox::Ok, QMessageBox::NoButton);
+        QMessageBox::warning(this, QString(), textGeneral(kGeneralWebNotReady), QMessageBox::Ok,
+                             QMessageBox::NoButton);
         return;
     }
     std::unique_ptr<DialogNewTemplate> dialog(new DialogNewTemplate(this));

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -41,18 +40,11 @@ QLabel* animeLabel(int id)
 } // namespace
 
 WidgetNewAnime::WidgetNewAnime(QWidget* parent)
-    : QWidget(parent), m_editWidth(NewSizeEdit(QStringLiteral("1600"), this)),
-      m_editHeight(NewSizeEdit(QStringLiteral("1200"), this)), m_comboDpi(new QComboBox),
-      m_comboUnitX(new QComboBox), m_comboUnitY(new QComboBox),
-      m_buttonExchange(new QPushButton(textNewCanvas(kAnimeTextExchange))), m_comboBG(new QComboBox),
+    : QWidget(parent), CSizeFieldPair(this), m_buttonExchange(new QPushButton(textNewCanvas(kAnimeTextExchange))),
+      m_comboBG(new QComboBox),
       m_comboFrames(new QComboBox), m_checkFolder(new QCheckBox(textNewCanvas(kAnimeTextFolderPerFrame))),
       m_comboFps(new QComboBox)
 {
-    InitUnitCombo(m_comboUnitX);
-    InitUnitCombo(m_comboUnitY);
-    m_comboDpi->setEditable(true);
-    m_comboDpi->addItems({QStringLiteral("350"), QStringLiteral("600")});
-    m_comboDpi->setEditText(QStringLiteral("350"));
     m_comboBG->addItems({textNewCanvas(kAnimeTextTransparent), textNewCanvas(kAnimeTextWhite)});
     m_comboBG->setCurrentIndex(0);
     m_comboFrames->setEditable(true);
@@ -93,21 +85,6 @@ void WidgetNewAnime::connectSlots()
 
 // ---- getters and setters ----
 
-int WidgetNewAnime::getWidthUnit() const
-{
-    return m_comboUnitX->currentIndex();
-}
-
-int WidgetNewAnime::getHeightUnit() const
-{
-    return m_comboUnitY->currentIndex();
-}
-
-int WidgetNewAnime::getDpi() const
-{
-    return ReadDpiText(m_comboDpi->currentText());
-}
-
 int WidgetNewAnime::getBGIndex() const
 {
     return m_comboBG->currentIndex();
@@ -128,35 +105,6 @@ bool WidgetNewAnime::isFolderPerFrame() const
 int WidgetNewAnime::getFps() const
 {
     return fpsFromIndex(m_comboFps->currentIndex());
-}
-
-void WidgetNewAnime::setWidth(int pixels)
-{
-    m_width = pixels;
-    m_editWidth->setText(QString::number(pixels));
-}
-
-void WidgetNewAnime::setHeight(int pixels)
-{
-    m_height = pixels;
-    m_editHeight->setText(QString::number(pixels));
-}
-
-void WidgetNewAnime::setWidthUnit(int unit)
-{
-    onUnitXChanged(unit);
-    m_comboUnitX->setCurrentIndex(unit);
-}
-
-void WidgetNewAnime::setHeightUnit(int unit)
-{
-    onUnitYChanged(unit);
-    m_comboUnitY->setCurrentIndex(unit);
-}
-
-void WidgetNewAnime::setDpi(int dpi)
-{
-    m_comboDpi->setEditText(QString::number(dpi));
 }
 
 void WidgetNewAnime::setBGIndex(int index)
@@ -183,28 +131,22 @@ void WidgetNewAnime::setFps(int fps)
 
 void WidgetNewAnime::onWidthKeyUp()
 {
-    EditToPixels(&m_width, getDpi(), m_widthUnit, m_editWidth);
+    readWidth();
 }
 
 void WidgetNewAnime::onHeightKeyUp()
 {
-    EditToPixels(&m_height, getDpi(), m_heightUnit, m_editHeight);
+    readHeight();
 }
 
 void WidgetNewAnime::onUnitXChanged(int unit)
 {
-    if (unit == m_widthUnit)
-        return;
-    PixelsToEdit(m_width, getDpi(), unit, m_editWidth);
-    m_widthUnit = unit;
+    showWidthIn(unit);
 }
 
 void WidgetNewAnime::onUnitYChanged(int unit)
 {
-    if (unit == m_heightUnit)
-        return;
-    PixelsToEdit(m_height, getDpi(), unit, m_editHeight);
-    m_heightUnit = unit;
+    showHeightIn(unit);
 }
 
 void WidgetNewAnime::onDpiChanged(const QString&)
@@ -221,14 +163,7 @@ void WidgetNewAnime::onDpiChanged2(int)
 
 void WidgetNewAnime::onExchange()
 {
-    const QString widthText = m_editWidth->text();
-    m_editWidth->setText(m_editHeight->text());
-    m_editHeight->setText(widthText);
-    const int widthIndex = m_comboUnitX->currentIndex();
-    m_comboUnitX->setCurrentIndex(m_comboUnitY->currentIndex());
-    m_comboUnitY->setCurrentIndex(widthIndex);
-    std::swap(m_width, m_height);
-    std::swap(m_widthUnit, m_heightUnit);
+    swapSides();
 }
 
 void WidgetNewAnime::onComboBG(int) {}

@@ -159,7 +159,8 @@ WidgetNewComic::WidgetNewComic(QWidget* parent)
       m_innerWidthUnit(kUnitCm), m_innerHeightUnit(kUnitCm), m_innerWidth(0), m_innerHeight(0)
 {
     m_comboTemplate->addItems({QString(), QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("B4"),
-                               QStringLiteral("B5"), textNewCanvas(kComicTextYonkoma), textNewCanvas(kComicTextYonkomaTitle)});
+                               QStringLiteral("B5"), textNewCanvas(kComicTextYonkoma),
+                               textNewCanvas(kComicTextYonkomaTitle)});
     m_comboDpi->setEditable(true);
     m_comboDpi->addItems({QStringLiteral("300"), QStringLiteral("350"), QStringLiteral("600")});
     m_comboDpi->setEditText(QStringLiteral("600"));

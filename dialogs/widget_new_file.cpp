@@ -26,7 +26,8 @@ QString templateFolderPath()
 } // namespace
 
 WidgetNewFile::WidgetNewFile(QWidget* parent)
-    : QWidget(parent), m_comboTemplate(new QComboBox), m_buttonFolder(new QPushButton(textNewCanvas(kFileTextOpenFolder)))
+    : QWidget(parent), m_comboTemplate(new QComboBox),
+      m_buttonFolder(new QPushButton(textNewCanvas(kFileTextOpenFolder)))
 {
     auto* page = new QVBoxLayout(this);
     AddPageRow(page, {{new QLabel(textNewCanvas(kFileTextImages)), 1}, {m_comboTemplate, 4}});

@@ -139,6 +139,25 @@ TEST_F(DialogNewTemplateTest, CatalogueDownloadOpensAnUntitledCanvasAndLeavesNoF
     m_window->widgetCentral()->mdiArea()->closeAllSubWindows();
 }
 
+// A name that would leave the download's own folder is not taken.
+TEST_F(DialogNewTemplateTest, ADotNameStaysInsideTheDownloadFolder)
+{
+    QTemporaryDir temp;
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    for (const char* name : {"..", "."}) {
+        QString warning;
+        DialogAnswer<QMessageBox> warned([&warning](QMessageBox* box) {
+            warning = box->text();
+            box->accept();
+        });
+        VornelNet::onTemplateReply(pngBytes(2, 2), QLatin1String(name));
+        EXPECT_TRUE(warning.contains(QStringLiteral("/NONAME"))) << warning.toStdString();
+        EXPECT_TRUE(QDir(temp.path()).isEmpty()) << name;
+    }
+    qputenv("TMPDIR", tempBefore);
+}
+
 TEST_F(DialogNewTemplateTest, OnlyPagesOfTheSiteSeeTheBridge)
 {
     m_server.queue(htmlReply("<html><body>catalogue</body></html>"));

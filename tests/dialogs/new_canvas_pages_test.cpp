@@ -379,7 +379,8 @@ TEST_F(NewCanvasPagesTest, TemplateFolderListsOpenableFilesAndOpensThemUntitled)
     window->newTemplateFolder = picture;
     const int before = window->findChildren<WidgetCanvas*>().size();
     const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
-    auto none = runNewCanvas(*m_settings, [](DialogNew* dialog) { dialog->tabs()->setCurrentIndex(DialogNew::kTabTemplate); });
+    const auto templateTab = [](DialogNew* dialog) { dialog->tabs()->setCurrentIndex(DialogNew::kTabTemplate); };
+    auto none = runNewCanvas(*m_settings, templateTab);
     EXPECT_EQ(none, nullptr);
     const QList<WidgetCanvas*> canvases = window->findChildren<WidgetCanvas*>();
     ASSERT_EQ(canvases.size(), before + 1);
@@ -396,8 +397,7 @@ TEST_F(NewCanvasPagesTest, TemplateFolderListsOpenableFilesAndOpensThemUntitled)
     // An empty folder opens nothing.
     window->newTemplateFolder = m_dir.filePath(QStringLiteral("empty/"));
     QDir().mkpath(window->newTemplateFolder);
-    EXPECT_EQ(runNewCanvas(*m_settings, [](DialogNew* dialog) { dialog->tabs()->setCurrentIndex(DialogNew::kTabTemplate); }),
-              nullptr);
+    EXPECT_EQ(runNewCanvas(*m_settings, templateTab), nullptr);
     EXPECT_EQ(window->findChildren<WidgetCanvas*>().size(), before + 1);
     delete opened;
 }
@@ -496,7 +496,8 @@ TEST_F(ProfileSelectorTest, StoredProfilesShowAfterOpeningAndReachTheDocument)
     EXPECT_EQ(m_settings->value("newDialog/profileCMYK").toString(), m_dir.filePath("gone.icc"));
 
     // "-----" gives the document no profile of that kind.
-    auto plain = runNewCanvas(*m_settings, [](DialogNew* dialog) { pickItem(dialog->profileSelector()->comboRGB(), 1); });
+    auto plain =
+        runNewCanvas(*m_settings, [](DialogNew* dialog) { pickItem(dialog->profileSelector()->comboRGB(), 1); });
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(docOf(plain)->GetColorManager()->HasRgbProfile());
     EXPECT_EQ(m_settings->value("newDialog/profileRGB").toString(), "");
