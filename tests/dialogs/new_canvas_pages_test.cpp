@@ -223,6 +223,12 @@ TEST(NewComicPageTest, CanvasSizesOfDefaultsTemplatesSpreadAndBleed)
     pickItem(page.m_comboOuterWidthUnit, kUnitPixel);
     typeText(page.m_editOuterWidth, QStringLiteral("1000.7"));
     EXPECT_EQ(page.getCanvasWidth(), 1236);  // 1000 + 2 x 118.11
+
+    // A resolution of 0 counts as 1 dpi: 20 cm and 30 cm with a 5 mm bleed.
+    WidgetNewComic low;
+    low.m_comboDpi->setEditText(QStringLiteral("0"));
+    EXPECT_EQ(low.getCanvasWidth(), 8);
+    EXPECT_EQ(low.getCanvasHeight(), 12);
 }
 
 TEST(NewComicPageTest, YonkomaTemplatesFrameWidthAndCaption)
