@@ -17,6 +17,7 @@
 
 #include <QDesktopServices>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QUrl>
 
@@ -26,6 +27,8 @@ namespace {
 
 const int kToolOpenImage = 55;
 const int kToolImages = 56;
+// The web site cannot be reached: its address is not set.
+const int kGeneralWebNotReady = 38;
 
 // The canvas window of the File command, after the floating state is settled.
 WidgetCanvas* fileCommandCanvas(MainWindow* window)
@@ -61,6 +64,11 @@ QString MainWindow::chooseOpenFile()
 void MainWindow::onFileNewTemplate()
 {
     endFloating(true);
+    if (DialogNewTemplate::catalogueUrl().isEmpty()) {
+        QMessageBox::warning(this, QString(), textGeneral(kGeneralWebNotReady), QMessageBox::Ok,
+                             QMessageBox::NoButton);
+        return;
+    }
     std::unique_ptr<DialogNewTemplate> dialog(new DialogNewTemplate(this));
     dialog->exec();
 }

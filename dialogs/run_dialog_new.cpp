@@ -133,8 +133,8 @@ void restoreAnime(const QSettings& s, WidgetNewAnime& page)
     withInt(s, "animeDpi", [&page](int v) { page.setDpi(v); });
     withInt(s, "animeWidthUnit", [&page](int v) { page.setWidthUnit(v); });
     withInt(s, "animeHeightUnit", [&page](int v) { page.setHeightUnit(v); });
-    withText(s, "animeWidthStr", [&page](const QString& v) { page.m_widthText = v; });
-    withText(s, "animeHeightStr", [&page](const QString& v) { page.m_heightText = v; });
+    withText(s, "animeWidthStr", [&page](const QString& v) { page.widthEdit()->setText(v); });
+    withText(s, "animeHeightStr", [&page](const QString& v) { page.heightEdit()->setText(v); });
     withInt(s, "animeFrame", [&page](int v) { page.setFrameCount(v); });
     withInt(s, "animeFps", [&page](int v) { page.setFps(v); });
     withInt(s, "animeBgIndex", [&page](int v) { page.setBGIndex(v); });
@@ -289,8 +289,8 @@ WidgetCanvas* createAnime(QWidget* parent, QSettings& s, DialogNew& dialog)
     s.setValue(newKey("animeDpi"), page.getDpi());
     s.setValue(newKey("animeWidthUnit"), page.getWidthUnit());
     s.setValue(newKey("animeHeightUnit"), page.getHeightUnit());
-    s.setValue(newKey("animeWidthStr"), page.m_widthText);
-    s.setValue(newKey("animeHeightStr"), page.m_heightText);
+    s.setValue(newKey("animeWidthStr"), page.widthEdit()->text());
+    s.setValue(newKey("animeHeightStr"), page.heightEdit()->text());
     s.setValue(newKey("animeFrame"), frames);
     s.setValue(newKey("animeFps"), fps);
     s.setValue(newKey("animeBgIndex"), page.getBGIndex());
@@ -301,7 +301,7 @@ void openTemplate(QSettings& s, DialogNew& dialog)
 {
     const QComboBox* combo = dialog.filePage()->m_comboTemplate;
     MainWindow* window = mainWindow();
-    if (window != nullptr)
+    if (window != nullptr && combo->count() > 0)
         window->openFile(window->newTemplateFolder + combo->currentText(), false, true);
     s.setValue(newKey("templateIndex"), combo->currentIndex());
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -50,6 +51,121 @@ void InitUnitCombo(QComboBox* combo)
     combo->addItem(QStringLiteral("pixel"));
     combo->addItem(QStringLiteral("cm"));
     combo->addItem(QStringLiteral("inch"));
+}
+
+QLineEdit* NewSizeEdit(const QString& text, QObject* owner)
+{
+    auto* edit = new QLineEdit(text);
+    vask::SetSizeValidator(edit, owner);
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return edit;
+}
+
+CSizeFieldPair::CSizeFieldPair(QObject* owner)
+    : m_editWidth(NewSizeEdit(QStringLiteral("1600"), owner)), m_editHeight(NewSizeEdit(QStringLiteral("1200"), owner)),
+      m_comboUnitX(new QComboBox), m_comboUnitY(new QComboBox), m_comboDpi(new QComboBox)
+{
+    InitUnitCombo(m_comboUnitX);
+    InitUnitCombo(m_comboUnitY);
+    m_comboDpi->setEditable(true);
+    m_comboDpi->addItem(QStringLiteral("350"));
+    m_comboDpi->addItem(QStringLiteral("600"));
+    m_comboDpi->setEditText(QStringLiteral("350"));
+}
+
+int CSizeFieldPair::getWidthUnit() const
+{
+    return m_comboUnitX->currentIndex();
+}
+
+int CSizeFieldPair::getHeightUnit() const
+{
+    return m_comboUnitY->currentIndex();
+}
+
+int CSizeFieldPair::getDpi() const
+{
+    return ReadDpiText(m_comboDpi->currentText());
+}
+
+void CSizeFieldPair::setWidth(int pixels)
+{
+    m_width = pixels;
+    m_editWidth->setText(QString::number(pixels));
+}
+
+void CSizeFieldPair::setHeight(int pixels)
+{
+    m_height = pixels;
+    m_editHeight->setText(QString::number(pixels));
+}
+
+void CSizeFieldPair::setDpi(int dpi)
+{
+    m_comboDpi->setEditText(QString::number(dpi));
+}
+
+void CSizeFieldPair::setWidthUnit(int unit)
+{
+    showWidthIn(unit);
+    m_comboUnitX->setCurrentIndex(unit);
+}
+
+void CSizeFieldPair::setHeightUnit(int unit)
+{
+    showHeightIn(unit);
+    m_comboUnitY->setCurrentIndex(unit);
+}
+
+void CSizeFieldPair::readWidth()
+{
+    EditToPixels(&m_width, getDpi(), m_widthUnit, m_editWidth);
+}
+
+void CSizeFieldPair::readHeight()
+{
+    EditToPixels(&m_height, getDpi(), m_heightUnit, m_editHeight);
+}
+
+void CSizeFieldPair::showWidthIn(int unit)
+{
+    if (unit == m_widthUnit)
+        return;
+    PixelsToEdit(m_width, getDpi(), unit, m_editWidth);
+    m_widthUnit = unit;
+}
+
+void CSizeFieldPair::showHeightIn(int unit)
+{
+    if (unit == m_heightUnit)
+        return;
+    PixelsToEdit(m_height, getDpi(), unit, m_editHeight);
+    m_heightUnit = unit;
+}
+
+void CSizeFieldPair::swapSides()
+{
+    const QString widthText = m_editWidth->text();
+    m_editWidth->setText(m_editHeight->text());
+    m_editHeight->setText(widthText);
+    const int widthIndex = m_comboUnitX->currentIndex();
+    m_comboUnitX->setCurrentIndex(m_comboUnitY->currentIndex());
+    m_comboUnitY->setCurrentIndex(widthIndex);
+    std::swap(m_width, m_height);
+    std::swap(m_widthUnit, m_heightUnit);
+}
+
+QHBoxLayout* AddPageRow(QBoxLayout* page, std::initializer_list<std::pair<QWidget*, int>> cells)
+{
+    auto* row = new QHBoxLayout;
+    for (const auto& cell : cells) {
+        if (cell.first == nullptr)
+            row->addStretch(cell.second);
+        else
+            row->addWidget(cell.first, cell.second);
+    }
+    page->addLayout(row);
+    return row;
 }
 
 double ReadSizeNumber(const QString& text, bool* ok)

@@ -7,11 +7,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
+class QBoxLayout;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 // Unit indices of every size unit combo, in item order.
 enum { kUnitPixel = 0, kUnitCm = 1, kUnitInch = 2 };
@@ -21,6 +25,65 @@ constexpr int kMaxCanvasSide = 20000;
 
 // Appends the items "pixel", "cm" and "inch".
 void InitUnitCombo(QComboBox* combo);
+
+// A size field of a new-canvas page: the text, the size validator (owned by
+// owner) and no input method.
+QLineEdit* NewSizeEdit(const QString& text, QObject* owner);
+
+// The size fields of a new-canvas page: width and height ("1600" and "1200",
+// with the size validator) with their unit combos, the unit each field's text
+// is in and the whole pixels each stands for, and the editable resolution
+// combo ("350" or "600", showing "350"). The pages derive from it.
+class CSizeFieldPair
+{
+public:
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    int getWidthUnit() const;
+    int getHeightUnit() const;
+    // The resolution text clamped to 1..2400 (1 when it is no number).
+    int getDpi() const;
+
+    // Store the pixel size and write it as an integer, whatever the unit.
+    void setWidth(int pixels);
+    void setHeight(int pixels);
+    void setDpi(int dpi);
+    // The stored pixels written in the unit, which the combo then shows.
+    void setWidthUnit(int unit);
+    void setHeightUnit(int unit);
+
+    QLineEdit* widthEdit() const { return m_editWidth; }
+    QLineEdit* heightEdit() const { return m_editHeight; }
+    QComboBox* dpiCombo() const { return m_comboDpi; }
+    QComboBox* widthUnitCombo() const { return m_comboUnitX; }
+    QComboBox* heightUnitCombo() const { return m_comboUnitY; }
+
+protected:
+    explicit CSizeFieldPair(QObject* owner);
+
+    // The pixels a field's text stands for in its unit (EditToPixels).
+    void readWidth();
+    void readHeight();
+    // The stored pixels written in another unit, which becomes the field's.
+    void showWidthIn(int unit);
+    void showHeightIn(int unit);
+    // Width and height trade texts, units and pixels.
+    void swapSides();
+
+    QLineEdit* m_editWidth;
+    QLineEdit* m_editHeight;
+    QComboBox* m_comboUnitX;
+    QComboBox* m_comboUnitY;
+    QComboBox* m_comboDpi;
+    int m_widthUnit = 0;
+    int m_heightUnit = 0;
+    int m_width = 1600;
+    int m_height = 1200;
+};
+
+// Appends a row of cells to a page: each a widget with its stretch factor,
+// or a stretch of that factor where the widget is null.
+QHBoxLayout* AddPageRow(QBoxLayout* page, std::initializer_list<std::pair<QWidget*, int>> cells);
 
 // Reads the field in the unit and stores whole pixels into *pixels (see the
 // definition); a text that is no number in its unit leaves *pixels alone.

@@ -1,51 +1,61 @@
-// The "Animation" page of the new-canvas dialog: size, resolution,
-// background, number of frames, a folder per frame and the frame rate. Only
-// the values the File > New runner restores and reads exist yet, with their
-// starting values; the page's controls and unit handling are not built.
+// The "Animation" page of the new-canvas dialog: size (each side in pixels,
+// centimetres or inches), resolution, background, number of frames, a folder
+// per frame and the frame rate. Sizes follow the standard page's rules.
 #pragma once
+
+#include "dialogs/size_units.h"
 
 #include <QWidget>
 
-class WidgetNewAnime : public QWidget
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class WidgetNewAnime : public QWidget, public CSizeFieldPair
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit WidgetNewAnime(QWidget* parent = nullptr);
 
-    int getWidth() const { return m_width; }
-    int getHeight() const { return m_height; }
-    int getWidthUnit() const { return m_widthUnit; }
-    int getHeightUnit() const { return m_heightUnit; }
-    int getDpi() const { return m_dpi; }
     // 0 "Transparent", 1 "White".
-    int getBGIndex() const { return m_bgIndex; }
-    int getFrameCount() const { return m_frameCount; }
-    bool isFolderPerFrame() const { return m_folderPerFrame; }
-    int getFps() const { return m_fps; }
+    int getBGIndex() const;
+    // The frame count text clamped to 1..180 (1 when it is no number).
+    int getFrameCount() const;
+    bool isFolderPerFrame() const;
+    // The chosen frame rate; 8 when none is chosen.
+    int getFps() const;
 
-    void setWidth(int pixels) { m_width = pixels; }
-    void setHeight(int pixels) { m_height = pixels; }
-    void setWidthUnit(int unit) { m_widthUnit = unit; }
-    void setHeightUnit(int unit) { m_heightUnit = unit; }
-    void setDpi(int dpi) { m_dpi = dpi; }
-    void setBGIndex(int index) { m_bgIndex = index; }
-    void setFrameCount(int count) { m_frameCount = count; }
-    void setFolderPerFrame(bool on) { m_folderPerFrame = on; }
-    void setFps(int fps) { m_fps = fps; }
+    void setBGIndex(int index);
+    void setFrameCount(int count);
+    void setFolderPerFrame(bool on);
+    // A rate not in the list leaves the choice as it is.
+    void setFps(int fps);
 
-    // The texts of the width and height fields.
-    QString m_widthText = QStringLiteral("1600");
-    QString m_heightText = QStringLiteral("1200");
+    QPushButton* exchangeButton() const { return m_buttonExchange; }
+    QComboBox* bgCombo() const { return m_comboBG; }
+    QComboBox* frameCombo() const { return m_comboFrames; }
+    QCheckBox* folderCheck() const { return m_checkFolder; }
+    QComboBox* fpsCombo() const { return m_comboFps; }
+
+public Q_SLOTS:
+    void onWidthKeyUp();
+    void onHeightKeyUp();
+    void onUnitXChanged(int unit);
+    void onUnitYChanged(int unit);
+    void onDpiChanged(const QString& text);
+    void onDpiChanged2(int index);
+    void onExchange();
+    void onComboBG(int index);
 
 private:
-    int m_width = 1600;
-    int m_height = 1200;
-    int m_widthUnit = 0;
-    int m_heightUnit = 0;
-    int m_dpi = 350;
-    int m_bgIndex = 0;
-    int m_frameCount = 8;
-    bool m_folderPerFrame = true;
-    int m_fps = 10;
+    void buildRows();
+    void connectSlots();
+
+    QPushButton* m_buttonExchange;
+    QComboBox* m_comboBG;
+    QComboBox* m_comboFrames;
+    QCheckBox* m_checkFolder;
+    QComboBox* m_comboFps;
 };

@@ -1,14 +1,14 @@
 // The "Comic" page of the new-canvas dialog: a manuscript page with its trim
-// and safe frames, bleed and resolution. Only the controls the File > New
-// runner restores and reads exist yet, with their starting values, plainly
-// stacked; the templates, the spread, the caption and the comic guide of the
-// new canvas are not built.
+// and safe frames, bleed, an optional spread with its spine, resolution,
+// background and paper templates, two of them four-panel layouts. The new
+// canvas gets the page's comic guide and, for those two, the panel frames.
 #pragma once
 
 #include <QWidget>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -23,21 +23,24 @@ class WidgetNewComic : public QWidget
 public:
     explicit WidgetNewComic(QWidget* parent = nullptr);
 
+    // Template indices of the two four-panel layouts.
+    enum { kTemplateYonkoma = 5, kTemplateYonkomaTitle = 6 };
+
     // The resolution text clamped to 1..2400.
     int getDpi() const;
-    // The canvas size in pixels: the trim size (twice the width and the
-    // spine for a spread) plus the bleed on both sides, rounded.
+    // The canvas size in pixels at getDpi: the trim size (twice the width and
+    // the spine for a spread) plus the bleed on both sides, rounded.
     int getCanvasWidth() const;
     int getCanvasHeight() const;
     // 0 "Transparent", 1 "White".
     int getBGIndex() const;
     void setBGIndex(int index);
-    void updateFrameWidthState() {}
-    void updateCaption() {}
+    // The frame width is offered for the four-panel templates only.
+    void updateFrameWidthState();
     // The four stored pixel sizes from their fields, each in its recorded unit.
     void updateSizes();
-    // The comic guide, background and frames of the new canvas.
-    void applyToDocument(vask::CMangaView*) {}
+    // The comic guide, background and four-panel frames of the new canvas.
+    void applyToDocument(vask::CMangaView* view);
 
     QComboBox* m_comboTemplate;
     QComboBox* m_comboDpi;
@@ -52,6 +55,7 @@ public:
     QComboBox* m_comboInnerHeightUnit;
     QLineEdit* m_editBleed;
     QSpinBox* m_spinFrameWidth;
+    QLabel* m_labelFrameWidth;
     QCheckBox* m_checkSpread;
     QLineEdit* m_editSpine;
     int m_outerWidthUnit;
@@ -63,6 +67,25 @@ public:
     int m_innerWidth;
     int m_innerHeight;
 
+public Q_SLOTS:
+    // The frame width in millimetres at the typed resolution.
+    void updateCaption();
+    void onTemplateSelect(int index);
+    void onCheckSpread();
+    void onSpin(int value);
+    void onKeyUp(const QString& text);
+    void onWidthKeyUp();
+    void onHeightKeyUp();
+    void onUnitXChanged(int unit);
+    void onUnitYChanged(int unit);
+    void onWidthKeyUp2();
+    void onHeightKeyUp2();
+    void onUnitXChanged2(int unit);
+    void onUnitYChanged2(int unit);
+
 private:
+    void buildRows();
+    void connectSlots();
     double lengthPixels(const QLineEdit* edit, const QComboBox* unit, int dpi) const;
+    void changeUnit(int unit, int pixels, QLineEdit* edit, int* recorded);
 };

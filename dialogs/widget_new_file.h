@@ -1,22 +1,28 @@
-// The "Template" page of the new-canvas dialog: a file of the template
-// folder opened as a new untitled document. Only its file combo exists yet
-// (empty); listing the folder and opening it in the file browser are not built.
+// The "Template" page of the new-canvas dialog: the openable files of the
+// main window's template folder, one of which File > New opens as a new
+// untitled document, and a button that shows the folder in the file browser.
 #pragma once
 
-#include <QComboBox>
-#include <QVBoxLayout>
 #include <QWidget>
+
+class QComboBox;
+class QPushButton;
 
 class WidgetNewFile : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WidgetNewFile(QWidget* parent = nullptr) : QWidget(parent), m_comboTemplate(new QComboBox)
-    {
-        (new QVBoxLayout(this))->addWidget(m_comboTemplate);
-    }
+    // Builds the page and lists the template folder once.
+    explicit WidgetNewFile(QWidget* parent = nullptr);
+
+    // Refills the combo with the folder's openable files, by name ignoring case.
+    void updateList();
 
     // One item per file name of the template folder.
     QComboBox* m_comboTemplate;
+    QPushButton* m_buttonFolder;
+
+public Q_SLOTS:
+    void onButtonFolder(bool checked);
 };

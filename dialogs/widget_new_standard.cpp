@@ -93,14 +93,6 @@ int presetPixels(const QString& text, int unit, int dpi)
     return unit == kUnitCm ? vask::CmToPixel(value, dpi) : static_cast<int>(value);
 }
 
-QLineEdit* newSizeEdit(const char* text, QObject* owner)
-{
-    auto* edit = new QLineEdit(QString::fromLatin1(text));
-    vask::SetSizeValidator(edit, owner);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return edit;
-}
-
 } // namespace
 
 WidgetNewStandard* WidgetNewStandard::current()
@@ -115,21 +107,13 @@ void setNewStandardBGIndex(int index)
 }
 
 WidgetNewStandard::WidgetNewStandard(QWidget* parent)
-    : QWidget(parent), m_editWidth(newSizeEdit("1600", this)), m_editHeight(newSizeEdit("1200", this)),
-      m_comboPaper(new QComboBox), m_comboDpi(new QComboBox), m_comboLayer(new QComboBox),
-      m_comboUnitX(new QComboBox), m_comboUnitY(new QComboBox),
+    : QWidget(parent), CSizeFieldPair(this), m_comboPaper(new QComboBox), m_comboLayer(new QComboBox),
       m_buttonExchange(new QPushButton(textNewCanvas(kTextExchange))), m_comboBG(new QComboBox),
       m_swatch(new WidgetBG), m_historyView(new QListView),
       m_buttonDelete(new QPushButton(textNewCanvas(kTextDeleteHistory))), m_historyModel(new QStringListModel(this))
 {
     g_currentStandard = this;
-    InitUnitCombo(m_comboUnitX);
-    InitUnitCombo(m_comboUnitY);
     fillPaperCombo();
-    m_comboDpi->setEditable(true);
-    m_comboDpi->addItem(QStringLiteral("350"));
-    m_comboDpi->addItem(QStringLiteral("600"));
-    m_comboDpi->setEditText(QStringLiteral("350"));
     m_comboLayer->addItem(textNewCanvas(kTextColorLayer));
     m_comboLayer->addItem(textNewCanvas(kTextGreyLayer));
     m_comboBG->addItem(textNewCanvas(kTextTransparent));
@@ -159,17 +143,7 @@ void WidgetNewStandard::fillPaperCombo()
 void WidgetNewStandard::buildRows()
 {
     auto* page = new QVBoxLayout(this);
-    auto addRow = [page](std::initializer_list<std::pair<QWidget*, int>> cells) {
-        auto* row = new QHBoxLayout;
-        for (const auto& cell : cells) {
-            if (cell.first == nullptr)
-                row->addStretch(cell.second);
-            else
-                row->addWidget(cell.first, cell.second);
-        }
-        page->addLayout(row);
-        return row;
-    };
+    auto addRow = [page](std::initializer_list<std::pair<QWidget*, int>> cells) { return AddPageRow(page, cells); };
     addRow({{textLabel(kTextWidth), 1}, {m_editWidth, 1}, {m_comboUnitX, 1}});
     addRow({{textLabel(kTextHeight), 1}, {m_editHeight, 1}, {m_comboUnitY, 1}});
     addRow({{nullptr, 1}, {m_buttonExchange, 2}});
@@ -201,21 +175,6 @@ void WidgetNewStandard::connectSlots()
 
 // ---- getters and setters ----
 
-int WidgetNewStandard::getWidthUnit() const
-{
-    return m_comboUnitX->currentIndex();
-}
-
-int WidgetNewStandard::getHeightUnit() const
-{
-    return m_comboUnitY->currentIndex();
-}
-
-int WidgetNewStandard::getDpi() const
-{
-    return ReadDpiText(m_comboDpi->currentText());
-}
-
 int WidgetNewStandard::getLayerIndex() const
 {
     return m_comboLayer->currentIndex();
@@ -231,68 +190,33 @@ uint32_t WidgetNewStandard::getBGColor() const
     return m_swatch->color();
 }
 
-void WidgetNewStandard::setWidth(int pixels)
-{
-    m_width = pixels;
-    m_editWidth->setText(QString::number(pixels));
-}
-
-void WidgetNewStandard::setHeight(int pixels)
-{
-    m_height = pixels;
-    m_editHeight->setText(QString::number(pixels));
-}
-
-void WidgetNewStandard::setDpi(int dpi)
-{
-    m_comboDpi->setEditText(QString::number(dpi));
-}
-
 void WidgetNewStandard::setLayerIndex(int index)
 {
     m_comboLayer->setCurrentIndex(index);
-}
-
-void WidgetNewStandard::setWidthUnit(int unit)
-{
-    onUnitXChanged(unit);
-    m_comboUnitX->setCurrentIndex(unit);
-}
-
-void WidgetNewStandard::setHeightUnit(int unit)
-{
-    onUnitYChanged(unit);
-    m_comboUnitY->setCurrentIndex(unit);
 }
 
 // ---- slots ----
 
 void WidgetNewStandard::onWidthKeyUp()
 {
-    EditToPixels(&m_width, getDpi(), m_widthUnit, m_editWidth);
+    readWidth();
     m_comboPaper->setCurrentIndex(0);
 }
 
 void WidgetNewStandard::onHeightKeyUp()
 {
-    EditToPixels(&m_height, getDpi(), m_heightUnit, m_editHeight);
+    readHeight();
     m_comboPaper->setCurrentIndex(0);
 }
 
 void WidgetNewStandard::onUnitXChanged(int unit)
 {
-    if (unit == m_widthUnit)
-        return;
-    PixelsToEdit(m_width, getDpi(), unit, m_editWidth);
-    m_widthUnit = unit;
+    showWidthIn(unit);
 }
 
 void WidgetNewStandard::onUnitYChanged(int unit)
 {
-    if (unit == m_heightUnit)
-        return;
-    PixelsToEdit(m_height, getDpi(), unit, m_editHeight);
-    m_heightUnit = unit;
+    showHeightIn(unit);
 }
 
 void WidgetNewStandard::onDpiChanged(const QString&)
@@ -323,14 +247,7 @@ void WidgetNewStandard::onTemplateSelect(int index)
 
 void WidgetNewStandard::onExchange()
 {
-    const QString widthText = m_editWidth->text();
-    m_editWidth->setText(m_editHeight->text());
-    m_editHeight->setText(widthText);
-    const int widthIndex = m_comboUnitX->currentIndex();
-    m_comboUnitX->setCurrentIndex(m_comboUnitY->currentIndex());
-    m_comboUnitY->setCurrentIndex(widthIndex);
-    std::swap(m_width, m_height);
-    std::swap(m_widthUnit, m_heightUnit);
+    swapSides();
 }
 
 void WidgetNewStandard::onComboBG(int index)

@@ -4,6 +4,8 @@
 // holds each size both as the typed text and in whole pixels.
 #pragma once
 
+#include "dialogs/size_units.h"
+
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,7 @@ struct NewHistoryEntry {
     }
 };
 
-class WidgetNewStandard : public QWidget
+class WidgetNewStandard : public QWidget, public CSizeFieldPair
 {
     Q_OBJECT
 
@@ -46,12 +48,6 @@ public:
     explicit WidgetNewStandard(QWidget* parent = nullptr);
     ~WidgetNewStandard() override;
 
-    int getWidth() const { return m_width; }
-    int getHeight() const { return m_height; }
-    int getWidthUnit() const;
-    int getHeightUnit() const;
-    // The resolution text clamped to 1..2400 (1 when it is no number).
-    int getDpi() const;
     // 0 "Color Layer", 1 "8 bit Layer".
     int getLayerIndex() const;
     // 0 "Transparent", 1 "Color".
@@ -59,13 +55,7 @@ public:
     // The swatch's colour, alpha in the top byte.
     uint32_t getBGColor() const;
 
-    // Store the pixel size and write it as an integer, whatever the unit.
-    void setWidth(int pixels);
-    void setHeight(int pixels);
-    void setDpi(int dpi);
     void setLayerIndex(int index);
-    void setWidthUnit(int unit);
-    void setHeightUnit(int unit);
 
     // ---- size history ----
     // Replaces the entries by those of the file; a missing file gives none.
@@ -79,13 +69,8 @@ public:
     void updateDeleteButton();
     const std::vector<NewHistoryEntry>& historyEntries() const { return m_history; }
 
-    QLineEdit* widthEdit() const { return m_editWidth; }
-    QLineEdit* heightEdit() const { return m_editHeight; }
     QComboBox* paperCombo() const { return m_comboPaper; }
-    QComboBox* dpiCombo() const { return m_comboDpi; }
     QComboBox* layerCombo() const { return m_comboLayer; }
-    QComboBox* widthUnitCombo() const { return m_comboUnitX; }
-    QComboBox* heightUnitCombo() const { return m_comboUnitY; }
     QPushButton* exchangeButton() const { return m_buttonExchange; }
     QComboBox* bgCombo() const { return m_comboBG; }
     WidgetBG* swatch() const { return m_swatch; }
@@ -113,13 +98,8 @@ private:
     void fillPaperCombo();
     void connectSlots();
 
-    QLineEdit* m_editWidth;
-    QLineEdit* m_editHeight;
     QComboBox* m_comboPaper;
-    QComboBox* m_comboDpi;
     QComboBox* m_comboLayer;
-    QComboBox* m_comboUnitX;
-    QComboBox* m_comboUnitY;
     QPushButton* m_buttonExchange;
     QComboBox* m_comboBG;
     WidgetBG* m_swatch;
@@ -128,10 +108,6 @@ private:
     QStringList m_historyTexts;
     QStringListModel* m_historyModel;
     std::vector<NewHistoryEntry> m_history;
-    int m_widthUnit = 0;
-    int m_heightUnit = 0;
-    int m_width = 1600;
-    int m_height = 1200;
 };
 
 // Selects the background combo index of the current standard page (no slot

@@ -24,6 +24,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -300,7 +301,13 @@ QString dispositionFileName(const QByteArray& header, bool dropExtension)
 
 void onTemplateReply(const QByteArray& body, const QString& name)
 {
-    const QString path = settingsFolder() + QStringLiteral("__") + name;
+    // The name only chooses the reader by its suffix; the file lives in a
+    // folder of its own that goes with it.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return;
+    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    const QString path = folder.filePath(plain ? name : QStringLiteral("NONAME"));
     if (writeBody(path, body))
         MainWindow::openFile(path, false, true);
     vask::RemoveFile(vask::FromQString(path));

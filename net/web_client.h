@@ -114,8 +114,9 @@ void onReplyFinished(QNetworkReply* reply);
 // for brushes without the extension.
 QString dispositionFileName(const QByteArray& header, bool dropExtension);
 
-// A downloaded template written to the settings folder as "__" + name,
-// opened as a new untitled canvas window and deleted again.
+// A downloaded template written under its name (a bare "." or ".." reads
+// "NONAME") into a temporary folder, opened as a new untitled canvas window
+// and deleted again with the folder.
 void onTemplateReply(const QByteArray& body, const QString& name);
 // A downloaded brush file read and added to the brush list under the name;
 // a body that is no readable brush file adds nothing.

@@ -29,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -456,11 +457,17 @@ TEST_F(WebClientTest, ADownloadedTemplateOpensUntitledAndItsFileIsDeleted)
     ASSERT_NE(nullptr, canvas);
     EXPECT_EQ(u"Untitled", canvas->mangaCanvas()->GetDoc()->GetName());
     EXPECT_EQ(32, canvas->mangaCanvas()->GetDoc()->GetWidth());
-    const QString path = folder() + QStringLiteral("__a4.kzp");
-    EXPECT_FALSE(QFile::exists(path));
+    // Written into a temporary folder of its own, gone with it.
+    const QString prefix = QStringLiteral("VornelNet::onTemplateReply ");
     const QStringList lines = newLines();
-    const int handler = lines.indexOf(QStringLiteral("VornelNet::onTemplateReply ") + path);
-    ASSERT_GE(handler, 0);
+    int handler = 0;
+    while (handler < lines.size() && !lines[handler].startsWith(prefix))
+        ++handler;
+    ASSERT_LT(handler, lines.size());
+    const QString path = lines[handler].mid(prefix.size());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/a4.kzp"))) << path.toStdString();
+    EXPECT_FALSE(path.startsWith(folder()));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).path()));
     EXPECT_EQ(QStringLiteral("fileName: a4.kzp"), lines.value(handler + 1));
     EXPECT_EQ(QStringLiteral("0 items remained [store]"), lines.value(handler + 2));
     canvas->setWindowModified(false);
@@ -494,16 +501,17 @@ TEST_F(WebClientTest, ARepliesDispatchedUnderAModalHandlerTakeTheirOwnEntries)
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !warning.isEmpty(); }));
     EXPECT_TRUE(brushInside);
-    EXPECT_TRUE(warning.contains(folder() + QStringLiteral("__NONAME"))) << warning.toStdString();
-    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("__NONAME")));
+    EXPECT_TRUE(warning.contains(QStringLiteral("/NONAME"))) << warning.toStdString();
     EXPECT_EQ("first pen ", names());
     QStringList tail;
     for (const QString& line : newLines()) {
-        if (line.startsWith(QLatin1String("VornelNet::on")) || line.contains(QLatin1String("remained")))
+        if (line.startsWith(QLatin1String("VornelNet::onTemplateReply ")) && line.endsWith(QLatin1String("/NONAME")))
+            tail.append(QStringLiteral("VornelNet::onTemplateReply NONAME"));
+        else if (line.startsWith(QLatin1String("VornelNet::on")) || line.contains(QLatin1String("remained")))
             tail.append(line);
     }
     EXPECT_EQ(QStringList({"VornelNet::onBrushStoreReply " + folder() + "download.kzb", "0 items remained [store]",
-                           "VornelNet::onTemplateReply " + folder() + "__NONAME", "0 items remained [store]"}),
+                           "VornelNet::onTemplateReply NONAME", "0 items remained [store]"}),
               tail);
 }
 

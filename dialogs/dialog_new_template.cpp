@@ -1,0 +1,101 @@
+#include "dialogs/dialog_new_template.h"
+
+#include "_manga/core/qt_bridge.h"
+#include "_manga/core/ui_scale.h"
+#include "_manga/core/wait_cursor.h"
+#include "app/main_window.h"
+#include "net/web_client.h"
+#include "text/text_tables.h"
+#include "text/ui_language.h"
+
+#include <QDesktopServices>
+#include <QVBoxLayout>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+namespace {
+
+const int kGeneralNewTemplate = 2801;
+constexpr int kHintWidth = 1100;
+constexpr int kHintHeight = 800;
+
+// Same scheme, host and port.
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+DialogNewTemplate::DialogNewTemplate(QWidget* parent)
+    : QDialog(parent), m_layout(new QVBoxLayout), m_view(new QWebView)
+{
+    vask::RemoveHelpButton(this);
+    setContentsMargins(0, 0, 0, 0);
+    setWindowTitle(textGeneral(kGeneralNewTemplate));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_view->setZoomFactor(vask::GetUIScale());
+    connect(m_view->page()->mainFrame(), SIGNAL(javaScriptWindowObjectCleared()), this, SLOT(addBridge()));
+    m_view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    connect(m_view, SIGNAL(linkClicked(QUrl)), this, SLOT(onLink(QUrl)));
+    const QUrl url = catalogueUrl();
+    if (!url.isEmpty())
+        m_view->load(url);
+    m_layout->addWidget(m_view, 0);
+    setLayout(m_layout);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+}
+
+DialogNewTemplate::~DialogNewTemplate()
+{
+    delete m_view;
+}
+
+QSize DialogNewTemplate::sizeHint() const
+{
+    return QSize(vask::ScaleUI(kHintWidth), vask::ScaleUI(kHintHeight));
+}
+
+QUrl DialogNewTemplate::catalogueUrl()
+{
+    const QString base = VornelNet::baseUrl();
+    if (base.isEmpty())
+        return QUrl();
+    const MainWindow* window = mainWindow();
+    const QStringList parts = {QStringLiteral("mode=template"),
+                               QStringLiteral("lang=") + UILanguage::instance()->code(),
+                               VornelNet::queryCountry(),
+                               VornelNet::queryOs(),
+                               VornelNet::queryOsVersion(),
+                               VornelNet::queryRevision(),
+                               VornelNet::queryVersion(),
+                               VornelNet::queryProductKind(),
+                               VornelNet::queryUiColor(),
+                               QStringLiteral("uuid=") + (window != nullptr ? window->installationId : QString())};
+    return QUrl(base + QStringLiteral("qj_material/?") + VornelNet::joinQuery(parts), QUrl::TolerantMode);
+}
+
+void DialogNewTemplate::addBridge()
+{
+    const QUrl base(VornelNet::baseUrl());
+    if (!base.isEmpty() && sameOrigin(m_view->page()->mainFrame()->url(), base))
+        m_view->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("dialogStore"), this);
+}
+
+void DialogNewTemplate::onLink(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    QDesktopServices::openUrl(url);
+    vask::EndWaitCursor(cursor);
+}
+
+void DialogNewTemplate::template_dl(int item)
+{
+    if (mainWindow() != nullptr)
+        mainWindow()->downloadTemplate(item);
+}
