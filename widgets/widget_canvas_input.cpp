@@ -28,6 +28,7 @@
 #include "platform/key_state_qt.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
+#include "widgets/widget_stroke_debug.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -218,6 +219,9 @@ void WidgetCanvas::mouseMoveEvent(QMouseEvent* e)
     const int64_t t0 = vask::GetTimeMs();
     const vask::TPenState pen = penWithPressure(pressure);
     inputMove(e->localPos().x(), e->localPos().y(), &pen, -1, vask::kContactMouse);
+    appendStrokeDebugLine(QStringLiteral("mouseMove [x] ") + QString::number(e->localPos().x()) +
+                          QStringLiteral(" [y] ") + QString::number(e->localPos().y()) + QStringLiteral(" [p] ") +
+                          QString::number(pressure));
     setDebugTimeLabel(1, QStringLiteral("mouseMove"), static_cast<unsigned>(vask::GetTimeMs() - t0));
 }
 
@@ -378,6 +382,7 @@ void WidgetCanvas::tabletEvent(QTabletEvent* e)
                            QStringLiteral(" [alt] ") + QString::number(altitude) + QStringLiteral(" [azi] ") +
                            QString::number(azimuth);
     setDebugLabel(6, QStringLiteral("tabletEvent: [") + QString::number(n) + QStringLiteral("] ") + values);
+    appendStrokeDebugLine(QStringLiteral("tabletEvent ") + values);
 }
 
 void WidgetCanvas::tabletSample(vask::TPenSample* s)
