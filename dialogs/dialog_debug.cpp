@@ -57,6 +57,8 @@ uint32_t appendTimedBounds(DialogDebug* window, int32_t index, TGetter getter)
     return ms;
 }
 
+} // namespace
+
 vask::CMangaCanvas* currentEngineCanvas()
 {
     MainWindow* window = mainWindow();
@@ -64,7 +66,10 @@ vask::CMangaCanvas* currentEngineCanvas()
     return canvas != nullptr ? canvas->mangaCanvas() : nullptr;
 }
 
-} // namespace
+void openDebugFolder()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(AppContext::instance()->m_debugFolder));
+}
 
 void setProfilingRecording(bool on)
 {
@@ -202,7 +207,7 @@ void DialogDebug::onExportMipTiles(bool)
         if (const vask::CImage32* tile = cache->GetSlot(i).m_image)
             vask::DumpImage32(*tile);
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppContext::instance()->m_debugFolder));
+    openDebugFolder();
 }
 
 void DialogDebug::showEvent(QShowEvent* event)

@@ -59,6 +59,15 @@ private:
     QTextEdit* m_log;
 };
 
+namespace vask {
+class CMangaCanvas;
+}
+
+// The engine canvas of the main window's current canvas window; null without one.
+vask::CMangaCanvas* currentEngineCanvas();
+// Opens the settings folder's "debug" folder in the system file browser.
+void openDebugFolder();
+
 // Turns recording of both profiling tables on or off; the debug and
 // benchmark windows call it as they are shown and hidden.
 void setProfilingRecording(bool on);

@@ -14,6 +14,7 @@
 #include "dialogs/dialog_about.h"
 #include "dialogs/dialog_bench.h"
 #include "dialogs/dialog_debug.h"
+#include "dialogs/dialog_debug2.h"
 #include "dialogs/dialog_last_stroke.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
@@ -407,6 +408,67 @@ TEST(DeveloperWindowsTest, LastStrokeLinesAndPosition)
         again.accept();
     });
     EXPECT_EQ(shown, moved);
+}
+
+// FNV-1a over the sheet's pixels.
+uint64_t sheetHash(const vask::CImage32& sheet)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t y = 0; y < sheet.GetHeight(); ++y)
+        for (int32_t x = 0; x < sheet.GetWidth(); ++x) {
+            hash ^= sheet.GetPixel(x, y).m_v;
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+TEST(DeveloperWindowsTest, BlitSheetsOpenAsUntitledCanvasesWithFixedPixels)
+{
+    closeMainCanvases();
+    MainWindow* window = theMainWindow();
+    window->tabletApi = 0;  // the pen-input question already answered
+    window->onHelpDebugDialog2();
+    EXPECT_TRUE(isDebug2WindowVisible());
+    const struct {
+        void (*draw)(vask::CImage32&);
+        int button;
+        int32_t w, h;
+        uint64_t hash;
+    } sheets[] = {
+        {DrawBltRectSheet, 1, 1000, 1000, 13462092417990573227ull},
+        {DrawBltRectRotSheet, 2, 1000, 1000, 9086631770580869895ull},
+        {DrawBltRectRotTriSheet, 3, 1000, 2000, 16724058245130579609ull},
+    };
+    DialogDebug2 debug2(nullptr);
+    for (const auto& sheet : sheets) {
+        vask::CImage32 image;
+        sheet.draw(image);
+        EXPECT_EQ(image.GetWidth(), sheet.w);
+        EXPECT_EQ(image.GetHeight(), sheet.h);
+        EXPECT_EQ(sheetHash(image), sheet.hash) << sheet.button;
+        closeMainCanvases();
+        QTest::mouseClick(debug2.m_buttons[sheet.button], Qt::LeftButton);
+        WidgetCanvas* canvas = window->currentCanvas();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(window->widgetCentral()->mdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetWidth(), sheet.w);
+        EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetHeight(), sheet.h);
+        EXPECT_TRUE(canvas->windowTitle().startsWith(QStringLiteral("Untitled")));
+    }
+    closeMainCanvases();
+}
+
+TEST(DeveloperWindowsTest, LayerDumpsNeedACanvasAndOpenTheDebugFolder)
+{
+    UrlCatcher catcher;
+    DialogDebug2 debug2(nullptr);
+    debug2.onButton0(false);
+    EXPECT_TRUE(catcher.m_urls.empty());
+    openMainCanvas(64, 48);
+    debug2.onButton0(false);
+    ASSERT_EQ(catcher.m_urls.size(), 1u);
+    EXPECT_EQ(catcher.m_urls[0], QUrl::fromLocalFile(AppContext::instance()->m_debugFolder));
+    closeMainCanvases();
 }
 
 } // namespace
