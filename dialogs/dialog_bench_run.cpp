@@ -58,8 +58,12 @@ WidgetCanvas* benchCanvas()
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
-vask::CMangaLayer* currentLayer(WidgetCanvas* canvas)
+// The current canvas window's current layer; null without either.
+vask::CMangaLayer* benchLayer()
 {
+    WidgetCanvas* canvas = benchCanvas();
+    if (canvas == nullptr)
+        return nullptr;
     vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
     return doc->GetLayer(doc->GetCurrentIndex());
 }
@@ -334,10 +338,7 @@ void DialogBench::onViewCache(bool)
 
 void DialogBench::onOnUpdate(bool)
 {
-    WidgetCanvas* canvas = benchCanvas();
-    if (canvas == nullptr)
-        return;
-    vask::CMangaLayer* layer = currentLayer(canvas);
+    vask::CMangaLayer* layer = benchLayer();
     if (layer == nullptr)
         return;
     if (layer->IsFolder()) {
@@ -351,10 +352,7 @@ void DialogBench::onOnUpdate(bool)
 
 void DialogBench::onVector(bool)
 {
-    WidgetCanvas* canvas = benchCanvas();
-    if (canvas == nullptr)
-        return;
-    vask::CMangaLayer* layer = currentLayer(canvas);
+    vask::CMangaLayer* layer = benchLayer();
     if (layer == nullptr)
         return;
     CBenchGuard guard;

@@ -66,6 +66,21 @@ vask::TPaintContext32 sheetContext(vask::CImage32& sheet, int32_t w, int32_t h)
     return ctx;
 }
 
+// A: red with a green 2 x 2 square at (15, 15); B: blue with a white centre.
+vask::CImage32 sourceA()
+{
+    vask::CImage32 a = filled32(32, kRed);
+    square32(a, 15, 2, kGreen);
+    return a;
+}
+
+vask::CImage32 sourceB()
+{
+    vask::CImage32 b = filled32(31, kBlue);
+    b.SetPixel(15, 15, vask::TPixel32{kWhite});
+    return b;
+}
+
 double sheetAngle(int i)
 {
     return i / 40.0 * M_PI;
@@ -92,10 +107,8 @@ void openSheet(const vask::CImage32& sheet)
 void DrawBltRectSheet(vask::CImage32& sheet)
 {
     vask::TPaintContext32 ctx = sheetContext(sheet, 1000, 1000);
-    vask::CImage32 a = filled32(32, kRed);
-    square32(a, 15, 2, kGreen);
-    vask::CImage32 b = filled32(31, kBlue);
-    b.SetPixel(15, 15, vask::TPixel32{kWhite});
+    const vask::CImage32 a = sourceA();
+    const vask::CImage32 b = sourceB();
     vask::CImage8 m = filled8(32, 255);
     m.SetPixel(15, 15, vask::TPixel8{0});
     for (int i = 0; i < 30; ++i) {
@@ -115,10 +128,8 @@ void DrawBltRectSheet(vask::CImage32& sheet)
 void DrawBltRectRotSheet(vask::CImage32& sheet)
 {
     vask::TPaintContext32 ctx = sheetContext(sheet, 1000, 1000);
-    vask::CImage32 a = filled32(32, kRed);
-    square32(a, 15, 2, kGreen);
-    vask::CImage32 b = filled32(31, kBlue);
-    b.SetPixel(15, 15, vask::TPixel32{kWhite});
+    const vask::CImage32 a = sourceA();
+    const vask::CImage32 b = sourceB();
     vask::CImage32 c = filled32(3, kBlue);
     c.SetPixel(0, 0, vask::TPixel32{kWhite});
     vask::CImage32 e = filled32(5, kBlue);

@@ -38,19 +38,12 @@ bool Source(const CImage8& src, int32_t fx, int32_t fy, const TPaintContext32& c
     return p.m_v != 0;
 }
 
-uint32_t MixChannels(uint32_t a, uint32_t b, uint32_t w)
+// The two levels mixed per channel, as (half x w + source x (255 - w)) / 255.
+uint32_t MixLevels(uint32_t a, uint32_t b, uint32_t w)
 {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t ca = (a >> shift) & 255;
-        const uint32_t cb = (b >> shift) & 255;
-        out |= ((cb * w + ca * (255 - w)) / 255) << shift;
-    }
-    return out;
+    return (b * w + a * (255 - w)) / 255;
 }
 
-// The two levels mixed: for 32 bits per channel of the samples, for 8 bits
-// the values.
 bool TwoLevelSource(const CImage32& src, const CImage32& half, int32_t fx, int32_t fy, const TPaintContext32& ctx,
                     uint32_t w, uint32_t& colour, uint32_t& opacity)
 {
@@ -58,7 +51,9 @@ bool TwoLevelSource(const CImage32& src, const CImage32& half, int32_t fx, int32
     TPixel32 b;
     SampleBilinear(src, fx, fy, &a);
     SampleBilinear(half, fx / 2, fy / 2, &b);
-    colour = MixChannels(a.m_v, b.m_v, w);
+    colour = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        colour |= MixLevels((a.m_v >> shift) & 255, (b.m_v >> shift) & 255, w) << shift;
     opacity = ctx.m_opacity;
     return (colour >> 24) != 0;
 }
@@ -70,7 +65,7 @@ bool TwoLevelSource(const CImage8& src, const CImage8& half, int32_t fx, int32_t
     TPixel8 b;
     SampleBilinear(src, fx, fy, &a);
     SampleBilinear(half, fx / 2, fy / 2, &b);
-    const uint32_t v = (uint32_t(b.m_v) * w + uint32_t(a.m_v) * (255 - w)) / 255;
+    const uint32_t v = MixLevels(a.m_v, b.m_v, w);
     colour = ctx.m_color.m_v;
     opacity = Div255(v * ctx.m_opacity);
     return v != 0;
