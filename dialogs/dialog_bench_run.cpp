@@ -20,6 +20,8 @@
 #include "_manga/image/image_rotate.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/text_render/font_win32.h"
+#include "_manga/text_render/text_image_cache.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
@@ -28,6 +30,7 @@
 
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -222,6 +225,46 @@ void resizeViewBench(WidgetCanvas* canvas)
     benchLog(QStringLiteral("BufferSize: ") + QString::number(bytes / 1048576) + QStringLiteral(" MB"));
 }
 
+vask::WString benchText(int number)
+{
+    return vask::Utf8ToWString(std::to_string(number) + "ABCDEFGHIJKLMN");
+}
+
+// 1000 draws through the cache of the texts number k mod modulo; the draws
+// it served from a stored image.
+int cachedDraws(vask::CTextImageCache& cache, const vask::TFontSpec& spec, int modulo, const QString& label)
+{
+    int cached = 0;
+    const int64_t start = vask::GetTimeMs();
+    for (int k = 0; k < 1000; ++k) {
+        vask::CImage8 image;
+        bool hit = false;
+        cache.Draw(spec, image, benchText(k % modulo), hit);
+        cached += hit ? 1 : 0;
+    }
+    benchLog(msLine(label, elapsedSince(start)));
+    benchLog(QStringLiteral("Cached Count: ") + QString::number(cached));
+    return cached;
+}
+
+void textCacheBench()
+{
+    vask::TFontSpec spec;
+    spec.m_height = 30;
+    vask::CFontWin32 font(spec);
+    const int64_t start = vask::GetTimeMs();
+    for (int k = 0; k < 1000; ++k) {
+        vask::CImage32 image;
+        font.DrawTextOpaque(image, benchText(k % 10));
+    }
+    benchLog(msLine(QStringLiteral("TextRender 1000 times: "), elapsedSince(start)));
+    vask::CTextImageCache cache;
+    cache.SetCapacity(30);
+    cachedDraws(cache, font.GetSpec(), 10, QStringLiteral("TextRenderCache 1000 times: "));
+    cache.SetCapacity(30);
+    cachedDraws(cache, font.GetSpec(), 100, QStringLiteral("TextRenderCache (Overflow) 1000 times: "));
+}
+
 // The list entries that need a canvas; true when the index is one of them.
 bool needsCanvas(int index)
 {
@@ -247,6 +290,9 @@ void runListBench(int index)
         break;
     case DialogBench::kResizeView:
         resizeViewBench(canvas);
+        break;
+    case DialogBench::kTextRenderCache:
+        textCacheBench();
         break;
     default:
         break;

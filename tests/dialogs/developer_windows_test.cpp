@@ -268,6 +268,18 @@ TEST(DeveloperWindowsTest, CanvasBenchmarksWithoutCanvas)
         EXPECT_TRUE(addedBenchLines(bench, [bench, slot] { (bench->*slot)(false); }).isEmpty());
 }
 
+TEST(DeveloperWindowsTest, TextCacheServesTheRepeatedTexts)
+{
+    DialogBench* bench = benchLogWindow();
+    const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kTextRenderCache); });
+    ASSERT_EQ(got.size(), 5);
+    EXPECT_TRUE(got[0].startsWith(QStringLiteral("TextRender 1000 times: ")));
+    EXPECT_TRUE(got[1].startsWith(QStringLiteral("TextRenderCache 1000 times: ")));
+    EXPECT_EQ(got[2], QStringLiteral("Cached Count: 990"));
+    EXPECT_TRUE(got[3].startsWith(QStringLiteral("TextRenderCache (Overflow) 1000 times: ")));
+    EXPECT_TRUE(got[4].startsWith(QStringLiteral("Cached Count: ")));
+}
+
 TEST(DeveloperWindowsTest, RotateStepsHalveAndTheSwitchComesBack)
 {
     DialogBench* bench = benchLogWindow();
