@@ -19,6 +19,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_rotate.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/pixel/paint_context.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/text_render/font_win32.h"
 #include "_manga/text_render/text_image_cache.h"
@@ -225,6 +226,76 @@ void resizeViewBench(WidgetCanvas* canvas)
     benchLog(QStringLiteral("BufferSize: ") + QString::number(bytes / 1048576) + QStringLiteral(" MB"));
 }
 
+// Colours and blend of the fill benchmarks for one tiled pixel format.
+template <class TTiled>
+struct TFillBench;
+
+template <>
+struct TFillBench<vask::CImageTile32> {
+    static vask::TPixel32 Colour() { return vask::TPixel32{0xFF00FF00}; }
+    static vask::TPixel32 Blend() { return vask::TPixel32{0x0800FF00}; }
+    static uint32_t BlendOpacity() { return 229; }
+    static void Fill(const vask::TPaintContext32& ctx, vask::TPixel32* row, int32_t count)
+    {
+        vask::FillSpan32(ctx, row, 0, count);
+    }
+};
+
+template <>
+struct TFillBench<vask::CImageTile64> {
+    static vask::TPixel64 Colour() { return vask::TPixel64{0, 65535, 0, 65535}; }
+    static vask::TPixel64 Blend() { return vask::TPixel64{0, 65535, 0, 2048}; }
+    static uint32_t BlendOpacity() { return 58981; }
+    static void Fill(const vask::TPaintContext64& ctx, vask::TPixel64* row, int32_t count)
+    {
+        vask::FillSpan64(ctx, row, 0, count);
+    }
+};
+
+// Ten repetitions of one phase over the whole image, then the image cleared.
+template <class TTiled, typename TPhase>
+void fillPhase(TTiled& image, const QString& label, TPhase phase)
+{
+    const int64_t start = vask::GetTimeMs();
+    for (int repeat = 0; repeat < 10; ++repeat)
+        phase();
+    benchLog(msLine(label, elapsedSince(start)));
+    image.Clear();
+}
+
+template <class TTiled>
+void fillBench(const QString& header)
+{
+    using TTraits = TFillBench<TTiled>;
+    using TPixel = typename TTiled::TPixel;
+    const int32_t size = 5000;
+    benchHeader(header);
+    TTiled image(size, size);
+    const TPixel colour = TTraits::Colour();
+    const auto everyPixel = [size](auto write) {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                write(x, y);
+    };
+    fillPhase(image, QStringLiteral("Fill Once: "), [&] { image.Fill(colour); });
+    fillPhase(image, QStringLiteral("PixelSet: "),
+              [&] { everyPixel([&](int32_t x, int32_t y) { image.SetPixel(x, y, colour); }); });
+    fillPhase(image, QStringLiteral("PixelSetDA: "), [&] {
+        everyPixel([&](int32_t x, int32_t y) { image.BlendPixel(x, y, TTraits::Blend(), TTraits::BlendOpacity()); });
+    });
+    vask::TPaintContext<TPixel> ctx(vask::PAINT_COPY);
+    ctx.m_color = colour;
+    // Whole 128-pixel chunks of the row go through the buffer.
+    std::vector<TPixel> row(static_cast<size_t>((size + 127) / 128 * 128));
+    fillPhase(image, QStringLiteral("Fill Copy (CachePush/Pop): "), [&] {
+        for (int32_t y = 0; y < size; ++y) {
+            image.LoadRow(row.data(), 0, y, size);
+            TTraits::Fill(ctx, row.data(), size);
+            image.StoreRow(row.data(), 0, y, size);
+        }
+    });
+}
+
 vask::WString benchText(int number)
 {
     return vask::Utf8ToWString(std::to_string(number) + "ABCDEFGHIJKLMN");
@@ -279,6 +350,12 @@ void runListBench(int index)
         return;
     }
     switch (index) {
+    case DialogBench::kFill32:
+        fillBench<vask::CImageTile32>(QStringLiteral("[Fill CImageTile32]"));
+        break;
+    case DialogBench::kFill64:
+        fillBench<vask::CImageTile64>(QStringLiteral("[Fill CImageTile64]"));
+        break;
     case DialogBench::kRotate32:
         rotateBench();
         break;

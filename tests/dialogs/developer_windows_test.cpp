@@ -268,6 +268,22 @@ TEST(DeveloperWindowsTest, CanvasBenchmarksWithoutCanvas)
         EXPECT_TRUE(addedBenchLines(bench, [bench, slot] { (bench->*slot)(false); }).isEmpty());
 }
 
+TEST(DeveloperWindowsTest, FillWritesItsFourPhases)
+{
+    DialogBench* bench = benchLogWindow();
+    vask::SetMultiThread(false);
+    const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kFill32); });
+    EXPECT_FALSE(vask::IsMultiThread());
+    vask::SetMultiThread(true);
+    ASSERT_EQ(got.size(), 8);
+    EXPECT_EQ(got[2], QStringLiteral("[Fill CImageTile32]"));
+    const char* const labels[] = {"Fill Once: ", "PixelSet: ", "PixelSetDA: ", "Fill Copy (CachePush/Pop): "};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(got[4 + i].startsWith(QLatin1String(labels[i])) && got[4 + i].endsWith(QStringLiteral(" [ms]")))
+            << got[4 + i].toStdString();
+    }
+}
+
 TEST(DeveloperWindowsTest, TextCacheServesTheRepeatedTexts)
 {
     DialogBench* bench = benchLogWindow();
