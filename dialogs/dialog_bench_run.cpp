@@ -16,6 +16,8 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
+#include "_manga/document/compositor_drivers.h"
+#include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_rotate.h"
 #include "_manga/image/image_tile.h"
@@ -336,6 +338,27 @@ void textCacheBench()
     cachedDraws(cache, font.GetSpec(), 100, QStringLiteral("TextRenderCache (Overflow) 1000 times: "));
 }
 
+void rasterizeBench(WidgetCanvas* canvas)
+{
+    benchHeader(QStringLiteral("[Rasterize]"));
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    vask::CImageTile32 image(doc->GetWidth(), doc->GetHeight());
+    const vask::TRenderParam param;
+    int64_t start = vask::GetTimeMs();
+    image.Clear();
+    doc->GetCompositor()->RenderTile32(image, &param);
+    benchLog(msLine(QStringLiteral("Rasterize: "), elapsedSince(start)));
+    const auto parallel = [&] {
+        image.Clear();
+        vask::RenderDocumentParallel(image, *doc, param, nullptr);
+    };
+    const uint32_t mt = timedWith(true, parallel);
+    benchLog(msLine(QStringLiteral("RasterizeFast MT: "), mt));
+    const uint32_t st = timedWith(false, parallel);
+    benchLog(msLine(QStringLiteral("RasterizeFast ST: "), st));
+    benchImprovement(QString(), st, mt);
+}
+
 // The list entries that need a canvas; true when the index is one of them.
 bool needsCanvas(int index)
 {
@@ -355,6 +378,9 @@ void runListBench(int index)
         break;
     case DialogBench::kFill64:
         fillBench<vask::CImageTile64>(QStringLiteral("[Fill CImageTile64]"));
+        break;
+    case DialogBench::kRasterize:
+        rasterizeBench(canvas);
         break;
     case DialogBench::kRotate32:
         rotateBench();

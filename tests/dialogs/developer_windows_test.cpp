@@ -340,6 +340,13 @@ TEST(DeveloperWindowsTest, ViewBenchmarksOnACanvas)
     EXPECT_EQ(got.filter(QStringLiteral("Draft Rect [")).size(), 1);
     EXPECT_TRUE(got.last().startsWith(QStringLiteral("Total: ")));
 
+    got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kRasterize); });
+    ASSERT_GE(got.size(), 7);  // the Improvement line only when the MT run took 1 ms or more
+    EXPECT_TRUE(got[4].startsWith(QStringLiteral("Rasterize: ")));
+    EXPECT_TRUE(got[5].startsWith(QStringLiteral("RasterizeFast MT: ")));
+    EXPECT_TRUE(got[6].startsWith(QStringLiteral("RasterizeFast ST: ")));
+    EXPECT_EQ(vask::IsMultiThread(), true);
+
     theMainWindow()->onLayerAddFolder();
     got = addedBenchLines(bench, [bench] { bench->onOnUpdate(false); });
     EXPECT_EQ(got, QStringList{QStringLiteral("Folder mipmap cannot be retrieved")});
