@@ -31,6 +31,7 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -39,6 +40,8 @@
 namespace {
 
 const QString kSeparator(25, QLatin1Char('-'));
+// Where the read benchmarks leave their sums, so the reads are kept.
+volatile uint32_t g_pixelSink = 0;
 
 // The parallel switch and the cursor as they were, back on every path.
 class CBenchGuard
@@ -298,6 +301,84 @@ void fillBench(const QString& header)
     });
 }
 
+// Five repetitions of the access over every pixel.
+template <typename TAccess>
+void pixelPhase(const QString& label, TAccess access)
+{
+    const int64_t start = vask::GetTimeMs();
+    for (int repeat = 0; repeat < 5; ++repeat)
+        access();
+    benchLog(msLine(label, elapsedSince(start)));
+}
+
+void pixelSetGetBench()
+{
+    const int32_t size = 5000;
+    const vask::TPixel32 colour{0xFF00FF00};
+    benchHeader(QStringLiteral("[PixelSet/Get]"));
+    vask::CImageTile32 tiled(size, size);
+    vask::CImage32 plain;
+    if (!plain.Resize(size, size))
+        return;
+    benchLog(QString::number(size) + QStringLiteral(" * ") + QString::number(size) + QStringLiteral(" px, ") +
+             QString::number(5) + QStringLiteral(" times"));
+    benchLog(QString());
+    std::vector<vask::TPixel32> row(static_cast<size_t>((size + 127) / 128 * 128));
+    vask::TPaintContext32 ctx(vask::PAINT_COPY);
+    ctx.m_color = colour;
+    const auto rows = [&](auto fill) {
+        for (int32_t y = 0; y < size; ++y) {
+            tiled.LoadRow(row.data(), 0, y, size);
+            fill();
+            tiled.StoreRow(row.data(), 0, y, size);
+        }
+    };
+    uint32_t sink = 0;
+    pixelPhase(QStringLiteral("Set (Tiled): "), [&] {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                tiled.SetPixel(x, y, colour);
+    });
+    pixelPhase(QStringLiteral("Set (Tiled/Cache): "), [&] {
+        rows([&] { std::fill(row.begin(), row.begin() + size, colour); });
+    });
+    pixelPhase(QStringLiteral("Set (Tiled/DrawXLine): "), [&] { rows([&] { vask::FillSpan32(ctx, row.data(), 0, size); }); });
+    benchLog(QString());
+    pixelPhase(QStringLiteral("Set (Plain): "), [&] {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                plain.SetPixel(x, y, colour);
+    });
+    pixelPhase(QStringLiteral("Set (Plain/Ptr): "), [&] {
+        for (int32_t y = 0; y < size; ++y)
+            std::fill(plain.RowPtr(-1, y), plain.RowPtr(-1, y) + size, colour);
+    });
+    benchLog(QString());
+    pixelPhase(QStringLiteral("Get (Tiled): "), [&] {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                sink += tiled.GetPixel(x, y).m_v;
+    });
+    pixelPhase(QStringLiteral("Get (Tiled/Cache): "), [&] {
+        for (int32_t y = 0; y < size; ++y)
+            tiled.StoreRow(row.data(), 0, y, size);
+    });
+    benchLog(QString());
+    pixelPhase(QStringLiteral("Get (Plain): "), [&] {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                sink += plain.GetPixel(x, y).m_v;
+    });
+    pixelPhase(QStringLiteral("Get (Plain/Ptr): "), [&] {
+        for (int32_t y = 0; y < size; ++y) {
+            const vask::TPixel32* p = plain.RowPtr(-1, y);
+            for (int32_t x = 0; x < size; ++x)
+                sink += p[x].m_v;
+        }
+    });
+    g_pixelSink = sink;
+}
+
 vask::WString benchText(int number)
 {
     return vask::Utf8ToWString(std::to_string(number) + "ABCDEFGHIJKLMN");
@@ -378,6 +459,9 @@ void runListBench(int index)
         break;
     case DialogBench::kFill64:
         fillBench<vask::CImageTile64>(QStringLiteral("[Fill CImageTile64]"));
+        break;
+    case DialogBench::kPixelSetGet:
+        pixelSetGetBench();
         break;
     case DialogBench::kRasterize:
         rasterizeBench(canvas);

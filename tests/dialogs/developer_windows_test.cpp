@@ -284,6 +284,20 @@ TEST(DeveloperWindowsTest, FillWritesItsFourPhases)
     }
 }
 
+TEST(DeveloperWindowsTest, PixelSetGetWritesItsGroups)
+{
+    DialogBench* bench = benchLogWindow();
+    const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kPixelSetGet); });
+    QStringList labels;
+    for (const QString& line : got.mid(4))
+        labels << (line.isEmpty() ? QString() : line.section(QStringLiteral(": "), 0, 0));
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("5000 * 5000 px, 5 times"), QString(), QStringLiteral("Set (Tiled)"),
+                                   QStringLiteral("Set (Tiled/Cache)"), QStringLiteral("Set (Tiled/DrawXLine)"), QString(),
+                                   QStringLiteral("Set (Plain)"), QStringLiteral("Set (Plain/Ptr)"), QString(),
+                                   QStringLiteral("Get (Tiled)"), QStringLiteral("Get (Tiled/Cache)"), QString(),
+                                   QStringLiteral("Get (Plain)"), QStringLiteral("Get (Plain/Ptr)")}));
+}
+
 TEST(DeveloperWindowsTest, TextCacheServesTheRepeatedTexts)
 {
     DialogBench* bench = benchLogWindow();
