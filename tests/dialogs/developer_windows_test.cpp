@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -372,6 +373,7 @@ TEST(DeveloperWindowsTest, AboutListsTheLinkedLibraries)
     DialogAbout about(theMainWindow());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("ver 2.13.26"));
     EXPECT_EQ(about.sizeHint(), QSize(1, vask::ScaleUI(460)));
+    EXPECT_EQ(QImage(QStringLiteral(":/images/about_free.png")).size(), QSize(400, 248));
     QStringList rows;
     for (int i = 0; i < about.m_libraries->count(); ++i)
         rows << about.m_libraries->item(i)->text().section(QStringLiteral(" - "), 0, 0);
