@@ -18,6 +18,8 @@
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_color_picker.h"
 #include "widgets/widget_palette.h"
+#include "widgets/widget_central.h"
+#include "widgets/widget_stroke_debug.h"
 
 #include <QAction>
 
@@ -76,10 +78,15 @@ void MainWindow::onColorImportPalette()
 
 void MainWindow::onHelpStrokeLog()
 {
+    WidgetStrokeDebug* bar = widgetCentral()->strokeDebugBar();
+    bar->setVisible(!bar->isVisible());
+    bar->reset();
 }
 
 void MainWindow::onHelpLastStroke()
 {
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->showLastStroke();
 }
 
 void MainWindow::onHelpDebug0()

@@ -29,25 +29,26 @@ bool isShown(const QWidget* window)
     return window != nullptr && window->isVisible();
 }
 
+// The About box's path: created titled when missing, then shown.
 template <typename TWindow>
 void showToolWindow(QPointer<TWindow>& window, const char* title)
 {
     if (window == nullptr) {
         window = new TWindow(mainWindow());
-        if (title != nullptr)
-            window->setWindowTitle(QLatin1String(title));
+        window->setWindowTitle(QLatin1String(title));
+        afterWindowCreated();
     }
     window->setVisible(true);
 }
 
-// Created on first use, then hidden when shown and shown when hidden.
+// The Help menu's path: created untitled on first use and shown, then
+// hidden when shown and shown when hidden.
 template <typename TWindow>
-void toggleToolWindow(QPointer<TWindow>& window, const char* title)
+void toggleToolWindow(QPointer<TWindow>& window)
 {
     if (window == nullptr)
-        showToolWindow(window, title);
-    else
-        window->setVisible(!window->isVisible());
+        window = new TWindow(mainWindow());
+    window->setVisible(!window->isVisible());
 }
 
 } // namespace
@@ -143,15 +144,15 @@ bool isBenchLogVisible()
 
 void MainWindow::onHelpDebugDialog()
 {
-    toggleToolWindow(g_debugLogWindow, "Debug Log");
+    toggleToolWindow(g_debugLogWindow);
 }
 
 void MainWindow::onHelpDebugDialog2()
 {
-    toggleToolWindow(g_debug2Window, nullptr);
+    toggleToolWindow(g_debug2Window);
 }
 
 void MainWindow::onHelpBenchDialog()
 {
-    toggleToolWindow(g_benchLogWindow, "Benchmark Log");
+    toggleToolWindow(g_benchLogWindow);
 }

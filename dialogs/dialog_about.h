@@ -1,12 +1,27 @@
-// The About box. Only its type exists yet.
+// The About box: the version, a picture and the libraries the program uses.
+// Seven presses on the box open the Debug Log window, seven with Shift held
+// the Benchmark Log window; presses on the list and the button do not count.
 #pragma once
 
 #include <QDialog>
+
+class QListWidget;
 
 class DialogAbout : public QDialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit DialogAbout(QWidget* parent);
+
+    QSize sizeHint() const override;
+
+    QListWidget* m_libraries;
+
+protected Q_SLOTS:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int m_plainClicks = 0;
+    int m_shiftClicks = 0;
 };

@@ -1,20 +1,22 @@
-// The raw tablet samples of the last stroke as text. Its own title and
-// layout are not built yet: only the read-only text view exists.
+// "Show Last Raw Wintab Input": the raw tablet samples of the canvas
+// window's last stroke as text, five lines a sample. Opens where the last
+// one was closed in this run, the first time centred on the main window.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/option_dialog.h"
 
-class QPlainTextEdit;
+class QTextEdit;
 
-class DialogLastStroke : public QDialog
+class DialogLastStroke : public OptionDialog
 {
     Q_OBJECT
 
 public:
-    explicit DialogLastStroke(QWidget* parent = nullptr);
+    explicit DialogLastStroke(QWidget* parent);
 
-    QPlainTextEdit* textView() const { return m_text; }
+    // "[index] i", "[x] x", "[y] y", "[p] pressure" (6 significant digits)
+    // and an empty line.
+    void appendSample(int index, double x, double y, double pressure);
 
-private:
-    QPlainTextEdit* m_text;
+    QTextEdit* m_log;
 };

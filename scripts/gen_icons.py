@@ -597,6 +597,16 @@ LAYER_ICONS["quillmoss32"] = (share(1.6), 32, 32)
 LAYER_ICONS["pixiv32"] = (pencil(1.6), 32, 32)
 
 
+# The About box's picture, 400 x 248: a quill stroke over a framed page.
+def about_picture():
+    s = Shape().poly([(60, 30), (340, 30), (340, 218), (60, 218)], 4, True)
+    s.line(90, 180, 230, 120, 5).line(230, 120, 310, 150, 5)
+    return s.line(150, 170, 290, 50, 10).triangle((120, 196), (138, 160), (162, 182))
+
+
+LAYER_ICONS["about_free"] = (about_picture(), 400, 248)
+
+
 # The 3D perspective editor's tool bars: a cube, a plane, a camera, an
 # arrow pointer, a four-way move, a turning arrow, a picture behind a cube
 # and a cube set down on the ground.

@@ -29,6 +29,7 @@
 #include "widgets/ui_hub.h"
 #include "widgets/widget_central.h"
 #include "widgets/widget_layer.h"
+#include "widgets/widget_stroke_debug.h"
 #include "widgets/widget_transform.h"
 
 #include <QKeyEvent>
@@ -226,6 +227,9 @@ void WidgetCanvas::mouseMoveEvent(QMouseEvent* e)
         const int64_t t0 = vask::GetTimeMs();
         const vask::TPenState pen = penWithPressure(pressure);
         inputMove(e->localPos().x(), e->localPos().y(), &pen, -1, vask::kContactMouse);
+        appendStrokeDebugLine(QStringLiteral("mouseMove [x] ") + QString::number(e->localPos().x()) +
+                              QStringLiteral(" [y] ") + QString::number(e->localPos().y()) + QStringLiteral(" [p] ") +
+                              QString::number(pressure));
         setDebugTimeLabel(1, QStringLiteral("mouseMove"), static_cast<unsigned>(vask::GetTimeMs() - t0));
     }
     refreshTransformAngle();
@@ -390,6 +394,7 @@ void WidgetCanvas::tabletEvent(QTabletEvent* e)
                            QStringLiteral(" [alt] ") + QString::number(altitude) + QStringLiteral(" [azi] ") +
                            QString::number(azimuth);
     setDebugLabel(6, QStringLiteral("tabletEvent: [") + QString::number(n) + QStringLiteral("] ") + values);
+    appendStrokeDebugLine(QStringLiteral("tabletEvent ") + values);
 }
 
 void WidgetCanvas::tabletSample(vask::TPenSample* s)

@@ -18,7 +18,6 @@
 #include "widgets/widget_navi.h"
 #include "widgets/widget_reference.h"
 
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -133,15 +132,9 @@ void WidgetCanvas::toggleActiveLayerOnly()
 void WidgetCanvas::showLastStroke()
 {
     auto* dialog = new DialogLastStroke(this);
-    QPlainTextEdit* text = dialog->textView();
-    text->clear();
     for (size_t i = 0; i < rawTabletSamples.size(); ++i) {
         const vask::TPenSample& s = rawTabletSamples[i];
-        text->appendPlainText(QStringLiteral("[index] ") + QString::number(i));
-        text->appendPlainText(QStringLiteral("[x] ") + QString::number(s.m_x, 'g', 6));
-        text->appendPlainText(QStringLiteral("[y] ") + QString::number(s.m_y, 'g', 6));
-        text->appendPlainText(QStringLiteral("[p] ") + QString::number(s.m_state.m_pressure, 'g', 6));
-        text->appendPlainText(QString());
+        dialog->appendSample(static_cast<int>(i), s.m_x, s.m_y, s.m_state.m_pressure);
     }
     dialog->exec();
     delete dialog;

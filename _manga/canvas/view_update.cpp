@@ -1,4 +1,5 @@
 #include "_manga/canvas/manga_view.h"
+#include "_manga/brush/brush_env.h"
 
 #include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_overlay.h"
@@ -721,6 +722,8 @@ void CMangaView::DrawDebugOverlays()
 {
     const CMangaSettings& settings = *m_doc->GetSettings();
     CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
+    if (settings.m_debugShowFragment && m_doc->GetBrushEnv() != nullptr)
+        m_overlay->DrawBrushPoints(m_doc->GetBrushEnv()->GetEngine().GetDabList(0));
     if (settings.m_debugShowStroke)
         m_overlay->DrawPointHandles(m_lastStroke);
     if (settings.m_debugLayerBound) {

@@ -80,7 +80,7 @@ int64_t TimeParallelForOverhead(int count)
     return GetTimeMs() - start;
 }
 
-int64_t BenchParallelThroughput(int mode)
+uint32_t TheoreticalBench(int mode)
 {
     const int workers = GetThreadCount();
     std::vector<TBenchLoad> loads(static_cast<size_t>(workers));
@@ -95,7 +95,7 @@ int64_t BenchParallelThroughput(int mode)
     TParallelFunc job(BenchLoadJob);
     const int64_t start = GetTimeMs();
     ParallelFor(job, items);
-    const int64_t elapsed = GetTimeMs() - start;
+    const uint32_t elapsed = static_cast<uint32_t>(GetTimeMs() - start);
     for (TBenchLoad& load : loads)
         std::free(load.m_buffer);
     return elapsed;

@@ -25,7 +25,8 @@ void BenchLoadJob(void* param);
 // ParallelFor with BenchEmptyJob over `count` items; the milliseconds it took.
 int64_t TimeParallelForOverhead(int count);
 // ParallelFor with BenchLoadJob, one item of `mode` per worker thread (GetThreadCount),
-// each with a zero-filled buffer of its own; the milliseconds the run took.
-int64_t BenchParallelThroughput(int mode);
+// each with a zero-filled buffer of its own; the milliseconds the run took. An item
+// whose buffer cannot be allocated does no work.
+uint32_t TheoreticalBench(int mode);
 
 } // namespace vask

@@ -86,6 +86,7 @@ TEST(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
     DialogBench* window = benchLogWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Benchmark Log"));
+    window->onClear(false);  // the window starts with its system report
     benchBegin();
     int elapsed = -1;
     benchEndMs(QStringLiteral("Gaussian Blur: "), &elapsed);

@@ -87,8 +87,9 @@ TEST(BenchRoutinesTest, TimingRoutinesRunThroughParallelFor)
     SetThreadCount(2);
     EXPECT_GE(TimeParallelForOverhead(0), 0);
     EXPECT_GE(TimeParallelForOverhead(100), 0);
-    EXPECT_GE(BenchParallelThroughput(1), 0);
-    EXPECT_GE(BenchParallelThroughput(7), 0);
+    // The benchmark window's load: it runs to the end in both modes and with an unknown one.
+    TheoreticalBench(1);
+    TheoreticalBench(7);
     SetThreadCount(0);
 }
 
