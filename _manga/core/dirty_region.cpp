@@ -36,6 +36,7 @@ void CDirtyRegion::Clear()
 {
     std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
     m_empty = true;
+    m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
 
 TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row)
@@ -73,6 +74,19 @@ void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
         return;
     cell->m_marked = true;
     m_empty = false;
+    if (!cell->m_reported) {
+        if (m_newRight <= m_newLeft) {
+            m_newLeft = col;
+            m_newTop = row;
+            m_newRight = col + 1;
+            m_newBottom = row + 1;
+        } else {
+            m_newLeft = std::min(m_newLeft, col);
+            m_newTop = std::min(m_newTop, row);
+            m_newRight = std::max(m_newRight, col + 1);
+            m_newBottom = std::max(m_newBottom, row + 1);
+        }
+    }
     if (r) {
         TRect inImage;
         inImage.SetClippedToSize(CellSquare(col, row), m_width, m_height);
@@ -142,14 +156,17 @@ void CDirtyRegion::GetNewRects(std::vector<TRect>& list)
     list.clear();
     if (m_empty)
         return;
-    for (int32_t row = 0; row < m_rows; ++row)
-        for (int32_t col = 0; col < m_cols; ++col) {
-            TDirtyCell* cell = CellAt(col, row);
-            if (cell->m_marked && !cell->m_reported) {
-                cell->m_reported = true;
+    for (int32_t row = m_newTop; row < m_newBottom; ++row) {
+        TDirtyCell* cells = &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols)];
+        for (int32_t col = m_newLeft; col < m_newRight; ++col) {
+            TDirtyCell& cell = cells[col];
+            if (cell.m_marked && !cell.m_reported) {
+                cell.m_reported = true;
                 list.push_back(CellSquare(col, row));
             }
         }
+    }
+    m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
 
 void CDirtyRegion::GetNewMergedRects(std::vector<TRect>& list)

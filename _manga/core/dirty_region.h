@@ -80,6 +80,13 @@ private:
     int32_t m_rows = 0;
     int32_t m_cellSize = 128;
     bool m_empty = true;
+    // The cells marked and not handed out yet lie in columns
+    // [m_newLeft, m_newRight) of rows [m_newTop, m_newBottom), so that
+    // GetNewRects looks at those only.
+    int32_t m_newLeft = 0;
+    int32_t m_newTop = 0;
+    int32_t m_newRight = 0;
+    int32_t m_newBottom = 0;
     std::vector<TDirtyCell> m_cells;
 };
 
