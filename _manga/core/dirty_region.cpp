@@ -29,12 +29,18 @@ void CDirtyRegion::Init(int32_t width, int32_t height, int32_t cellSize, bool fo
     m_cols = (width + cellSize - 1) / cellSize;
     m_rows = (height + cellSize - 1) / cellSize;
     m_cells.resize(static_cast<size_t>(std::max(m_cols, 0)) * static_cast<size_t>(std::max(m_rows, 0)));
+    std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
+    m_usedLeft = m_usedTop = m_usedRight = m_usedBottom = 0;
     Clear();
 }
 
 void CDirtyRegion::Clear()
 {
-    std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
+    for (int32_t row = m_usedTop; row < m_usedBottom; ++row) {
+        TDirtyCell* cells = &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols)];
+        std::fill(cells + m_usedLeft, cells + m_usedRight, TDirtyCell());
+    }
+    m_usedLeft = m_usedTop = m_usedRight = m_usedBottom = 0;
     m_empty = true;
     m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
@@ -56,6 +62,16 @@ TRect CDirtyRegion::CellSquare(int32_t col, int32_t row) const
     return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
 }
 
+template <class TVisit>
+void CDirtyRegion::VisitUsedCells(TVisit visit) const
+{
+    for (int32_t row = m_usedTop; row < m_usedBottom; ++row) {
+        const TDirtyCell* cells = &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols)];
+        for (int32_t col = m_usedLeft; col < m_usedRight; ++col)
+            visit(cells[col]);
+    }
+}
+
 const TDirtyCell* CDirtyRegion::GetCell(int32_t col, int32_t row) const
 {
     return CellAt(col, row);
@@ -74,6 +90,17 @@ void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
         return;
     cell->m_marked = true;
     m_empty = false;
+    if (m_usedRight <= m_usedLeft) {
+        m_usedLeft = col;
+        m_usedTop = row;
+        m_usedRight = col + 1;
+        m_usedBottom = row + 1;
+    } else {
+        m_usedLeft = std::min(m_usedLeft, col);
+        m_usedTop = std::min(m_usedTop, row);
+        m_usedRight = std::max(m_usedRight, col + 1);
+        m_usedBottom = std::max(m_usedBottom, row + 1);
+    }
     if (!cell->m_reported) {
         if (m_newRight <= m_newLeft) {
             m_newLeft = col;
@@ -124,9 +151,10 @@ TRect CDirtyRegion::GetBounds() const
     TRect bounds;
     if (m_empty)
         return bounds;
-    for (const TDirtyCell& cell : m_cells)
+    VisitUsedCells([&bounds](const TDirtyCell& cell) {
         if (cell.m_marked)
             bounds.Include(cell.m_rect);
+    });
     return bounds;
 }
 
@@ -197,9 +225,10 @@ void CDirtyRegion::GetDirtyRects(std::vector<TRect>& list) const
     list.clear();
     if (m_empty)
         return;
-    for (const TDirtyCell& cell : m_cells)
+    VisitUsedCells([&list](const TDirtyCell& cell) {
         if (cell.m_marked && !cell.m_rect.IsEmpty())
             list.push_back(cell.m_rect);
+    });
 }
 
 std::vector<TRect> CDirtyRegion::GetRowRectList() const

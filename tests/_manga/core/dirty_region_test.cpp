@@ -181,10 +181,11 @@ TEST(DirtyRegion, NewRectsAreHandedOutOnceUntilCleared)
     EXPECT_EQ(list, Rects{TRect(0, 0, 128, 128)});
 }
 
-TEST(DirtyRegion, NewRectsAreEveryMarkedCellNotHandedOutInRowOrder)
+TEST(DirtyRegion, CellListsAndBoundsMatchALookAtEveryCell)
 {
-    // Rounds of marks, single-cell clears and copies between hand-outs,
-    // checked against a look at every cell.
+    // Rounds of marks, single-cell clears, clears, re-sizes and copies
+    // between hand-outs: new cells, dirty rectangles and bounds against a
+    // look at every cell.
     std::mt19937 random(150);
     CDirtyRegion region(1000, 700, 64);
     for (int round = 0; round < 200; ++round) {
@@ -198,13 +199,25 @@ TEST(DirtyRegion, NewRectsAreEveryMarkedCellNotHandedOutInRowOrder)
             region.Clear();
         if (random() % 10 == 0)
             region = CDirtyRegion(region);
+        if (random() % 50 == 0)
+            region.Init(random() % 2 == 0 ? 1000 : 900, 700, 64, false);
         Rects expected;
+        Rects dirty;
+        TRect bounds;
         for (int32_t row = 0; row < region.GetRows(); ++row)
             for (int32_t col = 0; col < region.GetCols(); ++col) {
                 const TDirtyCell* cell = region.GetCell(col, row);
                 if (cell->m_marked && !cell->m_reported)
                     expected.push_back(TRect(col * 64, row * 64, 64, 64));
+                if (cell->m_marked && !cell->m_rect.IsEmpty())
+                    dirty.push_back(cell->m_rect);
+                if (cell->m_marked)
+                    bounds.Include(cell->m_rect);
+                if (!cell->m_marked)
+                    ASSERT_TRUE(!cell->m_reported && cell->m_rect.IsEmpty()) << "round " << round;
             }
+        EXPECT_EQ(region.GetDirtyRectList(), dirty) << "round " << round;
+        EXPECT_EQ(region.GetBounds(), bounds) << "round " << round;
         Rects list;
         region.GetNewRects(list);
         ASSERT_EQ(list, expected) << "round " << round;
