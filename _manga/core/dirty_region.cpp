@@ -4,6 +4,27 @@
 
 namespace vask {
 
+namespace {
+
+// Grows the cell range [left, right) x [top, bottom), empty when right <=
+// left, by cell (col, row).
+void IncludeCell(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom, int32_t col, int32_t row)
+{
+    if (right <= left) {
+        left = col;
+        top = row;
+        right = col + 1;
+        bottom = row + 1;
+        return;
+    }
+    left = std::min(left, col);
+    top = std::min(top, row);
+    right = std::max(right, col + 1);
+    bottom = std::max(bottom, row + 1);
+}
+
+} // namespace
+
 CDirtyRegion::CDirtyRegion()
 {
     Init(128, 128, 128, true);
@@ -90,30 +111,9 @@ void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
         return;
     cell->m_marked = true;
     m_empty = false;
-    if (m_usedRight <= m_usedLeft) {
-        m_usedLeft = col;
-        m_usedTop = row;
-        m_usedRight = col + 1;
-        m_usedBottom = row + 1;
-    } else {
-        m_usedLeft = std::min(m_usedLeft, col);
-        m_usedTop = std::min(m_usedTop, row);
-        m_usedRight = std::max(m_usedRight, col + 1);
-        m_usedBottom = std::max(m_usedBottom, row + 1);
-    }
-    if (!cell->m_reported) {
-        if (m_newRight <= m_newLeft) {
-            m_newLeft = col;
-            m_newTop = row;
-            m_newRight = col + 1;
-            m_newBottom = row + 1;
-        } else {
-            m_newLeft = std::min(m_newLeft, col);
-            m_newTop = std::min(m_newTop, row);
-            m_newRight = std::max(m_newRight, col + 1);
-            m_newBottom = std::max(m_newBottom, row + 1);
-        }
-    }
+    IncludeCell(m_usedLeft, m_usedTop, m_usedRight, m_usedBottom, col, row);
+    if (!cell->m_reported)
+        IncludeCell(m_newLeft, m_newTop, m_newRight, m_newBottom, col, row);
     if (r) {
         TRect inImage;
         inImage.SetClippedToSize(CellSquare(col, row), m_width, m_height);
