@@ -4,6 +4,27 @@
 
 namespace vask {
 
+namespace {
+
+// Grows the cell range [left, right) x [top, bottom), empty when right <=
+// left, by cell (col, row).
+void IncludeCell(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom, int32_t col, int32_t row)
+{
+    if (right <= left) {
+        left = col;
+        top = row;
+        right = col + 1;
+        bottom = row + 1;
+        return;
+    }
+    left = std::min(left, col);
+    top = std::min(top, row);
+    right = std::max(right, col + 1);
+    bottom = std::max(bottom, row + 1);
+}
+
+} // namespace
+
 CDirtyRegion::CDirtyRegion()
 {
     Init(128, 128, 128, true);
@@ -29,13 +50,20 @@ void CDirtyRegion::Init(int32_t width, int32_t height, int32_t cellSize, bool fo
     m_cols = (width + cellSize - 1) / cellSize;
     m_rows = (height + cellSize - 1) / cellSize;
     m_cells.resize(static_cast<size_t>(std::max(m_cols, 0)) * static_cast<size_t>(std::max(m_rows, 0)));
+    std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
+    m_usedLeft = m_usedTop = m_usedRight = m_usedBottom = 0;
     Clear();
 }
 
 void CDirtyRegion::Clear()
 {
-    std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
+    for (int32_t row = m_usedTop; row < m_usedBottom; ++row) {
+        TDirtyCell* cells = &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols)];
+        std::fill(cells + m_usedLeft, cells + m_usedRight, TDirtyCell());
+    }
+    m_usedLeft = m_usedTop = m_usedRight = m_usedBottom = 0;
     m_empty = true;
+    m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
 
 TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row)
@@ -53,6 +81,16 @@ const TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row) const
 TRect CDirtyRegion::CellSquare(int32_t col, int32_t row) const
 {
     return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
+}
+
+template <class TVisit>
+void CDirtyRegion::VisitUsedCells(TVisit visit) const
+{
+    for (int32_t row = m_usedTop; row < m_usedBottom; ++row) {
+        const TDirtyCell* cells = &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols)];
+        for (int32_t col = m_usedLeft; col < m_usedRight; ++col)
+            visit(cells[col]);
+    }
 }
 
 const TDirtyCell* CDirtyRegion::GetCell(int32_t col, int32_t row) const
@@ -73,6 +111,9 @@ void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
         return;
     cell->m_marked = true;
     m_empty = false;
+    IncludeCell(m_usedLeft, m_usedTop, m_usedRight, m_usedBottom, col, row);
+    if (!cell->m_reported)
+        IncludeCell(m_newLeft, m_newTop, m_newRight, m_newBottom, col, row);
     if (r) {
         TRect inImage;
         inImage.SetClippedToSize(CellSquare(col, row), m_width, m_height);
@@ -110,9 +151,10 @@ TRect CDirtyRegion::GetBounds() const
     TRect bounds;
     if (m_empty)
         return bounds;
-    for (const TDirtyCell& cell : m_cells)
+    VisitUsedCells([&bounds](const TDirtyCell& cell) {
         if (cell.m_marked)
             bounds.Include(cell.m_rect);
+    });
     return bounds;
 }
 
@@ -142,14 +184,17 @@ void CDirtyRegion::GetNewRects(std::vector<TRect>& list)
     list.clear();
     if (m_empty)
         return;
-    for (int32_t row = 0; row < m_rows; ++row)
-        for (int32_t col = 0; col < m_cols; ++col) {
-            TDirtyCell* cell = CellAt(col, row);
-            if (cell->m_marked && !cell->m_reported) {
-                cell->m_reported = true;
+    for (int32_t row = m_newTop; row < m_newBottom; ++row) {
+        TDirtyCell* cells = &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols)];
+        for (int32_t col = m_newLeft; col < m_newRight; ++col) {
+            TDirtyCell& cell = cells[col];
+            if (cell.m_marked && !cell.m_reported) {
+                cell.m_reported = true;
                 list.push_back(CellSquare(col, row));
             }
         }
+    }
+    m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
 
 void CDirtyRegion::GetNewMergedRects(std::vector<TRect>& list)
@@ -180,9 +225,10 @@ void CDirtyRegion::GetDirtyRects(std::vector<TRect>& list) const
     list.clear();
     if (m_empty)
         return;
-    for (const TDirtyCell& cell : m_cells)
+    VisitUsedCells([&list](const TDirtyCell& cell) {
         if (cell.m_marked && !cell.m_rect.IsEmpty())
             list.push_back(cell.m_rect);
+    });
 }
 
 std::vector<TRect> CDirtyRegion::GetRowRectList() const

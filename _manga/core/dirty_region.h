@@ -73,6 +73,9 @@ private:
     TDirtyCell* CellAt(int32_t col, int32_t row);
     const TDirtyCell* CellAt(int32_t col, int32_t row) const;
     TRect CellSquare(int32_t col, int32_t row) const;
+    // The cells of the used rows' used columns, row by row.
+    template <class TVisit>
+    void VisitUsedCells(TVisit visit) const;
 
     int32_t m_width = 0;
     int32_t m_height = 0;
@@ -80,6 +83,19 @@ private:
     int32_t m_rows = 0;
     int32_t m_cellSize = 128;
     bool m_empty = true;
+    // The cells marked and not handed out yet lie in columns
+    // [m_newLeft, m_newRight) of rows [m_newTop, m_newBottom), so that
+    // GetNewRects looks at those only.
+    int32_t m_newLeft = 0;
+    int32_t m_newTop = 0;
+    int32_t m_newRight = 0;
+    int32_t m_newBottom = 0;
+    // Every cell that is not as Clear leaves it lies in columns
+    // [m_usedLeft, m_usedRight) of rows [m_usedTop, m_usedBottom).
+    int32_t m_usedLeft = 0;
+    int32_t m_usedTop = 0;
+    int32_t m_usedRight = 0;
+    int32_t m_usedBottom = 0;
     std::vector<TDirtyCell> m_cells;
 };
 

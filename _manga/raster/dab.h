@@ -274,6 +274,29 @@ inline uint32_t GetDabCoverageFromRoots(const TDabSampleGrid& grid, int64_t sx0,
     return ScaleDabCoverage(grid, inside);
 }
 
+// n / d for 0 <= n < 2^50 and d > 0 (0 for d <= 0), exactly, by a
+// multiplication with the reciprocal and one correction step instead of a
+// division: below 2^50 the estimate is within one of the quotient.
+class CExactDivider {
+public:
+    static constexpr int64_t kLimit = int64_t(1) << 50;
+
+    explicit CExactDivider(int64_t d) : m_d(d), m_inverse(d > 0 ? 1.0 / static_cast<double>(d) : 0.0) {}
+    int64_t operator()(int64_t n) const
+    {
+        int64_t q = static_cast<int64_t>(static_cast<double>(n) * m_inverse);
+        if (q * m_d > n)
+            --q;
+        else if ((q + 1) * m_d <= n)
+            ++q;
+        return q;
+    }
+
+private:
+    int64_t m_d;
+    double m_inverse;
+};
+
 // Index into a falloff table of index scale h for a pixel centre at squared
 // distance d2 < r2 (both in 1/64 pixel).
 inline int64_t GetFalloffIndex(int64_t d2, int32_t h, int64_t r2)

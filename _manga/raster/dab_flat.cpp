@@ -90,6 +90,10 @@ private:
     int64_t m_r2 = 0;
     int64_t m_h4 = 0;
     int64_t m_rf2 = 0;  // squared inner radius of the rim fade, 1/8 pixel
+    // m_h4 x d2 / m_r2 of the falloff index without a division where every
+    // product stays below the divider's limit.
+    CExactDivider m_byR2{0};
+    bool m_divideR2 = false;
     // The roots of the sub-sample rows of pixel row m_rootsY (none prepared:
     // INT32_MIN), for grids of at most kRootRows rows.
     static const int64_t kRootRows = 64;
@@ -105,6 +109,8 @@ private:
     int64_t m_f = 0;
     int64_t m_f2 = 0;
     int64_t m_band = 0; // width of the anti-aliased rim band, squared units
+    CExactDivider m_byF{0}; // 4 w / m_f likewise
+    bool m_divideF = false;
 };
 
 CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& target)
@@ -136,6 +142,8 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_h4 = static_cast<int64_t>(m_r * 4);
     const int64_t rf = std::max<int64_t>(r8 - 8 * (static_cast<int64_t>(style.m_edgeWidth) + 1), 0);
     m_rf2 = rf * rf;
+    m_byR2 = CExactDivider(m_r2);
+    m_divideR2 = m_h4 >= 0 && m_r2 > 0 && m_r2 < CExactDivider::kLimit && m_h4 < CExactDivider::kLimit / m_r2;
     const int64_t whole = static_cast<int64_t>(m_r);
     if (style.m_antiAlias)
         m_fade = whole < style.m_edgeWidth && style.m_edgeWidth > 0 ? static_cast<int32_t>(whole) + 1 : style.m_edgeWidth;
@@ -147,6 +155,8 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_icy = FloorToInt(m_ccy);
     m_f = whole;
     m_f2 = m_f * m_f;
+    m_byF = CExactDivider(m_f);
+    m_divideF = m_f > 0 && m_f2 < CExactDivider::kLimit / 4;
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
@@ -199,7 +209,7 @@ uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
     if (!ApplyMask(x, y, a))
         return 0;
     if (m_style.m_soft)
-        a = ScaleByFalloff(a, w * 4 / m_f);
+        a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
     a = ApplyTexture(x, y, a);
     if (m_style.m_antiAlias && m_f2 - w < m_band)
         a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
@@ -251,7 +261,7 @@ bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
     const int64_t d2 = dx * dx + dy * dy;
     if (d2 >= m_r2)
         return false;
-    a = ScaleByFalloff(a, m_h4 * d2 / m_r2);
+    a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
     return a != 0;
 }
 

@@ -95,27 +95,13 @@ void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end
 // by a multiplication with a correction step instead of a division per pixel.
 class CFalloffIndex {
 public:
-    CFalloffIndex(int32_t h, int64_t r2)
-        : m_h(h), m_shift((r2 >> 8) != 0 ? 8 : 0), m_divisor(r2 >> m_shift),
-          m_inverse(m_divisor != 0 ? 1.0 / static_cast<double>(m_divisor) : 0.0)
-    {
-    }
-    int64_t operator()(int64_t d2) const
-    {
-        const int64_t n = (d2 >> m_shift) * m_h;
-        int64_t q = static_cast<int64_t>(static_cast<double>(n) * m_inverse);
-        if (q * m_divisor > n)
-            --q;
-        else if ((q + 1) * m_divisor <= n)
-            ++q;
-        return q;
-    }
+    CFalloffIndex(int32_t h, int64_t r2) : m_h(h), m_shift((r2 >> 8) != 0 ? 8 : 0), m_divide(r2 >> m_shift) {}
+    int64_t operator()(int64_t d2) const { return m_divide((d2 >> m_shift) * m_h); }
 
 private:
     int64_t m_h;
     int m_shift;
-    int64_t m_divisor;
-    double m_inverse;
+    CExactDivider m_divide;
 };
 
 // GetSampleRowRoots two sample rows at a time on SSE2, as int32 roots, for

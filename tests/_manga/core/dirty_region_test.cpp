@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,49 @@ TEST(DirtyRegion, NewRectsAreHandedOutOnceUntilCleared)
     MarkCells(region, {{0, 0}});
     region.GetNewRects(list);
     EXPECT_EQ(list, Rects{TRect(0, 0, 128, 128)});
+}
+
+TEST(DirtyRegion, CellListsAndBoundsMatchALookAtEveryCell)
+{
+    // Rounds of marks, single-cell clears, clears, re-sizes and copies
+    // between hand-outs: new cells, dirty rectangles and bounds against a
+    // look at every cell.
+    std::mt19937 random(150);
+    CDirtyRegion region(1000, 700, 64);
+    for (int round = 0; round < 200; ++round) {
+        const int marks = static_cast<int>(random() % 6);
+        for (int i = 0; i < marks; ++i)
+            region.AddRect(TRect(static_cast<int32_t>(random() % 1100) - 50, static_cast<int32_t>(random() % 800) - 50,
+                                 static_cast<int32_t>(random() % 200) + 1, static_cast<int32_t>(random() % 200) + 1));
+        if (random() % 3 == 0)
+            region.ClearCell(static_cast<int32_t>(random() % 16), static_cast<int32_t>(random() % 11));
+        if (random() % 40 == 0)
+            region.Clear();
+        if (random() % 10 == 0)
+            region = CDirtyRegion(region);
+        if (random() % 50 == 0)
+            region.Init(random() % 2 == 0 ? 1000 : 900, 700, 64, false);
+        Rects expected;
+        Rects dirty;
+        TRect bounds;
+        for (int32_t row = 0; row < region.GetRows(); ++row)
+            for (int32_t col = 0; col < region.GetCols(); ++col) {
+                const TDirtyCell* cell = region.GetCell(col, row);
+                if (cell->m_marked && !cell->m_reported)
+                    expected.push_back(TRect(col * 64, row * 64, 64, 64));
+                if (cell->m_marked && !cell->m_rect.IsEmpty())
+                    dirty.push_back(cell->m_rect);
+                if (cell->m_marked)
+                    bounds.Include(cell->m_rect);
+                if (!cell->m_marked)
+                    ASSERT_TRUE(!cell->m_reported && cell->m_rect.IsEmpty()) << "round " << round;
+            }
+        EXPECT_EQ(region.GetDirtyRectList(), dirty) << "round " << round;
+        EXPECT_EQ(region.GetBounds(), bounds) << "round " << round;
+        Rects list;
+        region.GetNewRects(list);
+        ASSERT_EQ(list, expected) << "round " << round;
+    }
 }
 
 TEST(DirtyRegion, NewMergedRects)

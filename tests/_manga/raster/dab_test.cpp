@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -132,6 +133,30 @@ TEST(Dab, CoverageScaleIsTheExactQuotient)
             for (int64_t inside = 0; inside <= count; ++inside)
                 ASSERT_EQ(ScaleDabCoverage(grid, inside), uint32_t(inside * 255 / count))
                     << "n " << n << " step " << step << " inside " << inside;
+        }
+    }
+}
+
+TEST(Dab, ExactDividerIsTheIntegerQuotientUpToItsLimit)
+{
+    // Numerators at, next to and between the multiples of each divisor, up
+    // to the limit, where a rounded reciprocal lands on the wrong side.
+    const int64_t limit = CExactDivider::kLimit;
+    std::mt19937_64 random(150);
+    for (int64_t d : {int64_t(1), int64_t(2), int64_t(3), int64_t(7), int64_t(25), int64_t(6400), int64_t(1) << 20,
+                      int64_t(16000) * 16000, (int64_t(1) << 33) + 1, limit - 1}) {
+        const CExactDivider divide(d);
+        std::vector<int64_t> numerators = {0, 1, d - 1, d, d + 1, limit - 1, limit - 1 - (limit - 1) % d};
+        for (int i = 0; i < 2000; ++i) {
+            const int64_t q = static_cast<int64_t>(random() % static_cast<uint64_t>((limit - 1) / d + 1));
+            for (int64_t off : {int64_t(-1), int64_t(0), int64_t(1)})
+                numerators.push_back(q * d + off);
+            numerators.push_back(static_cast<int64_t>(random() % static_cast<uint64_t>(limit)));
+        }
+        for (int64_t n : numerators) {
+            if (n < 0 || n >= limit)
+                continue;
+            ASSERT_EQ(divide(n), n / d) << "n " << n << " d " << d;
         }
     }
 }
