@@ -23,6 +23,7 @@ const char* const kLibraries[] = {
     "TinyXml - http://www.grinninglizard.com/tinyxml/",
     "Little CMS - https://www.littlecms.com/",
     "Lua - https://www.lua.org/",
+    "PicoJSON - https://github.com/kazuho/picojson",
 };
 
 } // namespace

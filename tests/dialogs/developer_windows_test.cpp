@@ -378,7 +378,8 @@ TEST(DeveloperWindowsTest, AboutListsTheLinkedLibraries)
     for (int i = 0; i < about.m_libraries->count(); ++i)
         rows << about.m_libraries->item(i)->text().section(QStringLiteral(" - "), 0, 0);
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Qt"), QStringLiteral("Boost"), QStringLiteral("Snappy"),
-                                 QStringLiteral("TinyXml"), QStringLiteral("Little CMS"), QStringLiteral("Lua")}));
+                                 QStringLiteral("TinyXml"), QStringLiteral("Little CMS"), QStringLiteral("Lua"),
+                                 QStringLiteral("PicoJSON")}));
 }
 
 // Clicks on the About box's own background.
