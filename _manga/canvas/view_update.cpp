@@ -197,6 +197,37 @@ struct TTilePlacement {
     TRect m_out;
 };
 
+// The placement's part copied to its rectangle, enlarged up times.
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, int32_t worker)
+{
+    const TRect& part = placement.m_part;
+    const TRect& out = placement.m_out;
+    if (up == 1) {
+        TBltContext<CImage32> ctx;
+        ctx.m_op = PAINT_COPY;
+        ctx.m_thread = worker;
+        Blt<CImage32, CImage32>(ctx, work, out.x, out.y, *placement.m_tile, part);
+    } else {
+        StretchNearest(work, out.x, out.y, out.w, out.h, *placement.m_tile, part.x, part.y, part.w, part.h);
+    }
+}
+
+// One job of the parallel tile placement: disjoint squares of the work image.
+struct TPlaceTilesJob {
+    CImage32* m_work;
+    const std::vector<TTilePlacement>* m_placements;
+    std::vector<int32_t> m_items;
+    int32_t m_up;
+};
+
+void PlaceTilesJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    const TPlaceTilesJob& job = *static_cast<const TPlaceTilesJob*>(p->GetData());
+    for (int32_t item : job.m_items)
+        PlaceTile(*job.m_work, (*job.m_placements)[static_cast<size_t>(item)], job.m_up, p->GetWorkerIndex());
+}
+
 // Fills the image with colour where no placement lands. The placements are
 // disjoint grid cells; when they tile their bounding rectangle only the
 // strips around it are filled, else the whole image.
@@ -568,18 +599,18 @@ TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double fac
         m_workFillPending = false;
     }
     TRect written;
-    for (const TTilePlacement& placement : placements) {
-        const CImage32* tile = placement.m_tile;
-        const TRect& part = placement.m_part;
-        const TRect& out = placement.m_out;
-        if (up == 1) {
-            TBltContext<CImage32> ctx;
-            ctx.m_op = PAINT_COPY;
-            Blt<CImage32, CImage32>(ctx, m_workImage, out.x, out.y, *tile, part);
-        } else {
-            StretchNearest(m_workImage, out.x, out.y, out.w, out.h, *tile, part.x, part.y, part.w, part.h);
-        }
-        written.Include(out);
+    for (const TTilePlacement& placement : placements)
+        written.Include(placement.m_out);
+    const int32_t n = static_cast<int32_t>(placements.size());
+    if (IsParallelTilePass(n)) {
+        std::vector<TPlaceTilesJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(placements.size(), 0))
+            jobs.push_back(TPlaceTilesJob{&m_workImage, &placements, std::move(items), up});
+        TParallelFunc job(PlaceTilesJob);
+        ParallelForEach(job, jobs);
+    } else {
+        for (const TTilePlacement& placement : placements)
+            PlaceTile(m_workImage, placement, up, -1);
     }
     return written;
 }
