@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -50,16 +51,26 @@ std::vector<uint8_t> DisplayBytes(CMangaView& view)
     return bytes;
 }
 
+// A 640 x 480 view of the busy document.
+struct TBusyView {
+    TDocEnv env;
+    CMangaDoc doc{&env};
+    std::unique_ptr<CMangaView> view;
+    TBusyView()
+    {
+        BuildBusyDoc(doc);
+        view = std::make_unique<CMangaView>(&doc);
+        view->Resize(640, 480);
+    }
+};
+
 // A cold frame of a fresh view of the busy document at (zoom, degrees, pan).
 std::vector<uint8_t> RenderDisplay(bool parallel, double zoom, double degrees, double panX = 0.0,
                                    double panY = 0.0)
 {
     SetMultiThread(parallel);
-    TDocEnv env;
-    CMangaDoc doc(&env);
-    BuildBusyDoc(doc);
-    CMangaView view(&doc);
-    view.Resize(640, 480);
+    TBusyView busy;
+    CMangaView& view = *busy.view;
     view.GetViewTransform()->SetZoom(zoom);
     view.GetViewTransform()->SetAngle(degrees * kPi / 180.0);
     view.GetViewTransform()->SetPan(panX, panY);
@@ -86,11 +97,8 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     for (bool parallel : {false, true}) {
         for (double zoom : {1.0, 0.665, 2.0}) {
             SetMultiThread(parallel);
-            TDocEnv env;
-            CMangaDoc doc(&env);
-            BuildBusyDoc(doc);
-            CMangaView view(&doc);
-            view.Resize(640, 480);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
             CViewTransform& t = *view.GetViewTransform();
             t.SetZoom(zoom);
             view.UpdateAll();
