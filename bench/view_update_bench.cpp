@@ -4,10 +4,13 @@
 //   cold    every cached tile dropped, then a whole update (UpdateAll);
 //   warm    a whole update with every tile current (Update);
 //   pan     a scroll of 100 view pixels, then Update;
-//   rotate  30 degrees at zoom 0.75, bilinear, with every tile current.
+//   rotate  30 degrees at zoom 0.75, bilinear, with every tile current;
+//   zoom    60 wheel steps, five in from 0.3325 to 2 and five back out, six
+//           times (one iteration is the whole sequence).
 // Peer in the same run: QPainter with smooth pixmap transforms drawing the
 // composited document (a QImage) with the same zoom, pan and rotation into a
-// 3840 x 2160 QImage, on one thread.
+// 3840 x 2160 QImage, on one thread. The peer's target is allocated and drawn
+// once before timing, so every case and thread count measures it alike.
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,8 +42,18 @@ const int32_t kPanStep = 100;
 const double kRotateDegrees = 30.0;
 const double kRotateZoom = 0.75;
 const int kThreadCounts[] = {1, 8};
+const double kZoomStart = 0.3325;
+const int32_t kZoomFrames = 60;
+const int32_t kZoomRun = 5;
 
-enum TCase { CASE_COLD, CASE_WARM, CASE_PAN, CASE_ROTATE };
+enum TCase { CASE_COLD, CASE_WARM, CASE_PAN, CASE_ROTATE, CASE_ZOOM };
+
+// Wheel direction of frame i of the zoom sequence: kZoomRun steps in, then
+// kZoomRun steps out.
+bool IsZoomInFrame(int32_t i)
+{
+    return (i / kZoomRun) % 2 == 0;
+}
 
 struct TBenchDoc {
     TDocEnv env;
@@ -83,7 +97,7 @@ TBenchDoc& GetDoc()
 
 void Place(CViewTransform& t, TCase c)
 {
-    t.SetZoom(c == CASE_ROTATE ? kRotateZoom : 1.0);
+    t.SetZoom(c == CASE_ROTATE ? kRotateZoom : c == CASE_ZOOM ? kZoomStart : 1.0);
     t.SetAngle(c == CASE_ROTATE ? kRotateDegrees * kPi / 180.0 : 0.0);
     t.SetPan(0, 0);
 }
@@ -100,6 +114,17 @@ void RunVask(benchmark::State& state, TCase c, int threads)
     for (auto _ : state) {
         if (c == CASE_COLD) {
             view.UpdateAll();
+        } else if (c == CASE_ZOOM) {
+            CViewTransform& t = *view.GetViewTransform();
+            for (int32_t i = 0; i < kZoomFrames; ++i) {
+                if (IsZoomInFrame(i))
+                    t.ZoomIn();
+                else
+                    t.ZoomOut();
+                view.Update();
+                std::lock_guard<std::mutex> lock(view.GetViewMutex());
+                view.GetDirtyList().Clear();
+            }
         } else if (c == CASE_PAN) {
             view.GetViewTransform()->ScrollBy(step, 0);
             step = -step;
@@ -113,26 +138,51 @@ void RunVask(benchmark::State& state, TCase c, int threads)
     SetThreadCount(0);
 }
 
+// One peer frame: grey background, then the composite at (zoom, degrees),
+// shifted by pan view pixels.
+void DrawQt(QImage& target, const QImage& source, double zoom, double degrees, double pan)
+{
+    QPainter painter(&target);
+    painter.fillRect(target.rect(), QColor(0x70, 0x70, 0x70));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.translate(kViewW / 2.0 + pan, kViewH / 2.0);
+    painter.rotate(-degrees);
+    painter.scale(zoom, zoom);
+    painter.translate(-kDocW / 2.0, -kDocH / 2.0);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    benchmark::DoNotOptimize(target.constBits());
+}
+
 void RunQt(benchmark::State& state, TCase c)
 {
     const QImage& source = GetDoc().composite;
     QImage target(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
     const double zoom = c == CASE_ROTATE ? kRotateZoom : 1.0;
     const double degrees = c == CASE_ROTATE ? kRotateDegrees : 0.0;
+    DrawQt(target, source, zoom, degrees, 0.0);
+    std::vector<double> zooms;
+    if (c == CASE_ZOOM) {
+        CViewTransform steps(nullptr);
+        steps.SetZoom(kZoomStart);
+        for (int32_t i = 0; i < kZoomFrames; ++i) {
+            if (IsZoomInFrame(i))
+                steps.ZoomIn();
+            else
+                steps.ZoomOut();
+            zooms.push_back(steps.GetZoom());
+        }
+    }
     double pan = 0.0;
     for (auto _ : state) {
+        if (c == CASE_ZOOM) {
+            for (double z : zooms)
+                DrawQt(target, source, z, 0.0, 0.0);
+            continue;
+        }
         if (c == CASE_PAN)
             pan = pan == 0.0 ? kPanStep : 0.0;
-        QPainter painter(&target);
-        painter.fillRect(target.rect(), QColor(0x70, 0x70, 0x70));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.translate(kViewW / 2.0 + pan, kViewH / 2.0);
-        painter.rotate(-degrees);
-        painter.scale(zoom, zoom);
-        painter.translate(-kDocW / 2.0, -kDocH / 2.0);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        benchmark::DoNotOptimize(target.constBits());
+        DrawQt(target, source, zoom, degrees, pan);
     }
 }
 
@@ -156,6 +206,7 @@ const bool s_registered = [] {
     Register("view_warm", CASE_WARM);
     Register("view_pan", CASE_PAN);
     Register("view_rotate", CASE_ROTATE);
+    Register("view_zoom", CASE_ZOOM);
     return true;
 }();
 

@@ -220,8 +220,14 @@ public:
     int64_t GetBufferMemory() const;
 
 private:
-    // The work image pixels of the listed tiles; the union of the squares written.
+    // The work image pixels of the listed tiles; the union of the squares
+    // written. After SizeWorkImage, the outside colour goes where no tile
+    // lands.
     TRect AssembleTiles(const TRect& rect, double levelScale, double factor);
+    // ResizeWorkImage leaving the pixels to AssembleTiles.
+    void SizeWorkImage(double residual);
+    // The rotate and scale step is a plain copy of the whole work image.
+    bool IsPlainLayerCopy(const TViewUpdate& options) const;
     // The work image turned, mirrored and scaled into the layer image over view rectangle v.
     void RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options);
     // Overlay steps of DrawOverlays.
@@ -259,6 +265,8 @@ private:
     CImage32 m_workImage;
     CImage32 m_layerImage;
     CImage32 m_overlayImage;
+    // The work image was sized for a whole update and not filled yet.
+    bool m_workFillPending = false;
     TRect m_markerRect;
     TRect m_alignRect;
     int32_t m_width;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vask {
 
@@ -51,16 +52,40 @@ void GetLineRange(double origin, double step, int32_t count, int32_t low, int32_
 }
 
 // A vertical work-image line at x from y0 to y1 (both included) inside the clip.
+// The run of column x from y0 to y1 inside clip; false when nothing is left.
+bool ClipColumn(int32_t x, double y0, double y1, const TRect& clip, uint32_t colour, int32_t opacity,
+                CImage32::TColumnRun& run)
+{
+    if (x < clip.x || x >= clip.x + clip.w)
+        return false;
+    const int32_t top = std::max(clip.y, static_cast<int32_t>(y0));
+    const int32_t bottom = std::min(clip.y + clip.h - 1, static_cast<int32_t>(y1));
+    run = CImage32::TColumnRun{x, top, bottom, TPixel32{colour}, static_cast<uint32_t>(opacity)};
+    return top <= bottom;
+}
+
 void BlendColumn(CImage32& target, int32_t x, double y0, double y1, const TRect& clip, uint32_t colour,
                  int32_t opacity)
 {
-    if (x < clip.x || x >= clip.x + clip.w)
-        return;
-    const int32_t top = std::max(clip.y, static_cast<int32_t>(y0));
-    const int32_t bottom = std::min(clip.y + clip.h - 1, static_cast<int32_t>(y1));
-    if (top <= bottom)
-        target.BlendVLine(x, top, bottom, TPixel32{colour}, static_cast<uint32_t>(opacity));
+    CImage32::TColumnRun run;
+    if (ClipColumn(x, y0, y1, clip, colour, opacity, run))
+        target.BlendVLine(run.m_x, run.m_y0, run.m_y1, run.m_colour, run.m_opacity);
 }
+
+// Columns gathered to be blended in one pass over the rows.
+class CColumnBatch {
+public:
+    void Add(int32_t x, double y0, double y1, const TRect& clip, uint32_t colour, int32_t opacity)
+    {
+        CImage32::TColumnRun run;
+        if (ClipColumn(x, y0, y1, clip, colour, opacity, run))
+            m_runs.push_back(run);
+    }
+    void Blend(CImage32& target) const { target.BlendVLines(m_runs.data(), m_runs.size()); }
+
+private:
+    std::vector<CImage32::TColumnRun> m_runs;
+};
 
 void BlendRow(CImage32& target, int32_t y, double x0, double x1, const TRect& clip, uint32_t colour,
               int32_t opacity)
@@ -244,10 +269,12 @@ void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_
     const bool fine =
         grid.GetCmWidth() == 1.0 && grid.GetCmHeight() == 1.0 && scale * CmToPixelF(1.0, dpi) >= kFineCmPixels;
     if (fine) {
+        CColumnBatch columns;
         for (int32_t i = 1; i <= 2 * (5 * nx + 5); ++i) {
             const int32_t x = static_cast<int32_t>(std::floor(i * scale * cxPixels / 10 + ox));
-            BlendColumn(target, x, oy, bottom, clip, colour, i % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
+            columns.Add(x, oy, bottom, clip, colour, i % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
+        columns.Blend(target);
         for (int32_t j = 1; j <= 2 * (5 * ny + 5); ++j) {
             const int32_t y = static_cast<int32_t>(std::floor(j * scale * cyPixels / 10 + oy));
             BlendRow(target, y, ox, right, clip, colour, j % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
@@ -264,9 +291,10 @@ void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, in
     const double bottom = oy + scale * doc->GetHeight();
     const int32_t nx = static_cast<int32_t>(doc->GetWidth() / stepX);
     const int32_t ny = static_cast<int32_t>(doc->GetHeight() / stepY);
+    CColumnBatch columns;
     for (int32_t i = 1; i <= nx; ++i)
-        BlendColumn(target, static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, clip, colour,
-                    opacity);
+        columns.Add(static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, clip, colour, opacity);
+    columns.Blend(target);
     for (int32_t j = 1; j <= ny; ++j)
         BlendRow(target, static_cast<int32_t>(std::floor(oy + scale * stepY * j)), ox, right, clip, colour, opacity);
 }

@@ -33,6 +33,7 @@ const int32_t kTile = CViewTileCache::kTileSize;
 const int32_t kParallelTiles = 15;
 const int64_t kParallelRotatePixels = 0x3FFFF;
 const int32_t kMinBandRows = 128;
+const int32_t kPresentRows = 16;
 const int32_t kMaxFactor = 128;
 const double kRightAngleReach = 0.1;
 const int32_t kDebugTintOpacity = 64;
@@ -105,26 +106,37 @@ void RenderTileJob(void* param)
     }
 }
 
-// One band of the parallel overlay blend.
+// One band of the parallel present.
 struct TBlendBandJob {
     CImage32* m_display;
+    const CImage32* m_layer;
     const CImage32* m_overlay;
     TRect m_rect;
 };
 
-void BlendOverlay(CImage32& display, const CImage32& overlay, const TRect& rect, int32_t worker)
+// The layer image's rect copied to the display with the overlay blended
+// over it, kPresentRows rows at a time so that the blend finds the copied
+// rows still in cache.
+void PresentRect(CImage32& display, const CImage32& layer, const CImage32& overlay, const TRect& rect, int32_t worker)
 {
-    TBltContext<CImage32> ctx;
-    ctx.m_op = PAINT_NORMAL;
-    ctx.m_thread = worker;
-    Blt<CImage32, CImage32>(ctx, display, rect.x, rect.y, overlay, rect);
+    TBltContext<CImage32> copy;
+    copy.m_op = PAINT_COPY;
+    copy.m_thread = worker;
+    TBltContext<CImage32> blend;
+    blend.m_op = PAINT_NORMAL;
+    blend.m_thread = worker;
+    for (int32_t y = rect.y; y < rect.GetBottom(); y += kPresentRows) {
+        const TRect rows(rect.x, y, rect.w, std::min(kPresentRows, rect.GetBottom() - y));
+        Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, layer, rows);
+        Blt<CImage32, CImage32>(blend, display, rows.x, rows.y, overlay, rows);
+    }
 }
 
 void BlendBandJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TBlendBandJob& job = *static_cast<const TBlendBandJob*>(p->GetData());
-    BlendOverlay(*job.m_display, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
+    PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
 }
 
 // Bands of the whole-view blend: the thread count, halved while a band
@@ -177,6 +189,69 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
     default:
         break;
     }
+}
+
+// A display tile's part and the work image rectangle it is copied to.
+struct TTilePlacement {
+    const CImage32* m_tile;
+    TRect m_part;
+    TRect m_out;
+};
+
+// The placement's part copied to its rectangle, enlarged up times.
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, int32_t worker)
+{
+    const TRect& part = placement.m_part;
+    const TRect& out = placement.m_out;
+    if (up == 1) {
+        TBltContext<CImage32> ctx;
+        ctx.m_op = PAINT_COPY;
+        ctx.m_thread = worker;
+        Blt<CImage32, CImage32>(ctx, work, out.x, out.y, *placement.m_tile, part);
+    } else {
+        StretchNearest(work, out.x, out.y, out.w, out.h, *placement.m_tile, part.x, part.y, part.w, part.h);
+    }
+}
+
+// One job of the parallel tile placement: disjoint squares of the work image.
+struct TPlaceTilesJob {
+    CImage32* m_work;
+    const std::vector<TTilePlacement>* m_placements;
+    std::vector<int32_t> m_items;
+    int32_t m_up;
+};
+
+void PlaceTilesJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    const TPlaceTilesJob& job = *static_cast<const TPlaceTilesJob*>(p->GetData());
+    for (int32_t item : job.m_items)
+        PlaceTile(*job.m_work, (*job.m_placements)[static_cast<size_t>(item)], job.m_up, p->GetWorkerIndex());
+}
+
+// Fills the image with colour where no placement lands. The placements are
+// disjoint grid cells; when they tile their bounding rectangle only the
+// strips around it are filled, else the whole image.
+void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour)
+{
+    const TRect all(image.GetWidth(), image.GetHeight());
+    TRect bounds;
+    int64_t area = 0;
+    for (const TTilePlacement& placement : placements) {
+        const TRect r = GetIntersectRect(placement.m_out, all);
+        if (r.IsEmpty())
+            continue;
+        bounds.Include(r);
+        area += static_cast<int64_t>(r.w) * r.h;
+    }
+    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h) {
+        image.Fill(colour);
+        return;
+    }
+    image.FillRect(0, 0, all.w, bounds.y, colour);
+    image.FillRect(0, bounds.GetBottom(), all.w, all.h - bounds.GetBottom(), colour);
+    image.FillRect(0, bounds.y, bounds.x, bounds.h, colour);
+    image.FillRect(bounds.GetRight(), bounds.y, all.w - bounds.GetRight(), bounds.h, colour);
 }
 
 int32_t RoundUpEven(int32_t v)
@@ -304,7 +379,7 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     if (full) {
         if (options.m_resizeWorkImage) {
             CProfileScope scope(PROFILE_WORK_IMAGE);
-            ResizeWorkImage(residual);
+            SizeWorkImage(residual);
         }
         if (AreRulersShown()) {
             CProfileScope scope(PROFILE_RULERS);
@@ -364,7 +439,6 @@ bool CMangaView::PrepareUpdateRect(TRect& rect, bool& full)
     full = rect.IsEmpty();
     if (full) {
         rect = TRect(m_doc->GetWidth(), m_doc->GetHeight());
-        m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         return true;
     }
     rect = GetIntersectRect(rect, TRect(m_doc->GetWidth(), m_doc->GetHeight()));
@@ -405,13 +479,20 @@ void CMangaView::GetWorkImageSize(double residual, int32_t& w, int32_t& h) const
     h = RoundUpEven(static_cast<int32_t>(bh / residual + 1));
 }
 
-void CMangaView::ResizeWorkImage(double residual)
+void CMangaView::SizeWorkImage(double residual)
 {
     int32_t w = 0;
     int32_t h = 0;
     GetWorkImageSize(residual, w, h);
     m_workImage.Resize(w, h);
+    m_workFillPending = true;
+}
+
+void CMangaView::ResizeWorkImage(double residual)
+{
+    SizeWorkImage(residual);
     m_workImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
+    m_workFillPending = false;
 }
 
 void CMangaView::BuildTileList(const TRect& rect, double levelScale, double factor, double residual)
@@ -497,7 +578,9 @@ TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double fac
     const std::vector<TRect>& sources = m_tileCache->GetTileRects();
     const std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
     const int32_t f = static_cast<int32_t>(factor);
-    TRect written;
+    const int32_t up = m_transform->GetZoom() > 1.0 ? f : 1;
+    std::vector<TTilePlacement> placements;
+    placements.reserve(sources.size());
     for (size_t k = 0; k < sources.size(); ++k) {
         const TRect& src = sources[k];
         const TRect& dst = squares[k];
@@ -509,16 +592,26 @@ TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double fac
             const TRect inside = GetIntersectRect(src, rect);
             part = TRect(inside.x - src.x, inside.y - src.y, inside.w, inside.h);
         }
-        const int32_t up = m_transform->GetZoom() > 1.0 ? f : 1;
         const TRect out(dst.x + part.x * up, dst.y + part.y * up, part.w * up, part.h * up);
-        if (up == 1) {
-            TBltContext<CImage32> ctx;
-            ctx.m_op = PAINT_COPY;
-            Blt<CImage32, CImage32>(ctx, m_workImage, out.x, out.y, *tile, part);
-        } else {
-            StretchNearest(m_workImage, out.x, out.y, out.w, out.h, *tile, part.x, part.y, part.w, part.h);
-        }
-        written.Include(out);
+        placements.push_back(TTilePlacement{tile, part, out});
+    }
+    if (m_workFillPending) {
+        FillAroundTiles(m_workImage, placements, TPixel32{m_doc->GetSettings()->m_outsideColor});
+        m_workFillPending = false;
+    }
+    TRect written;
+    for (const TTilePlacement& placement : placements)
+        written.Include(placement.m_out);
+    const int32_t n = static_cast<int32_t>(placements.size());
+    if (IsParallelTilePass(n)) {
+        std::vector<TPlaceTilesJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(placements.size(), 0))
+            jobs.push_back(TPlaceTilesJob{&m_workImage, &placements, std::move(items), up});
+        TParallelFunc job(PlaceTilesJob);
+        ParallelForEach(job, jobs);
+    } else {
+        for (const TTilePlacement& placement : placements)
+            PlaceTile(m_workImage, placement, up, -1);
     }
     return written;
 }
@@ -544,6 +637,11 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     }
     CProfileScope scope(PROFILE_ROTATE);
     if (full) {
+        // A plain copy of a work image of the view's size writes every pixel.
+        const bool covered = IsPlainLayerCopy(options) && m_workImage.GetWidth() == m_layerImage.GetWidth() &&
+                             m_workImage.GetHeight() == m_layerImage.GetHeight();
+        if (!covered)
+            m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
         return;
     }
@@ -559,7 +657,7 @@ void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUp
     const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
     const int32_t cx = m_workImage.GetWidth() / 2;
     const int32_t cy = m_workImage.GetHeight() / 2;
-    if (!smooth && angle == 0.0 && m_residualScale == 1.0 && !m_transform->IsMirrored()) {
+    if (IsPlainLayerCopy(options)) {
         // Nearest sampling of an unturned, unscaled view is a shifted copy
         // (view pixel x shows work pixel x + cx - width / 2).
         TBltContext<CImage32> ctx;
@@ -572,6 +670,13 @@ void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUp
         RotateImageRectMT(m_layerImage, m_workImage, angle, m_residualScale, smooth, pair, v.x, v.y, v.w, v.h, cx, cy);
     else
         RotateImageRect(m_layerImage, m_workImage, angle, m_residualScale, smooth, pair, v.x, v.y, v.w, v.h, cx, cy);
+}
+
+bool CMangaView::IsPlainLayerCopy(const TViewUpdate& options) const
+{
+    const double angle = m_transform->GetAngle();
+    return !UseSmoothing(m_residualScale, angle, options) && angle == 0.0 && m_residualScale == 1.0 &&
+           !m_transform->IsMirrored();
 }
 
 bool CMangaView::UseSmoothing(double residual, double angle, const TViewUpdate& options) const
@@ -775,19 +880,17 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
     if (v.IsEmpty())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    TBltContext<CImage32> copy;
-    copy.m_op = PAINT_COPY;
-    Blt<CImage32, CImage32>(copy, m_viewImage, v.x, v.y, m_layerImage, v);
     const int32_t bands = CountBlendBands(m_height);
     if (IsMultiThread() && v == TRect(m_width, m_height) && bands > 1) {
         const int32_t rows = (m_height + bands - 1) / bands;
         std::vector<TBlendBandJob> jobs;
         for (int32_t y = 0; y < m_height; y += rows)
-            jobs.push_back(TBlendBandJob{&m_viewImage, &m_overlayImage, TRect(0, y, m_width, std::min(rows, m_height - y))});
+            jobs.push_back(TBlendBandJob{&m_viewImage, &m_layerImage, &m_overlayImage,
+                                         TRect(0, y, m_width, std::min(rows, m_height - y))});
         TParallelFunc job(BlendBandJob);
         ParallelForEach(job, jobs);
     } else {
-        BlendOverlay(m_viewImage, m_overlayImage, v, -1);
+        PresentRect(m_viewImage, m_layerImage, m_overlayImage, v, -1);
     }
     if (m_doc != nullptr && m_doc->GetSettings()->m_debugUpdateRegion) {
         static std::mt19937 random(1);

@@ -378,6 +378,16 @@ public:
     bool BlendHLine(int32_t x0, int32_t x1, int32_t y, TPixel32 c, uint32_t o);
     // Rows y0 .. y1 (both included, in either order) of column x.
     bool BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o);
+    // BlendVLine of each of n columns in turn, walked row by row (the same
+    // pixels as the calls one after the other, in one pass over the rows).
+    struct TColumnRun {
+        int32_t m_x;
+        int32_t m_y0;
+        int32_t m_y1;
+        TPixel32 m_colour;
+        uint32_t m_opacity;
+    };
+    void BlendVLines(const TColumnRun* runs, size_t n);
     // The real intervals x0 .. x1 of row y / y0 .. y1 of column x, with
     // fractional coverage at their ends.
     bool BlendHLineAA(double x0, double x1, int32_t y, TPixel32 c, uint32_t o);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vask {
 
@@ -208,6 +209,19 @@ void UnpremultiplyPixel(TPixel32& d)
 
 // ---- runs and discs ----
 
+namespace {
+
+// One pixel of a blended line: normal blending that keeps an opaque pixel opaque.
+inline void BlendLinePixel(TPixel32& d, TPixel32 c, uint32_t o)
+{
+    if (AlphaOf(d.m_v) == 255)
+        BlendNormalProtect32(d.m_v, c.m_v, o);
+    else
+        BlendNormal32(d.m_v, c.m_v, o);
+}
+
+} // namespace
+
 bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o)
 {
     if (x < 0 || x >= m_width)
@@ -217,14 +231,37 @@ bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_
     if (y1 < 0 || y0 >= m_height)
         return false;
     const int32_t last = std::min(y1, m_height - 1);
-    for (int32_t i = std::max(y0, 0); i <= last; ++i) {
-        TPixel32* d = At(x, i);
-        if (AlphaOf(d->m_v) == 255)
-            BlendNormalProtect32(d->m_v, c.m_v, o);
-        else
-            BlendNormal32(d->m_v, c.m_v, o);
-    }
+    for (int32_t i = std::max(y0, 0); i <= last; ++i)
+        BlendLinePixel(*At(x, i), c, o);
     return true;
+}
+
+void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
+{
+    std::vector<TColumnRun> kept;
+    int32_t top = m_height;
+    int32_t bottom = -1;
+    for (size_t k = 0; k < n; ++k) {
+        TColumnRun r = runs[k];
+        if (r.m_x < 0 || r.m_x >= m_width)
+            continue;
+        if (r.m_y1 < r.m_y0)
+            std::swap(r.m_y0, r.m_y1);
+        if (r.m_y1 < 0 || r.m_y0 >= m_height)
+            continue;
+        r.m_y0 = std::max(r.m_y0, 0);
+        r.m_y1 = std::min(r.m_y1, m_height - 1);
+        top = std::min(top, r.m_y0);
+        bottom = std::max(bottom, r.m_y1);
+        kept.push_back(r);
+    }
+    for (int32_t y = top; y <= bottom; ++y) {
+        TPixel32* row = At(0, y);
+        for (const TColumnRun& r : kept) {
+            if (y >= r.m_y0 && y <= r.m_y1)
+                BlendLinePixel(row[r.m_x], r.m_colour, r.m_opacity);
+        }
+    }
 }
 
 bool CImage32::BlendVLineAA(int32_t x, double y0, double y1, TPixel32 c, uint32_t o)

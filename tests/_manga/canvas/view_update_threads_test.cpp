@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,17 +40,8 @@ void BuildBusyDoc(CMangaDoc& doc)
     doc.SetCurrentLayerKeepMarks(4);
 }
 
-std::vector<uint8_t> RenderDisplay(bool parallel, double zoom, double degrees)
+std::vector<uint8_t> DisplayBytes(CMangaView& view)
 {
-    SetMultiThread(parallel);
-    TDocEnv env;
-    CMangaDoc doc(&env);
-    BuildBusyDoc(doc);
-    CMangaView view(&doc);
-    view.Resize(640, 480);
-    view.GetViewTransform()->SetZoom(zoom);
-    view.GetViewTransform()->SetAngle(degrees * kPi / 180.0);
-    view.UpdateAll();
     const CImageView& image = *view.GetDisplayImage();
     std::vector<uint8_t> bytes;
     for (int32_t y = 0; y < image.GetHeight(); ++y) {
@@ -59,6 +51,33 @@ std::vector<uint8_t> RenderDisplay(bool parallel, double zoom, double degrees)
     return bytes;
 }
 
+// A 640 x 480 view of the busy document.
+struct TBusyView {
+    TDocEnv env;
+    CMangaDoc doc{&env};
+    std::unique_ptr<CMangaView> view;
+    TBusyView()
+    {
+        BuildBusyDoc(doc);
+        view = std::make_unique<CMangaView>(&doc);
+        view->Resize(640, 480);
+    }
+};
+
+// A cold frame of a fresh view of the busy document at (zoom, degrees, pan).
+std::vector<uint8_t> RenderDisplay(bool parallel, double zoom, double degrees, double panX = 0.0,
+                                   double panY = 0.0)
+{
+    SetMultiThread(parallel);
+    TBusyView busy;
+    CMangaView& view = *busy.view;
+    view.GetViewTransform()->SetZoom(zoom);
+    view.GetViewTransform()->SetAngle(degrees * kPi / 180.0);
+    view.GetViewTransform()->SetPan(panX, panY);
+    view.UpdateAll();
+    return DisplayBytes(view);
+}
+
 TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
 {
     const bool saved = IsMultiThread();
@@ -66,6 +85,41 @@ TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
         const std::vector<uint8_t> serial = RenderDisplay(false, zoom, 30.0);
         const std::vector<uint8_t> parallel = RenderDisplay(true, zoom, 30.0);
         EXPECT_TRUE(serial == parallel) << zoom;
+    }
+    SetMultiThread(saved);
+}
+
+// Frames built on current tiles and on earlier frames (a warm update, a pan,
+// a turn) are byte for byte the cold frame of the same view.
+TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double zoom : {1.0, 0.665, 2.0}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            CViewTransform& t = *view.GetViewTransform();
+            t.SetZoom(zoom);
+            view.UpdateAll();
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 0.0)) << parallel << " warm " << zoom;
+            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}};
+            for (const auto& step : pans) {
+                SetMultiThread(parallel);
+                t.ScrollBy(step[0], step[1]);
+                view.Update();
+                const double x = t.GetPanX();
+                const double y = t.GetPanY();
+                EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 0.0, x, y))
+                    << parallel << " pan " << zoom << " " << step[0] << "," << step[1];
+            }
+            SetMultiThread(parallel);
+            t.SetAngle(30.0 * kPi / 180.0);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 30.0, t.GetPanX(), t.GetPanY()))
+                << parallel << " turned " << zoom;
+        }
     }
     SetMultiThread(saved);
 }
