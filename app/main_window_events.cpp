@@ -72,8 +72,9 @@ void MainWindow::closeEvent(QCloseEvent* e)
             killTimer(timer);
     }
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    // The layout is written as the user sees it: showing the closed panels
+    // first would squeeze the open ones, and their sizes would not come back.
     setPanelsHold(true);
-    setAllDocksVisible(true);
     saveAllSettings();
     setPanelsHold(false);
     delete languageSettings;

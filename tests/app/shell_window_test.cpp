@@ -671,6 +671,24 @@ TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
     EXPECT_TRUE(edit->IsNoKeyHeld());
 }
 
+TEST_F(ShellTest, TheLayoutIsWrittenAsTheUserLeftIt)
+{
+    QFile::remove(configPath());
+    MainWindow window;
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    const std::array<QDockWidget*, MainWindow::kPanelCount> docks = window.panelDocks();
+    window.resizeDocks({docks[0]}, {docks[0]->height() + 60}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    const QByteArray seen = window.saveState(0);
+    ASSERT_TRUE(window.close());
+    QSettings saved(configPath(), QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("main/windowState2")).toByteArray(), seen);
+    EXPECT_FALSE(saved.value(QStringLiteral("colorHistory/visible")).toBool());
+    EXPECT_TRUE(saved.value(QStringLiteral("color/visible")).toBool());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
