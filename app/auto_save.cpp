@@ -15,6 +15,7 @@
 #include "_manga/tool/tool_input.h"
 #include "_manga/tool/transform_session.h"
 #include "_manga/undo/manga_undo.h"
+#include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
@@ -173,7 +174,10 @@ void AutoSave::removeOldest(const QFileInfoList& entries)
 
 void AutoSave::tick()
 {
-    if (!enabled || mainWindow() == nullptr)
+    if (mainWindow() == nullptr)
+        return;
+    restoreStatusLine();
+    if (!enabled)
         return;
     WidgetCanvas* canvas = mainWindow()->currentCanvas();
     if (canvas == nullptr || isCanvasBusy(canvas))
@@ -230,8 +234,19 @@ void AutoSave::save(WidgetCanvas* canvas)
         removeFiles(slot, false);
         QMessageBox::warning(mainWindow(), QString(), MainWindow::toolText(kTextLowMemory), QMessageBox::Ok);
     }
-    if (stepped)
+    if (stepped) {
         mainWindow()->setStatusText(status);
+        m_statusShown = true;
+        m_statusShownAt = m_clock();
+    }
+}
+
+void AutoSave::restoreStatusLine()
+{
+    if (!m_statusShown || m_clock() - m_statusShownAt < kStatusHoldMs)
+        return;
+    m_statusShown = false;
+    AppContext::instance()->updateStatus();
 }
 
 void AutoSave::finishPass(WidgetCanvas* canvas, const QString& slot, const Paths& paths, const QString& timing)

@@ -27,6 +27,9 @@ public:
     static constexpr int kMaxHistory = 240;
     // Steps of one tick go on while their summed time is at most this.
     static constexpr uint32_t kTickBudgetMs = 99;
+    // A pass's status message stays this long before the canvas's status
+    // line comes back.
+    static constexpr uint32_t kStatusHoldMs = 3000;
 
     // The four files of a slot.
     struct Paths {
@@ -50,8 +53,9 @@ public:
     static void removeOldest(const QFileInfoList& entries);
     // One tick's steps of the canvas window's pass.
     void save(WidgetCanvas* canvas);
-    // The timer entry: saves the current canvas window unless auto-save is
-    // off or the artist is busy with it.
+    // The timer entry: brings the status line back once a pass's message has
+    // been held long enough, then saves the current canvas window unless
+    // auto-save is off or the artist is busy with it.
     void tick();
     // Offers each slot of the folder, in name order: Yes reopens it, No
     // removes it, any other answer keeps it for the next start.
@@ -72,7 +76,12 @@ private:
     // The end of a completed pass: packed, the path recorded, copied.
     void finishPass(WidgetCanvas* canvas, const QString& slot, const Paths& paths, const QString& timing);
 
+    void restoreStatusLine();
+
     TClock m_clock;
+    // A pass's message is in the status line, shown at m_statusShownAt.
+    bool m_statusShown = false;
+    uint32_t m_statusShownAt = 0;
 };
 
 // Whether the name is a slot name: decimal digits only, within 32 bits.

@@ -1,24 +1,35 @@
-// The program entry: one instance per title, the UI scale of the primary
-// screen, the main window and the event loop.
+// The program entry: one instance per title (a later start hands its files to
+// the running one and ends), the UI scale of the primary screen, the main
+// window and the event loop.
 #include "_manga/core/ui_scale.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
 #include "app/program_start.h"
 #include "widgets/tablet_application.h"
 
+#include <QCoreApplication>
 #include <QScreen>
 
 int main(int argc, char** argv)
 {
     const QString title = programTitle();
-    if (!acquireInstanceLock(title))
+    if (!acquireInstanceLock(title)) {
+        QCoreApplication forwarder(argc, argv);
+        sendFilesToFirstInstance(title, forwarder.arguments().mid(1));
         return 0;
+    }
     TabletApplication app(argc, argv);
     vask::SetUIScaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
     MainWindow window;
     window.setWindowTitle(title);
     app.setMainWindow(&window);
     app.installNativeEventFilter(&AppContext::instance()->m_tabletHandler);
+    InstanceInbox inbox;
+    QObject::connect(&inbox, &InstanceInbox::filesArrived, &window, [](const QStringList& files) {
+        for (const QString& file : files)
+            MainWindow::openFile(file, true, false);
+    });
+    inbox.listen(title);
     window.show();
     return app.exec();
 }

@@ -80,8 +80,8 @@ public:
     // dialogs; the desktop folder while none is stored.
     QString bsEditorFolder() const;
     void setBsEditorFolder(const QString& folder);
-    // "main/openFolder": the folder of the last opened file; the desktop
-    // folder while none is stored.
+    // "main/openFolder": the folder of the last opened file; the last save
+    // folder (saveFolder) while none is stored.
     QString openFolder() const;
     void setOpenFolder(const QString& folder);
 

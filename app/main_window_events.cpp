@@ -4,6 +4,7 @@
 
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/core/wait_cursor.h"
+#include "_manga/tool/manga_edit.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "widgets/widget_canvas.h"
@@ -18,6 +19,8 @@ void MainWindow::changeEvent(QEvent* e)
 {
     if (e->type() != QEvent::ActivationChange)
         return;
+    // The held keys the status line shows are those that come here.
+    AppContext::instance()->updateStatus();
     WidgetCanvas* canvas = currentCanvas();
     if (isActiveWindow()) {
         if (m_pointerPenActive) {
@@ -28,6 +31,9 @@ void MainWindow::changeEvent(QEvent* e)
             canvas->mangaCanvas()->ResetContactsOnActivate();
     } else if (canvas != nullptr) {
         canvas->mangaCanvas()->ResetContacts();
+        // Another program or a dialog takes the keys now: their releases
+        // never reach the canvas, so nothing may stay held in its history.
+        canvas->mangaCanvas()->GetEdit()->ResetKeysAndMode();
     }
     m_pointerPenActive = false;
 }
@@ -66,8 +72,9 @@ void MainWindow::closeEvent(QCloseEvent* e)
             killTimer(timer);
     }
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    // The layout is written as the user sees it: showing the closed panels
+    // first would squeeze the open ones, and their sizes would not come back.
     setPanelsHold(true);
-    setAllDocksVisible(true);
     saveAllSettings();
     setPanelsHold(false);
     delete languageSettings;

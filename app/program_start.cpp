@@ -1,9 +1,13 @@
 #include "app/program_start.h"
 
 #include "net/web_host.h"
+#include "platform/wide_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 
 #include <memory>
@@ -20,6 +24,21 @@ QString runtimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return runtime.isEmpty() || !QDir(runtime).exists() ? QDir::tempPath() : runtime;
+}
+
+const int kSendTimeoutMs = 5000;
+
+// The paths in a received message that name existing regular files.
+QStringList receivedFiles(const QByteArray& message)
+{
+    QStringList files;
+    for (const QByteArray& part : message.split('\0')) {
+        const QString path = QString::fromUtf8(part);
+        const QFileInfo info(path);
+        if (!part.isEmpty() && info.isAbsolute() && info.isFile() && files.size() < InstanceInbox::kMaxFiles)
+            files.append(path);
+    }
+    return files;
 }
 
 } // namespace
@@ -52,4 +71,64 @@ bool isFirstInstance()
 {
     const std::unique_ptr<QLockFile>& lock = instanceLock();
     return lock && lock->isLocked();
+}
+
+QString instanceSocketPath(const QString& title)
+{
+    return runtimeFolder() + QLatin1Char('/') + title + QLatin1Char('-') + QString::number(vask::CurrentUserId()) +
+           QStringLiteral(".socket");
+}
+
+bool sendFilesToFirstInstance(const QString& title, const QStringList& files)
+{
+    QByteArray message;
+    for (const QString& file : files)
+        message += QFileInfo(file).absoluteFilePath().toUtf8() + '\0';
+    if (files.isEmpty() || message.size() > InstanceInbox::kMaxBytes)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(instanceSocketPath(title));
+    if (!socket.waitForConnected(kSendTimeoutMs))
+        return false;
+    socket.write(message);
+    const bool sent = socket.waitForBytesWritten(kSendTimeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+InstanceInbox::InstanceInbox(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
+{
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceInbox::accept);
+}
+
+bool InstanceInbox::listen(const QString& title)
+{
+    // The caller holds the instance lock, so a socket left there is a dead
+    // instance's.
+    const QString path = instanceSocketPath(title);
+    QLocalServer::removeServer(path);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    return m_server->listen(path);
+}
+
+void InstanceInbox::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        socket->setReadBufferSize(kMaxBytes + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [socket] {
+            if (socket->bytesAvailable() > kMaxBytes)
+                socket->abort();
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
+    }
+}
+
+void InstanceInbox::finish(QLocalSocket* socket)
+{
+    socket->deleteLater();
+    if (!socket->isOpen() || socket->bytesAvailable() > kMaxBytes)
+        return;
+    const QStringList files = receivedFiles(socket->readAll());
+    if (!files.isEmpty())
+        Q_EMIT filesArrived(files);
 }

@@ -1,8 +1,14 @@
 // What the program settles before its application object exists: the window
-// title and the single-instance lock.
+// title and the single-instance lock, and the inbox through which a later
+// start hands its files to the running instance.
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
 
 // Word size of the process as the window title and the start-up log show it.
 constexpr char kProcessBits[] = "64bit";
@@ -20,3 +26,35 @@ void setProgramNames();
 bool acquireInstanceLock(const QString& title);
 // Whether this process holds the instance lock: it is the first instance.
 bool isFirstInstance();
+
+// The per-user local socket of the running instance, next to the lock.
+QString instanceSocketPath(const QString& title);
+
+// A later start's file arguments, made absolute against its working folder,
+// sent to the running instance. False when there were none to send or the
+// running instance could not be reached.
+bool sendFilesToFirstInstance(const QString& title, const QStringList& files);
+
+// The running instance's end of the socket. What arrives is read as untrusted:
+// at most kMaxBytes per connection, NUL-separated, and only absolute paths of
+// existing regular files (at most kMaxFiles) are passed on.
+class InstanceInbox : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxBytes = 64 * 1024;
+    static constexpr int kMaxFiles = 64;
+
+    explicit InstanceInbox(QObject* parent = nullptr);
+    // Listens on the socket, owner-only; false when it cannot.
+    bool listen(const QString& title);
+
+Q_SIGNALS:
+    void filesArrived(const QStringList& files);
+
+private:
+    void accept();
+    void finish(QLocalSocket* socket);
+
+    QLocalServer* m_server;
+};

@@ -41,7 +41,8 @@ void MainWindow::setBsEditorFolder(const QString& folder)
 
 QString MainWindow::openFolder() const
 {
-    return storedFolder(settings, kOpenFolderKey);
+    const QString folder = settings != nullptr ? settings->value(QLatin1String(kOpenFolderKey)).toString() : QString();
+    return folder.isEmpty() ? saveFolder() : folder;
 }
 
 void MainWindow::setOpenFolder(const QString& folder)

@@ -45,10 +45,13 @@ TStatusFields fieldsOf(WidgetCanvas* canvas)
     const vask::CViewTransform* transform = controller->GetView()->GetViewTransform();
     vask::CMangaEdit* edit = controller->GetEdit();
     TStatusFields fields;
-    fields.space = vask::IsKeyDown(kSpaceKey);
-    fields.ctrl = vask::IsKeyDown(kCtrlKey);
-    fields.shift = vask::IsKeyDown(kShiftKey);
-    fields.alt = vask::IsKeyDown(kAltKey);
+    // While another window has the keys, none of them is held for the canvas.
+    if (canvas->isActiveWindow()) {
+        fields.space = vask::IsKeyDown(kSpaceKey);
+        fields.ctrl = vask::IsKeyDown(kCtrlKey);
+        fields.shift = vask::IsKeyDown(kShiftKey);
+        fields.alt = vask::IsKeyDown(kAltKey);
+    }
     fields.width = doc->GetWidth();
     fields.height = doc->GetHeight();
     fields.dpi = doc->GetDpi();

@@ -137,7 +137,8 @@ bool WidgetCanvas::fileExport()
         tiles = std::move(scaled);
         vask::EndWaitCursor(cursor);
     }
-    QString folder = vask::GetDesktopFolder();
+    // Until the first export, the folder of the last save.
+    QString folder = mainWindow() != nullptr ? mainWindow()->saveFolder() : vask::GetDesktopFolder();
     const QString stored =
         settingsStore() != nullptr ? settingsStore()->value(QStringLiteral("main/exportFolder")).toString() : QString();
     if (!stored.isEmpty())

@@ -129,8 +129,11 @@ QString WidgetCanvas::datedName(const QString& folder, const QDateTime& time)
 QString WidgetCanvas::askSavePath()
 {
     const QString name = vask::ToQString(canvas->GetDoc()->GetName());
-    const QString proposed =
-        name == QLatin1String("Untitled") && mainWindow() != nullptr ? mainWindow()->saveFolder() : name;
+    // A new canvas proposes its title in the last save folder; the chosen
+    // filter adds the suffix.
+    const QString proposed = name == QLatin1String("Untitled") && mainWindow() != nullptr
+                                 ? mainWindow()->saveFolder() + QLatin1Char('/') + name
+                                 : name;
     return FileDialog::getSaveFileName(this, textFile(kFileSaveImage), proposed, saveFilter());
 }
 

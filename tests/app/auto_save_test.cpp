@@ -204,6 +204,21 @@ TEST_F(AutoSaveTest, APassBeginsWritesTheLayersUnderTheBudgetThenPacksAndCopies)
     EXPECT_EQ(-1, canvas->autoSaveState.GetNextLayer());
 }
 
+TEST_F(AutoSaveTest, TheStatusLineComesBackWhenTheMessageHasBeenHeld)
+{
+    addCanvas();
+    waitForChange();
+    for (int i = 0; i < 3; ++i)
+        save().tick();
+    ASSERT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
+    save().tick();
+    EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText) << "held for a moment";
+    g_stepTime += AutoSave::kStatusHoldMs;
+    save().tick();
+    EXPECT_TRUE(AppContext::instance()->m_statusText.startsWith(QStringLiteral("32 * 24 pixel")))
+        << AppContext::instance()->m_statusText.toStdString();
+}
+
 TEST_F(AutoSaveTest, StrokesEveryFourSecondsKeepThePassWaitingAndAnEditMidPassRestartsIt)
 {
     WidgetCanvas* canvas = addCanvas();

@@ -452,6 +452,55 @@ TEST_F(FileCommandsTest, FailuresLeaveNameAndFilesAlone)
     EXPECT_EQ(docName(), path(QStringLiteral("anim.gif")));
 }
 
+// The folder and the name line of the next file dialog; it is cancelled.
+void readFileDialog(QString& folder, QString& name)
+{
+    answerModal<QFileDialog>([&folder, &name](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->reject();
+    });
+}
+
+TEST_F(FileCommandsTest, SaveAsOfANewCanvasProposesUntitledInTheSaveFolder)
+{
+    QString folder, name;
+    readFileDialog(folder, name);
+    EXPECT_FALSE(m_canvas->fileSaveAs());
+    EXPECT_EQ(folder, QFileInfo(m_dir.path()).absoluteFilePath());
+    EXPECT_EQ(name, QStringLiteral("Untitled"));
+
+    // Taken as proposed, the chosen filter adds its suffix.
+    answerModal<QFileDialog>([](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->done(QDialog::Accepted); });
+    ASSERT_TRUE(m_canvas->fileSaveAs());
+    EXPECT_EQ(docName(), path(QStringLiteral("Untitled.kzp")));
+}
+
+TEST_F(FileCommandsTest, OpenAndExportStartInTheFolderOfTheLastSaveUntilTheyHaveTheirOwn)
+{
+    m_window.settings->remove(QStringLiteral("main/openFolder"));
+    m_window.settings->remove(QStringLiteral("main/exportFolder"));
+    const QString work = path(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    answerFileDialog(work + QStringLiteral("/first"));
+    ASSERT_TRUE(m_canvas->fileSaveAs());
+
+    QString folder, name;
+    readFileDialog(folder, name);
+    m_window.onFileOpen();
+    EXPECT_EQ(folder, work);
+    answerExportDialog(TExportChoice());
+    readFileDialog(folder, name);
+    EXPECT_FALSE(m_canvas->fileExport());
+    EXPECT_EQ(folder, work);
+
+    // A folder of their own wins.
+    m_window.setOpenFolder(m_dir.path());
+    readFileDialog(folder, name);
+    m_window.onFileOpen();
+    EXPECT_EQ(folder, QFileInfo(m_dir.path()).absoluteFilePath());
+}
+
 TEST_F(FileCommandsTest, DatedSaveProposesTheSaveFolderAndKeepsTheName)
 {
     EXPECT_EQ(WidgetCanvas::datedName(QStringLiteral("/f"), QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59))),

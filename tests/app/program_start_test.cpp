@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +108,118 @@ TEST_F(ProgramStartTest, SecondStartEndsAtOnceAndAKilledFirstLeavesItsLockBehind
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kStartTimeoutMs);
+}
+
+// The running instance's inbox over a runtime folder of the test's own.
+class InstanceInboxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_runtime.isValid());
+        m_previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        connect();
+        ASSERT_TRUE(m_inbox.listen(kTitle));
+    }
+
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", m_previous); }
+
+    void connect()
+    {
+        QObject::connect(&m_inbox, &InstanceInbox::filesArrived, [this](const QStringList& files) { m_arrived += files; });
+    }
+
+    // Sends raw bytes as a hostile peer would and lets the inbox read them.
+    void sendRaw(const QByteArray& message)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(instanceSocketPath(kTitle));
+        ASSERT_TRUE(socket.waitForConnected(kStartTimeoutMs));
+        socket.write(message);
+        socket.waitForBytesWritten(kStartTimeoutMs);
+        socket.disconnectFromServer();
+        settle();
+    }
+
+    // Runs the event loop until the inbox has read everything sent so far.
+    void settle()
+    {
+        QDeadlineTimer deadline(kStartTimeoutMs);
+        int idleRounds = 0;
+        while (idleRounds < 20 && !deadline.hasExpired()) {
+            const int before = m_arrived.size();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            idleRounds = m_arrived.size() == before ? idleRounds + 1 : 0;
+        }
+    }
+
+    QString makeFile(const char* name)
+    {
+        const QString path = m_runtime.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    static constexpr char kTitle[] = "Inbox test";
+    QTemporaryDir m_runtime;
+    QByteArray m_previous;
+    InstanceInbox m_inbox;
+    QStringList m_arrived;
+};
+
+TEST_F(InstanceInboxTest, SocketIsPrivateAndPerUser)
+{
+    const QString path = instanceSocketPath(kTitle);
+    EXPECT_TRUE(path.startsWith(m_runtime.path() + QLatin1Char('/')));
+    EXPECT_NE(path.indexOf(QString::number(getuid())), -1);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & others, QFileDevice::Permissions());
+}
+
+TEST_F(InstanceInboxTest, ALaterStartsFilesArriveAsAbsolutePaths)
+{
+    const QString picture = makeFile("picture.png");
+    const QString second = makeFile("second.kzp");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_runtime.path()));
+    const bool sent = sendFilesToFirstInstance(kTitle, {QStringLiteral("picture.png"), second});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(sent);
+    settle();
+    EXPECT_EQ(m_arrived, QStringList({picture, second}));
+
+    // Nothing to hand over, or nobody listening: nothing is sent.
+    EXPECT_FALSE(sendFilesToFirstInstance(kTitle, {}));
+    EXPECT_FALSE(sendFilesToFirstInstance(QStringLiteral("No such instance"), {picture}));
+}
+
+TEST_F(InstanceInboxTest, OnlyAbsolutePathsOfExistingFilesWithinTheLimitsPass)
+{
+    const QString picture = makeFile("picture.png");
+    const QByteArray good = picture.toUtf8();
+    struct TCase {
+        const char* what;
+        QByteArray message;
+        QStringList expected;
+    };
+    const TCase cases[] = {
+        {"relative path", "picture.png", {}},
+        {"missing file", m_runtime.filePath(QStringLiteral("gone.png")).toUtf8(), {}},
+        {"folder", m_runtime.path().toUtf8(), {}},
+        {"empty parts around a good one", QByteArray("\0\0", 2) + good + QByteArray("\0\0", 2), {picture}},
+        {"over the size limit", good + '\0' + QByteArray(InstanceInbox::kMaxBytes, 'x'), {}},
+        {"more files than the limit", (good + '\0').repeated(InstanceInbox::kMaxFiles + 10),
+         QStringList(QVector<QString>(InstanceInbox::kMaxFiles, picture).toList())},
+    };
+    for (const TCase& c : cases) {
+        m_arrived.clear();
+        sendRaw(c.message);
+        EXPECT_EQ(m_arrived, c.expected) << c.what;
+    }
 }
 
 } // namespace

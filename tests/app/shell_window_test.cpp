@@ -22,6 +22,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -637,6 +639,54 @@ TEST_F(ShellTest, DeactivationClearsThePointerInputFlag)
     QEvent change(QEvent::ActivationChange);
     QCoreApplication::sendEvent(&window, &change);
     EXPECT_FALSE(window.m_pointerPenActive);
+}
+
+TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    WidgetCanvas* canvas = placeCanvas(window);
+    vask::CMangaEdit* edit = canvas->mangaCanvas()->GetEdit();
+    QTest::keyPress(window.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    canvas->keyPress(&shift);
+    ASSERT_FALSE(edit->IsNoKeyHeld());
+    context()->updateStatus();
+    ASSERT_TRUE(context()->m_statusText.startsWith(QStringLiteral("[Shift]    "))) << context()->m_statusText.toStdString();
+
+    // The save dialog opens while Shift is still down and gets its release.
+    QDialog dialog(&window);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(edit->IsNoKeyHeld());
+    EXPECT_TRUE(context()->m_statusText.startsWith(QStringLiteral("64 * 64 pixel"))) << context()->m_statusText.toStdString();
+    QTest::keyRelease(dialog.windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+    dialog.hide();
+
+    // Back in the window, the line is recomposed from the keys held now.
+    context()->m_statusText = QStringLiteral("[Shift]    stale");
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(context()->m_statusText.startsWith(QStringLiteral("64 * 64 pixel"))) << context()->m_statusText.toStdString();
+    EXPECT_TRUE(edit->IsNoKeyHeld());
+}
+
+TEST_F(ShellTest, TheLayoutIsWrittenAsTheUserLeftIt)
+{
+    QFile::remove(configPath());
+    MainWindow window;
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    const std::array<QDockWidget*, MainWindow::kPanelCount> docks = window.panelDocks();
+    window.resizeDocks({docks[0]}, {docks[0]->height() + 60}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    const QByteArray seen = window.saveState(0);
+    ASSERT_TRUE(window.close());
+    QSettings saved(configPath(), QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("main/windowState2")).toByteArray(), seen);
+    EXPECT_FALSE(saved.value(QStringLiteral("colorHistory/visible")).toBool());
+    EXPECT_TRUE(saved.value(QStringLiteral("color/visible")).toBool());
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // A user's first session, end to end: the program starts over empty
 // settings folders, File > New makes a canvas, a mouse drag paints a stroke,
 // and Save As writes it as a project and as a PNG picture, typed into the
-// file dialog. The files are then read back here.
+// file dialog. The files are then read back here. A second start with a file
+// hands the file to the running program.
 #include "_manga/core/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
@@ -144,6 +145,37 @@ TEST_F(StartPaintSaveTest, ANewCanvasPaintedWithTheMouseIsSavedAsProjectAndPictu
     EXPECT_GT(along1 - along0, 5.0 * width) << "the stroke is not a line";
     // The stroke is as wide at both ends: the line is not bent or turned.
     EXPECT_NEAR(along1, -along0, width + 2.0);
+}
+
+TEST_F(StartPaintSaveTest, ASecondStartsFileOpensInTheRunningProgram)
+{
+    startProgram();
+    const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+    ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
+    QThread::msleep(1500);
+
+    const QString picture = m_home.filePath(QStringLiteral("handed.png"));
+    QImage image(37, 23, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+
+    QProcess second;
+    second.setProcessEnvironment(m_program.processEnvironment());
+    second.start(qEnvironmentVariable("QM_PROGRAM"), {picture});
+    ASSERT_TRUE(second.waitForFinished(kStepTimeoutMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    QThread::msleep(1000);
+
+    // The canvas that opened in the running program is the one saved.
+    const QString project = m_home.filePath(QStringLiteral("handed.kzp"));
+    ASSERT_TRUE(saveAs(mainWindow, project)) << "the handed file did not open";
+    m_program.kill();
+    m_program.waitForFinished(kStepTimeoutMs);
+    vask::TDocEnv env;
+    vask::CMangaDoc doc(&env);
+    ASSERT_TRUE(readProject(doc, project));
+    EXPECT_EQ(QSize(doc.GetWidth(), doc.GetHeight()), image.size());
 }
 
 } // namespace

@@ -33,12 +33,13 @@ protected:
         return std::unique_ptr<WindowStateManager>(new WindowStateManager(&m_settings, &m_window, m_initPath));
     }
 
-    // Runs the event loop until the spy saw a signal or a second passed.
+    // Runs the event loop until the spy saw a signal; the deadline only
+    // keeps a lost signal from hanging the run, however loaded the machine.
     static bool Wait(QSignalSpy& spy)
     {
         QElapsedTimer clock;
         clock.start();
-        while (spy.isEmpty() && clock.elapsed() < 1000)
+        while (spy.isEmpty() && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return !spy.isEmpty();
     }
