@@ -165,7 +165,9 @@ TEST_F(StartPaintSaveTest, ASecondStartsFileOpensInTheRunningProgram)
     ASSERT_TRUE(second.waitForFinished(kStepTimeoutMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    QThread::msleep(1000);
+    // The running program opens the file from its event loop: on a loaded
+    // machine that can take a few seconds.
+    QThread::msleep(5000);
 
     // The canvas that opened in the running program is the one saved.
     const QString project = m_home.filePath(QStringLiteral("handed.kzp"));

@@ -216,6 +216,7 @@ TEST_F(FilterDialogTest, CancelLeavesPixelsAndUndoOkPushesOneStepAndLogsItsTime)
     EXPECT_EQ(undoIndex(), before);
 
     showBenchLog();
+    benchLogWindow()->onClear(false); // the window starts with its system report
     runAndAnswer(new DialogFilterGauss, true);
     EXPECT_NE(pixel(20, 30), edge);
     EXPECT_EQ(undoIndex(), before + 1);
