@@ -18,6 +18,7 @@
 #include "_manga/tool/tool_state.h"
 #include "_manga/text_render/text_image_cache.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/pinned_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -585,11 +586,14 @@ TEST_F(ViewOverlayTest, PathMarksOfTheSelectedObjects)
 // box; switched off, nothing is drawn.
 TEST_F(ViewOverlayTest, TileEditCountsLabelEveryCell)
 {
+    // Labels need a GUI application to draw their glyphs.
+    ASSERT_TRUE(LoadPinnedFonts());
     Settings().m_showRuler = 0;
     CImageTile32& bitmap = m_doc.GetLayer(0)->m_image32;
     ASSERT_EQ(8, bitmap.m_tilesX);
     ASSERT_EQ(4, bitmap.m_tilesY);
     FillLayerRect32(*m_doc.GetLayer(0), 130, 10, 4, 4, 0xffff0000u);
+    FillLayerRect32(*m_doc.GetLayer(0), 400, 10, 4, 4, 0xffff0000u);
     const uint32_t edits = bitmap.m_revisions[1].m_edit;
     ASSERT_GT(edits, 0u);
     bitmap.m_revisions[2].m_reserved1 = 7;
@@ -626,7 +630,7 @@ TEST_F(ViewOverlayTest, TileEditCountsLabelEveryCell)
         CImage8 glyphs;
         bool hit = false;
         texts.Draw(font, glyphs, WString(c.text.begin(), c.text.end()), hit);
-        ASSERT_GT(glyphs.GetWidth(), 0) << c.text;
+        ASSERT_GT(glyphs.GetWidth(), 8) << c.text;
         // The expected box: white, the text blended in 0xff404040 two pixels in.
         CImage32 box(glyphs.GetWidth() + 4, glyphs.GetHeight() + 4);
         box.Fill(TPixel32{kWhitePixel});
