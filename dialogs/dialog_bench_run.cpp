@@ -10,6 +10,7 @@
 #include "_manga/canvas/manga_canvas.h"
 #include "_manga/canvas/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/offscreen_render.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/parallel_bench_work.h"
 #include "_manga/core/profiling.h"
@@ -25,6 +26,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/text_render/font_win32.h"
 #include "_manga/text_render/text_image_cache.h"
+#include "_manga/undo/undo_document.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -440,6 +443,54 @@ void rasterizeBench(WidgetCanvas* canvas)
     benchImprovement(QString(), st, mt);
 }
 
+// The current document packed into a whole-document snapshot and unpacked
+// into the document of a temporary engine and canvas, MT then ST.
+void enginePackedBench(WidgetCanvas* canvas)
+{
+    benchHeader(QStringLiteral("[EnginePacked]"));
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    const auto run = [doc](bool multi, const QString& mode) {
+        auto engine = std::make_unique<vask::CMangaEngine>();
+        auto target = std::make_unique<vask::CMangaCanvas>(engine.get());
+        vask::TUndoDocument pack;
+        const uint32_t encode = timedWith(multi, [&] { pack.Capture(*doc, nullptr); });
+        const uint32_t decode = timedWith(multi, [&] {
+            if (target->GetDoc() != nullptr)
+                pack.Restore(*target->GetDoc(), nullptr);
+        });
+        benchLog(msLine(QStringLiteral("Encode ") + mode + QStringLiteral(": "), encode));
+        benchLog(msLine(QStringLiteral("Decode ") + mode + QStringLiteral(": "), decode));
+        benchLog(QString());
+        const int64_t size = pack.GetMemoryUsage();
+        target.reset();
+        engine.reset();
+        return size;
+    };
+    const int64_t mtSize = run(true, QStringLiteral("MT"));
+    const int64_t stSize = run(false, QStringLiteral("ST"));
+    const auto megabytes = [](const QString& label, int64_t bytes) {
+        benchLog(label + QString::number(bytes / 1048576) + QStringLiteral(" MB"));
+    };
+    benchLog(QStringLiteral("Core Size: ") + QString::number(doc->GetMemoryUsage() >> 20) + QStringLiteral(" MB"));
+    megabytes(QStringLiteral("EnginePacked MT Size: "), mtSize);
+    megabytes(QStringLiteral("EnginePacked ST Size: "), stSize);
+}
+
+// A whole-view step of the current view timed once and then 10 times in a row.
+template <typename TStep>
+void viewStepBench(WidgetCanvas* canvas, const QString& header, const QString& label, TStep step)
+{
+    benchHeader(header);
+    vask::CMangaView* view = canvas->mangaCanvas()->GetView();
+    int64_t start = vask::GetTimeMs();
+    step(*view);
+    benchLog(msLine(label + QStringLiteral(": "), elapsedSince(start)));
+    start = vask::GetTimeMs();
+    for (int i = 0; i < 10; ++i)
+        step(*view);
+    benchLog(msLine(label + QStringLiteral(" 10 times: "), elapsedSince(start)));
+}
+
 // The list entries that need a canvas; true when the index is one of them.
 bool needsCanvas(int index)
 {
@@ -475,8 +526,21 @@ void runListBench(int index)
     case DialogBench::kLayerBoundRect:
         layerBoundsBench(canvas);
         break;
+    case DialogBench::kEnginePacked:
+        enginePackedBench(canvas);
+        break;
     case DialogBench::kResizeView:
         resizeViewBench(canvas);
+        break;
+    case DialogBench::kUpdateAux:
+        // The view's overlay image redrawn over the whole view.
+        viewStepBench(canvas, QStringLiteral("[Update Aux]"), QStringLiteral("UpdateAux"),
+                      [](vask::CMangaView& view) { view.RedrawOverlays(); });
+        break;
+    case DialogBench::kMergeView:
+        // The layer and overlay images merged into the display image.
+        viewStepBench(canvas, QStringLiteral("[Merge View]"), QStringLiteral("MergeView"),
+                      [](vask::CMangaView& view) { view.PresentAll(); });
         break;
     case DialogBench::kTextRenderCache:
         textCacheBench();
@@ -567,6 +631,36 @@ void DialogBench::onUpdateViewDirty2(bool)
 
 void DialogBench::onViewCache(bool)
 {
+    WidgetCanvas* canvas = benchCanvas();
+    if (canvas == nullptr)
+        return;
+    CBenchGuard guard;
+    benchHeader(QStringLiteral("[GetViewCache]"));
+    vask::CMangaCanvas* manga = canvas->mangaCanvas();
+    const vask::TRenderOptions options = manga->GetDocumentRenderOptions();
+    // The document fitted into size x size as the canvas's snapshot renders
+    // it, into an image of its own so the canvas's snapshot stays as it is.
+    const auto run = [manga, &options](bool multi, int32_t size, const QString& label) {
+        vask::CImage32 image;
+        double scale = 1.0;
+        const uint32_t ms = timedWith(multi, [&] {
+            vask::RenderFitImage(*manga->GetView(), image, size, size, options, scale);
+        });
+        benchLog(msLine(label, ms));
+        benchLog(QStringLiteral("Size: ") + QString::number(image.GetWidth()) + QStringLiteral(" * ") +
+                 QString::number(image.GetHeight()));
+        return ms;
+    };
+    try {
+        for (int32_t size : {4096, 2048, 1024}) {
+            const uint32_t mt = run(true, size, QStringLiteral("GetViewCache (MT): "));
+            const uint32_t st = run(false, size, QStringLiteral("GetViewCache (ST): "));
+            benchImprovement(QString(), st, mt);
+            benchLog(kSeparator);
+        }
+    } catch (const std::bad_alloc&) {
+        // An image the machine cannot give ends the benchmark.
+    }
 }
 
 void DialogBench::onOnUpdate(bool)

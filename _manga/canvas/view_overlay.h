@@ -185,6 +185,11 @@ private:
     void DrawRotationMarks(const CSymmetryRuler& ruler, bool edit);
     void DrawTilingMarks(const CSymmetryRuler& ruler);
 
+    // The glyph coverage blended in the ink with its top-left corner at (x, y).
+    static void BlendGlyphs(CImage32& target, const CImage8& glyphs, int32_t x, int32_t y, uint32_t ink);
+    // The text in the font's colour at (x, y) of the overlay image, on an
+    // opaque white box two pixels larger on every side.
+    void DrawTextBox(const TFontSpec& font, const WString& text, int32_t x, int32_t y);
     // A disc with coverage-weighted edges into the overlay image.
     void FillDisc(const TPointD& centre, double radius, uint32_t colour);
     // A document point in view pixels.

@@ -10,9 +10,11 @@
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/spline.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/blt.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/material_list.h"
@@ -24,6 +26,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace vask {
 
@@ -48,6 +53,19 @@ const int32_t kBarButton = 30;
 const int32_t kBarLeft = 60;
 const int32_t kBarBelow = 5;
 const int32_t kUnavailableIcon = 64;
+// The tile edit-count labels: their ink, their place inside the cell and the
+// white margin around a text box.
+const uint32_t kEditCountInk = 0xff404040;
+const int32_t kEditCountInset = 4;
+const int32_t kTextBoxMargin = 2;
+
+// True when every byte of the pixel value is 0.
+template <class TPixel>
+bool IsZeroValue(const TPixel& value)
+{
+    static const unsigned char kZero[sizeof(TPixel)] = {};
+    return std::memcmp(&value, kZero, sizeof(TPixel)) == 0;
+}
 
 // A side made even by adding 1 when odd.
 int32_t MakeEven(int32_t n)
@@ -366,8 +384,59 @@ void CViewOverlay::DrawPointHandles(const CPenStroke& stroke)
         DrawRoundHandle(TPointD(s.m_x, s.m_y), 0xff202020, 0xffff0000, 1.5);
 }
 
-// The tile edit counts belong to the debug display, which is not built yet.
-void CViewOverlay::DrawTileEditCounts(CMangaLayer*) {}
+void CViewOverlay::DrawTileEditCounts(CMangaLayer* layer)
+{
+    if (layer == nullptr)
+        return;
+    const TPointD offset = LayerOffset(layer);
+    TFontSpec font;
+    font.m_source = FONT_SOURCE_DEFAULT_GUI;
+    font.m_height = ScaleUI(12);
+    font.m_color = kEditCountInk;
+    WithKindBitmap(*layer, [&](const auto& image) {
+        const int32_t size = std::remove_reference<decltype(image)>::type::kTileSize;
+        const auto cornerOf = [&](int32_t col, int32_t row) {
+            return TPointD(offset.x + col * size, offset.y + row * size);
+        };
+        // All outlines first, so that no neighbour's outline crosses a label.
+        for (int32_t row = 0; row < image.m_tilesY; ++row) {
+            for (int32_t col = 0; col < image.m_tilesX; ++col) {
+                const TPointD corner = cornerOf(col, row);
+                DrawDocRect(TRect(static_cast<int32_t>(corner.x), static_cast<int32_t>(corner.y), size, size),
+                            kBlack);
+            }
+        }
+        for (int32_t row = 0; row < image.m_tilesY; ++row) {
+            for (int32_t col = 0; col < image.m_tilesX; ++col) {
+                const int32_t n = row * image.m_tilesX + col;
+                const TTileRevision& revision = image.m_revisions[n];
+                std::string label = std::to_string(revision.m_edit) + " - " + std::to_string(revision.m_reserved1);
+                if (revision.m_reserved2 != 0)
+                    label += " *";
+                else if (image.m_tiles[n] != nullptr)
+                    label += " +";
+                else if (!IsZeroValue(image.m_uniform[n]))
+                    label += " #";
+                const TPointD v = ToView(cornerOf(col, row));
+                DrawTextBox(font, Utf8ToWString(label), static_cast<int32_t>(std::floor(v.x)) + kEditCountInset,
+                            static_cast<int32_t>(std::floor(v.y)) + kEditCountInset);
+            }
+        }
+    });
+}
+
+void CViewOverlay::DrawTextBox(const TFontSpec& font, const WString& text, int32_t x, int32_t y)
+{
+    CImage32& overlay = Overlay();
+    if (x >= overlay.GetWidth() || y >= overlay.GetHeight())
+        return;
+    CImage8 glyphs;
+    bool hit = false;
+    m_textCache.Draw(font, glyphs, text, hit);
+    overlay.FillRect(x - kTextBoxMargin, y - kTextBoxMargin, glyphs.GetWidth() + 2 * kTextBoxMargin,
+                     glyphs.GetHeight() + 2 * kTextBoxMargin, TPixel32{kWhite});
+    BlendGlyphs(overlay, glyphs, x, y, font.m_color);
+}
 
 // ---- symmetry ----
 

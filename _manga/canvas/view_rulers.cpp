@@ -200,14 +200,19 @@ void CViewOverlay::DrawLabel(CImage32& ruler, const TRulerAxis& axis, int32_t p,
     m_textCache.Draw(font, glyphs, ToWString(value), hit);
     const int32_t x = axis.m_vertical ? ScaleUI(2) : p + ScaleUI(2);
     const int32_t y = axis.m_vertical ? p + ScaleUI(2) : ScaleUI(2);
+    BlendGlyphs(ruler, glyphs, x, y, axis.m_ink);
+    labels.push_back(TRulerLabel{value, TRect(x, y, glyphs.GetWidth(), glyphs.GetHeight())});
+}
+
+void CViewOverlay::BlendGlyphs(CImage32& target, const CImage8& glyphs, int32_t x, int32_t y, uint32_t ink)
+{
     for (int32_t gy = 0; gy < glyphs.GetHeight(); ++gy) {
         for (int32_t gx = 0; gx < glyphs.GetWidth(); ++gx) {
             const uint8_t coverage = glyphs.GetPixel(gx, gy).m_v;
             if (coverage != 0)
-                ruler.BlendPixel(x + gx, y + gy, TPixel32{axis.m_ink}, coverage);
+                target.BlendPixel(x + gx, y + gy, TPixel32{ink}, coverage);
         }
     }
-    labels.push_back(TRulerLabel{value, TRect(x, y, glyphs.GetWidth(), glyphs.GetHeight())});
 }
 
 void CViewOverlay::DrawRulerMarks()

@@ -1,5 +1,4 @@
-// Dispatch on a layer's kind to the bitmaps and reduction levels of its depth,
-// for the layer's own per-depth code.
+// Dispatch on a layer's kind to the bitmaps and reduction levels of its depth.
 #pragma once
 
 #include "_manga/image/image_tile.h"
@@ -28,6 +27,32 @@ bool WithRasterBitmap(CMangaLayer& layer, TFunc f)
         return true;
     case 5:
         f(layer.m_image64, layer.m_orig64);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Calls f with the kind's bitmap (kinds 1..5 and 9); false for other kinds.
+template <class TLayer, class TFunc>
+bool WithKindBitmap(TLayer& layer, TFunc f)
+{
+    switch (layer.GetKind()) {
+    case 1:
+        f(layer.m_image1);
+        return true;
+    case 2:
+        f(layer.m_image8);
+        return true;
+    case 3:
+        f(layer.m_image16);
+        return true;
+    case 4:
+    case 9:
+        f(layer.m_image32);
+        return true;
+    case 5:
+        f(layer.m_image64);
         return true;
     default:
         return false;

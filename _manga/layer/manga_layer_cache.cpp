@@ -7,6 +7,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/histogram.h"
 #include "_manga/image/tile_memory.h"
+#include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/reduction_levels.h"
 
 #include <algorithm>
@@ -17,32 +18,6 @@ namespace {
 
 // The side of the largest level the histogram needs to read no further.
 const int64_t kHistogramSide = 768;
-
-// Calls f with the kind's bitmap (kinds 1..5 and 9); false for other kinds.
-template <class TLayer, class TFunc>
-bool WithKindBitmap(TLayer& layer, TFunc f)
-{
-    switch (layer.GetKind()) {
-    case 1:
-        f(layer.m_image1);
-        return true;
-    case 2:
-        f(layer.m_image8);
-        return true;
-    case 3:
-        f(layer.m_image16);
-        return true;
-    case 4:
-    case 9:
-        f(layer.m_image32);
-        return true;
-    case 5:
-        f(layer.m_image64);
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Levels 1..10 from the base, then their uniform tiles freed.
 template <class TBase, class TLevel = TBase>

@@ -362,6 +362,61 @@ TEST(DeveloperWindowsTest, ViewBenchmarksOnACanvas)
     EXPECT_TRUE(got[6].startsWith(QStringLiteral("RasterizeFast ST: ")));
     EXPECT_EQ(vask::IsMultiThread(), true);
 
+    // The document fits every size at full scale; the switch is back after each run.
+    vask::SetMultiThread(false);
+    got = addedBenchLines(bench, [bench] { bench->onViewCache(false); });
+    EXPECT_FALSE(vask::IsMultiThread());
+    vask::SetMultiThread(true);
+    EXPECT_EQ(got.mid(0, 4), (QStringList{QString(), QString(32, QLatin1Char('=')), QStringLiteral("[GetViewCache]"),
+                                          QString(32, QLatin1Char('='))}));
+    EXPECT_EQ(got.filter(QStringLiteral("GetViewCache (MT): ")).size(), 3);
+    EXPECT_EQ(got.filter(QStringLiteral("GetViewCache (ST): ")).size(), 3);
+    EXPECT_EQ(got.count(QStringLiteral("Size: 200 * 150")), 6);
+    EXPECT_EQ(got.count(QString(25, QLatin1Char('-'))), 3);
+    EXPECT_EQ(got.last(), QString(25, QLatin1Char('-')));
+
+    // Each run's lines by their labels (the text before ": ").
+    const auto labels = [](const QStringList& run) {
+        QStringList out;
+        for (const QString& line : run.mid(4))
+            out << line.section(QStringLiteral(": "), 0, 0);
+        return out;
+    };
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    const int layers = doc->GetLayerCount();
+    got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kEnginePacked); });
+    EXPECT_EQ(got[2], QStringLiteral("[EnginePacked]"));
+    EXPECT_EQ(labels(got), (QStringList{QStringLiteral("Encode MT"), QStringLiteral("Decode MT"), QString(),
+                                        QStringLiteral("Encode ST"), QStringLiteral("Decode ST"), QString(),
+                                        QStringLiteral("Core Size"), QStringLiteral("EnginePacked MT Size"),
+                                        QStringLiteral("EnginePacked ST Size")}));
+    EXPECT_TRUE(got.contains(QStringLiteral("Core Size: ") + QString::number(doc->GetMemoryUsage() >> 20) +
+                             QStringLiteral(" MB")));
+    EXPECT_TRUE(got.contains(QStringLiteral("EnginePacked ST Size: 0 MB")));
+    EXPECT_EQ(doc->GetLayerCount(), layers);
+    EXPECT_EQ(vask::IsMultiThread(), true);
+
+    struct ViewStep {
+        int index;
+        const char* header;
+        const char* label;
+    };
+    const ViewStep steps[] = {{DialogBench::kUpdateAux, "[Update Aux]", "UpdateAux"},
+                              {DialogBench::kMergeView, "[Merge View]", "MergeView"}};
+    vask::CMangaView* shown = canvas->mangaCanvas()->GetView();
+    for (const ViewStep& step : steps) {
+        const int index = step.index;
+        shown->GetDirtyList().Clear();
+        got = addedBenchLines(bench, [bench, index] { bench->onComboFunc(index); });
+        // Only the merge presents, and so marks the view for repainting.
+        EXPECT_EQ(shown->GetDirtyList().Count() > 0, index == DialogBench::kMergeView) << step.label;
+        const QString label = QLatin1String(step.label);
+        ASSERT_EQ(got.size(), 6) << step.label;
+        EXPECT_EQ(got[2], QLatin1String(step.header));
+        EXPECT_EQ(labels(got), (QStringList{label, label + QStringLiteral(" 10 times")}));
+        EXPECT_TRUE(got[5].endsWith(QStringLiteral(" [ms]")));
+    }
+
     theMainWindow()->onLayerAddFolder();
     got = addedBenchLines(bench, [bench] { bench->onOnUpdate(false); });
     EXPECT_EQ(got, QStringList{QStringLiteral("Folder mipmap cannot be retrieved")});

@@ -16,11 +16,14 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/tool_state.h"
+#include "_manga/text_render/text_image_cache.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/pinned_fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -575,6 +578,84 @@ TEST_F(ViewOverlayTest, PathMarksOfTheSelectedObjects)
         EXPECT_EQ(c.second, At(150, 150)) << c.first;
         EXPECT_EQ(kBlackPixel, At(197, 147)) << c.first;
     }
+}
+
+// The tile edit-count display through the update pipeline: every cell of the
+// 8 x 4 tiles of the current layer gets its outline and a label "edit count -
+// second counter" with its marker, at the cell's corner plus (4, 4) on a white
+// box; switched off, nothing is drawn.
+TEST_F(ViewOverlayTest, TileEditCountsLabelEveryCell)
+{
+    // Labels need a GUI application to draw their glyphs.
+    ASSERT_TRUE(LoadPinnedFonts());
+    Settings().m_showRuler = 0;
+    CImageTile32& bitmap = m_doc.GetLayer(0)->m_image32;
+    ASSERT_EQ(8, bitmap.m_tilesX);
+    ASSERT_EQ(4, bitmap.m_tilesY);
+    FillLayerRect32(*m_doc.GetLayer(0), 130, 10, 4, 4, 0xffff0000u);
+    FillLayerRect32(*m_doc.GetLayer(0), 400, 10, 4, 4, 0xffff0000u);
+    const uint32_t edits = bitmap.m_revisions[1].m_edit;
+    ASSERT_GT(edits, 0u);
+    bitmap.m_revisions[2].m_reserved1 = 7;
+    bitmap.m_revisions[3].m_reserved2 = 1;
+    bitmap.m_revisions[3].m_edit = 12;
+    bitmap.m_uniform[9] = TPixel32{0xff00ff00u};
+    bitmap.m_revisions[10].m_reserved2 = 1;
+    bitmap.m_uniform[10] = TPixel32{0xff00ff00u};
+
+    const auto transparent = [this] {
+        for (int32_t y = 0; y < Overlay().GetHeight(); ++y)
+            for (int32_t x = 0; x < Overlay().GetWidth(); ++x)
+                if (At(x, y) != 0)
+                    return false;
+        return true;
+    };
+    m_view.Update();
+    EXPECT_TRUE(transparent());
+
+    Settings().m_debugLayerTileEditCount = 1;
+    m_view.Update();
+    TFontSpec font;
+    font.m_source = FONT_SOURCE_DEFAULT_GUI;
+    font.m_height = ScaleUI(12);
+    CTextImageCache texts;
+    struct Case {
+        int32_t col;
+        int32_t row;
+        std::string text;
+    };
+    const Case cases[] = {{1, 0, std::to_string(edits) + " - 0 +"}, {2, 0, "0 - 7"},   {3, 0, "12 - 0 *"},
+                          {1, 1, "0 - 0 #"},                        {2, 1, "0 - 0 *"}, {4, 3, "0 - 0"}};
+    for (const Case& c : cases) {
+        CImage8 glyphs;
+        bool hit = false;
+        texts.Draw(font, glyphs, WString(c.text.begin(), c.text.end()), hit);
+        ASSERT_GT(glyphs.GetWidth(), 8) << c.text;
+        // The expected box: white, the text blended in 0xff404040 two pixels in.
+        CImage32 box(glyphs.GetWidth() + 4, glyphs.GetHeight() + 4);
+        box.Fill(TPixel32{kWhitePixel});
+        for (int32_t y = 0; y < glyphs.GetHeight(); ++y)
+            for (int32_t x = 0; x < glyphs.GetWidth(); ++x)
+                box.BlendPixel(x + 2, y + 2, TPixel32{0xff404040u}, glyphs.GetPixel(x, y).m_v);
+        const TPointD corner = ToView(c.col * 128, c.row * 128);
+        const int32_t left = static_cast<int32_t>(corner.x) + 2;
+        const int32_t top = static_cast<int32_t>(corner.y) + 2;
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < box.GetHeight(); ++y)
+            for (int32_t x = 0; x < box.GetWidth(); ++x)
+                wrong += At(left + x, top + y) != box.GetPixel(x, y).m_v ? 1 : 0;
+        EXPECT_EQ(0, wrong) << c.text;
+        // Nothing beyond the box on its right.
+        EXPECT_EQ(0u, At(left + box.GetWidth(), top + box.GetHeight() / 2)) << c.text;
+        // The cell's outline runs down its left side below the label.
+        EXPECT_GT(AlphaNear(ToView(c.col * 128, c.row * 128 + 100)), 0u) << c.text;
+    }
+    // Inside a cell, away from its label and outline, nothing.
+    EXPECT_EQ(0u, AlphaNear(ToView(320, 100)));
+
+    Settings().m_debugLayerTileEditCount = 0;
+    m_view.Update();
+    EXPECT_TRUE(transparent());
 }
 
 } // namespace
