@@ -456,7 +456,7 @@ private:
         }
         if (layer.GetMaterials().HasItems()) {
             CWorkerProfileScope scope(m_worker, PROFILE_MATERIALS);
-            if (const CImageTile32* materials = layer.GetMaterials().GetCacheLevel(m_level))
+            if (const CImageTile32* materials = layer.GetMaterials().GetRenderedCacheLevel(m_level))
                 BltWhole<CImage32, CImageTile32>(ctx, dst, TileX(0), TileY(0), *materials);
         }
     }

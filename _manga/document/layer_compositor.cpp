@@ -245,7 +245,7 @@ public:
         if (d.own)
             DrawOwn(*dst, ctx, d);
         if (d.drawMaterials)
-            BltContent<TImage, CImageTile32>(ctx, *dst, m_xShift, m_yOrigin, d.layer->GetMaterials().GetCache(),
+            BltContent<TImage, CImageTile32>(ctx, *dst, m_xShift, m_yOrigin, d.layer->GetMaterials().GetRenderedCache(),
                                              nullptr);
         if (d.drawComposite)
             DrawComposite(*dst, ctx, d);

@@ -32,7 +32,7 @@ const CImageTile32& MergeSource32(CMangaLayer& upper, const CMangaLayer& lower, 
         return *source;
     scratch.Copy(*source);
     TPaintContext32 over(PAINT_NORMAL);
-    scratch.BltAll(over, -upper.GetOfsX(), -upper.GetOfsY(), upper.GetMaterials().GetCache());
+    scratch.BltAll(over, -upper.GetOfsX(), -upper.GetOfsY(), upper.GetMaterials().GetRenderedCache());
     return scratch;
 }
 

@@ -189,7 +189,7 @@ bool CMangaDoc::GetLayersAtPoint(int32_t x, int32_t y, bool skipDrafts, std::vec
                 continue;
         }
         const CMaterialList& materials = layer->GetMaterials();
-        if (materials.HasItems() && (materials.GetCache().GetPixel(x, y).m_v >> 24) != 0)
+        if (materials.HasItems() && (materials.GetRenderedCache().GetPixel(x, y).m_v >> 24) != 0)
             layers.push_back(i);
         else if (HasInkAt(*this, *layer, x, y))
             layers.push_back(i);

@@ -124,7 +124,7 @@ const CImageTile32& GetShownImage32(CMangaLayer& layer, CImageTile32& shown, int
     if (!layer.GetMaterials().HasItems())
         return layer.m_image32;
     shown.Copy(layer.m_image32);
-    shown.BltAll(TPaintContext32(PAINT_NORMAL), dx, dy, layer.GetMaterials().GetCache());
+    shown.BltAll(TPaintContext32(PAINT_NORMAL), dx, dy, layer.GetMaterials().GetRenderedCache());
     return shown;
 }
 

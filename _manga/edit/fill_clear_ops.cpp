@@ -285,7 +285,7 @@ void RasterizeMaterials(CMangaEdit* edit, const std::string& caption)
         return;
     edit->GetUndo()->PushLayer(*layer, index, caption);
     doc->SetModified();
-    const CImageTile32& cache = layer->GetMaterials().GetCache();
+    const CImageTile32& cache = layer->GetMaterials().GetRenderedCache();
     const int32_t x = -layer->GetOfsX();
     const int32_t y = -layer->GetOfsY();
     VisitRasterBitmap(*layer, [&](auto& image) {

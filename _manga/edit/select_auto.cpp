@@ -93,7 +93,7 @@ bool FillFromImage32(const CMangaLayer& layer, int32_t sx, int32_t sy, int32_t t
     if (!layer.GetMaterials().HasItems())
         return FillFromImage(layer.m_image32, sx, sy, tolerance, region);
     CImageTile32 shown(layer.m_image32);
-    shown.BltAll(TPaintContext32(PAINT_NORMAL), -region.ox, -region.oy, layer.GetMaterials().GetCache());
+    shown.BltAll(TPaintContext32(PAINT_NORMAL), -region.ox, -region.oy, layer.GetMaterials().GetRenderedCache());
     return FillFromImage(shown, sx, sy, tolerance, region);
 }
 

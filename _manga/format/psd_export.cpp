@@ -336,7 +336,7 @@ TRect CPsdExport::GetBounds(const CMangaLayer& layer) const
     default: bounds = layer.m_image32.GetContentBounds(); break;
     }
     if (layer.GetMaterials().HasItems()) {
-        TRect materials = layer.GetMaterials().GetCache().GetContentBounds();
+        TRect materials = layer.GetMaterials().GetRenderedCache().GetContentBounds();
         if (!materials.IsEmpty())
             materials.Offset(-layer.GetOfsX(), -layer.GetOfsY());
         bounds.Include(materials);
@@ -492,7 +492,7 @@ void CPsdExport::PrepareSource(const TPsdRecord& record, TChannelSource& source)
         DrawLayerPixels(layer, *source.m_owned32);
         if (layer.GetMaterials().HasItems()) {
             TPaintContext32 normal(PAINT_NORMAL);
-            BltWhole(normal, *source.m_owned32, -layer.GetOfsX(), -layer.GetOfsY(), layer.GetMaterials().GetCache());
+            BltWhole(normal, *source.m_owned32, -layer.GetOfsX(), -layer.GetOfsY(), layer.GetMaterials().GetRenderedCache());
         }
         source.m_image32 = source.m_owned32.get();
         return;

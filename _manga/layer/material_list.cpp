@@ -254,6 +254,7 @@ void CMaterialList::ClearTiles()
 {
     m_cache.Clear();
     ClearReductionLevels<CImageTile32>(m_cacheLevels);
+    m_stale.store(true, std::memory_order_release);
 }
 
 } // namespace vask

@@ -6,7 +6,9 @@
 //
 // The cache is redrawn only by Update (or an operation given its update
 // flag) and, for a single level while an item is dragged, RenderPreview;
-// the item setters and the queries leave it alone.
+// the item setters and the queries leave it alone. ClearTiles leaves it
+// stale: the next GetRenderedCache or GetRenderedCacheLevel runs Update
+// first (once, under a lock, so the view's workers may call them at once).
 #pragma once
 
 #include "_manga/core/marked_list.h"
@@ -16,7 +18,9 @@
 #include "_manga/layer/material_item.h"
 #include "_manga/pixel/pixel.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace vask {
@@ -80,7 +84,8 @@ public:
     void CopyFrom(const CMaterialList& other);
     // Deletes every item and flag, Update.
     void Clear();
-    // Drops the cache's tiles and those of its levels.
+    // Drops the cache's tiles and those of its levels; the list renders
+    // anew at the next GetRenderedCache / GetRenderedCacheLevel.
     void ClearTiles();
 
     // ---- rendering of the cache ----
@@ -93,10 +98,15 @@ public:
     void DrawFrameRect(const CMaterialItem& item);
     void DrawFramePolygon(const CMaterialItem& item);
 
+    // The cache as it stands, stale or not.
     CImageTile32& GetCache() { return m_cache; }
     const CImageTile32& GetCache() const { return m_cache; }
     // Level 0 the cache itself; null for a level outside 0..10.
     CImageTile32* GetCacheLevel(int32_t level) const { return m_cacheLevels.GetLevel<CImageTile32>(level); }
+    // The same for drawing and export: a stale cache of a list with items
+    // is rendered (Update) first.
+    const CImageTile32& GetRenderedCache() const;
+    const CImageTile32* GetRenderedCacheLevel(int32_t level) const;
 
     // Pyramid level read for a mean scale (or zoom) f, with its scale g:
     // level 0 above 0.5, else the smallest L in 1..9 with f > 0.5^(L + 1),
@@ -109,10 +119,15 @@ private:
     CMaterialItem* InsertItem(int32_t index);
     void SizeCache(int32_t width, int32_t height);
     void DrawFrame(const CMaterialItem& item, const std::vector<TPointD>& outline);
+    // Update when ClearTiles left the cache stale and there are items.
+    void RenderIfStale() const;
 
     CImageTile32 m_cache;
     // Entry 0 the cache, 1..10 owned levels.
     TTilePyramid m_cacheLevels;
+    // Set by ClearTiles, cleared by Update.
+    std::atomic<bool> m_stale{false};
+    mutable std::mutex m_renderLock;
 };
 
 } // namespace vask

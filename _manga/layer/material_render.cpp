@@ -118,6 +118,31 @@ void CMaterialList::Update()
         }
     }
     RebuildReductionLevels<CImageTile32>(m_cacheLevels);
+    m_stale.store(false, std::memory_order_release);
+}
+
+void CMaterialList::RenderIfStale() const
+{
+    if (!m_stale.load(std::memory_order_acquire) || !HasItems())
+        return;
+    std::lock_guard<std::mutex> lock(m_renderLock);
+    if (!m_stale.load(std::memory_order_acquire))
+        return;
+    // The cache only mirrors the items, so rendering it is no change a
+    // reader of the list can see; every list lives in a non-const layer.
+    const_cast<CMaterialList*>(this)->Update();
+}
+
+const CImageTile32& CMaterialList::GetRenderedCache() const
+{
+    RenderIfStale();
+    return m_cache;
+}
+
+const CImageTile32* CMaterialList::GetRenderedCacheLevel(int32_t level) const
+{
+    RenderIfStale();
+    return GetCacheLevel(level);
 }
 
 void CMaterialList::DrawBitmapItem(const CMaterialItem& item)

@@ -1,6 +1,9 @@
 #include "_manga/document/manga_doc.h"
 
+#include "_manga/document/layer_compositor.h"
+#include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
 #include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
 
@@ -29,6 +32,43 @@ TEST(MangaDocConvert, OneBitToGreyWithAndWithoutDarkness)
     doc.ConvertLayerTo8Bit(doc.GetLayer(1), false, nullptr);
     EXPECT_EQ(doc.GetLayer(1)->m_image8.GetPixel(3, 4).m_v, 255);
     EXPECT_EQ(doc.GetLayer(1)->GetColor(), kConvRed);
+}
+
+// The grey conversions drop the panel tiles; the composite still shows the
+// frame border (in its own colour) and the greyed picture.
+TEST(MangaDocConvert, GreyConversionKeepsThePanelBordersInTheComposite)
+{
+    for (const bool oneBit : {false, true}) {
+        SCOPED_TRACE(oneBit ? "one-bit" : "grey");
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 64, 64, {{1, -1, 4}});
+        CMangaLayer& layer = *doc.GetLayer(0);
+        CMaterialList& list = layer.GetMaterials();
+        TMaterialParam frame;
+        frame.SetFrameRect(10, 10, 50, 50, 3);
+        frame.m_frameColor = TPixel32{kConvRed};
+        list.Add(frame, true, false);
+        CImage32 picture(8, 8);
+        picture.Fill(TPixel32{kConvBlue});
+        TMaterialParam placement;
+        placement.SetPlacement(30, 30, 1.0, 1.0, 0.0);
+        list.AddImage(picture, placement, true);
+        if (oneBit)
+            doc.ConvertLayerTo1Bit(&layer, nullptr);
+        else
+            doc.ConvertLayerTo8Bit(&layer, false, nullptr);
+
+        CLayerCompositor compositor(&doc);
+        TRenderParam param;
+        param.m_background = 0xFFFFFFFFu;
+        CImageTile32 composite(64, 64);
+        compositor.RenderTile32(composite, &param);
+        EXPECT_EQ(kConvRed, composite.GetPixel(11, 30).m_v);
+        const uint32_t grey = composite.GetPixel(30, 30).m_v;
+        EXPECT_NE(0xFFFFFFFFu, grey);
+        EXPECT_EQ(grey & 0xFFu, (grey >> 8) & 0xFFu);
+        EXPECT_EQ(grey & 0xFFu, (grey >> 16) & 0xFFu);
+    }
 }
 
 TEST(MangaDocConvert, ColourToGreyByDarknessAndAlpha)

@@ -2,6 +2,7 @@
 
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,24 @@ TEST(MangaDocMerge, TextIsRasterisedAtItsOffset)
     EXPECT_EQ(kMergeBlue, doc.GetLayer(0)->m_image32.GetPixel(32, 23).m_v);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(0, doc.GetCurrentIndex());
+}
+
+// A panel whose tiles an undo step or a cancelled drag dropped still merges
+// its border into the lower layer.
+TEST(MangaDocMerge, DroppedPanelTilesMergeTheirBorder)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildPair(doc, 4, 4);
+    CMaterialList& list = doc.GetLayer(1)->GetMaterials();
+    TMaterialParam frame;
+    frame.SetFrameRect(10, 10, 50, 50, 3);
+    frame.m_frameColor = TPixel32{kMergeBlue};
+    list.Add(frame, true, true);
+    list.ClearTiles();
+    doc.MergeDown(1);
+    ASSERT_EQ(1, doc.GetLayerCount());
+    EXPECT_EQ(kMergeBlue, doc.GetLayer(0)->m_image32.GetPixel(11, 30).m_v);
+    EXPECT_EQ(0u, doc.GetLayer(0)->m_image32.GetPixel(30, 30).m_v);
 }
 
 TEST(MangaDocMerge, ColourOntoGreyByDarknessAndOntoOneBitByOr)

@@ -122,6 +122,43 @@ TEST_F(MaterialRender, LaterItemsLieOnTop)
     EXPECT_FALSE(m_list.GetCacheLevel(1)->HasContent());
 }
 
+// A list whose tiles were dropped renders anew for its drawing readers,
+// once; the raw cache stays empty until one of them asks.
+TEST_F(MaterialRender, ClearedTilesRenderAnewForTheRenderedGetters)
+{
+    TMaterialParam frame;
+    frame.SetFrameRect(20, 20, 120, 90, 4);
+    m_list.Add(frame, true, false);
+    m_list.AddImage(Picture(20, 20, kMaterialBlue), At(200, 100, 1, 1), true);
+    const TPaintedPixels before = CountPainted(m_list.GetCache());
+    const uint32_t level1 = m_list.GetCacheLevel(1)->GetPixel(100, 50).m_v;
+    ASSERT_EQ(kMaterialBlue, level1);
+
+    const struct {
+        const char* name;
+        bool level;
+    } readers[] = {{"cache", false}, {"level", true}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        m_list.ClearTiles();
+        EXPECT_FALSE(m_list.GetCache().HasContent());
+        if (r.level)
+            EXPECT_EQ(level1, m_list.GetRenderedCacheLevel(1)->GetPixel(100, 50).m_v);
+        else
+            EXPECT_EQ(0xFF000000u, m_list.GetRenderedCache().GetPixel(20, 50).m_v);
+        const TPaintedPixels after = CountPainted(m_list.GetCache());
+        EXPECT_EQ(before.m_bounds, after.m_bounds);
+        EXPECT_EQ(before.m_count, after.m_count);
+        EXPECT_EQ(nullptr, m_list.GetRenderedCacheLevel(11));
+    }
+
+    // Nothing to draw: the cleared cache stays empty.
+    CMaterialList empty;
+    empty.SetSize(300, 200);
+    empty.ClearTiles();
+    EXPECT_FALSE(empty.GetRenderedCache().HasContent());
+}
+
 TEST_F(MaterialRender, PreviewRedrawsOneLevelAndRefreshesTheNext)
 {
     m_list.AddImage(Picture(40, 40, kMaterialBlue), At(100, 100, 1, 1), true);

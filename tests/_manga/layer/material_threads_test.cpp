@@ -1,7 +1,11 @@
 // test-labels: threads
 #include "_manga/layer/material_list.h"
 
+#include "_manga/core/parallel.h"
+
 #include "tests/support/thread_setting.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,49 @@ TEST(MaterialThreads, BandsOnTheWorkersDrawTheSerialPixels)
     ExpectSameCache(serial.GetCache(), parallel.GetCache());
     ExpectSameCache(*serial.GetCacheLevel(1), *parallel.GetCacheLevel(1));
     ExpectSameCache(*serial.GetCacheLevel(2), *parallel.GetCacheLevel(2));
+}
+
+// Many workers asking a stale list for its rendered levels at once see it
+// rendered exactly as a serial Update draws it.
+struct TRenderedRead {
+    const CMaterialList* m_list;
+    int32_t m_level;
+    uint32_t m_sum;
+};
+
+void ReadRenderedLevel(void* param)
+{
+    TRenderedRead& read = *static_cast<TRenderedRead*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    const CImageTile32& level = *read.m_list->GetRenderedCacheLevel(read.m_level);
+    uint32_t sum = 0;
+    for (int32_t y = 0; y < level.m_height; y += 3) {
+        for (int32_t x = 0; x < level.m_width; x += 3)
+            sum = sum * 31u + level.GetPixel(x, y).m_v;
+    }
+    read.m_sum = sum;
+}
+
+TEST(MaterialThreads, StaleListRendersOnceForConcurrentReaders)
+{
+    CThreadSetting threads(8);
+    CMaterialList reference;
+    FillMaterials(reference);
+    CMaterialList stale;
+    FillMaterials(stale);
+    stale.ClearTiles();
+    std::vector<TRenderedRead> reads;
+    for (int32_t i = 0; i < 16; ++i)
+        reads.push_back(TRenderedRead{&stale, i % 3, 0});
+    TParallelFunc job(ReadRenderedLevel);
+    ParallelForEach(job, reads);
+    for (const TRenderedRead& read : reads) {
+        TRenderedRead expected{&reference, read.m_level, 0};
+        TParallelFuncParam param;
+        param.m_data = &expected;
+        ReadRenderedLevel(&param);
+        EXPECT_EQ(expected.m_sum, read.m_sum) << read.m_level;
+    }
+    ExpectSameCache(reference.GetCache(), stale.GetCache());
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "_manga/tool/tool_input.h"
 
+#include "_manga/canvas/offscreen_render.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_update.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/image.h"
 #include "_manga/layer/material_list.h"
 #include "tests/support/stroke_canvas.h"
 
@@ -44,6 +47,43 @@ struct TMaterialCanvas : TStrokeCanvas {
     }
     int32_t Records() const { return Undo()->m_index; }
 };
+
+// A drag cancelled mid-way puts the frame back and drops the panel tiles;
+// the view and the layer compositor draw the borders where they were.
+TEST(MaterialToolTest, ACancelledDragShowsTheBordersWhereTheyWere)
+{
+    TMaterialCanvas c;
+    c.AddRect(20, 20, 120, 80);
+    const int32_t w = c.Doc()->GetWidth();
+    const int32_t h = c.Doc()->GetHeight();
+    const auto show = [&](CImage32& view, CImage32& layer) {
+        RenderDocumentView(*c.View(), view, 1.0, TRenderOptions(), -1, 0);
+        RenderLayerImage(*c.View(), layer, c.Doc()->GetCurrentIndex(), 1.0, 0xFFFFFFFFu);
+    };
+    CImage32 view0(w, h), layer0(w, h), view1(w, h), layer1(w, h);
+    show(view0, layer0);
+    ASSERT_NE(0xFFFFFFFFu, view0.GetPixel(20, 50).m_v) << "the left border shows";
+    ASSERT_NE(0xFFFFFFFFu, layer0.GetPixel(20, 50).m_v);
+
+    CMangaToolInput* input = c.Edit()->GetToolInput();
+    TPenState pen;
+    input->UpdatePointer(60, 50, false);
+    input->Press(1, 60, 50, pen);
+    input->UpdatePointer(90, 70, true);
+    input->Move(1, 90, 70, pen);
+    ASSERT_NE(20.0, c.Item().m_param.m_x0) << "the drag moved the frame";
+    bool committed = true;
+    c.Edit()->CancelPress(committed);
+    EXPECT_EQ(20.0, c.Item().m_param.m_x0);
+
+    show(view1, layer1);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            ASSERT_EQ(view0.GetPixel(x, y).m_v, view1.GetPixel(x, y).m_v) << x << "," << y;
+            ASSERT_EQ(layer0.GetPixel(x, y).m_v, layer1.GetPixel(x, y).m_v) << x << "," << y;
+        }
+    }
+}
 
 TEST(MaterialToolTest, AHandlePressWithoutMovementStillRecordsTheStretch)
 {

@@ -1,6 +1,7 @@
 #include "_manga/undo/undo_apply.h"
 
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/offscreen_render.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
@@ -741,6 +742,8 @@ TEST_F(UndoApplyValues, VectorMovesTruncateTowardZero)
     EXPECT_EQ(10, f.Objects().GetItem(0)->m_rect.y);
 }
 
+// Steps without a view: nothing draws the layer after them, so the tiles
+// they drop stay dropped until a reader renders the list.
 TEST_F(UndoApplyValues, MaterialRedoAppendsAndNoKindLeavesCacheTiles)
 {
     CMaterialList& list = f.Materials();
@@ -748,14 +751,71 @@ TEST_F(UndoApplyValues, MaterialRedoAppendsAndNoKindLeavesCacheTiles)
     ASSERT_GT(CountPresentTiles(list.GetCache()), 0);
     list.Select(0);
     f.m_undo.PushMatAdd(f.Layer(L32), L32, list.GetItem(0)->m_image, "Add Material");
-    Undo(); // item 0 removed
+    UndoStep(&f.m_doc, nullptr, &f.m_undo, nullptr); // item 0 removed
     EXPECT_EQ(2, list.GetCount());
     EXPECT_EQ(0, CountPresentTiles(list.GetCache()));
     list.Update();
-    Redo();
+    RedoStep(&f.m_doc, nullptr, &f.m_undo, nullptr);
     ASSERT_EQ(3, list.GetCount());
     EXPECT_EQ(CMaterialItem::TYPE_BITMAP, list.GetItem(2)->m_type);
     EXPECT_EQ(0, CountPresentTiles(list.GetCache()));
+}
+
+// The view (on the workers) and the layer compositor, as they show the document.
+struct TShown {
+    CImage32 view{kW, kH};
+    CImage32 layer{kW, kH};
+};
+
+TShown Show(TFixture& f)
+{
+    TShown shown;
+    RenderDocumentStrips(f.m_view, shown.view, 1.0, TRenderOptions());
+    RenderLayerImage(f.m_view, shown.layer, L32, 1.0, 0xFFFFFFFFu);
+    return shown;
+}
+
+int32_t CountDifferences(const CImage32& a, const CImage32& b)
+{
+    int32_t n = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y) {
+        for (int32_t x = 0; x < a.GetWidth(); ++x)
+            n += a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v ? 1 : 0;
+    }
+    return n;
+}
+
+// Undoing and redoing a panel move drops the panel tiles; whatever draws the
+// layer next shows the borders where the step put them.
+TEST_F(UndoApplyValues, MaterialStepsShowTheirPanelBordersAgain)
+{
+    CMaterialList& list = f.Materials();
+    list.Update();
+    const TShown before = Show(f);
+    list.Select(1);
+    f.m_undo.PushMatMove(f.Layer(L32), L32, "Move Material");
+    list.GetItem(1)->SetFrameRect(150, 100, 280, 190, 3);
+    list.Update();
+    const TShown after = Show(f);
+    // The left border at (6, 85) lies on bare canvas before the move.
+    ASSERT_NE(before.view.GetPixel(6, 85).m_v, after.view.GetPixel(6, 85).m_v);
+    ASSERT_NE(before.layer.GetPixel(6, 85).m_v, after.layer.GetPixel(6, 85).m_v);
+
+    const struct {
+        const char* name;
+        bool redo;
+        const TShown& expected;
+    } steps[] = {{"undo", false, before}, {"redo", true, after}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.redo)
+            Redo();
+        else
+            Undo();
+        const TShown shown = Show(f);
+        EXPECT_EQ(0, CountDifferences(step.expected.view, shown.view));
+        EXPECT_EQ(0, CountDifferences(step.expected.layer, shown.layer));
+    }
 }
 
 // ---- the sound forms chosen where a record names what is missing ----
