@@ -61,6 +61,7 @@ protected:
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "xvfb-run and xdotool are needed to drive the program (scripts/deps.sh installs them)";
         ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(m_runtime.isValid());
         startDisplay();
     }
 
@@ -100,7 +101,11 @@ protected:
     {
         QProcessEnvironment environment = m_x11;
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
-            const QString path = m_home.filePath(QLatin1String(name));
+            // A runtime folder is short, as the system's are: a local socket's
+            // path must fit 107 bytes, and the test's own temporary folder
+            // may lie deep in the build tree.
+            const QString path = qstrcmp(name, "XDG_RUNTIME_DIR") == 0 ? m_runtime.path()
+                                                                     : m_home.filePath(QLatin1String(name));
             QDir().mkpath(path);
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             environment.insert(QLatin1String(name), path);
@@ -238,6 +243,7 @@ protected:
     }
 
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime{QStringLiteral("/tmp/qm-run-XXXXXX")};
     QProcess m_display;
     QProcess m_program;
     QProcessEnvironment m_x11;
