@@ -3,7 +3,6 @@
 
 #include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -38,8 +37,6 @@ WidgetBrushTop::WidgetBrushTop(WidgetBrush* panel)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(row);
-    // Room for the check box's and the button's texts in full.
-    setMinimumWidth(fullHintWidth(layout));
     connect(filterCheck, SIGNAL(clicked(bool)), this, SLOT(onCheck(bool)));
     connect(searchEdit, SIGNAL(textEdited(QString)), this, SLOT(onEdit(QString)));
     connect(clearButton, SIGNAL(clicked(bool)), this, SLOT(onButton(bool)));
