@@ -1,5 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "app/main_window.h"
+#include "widgets/window_state_manager.h"
 
 #include "tests/support/window_test_main.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QToolBar>
 
@@ -177,9 +179,18 @@ class PanelLayoutTest : public ::testing::TestWithParam<QSize>
 TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
 {
     MainWindow window;
-    window.resize(GetParam());
+    // The first start records the initial layout and restores it, fitted
+    // to the (small) offscreen screen; the size under test comes after.
+    QSignalSpy restored(window.windowState, &WindowStateManager::restoreFinished);
     window.show();
+    if (restored.isEmpty())
+        ASSERT_TRUE(restored.wait(10000)) << "the window state was never restored";
+    window.resize(GetParam());
     settle();
+    // Where the panels' minimum heights add up to more than the size asked
+    // for (the left column at 720 lines with the offscreen font), the window
+    // keeps that minimum; the panels are checked as it shows them.
+    ASSERT_EQ(window.size(), GetParam().expandedTo(window.minimumSizeHint()));
 
     for (QDockWidget* dock : window.panelDocks()) {
         ASSERT_NE(dock, nullptr);
