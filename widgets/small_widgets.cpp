@@ -4,8 +4,12 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
 
 QSliderHD::QSliderHD() : QSlider(Qt::Horizontal), hintHeight(vask::ScaleUI(20))
 {
@@ -96,4 +100,42 @@ void WidgetImage32::resizeEvent(QResizeEvent* event)
 {
     (void)event;
     update();
+}
+
+int fullHintWidth(const QLayout* layout)
+{
+    if (layout == nullptr)
+        return 0;
+    const QMargins margins = layout->contentsMargins();
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    const bool row = box != nullptr && (box->direction() == QBoxLayout::LeftToRight ||
+                                        box->direction() == QBoxLayout::RightToLeft);
+    int fixed = 0;
+    int stretchSum = 0;
+    double perStretch = 0;
+    int widest = 0;
+    int shown = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->isEmpty() && item->spacerItem() == nullptr)
+            continue;
+        const int hint = item->layout() != nullptr ? fullHintWidth(item->layout()) : item->sizeHint().width();
+        widest = std::max(widest, hint);
+        if (!row || item->spacerItem() != nullptr)
+            continue;
+        ++shown;
+        const int stretch = box->stretch(i);
+        if (stretch > 0) {
+            stretchSum += stretch;
+            perStretch = std::max(perStretch, static_cast<double>(hint) / stretch);
+        } else {
+            fixed += hint;
+        }
+    }
+    int width = widest;
+    if (row) {
+        const int spacing = std::max(0, box->spacing());
+        width = fixed + static_cast<int>(std::ceil(perStretch * stretchSum)) + spacing * std::max(0, shown - 1);
+    }
+    return width + margins.left() + margins.right();
 }

@@ -80,3 +80,10 @@ private:
     int hintWidth = -1;
     int hintHeight = -1;
 };
+
+class QLayout;
+
+// The narrowest width at which every widget of the layout gets at least its
+// size hint, rows sharing their space by their stretch factors; a panel
+// takes it as its minimum width so that no text of its rows is cut.
+int fullHintWidth(const QLayout* layout);

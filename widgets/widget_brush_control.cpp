@@ -11,6 +11,7 @@
 #include "text/text_tables.h"
 #include "widgets/map_trackbar.h"
 #include "widgets/scroll_helpers.h"
+#include "widgets/small_widgets.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_preview.h"
@@ -130,6 +131,9 @@ WidgetBrushControl::WidgetBrushControl(QWidget* parent)
     buildOptionArea();
     layout->addWidget(m_optionArea, 0);
     layout->addStretch();
+    // The rows may shrink their captions, but the panel keeps room for
+    // every caption and choice in full.
+    setMinimumWidth(fullHintWidth(layout));
     setMinimumHeight(vask::ScaleUI(130));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     connect(m_sizeEdit, SIGNAL(textEdited(QString)), this, SLOT(onEditChange()));

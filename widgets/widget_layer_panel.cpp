@@ -18,6 +18,7 @@
 #include "text/text_tables.h"
 #include "text/ui_language.h"
 #include "widgets/layer_panel_context.h"
+#include "widgets/small_widgets.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_layer.h"
@@ -154,6 +155,8 @@ WidgetLayerPanel::WidgetLayerPanel(QWidget* parent)
     m_referenceBox = newFlagBox(row4, 308, 354, this, SLOT(onReference()));
     column->addStretch();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Room for every check box's text in full.
+    setMinimumWidth(fullHintWidth(column));
 
     static const char* const presetSlots[10] = {SLOT(onActAlpha0()), SLOT(onActAlpha1()), SLOT(onActAlpha2()),
                                                 SLOT(onActAlpha3()), SLOT(onActAlpha4()), SLOT(onActAlpha5()),
