@@ -61,21 +61,8 @@ QSize DialogNewTemplate::sizeHint() const
 
 QUrl DialogNewTemplate::catalogueUrl()
 {
-    const QString base = VornelNet::baseUrl();
-    if (base.isEmpty())
-        return QUrl();
-    const MainWindow* window = mainWindow();
-    const QStringList parts = {QStringLiteral("mode=template"),
-                               QStringLiteral("lang=") + UILanguage::instance()->code(),
-                               VornelNet::queryCountry(),
-                               VornelNet::queryOs(),
-                               VornelNet::queryOsVersion(),
-                               VornelNet::queryRevision(),
-                               VornelNet::queryVersion(),
-                               VornelNet::queryProductKind(),
-                               VornelNet::queryUiColor(),
-                               QStringLiteral("uuid=") + (window != nullptr ? window->installationId : QString())};
-    return QUrl(base + QStringLiteral("qj_material/?") + VornelNet::joinQuery(parts), QUrl::TolerantMode);
+    const QString address = VornelNet::materialPageUrl(QStringLiteral("template"));
+    return address.isEmpty() ? QUrl() : QUrl(address, QUrl::TolerantMode);
 }
 
 void DialogNewTemplate::addBridge()

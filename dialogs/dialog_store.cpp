@@ -43,21 +43,7 @@ DialogStore::~DialogStore()
 
 QString DialogStore::pageUrl()
 {
-    const QString base = VornelNet::baseUrl();
-    if (base.isEmpty())
-        return QString();
-    const QString uuid = mainWindow() != nullptr ? mainWindow()->installationId : QString();
-    const QStringList items = {QStringLiteral("mode=brush"),
-                               QStringLiteral("lang=") + UILanguage::instance()->code(),
-                               VornelNet::queryCountry(),
-                               VornelNet::queryOs(),
-                               VornelNet::queryOsVersion(),
-                               VornelNet::queryRevision(),
-                               VornelNet::queryVersion(),
-                               VornelNet::queryProductKind(),
-                               VornelNet::queryUiColor(),
-                               QStringLiteral("uuid=") + uuid};
-    return base + QStringLiteral("qj_material/?") + VornelNet::joinQuery(items);
+    return VornelNet::materialPageUrl(QStringLiteral("brush"));
 }
 
 void DialogStore::brush_dl(int id)

@@ -226,6 +226,24 @@ QString joinQuery(const QStringList& parts)
     return parts.join(QLatin1Char('&'));
 }
 
+QString materialPageUrl(const QString& mode)
+{
+    const QString base = baseUrl();
+    if (base.isEmpty())
+        return QString();
+    const QStringList parts = {QStringLiteral("mode=") + mode,
+                               QStringLiteral("lang=") + UILanguage::instance()->code(),
+                               queryCountry(),
+                               queryOs(),
+                               queryOsVersion(),
+                               queryRevision(),
+                               queryVersion(),
+                               queryProductKind(),
+                               queryUiColor(),
+                               QStringLiteral("uuid=") + installationId()};
+    return base + QStringLiteral("qj_material/?") + joinQuery(parts);
+}
+
 QString tempImagePath()
 {
     return settingsFolder() + QStringLiteral("quillmoss_tmp_") +

@@ -57,6 +57,10 @@ QString queryProductKind();
 QString queryUiColor();
 // The parts in order with "&" between neighbours.
 QString joinQuery(const QStringList& parts);
+// The address of the site's material page of the mode ("brush", "template"):
+// the mode, the language, the program's parts and the installation
+// identifier; empty while the base address is not set.
+QString materialPageUrl(const QString& mode);
 // A temporary PNG path in the settings folder, named by the millisecond clock.
 QString tempImagePath();
 
