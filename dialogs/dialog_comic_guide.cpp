@@ -33,22 +33,6 @@ const int kGuideHintWidth = 280;
 const double kGuideBleedCm = 0.6;
 const double kGuideSafeMarginCm = 2.0;
 
-QComboBox* newUnitCombo()
-{
-    auto* combo = new QComboBox;
-    InitUnitCombo(combo);
-    combo->setCurrentIndex(kUnitCm);
-    return combo;
-}
-
-QComboBox* newMillimetreCombo()
-{
-    auto* combo = new QComboBox;
-    combo->addItem(QStringLiteral("mm"));
-    combo->setEnabled(false);
-    return combo;
-}
-
 void addLengthRow(QBoxLayout* column, const QString& caption, QLineEdit* edit, QComboBox* unit)
 {
     auto* row = new QHBoxLayout;
@@ -72,14 +56,14 @@ double readNumber(const QLineEdit* edit)
 
 DialogComicGuide::DialogComicGuide(QWidget* parent)
     : OptionDialog(parent), m_groupOuter(new QGroupBox(textNewCanvas(kGuideFinishLine))),
-      m_editOuterWidth(new QLineEdit(QStringLiteral("20"))), m_comboOuterWidthUnit(newUnitCombo()),
-      m_editOuterHeight(new QLineEdit(QStringLiteral("30"))), m_comboOuterHeightUnit(newUnitCombo()),
+      m_editOuterWidth(new QLineEdit(QStringLiteral("20"))), m_comboOuterWidthUnit(NewCmUnitCombo()),
+      m_editOuterHeight(new QLineEdit(QStringLiteral("30"))), m_comboOuterHeightUnit(NewCmUnitCombo()),
       m_groupInner(new QGroupBox(textNewCanvas(kGuideSafeLine))),
-      m_editInnerWidth(new QLineEdit(QStringLiteral("15"))), m_comboInnerWidthUnit(newUnitCombo()),
-      m_editInnerHeight(new QLineEdit(QStringLiteral("20"))), m_comboInnerHeightUnit(newUnitCombo()),
-      m_editBleed(new QLineEdit(QStringLiteral("3"))), m_comboBleedUnit(newMillimetreCombo()),
+      m_editInnerWidth(new QLineEdit(QStringLiteral("15"))), m_comboInnerWidthUnit(NewCmUnitCombo()),
+      m_editInnerHeight(new QLineEdit(QStringLiteral("20"))), m_comboInnerHeightUnit(NewCmUnitCombo()),
+      m_editBleed(new QLineEdit(QStringLiteral("3"))), m_comboBleedUnit(NewMillimetreCombo()),
       m_checkSpread(new QCheckBox(textNewCanvas(kGuideSpread))), m_editSpine(new QLineEdit(QStringLiteral("0"))),
-      m_comboSpineUnit(newMillimetreCombo()), m_validator(new QDoubleValidator(this))
+      m_comboSpineUnit(NewMillimetreCombo()), m_validator(new QDoubleValidator(this))
 {
     auto* outer = new QVBoxLayout(m_groupOuter);
     addLengthRow(outer, textNewCanvas(kGuideWidthCaption), m_editOuterWidth, m_comboOuterWidthUnit);

@@ -53,6 +53,22 @@ void InitUnitCombo(QComboBox* combo)
     combo->addItem(QStringLiteral("inch"));
 }
 
+QComboBox* NewCmUnitCombo()
+{
+    auto* combo = new QComboBox;
+    InitUnitCombo(combo);
+    combo->setCurrentIndex(kUnitCm);
+    return combo;
+}
+
+QComboBox* NewMillimetreCombo()
+{
+    auto* combo = new QComboBox;
+    combo->addItem(QStringLiteral("mm"));
+    combo->setEnabled(false);
+    return combo;
+}
+
 QLineEdit* NewSizeEdit(const QString& text, QObject* owner)
 {
     auto* edit = new QLineEdit(text);

@@ -25,6 +25,10 @@ constexpr int kMaxCanvasSide = 20000;
 
 // Appends the items "pixel", "cm" and "inch".
 void InitUnitCombo(QComboBox* combo);
+// A new unit box of those items showing "cm", and a disabled one of "mm" only
+// (the comic guide's lengths).
+QComboBox* NewCmUnitCombo();
+QComboBox* NewMillimetreCombo();
 
 // A size field of a new-canvas page: the text, the size validator (owned by
 // owner) and no input method.

@@ -57,22 +57,6 @@ QLineEdit* newSizeField(const char* text, QObject* owner)
     return NewSizeEdit(QString::fromLatin1(text), owner);
 }
 
-QComboBox* newCmCombo()
-{
-    auto* combo = new QComboBox;
-    InitUnitCombo(combo);
-    combo->setCurrentIndex(kUnitCm);
-    return combo;
-}
-
-QComboBox* newMillimetreCombo()
-{
-    auto* combo = new QComboBox;
-    combo->addItem(QStringLiteral("mm"));
-    combo->setEnabled(false);
-    return combo;
-}
-
 QLabel* comicLabel(int id)
 {
     return new QLabel(textNewCanvas(id));
@@ -150,9 +134,9 @@ void addYonkomaPanels(vask::CMaterialList& list, bool titled, double left, doubl
 WidgetNewComic::WidgetNewComic(QWidget* parent)
     : QWidget(parent), m_comboTemplate(new QComboBox), m_comboDpi(new QComboBox), m_comboBG(new QComboBox),
       m_editOuterWidth(newSizeField("20", this)), m_editOuterHeight(newSizeField("30", this)),
-      m_comboOuterWidthUnit(newCmCombo()), m_comboOuterHeightUnit(newCmCombo()),
+      m_comboOuterWidthUnit(NewCmUnitCombo()), m_comboOuterHeightUnit(NewCmUnitCombo()),
       m_editInnerWidth(newSizeField("15", this)), m_editInnerHeight(newSizeField("20", this)),
-      m_comboInnerWidthUnit(newCmCombo()), m_comboInnerHeightUnit(newCmCombo()),
+      m_comboInnerWidthUnit(NewCmUnitCombo()), m_comboInnerHeightUnit(NewCmUnitCombo()),
       m_editBleed(newSizeField("5", this)), m_spinFrameWidth(new QSpinBox), m_labelFrameWidth(new QLabel),
       m_checkSpread(new QCheckBox(textNewCanvas(kComicTextSpread))), m_editSpine(new QLineEdit(QStringLiteral("0"))),
       m_outerWidthUnit(kUnitCm), m_outerHeightUnit(kUnitCm), m_outerWidth(0), m_outerHeight(0),
@@ -185,13 +169,13 @@ void WidgetNewComic::buildRows()
                               m_comboOuterHeightUnit));
     page->addWidget(sizeGroup(kComicTextSafeLine, m_editInnerWidth, m_comboInnerWidthUnit, m_editInnerHeight,
                               m_comboInnerHeightUnit));
-    AddPageRow(page, {{comicLabel(kComicTextBleed), 1}, {m_editBleed, 1}, {newMillimetreCombo(), 1}});
+    AddPageRow(page, {{comicLabel(kComicTextBleed), 1}, {m_editBleed, 1}, {NewMillimetreCombo(), 1}});
     AddPageRow(page, {{comicLabel(kComicTextFrameWidth), 3},
                       {m_spinFrameWidth, 2},
                       {new QLabel(QStringLiteral("px")), 1},
                       {m_labelFrameWidth, 3}});
     AddPageRow(page, {{nullptr, 1}, {m_checkSpread, 2}});
-    AddPageRow(page, {{comicLabel(kComicTextSpine), 1}, {m_editSpine, 1}, {newMillimetreCombo(), 1}});
+    AddPageRow(page, {{comicLabel(kComicTextSpine), 1}, {m_editSpine, 1}, {NewMillimetreCombo(), 1}});
     page->addStretch(0);
 }
 
