@@ -164,7 +164,9 @@ protected:
     }
 
     static constexpr char kTitle[] = "Inbox test";
-    QTemporaryDir m_runtime;
+    // Short, as the system's runtime folders are: a local socket's path must
+    // fit 107 bytes, and the test's own temporary folder may lie deep.
+    QTemporaryDir m_runtime{QStringLiteral("/tmp/qm-run-XXXXXX")};
     QByteArray m_previous;
     InstanceInbox m_inbox;
     QStringList m_arrived;

@@ -56,15 +56,15 @@ TEST_F(OptionDialogTest, FirstShowCentresOnTheMainWindowByTheIntegerFormula)
     // Sizes are fixed before the run. (left + right) / 2 truncates toward
     // zero: -3 / 2 is -1 and -1003 / 2 is -501, where flooring gives -2 and
     // -502. The second main window is narrower than the dialog, which stands
-    // out to its left; both are taller than the main window's least height.
+    // out to its left; both are larger than the main window's least size.
     const struct {
         std::function<QDialog*()> make;
         QRect main;
         QSize dialog;
         QPoint expected;
     } cases[] = {
-        {[] { return new DialogPng; }, QRect(100, 50, 1001, 801), QSize(302, 122), QPoint(450, 390)},
-        {[] { return new DialogPsd; }, QRect(-301, -901, 600, 800), QSize(1201, 901), QPoint(-601, -951)},
+        {[] { return new DialogPng; }, QRect(100, 50, 1601, 801), QSize(302, 122), QPoint(750, 390)},
+        {[] { return new DialogPsd; }, QRect(-801, -901, 1600, 800), QSize(2401, 901), QPoint(-1201, -951)},
     };
     for (const auto& c : cases) {
         m_window.setGeometry(c.main);
@@ -79,12 +79,12 @@ TEST_F(OptionDialogTest, FirstShowCentresOnTheMainWindowByTheIntegerFormula)
 
 TEST_F(OptionDialogTest, ACancelledDialogReopensWhereItWasDraggedWhileOtherClassesStillCentre)
 {
-    m_window.setGeometry(QRect(0, 0, 1001, 1001));
+    m_window.setGeometry(QRect(0, 0, 1601, 1001));
     {
         DialogJpeg first;
         first.resize(901, 201);
         const int result = execWith(first, [&] {
-            EXPECT_EQ(QPoint(50, 400), first.pos());
+            EXPECT_EQ(QPoint(350, 400), first.pos());
             first.move(37, 59);
             first.reject();
         });
@@ -104,7 +104,7 @@ TEST_F(OptionDialogTest, ACancelledDialogReopensWhereItWasDraggedWhileOtherClass
 
     DialogAGIF other;
     other.resize(901, 201);
-    EXPECT_EQ(QPoint(50, 400), showAndAccept(other).pos);
+    EXPECT_EQ(QPoint(350, 400), showAndAccept(other).pos);
 }
 
 TEST_F(OptionDialogTest, EscapeAndClosingReturnOtherThanOneAndStillKeepThePosition)
