@@ -15,6 +15,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
+#include "dialogs/option_dialog.h"
 #include "widgets/widget_canvas.h"
 
 #include <QCheckBox>
@@ -58,13 +59,6 @@ uint32_t appendTimedBounds(DialogDebug* window, int32_t index, TGetter getter)
 }
 
 } // namespace
-
-vask::CMangaCanvas* currentEngineCanvas()
-{
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
-    return canvas != nullptr ? canvas->mangaCanvas() : nullptr;
-}
 
 void openDebugFolder()
 {

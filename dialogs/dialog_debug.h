@@ -59,12 +59,6 @@ private:
     QTextEdit* m_log;
 };
 
-namespace vask {
-class CMangaCanvas;
-}
-
-// The engine canvas of the main window's current canvas window; null without one.
-vask::CMangaCanvas* currentEngineCanvas();
 // Opens the settings folder's "debug" folder in the system file browser.
 void openDebugFolder();
 

@@ -11,6 +11,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "dialogs/dialog_debug.h"
 #include "app/main_window.h"
+#include "dialogs/option_dialog.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

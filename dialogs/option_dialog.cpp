@@ -2,6 +2,7 @@
 
 #include "_manga/core/qt_bridge.h"
 #include "app/main_window.h"
+#include "widgets/widget_canvas.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -25,6 +26,12 @@ WidgetCanvas* currentMainCanvas()
 {
     MainWindow* window = mainWindow();
     return window != nullptr ? window->currentCanvas() : nullptr;
+}
+
+vask::CMangaCanvas* currentEngineCanvas()
+{
+    WidgetCanvas* canvas = currentMainCanvas();
+    return canvas != nullptr ? canvas->mangaCanvas() : nullptr;
 }
 
 OptionDialog::OptionDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()), m_top(new QVBoxLayout)

@@ -8,18 +8,12 @@
 #include "_manga/filter/histogram.h"
 #include "_manga/layer/manga_layer.h"
 #include "app/main_window.h"
+#include "dialogs/option_dialog.h"
 #include "widgets/widget_canvas.h"
 
 #include <QPainter>
 
 namespace {
-
-vask::CMangaCanvas* currentMangaCanvas()
-{
-    MainWindow* window = mainWindow();
-    WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
-    return canvas != nullptr ? canvas->mangaCanvas() : nullptr;
-}
 
 void notify(TTrackbarNotify notification)
 {
@@ -43,7 +37,7 @@ QSize WidgetHistogram::sizeHint() const
 
 void WidgetHistogram::calcHistogram()
 {
-    vask::CMangaCanvas* canvas = currentMangaCanvas();
+    vask::CMangaCanvas* canvas = currentEngineCanvas();
     if (canvas == nullptr)
         return;
     const vask::TCursorHandle previous = vask::BeginWaitCursor();
@@ -53,7 +47,7 @@ void WidgetHistogram::calcHistogram()
 
 void WidgetHistogram::drawHistogram(int lo, int hi)
 {
-    vask::CMangaCanvas* canvas = currentMangaCanvas();
+    vask::CMangaCanvas* canvas = currentEngineCanvas();
     if (canvas == nullptr)
         return;
     vask::CMangaDoc* doc = canvas->GetDoc();
