@@ -1,5 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "app/main_window.h"
+#include "widgets/widget_brush.h"
 #include "widgets/window_state_manager.h"
 
 #include "tests/support/window_test_main.h"
@@ -179,18 +180,22 @@ class PanelLayoutTest : public ::testing::TestWithParam<QSize>
 TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
 {
     MainWindow window;
-    // The first start records the initial layout and restores it, fitted
-    // to the (small) offscreen screen; the size under test comes after.
+    // The first start lays the window out at the size under test (in place
+    // of the offscreen screen's), records that layout and restores it.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(GetParam());
     QSignalSpy restored(window.windowState, &WindowStateManager::restoreFinished);
     window.show();
-    if (restored.isEmpty())
+    if (restored.isEmpty()) {
         ASSERT_TRUE(restored.wait(10000)) << "the window state was never restored";
-    window.resize(GetParam());
+    }
     settle();
-    // Where the panels' minimum heights add up to more than the size asked
-    // for (the left column at 720 lines with the offscreen font), the window
-    // keeps that minimum; the panels are checked as it shows them.
-    ASSERT_EQ(window.size(), GetParam().expandedTo(window.minimumSizeHint()));
+    ASSERT_EQ(window.size(), GetParam());
+    // A screen of 720 lines keeps room for a title bar and a panel of the desktop's.
+    EXPECT_LE(window.minimumSizeHint().height(), 720 - 64);
+    // The brush list gets the room the panels above it leave.
+    const WidgetBrushList* brushes = window.widgetBrush->list;
+    EXPECT_GE(brushes->height(), 5 * brushes->m_listView.GetRowHeight());
 
     for (QDockWidget* dock : window.panelDocks()) {
         ASSERT_NE(dock, nullptr);

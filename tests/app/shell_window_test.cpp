@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -289,7 +290,10 @@ TEST_F(ShellTest, FirstLayoutStacksTheDocksLeftAndRight)
         ASSERT_NE(dock, nullptr) << i;
         EXPECT_EQ(dock, window.findChild<QDockWidget*>(QLatin1String(rows[i].name))) << rows[i].name;
         EXPECT_EQ(dock->windowTitle(), QLatin1String(rows[i].title));
-        EXPECT_EQ(dock->widget(), panels[i]);
+        // The brush control scrolls inside its dock.
+        const auto* scrolled = qobject_cast<const QScrollArea*>(dock->widget());
+        EXPECT_EQ(scrolled != nullptr ? scrolled->widget() : dock->widget(), panels[i]);
+        EXPECT_EQ(scrolled != nullptr, dock == window.dockBrushControl) << rows[i].name;
         EXPECT_EQ(window.dockWidgetArea(dock), rows[i].area) << rows[i].name;
         EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
         // A fresh installation starts with these two panels closed.
@@ -607,7 +611,9 @@ TEST_F(ShellTest, ACloseRefusedDuringAnOperationIsAskedAgainAtItsEnd)
 
 TEST_F(ShellTest, CleanCanvasesCloseAndTheSettingsAreWrittenOnce)
 {
+    // A first start: the panels' closed flags count from the start.
     QFile::remove(configPath());
+    QFile::remove(context()->m_dataFolder + QStringLiteral("Initialize.ini"));
     MainWindow window;
     window.show();
     placeCanvas(window);
