@@ -69,6 +69,13 @@ QScrollArea* scrolledPanel(QWidget* panel)
     return area;
 }
 
+// The dock does not take a share when its column grows (the brush list
+// does); it keeps its height, and the user may still drag it taller.
+void keepHeightOnGrowth(QDockWidget* dock)
+{
+    dock->setSizePolicy(dock->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+}
+
 // The height the dock needs to show its panel's content at the given height.
 int dockHeightFor(const QDockWidget* dock, int contentHeight)
 {
@@ -101,6 +108,8 @@ void MainWindow::InitWidgets()
         dock->setWidget(panel == widgetBrushControl ? scrolledPanel(panel) : panel);
         dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
         addDockWidget(kDocks[i].area, dock);
+        if (kDocks[i].area == Qt::LeftDockWidgetArea && panel != widgetBrush)
+            keepHeightOnGrowth(dock);
         *docks[i] = dock;
         m_panelVisibility[i] = new PanelVisibility(panels[static_cast<size_t>(i)], kDocks[i].startsClosed);
     }

@@ -611,9 +611,7 @@ TEST_F(ShellTest, ACloseRefusedDuringAnOperationIsAskedAgainAtItsEnd)
 
 TEST_F(ShellTest, CleanCanvasesCloseAndTheSettingsAreWrittenOnce)
 {
-    // A first start: the panels' closed flags count from the start.
     QFile::remove(configPath());
-    QFile::remove(context()->m_dataFolder + QStringLiteral("Initialize.ini"));
     MainWindow window;
     window.show();
     placeCanvas(window);
