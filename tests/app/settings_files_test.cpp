@@ -275,17 +275,20 @@ TEST_F(SettingsFilesTest, PanelSizesAndPlacesComeBackAfterARestart)
     window->setGeometry(40, 30, 1280, 720);
     QCoreApplication::processEvents();
     const std::array<QDockWidget*, MainWindow::kPanelCount> docks = window->panelDocks();
-    // The navigator over to the left column, the splitter under the layer
-    // panel down, the left column wider.
+    // The navigator over to the left column, the splitters above the brush
+    // list and under the layer panel moved, the left column wider.
     QDockWidget* navigator = docks[6];
     QDockWidget* layers = docks[7];
+    QDockWidget* brushes = docks[5];
     window->addDockWidget(Qt::LeftDockWidgetArea, navigator);
     QCoreApplication::processEvents();
+    const int brushesHeight = brushes->height();
     const int layersHeight = layers->height();
     const int leftWidth = navigator->width();
-    window->resizeDocks({layers}, {layersHeight + 60}, Qt::Vertical);
+    window->resizeDocks({brushes, layers}, {brushesHeight + 30, layersHeight + 60}, Qt::Vertical);
     window->resizeDocks({navigator}, {leftWidth + 40}, Qt::Horizontal);
     QCoreApplication::processEvents();
+    ASSERT_GT(brushes->height(), brushesHeight);
     ASSERT_GT(layers->height(), layersHeight);
     ASSERT_GT(navigator->width(), leftWidth);
     const std::map<std::string, std::string> left = dockLayout(*window);
