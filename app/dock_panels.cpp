@@ -121,27 +121,30 @@ void MainWindow::arrangeFirstLayout()
     // The heights below are those of the layout as it is now.
     layout()->activate();
     QDockWidget* const column[] = {dockColor, dockPalette, dockBrushPreview, dockBrushControl, dockBrush};
-    int total = 0;
+    int free = 0;
     for (QDockWidget* dock : column) {
         if (dock->isHidden() || dock->isFloating() || dockWidgetArea(dock) != Qt::LeftDockWidgetArea)
             return;
-        total += dock->height();
+        free += dock->height();
     }
     QList<QDockWidget*> docks;
     QList<int> heights;
     for (QDockWidget* dock : {dockColor, dockPalette, dockBrushPreview}) {
         docks.append(dock);
         heights.append(dock->minimumSizeHint().height());
-        total -= heights.back();
+        free -= heights.back();
     }
-    const int brushWanted = dockHeightFor(dockBrush, widgetBrush->height() - widgetBrush->list->height() +
-                                                         kFirstLayoutBrushRows * widgetBrush->list->m_listView.GetRowHeight());
-    const int controlFull = dockHeightFor(dockBrushControl, widgetBrushControl->minimumSizeHint().expandedTo(widgetBrushControl->minimumSize()).height());
-    const int control = std::max(dockBrushControl->minimumSizeHint().height(), std::min(controlFull, total - brushWanted));
+    const WidgetBrushList* list = widgetBrush->list;
+    const int brushRows = kFirstLayoutBrushRows * list->m_listView.GetRowHeight();
+    const int brushWanted = dockHeightFor(dockBrush, widgetBrush->height() - list->height() + brushRows);
+    const QSize controlRows = widgetBrushControl->minimumSizeHint().expandedTo(widgetBrushControl->minimumSize());
+    const int controlFull = dockHeightFor(dockBrushControl, controlRows.height());
+    const int control =
+        std::max(dockBrushControl->minimumSizeHint().height(), std::min(controlFull, free - brushWanted));
     docks.append(dockBrushControl);
     heights.append(control);
     docks.append(dockBrush);
-    heights.append(std::max(dockBrush->minimumSizeHint().height(), total - control));
+    heights.append(std::max(dockBrush->minimumSizeHint().height(), free - control));
     resizeDocks(docks, heights, Qt::Vertical);
 }
 

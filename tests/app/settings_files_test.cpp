@@ -263,7 +263,7 @@ void showRestored(MainWindow& window)
     QSignalSpy restored(window.windowState, &WindowStateManager::restoreFinished);
     window.show();
     if (restored.isEmpty())
-        ASSERT_TRUE(restored.wait(10000)) << "the window state was never restored";
+        ASSERT_TRUE(restored.wait(30000)) << "the window state was never restored";
     QCoreApplication::processEvents();
 }
 

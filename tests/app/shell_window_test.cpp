@@ -325,6 +325,11 @@ TEST_F(ShellTest, FrozenPanelsKeepTheirHiddenFlagWhileShown)
     window.dockNavi->hide();
     window.dockNavi->show();
     EXPECT_FALSE(window.isPanelHidden(navi));
+    // The brush control counts too, inside its scroll area.
+    window.dockBrushControl->hide();
+    EXPECT_TRUE(window.isPanelHidden(4));
+    window.dockBrushControl->show();
+    EXPECT_FALSE(window.isPanelHidden(4));
 }
 
 // ---- canvas windows and titles ----
