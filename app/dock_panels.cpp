@@ -13,10 +13,15 @@
 #include "widgets/widget_navi.h"
 #include "widgets/widget_palette.h"
 #include "widgets/widget_reference.h"
+#include "widgets/window_state_manager.h"
 
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +48,40 @@ const TDockSpec kDocks[MainWindow::kPanelCount] = {
     {"DockReference", 47, Qt::RightDockWidgetArea, "reference/visible", true},
     {"DockBrushSize", 48, Qt::RightDockWidgetArea, "brushSize/visible", false}};
 
+// The rows of brushes the first layout keeps in view before the brush
+// control gets the full height of its rows.
+const int kFirstLayoutBrushRows = 6;
+
+// The brush control in a scroll area, so that its dock can be made shorter
+// than its rows (a short screen): the size row stays in view, the rest
+// scrolls. A wheel turn over the rows still steps the brush size.
+QScrollArea* scrolledPanel(QWidget* panel)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(panel);
+    const QLayout* rows = panel->layout();
+    const QMargins margins = rows->contentsMargins();
+    area->setMinimumHeight(rows->itemAt(0)->minimumSize().height() + margins.top() + margins.bottom());
+    area->setMinimumWidth(panel->minimumWidth() + area->verticalScrollBar()->sizeHint().width());
+    return area;
+}
+
+// The dock does not take a share when its column grows (the brush list
+// does); it keeps its height, and the user may still drag it taller.
+void keepHeightOnGrowth(QDockWidget* dock)
+{
+    dock->setSizePolicy(dock->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+}
+
+// The height the dock needs to show its panel's content at the given height.
+int dockHeightFor(const QDockWidget* dock, int contentHeight)
+{
+    return dock->height() - dock->widget()->height() + contentHeight;
+}
+
 } // namespace
 
 void MainWindow::InitWidgets()
@@ -65,13 +104,48 @@ void MainWindow::InitWidgets()
         auto* dock = new QDockWidget(nullptr, Qt::WindowFlags());
         dock->setObjectName(QLatin1String(kDocks[i].objectName));
         dock->setWindowTitle(toolText(kDocks[i].titleId));
-        dock->setWidget(panels[static_cast<size_t>(i)]);
+        QWidget* panel = panels[static_cast<size_t>(i)];
+        dock->setWidget(panel == widgetBrushControl ? scrolledPanel(panel) : panel);
         dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
         addDockWidget(kDocks[i].area, dock);
+        if (kDocks[i].area == Qt::LeftDockWidgetArea && panel != widgetBrush)
+            keepHeightOnGrowth(dock);
         *docks[i] = dock;
         m_panelVisibility[i] = new PanelVisibility(panels[static_cast<size_t>(i)], kDocks[i].startsClosed);
     }
     setDockNestingEnabled(true);
+}
+
+void MainWindow::arrangeFirstLayout()
+{
+    // The heights below are those of the layout as it is now.
+    layout()->activate();
+    QDockWidget* const column[] = {dockColor, dockPalette, dockBrushPreview, dockBrushControl, dockBrush};
+    int free = 0;
+    for (QDockWidget* dock : column) {
+        if (dock->isHidden() || dock->isFloating() || dockWidgetArea(dock) != Qt::LeftDockWidgetArea)
+            return;
+        free += dock->height();
+    }
+    QList<QDockWidget*> docks;
+    QList<int> heights;
+    for (QDockWidget* dock : {dockColor, dockPalette, dockBrushPreview}) {
+        docks.append(dock);
+        heights.append(dock->minimumSizeHint().height());
+        free -= heights.back();
+    }
+    const WidgetBrushList* list = widgetBrush->list;
+    const int brushRows = kFirstLayoutBrushRows * list->m_listView.GetRowHeight();
+    const int brushWanted = dockHeightFor(dockBrush, widgetBrush->height() - list->height() + brushRows);
+    const QSize controlRows = widgetBrushControl->minimumSizeHint().expandedTo(widgetBrushControl->minimumSize());
+    const int controlFull = dockHeightFor(dockBrushControl, controlRows.height());
+    const int control =
+        std::max(dockBrushControl->minimumSizeHint().height(), std::min(controlFull, free - brushWanted));
+    docks.append(dockBrushControl);
+    heights.append(control);
+    docks.append(dockBrush);
+    heights.append(std::max(dockBrush->minimumSizeHint().height(), free - control));
+    resizeDocks(docks, heights, Qt::Vertical);
 }
 
 std::array<QWidget*, MainWindow::kPanelCount> MainWindow::panelWidgets() const
@@ -132,6 +206,8 @@ void MainWindow::restorePanelVisibility()
     }
     hideClosedPanels();
     setBrushTool();
+    if (settings != nullptr && !windowState->hasUserState())
+        arrangeFirstLayout();
 }
 
 void MainWindow::hideClosedPanels()

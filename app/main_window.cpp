@@ -245,13 +245,13 @@ bool MainWindow::event(QEvent* e)
 
 void MainWindow::queueInitialWindowState()
 {
-    static bool queued = false;
-    if (queued)
+    if (m_initialStateQueued)
         return;
-    queued = true;
+    m_initialStateQueued = true;
     if (windowState->hasInitialState())
         return;
     QTimer::singleShot(0, this, [this] {
+        arrangeFirstLayout();
         windowState->saveInitialState();
         windowState->restore();
     });

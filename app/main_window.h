@@ -484,7 +484,9 @@ public:
     // "r", "g", "b"); the old file stays when the write fails.
     bool writePalette(const QString& path, int n);
     // The panels' closed flags from the visibility keys (missing keys change
-    // nothing) and the status bar, then hideClosedPanels and the brush tool.
+    // nothing) and the status bar, then hideClosedPanels, the first layout of
+    // the left column while the user has no layout of their own, and the
+    // brush tool.
     void restorePanelVisibility();
     // "main/saveFolder" and "main/openLayerFolder": the desktop folder while none is stored.
     QString saveFolder() const;
@@ -1242,9 +1244,12 @@ private:
     void updateHelpMenu();
     // The Layer menu's states that depend on the current layer.
     void updateLayerMenuForLayer(vask::CMangaDoc* doc, vask::CMangaLayer* layer);
-    // Once per process, at the first layout request: saves the layout as the
+    // Once per window, at its first layout request: saves the layout as the
     // screen's initial state unless one is stored, then restores.
     void queueInitialWindowState();
+    // The first layout of the left column: the panels above the brush list
+    // as tall as their contents need, the brush list the rest.
+    void arrangeFirstLayout();
 
     // The work of the 50, 200, 100 and 500 ms timers.
     void timerCanvasUpkeep();
@@ -1264,6 +1269,7 @@ private:
     Ui_MainWindow* ui;
     int m_currentGradientIndex = -1;
     PanelVisibility* m_panelVisibility[kPanelCount] = {};
+    bool m_initialStateQueued = false;
     // Timer work is running; a nested event loop of its dialogs must not
     // start more timer work.
     bool m_timerWorkRunning = false;

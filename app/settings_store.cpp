@@ -63,10 +63,12 @@ void MainWindow::openSettings()
     settings = vask::NewSettings(configIniPath);
     windowState = new WindowStateManager(settings, this, initializeIniPath);
     connect(windowState, &WindowStateManager::restoreFinished, this, &MainWindow::restorePanelVisibility);
+    // Without a layout to restore the closed panels go at once, not after
+    // the window has settled.
+    if (!windowState->hasInitialState() || !windowState->hasUserState())
+        hideClosedPanels();
     if (windowState->hasInitialState())
         windowState->restore();
-    else
-        hideClosedPanels();
     if (auto* styleMenu = findChild<QMenu*>(QStringLiteral("menu_Style"))) {
         const QVariant style = settings->value(QStringLiteral("main/style"), QStringLiteral("Default")).toString();
         for (QAction* action : styleMenu->actions()) {

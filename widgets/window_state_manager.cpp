@@ -48,22 +48,28 @@ QString WindowStateManager::screenKey()
     return QStringLiteral("%1x%2_%3").arg(area.width()).arg(area.height()).arg(screen->logicalDotsPerInch());
 }
 
+bool WindowStateManager::hasUserState() const
+{
+    return m_settings != nullptr && !m_settings->value(QLatin1String(kGeometryKey)).isNull() &&
+           !m_settings->value(QLatin1String(kStateKey)).isNull();
+}
+
 void WindowStateManager::save()
 {
+    if (m_settings == nullptr)
+        return;
     m_settings->setValue(QLatin1String(kGeometryKey), m_window->saveGeometry());
     m_settings->setValue(QLatin1String(kStateKey), m_window->saveState(0));
 }
 
 void WindowStateManager::loadState()
 {
-    const QVariant geometry = m_settings->value(QLatin1String(kGeometryKey));
-    const QVariant state = m_settings->value(QLatin1String(kStateKey));
-    if (!geometry.isNull() && !state.isNull()) {
+    if (hasUserState()) {
         if (m_restoreTimer == nullptr) {
-            m_window->restoreGeometry(geometry.toByteArray());
+            m_window->restoreGeometry(m_settings->value(QLatin1String(kGeometryKey)).toByteArray());
             keepOnScreen();
         }
-        m_window->restoreState(state.toByteArray(), 0);
+        m_window->restoreState(m_settings->value(QLatin1String(kStateKey)).toByteArray(), 0);
     }
     if (m_restoreTimer != nullptr) {
         m_restoreTimer->deleteLater();

@@ -6,11 +6,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QSettings>
 #include <QString>
 
 class QEvent;
 class QMainWindow;
-class QSettings;
 class QTimer;
 
 class WindowStateManager : public QObject
@@ -27,6 +28,8 @@ public:
     ~WindowStateManager() override;
 
     bool hasInitialState() const { return m_hasInitialState; }
+    // The main settings store holds a layout of the user's.
+    bool hasUserState() const;
     // "<available width>x<available height>_<logical dpi>" of the primary
     // screen, e.g. "1920x1040_96"; empty without a primary screen.
     static QString screenKey();
@@ -50,7 +53,8 @@ private:
     // Moves a restored window that meets no available screen onto the primary one.
     void keepOnScreen();
 
-    QSettings* m_settings;
+    // The window's close deletes the store, maybe while a restore is under way.
+    QPointer<QSettings> m_settings;
     QMainWindow* m_window;
     QTimer* m_restoreTimer = nullptr;
     QString m_initializeIniPath;

@@ -1,13 +1,18 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "app/main_window.h"
+#include "widgets/widget_brush.h"
 #include "widgets/window_state_manager.h"
 
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -25,7 +31,9 @@
 
 // The main window as a new user sees it (a fresh settings folder), at the
 // first-start size and at a full-HD size: every text of a panel or an option
-// bar shows in full and no two widgets of one parent cover each other.
+// bar (labels, buttons and the choices the combo boxes show) shows in full,
+// no two widgets of one parent cover each other, and the brush list gets the
+// room the panels above it leave.
 namespace {
 
 // Texts that may be cut on purpose: the parent's class, the text, the reason.
@@ -103,6 +111,25 @@ Fit textFit(const QWidget* widget)
         fit.availableHeight = contents.height() - 2 * std::max(0, label->margin());
         return fit;
     }
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        if (combo->currentText().isEmpty())
+            return fit;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.currentText = combo->currentText();
+        option.currentIcon = combo->itemIcon(combo->currentIndex());
+        option.iconSize = combo->iconSize();
+        // Measured as the combo box measures its items: by their ink.
+        QSize content(metrics.boundingRect(combo->currentText()).width(), metrics.height());
+        if (!option.currentIcon.isNull())
+            content.rwidth() += option.iconSize.width() + 4;
+        const QSize needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo);
+        fit.needed = needed.width();
+        fit.available = combo->width();
+        return fit;
+    }
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
     if (button == nullptr || button->text().isEmpty())
         return fit;
@@ -131,7 +158,8 @@ Fit textFit(const QWidget* widget)
 
 bool isTextWidget(const QWidget* widget)
 {
-    return qobject_cast<const QLabel*>(widget) != nullptr || qobject_cast<const QCheckBox*>(widget) != nullptr ||
+    return qobject_cast<const QLabel*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QCheckBox*>(widget) != nullptr ||
            qobject_cast<const QRadioButton*>(widget) != nullptr ||
            qobject_cast<const QPushButton*>(widget) != nullptr;
 }
@@ -147,7 +175,11 @@ void collectFaults(const QWidget* root, std::vector<std::string>& faults)
         shown.push_back(widget);
         const auto* label = qobject_cast<const QLabel*>(widget);
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
-        const QString text = label != nullptr ? label->text() : button != nullptr ? button->text() : QString();
+        const auto* combo = qobject_cast<const QComboBox*>(widget);
+        const QString text = label != nullptr    ? label->text()
+                             : button != nullptr ? button->text()
+                             : combo != nullptr  ? combo->currentText()
+                                                 : QString();
         if (isTextWidget(widget) && !isException(widget, text)) {
             const Fit fit = textFit(widget);
             if (fit.needed > fit.available || fit.neededHeight > fit.availableHeight) {
@@ -172,25 +204,43 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// The texts are measured in DejaVu Sans at 12 points, loaded from its file:
+// the font the offscreen platform picks on Debian, larger than a desktop's
+// usual one, whatever fonts the machine has installed.
 class PanelLayoutTest : public ::testing::TestWithParam<QSize>
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(vask::LoadPinnedFonts());
+        m_font = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    }
+
+    void TearDown() override { QApplication::setFont(m_font); }
+
+    QFont m_font;
 };
 
 TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
 {
     MainWindow window;
-    // The first start records the initial layout and restores it, fitted
-    // to the (small) offscreen screen; the size under test comes after.
+    // The first start lays the window out at the size under test (in place
+    // of the offscreen screen's), records that layout and restores it.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(GetParam());
     QSignalSpy restored(window.windowState, &WindowStateManager::restoreFinished);
     window.show();
-    if (restored.isEmpty())
+    if (restored.isEmpty()) {
         ASSERT_TRUE(restored.wait(10000)) << "the window state was never restored";
-    window.resize(GetParam());
+    }
     settle();
-    // Where the panels' minimum heights add up to more than the size asked
-    // for (the left column at 720 lines with the offscreen font), the window
-    // keeps that minimum; the panels are checked as it shows them.
-    ASSERT_EQ(window.size(), GetParam().expandedTo(window.minimumSizeHint()));
+    ASSERT_EQ(window.size(), GetParam());
+    // A screen of 720 lines keeps room for a title bar and a panel of the desktop's.
+    EXPECT_LE(window.minimumSizeHint().height(), 720 - 64);
+    // The brush list gets the room the panels above it leave.
+    const WidgetBrushList* brushes = window.widgetBrush->list;
+    EXPECT_GE(brushes->height(), 5 * brushes->m_listView.GetRowHeight());
 
     for (QDockWidget* dock : window.panelDocks()) {
         ASSERT_NE(dock, nullptr);
@@ -202,16 +252,16 @@ TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
             ADD_FAILURE() << fault;
     }
 
-    // The option bars show one at a time, each with the tool it serves.
+    // The option bars show one at a time, each with the tool it serves: the
+    // tool switch hides the others first.
     for (QToolBar* bar : window.findChildren<QToolBar*>()) {
-        const bool wasVisible = bar->isVisible();
+        window.clearToolSelection();
         bar->setVisible(true);
         settle();
         std::vector<std::string> faults;
         collectFaults(bar, faults);
         for (const std::string& fault : faults)
             ADD_FAILURE() << fault;
-        bar->setVisible(wasVisible);
     }
 }
 

@@ -8,14 +8,18 @@
 #include "widgets/widget_brush.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
+#include "widgets/window_state_manager.h"
 
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +236,70 @@ TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
     Close(*window);
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+}
+
+// Every shown dock: its area and its geometry in the window.
+std::map<std::string, std::string> dockLayout(MainWindow& window)
+{
+    std::map<std::string, std::string> layout;
+    for (QDockWidget* dock : window.panelDocks()) {
+        const QRect box = dock->geometry();
+        if (dock->isVisible())
+            layout[dock->objectName().toStdString()] =
+                QStringLiteral("area %1 at %2,%3 %4x%5")
+                    .arg(window.dockWidgetArea(dock))
+                    .arg(box.x())
+                    .arg(box.y())
+                    .arg(box.width())
+                    .arg(box.height())
+                    .toStdString();
+    }
+    return layout;
+}
+
+// Shown, its user's layout applied and settled.
+void showRestored(MainWindow& window)
+{
+    QSignalSpy restored(window.windowState, &WindowStateManager::restoreFinished);
+    window.show();
+    if (restored.isEmpty())
+        ASSERT_TRUE(restored.wait(30000)) << "the window state was never restored";
+    QCoreApplication::processEvents();
+}
+
+TEST_F(SettingsFilesTest, PanelSizesAndPlacesComeBackAfterARestart)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    showRestored(*window);
+    window->showNormal();
+    window->setGeometry(40, 30, 1280, 720);
+    QCoreApplication::processEvents();
+    const std::array<QDockWidget*, MainWindow::kPanelCount> docks = window->panelDocks();
+    // The navigator over to the left column, the splitters above the brush
+    // list and under the layer panel moved, the left column wider.
+    QDockWidget* navigator = docks[6];
+    QDockWidget* layers = docks[7];
+    QDockWidget* brushes = docks[5];
+    window->addDockWidget(Qt::LeftDockWidgetArea, navigator);
+    QCoreApplication::processEvents();
+    const int brushesHeight = brushes->height();
+    const int layersHeight = layers->height();
+    const int leftWidth = navigator->width();
+    window->resizeDocks({brushes, layers}, {brushesHeight + 30, layersHeight + 60}, Qt::Vertical);
+    window->resizeDocks({navigator}, {leftWidth + 40}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    ASSERT_GT(brushes->height(), brushesHeight);
+    ASSERT_GT(layers->height(), layersHeight);
+    ASSERT_GT(navigator->width(), leftWidth);
+    const std::map<std::string, std::string> left = dockLayout(*window);
+    const QRect geometry = window->geometry();
+    Close(*window);
+    window.reset();
+
+    window = Start();
+    showRestored(*window);
+    EXPECT_EQ(window->geometry(), geometry);
+    EXPECT_EQ(dockLayout(*window), left);
 }
 
 bool refuseReplace(const vask::WString&)

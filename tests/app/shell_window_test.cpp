@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -289,7 +290,10 @@ TEST_F(ShellTest, FirstLayoutStacksTheDocksLeftAndRight)
         ASSERT_NE(dock, nullptr) << i;
         EXPECT_EQ(dock, window.findChild<QDockWidget*>(QLatin1String(rows[i].name))) << rows[i].name;
         EXPECT_EQ(dock->windowTitle(), QLatin1String(rows[i].title));
-        EXPECT_EQ(dock->widget(), panels[i]);
+        // The brush control scrolls inside its dock.
+        const auto* scrolled = qobject_cast<const QScrollArea*>(dock->widget());
+        EXPECT_EQ(scrolled != nullptr ? scrolled->widget() : dock->widget(), panels[i]);
+        EXPECT_EQ(scrolled != nullptr, dock == window.dockBrushControl) << rows[i].name;
         EXPECT_EQ(window.dockWidgetArea(dock), rows[i].area) << rows[i].name;
         EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
         // A fresh installation starts with these two panels closed.
@@ -321,6 +325,11 @@ TEST_F(ShellTest, FrozenPanelsKeepTheirHiddenFlagWhileShown)
     window.dockNavi->hide();
     window.dockNavi->show();
     EXPECT_FALSE(window.isPanelHidden(navi));
+    // The brush control counts too, inside its scroll area.
+    window.dockBrushControl->hide();
+    EXPECT_TRUE(window.isPanelHidden(4));
+    window.dockBrushControl->show();
+    EXPECT_FALSE(window.isPanelHidden(4));
 }
 
 // ---- canvas windows and titles ----

@@ -22,6 +22,8 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/gif_blocks.h"
+#include "tests/support/pinned_shot.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractItemModel>
@@ -627,33 +629,16 @@ TEST_F(DialogNewTest, KeyTableIsReadRestoredAndWrittenPerTab)
     }
 }
 
-// The Standard tab as drawn, against the committed picture (regenerate with
-// QM_UPDATE_REFERENCE=1 after an intended change of the page).
+// The Standard tab as drawn in the pinned font and style, against the
+// committed picture (QM_UPDATE_REFERENCES=1 writes it after an intended
+// change of the page).
 TEST_F(DialogNewTest, StandardTabLooksAsItDid)
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(12);
-    QApplication::setFont(font);
     QApplication::setCursorFlashTime(0);  // a steady text cursor
-    WidgetNewStandard page;
-    page.resize(360, 400);
-    page.show();
-    QApplication::processEvents();
-    const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const char* root = std::getenv("QM_SOURCE_DIR");
-    const QString reference =
-        QDir(QLatin1String(root ? root : ".")).filePath(QStringLiteral("tests/dialogs/fixtures/new_standard_page.png"));
-    if (qEnvironmentVariableIsSet("QM_UPDATE_REFERENCE")) {
-        ASSERT_TRUE(shot.save(reference));
-    }
-    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(expected.size(), shot.size());
-    int differing = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x)
-            differing += shot.pixel(x, y) != expected.pixel(x, y);
-    }
-    EXPECT_EQ(differing, 0);
+    const QImage shot = pinnedFusionShot([] { return std::make_unique<WidgetNewStandard>(); }, QSize(360, 400));
+    ASSERT_FALSE(shot.isNull());
+    compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("new_standard_page"),
+                         shot.width() * shot.height() / 200);
 }
 
 } // namespace

@@ -104,6 +104,25 @@ TEST_F(WindowStateTest, RestoreWithoutASavedLayoutChangesNothingButStillFinishes
     EXPECT_EQ(m_window.saveState(0), before);
 }
 
+// The window's close deletes the main settings store, maybe while a restore
+// is still waiting for the window to settle.
+TEST_F(WindowStateTest, AStoreDeletedDuringARestoreEndsItWithoutTheLayout)
+{
+    auto* store = new QSettings(m_dir.filePath(QStringLiteral("Closing.ini")), QSettings::IniFormat);
+    WindowStateManager manager(store, &m_window, m_initPath);
+    m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    manager.save();
+    QSignalSpy finished(&manager, &WindowStateManager::restoreFinished);
+    manager.restore();
+    EXPECT_TRUE(manager.hasUserState());
+    delete store;
+    m_window.addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    ASSERT_TRUE(Wait(finished));
+    EXPECT_EQ(m_window.dockWidgetArea(m_dock), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(manager.hasUserState());
+    manager.save();
+}
+
 TEST_F(WindowStateTest, InitialLayoutOfAnotherScreenIsUsedWhenThisScreenHasNone)
 {
     std::unique_ptr<WindowStateManager> manager = Make();
