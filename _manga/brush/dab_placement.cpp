@@ -296,10 +296,10 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
         if (count > 0 && MayPlace(*brush, dab, tip)) {
             for (int32_t n = 0; n < count; ++n) {
-                TDab copy = dab;
+                placed.push_back(dab);
+                TDab& copy = placed.back();
                 copy.m_index = m_dabCounters[tip][0]++;
                 FinishDab(*brush, *this, copy);
-                placed.push_back(copy);
             }
             m_lastDabPos[tip] = TPointD(dab.m_x, dab.m_y);
             m_lastDabRadius[tip] = dab.m_radius;
