@@ -115,6 +115,10 @@ void WidgetCanvas::initCanvas(vask::CMangaDocHolder* holder)
     }
     canvasThread = new vask::VornelCanvasThread;
     canvasThread->SetCanvas(canvas);
+    canvasThread->SetCaughtUpHandler([this] {
+        if (!caughtUpInkQueued.exchange(true))
+            QMetaObject::invokeMethod(this, &WidgetCanvas::showCaughtUpInk, Qt::QueuedConnection);
+    });
     setAttribute(Qt::WA_MouseTracking);
     setAttribute(Qt::WA_AcceptTouchEvents);
     placed = m_reopenedFromAutoSave = pointerSeen = mouseInside = inDrawingArea = false;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -271,6 +272,8 @@ public Q_SLOTS:
     void closeEvent(QCloseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void timerBrush();
+    // Queued from the canvas thread's worker when it caught up: repaints its new ink.
+    void showCaughtUpInk();
     void enterEvent(QEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void onScrollBarMoved(int value);
@@ -367,6 +370,8 @@ private:
 
     bool buttonHovered = false;
     bool buttonHoverChanged = false;
+    // One repaint of the worker's ink queued at a time.
+    std::atomic<bool> caughtUpInkQueued{false};
     // A tablet press not yet followed by a move with pressure, and its pressure.
     bool tapPending = false;
     double tapPressure = 0.0;

@@ -216,6 +216,12 @@ void WidgetCanvas::timerBrush()
     }
 }
 
+void WidgetCanvas::showCaughtUpInk()
+{
+    caughtUpInkQueued = false;
+    canvas->RepaintDirty(this);
+}
+
 // ---- indicators ----
 
 void WidgetCanvas::drawRecordingIndicator()

@@ -237,9 +237,12 @@ bool CBrushEngine::ComputeDabs(std::vector<TDab>& list, CPenStroke& stroke, TStr
     const int32_t end = stroke.GetCount();
     if (!IsTipIndex(tip) || !BeginIfNeeded(stroke, color, 0, end, region))
         return false;
-    std::vector<TDab> placed;
-    PlaceDabs(stroke, color, 0, end, placed, tip);
-    list = GetDabList(tip);
+    list.clear();
+    PlaceDabs(stroke, color, 0, end, list, tip);
+    // From a fresh start the block's list holds just the dabs placed.
+    std::lock_guard<std::mutex> lock(m_dabMutex);
+    if (m_dabs[tip].size() != list.size())
+        list = m_dabs[tip];
     return true;
 }
 

@@ -258,7 +258,11 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     dab.Init(&stroke, &color);
     const double interval = GetDefaultInterval(*brush, m_drawType, tip);
     const bool scatter = IsScatterDrawBlock(*brush, tip);
+    // An empty list lends its storage: a regenerated stroke reuses what its last dabs took.
     std::vector<TDab> placed;
+    const bool borrowed = list.empty();
+    if (borrowed)
+        placed.swap(list);
     GetProfileTimer().Start(kProbePlace);
     int32_t previousIndex = PositionIndex(first);
     double p = first;
@@ -276,6 +280,10 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         double ratio = 0.0;
         if (!FillDabAt(dab, i, t, length, ratio, tip)) {
             GetProfileTimer().Stop(kProbePlace);
+            if (borrowed) {
+                list.swap(placed);
+                list.clear();
+            }
             return false;
         }
         if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
@@ -288,10 +296,10 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
         if (count > 0 && MayPlace(*brush, dab, tip)) {
             for (int32_t n = 0; n < count; ++n) {
-                TDab copy = dab;
+                placed.push_back(dab);
+                TDab& copy = placed.back();
                 copy.m_index = m_dabCounters[tip][0]++;
                 FinishDab(*brush, *this, copy);
-                placed.push_back(copy);
             }
             m_lastDabPos[tip] = TPointD(dab.m_x, dab.m_y);
             m_lastDabRadius[tip] = dab.m_radius;
@@ -304,8 +312,11 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     }
     GetProfileTimer().Stop(kProbePlace);
     AddSymmetryCopies(placed, tip);
-    list.insert(list.end(), placed.begin(), placed.end());
     AppendDabs(tip, placed);
+    if (borrowed)
+        list.swap(placed);
+    else
+        list.insert(list.end(), placed.begin(), placed.end());
     return true;
 }
 

@@ -217,7 +217,10 @@ void VornelCanvasThread::run()
             // Caught up inside a stroke: it is drawn up to the pen before
             // the worker waits for the pen's next sample.
             lock.unlock();
-            m_canvas->DrawToRestingPen();
+            const bool drew = m_canvas->DrawToRestingPen();
+            if ((drew || m_ranEvents) && m_caughtUp)
+                m_caughtUp();
+            m_ranEvents = false;
             lock.lock();
             if (m_readIndex == static_cast<int32_t>(m_queue.size()) && !m_stop)
                 m_wake.wait_for(lock, kIdleWait);
@@ -240,6 +243,7 @@ void VornelCanvasThread::ProcessEvents()
         // A failing event counts as run; the next one goes on.
     }
     m_strokingNow.store(m_canvas->IsStroking());
+    m_ranEvents = true;
     bool drained = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -20,7 +20,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -61,6 +63,10 @@ public:
     VornelCanvasThread& operator=(const VornelCanvasThread&) = delete;
 
     void SetCanvas(CMangaCanvas* canvas) { m_canvas = canvas; }
+    // Called on the worker when it has caught up inside a stroke after running
+    // events or drawing up to the resting pen, so that the window can show the
+    // new ink at once instead of at its next timer tick. Set before the first event.
+    void SetCaughtUpHandler(std::function<void()> handler) { m_caughtUp = std::move(handler); }
 
     // ---- the window's pen input; 0 when queued, else the controller's flags ----
     uint32_t Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
@@ -112,6 +118,9 @@ private:
     void StartWorker();
 
     CMangaCanvas* m_canvas = nullptr; // not owned
+    std::function<void()> m_caughtUp;
+    // Events ran since the worker last caught up (the worker's own).
+    bool m_ranEvents = false;
     bool m_notStarted = true;
     std::atomic<bool> m_drained{false};
     std::atomic<uint32_t> m_updateFlags{0};

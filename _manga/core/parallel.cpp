@@ -235,14 +235,25 @@ bool SetMultiThread(bool on)
     return on;
 }
 
+namespace {
+
+// The processor count, read once: the query reads system files each time.
+int GetProcessorCount()
+{
+    static const int s_count = QThread::idealThreadCount();
+    return s_count;
+}
+
+} // namespace
+
 int GetIdealThreadCount()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, MAX_PARALLEL_TASKS);
+    return std::clamp(GetProcessorCount(), 1, MAX_PARALLEL_TASKS);
 }
 
 int GetCpuThreadCount()
 {
-    return std::max(QThread::idealThreadCount(), 1);
+    return std::max(GetProcessorCount(), 1);
 }
 
 int GetThreadCount()

@@ -4,6 +4,10 @@
 
 #include "_manga/pixel/blend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -69,6 +73,49 @@ bool RowHasUncleared(const TPixel* row, int32_t count)
     return found != 0;
 }
 
+// Every transparent pixel of the row to zero.
+template <class TPixel>
+void ClearTransparentRow(TPixel* row, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (AlphaOf(row[i]) == 0)
+            row[i] = TPaintTraits<TPixel>::Zero();
+    }
+}
+
+#if defined(__SSE2__)
+// The 32-bit forms four pixels at a time (the compiler leaves the plain
+// loops scalar); the last count mod 4 pixels go through the plain forms.
+__m128i TransparentLanes(__m128i pixels)
+{
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), _mm_setzero_si128());
+}
+
+bool RowHasUncleared(const TPixel32* row, int32_t count)
+{
+    __m128i found = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i blank = _mm_cmpeq_epi32(pixels, _mm_setzero_si128());
+        found = _mm_or_si128(found, _mm_andnot_si128(blank, TransparentLanes(pixels)));
+    }
+    return _mm_movemask_epi8(found) != 0 || RowHasUncleared<TPixel32>(row + i, count - i);
+}
+
+void ClearTransparentRow(TPixel32* row, int32_t count)
+{
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i* lanes = reinterpret_cast<__m128i*>(row + i);
+        const __m128i pixels = _mm_loadu_si128(lanes);
+        _mm_storeu_si128(lanes, _mm_andnot_si128(TransparentLanes(pixels), pixels));
+    }
+    ClearTransparentRow<TPixel32>(row + i, count - i);
+}
+#endif
+
 } // namespace
 
 // ---- per pixel ----
@@ -117,12 +164,8 @@ void CImageColour<TImage, TPixel>::ClearTransparent()
 {
     for (int32_t y = 0; y < this->m_height; ++y) {
         TPixel* row = this->RowPtr(-1, y);
-        if (!RowHasUncleared(row, this->m_width))
-            continue;
-        for (int32_t i = 0; i < this->m_width; ++i) {
-            if (AlphaOf(row[i]) == 0)
-                row[i] = TPaintTraits<TPixel>::Zero();
-        }
+        if (RowHasUncleared(row, this->m_width))
+            ClearTransparentRow(row, this->m_width);
     }
 }
 

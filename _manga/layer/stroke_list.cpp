@@ -4,6 +4,7 @@
 
 #include "_manga/brush/dab_renderer.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
 #include "_manga/layer/manga_layer.h"
 
 #include <cmath>
@@ -51,6 +52,91 @@ bool IsNearStroke(const CPenStroke& samples, const TPointD& point, double zoom)
             return true;
     }
     return false;
+}
+
+// Regenerates the record's dabs, bounds and area (a width x height region) with the engine.
+void PrepareRecord(TStrokeRecord& record, CBrushEngine& engine, int32_t width, int32_t height)
+{
+    // Sized to the layer; the dabs' area below starts by clearing it.
+    record.m_area.Init(width, height, kStrokeCell, false);
+    record.m_bounds.Clear();
+    SRand(record.m_seed);
+    record.m_dabs.clear();
+    record.Repoint();
+    engine.SetDrawType(record.m_brush.GetType());
+    engine.ComputeDabs(record.m_dabs, record.m_samples, record.m_color, record.m_area, 0);
+    AddDabsToRegion(record.m_dabs, record.m_area, record.m_bounds);
+    record.m_dirty = 0;
+}
+
+// Records whose dabs depend on nothing but the record and the engine's
+// settings: no script state, no unified tip images.
+bool MayPrepareOnWorker(const TStrokeRecord& record)
+{
+    const int32_t type = record.m_brush.GetType();
+    return type != kBrushProgram && type != kBrushUnified;
+}
+
+// One task's share of a parallel regeneration, with the settings of the
+// list's engine that placement reads.
+struct TPrepareShare {
+    const CBrushEngine* m_model;
+    int32_t m_width;
+    int32_t m_height;
+    std::vector<TStrokeRecord*> m_records;
+};
+
+void ConfigureLike(CBrushEngine& engine, const CBrushEngine& model)
+{
+    engine.SetCanvasInfo(model.GetCanvasWidth(), model.GetCanvasHeight(), model.GetCanvasDpi(), model.GetViewAngle(),
+                         model.GetViewZoom());
+    engine.SetBrushFactors(model.GetBrushFactor1(), model.GetBrushFactor2());
+    CSymmetryRuler symmetry;
+    model.GetSymmetry(symmetry);
+    engine.SetSymmetry(symmetry);
+    engine.SetEraseMode(model.IsEraseMode() ? 1 : 0);
+    engine.SetProtectAlpha(model.IsProtectAlpha() ? 1 : 0);
+    engine.SetAreaOrigin(model.GetAreaOriginX(), model.GetAreaOriginY());
+    engine.SetSnapRuler(model.GetSnapRuler());
+    const TBrushTarget& target = model.GetTarget();
+    if (model.GetTargetKind() == kTarget32)
+        engine.SetTarget32(target.m_doc, target.m_layer32, target.m_copy32, target.m_mask, target.m_buffer, nullptr);
+}
+
+void PrepareShareWorker(void* param)
+{
+    const TPrepareShare& share = *static_cast<const TPrepareShare*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    CBrushEngine engine;
+    ConfigureLike(engine, *share.m_model);
+    for (TStrokeRecord* record : share.m_records)
+        PrepareRecord(*record, engine, share.m_width, share.m_height);
+}
+
+// The records regenerated as one by one with the model engine would: the
+// eligible ones dealt in turn to one task per worker thread, each with an
+// engine set like the model, the others in order with the model itself.
+void PrepareRecordsInParallel(const std::vector<TStrokeRecord*>& records, CBrushEngine& model, int32_t width,
+                              int32_t height)
+{
+    const bool parallel = IsMultiThread() && GetThreadCount() > 1 &&
+                          (model.GetTargetKind() == kTargetNone || model.GetTargetKind() == kTarget32);
+    std::vector<TStrokeRecord*> eligible;
+    for (TStrokeRecord* record : records) {
+        if (parallel && MayPrepareOnWorker(*record))
+            eligible.push_back(record);
+        else
+            PrepareRecord(*record, model, width, height);
+    }
+    if (eligible.empty())
+        return;
+    std::vector<TPrepareShare> shares;
+    for (const std::vector<int32_t>& indices : SplitWorkItems(eligible.size(), 0)) {
+        shares.push_back(TPrepareShare{&model, width, height, {}});
+        for (int32_t index : indices)
+            shares.back().m_records.push_back(eligible[static_cast<size_t>(index)]);
+    }
+    TParallelFunc job(PrepareShareWorker);
+    ParallelForEach(job, shares);
 }
 
 // The first sample, truncated, inside [x, x + w) x [y, y + h).
@@ -464,29 +550,24 @@ void CStrokeList::GetAreaSize(int32_t& width, int32_t& height) const
     height = m_layer != nullptr ? m_layer->GetHeight() : m_image.m_height;
 }
 
-void CStrokeList::PrepareStroke(TStrokeRecord& record)
+void CStrokeList::Prepare()
 {
+    std::vector<TStrokeRecord*> dirty;
+    for (TStrokeRecord& record : m_items) {
+        if (record.m_dirty != 0)
+            dirty.push_back(&record);
+    }
+    if (dirty.empty())
+        return;
+    // The last one on this thread's engine, so that the engine and this
+    // thread's random sequence end as a serial run leaves them.
+    TStrokeRecord* last = dirty.back();
+    dirty.pop_back();
     int32_t width = 0;
     int32_t height = 0;
     GetAreaSize(width, height);
-    // Sized to the layer; the dabs' area below starts by clearing it.
-    record.m_area.Init(width, height, kStrokeCell, false);
-    record.m_bounds.Clear();
-    SRand(record.m_seed);
-    record.m_dabs.clear();
-    record.Repoint();
-    m_engine.SetDrawType(record.m_brush.GetType());
-    m_engine.ComputeDabs(record.m_dabs, record.m_samples, record.m_color, record.m_area, 0);
-    AddDabsToRegion(record.m_dabs, record.m_area, record.m_bounds);
-    record.m_dirty = 0;
-}
-
-void CStrokeList::Prepare()
-{
-    for (TStrokeRecord& record : m_items) {
-        if (record.m_dirty != 0)
-            PrepareStroke(record);
-    }
+    PrepareRecordsInParallel(dirty, m_engine, width, height);
+    PrepareRecord(*last, m_engine, width, height);
 }
 
 } // namespace vask

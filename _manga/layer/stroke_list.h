@@ -13,7 +13,8 @@
 //
 // No lock: the list is used from the thread that owns the document. Edits
 // happen between render steps; the workers of a step only read the records
-// and each writes the tiles of its own cell.
+// and each writes the tiles of its own cell; the workers of a regeneration
+// (Prepare) each write their own records, with an engine of their own.
 #pragma once
 
 #include "_manga/brush/brush_dab.h"
@@ -146,7 +147,8 @@ public:
     void Transform(const TStrokeTransform& transform, bool all);
     // Maps rect onto the quad top-left, top-right, bottom-right, bottom-left.
     void MapToQuad(const TRectD& rect, const TPolylineD& corners, bool all);
-    // Regenerates the dabs, bounds and area of every dirty stroke.
+    // Regenerates the dabs, bounds and area of every dirty stroke, over the
+    // worker threads when multi-threading is on (the same records as one by one).
     void Prepare();
 
     // ---- rendering (stroke_render.cpp); target A shows the layer, B is kept in step ----
@@ -186,7 +188,6 @@ public:
 private:
     // Marks the stroke dirty and queues its old area, then its regenerated one.
     void QueueMovedStroke(TStrokeRecord& record);
-    void PrepareStroke(TStrokeRecord& record);
     // The size stroke areas are kept at: the layer's, else m_image's.
     void GetAreaSize(int32_t& width, int32_t& height) const;
     bool IsAreaMode() const;

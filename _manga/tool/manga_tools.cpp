@@ -34,6 +34,8 @@ const int64_t kSlowDrawMs = 50;
 const int64_t kThrottleMs = 100;
 // A pen that sent no sample for this long rests.
 const int64_t kRestMs = 20;
+// The layer thumbnail follows a stroke's draws at most this often.
+const int64_t kThumbStepMs = 100;
 // Samples beyond the smoothing window that bring the drawn stroke to a
 // resting pen, as at the stroke's end.
 const int32_t kRestExtra = 3;
@@ -299,6 +301,8 @@ bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLa
     m_throttle = 0;
     m_snapEngaged = 0;
     m_drawnCount = 0;
+    m_lastThumbTime = 0;
+    m_thumbPending = false;
     SetStroking(true);
     m_owner->GetView()->GetCurrentStroke().Clear();
     m_lastSample = sample;
@@ -545,13 +549,16 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
         timer.Stop(kSlotHalftone);
     }
     const CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
+    const bool thumb = TakeThumbTurn();
     if (IsBrushDirtyFor(region, engine.IsSingleCopy())) {
         for (const TRect& cell : region.GetDirtyRectList()) {
             timer.Start(kSlotLayerCache);
-            layer.UpdateCacheRect(cell);
+            layer.UpdateCacheRect(cell, false);
             timer.Stop(kSlotLayerCache);
             UpdateView(view, TRect(cell, layer.GetOfsX(), layer.GetOfsY()));
         }
+        if (thumb)
+            layer.UpdateThumb();
         return;
     }
     const TRect docArea(area, layer.GetOfsX(), layer.GetOfsY());
@@ -559,9 +566,25 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     if (m_owner->GetEnv()->GetStrokeBrush()->IsEraseThrough())
         doc.UpdateLayersInRect(docArea);
     else
-        layer.UpdateCacheRect(area);
+        layer.UpdateCacheRect(area, thumb);
     timer.Stop(kSlotLayerCache);
     UpdateView(view, docArea);
+}
+
+bool CMangaTools::TakeThumbTurn()
+{
+    const int64_t now = GetTimeMs();
+    m_thumbPending = now - m_lastThumbTime < kThumbStepMs;
+    if (!m_thumbPending)
+        m_lastThumbTime = now;
+    return !m_thumbPending;
+}
+
+void CMangaTools::RenderPendingThumb(CMangaLayer* layer)
+{
+    if (m_thumbPending && layer != nullptr)
+        layer->UpdateThumb();
+    m_thumbPending = false;
 }
 
 } // namespace vask

@@ -192,6 +192,11 @@ private:
     bool DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TRect& area, CDirtyRegion& region);
     // The caches and the view after an incremental draw of the target.
     void RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
+    // Whether this draw renders the layer thumbnail: at most one draw in
+    // kThumbStepMs does; the others leave it pending.
+    bool TakeThumbTurn();
+    // The thumbnail a stroke's draws left pending, rendered now.
+    void RenderPendingThumb(CMangaLayer* layer);
     // Stroke end steps: drain, record, commit.
     void Drain(const TPenSample& end);
     void RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
@@ -228,6 +233,9 @@ private:
     TPenSample m_lastInput;
     int64_t m_lastInputTime = 0;
     bool m_restFilled = false;
+    // When a draw of the stroke last rendered the layer thumbnail; whether one skipped it since.
+    int64_t m_lastThumbTime = 0;
+    bool m_thumbPending = false;
     uint8_t m_throttle = 0;
     TPenSample m_lastSample;
     std::vector<TPenSample> m_processed;

@@ -191,6 +191,7 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     }
     if (!area.IsEmpty())
         RecordAndCommit(*doc, *layer, area, region, caption);
+    RenderPendingThumb(layer);
     RegenerateNoiseIfAsked(*layer, *brush);
     CPenStroke& last = m_owner->GetView()->GetLastStroke();
     last.CopySamples(stroke);
@@ -370,6 +371,8 @@ void CMangaTools::CancelStroke(bool& committed)
         doc->RestoreCurrentLayerRect(area);
     }
     doc->ResetStrokeState(true);
+    if (!selectionTool)
+        RenderPendingThumb(layer);
     if (!selectionTool && layer != nullptr)
         area.Offset(layer->GetOfsX(), layer->GetOfsY());
     RefreshView(m_owner->GetView(), area);

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QStringList>
 
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -95,6 +96,40 @@ TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
     mouse(QEvent::MouseButtonRelease, 250, 200);
     drain();
     EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
+    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+}
+
+// The worker hands its new ink to the window as soon as it has caught up:
+// with the brush timer stopped, the view's dirty list is still repainted and
+// emptied while the pen rests, before the release.
+TEST_F(WidgetCanvasThreadedTest, CaughtUpWorkerRepaintsWithoutTheBrushTimer)
+{
+    m_canvas->show();
+    m_canvas->brushTimer->stop();
+    mouse(QEvent::MouseButtonPress, 50, 160);
+    for (int x = 52; x <= 250; x += 2)
+        mouse(QEvent::MouseMove, x, 160);
+    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
+    // Past the rest that draws the tail up to the pen.
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    QApplication::processEvents();
+    vask::CMangaView* view = controller()->GetView();
+    size_t dirty = 0;
+    {
+        std::lock_guard<std::mutex> lock(view->GetViewMutex());
+        dirty = view->GetDirtyList().Count();
+    }
+    const uint32_t inView = view->GetViewImage()->GetPixel(250, 160).m_v;
+    mouse(QEvent::MouseButtonRelease, 250, 160);
+    drain();
+    m_canvas->brushTimer->start();
+    EXPECT_EQ(dirty, 0u);
     EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
 }
 

@@ -422,6 +422,7 @@ TEST(Image32, ClearTransparentZeroesOnlyTransparentColours)
     } cases[] = {
         {0, 0, 0x00000001u, 0}, {36, 0, 0x00FFFFFFu, 0},         {20, 1, 0x00000000u, 0},
         {36, 2, 0x01000000u, 0x01000000u}, {5, 2, 0xFF000000u, 0xFF000000u}, {36, 4, 0x00800000u, 0},
+        {13, 3, 0x00010000u, 0},           {14, 3, 0x7F000000u, 0x7F000000u}, {15, 3, 0x00000100u, 0},
     };
     CImage32 image(37, 5);
     image.Fill(Px(0x80FFFFFF));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,79 @@ std::vector<uint32_t> RenderStrokes(TThreads threads)
     EXPECT_TRUE(canvas.m_layer.m_image32.HasContent());
     EXPECT_EQ(PixelsOf(canvas.m_layer.m_image32), PixelsOf(canvas.B()));
     return PixelsOf(canvas.m_layer.m_image32);
+}
+
+// What regenerating a list of strokes leaves: every record's dabs (the
+// fields placement fills), bounds and area cells, and the next random
+// number of the calling thread.
+struct TPrepared {
+    std::vector<double> m_dabs;
+    std::vector<TRect> m_rects;
+    int m_nextRandom = 0;
+};
+
+bool operator==(const TRect& a, const TRect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Strokes of plain, soft, wet, scattered and unified brushes regenerated with
+// the given threads, the list's engine mirrored across a vertical axis.
+TPrepared PrepareStrokes(TThreads threads)
+{
+    CThreadSetting setting(threads.m_count);
+    SetMultiThread(threads.m_multi);
+    TPenCanvas canvas(900, 600);
+    CStrokeList& list = canvas.Strokes();
+    CSymmetryRuler mirror;
+    mirror.SetMode(kSymmetryMirror);
+    list.m_engine.SetSymmetry(mirror);
+    const int32_t types[] = {kBrushPen, kBrushAir, kBrushWatercolor, kBrushScatter, kBrushUnified};
+    SRand(11);
+    for (int i = 0; i < 60; ++i) {
+        CBrushInfo brush;
+        brush.SetType(types[i % 5]);
+        brush.SetSize(3.0 + RandUnit() * 40.0, true);
+        CPenStroke stroke;
+        stroke.SetBrush(&brush);
+        const double x = RandUnit() * 800;
+        const double y = RandUnit() * 500;
+        for (int j = 0; j < 10; ++j)
+            stroke.GetSamples().push_back(TPenSample(x + j * 7.0, y + j * j * 0.8, 0.3 + 0.07 * j));
+        CBrushEngine engine;
+        engine.SetDrawType(brush.GetType());
+        list.AddStroke(stroke, engine, TStrokeColor(brush));
+        list.m_items.back().m_seed = static_cast<uint32_t>(i * 7919);
+    }
+    list.Prepare();
+    TPrepared prepared;
+    for (const TStrokeRecord& record : list.m_items) {
+        EXPECT_EQ(0, record.m_dirty);
+        for (const TDab& dab : record.m_dabs) {
+            const double fields[] = {dab.m_x,       dab.m_y,          dab.m_radius,    dab.m_opacity,
+                                     dab.m_angle,   dab.m_size,       dab.m_random[0], dab.m_random[3],
+                                     1.0 * dab.m_index, 1.0 * dab.m_copyIndex, 1.0 * dab.m_tipImage};
+            prepared.m_dabs.insert(prepared.m_dabs.end(), std::begin(fields), std::end(fields));
+        }
+        prepared.m_rects.push_back(record.m_bounds);
+        std::vector<TRect> cells;
+        record.m_area.GetRects(cells);
+        prepared.m_rects.insert(prepared.m_rects.end(), cells.begin(), cells.end());
+    }
+    prepared.m_nextRandom = Rand();
+    return prepared;
+}
+
+TEST(StrokeRenderThreads, RegeneratedDabsAreTheSameOnAnyNumberOfThreads)
+{
+    const TPrepared serial = PrepareStrokes(kSerial);
+    EXPECT_GT(serial.m_dabs.size(), 1000u);
+    for (const TThreads& run : kThreadRuns) {
+        const TPrepared parallel = PrepareStrokes(run);
+        EXPECT_EQ(serial.m_dabs, parallel.m_dabs) << run.m_count;
+        EXPECT_TRUE(serial.m_rects == parallel.m_rects) << run.m_count;
+        EXPECT_EQ(serial.m_nextRandom, parallel.m_nextRandom) << run.m_count;
+    }
 }
 
 // A painted layer displaced by a swirling field with the given threads.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -243,6 +244,42 @@ TEST(BrushStrokeTest, OnlyAnOpaqueEdgePenWithoutPressureOpacityAvoidsOverlapping
     c.ToolState()->SetEdgePenContinue(true);
     c.Stroke(kLine);
     EXPECT_FALSE(c.ToolState()->GetEdgePenContinue());
+}
+
+// ---- the layer thumbnail ----
+
+// Every pixel of an image, row by row.
+std::vector<uint32_t> ImagePixels(const CImage32& image)
+{
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            pixels.push_back(image.GetPixel(x, y).m_v);
+    return pixels;
+}
+
+// Draws during a stroke render the thumbnail at most every tenth of a
+// second; once the stroke ends or is cancelled it shows the layer as a
+// render from scratch does.
+TEST(BrushStrokeTest, ThumbnailFollowsTheLayerAtTheStrokesEnd)
+{
+    for (bool cancel : {false, true}) {
+        TStrokeCanvas c(4);
+        c.Edit()->MouseDown(1, 20, 20, 1.0);
+        for (int i = 1; i <= 60; ++i)
+            c.Edit()->MouseMove(1, 20 + i * 5, 20 + i * 4, 1.0);
+        if (cancel) {
+            bool committed = true;
+            c.Tools()->CancelStroke(committed);
+            EXPECT_FALSE(committed);
+        } else {
+            c.Edit()->MouseUp(1, 320, 260, 1.0);
+        }
+        const std::vector<uint32_t> shown = ImagePixels(c.Layer()->m_thumb32);
+        c.Layer()->UpdateThumb();
+        ASSERT_GT(c.Layer()->m_thumb32.m_width, 0);
+        EXPECT_EQ(shown, ImagePixels(c.Layer()->m_thumb32)) << cancel;
+    }
 }
 
 // ---- the records ----
