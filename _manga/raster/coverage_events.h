@@ -54,6 +54,11 @@ public:
     // or not): the spans before it stay added.
     template <class TXAt>
     bool AddSeparateSpans(int32_t count, int32_t width, TXAt xAt);
+    // What AddSeparateSpans adds for n span starts (ends) lying on pixel x
+    // (0 .. width - 1) whose fractional weights (the 255 x fraction of the
+    // position, truncated) sum to weights.
+    void AddStarts(int32_t x, int32_t weights, int32_t n);
+    void AddEnds(int32_t x, int32_t weights, int32_t n);
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
     // table for the next row. The runs stay valid until the next call.
@@ -158,6 +163,21 @@ inline bool CCoverageEvents::AddRun(int32_t from, int32_t to)
     m_last = to;
     m_lastIsRun = true;
     return true;
+}
+
+inline void CCoverageEvents::AddStarts(int32_t x, int32_t weights, int32_t n)
+{
+    m_partial[static_cast<size_t>(x)] += n * static_cast<int32_t>(kFull) - weights;
+    m_fullDelta[static_cast<size_t>(x) + 1] += n * static_cast<int32_t>(kFull);
+    Mark(x);
+    Mark(x + 1);
+}
+
+inline void CCoverageEvents::AddEnds(int32_t x, int32_t weights, int32_t n)
+{
+    m_partial[static_cast<size_t>(x)] += weights;
+    m_fullDelta[static_cast<size_t>(x)] -= n * static_cast<int32_t>(kFull);
+    Mark(x);
 }
 
 template <class TXAt>

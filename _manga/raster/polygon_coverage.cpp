@@ -13,6 +13,7 @@
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
 #include "_manga/raster/coverage_events.h"
+#include "_manga/raster/coverage_sweep.h"
 #include "_manga/raster/polygon_rows.h"
 
 #include <algorithm>
@@ -521,6 +522,51 @@ void DrawBufferRow(const TRasterParam& param, TCoverageWork& work, int32_t subRo
     }
 }
 
+// Whether the rows of a fill may be added edge by edge (coverage_sweep.h).
+bool SweepsEdges(const TRasterParam& param, bool nonZero, int32_t subRows)
+{
+    return param.m_enabled && !nonZero && param.m_aaEnds && subRows >= 4 && !IsPolygonFillReference();
+}
+
+// Adds row y edge by edge where it serves; false, with the changes cleared,
+// where it does not. A row with a crossing outside the target stops the
+// tries until the next band.
+class CEdgeSweep {
+public:
+    CEdgeSweep(bool on, int32_t subRows, int32_t width) : m_on(on), m_subRows(subRows), m_width(width) {}
+
+    void Restart() { m_tries = m_on; }
+
+    bool AddRow(TCoverageWork& work, CCrossingOrder& order, int32_t y, TColumnRange& range)
+    {
+        if (!m_tries)
+            return false;
+        const double step = 1.0 / m_subRows;
+        double lines[kMaxSubRows];
+        for (int32_t k = 0; k < m_subRows; ++k)
+            lines[k] = y + (k + 0.5) * step;
+        int32_t count = 0;
+        int32_t lo = 0;
+        int32_t hi = 0;
+        const TEdgeRowResult result = AddSeparateEdgeRow(order, lines, m_subRows, m_width, work.m_events, count, lo, hi);
+        if (result != EDGE_ROW_ADDED) {
+            work.m_events.Discard();
+            m_tries = result != EDGE_ROW_OUTSIDE;
+            return false;
+        }
+        order.KeepOrder();
+        if (count > 0)
+            range.Include(lo, hi);
+        return true;
+    }
+
+private:
+    const bool m_on;
+    const int32_t m_subRows;
+    const int32_t m_width;
+    bool m_tries = false;
+};
+
 template <class TTarget, bool kNonZero>
 bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                   typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
@@ -537,23 +583,29 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
     TEdgeList active;
     CCrossingOrder order;
     const bool reference = IsPolygonFillReference();
+    CEdgeSweep sweep(SweepsEdges(param, kNonZero, subRows), subRows, width);
     for (int32_t y = first; y <= last; ++y) {
-        if (RefreshActiveEdges(edges, active, y, y == first))
+        if (RefreshActiveEdges(edges, active, y, y == first)) {
             order.Restart(active, y);
-        for (int32_t k = 0; k < subRows; ++k) {
-            TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-            if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
-                return false;
-            SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
+            sweep.Restart();
         }
         TColumnRange range;
         bool fromEvents = param.m_enabled && !reference;
-        if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
-            fromEvents = false;
-            range = TColumnRange();
+        if (!sweep.AddRow(work, order, y, range)) {
+            for (int32_t k = 0; k < subRows; ++k) {
+                TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
+                if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings,
+                                          work.m_counts[k]))
+                    return false;
+                SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
+            }
+            if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
+                fromEvents = false;
+                range = TColumnRange();
+            }
+            if (!fromEvents)
+                DrawBufferRow<kNonZero>(param, work, subRows, width, range);
         }
-        if (!fromEvents)
-            DrawBufferRow<kNonZero>(param, work, subRows, width, range);
         if (!range.m_any || !param.m_enabled)
             continue;
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
