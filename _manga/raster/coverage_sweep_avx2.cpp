@@ -1,0 +1,94 @@
+// The edge-by-edge rows on AVX2, four lines a vector, chosen at run time.
+// Everything after the target switch below is compiled for AVX2 (without
+// fused multiply-add, which would round the crossings differently) and
+// reached only through GetEdgeRowAdderAvx2 on processors that have it.
+#include "_manga/raster/coverage_sweep.h"
+
+#include "_manga/core/cpu_features.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+// The row template takes the instruction set of the switch above.
+#include "_manga/raster/coverage_sweep_ops.h"
+
+namespace vask {
+
+namespace {
+
+// The row's lines with the offset of TEdgeList::XAtScanline, four a vector.
+class CSweepLinesAvx2 {
+public:
+    CSweepLinesAvx2(const double* lines, int32_t subRows) : m_groups(subRows / 4)
+    {
+        const double offset = TEdgeList::kScanlineOffset;
+        for (int32_t g = 0; g < m_groups; ++g)
+            m_quads[g] = _mm256_add_pd(_mm256_loadu_pd(lines + 4 * g), _mm256_set1_pd(offset));
+        m_top = lines[0] + offset;
+        m_bottom = lines[subRows - 1] + offset;
+    }
+
+    int32_t Groups() const { return m_groups; }
+    bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
+    bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
+
+    // The crossings as CCrossingOrder::Collect computes them.
+    bool Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
+    {
+        const __m256d topX = _mm256_set1_pd(e.m_topX);
+        const __m256d topY = _mm256_set1_pd(e.m_topY);
+        const __m256d slope = _mm256_set1_pd(e.m_inverseSlope);
+        const __m256d scale = _mm256_set1_pd(255.0);
+        const __m256d zero = _mm256_setzero_pd();
+        __m256d inside = _mm256_cmp_pd(zero, zero, _CMP_EQ_OQ);
+        for (int32_t g = 0; g < m_groups; ++g) {
+            const __m256d x = _mm256_add_pd(topX, _mm256_mul_pd(slope, _mm256_sub_pd(m_quads[g], topY)));
+            inside = _mm256_and_pd(inside, _mm256_cmp_pd(x, zero, _CMP_GE_OQ));
+            const __m128i pixels = _mm256_cvttpd_epi32(x);
+            out.m_pixels[g] = pixels;
+            out.m_weights[g] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(x, _mm256_cvtepi32_pd(pixels)), scale));
+        }
+        return _mm256_movemask_pd(inside) == 15;
+    }
+
+private:
+    __m256d m_quads[kSweepGroups];
+    double m_top = 0;
+    double m_bottom = 0;
+    int32_t m_groups;
+};
+
+} // namespace
+
+TEdgeRowAdder GetEdgeRowAdderAvx2()
+{
+    return CpuHasAvx2() ? TEdgeRowSweep<CSweepLinesAvx2>::Add : nullptr;
+}
+
+} // namespace vask
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else
+
+#include "_manga/raster/coverage_sweep_ops.h"
+
+namespace vask {
+
+TEdgeRowAdder GetEdgeRowAdderAvx2() { return nullptr; }
+
+} // namespace vask
+
+#endif

@@ -1,0 +1,135 @@
+// The edge-by-edge row of coverage_sweep.h over a line record L, included
+// only by the coverage_sweep*.cpp files, each with its own L. L holds the
+// row's lines and finds an edge's crossings with them, four lines a group:
+//   L(lines, subRows); Groups(); Misses(e); Spans(e);
+//   Cross(e, TEdgeCrossings&) -> whether every crossing lies at or right of 0.
+#pragma once
+
+#include "_manga/raster/coverage_sweep.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <emmintrin.h>
+
+namespace vask {
+
+// Groups of four lines a row may have.
+const int32_t kSweepGroups = 4;
+
+// The crossings of one edge with every line of the row: per line the pixel
+// (the truncated position) and the fractional weight (255 x the fraction,
+// truncated), four lines a group. Along the lines the positions, and so the
+// pixels, never turn back: each step of their computation keeps the order
+// of its inputs.
+struct TEdgeCrossings {
+    __m128i m_pixels[kSweepGroups];
+    __m128i m_weights[kSweepGroups];
+};
+
+typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, const double*, int32_t, int32_t, CCoverageEvents&,
+                                        int32_t&, int32_t&, int32_t&);
+
+// AddSeparateEdgeRow on AVX2; nullptr on processors without it.
+TEdgeRowAdder GetEdgeRowAdderAvx2();
+
+template <class L>
+class TEdgeRowSweep {
+public:
+    static TEdgeRowResult Add(const CCrossingOrder& order, const double* lines, int32_t subRows, int32_t width,
+                              CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
+    {
+        count = 0;
+        if (subRows % 4 != 0 || subRows > 4 * kSweepGroups)
+            return EDGE_ROW_UNSORTED;
+        const L sweep(lines, subRows);
+        const int32_t groups = sweep.Groups();
+        TEdgeCrossings crossings[2];
+        for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
+            if (sweep.Misses(e))
+                continue;
+            if (!sweep.Spans(e) || count == kMaxCrossings)
+                return EDGE_ROW_UNSORTED;
+            TEdgeCrossings& c = crossings[count & 1];
+            if (!sweep.Cross(e, c) || !WithinRow(c, groups, width))
+                return EDGE_ROW_OUTSIDE;
+            if (count > 0 && !Rises(c, crossings[(count & 1) ^ 1], groups))
+                return EDGE_ROW_UNSORTED;
+            if (count == 0)
+                lo = std::min(FirstPixel(c), LastPixel(c, groups));
+            AddEdge(events, c, groups, (count & 1) == 0);
+            ++count;
+        }
+        if ((count & 1) != 0)
+            return EDGE_ROW_UNSORTED;
+        if (count > 0)
+            hi = std::max(FirstPixel(crossings[1]), LastPixel(crossings[1], groups));
+        return EDGE_ROW_ADDED;
+    }
+
+private:
+    static bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+
+    static int32_t FirstPixel(const TEdgeCrossings& c) { return _mm_cvtsi128_si32(c.m_pixels[0]); }
+    static int32_t LastPixel(const TEdgeCrossings& c, int32_t groups)
+    {
+        return _mm_cvtsi128_si32(_mm_shuffle_epi32(c.m_pixels[groups - 1], _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+
+    // Whether every crossing of c lies on a pixel of the row.
+    static bool WithinRow(const TEdgeCrossings& c, int32_t groups, int32_t width)
+    {
+        const __m128i below = _mm_set1_epi32(-1);
+        const __m128i limit = _mm_set1_epi32(width);
+        __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        for (int32_t g = 0; g < groups; ++g) {
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], below));
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
+        }
+        return AllLanes(ok);
+    }
+
+    // Whether every crossing of c lies on a pixel right of that of the
+    // same line in previous.
+    static bool Rises(const TEdgeCrossings& c, const TEdgeCrossings& previous, int32_t groups)
+    {
+        __m128i ok = _mm_cmpgt_epi32(c.m_pixels[0], previous.m_pixels[0]);
+        for (int32_t g = 1; g < groups; ++g)
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], previous.m_pixels[g]));
+        return AllLanes(ok);
+    }
+
+    // Adds the starts (start) or ends of spans at the crossings of c: one
+    // change when they share a pixel, else one per line.
+    static void AddEdge(CCoverageEvents& events, const TEdgeCrossings& c, int32_t groups, bool start)
+    {
+        const int32_t first = FirstPixel(c);
+        if (first == LastPixel(c, groups)) {
+            __m128i sum = c.m_weights[0];
+            for (int32_t g = 1; g < groups; ++g)
+                sum = _mm_add_epi32(sum, c.m_weights[g]);
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+            AddPixel(events, start, first, _mm_cvtsi128_si32(sum), 4 * groups);
+            return;
+        }
+        alignas(16) int32_t pixels[4 * kSweepGroups];
+        alignas(16) int32_t weights[4 * kSweepGroups];
+        for (int32_t g = 0; g < groups; ++g) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
+        }
+        for (int32_t k = 0; k < 4 * groups; ++k)
+            AddPixel(events, start, pixels[k], weights[k], 1);
+    }
+
+    static void AddPixel(CCoverageEvents& events, bool start, int32_t x, int32_t weights, int32_t n)
+    {
+        if (start)
+            events.AddStarts(x, weights, n);
+        else
+            events.AddEnds(x, weights, n);
+    }
+};
+
+} // namespace vask
