@@ -54,11 +54,14 @@ public:
     // or not): the spans before it stay added.
     template <class TXAt>
     bool AddSeparateSpans(int32_t count, int32_t width, TXAt xAt);
-    // What AddSeparateSpans adds for n span starts (ends) lying on pixel x
-    // (0 .. width - 1) whose fractional weights (the 255 x fraction of the
-    // position, truncated) sum to weights.
-    void AddStarts(int32_t x, int32_t weights, int32_t n);
-    void AddEnds(int32_t x, int32_t weights, int32_t n);
+    // What AddSeparateSpans adds for the span starts (start) or ends of n
+    // sub-rows, the one of sub-row k on pixel pixels[k] (0 .. width - 1) with
+    // the fractional weight weights[k] (255 x the fraction of its position,
+    // truncated).
+    void AddEdgePixels(const int32_t* pixels, const int32_t* weights, int32_t n, bool start);
+    // The same for n starts or ends all on pixel x, their weights summing
+    // to weights.
+    void AddEdgePixel(int32_t x, int32_t weights, int32_t n, bool start);
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
     // table for the next row. The runs stay valid until the next call.
@@ -165,19 +168,74 @@ inline bool CCoverageEvents::AddRun(int32_t from, int32_t to)
     return true;
 }
 
-inline void CCoverageEvents::AddStarts(int32_t x, int32_t weights, int32_t n)
+// Sets the mark bits of columns that mostly come in order, gathering those
+// of one word in a register until a column of another word comes.
+class CMarkWriter {
+public:
+    explicit CMarkWriter(uint64_t* marks) : m_marks(marks) {}
+    void Mark(int32_t x)
+    {
+        const size_t at = static_cast<size_t>(x) >> 6;
+        if (at != m_word) {
+            m_marks[m_word] |= m_bits;
+            m_word = at;
+            m_bits = 0;
+        }
+        m_bits |= uint64_t(1) << (x & 63);
+    }
+    // Stores the gathered bits.
+    void Finish() { m_marks[m_word] |= m_bits; }
+
+private:
+    uint64_t* m_marks;
+    size_t m_word = 0;
+    uint64_t m_bits = 0;
+};
+
+inline void CCoverageEvents::AddEdgePixel(int32_t x, int32_t weights, int32_t n, bool start)
 {
-    m_partial[static_cast<size_t>(x)] += n * static_cast<int32_t>(kFull) - weights;
-    m_fullDelta[static_cast<size_t>(x) + 1] += n * static_cast<int32_t>(kFull);
+    const int32_t full = n * static_cast<int32_t>(kFull);
+    if (start) {
+        m_partial[static_cast<size_t>(x)] += full - weights;
+        m_fullDelta[static_cast<size_t>(x) + 1] += full;
+        Mark(x);
+        Mark(x + 1);
+        return;
+    }
+    m_partial[static_cast<size_t>(x)] += weights;
+    m_fullDelta[static_cast<size_t>(x)] -= full;
     Mark(x);
-    Mark(x + 1);
 }
 
-inline void CCoverageEvents::AddEnds(int32_t x, int32_t weights, int32_t n)
+inline void CCoverageEvents::AddEdgePixels(const int32_t* pixels, const int32_t* weights, int32_t n, bool start)
 {
-    m_partial[static_cast<size_t>(x)] += weights;
-    m_fullDelta[static_cast<size_t>(x)] -= n * static_cast<int32_t>(kFull);
-    Mark(x);
+    // The tables through local pointers: their stores cannot then be taken
+    // for changes of the marked range.
+    int32_t* partial = m_partial.data();
+    int32_t* fullDelta = m_fullDelta.data();
+    CMarkWriter marks(m_marks.data());
+    int32_t lo = pixels[0];
+    int32_t hi = pixels[0];
+    for (int32_t k = 0; k < n;) {
+        // The sub-rows on one pixel as one change.
+        const int32_t x = pixels[k];
+        int32_t sum = 0;
+        int32_t full = 0;
+        for (; k < n && pixels[k] == x; ++k) {
+            sum += weights[k];
+            full += static_cast<int32_t>(kFull);
+        }
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+        partial[x] += start ? full - sum : sum;
+        fullDelta[start ? x + 1 : x] += start ? full : -full;
+        marks.Mark(x);
+        if (start)
+            marks.Mark(x + 1);
+    }
+    marks.Finish();
+    m_markedLo = std::min(m_markedLo, lo);
+    m_markedHi = std::max(m_markedHi, start ? hi + 1 : hi);
 }
 
 template <class TXAt>
@@ -187,20 +245,8 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
     // for changes of the marked range.
     int32_t* partial = m_partial.data();
     int32_t* fullDelta = m_fullDelta.data();
-    uint64_t* marks = m_marks.data();
-    // The marks of the spans rise: the word they go into is gathered in a
-    // register and stored when the next mark lies in another word.
-    size_t word = 0;
-    uint64_t bits = 0;
-    const auto mark = [marks, &word, &bits](int32_t x) {
-        const size_t at = static_cast<size_t>(x) >> 6;
-        if (at != word) {
-            marks[word] |= bits;
-            word = at;
-            bits = 0;
-        }
-        bits |= uint64_t(1) << (x & 63);
-    };
+    // The marks of the spans rise.
+    CMarkWriter marks(m_marks.data());
     int32_t previous = -1;
     bool separate = true;
     int32_t j = 0;
@@ -222,11 +268,11 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
         fullDelta[startPixel + 1] += static_cast<int32_t>(kFull);
         partial[endPixel] += static_cast<int32_t>((end - endPixel) * 255);
         fullDelta[endPixel] -= static_cast<int32_t>(kFull);
-        mark(startPixel);
-        mark(startPixel + 1);
-        mark(endPixel);
+        marks.Mark(startPixel);
+        marks.Mark(startPixel + 1);
+        marks.Mark(endPixel);
     }
-    marks[word] |= bits;
+    marks.Finish();
     // The marks run from the first start to the last end.
     if (j > 0) {
         m_markedLo = std::min(m_markedLo, static_cast<int32_t>(xAt(0)));

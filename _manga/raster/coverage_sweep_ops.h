@@ -100,7 +100,7 @@ private:
     }
 
     // Adds the starts (start) or ends of spans at the crossings of c: one
-    // change when they share a pixel, else one per line.
+    // change when they share a pixel.
     static void AddEdge(CCoverageEvents& events, const TEdgeCrossings& c, int32_t groups, bool start)
     {
         const int32_t first = FirstPixel(c);
@@ -110,7 +110,7 @@ private:
                 sum = _mm_add_epi32(sum, c.m_weights[g]);
             sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
             sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-            AddPixel(events, start, first, _mm_cvtsi128_si32(sum), 4 * groups);
+            events.AddEdgePixel(first, _mm_cvtsi128_si32(sum), 4 * groups, start);
             return;
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
@@ -119,16 +119,7 @@ private:
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
             _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
         }
-        for (int32_t k = 0; k < 4 * groups; ++k)
-            AddPixel(events, start, pixels[k], weights[k], 1);
-    }
-
-    static void AddPixel(CCoverageEvents& events, bool start, int32_t x, int32_t weights, int32_t n)
-    {
-        if (start)
-            events.AddStarts(x, weights, n);
-        else
-            events.AddEnds(x, weights, n);
+        events.AddEdgePixels(pixels, weights, 4 * groups, start);
     }
 };
 
