@@ -44,7 +44,8 @@ public:
             return EDGE_ROW_UNSORTED;
         const L sweep(lines, subRows);
         const int32_t groups = sweep.Groups();
-        TEdgeCrossings crossings[2];
+        // Zeroed: the groups beyond the row's are copied but never read.
+        TEdgeCrossings crossings[2] = {};
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
             if (sweep.Misses(e))
                 continue;
@@ -115,7 +116,8 @@ private:
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
         alignas(16) int32_t weights[4 * kSweepGroups];
-        for (int32_t g = 0; g < groups; ++g) {
+        // All the groups, a fixed count: a count of the row's makes a copy loop.
+        for (int32_t g = 0; g < kSweepGroups; ++g) {
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
             _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
         }
