@@ -54,14 +54,8 @@ public:
     // or not): the spans before it stay added.
     template <class TXAt>
     bool AddSeparateSpans(int32_t count, int32_t width, TXAt xAt);
-    // What AddSeparateSpans adds for the span starts (start) or ends of n
-    // sub-rows, the one of sub-row k on pixel pixels[k] (0 .. width - 1) with
-    // the fractional weight weights[k] (255 x the fraction of its position,
-    // truncated).
-    void AddEdgePixels(const int32_t* pixels, const int32_t* weights, int32_t n, bool start);
-    // The same for n starts or ends all on pixel x, their weights summing
-    // to weights.
-    void AddEdgePixel(int32_t x, int32_t weights, int32_t n, bool start);
+    // Adds whole edges' span starts and ends (below).
+    class CEdgeAdder;
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
     // table for the next row. The runs stay valid until the next call.
@@ -192,51 +186,72 @@ private:
     uint64_t m_bits = 0;
 };
 
-inline void CCoverageEvents::AddEdgePixel(int32_t x, int32_t weights, int32_t n, bool start)
-{
-    const int32_t full = n * static_cast<int32_t>(kFull);
-    if (start) {
-        m_partial[static_cast<size_t>(x)] += full - weights;
-        m_fullDelta[static_cast<size_t>(x) + 1] += full;
-        Mark(x);
-        Mark(x + 1);
-        return;
+// Adds to the changes what AddSeparateSpans adds for the span starts or
+// ends of whole edges, an edge at a time, the edges mostly from left to
+// right. The tables are reached through local pointers (their stores cannot
+// then be taken for changes of the marked range) and the marks gathered in
+// a register; both are stored when the adder goes.
+class CCoverageEvents::CEdgeAdder {
+public:
+    explicit CEdgeAdder(CCoverageEvents& events)
+        : m_events(events), m_partial(events.m_partial.data()), m_fullDelta(events.m_fullDelta.data()),
+          m_marks(events.m_marks.data())
+    {
     }
-    m_partial[static_cast<size_t>(x)] += weights;
-    m_fullDelta[static_cast<size_t>(x)] -= full;
-    Mark(x);
-}
-
-inline void CCoverageEvents::AddEdgePixels(const int32_t* pixels, const int32_t* weights, int32_t n, bool start)
-{
-    // The tables through local pointers: their stores cannot then be taken
-    // for changes of the marked range.
-    int32_t* partial = m_partial.data();
-    int32_t* fullDelta = m_fullDelta.data();
-    CMarkWriter marks(m_marks.data());
-    int32_t lo = pixels[0];
-    int32_t hi = pixels[0];
-    for (int32_t k = 0; k < n;) {
-        // The sub-rows on one pixel as one change.
-        const int32_t x = pixels[k];
-        int32_t sum = 0;
-        int32_t full = 0;
-        for (; k < n && pixels[k] == x; ++k) {
-            sum += weights[k];
-            full += static_cast<int32_t>(kFull);
+    ~CEdgeAdder()
+    {
+        m_marks.Finish();
+        if (m_lo <= m_hi) {
+            m_events.m_markedLo = std::min(m_events.m_markedLo, m_lo);
+            m_events.m_markedHi = std::max(m_events.m_markedHi, m_hi);
         }
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-        partial[x] += start ? full - sum : sum;
-        fullDelta[start ? x + 1 : x] += start ? full : -full;
-        marks.Mark(x);
-        if (start)
-            marks.Mark(x + 1);
     }
-    marks.Finish();
-    m_markedLo = std::min(m_markedLo, lo);
-    m_markedHi = std::max(m_markedHi, start ? hi + 1 : hi);
-}
+    CEdgeAdder(const CEdgeAdder&) = delete;
+    CEdgeAdder& operator=(const CEdgeAdder&) = delete;
+
+    // The starts (start) or ends of n sub-rows, all on pixel x (0 ..
+    // width - 1), their fractional weights (255 x the fraction of the
+    // position, truncated) summing to weights.
+    void AddPixel(int32_t x, int32_t weights, int32_t n, bool start)
+    {
+        const int32_t full = n * static_cast<int32_t>(kFull);
+        m_lo = std::min(m_lo, x);
+        m_marks.Mark(x);
+        if (start) {
+            m_partial[x] += full - weights;
+            m_fullDelta[x + 1] += full;
+            m_marks.Mark(x + 1);
+            m_hi = std::max(m_hi, x + 1);
+            return;
+        }
+        m_partial[x] += weights;
+        m_fullDelta[x] -= full;
+        m_hi = std::max(m_hi, x);
+    }
+    // The starts or ends of n sub-rows, the one of sub-row k on pixel
+    // pixels[k] with the weight weights[k]: one change per pixel.
+    void AddPixels(const int32_t* pixels, const int32_t* weights, int32_t n, bool start)
+    {
+        for (int32_t k = 0; k < n;) {
+            const int32_t x = pixels[k];
+            int32_t sum = 0;
+            int32_t lines = 0;
+            for (; k < n && pixels[k] == x; ++k) {
+                sum += weights[k];
+                ++lines;
+            }
+            AddPixel(x, sum, lines, start);
+        }
+    }
+
+private:
+    CCoverageEvents& m_events;
+    int32_t* m_partial;
+    int32_t* m_fullDelta;
+    CMarkWriter m_marks;
+    int32_t m_lo = INT32_MAX;
+    int32_t m_hi = -1;
+};
 
 template <class TXAt>
 bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)

@@ -46,6 +46,7 @@ public:
         const int32_t groups = sweep.Groups();
         // Zeroed: the groups beyond the row's are copied but never read.
         TEdgeCrossings crossings[2] = {};
+        CCoverageEvents::CEdgeAdder adder(events);
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
             if (sweep.Misses(e))
                 continue;
@@ -58,7 +59,7 @@ public:
                 return EDGE_ROW_UNSORTED;
             if (count == 0)
                 lo = std::min(FirstPixel(c), LastPixel(c, groups));
-            AddEdge(events, c, groups, (count & 1) == 0);
+            AddEdge(adder, c, groups, (count & 1) == 0);
             ++count;
         }
         if ((count & 1) != 0)
@@ -102,7 +103,7 @@ private:
 
     // Adds the starts (start) or ends of spans at the crossings of c: one
     // change when they share a pixel.
-    static void AddEdge(CCoverageEvents& events, const TEdgeCrossings& c, int32_t groups, bool start)
+    static void AddEdge(CCoverageEvents::CEdgeAdder& adder, const TEdgeCrossings& c, int32_t groups, bool start)
     {
         const int32_t first = FirstPixel(c);
         if (first == LastPixel(c, groups)) {
@@ -111,7 +112,7 @@ private:
                 sum = _mm_add_epi32(sum, c.m_weights[g]);
             sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
             sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-            events.AddEdgePixel(first, _mm_cvtsi128_si32(sum), 4 * groups, start);
+            adder.AddPixel(first, _mm_cvtsi128_si32(sum), 4 * groups, start);
             return;
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
@@ -121,7 +122,7 @@ private:
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
             _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
         }
-        events.AddEdgePixels(pixels, weights, 4 * groups, start);
+        adder.AddPixels(pixels, weights, 4 * groups, start);
     }
 };
 
