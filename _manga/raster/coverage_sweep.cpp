@@ -15,7 +15,7 @@ namespace {
 // The row's lines with the offset of TEdgeList::XAtScanline, two a vector.
 class CSweepLinesSse2 {
 public:
-    CSweepLinesSse2(const double* lines, int32_t subRows) : m_groups(subRows / 4)
+    CSweepLinesSse2(const double* lines, int32_t subRows)
     {
         const double offset = TEdgeList::kScanlineOffset;
         for (int32_t k = 0; k < subRows; k += 2)
@@ -24,11 +24,11 @@ public:
         m_bottom = lines[subRows - 1] + offset;
     }
 
-    int32_t Groups() const { return m_groups; }
     bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
     bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
 
     // The crossings as CCrossingOrder::Collect computes them.
+    template <int32_t G>
     bool Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
     {
         const __m128d topX = _mm_set1_pd(e.m_topX);
@@ -37,7 +37,7 @@ public:
         const __m128d scale = _mm_set1_pd(255.0);
         const __m128d zero = _mm_setzero_pd();
         __m128d inside = _mm_cmpeq_pd(zero, zero);
-        for (int32_t g = 0; g < m_groups; ++g) {
+        for (int32_t g = 0; g < G; ++g) {
             __m128i pixels[2];
             __m128i weights[2];
             for (int32_t h = 0; h < 2; ++h) {
@@ -56,7 +56,6 @@ private:
     __m128d m_pairs[2 * kSweepGroups];
     double m_top = 0;
     double m_bottom = 0;
-    int32_t m_groups;
 };
 
 TEdgeRowAdder ChooseEdgeRowAdder()

@@ -27,20 +27,20 @@ namespace {
 // The row's lines with the offset of TEdgeList::XAtScanline, four a vector.
 class CSweepLinesAvx2 {
 public:
-    CSweepLinesAvx2(const double* lines, int32_t subRows) : m_groups(subRows / 4)
+    CSweepLinesAvx2(const double* lines, int32_t subRows)
     {
         const double offset = TEdgeList::kScanlineOffset;
-        for (int32_t g = 0; g < m_groups; ++g)
+        for (int32_t g = 0; 4 * g < subRows; ++g)
             m_quads[g] = _mm256_add_pd(_mm256_loadu_pd(lines + 4 * g), _mm256_set1_pd(offset));
         m_top = lines[0] + offset;
         m_bottom = lines[subRows - 1] + offset;
     }
 
-    int32_t Groups() const { return m_groups; }
     bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
     bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
 
     // The crossings as CCrossingOrder::Collect computes them.
+    template <int32_t G>
     bool Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
     {
         const __m256d topX = _mm256_set1_pd(e.m_topX);
@@ -49,7 +49,7 @@ public:
         const __m256d scale = _mm256_set1_pd(255.0);
         const __m256d zero = _mm256_setzero_pd();
         __m256d inside = _mm256_cmp_pd(zero, zero, _CMP_EQ_OQ);
-        for (int32_t g = 0; g < m_groups; ++g) {
+        for (int32_t g = 0; g < G; ++g) {
             const __m256d x = _mm256_add_pd(topX, _mm256_mul_pd(slope, _mm256_sub_pd(m_quads[g], topY)));
             inside = _mm256_and_pd(inside, _mm256_cmp_pd(x, zero, _CMP_GE_OQ));
             const __m128i pixels = _mm256_cvttpd_epi32(x);
@@ -63,7 +63,6 @@ private:
     __m256d m_quads[kSweepGroups];
     double m_top = 0;
     double m_bottom = 0;
-    int32_t m_groups;
 };
 
 } // namespace

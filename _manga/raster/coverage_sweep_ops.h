@@ -1,8 +1,9 @@
 // The edge-by-edge row of coverage_sweep.h over a line record L, included
 // only by the coverage_sweep*.cpp files, each with its own L. L holds the
 // row's lines and finds an edge's crossings with them, four lines a group:
-//   L(lines, subRows); Groups(); Misses(e); Spans(e);
-//   Cross(e, TEdgeCrossings&) -> whether every crossing lies at or right of 0.
+//   L(lines, subRows); Misses(e); Spans(e);
+//   Cross<G>(e, TEdgeCrossings&): the crossings with the G groups of lines,
+//   and whether every one lies at or right of 0.
 #pragma once
 
 #include "_manga/raster/coverage_sweep.h"
@@ -40,12 +41,23 @@ public:
                               CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
     {
         count = 0;
-        if (subRows % 4 != 0 || subRows > 4 * kSweepGroups)
-            return EDGE_ROW_UNSORTED;
         const L sweep(lines, subRows);
-        const int32_t groups = sweep.Groups();
-        // Zeroed: the groups beyond the row's are copied but never read.
-        TEdgeCrossings crossings[2] = {};
+        switch (subRows) {
+        case 4: return AddRow<1>(order, sweep, width, events, count, lo, hi);
+        case 8: return AddRow<2>(order, sweep, width, events, count, lo, hi);
+        case 12: return AddRow<3>(order, sweep, width, events, count, lo, hi);
+        case 16: return AddRow<4>(order, sweep, width, events, count, lo, hi);
+        default: return EDGE_ROW_UNSORTED;
+        }
+    }
+
+private:
+    // The row of G groups of lines.
+    template <int32_t G>
+    static TEdgeRowResult AddRow(const CCrossingOrder& order, const L& sweep, int32_t width, CCoverageEvents& events,
+                                 int32_t& count, int32_t& lo, int32_t& hi)
+    {
+        TEdgeCrossings crossings[2];
         CCoverageEvents::CEdgeAdder adder(events);
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
             if (sweep.Misses(e))
@@ -53,38 +65,39 @@ public:
             if (!sweep.Spans(e) || count == kMaxCrossings)
                 return EDGE_ROW_UNSORTED;
             TEdgeCrossings& c = crossings[count & 1];
-            if (!sweep.Cross(e, c) || !WithinRow(c, groups, width))
+            if (!sweep.template Cross<G>(e, c) || !WithinRow<G>(c, width))
                 return EDGE_ROW_OUTSIDE;
-            if (count > 0 && !Rises(c, crossings[(count & 1) ^ 1], groups))
+            if (count > 0 && !Rises<G>(c, crossings[(count & 1) ^ 1]))
                 return EDGE_ROW_UNSORTED;
             if (count == 0)
-                lo = std::min(FirstPixel(c), LastPixel(c, groups));
-            AddEdge(adder, c, groups, (count & 1) == 0);
+                lo = std::min(FirstPixel(c), LastPixel<G>(c));
+            AddEdge<G>(adder, c, (count & 1) == 0);
             ++count;
         }
         if ((count & 1) != 0)
             return EDGE_ROW_UNSORTED;
         if (count > 0)
-            hi = std::max(FirstPixel(crossings[1]), LastPixel(crossings[1], groups));
+            hi = std::max(FirstPixel(crossings[1]), LastPixel<G>(crossings[1]));
         return EDGE_ROW_ADDED;
     }
 
-private:
     static bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 
     static int32_t FirstPixel(const TEdgeCrossings& c) { return _mm_cvtsi128_si32(c.m_pixels[0]); }
-    static int32_t LastPixel(const TEdgeCrossings& c, int32_t groups)
+    template <int32_t G>
+    static int32_t LastPixel(const TEdgeCrossings& c)
     {
-        return _mm_cvtsi128_si32(_mm_shuffle_epi32(c.m_pixels[groups - 1], _MM_SHUFFLE(3, 3, 3, 3)));
+        return _mm_cvtsi128_si32(_mm_shuffle_epi32(c.m_pixels[G - 1], _MM_SHUFFLE(3, 3, 3, 3)));
     }
 
     // Whether every crossing of c lies on a pixel of the row.
-    static bool WithinRow(const TEdgeCrossings& c, int32_t groups, int32_t width)
+    template <int32_t G>
+    static bool WithinRow(const TEdgeCrossings& c, int32_t width)
     {
         const __m128i below = _mm_set1_epi32(-1);
         const __m128i limit = _mm_set1_epi32(width);
         __m128i ok = _mm_cmpeq_epi32(limit, limit);
-        for (int32_t g = 0; g < groups; ++g) {
+        for (int32_t g = 0; g < G; ++g) {
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], below));
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
         }
@@ -93,36 +106,37 @@ private:
 
     // Whether every crossing of c lies on a pixel right of that of the
     // same line in previous.
-    static bool Rises(const TEdgeCrossings& c, const TEdgeCrossings& previous, int32_t groups)
+    template <int32_t G>
+    static bool Rises(const TEdgeCrossings& c, const TEdgeCrossings& previous)
     {
         __m128i ok = _mm_cmpgt_epi32(c.m_pixels[0], previous.m_pixels[0]);
-        for (int32_t g = 1; g < groups; ++g)
+        for (int32_t g = 1; g < G; ++g)
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], previous.m_pixels[g]));
         return AllLanes(ok);
     }
 
     // Adds the starts (start) or ends of spans at the crossings of c: one
     // change when they share a pixel.
-    static void AddEdge(CCoverageEvents::CEdgeAdder& adder, const TEdgeCrossings& c, int32_t groups, bool start)
+    template <int32_t G>
+    static void AddEdge(CCoverageEvents::CEdgeAdder& adder, const TEdgeCrossings& c, bool start)
     {
         const int32_t first = FirstPixel(c);
-        if (first == LastPixel(c, groups)) {
+        if (first == LastPixel<G>(c)) {
             __m128i sum = c.m_weights[0];
-            for (int32_t g = 1; g < groups; ++g)
+            for (int32_t g = 1; g < G; ++g)
                 sum = _mm_add_epi32(sum, c.m_weights[g]);
             sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
             sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-            adder.AddPixel(first, _mm_cvtsi128_si32(sum), 4 * groups, start);
+            adder.AddPixel(first, _mm_cvtsi128_si32(sum), 4 * G, start);
             return;
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
         alignas(16) int32_t weights[4 * kSweepGroups];
-        // All the groups, a fixed count: a count of the row's makes a copy loop.
-        for (int32_t g = 0; g < kSweepGroups; ++g) {
+        for (int32_t g = 0; g < G; ++g) {
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
             _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
         }
-        adder.AddPixels(pixels, weights, 4 * groups, start);
+        adder.AddPixels(pixels, weights, 4 * G, start);
     }
 };
 
