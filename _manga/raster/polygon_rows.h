@@ -72,6 +72,8 @@ public:
     bool Collect(double y, TCrossing* out, int32_t& count);
     // Sorts what Collect gave and remembers the order for the next line.
     void Sort(TCrossing* crossings, int32_t count, TCrossing* scratch);
+    // Whether every crossing of the last Collect is a number.
+    bool CollectedNumbers() const { return m_numbers; }
     // The edges that can cross a line, in the remembered order.
     const std::vector<TOrderedEdge>& Edges() const { return m_order; }
     // Takes the remembered order as sorted, as Sort leaves it, after the
