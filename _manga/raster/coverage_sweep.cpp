@@ -15,13 +15,14 @@ namespace {
 // The row's lines with the offset of TEdgeList::XAtScanline, two a vector.
 class CSweepLinesSse2 {
 public:
-    CSweepLinesSse2(const double* lines, int32_t subRows)
+    CSweepLinesSse2(int32_t y, const double* steps, int32_t subRows)
     {
-        const double offset = TEdgeList::kScanlineOffset;
+        const __m128d row = _mm_set1_pd(y);
+        const __m128d offset = _mm_set1_pd(TEdgeList::kScanlineOffset);
         for (int32_t k = 0; k < subRows; k += 2)
-            m_pairs[k / 2] = _mm_set_pd(lines[k + 1] + offset, lines[k] + offset);
-        m_top = lines[0] + offset;
-        m_bottom = lines[subRows - 1] + offset;
+            m_pairs[k / 2] = _mm_add_pd(_mm_add_pd(row, _mm_loadu_pd(steps + k)), offset);
+        m_top = _mm_cvtsd_f64(m_pairs[0]);
+        m_bottom = _mm_cvtsd_f64(_mm_unpackhi_pd(m_pairs[subRows / 2 - 1], m_pairs[subRows / 2 - 1]));
     }
 
     bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
@@ -66,11 +67,11 @@ TEdgeRowAdder ChooseEdgeRowAdder()
 
 } // namespace
 
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, const double* lines, int32_t subRows, int32_t width,
-                                  CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
+TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
+                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
 {
     static const TEdgeRowAdder s_adder = ChooseEdgeRowAdder();
-    return s_adder(order, lines, subRows, width, events, count, lo, hi);
+    return s_adder(order, y, steps, subRows, width, events, count, lo, hi);
 }
 
 } // namespace vask
@@ -79,8 +80,8 @@ TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, const double* lin
 
 namespace vask {
 
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder&, const double*, int32_t, int32_t, CCoverageEvents&,
-                                  int32_t& count, int32_t&, int32_t&)
+TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
+                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&)
 {
     count = 0;
     return EDGE_ROW_UNSORTED;

@@ -26,16 +26,17 @@ enum TEdgeRowResult {
     EDGE_ROW_OUTSIDE,
 };
 
-// lines holds the row's subRows sampled lines (4, 8, 12 or 16), as handed
-// to CCrossingOrder::Collect. Adds to events what AddSeparateSpans adds for
-// the sorted crossings of each line, and gives the number of crossing edges
-// and the pixels of the first and last crossing (lo, hi; untouched for no
-// crossing), when every edge of order crosses all the lines or none, an even
-// number up to kMaxCrossings crosses them, and on every line their
-// crossings lie in the order's order on rising pixels, the first at or right
-// of 0 and the last left of width. Otherwise it may have added some edges:
-// the caller discards the changes. Never EDGE_ROW_ADDED without SSE2.
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, const double* lines, int32_t subRows, int32_t width,
-                                  CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi);
+// The row at y has subRows sampled lines (4, 8, 12 or 16), line k at
+// y + steps[k] as handed to CCrossingOrder::Collect. Adds to events what
+// AddSeparateSpans adds for the sorted crossings of each line, and gives the
+// number of crossing edges and the pixels of the first and last crossing
+// (lo, hi; untouched for no crossing), when every edge of order crosses all
+// the lines or none, an even number up to kMaxCrossings crosses them, and on
+// every line their crossings lie in the order's order on rising pixels, the
+// first at or right of 0 and the last left of width. Otherwise it may have
+// added some edges: the caller discards the changes. Never EDGE_ROW_ADDED
+// without SSE2.
+TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
+                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi);
 
 } // namespace vask

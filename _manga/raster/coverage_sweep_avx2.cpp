@@ -27,13 +27,16 @@ namespace {
 // The row's lines with the offset of TEdgeList::XAtScanline, four a vector.
 class CSweepLinesAvx2 {
 public:
-    CSweepLinesAvx2(const double* lines, int32_t subRows)
+    CSweepLinesAvx2(int32_t y, const double* steps, int32_t subRows)
     {
-        const double offset = TEdgeList::kScanlineOffset;
+        const __m256d row = _mm256_set1_pd(y);
+        const __m256d offset = _mm256_set1_pd(TEdgeList::kScanlineOffset);
         for (int32_t g = 0; 4 * g < subRows; ++g)
-            m_quads[g] = _mm256_add_pd(_mm256_loadu_pd(lines + 4 * g), _mm256_set1_pd(offset));
-        m_top = lines[0] + offset;
-        m_bottom = lines[subRows - 1] + offset;
+            m_quads[g] = _mm256_add_pd(_mm256_add_pd(row, _mm256_loadu_pd(steps + 4 * g)), offset);
+        alignas(32) double last[4];
+        _mm256_store_pd(last, m_quads[subRows / 4 - 1]);
+        m_top = _mm256_cvtsd_f64(m_quads[0]);
+        m_bottom = last[3];
     }
 
     bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }

@@ -1,7 +1,7 @@
 // The edge-by-edge row of coverage_sweep.h over a line record L, included
 // only by the coverage_sweep*.cpp files, each with its own L. L holds the
 // row's lines and finds an edge's crossings with them, four lines a group:
-//   L(lines, subRows); Misses(e); Spans(e);
+//   L(y, steps, subRows); Misses(e); Spans(e);
 //   Cross<G>(e, TEdgeCrossings&): the crossings with the G groups of lines,
 //   and whether every one lies at or right of 0.
 #pragma once
@@ -28,8 +28,8 @@ struct TEdgeCrossings {
     __m128i m_weights[kSweepGroups];
 };
 
-typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, const double*, int32_t, int32_t, CCoverageEvents&,
-                                        int32_t&, int32_t&, int32_t&);
+typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
+                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&);
 
 // AddSeparateEdgeRow on AVX2; nullptr on processors without it.
 TEdgeRowAdder GetEdgeRowAdderAvx2();
@@ -37,16 +37,15 @@ TEdgeRowAdder GetEdgeRowAdderAvx2();
 template <class L>
 class TEdgeRowSweep {
 public:
-    static TEdgeRowResult Add(const CCrossingOrder& order, const double* lines, int32_t subRows, int32_t width,
-                              CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
+    static TEdgeRowResult Add(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
+                              int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
     {
         count = 0;
-        const L sweep(lines, subRows);
         switch (subRows) {
-        case 4: return AddRow<1>(order, sweep, width, events, count, lo, hi);
-        case 8: return AddRow<2>(order, sweep, width, events, count, lo, hi);
-        case 12: return AddRow<3>(order, sweep, width, events, count, lo, hi);
-        case 16: return AddRow<4>(order, sweep, width, events, count, lo, hi);
+        case 4: return AddRow<1>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 8: return AddRow<2>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 12: return AddRow<3>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 16: return AddRow<4>(order, L(y, steps, subRows), width, events, count, lo, hi);
         default: return EDGE_ROW_UNSORTED;
         }
     }

@@ -533,7 +533,12 @@ bool SweepsEdges(const TRasterParam& param, bool nonZero, int32_t subRows)
 // tries until the next band.
 class CEdgeSweep {
 public:
-    CEdgeSweep(bool on, int32_t subRows, int32_t width) : m_on(on), m_subRows(subRows), m_width(width) {}
+    CEdgeSweep(bool on, int32_t subRows, int32_t width) : m_on(on), m_subRows(subRows), m_width(width)
+    {
+        const double step = 1.0 / subRows;
+        for (int32_t k = 0; k < subRows; ++k)
+            m_steps[k] = (k + 0.5) * step;
+    }
 
     void Restart() { m_tries = m_on; }
 
@@ -541,14 +546,11 @@ public:
     {
         if (!m_tries)
             return false;
-        const double step = 1.0 / m_subRows;
-        double lines[kMaxSubRows];
-        for (int32_t k = 0; k < m_subRows; ++k)
-            lines[k] = y + (k + 0.5) * step;
         int32_t count = 0;
         int32_t lo = 0;
         int32_t hi = 0;
-        const TEdgeRowResult result = AddSeparateEdgeRow(order, lines, m_subRows, m_width, work.m_events, count, lo, hi);
+        const TEdgeRowResult result =
+            AddSeparateEdgeRow(order, y, m_steps, m_subRows, m_width, work.m_events, count, lo, hi);
         if (result != EDGE_ROW_ADDED) {
             work.m_events.Discard();
             m_tries = result != EDGE_ROW_OUTSIDE;
@@ -564,6 +566,8 @@ private:
     const bool m_on;
     const int32_t m_subRows;
     const int32_t m_width;
+    // Where each sub-row's line lies below the row's top edge.
+    double m_steps[kMaxSubRows];
     bool m_tries = false;
 };
 
