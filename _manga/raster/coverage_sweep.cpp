@@ -68,10 +68,12 @@ TEdgeRowAdder ChooseEdgeRowAdder()
 } // namespace
 
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
-                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
+                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
+                                  TEdgeRowPath path)
 {
-    static const TEdgeRowAdder s_adder = ChooseEdgeRowAdder();
-    return s_adder(order, y, steps, subRows, width, events, count, lo, hi);
+    static const TEdgeRowAdder s_best = ChooseEdgeRowAdder();
+    const TEdgeRowAdder adder = path == EDGE_ROW_SSE2 ? TEdgeRowSweep<CSweepLinesSse2>::Add : s_best;
+    return adder(order, y, steps, subRows, width, events, count, lo, hi);
 }
 
 } // namespace vask
@@ -81,7 +83,7 @@ TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const 
 namespace vask {
 
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&)
+                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&, TEdgeRowPath)
 {
     count = 0;
     return EDGE_ROW_UNSORTED;

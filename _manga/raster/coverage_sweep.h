@@ -26,6 +26,10 @@ enum TEdgeRowResult {
     EDGE_ROW_OUTSIDE,
 };
 
+// The instruction set a row is added with: the best the processor has, or
+// SSE2 (tests hold the two against each other).
+enum TEdgeRowPath { EDGE_ROW_BEST, EDGE_ROW_SSE2 };
+
 // The row at y has subRows sampled lines (4, 8, 12 or 16), line k at
 // y + steps[k] as handed to CCrossingOrder::Collect. Adds to events what
 // AddSeparateSpans adds for the sorted crossings of each line, and gives the
@@ -37,6 +41,7 @@ enum TEdgeRowResult {
 // added some edges: the caller discards the changes. Never EDGE_ROW_ADDED
 // without SSE2.
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
-                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi);
+                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
+                                  TEdgeRowPath path = EDGE_ROW_BEST);
 
 } // namespace vask
