@@ -62,6 +62,12 @@ public:
     const TCoverageRun* TakeRuns(int32_t x0, int32_t x1, int32_t subRows, int32_t& count);
     // Clears every table without taking anything.
     void Discard();
+    // Whether the marked columns lie so close together in x0 .. x1 that a
+    // sweep over every column costs less than visiting them.
+    bool IsDense(int32_t x0, int32_t x1) const;
+    // Columns x0 .. x1 (0 <= x0 <= x1 < width) as TakeRuns gives them, one
+    // mean per column into means[x0 .. x1]; clears every table.
+    void TakeMeans(int32_t x0, int32_t x1, int32_t subRows, uint32_t* means);
 
 private:
     static const uint32_t kFull = 255;

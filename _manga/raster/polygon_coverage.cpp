@@ -443,12 +443,42 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
     }
 }
 
+// Rows whose changes lie close together (text, hatching) blend every
+// column through the dab row; false for other rows and targets.
+template <class TTarget>
+bool WriteDenseColumns(TTarget&, CCoverageEvents&, int32_t, int32_t, int32_t, int32_t, typename TTarget::TPixel,
+                       uint32_t, uint32_t*)
+{
+    return false;
+}
+
+// The run writes equal the dab blend on each pixel (WriteCoverageRuns).
+bool WriteDenseColumns(CImage32& target, CCoverageEvents& events, int32_t subRows, int32_t y, int32_t x0,
+                       int32_t x1, TPixel32 colour, uint32_t opacity, uint32_t* alphas)
+{
+    if (!events.IsDense(x0, x1))
+        return false;
+    events.TakeMeans(x0, x1, subRows, alphas);
+    TPixel32* row = target.RowPtr(0, y);
+    if (row == nullptr)
+        return true;
+    if (opacity != 255) {
+        for (int32_t x = x0; x <= x1; ++x)
+            alphas[x] = ScaleMean(alphas[x], opacity);
+    }
+    BlendDabOverAlphaRow32(&row[x0].m_v, alphas + x0, x1 - x0 + 1, colour.m_v);
+    return true;
+}
+
 // The same from the changes of the event path.
 template <class TTarget>
 void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows,
                        int32_t y, int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity,
                        TWriteMode mode)
 {
+    if (WritesRuns(param, mode) &&
+        WriteDenseColumns(target, work.m_events, subRows, y, x0, x1, colour, opacity, work.m_alphas.data()))
+        return;
     int32_t count = 0;
     const TCoverageRun* runs = work.m_events.TakeRuns(x0, x1, subRows, count);
     if (WritesRuns(param, mode)) {
