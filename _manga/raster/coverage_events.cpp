@@ -22,6 +22,7 @@ void CCoverageEvents::Prepare(int32_t width)
     m_runs.resize(2 * columns + 1);
     m_markedLo = INT32_MAX;
     m_markedHi = -1;
+    m_markCount = 0;
 }
 
 namespace {
@@ -106,6 +107,7 @@ const TCoverageRun* CCoverageEvents::TakeRuns(int32_t x0, int32_t x1, int32_t su
     count = runs.Finish();
     m_markedLo = INT32_MAX;
     m_markedHi = -1;
+    m_markCount = 0;
     return m_runs.data();
 }
 
@@ -114,13 +116,7 @@ bool CCoverageEvents::IsDense(int32_t x0, int32_t x1) const
     // A marked column costs TakeRuns and the run writes about as much as
     // four columns of the sweep and the per-pixel blend.
     const int32_t kColumnsPerMark = 4;
-    if (m_markedLo > m_markedHi)
-        return false;
-    int32_t marks = 0;
-    const size_t lastWord = static_cast<size_t>(m_markedHi) >> 6;
-    for (size_t word = static_cast<size_t>(m_markedLo) >> 6; word <= lastWord; ++word)
-        marks += __builtin_popcountll(m_marks[word]);
-    return marks * kColumnsPerMark >= x1 - x0 + 1;
+    return m_markCount * kColumnsPerMark >= x1 - x0 + 1;
 }
 
 namespace {
@@ -203,6 +199,7 @@ void CCoverageEvents::TakeMeans(int32_t x0, int32_t x1, int32_t subRows, uint32_
     }
     m_markedLo = INT32_MAX;
     m_markedHi = -1;
+    m_markCount = 0;
 }
 
 void CCoverageEvents::Discard()

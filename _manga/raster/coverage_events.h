@@ -86,6 +86,9 @@ private:
     std::vector<uint64_t> m_marks;
     int32_t m_markedLo = INT32_MAX;
     int32_t m_markedHi = -1;
+    // Marks set since the tables were last taken, a column marked twice
+    // counting twice.
+    int32_t m_markCount = 0;
     // The current sub-row: its last pixel, whether a run wrote it (else a
     // partial value did), the first pixel of that run, that partial value,
     // and the last pixel before the run or partial pixel.
@@ -101,6 +104,7 @@ private:
 inline void CCoverageEvents::Mark(int32_t x)
 {
     m_marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63);
+    ++m_markCount;
     m_markedLo = std::min(m_markedLo, x);
     m_markedHi = std::max(m_markedHi, x);
 }
@@ -182,14 +186,18 @@ public:
             m_bits = 0;
         }
         m_bits |= uint64_t(1) << (x & 63);
+        ++m_count;
     }
     // Stores the gathered bits.
     void Finish() { m_marks[m_word] |= m_bits; }
+    // The columns marked, one marked twice counting twice.
+    int32_t Count() const { return m_count; }
 
 private:
     uint64_t* m_marks;
     size_t m_word = 0;
     uint64_t m_bits = 0;
+    int32_t m_count = 0;
 };
 
 // Adds to the changes what AddSeparateSpans adds for the span starts or
@@ -207,6 +215,7 @@ public:
     ~CEdgeAdder()
     {
         m_marks.Finish();
+        m_events.m_markCount += m_marks.Count();
         if (m_lo <= m_hi) {
             m_events.m_markedLo = std::min(m_events.m_markedLo, m_lo);
             m_events.m_markedHi = std::max(m_events.m_markedHi, m_hi);
@@ -294,6 +303,7 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
         marks.Mark(endPixel);
     }
     marks.Finish();
+    m_markCount += marks.Count();
     // The marks run from the first start to the last end.
     if (j > 0) {
         m_markedLo = std::min(m_markedLo, static_cast<int32_t>(xAt(0)));
