@@ -13,7 +13,7 @@ namespace vask {
 namespace {
 
 // The row's lines with the offset of TEdgeList::XAtScanline, two a vector.
-class CSweepLinesSse2 {
+class CSweepLinesSse2 : public TSweepBounds<CSweepLinesSse2> {
 public:
     CSweepLinesSse2(int32_t y, const double* steps, int32_t subRows)
     {
@@ -25,38 +25,29 @@ public:
         m_bottom = _mm_cvtsd_f64(_mm_unpackhi_pd(m_pairs[subRows / 2 - 1], m_pairs[subRows / 2 - 1]));
     }
 
-    bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
-    bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
-
     // The crossings as CCrossingOrder::Collect computes them.
     template <int32_t G>
-    bool Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
+    void Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
     {
         const __m128d topX = _mm_set1_pd(e.m_topX);
         const __m128d topY = _mm_set1_pd(e.m_topY);
         const __m128d slope = _mm_set1_pd(e.m_inverseSlope);
         const __m128d scale = _mm_set1_pd(255.0);
-        const __m128d zero = _mm_setzero_pd();
-        __m128d inside = _mm_cmpeq_pd(zero, zero);
         for (int32_t g = 0; g < G; ++g) {
             __m128i pixels[2];
             __m128i weights[2];
             for (int32_t h = 0; h < 2; ++h) {
                 const __m128d x = _mm_add_pd(topX, _mm_mul_pd(slope, _mm_sub_pd(m_pairs[2 * g + h], topY)));
-                inside = _mm_and_pd(inside, _mm_cmpge_pd(x, zero));
                 pixels[h] = _mm_cvttpd_epi32(x);
                 weights[h] = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(x, _mm_cvtepi32_pd(pixels[h])), scale));
             }
             out.m_pixels[g] = _mm_unpacklo_epi64(pixels[0], pixels[1]);
             out.m_weights[g] = _mm_unpacklo_epi64(weights[0], weights[1]);
         }
-        return _mm_movemask_pd(inside) == 3;
     }
 
 private:
     __m128d m_pairs[2 * kSweepGroups];
-    double m_top = 0;
-    double m_bottom = 0;
 };
 
 TEdgeRowAdder ChooseEdgeRowAdder()

@@ -25,7 +25,7 @@ namespace vask {
 namespace {
 
 // The row's lines with the offset of TEdgeList::XAtScanline, four a vector.
-class CSweepLinesAvx2 {
+class CSweepLinesAvx2 : public TSweepBounds<CSweepLinesAvx2> {
 public:
     CSweepLinesAvx2(int32_t y, const double* steps, int32_t subRows)
     {
@@ -39,33 +39,24 @@ public:
         m_bottom = last[3];
     }
 
-    bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
-    bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
-
     // The crossings as CCrossingOrder::Collect computes them.
     template <int32_t G>
-    bool Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
+    void Cross(const CCrossingOrder::TOrderedEdge& e, TEdgeCrossings& out) const
     {
         const __m256d topX = _mm256_set1_pd(e.m_topX);
         const __m256d topY = _mm256_set1_pd(e.m_topY);
         const __m256d slope = _mm256_set1_pd(e.m_inverseSlope);
         const __m256d scale = _mm256_set1_pd(255.0);
-        const __m256d zero = _mm256_setzero_pd();
-        __m256d inside = _mm256_cmp_pd(zero, zero, _CMP_EQ_OQ);
         for (int32_t g = 0; g < G; ++g) {
             const __m256d x = _mm256_add_pd(topX, _mm256_mul_pd(slope, _mm256_sub_pd(m_quads[g], topY)));
-            inside = _mm256_and_pd(inside, _mm256_cmp_pd(x, zero, _CMP_GE_OQ));
             const __m128i pixels = _mm256_cvttpd_epi32(x);
             out.m_pixels[g] = pixels;
             out.m_weights[g] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(x, _mm256_cvtepi32_pd(pixels)), scale));
         }
-        return _mm256_movemask_pd(inside) == 15;
     }
 
 private:
     __m256d m_quads[kSweepGroups];
-    double m_top = 0;
-    double m_bottom = 0;
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 // The edge-by-edge row of coverage_sweep.h over a line record L, included
-// only by the coverage_sweep*.cpp files, each with its own L. L holds the
-// row's lines and finds an edge's crossings with them, four lines a group:
-//   L(y, steps, subRows); Misses(e); Spans(e);
-//   Cross<G>(e, TEdgeCrossings&): the crossings with the G groups of lines,
-//   and whether every one lies at or right of 0.
+// only by the coverage_sweep*.cpp files, each with its own L. L, derived
+// from TSweepBounds<L>, holds the row's lines and finds an edge's crossings
+// with them, four lines a group:
+//   L(y, steps, subRows);
+//   Cross<G>(e, TEdgeCrossings&): the crossings with the G groups of lines.
 #pragma once
 
 #include "_manga/raster/coverage_sweep.h"
@@ -26,6 +26,29 @@ const int32_t kSweepGroups = 4;
 struct TEdgeCrossings {
     __m128i m_pixels[kSweepGroups];
     __m128i m_weights[kSweepGroups];
+};
+
+// The first and last line of a row and what they tell of an edge; the base
+// of each line record L, a template so that every instruction set has its
+// own copy.
+template <class L>
+struct TSweepBounds {
+    double m_top = 0;
+    double m_bottom = 0;
+
+    // Whether the edge crosses none of the lines.
+    bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
+    // Whether it crosses all of them.
+    bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
+    // Whether its crossings with the first and the last line lie at or
+    // right of 0, computed as Collect computes them. Along the lines the
+    // crossings never turn back, so then all of them do (or one is not a
+    // number, which gives no pixel).
+    bool EndsRightOfZero(const CCrossingOrder::TOrderedEdge& e) const
+    {
+        return e.m_topX + e.m_inverseSlope * (m_top - e.m_topY) >= 0 &&
+               e.m_topX + e.m_inverseSlope * (m_bottom - e.m_topY) >= 0;
+    }
 };
 
 typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
@@ -57,6 +80,10 @@ private:
                                  int32_t& count, int32_t& lo, int32_t& hi)
     {
         TEdgeCrossings crossings[2];
+        // The first crossing edge's pixels must exceed -1 on every line.
+        crossings[1].m_pixels[0] = _mm_set1_epi32(-1);
+        for (int32_t g = 1; g < G; ++g)
+            crossings[1].m_pixels[g] = crossings[1].m_pixels[0];
         CCoverageEvents::CEdgeAdder adder(events);
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
             if (sweep.Misses(e))
@@ -64,12 +91,14 @@ private:
             if (!sweep.Spans(e) || count == kMaxCrossings)
                 return EDGE_ROW_UNSORTED;
             TEdgeCrossings& c = crossings[count & 1];
-            if (!sweep.template Cross<G>(e, c) || !WithinRow<G>(c, width))
-                return EDGE_ROW_OUTSIDE;
-            if (count > 0 && !Rises<G>(c, crossings[(count & 1) ^ 1]))
-                return EDGE_ROW_UNSORTED;
-            if (count == 0)
+            sweep.template Cross<G>(e, c);
+            if (!RisesWithin<G>(c, crossings[(count & 1) ^ 1], width))
+                return WithinRow<G>(c, width) ? EDGE_ROW_UNSORTED : EDGE_ROW_OUTSIDE;
+            if (count == 0) {
+                if (!sweep.EndsRightOfZero(e))
+                    return EDGE_ROW_OUTSIDE;
                 lo = std::min(FirstPixel(c), LastPixel<G>(c));
+            }
             AddEdge<G>(adder, c, (count & 1) == 0);
             ++count;
         }
@@ -103,14 +132,17 @@ private:
         return AllLanes(ok);
     }
 
-    // Whether every crossing of c lies on a pixel right of that of the
-    // same line in previous.
+    // Whether every crossing of c lies on a pixel left of width and right
+    // of that of the same line in previous.
     template <int32_t G>
-    static bool Rises(const TEdgeCrossings& c, const TEdgeCrossings& previous)
+    static bool RisesWithin(const TEdgeCrossings& c, const TEdgeCrossings& previous, int32_t width)
     {
-        __m128i ok = _mm_cmpgt_epi32(c.m_pixels[0], previous.m_pixels[0]);
-        for (int32_t g = 1; g < G; ++g)
+        const __m128i limit = _mm_set1_epi32(width);
+        __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        for (int32_t g = 0; g < G; ++g) {
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], previous.m_pixels[g]));
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
+        }
         return AllLanes(ok);
     }
 
