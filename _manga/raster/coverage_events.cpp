@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vask {
 
@@ -122,19 +119,6 @@ bool CCoverageEvents::IsDense(int32_t x0, int32_t x1) const
 namespace {
 
 #if defined(__SSE2__)
-// floor(sum / subRows) on eight 16-bit lanes, exact for every sum up to
-// subRows x 255; 12 goes through a reciprocal.
-__m128i MeanLanes(__m128i sums, int32_t subRows)
-{
-    switch (subRows) {
-    case 1: return sums;
-    case 4: return _mm_srli_epi16(sums, 2);
-    case 8: return _mm_srli_epi16(sums, 3);
-    case 12: return _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(static_cast<int16_t>(43691))), 3);
-    default: return _mm_srli_epi16(sums, 4);
-    }
-}
-
 // The running sum of four columns of full changes from carry on.
 __m128i RunningFull(int32_t* fullDelta, __m128i& carry)
 {

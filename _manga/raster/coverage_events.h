@@ -22,7 +22,27 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
+
+#if defined(__SSE2__)
+// floor(sum / subRows) of the sums of 1, 4, 8, 12 or 16 sub-rows on eight
+// 16-bit lanes, exact for every sum up to subRows x 255; 12 goes through a
+// reciprocal.
+inline __m128i MeanLanes(__m128i sums, int32_t subRows)
+{
+    switch (subRows) {
+    case 1: return sums;
+    case 4: return _mm_srli_epi16(sums, 2);
+    case 8: return _mm_srli_epi16(sums, 3);
+    case 12: return _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(static_cast<int16_t>(43691))), 3);
+    default: return _mm_srli_epi16(sums, 4);
+    }
+}
+#endif
 
 // Columns m_from .. m_to hold the mean sub-row value m_mean.
 struct TCoverageRun {

@@ -245,19 +245,6 @@ uint32_t MeanOf(uint32_t sum, int32_t subRows)
 }
 
 #if defined(__SSE2__)
-// The same on eight lanes; 12 goes through a reciprocal that is exact for
-// every sum up to 12 x 255.
-__m128i MeanOf(__m128i sums, int32_t subRows)
-{
-    switch (subRows) {
-    case 1: return sums;
-    case 4: return _mm_srli_epi16(sums, 2);
-    case 8: return _mm_srli_epi16(sums, 3);
-    case 12: return _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(static_cast<int16_t>(43691))), 3);
-    default: return _mm_srli_epi16(sums, 4);
-    }
-}
-
 // Columns x .. x + 15: means stored, sub-row values cleared.
 void TakeMeans16(TPixel8* const* rows, int32_t subRows, int32_t x, uint16_t* means)
 {
@@ -271,8 +258,8 @@ void TakeMeans16(TPixel8* const* rows, int32_t subRows, int32_t x, uint16_t* mea
         lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
         hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x), MeanOf(lo, subRows));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x + 8), MeanOf(hi, subRows));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x), MeanLanes(lo, subRows));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x + 8), MeanLanes(hi, subRows));
 }
 #endif
 
