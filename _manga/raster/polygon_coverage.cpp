@@ -4,7 +4,10 @@
 // mean of the S values as runs, shapes the opacity by the falloff, texture,
 // threshold and mask and writes each pixel. A row whose pieces the changes
 // cannot hold goes through the 8-bit coverage buffer instead (row k =
-// sub-row k), whose values the changes reproduce exactly.
+// sub-row k), whose values the changes reproduce exactly. Most rows of an
+// even-odd fill with fractional ends reach the changes edge by edge
+// (coverage_sweep.h) rather than line by line, and rows whose changes lie
+// close together are written from one sweep over every column.
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/core/dab_falloff.h"
@@ -588,6 +591,30 @@ private:
     bool m_tries = false;
 };
 
+// Collects, sorts and draws the row's sub-rows line by line: as changes
+// where they hold its spans, else (fromEvents cleared) into the sub-row
+// buffer. False for too many crossings on a line.
+template <bool kNonZero>
+bool DrawRowByLines(const TRasterParam& param, TCoverageWork& work, CCrossingOrder& order, const TEdgeList& active,
+                    int32_t y, int32_t subRows, int32_t width, bool& fromEvents, TColumnRange& range)
+{
+    const bool reference = IsPolygonFillReference();
+    const double step = 1.0 / subRows;
+    for (int32_t k = 0; k < subRows; ++k) {
+        TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
+        if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
+            return false;
+        SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
+    }
+    if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
+        fromEvents = false;
+        range = TColumnRange();
+    }
+    if (!fromEvents)
+        DrawBufferRow<kNonZero>(param, work, subRows, width, range);
+    return true;
+}
+
 template <class TTarget, bool kNonZero>
 bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                   typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
@@ -600,7 +627,6 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
         return false;
     opacity &= T::kOpacityMask;
     const TWriteMode mode = param.m_lerpAlpha ? WRITE_LERP_ALPHA : param.m_maxMode ? WRITE_MAX : WRITE_BLEND;
-    const double step = 1.0 / subRows;
     TEdgeList active;
     CCrossingOrder order;
     const bool reference = IsPolygonFillReference();
@@ -612,21 +638,9 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
         }
         TColumnRange range;
         bool fromEvents = param.m_enabled && !reference;
-        if (!sweep.AddRow(work, order, y, range)) {
-            for (int32_t k = 0; k < subRows; ++k) {
-                TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-                if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings,
-                                          work.m_counts[k]))
-                    return false;
-                SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
-            }
-            if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
-                fromEvents = false;
-                range = TColumnRange();
-            }
-            if (!fromEvents)
-                DrawBufferRow<kNonZero>(param, work, subRows, width, range);
-        }
+        if (!sweep.AddRow(work, order, y, range) &&
+            !DrawRowByLines<kNonZero>(param, work, order, active, y, subRows, width, fromEvents, range))
+            return false;
         if (!range.m_any || !param.m_enabled)
             continue;
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
