@@ -123,8 +123,8 @@ bool SpanTouchesRow(double x1, double x2, int32_t width)
     return !(x2 < 0 || x1 >= width || x1 == x2);
 }
 
-// The even-odd spans of sorted crossings that are numbers and all lie in
-// 0 .. width, with whole-pixel ends: what DrawSpan draws for them, with the
+// The even-odd spans of sorted crossings that are numbers and all lie at or
+// right of 0 and left of width, with whole-pixel ends: what DrawSpan draws for them, with the
 // clipping left out where it changes nothing (text and hatching hand over a
 // hundred short spans a row).
 template <class TTarget>
@@ -145,7 +145,8 @@ void DrawInsideSpans(CSpanRuns<TTarget>& runs, const TCrossing* crossings, int32
     }
 }
 
-// Whether the sorted crossings all lie in 0 .. width (so none is NaN).
+// Whether the sorted crossings, all numbers, lie at or right of 0 and left
+// of width.
 bool CrossingsInside(bool numbers, const TCrossing* crossings, int32_t count, int32_t width)
 {
     return numbers && crossings[0].m_x >= 0 && crossings[count - 1].m_x < width;
