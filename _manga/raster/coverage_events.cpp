@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+
 namespace vask {
 
 void CCoverageEvents::Prepare(int32_t width)
@@ -18,6 +19,7 @@ void CCoverageEvents::Prepare(int32_t width)
     m_runs.resize(2 * columns + 1);
     m_markedLo = INT32_MAX;
     m_markedHi = -1;
+    m_markCount = 0;
 }
 
 namespace {
@@ -102,7 +104,86 @@ const TCoverageRun* CCoverageEvents::TakeRuns(int32_t x0, int32_t x1, int32_t su
     count = runs.Finish();
     m_markedLo = INT32_MAX;
     m_markedHi = -1;
+    m_markCount = 0;
     return m_runs.data();
+}
+
+bool CCoverageEvents::IsDense(int32_t x0, int32_t x1) const
+{
+    // A marked column costs TakeRuns and the run writes about as much as
+    // four columns of the sweep and the per-pixel blend.
+    const int32_t kColumnsPerMark = 4;
+    return m_markCount * kColumnsPerMark >= x1 - x0 + 1;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The running sum of four columns of full changes from carry on.
+__m128i RunningFull(int32_t* fullDelta, __m128i& carry)
+{
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fullDelta));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fullDelta), _mm_setzero_si128());
+    d = _mm_add_epi32(d, _mm_slli_si128(d, 4));
+    d = _mm_add_epi32(d, _mm_slli_si128(d, 8));
+    d = _mm_add_epi32(d, carry);
+    carry = _mm_shuffle_epi32(d, _MM_SHUFFLE(3, 3, 3, 3));
+    return d;
+}
+
+// Four columns' sums: the running full sum and the partial values.
+__m128i ColumnSums(int32_t* fullDelta, int32_t* partial, __m128i& carry)
+{
+    const __m128i full = RunningFull(fullDelta, carry);
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(partial));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(partial), _mm_setzero_si128());
+    return _mm_add_epi32(full, p);
+}
+#endif
+
+} // namespace
+
+void CCoverageEvents::TakeMeans(int32_t x0, int32_t x1, int32_t subRows, uint32_t* means)
+{
+    const CMeanDivider mean(subRows);
+    int32_t* fullDelta = m_fullDelta.data();
+    int32_t* partial = m_partial.data();
+    const bool marked = m_markedLo <= m_markedHi;
+    const int32_t last = marked ? std::max(x1, m_markedHi) : x1;
+    int32_t full = 0;
+    int32_t x = marked ? std::min(x0, m_markedLo) : x0;
+    for (; x < x0; ++x) {
+        full += fullDelta[x];
+        fullDelta[x] = 0;
+        partial[x] = 0;
+    }
+#if defined(__SSE2__)
+    __m128i carry = _mm_set1_epi32(full);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 7 <= x1; x += 8) {
+        const __m128i lo = ColumnSums(fullDelta + x, partial + x, carry);
+        const __m128i hi = ColumnSums(fullDelta + x + 4, partial + x + 4, carry);
+        const __m128i m = MeanLanes(_mm_packs_epi32(lo, hi), subRows);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x), _mm_unpacklo_epi16(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x + 4), _mm_unpackhi_epi16(m, zero));
+    }
+    full = _mm_cvtsi128_si32(carry);
+#endif
+    for (; x <= last; ++x) {
+        full += fullDelta[x];
+        fullDelta[x] = 0;
+        if (x <= x1)
+            means[x] = mean(full + partial[x]);
+        partial[x] = 0;
+    }
+    if (marked) {
+        const size_t lastWord = static_cast<size_t>(m_markedHi) >> 6;
+        for (size_t word = static_cast<size_t>(m_markedLo) >> 6; word <= lastWord; ++word)
+            m_marks[word] = 0;
+    }
+    m_markedLo = INT32_MAX;
+    m_markedHi = -1;
+    m_markCount = 0;
 }
 
 void CCoverageEvents::Discard()

@@ -22,7 +22,27 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
+
+#if defined(__SSE2__)
+// floor(sum / subRows) of the sums of 1, 4, 8, 12 or 16 sub-rows on eight
+// 16-bit lanes, exact for every sum up to subRows x 255; 12 goes through a
+// reciprocal.
+inline __m128i MeanLanes(__m128i sums, int32_t subRows)
+{
+    switch (subRows) {
+    case 1: return sums;
+    case 4: return _mm_srli_epi16(sums, 2);
+    case 8: return _mm_srli_epi16(sums, 3);
+    case 12: return _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(static_cast<int16_t>(43691))), 3);
+    default: return _mm_srli_epi16(sums, 4);
+    }
+}
+#endif
 
 // Columns m_from .. m_to hold the mean sub-row value m_mean.
 struct TCoverageRun {
@@ -54,12 +74,20 @@ public:
     // or not): the spans before it stay added.
     template <class TXAt>
     bool AddSeparateSpans(int32_t count, int32_t width, TXAt xAt);
+    // Adds whole edges' span starts and ends (below).
+    class CEdgeAdder;
     // Columns x0 .. x1 as runs of equal mean, each mean the floor of the
     // column's sum over subRows sub-rows divided by subRows; clears every
     // table for the next row. The runs stay valid until the next call.
     const TCoverageRun* TakeRuns(int32_t x0, int32_t x1, int32_t subRows, int32_t& count);
     // Clears every table without taking anything.
     void Discard();
+    // Whether the marked columns lie so close together in x0 .. x1 that a
+    // sweep over every column costs less than visiting them.
+    bool IsDense(int32_t x0, int32_t x1) const;
+    // Columns x0 .. x1 (0 <= x0 <= x1 < width) as TakeRuns gives them, one
+    // mean per column into means[x0 .. x1]; clears every table.
+    void TakeMeans(int32_t x0, int32_t x1, int32_t subRows, uint32_t* means);
 
 private:
     static const uint32_t kFull = 255;
@@ -78,6 +106,9 @@ private:
     std::vector<uint64_t> m_marks;
     int32_t m_markedLo = INT32_MAX;
     int32_t m_markedHi = -1;
+    // Marks set since the tables were last taken, a column marked twice
+    // counting twice.
+    int32_t m_markCount = 0;
     // The current sub-row: its last pixel, whether a run wrote it (else a
     // partial value did), the first pixel of that run, that partial value,
     // and the last pixel before the run or partial pixel.
@@ -93,6 +124,7 @@ private:
 inline void CCoverageEvents::Mark(int32_t x)
 {
     m_marks[static_cast<size_t>(x) >> 6] |= uint64_t(1) << (x & 63);
+    ++m_markCount;
     m_markedLo = std::min(m_markedLo, x);
     m_markedHi = std::max(m_markedHi, x);
 }
@@ -160,6 +192,102 @@ inline bool CCoverageEvents::AddRun(int32_t from, int32_t to)
     return true;
 }
 
+// Sets the mark bits of columns that mostly come in order, gathering those
+// of one word in a register until a column of another word comes.
+class CMarkWriter {
+public:
+    explicit CMarkWriter(uint64_t* marks) : m_marks(marks) {}
+    void Mark(int32_t x)
+    {
+        const size_t at = static_cast<size_t>(x) >> 6;
+        if (at != m_word) {
+            m_marks[m_word] |= m_bits;
+            m_word = at;
+            m_bits = 0;
+        }
+        m_bits |= uint64_t(1) << (x & 63);
+        ++m_count;
+    }
+    // Stores the gathered bits.
+    void Finish() { m_marks[m_word] |= m_bits; }
+    // The columns marked, one marked twice counting twice.
+    int32_t Count() const { return m_count; }
+
+private:
+    uint64_t* m_marks;
+    size_t m_word = 0;
+    uint64_t m_bits = 0;
+    int32_t m_count = 0;
+};
+
+// Adds to the changes what AddSeparateSpans adds for the span starts or
+// ends of whole edges, an edge at a time, the edges mostly from left to
+// right. The tables are reached through local pointers (their stores cannot
+// then be taken for changes of the marked range) and the marks gathered in
+// a register; both are stored when the adder goes.
+class CCoverageEvents::CEdgeAdder {
+public:
+    explicit CEdgeAdder(CCoverageEvents& events)
+        : m_events(events), m_partial(events.m_partial.data()), m_fullDelta(events.m_fullDelta.data()),
+          m_marks(events.m_marks.data())
+    {
+    }
+    ~CEdgeAdder()
+    {
+        m_marks.Finish();
+        m_events.m_markCount += m_marks.Count();
+        if (m_lo <= m_hi) {
+            m_events.m_markedLo = std::min(m_events.m_markedLo, m_lo);
+            m_events.m_markedHi = std::max(m_events.m_markedHi, m_hi);
+        }
+    }
+    CEdgeAdder(const CEdgeAdder&) = delete;
+    CEdgeAdder& operator=(const CEdgeAdder&) = delete;
+
+    // The starts (start) or ends of n sub-rows, all on pixel x (0 ..
+    // width - 1), their fractional weights (255 x the fraction of the
+    // position, truncated) summing to weights.
+    void AddPixel(int32_t x, int32_t weights, int32_t n, bool start)
+    {
+        const int32_t full = n * static_cast<int32_t>(kFull);
+        m_lo = std::min(m_lo, x);
+        m_marks.Mark(x);
+        if (start) {
+            m_partial[x] += full - weights;
+            m_fullDelta[x + 1] += full;
+            m_marks.Mark(x + 1);
+            m_hi = std::max(m_hi, x + 1);
+            return;
+        }
+        m_partial[x] += weights;
+        m_fullDelta[x] -= full;
+        m_hi = std::max(m_hi, x);
+    }
+    // The starts or ends of n sub-rows, the one of sub-row k on pixel
+    // pixels[k] with the weight weights[k]: one change per pixel.
+    void AddPixels(const int32_t* pixels, const int32_t* weights, int32_t n, bool start)
+    {
+        for (int32_t k = 0; k < n;) {
+            const int32_t x = pixels[k];
+            int32_t sum = 0;
+            int32_t lines = 0;
+            for (; k < n && pixels[k] == x; ++k) {
+                sum += weights[k];
+                ++lines;
+            }
+            AddPixel(x, sum, lines, start);
+        }
+    }
+
+private:
+    CCoverageEvents& m_events;
+    int32_t* m_partial;
+    int32_t* m_fullDelta;
+    CMarkWriter m_marks;
+    int32_t m_lo = INT32_MAX;
+    int32_t m_hi = -1;
+};
+
 template <class TXAt>
 bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
 {
@@ -167,20 +295,8 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
     // for changes of the marked range.
     int32_t* partial = m_partial.data();
     int32_t* fullDelta = m_fullDelta.data();
-    uint64_t* marks = m_marks.data();
-    // The marks of the spans rise: the word they go into is gathered in a
-    // register and stored when the next mark lies in another word.
-    size_t word = 0;
-    uint64_t bits = 0;
-    const auto mark = [marks, &word, &bits](int32_t x) {
-        const size_t at = static_cast<size_t>(x) >> 6;
-        if (at != word) {
-            marks[word] |= bits;
-            word = at;
-            bits = 0;
-        }
-        bits |= uint64_t(1) << (x & 63);
-    };
+    // The marks of the spans rise.
+    CMarkWriter marks(m_marks.data());
     int32_t previous = -1;
     bool separate = true;
     int32_t j = 0;
@@ -202,11 +318,12 @@ bool CCoverageEvents::AddSeparateSpans(int32_t count, int32_t width, TXAt xAt)
         fullDelta[startPixel + 1] += static_cast<int32_t>(kFull);
         partial[endPixel] += static_cast<int32_t>((end - endPixel) * 255);
         fullDelta[endPixel] -= static_cast<int32_t>(kFull);
-        mark(startPixel);
-        mark(startPixel + 1);
-        mark(endPixel);
+        marks.Mark(startPixel);
+        marks.Mark(startPixel + 1);
+        marks.Mark(endPixel);
     }
-    marks[word] |= bits;
+    marks.Finish();
+    m_markCount += marks.Count();
     // The marks run from the first start to the last end.
     if (j > 0) {
         m_markedLo = std::min(m_markedLo, static_cast<int32_t>(xAt(0)));

@@ -4,7 +4,10 @@
 // mean of the S values as runs, shapes the opacity by the falloff, texture,
 // threshold and mask and writes each pixel. A row whose pieces the changes
 // cannot hold goes through the 8-bit coverage buffer instead (row k =
-// sub-row k), whose values the changes reproduce exactly.
+// sub-row k), whose values the changes reproduce exactly. Most rows of an
+// even-odd fill with fractional ends reach the changes edge by edge
+// (coverage_sweep.h) rather than line by line, and rows whose changes lie
+// close together are written from one sweep over every column.
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/core/dab_falloff.h"
@@ -13,6 +16,7 @@
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
 #include "_manga/raster/coverage_events.h"
+#include "_manga/raster/coverage_sweep.h"
 #include "_manga/raster/polygon_rows.h"
 
 #include <algorithm>
@@ -244,19 +248,6 @@ uint32_t MeanOf(uint32_t sum, int32_t subRows)
 }
 
 #if defined(__SSE2__)
-// The same on eight lanes; 12 goes through a reciprocal that is exact for
-// every sum up to 12 x 255.
-__m128i MeanOf(__m128i sums, int32_t subRows)
-{
-    switch (subRows) {
-    case 1: return sums;
-    case 4: return _mm_srli_epi16(sums, 2);
-    case 8: return _mm_srli_epi16(sums, 3);
-    case 12: return _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(static_cast<int16_t>(43691))), 3);
-    default: return _mm_srli_epi16(sums, 4);
-    }
-}
-
 // Columns x .. x + 15: means stored, sub-row values cleared.
 void TakeMeans16(TPixel8* const* rows, int32_t subRows, int32_t x, uint16_t* means)
 {
@@ -270,8 +261,8 @@ void TakeMeans16(TPixel8* const* rows, int32_t subRows, int32_t x, uint16_t* mea
         lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
         hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x), MeanOf(lo, subRows));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x + 8), MeanOf(hi, subRows));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x), MeanLanes(lo, subRows));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(means + x + 8), MeanLanes(hi, subRows));
 }
 #endif
 
@@ -442,12 +433,42 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
     }
 }
 
+// Rows whose changes lie close together (text, hatching) blend every
+// column through the dab row; false for other rows and targets.
+template <class TTarget>
+bool WriteDenseColumns(TTarget&, CCoverageEvents&, int32_t, int32_t, int32_t, int32_t, typename TTarget::TPixel,
+                       uint32_t, uint32_t*)
+{
+    return false;
+}
+
+// The run writes equal the dab blend on each pixel (WriteCoverageRuns).
+bool WriteDenseColumns(CImage32& target, CCoverageEvents& events, int32_t subRows, int32_t y, int32_t x0,
+                       int32_t x1, TPixel32 colour, uint32_t opacity, uint32_t* alphas)
+{
+    if (!events.IsDense(x0, x1))
+        return false;
+    events.TakeMeans(x0, x1, subRows, alphas);
+    TPixel32* row = target.RowPtr(0, y);
+    if (row == nullptr)
+        return true;
+    if (opacity != 255) {
+        for (int32_t x = x0; x <= x1; ++x)
+            alphas[x] = ScaleMean(alphas[x], opacity);
+    }
+    BlendDabOverAlphaRow32(&row[x0].m_v, alphas + x0, x1 - x0 + 1, colour.m_v);
+    return true;
+}
+
 // The same from the changes of the event path.
 template <class TTarget>
 void WriteEventColumns(const TRasterParam& param, TTarget& target, TCoverageWork& work, int32_t subRows,
                        int32_t y, int32_t x0, int32_t x1, typename TTarget::TPixel colour, uint32_t opacity,
                        TWriteMode mode)
 {
+    if (WritesRuns(param, mode) &&
+        WriteDenseColumns(target, work.m_events, subRows, y, x0, x1, colour, opacity, work.m_alphas.data()))
+        return;
     int32_t count = 0;
     const TCoverageRun* runs = work.m_events.TakeRuns(x0, x1, subRows, count);
     if (WritesRuns(param, mode)) {
@@ -521,6 +542,79 @@ void DrawBufferRow(const TRasterParam& param, TCoverageWork& work, int32_t subRo
     }
 }
 
+// Whether the rows of a fill may be added edge by edge (coverage_sweep.h).
+bool SweepsEdges(const TRasterParam& param, bool nonZero, int32_t subRows)
+{
+    return param.m_enabled && !nonZero && param.m_aaEnds && subRows >= 4 && !IsPolygonFillReference();
+}
+
+// Adds row y edge by edge where it serves; false, with the changes cleared,
+// where it does not. A row with a crossing outside the target stops the
+// tries until the next band.
+class CEdgeSweep {
+public:
+    CEdgeSweep(bool on, int32_t subRows, int32_t width) : m_on(on), m_subRows(subRows), m_width(width)
+    {
+        const double step = 1.0 / subRows;
+        for (int32_t k = 0; k < subRows; ++k)
+            m_steps[k] = (k + 0.5) * step;
+    }
+
+    void Restart() { m_tries = m_on; }
+
+    bool AddRow(TCoverageWork& work, CCrossingOrder& order, int32_t y, TColumnRange& range)
+    {
+        if (!m_tries)
+            return false;
+        int32_t count = 0;
+        int32_t lo = 0;
+        int32_t hi = 0;
+        const TEdgeRowResult result =
+            AddSeparateEdgeRow(order, y, m_steps, m_subRows, m_width, work.m_events, count, lo, hi);
+        if (result != EDGE_ROW_ADDED) {
+            work.m_events.Discard();
+            m_tries = result != EDGE_ROW_OUTSIDE;
+            return false;
+        }
+        order.KeepOrder();
+        if (count > 0)
+            range.Include(lo, hi);
+        return true;
+    }
+
+private:
+    const bool m_on;
+    const int32_t m_subRows;
+    const int32_t m_width;
+    // Where each sub-row's line lies below the row's top edge.
+    double m_steps[kMaxSubRows];
+    bool m_tries = false;
+};
+
+// Collects, sorts and draws the row's sub-rows line by line: as changes
+// where they hold its spans, else (fromEvents cleared) into the sub-row
+// buffer. False for too many crossings on a line.
+template <bool kNonZero>
+bool DrawRowByLines(const TRasterParam& param, TCoverageWork& work, CCrossingOrder& order, const TEdgeList& active,
+                    int32_t y, int32_t subRows, int32_t width, bool& fromEvents, TColumnRange& range)
+{
+    const bool reference = IsPolygonFillReference();
+    const double step = 1.0 / subRows;
+    for (int32_t k = 0; k < subRows; ++k) {
+        TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
+        if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
+            return false;
+        SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
+    }
+    if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
+        fromEvents = false;
+        range = TColumnRange();
+    }
+    if (!fromEvents)
+        DrawBufferRow<kNonZero>(param, work, subRows, width, range);
+    return true;
+}
+
 template <class TTarget, bool kNonZero>
 bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                   typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last)
@@ -533,27 +627,20 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
         return false;
     opacity &= T::kOpacityMask;
     const TWriteMode mode = param.m_lerpAlpha ? WRITE_LERP_ALPHA : param.m_maxMode ? WRITE_MAX : WRITE_BLEND;
-    const double step = 1.0 / subRows;
     TEdgeList active;
     CCrossingOrder order;
     const bool reference = IsPolygonFillReference();
+    CEdgeSweep sweep(SweepsEdges(param, kNonZero, subRows), subRows, width);
     for (int32_t y = first; y <= last; ++y) {
-        if (RefreshActiveEdges(edges, active, y, y == first))
+        if (RefreshActiveEdges(edges, active, y, y == first)) {
             order.Restart(active, y);
-        for (int32_t k = 0; k < subRows; ++k) {
-            TCrossing* crossings = &work.m_crossings[static_cast<size_t>(k) * kCrossingSlots];
-            if (!CollectLineCrossings(reference, order, active, y + (k + 0.5) * step, crossings, work.m_counts[k]))
-                return false;
-            SortLineCrossings(reference, order, crossings, work.m_counts[k], work.m_scratch);
+            sweep.Restart();
         }
         TColumnRange range;
         bool fromEvents = param.m_enabled && !reference;
-        if (fromEvents && !DrawChangesRow<kNonZero>(param, work, subRows, width, range)) {
-            fromEvents = false;
-            range = TColumnRange();
-        }
-        if (!fromEvents)
-            DrawBufferRow<kNonZero>(param, work, subRows, width, range);
+        if (!sweep.AddRow(work, order, y, range) &&
+            !DrawRowByLines<kNonZero>(param, work, order, active, y, subRows, width, fromEvents, range))
+            return false;
         if (!range.m_any || !param.m_enabled)
             continue;
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);

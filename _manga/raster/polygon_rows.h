@@ -49,17 +49,6 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch);
 // SortCrossings, as the reference form sorts it.
 class CCrossingOrder {
 public:
-    // Starts over for the active list of the band from row y on: its edges
-    // that can cross any line, those of the last band in the order its last
-    // line sorted them (its next line then has little to sort), the others
-    // after them in list order.
-    void Restart(const TEdgeList& active, int32_t y);
-    // CollectCrossings in the remembered edge order.
-    bool Collect(double y, TCrossing* out, int32_t& count);
-    // Sorts what Collect gave and remembers the order for the next line.
-    void Sort(TCrossing* crossings, int32_t count, TCrossing* scratch);
-
-private:
     // What a line needs of one active edge, kept beside the others in the
     // order of the last sorted line.
     struct TOrderedEdge {
@@ -74,6 +63,24 @@ private:
         const TPointD* m_first;
     };
 
+    // Starts over for the active list of the band from row y on: its edges
+    // that can cross any line, those of the last band in the order its last
+    // line sorted them (its next line then has little to sort), the others
+    // after them in list order.
+    void Restart(const TEdgeList& active, int32_t y);
+    // CollectCrossings in the remembered edge order.
+    bool Collect(double y, TCrossing* out, int32_t& count);
+    // Sorts what Collect gave and remembers the order for the next line.
+    void Sort(TCrossing* crossings, int32_t count, TCrossing* scratch);
+    // Whether every crossing of the last Collect is a number.
+    bool CollectedNumbers() const { return m_numbers; }
+    // The edges that can cross a line, in the remembered order.
+    const std::vector<TOrderedEdge>& Edges() const { return m_order; }
+    // Takes the remembered order as sorted, as Sort leaves it, after the
+    // caller found every line of a row crossing the edges in that order.
+    void KeepOrder() { m_seeded = true; }
+
+private:
     // Puts the edges of the last band that stay in active in their sorted
     // order, the new ones after them; false when the lists do not pair up.
     bool CarryOrder(const std::vector<TOrderedEdge>& previous, const TEdgeList& active, int32_t y);

@@ -30,6 +30,8 @@ public:
     void StartRow(int32_t y) { m_y = y; }
     // Columns x0 .. x1 (x0 <= x1) of the row.
     void Blend(int32_t x0, int32_t x1) { m_target.BlendHLine(x0, x1, m_y, m_colour, m_opacity); }
+    // The same for 0 <= x0 <= x1 < width.
+    void BlendInside(int32_t x0, int32_t x1) { Blend(x0, x1); }
 
 private:
     TTarget& m_target;
@@ -53,15 +55,20 @@ public:
     void StartRow(int32_t y) { m_row = m_target.RowPtr(-1, y); }
     void Blend(int32_t x0, int32_t x1)
     {
-        if (m_row == nullptr || m_fill == nullptr || x1 < 0 || x0 >= m_target.m_width)
+        if (x1 < 0 || x0 >= m_target.m_width)
             return;
-        const int32_t first = std::max(x0, 0);
-        const int32_t count = std::min(x1, m_target.m_width - 1) - first + 1;
+        BlendInside(std::max(x0, 0), std::min(x1, m_target.m_width - 1));
+    }
+    void BlendInside(int32_t x0, int32_t x1)
+    {
+        if (m_row == nullptr || m_fill == nullptr)
+            return;
+        const int32_t count = x1 - x0 + 1;
         if (m_stores && count < kShortRun) {
-            StoreShortRun(m_row + first, count);
+            StoreShortRun(m_row + x0, count);
             return;
         }
-        m_fill(m_context, m_row + first, count);
+        m_fill(m_context, m_row + x0, count);
     }
 
 private:
@@ -116,6 +123,35 @@ bool SpanTouchesRow(double x1, double x2, int32_t width)
     return !(x2 < 0 || x1 >= width || x1 == x2);
 }
 
+// The even-odd spans of sorted crossings that are numbers and all lie at or
+// right of 0 and left of width, with whole-pixel ends: what DrawSpan draws for them, with the
+// clipping left out where it changes nothing (text and hatching hand over a
+// hundred short spans a row).
+template <class TTarget>
+void DrawInsideSpans(CSpanRuns<TTarget>& runs, const TCrossing* crossings, int32_t count, int32_t width)
+{
+    for (int32_t j = 1; j < count; j += 2) {
+        const double x1 = crossings[j - 1].m_x;
+        const double x2 = crossings[j].m_x;
+        if (x1 == x2)
+            continue;
+        const int32_t a = static_cast<int32_t>(x1 + 0.5);
+        const int32_t b = static_cast<int32_t>(x2 + 0.5);
+        // b <= width; a may reach width, which Blend clips away.
+        if (a < width)
+            runs.BlendInside(a, b > a ? b - 1 : a);
+        else
+            runs.Blend(a, a);
+    }
+}
+
+// Whether the sorted crossings, all numbers, lie at or right of 0 and left
+// of width.
+bool CrossingsInside(bool numbers, const TCrossing* crossings, int32_t count, int32_t width)
+{
+    return numbers && crossings[0].m_x >= 0 && crossings[count - 1].m_x < width;
+}
+
 template <class TTarget, bool kNonZero>
 bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edges, typename TTarget::TPixel colour,
                uint32_t opacity, int32_t first, int32_t last)
@@ -141,6 +177,11 @@ bool FillSpans(const TRasterParam& param, TTarget& target, const TEdgeList& edge
         if (!param.m_enabled)
             continue;
         runs.StartRow(y);
+        if (!kNonZero && !param.m_aaEnds &&
+            CrossingsInside(!reference && order.CollectedNumbers(), crossings, count, width)) {
+            DrawInsideSpans(runs, crossings, count, width);
+            continue;
+        }
         if (!kNonZero) {
             for (int32_t j = 1; j < count; j += 2) {
                 const double x1 = crossings[j - 1].m_x;

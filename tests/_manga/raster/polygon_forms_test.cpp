@@ -129,6 +129,7 @@ struct TFillKind {
 
 const TFillKind kFillKinds[] = {
     {false, false, 1}, {false, true, 1}, {true, true, 1}, {true, false, 1}, {true, true, 4}, {true, true, 2},
+    {true, true, 3},
 };
 
 template <class TImage>

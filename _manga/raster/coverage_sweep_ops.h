@@ -1,0 +1,174 @@
+// The edge-by-edge row of coverage_sweep.h over a line record L, included
+// only by the coverage_sweep*.cpp files, each with its own L. L, derived
+// from TSweepBounds<L>, holds the row's lines and finds an edge's crossings
+// with them, four lines a group:
+//   L(y, steps, subRows);
+//   Cross<G>(e, TEdgeCrossings&): the crossings with the G groups of lines.
+#pragma once
+
+#include "_manga/raster/coverage_sweep.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <emmintrin.h>
+
+namespace vask {
+
+// Groups of four lines a row may have.
+const int32_t kSweepGroups = 4;
+
+// The crossings of one edge with every line of the row: per line the pixel
+// (the truncated position) and the fractional weight (255 x the fraction,
+// truncated), four lines a group. Along the lines the positions, and so the
+// pixels, never turn back: each step of their computation keeps the order
+// of its inputs.
+struct TEdgeCrossings {
+    __m128i m_pixels[kSweepGroups];
+    __m128i m_weights[kSweepGroups];
+};
+
+// The first and last line of a row and what they tell of an edge; the base
+// of each line record L, a template so that every instruction set has its
+// own copy.
+template <class L>
+struct TSweepBounds {
+    double m_top = 0;
+    double m_bottom = 0;
+
+    // Whether the edge crosses none of the lines.
+    bool Misses(const CCrossingOrder::TOrderedEdge& e) const { return m_bottom < e.m_yLow || e.m_yHigh < m_top; }
+    // Whether it crosses all of them.
+    bool Spans(const CCrossingOrder::TOrderedEdge& e) const { return e.m_yLow <= m_top && m_bottom <= e.m_yHigh; }
+    // Whether its crossings with the first and the last line lie at or
+    // right of 0, computed as Collect computes them. Along the lines the
+    // crossings never turn back, so then all of them do (or one is not a
+    // number, which gives no pixel).
+    bool EndsRightOfZero(const CCrossingOrder::TOrderedEdge& e) const
+    {
+        return e.m_topX + e.m_inverseSlope * (m_top - e.m_topY) >= 0 &&
+               e.m_topX + e.m_inverseSlope * (m_bottom - e.m_topY) >= 0;
+    }
+};
+
+typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
+                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&);
+
+// AddSeparateEdgeRow on AVX2; nullptr on processors without it.
+TEdgeRowAdder GetEdgeRowAdderAvx2();
+
+template <class L>
+class TEdgeRowSweep {
+public:
+    static TEdgeRowResult Add(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
+                              int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
+    {
+        count = 0;
+        switch (subRows) {
+        case 4: return AddRow<1>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 8: return AddRow<2>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 12: return AddRow<3>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 16: return AddRow<4>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        default: return EDGE_ROW_UNSORTED;
+        }
+    }
+
+private:
+    // The row of G groups of lines.
+    template <int32_t G>
+    static TEdgeRowResult AddRow(const CCrossingOrder& order, const L& sweep, int32_t width, CCoverageEvents& events,
+                                 int32_t& count, int32_t& lo, int32_t& hi)
+    {
+        TEdgeCrossings crossings[2];
+        // The first crossing edge's pixels must exceed -1 on every line.
+        crossings[1].m_pixels[0] = _mm_set1_epi32(-1);
+        for (int32_t g = 1; g < G; ++g)
+            crossings[1].m_pixels[g] = crossings[1].m_pixels[0];
+        CCoverageEvents::CEdgeAdder adder(events);
+        for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
+            if (sweep.Misses(e))
+                continue;
+            if (!sweep.Spans(e) || count == kMaxCrossings)
+                return EDGE_ROW_UNSORTED;
+            TEdgeCrossings& c = crossings[count & 1];
+            sweep.template Cross<G>(e, c);
+            if (!RisesWithin<G>(c, crossings[(count & 1) ^ 1], width))
+                return WithinRow<G>(c, width) ? EDGE_ROW_UNSORTED : EDGE_ROW_OUTSIDE;
+            if (count == 0) {
+                if (!sweep.EndsRightOfZero(e))
+                    return EDGE_ROW_OUTSIDE;
+                lo = std::min(FirstPixel(c), LastPixel<G>(c));
+            }
+            AddEdge<G>(adder, c, (count & 1) == 0);
+            ++count;
+        }
+        if ((count & 1) != 0)
+            return EDGE_ROW_UNSORTED;
+        if (count > 0)
+            hi = std::max(FirstPixel(crossings[1]), LastPixel<G>(crossings[1]));
+        return EDGE_ROW_ADDED;
+    }
+
+    static bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+
+    static int32_t FirstPixel(const TEdgeCrossings& c) { return _mm_cvtsi128_si32(c.m_pixels[0]); }
+    template <int32_t G>
+    static int32_t LastPixel(const TEdgeCrossings& c)
+    {
+        return _mm_cvtsi128_si32(_mm_shuffle_epi32(c.m_pixels[G - 1], _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+
+    // Whether every crossing of c lies on a pixel of the row.
+    template <int32_t G>
+    static bool WithinRow(const TEdgeCrossings& c, int32_t width)
+    {
+        const __m128i below = _mm_set1_epi32(-1);
+        const __m128i limit = _mm_set1_epi32(width);
+        __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        for (int32_t g = 0; g < G; ++g) {
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], below));
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
+        }
+        return AllLanes(ok);
+    }
+
+    // Whether every crossing of c lies on a pixel left of width and right
+    // of that of the same line in previous.
+    template <int32_t G>
+    static bool RisesWithin(const TEdgeCrossings& c, const TEdgeCrossings& previous, int32_t width)
+    {
+        const __m128i limit = _mm_set1_epi32(width);
+        __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        for (int32_t g = 0; g < G; ++g) {
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], previous.m_pixels[g]));
+            ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
+        }
+        return AllLanes(ok);
+    }
+
+    // Adds the starts (start) or ends of spans at the crossings of c: one
+    // change when they share a pixel.
+    template <int32_t G>
+    static void AddEdge(CCoverageEvents::CEdgeAdder& adder, const TEdgeCrossings& c, bool start)
+    {
+        const int32_t first = FirstPixel(c);
+        if (first == LastPixel<G>(c)) {
+            __m128i sum = c.m_weights[0];
+            for (int32_t g = 1; g < G; ++g)
+                sum = _mm_add_epi32(sum, c.m_weights[g]);
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+            adder.AddPixel(first, _mm_cvtsi128_si32(sum), 4 * G, start);
+            return;
+        }
+        alignas(16) int32_t pixels[4 * kSweepGroups];
+        alignas(16) int32_t weights[4 * kSweepGroups];
+        for (int32_t g = 0; g < G; ++g) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
+        }
+        adder.AddPixels(pixels, weights, 4 * G, start);
+    }
+};
+
+} // namespace vask
