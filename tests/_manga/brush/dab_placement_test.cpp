@@ -81,11 +81,10 @@ TEST(DabPlacementTest, RadiusFloorFollowsAntiAliasing)
         TDab dab;
         dab.Init(&f.stroke, &f.color);
         double length = 0.0;
-        double ratio = 0.0;
-        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, ratio, 0));
+        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, 0));
         EXPECT_DOUBLE_EQ(dab.m_radius, antiAlias ? 0.2 : 0.5);
         EXPECT_DOUBLE_EQ(length, 10.0);
-        EXPECT_DOUBLE_EQ(ratio, 1.0); // the first dab is pending
+        EXPECT_DOUBLE_EQ(f.engine.MeasureDabDistance(dab, 0), 1.0); // the first dab is pending
         EXPECT_DOUBLE_EQ(dab.m_x, 15.0);
     }
 }
@@ -105,8 +104,7 @@ TEST(DabPlacementTest, EdgeSamplingFollowsMotionAndSize)
         TDab dab;
         dab.Init(&f.stroke, &f.color);
         double length = 0.0;
-        double ratio = 0.0;
-        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, ratio, 0));
+        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, 0));
         EXPECT_EQ(dab.m_samples, c.samples) << c.size;
         EXPECT_EQ(dab.m_stepsX, c.stepsX) << c.size;
         EXPECT_EQ(dab.m_stepsY, c.stepsY) << c.size;
