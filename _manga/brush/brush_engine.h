@@ -203,6 +203,11 @@ public:
     // Sets the template's distance from the block's last dab and gives it in
     // mean radii of the two dabs (1 while the block's first dab is pending).
     double MeasureDabDistance(TDab& dab, int32_t tip) const;
+    // Whether a dab is due at the template: a scripted interval, the block's
+    // first dab, or the pen interval mean radii from the block's last dab. A
+    // distance plainly short of that needs no root and leaves the template's
+    // distance unset; a due template has it.
+    bool IsDabDue(TDab& dab, int32_t tip, double interval, bool scripted) const;
     // The step to the next position in sample units.
     double ComputeStep(const CBrushInfo& brush, double radius, double segmentLength, double baseInterval,
                        bool scatter) const;
@@ -381,11 +386,6 @@ private:
     bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip);
     void FillEdgeSampling(TDab& dab, double x, double y) const;
     void FillOpacity(const CBrushInfo& brush, TDab& dab, double pressure, double speed, int32_t tip) const;
-    // Whether a dab is due at the template: a scripted interval, the block's
-    // first dab, or the pen interval mean radii from the block's last dab. A
-    // distance plainly short of that needs no root and leaves the template's
-    // distance unset; a due template has it.
-    bool IsDabDue(TDab& dab, int32_t tip, double interval, bool scripted) const;
     // The symmetry copies of the n base dabs of list, then the base dabs mapped to copy 0.
     void AddSymmetryCopies(std::vector<TDab>& list, int32_t tip);
     int32_t GetMirrorKind(int32_t copy) const;

@@ -1,5 +1,6 @@
 #include "_manga/raster/disc.h"
 
+#include "_manga/image/image_tile_format.h"
 #include "_manga/image/image_view.h"
 #include "_manga/pixel/pixel_math.h"
 
@@ -97,6 +98,27 @@ int64_t GetDiscHalfWidth(int64_t r, int64_t dy)
     return w2 <= 0 ? 0 : FloorSqrt(w2);
 }
 
+// Calls visit with the pixels x0 .. x1 of row y, all inside the image, one
+// tile lookup a tile; false once it returns false.
+template <class TTile, class TVisit>
+bool VisitRow(const TTile& image, int32_t x0, int32_t x1, int32_t y, TVisit& visit)
+{
+    typedef typename TTile::TImageType TImage;
+    constexpr int32_t kShift = 7;
+    constexpr int32_t kMask = (1 << kShift) - 1;
+    static_assert(TTile::kTileSize == 1 << kShift, "tiles of 128 pixels");
+    for (int32_t x = x0; x <= x1;) {
+        const int32_t end = std::min(x1, x | kMask);
+        const int32_t n = (x >> kShift) + (y >> kShift) * image.m_tilesX;
+        const TImage* tile = image.m_tiles[n];
+        for (; x <= end; ++x) {
+            if (!visit(tile != nullptr ? TTileFormat<TImage>::Load(*tile, x & kMask, y & kMask) : image.m_uniform[n]))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Calls visit with every pixel of the disc spans of radius r around (cx, cy)
 // that lies inside the image, row by row from the top, until it returns
 // false. Only the rows and columns inside the image are walked.
@@ -109,11 +131,8 @@ void WalkDisc(const TTile& image, int32_t cx, int32_t cy, int32_t r, TVisit visi
         const int64_t a = GetDiscHalfWidth(r, dy);
         const int64_t x0 = std::max<int64_t>(cx - a, 0);
         const int64_t x1 = std::min<int64_t>(cx + a, static_cast<int64_t>(image.m_width) - 1);
-        const int32_t y = static_cast<int32_t>(cy + dy);
-        for (int64_t x = x0; x <= x1; ++x) {
-            if (!visit(image.GetPixel(static_cast<int32_t>(x), y)))
-                return;
-        }
+        if (!VisitRow(image, static_cast<int32_t>(x0), static_cast<int32_t>(x1), static_cast<int32_t>(cy + dy), visit))
+            return;
     }
 }
 
