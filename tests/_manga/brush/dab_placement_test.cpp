@@ -105,7 +105,8 @@ TEST(DabPlacementTest, DueExactlyWhereTheMeasuredDistanceReachesTheInterval)
             dab.m_y = 30.0;
             dab.m_radius = 5.0;
             TDab measured = dab;
-            const bool expected = scripted || pen.engine.MeasureDabDistance(measured, 0) >= interval;
+            const double ratio = pen.engine.MeasureDabDistance(measured, 0);
+            const bool expected = scripted || ratio >= interval;
             EXPECT_EQ(pen.engine.IsDabDue(dab, 0, interval, scripted), expected) << d;
             if (expected)
                 EXPECT_EQ(dab.m_distance, measured.m_distance) << d;
