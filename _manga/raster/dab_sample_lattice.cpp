@@ -13,10 +13,6 @@ namespace {
 // The 32-bit span the ranges and pixel offsets stay in, so that no
 // difference of the count overflows.
 constexpr int64_t kSpan = int64_t(1) << 30;
-// Added before the division so that it sees no negative value; with steps
-// below kMaxStep the shifted values stay within the divider's range.
-constexpr int64_t kShiftSteps = int64_t(1) << 32;
-constexpr int64_t kMaxStep = int64_t(1) << 16;
 
 bool IsInSpan(int64_t v)
 {
@@ -28,18 +24,26 @@ bool IsInSpan(int64_t v)
 CDabSampleLattice::CDabSampleLattice(const TDabSampleGrid& grid, int64_t cnx) : m_cnx(cnx), m_step(grid.m_stepX)
 {
     if (grid.m_samples <= 0 || grid.m_columns <= 0 || grid.m_rows <= 0 || grid.m_rows > kMaxRows ||
-        m_step >= kMaxStep || grid.m_samples % m_step != 0 || !IsInSpan(grid.m_columns))
+        grid.m_samples % m_step != 0 || !IsInSpan(grid.m_columns))
         return;
     m_perPixel = grid.m_samples / m_step;
     m_lastColumn = static_cast<int32_t>(grid.m_columns - 1);
     m_gridRows = static_cast<int32_t>(grid.m_rows);
-    m_byStep = CExactDivider(m_step);
+    m_inverse = 1.0 / static_cast<double>(m_step);
 }
 
-// floor(v / step) for |v| < 2^31: the divider's range shifted to start at 0.
-int64_t CDabSampleLattice::FloorDivideByStep(int64_t v) const
+// floor(v / step) for |v| < 2^31: the truncated product with the inverse
+// lies within one of it.
+inline int64_t CDabSampleLattice::FloorDivideByStep(int64_t v) const
 {
-    return m_byStep(v + kShiftSteps * m_step) - kShiftSteps;
+    if (m_step == 1)
+        return v;
+    int64_t q = static_cast<int64_t>(static_cast<double>(v) * m_inverse);
+    if (q * m_step > v)
+        --q;
+    else if ((q + 1) * m_step <= v)
+        ++q;
+    return q;
 }
 
 bool CDabSampleLattice::BeginRow(const int64_t* roots)

@@ -41,7 +41,7 @@ private:
     int64_t m_perPixel = 0; // m, 0 when the lattice does not apply
     int32_t m_lastColumn = 0;
     int32_t m_rows = 0; // the prepared row's sample rows, rounded up to four; 0 when unprepared
-    CExactDivider m_byStep{1};
+    double m_inverse = 1.0;
     alignas(16) int32_t m_lo[kMaxRows];
     alignas(16) int32_t m_hi[kMaxRows];
 };
