@@ -250,7 +250,8 @@ void CTipStamp<TTile, TLevels>::Run(double cx, double cy, double scale, double a
 }
 
 // The pixels firstX .. firstX + count - 1 of row y, whose rotated offsets
-// start at (u, v); only those whose tip coordinates some level reads.
+// start at (u, v) and step by (stepU, stepV); only those whose tip
+// coordinates some level reads.
 template <class TTile, class TLevels>
 void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v,
                                          int64_t stepU, int64_t stepV, int32_t mirror)
@@ -260,17 +261,19 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     const bool mirrorV = mirror == 2;
     int64_t first = 0;
     int64_t last = count - 1;
-    ClampSteps(TipCoordinate(u, level.m_width, mirrorU), mirrorU ? -stepU : stepU, kSupportLow,
-               m_levels.GetSupportHighU(), first, last);
-    ClampSteps(TipCoordinate(v, level.m_height, mirrorV), mirrorV ? -stepV : stepV, kSupportLow,
-               m_levels.GetSupportHighV(), first, last);
-    u += first * stepU;
-    v += first * stepV;
-    for (int64_t x = firstX + first; x <= firstX + last; ++x, u += stepU, v += stepV) {
+    // The tip coordinates move by the steps, turned round where mirrored.
+    const int64_t tipStepU = mirrorU ? -stepU : stepU;
+    const int64_t tipStepV = mirrorV ? -stepV : stepV;
+    int64_t tipU = TipCoordinate(u, level.m_width, mirrorU);
+    int64_t tipV = TipCoordinate(v, level.m_height, mirrorV);
+    ClampSteps(tipU, tipStepU, kSupportLow, m_levels.GetSupportHighU(), first, last);
+    ClampSteps(tipV, tipStepV, kSupportLow, m_levels.GetSupportHighV(), first, last);
+    tipU += first * tipStepU;
+    tipV += first * tipStepV;
+    for (int64_t x = firstX + first; x <= firstX + last; ++x, tipU += tipStepU, tipV += tipStepV) {
         uint32_t alpha = 0;
         TPixel colour;
-        if (!m_levels.Sample(TipCoordinate(u, level.m_width, mirrorU), TipCoordinate(v, level.m_height, mirrorV), m_ctx,
-                             alpha, colour))
+        if (!m_levels.Sample(tipU, tipV, m_ctx, alpha, colour))
             continue;
         TPixel* pixel = TakePixel(x, y);
         if (pixel == nullptr)
