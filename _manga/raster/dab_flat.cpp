@@ -101,7 +101,7 @@ private:
     static const int64_t kRootRows = 64;
     int64_t m_roots[kRootRows];
     int32_t m_rootsY = INT32_MIN;
-    // The counts of row m_rootsY where the grid allows.
+    // The counts of row m_rootsY where the dab is small and the grid allows.
     CDabSampleLattice m_lattice;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
@@ -164,7 +164,9 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
-    m_lattice = CDabSampleLattice(m_grid, m_cnx);
+    // Only small dabs have rows of partial pixels that repay a lattice.
+    if (m_small)
+        m_lattice = CDabSampleLattice(m_grid, m_cnx);
 }
 
 void CFlatDabAlpha::BeginRow(int32_t y)
