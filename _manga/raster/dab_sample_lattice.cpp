@@ -14,6 +14,11 @@ namespace {
 // difference of the count overflows.
 constexpr int64_t kSpan = int64_t(1) << 30;
 
+// The divisions by the step see values shifted by 2^32 steps, below the
+// divider's limit for steps below kMaxStep.
+constexpr int kShiftBits = 32;
+constexpr int64_t kMaxStep = int64_t(1) << 16;
+
 bool IsInSpan(int64_t v)
 {
     return v > -kSpan && v < kSpan;
@@ -24,26 +29,21 @@ bool IsInSpan(int64_t v)
 CDabSampleLattice::CDabSampleLattice(const TDabSampleGrid& grid, int64_t cnx) : m_cnx(cnx), m_step(grid.m_stepX)
 {
     if (grid.m_samples <= 0 || grid.m_columns <= 0 || grid.m_rows <= 0 || grid.m_rows > kMaxRows ||
-        grid.m_samples % m_step != 0 || !IsInSpan(grid.m_columns))
+        m_step >= kMaxStep || grid.m_samples % m_step != 0 || !IsInSpan(grid.m_columns))
         return;
     m_perPixel = grid.m_samples / m_step;
     m_lastColumn = static_cast<int32_t>(grid.m_columns - 1);
     m_gridRows = static_cast<int32_t>(grid.m_rows);
-    m_inverse = 1.0 / static_cast<double>(m_step);
+    m_byStep = CExactDivider(m_step);
 }
 
-// floor(v / step) for |v| < 2^31: the truncated product with the inverse
-// lies within one of it.
+// floor(v / step) for |v| < 2^31: shifted by 2^32 steps the divider's
+// range holds it (steps below 2^16).
 inline int64_t CDabSampleLattice::FloorDivideByStep(int64_t v) const
 {
     if (m_step == 1)
         return v;
-    int64_t q = static_cast<int64_t>(static_cast<double>(v) * m_inverse);
-    if (q * m_step > v)
-        --q;
-    else if ((q + 1) * m_step <= v)
-        ++q;
-    return q;
+    return m_byStep(v + (m_step << kShiftBits)) - (int64_t(1) << kShiftBits);
 }
 
 bool CDabSampleLattice::BeginRow(const int64_t* roots)
@@ -82,17 +82,21 @@ bool CDabSampleLattice::Covers(int32_t x) const
 
 int32_t CDabSampleLattice::Count(int32_t x) const
 {
-    const int32_t p = static_cast<int32_t>(m_perPixel * x);
+    return CountLatticeSamples(m_lo, m_hi, m_rows, static_cast<int32_t>(m_perPixel * x), m_lastColumn);
+}
+
+int32_t CountLatticeSamples(const int32_t* lo, const int32_t* hi, int32_t rows, int32_t p, int32_t lastColumn)
+{
 #if defined(__SSE2__)
     const __m128i offset = _mm_set1_epi32(p);
-    const __m128i last = _mm_set1_epi32(m_lastColumn);
+    const __m128i last = _mm_set1_epi32(lastColumn);
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi32(1);
     __m128i sum = zero;
-    for (int32_t j = 0; j < m_rows; j += 4) {
-        __m128i from = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(m_lo + j)), offset);
+    for (int32_t j = 0; j < rows; j += 4) {
+        __m128i from = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + j)), offset);
         from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
-        __m128i to = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(m_hi + j)), offset);
+        __m128i to = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + j)), offset);
         const __m128i beyond = _mm_cmpgt_epi32(to, last);
         to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
         __m128i count = _mm_add_epi32(_mm_sub_epi32(to, from), one);
@@ -104,9 +108,9 @@ int32_t CDabSampleLattice::Count(int32_t x) const
     return _mm_cvtsi128_si32(sum);
 #else
     int32_t inside = 0;
-    for (int32_t j = 0; j < m_rows; ++j) {
-        const int32_t from = std::max(m_lo[j] - p, 0);
-        const int32_t to = std::min(m_hi[j] - p, m_lastColumn);
+    for (int32_t j = 0; j < rows; ++j) {
+        const int32_t from = std::max(lo[j] - p, 0);
+        const int32_t to = std::min(hi[j] - p, lastColumn);
         inside += std::max(to - from + 1, 0);
     }
     return inside;

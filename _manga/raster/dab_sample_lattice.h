@@ -13,6 +13,11 @@
 
 namespace vask {
 
+// The inside samples of the pixel at lattice offset p: over the sample rows
+// 0 .. rows - 1 (rows a multiple of four), the lattice points lo[j] - p ..
+// hi[j] - p that lie in 0 .. lastColumn. Every difference must fit in 32 bits.
+int32_t CountLatticeSamples(const int32_t* lo, const int32_t* hi, int32_t rows, int32_t p, int32_t lastColumn);
+
 class CDabSampleLattice {
 public:
     static constexpr int64_t kMaxRows = 64;
@@ -41,9 +46,9 @@ private:
     int64_t m_perPixel = 0; // m, 0 when the lattice does not apply
     int32_t m_lastColumn = 0;
     int32_t m_rows = 0; // the prepared row's sample rows, rounded up to four; 0 when unprepared
-    double m_inverse = 1.0;
-    alignas(16) int32_t m_lo[kMaxRows];
-    alignas(16) int32_t m_hi[kMaxRows];
+    CExactDivider m_byStep{1};
+    int32_t m_lo[kMaxRows];
+    int32_t m_hi[kMaxRows];
 };
 
 } // namespace vask
