@@ -17,6 +17,8 @@ namespace {
 
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
+// Below this radius the rows' partial pixels are counted on a sample lattice.
+constexpr double kLatticeRadius = 8.0;
 
 // What the alpha needs of a style, whatever its value type.
 struct TFlatDabStyle {
@@ -165,7 +167,7 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
     // Only small dabs have rows of partial pixels that repay a lattice.
-    if (m_small)
+    if (m_r < kLatticeRadius)
         m_lattice = CDabSampleLattice(m_grid, m_cnx);
 }
 
