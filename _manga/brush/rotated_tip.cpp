@@ -360,10 +360,14 @@ void ApplyTextureToAlpha(uint32_t& alpha, uint8_t texture, int32_t mode, uint32_
 
 namespace {
 
+// Below this scale a pixel's step in 16.16 tip coordinates leaves 40 bits:
+// the dab lies far inside one pixel and draws nothing.
+constexpr double kMinStampScale = 1.0 / (1 << 24);
+
 bool IsStampDrawable(double cx, double cy, double scale, double angle, const void* painter)
 {
-    return scale > 0.0 && std::isfinite(scale) && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(angle) &&
-           painter != nullptr;
+    return scale >= kMinStampScale && std::isfinite(scale) && std::isfinite(cx) && std::isfinite(cy) &&
+           std::isfinite(angle) && painter != nullptr;
 }
 
 template <class TTile, class TLevels>

@@ -148,6 +148,9 @@ TEST(StampRotatedTipTest, NoOrNegativeOrNonFiniteScaleDrawsNothing)
         StampRotatedTip(ctx, target, 64, 64, scale, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
     StampRotatedTip(ctx, target, std::nan(""), 64, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
     StampRotatedTip(ctx, target, 64, 64, 1.0, std::nan(""), tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    // Nor does a scale near 0, whose steps would leave the fixed-point range.
+    for (int32_t mirror = 0; mirror <= 2; ++mirror)
+        StampRotatedTip(ctx, target, 64, 64, 1e-16, 0.3, tip, tip, 0.5, mirror, nullptr, 0, 0, StoreTipAlpha16);
     EXPECT_EQ(g_tipPainterCalls, 0);
     EXPECT_EQ(CountPresentTiles(target), 0);
 }
