@@ -166,7 +166,7 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
-    // Only small dabs have rows of partial pixels that repay a lattice.
+    // Small dabs have enough partial pixels a row to repay the lattice.
     if (m_r < kLatticeRadius)
         m_lattice = CDabSampleLattice(m_grid, m_cnx);
 }
