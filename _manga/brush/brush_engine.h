@@ -197,8 +197,17 @@ public:
     bool PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, std::vector<TDab>& list,
                    int32_t tip);
     // Fills the template (its stroke and colour record set) for position
-    // t of segment index; gives the segment length and the distance ratio.
-    bool FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, double& distanceRatio, int32_t tip);
+    // t of segment index, all but its opacity and distance, which only a
+    // placed dab needs; gives the segment length.
+    bool FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, int32_t tip);
+    // Sets the template's distance from the block's last dab and gives it in
+    // mean radii of the two dabs (1 while the block's first dab is pending).
+    double MeasureDabDistance(TDab& dab, int32_t tip) const;
+    // Whether a dab is due at the template: a scripted interval, the block's
+    // first dab, or the pen interval mean radii from the block's last dab. A
+    // distance plainly short of that needs no root and leaves the template's
+    // distance unset; a due template has it.
+    bool IsDabDue(TDab& dab, int32_t tip, double interval, bool scripted) const;
     // The step to the next position in sample units.
     double ComputeStep(const CBrushInfo& brush, double radius, double segmentLength, double baseInterval,
                        bool scatter) const;

@@ -22,6 +22,9 @@ const int kProbePlace = 16;
 // Never below this fraction of a segment, so a huge segment still ends.
 const double kMinStep = 1e-6;
 const double kLargeDab = 250.0;
+// Squared distances below this fraction of the squared reach are short of it
+// whatever the rounding.
+const double kShortDistance = 1.0 - 1e-9;
 
 double Distance(double x0, double y0, double x1, double y1)
 {
@@ -121,8 +124,7 @@ void CBrushEngine::FillOpacity(const CBrushInfo& brush, TDab& dab, double pressu
     }
 }
 
-bool CBrushEngine::FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, double& distanceRatio,
-                             int32_t tip)
+bool CBrushEngine::FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, int32_t tip)
 {
     CPenStroke* stroke = dab.m_stroke;
     if (stroke == nullptr || dab.m_color == nullptr || stroke->GetCount() == 0 || stroke->GetBrush() == nullptr ||
@@ -154,11 +156,9 @@ bool CBrushEngine::FillDabAt(TDab& dab, int32_t index, double t, double& segment
 
     dab.m_tip = tip;
     dab.m_radius = radius;
-    FillOpacity(brush, dab, pressure, sample.m_speed, tip);
+    // Every position's motion counts: the steps it sets stay for the next ones.
     FillEdgeSampling(dab, sample.m_x, sample.m_y);
     const TPointD& last = m_lastDabPos[tip];
-    dab.m_distance = Distance(last.x, last.y, sample.m_x, sample.m_y);
-    distanceRatio = m_firstDab[tip] != 0 ? 1.0 : dab.m_distance / ((radius + m_lastDabRadius[tip]) * 0.5);
 
     dab.m_x = sample.m_x;
     dab.m_y = sample.m_y;
@@ -174,6 +174,27 @@ bool CBrushEngine::FillDabAt(TDab& dab, int32_t index, double t, double& segment
     dab.m_t = t;
     dab.m_copyCount = m_symmetry.GetCopyCount();
     return true;
+}
+
+double CBrushEngine::MeasureDabDistance(TDab& dab, int32_t tip) const
+{
+    const TPointD& last = m_lastDabPos[tip];
+    dab.m_distance = Distance(last.x, last.y, dab.m_x, dab.m_y);
+    return m_firstDab[tip] != 0 ? 1.0 : dab.m_distance / ((dab.m_radius + m_lastDabRadius[tip]) * 0.5);
+}
+
+bool CBrushEngine::IsDabDue(TDab& dab, int32_t tip, double interval, bool scripted) const
+{
+    if (!scripted && m_firstDab[tip] == 0) {
+        const TPointD& last = m_lastDabPos[tip];
+        const double reach = interval * (dab.m_radius + m_lastDabRadius[tip]) * 0.5;
+        const double dx = dab.m_x - last.x;
+        const double dy = dab.m_y - last.y;
+        if (reach > 0.0 && dx * dx + dy * dy < reach * reach * kShortDistance)
+            return false;
+    }
+    const double ratio = MeasureDabDistance(dab, tip);
+    return scripted || m_firstDab[tip] != 0 || ratio >= interval;
 }
 
 int32_t CBrushEngine::TakeDabCount(CBrushInfo& brush, const TDab& dab, int32_t first, int32_t tip) const
@@ -277,8 +298,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         const double base = (m_replay != 0 && i != previousIndex) ? static_cast<double>(i) : p;
         previousIndex = i;
         double length = 0.0;
-        double ratio = 0.0;
-        if (!FillDabAt(dab, i, t, length, ratio, tip)) {
+        if (!FillDabAt(dab, i, t, length, tip)) {
             GetProfileTimer().Stop(kProbePlace);
             if (borrowed) {
                 list.swap(placed);
@@ -291,10 +311,11 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             continue;
         }
         length = std::max(length, 0.01);
-        const bool due = (m_drawType == kBrushProgram && GetScriptInterval() != 0.0) || ratio >= interval ||
-                         m_firstDab[tip] != 0;
+        const bool scripted = m_drawType == kBrushProgram && GetScriptInterval() != 0.0;
+        const bool due = IsDabDue(dab, tip, interval, scripted);
         const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
         if (count > 0 && MayPlace(*brush, dab, tip)) {
+            FillOpacity(*brush, dab, dab.m_pressure, dab.m_speed, tip);
             for (int32_t n = 0; n < count; ++n) {
                 placed.push_back(dab);
                 TDab& copy = placed.back();

@@ -6,6 +6,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
+#include "_manga/raster/dab.h"
 #include "_manga/resample/sampler.h"
 
 #include <algorithm>
@@ -27,6 +28,34 @@ int64_t TipCoordinate(int64_t offset, int32_t size, bool mirrored)
     if (mirrored)
         return static_cast<int64_t>(size) * 65536 - (offset + centre) + 0x7FFF;
     return offset + centre - kHalfPixel;
+}
+
+// Below this 16.16 tip coordinate every level samples 0: a level reads
+// nothing left of pixel -1, and the half level is read at half the coordinate.
+constexpr int64_t kSupportLow = -2 * 65536 - 1;
+
+// The last 16.16 tip coordinate a level of width w reads anything at, read
+// at the full (half = false) or at half the coordinate.
+int64_t GetSupportHigh(int32_t w, bool half)
+{
+    const int64_t last = static_cast<int64_t>(w) * 65536 - 1;
+    return half ? 2 * last + 1 : last;
+}
+
+// Narrows the steps first .. last to those k where a + k b lies in lo .. hi.
+void ClampSteps(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& last)
+{
+    if (b < 0) {
+        ClampSteps(-a, -b, -hi, -lo, first, last);
+        return;
+    }
+    if (b == 0) {
+        if (a < lo || a > hi)
+            last = first - 1;
+        return;
+    }
+    first = std::max(first, -FloorDivide(a - lo, b));
+    last = std::min(last, FloorDivide(hi - a, b));
 }
 
 // Bilinear sample of a tip level at a 16.16 position; 0 outside the tip and
@@ -65,6 +94,15 @@ public:
     }
 
     const CImageBase& GetLevel() const { return m_level; }
+    // The tip coordinates beyond which Sample finds nothing.
+    int64_t GetSupportHighU() const
+    {
+        return std::max(GetSupportHigh(m_level.m_width, false), GetSupportHigh(m_half.m_width, true));
+    }
+    int64_t GetSupportHighV() const
+    {
+        return std::max(GetSupportHigh(m_level.m_height, false), GetSupportHigh(m_half.m_height, true));
+    }
 
     // False for a zero sample.
     bool Sample(int64_t u, int64_t v, const TPaintContext<TPixel>& ctx, uint32_t& alpha, TPixel& colour) const
@@ -97,6 +135,16 @@ public:
     }
 
     const CImageBase& GetLevel() const { return m_level; }
+    int64_t GetSupportHighU() const
+    {
+        const int64_t level = GetSupportHigh(m_level.m_width, false);
+        return m_half != nullptr ? std::max(level, GetSupportHigh(m_half->m_width, true)) : level;
+    }
+    int64_t GetSupportHighV() const
+    {
+        const int64_t level = GetSupportHigh(m_level.m_height, false);
+        return m_half != nullptr ? std::max(level, GetSupportHigh(m_half->m_height, true)) : level;
+    }
 
     bool Sample(int64_t u, int64_t v, const TPaintContext64& ctx, uint32_t& alpha, TPixel64& colour) const
     {
@@ -141,6 +189,8 @@ public:
     void Run(double cx, double cy, double scale, double angle, int32_t mirror);
 
 private:
+    void StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v, int64_t stepU, int64_t stepV,
+                  int32_t mirror);
     TPixel* TakePixel(int64_t x, int64_t y) const;
     uint32_t ApplyMask(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const;
@@ -192,25 +242,49 @@ void CTipStamp<TTile, TLevels>::Run(double cx, double cy, double scale, double a
         m_ctx.m_spanY = static_cast<int32_t>(y);
         const double dx = (x0 - cx) * inv;
         const double dy = (static_cast<double>(y) - cy) * inv;
-        int64_t u = static_cast<int64_t>((c * dx - s * dy) * kFixedOne) + skip * stepU;
-        int64_t v = static_cast<int64_t>((c * dy + s * dx) * kFixedOne) + skip * stepV;
-        for (int64_t x = static_cast<int64_t>(firstX); x < static_cast<int64_t>(endX); ++x, u += stepU, v += stepV) {
-            uint32_t alpha = 0;
-            TPixel colour;
-            if (!m_levels.Sample(TipCoordinate(u, level.m_width, mirror == 1),
-                                 TipCoordinate(v, level.m_height, mirror == 2), m_ctx, alpha, colour))
-                continue;
-            TPixel* pixel = TakePixel(x, y);
-            if (pixel == nullptr)
-                continue;
-            alpha = ApplyMask(x, y, alpha);
-            if (m_ctx.m_textureFirst)
-                alpha = ApplyTexture(x, y, alpha);
-            alpha = ApplyFalloff(x, y, alpha);
-            if (!m_ctx.m_textureFirst)
-                alpha = ApplyTexture(x, y, alpha);
-            m_painter(pixel, colour, static_cast<uint16_t>(alpha));
-        }
+        const int64_t u = static_cast<int64_t>((c * dx - s * dy) * kFixedOne) + skip * stepU;
+        const int64_t v = static_cast<int64_t>((c * dy + s * dx) * kFixedOne) + skip * stepV;
+        StampRow(y, static_cast<int64_t>(firstX), static_cast<int64_t>(endX) - static_cast<int64_t>(firstX), u, v,
+                 stepU, stepV, mirror);
+    }
+}
+
+// The pixels firstX .. firstX + count - 1 of row y, whose rotated offsets
+// start at (u, v) and step by (stepU, stepV); only those whose tip
+// coordinates some level reads.
+template <class TTile, class TLevels>
+void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v,
+                                         int64_t stepU, int64_t stepV, int32_t mirror)
+{
+    const CImageBase& level = m_levels.GetLevel();
+    const bool mirrorU = mirror == 1;
+    const bool mirrorV = mirror == 2;
+    int64_t first = 0;
+    int64_t last = count - 1;
+    // The tip coordinates move by the steps, turned round where mirrored.
+    const int64_t tipStepU = mirrorU ? -stepU : stepU;
+    const int64_t tipStepV = mirrorV ? -stepV : stepV;
+    int64_t tipU = TipCoordinate(u, level.m_width, mirrorU);
+    int64_t tipV = TipCoordinate(v, level.m_height, mirrorV);
+    ClampSteps(tipU, tipStepU, kSupportLow, m_levels.GetSupportHighU(), first, last);
+    ClampSteps(tipV, tipStepV, kSupportLow, m_levels.GetSupportHighV(), first, last);
+    tipU += first * tipStepU;
+    tipV += first * tipStepV;
+    for (int64_t x = firstX + first; x <= firstX + last; ++x, tipU += tipStepU, tipV += tipStepV) {
+        uint32_t alpha = 0;
+        TPixel colour;
+        if (!m_levels.Sample(tipU, tipV, m_ctx, alpha, colour))
+            continue;
+        TPixel* pixel = TakePixel(x, y);
+        if (pixel == nullptr)
+            continue;
+        alpha = ApplyMask(x, y, alpha);
+        if (m_ctx.m_textureFirst)
+            alpha = ApplyTexture(x, y, alpha);
+        alpha = ApplyFalloff(x, y, alpha);
+        if (!m_ctx.m_textureFirst)
+            alpha = ApplyTexture(x, y, alpha);
+        m_painter(pixel, colour, static_cast<uint16_t>(alpha));
     }
 }
 
@@ -286,10 +360,14 @@ void ApplyTextureToAlpha(uint32_t& alpha, uint8_t texture, int32_t mode, uint32_
 
 namespace {
 
+// Below this scale a pixel's step in 16.16 tip coordinates leaves 40 bits:
+// the dab lies far inside one pixel and draws nothing.
+constexpr double kMinStampScale = 1.0 / (1 << 24);
+
 bool IsStampDrawable(double cx, double cy, double scale, double angle, const void* painter)
 {
-    return scale > 0.0 && std::isfinite(scale) && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(angle) &&
-           painter != nullptr;
+    return scale >= kMinStampScale && std::isfinite(scale) && std::isfinite(cx) && std::isfinite(cy) &&
+           std::isfinite(angle) && painter != nullptr;
 }
 
 template <class TTile, class TLevels>

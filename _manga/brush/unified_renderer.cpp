@@ -287,7 +287,7 @@ bool ChooseMipLevels(const TUnifiedDab& u, TMipChoice& mip)
     mip.m_level = ChooseTipLevel(scale);
     if (!mip.m_entry->HasLevel(mip.m_level))
         return false;
-    mip.m_scale = scale * std::pow(2.0, mip.m_level);
+    mip.m_scale = std::ldexp(scale, mip.m_level);
     mip.m_twoLevels = mip.m_scale <= 1.0 && mip.m_entry->HasLevel(mip.m_level + 1) &&
                       mip.m_level + 1 <= TTipImage::kLevelCount;
     mip.m_weight = 2.0 * (1.0 - mip.m_scale);

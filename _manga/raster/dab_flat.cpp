@@ -3,6 +3,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/dab_falloff.h"
 #include "_manga/raster/dab_flat64.h"
+#include "_manga/raster/dab_sample_lattice.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
+// Below this radius the rows' partial pixels are counted on a sample lattice.
+constexpr double kLatticeRadius = 8.0;
 
 // What the alpha needs of a style, whatever its value type.
 struct TFlatDabStyle {
@@ -66,6 +69,7 @@ public:
     uint32_t GetSimple(int32_t x, int32_t y) const;
 
 private:
+    uint32_t GetCoverage(int32_t x, int32_t y) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -99,6 +103,8 @@ private:
     static const int64_t kRootRows = 64;
     int64_t m_roots[kRootRows];
     int32_t m_rootsY = INT32_MIN;
+    // The counts of row m_rootsY where the dab is small and the grid allows.
+    CDabSampleLattice m_lattice;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -160,6 +166,9 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
+    // Small dabs have enough partial pixels a row to repay the lattice.
+    if (m_r < kLatticeRadius)
+        m_lattice = CDabSampleLattice(m_grid, m_cnx);
 }
 
 void CFlatDabAlpha::BeginRow(int32_t y)
@@ -169,6 +178,7 @@ void CFlatDabAlpha::BeginRow(int32_t y)
         return;
     GetSampleRowRoots(m_grid, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2, m_roots);
     m_rootsY = y;
+    m_lattice.BeginRow(m_roots);
 }
 
 uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
@@ -183,12 +193,8 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
         partial = corners < 4;
     }
     uint32_t a = m_style.m_opacity;
-    if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0) {
-        const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
-        const int64_t sy = static_cast<int64_t>(m_style.m_samples) * y - m_cny;
-        a = MulDiv255(y == m_rootsY ? GetDabCoverageFromRoots(m_grid, sx, m_roots) : GetDabCoverage(m_grid, sx, sy, m_rn2),
-                      a);
-    }
+    if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0)
+        a = MulDiv255(GetCoverage(x, y), a);
     if (m_fade > 0 && dx * dx + dy * dy > m_rf2)
         a = FadeRim(x, y, a);
     if (!m_style.m_antiAlias && m_small)
@@ -214,6 +220,18 @@ uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
     if (m_style.m_antiAlias && m_f2 - w < m_band)
         a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
     return a;
+}
+
+// The supersampled coverage of a partial pixel: from the prepared row's
+// lattice or roots, else sample by sample.
+uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+{
+    const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
+    if (y != m_rootsY)
+        return GetDabCoverage(m_grid, sx, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2);
+    if (m_lattice.Covers(x))
+        return ScaleDabCoverage(m_grid, m_lattice.Count(x));
+    return GetDabCoverageFromRoots(m_grid, sx, m_roots);
 }
 
 // The linear fade over the last (fade + 1) pixels inside the radius,

@@ -1,6 +1,7 @@
 // The row rasterisers of tiled dabs: one template walks the row tile by tile
 // and mask tile by mask tile; a small traits record per member decides the
 // coverage details and the write rule.
+#include "_manga/raster/dab_sample_lattice.h"
 #include "_manga/raster/dab_tile.h"
 
 #include "_manga/raster/dab_vector.h"
@@ -176,6 +177,7 @@ struct TRowContext {
     // 32-bit values, -1 (no sample) past the grid's rows.
     static constexpr int64_t kNarrowLimit = int64_t(1) << 28;
     int32_t m_narrowRoots[kCachedRoots];
+    int32_t m_narrowLows[kCachedRoots]; // -m_narrowRoots
     int32_t m_narrowRows = 0; // the grid's rows rounded up to a multiple of 4
     bool m_narrow = false;
 
@@ -222,11 +224,13 @@ struct TRowContext {
                 m_roots[j] = m_narrowRoots[j];
             for (int32_t j = static_cast<int32_t>(grid.m_rows); j < m_narrowRows; ++j)
                 m_narrowRoots[j] = -1;
-            return;
+        } else {
+            GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
+            for (int32_t j = 0; j < m_narrowRows; ++j)
+                m_narrowRoots[j] = j < grid.m_rows ? static_cast<int32_t>(m_roots[j]) : -1;
         }
-        GetSampleRowRoots(grid, m_sampleY, s.m_rn2, m_roots);
         for (int32_t j = 0; j < m_narrowRows; ++j)
-            m_narrowRoots[j] = j < grid.m_rows ? static_cast<int32_t>(m_roots[j]) : -1;
+            m_narrowLows[j] = -m_narrowRoots[j];
     }
 
     // The falloff entry of a soft pixel; 0 skips it.
@@ -254,38 +258,11 @@ struct TRowContext {
         return GetDabCoverageFromRoots(grid, sx, m_roots);
     }
 
-    // CountSamplesInside over every cached row, for step 1: four rows a
-    // step on SSE2.
+    // CountSamplesInside over every cached row, for step 1: the sample
+    // columns are the lattice, each row's inside ones -root .. root.
     int32_t CountNarrowSamples(int32_t sx, int32_t lastColumn) const
     {
-#if defined(__SSE2__)
-        const __m128i x = _mm_set1_epi32(sx);
-        const __m128i last = _mm_set1_epi32(lastColumn);
-        const __m128i zero = _mm_setzero_si128();
-        __m128i sum = zero;
-        for (int32_t j = 0; j < m_narrowRows; j += 4) {
-            const __m128i root = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_narrowRoots + j));
-            __m128i from = _mm_sub_epi32(_mm_sub_epi32(zero, root), x);
-            from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
-            __m128i to = _mm_sub_epi32(root, x);
-            const __m128i beyond = _mm_cmpgt_epi32(to, last);
-            to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
-            __m128i count = _mm_sub_epi32(to, _mm_sub_epi32(from, _mm_set1_epi32(1)));
-            count = _mm_and_si128(count, _mm_cmpgt_epi32(count, zero));
-            sum = _mm_add_epi32(sum, count);
-        }
-        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-        return _mm_cvtsi128_si32(sum);
-#else
-        int32_t inside = 0;
-        for (int32_t j = 0; j < m_narrowRows; ++j) {
-            const int32_t first = std::max(-m_narrowRoots[j] - sx, 0);
-            const int32_t end = std::min(m_narrowRoots[j] - sx, lastColumn);
-            inside += std::max(end - first + 1, 0);
-        }
-        return inside;
-#endif
+        return CountLatticeSamples(m_narrowLows, m_narrowRoots, m_narrowRows, sx, lastColumn);
     }
 
     // Whether CollectHardAlphas can take pixels [from, to): hard pixels of a

@@ -1,5 +1,6 @@
 #include "_manga/raster/disc.h"
 
+#include "_manga/image/image_tile_format.h"
 #include "_manga/image/image_view.h"
 #include "_manga/pixel/pixel_math.h"
 
@@ -97,24 +98,46 @@ int64_t GetDiscHalfWidth(int64_t r, int64_t dy)
     return w2 <= 0 ? 0 : FloorSqrt(w2);
 }
 
+// Calls run(tile, n, x0, x1, y) for every piece x0 .. x1 of row y of the
+// disc spans of radius r around (cx, cy) that lies inside the image and in
+// one tile, n (the tile, null when absent: m_uniform[n] throughout), row by
+// row from the top, until it returns false.
+template <class TTile, class TRun>
+void WalkDiscRuns(const TTile& image, int32_t cx, int32_t cy, int32_t r, TRun run)
+{
+    constexpr int32_t kShift = 7;
+    constexpr int32_t kMask = (1 << kShift) - 1;
+    static_assert(TTile::kTileSize == 1 << kShift, "tiles of 128 pixels");
+    const int64_t firstRow = std::max<int64_t>(-r, -static_cast<int64_t>(cy));
+    const int64_t lastRow = std::min<int64_t>(r, static_cast<int64_t>(image.m_height) - 1 - cy);
+    for (int64_t dy = firstRow; dy <= lastRow; ++dy) {
+        const int64_t a = GetDiscHalfWidth(r, dy);
+        const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(cx + a, static_cast<int64_t>(image.m_width) - 1));
+        const int32_t y = static_cast<int32_t>(cy + dy);
+        for (int32_t x = static_cast<int32_t>(std::max<int64_t>(cx - a, 0)); x <= x1;) {
+            const int32_t end = std::min(x1, x | kMask);
+            const int32_t n = (x >> kShift) + (y >> kShift) * image.m_tilesX;
+            if (!run(image.m_tiles[n], n, x & kMask, end & kMask, y & kMask))
+                return;
+            x = end + 1;
+        }
+    }
+}
+
 // Calls visit with every pixel of the disc spans of radius r around (cx, cy)
 // that lies inside the image, row by row from the top, until it returns
 // false. Only the rows and columns inside the image are walked.
 template <class TTile, class TVisit>
 void WalkDisc(const TTile& image, int32_t cx, int32_t cy, int32_t r, TVisit visit)
 {
-    const int64_t firstRow = std::max<int64_t>(-r, -static_cast<int64_t>(cy));
-    const int64_t lastRow = std::min<int64_t>(r, static_cast<int64_t>(image.m_height) - 1 - cy);
-    for (int64_t dy = firstRow; dy <= lastRow; ++dy) {
-        const int64_t a = GetDiscHalfWidth(r, dy);
-        const int64_t x0 = std::max<int64_t>(cx - a, 0);
-        const int64_t x1 = std::min<int64_t>(cx + a, static_cast<int64_t>(image.m_width) - 1);
-        const int32_t y = static_cast<int32_t>(cy + dy);
-        for (int64_t x = x0; x <= x1; ++x) {
-            if (!visit(image.GetPixel(static_cast<int32_t>(x), y)))
-                return;
+    typedef typename TTile::TImageType TImage;
+    WalkDiscRuns(image, cx, cy, r, [&](const TImage* tile, int32_t n, int32_t x0, int32_t x1, int32_t y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            if (!visit(tile != nullptr ? TTileFormat<TImage>::Load(*tile, x, y) : image.m_uniform[n]))
+                return false;
         }
-    }
+        return true;
+    });
 }
 
 // The alpha-weighted sums of a colour disc.
@@ -134,6 +157,17 @@ struct TWeightedSums {
         r += pr * pa;
         g += pg * pa;
         b += pb * pa;
+    }
+    // Add of the pixel k times.
+    void AddRepeated(uint64_t pa, uint64_t pr, uint64_t pg, uint64_t pb, uint64_t k)
+    {
+        count += k;
+        if (pa == 0)
+            return;
+        a += pa * k;
+        r += pr * pa * k;
+        g += pg * pa * k;
+        b += pb * pa * k;
     }
     bool IsEmpty() const { return count == 0 || a == 0; }
 };
@@ -309,8 +343,17 @@ TPixel64 GetDiscAverage<CImageTile64>(const CImageTile64& image, int32_t cx, int
 {
     TWeightedSums sums;
     if (r > 0) {
-        WalkDisc(image, cx, cy, r, [&sums](TPixel64 p) {
-            sums.Add(p.m_a, p.m_r, p.m_g, p.m_b);
+        // Absent tiles add their value once for the whole piece.
+        WalkDiscRuns(image, cx, cy, r, [&](const CImage64* tile, int32_t n, int32_t x0, int32_t x1, int32_t y) {
+            if (tile == nullptr) {
+                const TPixel64 p = image.m_uniform[n];
+                sums.AddRepeated(p.m_a, p.m_r, p.m_g, p.m_b, static_cast<uint64_t>(x1 - x0 + 1));
+                return true;
+            }
+            for (int32_t x = x0; x <= x1; ++x) {
+                const TPixel64 p = TTileFormat<CImage64>::Load(*tile, x, y);
+                sums.Add(p.m_a, p.m_r, p.m_g, p.m_b);
+            }
             return true;
         });
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vask {
@@ -81,12 +82,35 @@ TEST(DabPlacementTest, RadiusFloorFollowsAntiAliasing)
         TDab dab;
         dab.Init(&f.stroke, &f.color);
         double length = 0.0;
-        double ratio = 0.0;
-        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, ratio, 0));
+        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, 0));
         EXPECT_DOUBLE_EQ(dab.m_radius, antiAlias ? 0.2 : 0.5);
         EXPECT_DOUBLE_EQ(length, 10.0);
-        EXPECT_DOUBLE_EQ(ratio, 1.0); // the first dab is pending
+        EXPECT_DOUBLE_EQ(f.engine.MeasureDabDistance(dab, 0), 1.0); // the first dab is pending
         EXPECT_DOUBLE_EQ(dab.m_x, 15.0);
+    }
+}
+
+TEST(DabPlacementTest, DueExactlyWhereTheMeasuredDistanceReachesTheInterval)
+{
+    TPlacementFixture pen;
+    pen.Start(kBrushPen, 10.0, {0.0});
+    ASSERT_EQ(pen.Place(0, 1).size(), 1u); // the block's last dab: (0, 30), radius 5
+    const double interval = 0.1;
+    const double reach = interval * 5.0;
+    for (const bool scripted : {false, true}) {
+        for (double d : {0.0, reach * 0.5, std::nextafter(reach, 0.0), reach, std::nextafter(reach, 1.0), reach * 2.0}) {
+            TDab dab;
+            dab.Init(&pen.stroke, &pen.color);
+            dab.m_x = d;
+            dab.m_y = 30.0;
+            dab.m_radius = 5.0;
+            TDab measured = dab;
+            const double ratio = pen.engine.MeasureDabDistance(measured, 0);
+            const bool expected = scripted || ratio >= interval;
+            EXPECT_EQ(pen.engine.IsDabDue(dab, 0, interval, scripted), expected) << d;
+            if (expected)
+                EXPECT_EQ(dab.m_distance, measured.m_distance) << d;
+        }
     }
 }
 
@@ -105,8 +129,7 @@ TEST(DabPlacementTest, EdgeSamplingFollowsMotionAndSize)
         TDab dab;
         dab.Init(&f.stroke, &f.color);
         double length = 0.0;
-        double ratio = 0.0;
-        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, ratio, 0));
+        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, 0));
         EXPECT_EQ(dab.m_samples, c.samples) << c.size;
         EXPECT_EQ(dab.m_stepsX, c.stepsX) << c.size;
         EXPECT_EQ(dab.m_stepsY, c.stepsY) << c.size;

@@ -79,6 +79,65 @@ TEST(StampRotatedTipTest, FullTipPixelReachesThePainterAtFullAlphaLessOne)
     EXPECT_EQ(ctx.m_spanY, 68);
 }
 
+// The stamps of the row-range test: angles, scales, mirrors and mip weights
+// around a sub-pixel centre, with odd level sizes.
+struct TStampCase {
+    double m_angle;
+    double m_scale;
+    int32_t m_mirror;
+    double m_weight;
+};
+const TStampCase kStampCases[] = {
+    {0.0, 1.0, 0, 0.0},  {0.3, 0.7, 0, 0.6},   {1.2, 1.6, 1, 0.0},   {2.5, 0.45, 2, 0.9}, {-0.8, 2.3, 0, 0.2},
+    {3.1416, 1.0, 1, 0.5}, {1.5708, 0.9, 2, 0.0}, {4.0, 3.7, 0, 1.0}, {0.01, 5.0, 1, 0.3},
+};
+
+// A tip with no zero pixel, so every pixel it reaches is painted.
+CImage8 MakeRampTip(int32_t w, int32_t h)
+{
+    CImage8 tip(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x)
+            tip.SetPixel(x, y, TPixel8{static_cast<uint8_t>(1 + (x * 37 + y * 91) % 255)});
+    }
+    return tip;
+}
+
+// FNV-1a of the stamped image's pixels and the painter's call count.
+uint64_t HashStamp(const TStampCase& c)
+{
+    const CImage8 level = MakeRampTip(9, 7);
+    const CImage8 half = MakeRampTip(5, 4);
+    CImageTile16 target(64, 64);
+    TPaintContext16 ctx;
+    ctx.m_opacity = 65535;
+    g_tipPainterCalls = 0;
+    StampRotatedTip(ctx, target, 31.3, 29.8, c.m_scale, c.m_angle, level, half, c.m_weight, c.m_mirror, nullptr, 0, 0,
+                    StoreTipAlpha16);
+    uint64_t hash = 1469598103934665603ull ^ static_cast<uint64_t>(g_tipPainterCalls);
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            hash ^= target.GetPixel(x, y).m_v;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// Each row walks only the pixels some level reads: the images and painter
+// calls of the walk over the whole rotated box, recorded.
+TEST(StampRotatedTipTest, RowRangesPaintWhatTheWholeBoxPainted)
+{
+    const uint64_t expected[] = {
+        0x8665ec56f19e0512ull, 0x86adb78dc46b953bull, 0xaa628812c3eb721bull, 0xf6f304e8b0d4294cull,
+        0x8da86cc3d4b16cc6ull, 0x687fbd5eb2670033ull, 0xe6d1d86d3f1a55e6ull, 0x9c9cd1e23d0f2201ull,
+        0x8a0a687818168a54ull,
+    };
+    static_assert(sizeof expected / sizeof expected[0] == sizeof kStampCases / sizeof kStampCases[0], "one a case");
+    for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i)
+        EXPECT_EQ(HashStamp(kStampCases[i]), expected[i]) << "case " << i;
+}
+
 TEST(StampRotatedTipTest, NoOrNegativeOrNonFiniteScaleDrawsNothing)
 {
     const CImage8 tip = MakeTip(8, 8, 255);
@@ -89,6 +148,9 @@ TEST(StampRotatedTipTest, NoOrNegativeOrNonFiniteScaleDrawsNothing)
         StampRotatedTip(ctx, target, 64, 64, scale, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
     StampRotatedTip(ctx, target, std::nan(""), 64, 1.0, 0.0, tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
     StampRotatedTip(ctx, target, 64, 64, 1.0, std::nan(""), tip, tip, 0.0, 0, nullptr, 0, 0, StoreTipAlpha16);
+    // Nor does a scale near 0, whose steps would leave the fixed-point range.
+    for (int32_t mirror = 0; mirror <= 2; ++mirror)
+        StampRotatedTip(ctx, target, 64, 64, 1e-16, 0.3, tip, tip, 0.5, mirror, nullptr, 0, 0, StoreTipAlpha16);
     EXPECT_EQ(g_tipPainterCalls, 0);
     EXPECT_EQ(CountPresentTiles(target), 0);
 }

@@ -305,6 +305,47 @@ TEST(DiscAverage, SixtyFourBitWeightsByItsSixteenBitAlpha)
     EXPECT_EQ(zero.m_r, 0);
 }
 
+// A disc over four tiles: absent ones of one colour and of none, a present
+// one of varying pixels and one of transparent pixels; the average is that
+// of the pixels read one by one.
+TEST(DiscAverage, SixtyFourBitAbsentTilesCountEveryPixelTheyHold)
+{
+    CImageTile64 image(300, 300);
+    image.Fill(TPixel64{1000, 20000, 30000, 50000});
+    image.FillTile(1, 0, TPixel64{0, 0, 0, 0});
+    for (int32_t y = 128; y < 200; ++y) {
+        for (int32_t x = 40; x < 200; ++x) {
+            const uint16_t v = static_cast<uint16_t>((x * 131 + y * 71) % 65536);
+            const bool inked = x >= 128;
+            image.SetPixel(x, y, TPixel64{v, static_cast<uint16_t>(65535 - v), 7, static_cast<uint16_t>(inked ? v : 0)});
+        }
+    }
+    const int32_t cx = 131;
+    const int32_t cy = 123;
+    const int32_t r = 40;
+    TDiscSpans spans;
+    GetDiscSpans(spans, r);
+    uint64_t count = 0;
+    uint64_t sumA = 0;
+    uint64_t sums[3] = {};
+    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
+        for (int32_t x = cx + spans[i].first; x <= cx + spans[i + 1].first; ++x) {
+            const TPixel64 p = image.GetPixel(x, cy + spans[i].second);
+            ++count;
+            sumA += p.m_a;
+            sums[0] += static_cast<uint64_t>(p.m_b) * p.m_a;
+            sums[1] += static_cast<uint64_t>(p.m_g) * p.m_a;
+            sums[2] += static_cast<uint64_t>(p.m_r) * p.m_a;
+        }
+    }
+    ASSERT_GT(sumA, 0u);
+    const TPixel64 average = GetDiscAverage(image, cx, cy, r);
+    EXPECT_EQ(average.m_b, sums[0] / sumA);
+    EXPECT_EQ(average.m_g, sums[1] / sumA);
+    EXPECT_EQ(average.m_r, sums[2] / sumA);
+    EXPECT_EQ(average.m_a, sumA / count);
+}
+
 TEST(DiscAverage, GreyFormsAverageEveryPixelRead)
 {
     CImageTile8 grey(300, 300);
