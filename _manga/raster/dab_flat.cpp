@@ -60,12 +60,17 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
-    // Prepares the sub-sample rows of pixel row y that GetFull reads there.
-    void BeginRow(int32_t y);
+    // Narrows the pixels [x0, x1) of row y to those that can take an alpha
+    // other than 0; false when none is left.
+    bool GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1) const;
+    // Prepares the sub-sample rows of pixel row y that GetFull reads at its
+    // pixels [x0, x0 + count).
+    void BeginRow(int32_t y, int32_t x0, int32_t count);
     uint32_t GetFull(int32_t x, int32_t y) const;
     uint32_t GetSimple(int32_t x, int32_t y) const;
 
 private:
+    uint32_t GetCoverage(int32_t x, int32_t y) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -99,6 +104,11 @@ private:
     static const int64_t kRootRows = 64;
     int64_t m_roots[kRootRows];
     int32_t m_rootsY = INT32_MIN;
+    // Small dabs: the sample counts of pixels m_insideX0.. of row m_insideY
+    // (none prepared: INT32_MIN).
+    int32_t m_inside[kRowSamplePixels];
+    int32_t m_insideX0 = 0;
+    int32_t m_insideY = INT32_MIN;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -162,10 +172,35 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
 }
 
-void CFlatDabAlpha::BeginRow(int32_t y)
+bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1) const
+{
+    if (simple) {
+        const int64_t dy = y - m_icy;
+        const int64_t m = LargestRootBelow(m_f2 - dy * dy);
+        x0 = static_cast<int32_t>(std::max<int64_t>(x0, m_icx - m));
+        x1 = static_cast<int32_t>(std::min<int64_t>(x1, m_icx + m + 1));
+    } else if (!m_small) {
+        // A pixel with no corner inside the circle takes nothing.
+        const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
+        const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
+        GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
+    }
+    return x0 < x1;
+}
+
+void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 {
     m_rootsY = INT32_MIN;
-    if (!m_valid || m_style.m_samples <= 0 || m_grid.m_rows > kRootRows)
+    m_insideY = INT32_MIN;
+    if (!m_valid || m_style.m_samples <= 0)
+        return;
+    const int64_t n = m_style.m_samples;
+    if (m_small && CountRowSamplesInside(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2, count, m_inside)) {
+        m_insideX0 = x0;
+        m_insideY = y;
+        return;
+    }
+    if (m_grid.m_rows > kRootRows)
         return;
     GetSampleRowRoots(m_grid, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2, m_roots);
     m_rootsY = y;
@@ -184,10 +219,7 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
     }
     uint32_t a = m_style.m_opacity;
     if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0) {
-        const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
-        const int64_t sy = static_cast<int64_t>(m_style.m_samples) * y - m_cny;
-        a = MulDiv255(y == m_rootsY ? GetDabCoverageFromRoots(m_grid, sx, m_roots) : GetDabCoverage(m_grid, sx, sy, m_rn2),
-                      a);
+        a = MulDiv255(GetCoverage(x, y), a);
     }
     if (m_fade > 0 && dx * dx + dy * dy > m_rf2)
         a = FadeRim(x, y, a);
@@ -196,6 +228,17 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
     if (a == 0 || !ApplyMask(x, y, a) || !ApplyFullFalloff(x, y, a))
         return 0;
     return ApplyTexture(x, y, a);
+}
+
+// The supersampled coverage 0..255 of pixel (x, y).
+uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+{
+    if (y == m_insideY)
+        return ScaleDabCoverage(m_grid, m_inside[x - m_insideX0]);
+    const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
+    if (y == m_rootsY)
+        return GetDabCoverageFromRoots(m_grid, sx, m_roots);
+    return GetDabCoverage(m_grid, sx, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2);
 }
 
 uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
@@ -365,10 +408,14 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
         return;
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        int32_t x0 = rect.x;
+        int32_t x1 = rect.x + rect.w;
+        if (!alpha.GetRowSpan(y, simple, x0, x1))
+            continue;
         writer.BeginRow(y);
         if (!simple)
-            alpha.BeginRow(y);
-        for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
+            alpha.BeginRow(y, x0, x1 - x0);
+        for (int32_t x = x0; x < x1; ++x) {
             if (!simple && writer.Skip(x))
                 continue;
             const uint32_t a = simple ? alpha.GetSimple(x, y) : alpha.GetFull(x, y);
