@@ -286,17 +286,6 @@ inline uint32_t GetDabCoverageFromRoots(const TDabSampleGrid& grid, int64_t sx0,
     return ScaleDabCoverage(grid, inside);
 }
 
-// Most pixels CountRowSamplesInside takes at once.
-constexpr int32_t kRowSamplePixels = 128;
-
-// The sample counts GetDabCoverage scales, for count pixels side by side:
-// pixel p's first sub-sample lies at (sx0 + p x samples, sy0) units from the
-// centre of a circle of squared radius rn2. False, inside unspecified, where
-// it does not apply: grids of more than 64 units per pixel or whose column
-// step does not divide them, and more than kRowSamplePixels pixels.
-bool CountRowSamplesInside(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2, int32_t count,
-                           int32_t* inside);
-
 // n / d for 0 <= n < 2^50 and d > 0 (0 for d <= 0), exactly, by a
 // multiplication with the reciprocal and one correction step instead of a
 // division: below 2^50 the estimate is within one of the quotient.

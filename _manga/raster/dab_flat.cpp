@@ -3,6 +3,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/dab_falloff.h"
 #include "_manga/raster/dab_flat64.h"
+#include "_manga/raster/dab_sample_rows.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
 
@@ -104,11 +105,11 @@ private:
     static const int64_t kRootRows = 64;
     int64_t m_roots[kRootRows];
     int32_t m_rootsY = INT32_MIN;
-    // Small dabs: the sample counts of pixels m_insideX0.. of row m_insideY
-    // (none prepared: INT32_MIN).
-    int32_t m_inside[kRowSamplePixels];
-    int32_t m_insideX0 = 0;
-    int32_t m_insideY = INT32_MIN;
+    // The sample rows of pixels m_rangesX0.. of row m_rangesY (none
+    // prepared: INT32_MIN), for small or anti-aliased dabs.
+    CSampleRowRanges m_ranges;
+    int32_t m_rangesX0 = 0;
+    int32_t m_rangesY = INT32_MIN;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -191,13 +192,14 @@ bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1)
 void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 {
     m_rootsY = INT32_MIN;
-    m_insideY = INT32_MIN;
+    m_rangesY = INT32_MIN;
     if (!m_valid || m_style.m_samples <= 0)
         return;
     const int64_t n = m_style.m_samples;
-    if (m_small && CountRowSamplesInside(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2, count, m_inside)) {
-        m_insideX0 = x0;
-        m_insideY = y;
+    if ((m_small || m_style.m_antiAlias) && count <= CSampleRowRanges::kMaxPixels &&
+        m_ranges.Prepare(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2)) {
+        m_rangesX0 = x0;
+        m_rangesY = y;
         return;
     }
     if (m_grid.m_rows > kRootRows)
@@ -233,8 +235,8 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
 // The supersampled coverage 0..255 of pixel (x, y).
 uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
 {
-    if (y == m_insideY)
-        return ScaleDabCoverage(m_grid, m_inside[x - m_insideX0]);
+    if (y == m_rangesY)
+        return ScaleDabCoverage(m_grid, m_ranges.Count(x - m_rangesX0));
     const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
     if (y == m_rootsY)
         return GetDabCoverageFromRoots(m_grid, sx, m_roots);

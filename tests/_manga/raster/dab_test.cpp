@@ -121,38 +121,6 @@ TEST(Dab, CoverageMatchesTestingEverySample)
     }
 }
 
-// The sample counts of a row of pixels at once are those of each pixel
-// alone, for the grids whose column step divides the units, on both sides of
-// the centre, for radii on both sides of the single-precision root limit and
-// squared radii at and next to whole squares; other grids are refused.
-TEST(Dab, RowSampleCountsMatchEachPixelsCount)
-{
-    std::mt19937 rng(9);
-    const int32_t grids[][3] = {{25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {5, 1, 1}, {16, 4, 1}, {64, 8, 8}, {6, 3, 2}, {1, 1, 1}};
-    for (int round = 0; round < 20000; ++round) {
-        const int32_t* g = grids[rng() % 8];
-        const TDabSampleGrid grid = MakeDabSampleGrid(g[0], g[1], g[2]);
-        const int64_t rn = round % 3 == 0 ? int64_t(rng() % 5000) : int64_t(rng() % 200);
-        const int64_t rn2 = rn * rn + int64_t(rng() % 3) - 1;
-        const int32_t count = 1 + int32_t(rng() % kRowSamplePixels);
-        const int64_t sx0 = int64_t(rng() % (2 * rn + 2 * g[0] * count + 1)) - rn - int64_t(g[0]) * count;
-        const int64_t sy0 = int64_t(rng() % (2 * rn + 2 * g[0] + 1)) - rn - g[0];
-        int32_t inside[kRowSamplePixels];
-        ASSERT_TRUE(CountRowSamplesInside(grid, sx0, sy0, rn2, count, inside));
-        for (int32_t p = 0; p < count; ++p) {
-            int64_t expected = 0;
-            for (int64_t j = 0; j < grid.m_rows; ++j)
-                expected += CountSamplesInside(grid, sx0 + p * int64_t(g[0]), LargestRootBelow(rn2 - (sy0 + j * grid.m_stepY) * (sy0 + j * grid.m_stepY)));
-            ASSERT_EQ(inside[p], expected) << "grid " << g[0] << "/" << g[1] << "/" << g[2] << " rn2 " << rn2
-                                           << " at " << sx0 << "," << sy0 << " pixel " << p;
-        }
-    }
-    int32_t inside[kRowSamplePixels + 1];
-    EXPECT_FALSE(CountRowSamplesInside(MakeDabSampleGrid(7, 3, 1), 0, 0, 100, 4, inside));
-    EXPECT_FALSE(CountRowSamplesInside(MakeDabSampleGrid(65, 1, 1), 0, 0, 100, 4, inside));
-    EXPECT_FALSE(CountRowSamplesInside(MakeDabSampleGrid(5, 1, 1), 0, 0, 100, kRowSamplePixels + 1, inside));
-}
-
 // The scaled coverage is 255 x inside / count for every grid up to the
 // largest that takes the multiplication (256 x 256 samples) and past it.
 TEST(Dab, CoverageScaleIsTheExactQuotient)
