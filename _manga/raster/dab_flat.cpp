@@ -62,12 +62,14 @@ public:
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
     // Narrows the pixels [x0, x1) of row y to those that can take an alpha
-    // other than 0; false when none is left.
-    bool GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1) const;
+    // other than 0, and gives the full rasteriser's pixels [inner0, inner1)
+    // with all four corners inside (none for small dabs and the simple
+    // rasteriser); false when no pixel is left.
+    bool GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0, int32_t& inner1) const;
     // Prepares the sub-sample rows of pixel row y that GetFull reads at its
     // pixels [x0, x0 + count).
     void BeginRow(int32_t y, int32_t x0, int32_t count);
-    uint32_t GetFull(int32_t x, int32_t y) const;
+    uint32_t GetFull(int32_t x, int32_t y, bool inner) const;
     uint32_t GetSimple(int32_t x, int32_t y) const;
 
 private:
@@ -85,6 +87,8 @@ private:
     double m_ccy = 0.0;
     double m_r = 0.0;
     uint32_t m_full = 255;
+    // The opacity through the mask opacity, 0 where that skips the pixel.
+    uint32_t m_maskedOpacity = 0;
     // Full rasteriser.
     bool m_small = false;
     TDabSampleGrid m_grid;
@@ -138,6 +142,9 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     if (!m_valid)
         return;
     m_full = style.m_wide ? 65535 : 255;
+    m_maskedOpacity = style.m_opacity;
+    if (!ApplyDabMask(m_maskedOpacity, target.m_maskOpacity))
+        m_maskedOpacity = 0;
 
     const int32_t n = style.m_samples;
     m_small = IsSmallDab(m_r);
@@ -173,8 +180,11 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
 }
 
-bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1) const
+bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
+                               int32_t& inner1) const
 {
+    inner0 = x0;
+    inner1 = x0;
     if (simple) {
         const int64_t dy = y - m_icy;
         const int64_t m = LargestRootBelow(m_f2 - dy * dy);
@@ -185,6 +195,8 @@ bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1)
         const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
         const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
         GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
+        const int64_t inner = LargestRootBelow(m_r2 - std::max(dy * dy, (dy + 8) * (dy + 8)));
+        GetPixelRange(m_c8x, -inner, inner - 8, x0, x1, inner0, inner1);
     }
     return x0 < x1;
 }
@@ -208,12 +220,12 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
     m_rootsY = y;
 }
 
-uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
+inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 {
     const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
     const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
     bool partial = m_small;
-    if (!m_small) {
+    if (!m_small && !inner) {
         const int32_t corners = CountCornersInside(dx, dy, m_r2);
         if (corners == 0)
             return 0;
@@ -233,7 +245,7 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
 }
 
 // The supersampled coverage 0..255 of pixel (x, y).
-uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+inline uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
 {
     if (y == m_rangesY)
         return ScaleDabCoverage(m_grid, m_ranges.Count(x - m_rangesX0));
@@ -243,7 +255,7 @@ uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
     return GetDabCoverage(m_grid, sx, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2);
 }
 
-uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
+inline uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
 {
     const int64_t dx = x - m_icx;
     const int64_t dy = y - m_icy;
@@ -278,15 +290,21 @@ uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
 
 // The mask image's pixel (0 outside it), or the mask opacity without one;
 // false when it is 0 and the pixel is to be left alone.
-bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
+inline bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 {
-    const uint32_t m = m_target.m_mask != nullptr ? m_target.m_mask->GetPixel(x, y).m_v : m_target.m_maskOpacity;
-    return ApplyDabMask(a, m) && a != 0;
+    if (m_target.m_mask == nullptr) {
+        // The same for every pixel: worked out once for the opacity.
+        if (a != m_style.m_opacity)
+            return ApplyDabMask(a, m_target.m_maskOpacity) && a != 0;
+        a = m_maskedOpacity;
+        return a != 0;
+    }
+    return ApplyDabMask(a, m_target.m_mask->GetPixel(x, y).m_v) && a != 0;
 }
 
 // Soft styles: small dabs evaluate the bell at the pixel centre, larger ones
 // read the target's falloff table; false for pixels outside the radius.
-bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
+inline bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
 {
     if (!m_style.m_soft)
         return true;
@@ -312,7 +330,7 @@ bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
 
 // The alpha times table entry index, a factor of 0..255 or 0..65535; without
 // a table the alpha stays.
-uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
+inline uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
 {
     if (m_target.m_falloff == nullptr)
         return a;
@@ -320,7 +338,7 @@ uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
     return m_style.m_wide ? MulDiv65535(a, factor) : MulDiv255(a, factor);
 }
 
-uint32_t CFlatDabAlpha::ApplyTexture(int32_t x, int32_t y, uint32_t a) const
+inline uint32_t CFlatDabAlpha::ApplyTexture(int32_t x, int32_t y, uint32_t a) const
 {
     const CImage8* texture = m_target.m_texture;
     if (texture == nullptr)
@@ -412,7 +430,9 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         int32_t x0 = rect.x;
         int32_t x1 = rect.x + rect.w;
-        if (!alpha.GetRowSpan(y, simple, x0, x1))
+        int32_t inner0 = 0;
+        int32_t inner1 = 0;
+        if (!alpha.GetRowSpan(y, simple, x0, x1, inner0, inner1))
             continue;
         writer.BeginRow(y);
         if (!simple)
@@ -420,7 +440,7 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
         for (int32_t x = x0; x < x1; ++x) {
             if (!simple && writer.Skip(x))
                 continue;
-            const uint32_t a = simple ? alpha.GetSimple(x, y) : alpha.GetFull(x, y);
+            const uint32_t a = simple ? alpha.GetSimple(x, y) : alpha.GetFull(x, y, x >= inner0 && x < inner1);
             if (a != 0)
                 writer.Write(x, a);
         }
