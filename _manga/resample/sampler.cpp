@@ -193,6 +193,29 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
     return true;
 }
 
+void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
+{
+    // Blocks wholly inside the image read their four pixels straight from
+    // the rows; the others go through the bounds-checked sampler.
+    const uint32_t lastX = static_cast<uint32_t>(src.m_width) - 1;
+    const uint32_t lastY = static_cast<uint32_t>(src.m_height) - 1;
+    uint32_t u = static_cast<uint32_t>(x);
+    uint32_t v = static_cast<uint32_t>(y);
+    for (int32_t i = 0; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
+        const int32_t ix = static_cast<int32_t>(u) >> 16;
+        const int32_t iy = static_cast<int32_t>(v) >> 16;
+        if (src.m_width < 2 || src.m_height < 2 || static_cast<uint32_t>(ix) >= lastX ||
+            static_cast<uint32_t>(iy) >= lastY) {
+            SampleBilinear(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &out[i]);
+            continue;
+        }
+        const TPixel8* row = reinterpret_cast<const TPixel8*>(src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride) + ix;
+        const TPixel8* next = reinterpret_cast<const TPixel8*>(reinterpret_cast<const uint8_t*>(row) + src.m_stride);
+        const TPixel8 p[4] = {row[0], row[1], next[0], next[1]};
+        out[i] = AllEqualShortcut(p) ? p[0] : MixBilinear(p, GetBilinearWeights(static_cast<int32_t>(u), static_cast<int32_t>(v)));
+    }
+}
+
 template <class TSource>
 void SampleBilinearWrap(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out)
 {
