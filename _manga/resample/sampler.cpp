@@ -14,7 +14,7 @@ struct TBilinearWeights {
     uint32_t m_w[4];
 };
 
-TBilinearWeights GetBilinearWeights(int32_t x, int32_t y)
+inline TBilinearWeights GetBilinearWeights(int32_t x, int32_t y)
 {
     const uint32_t fx = static_cast<uint32_t>(x >> 8) & 255;
     const uint32_t fy = static_cast<uint32_t>(y >> 8) & 255;
@@ -196,7 +196,8 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
 void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
 {
     // Blocks wholly inside the image read their four pixels straight from
-    // the rows; the others go through the bounds-checked sampler.
+    // the rows, blocks wholly outside it are 0, and the others go through
+    // the bounds-checked sampler.
     const uint32_t lastX = static_cast<uint32_t>(src.m_width) - 1;
     const uint32_t lastY = static_cast<uint32_t>(src.m_height) - 1;
     uint32_t u = static_cast<uint32_t>(x);
@@ -206,7 +207,10 @@ void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int
         const int32_t iy = static_cast<int32_t>(v) >> 16;
         if (src.m_width < 2 || src.m_height < 2 || static_cast<uint32_t>(ix) >= lastX ||
             static_cast<uint32_t>(iy) >= lastY) {
-            SampleBilinear(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &out[i]);
+            if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height)
+                out[i] = TPixel8{0};
+            else
+                SampleBilinear(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &out[i]);
             continue;
         }
         const TPixel8* row = reinterpret_cast<const TPixel8*>(src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride) + ix;
