@@ -71,6 +71,10 @@ public:
     void BeginRow(int32_t y, int32_t x0, int32_t count);
     uint32_t GetFull(int32_t x, int32_t y, bool inner) const;
     uint32_t GetSimple(int32_t x, int32_t y) const;
+    // Writes the simple rasteriser's pixels [x0, x1) of row y, a span
+    // GetRowSpan gave.
+    template <class TWriter>
+    void WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
 
 private:
     uint32_t GetCoverage(int32_t x, int32_t y) const;
@@ -273,6 +277,37 @@ inline uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
     return a;
 }
 
+// Without a mask image or texture the alpha depends on the distance alone;
+// every pixel of the span lies inside the integer radius.
+template <class TWriter>
+void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const
+{
+    if (m_target.m_mask != nullptr || m_target.m_texture != nullptr) {
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t a = GetSimple(x, y);
+            if (a != 0)
+                writer.Write(x, a);
+        }
+        return;
+    }
+    if (m_maskedOpacity == 0)
+        return;
+    const int64_t dy = y - m_icy;
+    const int64_t dy2 = dy * dy;
+    const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
+    for (int32_t x = x0; x < x1; ++x) {
+        const int64_t dx = x - m_icx;
+        const int64_t w = dx * dx + dy2;
+        uint32_t a = m_maskedOpacity;
+        if (soft)
+            a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
+        if (m_style.m_antiAlias && m_f2 - w < m_band)
+            a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
+        if (a != 0)
+            writer.Write(x, a);
+    }
+}
+
 // The linear fade over the last (fade + 1) pixels inside the radius,
 // measured from the pixel centre in single precision.
 uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
@@ -435,12 +470,15 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
         if (!alpha.GetRowSpan(y, simple, x0, x1, inner0, inner1))
             continue;
         writer.BeginRow(y);
-        if (!simple)
-            alpha.BeginRow(y, x0, x1 - x0);
+        if (simple) {
+            alpha.WriteSimpleRow(y, x0, x1, writer);
+            continue;
+        }
+        alpha.BeginRow(y, x0, x1 - x0);
         for (int32_t x = x0; x < x1; ++x) {
-            if (!simple && writer.Skip(x))
+            if (writer.Skip(x))
                 continue;
-            const uint32_t a = simple ? alpha.GetSimple(x, y) : alpha.GetFull(x, y, x >= inner0 && x < inner1);
+            const uint32_t a = alpha.GetFull(x, y, x >= inner0 && x < inner1);
             if (a != 0)
                 writer.Write(x, a);
         }
