@@ -75,9 +75,17 @@ public:
     // GetRowSpan gave.
     template <class TWriter>
     void WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
+    // Writes the full rasteriser's pixels [x0, x1) of row y (those
+    // GetRowSpan gave), after BeginRow.
+    template <class TWriter>
+    void WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1, TWriter& writer) const;
 
 private:
     uint32_t GetCoverage(int32_t x, int32_t y) const;
+    template <class TWriter>
+    void WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const;
+    template <class TWriter>
+    void WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -308,6 +316,59 @@ void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& w
     }
 }
 
+template <class TWriter>
+void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
+                                 TWriter& writer) const
+{
+    if (inner0 >= inner1) {
+        WriteFullPixels(y, x0, x1, false, writer);
+        return;
+    }
+    WriteFullPixels(y, x0, inner0, false, writer);
+    if (m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0)
+        WriteInnerPixels(y, inner0, inner1, writer);
+    else
+        WriteFullPixels(y, inner0, inner1, true, writer);
+    WriteFullPixels(y, inner1, x1, false, writer);
+}
+
+template <class TWriter>
+void CFlatDabAlpha::WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const
+{
+    for (int32_t x = x0; x < x1; ++x) {
+        if (writer.Skip(x))
+            continue;
+        const uint32_t a = GetFull(x, y, inner);
+        if (a != 0)
+            writer.Write(x, a);
+    }
+}
+
+// GetFull of pixels wholly inside the circle without mask image, texture or
+// rim fade: the opacity through the mask opacity and the falloff.
+template <class TWriter>
+void CFlatDabAlpha::WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const
+{
+    if (m_maskedOpacity == 0)
+        return;
+    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
+    const int64_t dy2 = dy * dy;
+    for (int32_t x = x0; x < x1; ++x) {
+        if (writer.Skip(x))
+            continue;
+        uint32_t a = m_maskedOpacity;
+        if (m_style.m_soft) {
+            const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+            const int64_t d2 = dx * dx + dy2;
+            if (d2 >= m_r2)
+                continue;
+            a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+        }
+        if (a != 0)
+            writer.Write(x, a);
+    }
+}
+
 // The linear fade over the last (fade + 1) pixels inside the radius,
 // measured from the pixel centre in single precision.
 uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
@@ -475,13 +536,7 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
             continue;
         }
         alpha.BeginRow(y, x0, x1 - x0);
-        for (int32_t x = x0; x < x1; ++x) {
-            if (writer.Skip(x))
-                continue;
-            const uint32_t a = alpha.GetFull(x, y, x >= inner0 && x < inner1);
-            if (a != 0)
-                writer.Write(x, a);
-        }
+        alpha.WriteFullRow(y, x0, x1, inner0, inner1, writer);
     }
 }
 
