@@ -4,6 +4,12 @@
 
 #include "_manga/resample/sampler_read.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -193,31 +199,108 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
     return true;
 }
 
+namespace {
+
+// One 8-bit sample of SampleBilinearRow at (u, v).
+void SampleBilinearAt(const CImage8& src, uint32_t u, uint32_t v, TPixel8& out)
+{
+    const int32_t ix = static_cast<int32_t>(u) >> 16;
+    const int32_t iy = static_cast<int32_t>(v) >> 16;
+    if (src.m_width < 2 || src.m_height < 2 || static_cast<uint32_t>(ix) >= static_cast<uint32_t>(src.m_width) - 1 ||
+        static_cast<uint32_t>(iy) >= static_cast<uint32_t>(src.m_height) - 1) {
+        if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height)
+            out = TPixel8{0};
+        else
+            SampleBilinear(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &out);
+        return;
+    }
+    const TPixel8* row = reinterpret_cast<const TPixel8*>(src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride) + ix;
+    const TPixel8* next = reinterpret_cast<const TPixel8*>(reinterpret_cast<const uint8_t*>(row) + src.m_stride);
+    const TPixel8 p[4] = {row[0], row[1], next[0], next[1]};
+    out = AllEqualShortcut(p) ? p[0] : MixBilinear(p, GetBilinearWeights(static_cast<int32_t>(u), static_cast<int32_t>(v)));
+}
+
+#if defined(__SSE2__)
+// The fraction bytes (w >> 8) & 255 of eight positions as 16-bit lanes.
+__m128i GetFractions8(const uint32_t* w)
+{
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i lo = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)), 8), byte);
+    const __m128i hi = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4)), 8), byte);
+    return _mm_packs_epi32(lo, hi);
+}
+
+// Eight samples at positions (u[k], v[k]) whose 2 x 2 blocks lie inside
+// the image, all of whose pixels are in 16-bit lanes: every product and
+// sum of MixBilinear and GetBilinearWeights stays below 2^16 there. False,
+// out untouched, when a block is not inside.
+bool SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, TPixel8* out)
+{
+    const uint32_t lastX = static_cast<uint32_t>(src.m_width) - 1;
+    const uint32_t lastY = static_cast<uint32_t>(src.m_height) - 1;
+    uint16_t tops[8];
+    uint16_t bottoms[8];
+    for (int32_t k = 0; k < 8; ++k) {
+        const int32_t ix = static_cast<int32_t>(u[k]) >> 16;
+        const int32_t iy = static_cast<int32_t>(v[k]) >> 16;
+        if (static_cast<uint32_t>(ix) >= lastX || static_cast<uint32_t>(iy) >= lastY)
+            return false;
+        const uint8_t* row = src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride + ix;
+        std::memcpy(&tops[k], row, 2);
+        std::memcpy(&bottoms[k], row + src.m_stride, 2);
+    }
+    const __m128i byte = _mm_set1_epi16(255);
+    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tops));
+    const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottoms));
+    const __m128i fx = GetFractions8(u);
+    const __m128i fy = GetFractions8(v);
+    const __m128i left = _mm_sub_epi16(_mm_set1_epi16(256), fx);
+    const __m128i right = _mm_add_epi16(fx, _mm_set1_epi16(1));
+    const __m128i up = _mm_sub_epi16(byte, fy);
+    const __m128i w0 = _mm_srli_epi16(_mm_mullo_epi16(left, up), 8);
+    const __m128i w1 = _mm_srli_epi16(_mm_mullo_epi16(right, up), 8);
+    const __m128i w2 = _mm_srli_epi16(_mm_mullo_epi16(left, fy), 8);
+    const __m128i w3 = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(byte, w0), w1), w2);
+    __m128i sum = _mm_mullo_epi16(w0, _mm_and_si128(top, byte));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(w1, _mm_srli_epi16(top, 8)));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(w2, _mm_and_si128(bottom, byte)));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(w3, _mm_srli_epi16(bottom, 8)));
+    const __m128i s1 = _mm_add_epi16(sum, _mm_set1_epi16(1));
+    const __m128i value = _mm_srli_epi16(_mm_add_epi16(s1, _mm_srli_epi16(s1, 8)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(value, value));
+    return true;
+}
+#endif
+
+} // namespace
+
 void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
 {
     // Blocks wholly inside the image read their four pixels straight from
-    // the rows, blocks wholly outside it are 0, and the others go through
-    // the bounds-checked sampler.
-    const uint32_t lastX = static_cast<uint32_t>(src.m_width) - 1;
-    const uint32_t lastY = static_cast<uint32_t>(src.m_height) - 1;
+    // the rows (eight at a time on SSE2, where equal pixels need no
+    // shortcut: the mix gives their value), blocks wholly outside it are 0,
+    // and the others go through the bounds-checked sampler.
     uint32_t u = static_cast<uint32_t>(x);
     uint32_t v = static_cast<uint32_t>(y);
-    for (int32_t i = 0; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
-        const int32_t ix = static_cast<int32_t>(u) >> 16;
-        const int32_t iy = static_cast<int32_t>(v) >> 16;
-        if (src.m_width < 2 || src.m_height < 2 || static_cast<uint32_t>(ix) >= lastX ||
-            static_cast<uint32_t>(iy) >= lastY) {
-            if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height)
-                out[i] = TPixel8{0};
-            else
-                SampleBilinear(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &out[i]);
-            continue;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (src.m_width >= 2 && src.m_height >= 2) {
+        uint32_t us[8];
+        uint32_t vs[8];
+        for (; i + 8 <= count; i += 8) {
+            for (int32_t k = 0; k < 8; ++k, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
+                us[k] = u;
+                vs[k] = v;
+            }
+            if (SampleBilinear8(src, us, vs, out + i))
+                continue;
+            for (int32_t k = 0; k < 8; ++k)
+                SampleBilinearAt(src, us[k], vs[k], out[i + k]);
         }
-        const TPixel8* row = reinterpret_cast<const TPixel8*>(src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride) + ix;
-        const TPixel8* next = reinterpret_cast<const TPixel8*>(reinterpret_cast<const uint8_t*>(row) + src.m_stride);
-        const TPixel8 p[4] = {row[0], row[1], next[0], next[1]};
-        out[i] = AllEqualShortcut(p) ? p[0] : MixBilinear(p, GetBilinearWeights(static_cast<int32_t>(u), static_cast<int32_t>(v)));
     }
+#endif
+    for (; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy))
+        SampleBilinearAt(src, u, v, out[i]);
 }
 
 template <class TSource>
