@@ -230,12 +230,29 @@ __m128i GetFractions8(const uint32_t* w)
     return _mm_packs_epi32(lo, hi);
 }
 
-// Eight samples at positions (u[k], v[k]) whose 2 x 2 blocks lie inside
-// the image, all of whose pixels are in 16-bit lanes: every product and
-// sum of MixBilinear and GetBilinearWeights stays below 2^16 there. False,
-// out untouched, when a block is not inside.
-bool SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, TPixel8* out)
+// The pixel pairs (ix, iy), (ix + 1, iy) and (ix, iy + 1), (ix + 1, iy + 1)
+// as low and high bytes, 0 outside the image: straight from the rows where
+// the block lies inside (inside says so), else pixel by pixel.
+void FetchBlock(const CImage8& src, int32_t ix, int32_t iy, bool inside, uint16_t& top, uint16_t& bottom)
 {
+    if (inside) {
+        const uint8_t* row = src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride + ix;
+        std::memcpy(&top, row, 2);
+        std::memcpy(&bottom, row + src.m_stride, 2);
+        return;
+    }
+    top = static_cast<uint16_t>(src.GetPixel(ix, iy).m_v | src.GetPixel(ix + 1, iy).m_v << 8);
+    bottom = static_cast<uint16_t>(src.GetPixel(ix, iy + 1).m_v | src.GetPixel(ix + 1, iy + 1).m_v << 8);
+}
+
+// SampleBilinear of eight positions (u[k], v[k]): the mix of each 2 x 2
+// block (pixels outside the image 0, so that blocks wholly outside give 0,
+// and equal pixels their value, as the shortcuts do) in 16-bit lanes, where
+// every product and sum of MixBilinear and GetBilinearWeights stays below
+// 2^16.
+void SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, TPixel8* out)
+{
+    const bool blocks = src.m_width >= 2 && src.m_height >= 2;
     const uint32_t lastX = static_cast<uint32_t>(src.m_width) - 1;
     const uint32_t lastY = static_cast<uint32_t>(src.m_height) - 1;
     uint16_t tops[8];
@@ -243,11 +260,8 @@ bool SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, T
     for (int32_t k = 0; k < 8; ++k) {
         const int32_t ix = static_cast<int32_t>(u[k]) >> 16;
         const int32_t iy = static_cast<int32_t>(v[k]) >> 16;
-        if (static_cast<uint32_t>(ix) >= lastX || static_cast<uint32_t>(iy) >= lastY)
-            return false;
-        const uint8_t* row = src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride + ix;
-        std::memcpy(&tops[k], row, 2);
-        std::memcpy(&bottoms[k], row + src.m_stride, 2);
+        const bool inside = blocks && static_cast<uint32_t>(ix) < lastX && static_cast<uint32_t>(iy) < lastY;
+        FetchBlock(src, ix, iy, inside, tops[k], bottoms[k]);
     }
     const __m128i byte = _mm_set1_epi16(255);
     const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tops));
@@ -268,7 +282,6 @@ bool SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, T
     const __m128i s1 = _mm_add_epi16(sum, _mm_set1_epi16(1));
     const __m128i value = _mm_srli_epi16(_mm_add_epi16(s1, _mm_srli_epi16(s1, 8)), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(value, value));
-    return true;
 }
 #endif
 
@@ -276,27 +289,21 @@ bool SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, T
 
 void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
 {
-    // Blocks wholly inside the image read their four pixels straight from
-    // the rows (eight at a time on SSE2, where equal pixels need no
-    // shortcut: the mix gives their value), blocks wholly outside it are 0,
-    // and the others go through the bounds-checked sampler.
+    // Eight samples at a time on SSE2; blocks wholly inside the image read
+    // their four pixels straight from the rows, blocks wholly outside it are
+    // 0, and the others go through the bounds-checked reads.
     uint32_t u = static_cast<uint32_t>(x);
     uint32_t v = static_cast<uint32_t>(y);
     int32_t i = 0;
 #if defined(__SSE2__)
-    if (src.m_width >= 2 && src.m_height >= 2) {
-        uint32_t us[8];
-        uint32_t vs[8];
-        for (; i + 8 <= count; i += 8) {
-            for (int32_t k = 0; k < 8; ++k, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
-                us[k] = u;
-                vs[k] = v;
-            }
-            if (SampleBilinear8(src, us, vs, out + i))
-                continue;
-            for (int32_t k = 0; k < 8; ++k)
-                SampleBilinearAt(src, us[k], vs[k], out[i + k]);
+    uint32_t us[8];
+    uint32_t vs[8];
+    for (; i + 8 <= count; i += 8) {
+        for (int32_t k = 0; k < 8; ++k, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
+            us[k] = u;
+            vs[k] = v;
         }
+        SampleBilinear8(src, us, vs, out + i);
     }
 #endif
     for (; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy))
