@@ -3,7 +3,6 @@
 #include "_manga/brush/work_list.h"
 #include "_manga/core/dab_falloff.h"
 #include "_manga/core/parallel.h"
-#include "_manga/core/timing.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/raster/dab_flat.h"
 #include "_manga/raster/dab_tile.h"
@@ -120,19 +119,12 @@ bool CDabTileDispatch<TTile>::Run()
     m_stats.m_cells = cells.w * cells.h;
     m_fill = ScaleByDabOpacity(m_param.m_value, m_param);
 
-    // One clock reading between steps: each step starts when the last ended.
-    const int64_t classifyStart = GetTimeMs();
     for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
         for (int32_t col = cells.x; col < cells.x + cells.w; ++col)
             ClassifyCell(col, row);
     }
-    const int64_t tableStart = GetTimeMs();
-    m_stats.m_classifyMs = static_cast<int32_t>(tableStart - classifyStart);
     BuildFalloffTable();
-    const int64_t drawStart = GetTimeMs();
-    m_stats.m_tableMs = static_cast<int32_t>(drawStart - tableStart);
     DrawQueuedCells();
-    m_stats.m_drawMs = static_cast<int32_t>(GetTimeMs() - drawStart);
     return true;
 }
 

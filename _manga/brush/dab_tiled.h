@@ -30,9 +30,6 @@ struct TDabBlitStats {
     int32_t m_filled = 0;       // cells settled by the whole-tile fill
     int32_t m_cells = 0;        // cells under the dab's bounds
     int32_t m_threads = 0;      // GetThreadCount when the cells ran in parallel, else 0
-    int32_t m_tableMs = 0;      // building the falloff table
-    int32_t m_classifyMs = 0;   // examining the cells
-    int32_t m_drawMs = 0;       // drawing the queued cells
 };
 
 // One queued cell of the parallel path: the record, the target's tile and

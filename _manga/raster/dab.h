@@ -204,6 +204,18 @@ inline int64_t FloorDivide(int64_t a, int64_t b)
     return a >= 0 ? a / b : -((b - 1 - a) / b);
 }
 
+// The pixels x of [begin, end) with lo <= 8 x - c <= hi, as [first, last).
+inline void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first,
+                          int32_t& last)
+{
+    const int64_t from = -FloorDivide(-(c + lo), 8);
+    const int64_t to = FloorDivide(c + hi, 8) + 1;
+    first = static_cast<int32_t>(std::max<int64_t>(begin, from));
+    last = static_cast<int32_t>(std::min<int64_t>(end, to));
+    if (last < first)
+        last = first;
+}
+
 // The samples sx0 + i x step (0 <= i < columns) of one sample row that lie
 // inside the circle, given the row's root: the largest m with m^2 below
 // rn2 - sy^2, or -1 when none. They are those with -m <= sx <= m.

@@ -3,7 +3,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/dab_falloff.h"
 #include "_manga/raster/dab_flat64.h"
-#include "_manga/raster/dab_sample_lattice.h"
+#include "_manga/raster/dab_sample_rows.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
-// Below this radius the rows' partial pixels are counted on a sample lattice.
-constexpr double kLatticeRadius = 8.0;
 
 // What the alpha needs of a style, whatever its value type.
 struct TFlatDabStyle {
@@ -63,13 +61,31 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
-    // Prepares the sub-sample rows of pixel row y that GetFull reads there.
-    void BeginRow(int32_t y);
-    uint32_t GetFull(int32_t x, int32_t y) const;
+    // Narrows the pixels [x0, x1) of row y to those that can take an alpha
+    // other than 0, and gives the full rasteriser's pixels [inner0, inner1)
+    // with all four corners inside (none for small dabs and the simple
+    // rasteriser); false when no pixel is left.
+    bool GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0, int32_t& inner1) const;
+    // Prepares the sub-sample rows of pixel row y that GetFull reads at its
+    // pixels [x0, x0 + count).
+    void BeginRow(int32_t y, int32_t x0, int32_t count);
+    uint32_t GetFull(int32_t x, int32_t y, bool inner) const;
     uint32_t GetSimple(int32_t x, int32_t y) const;
+    // Writes the simple rasteriser's pixels [x0, x1) of row y, a span
+    // GetRowSpan gave.
+    template <class TWriter>
+    void WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
+    // Writes the full rasteriser's pixels [x0, x1) of row y (those
+    // GetRowSpan gave), after BeginRow.
+    template <class TWriter>
+    void WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1, TWriter& writer) const;
 
 private:
     uint32_t GetCoverage(int32_t x, int32_t y) const;
+    template <class TWriter>
+    void WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const;
+    template <class TWriter>
+    void WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -83,6 +99,8 @@ private:
     double m_ccy = 0.0;
     double m_r = 0.0;
     uint32_t m_full = 255;
+    // The opacity through the mask opacity, 0 where that skips the pixel.
+    uint32_t m_maskedOpacity = 0;
     // Full rasteriser.
     bool m_small = false;
     TDabSampleGrid m_grid;
@@ -103,8 +121,11 @@ private:
     static const int64_t kRootRows = 64;
     int64_t m_roots[kRootRows];
     int32_t m_rootsY = INT32_MIN;
-    // The counts of row m_rootsY where the dab is small and the grid allows.
-    CDabSampleLattice m_lattice;
+    // The sample rows of pixels m_rangesX0.. of row m_rangesY (none
+    // prepared: INT32_MIN), for small or anti-aliased dabs.
+    CSampleRowRanges m_ranges;
+    int32_t m_rangesX0 = 0;
+    int32_t m_rangesY = INT32_MIN;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -133,6 +154,9 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     if (!m_valid)
         return;
     m_full = style.m_wide ? 65535 : 255;
+    m_maskedOpacity = style.m_opacity;
+    if (!ApplyDabMask(m_maskedOpacity, target.m_maskOpacity))
+        m_maskedOpacity = 0;
 
     const int32_t n = style.m_samples;
     m_small = IsSmallDab(m_r);
@@ -166,35 +190,63 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
-    // Small dabs have enough partial pixels a row to repay the lattice.
-    if (m_r < kLatticeRadius)
-        m_lattice = CDabSampleLattice(m_grid, m_cnx);
 }
 
-void CFlatDabAlpha::BeginRow(int32_t y)
+bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
+                               int32_t& inner1) const
+{
+    inner0 = x0;
+    inner1 = x0;
+    if (simple) {
+        const int64_t dy = y - m_icy;
+        const int64_t m = LargestRootBelow(m_f2 - dy * dy);
+        x0 = static_cast<int32_t>(std::max<int64_t>(x0, m_icx - m));
+        x1 = static_cast<int32_t>(std::min<int64_t>(x1, m_icx + m + 1));
+    } else if (!m_small) {
+        // A pixel with no corner inside the circle takes nothing.
+        const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
+        const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
+        GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
+        const int64_t inner = LargestRootBelow(m_r2 - std::max(dy * dy, (dy + 8) * (dy + 8)));
+        GetPixelRange(m_c8x, -inner, inner - 8, x0, x1, inner0, inner1);
+    }
+    return x0 < x1;
+}
+
+void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 {
     m_rootsY = INT32_MIN;
-    if (!m_valid || m_style.m_samples <= 0 || m_grid.m_rows > kRootRows)
+    m_rangesY = INT32_MIN;
+    if (!m_valid || m_style.m_samples <= 0)
+        return;
+    const int64_t n = m_style.m_samples;
+    if ((m_small || m_style.m_antiAlias) && count <= CSampleRowRanges::kMaxPixels &&
+        m_ranges.Prepare(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2)) {
+        m_rangesX0 = x0;
+        m_rangesY = y;
+        return;
+    }
+    if (m_grid.m_rows > kRootRows)
         return;
     GetSampleRowRoots(m_grid, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2, m_roots);
     m_rootsY = y;
-    m_lattice.BeginRow(m_roots);
 }
 
-uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
+inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 {
     const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
     const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
     bool partial = m_small;
-    if (!m_small) {
+    if (!m_small && !inner) {
         const int32_t corners = CountCornersInside(dx, dy, m_r2);
         if (corners == 0)
             return 0;
         partial = corners < 4;
     }
     uint32_t a = m_style.m_opacity;
-    if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0)
+    if (partial && (m_style.m_antiAlias || m_small) && m_style.m_samples > 0) {
         a = MulDiv255(GetCoverage(x, y), a);
+    }
     if (m_fade > 0 && dx * dx + dy * dy > m_rf2)
         a = FadeRim(x, y, a);
     if (!m_style.m_antiAlias && m_small)
@@ -204,7 +256,18 @@ uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y) const
     return ApplyTexture(x, y, a);
 }
 
-uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
+// The supersampled coverage 0..255 of pixel (x, y).
+inline uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+{
+    if (y == m_rangesY)
+        return ScaleDabCoverage(m_grid, m_ranges.Count(x - m_rangesX0));
+    const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
+    if (y == m_rootsY)
+        return GetDabCoverageFromRoots(m_grid, sx, m_roots);
+    return GetDabCoverage(m_grid, sx, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2);
+}
+
+inline uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
 {
     const int64_t dx = x - m_icx;
     const int64_t dy = y - m_icy;
@@ -222,16 +285,88 @@ uint32_t CFlatDabAlpha::GetSimple(int32_t x, int32_t y) const
     return a;
 }
 
-// The supersampled coverage of a partial pixel: from the prepared row's
-// lattice or roots, else sample by sample.
-uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+// Without a mask image or texture the alpha depends on the distance alone;
+// every pixel of the span lies inside the integer radius.
+template <class TWriter>
+void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const
 {
-    const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
-    if (y != m_rootsY)
-        return GetDabCoverage(m_grid, sx, static_cast<int64_t>(m_style.m_samples) * y - m_cny, m_rn2);
-    if (m_lattice.Covers(x))
-        return ScaleDabCoverage(m_grid, m_lattice.Count(x));
-    return GetDabCoverageFromRoots(m_grid, sx, m_roots);
+    if (m_target.m_mask != nullptr || m_target.m_texture != nullptr) {
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t a = GetSimple(x, y);
+            if (a != 0)
+                writer.Write(x, a);
+        }
+        return;
+    }
+    if (m_maskedOpacity == 0)
+        return;
+    const int64_t dy = y - m_icy;
+    const int64_t dy2 = dy * dy;
+    const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
+    for (int32_t x = x0; x < x1; ++x) {
+        const int64_t dx = x - m_icx;
+        const int64_t w = dx * dx + dy2;
+        uint32_t a = m_maskedOpacity;
+        if (soft)
+            a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
+        if (m_style.m_antiAlias && m_f2 - w < m_band)
+            a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
+        if (a != 0)
+            writer.Write(x, a);
+    }
+}
+
+template <class TWriter>
+void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
+                                 TWriter& writer) const
+{
+    if (inner0 >= inner1) {
+        WriteFullPixels(y, x0, x1, false, writer);
+        return;
+    }
+    WriteFullPixels(y, x0, inner0, false, writer);
+    if (m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0)
+        WriteInnerPixels(y, inner0, inner1, writer);
+    else
+        WriteFullPixels(y, inner0, inner1, true, writer);
+    WriteFullPixels(y, inner1, x1, false, writer);
+}
+
+template <class TWriter>
+void CFlatDabAlpha::WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const
+{
+    for (int32_t x = x0; x < x1; ++x) {
+        if (writer.Skip(x))
+            continue;
+        const uint32_t a = GetFull(x, y, inner);
+        if (a != 0)
+            writer.Write(x, a);
+    }
+}
+
+// GetFull of pixels wholly inside the circle without mask image, texture or
+// rim fade: the opacity through the mask opacity and the falloff.
+template <class TWriter>
+void CFlatDabAlpha::WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const
+{
+    if (m_maskedOpacity == 0)
+        return;
+    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
+    const int64_t dy2 = dy * dy;
+    for (int32_t x = x0; x < x1; ++x) {
+        if (writer.Skip(x))
+            continue;
+        uint32_t a = m_maskedOpacity;
+        if (m_style.m_soft) {
+            const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+            const int64_t d2 = dx * dx + dy2;
+            if (d2 >= m_r2)
+                continue;
+            a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+        }
+        if (a != 0)
+            writer.Write(x, a);
+    }
 }
 
 // The linear fade over the last (fade + 1) pixels inside the radius,
@@ -251,15 +386,21 @@ uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
 
 // The mask image's pixel (0 outside it), or the mask opacity without one;
 // false when it is 0 and the pixel is to be left alone.
-bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
+inline bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 {
-    const uint32_t m = m_target.m_mask != nullptr ? m_target.m_mask->GetPixel(x, y).m_v : m_target.m_maskOpacity;
-    return ApplyDabMask(a, m) && a != 0;
+    if (m_target.m_mask == nullptr) {
+        // The same for every pixel: worked out once for the opacity.
+        if (a != m_style.m_opacity)
+            return ApplyDabMask(a, m_target.m_maskOpacity) && a != 0;
+        a = m_maskedOpacity;
+        return a != 0;
+    }
+    return ApplyDabMask(a, m_target.m_mask->GetPixel(x, y).m_v) && a != 0;
 }
 
 // Soft styles: small dabs evaluate the bell at the pixel centre, larger ones
 // read the target's falloff table; false for pixels outside the radius.
-bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
+inline bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
 {
     if (!m_style.m_soft)
         return true;
@@ -285,7 +426,7 @@ bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
 
 // The alpha times table entry index, a factor of 0..255 or 0..65535; without
 // a table the alpha stays.
-uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
+inline uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
 {
     if (m_target.m_falloff == nullptr)
         return a;
@@ -293,7 +434,7 @@ uint32_t CFlatDabAlpha::ScaleByFalloff(uint32_t a, int64_t index) const
     return m_style.m_wide ? MulDiv65535(a, factor) : MulDiv255(a, factor);
 }
 
-uint32_t CFlatDabAlpha::ApplyTexture(int32_t x, int32_t y, uint32_t a) const
+inline uint32_t CFlatDabAlpha::ApplyTexture(int32_t x, int32_t y, uint32_t a) const
 {
     const CImage8* texture = m_target.m_texture;
     if (texture == nullptr)
@@ -383,16 +524,19 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
         return;
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        int32_t x0 = rect.x;
+        int32_t x1 = rect.x + rect.w;
+        int32_t inner0 = 0;
+        int32_t inner1 = 0;
+        if (!alpha.GetRowSpan(y, simple, x0, x1, inner0, inner1))
+            continue;
         writer.BeginRow(y);
-        if (!simple)
-            alpha.BeginRow(y);
-        for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
-            if (!simple && writer.Skip(x))
-                continue;
-            const uint32_t a = simple ? alpha.GetSimple(x, y) : alpha.GetFull(x, y);
-            if (a != 0)
-                writer.Write(x, a);
+        if (simple) {
+            alpha.WriteSimpleRow(y, x0, x1, writer);
+            continue;
         }
+        alpha.BeginRow(y, x0, x1 - x0);
+        alpha.WriteFullRow(y, x0, x1, inner0, inner1, writer);
     }
 }
 

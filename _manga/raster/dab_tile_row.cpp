@@ -76,22 +76,6 @@ TMaskRun FetchMaskRun(CImageTile8& mask, int32_t mx, int32_t my, bool counted)
 
 // ---- coverage ----
 
-int64_t FloorDiv8(int64_t v)
-{
-    return v >= 0 ? v / 8 : -((-v + 7) / 8);
-}
-
-// The pixels x of [begin, end) with lo <= 8 x - c <= hi, as [first, last).
-void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first, int32_t& last)
-{
-    const int64_t from = -FloorDiv8(-(c + lo));
-    const int64_t to = FloorDiv8(c + hi) + 1;
-    first = static_cast<int32_t>(std::max<int64_t>(begin, from));
-    last = static_cast<int32_t>(std::min<int64_t>(end, to));
-    if (last < first)
-        last = first;
-}
-
 // Exact (d2 >> shift) x h / divisor of the falloff index (GetFalloffIndex)
 // by a multiplication with a correction step instead of a division per pixel.
 class CFalloffIndex {

@@ -4,6 +4,12 @@
 
 #include "_manga/resample/sampler_read.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -14,7 +20,7 @@ struct TBilinearWeights {
     uint32_t m_w[4];
 };
 
-TBilinearWeights GetBilinearWeights(int32_t x, int32_t y)
+inline TBilinearWeights GetBilinearWeights(int32_t x, int32_t y)
 {
     const uint32_t fx = static_cast<uint32_t>(x >> 8) & 255;
     const uint32_t fy = static_cast<uint32_t>(y >> 8) & 255;
@@ -191,6 +197,117 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
     }
     *out = MixBilinear(p, GetBilinearWeights(x, y));
     return true;
+}
+
+namespace {
+
+// One 8-bit sample of SampleBilinearRow at (u, v).
+void SampleBilinearAt(const CImage8& src, uint32_t u, uint32_t v, TPixel8& out)
+{
+    const int32_t ix = static_cast<int32_t>(u) >> 16;
+    const int32_t iy = static_cast<int32_t>(v) >> 16;
+    if (src.m_width < 2 || src.m_height < 2 || static_cast<uint32_t>(ix) >= static_cast<uint32_t>(src.m_width) - 1 ||
+        static_cast<uint32_t>(iy) >= static_cast<uint32_t>(src.m_height) - 1) {
+        if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height)
+            out = TPixel8{0};
+        else
+            SampleBilinear(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &out);
+        return;
+    }
+    const TPixel8* row = reinterpret_cast<const TPixel8*>(src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride) + ix;
+    const TPixel8* next = reinterpret_cast<const TPixel8*>(reinterpret_cast<const uint8_t*>(row) + src.m_stride);
+    const TPixel8 p[4] = {row[0], row[1], next[0], next[1]};
+    out = AllEqualShortcut(p) ? p[0] : MixBilinear(p, GetBilinearWeights(static_cast<int32_t>(u), static_cast<int32_t>(v)));
+}
+
+#if defined(__SSE2__)
+// The fraction bytes (w >> 8) & 255 of eight positions as 16-bit lanes.
+__m128i GetFractions8(const uint32_t* w)
+{
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i lo = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)), 8), byte);
+    const __m128i hi = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4)), 8), byte);
+    return _mm_packs_epi32(lo, hi);
+}
+
+// The pixel pairs (ix, iy), (ix + 1, iy) and (ix, iy + 1), (ix + 1, iy + 1)
+// as low and high bytes, 0 outside the image: straight from the rows where
+// the block lies inside (inside says so), else pixel by pixel.
+void FetchBlock(const CImage8& src, int32_t ix, int32_t iy, bool inside, uint16_t& top, uint16_t& bottom)
+{
+    if (inside) {
+        const uint8_t* row = src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride + ix;
+        std::memcpy(&top, row, 2);
+        std::memcpy(&bottom, row + src.m_stride, 2);
+        return;
+    }
+    top = static_cast<uint16_t>(src.GetPixel(ix, iy).m_v | src.GetPixel(ix + 1, iy).m_v << 8);
+    bottom = static_cast<uint16_t>(src.GetPixel(ix, iy + 1).m_v | src.GetPixel(ix + 1, iy + 1).m_v << 8);
+}
+
+// SampleBilinear of eight positions (u[k], v[k]): the mix of each 2 x 2
+// block (pixels outside the image 0, so that blocks wholly outside give 0,
+// and equal pixels their value, as the shortcuts do) in 16-bit lanes, where
+// every product and sum of MixBilinear and GetBilinearWeights stays below
+// 2^16.
+void SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, TPixel8* out)
+{
+    const bool blocks = src.m_width >= 2 && src.m_height >= 2;
+    const uint32_t lastX = static_cast<uint32_t>(src.m_width) - 1;
+    const uint32_t lastY = static_cast<uint32_t>(src.m_height) - 1;
+    uint16_t tops[8];
+    uint16_t bottoms[8];
+    for (int32_t k = 0; k < 8; ++k) {
+        const int32_t ix = static_cast<int32_t>(u[k]) >> 16;
+        const int32_t iy = static_cast<int32_t>(v[k]) >> 16;
+        const bool inside = blocks && static_cast<uint32_t>(ix) < lastX && static_cast<uint32_t>(iy) < lastY;
+        FetchBlock(src, ix, iy, inside, tops[k], bottoms[k]);
+    }
+    const __m128i byte = _mm_set1_epi16(255);
+    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tops));
+    const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottoms));
+    const __m128i fx = GetFractions8(u);
+    const __m128i fy = GetFractions8(v);
+    const __m128i left = _mm_sub_epi16(_mm_set1_epi16(256), fx);
+    const __m128i right = _mm_add_epi16(fx, _mm_set1_epi16(1));
+    const __m128i up = _mm_sub_epi16(byte, fy);
+    const __m128i w0 = _mm_srli_epi16(_mm_mullo_epi16(left, up), 8);
+    const __m128i w1 = _mm_srli_epi16(_mm_mullo_epi16(right, up), 8);
+    const __m128i w2 = _mm_srli_epi16(_mm_mullo_epi16(left, fy), 8);
+    const __m128i w3 = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(byte, w0), w1), w2);
+    __m128i sum = _mm_mullo_epi16(w0, _mm_and_si128(top, byte));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(w1, _mm_srli_epi16(top, 8)));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(w2, _mm_and_si128(bottom, byte)));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(w3, _mm_srli_epi16(bottom, 8)));
+    const __m128i s1 = _mm_add_epi16(sum, _mm_set1_epi16(1));
+    const __m128i value = _mm_srli_epi16(_mm_add_epi16(s1, _mm_srli_epi16(s1, 8)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(value, value));
+}
+#endif
+
+} // namespace
+
+void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
+{
+    // Eight samples at a time on SSE2; blocks wholly inside the image read
+    // their four pixels straight from the rows, blocks wholly outside it are
+    // 0, and the others go through the bounds-checked reads.
+    uint32_t u = static_cast<uint32_t>(x);
+    uint32_t v = static_cast<uint32_t>(y);
+    int32_t i = 0;
+#if defined(__SSE2__)
+    uint32_t us[8];
+    uint32_t vs[8];
+    for (; i + 8 <= count; i += 8) {
+        for (int32_t k = 0; k < 8; ++k, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
+            us[k] = u;
+            vs[k] = v;
+        }
+        SampleBilinear8(src, us, vs, out + i);
+    }
+#endif
+    for (; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy))
+        SampleBilinearAt(src, u, v, out[i]);
 }
 
 template <class TSource>

@@ -36,6 +36,7 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
 // (x + i dx, y + i dy), the positions adding with 32-bit wrap-around.
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out);
+void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out);
 
 // SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for a run
 // from i = 0 of at most count samples, and the run's length: the longest

@@ -128,7 +128,7 @@ void SampleBilinearSteps(const CImage32& src, int32_t u, int32_t v, int32_t ux, 
 
 void SampleBilinearSteps(const CImage8& src, int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row)
 {
-    StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) { SampleBilinear(src, pu, pv, &row[i]); });
+    SampleBilinearRow(src, u, v, ux, vx, w, row);
 }
 
 // One destination row of the replacing form: w pixels from address row.

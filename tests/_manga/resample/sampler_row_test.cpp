@@ -34,13 +34,45 @@ CImage32 RandomImage(std::mt19937& random, int32_t w, int32_t h)
     return image;
 }
 
-TEST(SamplerRow, EveryRowEqualsThePixelSampler)
+// 8-bit pixels with runs of equal values.
+CImage8 RandomImage8(std::mt19937& random, int32_t w, int32_t h)
 {
+    CImage8 image(w, h);
+    uint8_t previous = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t v = random() % 3 == 0 ? previous : static_cast<uint8_t>(random());
+            image.SetPixel(x, y, TPixel8{v});
+            previous = v;
+        }
+    }
+    return image;
+}
+
+CImage32 MakeRandomImage(std::mt19937& random, int32_t w, int32_t h, TPixel32)
+{
+    return RandomImage(random, w, h);
+}
+
+CImage8 MakeRandomImage(std::mt19937& random, int32_t w, int32_t h, TPixel8)
+{
+    return RandomImage8(random, w, h);
+}
+
+// What the row sampler must not write past the row.
+TPixel32 Marker(TPixel32) { return TPixel32{0xDEADBEEF}; }
+TPixel8 Marker(TPixel8) { return TPixel8{0xA5}; }
+
+template <class TImage>
+void ExpectEveryRowEqualsThePixelSampler()
+{
+    typedef typename TImage::TPixel TPixel;
     std::mt19937 random(42);
+    const TPixel marker = Marker(TPixel());
     for (int32_t round = 0; round < 300; ++round) {
         const int32_t w = 1 + static_cast<int32_t>(random() % 70);
         const int32_t h = 1 + static_cast<int32_t>(random() % 40);
-        const CImage32 image = RandomImage(random, w, h);
+        const TImage image = MakeRandomImage(random, w, h, TPixel());
         // Starts and steps from inside the image to well outside it, and
         // near the 32-bit limits so that positions wrap.
         const int32_t range = (round % 10 == 0) ? 0x7FFFFFFF : (w + 4) << 16;
@@ -49,16 +81,22 @@ TEST(SamplerRow, EveryRowEqualsThePixelSampler)
         const int32_t dx = static_cast<int32_t>(random() % 0x30000) - 0x18000;
         const int32_t dy = round % 3 == 0 ? 0 : static_cast<int32_t>(random() % 0x8000) - 0x4000;
         const int32_t count = static_cast<int32_t>(random() % 90);
-        std::vector<TPixel32> row(static_cast<size_t>(count) + 1, TPixel32{0xDEADBEEF});
+        std::vector<TPixel> row(static_cast<size_t>(count) + 1, marker);
         SampleBilinearRow(image, x, y, dx, dy, count, row.data());
         for (int32_t i = 0; i < count; ++i) {
-            TPixel32 expected;
-            SampleBilinear<CImage32>(image, static_cast<int32_t>(static_cast<uint32_t>(x) + uint32_t(i) * dx),
-                                     static_cast<int32_t>(static_cast<uint32_t>(y) + uint32_t(i) * dy), &expected);
+            TPixel expected;
+            SampleBilinear<TImage>(image, static_cast<int32_t>(static_cast<uint32_t>(x) + uint32_t(i) * dx),
+                                   static_cast<int32_t>(static_cast<uint32_t>(y) + uint32_t(i) * dy), &expected);
             ASSERT_EQ(row[static_cast<size_t>(i)].m_v, expected.m_v) << "round " << round << " sample " << i;
         }
-        EXPECT_EQ(row[static_cast<size_t>(count)].m_v, 0xDEADBEEFu) << "wrote past the row";
+        EXPECT_EQ(row[static_cast<size_t>(count)].m_v, marker.m_v) << "wrote past the row";
     }
+}
+
+TEST(SamplerRow, EveryRowEqualsThePixelSampler)
+{
+    ExpectEveryRowEqualsThePixelSampler<CImage32>();
+    ExpectEveryRowEqualsThePixelSampler<CImage8>();
 }
 
 // Every fraction pair over the block at (0, 0), row sampler against the

@@ -1,0 +1,142 @@
+#include "_manga/raster/dab_sample_rows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vask {
+
+namespace {
+
+constexpr int64_t kGridLimit = 64;
+constexpr int64_t kRootLimit = int64_t(1) << 22;
+constexpr int64_t kRowLimit = int64_t(1) << 11;
+constexpr int64_t kColumnLimit = int64_t(1) << 20;
+// An empty range, far from every pixel's columns.
+constexpr int32_t kEmptyFirst = 1 << 29;
+constexpr int32_t kEmptyLast = -(1 << 29);
+
+#if defined(__SSE2__)
+__m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// floor(a / step) of 32-bit lanes below 2^21 in magnitude: the single
+// precision quotient lies on the right side of every whole number (it is
+// exact where the quotient is whole, and at most a quarter of 1 / step off
+// elsewhere), so its truncation corrected towards minus infinity is the floor.
+__m128i FloorLanes(__m128i a, __m128 step)
+{
+    const __m128 q = _mm_div_ps(_mm_cvtepi32_ps(a), step);
+    const __m128i t = _mm_cvttps_epi32(q);
+    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), q)));
+}
+#endif
+
+} // namespace
+
+bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2)
+{
+    const int64_t syEnd = sy0 + (grid.m_rows - 1) * grid.m_stepY;
+    if (grid.m_samples < 1 || grid.m_samples > kGridLimit || grid.m_columns * grid.m_stepX != grid.m_samples ||
+        grid.m_rows > kGridLimit || rn2 > kRootLimit || sy0 <= -kRowLimit || syEnd >= kRowLimit ||
+        sx0 <= -kColumnLimit || sx0 >= kColumnLimit)
+        return false;
+    m_columns = static_cast<int32_t>(grid.m_columns);
+    m_rows = static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3));
+#if defined(__SSE2__)
+    PrepareVector(grid, sx0, sy0, rn2);
+#else
+    PrepareScalar(grid, sx0, sy0, rn2);
+#endif
+    for (int64_t j = grid.m_rows; j < m_rows; ++j) {
+        m_first[j] = kEmptyFirst;
+        m_last[j] = kEmptyLast;
+    }
+    return true;
+}
+
+// The sample row sy holds the samples -m <= sx <= m, m = LargestRootBelow(rn2
+// - sy^2) (none for m = -1); sx = sx0 + k x step.
+void CSampleRowRanges::PrepareScalar(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2)
+{
+    for (int64_t j = 0; j < grid.m_rows; ++j) {
+        const int64_t sy = sy0 + j * grid.m_stepY;
+        const int64_t m = LargestRootBelow(rn2 - sy * sy);
+        m_first[j] = static_cast<int32_t>(-FloorDivide(m + sx0, grid.m_stepX));
+        m_last[j] = static_cast<int32_t>(FloorDivide(m - sx0, grid.m_stepX));
+    }
+}
+
+// PrepareScalar four rows at a time: below 2^22 the squares and differences
+// are exact in single precision, and the truncated root of limit - 1 is the
+// largest whole root below the limit.
+void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2)
+{
+#if defined(__SSE2__)
+    const float stepY = static_cast<float>(grid.m_stepY);
+    const __m128 rowStep = _mm_set1_ps(4.0f * stepY);
+    const __m128 below0 = _mm_set1_ps(static_cast<float>(rn2 - 1));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i x0 = _mm_set1_epi32(static_cast<int32_t>(sx0));
+    const __m128 stepX = _mm_set1_ps(static_cast<float>(grid.m_stepX));
+    const bool divide = grid.m_stepX != 1;
+    const float y0 = static_cast<float>(sy0);
+    __m128 sy = _mm_setr_ps(y0, y0 + stepY, y0 + 2.0f * stepY, y0 + 3.0f * stepY);
+    for (int32_t j = 0; j < m_rows; j += 4) {
+        const __m128 below = _mm_sub_ps(below0, _mm_mul_ps(sy, sy));
+        const __m128i outside = _mm_castps_si128(_mm_cmplt_ps(below, zero));
+        const __m128i m = SelectLanes(outside, none, _mm_cvttps_epi32(_mm_sqrt_ps(_mm_max_ps(below, zero))));
+        __m128i first = _mm_sub_epi32(_mm_setzero_si128(), _mm_add_epi32(m, x0));
+        __m128i last = _mm_sub_epi32(m, x0);
+        if (divide) {
+            first = _mm_sub_epi32(_mm_setzero_si128(), FloorLanes(_mm_sub_epi32(_mm_setzero_si128(), first), stepX));
+            last = FloorLanes(last, stepX);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(m_first + j), first);
+        _mm_store_si128(reinterpret_cast<__m128i*>(m_last + j), last);
+        sy = _mm_add_ps(sy, rowStep);
+    }
+#else
+    PrepareScalar(grid, sx0, sy0, rn2);
+#endif
+}
+
+int32_t CSampleRowRanges::Count(int32_t p) const
+{
+    const int32_t offset = p * m_columns;
+#if defined(__SSE2__)
+    const __m128i shift = _mm_set1_epi32(offset);
+    const __m128i lastColumn = _mm_set1_epi32(m_columns - 1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    __m128i sum = zero;
+    for (int32_t j = 0; j < m_rows; j += 4) {
+        __m128i first = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(m_first + j)), shift);
+        first = _mm_and_si128(first, _mm_cmpgt_epi32(first, zero));
+        __m128i last = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(m_last + j)), shift);
+        last = SelectLanes(_mm_cmpgt_epi32(last, lastColumn), lastColumn, last);
+        __m128i count = _mm_add_epi32(_mm_sub_epi32(last, first), one);
+        count = _mm_and_si128(count, _mm_cmpgt_epi32(count, zero));
+        sum = _mm_add_epi32(sum, count);
+    }
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(sum);
+#else
+    int32_t inside = 0;
+    for (int32_t j = 0; j < m_rows; ++j) {
+        const int32_t first = std::max(m_first[j] - offset, 0);
+        const int32_t last = std::min(m_last[j] - offset, m_columns - 1);
+        inside += std::max(last - first + 1, 0);
+    }
+    return inside;
+#endif
+}
+
+} // namespace vask

@@ -1,0 +1,44 @@
+// Sub-sample coverage of one pixel row of a round dab, pixel by pixel: for
+// every sample row of the pixel row the range of sub-sample columns inside
+// the circle is worked out once (four sample rows at a time on SSE2, the
+// roots in single precision where that is exact), and a pixel's count is
+// then the sum of its columns within those ranges.
+#pragma once
+
+#include "_manga/raster/dab.h"
+
+#include <cstdint>
+
+namespace vask {
+
+class CSampleRowRanges {
+public:
+    // Most pixels a prepared row serves.
+    static constexpr int32_t kMaxPixels = 128;
+
+    // Prepares the row whose pixel 0 has its first sub-sample at (sx0, sy0)
+    // units from the centre of a circle of squared radius rn2; pixel p's lies
+    // p x samples units further right. False where it does not apply: grids
+    // of more than 64 units a side or whose column step does not divide the
+    // units, squared radii above 2^22, sample rows 2^11 units or more from the
+    // centre and first columns 2^20 units or more from it.
+    bool Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
+    // The samples inside the circle of pixel p (0 <= p < kMaxPixels) of the
+    // prepared row: the count GetDabCoverage scales.
+    int32_t Count(int32_t p) const;
+
+private:
+    static constexpr int32_t kMaxRows = 64;
+
+    void PrepareScalar(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
+    void PrepareVector(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
+
+    // Per sample row, the lattice columns first..last (k for the sample at
+    // sx0 + k x step) inside the circle; empty ranges past the grid's rows.
+    alignas(16) int32_t m_first[kMaxRows];
+    alignas(16) int32_t m_last[kMaxRows];
+    int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
+    int32_t m_columns = 0;
+};
+
+} // namespace vask

@@ -1,0 +1,157 @@
+// Pins the exact pixels of whole strokes of the pen, the air brush and the
+// bitmap tip: one wavy stroke with varying pressure, drawn event by event at
+// several diameters onto 8, 16, 32 and 64-bit layers, hashed per case. Any
+// change to the dab renderers or their coverage must leave every hash as it
+// is.
+#include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_images.h"
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/brush/stroke_color.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace vask {
+namespace stroke_pixels {
+
+const int32_t kSide = 400;
+
+uint64_t AddToHash(uint64_t hash, const void* data, size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+template <class TTile>
+uint64_t HashPixels(const TTile& image)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const typename TTile::TPixel p = image.GetPixel(x, y);
+            hash = AddToHash(hash, &p, sizeof p);
+        }
+    }
+    return hash;
+}
+
+void Bind(CBrushEngine& e, CImageTile8& l, CImageTile8& c, CStrokeBuffer& b, CBrushInfo& br)
+{
+    e.SetTarget8(nullptr, &l, &c, nullptr, &b, &br);
+}
+void Bind(CBrushEngine& e, CImageTile16& l, CImageTile16& c, CStrokeBuffer& b, CBrushInfo& br)
+{
+    e.SetTarget16(nullptr, &l, &c, nullptr, &b, &br);
+}
+void Bind(CBrushEngine& e, CImageTile32& l, CImageTile32& c, CStrokeBuffer& b, CBrushInfo& br)
+{
+    e.SetTarget32(nullptr, &l, &c, nullptr, &b, &br);
+}
+void Bind(CBrushEngine& e, CImageTile64& l, CImageTile64& c, CStrokeBuffer& b, CBrushInfo& br)
+{
+    e.SetTarget64(nullptr, &l, &c, nullptr, &b, &br);
+}
+
+// A 64 x 64 tip: a soft disc with rings.
+CImage32 MakeRingTip()
+{
+    const int32_t side = 64;
+    CImage32 tip(side, side);
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const double d = std::hypot(x - side / 2 + 0.5, y - side / 2 + 0.5) / (side / 2);
+            const double ink = d >= 1.0 ? 0.0 : (1.0 - d) * (0.6 + 0.4 * std::cos(d * 20.0));
+            const uint32_t grey = 255 - static_cast<uint32_t>(ink * 255.0);
+            tip.SetPixel(x, y, TPixel32{0xFF000000u | grey << 16 | grey << 8 | grey});
+        }
+    }
+    return tip;
+}
+
+// The layer's hash after the stroke of the brush type at the diameter.
+template <class TTile>
+uint64_t DrawStroke(int32_t type, double diameter, bool antiAlias)
+{
+    TBrushImages images;
+    CBrushEngine engine;
+    CBrushInfo brush;
+    CStrokeBuffer buffer;
+    buffer.Resize(kSide, kSide);
+    brush.SetType(type);
+    brush.SetSize(diameter, true);
+    TStrokeColor color(brush);
+    color.m_fore = 0xFF3366CCu;
+    color.m_antiAlias = antiAlias ? 1 : 0;
+    if (type == kBrushBitmap) {
+        images.m_tips[0].SetSlot(MakeRingTip(), u"tip", 0, 0);
+        brush.m_unified.m_blocks[0].SetImageCache(&images.m_tips[0]);
+        brush.m_params.m_value[1] = 1;
+    }
+    TTile layer(kSide, kSide);
+    TTile copy(kSide, kSide);
+    engine.SetDrawType(type);
+    Bind(engine, layer, copy, buffer, brush);
+    CPenStroke stroke;
+    stroke.SetBrush(&brush);
+    CDirtyRegion region(kSide, kSide, 128);
+    for (int32_t i = 0; i < 60; ++i) {
+        const double t = i / 59.0;
+        const double x = 60.0 + 280.0 * t + 0.37 * std::sin(t * 31.0);
+        const double y = 200.0 + 110.0 * std::sin(t * 7.0);
+        stroke.AddSample(TPenSample(x, y, 0.15 + 0.85 * std::fabs(std::sin(t * 5.0))));
+        region.Clear();
+        TRect rect;
+        engine.DrawStrokeIncremental(stroke, color, i, rect, region);
+    }
+    return HashPixels(layer);
+}
+
+struct TStrokeCase {
+    int32_t type;
+    double diameter;
+    bool antiAlias;
+    uint64_t hash8;
+    uint64_t hash16;
+    uint64_t hash32;
+    uint64_t hash64;
+};
+
+TEST(StrokePixelsTest, PenAirAndBitmapStrokesKeepTheirPixels)
+{
+    const TStrokeCase cases[] = {
+        {kBrushPen, 3.0, true, 0x7c107e18689d2065, 0x5b257cc1f958e6a, 0x5dd66b5ede689daf, 0x57b6653ae7932f97},
+        {kBrushPen, 8.0, true, 0xec96a23ed5cd06c, 0x764c8c900d434d6, 0x58cd63427f51f050, 0xe91eaf445650e3c6},
+        {kBrushPen, 8.0, false, 0x8cb8ac4b12a5b9d0, 0x2ae0f9060b846ebe, 0xd0c3a43564c2dade, 0xd60468516aa7b8d6},
+        {kBrushPen, 30.0, true, 0xd8049844f647d846, 0x92c0f11b67b1023b, 0xe337a42399c04cb4, 0x517fb449b5b0b9fe},
+        {kBrushPen, 130.0, true, 0x924166793a0d70af, 0x4d416d2f1ecfb4d7, 0x6606354a9a022657, 0x148a5032a0cdfcbe},
+        {kBrushAir, 5.0, true, 0xfb5dd05f2467b3ec, 0x975abc4623674c45, 0x9068e5c6c4c8c9f1, 0xe67e3bd1296a166},
+        {kBrushAir, 8.0, true, 0x56550cac6474fb19, 0x7b8f37a0636a6d99, 0x17421e9c2faec12e, 0x3245a0651487e161},
+        {kBrushAir, 32.0, true, 0xeea2541f8bbe2a7, 0xe08b36279d07bc6, 0x81e39fb3fd46403f, 0xc0b697eafc96bca1},
+        {kBrushAir, 128.0, true, 0xf12025d19b65985c, 0x283f1be033902769, 0xd0d4d263b068c1c7, 0xe73a7d9213f51c0},
+        {kBrushAir, 128.0, false, 0x19f310bb89fc3ab6, 0xa7529a43aca39d4, 0x1adebd066d24406b, 0x99a2d1ebc8554c23},
+        {kBrushBitmap, 8.0, true, 0xb703f84d2525a74, 0x55e601eb0cb6cb25, 0xc6ecc7620b35ffbc, 0x1db2ab5435d389f2},
+        {kBrushBitmap, 32.0, true, 0x1f777ddbe8b3d62e, 0x55e601eb0cb6cb25, 0xfc7de8bcd9fe5187, 0xd30837cce6f7b00c},
+        {kBrushBitmap, 128.0, true, 0x41a8cc0288d5dd7c, 0x55e601eb0cb6cb25, 0x456cab87ea722f86, 0x99cc06e203454bfb},
+    };
+    for (const TStrokeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " diameter " << c.diameter << " anti-alias "
+                                        << c.antiAlias);
+        const uint64_t hashes[4] = {DrawStroke<CImageTile8>(c.type, c.diameter, c.antiAlias),
+                                    DrawStroke<CImageTile16>(c.type, c.diameter, c.antiAlias),
+                                    DrawStroke<CImageTile32>(c.type, c.diameter, c.antiAlias),
+                                    DrawStroke<CImageTile64>(c.type, c.diameter, c.antiAlias)};
+        EXPECT_EQ(hashes[0], c.hash8);
+        EXPECT_EQ(hashes[1], c.hash16);
+        EXPECT_EQ(hashes[2], c.hash32);
+        EXPECT_EQ(hashes[3], c.hash64);
+    }
+}
+
+} // namespace stroke_pixels
+} // namespace vask

@@ -1,0 +1,162 @@
+// Pins the exact output of the flat dab rasterisers: random dabs of every
+// size class (supersampled small ones, the full rasteriser, the simple one
+// from radius 50) with random sampling grids, opacities, rim fades, falloff
+// tables, masks and textures over random pixels of every format, hashed per
+// format. Any change to the rasterisers must leave every hash as it is.
+#include "_manga/raster/dab_flat.h"
+
+#include "_manga/core/dab_falloff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+namespace vask {
+namespace dab_flat_pixels {
+
+const int32_t kSide = 128;
+
+struct TPinHash {
+    uint64_t m_value = 14695981039346656037ull;
+
+    template <class TImage>
+    void AddImage(const TImage& image)
+    {
+        for (int32_t y = 0; y < image.m_height; ++y) {
+            for (int32_t x = 0; x < image.m_width; ++x) {
+                const typename TImage::TPixel p = image.GetPixel(x, y);
+                unsigned char bytes[sizeof p];
+                std::memcpy(bytes, &p, sizeof p);
+                for (unsigned char b : bytes)
+                    m_value = (m_value ^ b) * 1099511628211ull;
+            }
+        }
+    }
+};
+
+struct TRandom {
+    std::mt19937 m_engine;
+    explicit TRandom(uint32_t seed) : m_engine(seed) {}
+    uint32_t Next(uint32_t n) { return static_cast<uint32_t>(m_engine() % n); }
+    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(m_engine); }
+};
+
+void Randomise(CImage8& image, TRandom& r)
+{
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(r.Next(4) == 0 ? 0 : r.Next(256))});
+}
+void Randomise(CImage16& image, TRandom& r)
+{
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel16{static_cast<uint16_t>(r.Next(4) == 0 ? 0 : r.Next(65536))});
+}
+void Randomise(CImage32& image, TRandom& r)
+{
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel32{(r.Next(4) == 0 ? 0u : r.Next(256) << 24) | r.Next(1u << 24)});
+}
+void Randomise(CImage64& image, TRandom& r)
+{
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint16_t a = static_cast<uint16_t>(r.Next(4) == 0 ? 0 : r.Next(65536));
+            image.SetPixel(x, y, TPixel64{static_cast<uint16_t>(r.Next(65536)), static_cast<uint16_t>(r.Next(65536)),
+                                          static_cast<uint16_t>(r.Next(65536)), a});
+        }
+    }
+}
+
+TPixel8 RandomValue(TPixel8, TRandom& r) { return TPixel8{static_cast<uint8_t>(r.Next(256))}; }
+TPixel16 RandomValue(TPixel16, TRandom& r) { return TPixel16{static_cast<uint16_t>(r.Next(65536))}; }
+TPixel32 RandomValue(TPixel32, TRandom& r) { return TPixel32{0xFF000000u | r.Next(1u << 24)}; }
+TPixel64 RandomValue(TPixel64, TRandom& r)
+{
+    return TPixel64{static_cast<uint16_t>(r.Next(65536)), static_cast<uint16_t>(r.Next(65536)),
+                    static_cast<uint16_t>(r.Next(65536)), 65535};
+}
+
+// The sampling grids the brush engine hands out, and a few others.
+const int32_t kGrids[][3] = {{25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {5, 1, 1}, {16, 4, 1},
+                             {16, 1, 4}, {7, 3, 2}, {4, 1, 1}, {1, 1, 1}, {0, 1, 1}};
+
+template <class TImage>
+uint64_t DrawRandomDabs(uint32_t seed)
+{
+    typedef typename TImage::TPixel TPixel;
+    TRandom r(seed);
+    TImage image(kSide, kSide);
+    Randomise(image, r);
+    CImage8 mask(kSide, kSide);
+    Randomise(mask, r);
+    CImage8 texture(37, 29);
+    Randomise(texture, r);
+    TPinHash hash;
+    for (int32_t i = 0; i < 300; ++i) {
+        const int32_t sizeClass = static_cast<int32_t>(r.Next(4));
+        const double radius = sizeClass == 0   ? r.Real(0.2, 3.0)
+                              : sizeClass == 1 ? r.Real(3.0, 12.0)
+                              : sizeClass == 2 ? r.Real(12.0, 50.0)
+                                               : r.Real(50.0, 90.0);
+        TDabParam<TPixel> style;
+        style.m_value = RandomValue(TPixel(), r);
+        style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
+            r.Next(3) == 0 ? TDabOpacity<TPixel>::kFull : r.Next(TDabOpacity<TPixel>::kFull + 1));
+        style.m_antiAlias = static_cast<uint8_t>(r.Next(4) != 0);
+        const int32_t* grid = kGrids[r.Next(sizeof kGrids / sizeof kGrids[0])];
+        style.m_samples = grid[0];
+        style.m_stepX = grid[1];
+        style.m_stepY = grid[2];
+        style.m_edgeWidth = r.Next(3) == 0 ? static_cast<int32_t>(r.Next(6)) : 0;
+        style.m_soft = static_cast<uint8_t>(r.Next(2));
+        style.m_maximum = static_cast<uint8_t>(r.Next(3) == 0);
+        style.m_exponent = r.Next(2) == 0 ? 1.0 : r.Real(1.0, 4.0);
+        TDabTarget target;
+        target.m_originX = static_cast<int32_t>(r.Next(3)) * kSide - kSide;
+        target.m_originY = static_cast<int32_t>(r.Next(3)) * kSide - kSide;
+        target.m_centreX = target.m_originX + r.Real(-20.0, kSide + 20.0);
+        target.m_centreY = target.m_originY + r.Real(-20.0, kSide + 20.0);
+        target.m_radius = radius;
+        target.m_rectX = static_cast<int32_t>(r.Next(kSide / 4));
+        target.m_rectY = static_cast<int32_t>(r.Next(kSide / 4));
+        target.m_rectW = kSide - target.m_rectX - static_cast<int32_t>(r.Next(kSide / 4));
+        target.m_rectH = kSide - target.m_rectY - static_cast<int32_t>(r.Next(kSide / 4));
+        target.m_mask = r.Next(4) == 0 ? &mask : nullptr;
+        target.m_maskOpacity = static_cast<uint8_t>(r.Next(2) == 0 ? 255 : r.Next(256));
+        if (r.Next(4) == 0) {
+            target.m_texture = &texture;
+            target.m_textureOffsetX = static_cast<int32_t>(r.Next(50));
+            target.m_textureOffsetY = static_cast<int32_t>(r.Next(50));
+            target.m_textureMode = static_cast<int32_t>(r.Next(3));
+            target.m_textureStrength = r.Next(256);
+        }
+        CDabFalloff falloff;
+        if (style.m_soft && radius > 3.0) {
+            falloff.Setup(radius, static_cast<int32_t>(TDabOpacity<TPixel>::kFull), static_cast<int>(r.Next(3)),
+                          style.m_exponent);
+            target.m_falloff = reinterpret_cast<const uint32_t*>(falloff.m_table);
+        }
+        DrawDabFlat(style, image, target);
+        if (i % 50 == 49)
+            hash.AddImage(image);
+    }
+    return hash.m_value;
+}
+
+TEST(DabFlatPixels, RandomDabsKeepTheirPixels)
+{
+    const uint64_t hashes[4] = {DrawRandomDabs<CImage8>(1), DrawRandomDabs<CImage16>(2), DrawRandomDabs<CImage32>(3),
+                                DrawRandomDabs<CImage64>(4)};
+    EXPECT_EQ(hashes[0], 0x44d7f37aa29f4ab6u);
+    EXPECT_EQ(hashes[1], 0x8345d0a23a8904e9u);
+    EXPECT_EQ(hashes[2], 0x9838e06d8a69fa26u);
+    EXPECT_EQ(hashes[3], 0x84a632e963e0db97u);
+}
+
+} // namespace dab_flat_pixels
+} // namespace vask
