@@ -1,0 +1,213 @@
+// The update pipeline's shortcuts for a whole update that follows another:
+// with the same key and the same tile versions the layer image stands; with
+// a few tiles changed only their squares are composed again; after a scroll
+// of an unturned, unscaled view the layer and display images move and only
+// the uncovered strips are composed.
+#include "_manga/canvas/manga_view.h"
+
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/canvas/view_overlay.h"
+#include "_manga/canvas/view_tile_cache.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/core/parallel.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/tool/tool_state.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace vask {
+
+namespace {
+
+// One part of an image moved by (dx, dy) in place: the columns of the
+// band (all rows) when dx is 0, else its rows.
+struct TScrollJob {
+    CImage32* m_image;
+    int32_t m_dx;
+    int32_t m_dy;
+    int32_t m_first;
+    int32_t m_count;
+};
+
+// Rows first .. first + count - 1 moved sideways by dx (dy 0); the uncovered
+// pixels keep what they held.
+void ScrollRows(CImage32& image, int32_t dx, int32_t first, int32_t count)
+{
+    const int32_t keep = image.GetWidth() - std::abs(dx);
+    const size_t bytes = static_cast<size_t>(keep) * sizeof(TPixel32);
+    for (int32_t y = first; y < first + count; ++y) {
+        TPixel32* row = image.PixelPtrUnchecked(0, y);
+        if (dx > 0)
+            std::memmove(row + dx, row, bytes);
+        else
+            std::memmove(row, row - dx, bytes);
+    }
+}
+
+// Columns first .. first + count - 1 of every row moved by (dx, dy), rows in
+// an order that reads every source row before it is overwritten.
+void ScrollColumns(CImage32& image, int32_t dx, int32_t dy, int32_t first, int32_t count)
+{
+    const int32_t h = image.GetHeight();
+    const int32_t w = image.GetWidth();
+    const int32_t x0 = std::max(first, dx > 0 ? dx : 0);
+    const int32_t x1 = std::min(first + count, dx < 0 ? w + dx : w);
+    if (x1 <= x0)
+        return;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(TPixel32);
+    const int32_t rows = h - std::abs(dy);
+    for (int32_t k = 0; k < rows; ++k) {
+        const int32_t y = dy > 0 ? h - 1 - k : k;
+        std::memmove(image.PixelPtrUnchecked(x0, y), image.PixelPtrUnchecked(x0 - dx, y - dy), bytes);
+    }
+}
+
+void ScrollJob(void* param)
+{
+    const TScrollJob& job = *static_cast<const TScrollJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    if (job.m_dy == 0)
+        ScrollRows(*job.m_image, job.m_dx, job.m_first, job.m_count);
+    else
+        ScrollColumns(*job.m_image, job.m_dx, job.m_dy, job.m_first, job.m_count);
+}
+
+// The image moved by (dx, dy), on the worker threads when the move keeps
+// rows or columns apart (a sideways or an upright move).
+void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
+{
+    const bool rows = dy == 0;
+    const int32_t extent = rows ? image.GetHeight() : image.GetWidth();
+    const int32_t parts = IsMultiThread() && (rows || dx == 0) ? GetThreadCount() : 1;
+    const int32_t step = (extent + parts - 1) / parts;
+    std::vector<TScrollJob> jobs;
+    for (int32_t first = 0; first < extent; first += step)
+        jobs.push_back(TScrollJob{&image, dx, dy, first, std::min(step, extent - first)});
+    TParallelFunc job(ScrollJob);
+    ParallelForEach(job, jobs);
+}
+
+} // namespace
+
+TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
+{
+    const CMangaSettings& settings = *m_doc->GetSettings();
+    const CToolState* tools = m_doc->GetToolState();
+    const CSnapRuler* ruler = m_doc->GetSnapRuler();
+    TViewFrameKey key;
+    key.m_viewW = m_width;
+    key.m_viewH = m_height;
+    key.m_workW = m_workImage.GetWidth();
+    key.m_workH = m_workImage.GetHeight();
+    key.m_docW = m_doc->GetWidth();
+    key.m_docH = m_doc->GetHeight();
+    key.m_zoom = m_transform->GetZoom();
+    key.m_angle = m_transform->GetAngle();
+    key.m_scaleX = m_transform->GetScaleX();
+    key.m_scaleY = m_transform->GetScaleY();
+    const TViewMipChoice choice(key.m_zoom);
+    key.m_levelScale = choice.m_levelScale;
+    key.m_level = choice.m_level;
+    key.m_factor = m_tileFactor;
+    key.m_residual = m_residualScale;
+    key.m_originX = m_workOriginX;
+    key.m_originY = m_workOriginY;
+    key.m_outside = settings.m_outsideColor;
+    key.m_smooth = UseSmoothing(m_residualScale, key.m_angle, options) ? 1 : 0;
+    key.m_plain = IsDirectLayer(options) ? 1 : 0;
+    key.m_docOverlays = !options.m_quick && HasOverlaysOn() ? 1 : 0;
+    key.m_gridSuppressed = tools != nullptr && tools->IsBrushGroup() && ruler != nullptr && ruler->IsGrid() ? 1 : 0;
+    key.m_dpi = m_doc->GetDpi();
+    key.m_grid = settings.m_grid;
+    const bool snapShown = ruler != nullptr && settings.m_showSnapGuide != 0 && tools != nullptr &&
+                           (settings.m_snapGuideAlways != 0 || tools->IsBrushOrSelectPen());
+    key.m_reusable = options.m_resizeWorkImage != 0 && options.m_timeBudget == 0 &&
+                     settings.m_debugUpdateRegion == 0 && typeid(*m_overlay) == typeid(CViewOverlay) &&
+                     !(key.m_docOverlays && snapShown);
+    return key;
+}
+
+std::vector<uint64_t> CMangaView::GetListedVersions(double levelScale)
+{
+    std::vector<uint64_t> versions;
+    for (const TRect& r : m_tileCache->GetTileRects()) {
+        const int32_t slot = m_tileCache->FindSlot(r.x, r.y, levelScale);
+        versions.push_back(slot == -1 ? 0 : m_tileCache->GetSlot(slot).m_version);
+    }
+    return versions;
+}
+
+void CMangaView::RememberFrame(const TViewUpdate& options, double levelScale)
+{
+    m_frameKey = MakeFrameKey(options);
+    m_frameValid = m_frameKey.m_reusable;
+    m_frameTiles = m_tileCache->GetTileRects();
+    m_frameVersions = GetListedVersions(levelScale);
+}
+
+bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor)
+{
+    if (!m_frameValid)
+        return false;
+    const TViewFrameKey key = MakeFrameKey(options);
+    if (!key.m_reusable || !key.EqualsButOrigin(m_frameKey))
+        return false;
+    const std::vector<TRect>& tiles = m_tileCache->GetTileRects();
+    const std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
+    std::vector<uint64_t> versions = GetListedVersions(levelScale);
+    const int32_t dx = key.m_originX - m_frameKey.m_originX;
+    const int32_t dy = key.m_originY - m_frameKey.m_originY;
+    const bool same = dx == 0 && dy == 0;
+    if (same && versions == m_frameVersions)
+        return true;
+    if (!key.m_plain || std::abs(dx) >= m_width || std::abs(dy) >= m_height)
+        return false;
+    std::unordered_map<uint64_t, uint64_t> before;
+    for (size_t k = 0; k < m_frameTiles.size(); ++k)
+        before[static_cast<uint64_t>(static_cast<uint32_t>(m_frameTiles[k].x)) << 32 |
+               static_cast<uint32_t>(m_frameTiles[k].y)] = m_frameVersions[k];
+    m_frameKey = key;
+    std::vector<TTilePlacement> placements;
+    PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, placements);
+    const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
+    if (!same) {
+        for (const TRect& strip : ScrollFrame(dx, dy))
+            RecomposeRect(placements, up, strip);
+    }
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        const auto found =
+            before.find(static_cast<uint64_t>(static_cast<uint32_t>(tiles[k].x)) << 32 | static_cast<uint32_t>(tiles[k].y));
+        if (found == before.end() || found->second != versions[k])
+            RecomposeRect(placements, up, squares[k]);
+    }
+    m_frameTiles = tiles;
+    m_frameVersions.swap(versions);
+    return true;
+}
+
+std::vector<TRect> CMangaView::ScrollFrame(int32_t dx, int32_t dy)
+{
+    ScrollImage(m_layerImage, dx, dy);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ScrollImage(m_viewImage, dx, dy);
+    }
+    // What the display showed moves along, the overlay marks blended into it too.
+    m_displayStale.Include(m_overlayInk);
+    m_displayStale.Shift(dx, dy);
+    std::vector<TRect> strips;
+    if (dx > 0)
+        strips.push_back(TRect(0, 0, dx, m_height));
+    else if (dx < 0)
+        strips.push_back(TRect(m_width + dx, 0, -dx, m_height));
+    if (dy > 0)
+        strips.push_back(TRect(0, 0, m_width, dy));
+    else if (dy < 0)
+        strips.push_back(TRect(0, m_height + dy, m_width, -dy));
+    return strips;
+}
+
+} // namespace vask
