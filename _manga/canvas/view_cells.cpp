@@ -96,4 +96,20 @@ void CViewCells::Include(const CViewCells& other)
         m_marks[k] |= other.m_marks[k];
 }
 
+void CViewCells::Intersect(const CViewCells& other)
+{
+    if (other.m_marks.size() != m_marks.size())
+        return;
+    for (size_t k = 0; k < m_marks.size(); ++k)
+        m_marks[k] &= other.m_marks[k];
+}
+
+void CViewCells::Subtract(const CViewCells& other)
+{
+    if (other.m_marks.size() != m_marks.size())
+        return;
+    for (size_t k = 0; k < m_marks.size(); ++k)
+        m_marks[k] &= static_cast<uint8_t>(other.m_marks[k] ^ 1);
+}
+
 } // namespace vask

@@ -29,8 +29,11 @@ public:
     // The image content moved by (dx, dy): each marked cell marks the cells
     // its moved rectangle meets instead.
     void Shift(int32_t dx, int32_t dy);
-    // The marked cells of another set of the same size added.
+    // The marked cells of another set of the same size added / kept only
+    // where it marks them too / dropped where it marks them.
     void Include(const CViewCells& other);
+    void Intersect(const CViewCells& other);
+    void Subtract(const CViewCells& other);
 
 private:
     int32_t m_width = 0;

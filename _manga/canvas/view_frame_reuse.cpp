@@ -14,6 +14,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/tool_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -122,11 +123,9 @@ TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
     key.m_gridSuppressed = tools != nullptr && tools->IsBrushGroup() && ruler != nullptr && ruler->IsGrid() ? 1 : 0;
     key.m_dpi = m_doc->GetDpi();
     key.m_grid = settings.m_grid;
-    const bool snapShown = ruler != nullptr && settings.m_showSnapGuide != 0 && tools != nullptr &&
-                           (settings.m_snapGuideAlways != 0 || tools->IsBrushOrSelectPen());
     key.m_reusable = options.m_resizeWorkImage != 0 && options.m_timeBudget == 0 &&
                      settings.m_debugUpdateRegion == 0 && typeid(*m_overlay) == typeid(CViewOverlay) &&
-                     !(key.m_docOverlays && snapShown);
+                     !(key.m_docOverlays && m_overlay->DrawsSnapMarks());
     return key;
 }
 
@@ -150,9 +149,9 @@ void CMangaView::RememberFrame(const TViewUpdate& options, double levelScale)
 
 bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor)
 {
+    const TViewFrameKey key = MakeFrameKey(options);
     if (!m_frameValid)
         return false;
-    const TViewFrameKey key = MakeFrameKey(options);
     if (!key.m_reusable || !key.EqualsButOrigin(m_frameKey))
         return false;
     const std::vector<TRect>& tiles = m_tileCache->GetTileRects();

@@ -141,6 +141,33 @@ void BlendBandJob(void* param)
     PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
 }
 
+// Parts of the display to present again: those with overlay marks get the
+// overlay blended, the others (a clear overlay) only the layer copied.
+struct TPresentRuns {
+    CImage32* m_display;
+    const CImage32* m_layer;
+    const CImage32* m_overlay;
+    std::vector<TRect> m_marked;
+    std::vector<TRect> m_clear;
+};
+
+void PresentRuns(const TPresentRuns& runs, int32_t worker)
+{
+    for (const TRect& r : runs.m_marked)
+        PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, worker);
+    TBltContext<CImage32> copy;
+    copy.m_op = PAINT_COPY;
+    copy.m_thread = worker;
+    for (const TRect& r : runs.m_clear)
+        Blt<CImage32, CImage32>(copy, *runs.m_display, r.x, r.y, *runs.m_layer, r);
+}
+
+void PresentRunsJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
+}
+
 // Bands of the whole-view blend: the thread count, halved while a band
 // would be shorter than 128 rows; 1 for 128 rows or fewer.
 int32_t CountBlendBands(int32_t height)
@@ -1004,20 +1031,28 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
 void CMangaView::PresentChanged(const TViewUpdate& options)
 {
     const TRect all(m_width, m_height);
-    std::vector<TRect> runs = m_displayStale.GetRuns(all);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    CViewCells marked = m_displayStale;
+    marked.Intersect(m_overlayInk);
+    CViewCells clear = m_displayStale;
+    clear.Subtract(m_overlayInk);
+    TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
     int64_t pixels = 0;
-    for (const TRect& run : runs)
-        pixels += static_cast<int64_t>(run.w) * run.h;
+    for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
+        for (const TRect& run : *list)
+            pixels += static_cast<int64_t>(run.w) * run.h;
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (IsMultiThread() && pixels > kParallelRotatePixels) {
-        std::vector<TBlendBandJob> jobs;
-        for (const TRect& run : runs)
-            jobs.push_back(TBlendBandJob{&m_viewImage, &m_layerImage, &m_overlayImage, run});
-        TParallelFunc job(BlendBandJob);
+        // Every task takes every n-th run of both kinds.
+        const int32_t n = GetThreadCount();
+        std::vector<TPresentRuns> jobs(static_cast<size_t>(n), TPresentRuns{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}});
+        for (size_t k = 0; k < runs.m_marked.size(); ++k)
+            jobs[k % n].m_marked.push_back(runs.m_marked[k]);
+        for (size_t k = 0; k < runs.m_clear.size(); ++k)
+            jobs[(k + runs.m_marked.size()) % n].m_clear.push_back(runs.m_clear[k]);
+        TParallelFunc job(PresentRunsJob);
         ParallelForEach(job, jobs);
     } else {
-        for (const TRect& run : runs)
-            PresentRect(m_viewImage, m_layerImage, m_overlayImage, run, -1);
+        PresentRuns(runs, -1);
     }
     m_displayStale.ClearAll();
     if (options.m_markDirty)
