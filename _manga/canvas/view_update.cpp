@@ -427,6 +427,8 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     }
     const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
     if (full && ReuseFrame(options, placedScale, factor)) {
+        // The work image kept its size and what it held.
+        m_workFillPending = false;
         CProfileScope scope(PROFILE_PRESENT);
         DrawOverlays(TRect(m_width, m_height), options);
         PresentChanged(options);
