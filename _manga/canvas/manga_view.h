@@ -57,7 +57,11 @@ public:
     // ---- parts and images ----
     CMangaDoc* GetDoc() const { return m_doc; }
     const CMangaDoc* GetDocConst() const { return m_doc; }
-    void SetDoc(CMangaDoc* doc) { m_doc = doc; }
+    void SetDoc(CMangaDoc* doc)
+    {
+        m_doc = doc;
+        m_frameValid = false;
+    }
     CViewTransform* GetViewTransform() const { return m_transform; }
     CViewOverlay* GetOverlay() const { return m_overlay; }
     CTransformSession* GetTransformSession() const { return m_transformSession; }

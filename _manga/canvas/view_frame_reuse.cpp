@@ -24,6 +24,8 @@ namespace vask {
 
 namespace {
 
+const size_t kWholeComposeShare = 4;
+
 // One part of an image moved by (dx, dy) in place: the columns of the
 // band (all rows) when dx is 0, else its rows.
 struct TScrollJob {
@@ -91,6 +93,28 @@ void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
     ParallelForEach(job, jobs);
 }
 
+uint64_t TileCorner(const TRect& tile)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(tile.x)) << 32 | static_cast<uint32_t>(tile.y);
+}
+
+// The indices of the listed tiles the last frame placed at another version.
+// A tile new to the view is left out: it lies in the strips a scroll uncovers.
+std::vector<size_t> FindChangedTiles(const std::vector<TRect>& beforeTiles, const std::vector<uint64_t>& beforeVersions,
+                                     const std::vector<TRect>& tiles, const std::vector<uint64_t>& versions)
+{
+    std::unordered_map<uint64_t, uint64_t> before;
+    for (size_t k = 0; k < beforeTiles.size() && k < beforeVersions.size(); ++k)
+        before[TileCorner(beforeTiles[k])] = beforeVersions[k];
+    std::vector<size_t> changed;
+    for (size_t k = 0; k < tiles.size() && k < versions.size(); ++k) {
+        const auto found = before.find(TileCorner(tiles[k]));
+        if (found != before.end() && found->second != versions[k])
+            changed.push_back(k);
+    }
+    return changed;
+}
+
 } // namespace
 
 TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
@@ -149,13 +173,12 @@ void CMangaView::RememberFrame(const TViewUpdate& options, double levelScale)
 
 bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor)
 {
-    const TViewFrameKey key = MakeFrameKey(options);
     if (!m_frameValid)
         return false;
+    const TViewFrameKey key = MakeFrameKey(options);
     if (!key.m_reusable || !key.EqualsButOrigin(m_frameKey))
         return false;
     const std::vector<TRect>& tiles = m_tileCache->GetTileRects();
-    const std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
     std::vector<uint64_t> versions = GetListedVersions(levelScale);
     const int32_t dx = key.m_originX - m_frameKey.m_originX;
     const int32_t dy = key.m_originY - m_frameKey.m_originY;
@@ -164,10 +187,10 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
         return true;
     if (!key.m_plain || std::abs(dx) >= m_width || std::abs(dy) >= m_height)
         return false;
-    std::unordered_map<uint64_t, uint64_t> before;
-    for (size_t k = 0; k < m_frameTiles.size(); ++k)
-        before[static_cast<uint64_t>(static_cast<uint32_t>(m_frameTiles[k].x)) << 32 |
-               static_cast<uint32_t>(m_frameTiles[k].y)] = m_frameVersions[k];
+    const std::vector<size_t> changed = FindChangedTiles(m_frameTiles, m_frameVersions, tiles, versions);
+    // Past a quarter of the tiles a whole compose costs less than square by square.
+    if (changed.size() * kWholeComposeShare > tiles.size())
+        return false;
     m_frameKey = key;
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, placements);
@@ -176,12 +199,8 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
         for (const TRect& strip : ScrollFrame(dx, dy))
             RecomposeRect(placements, up, strip);
     }
-    for (size_t k = 0; k < tiles.size(); ++k) {
-        const auto found =
-            before.find(static_cast<uint64_t>(static_cast<uint32_t>(tiles[k].x)) << 32 | static_cast<uint32_t>(tiles[k].y));
-        if (found == before.end() || found->second != versions[k])
-            RecomposeRect(placements, up, squares[k]);
-    }
+    for (size_t k : changed)
+        RecomposeRect(placements, up, m_tileCache->GetTileDestRects()[k]);
     m_frameTiles = tiles;
     m_frameVersions.swap(versions);
     return true;
