@@ -216,6 +216,8 @@ std::vector<TRect> CMangaView::ScrollFrame(int32_t dx, int32_t dy)
     // What the display showed moves along, the overlay marks blended into it too.
     m_displayStale.Include(m_overlayInk);
     m_displayStale.Shift(dx, dy);
+    // The overlay stays where it was: its marks go over the moved pixels again.
+    m_displayStale.Include(m_overlayInk);
     std::vector<TRect> strips;
     if (dx > 0)
         strips.push_back(TRect(0, 0, dx, m_height));
