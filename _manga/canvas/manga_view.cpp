@@ -52,6 +52,8 @@ CMangaView::CMangaView(CMangaDoc* doc)
 {
     m_displayStale.Resize(m_width, m_height);
     m_overlayInk.Resize(m_width, m_height);
+    m_layerStale.Resize(m_width, m_height);
+    m_layerStale.ClearAll();
 }
 
 CMangaView::~CMangaView()
@@ -77,12 +79,15 @@ void CMangaView::Resize(int32_t w, int32_t h)
     m_height = h;
     m_displayStale.Resize(w, h);
     m_overlayInk.Resize(w, h);
+    m_layerStale.Resize(w, h);
+    m_layerStale.ClearAll();
     m_frameValid = false;
     m_workStale = false;
 }
 
 CImage32* CMangaView::GetLayerImage()
 {
+    EnsureLayer(TRect(m_width, m_height));
     m_frameValid = false;
     return &m_layerImage;
 }

@@ -255,6 +255,8 @@ private:
     bool IsDirectLayer(const TViewUpdate& options) const;
     // The work image brought back from the layer image it stood for.
     void RestoreWorkImage();
+    // The union of the listed tiles' squares.
+    TRect ListedSquares() const;
 
     // ---- frame reuse (view_frame_reuse.cpp) ----
     TViewFrameKey MakeFrameKey(const TViewUpdate& options) const;
@@ -269,9 +271,17 @@ private:
     // The layer image rectangle composed afresh from the listed tiles and
     // the document-space overlays (the direct layer only).
     void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect);
-    // Layer and display images moved by (dx, dy); the uncovered strips of the
-    // layer image returned.
-    std::vector<TRect> ScrollFrame(int32_t dx, int32_t dy);
+    // The display image moved by (dx, dy); every layer cell left behind, the
+    // display cells to present again marked (the uncovered strips, overlay
+    // marks at their old and new places).
+    void ScrollFrame(int32_t dx, int32_t dy);
+    // The layer cells among cells left behind composed afresh.
+    void RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells);
+    // Layer cells left behind among cells / meeting rect taken from the
+    // display image (which shows them, no overlay mark over them, outside
+    // the update that scrolled).
+    void EnsureLayerCells(const CViewCells& cells);
+    void EnsureLayer(const TRect& rect);
     // ResizeWorkImage leaving the pixels to AssembleTiles.
     void SizeWorkImage(double residual);
     // The rotate and scale step is a plain copy of the whole work image.
@@ -330,6 +340,8 @@ private:
     // may hold marks; the overlay image was handed out since it was cleared.
     CViewCells m_displayStale;
     CViewCells m_overlayInk;
+    // Layer cells left behind by a scroll (the display shows them).
+    CViewCells m_layerStale;
     bool m_overlayTouched = true;
     TRect m_markerRect;
     TRect m_alignRect;

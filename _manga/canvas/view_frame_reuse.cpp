@@ -10,6 +10,7 @@
 #include "_manga/canvas/view_tile_cache.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/parallel.h"
+#include "_manga/image/blt.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/tool_state.h"
@@ -195,39 +196,73 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, placements);
     const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
-    if (!same) {
-        for (const TRect& strip : ScrollFrame(dx, dy))
-            RecomposeRect(placements, up, strip);
+    if (!same)
+        ScrollFrame(dx, dy);
+    for (size_t k : changed) {
+        const TRect& square = m_tileCache->GetTileDestRects()[k];
+        m_layerStale.Mark(square);
+        m_displayStale.Mark(square);
     }
-    for (size_t k : changed)
-        RecomposeRect(placements, up, m_tileCache->GetTileDestRects()[k]);
+    // Every display cell to present again whose layer pixels are not at hand.
+    RecomposeCells(placements, up, m_displayStale);
     m_frameTiles = tiles;
     m_frameVersions.swap(versions);
     return true;
 }
 
-std::vector<TRect> CMangaView::ScrollFrame(int32_t dx, int32_t dy)
+void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
 {
-    ScrollImage(m_layerImage, dx, dy);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ScrollImage(m_viewImage, dx, dy);
     }
+    // The layer image stays: where the display shows its moved pixels
+    // untouched by overlay marks, they are taken from there when needed.
+    m_layerStale.MarkAll();
     // What the display showed moves along, the overlay marks blended into it too.
     m_displayStale.Include(m_overlayInk);
     m_displayStale.Shift(dx, dy);
     // The overlay stays where it was: its marks go over the moved pixels again.
     m_displayStale.Include(m_overlayInk);
-    std::vector<TRect> strips;
     if (dx > 0)
-        strips.push_back(TRect(0, 0, dx, m_height));
+        m_displayStale.Mark(TRect(0, 0, dx, m_height));
     else if (dx < 0)
-        strips.push_back(TRect(m_width + dx, 0, -dx, m_height));
+        m_displayStale.Mark(TRect(m_width + dx, 0, -dx, m_height));
     if (dy > 0)
-        strips.push_back(TRect(0, 0, m_width, dy));
+        m_displayStale.Mark(TRect(0, 0, m_width, dy));
     else if (dy < 0)
-        strips.push_back(TRect(0, m_height + dy, m_width, -dy));
-    return strips;
+        m_displayStale.Mark(TRect(0, m_height + dy, m_width, -dy));
+}
+
+void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells)
+{
+    CViewCells redo = cells;
+    redo.Intersect(m_layerStale);
+    for (const TRect& run : redo.GetRuns(TRect(m_width, m_height)))
+        RecomposeRect(placements, up, run);
+    m_layerStale.Subtract(redo);
+}
+
+void CMangaView::EnsureLayerCells(const CViewCells& cells)
+{
+    CViewCells copy = cells;
+    copy.Intersect(m_layerStale);
+    if (copy.IsEmpty())
+        return;
+    TBltContext<CImage32> ctx;
+    ctx.m_op = PAINT_COPY;
+    for (const TRect& run : copy.GetRuns(TRect(m_width, m_height)))
+        Blt<CImage32, CImage32>(ctx, m_layerImage, run.x, run.y, m_viewImage, run);
+    m_layerStale.Subtract(copy);
+}
+
+void CMangaView::EnsureLayer(const TRect& rect)
+{
+    CViewCells cells;
+    cells.Resize(m_width, m_height);
+    cells.ClearAll();
+    cells.Mark(rect);
+    EnsureLayerCells(cells);
 }
 
 } // namespace vask

@@ -690,6 +690,7 @@ bool CMangaView::IsDirectLayer(const TViewUpdate& options) const
 
 void CMangaView::RestoreWorkImage()
 {
+    EnsureLayer(TRect(m_width, m_height));
     if (m_workStale && m_workImage.GetWidth() == m_layerImage.GetWidth() &&
         m_workImage.GetHeight() == m_layerImage.GetHeight())
         m_workImage.CopyFrom(m_layerImage);
@@ -703,6 +704,10 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     const bool direct = IsDirectLayer(options) && (!full || m_workFillPending);
     if (!direct)
         RestoreWorkImage();
+    else if (full)
+        m_layerStale.ClearAll();
+    else
+        EnsureLayer(ListedSquares());
     CImage32& target = direct ? m_layerImage : m_workImage;
     TRect written;
     {
@@ -731,6 +736,7 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
         if (!covered)
             m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
+        m_layerStale.ClearAll();
         m_displayStale.MarkAll();
         return;
     }
@@ -738,6 +744,14 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     if (!v.IsEmpty())
         RotateToLayerImage(v, IsParallelRotate(v, false), options);
     m_displayStale.Mark(v);
+}
+
+TRect CMangaView::ListedSquares() const
+{
+    TRect all;
+    for (const TRect& square : m_tileCache->GetTileDestRects())
+        all.Include(square);
+    return all;
 }
 
 void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect)
@@ -1002,6 +1016,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
     const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
     if (v.IsEmpty())
         return;
+    EnsureLayer(v);
     std::lock_guard<std::mutex> lock(m_mutex);
     const int32_t bands = CountBlendBands(m_height);
     if (IsMultiThread() && v == TRect(m_width, m_height) && bands > 1) {
@@ -1032,6 +1047,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
 
 void CMangaView::PresentChanged(const TViewUpdate& options)
 {
+    EnsureLayerCells(m_displayStale);
     const TRect all(m_width, m_height);
     CViewCells marked = m_displayStale;
     marked.Intersect(m_overlayInk);

@@ -40,15 +40,19 @@ void BuildBusyDoc(CMangaDoc& doc)
     doc.SetCurrentLayerKeepMarks(4);
 }
 
-std::vector<uint8_t> DisplayBytes(CMangaView& view)
+std::vector<uint8_t> ImageBytes(const CImage32& image)
 {
-    const CImageView& image = *view.GetDisplayImage();
     std::vector<uint8_t> bytes;
     for (int32_t y = 0; y < image.GetHeight(); ++y) {
         const uint8_t* row = reinterpret_cast<const uint8_t*>(image.PixelPtrUncheckedConst(0, y));
         bytes.insert(bytes.end(), row, row + image.GetWidth() * 4);
     }
     return bytes;
+}
+
+std::vector<uint8_t> DisplayBytes(CMangaView& view)
+{
+    return ImageBytes(*view.GetDisplayImage());
 }
 
 // A 640 x 480 view of the busy document.
@@ -89,9 +93,9 @@ TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
     SetMultiThread(saved);
 }
 
-// The cold frame of a fresh view of the same document at the view's zoom,
-// angle and pan.
-std::vector<uint8_t> ColdFrameOf(TBusyView& busy)
+// The cold frame (or its layer image) of a fresh view of the same document
+// at the view's zoom, angle and pan.
+std::vector<uint8_t> ColdFrameOf(TBusyView& busy, bool layer = false)
 {
     const CViewTransform& t = *busy.view->GetViewTransform();
     CMangaView fresh(&busy.doc);
@@ -100,7 +104,7 @@ std::vector<uint8_t> ColdFrameOf(TBusyView& busy)
     fresh.GetViewTransform()->SetAngle(t.GetAngle());
     fresh.GetViewTransform()->SetPan(t.GetPanX(), t.GetPanY());
     fresh.UpdateAll();
-    return DisplayBytes(fresh);
+    return layer ? ImageBytes(*fresh.GetLayerImage()) : DisplayBytes(fresh);
 }
 
 // A square of new pixels in the busy document, shown on the next update.
@@ -143,6 +147,11 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
                     << parallel << " pan " << zoom << " " << step[0] << "," << step[1];
             }
+            // Drawing after the pans: a partial update, then the layer image.
+            Repaint(busy, 300, 200, 0xFFC02040u);
+            view.UpdateRect(TRect(300, 200, 60, 50));
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
+            EXPECT_TRUE(ImageBytes(*view.GetLayerImage()) == ColdFrameOf(busy, true)) << parallel << " layer " << zoom;
             SetMultiThread(parallel);
             CImage32 badge(70, 40);
             badge.Fill(TPixel32{0xFF102030u});
