@@ -214,6 +214,10 @@ public:
     TRect DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
+    // The layer image rectangle composed afresh from the listed tiles and
+    // the document-space overlays (the direct layer only), with the row
+    // buffers of worker slot worker. Runs for disjoint rectangles may run at once.
+    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect, int32_t worker);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view
@@ -268,9 +272,6 @@ private:
     // whole compose where it can (nothing changed, a few tiles changed, a
     // scroll); false when a whole compose is needed.
     bool ReuseFrame(const TViewUpdate& options, double levelScale, double factor);
-    // The layer image rectangle composed afresh from the listed tiles and
-    // the document-space overlays (the direct layer only).
-    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect);
     // The display image moved by (dx, dy); every layer cell left behind, the
     // display cells to present again marked (the uncovered strips, overlay
     // marks at their old and new places).

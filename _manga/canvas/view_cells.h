@@ -1,5 +1,5 @@
-// A set of 64 x 64 cells of a view-sized image (cell (i, j) covers view
-// pixels from (64 i, 64 j)): which parts of the display image need presenting
+// A set of 32 x 32 cells of a view-sized image (cell (i, j) covers view
+// pixels from (32 i, 32 j)): which parts of the display image need presenting
 // again, which parts of the overlay image may hold marks.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace vask {
 
 class CViewCells {
 public:
-    static constexpr int32_t kCell = 64;
+    static constexpr int32_t kCell = 32;
 
     // Cells for a w x h image, every one marked.
     void Resize(int32_t w, int32_t h);

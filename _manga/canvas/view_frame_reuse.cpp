@@ -94,6 +94,27 @@ void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
     ParallelForEach(job, jobs);
 }
 
+// Recomposed layer pixels past which the work is shared out.
+const int64_t kParallelPixels = 0x3FFFF;
+
+// One task of the parallel recompose: some of the cell runs.
+struct TRecomposeJob {
+    CMangaView* m_view;
+    const std::vector<TTilePlacement>* m_placements;
+    const std::vector<TRect>* m_runs;
+    std::vector<int32_t> m_items;
+    int32_t m_up;
+};
+
+void RecomposeJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    const TRecomposeJob& job = *static_cast<const TRecomposeJob*>(p->GetData());
+    for (int32_t item : job.m_items)
+        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)],
+                                  p->GetWorkerIndex());
+}
+
 uint64_t TileCorner(const TRect& tile)
 {
     return static_cast<uint64_t>(static_cast<uint32_t>(tile.x)) << 32 | static_cast<uint32_t>(tile.y);
@@ -238,9 +259,22 @@ void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, i
 {
     CViewCells redo = cells;
     redo.Intersect(m_layerStale);
-    for (const TRect& run : redo.GetRuns(TRect(m_width, m_height)))
-        RecomposeRect(placements, up, run);
+    const std::vector<TRect> runs = redo.GetRuns(TRect(m_width, m_height));
+    int64_t pixels = 0;
+    for (const TRect& run : runs)
+        pixels += static_cast<int64_t>(run.w) * run.h;
+    if (IsMultiThread() && pixels > kParallelPixels) {
+        std::vector<TRecomposeJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(runs.size(), 0))
+            jobs.push_back(TRecomposeJob{this, &placements, &runs, std::move(items), up});
+        TParallelFunc job(RecomposeJob);
+        ParallelForEach(job, jobs);
+    } else {
+        for (const TRect& run : runs)
+            RecomposeRect(placements, up, run, -1);
+    }
     m_layerStale.Subtract(redo);
+    m_displayStale.Include(redo);
 }
 
 void CMangaView::EnsureLayerCells(const CViewCells& cells)

@@ -754,7 +754,8 @@ TRect CMangaView::ListedSquares() const
     return all;
 }
 
-void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect)
+void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                               int32_t worker)
 {
     const TRect r = GetIntersectRect(rect, TRect(m_layerImage.GetWidth(), m_layerImage.GetHeight()));
     if (r.IsEmpty())
@@ -762,11 +763,10 @@ void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, in
     m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
     for (const TTilePlacement& placement : placements) {
         if (!GetIntersectRect(placement.m_out, r).IsEmpty())
-            PlaceTile(m_layerImage, placement, up, r, -1);
+            PlaceTile(m_layerImage, placement, up, r, worker);
     }
     if (m_frameKey.m_docOverlays)
         DrawDocOverlays(m_layerImage, r);
-    m_displayStale.Mark(r);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)

@@ -134,7 +134,7 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             Repaint(busy, 500, 400, 0xFF20C040u);
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
-            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}, {-1, 0}, {0, 63}};
+            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}, {-1, 0}, {-500, -300}, {0, 63}};
             uint32_t colour = 0xFF4080C0u;
             for (const auto& step : pans) {
                 SetMultiThread(parallel);
