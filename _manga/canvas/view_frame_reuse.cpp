@@ -292,6 +292,8 @@ void CMangaView::EnsureLayerCells(const CViewCells& cells)
 
 void CMangaView::EnsureLayer(const TRect& rect)
 {
+    if (m_layerStale.IsEmpty())
+        return;
     CViewCells cells;
     cells.Resize(m_width, m_height);
     cells.ClearAll();

@@ -702,12 +702,14 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
     // A whole update composes in place only when it fills every pixel.
     const bool direct = IsDirectLayer(options) && (!full || m_workFillPending);
-    if (!direct)
-        RestoreWorkImage();
-    else if (full)
+    if (direct && full)
         m_layerStale.ClearAll();
-    else
+    else if (direct)
         EnsureLayer(ListedSquares());
+    else if (full && m_workFillPending)
+        m_workStale = false; // the work image is about to be filled whole
+    else
+        RestoreWorkImage();
     CImage32& target = direct ? m_layerImage : m_workImage;
     TRect written;
     {
@@ -731,9 +733,7 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     CProfileScope scope(PROFILE_ROTATE);
     if (full) {
         // A plain copy of a work image of the view's size writes every pixel.
-        const bool covered = IsPlainLayerCopy(options) && m_workImage.GetWidth() == m_layerImage.GetWidth() &&
-                             m_workImage.GetHeight() == m_layerImage.GetHeight();
-        if (!covered)
+        if (!IsDirectLayer(options))
             m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
         m_layerStale.ClearAll();
@@ -1062,7 +1062,8 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
     if (IsMultiThread() && pixels > kParallelRotatePixels) {
         // Every task takes every n-th run of both kinds.
         const int32_t n = GetThreadCount();
-        std::vector<TPresentRuns> jobs(static_cast<size_t>(n), TPresentRuns{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}});
+        const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}};
+        std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
         for (size_t k = 0; k < runs.m_marked.size(); ++k)
             jobs[k % n].m_marked.push_back(runs.m_marked[k]);
         for (size_t k = 0; k < runs.m_clear.size(); ++k)
