@@ -442,7 +442,12 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     CProfileScope scope(PROFILE_PRESENT);
     const TRect v = full ? TRect(m_width, m_height) : DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h);
     DrawOverlays(v, options);
-    Present(v, options);
+    // The whole view changed: presented cell by cell, the overlay blended
+    // only where it may hold marks (the update-region display tints it whole).
+    if (full && m_doc->GetSettings()->m_debugUpdateRegion == 0)
+        PresentChanged(options);
+    else
+        Present(v, options);
     return false;
 }
 
