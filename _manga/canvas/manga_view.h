@@ -4,7 +4,9 @@
 // the canvas window paints. A change to the document is invalidated here; the
 // update pipeline rebuilds the display image from cached display tiles and
 // records the changed rectangles in the dirty list, which the canvas
-// repaint drains.
+// repaint drains. A whole update after another of the same view composes
+// only what changed (tiles of new versions, the strips a scroll uncovers)
+// and presents only the cells whose pixels or overlay marks changed.
 //
 // Threads: the GUI thread, and the canvas's event thread while threaded
 // drawing is on. The view mutex guards the dirty list only.
