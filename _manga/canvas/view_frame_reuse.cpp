@@ -1,8 +1,9 @@
 // The update pipeline's shortcuts for a whole update that follows another:
 // with the same key and the same tile versions the layer image stands; with
 // a few tiles changed only their squares are composed again; after a scroll
-// of an unturned, unscaled view the layer and display images move and only
-// the uncovered strips are composed.
+// of an unturned, unscaled view the display image moves, only the uncovered
+// strips and the cells under overlay marks are composed, and the layer
+// image's other cells are taken from the display when something needs them.
 #include "_manga/canvas/manga_view.h"
 
 #include "_manga/canvas/snap_ruler.h"
@@ -10,8 +11,8 @@
 #include "_manga/canvas/view_tile_cache.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/parallel.h"
-#include "_manga/image/blt.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/tool_state.h"
 
@@ -27,8 +28,8 @@ namespace {
 
 const size_t kWholeComposeShare = 4;
 
-// One part of an image moved by (dx, dy) in place: the columns of the
-// band (all rows) when dx is 0, else its rows.
+// One part of an image moved by (dx, dy) in place: its rows when dy is 0,
+// else its columns (of every row).
 struct TScrollJob {
     CImage32* m_image;
     int32_t m_dx;
