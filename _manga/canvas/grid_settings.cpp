@@ -100,4 +100,14 @@ bool CGridSettings::IsFineCm(double zoom, int32_t dpi) const
     return zoom * (cm * dpi / kCmPerInch) >= kFineCmPixels;
 }
 
+bool CGridSettings::operator==(const CGridSettings& o) const
+{
+    return m_unit == o.m_unit && m_showGrid == o.m_showGrid && m_pixelWidth == o.m_pixelWidth &&
+           m_pixelHeight == o.m_pixelHeight && m_cmWidth == o.m_cmWidth && m_cmHeight == o.m_cmHeight &&
+           m_mmWidth == o.m_mmWidth && m_mmHeight == o.m_mmHeight && m_divisionsX == o.m_divisionsX &&
+           m_divisionsY == o.m_divisionsY && m_subdivisions == o.m_subdivisions &&
+           m_showPixelGrid == o.m_showPixelGrid && m_pixelGridInterval == o.m_pixelGridInterval &&
+           m_pixelGridMinZoom == o.m_pixelGridMinZoom;
+}
+
 } // namespace vask

@@ -64,6 +64,9 @@ public:
     // pixels wide at the zoom and resolution (dpi).
     bool IsFineCm(double zoom, int32_t dpi) const;
 
+    // Every setting equal.
+    bool operator==(const CGridSettings& other) const;
+
 private:
     int32_t m_unit = kUnitCm;
     uint8_t m_showGrid = 1;

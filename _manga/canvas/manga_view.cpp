@@ -50,6 +50,10 @@ CMangaView::CMangaView(CMangaDoc* doc)
       m_toolImage(8, 8), m_workImage(1, 1), m_layerImage(1, 1), m_overlayImage(1, 1), m_width(1), m_height(1),
       m_pointerInside(1)
 {
+    m_displayStale.Resize(m_width, m_height);
+    m_overlayInk.Resize(m_width, m_height);
+    m_layerStale.Resize(m_width, m_height);
+    m_layerStale.ClearAll();
 }
 
 CMangaView::~CMangaView()
@@ -73,6 +77,31 @@ void CMangaView::Resize(int32_t w, int32_t h)
     m_tileCache->Resize(w, h);
     m_width = w;
     m_height = h;
+    m_displayStale.Resize(w, h);
+    m_overlayInk.Resize(w, h);
+    m_layerStale.Resize(w, h);
+    m_layerStale.ClearAll();
+    m_frameValid = false;
+    m_workStale = false;
+}
+
+CImage32* CMangaView::GetLayerImage()
+{
+    EnsureLayer(TRect(m_width, m_height));
+    m_frameValid = false;
+    return &m_layerImage;
+}
+
+CImage32* CMangaView::GetOverlayImage()
+{
+    m_overlayTouched = true;
+    return &m_overlayImage;
+}
+
+CImage32* CMangaView::GetWorkImage()
+{
+    RestoreWorkImage();
+    return &m_workImage;
 }
 
 void CMangaView::CopyToToolImage()

@@ -4,13 +4,17 @@
 // the canvas window paints. A change to the document is invalidated here; the
 // update pipeline rebuilds the display image from cached display tiles and
 // records the changed rectangles in the dirty list, which the canvas
-// repaint drains.
+// repaint drains. A whole update after another of the same view composes
+// only what changed (tiles of new versions, the strips a scroll uncovers)
+// and presents only the cells whose pixels or overlay marks changed.
 //
 // Threads: the GUI thread, and the canvas's event thread while threaded
 // drawing is on. The view mutex guards the dirty list only.
 #pragma once
 
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/canvas/view_cells.h"
+#include "_manga/canvas/view_frame_key.h"
 #include "_manga/canvas/view_update.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
@@ -19,6 +23,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class QAbstractSlider;
 
@@ -36,6 +41,13 @@ class CViewTileCache;
 class CViewTransform;
 struct TFilterContext;
 
+// A display tile's part and the image rectangle it is copied to.
+struct TTilePlacement {
+    const CImage32* m_tile;
+    TRect m_part;
+    TRect m_out;
+};
+
 class CMangaView {
 public:
     // The document is not owned.
@@ -47,7 +59,11 @@ public:
     // ---- parts and images ----
     CMangaDoc* GetDoc() const { return m_doc; }
     const CMangaDoc* GetDocConst() const { return m_doc; }
-    void SetDoc(CMangaDoc* doc) { m_doc = doc; }
+    void SetDoc(CMangaDoc* doc)
+    {
+        m_doc = doc;
+        m_frameValid = false;
+    }
     CViewTransform* GetViewTransform() const { return m_transform; }
     CViewOverlay* GetOverlay() const { return m_overlay; }
     CTransformSession* GetTransformSession() const { return m_transformSession; }
@@ -57,9 +73,12 @@ public:
     CViewTileCache* GetTileCache() const { return m_tileCache; }
     CImageView* GetViewImage() { return &m_viewImage; }
     CImageView* GetToolImage() { return &m_toolImage; }
-    CImage32* GetLayerImage() { return &m_layerImage; }
-    CImage32* GetOverlayImage() { return &m_overlayImage; }
-    CImage32* GetWorkImage() { return &m_workImage; }
+    // The images of the pipeline. Whoever takes one may draw into it: the
+    // next whole update composes the layer image afresh, and the overlay
+    // image's marks are wiped and presented again wherever they may be.
+    CImage32* GetLayerImage();
+    CImage32* GetOverlayImage();
+    CImage32* GetWorkImage();
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     void SetBrush(CBrushInfo* brush) { m_brush = brush; }
@@ -164,6 +183,10 @@ public:
     // Layer image plus overlay image into the display image over the view
     // rectangle, under the view mutex, the rectangle marked dirty there.
     void Present(const TRect& rect, const TViewUpdate& options);
+    // The same for the parts of the view whose layer or overlay pixels
+    // changed since they were last presented (view_frame_reuse.cpp); the
+    // whole view marked dirty.
+    void PresentChanged(const TViewUpdate& options);
     void PresentAll();
     void RefreshOverlays();
     // After pointer moves: the rulers' pointer marks and the ruler strips.
@@ -193,6 +216,10 @@ public:
     TRect DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
+    // The layer image rectangle composed afresh from the listed tiles and
+    // the document-space overlays (the direct layer only), with the row
+    // buffers of worker slot worker. Runs for disjoint rectangles may run at once.
+    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect, int32_t worker);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view
@@ -220,10 +247,44 @@ public:
     int64_t GetBufferMemory() const;
 
 private:
-    // The work image pixels of the listed tiles; the union of the squares
+    // The listed tiles' parts and where they go in the work image.
+    void PlaceListedTiles(const TRect& rect, double levelScale, double factor, std::vector<TTilePlacement>& out);
+    // The pixels of the listed tiles into target (the work image, or the
+    // layer image while it is the work image); the union of the squares
     // written. After SizeWorkImage, the outside colour goes where no tile
     // lands.
-    TRect AssembleTiles(const TRect& rect, double levelScale, double factor);
+    TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor);
+    // The grid and snap-ruler marks over target's clip rectangle.
+    void DrawDocOverlays(CImage32& target, const TRect& clip);
+    // The layer image is composed in place of the work image: no turn, no
+    // scale, the two of one size.
+    bool IsDirectLayer(const TViewUpdate& options) const;
+    // The work image brought back from the layer image it stood for.
+    void RestoreWorkImage();
+    // The union of the listed tiles' squares.
+    TRect ListedSquares() const;
+
+    // ---- frame reuse (view_frame_reuse.cpp) ----
+    TViewFrameKey MakeFrameKey(const TViewUpdate& options) const;
+    // The listed tiles' slot versions (0: not cached), in list order.
+    std::vector<uint64_t> GetListedVersions(double levelScale);
+    // Remembers the key and versions of a whole update just composed.
+    void RememberFrame(const TViewUpdate& options, double levelScale);
+    // Brings the layer image of the last whole update to this one without a
+    // whole compose where it can (nothing changed, a few tiles changed, a
+    // scroll); false when a whole compose is needed.
+    bool ReuseFrame(const TViewUpdate& options, double levelScale, double factor);
+    // The display image moved by (dx, dy); every layer cell left behind, the
+    // display cells to present again marked (the uncovered strips, overlay
+    // marks at their old and new places).
+    void ScrollFrame(int32_t dx, int32_t dy);
+    // The layer cells among cells left behind composed afresh.
+    void RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells);
+    // Layer cells left behind among cells / meeting rect taken from the
+    // display image (which shows them, no overlay mark over them, outside
+    // the update that scrolled).
+    void EnsureLayerCells(const CViewCells& cells);
+    void EnsureLayer(const TRect& rect);
     // ResizeWorkImage leaving the pixels to AssembleTiles.
     void SizeWorkImage(double residual);
     // The rotate and scale step is a plain copy of the whole work image.
@@ -235,6 +296,8 @@ private:
     void DrawLayerOverlays(const TViewUpdate& options);
     void DrawDebugOverlays();
     void CopyRulers(const TRect& rect);
+    // The overlay image wiped inside v wherever it may hold marks.
+    void ClearOverlayMarks(const TRect& v);
     bool AreRulersShown() const;
     bool HasOverlaysOn() const;
 
@@ -267,6 +330,22 @@ private:
     CImage32 m_overlayImage;
     // The work image was sized for a whole update and not filled yet.
     bool m_workFillPending = false;
+    // The layer image was composed in its place: the work image is behind.
+    bool m_workStale = false;
+    // The last whole update's key and its listed tiles' versions; valid
+    // while the layer image holds what it composed (partial updates of the
+    // same key only change tiles whose versions change).
+    TViewFrameKey m_frameKey;
+    std::vector<uint64_t> m_frameVersions;
+    std::vector<TRect> m_frameTiles;
+    bool m_frameValid = false;
+    // Display cells that differ from layer plus overlay; overlay cells that
+    // may hold marks; the overlay image was handed out since it was cleared.
+    CViewCells m_displayStale;
+    CViewCells m_overlayInk;
+    // Layer cells left behind by a scroll (the display shows them).
+    CViewCells m_layerStale;
+    bool m_overlayTouched = true;
     TRect m_markerRect;
     TRect m_alignRect;
     int32_t m_width;

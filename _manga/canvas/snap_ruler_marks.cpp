@@ -88,16 +88,10 @@ bool IntersectLines(const TPointD& a, const TPointD& b, const TPointD& c, const 
 
 void CViewOverlay::DrawSnapRuler(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip)
 {
-    CMangaDoc* doc = m_view->GetDoc();
-    const CMangaSettings& settings = *doc->GetSettings();
-    const CToolState* tools = doc->GetToolState();
-    CSnapRuler* ruler = doc->GetSnapRuler();
-    if (ruler == nullptr || settings.m_showSnapGuide == 0 || tools == nullptr)
-        return;
-    if (settings.m_snapGuideAlways == 0 && !tools->IsBrushOrSelectPen())
+    if (!IsSnapGuideShown())
         return;
     DrawScriptGuide(*target, scale, ox, oy);
-    switch (ruler->GetKind()) {
+    switch (m_view->GetDoc()->GetSnapRuler()->GetKind()) {
     case kSnapParallel:
         DrawParallelRuler(*target, scale, ox, oy, clip);
         break;
@@ -121,12 +115,35 @@ void CViewOverlay::DrawSnapRuler(CImage32* target, double scale, int32_t ox, int
     }
 }
 
+bool CViewOverlay::IsSnapGuideShown() const
+{
+    const CMangaDoc* doc = m_view->GetDocConst();
+    const CMangaSettings& settings = *doc->GetSettings();
+    const CToolState* tools = doc->GetToolState();
+    return doc->GetSnapRuler() != nullptr && settings.m_showSnapGuide != 0 && tools != nullptr &&
+           (settings.m_snapGuideAlways != 0 || tools->IsBrushOrSelectPen());
+}
+
+bool CViewOverlay::DrawsSnapMarks() const
+{
+    return IsSnapGuideShown() &&
+           (GetScriptGuideBrush() != nullptr || m_view->GetDocConst()->GetSnapRuler()->GetKind() != kSnapOff);
+}
+
+const CBrushInfo* CViewOverlay::GetScriptGuideBrush() const
+{
+    CBrushEnv* env = m_view->GetDocConst()->GetBrushEnv();
+    const CBrushInfo* brush = env != nullptr ? env->GetCurrentBrush() : nullptr;
+    if (brush == nullptr || !brush->IsProgram() || !brush->m_params.HasGuidePoint())
+        return nullptr;
+    return brush;
+}
+
 void CViewOverlay::DrawScriptGuide(CImage32& target, double scale, int32_t ox, int32_t oy)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
-    CBrushEnv* env = doc->GetBrushEnv();
-    const CBrushInfo* brush = env != nullptr ? env->GetCurrentBrush() : nullptr;
-    if (brush == nullptr || !brush->IsProgram() || !brush->m_params.HasGuidePoint())
+    const CBrushInfo* brush = GetScriptGuideBrush();
+    if (brush == nullptr)
         return;
     const CMangaSettings& settings = *doc->GetSettings();
     const TRulerInk ink{&target, settings.m_snapGuideColor1, settings.m_snapGuideColor2,

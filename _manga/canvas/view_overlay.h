@@ -21,6 +21,7 @@
 
 namespace vask {
 
+class CBrushInfo;
 class CGridSettings;
 class CMangaLayer;
 class CMangaView;
@@ -90,6 +91,9 @@ public:
     // factor; (ox, oy): the document origin there; clip: the redrawn part) ----
     virtual void DrawGrid(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip);
     virtual void DrawSnapRuler(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip);
+    // DrawSnapRuler draws something: the guide is shown for the current
+    // tool, and a ruler is set or the brush's script has a guide point.
+    bool DrawsSnapMarks() const;
 
     // ---- view-space marks into the overlay image ----
     virtual void DrawPathMarks(CMangaLayer* layer);
@@ -167,6 +171,9 @@ private:
     void DrawComicPage(double cx, double cy, double bleedShift, double bleedW, double bleedH);
 
     // ---- snap-ruler marks (work image) ----
+    bool IsSnapGuideShown() const;
+    // The current brush when its script sets a guide point, else null.
+    const CBrushInfo* GetScriptGuideBrush() const;
     // The guide point a script brush's script set, as a cross with two squares.
     void DrawScriptGuide(CImage32& target, double scale, int32_t ox, int32_t oy);
     void DrawParallelRuler(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip);

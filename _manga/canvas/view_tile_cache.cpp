@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vask {
 
@@ -27,6 +28,21 @@ CViewTileCache::~CViewTileCache()
     FreeAll();
 }
 
+size_t CViewTileCache::TKeyHash::operator()(const TKey& k) const
+{
+    uint64_t h = static_cast<uint32_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint32_t>(k.y) + 0x7F4A7C15ull + (h << 6) + (h >> 2)) * 0xC2B2AE3D27D4EB4Full;
+    h ^= k.scale + 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+CViewTileCache::TKey CViewTileCache::MakeKey(int32_t x, int32_t y, double scale)
+{
+    TKey key{x, y, 0};
+    std::memcpy(&key.scale, &scale, sizeof key.scale);
+    return key;
+}
+
 int32_t CViewTileCache::TileSpan(double scale)
 {
     return static_cast<int32_t>(std::floor(kTileSize / scale));
@@ -34,9 +50,14 @@ int32_t CViewTileCache::TileSpan(double scale)
 
 void CViewTileCache::FreeSlot(TViewTileSlot& slot)
 {
+    if (slot.m_image != nullptr) {
+        m_index.erase(MakeKey(slot.m_rect.x, slot.m_rect.y, slot.m_scale));
+        m_free.push(static_cast<int32_t>(&slot - m_slots));
+    }
     delete slot.m_image;
     slot.m_image = nullptr;
     slot.m_dirty = TRect();
+    slot.m_version = 0;
 }
 
 void CViewTileCache::FreeAll()
@@ -46,6 +67,8 @@ void CViewTileCache::FreeAll()
     delete[] m_slots;
     m_slots = nullptr;
     m_slotCount = 0;
+    m_index.clear();
+    m_free = decltype(m_free)();
 }
 
 void CViewTileCache::Resize(int32_t w, int32_t h)
@@ -53,6 +76,8 @@ void CViewTileCache::Resize(int32_t w, int32_t h)
     FreeAll();
     m_slotCount = (w / kTileSize * 4 + 4) * (h / kTileSize * 4 + 4);
     m_slots = new TViewTileSlot[static_cast<size_t>(m_slotCount)];
+    for (int32_t i = 0; i < m_slotCount; ++i)
+        m_free.push(i);
 }
 
 void CViewTileCache::Clear()
@@ -63,10 +88,10 @@ void CViewTileCache::Clear()
 
 void CViewTileCache::MakeRoom()
 {
+    if (!m_free.empty())
+        return;
     int32_t oldest = -1;
     for (int32_t i = 0; i < m_slotCount; ++i) {
-        if (m_slots[i].m_image == nullptr)
-            return;
         if (oldest == -1 || m_slots[i].m_stamp < m_slots[oldest].m_stamp)
             oldest = i;
     }
@@ -77,27 +102,27 @@ void CViewTileCache::MakeRoom()
 int32_t CViewTileCache::Lookup(const TRect& key, double scale, bool& match)
 {
     match = false;
-    for (int32_t i = 0; i < m_slotCount; ++i) {
-        TViewTileSlot& slot = m_slots[i];
-        if (slot.m_image == nullptr)
-            return i;
-        if (slot.m_rect == key && slot.m_scale == scale) {
-            slot.m_stamp = ++m_useCounter;
-            match = true;
-            return i;
-        }
+    const auto found = m_index.find(MakeKey(key.x, key.y, scale));
+    if (found != m_index.end()) {
+        m_slots[found->second].m_stamp = ++m_useCounter;
+        match = true;
+        return found->second;
     }
-    return -1;
+    return m_free.empty() ? -1 : m_free.top();
 }
 
 void CViewTileCache::Occupy(int32_t index, const TRect& key, double scale)
 {
     TViewTileSlot& slot = m_slots[index];
+    if (!m_free.empty() && m_free.top() == index)
+        m_free.pop();
     slot.m_image = new CImage32(kTileSize, kTileSize);
     slot.m_scale = scale;
     slot.m_rect = key;
     slot.m_dirty = TRect();
     slot.m_stamp = ++m_useCounter;
+    slot.m_version = ++m_versionCounter;
+    m_index[MakeKey(key.x, key.y, scale)] = index;
 }
 
 CImage32* CViewTileCache::GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale,
@@ -122,15 +147,17 @@ CImage32* CViewTileCache::GetTile(CViewCompositor* compositor, int32_t x, int32_
 
 CImage32* CViewTileCache::FindTile(int32_t x, int32_t y, double scale)
 {
-    const TRect key(x, y, TileSpan(scale), TileSpan(scale));
-    for (int32_t i = 0; i < m_slotCount; ++i) {
-        TViewTileSlot& slot = m_slots[i];
-        if (slot.m_image != nullptr && slot.m_rect == key && slot.m_scale == scale) {
-            slot.m_stamp = ++m_useCounter;
-            return slot.m_image;
-        }
-    }
-    return nullptr;
+    const int32_t index = FindSlot(x, y, scale);
+    return index == -1 ? nullptr : m_slots[index].m_image;
+}
+
+int32_t CViewTileCache::FindSlot(int32_t x, int32_t y, double scale)
+{
+    const auto found = m_index.find(MakeKey(x, y, scale));
+    if (found == m_index.end())
+        return -1;
+    m_slots[found->second].m_stamp = ++m_useCounter;
+    return found->second;
 }
 
 int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale)
@@ -157,6 +184,7 @@ void CViewTileCache::RenderTile(CViewCompositor* compositor, int32_t index, int3
     if (slot.m_dirty.IsEmpty() || (slot.m_dirty.w == t && slot.m_dirty.h == t)) {
         compositor->RenderTileEdge(slot.m_image, TRect(x, y, t, t), level, scale, worker);
         slot.m_dirty = TRect();
+        slot.m_version = ++m_versionCounter;
         return;
     }
     TRect part = slot.m_dirty;
@@ -171,6 +199,7 @@ void CViewTileCache::RenderTile(CViewCompositor* compositor, int32_t index, int3
                                  static_cast<int32_t>(std::floor(part.y * scale)), piece);
     compositor->FillBeyondDoc(slot.m_image, docRect, scale);
     slot.m_dirty = TRect();
+    slot.m_version = ++m_versionCounter;
 }
 
 void CViewTileCache::Invalidate(const TRect& area, double scale)

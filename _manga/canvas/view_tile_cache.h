@@ -14,7 +14,11 @@
 #include "_manga/core/rect.h"
 #include "_manga/image/image_fwd.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace vask {
@@ -32,6 +36,9 @@ struct TViewTileSlot {
     // the least-recently-used order around.
     uint64_t m_stamp = 0;
     TRect m_dirty; // stale part, document pixels relative to the corner; empty when current
+    // Changes whenever the slot takes a new tile or its pixels are rendered;
+    // never 0 while the slot holds a tile.
+    uint64_t m_version = 0;
 };
 
 class CViewTileCache {
@@ -58,6 +65,8 @@ public:
                       bool existingOnly);
     // The cached tile of the key, marked used; null when there is none.
     CImage32* FindTile(int32_t x, int32_t y, double scale);
+    // The slot of that tile, marked used; -1 when there is none.
+    int32_t FindSlot(int32_t x, int32_t y, double scale);
     // The slot of the key to render (a stale or a new empty tile), or -1
     // when the tile is current.
     int32_t AcquireTile(int32_t x, int32_t y, double scale);
@@ -92,13 +101,25 @@ public:
     CMangaView* GetView() const { return m_view; }
 
 private:
+    // A tile's grid corner and scale (the scale's bits).
+    struct TKey {
+        int32_t x;
+        int32_t y;
+        uint64_t scale;
+        bool operator==(const TKey& o) const { return x == o.x && y == o.y && scale == o.scale; }
+    };
+    struct TKeyHash {
+        size_t operator()(const TKey& k) const;
+    };
+    static TKey MakeKey(int32_t x, int32_t y, double scale);
+
     // Side of the document square of a tile at the scale.
     static int32_t TileSpan(double scale);
     void FreeSlot(TViewTileSlot& slot);
     void FreeAll();
     // Evicts the least recently used tile when no slot is free.
     void MakeRoom();
-    // The matching slot, or the first free one (match false), or -1.
+    // The matching slot, or the lowest free one (match false), or -1.
     int32_t Lookup(const TRect& key, double scale, bool& match);
     // A fresh empty tile in the free slot.
     void Occupy(int32_t index, const TRect& key, double scale);
@@ -109,6 +130,11 @@ private:
     TViewTileSlot* m_slots;
     int32_t m_slotCount;
     uint64_t m_useCounter;
+    // Slot versions come from here (tiles render on several workers at once).
+    std::atomic<uint64_t> m_versionCounter{0};
+    // The occupied slots by key, and the free ones, lowest first.
+    std::unordered_map<TKey, int32_t, TKeyHash> m_index;
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> m_free;
     std::vector<TRect> m_tileRects;
     std::vector<TRect> m_tileDestRects;
     int32_t m_hitPercent;

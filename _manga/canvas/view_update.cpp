@@ -68,13 +68,15 @@ private:
     int m_slot;
 };
 
-// Nearest-neighbour copy of src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh).
+// Nearest-neighbour copy of src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh),
+// written only inside within.
 void StretchNearest(CImage32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& src, int32_t sx,
-                    int32_t sy, int32_t sw, int32_t sh)
+                    int32_t sy, int32_t sw, int32_t sh, const TRect& within)
 {
     if (sw <= 0 || sh <= 0)
         return;
-    const TRect clip = GetIntersectRect(TRect(dx, dy, dw, dh), TRect(dst.GetWidth(), dst.GetHeight()));
+    const TRect clip =
+        GetIntersectRect(GetIntersectRect(TRect(dx, dy, dw, dh), TRect(dst.GetWidth(), dst.GetHeight())), within);
     for (int32_t y = clip.y; y < clip.GetBottom(); ++y) {
         const int32_t srcY = sy + static_cast<int32_t>(static_cast<int64_t>(y - dy) * sh / dh);
         const TPixel32* in = src.PixelPtrUncheckedConst(0, srcY);
@@ -139,6 +141,33 @@ void BlendBandJob(void* param)
     PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
 }
 
+// Parts of the display to present again: those with overlay marks get the
+// overlay blended, the others (a clear overlay) only the layer copied.
+struct TPresentRuns {
+    CImage32* m_display;
+    const CImage32* m_layer;
+    const CImage32* m_overlay;
+    std::vector<TRect> m_marked;
+    std::vector<TRect> m_clear;
+};
+
+void PresentRuns(const TPresentRuns& runs, int32_t worker)
+{
+    for (const TRect& r : runs.m_marked)
+        PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, worker);
+    TBltContext<CImage32> copy;
+    copy.m_op = PAINT_COPY;
+    copy.m_thread = worker;
+    for (const TRect& r : runs.m_clear)
+        Blt<CImage32, CImage32>(copy, *runs.m_display, r.x, r.y, *runs.m_layer, r);
+}
+
+void PresentRunsJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
+}
+
 // Bands of the whole-view blend: the thread count, halved while a band
 // would be shorter than 128 rows; 1 for 128 rows or fewer.
 int32_t CountBlendBands(int32_t height)
@@ -191,26 +220,29 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
     }
 }
 
-// A display tile's part and the work image rectangle it is copied to.
-struct TTilePlacement {
-    const CImage32* m_tile;
-    TRect m_part;
-    TRect m_out;
-};
-
-// The placement's part copied to its rectangle, enlarged up times.
-void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, int32_t worker)
+// The placement's part copied to its rectangle, enlarged up times, written
+// only inside within.
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within, int32_t worker)
 {
     const TRect& part = placement.m_part;
     const TRect& out = placement.m_out;
     if (up == 1) {
+        const TRect c = GetIntersectRect(out, within);
+        if (c.IsEmpty())
+            return;
         TBltContext<CImage32> ctx;
         ctx.m_op = PAINT_COPY;
         ctx.m_thread = worker;
-        Blt<CImage32, CImage32>(ctx, work, out.x, out.y, *placement.m_tile, part);
+        Blt<CImage32, CImage32>(ctx, work, c.x, c.y, *placement.m_tile,
+                                TRect(part.x + c.x - out.x, part.y + c.y - out.y, c.w, c.h));
     } else {
-        StretchNearest(work, out.x, out.y, out.w, out.h, *placement.m_tile, part.x, part.y, part.w, part.h);
+        StretchNearest(work, out.x, out.y, out.w, out.h, *placement.m_tile, part.x, part.y, part.w, part.h, within);
     }
+}
+
+TRect Everywhere()
+{
+    return TRect(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
 }
 
 // One job of the parallel tile placement: disjoint squares of the work image.
@@ -226,7 +258,8 @@ void PlaceTilesJob(void* param)
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TPlaceTilesJob& job = *static_cast<const TPlaceTilesJob*>(p->GetData());
     for (int32_t item : job.m_items)
-        PlaceTile(*job.m_work, (*job.m_placements)[static_cast<size_t>(item)], job.m_up, p->GetWorkerIndex());
+        PlaceTile(*job.m_work, (*job.m_placements)[static_cast<size_t>(item)], job.m_up, Everywhere(),
+                  p->GetWorkerIndex());
 }
 
 // Fills the image with colour where no placement lands. The placements are
@@ -292,7 +325,7 @@ void DrawViewTile(CImageView* target, CViewTileCache* cache, int32_t index, int3
     if (tile == nullptr)
         return;
     const int32_t side = static_cast<int32_t>(std::ceil(kTile * zoom));
-    StretchNearest(*target, x, y, side, side, *tile, 0, 0, kTile, kTile);
+    StretchNearest(*target, x, y, side, side, *tile, 0, 0, kTile, kTile, Everywhere());
 }
 
 // ---- entry points ----
@@ -392,11 +425,29 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
         CProfileScope scope(PROFILE_TILES);
         RenderMissingTiles(options, levelScale, level);
     }
+    const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
+    if (full && ReuseFrame(options, placedScale, factor)) {
+        // The work image kept its size and what it held.
+        m_workFillPending = false;
+        CProfileScope scope(PROFILE_PRESENT);
+        DrawOverlays(TRect(m_width, m_height), options);
+        PresentChanged(options);
+        return false;
+    }
     ComposeLayerImage(rect, full, factor, options);
+    if (full)
+        RememberFrame(options, placedScale);
+    else if (!(MakeFrameKey(options) == m_frameKey))
+        m_frameValid = false;
     CProfileScope scope(PROFILE_PRESENT);
     const TRect v = full ? TRect(m_width, m_height) : DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h);
     DrawOverlays(v, options);
-    Present(v, options);
+    // The whole view changed: presented cell by cell, the overlay blended
+    // only where it may hold marks (the update-region display tints it whole).
+    if (full && m_doc->GetSettings()->m_debugUpdateRegion == 0)
+        PresentChanged(options);
+    else
+        Present(v, options);
     return false;
 }
 
@@ -573,13 +624,13 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
     return percent;
 }
 
-TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double factor)
+void CMangaView::PlaceListedTiles(const TRect& rect, double levelScale, double factor,
+                                  std::vector<TTilePlacement>& placements)
 {
     const std::vector<TRect>& sources = m_tileCache->GetTileRects();
     const std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
-    const int32_t f = static_cast<int32_t>(factor);
-    const int32_t up = m_transform->GetZoom() > 1.0 ? f : 1;
-    std::vector<TTilePlacement> placements;
+    const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
+    placements.clear();
     placements.reserve(sources.size());
     for (size_t k = 0; k < sources.size(); ++k) {
         const TRect& src = sources[k];
@@ -595,8 +646,15 @@ TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double fac
         const TRect out(dst.x + part.x * up, dst.y + part.y * up, part.w * up, part.h * up);
         placements.push_back(TTilePlacement{tile, part, out});
     }
+}
+
+TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor)
+{
+    const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
+    std::vector<TTilePlacement> placements;
+    PlaceListedTiles(rect, levelScale, factor, placements);
     if (m_workFillPending) {
-        FillAroundTiles(m_workImage, placements, TPixel32{m_doc->GetSettings()->m_outsideColor});
+        FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor});
         m_workFillPending = false;
     }
     TRect written;
@@ -606,48 +664,114 @@ TRect CMangaView::AssembleTiles(const TRect& rect, double levelScale, double fac
     if (IsParallelTilePass(n)) {
         std::vector<TPlaceTilesJob> jobs;
         for (std::vector<int32_t>& items : SplitWorkItems(placements.size(), 0))
-            jobs.push_back(TPlaceTilesJob{&m_workImage, &placements, std::move(items), up});
+            jobs.push_back(TPlaceTilesJob{&target, &placements, std::move(items), up});
         TParallelFunc job(PlaceTilesJob);
         ParallelForEach(job, jobs);
     } else {
         for (const TTilePlacement& placement : placements)
-            PlaceTile(m_workImage, placement, up, -1);
+            PlaceTile(target, placement, up, Everywhere(), -1);
     }
     return written;
+}
+
+void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
+{
+    const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
+    const double work = m_transform->GetZoom() > 1.0 ? m_tileFactor : levelScale;
+    const TRect docArea(m_workOriginX, m_workOriginY, static_cast<int32_t>(m_doc->GetWidth() * work),
+                        static_cast<int32_t>(m_doc->GetHeight() * work));
+    const TRect part = GetIntersectRect(clip, docArea);
+    if (part.IsEmpty())
+        return;
+    m_overlay->DrawGrid(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);
+    m_overlay->DrawSnapRuler(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);
+}
+
+bool CMangaView::IsDirectLayer(const TViewUpdate& options) const
+{
+    return IsPlainLayerCopy(options) && m_workImage.GetWidth() == m_layerImage.GetWidth() &&
+           m_workImage.GetHeight() == m_layerImage.GetHeight();
+}
+
+void CMangaView::RestoreWorkImage()
+{
+    EnsureLayer(TRect(m_width, m_height));
+    if (m_workStale && m_workImage.GetWidth() == m_layerImage.GetWidth() &&
+        m_workImage.GetHeight() == m_layerImage.GetHeight())
+        m_workImage.CopyFrom(m_layerImage);
+    m_workStale = false;
 }
 
 void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, const TViewUpdate& options)
 {
     const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
+    // A whole update composes in place only when it fills every pixel.
+    const bool direct = IsDirectLayer(options) && (!full || m_workFillPending);
+    if (direct && full)
+        m_layerStale.ClearAll();
+    else if (direct)
+        EnsureLayer(ListedSquares());
+    else if (full && m_workFillPending)
+        m_workStale = false; // the work image is about to be filled whole
+    else
+        RestoreWorkImage();
+    CImage32& target = direct ? m_layerImage : m_workImage;
     TRect written;
     {
         CProfileScope scope(PROFILE_ASSEMBLE);
-        written = AssembleTiles(rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor);
+        written = AssembleTiles(target, rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor);
     }
     if (!options.m_quick && HasOverlaysOn()) {
         CProfileScope scope(PROFILE_DOC_OVERLAYS);
-        const double work = m_transform->GetZoom() > 1.0 ? factor : levelScale;
-        const TRect docArea(m_workOriginX, m_workOriginY, static_cast<int32_t>(m_doc->GetWidth() * work),
-                            static_cast<int32_t>(m_doc->GetHeight() * work));
-        const TRect clip = GetIntersectRect(written, docArea);
-        if (!clip.IsEmpty()) {
-            m_overlay->DrawGrid(&m_workImage, m_tileFactor, m_workOriginX, m_workOriginY, clip);
-            m_overlay->DrawSnapRuler(&m_workImage, m_tileFactor, m_workOriginX, m_workOriginY, clip);
-        }
+        DrawDocOverlays(target, written);
+    }
+    if (direct) {
+        // Nearest sampling of an unturned, unscaled view shows work pixel x
+        // at view pixel x: the layer image is complete.
+        m_workStale = true;
+        if (full)
+            m_displayStale.MarkAll();
+        else
+            m_displayStale.Mark(written);
+        return;
     }
     CProfileScope scope(PROFILE_ROTATE);
     if (full) {
         // A plain copy of a work image of the view's size writes every pixel.
-        const bool covered = IsPlainLayerCopy(options) && m_workImage.GetWidth() == m_layerImage.GetWidth() &&
-                             m_workImage.GetHeight() == m_layerImage.GetHeight();
-        if (!covered)
+        if (!IsDirectLayer(options))
             m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
+        m_layerStale.ClearAll();
+        m_displayStale.MarkAll();
         return;
     }
     const TRect v = GetIntersectRect(DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h), TRect(m_width, m_height));
     if (!v.IsEmpty())
         RotateToLayerImage(v, IsParallelRotate(v, false), options);
+    m_displayStale.Mark(v);
+}
+
+TRect CMangaView::ListedSquares() const
+{
+    TRect all;
+    for (const TRect& square : m_tileCache->GetTileDestRects())
+        all.Include(square);
+    return all;
+}
+
+void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                               int32_t worker)
+{
+    const TRect r = GetIntersectRect(rect, TRect(m_layerImage.GetWidth(), m_layerImage.GetHeight()));
+    if (r.IsEmpty())
+        return;
+    m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
+    for (const TTilePlacement& placement : placements) {
+        if (!GetIntersectRect(placement.m_out, r).IsEmpty())
+            PlaceTile(m_layerImage, placement, up, r, worker);
+    }
+    if (m_frameKey.m_docOverlays)
+        DrawDocOverlays(m_layerImage, r);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)
@@ -730,7 +854,7 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
     if (v.IsEmpty())
         return;
-    m_overlayImage.FillRect(v.x, v.y, v.w, v.h, TPixel32{0});
+    ClearOverlayMarks(v);
     CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
     if (!options.m_quick && m_overlay->IsEnabled() && current != nullptr &&
         m_doc->IsLayerVisibleInTree(m_doc->GetCurrentIndex()))
@@ -754,6 +878,23 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     m_overlay->DrawMarks();
     if (AreRulersShown())
         CopyRulers(v);
+    if (m_overlayTouched)
+        m_overlayInk.Mark(v);
+    m_overlayTouched = false;
+    m_displayStale.Include(m_overlayInk);
+}
+
+void CMangaView::ClearOverlayMarks(const TRect& v)
+{
+    // Marks drawn by whoever took the overlay image since the last clear may
+    // be anywhere.
+    if (m_overlayTouched)
+        m_overlayInk.MarkAll();
+    m_overlayTouched = false;
+    for (const TRect& run : m_overlayInk.GetRuns(v))
+        m_overlayImage.FillRect(run.x, run.y, run.w, run.h, TPixel32{0});
+    m_displayStale.Include(m_overlayInk);
+    m_overlayInk.ClearInside(v);
 }
 
 void CMangaView::DrawTransformFrame()
@@ -859,6 +1000,7 @@ void CMangaView::CopyRulers(const TRect& rect)
         TBltContext<CImage32> ctx;
         ctx.m_op = PAINT_COPY;
         Blt<CImage32, CImage32>(ctx, m_overlayImage, part.x, part.y, *ruler, part);
+        m_overlayInk.Mark(part);
     }
 }
 
@@ -879,6 +1021,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
     const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
     if (v.IsEmpty())
         return;
+    EnsureLayer(v);
     std::lock_guard<std::mutex> lock(m_mutex);
     const int32_t bands = CountBlendBands(m_height);
     if (IsMultiThread() && v == TRect(m_width, m_height) && bands > 1) {
@@ -892,7 +1035,9 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
     } else {
         PresentRect(m_viewImage, m_layerImage, m_overlayImage, v, -1);
     }
+    m_displayStale.ClearInside(v);
     if (m_doc != nullptr && m_doc->GetSettings()->m_debugUpdateRegion) {
+        m_displayStale.Mark(v);
         static std::mt19937 random(1);
         const uint32_t colour = 0xff000000u | (random() & 0xffffffu);
         TBltContext<CImage32> tint;
@@ -903,6 +1048,39 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
     }
     if (options.m_markDirty)
         m_dirtyList.AddRect(&m_viewImage, v.x, v.y, v.w, v.h);
+}
+
+void CMangaView::PresentChanged(const TViewUpdate& options)
+{
+    EnsureLayerCells(m_displayStale);
+    const TRect all(m_width, m_height);
+    CViewCells marked = m_displayStale;
+    marked.Intersect(m_overlayInk);
+    CViewCells clear = m_displayStale;
+    clear.Subtract(m_overlayInk);
+    TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
+    int64_t pixels = 0;
+    for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
+        for (const TRect& run : *list)
+            pixels += static_cast<int64_t>(run.w) * run.h;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (IsMultiThread() && pixels > kParallelRotatePixels) {
+        // Every task takes every n-th run of both kinds.
+        const int32_t n = GetThreadCount();
+        const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}};
+        std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
+        for (size_t k = 0; k < runs.m_marked.size(); ++k)
+            jobs[k % n].m_marked.push_back(runs.m_marked[k]);
+        for (size_t k = 0; k < runs.m_clear.size(); ++k)
+            jobs[(k + runs.m_marked.size()) % n].m_clear.push_back(runs.m_clear[k]);
+        TParallelFunc job(PresentRunsJob);
+        ParallelForEach(job, jobs);
+    } else {
+        PresentRuns(runs, -1);
+    }
+    m_displayStale.ClearAll();
+    if (options.m_markDirty)
+        m_dirtyList.AddRect(&m_viewImage, 0, 0, m_width, m_height);
 }
 
 void CMangaView::PresentAll()
@@ -940,6 +1118,7 @@ void CMangaView::ShowImageAt(int32_t x, int32_t y, const CImage32& image)
         TBltContext<CImage32> ctx;
         ctx.m_op = PAINT_PROTECT_NORMAL;
         Blt<CImage32, CImage32>(ctx, m_viewImage, x, y, image, TRect(image.GetWidth(), image.GetHeight()));
+        m_displayStale.Mark(rect);
     }
     AddDirtyRect(rect);
 }

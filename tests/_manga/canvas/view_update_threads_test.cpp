@@ -40,15 +40,19 @@ void BuildBusyDoc(CMangaDoc& doc)
     doc.SetCurrentLayerKeepMarks(4);
 }
 
-std::vector<uint8_t> DisplayBytes(CMangaView& view)
+std::vector<uint8_t> ImageBytes(const CImage32& image)
 {
-    const CImageView& image = *view.GetDisplayImage();
     std::vector<uint8_t> bytes;
     for (int32_t y = 0; y < image.GetHeight(); ++y) {
         const uint8_t* row = reinterpret_cast<const uint8_t*>(image.PixelPtrUncheckedConst(0, y));
         bytes.insert(bytes.end(), row, row + image.GetWidth() * 4);
     }
     return bytes;
+}
+
+std::vector<uint8_t> DisplayBytes(CMangaView& view)
+{
+    return ImageBytes(*view.GetDisplayImage());
 }
 
 // A 640 x 480 view of the busy document.
@@ -89,8 +93,31 @@ TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
     SetMultiThread(saved);
 }
 
-// Frames built on current tiles and on earlier frames (a warm update, a pan,
-// a turn) are byte for byte the cold frame of the same view.
+// The cold frame (or its layer image) of a fresh view of the same document
+// at the view's zoom, angle and pan.
+std::vector<uint8_t> ColdFrameOf(TBusyView& busy, bool layer = false)
+{
+    const CViewTransform& t = *busy.view->GetViewTransform();
+    CMangaView fresh(&busy.doc);
+    fresh.Resize(busy.view->GetWidth(), busy.view->GetHeight());
+    fresh.GetViewTransform()->SetZoom(t.GetZoom());
+    fresh.GetViewTransform()->SetAngle(t.GetAngle());
+    fresh.GetViewTransform()->SetPan(t.GetPanX(), t.GetPanY());
+    fresh.UpdateAll();
+    return layer ? ImageBytes(*fresh.GetLayerImage()) : DisplayBytes(fresh);
+}
+
+// A square of new pixels in the busy document, shown on the next update.
+void Repaint(TBusyView& busy, int32_t x, int32_t y, uint32_t colour)
+{
+    FillLayerRect32(*busy.doc.GetLayer(4), x, y, 60, 50, colour);
+    busy.view->InvalidateRect(x, y, 60, 50);
+}
+
+// Frames built on current tiles and on earlier frames (a warm update, warm
+// updates after a few tiles changed, a pan with and without changed tiles, a
+// turn, an image shown over the display) are byte for byte the cold frame of
+// the same view.
 TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
@@ -104,21 +131,65 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             view.UpdateAll();
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 0.0)) << parallel << " warm " << zoom;
-            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}};
+            Repaint(busy, 500, 400, 0xFF20C040u);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
+            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}, {-1, 0}, {-500, -300}, {0, 63}};
+            uint32_t colour = 0xFF4080C0u;
             for (const auto& step : pans) {
                 SetMultiThread(parallel);
                 t.ScrollBy(step[0], step[1]);
+                if (step[0] == 0.0) {
+                    colour += 0x00102030u;
+                    Repaint(busy, 130 + static_cast<int32_t>(step[1]), 260, colour);
+                }
                 view.Update();
-                const double x = t.GetPanX();
-                const double y = t.GetPanY();
-                EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 0.0, x, y))
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
                     << parallel << " pan " << zoom << " " << step[0] << "," << step[1];
             }
+            // Drawing after the pans: a partial update, then the layer image.
+            Repaint(busy, 300, 200, 0xFFC02040u);
+            view.UpdateRect(TRect(300, 200, 60, 50));
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
+            EXPECT_TRUE(ImageBytes(*view.GetLayerImage()) == ColdFrameOf(busy, true)) << parallel << " layer " << zoom;
             SetMultiThread(parallel);
+            CImage32 badge(70, 40);
+            badge.Fill(TPixel32{0xFF102030u});
+            view.ShowImageAt(200, 150, badge);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " shown image " << zoom;
             t.SetAngle(30.0 * kPi / 180.0);
             view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 30.0, t.GetPanX(), t.GetPanY()))
-                << parallel << " turned " << zoom;
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned " << zoom;
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// Mouse-wheel steps in and back out over cached tiles of several levels show
+// the cold frame of every zoom on the way.
+TEST(ViewUpdateThreadsTest, ZoomSequenceFramesEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        SetMultiThread(parallel);
+        TBusyView busy;
+        CMangaView& view = *busy.view;
+        CViewTransform& t = *view.GetViewTransform();
+        t.SetZoom(0.3325);
+        t.SetPan(40, -25);
+        view.UpdateAll();
+        for (int32_t i = 0; i < 12; ++i) {
+            SetMultiThread(parallel);
+            if ((i / 4) % 2 == 0)
+                t.ZoomIn();
+            else
+                t.ZoomOut();
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " step " << i << " zoom "
+                                                                          << t.GetZoom();
         }
     }
     SetMultiThread(saved);

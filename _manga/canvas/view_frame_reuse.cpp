@@ -1,0 +1,305 @@
+// The update pipeline's shortcuts for a whole update that follows another:
+// with the same key and the same tile versions the layer image stands; with
+// a few tiles changed only their squares are composed again; after a scroll
+// of an unturned, unscaled view the display image moves, only the uncovered
+// strips and the cells under overlay marks are composed, and the layer
+// image's other cells are taken from the display when something needs them.
+#include "_manga/canvas/manga_view.h"
+
+#include "_manga/canvas/snap_ruler.h"
+#include "_manga/canvas/view_overlay.h"
+#include "_manga/canvas/view_tile_cache.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/core/parallel.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/blt.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/tool/tool_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace vask {
+
+namespace {
+
+const size_t kWholeComposeShare = 4;
+
+// One part of an image moved by (dx, dy) in place: its rows when dy is 0,
+// else its columns (of every row).
+struct TScrollJob {
+    CImage32* m_image;
+    int32_t m_dx;
+    int32_t m_dy;
+    int32_t m_first;
+    int32_t m_count;
+};
+
+// Rows first .. first + count - 1 moved sideways by dx (dy 0); the uncovered
+// pixels keep what they held.
+void ScrollRows(CImage32& image, int32_t dx, int32_t first, int32_t count)
+{
+    const int32_t keep = image.GetWidth() - std::abs(dx);
+    const size_t bytes = static_cast<size_t>(keep) * sizeof(TPixel32);
+    for (int32_t y = first; y < first + count; ++y) {
+        TPixel32* row = image.PixelPtrUnchecked(0, y);
+        if (dx > 0)
+            std::memmove(row + dx, row, bytes);
+        else
+            std::memmove(row, row - dx, bytes);
+    }
+}
+
+// Columns first .. first + count - 1 of every row moved by (dx, dy), rows in
+// an order that reads every source row before it is overwritten.
+void ScrollColumns(CImage32& image, int32_t dx, int32_t dy, int32_t first, int32_t count)
+{
+    const int32_t h = image.GetHeight();
+    const int32_t w = image.GetWidth();
+    const int32_t x0 = std::max(first, dx > 0 ? dx : 0);
+    const int32_t x1 = std::min(first + count, dx < 0 ? w + dx : w);
+    if (x1 <= x0)
+        return;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(TPixel32);
+    const int32_t rows = h - std::abs(dy);
+    for (int32_t k = 0; k < rows; ++k) {
+        const int32_t y = dy > 0 ? h - 1 - k : k;
+        std::memmove(image.PixelPtrUnchecked(x0, y), image.PixelPtrUnchecked(x0 - dx, y - dy), bytes);
+    }
+}
+
+void ScrollJob(void* param)
+{
+    const TScrollJob& job = *static_cast<const TScrollJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    if (job.m_dy == 0)
+        ScrollRows(*job.m_image, job.m_dx, job.m_first, job.m_count);
+    else
+        ScrollColumns(*job.m_image, job.m_dx, job.m_dy, job.m_first, job.m_count);
+}
+
+// The image moved by (dx, dy), on the worker threads when the move keeps
+// rows or columns apart (a sideways or an upright move).
+void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
+{
+    const bool rows = dy == 0;
+    const int32_t extent = rows ? image.GetHeight() : image.GetWidth();
+    const int32_t parts = IsMultiThread() && (rows || dx == 0) ? GetThreadCount() : 1;
+    const int32_t step = (extent + parts - 1) / parts;
+    std::vector<TScrollJob> jobs;
+    for (int32_t first = 0; first < extent; first += step)
+        jobs.push_back(TScrollJob{&image, dx, dy, first, std::min(step, extent - first)});
+    TParallelFunc job(ScrollJob);
+    ParallelForEach(job, jobs);
+}
+
+// Recomposed layer pixels past which the work is shared out.
+const int64_t kParallelPixels = 0x3FFFF;
+
+// One task of the parallel recompose: some of the cell runs.
+struct TRecomposeJob {
+    CMangaView* m_view;
+    const std::vector<TTilePlacement>* m_placements;
+    const std::vector<TRect>* m_runs;
+    std::vector<int32_t> m_items;
+    int32_t m_up;
+};
+
+void RecomposeJob(void* param)
+{
+    TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
+    const TRecomposeJob& job = *static_cast<const TRecomposeJob*>(p->GetData());
+    for (int32_t item : job.m_items)
+        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)],
+                                  p->GetWorkerIndex());
+}
+
+uint64_t TileCorner(const TRect& tile)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(tile.x)) << 32 | static_cast<uint32_t>(tile.y);
+}
+
+// The indices of the listed tiles the last frame placed at another version.
+// A tile new to the view is left out: it lies in the strips a scroll uncovers.
+std::vector<size_t> FindChangedTiles(const std::vector<TRect>& beforeTiles, const std::vector<uint64_t>& beforeVersions,
+                                     const std::vector<TRect>& tiles, const std::vector<uint64_t>& versions)
+{
+    std::unordered_map<uint64_t, uint64_t> before;
+    for (size_t k = 0; k < beforeTiles.size() && k < beforeVersions.size(); ++k)
+        before[TileCorner(beforeTiles[k])] = beforeVersions[k];
+    std::vector<size_t> changed;
+    for (size_t k = 0; k < tiles.size() && k < versions.size(); ++k) {
+        const auto found = before.find(TileCorner(tiles[k]));
+        if (found != before.end() && found->second != versions[k])
+            changed.push_back(k);
+    }
+    return changed;
+}
+
+} // namespace
+
+TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
+{
+    const CMangaSettings& settings = *m_doc->GetSettings();
+    const CToolState* tools = m_doc->GetToolState();
+    const CSnapRuler* ruler = m_doc->GetSnapRuler();
+    TViewFrameKey key;
+    key.m_viewW = m_width;
+    key.m_viewH = m_height;
+    key.m_workW = m_workImage.GetWidth();
+    key.m_workH = m_workImage.GetHeight();
+    key.m_docW = m_doc->GetWidth();
+    key.m_docH = m_doc->GetHeight();
+    key.m_zoom = m_transform->GetZoom();
+    key.m_angle = m_transform->GetAngle();
+    key.m_scaleX = m_transform->GetScaleX();
+    key.m_scaleY = m_transform->GetScaleY();
+    const TViewMipChoice choice(key.m_zoom);
+    key.m_levelScale = choice.m_levelScale;
+    key.m_level = choice.m_level;
+    key.m_factor = m_tileFactor;
+    key.m_residual = m_residualScale;
+    key.m_originX = m_workOriginX;
+    key.m_originY = m_workOriginY;
+    key.m_outside = settings.m_outsideColor;
+    key.m_smooth = UseSmoothing(m_residualScale, key.m_angle, options) ? 1 : 0;
+    key.m_plain = IsDirectLayer(options) ? 1 : 0;
+    key.m_docOverlays = !options.m_quick && HasOverlaysOn() ? 1 : 0;
+    key.m_gridSuppressed = tools != nullptr && tools->IsBrushGroup() && ruler != nullptr && ruler->IsGrid() ? 1 : 0;
+    key.m_dpi = m_doc->GetDpi();
+    key.m_grid = settings.m_grid;
+    key.m_reusable = options.m_resizeWorkImage != 0 && options.m_timeBudget == 0 &&
+                     settings.m_debugUpdateRegion == 0 && typeid(*m_overlay) == typeid(CViewOverlay) &&
+                     !(key.m_docOverlays && m_overlay->DrawsSnapMarks());
+    return key;
+}
+
+std::vector<uint64_t> CMangaView::GetListedVersions(double levelScale)
+{
+    std::vector<uint64_t> versions;
+    for (const TRect& r : m_tileCache->GetTileRects()) {
+        const int32_t slot = m_tileCache->FindSlot(r.x, r.y, levelScale);
+        versions.push_back(slot == -1 ? 0 : m_tileCache->GetSlot(slot).m_version);
+    }
+    return versions;
+}
+
+void CMangaView::RememberFrame(const TViewUpdate& options, double levelScale)
+{
+    m_frameKey = MakeFrameKey(options);
+    m_frameValid = m_frameKey.m_reusable;
+    m_frameTiles = m_tileCache->GetTileRects();
+    m_frameVersions = GetListedVersions(levelScale);
+}
+
+bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor)
+{
+    if (!m_frameValid)
+        return false;
+    const TViewFrameKey key = MakeFrameKey(options);
+    if (!key.m_reusable || !key.EqualsButOrigin(m_frameKey))
+        return false;
+    const std::vector<TRect>& tiles = m_tileCache->GetTileRects();
+    std::vector<uint64_t> versions = GetListedVersions(levelScale);
+    const int32_t dx = key.m_originX - m_frameKey.m_originX;
+    const int32_t dy = key.m_originY - m_frameKey.m_originY;
+    const bool same = dx == 0 && dy == 0;
+    if (same && versions == m_frameVersions)
+        return true;
+    if (!key.m_plain || std::abs(dx) >= m_width || std::abs(dy) >= m_height)
+        return false;
+    const std::vector<size_t> changed = FindChangedTiles(m_frameTiles, m_frameVersions, tiles, versions);
+    // Past a quarter of the tiles a whole compose costs less than square by square.
+    if (changed.size() * kWholeComposeShare > tiles.size())
+        return false;
+    m_frameKey = key;
+    std::vector<TTilePlacement> placements;
+    PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, placements);
+    const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
+    if (!same)
+        ScrollFrame(dx, dy);
+    for (size_t k : changed) {
+        const TRect& square = m_tileCache->GetTileDestRects()[k];
+        m_layerStale.Mark(square);
+        m_displayStale.Mark(square);
+    }
+    // Every display cell to present again whose layer pixels are not at hand.
+    RecomposeCells(placements, up, m_displayStale);
+    m_frameTiles = tiles;
+    m_frameVersions.swap(versions);
+    return true;
+}
+
+void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ScrollImage(m_viewImage, dx, dy);
+    }
+    // The layer image stays: where the display shows its moved pixels
+    // untouched by overlay marks, they are taken from there when needed.
+    m_layerStale.MarkAll();
+    // What the display showed moves along, the overlay marks blended into it too.
+    m_displayStale.Include(m_overlayInk);
+    m_displayStale.Shift(dx, dy);
+    // The overlay stays where it was: its marks go over the moved pixels again.
+    m_displayStale.Include(m_overlayInk);
+    if (dx > 0)
+        m_displayStale.Mark(TRect(0, 0, dx, m_height));
+    else if (dx < 0)
+        m_displayStale.Mark(TRect(m_width + dx, 0, -dx, m_height));
+    if (dy > 0)
+        m_displayStale.Mark(TRect(0, 0, m_width, dy));
+    else if (dy < 0)
+        m_displayStale.Mark(TRect(0, m_height + dy, m_width, -dy));
+}
+
+void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells)
+{
+    CViewCells redo = cells;
+    redo.Intersect(m_layerStale);
+    const std::vector<TRect> runs = redo.GetRuns(TRect(m_width, m_height));
+    int64_t pixels = 0;
+    for (const TRect& run : runs)
+        pixels += static_cast<int64_t>(run.w) * run.h;
+    if (IsMultiThread() && pixels > kParallelPixels) {
+        std::vector<TRecomposeJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(runs.size(), 0))
+            jobs.push_back(TRecomposeJob{this, &placements, &runs, std::move(items), up});
+        TParallelFunc job(RecomposeJob);
+        ParallelForEach(job, jobs);
+    } else {
+        for (const TRect& run : runs)
+            RecomposeRect(placements, up, run, -1);
+    }
+    m_layerStale.Subtract(redo);
+    m_displayStale.Include(redo);
+}
+
+void CMangaView::EnsureLayerCells(const CViewCells& cells)
+{
+    CViewCells copy = cells;
+    copy.Intersect(m_layerStale);
+    if (copy.IsEmpty())
+        return;
+    TBltContext<CImage32> ctx;
+    ctx.m_op = PAINT_COPY;
+    for (const TRect& run : copy.GetRuns(TRect(m_width, m_height)))
+        Blt<CImage32, CImage32>(ctx, m_layerImage, run.x, run.y, m_viewImage, run);
+    m_layerStale.Subtract(copy);
+}
+
+void CMangaView::EnsureLayer(const TRect& rect)
+{
+    if (m_layerStale.IsEmpty())
+        return;
+    CViewCells cells;
+    cells.Resize(m_width, m_height);
+    cells.ClearAll();
+    cells.Mark(rect);
+    EnsureLayerCells(cells);
+}
+
+} // namespace vask
