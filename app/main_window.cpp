@@ -1,10 +1,10 @@
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/file.h"
 #include "_manga/core/profiling.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/script/brush_script_host.h"
 #include "app/app_context.h"

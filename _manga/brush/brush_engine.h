@@ -18,7 +18,7 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/pickup_color.h"
 #include "_manga/brush/script_slot.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"

@@ -5,7 +5,7 @@
 
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/histogram.h"
+#include "_manga/kernel/histogram.h"
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/reduction_levels.h"

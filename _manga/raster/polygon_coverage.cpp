@@ -7,7 +7,7 @@
 // sub-row k), whose values the changes reproduce exactly.
 #include "_manga/raster/polygon_raster.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/blend_kernels.h"
 #include "_manga/pixel/pixel_math.h"

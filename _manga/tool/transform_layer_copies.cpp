@@ -1,6 +1,6 @@
 // The layer copies of a free transform: taken when it starts, written back
 // on cancel and before the commit, freed at its end.
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/core/profiling.h"

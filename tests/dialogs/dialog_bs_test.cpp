@@ -1,9 +1,9 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/script/brush_script_host.h"

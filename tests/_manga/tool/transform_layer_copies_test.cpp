@@ -1,6 +1,6 @@
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/image/tile_pyramid.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
