@@ -4,7 +4,8 @@
 scripts/engine_layers.txt names the folders of _manga/ bottom to top and the
 few includes allowed to run upward. A file of one folder may include the
 headers of its own folder and of the folders below it; this prints every
-other include of another engine folder and exits with 1 when there is one.
+other include of another engine folder, and every exception that no longer
+matches an upward include, and exits with 1 when there is one.
 
   check_layers.py                      the check
   check_layers.py --count [FOLDER...]  upward includes per pair of folders,
@@ -98,6 +99,10 @@ def check(root, order, exceptions):
         if (rel, header) not in exceptions:
             print(f'{rel}: includes {header} ({own} stands below {target})')
             failures += 1
+    # An exception that no longer runs upward would let the include come back.
+    for rel, header in sorted(exceptions - {(rel, header) for rel, _, header, _ in found}):
+        print(f'{rel} {header}: on the exception list, but no such upward include')
+        failures += 1
     if failures:
         print(f'{failures} include(s) against the order of the engine folders '
               '(scripts/engine_layers.txt)')

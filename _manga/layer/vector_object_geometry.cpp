@@ -5,7 +5,7 @@
 #include "_manga/core/maths.h"
 
 #include "_manga/document/manga_doc.h"
-#include "_manga/document/tiled_turn.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/layer/vector_helpers.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "_manga/document/tiled_turn.h"
+#include "_manga/image/tiled_turn.h"
 
 #include "_manga/image/image_tile.h"
 
