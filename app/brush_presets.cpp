@@ -9,7 +9,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "app/debug_log.h"
 #include "text/text_tables.h"
 #include "widgets/brush_thumb_worker.h"

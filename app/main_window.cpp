@@ -6,7 +6,7 @@
 #include "_manga/core/profiling.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/engine_start.h"

@@ -11,7 +11,7 @@
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "app/main_window.h"
 #include "dialogs/bs_samples.h"
 #include "dialogs/highlighter_bs.h"

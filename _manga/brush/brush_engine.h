@@ -25,8 +25,8 @@
 #include "_manga/core/wstring.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
-#include "_manga/script/brush_script_host.h"
-#include "_manga/script/script_sandbox.h"
+#include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_sandbox.h"
 
 #include <cstdint>
 #include <mutex>

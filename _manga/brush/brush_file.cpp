@@ -16,7 +16,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/core/xml_access.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 namespace vask {
 

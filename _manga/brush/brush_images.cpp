@@ -12,7 +12,7 @@
 #include "_manga/pixel/blend.h"
 #include "_manga/project/project_brush_images.h"
 #include "_manga/resample/resize.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include <QImageReader>
 

@@ -14,7 +14,7 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,7 +6,7 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "app/main_window.h"
 #include "app/tool_windows.h"
 #include "dialogs/bs_samples.h"

@@ -4,7 +4,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/pixel/global_options.h"
 #include "_manga/image/image.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "tests/support/script_folder.h"
 #include "tests/support/tile_pixels.h"
 

@@ -1,9 +1,9 @@
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
-#include "_manga/script/script_sandbox.h"
+#include "_manga/brush/script_sandbox.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "_manga/script/brush_script_host.h"
-#include "_manga/script/script_sandbox.h"
-#include "_manga/script/script_time_limit.h"
+#include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_sandbox.h"
+#include "_manga/brush/script_time_limit.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

@@ -6,8 +6,8 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/timing.h"
 #include "_manga/pixel/blend.h"
-#include "_manga/script/brush_script_host.h"
-#include "_manga/script/script_sandbox.h"
+#include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_sandbox.h"
 #include "tests/support/script_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "_manga/script/script_shapes.h"
+#include "_manga/brush/script_shapes.h"
 
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/stroke_buffer.h"
@@ -12,7 +12,7 @@
 #include "_manga/raster/dab_tile.h"
 #include "_manga/raster/disc.h"
 #include "_manga/raster/polygon_raster.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include <algorithm>
 #include <cmath>

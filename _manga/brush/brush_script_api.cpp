@@ -5,13 +5,13 @@
 // Lua raises errors by a long jump, so a function body never raises one
 // itself: it returns a failure code, and the wrapper raises the error once
 // the body's objects are gone. No C++ exception leaves a function.
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include "_manga/brush/brush_engine.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/timing.h"
 #include "_manga/pixel/blend.h"
-#include "_manga/script/script_shapes.h"
+#include "_manga/brush/script_shapes.h"
 
 #include <lua.hpp>
 
