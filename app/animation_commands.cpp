@@ -3,7 +3,7 @@
 // steps. No slot here is refused while the canvas is busy.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"

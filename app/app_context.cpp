@@ -1,8 +1,8 @@
 #include "app/app_context.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/file.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "app/debug_log.h"
 #include "app/menu_accelerator.h"

@@ -4,16 +4,16 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/key_query.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_session.h"
 #include "widgets/widget_canvas.h"
 
 namespace {

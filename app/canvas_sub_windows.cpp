@@ -2,10 +2,10 @@
 // the current document, and from a tiled image.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/manga_settings.h"

@@ -1,8 +1,8 @@
 // The canvas windows of the document area as a set: placing, finding,
 // listing, numbering the views of one document and composing their titles.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"

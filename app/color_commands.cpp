@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/palette_file.h"
 #include "app/ui_main_window.h"

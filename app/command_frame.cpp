@@ -2,8 +2,8 @@
 // it touches the current canvas window, and the refresh after it.
 #include "app/main_window.h"
 
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/filter_previews.h"
 #include "app/app_context.h"

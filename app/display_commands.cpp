@@ -4,10 +4,10 @@
 // Help menu's debug displays and its repair of layer relations.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/comic_guide.h"

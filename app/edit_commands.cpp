@@ -5,9 +5,9 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_mask_ops.h"

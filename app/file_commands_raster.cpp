@@ -3,8 +3,8 @@
 // numbered PNG file.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/compositor_drivers.h"

@@ -2,10 +2,10 @@
 // in a sub-folder beside the project file.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/core/file_path.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"

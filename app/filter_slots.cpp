@@ -1,8 +1,8 @@
 // The Filter menu commands: those that run a filter dialog inside the
 // canvas's filter preview, those that apply at once, and the layer
 // alignment command.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/filter/filter_blur_ops.h"
 #include "_manga/filter/filter_colour_ops.h"
 #include "_manga/filter/filter_previews.h"

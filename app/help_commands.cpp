@@ -4,8 +4,8 @@
 // asks the command gate.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/gradient/gradient_builtin.h"

@@ -1,6 +1,6 @@
 #include "app/jpeg_thumbnail.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/image/image.h"
 
 #include <QBuffer>

@@ -4,13 +4,13 @@
 // refreshes what it changed.
 #include "app/main_window.h"
 
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/maths.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/fill_clear_ops.h"
 #include "_manga/edit/frame_divide.h"
 #include "_manga/edit/layer_convert_ops.h"

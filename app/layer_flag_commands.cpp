@@ -2,7 +2,7 @@
 // layer's flag to the layer strip's command for it, then refreshes the strip.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "widgets/widget_canvas.h"

@@ -2,7 +2,7 @@
 // current layer.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"

@@ -4,7 +4,7 @@
 // whose steps the start-up log records.
 #pragma once
 
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/gradient/gradient.h"
 #include "_manga/image/image_fwd.h"
 #include "app/auto_save.h"

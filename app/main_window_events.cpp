@@ -2,7 +2,7 @@
 // shutdown that writes the settings, and the memory release of heapSecure.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/tool/manga_edit.h"
 #include "app/app_context.h"

@@ -4,9 +4,9 @@
 // one-shot finish of the start (500 ms).
 #include "app/main_window.h"
 
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"

@@ -5,10 +5,10 @@
 #include "app/main_window.h"
 
 #include "_manga/canvas/filter_preview.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/core/file.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/color_manager.h"

@@ -8,9 +8,9 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/canvas/snap_ruler.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/brush/tool_state.h"
 #include "widgets/small_widgets.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/brush/tool_state.h"
 #include "app/update_flags.h"
 #include "text/ui_language.h"
 #include "widgets/small_widgets.h"

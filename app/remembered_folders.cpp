@@ -1,7 +1,7 @@
 // Folders the file dialogs remember, kept in the main window's settings store.
 #include "app/main_window.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 
 #include <QDir>
 #include <QFileInfo>

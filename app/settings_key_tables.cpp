@@ -6,8 +6,8 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/brush/brush_preview.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/document/brush_preview.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/app_context.h"
 #include "app/settings_keys.h"

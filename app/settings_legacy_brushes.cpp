@@ -3,7 +3,7 @@
 #include "app/settings_lists.h"
 
 #include "_manga/brush/brush_info.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/pixel/blend.h"
 

@@ -2,7 +2,7 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/brush_list.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 
 #include <QSettings>

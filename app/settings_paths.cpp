@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
 #include "app/app_context.h"

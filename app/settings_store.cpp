@@ -5,7 +5,7 @@
 #include "_manga/brush/brush_list.h"
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
 #include "_manga/gradient/gradient_builtin.h"

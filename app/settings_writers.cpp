@@ -6,7 +6,7 @@
 
 #include "_manga/brush/brush_list.h"
 #include "_manga/core/file.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/gradient/gradient_file.h"

@@ -1,6 +1,6 @@
 #include "app/shortcut_key_map.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 
 #include <QFile>
 #include <QSettings>

@@ -2,12 +2,12 @@
 // placement of its points, and stroking the brush along the curve ruler.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/edit/brush_along_shape.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "app/update_flags.h"
 #include "widgets/widget_canvas.h"
 

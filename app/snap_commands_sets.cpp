@@ -2,9 +2,9 @@
 // from the Snap menu's ten entries, and the list edited.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/canvas/saved_snap.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/ruler/saved_snap.h"
 #include "_manga/document/manga_doc.h"
 #include "dialogs/dialog_snap.h"
 #include "dialogs/dialog_snap_edit.h"

@@ -3,7 +3,7 @@
 // tick and never during a stroke.
 #include "app/status_text.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/key_state.h"

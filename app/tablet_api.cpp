@@ -2,7 +2,7 @@
 // until the user has chosen.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "dialogs/dialog_tablet_api.h"
 

@@ -2,9 +2,9 @@
 // tool in the engine's tool state and switches to it.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "app/debug_log.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/brush/tool_state.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"

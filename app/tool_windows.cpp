@@ -1,6 +1,6 @@
 #include "app/tool_windows.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"

@@ -2,13 +2,13 @@
 // current canvas.
 #include "app/app_context.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_compositor.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"

@@ -2,8 +2,8 @@
 // work, and the two enable refreshes every call ends with.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/menu_checks.h"

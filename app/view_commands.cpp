@@ -4,9 +4,9 @@
 // highlight of the outside of the selection.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/undo/manga_undo.h"

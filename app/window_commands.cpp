@@ -3,8 +3,8 @@
 // the panel visibility the settings keep.
 #include "app/main_window.h"
 
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/layer/manga_settings.h"

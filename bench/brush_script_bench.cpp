@@ -18,10 +18,10 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
-#include "_manga/script/brush_script_host.h"
-#include "_manga/script/script_sandbox.h"
+#include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_sandbox.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

@@ -9,10 +9,10 @@
 // Everyone runs at the default thread count and is timed without the copy
 // of the input.
 #include "_manga/core/parallel.h"
-#include "_manga/filter/filter_context.h"
-#include "_manga/filter/hue_filters.h"
-#include "_manga/filter/pixel_maps.h"
-#include "_manga/filter/tone_filters.h"
+#include "_manga/kernel/filter_context.h"
+#include "_manga/kernel/hue_filters.h"
+#include "_manga/kernel/pixel_maps.h"
+#include "_manga/kernel/tone_filters.h"
 #include "_manga/image/image_tile.h"
 
 #include "bench/support/photo_image.h"

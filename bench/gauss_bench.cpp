@@ -13,8 +13,8 @@
 // image at large sigma: it runs on a square crop of the same pixels and its
 // time is scaled up by the ratio of the areas.
 #include "_manga/core/parallel.h"
-#include "_manga/filter/gauss_blur.h"
-#include "_manga/filter/gauss_blur_grey.h"
+#include "_manga/kernel/gauss_blur.h"
+#include "_manga/kernel/gauss_blur_grey.h"
 #include "_manga/image/image_tile.h"
 
 #include "bench/support/photo_image.h"

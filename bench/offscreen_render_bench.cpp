@@ -12,11 +12,11 @@
 //              difference, deflate, write);
 //   peer qt_png: QImage::save of the same 720 x 720 frame as PNG into a
 //              memory buffer.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/offscreen_render.h"
-#include "_manga/canvas/time_lapse.h"
+#include "_manga/engine/offscreen_render.h"
+#include "_manga/engine/time_lapse.h"
 #include "_manga/core/file.h"
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"

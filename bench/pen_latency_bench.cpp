@@ -19,9 +19,9 @@
 // paint_ms (the peer's) is the mean time per move of its fill. The aim: p95
 // under 8 ms and under twice the peer's (a ratio of x0.5 or more).
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"

@@ -7,7 +7,7 @@
 // - QImage::save as PNG.
 // Each run reports the file size in bytes beside its time.
 #include "_manga/core/file.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/apng_writer.h"
 #include "_manga/image/image.h"

@@ -11,9 +11,9 @@
 // kernel's area run on a square crop of the same pixels and their time is
 // scaled up by the ratio of the areas.
 #include "_manga/core/parallel.h"
-#include "_manga/filter/dilate.h"
-#include "_manga/filter/motion_blur.h"
-#include "_manga/filter/unsharp_mask.h"
+#include "_manga/kernel/dilate.h"
+#include "_manga/kernel/motion_blur.h"
+#include "_manga/kernel/unsharp_mask.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/raster/disc.h"
 

@@ -39,8 +39,8 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/unified_presets.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/tool/manga_edit.h"
 #include "support/percentile.h"
 

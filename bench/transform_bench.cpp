@@ -20,7 +20,7 @@
 #include "_manga/edit/transform_commit.h"
 #include "_manga/resample/sampler.h"
 #include "_manga/resample/transform_polygon.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/filter_canvas.h"
 
 #include "bench/support/painted_pixel.h"

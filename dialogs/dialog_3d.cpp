@@ -1,6 +1,6 @@
 #include "dialogs/dialog_3d.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/perspective/camera_control_3d.h"
 #include "app/main_window.h"

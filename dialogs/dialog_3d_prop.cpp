@@ -1,6 +1,6 @@
 #include "dialogs/dialog_3d_prop.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "app/main_window.h"
 #include "text/text_tables.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/dialog_about.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "app/tool_windows.h"
 #include "widgets/small_widgets.h"

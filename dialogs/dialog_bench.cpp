@@ -2,7 +2,7 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"

@@ -2,11 +2,11 @@
 // the window placement.
 #include "dialogs/dialog_brush_edit.h"
 
-#include "_manga/core/global_options.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_brush_edit_preview.h"

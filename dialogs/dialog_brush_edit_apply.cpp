@@ -4,7 +4,7 @@
 
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"

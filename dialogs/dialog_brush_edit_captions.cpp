@@ -1,6 +1,6 @@
 #include "dialogs/dialog_brush_edit_captions.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/project/project_info.h"
 #include "text/text_tables.h"

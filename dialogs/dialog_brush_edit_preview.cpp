@@ -1,6 +1,6 @@
 #include "dialogs/dialog_brush_edit_preview.h"
 
-#include "_manga/brush/brush_preview.h"
+#include "_manga/document/brush_preview.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/raster/line_draw.h"

@@ -1,6 +1,6 @@
 #include "dialogs/dialog_brush_group_name.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"

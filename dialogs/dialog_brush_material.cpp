@@ -1,8 +1,8 @@
 #include "dialogs/dialog_brush_material.h"
 
 #include "_manga/core/file.h"
-#include "_manga/core/global_options.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"

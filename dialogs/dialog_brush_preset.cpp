@@ -1,6 +1,6 @@
 #include "dialogs/dialog_brush_preset.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "app/brush_presets.h"
 #include "app/main_window.h"

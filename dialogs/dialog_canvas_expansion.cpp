@@ -1,6 +1,6 @@
 #include "dialogs/dialog_canvas_expansion.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/canvas_ops.h"

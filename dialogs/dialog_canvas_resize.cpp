@@ -1,9 +1,9 @@
 #include "dialogs/dialog_canvas_resize.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"

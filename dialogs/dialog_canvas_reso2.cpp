@@ -1,7 +1,7 @@
 #include "dialogs/dialog_canvas_reso2.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"

@@ -1,8 +1,8 @@
 #include "dialogs/dialog_cms.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/color_manager.h"

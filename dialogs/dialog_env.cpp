@@ -1,9 +1,9 @@
 #include "dialogs/dialog_env.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/brush/brush_preview.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/document/brush_preview.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"

@@ -1,6 +1,6 @@
 #include "dialogs/dialog_font.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "dialogs/dialog_font_list.h"
 #include "dialogs/dialog_text.h"
 #include "text/text_tables.h"

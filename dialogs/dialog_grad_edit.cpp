@@ -1,6 +1,6 @@
 #include "dialogs/dialog_grad_edit.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"

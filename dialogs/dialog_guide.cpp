@@ -1,6 +1,6 @@
 #include "dialogs/dialog_guide.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
 #include "dialogs/widget_size_unit.h"

@@ -1,6 +1,6 @@
 #include "dialogs/dialog_layer_merge.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "text/text_tables.h"

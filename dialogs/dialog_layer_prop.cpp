@@ -1,8 +1,8 @@
 #include "dialogs/dialog_layer_prop.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"

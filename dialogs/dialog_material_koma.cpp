@@ -1,6 +1,6 @@
 #include "dialogs/dialog_material_koma.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"

@@ -1,6 +1,6 @@
 #include "dialogs/dialog_new.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
 #include "dialogs/widget_new_anime.h"

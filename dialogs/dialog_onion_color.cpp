@@ -1,6 +1,6 @@
 #include "dialogs/dialog_onion_color.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_settings.h"

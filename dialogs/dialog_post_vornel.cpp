@@ -1,7 +1,7 @@
 #include "dialogs/dialog_post_vornel.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"

@@ -1,9 +1,9 @@
 #include "dialogs/dialog_print.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/blt.h"

@@ -1,6 +1,6 @@
 #include "dialogs/dialog_shortcut.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "app/menu_accelerator.h"
 #include "dialogs/dialog_shortcut_input.h"

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_snap_edit.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/saved_snap.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/ruler/saved_snap.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"

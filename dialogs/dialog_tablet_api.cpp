@@ -1,6 +1,6 @@
 #include "dialogs/dialog_tablet_api.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"

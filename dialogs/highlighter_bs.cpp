@@ -1,6 +1,6 @@
 #include "dialogs/highlighter_bs.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 
 #include <QFont>
 #include <QRegularExpressionMatchIterator>

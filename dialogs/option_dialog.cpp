@@ -1,6 +1,6 @@
 #include "dialogs/option_dialog.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "app/main_window.h"
 #include "widgets/widget_canvas.h"
 

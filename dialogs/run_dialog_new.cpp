@@ -3,8 +3,8 @@
 // writes that tab's keys back. Cancel writes nothing.
 #include "dialogs/dialog_new.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"

@@ -1,7 +1,7 @@
 #include "dialogs/size_units.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/text_encoding.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "dialogs/dialog_bs.h"
 #include "text/text_tables.h"
 

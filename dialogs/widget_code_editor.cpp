@@ -1,6 +1,6 @@
 #include "dialogs/widget_code_editor.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 
 #include <QColor>
 #include <QFontMetrics>

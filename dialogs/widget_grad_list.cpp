@@ -1,6 +1,6 @@
 #include "dialogs/widget_grad_list.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/gradient/gradient.h"
 #include "app/main_window.h"

@@ -1,7 +1,7 @@
 #include "dialogs/widget_grad_prop.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/gradient/gradient.h"
 #include "dialogs/dialog_grad_edit.h"

@@ -1,7 +1,7 @@
 #include "dialogs/widget_new_standard.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "dialogs/size_units.h"
 #include "dialogs/widget_bg.h"
 #include "text/text_tables.h"

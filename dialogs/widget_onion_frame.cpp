@@ -1,6 +1,6 @@
 #include "dialogs/widget_onion_frame.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"

@@ -1,7 +1,7 @@
 #include "dialogs/widget_select_color_profile.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/file.h"
 #include "_manga/document/color_manager.h"
 #include "text/text_tables.h"

@@ -14,7 +14,7 @@
 
 #include "_manga/brush/brush_file.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "fuzz/fuzz_scratch_file.h"
 

@@ -9,7 +9,7 @@
 
 #include <QSettings>
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "app/settings_keys.h"
 #include "fuzz/fuzz_scratch_file.h"

@@ -1,6 +1,6 @@
 #include "net/dialog_post_pixiv_param.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "app/main_window.h"
 #include "text/text_tables.h"
 

@@ -4,8 +4,8 @@
 // posted picture lives here too.
 #include "net/web_client.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"

@@ -1,7 +1,7 @@
 #include "net/web_client.h"
 
 #include "_manga/core/file.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"

@@ -1,6 +1,6 @@
 #include "net/web_page.h"
 
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 
 #include <QDialog>

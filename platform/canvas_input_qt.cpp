@@ -1,8 +1,8 @@
 #include "platform/canvas_input_qt.h"
 
 #include "_manga/brush/pen_sample.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/tablet_state.h"
 
 #include <QEvent>

@@ -32,6 +32,11 @@ stage_done() {
 
 ./scripts/deps.sh
 
+# The engine's includes against the order of its folders: seconds, so first.
+stage "engine layers"
+python3 scripts/check_layers.py
+stage_done "engine layers"
+
 configure() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }

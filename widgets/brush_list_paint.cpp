@@ -2,7 +2,7 @@
 // edit icon and the drag feedback.
 #include "widgets/brush_list_view.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/pixel/paint_context.h"

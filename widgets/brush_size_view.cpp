@@ -1,6 +1,6 @@
 #include "widgets/brush_size_view.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"

@@ -1,6 +1,6 @@
 #include "widgets/brush_thumb_worker.h"
 
-#include "_manga/brush/brush_preview.h"
+#include "_manga/document/brush_preview.h"
 
 #include <QMutex>
 #include <QMutexLocker>

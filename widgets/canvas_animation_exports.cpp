@@ -4,10 +4,10 @@
 // renamed over it, so a failed export never leaves a broken file.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/compositor_drivers.h"

@@ -2,7 +2,7 @@
 // eight context actions behind their entries.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "app/main_window.h"

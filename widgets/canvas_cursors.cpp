@@ -3,9 +3,9 @@
 // cursor id of the edit context.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/core/ui_scale.h"

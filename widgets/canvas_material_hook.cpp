@@ -2,7 +2,7 @@
 // with the view of each new document.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/tool/manga_edit.h"
 #include "app/main_window.h"
 

@@ -2,7 +2,7 @@
 // tick, which drives the recorder and the controller's periodic work.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/core/file.h"

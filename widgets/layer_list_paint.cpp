@@ -3,8 +3,8 @@
 #include "widgets/layer_list.h"
 
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/offscreen_render.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/offscreen_render.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"

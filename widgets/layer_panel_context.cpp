@@ -1,7 +1,7 @@
 #include "widgets/layer_panel_context.h"
 
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
 #include "app/main_window.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"

@@ -1,6 +1,6 @@
 #include "widgets/swatch_list.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/raster/list_draw.h"

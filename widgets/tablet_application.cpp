@@ -1,6 +1,6 @@
 #include "widgets/tablet_application.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/tablet_state.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"

@@ -1,6 +1,6 @@
 #include "widgets/ui_icon_manager.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image.h"
 

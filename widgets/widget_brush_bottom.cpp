@@ -1,12 +1,12 @@
 // The tool bar under the brush list.
 #include "widgets/widget_brush.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_brush_preset.h"
 #include "dialogs/dialog_store.h"

@@ -2,12 +2,12 @@
 // engine, the context menus, and the brush editor opened from the list.
 #include "widgets/widget_brush.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_brush_edit.h"

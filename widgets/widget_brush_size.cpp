@@ -2,8 +2,8 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "app/brush_commands.h"
 #include "app/main_window.h"

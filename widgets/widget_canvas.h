@@ -8,7 +8,7 @@
 #pragma once
 
 #include "_manga/brush/pen_sample.h"
-#include "_manga/canvas/time_lapse.h"
+#include "_manga/engine/time_lapse.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/image/image.h"

@@ -3,9 +3,9 @@
 // closing the window with the question whether to save.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/canvas_thread.h"
+#include "_manga/engine/canvas_thread.h"
 #include "_manga/canvas/filter_preview.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/core/text_encoding.h"

@@ -4,10 +4,10 @@
 // window's controller, times it into a log window and refreshes the UI.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/canvas_report.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_report.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_compositor.h"
 #include "_manga/core/timing.h"
@@ -17,7 +17,7 @@
 #include "_manga/edit/clipboard_ops.h"
 #include "_manga/edit/transform_commit.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "app/debug_log.h"
 #include "app/main_window.h"
 #include "app/update_flags.h"

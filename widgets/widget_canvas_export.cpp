@@ -3,10 +3,10 @@
 // of the whole main window. None changes the document or its name.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/file_path.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"

@@ -3,7 +3,7 @@
 // document.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"

@@ -3,13 +3,13 @@
 // save, save-as and dated-save commands that choose the path.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/core/file.h"
 #include "_manga/core/profiling.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"

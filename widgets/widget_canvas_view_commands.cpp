@@ -4,7 +4,7 @@
 // navigator.
 #include "widgets/widget_canvas.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/core/wait_cursor.h"

@@ -1,6 +1,6 @@
 #include "widgets/widget_central.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"

@@ -1,8 +1,8 @@
 #include "widgets/widget_color.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/color_picker.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/raster/color_picker.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
 #include "widgets/ui_hub.h"

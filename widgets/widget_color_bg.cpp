@@ -1,6 +1,6 @@
 #include "widgets/widget_color_bg.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"

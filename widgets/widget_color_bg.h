@@ -2,7 +2,7 @@
 // released colour becomes the background of a canvas window's document.
 #pragma once
 
-#include "_manga/core/color_picker.h"
+#include "_manga/raster/color_picker.h"
 
 #include <QWidget>
 

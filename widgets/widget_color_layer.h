@@ -2,7 +2,7 @@
 // that edits the colour property of the current canvas's current layer.
 #pragma once
 
-#include "_manga/core/color_picker.h"
+#include "_manga/raster/color_picker.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "widgets/widget_color_picker.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_grad_edit.h"

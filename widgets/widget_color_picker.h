@@ -2,7 +2,7 @@
 // square that edits the brush environment's fore colour.
 #pragma once
 
-#include "_manga/core/color_picker.h"
+#include "_manga/raster/color_picker.h"
 
 #include <QWidget>
 

@@ -4,10 +4,10 @@
 #include "widgets/widget_layer.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_flip_ops.h"
 #include "_manga/edit/layer_merge_ops.h"
 #include "_manga/edit/layer_prop_ops.h"

@@ -1,11 +1,11 @@
 #include "widgets/widget_layer_panel.h"
 
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_edit_target.h"
 #include "_manga/edit/layer_prop_ops.h"
 #include "_manga/layer/manga_layer.h"

@@ -5,7 +5,7 @@
 // do nothing while its event thread still has queued events.
 #pragma once
 
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/core/tone_curve.h"
 
 #include <QWidget>

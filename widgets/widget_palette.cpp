@@ -1,7 +1,7 @@
 #include "widgets/widget_palette.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"

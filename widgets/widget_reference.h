@@ -6,7 +6,7 @@
 // the shown picture across restarts.
 #pragma once
 
-#include "_manga/canvas/reference_view.h"
+#include "_manga/engine/reference_view.h"
 
 #include <QCursor>
 #include <QString>

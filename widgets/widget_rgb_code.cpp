@@ -1,9 +1,9 @@
 #include "widgets/widget_rgb_code.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/lexical.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
 #include "widgets/ui_hub.h"

@@ -4,7 +4,7 @@
 // A click on the code label opens a menu to copy the code or paste one.
 #pragma once
 
-#include "_manga/core/color_picker.h"
+#include "_manga/raster/color_picker.h"
 
 #include <QString>
 #include <QWidget>

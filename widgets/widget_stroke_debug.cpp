@@ -1,6 +1,6 @@
 #include "widgets/widget_stroke_debug.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"

@@ -2,9 +2,9 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/pen_sample.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "app/app_context.h"

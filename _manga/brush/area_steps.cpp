@@ -9,9 +9,9 @@
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/profiling.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/filter_context.h"
-#include "_manga/filter/gauss_blur.h"
-#include "_manga/filter/gauss_blur_grey.h"
+#include "_manga/kernel/filter_context.h"
+#include "_manga/kernel/gauss_blur.h"
+#include "_manga/kernel/gauss_blur_grey.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/pixel/blend.h"
 

@@ -2,7 +2,7 @@
 
 #include "_manga/brush/work_list.h"
 #include "_manga/core/maths.h"
-#include "_manga/filter/coverage_blt_jobs.h"
+#include "_manga/brush/coverage_blt_jobs.h"
 #include "_manga/image/image_tile_format.h"
 
 #include <vector>

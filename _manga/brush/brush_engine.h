@@ -18,15 +18,15 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/pickup_color.h"
 #include "_manga/brush/script_slot.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
-#include "_manga/script/brush_script_host.h"
-#include "_manga/script/script_sandbox.h"
+#include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_sandbox.h"
 
 #include <cstdint>
 #include <mutex>

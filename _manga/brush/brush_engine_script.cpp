@@ -6,7 +6,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/core/file.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 

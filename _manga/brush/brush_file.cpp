@@ -13,10 +13,10 @@
 #include "_manga/core/chunk.h"
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/core/xml_access.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 namespace vask {
 

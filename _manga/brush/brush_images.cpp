@@ -2,17 +2,17 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/file_path.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/file.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/psd_layout.h"
 #include "_manga/image/blt.h"
-#include "_manga/image/image_load.h"
+#include "_manga/format/image_load.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/project/project_brush_images.h"
 #include "_manga/resample/resize.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include <QImageReader>
 

@@ -10,7 +10,7 @@
 #include "_manga/core/lexical.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/pixel/blend.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 namespace vask {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "_manga/filter/colour_conversion.h"
+#include "_manga/image/colour_conversion.h"
 #include "_manga/pixel/colour_model.h"
 
 namespace vask {

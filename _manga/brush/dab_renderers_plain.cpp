@@ -17,7 +17,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/profiling.h"
 #include "_manga/raster/dab_tile.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "_manga/brush/dab_tiled.h"
 
 #include "_manga/brush/work_list.h"
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/core/parallel.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/raster/dab_flat.h"

@@ -3,7 +3,7 @@
 // walk along it toward the pen, one guide point at a time while each step
 // comes nearer.
 #include "_manga/brush/brush_engine.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/polyline.h"
 #include "_manga/core/spline.h"
 

@@ -1,7 +1,7 @@
 #include "_manga/brush/offset_copy_dab.h"
 
-#include "_manga/core/dab_falloff.h"
-#include "_manga/filter/noise_table.h"
+#include "_manga/pixel/dab_falloff.h"
+#include "_manga/image/noise_table.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/raster/dab_tile.h"

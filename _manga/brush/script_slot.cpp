@@ -1,6 +1,6 @@
 #include "_manga/brush/script_slot.h"
 
-#include "_manga/script/script_sandbox.h"
+#include "_manga/brush/script_sandbox.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "_manga/brush/stamp_dab_image.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/raster/dab_tile.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "_manga/brush/brush_engine.h"
 
 #include "_manga/brush/stroke_buffer.h"
-#include "_manga/filter/gauss_blur.h"
+#include "_manga/kernel/gauss_blur.h"
 #include "_manga/image/blt.h"
 
 namespace vask {

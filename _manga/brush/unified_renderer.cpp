@@ -22,7 +22,7 @@
 #include "_manga/brush/rotated_tip.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/profiling.h"
 #include "_manga/image/image_tile_format.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "_manga/core/maths.h"
-#include "_manga/filter/pixel_maps.h"
+#include "_manga/kernel/pixel_maps.h"
 #include "_manga/image/image.h"
 #include "_manga/resample/resize.h"
 

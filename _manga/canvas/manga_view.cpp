@@ -9,13 +9,13 @@
 #include "_manga/core/maths.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/filter_context.h"
+#include "_manga/kernel/filter_context.h"
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <QAbstractSlider>
 

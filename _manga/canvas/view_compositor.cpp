@@ -23,7 +23,7 @@
 #include "_manga/resample/perspective_grid.h"
 #include "_manga/resample/quad_grid.h"
 #include "_manga/resample/transform_polygon.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <algorithm>
 #include <cmath>

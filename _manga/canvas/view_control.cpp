@@ -9,7 +9,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <algorithm>
 #include <cmath>

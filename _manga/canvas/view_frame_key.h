@@ -5,7 +5,7 @@
 // keys equal but for the work origin compose it shifted.
 #pragma once
 
-#include "_manga/canvas/grid_settings.h"
+#include "_manga/ruler/grid_settings.h"
 
 #include <cstdint>
 

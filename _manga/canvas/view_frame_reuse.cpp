@@ -6,7 +6,7 @@
 // image's other cells are taken from the display when something needs them.
 #include "_manga/canvas/manga_view.h"
 
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_tile_cache.h"
 #include "_manga/canvas/view_transform.h"
@@ -14,7 +14,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/blt.h"
 #include "_manga/layer/manga_settings.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "_manga/canvas/view_overlay.h"
 
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/polyline.h"
@@ -12,7 +12,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/raster/line_draw.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_dab.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/spline.h"
@@ -22,7 +22,7 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/raster/disc.h"
 #include "_manga/raster/line_draw.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <algorithm>
 #include <cmath>

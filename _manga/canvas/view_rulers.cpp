@@ -3,7 +3,7 @@
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"

@@ -17,8 +17,8 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/stroke_list.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <algorithm>
 #include <cmath>

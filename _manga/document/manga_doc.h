@@ -16,8 +16,8 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/stroke_buffer.h"
-#include "_manga/canvas/saved_snap.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/saved_snap.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/marked_list.h"
 #include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
@@ -27,7 +27,7 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_prop.h"
 #include "_manga/layer/manga_settings.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // follows, and so do the guides and the snap rulers where they can.
 #include "_manga/document/manga_doc.h"
 
-#include "_manga/document/tiled_turn.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"

@@ -2,7 +2,7 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/curve_path.h"
 #include "_manga/core/maths.h"
@@ -16,7 +16,7 @@
 #include "_manga/raster/list_draw.h"
 #include "_manga/raster/polygon_raster.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 #include "text/core_text.h"
 

@@ -3,7 +3,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/spline.h"
@@ -13,7 +13,7 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 
 namespace vask {

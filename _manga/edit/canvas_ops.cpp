@@ -5,7 +5,7 @@
 #include "_manga/core/timing.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"

@@ -2,7 +2,7 @@
 
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/image/blt.h"

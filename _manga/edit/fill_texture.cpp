@@ -2,7 +2,7 @@
 
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_refresh.h"
-#include "_manga/filter/texture_fill.h"
+#include "_manga/kernel/texture_fill.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"

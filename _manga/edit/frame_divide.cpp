@@ -1,13 +1,13 @@
 #include "_manga/edit/frame_divide.h"
 
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"

@@ -5,7 +5,7 @@
 #include "_manga/edit/row_cache8.h"
 #include "_manga/edit/seed_fill.h"
 #include "_manga/edit/seed_fill_region.h"
-#include "_manga/filter/dilate.h"
+#include "_manga/kernel/dilate.h"
 #include "_manga/image/image_tile.h"
 
 namespace vask {

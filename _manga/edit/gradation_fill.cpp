@@ -2,7 +2,7 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/brush/work_list.h"
-#include "_manga/filter/mono_dither.h"
+#include "_manga/kernel/mono_dither.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/blend.h"
 

@@ -3,10 +3,10 @@
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 
 #include <string>

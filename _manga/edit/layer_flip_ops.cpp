@@ -3,7 +3,7 @@
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/edit/selection_paint.h"
 #include "_manga/edit/tiled_flip.h"

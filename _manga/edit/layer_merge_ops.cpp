@@ -5,7 +5,7 @@
 #include "_manga/document/compositor_drivers.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_list.h"

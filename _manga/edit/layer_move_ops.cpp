@@ -12,7 +12,7 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 
 #include <algorithm>

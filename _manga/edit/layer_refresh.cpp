@@ -2,7 +2,7 @@
 
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/doc_refresh.h"
+#include "_manga/document/doc_refresh.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"

@@ -1,7 +1,7 @@
 #include "_manga/edit/mask_passes.h"
 
 #include "_manga/core/parallel.h"
-#include "_manga/filter/disc_window.h"
+#include "_manga/kernel/disc_window.h"
 #include "_manga/image/blt.h"
 #include "_manga/raster/disc.h"
 

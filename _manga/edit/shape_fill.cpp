@@ -3,7 +3,7 @@
 #include "_manga/core/profiling.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_refresh.h"
-#include "_manga/filter/coverage_fill.h"
+#include "_manga/edit/coverage_fill.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
 

@@ -1,6 +1,6 @@
 #include "_manga/edit/tiled_flip.h"
 
-#include "_manga/document/tiled_turn.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/image/image_tile.h"
 
 #include <vector>

@@ -11,11 +11,11 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/selected_ops.h"
-#include "_manga/resample/free_transform.h"
+#include "_manga/canvas/free_transform.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_layer.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_layer.h"
+#include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "_manga/filter/filter_availability.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "_manga/core/progress.h"
-#include "_manga/filter/pixel_maps.h"
+#include "_manga/kernel/pixel_maps.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "_manga/filter/filter_frame.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_refresh.h"
-#include "_manga/filter/filter_context.h"
+#include "_manga/kernel/filter_context.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"

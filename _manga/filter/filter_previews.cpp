@@ -1,10 +1,10 @@
 #include "_manga/filter/filter_previews.h"
 
 #include "_manga/canvas/filter_preview.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/filter_context.h"
+#include "_manga/kernel/filter_context.h"
 #include "_manga/filter/filter_frame.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"

@@ -1,6 +1,6 @@
 #include "_manga/filter/layer_align_preview.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_move_ops.h"

@@ -1,9 +1,9 @@
 #include "_manga/filter/layer_histogram.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/histogram.h"
+#include "_manga/kernel/histogram.h"
 #include "_manga/layer/manga_layer.h"
 
 namespace vask {

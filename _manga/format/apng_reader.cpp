@@ -1,7 +1,7 @@
 #include "_manga/format/apng_reader.h"
 
 #include "_manga/core/text_encoding.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/image/blt.h"
 #include "_manga/raster/list_draw.h"
 

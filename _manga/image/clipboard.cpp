@@ -3,7 +3,7 @@
 #include "_manga/image/blt.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "_manga/layer/halftone_view.h"
 
-#include "_manga/filter/halftone_table.h"
+#include "_manga/kernel/halftone_table.h"
 #include "_manga/image/blit_clip.h"
 #include "_manga/layer/work_items.h"
 

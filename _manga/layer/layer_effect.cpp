@@ -1,7 +1,7 @@
 #include "_manga/layer/layer_effect.h"
 
 #include "_manga/core/profiling.h"
-#include "_manga/filter/watercolor_edge.h"
+#include "_manga/kernel/watercolor_edge.h"
 #include "_manga/image/blt.h"
 #include "_manga/layer/effect_image_convert.h"
 #include "_manga/layer/reduction_levels.h"

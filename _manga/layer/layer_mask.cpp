@@ -1,6 +1,6 @@
 #include "_manga/layer/layer_mask.h"
 
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/bitmap_fit.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/reduction_levels.h"
@@ -37,7 +37,7 @@ namespace {
 int32_t GetThumbSize(const CMangaDoc* doc)
 {
     static const CMangaSettings s_defaults;
-    const CMangaSettings* settings = doc != nullptr ? doc->GetSettings() : nullptr;
+    const CMangaSettings* settings = doc != nullptr ? GetLayerDocSettings(*doc) : nullptr;
     return (settings != nullptr ? *settings : s_defaults).m_thumbSize;
 }
 

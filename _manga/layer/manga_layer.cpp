@@ -1,7 +1,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/core/timing.h"
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/pixel/paint_context.h"
@@ -126,7 +126,7 @@ void CMangaLayer::ResizeBackups()
 const CMangaSettings& CMangaLayer::GetSettings() const
 {
     static const CMangaSettings s_defaults;
-    const CMangaSettings* settings = m_doc != nullptr ? m_doc->GetSettings() : nullptr;
+    const CMangaSettings* settings = m_doc != nullptr ? GetLayerDocSettings(*m_doc) : nullptr;
     return settings != nullptr ? *settings : s_defaults;
 }
 
@@ -179,8 +179,8 @@ void CMangaLayer::GetLayerSize(int32_t& width, int32_t& height) const
         SizeOf(m_image64, width, height);
         return;
     default:
-        width = m_doc != nullptr ? m_doc->GetWidth() : 1;
-        height = m_doc != nullptr ? m_doc->GetHeight() : 1;
+        width = m_doc != nullptr ? GetLayerDocWidth(*m_doc) : 1;
+        height = m_doc != nullptr ? GetLayerDocHeight(*m_doc) : 1;
         return;
     }
 }
@@ -250,7 +250,7 @@ void CMangaLayer::KeepMoveStart()
 
 double CMangaLayer::LockedMove(double a, double b) const
 {
-    const bool locked = m_doc != nullptr && m_doc->IsMoveAxisLock();
+    const bool locked = m_doc != nullptr && IsLayerDocMoveAxisLock(*m_doc);
     return locked && std::fabs(b) > std::fabs(a) ? 0.0 : a;
 }
 

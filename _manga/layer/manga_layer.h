@@ -23,7 +23,7 @@
 #include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
-#include "_manga/filter/halftone_table.h"
+#include "_manga/kernel/halftone_table.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/tile_pyramid.h"

@@ -4,8 +4,8 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/core/wait_cursor.h"
-#include "_manga/document/manga_doc.h"
-#include "_manga/filter/histogram.h"
+#include "_manga/layer/layer_doc.h"
+#include "_manga/kernel/histogram.h"
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/reduction_levels.h"
@@ -138,7 +138,7 @@ void CMangaLayer::UpdateVector()
 void CMangaLayer::RenderPen()
 {
     if (m_doc != nullptr)
-        m_strokes.BeginRender(m_image32, *m_doc->GetWorkingCopy32(), m_doc->GetDpi());
+        m_strokes.BeginRender(m_image32, *GetLayerDocWorkingCopy32(*m_doc), GetLayerDocDpi(*m_doc));
 }
 
 void CMangaLayer::RerenderPen()

@@ -2,7 +2,7 @@
 // re-fitted to their content and to the document (bitmap_fit.h).
 #include "_manga/layer/manga_layer.h"
 
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/bitmap_fit.h"
 #include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/layer_mask.h"
@@ -60,8 +60,8 @@ void CMangaLayer::SetCanvasSize(int32_t width, int32_t height)
 void CMangaLayer::MovePixels(int32_t dx, int32_t dy)
 {
     const bool raster = WithRasterBitmap(*this, [&](auto& bitmap, auto&) {
-        const int32_t docWidth = m_doc != nullptr ? m_doc->GetWidth() : GetWidth();
-        const int32_t docHeight = m_doc != nullptr ? m_doc->GetHeight() : GetHeight();
+        const int32_t docWidth = m_doc != nullptr ? GetLayerDocWidth(*m_doc) : GetWidth();
+        const int32_t docHeight = m_doc != nullptr ? GetLayerDocHeight(*m_doc) : GetHeight();
         TBitmapFit fit;
         const auto resize = [this](int32_t w, int32_t h) { SetSize(w, h); };
         switch (RefitContent(bitmap, GetOfsX(), GetOfsY(), dx, dy, docWidth, docHeight, resize, fit)) {

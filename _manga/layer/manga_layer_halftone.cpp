@@ -2,7 +2,7 @@
 // rendering of the 1-bit view and its levels (halftone_view.h).
 #include "_manga/layer/manga_layer.h"
 
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/halftone_view.h"
 #include "_manga/layer/reduction_levels.h"
 
@@ -26,7 +26,7 @@ int32_t CMangaLayer::SetHalftone(int32_t type, int32_t lines, bool resetView)
         m_halftone.Release();
         return 1;
     }
-    const int32_t dpi = m_doc != nullptr ? m_doc->GetDpi() : kDefaultDpi;
+    const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kDefaultDpi;
     m_halftone.Build(type, static_cast<double>(m_prop.m_halftoneLine), dpi);
     if (resetView) {
         m_image1.Resize(m_image8.m_width, m_image8.m_height);

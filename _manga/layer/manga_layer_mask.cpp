@@ -2,7 +2,7 @@
 // entries a deleted mask hands over.
 #include "_manga/layer/manga_layer.h"
 
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/image/blt.h"
 #include "_manga/layer/bitmap_fit.h"
 #include "_manga/layer/layer_mask.h"
@@ -59,8 +59,8 @@ CLayerMask* CMangaLayer::CreateMaskSized(int32_t width, int32_t height, bool edi
 
 CLayerMask* CMangaLayer::CreateMask(bool editMask)
 {
-    const int32_t width = m_doc != nullptr ? m_doc->GetWidth() : GetWidth();
-    const int32_t height = m_doc != nullptr ? m_doc->GetHeight() : GetHeight();
+    const int32_t width = m_doc != nullptr ? GetLayerDocWidth(*m_doc) : GetWidth();
+    const int32_t height = m_doc != nullptr ? GetLayerDocHeight(*m_doc) : GetHeight();
     return CreateMaskSized(width, height, editMask);
 }
 
@@ -69,8 +69,8 @@ void CMangaLayer::MoveMask(int32_t dx, int32_t dy)
     if (m_mask == nullptr)
         return;
     CLayerMask& mask = *m_mask;
-    const int32_t docWidth = m_doc != nullptr ? m_doc->GetWidth() : GetWidth();
-    const int32_t docHeight = m_doc != nullptr ? m_doc->GetHeight() : GetHeight();
+    const int32_t docWidth = m_doc != nullptr ? GetLayerDocWidth(*m_doc) : GetWidth();
+    const int32_t docHeight = m_doc != nullptr ? GetLayerDocHeight(*m_doc) : GetHeight();
     TBitmapFit fit;
     const auto resize = [&mask](int32_t w, int32_t h) { mask.SetSize(w, h); };
     switch (RefitContent(mask.m_image, mask.GetOfsX(), mask.GetOfsY(), dx, dy, docWidth, docHeight, resize, fit)) {

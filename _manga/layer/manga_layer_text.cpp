@@ -1,7 +1,7 @@
 // Text layers: the layer's bitmap rendered from its text record.
 #include "_manga/layer/manga_layer.h"
 
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/reduction_levels.h"
 
 namespace vask {
@@ -15,7 +15,7 @@ const int32_t kTextDefaultDpi = 600;
 void CMangaLayer::RenderText()
 {
     CImage32 text(0, 0);
-    const int32_t dpi = m_doc != nullptr ? m_doc->GetDpi() : kTextDefaultDpi;
+    const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
     m_text.GetTextObject().Render32(text, dpi);
     m_image32.CopyFromImage(text);
     m_levels32.m_levels[0] = &m_image32;

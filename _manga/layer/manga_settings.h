@@ -7,8 +7,8 @@
 // belong to the settings loader. Used on the GUI thread; no lock.
 #pragma once
 
-#include "_manga/canvas/grid_settings.h"
-#include "_manga/filter/mono_dither.h"
+#include "_manga/ruler/grid_settings.h"
+#include "_manga/kernel/mono_dither.h"
 
 #include <cstdint>
 #include <vector>

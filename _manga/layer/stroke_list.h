@@ -23,7 +23,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/polyline.h"

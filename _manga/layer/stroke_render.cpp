@@ -7,7 +7,7 @@
 #include "_manga/brush/dab_cells.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/timing.h"
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/reduction_levels.h"
@@ -235,7 +235,7 @@ void CStrokeList::RenderNextStroke(CImageTile32& targetA, CImageTile32& targetB,
 void CStrokeList::BindBrushImages(TStrokeRecord& record)
 {
     CMangaDoc* doc = m_layer != nullptr ? m_layer->GetDoc() : nullptr;
-    CBrushEnv* env = doc != nullptr ? doc->GetBrushEnv() : nullptr;
+    CBrushEnv* env = doc != nullptr ? GetLayerDocBrushEnv(*doc) : nullptr;
     if (env == nullptr)
         return;
     TBrushImages& images = env->GetBrushImages();

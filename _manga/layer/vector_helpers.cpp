@@ -1,7 +1,7 @@
 #include "_manga/layer/vector_helpers.h"
 
 #include "_manga/core/rect.h"
-#include "_manga/document/tiled_turn.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/image/image_tile.h"
 
 namespace vask {

@@ -1,6 +1,6 @@
 #include "_manga/layer/vector_list.h"
 
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/image/blt.h"
 
 namespace vask {
@@ -122,8 +122,8 @@ TVectorRenderParam CVectorList::GetRenderParam(int32_t index, double sx, double 
     param.m_aaMode = aaMode;
     const CMangaDoc* doc = m_items[index]->m_doc;
     if (doc != nullptr) {
-        param.m_frameHighlight = doc->IsVectorEditMarked();
-        param.m_highlightVertex = doc->GetVectorEditIndex();
+        param.m_frameHighlight = IsLayerDocVectorEditMarked(*doc);
+        param.m_highlightVertex = GetLayerDocVectorEditIndex(*doc);
     }
     return param;
 }

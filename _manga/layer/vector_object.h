@@ -17,8 +17,8 @@
 // document of 600 dpi.
 #pragma once
 
-#include "_manga/canvas/grid_settings.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/grid_settings.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"

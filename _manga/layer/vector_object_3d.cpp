@@ -3,7 +3,7 @@
 #include "_manga/layer/vector_object.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 
 namespace vask {
 
@@ -26,7 +26,7 @@ void CVectorObject::Render3D()
     CImage32 shadow(w, h);
     picture.Fill(kCardColour);
     shadow.Fill(kShadowKey);
-    const CSnapRuler* ruler = m_doc != nullptr ? m_doc->GetSnapRuler() : nullptr;
+    const CSnapRuler* ruler = m_doc != nullptr ? GetLayerDocSnapRuler(*m_doc) : nullptr;
     m_camera.m_guideMode = ruler != nullptr && ruler->Is3D();
     m_camera.DrawScene(picture, shadow, TRect(0, 0, w, h));
     TPaintContext32 ctx;

@@ -5,7 +5,7 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/core/polyline.h"
-#include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_helpers.h"
 #include "_manga/raster/line_draw.h"
@@ -42,7 +42,7 @@ void DrawHorizontalGuide(CImageTile32& target, double y)
 void CVectorObject::GetFrameGutter(int32_t& gx, int32_t& gy) const
 {
     static const CMangaSettings defaults;
-    const CMangaSettings* settings = m_doc != nullptr ? m_doc->GetSettings() : nullptr;
+    const CMangaSettings* settings = m_doc != nullptr ? GetLayerDocSettings(*m_doc) : nullptr;
     if (settings == nullptr)
         settings = &defaults;
     const int32_t dpi = GetDocDpi();

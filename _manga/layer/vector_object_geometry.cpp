@@ -4,8 +4,8 @@
 
 #include "_manga/core/maths.h"
 
-#include "_manga/document/manga_doc.h"
-#include "_manga/document/tiled_turn.h"
+#include "_manga/layer/layer_doc.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/layer/vector_helpers.h"
 
 #include <algorithm>
@@ -175,17 +175,17 @@ void TurnPoints(std::vector<TPoint>& points, TDocTurn turn, double w, double h)
 
 int32_t CVectorObject::GetDocWidth() const
 {
-    return m_doc != nullptr ? m_doc->GetWidth() : kNoDocSize;
+    return m_doc != nullptr ? GetLayerDocWidth(*m_doc) : kNoDocSize;
 }
 
 int32_t CVectorObject::GetDocHeight() const
 {
-    return m_doc != nullptr ? m_doc->GetHeight() : kNoDocSize;
+    return m_doc != nullptr ? GetLayerDocHeight(*m_doc) : kNoDocSize;
 }
 
 int32_t CVectorObject::GetDocDpi() const
 {
-    return m_doc != nullptr ? m_doc->GetDpi() : kNoDocDpi;
+    return m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kNoDocDpi;
 }
 
 double CVectorObject::GetResolutionRatio() const

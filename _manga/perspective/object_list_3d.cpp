@@ -1,6 +1,6 @@
 #include "_manga/perspective/object_list_3d.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/text_encoding.h"

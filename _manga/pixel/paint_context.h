@@ -9,7 +9,6 @@
 // rows are bytes of eight pixels, pixel i in bit (i & 7) of byte i >> 3.
 #pragma once
 
-#include "_manga/image/image_fwd.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/core/rect.h"
 
@@ -18,6 +17,7 @@
 namespace vask {
 
 class CDabFalloff;
+class CImage8;
 
 // Paint operation ids. The numbers are stored in brush and layer records.
 enum TPaintOp : int32_t {

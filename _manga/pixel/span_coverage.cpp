@@ -1,6 +1,6 @@
 #include "_manga/pixel/span_coverage.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/image/image.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"

@@ -1,7 +1,7 @@
 #include "_manga/project/project_settings_xml.h"
 
-#include "_manga/canvas/offscreen_render.h"
-#include "_manga/canvas/saved_snap.h"
+#include "_manga/engine/offscreen_render.h"
+#include "_manga/ruler/saved_snap.h"
 #include "_manga/core/chunk.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"

@@ -1,7 +1,7 @@
 #include "_manga/raster/dab_flat.h"
 
 #include "_manga/image/blit_clip.h"
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/raster/dab_flat64.h"
 #include "_manga/raster/dab_sample_rows.h"
 #include "_manga/pixel/mask_combine.h"

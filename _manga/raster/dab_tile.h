@@ -12,7 +12,7 @@
 #pragma once
 
 #include "_manga/raster/dab.h"
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"

@@ -6,7 +6,7 @@
 
 #include "_manga/raster/dab_vector.h"
 #include "_manga/pixel/blend.h"
-#include "_manga/filter/noise_table.h"
+#include "_manga/image/noise_table.h"
 #include "_manga/pixel/pixel_math.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "_manga/raster/list_draw.h"
 
-#include "_manga/core/global_options.h"
-#include "_manga/filter/colour_conversion.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/image/colour_conversion.h"
 #include "_manga/image/image_view.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/core/ui_scale.h"

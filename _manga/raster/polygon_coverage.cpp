@@ -10,7 +10,7 @@
 // close together are written from one sweep over every column.
 #include "_manga/raster/polygon_raster.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/pixel/blend_kernels.h"
 #include "_manga/pixel/pixel_math.h"

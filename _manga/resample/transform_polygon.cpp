@@ -3,7 +3,7 @@
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/resample/sampler.h"
 #include "_manga/resample/sampler_read.h"
-#include "_manga/raster/transform_writer.h"
+#include "_manga/resample/transform_writer.h"
 
 #include <algorithm>
 #include <cmath>

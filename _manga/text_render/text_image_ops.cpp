@@ -1,6 +1,6 @@
 #include "_manga/text_render/text_image_ops.h"
 
-#include "_manga/filter/dilate.h"
+#include "_manga/kernel/dilate.h"
 #include "_manga/image/image_tile.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/tablet_state.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_transform.h"
@@ -18,8 +18,8 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <cmath>
 

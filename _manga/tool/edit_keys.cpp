@@ -5,7 +5,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/core/key_state.h"
 #include "_manga/document/manga_doc.h"
@@ -13,7 +13,7 @@
 #include "_manga/layer/wait_scope.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <cmath>
 

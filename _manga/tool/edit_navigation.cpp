@@ -7,7 +7,7 @@
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 
 #include <cmath>
 

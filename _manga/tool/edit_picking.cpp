@@ -3,7 +3,7 @@
 // pointer is the tool input's current point.
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/key_state.h"
 #include "_manga/document/manga_doc.h"
@@ -14,7 +14,7 @@
 #include "_manga/layer/wait_scope.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <cmath>
 

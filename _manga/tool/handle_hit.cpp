@@ -10,7 +10,7 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"
@@ -15,8 +15,8 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/raster/list_draw.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_session.h"
 #include "text/core_text.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "_manga/tool/key_query.h"
 
 #include "_manga/core/key_state.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <algorithm>
 

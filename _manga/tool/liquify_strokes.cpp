@@ -4,7 +4,7 @@
 #include "_manga/core/profiling.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"

@@ -5,11 +5,11 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/dirty_region.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/timing.h"
@@ -19,7 +19,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <algorithm>
 #include <cmath>

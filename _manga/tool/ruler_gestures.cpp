@@ -6,8 +6,8 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/ui_scale.h"
@@ -19,7 +19,7 @@
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <cmath>
 #include <mutex>

@@ -9,7 +9,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/maths.h"

@@ -3,7 +3,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/canvas/view_control.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_transform.h"
@@ -15,7 +15,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input_flags.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <cmath>
 

@@ -4,12 +4,12 @@
 #include "_manga/canvas/view_transform.h"
 #include "_manga/canvas/view_update.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/stroke_list.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 
 namespace vask {

@@ -2,8 +2,8 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/snap_ruler.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/polygon.h"
 #include "_manga/core/polyline.h"
 #include "_manga/core/spline.h"
@@ -12,7 +12,7 @@
 #include "_manga/raster/list_draw.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 
 #include <cmath>
 #include <mutex>

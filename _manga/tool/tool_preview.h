@@ -7,7 +7,7 @@
 // current point, their snapped forms and the last stroke point.
 #pragma once
 
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/geometry_d.h"
 
 #include <cstdint>

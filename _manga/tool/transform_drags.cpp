@@ -7,7 +7,7 @@
 #include "_manga/canvas/view_transform.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <cmath>
 

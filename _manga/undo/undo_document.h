@@ -4,7 +4,7 @@
 // of its non-empty tiles, the layer selection and the snap ruler.
 #pragma once
 
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/progress.h"
 #include "_manga/core/rect.h"
 

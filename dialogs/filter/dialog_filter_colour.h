@@ -3,7 +3,7 @@
 // sliders preview through the frame's idle rule; none previews when shown.
 #pragma once
 
-#include "_manga/filter/pixel_maps.h"
+#include "_manga/kernel/pixel_maps.h"
 #include "dialogs/filter/filter_dialog.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "dialogs/filter/dialog_filter_lens_blur.h"
 
 #include "_manga/canvas/filter_preview.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/timing.h"

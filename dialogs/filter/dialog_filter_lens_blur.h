@@ -4,7 +4,7 @@
 #pragma once
 
 #include "_manga/core/tone_curve.h"
-#include "_manga/filter/lens_blur.h"
+#include "_manga/kernel/lens_blur.h"
 #include "dialogs/filter/filter_dialog.h"
 
 class QLabel;

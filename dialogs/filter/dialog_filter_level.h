@@ -4,7 +4,7 @@
 // previews at once; there is no "Preview" box and no timer.
 #pragma once
 
-#include "_manga/filter/pixel_maps.h"
+#include "_manga/kernel/pixel_maps.h"
 #include "dialogs/filter/filter_dialog.h"
 
 class WidgetHistogram;

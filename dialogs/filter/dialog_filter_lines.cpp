@@ -1,9 +1,9 @@
 #include "dialogs/filter/dialog_filter_lines.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/maths.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/effect_lines.h"
+#include "_manga/kernel/effect_lines.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/select_mask.h"
 #include "dialogs/filter/effect_line_render.h"

@@ -1,6 +1,6 @@
 #include "dialogs/filter/dialog_filter_tone_curve.h"
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/filter_colour_ops.h"
 #include "_manga/layer/manga_layer.h"

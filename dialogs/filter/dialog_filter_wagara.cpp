@@ -1,11 +1,11 @@
 #include "dialogs/filter/dialog_filter_wagara.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/filter_texture_ops.h"
-#include "_manga/filter/pattern_generators.h"
+#include "_manga/kernel/pattern_generators.h"
 #include "_manga/image/image_tile.h"
 #include "dialogs/filter/widget_wagara.h"
 #include "text/text_tables.h"

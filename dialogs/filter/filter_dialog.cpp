@@ -1,7 +1,7 @@
 #include "dialogs/filter/filter_dialog.h"
 
 #include "_manga/core/key_state.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"

@@ -2,7 +2,7 @@
 
 #include "_manga/core/rect.h"
 #include "_manga/core/ui_scale.h"
-#include "_manga/filter/pattern_generators.h"
+#include "_manga/kernel/pattern_generators.h"
 #include "_manga/image/blt.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/resample/resize.h"

@@ -7,7 +7,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/brush_presets.h"
 #include "_manga/core/file.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/apng_writer.h"
 #include "_manga/image/image.h"

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The Animation menu's switches, frame steps and onion colours.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"

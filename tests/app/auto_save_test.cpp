@@ -2,10 +2,10 @@
 // The auto-save of the current canvas window under injected clocks, its
 // backup and history folders, and the recovery of the slots at start.
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/text_encoding.h"

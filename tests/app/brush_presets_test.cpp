@@ -3,8 +3,8 @@
 // folder, the default erasers and their restore.
 #include "_manga/brush/brush_file.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/brush/brush_preview.h"
-#include "_manga/core/global_options.h"
+#include "_manga/document/brush_preview.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/image/image.h"
 #include "_manga/project/project_brush_images.h"

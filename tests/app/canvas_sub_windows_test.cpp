@@ -1,8 +1,8 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"

@@ -3,7 +3,7 @@
 // of the palettes and the list files of the sizes and the colour history.
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "app/app_context.h"
 #include "app/brush_commands.h"
 #include "app/main_window.h"

@@ -1,6 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"

@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/program_start.h"
 #include "app/tool_windows.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/brush/brush_script_host.h"
 #include "dialogs/dialog_debug.h"
 #include "text/ui_language.h"
 #include "widgets/widget_canvas.h"

@@ -4,9 +4,9 @@
 // paste and of a new canvas from the clipboard, each driven through its
 // real dialog.
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/layer/manga_layer.h"

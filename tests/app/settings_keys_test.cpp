@@ -3,8 +3,8 @@
 // values (clamps, mappings, start values of missing keys) and what the close
 // writes back.
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
@@ -15,7 +15,7 @@
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 

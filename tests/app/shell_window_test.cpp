@@ -1,6 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/color_manager.h"

@@ -1,6 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"

@@ -1,8 +1,8 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/canvas/saved_snap.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/ruler/saved_snap.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_snap.h"

@@ -4,7 +4,7 @@
 // and Save As writes it as a project and as a PNG picture, typed into the
 // file dialog. The files are then read back here. A second start with a file
 // hands the file to the running program.
-#include "_manga/core/qt_bridge.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"

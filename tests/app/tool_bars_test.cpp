@@ -1,14 +1,14 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
 #include "widgets/small_widgets.h"
 #include "widgets/ui_icon_manager.h"
 #include "widgets/widget_grad.h"
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/canvas/snap_ruler.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/image/qt_bridge.h"
 
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/reference_image.h"

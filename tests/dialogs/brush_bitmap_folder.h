@@ -2,7 +2,7 @@
 // pointer moves sent straight to a widget.
 #pragma once
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The brush editor over a brush of a small list.
 #include "_manga/brush/brush_info.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_material.h"

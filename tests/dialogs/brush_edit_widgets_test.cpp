@@ -2,7 +2,7 @@
 // The brush editor's stroke preview, its pressure page frame, the parameter
 // captions by brush type and the texture list of the texture folder.
 #include "_manga/brush/brush_info.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "dialogs/dialog_brush_edit_captions.h"
 #include "dialogs/dialog_brush_edit_preview.h"

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The image gallery of the brush editor: thumbnails of the brush bitmap
 // folder, the info line, picking a cell and the remembered position.
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "dialogs/dialog_brush_material.h"
 #include "text/text_tables.h"

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/brush/brush_info.h"
-#include "_manga/core/global_options.h"
-#include "_manga/script/brush_script_host.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/brush/brush_script_host.h"
 #include "dialogs/highlighter_bs.h"
 #include "dialogs/widget_bs.h"
 #include "dialogs/widget_bs_param.h"

@@ -5,7 +5,7 @@
 #include "tests/widgets/layer_dialog_fixture.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_anime.h"

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The online template dialog over a catalogue served on 127.0.0.1.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The values of the export, save-option and animation dialogs. What a
 // dialog remembers lasts for the process, so the first-use cases come first.
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "app/app_context.h"

@@ -5,9 +5,9 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/core/qt_bridge.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/gradient/gradient.h"
 #include "_manga/gradient/gradient_file.h"
 #include "_manga/image/gradient_shape.h"

@@ -3,10 +3,10 @@
 // and the comic guide dialog, run by their main-window commands. The
 // add-guide dialog remembers its values for the process, so its first-use
 // case comes first.
-#include "_manga/canvas/grid_settings.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/ruler/grid_settings.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"

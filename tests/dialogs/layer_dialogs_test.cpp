@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The small dialogs of the layer commands: merge all, opacity, layer id, the
 // rotation dial and the comic panel dialogs, on a canvas of the main window.
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/core/maths.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/layer_merge_ops.h"

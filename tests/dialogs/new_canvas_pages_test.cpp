@@ -2,8 +2,8 @@
 // The comic, animation and template pages of the new-canvas dialog and its
 // colour-profile selector, alone and through File > New.
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/comic_guide.h"

@@ -2,7 +2,7 @@
 // "Print" with its preview and the page placement, printed into PDF files,
 // and "Rasterize Option" with its area choice. The raster choices live for
 // the whole process, so the first-use test runs first.
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/rasterized_render.h"

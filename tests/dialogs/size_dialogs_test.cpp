@@ -3,8 +3,8 @@
 // fields and units, and what their runners leave in the document and its
 // undo history. The expansion dialog remembers its values for the process,
 // so its first-use case comes first.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"

@@ -3,7 +3,7 @@
 // editor with mouse, wheel and key events.
 #include "tests/dialogs/dialog_3d_fixture.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "dialogs/dialog_3d_prop.h"
 #include "tests/support/answer_modal.h"

@@ -4,8 +4,8 @@
 // downloads and the reply dispatcher with its log lines.
 #include "_manga/brush/brush_file.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/project/project_file.h"

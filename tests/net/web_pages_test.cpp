@@ -4,8 +4,8 @@
 // post options, the token and the multipart upload, the brush store with its
 // page bridge, the credits and advertisement pages. The tests run in file
 // order: the access token, once held, stays for the process.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/core/global_options.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"
 #include "app/main_window.h"

@@ -1,9 +1,9 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "platform/canvas_input_qt.h"
 
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
 #include "tests/support/widget_test_main.h"

@@ -5,10 +5,10 @@
 // queue has drained (the worker owns the view's images meanwhile).
 #pragma once
 
-#include "_manga/canvas/canvas_repaint.h"
-#include "_manga/canvas/canvas_thread.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/canvas_repaint.h"
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "platform/canvas_input_qt.h"
 
 #include <QEvent>

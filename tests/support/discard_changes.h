@@ -1,7 +1,7 @@
 // Closing canvas windows in tests without the question whether to save.
 #pragma once
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"
 #include "widgets/widget_canvas.h"

@@ -2,9 +2,9 @@
 // A canvas controller over a document built from layer specs, for the tests
 // of operations that take the canvas: the undo stack, the current selection
 // and a few pixel helpers.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"

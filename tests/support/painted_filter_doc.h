@@ -2,7 +2,7 @@
 // The operation tables of the filter operations: a document of four painted
 // layers of every filterable depth, the expected result of a kernel run on a
 // copy of a layer image over its whole extent, and the check of one row.
-#include "_manga/filter/filter_context.h"
+#include "_manga/kernel/filter_context.h"
 #include "_manga/filter/filter_frame.h"
 #include "_manga/layer/layer_mask.h"
 #include "tests/support/doc_fingerprint.h"

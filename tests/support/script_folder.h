@@ -1,7 +1,7 @@
 #pragma once
 // A private brush-script folder for a test: set as the brush-script folder
 // while the object lives, emptied after it.
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wstring.h"
 

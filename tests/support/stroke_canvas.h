@@ -4,16 +4,16 @@
 // and pointer strokes handed to the edit context.
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // A free-transform record made by hand, for preview tests that need a
 // running transform without copying layers.
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,5 +1,5 @@
 // The brush size grid: layout, hover cells, discs and labels.
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "widgets/brush_size_view.h"
 

@@ -2,8 +2,8 @@
 // test-labels: threads
 // The brush list's thumbnail cache with its worker thread, driven by a fake
 // clock, and a small panel whose timer fills the thumbnails of visible rows.
-#include "_manga/brush/brush_preview.h"
-#include "_manga/core/global_options.h"
+#include "_manga/document/brush_preview.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/text_encoding.h"
 #include "widgets/brush_list_view.h"

@@ -3,7 +3,7 @@
 // places a new text layer.
 #include "tests/widgets/main_window_canvas.h"
 
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_list.h"
@@ -11,7 +11,7 @@
 #include "_manga/text_render/text_info.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"

@@ -5,7 +5,7 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"

@@ -3,7 +3,7 @@
 #include "widgets/layer_list.h"
 
 #include "_manga/canvas/manga_view.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"

@@ -2,7 +2,7 @@
 // its document area.
 #pragma once
 
-#include "_manga/canvas/manga_canvas.h"
+#include "_manga/engine/manga_canvas.h"
 #include "tests/support/discard_changes.h"
 #include "_manga/canvas/manga_view.h"
 #include "app/main_window.h"

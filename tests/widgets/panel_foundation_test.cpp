@@ -1,5 +1,5 @@
 // The UI hub, the list scroll helpers, the small widgets and the icon manager.
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image.h"
 #include "widgets/scroll_helpers.h"

@@ -2,7 +2,7 @@
 // The stroke-debug bar under the document area: the Help menu's toggle, the
 // pen-input API header and the copy to the clipboard.
 #include "tests/widgets/main_window_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/layer/manga_settings.h"
 #include "widgets/widget_stroke_debug.h"

@@ -1,11 +1,11 @@
 // The tool bar under the brush list: its buttons and add menu, what each
 // starts on the list, the enable states and the delete question.
-#include "_manga/canvas/manga_canvas.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/brush/brush_env.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/project/project_xml.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "tests/support/answer_modal.h"
 #include "tests/widgets/brush_panel_hub.h"
 #include "tests/widgets/main_window_canvas.h"

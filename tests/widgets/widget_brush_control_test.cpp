@@ -2,7 +2,7 @@
 // stepped, wheeled and dragged sizes, the shown texts, the stabilizer list
 // and the option rows.
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "app/main_window.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"

@@ -4,8 +4,8 @@
 #include "tests/widgets/brush_list_fixture.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/brush/tool_state.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_group_name.h"
 #include "app/main_window.h"

@@ -3,7 +3,7 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/view_transform.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush_preview.h"

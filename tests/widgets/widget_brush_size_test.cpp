@@ -3,7 +3,7 @@
 // brush dialog adding to the main window's brush list.
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/core/text_encoding.h"
 #include "app/brush_presets.h"
 #include "app/settings_lists.h"

@@ -1,8 +1,8 @@
 // The brush panel's search bar: its start state, the stored search text, and
 // the switch, the field and the clear button driving the list and tool bar.
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/brush/tool_state.h"
 #include "tests/widgets/brush_list_fixture.h"
 #include "tests/widgets/brush_panel_hub.h"
 #include "widgets/ui_hub.h"

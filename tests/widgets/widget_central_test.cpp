@@ -2,8 +2,8 @@
 // main function of the folder's test program.
 #include "tests/widgets/main_window_canvas.h"
 
-#include "_manga/canvas/manga_doc_holder.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
 #include "widgets/tablet_application.h"
 #include "widgets/widget_stroke_debug.h"
 #include "widgets/widget_transform.h"

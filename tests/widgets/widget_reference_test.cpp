@@ -4,7 +4,7 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/manga_engine.h"
+#include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"

@@ -2,7 +2,7 @@
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "app/app_context.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"

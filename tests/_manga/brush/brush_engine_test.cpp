@@ -3,7 +3,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 
 #include <gtest/gtest.h>
 

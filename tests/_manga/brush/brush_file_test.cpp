@@ -4,7 +4,7 @@
 #include "_manga/brush/brush_xml.h"
 #include "_manga/core/chunk.h"
 #include "_manga/core/file.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"

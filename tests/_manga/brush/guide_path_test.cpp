@@ -1,5 +1,5 @@
 #include "_manga/brush/brush_engine.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "_manga/brush/rotated_tip.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>

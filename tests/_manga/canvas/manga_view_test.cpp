@@ -6,7 +6,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>

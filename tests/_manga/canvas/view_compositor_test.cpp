@@ -6,7 +6,7 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/transform_record.h"
 #include "tests/support/layer_stack.h"
 

@@ -4,7 +4,7 @@
 #include "_manga/edit/add_shape.h"
 
 #include "_manga/brush/brush_env.h"
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/layer/vector_list.h"
 #include "tests/support/edit_ops_fixture.h"

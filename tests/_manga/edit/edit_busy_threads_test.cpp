@@ -4,7 +4,7 @@
 // at once exactly one runs.
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/edit/frame_divide.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_list.h"

@@ -28,7 +28,7 @@
 #include "_manga/edit/select_pixels.h"
 #include "_manga/edit/select_shapes.h"
 #include "_manga/edit/shape_fill.h"
-#include "_manga/filter/texture_fill.h"
+#include "_manga/kernel/texture_fill.h"
 #include "_manga/image/image.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/layer/layer_mask.h"

@@ -1,6 +1,6 @@
 #include "_manga/edit/gradation_fill.h"
 
-#include "_manga/filter/mono_dither.h"
+#include "_manga/kernel/mono_dither.h"
 #include "_manga/image/image_tile.h"
 #include "tests/support/tile_count.h"
 

@@ -8,7 +8,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
-#include "_manga/filter/mono_dither.h"
+#include "_manga/kernel/mono_dither.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"

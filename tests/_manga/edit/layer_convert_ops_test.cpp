@@ -4,7 +4,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/edit_ops_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
-#include "_manga/edit/edit_frame.h"
+#include "_manga/tool/edit_frame.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"

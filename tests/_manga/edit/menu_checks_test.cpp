@@ -3,7 +3,7 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/tool_input.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/edit_ops_fixture.h"
 #include "tests/support/tile_pixels.h"
 

@@ -5,7 +5,7 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/fill_texture.h"
-#include "_manga/filter/texture_fill.h"
+#include "_manga/kernel/texture_fill.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"

@@ -1,7 +1,7 @@
 // The undoable filter frame, run with a marking kernel of the test's own:
 // which layers and images it reaches, the work rectangle it hands on, the
 // undo record and the end step.
-#include "_manga/filter/filter_context.h"
+#include "_manga/kernel/filter_context.h"
 #include "_manga/filter/filter_frame.h"
 #include "_manga/layer/layer_mask.h"
 #include "tests/support/doc_fingerprint.h"

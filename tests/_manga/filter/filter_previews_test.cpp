@@ -4,7 +4,7 @@
 #include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
-#include "_manga/filter/filter_context.h"
+#include "_manga/kernel/filter_context.h"
 #include "_manga/filter/filter_frame.h"
 #include "_manga/filter/filter_previews.h"
 #include "_manga/tool/manga_edit.h"

@@ -2,7 +2,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/image/image.h"
-#include "_manga/image/image_load.h"
+#include "_manga/format/image_load.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/psd_bytes.h"
 

@@ -1,7 +1,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/document/manga_doc.h"
-#include "_manga/filter/halftone_table.h"
+#include "_manga/kernel/halftone_table.h"
 #include "_manga/layer/manga_settings.h"
 #include "tests/support/rect_print.h"
 #include "tests/support/tile_count.h"

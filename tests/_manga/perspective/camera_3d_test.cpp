@@ -1,7 +1,7 @@
 #include "_manga/perspective/camera_3d.h"
 
 #include "_manga/core/maths.h"
-#include "_manga/image/image_load.h"
+#include "_manga/format/image_load.h"
 #include "_manga/pixel/blend.h"
 #include "tests/support/scene_3d.h"
 

@@ -1,6 +1,6 @@
 #include "_manga/pixel/paint_context.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/image/image.h"
 
 #include <gtest/gtest.h>

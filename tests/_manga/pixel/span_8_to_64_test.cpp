@@ -1,7 +1,7 @@
 #include "_manga/pixel/paint_context.h"
 
 #include "_manga/pixel/blend.h"
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/image/image.h"
 #include "_manga/pixel/pixel_math.h"
 

@@ -1,7 +1,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/image/image.h"
 #include "_manga/project/project_brush_images.h"
 #include "_manga/project/project_file.h"

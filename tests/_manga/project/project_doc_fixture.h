@@ -3,7 +3,7 @@
 // mask, materials, vector objects, text, pen strokes, guides, snaps, an RGB
 // profile, a comic guide and animation settings; a fixed save clock; hand-
 // written project XML packed into a project file.
-#include "_manga/canvas/saved_snap.h"
+#include "_manga/ruler/saved_snap.h"
 #include "_manga/core/chunk.h"
 #include "_manga/core/lexical.h"
 #include "_manga/document/color_manager.h"

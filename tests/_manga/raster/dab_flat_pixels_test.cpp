@@ -5,7 +5,7 @@
 // format. Any change to the rasterisers must leave every hash as it is.
 #include "_manga/raster/dab_flat.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "_manga/raster/dab_flat.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "tests/_manga/raster/dab_fixture.h"
 #include "_manga/pixel/gamma.h"
 #include "_manga/image/image.h"

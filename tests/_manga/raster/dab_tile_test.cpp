@@ -3,7 +3,7 @@
 
 #include "tests/_manga/raster/dab_fixture.h"
 #include "_manga/core/maths.h"
-#include "_manga/filter/noise_table.h"
+#include "_manga/image/noise_table.h"
 #include "_manga/core/parallel.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "_manga/raster/list_draw.h"
 
-#include "_manga/core/global_options.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/image/image_view.h"
 #include "_manga/core/ui_scale.h"
 

@@ -1,6 +1,6 @@
 #include "_manga/raster/polygon_raster.h"
 
-#include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/dab_falloff.h"
 #include "_manga/image/image_view.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/raster/polygon_rows.h"

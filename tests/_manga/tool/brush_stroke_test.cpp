@@ -1,8 +1,8 @@
 #include "_manga/tool/manga_tools.h"
 
 #include "_manga/brush/pen_stroke.h"
-#include "_manga/core/global_options.h"
-#include "_manga/filter/noise_table.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/image/noise_table.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/undo/undo_record.h"

@@ -1,4 +1,4 @@
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>

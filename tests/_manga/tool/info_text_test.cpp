@@ -2,13 +2,13 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/stroke_buffer.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/liquify_tiles.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/stroke_canvas.h"
 #include "text/core_text.h"
 

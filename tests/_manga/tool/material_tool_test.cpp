@@ -1,6 +1,6 @@
 #include "_manga/tool/tool_input.h"
 
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/canvas/view_update.h"
 #include "_manga/document/manga_doc.h"

@@ -3,7 +3,7 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
 

@@ -8,7 +8,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/support/doc_fingerprint.h"

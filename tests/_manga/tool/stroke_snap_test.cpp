@@ -1,5 +1,5 @@
 #include "_manga/brush/pen_stroke.h"
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/maths.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/stroke_canvas.h"

@@ -1,5 +1,5 @@
 // test-labels: threads
-#include "_manga/canvas/canvas_thread.h"
+#include "_manga/engine/canvas_thread.h"
 
 #include "_manga/canvas/tablet_state.h"
 #include "tests/support/stroke_canvas.h"

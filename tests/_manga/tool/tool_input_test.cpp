@@ -3,7 +3,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
+#include "_manga/brush/tool_state.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>

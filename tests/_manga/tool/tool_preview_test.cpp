@@ -1,6 +1,6 @@
 #include "_manga/tool/tool_preview.h"
 
-#include "_manga/canvas/symmetry_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/raster/overlay_segments.h"
 #include "tests/support/stroke_canvas.h"
 

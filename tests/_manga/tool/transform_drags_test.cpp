@@ -2,8 +2,8 @@
 
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/tool/tool_state.h"
-#include "_manga/tool/transform_session.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/transform_session.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "_manga/undo/undo_apply.h"
 
 #include "_manga/canvas/manga_view.h"
-#include "_manga/canvas/offscreen_render.h"
+#include "_manga/engine/offscreen_render.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"

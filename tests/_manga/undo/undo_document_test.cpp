@@ -1,6 +1,6 @@
 #include "_manga/undo/undo_document.h"
 
-#include "_manga/canvas/snap_ruler.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/select_mask.h"

@@ -1,0 +1,284 @@
+#include "_manga/engine/canvas_thread.h"
+
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/tool/manga_edit.h"
+
+#include <chrono>
+
+namespace vask {
+
+namespace {
+
+// How long an idle worker waits for a new event.
+const std::chrono::milliseconds kIdleWait(5);
+
+TCanvasEvent MakeEvent(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
+{
+    TCanvasEvent event;
+    event.m_kind = kind;
+    event.m_x = x;
+    event.m_y = y;
+    event.m_pen = pen;
+    event.m_pointerId = pointerId;
+    event.m_contactKind = contactKind;
+    return event;
+}
+
+} // namespace
+
+bool IsThreadedDrawingOn()
+{
+    return GetMangaEngine()->GetSettings()->m_eventThread != 0;
+}
+
+VornelCanvasThread::VornelCanvasThread() : QThread(nullptr) {}
+
+VornelCanvasThread::~VornelCanvasThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    wait();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (TCanvasEvent* event : m_queue)
+        delete event;
+    m_queue.clear();
+}
+
+// ---- pen input ----
+
+uint32_t VornelCanvasThread::Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
+{
+    UpdateThreadedDecision();
+    if (!IsThreaded())
+        return m_canvas->PenDown(x, y, pen, pointerId, contactKind);
+    Enqueue(kCanvasPress, x, y, pen, pointerId, contactKind);
+    return 0;
+}
+
+uint32_t VornelCanvasThread::Move(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
+{
+    if (!IsThreaded())
+        return m_canvas->PenMove(x, y, pen, pointerId, contactKind);
+    Enqueue(kCanvasMove, x, y, pen, pointerId, kContactMouse);
+    return 0;
+}
+
+uint32_t VornelCanvasThread::Release(double x, double y, const TPenState& pen, int32_t pointerId,
+                                     int32_t contactKind)
+{
+    if (!IsThreaded())
+        return m_canvas->PenUp(x, y, pen, pointerId, contactKind);
+    Enqueue(kCanvasRelease, x, y, pen, pointerId, contactKind);
+    return 0;
+}
+
+void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId,
+                                 int32_t contactKind)
+{
+    StartWorker();
+    if (kind == kCanvasMove && !IsBusy() && !m_canvas->IsMouseDown()) {
+        m_canvas->PenMove(x, y, pen, pointerId, contactKind);
+        return;
+    }
+    Append(MakeEvent(kind, x, y, pen, pointerId, contactKind));
+}
+
+void VornelCanvasThread::Append(const TCanvasEvent& event)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(new TCanvasEvent(event));
+    }
+    m_wake.notify_one();
+}
+
+void VornelCanvasThread::StartWorker()
+{
+    if (!m_notStarted)
+        return;
+    m_notStarted = false;
+    start(QThread::InheritPriority);
+}
+
+// ---- direct calls ----
+
+uint32_t VornelCanvasThread::RunOrQueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId,
+                                        int32_t contactKind)
+{
+    const TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
+    if (!IsBusy())
+        return RunNow(event);
+    StartWorker();
+    Append(event);
+    return 0;
+}
+
+uint32_t VornelCanvasThread::DirectPress(double x, double y, const TPenState& pen, int32_t pointerId,
+                                         int32_t contactKind)
+{
+    return RunOrQueue(kCanvasPress, x, y, pen, pointerId, contactKind);
+}
+
+uint32_t VornelCanvasThread::DirectMove(double x, double y, const TPenState& pen, int32_t pointerId,
+                                        int32_t contactKind)
+{
+    return RunOrQueue(kCanvasMove, x, y, pen, pointerId, contactKind);
+}
+
+uint32_t VornelCanvasThread::DirectRelease(double x, double y, const TPenState& pen, int32_t pointerId,
+                                           int32_t contactKind)
+{
+    return RunOrQueue(kCanvasRelease, x, y, pen, pointerId, contactKind);
+}
+
+uint32_t VornelCanvasThread::DoubleClick()
+{
+    return RunOrQueue(kCanvasDoubleClick, 0.0, 0.0, TPenState(), -1, kContactMouse);
+}
+
+void VornelCanvasThread::ResetContacts()
+{
+    RunOrQueue(kCanvasResetContacts, 0.0, 0.0, TPenState(), -1, kContactMouse);
+}
+
+void VornelCanvasThread::ResetContactsOnActivate()
+{
+    RunOrQueue(kCanvasResetOnActivate, 0.0, 0.0, TPenState(), -1, kContactMouse);
+}
+
+uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
+{
+    switch (event.m_kind) {
+    case kCanvasPress:
+        return m_canvas->PenDown(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
+    case kCanvasMove:
+        return m_canvas->PenMove(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
+    case kCanvasRelease:
+        return m_canvas->PenUp(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
+    case kCanvasDoubleClick:
+        return m_canvas->DoubleClick();
+    case kCanvasResetContacts:
+        m_canvas->ResetContacts();
+        return 0;
+    case kCanvasResetOnActivate:
+        m_canvas->ResetContactsOnActivate();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// ---- decision and state ----
+
+bool VornelCanvasThread::IsThreaded() const
+{
+    return (IsThreadedDrawingOn() && m_threadedDecision) || IsBusy();
+}
+
+void VornelCanvasThread::UpdateThreadedDecision()
+{
+    if (!IsThreadedDrawingOn() || !IsBusy())
+        m_threadedDecision = m_canvas->GetEdit()->GetTools()->MayRunThreaded();
+}
+
+bool VornelCanvasThread::IsBusy() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_queue.empty();
+}
+
+int32_t VornelCanvasThread::GetReadIndex() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readIndex;
+}
+
+int32_t VornelCanvasThread::GetQueueSize() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int32_t>(m_queue.size());
+}
+
+// ---- the worker ----
+
+void VornelCanvasThread::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stop) {
+        if (m_readIndex < static_cast<int32_t>(m_queue.size())) {
+            lock.unlock();
+            ProcessEvents();
+            lock.lock();
+        } else if (!m_queue.empty()) {
+            // Caught up inside a stroke: it is drawn up to the pen before
+            // the worker waits for the pen's next sample.
+            lock.unlock();
+            const bool drew = m_canvas->DrawToRestingPen();
+            if ((drew || m_ranEvents) && m_caughtUp)
+                m_caughtUp();
+            m_ranEvents = false;
+            lock.lock();
+            if (m_readIndex == static_cast<int32_t>(m_queue.size()) && !m_stop)
+                m_wake.wait_for(lock, kIdleWait);
+        } else {
+            m_wake.wait_for(lock, kIdleWait);
+        }
+    }
+}
+
+void VornelCanvasThread::ProcessEvents()
+{
+    const TCanvasEvent* event = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        event = m_queue[static_cast<size_t>(m_readIndex)];
+    }
+    try {
+        Dispatch(*event);
+    } catch (...) {
+        // A failing event counts as run; the next one goes on.
+    }
+    m_strokingNow.store(m_canvas->IsStroking());
+    m_ranEvents = true;
+    bool drained = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_readIndex;
+        if (!m_canvas->IsMouseDown() && m_readIndex == static_cast<int32_t>(m_queue.size())) {
+            for (TCanvasEvent* queued : m_queue)
+                delete queued;
+            m_queue.clear();
+            m_readIndex = 0;
+            drained = true;
+        }
+    }
+    if (drained)
+        m_drained.store(true);
+}
+
+void VornelCanvasThread::Dispatch(const TCanvasEvent& event)
+{
+    if (event.m_kind == kCanvasPress)
+        m_updateFlags.store(0);
+    if (event.m_kind == kCanvasMove && !m_canvas->IsStroking())
+        SkipQueuedMoves();
+    m_updateFlags.fetch_or(RunNow(event));
+}
+
+void VornelCanvasThread::SkipQueuedMoves()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int32_t first = m_readIndex;
+    int32_t last = first;
+    while (last + 1 < static_cast<int32_t>(m_queue.size()) &&
+           m_queue[static_cast<size_t>(last + 1)]->m_kind == kCanvasMove)
+        ++last;
+    if (last > first)
+        m_readIndex = last - 1;
+}
+
+} // namespace vask

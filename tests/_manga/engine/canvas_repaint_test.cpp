@@ -1,0 +1,115 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/engine/canvas_repaint.h"
+
+#include "_manga/engine/canvas_thread.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/image/image_view.h"
+#include "_manga/raster/overlay_segments.h"
+#include "_manga/tool/manga_edit.h"
+#include "tests/support/canvas_test_widget.h"
+#include "tests/support/widget_test_main.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vask {
+namespace {
+
+class CanvasRepaintTest : public ::testing::Test {
+protected:
+    CanvasRepaintTest()
+    {
+        m_canvas.ResetDocument(1000, 800, 600);
+        m_widget.resize(600, 600);
+        m_widget.show();
+        QApplication::processEvents();
+        m_widget.Tick();
+        m_widget.ClearPainted();
+        SetBrushDirty(false);
+    }
+    ~CanvasRepaintTest() override { SetBrushDirty(false); }
+
+    CMangaView* View() { return m_canvas.GetView(); }
+
+    std::unique_ptr<CMangaEngine> m_engine = std::make_unique<CMangaEngine>();
+    CMangaCanvas m_canvas{m_engine.get()};
+    VornelCanvasThread m_thread;
+    CanvasTestWidget m_widget{&m_canvas, &m_thread};
+};
+
+TEST_F(CanvasRepaintTest, AnEmptyDirtyListRepaintsNothing)
+{
+    EXPECT_FALSE(m_canvas.RepaintDirty(&m_widget));
+    EXPECT_TRUE(m_widget.GetPainted().empty());
+}
+
+TEST_F(CanvasRepaintTest, MidStrokeSmallRegionsRepaintRectangleByRectangle)
+{
+    SetBrushDirty(true);
+    m_canvas.GetEdit()->GetTools()->SetStroking(true);
+    struct Case {
+        int32_t farX;
+        std::vector<QRect> painted;
+    };
+    const Case cases[] = {
+        {502, {QRect(0, 0, 512, 512)}},
+        {501, {QRect(0, 0, 10, 10), QRect(501, 502, 10, 10)}},
+    };
+    for (const Case& c : cases) {
+        View()->AddDirtyRect(TRect(0, 0, 10, 10));
+        View()->AddDirtyRect(TRect(c.farX, 502, 10, 10));
+        EXPECT_TRUE(m_canvas.RepaintDirty(&m_widget));
+        EXPECT_EQ(m_widget.GetPainted(), c.painted) << c.farX;
+        EXPECT_EQ(View()->GetDirtyList().Count(), 0u);
+        m_widget.ClearPainted();
+    }
+}
+
+TEST_F(CanvasRepaintTest, OutsideAStrokeTheFirstImagesBoundsRepaintAsOne)
+{
+    SetBrushDirty(true);
+    View()->AddDirtyRect(TRect(0, 0, 10, 10));
+    View()->AddDirtyRect(TRect(100, 100, 10, 10));
+    // Another image's entry is not part of the repaint, but is emptied with it.
+    View()->AddDirtyRect(View()->GetToolImage(), 300, 300, 10, 10);
+    EXPECT_TRUE(m_canvas.RepaintDirty(&m_widget));
+    EXPECT_EQ(m_widget.GetPainted(), std::vector<QRect>{QRect(0, 0, 110, 110)});
+    EXPECT_FALSE(m_canvas.RepaintDirty(&m_widget));
+}
+
+// A paint that does not come from RepaintDirty takes the view mutex itself
+// and draws the display image.
+TEST_F(CanvasRepaintTest, OtherPaintsDrawTheDisplayImage)
+{
+    View()->GetViewImage()->SetPixel(20, 30, TPixel32{0xFF336699u});
+    const QImage shown = m_widget.grab().toImage();
+    EXPECT_EQ(shown.pixel(20, 30), 0xFF336699u);
+    // The mutex was released again.
+    EXPECT_TRUE(View()->GetViewMutex().try_lock());
+    View()->GetViewMutex().unlock();
+}
+
+TEST_F(CanvasRepaintTest, DebugShapesArePaintedOnceThenKeptAsThePreviousSet)
+{
+    AddSegmentLine(0, 0, 50, 0);
+    AddSegmentEllipse(10, 10, 40, 30);
+    AddSegmentPoint(5, 5, 0xFFFF0000u);
+    View()->AddDirtyRect(TRect(0, 0, 64, 64));
+    m_canvas.RepaintDirty(&m_widget);
+    EXPECT_EQ(m_widget.GetShapesPainted(), 5);
+    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+    RestoreSegmentList();
+    EXPECT_EQ(GetSegmentList().GetCount(), 5);
+    GetSegmentList().Clear();
+}
+
+} // namespace
+} // namespace vask

@@ -1,0 +1,245 @@
+// test-program: own (makes its own Qt application object, one per process)
+// test-labels: threads
+#include "_manga/engine/canvas_thread.h"
+
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/image/image_view.h"
+#include "_manga/raster/overlay_segments.h"
+#include "_manga/tool/manga_edit.h"
+#include "tests/support/canvas_test_widget.h"
+#include "tests/support/widget_test_main.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace vask {
+namespace {
+
+class CanvasThreadTest : public ::testing::Test {
+protected:
+    CanvasThreadTest()
+    {
+        m_engine->SetSingleTouchPaint(true);
+        m_canvas.ResetDocument(400, 300, 600);
+        m_canvas.ResizeView(400, 300);
+        m_thread.SetCanvas(&m_canvas);
+        SetThreaded(true);
+    }
+    ~CanvasThreadTest() override { SetThreaded(false); }
+
+    static void SetThreaded(bool on) { GetMangaEngine()->GetSettings()->m_eventThread = on ? 1 : 0; }
+    CMangaToolInput* Input() { return m_canvas.GetEdit()->GetToolInput(); }
+
+    // Waits until the worker has run and drained everything queued.
+    bool WaitDrained()
+    {
+        // The strokes paint, which takes long under the thread checker.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            if (m_thread.IsDrained() && !m_thread.IsBusy())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Waits until every queued event has run, the press still held.
+    bool WaitAllRun()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            if (m_thread.GetReadIndex() == m_thread.GetQueueSize())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    std::unique_ptr<CMangaEngine> m_engine = std::make_unique<CMangaEngine>();
+    CMangaCanvas m_canvas{m_engine.get()};
+    VornelCanvasThread m_thread;
+    const TPenState m_pen;
+};
+
+TEST_F(CanvasThreadTest, ThreadedDrawingOffCallsTheControllerAtOnce)
+{
+    SetThreaded(false);
+    m_thread.Press(10, 20, m_pen, -1, kContactMouse);
+    EXPECT_EQ(m_canvas.GetContactCount(), 1);
+    m_thread.Move(15, 25, m_pen, -1, kContactMouse);
+    EXPECT_EQ(Input()->GetMoveCount(), 1);
+    m_thread.Release(15, 25, m_pen, -1, kContactMouse);
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+    EXPECT_FALSE(m_thread.IsBusy());
+    EXPECT_FALSE(m_thread.isRunning());
+}
+
+TEST_F(CanvasThreadTest, AToolThatMayNotRunThreadedIsCalledAtOnceUntilTheNextPress)
+{
+    m_canvas.GetEdit()->GetTools()->SetMayRunThreaded(false);
+    m_thread.Press(10, 20, m_pen, -1, kContactMouse);
+    EXPECT_FALSE(m_thread.GetThreadedDecision());
+    EXPECT_EQ(m_canvas.GetContactCount(), 1);
+    m_thread.Release(10, 20, m_pen, -1, kContactMouse);
+    EXPECT_FALSE(m_thread.isRunning());
+
+    m_canvas.GetEdit()->GetTools()->SetMayRunThreaded(true);
+    m_thread.Press(10, 20, m_pen, -1, kContactMouse);
+    EXPECT_TRUE(m_thread.GetThreadedDecision());
+    EXPECT_TRUE(m_thread.IsBusy());
+    m_thread.Release(10, 20, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+}
+
+TEST_F(CanvasThreadTest, AHoverOverAnIdleCanvasRunsAtOnce)
+{
+    EXPECT_EQ(m_thread.Move(42, 43, m_pen, -1, kContactMouse), 0u);
+    EXPECT_EQ(Input()->GetLastX(), 42);
+    EXPECT_FALSE(m_thread.IsBusy());
+}
+
+// The worker stops in the release of a first stroke (the segment list is
+// held) while the second stroke's events are queued behind it.
+TEST_F(CanvasThreadTest, QueuedMovesShrinkToFirstAndLastOutsideAStroke)
+{
+    for (bool stroking : {false, true}) {
+        SCOPED_TRACE(stroking);
+        // The brush's second press starts a stroke; the hand tool's does not.
+        if (stroking)
+            m_engine->GetToolState()->SetBrushTool();
+        else
+            m_engine->GetToolState()->SetHandTool();
+        m_thread.SetDrained(false);
+        {
+            std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+            m_thread.Press(1, 1, m_pen, -1, kContactMouse);
+            m_thread.Release(1, 1, m_pen, -1, kContactMouse);
+            m_thread.Press(2, 2, m_pen, 5, kContactMouse);
+            for (int i = 0; i < 5; ++i)
+                m_thread.Move(10.0 + i, 10, m_pen, 5, kContactMouse);
+            EXPECT_TRUE(m_thread.IsBusy());
+            EXPECT_EQ(m_thread.GetQueueSize(), 8);
+        }
+        ASSERT_TRUE(WaitAllRun());
+        EXPECT_TRUE(m_thread.IsBusy());
+        EXPECT_EQ(Input()->GetMoveCount(), stroking ? 5 : 2);
+        EXPECT_EQ(Input()->GetLastX(), 14);
+        EXPECT_EQ(m_thread.IsStrokingNow(), stroking);
+        m_thread.Release(14, 10, m_pen, 5, kContactMouse);
+        ASSERT_TRUE(WaitDrained());
+    }
+}
+
+TEST_F(CanvasThreadTest, BusyUntilTheReleaseHasRun)
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        m_thread.Press(1, 1, m_pen, -1, kContactMouse);
+        m_thread.Release(1, 1, m_pen, -1, kContactMouse);
+        EXPECT_TRUE(m_thread.IsBusy());
+        EXPECT_FALSE(m_thread.IsDrained());
+        // Switching threaded drawing off mid-stroke keeps queueing.
+        SetThreaded(false);
+        EXPECT_TRUE(m_thread.IsThreaded());
+        m_thread.Move(7, 7, m_pen, -1, kContactMouse);
+        EXPECT_EQ(m_thread.GetQueueSize(), 3);
+    }
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_EQ(m_thread.GetQueueSize(), 0);
+    EXPECT_EQ(m_thread.GetReadIndex(), 0);
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+    EXPECT_EQ(Input()->GetLastX(), 7);
+}
+
+TEST_F(CanvasThreadTest, DirectCallsAndResetsGoThroughTheQueueWhileBusy)
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        m_thread.Press(1, 1, m_pen, -1, kContactMouse);
+        m_thread.Release(1, 1, m_pen, -1, kContactMouse);
+        m_thread.Press(2, 2, m_pen, -1, kContactMouse);
+        EXPECT_EQ(m_thread.DirectPress(3, 3, m_pen, 8, kContactTouch), 0u);
+        m_thread.ResetContacts();
+        EXPECT_EQ(m_thread.GetQueueSize(), 5);
+    }
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+    EXPECT_EQ(m_canvas.GetPressCount(), 0);
+    EXPECT_FALSE(m_canvas.IsMouseDown());
+    // Idle: the direct calls run at once.
+    m_thread.DirectPress(3, 3, m_pen, 8, kContactTouch);
+    EXPECT_EQ(m_canvas.GetContactCount(), 1);
+    m_thread.ResetContacts();
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+}
+
+// The worker runs strokes while a presenter writes the display image and
+// marks it dirty under the view mutex, and the GUI thread repaints, paints
+// and polls.
+TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
+{
+    CanvasTestWidget widget(&m_canvas, &m_thread);
+    widget.resize(400, 300);
+    widget.show();
+    QApplication::processEvents();
+    CMangaView* view = m_canvas.GetView();
+    std::atomic<bool> stop{false};
+    std::thread presenter([&] {
+        for (uint32_t i = 0; !stop.load(); ++i) {
+            {
+                std::lock_guard<std::mutex> lock(view->GetViewMutex());
+                const int32_t x = static_cast<int32_t>(i * 37 % 380);
+                view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
+                view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
+            }
+            // Between frames, as a presenter does: one that takes the view
+            // back at once can starve the worker on a loaded machine.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int stroke = 0; stroke < 100; ++stroke) {
+        m_thread.Press(1, 1, m_pen, -1, kContactMouse);
+        for (int i = 0; i < 10; ++i) {
+            m_thread.Move(2.0 + i, 2, m_pen, -1, kContactMouse);
+            widget.Tick();
+        }
+        m_thread.Release(12, 2, m_pen, -1, kContactMouse);
+        widget.Tick();
+        m_thread.IsStrokingNow();
+        m_thread.GetUpdateFlags();
+        m_thread.GetReadIndex();
+    }
+    const bool drained = WaitDrained();
+    stop.store(true);
+    presenter.join();
+    ASSERT_TRUE(drained);
+    widget.Tick();
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+    EXPECT_FALSE(widget.GetPainted().empty());
+}
+
+TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)
+{
+    auto thread = std::make_unique<VornelCanvasThread>();
+    thread->SetCanvas(&m_canvas);
+    thread->Press(1, 1, m_pen, -1, kContactMouse);
+    EXPECT_TRUE(thread->isRunning());
+    thread.reset();
+    // The press ran or was dropped with the queue; either way the canvas is
+    // this thread's again.
+    m_canvas.ResetContacts();
+    EXPECT_EQ(m_canvas.GetContactCount(), 0);
+}
+
+} // namespace
+} // namespace vask

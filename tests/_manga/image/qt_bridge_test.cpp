@@ -1,0 +1,569 @@
+// test-program: own (makes its own Qt application object, one per process)
+#include "_manga/image/qt_bridge.h"
+#include "_manga/core/settings_ini.h"
+
+#include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+// The offscreen platform plugin of Qt 5 never frees its screen objects; those
+// leaks are Qt's own.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\n";
+}
+
+namespace {
+
+using namespace vask;
+
+// One GUI application for the whole run: pixmaps and widgets need it.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_app.reset(new QApplication(m_argc, m_argv)); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "qt_bridge_test";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+
+::testing::Environment* const g_qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+QImage Filled(int w, int h, QImage::Format format, uint fill)
+{
+    QImage q(w, h, format);
+    q.fill(fill);
+    return q;
+}
+
+// ---- engine to QImage ----
+
+TEST(QtBridgeTest, ImageWordsReachAnArgbImageUnchanged)
+{
+    CImage32 image(3, 2);
+    const uint32_t words[6] = {0x80FF0000, 0x00000000, 0xFF123456, 0x01020304, 0xFFFFFFFF, 0x7F00FF00};
+    for (int i = 0; i < 6; ++i) {
+        image.SetPixel(i % 3, i / 3, TPixel32{words[i]});
+    }
+    QImage q(3, 2, QImage::Format_ARGB32);
+    ImageToQImage(image, q, 72);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(q.pixel(i % 3, i / 3), words[i]) << i;
+    }
+    EXPECT_EQ(q.dotsPerMeterX(), 2835);
+    EXPECT_EQ(q.dotsPerMeterY(), 2835);
+
+    // An RGB32 destination keeps the colour and makes it opaque, as setPixel does.
+    QImage rgb(3, 2, QImage::Format_RGB32);
+    ImageToQImage(image, rgb, -1);
+    EXPECT_EQ(rgb.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(rgb.pixel(1, 0), 0xFF000000u);
+}
+
+TEST(QtBridgeTest, ImageOfAnotherSizeLeavesTheQImageAlone)
+{
+    CImage32 image(4, 4);
+    image.Fill(TPixel32{0xFF0000FF});
+    for (QSize size : {QSize(3, 4), QSize(4, 5)}) {
+        QImage q = Filled(size.width(), size.height(), QImage::Format_ARGB32, 0x11223344);
+        const int dpm = q.dotsPerMeterX();
+        ImageToQImage(image, q, 600);
+        EXPECT_EQ(q, Filled(size.width(), size.height(), QImage::Format_ARGB32, 0x11223344));
+        EXPECT_EQ(q.dotsPerMeterX(), dpm);
+    }
+}
+
+TEST(QtBridgeTest, TiledImageShowsStoredAndUniformTiles)
+{
+    // Two tile columns: the first holds a stored pixel, the second stays
+    // absent with a uniform value of its own.
+    CImageTile32 tiled(130, 2);
+    tiled.FillTile(1, 0, TPixel32{0x40102030});
+    tiled.SetPixel(127, 1, TPixel32{0x80FF0000});
+    QImage q = Filled(131, 3, QImage::Format_ARGB32, 0xDEADBEEF);
+    TileImageToQImage(tiled, q, 350);
+    EXPECT_EQ(q.pixel(0, 0), 0u);
+    EXPECT_EQ(q.pixel(127, 1), 0x80FF0000u);
+    EXPECT_EQ(q.pixel(128, 0), 0x40102030u);
+    EXPECT_EQ(q.pixel(129, 1), 0x40102030u);
+    // Outside the tiled image's area the QImage keeps its pixels.
+    EXPECT_EQ(q.pixel(130, 0), 0xDEADBEEFu);
+    EXPECT_EQ(q.pixel(0, 2), 0xDEADBEEFu);
+    EXPECT_EQ(q.dotsPerMeterX(), 13780);
+
+    // A smaller QImage takes the part that fits.
+    QImage small = Filled(2, 1, QImage::Format_ARGB32, 0xDEADBEEF);
+    TileImageToQImage(tiled, small, -1);
+    EXPECT_EQ(small.pixel(1, 0), 0u);
+}
+
+TEST(QtBridgeTest, InkDensityBecomesInvertedIndices)
+{
+    CImageTile8 tiled(129, 1); // the second tile stays absent with value 0
+    tiled.SetPixel(0, 0, TPixel8{255});
+    tiled.SetPixel(1, 0, TPixel8{10});
+    QImage q = Filled(129, 1, QImage::Format_Indexed8, 7);
+    TileImage8ToQImage(tiled, q, -1);
+    const uchar* line = q.constScanLine(0);
+    EXPECT_EQ(line[0], 0);
+    EXPECT_EQ(line[1], 245);
+    EXPECT_EQ(line[2], 255);
+    EXPECT_EQ(line[128], 255);
+}
+
+TEST(QtBridgeTest, InkBitsBecomeInvertedMostSignificantFirstBits)
+{
+    CImageTile1 tiled(10, 2);
+    tiled.Fill(TPixel1{0});
+    tiled.SetPixel(0, 0, TPixel1{1});
+    tiled.SetPixel(9, 0, TPixel1{1});
+    tiled.SetPixel(3, 1, TPixel1{1});
+    // Wider than the tiled image: pixels 10 and 11 are the QImage's own.
+    QImage q(12, 2, QImage::Format_Mono);
+    q.fill(0);
+    TileImage1ToQImage(tiled, q, -1);
+    EXPECT_EQ(q.constScanLine(0)[0], 0x7F);
+    EXPECT_EQ(q.constScanLine(0)[1] & 0xF0, 0x80); // pixel 8 clear, 9 ink, 10 and 11 untouched
+    EXPECT_EQ(q.constScanLine(1)[0], 0xEF);
+    EXPECT_EQ(q.constScanLine(1)[1] & 0xF0, 0xC0);
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(q.pixelIndex(x, 0), tiled.GetPixel(x, 0).m_v ? 0 : 1) << x;
+    }
+
+    // Absent tiles of an image with ink everywhere give index 0.
+    CImageTile1 ink(130, 1);
+    ink.Fill(TPixel1{1});
+    QImage all(130, 1, QImage::Format_Mono);
+    all.fill(1);
+    TileImage1ToQImage(ink, all, -1);
+    for (int x = 0; x < 130; ++x) {
+        ASSERT_EQ(all.pixelIndex(x, 0), 0) << x;
+    }
+}
+
+// ---- QImage to engine ----
+
+TEST(QtBridgeTest, ThirtyTwoBitWordsArriveUnchangedAndPremultipliedOnesStraight)
+{
+    QImage argb(2, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, 0x80FF0000);
+    argb.setPixel(1, 0, 0x00123456);
+    CImage32 image;
+    ASSERT_TRUE(QImageToImage(argb, image));
+    EXPECT_EQ(image.GetWidth(), 2);
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, 0x80FF0000u);
+    EXPECT_EQ(image.GetPixel(1, 0).m_v, 0x00123456u);
+
+    // Premultiplied half-transparent red: the engine holds straight alpha.
+    QImage premultiplied(1, 1, QImage::Format_ARGB32_Premultiplied);
+    premultiplied.setPixel(0, 0, 0x80800000);
+    ASSERT_TRUE(QImageToImage(premultiplied, image));
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, 0x80FF0000u);
+
+    // Byte-ordered RGBA is not taken as words either.
+    QImage rgba = argb.convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_TRUE(QImageToImage(rgba, image));
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, 0x80FF0000u);
+}
+
+TEST(QtBridgeTest, EightBitIndicesBecomeOpaqueGreyWhateverTheTable)
+{
+    QImage q(3, 1, QImage::Format_Indexed8);
+    q.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)});
+    uchar* line = q.scanLine(0);
+    line[0] = 0;
+    line[1] = 2;
+    line[2] = 200;
+    CImage32 image;
+    ASSERT_TRUE(QImageToImage(q, image));
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, 0xFF000000u);
+    EXPECT_EQ(image.GetPixel(1, 0).m_v, 0xFF020202u);
+    EXPECT_EQ(image.GetPixel(2, 0).m_v, 0xFFC8C8C8u);
+
+    // Other depths write nothing: a newly sized image reads as cleared...
+    CImage32 fresh(1, 1);
+    QImage mono(5, 2, QImage::Format_Mono);
+    mono.fill(1);
+    ASSERT_TRUE(QImageToImage(mono, fresh));
+    EXPECT_EQ(fresh.GetWidth(), 5);
+    EXPECT_TRUE(fresh.IsFilledWith(TPixel32{0}));
+    // ...and one already of the right size keeps its pixels.
+    fresh.Fill(TPixel32{0xFF00FF00});
+    ASSERT_TRUE(QImageToImage(mono, fresh));
+    EXPECT_TRUE(fresh.IsFilledWith(TPixel32{0xFF00FF00}));
+}
+
+TEST(QtBridgeTest, IndexedImageBecomesInvertedLuminance)
+{
+    QImage q(4, 1, QImage::Format_Indexed8);
+    q.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    uchar* line = q.scanLine(0);
+    line[0] = 0;
+    line[1] = 1;
+    line[2] = 2;
+    line[3] = 9; // beyond the table
+    CImage8 image(4, 1);
+    image.Fill(TPixel8{77});
+    ASSERT_TRUE(QImageToImage8(q, image));
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, 179); // luminance of red is 76
+    EXPECT_EQ(image.GetPixel(1, 0).m_v, 255);
+    EXPECT_EQ(image.GetPixel(2, 0).m_v, 0);
+    EXPECT_EQ(image.GetPixel(3, 0).m_v, 77);
+
+    EXPECT_FALSE(QImageToImage8(QImage(4, 1, QImage::Format_ARGB32), image));
+    EXPECT_FALSE(QImageToImage8(QImage(4, 1, QImage::Format_Mono), image));
+}
+
+TEST(QtBridgeTest, OneBitRowsAreBitReversed)
+{
+    QImage q(10, 2, QImage::Format_Mono);
+    q.scanLine(0)[0] = 0x80;
+    q.scanLine(0)[1] = 0x40;
+    q.scanLine(1)[0] = 0x0F;
+    q.scanLine(1)[1] = 0xC0;
+    CImage1 image;
+    ASSERT_TRUE(QImageToImage1(q, image));
+    EXPECT_EQ(image.GetWidth(), 10);
+    EXPECT_EQ(image.GetRowConst(0)[0], 0x01);
+    EXPECT_EQ(image.GetRowConst(0)[1], 0x02);
+    EXPECT_EQ(image.GetRowConst(1)[0], 0xF0);
+    EXPECT_EQ(image.GetRowConst(1)[1], 0x03);
+
+    // The least-significant-first layout already matches the engine's.
+    QImage lsb(8, 1, QImage::Format_MonoLSB);
+    lsb.scanLine(0)[0] = 0x01;
+    ASSERT_TRUE(QImageToImage1(lsb, image));
+    EXPECT_EQ(image.GetRowConst(0)[0], 0x01);
+}
+
+// ---- round trips of every depth, byte for byte ----
+
+TEST(QtBridgeTest, RoundTripsKeepEveryByte)
+{
+    const int w = 131;
+    const int h = 3;
+    CImageTile32 tiled32(w, h);
+    CImageTile8 tiled8(w, h);
+    CImageTile1 tiled1(w, h);
+    tiled1.Fill(TPixel1{0});
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t n = static_cast<uint32_t>(x * 7 + y * 131);
+            tiled32.SetPixel(x, y, TPixel32{n * 0x01030507u});
+            tiled8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(n)});
+            tiled1.SetPixel(x, y, TPixel1{static_cast<uint8_t>((n / 3) & 1)});
+        }
+    }
+
+    QImage q32(w, h, QImage::Format_ARGB32);
+    TileImageToQImage(tiled32, q32, -1);
+    CImage32 back32;
+    ASSERT_TRUE(QImageToImage(q32, back32));
+    CImage32 flat32(w, h);
+    ImageToQImage(back32, q32, -1);
+    ASSERT_TRUE(QImageToImage(q32, flat32));
+
+    QVector<QRgb> grey(256);
+    for (int i = 0; i < 256; ++i) {
+        grey[i] = qRgb(i, i, i);
+    }
+    QImage q8(w, h, QImage::Format_Indexed8);
+    q8.setColorTable(grey);
+    TileImage8ToQImage(tiled8, q8, -1);
+    CImage8 back8;
+    ASSERT_TRUE(QImageToImage8(q8, back8));
+
+    QImage q1(w, h, QImage::Format_Mono);
+    TileImage1ToQImage(tiled1, q1, -1);
+    q1.invertPixels();
+    CImage1 back1;
+    ASSERT_TRUE(QImageToImage1(q1, back1));
+
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(back32.GetPixel(x, y).m_v, tiled32.GetPixel(x, y).m_v) << x << "," << y;
+            ASSERT_EQ(flat32.GetPixel(x, y).m_v, tiled32.GetPixel(x, y).m_v) << x << "," << y;
+            ASSERT_EQ(back8.GetPixel(x, y).m_v, tiled8.GetPixel(x, y).m_v) << x << "," << y;
+            ASSERT_EQ(back1.GetPixel(x, y).m_v, tiled1.GetPixel(x, y).m_v) << x << "," << y;
+        }
+    }
+}
+
+// ---- resolution, loading, extensions ----
+
+TEST(QtBridgeTest, DotsPerInchBecomeRoundedDotsPerMetre)
+{
+    const struct {
+        double dpi;
+        int dpm;
+    } cases[] = {{72, 2835}, {350, 13780}, {600, 23622}, {96, 3780}, {1, 39}, {0.1, 4}};
+    for (const auto& c : cases) {
+        QImage q(1, 1, QImage::Format_ARGB32);
+        SetQImageDpi(q, c.dpi);
+        EXPECT_EQ(q.dotsPerMeterX(), c.dpm) << c.dpi;
+        EXPECT_EQ(q.dotsPerMeterY(), c.dpm) << c.dpi;
+    }
+    QImage q(1, 1, QImage::Format_ARGB32);
+    q.setDotsPerMeterX(1234);
+    q.setDotsPerMeterY(4321);
+    for (double dpi : {0.0, -1.0, -300.0}) {
+        SetQImageDpi(q, dpi);
+        EXPECT_EQ(q.dotsPerMeterX(), 1234);
+        EXPECT_EQ(q.dotsPerMeterY(), 4321);
+    }
+}
+
+TEST(QtBridgeTest, LoadImageKeepsStraightAlphaAndSurvivesBadFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage source(2, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, 0x80FF0000);
+    source.setPixel(1, 0, 0xFF0000FF);
+    const QString png = dir.filePath("tip.png");
+    ASSERT_TRUE(source.save(png, "PNG"));
+
+    CImage32 image;
+    ASSERT_TRUE(LoadImageQt(png, image));
+    EXPECT_EQ(image.GetWidth(), 2);
+    EXPECT_EQ(image.GetPixel(0, 0).m_v, 0x80FF0000u);
+    EXPECT_EQ(image.GetPixel(1, 0).m_v, 0xFF0000FFu);
+
+    const QString junk = dir.filePath("junk.png");
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n not really");
+    file.close();
+    for (const QString& path : {junk, dir.filePath("missing.png")}) {
+        EXPECT_TRUE(LoadImageQt(path, image));
+        EXPECT_EQ(image.GetWidth(), 1);
+        EXPECT_EQ(image.GetHeight(), 1);
+    }
+}
+
+TEST(QtBridgeTest, QtImageExtensionsIgnoreCaseButNotDots)
+{
+    for (const char* ext : {"jpg", "JPG", "jpeg", "Jpe", "png", "PNG", "bmp", "Gif"}) {
+        EXPECT_TRUE(IsQtImageExt(QString::fromLatin1(ext))) << ext;
+    }
+    for (const char* ext : {"tif", "tiff", "psd", "apng", ".png", "png ", "", "jpgx"}) {
+        EXPECT_FALSE(IsQtImageExt(QString::fromLatin1(ext))) << ext;
+    }
+}
+
+// ---- widgets and settings ----
+
+TEST(QtBridgeTest, DialogHelpersCentreAndValidate)
+{
+    QWidget dialog(nullptr, Qt::Dialog | Qt::WindowContextHelpButtonHint);
+    RemoveHelpButton(&dialog);
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Dialog));
+
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 50, 801, 600); // inclusive edges 100..900, 50..649
+    dialog.setGeometry(0, 0, 200, 101);        // 0..199, 0..100
+    MoveToCenter(&dialog, &mainWindow);
+    EXPECT_EQ(dialog.geometry().topLeft(), QPoint(500 - 99, 349 - 50));
+
+    QObject owner;
+    QLineEdit edit;
+    SetSizeValidator(&edit, &owner);
+    const QDoubleValidator* validator = qobject_cast<const QDoubleValidator*>(edit.validator());
+    ASSERT_NE(validator, nullptr);
+    EXPECT_EQ(validator->parent(), &owner);
+    EXPECT_DOUBLE_EQ(validator->bottom(), 0.01);
+    EXPECT_DOUBLE_EQ(validator->top(), 30000.0);
+    EXPECT_EQ(validator->decimals(), 2);
+
+    // The window frame cannot be darkened here; the call must still be harmless.
+    SetDarkTitleBar(&mainWindow, true);
+    SetDarkTitleBar(nullptr, false);
+}
+
+TEST(QtBridgeTest, SettingsAreUtf8IniFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    std::unique_ptr<QSettings> settings(NewSettings(path));
+    EXPECT_EQ(settings->format(), GetSettingsIniFormat());
+    EXPECT_EQ(settings->parent(), nullptr);
+    settings->setValue("main/title", QString::fromUtf8("漫画"));
+    settings.reset();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("title=\xE6\xBC\xAB\xE7\x94\xBB"));
+    std::unique_ptr<QSettings> again(NewSettings(path));
+    EXPECT_EQ(again->value("main/title").toString(), QString::fromUtf8("漫画"));
+}
+
+// Text that Qt's reader would decode as a value of another Qt type, however
+// it is quoted, escaped or joined, and text that holds none.
+TEST(QtBridgeTest, SerializedSettingValuesAreFoundThroughQuotesAndEscapes)
+{
+    const struct {
+        const char* text;
+        bool held;
+    } cases[] = {
+        {"[env]\nrotate=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n", true}, // a list
+        {"a=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1x)", true},                  // a named type
+        {"a=@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)", true},                      // a polygon
+        {"a=@Variant(\xc2\x80\\0\\0\\x86\\0)", true},
+        {"a=@Variant(\\0\\0\\0", true},
+        {"[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\ng=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", false},
+        {"a=@Variant(\\0\\0\\0\xc2\x86\\0)", false},
+        {"a=\"@Var\"iant(\\0\\0\\0\\t)", true},
+        {"a=\\x40Variant(\\0\\0\\0\\t)", true},
+        {"a=\\100\\x56\\x0061riant(\\0\\0\\0\\t)", true},
+        {"a=@Vari\\\nant(\\0\\0\\0\\t)", true},
+        {"a=@Var\\qiant(\\0\\0\\0\\t)", true},
+        {"a=1, @DateTime(x)", true},
+        {"a=@ByteArray(\\x1\\x61\\0\\\"@)\nb=x@y.z\nc=\"@String(a, b)\"\n", false},
+        {"a=@Var\\\"iant(x)", false},
+        {"a=@Varia\\x80nt(x)", false},
+        {"a=@variant(x)", false},
+        {"a=@@Variant(x)\nb=\"@\"@DateTime(x)", false}, // text starting with "@"
+        {"a=@@Variant(x)\nb=@Variant(x)", true}, // too short for a type
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldsSerializedIniValue(QByteArray(c.text)), c.held) << c.text;
+}
+
+// A settings file holding a serialized value other than a fixed-size one
+// reads as empty; others read as Qt's INI files, and what is written reads
+// back.
+TEST(QtBridgeTest, SettingsFilesWithSerializedContainersReadAsEmpty)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    const auto write = [&path](const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text), text.size());
+    };
+    write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    std::unique_ptr<QSettings> damaged(NewSettings(path));
+    EXPECT_TRUE(damaged->allKeys().isEmpty());
+    EXPECT_EQ(damaged->status(), QSettings::NoError);
+    damaged.reset();
+
+    // Palette files hold their bytes as serialized values of a fixed size.
+    write("[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\n");
+    EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("0/r").toInt(), 44);
+
+    write("[env]\nrotate=5\nlist=a, \"b,c\"\ngeometry=@ByteArray(\\0\\x1\\x61)\n");
+    std::unique_ptr<QSettings> plain(NewSettings(path));
+    EXPECT_EQ(plain->value("env/rotate").toString(), "5");
+    EXPECT_EQ(plain->value("env/list").toStringList(), QStringList({"a", "b,c"}));
+    EXPECT_EQ(plain->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
+    plain->setValue("view/grid", true);
+    plain->setValue("view/size", QStringList({"1", "2"}));
+    plain.reset();
+    std::unique_ptr<QSettings> again(NewSettings(path));
+    EXPECT_EQ(again->allKeys().size(), 5);
+    EXPECT_EQ(again->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
+    EXPECT_EQ(again->value("view/grid").toString(), "true");
+    EXPECT_EQ(again->value("view/size").toStringList(), QStringList({"1", "2"}));
+}
+
+// ---- folders ----
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(QtBridgeTest, CopyFolderCopiesTreesAndReplacesFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString src = dir.filePath("src");
+    const QString dst = dir.filePath("out/deep/dst");
+    ASSERT_TRUE(QDir().mkpath(src + "/sub/inner"));
+    WriteFile(src + "/a.png", "new a");
+    WriteFile(src + "/sub/b.bs", "new b");
+    WriteFile(src + "/sub/inner/c.txt", "new c");
+    // Links are left out: one leading back into the source would recurse
+    // forever, others would carry files from outside the source along.
+    ASSERT_TRUE(QFile::link(src, src + "/sub/loop"));
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    WriteFile(outside + "/secret.txt", "secret");
+    ASSERT_TRUE(QFile::link(outside + "/secret.txt", src + "/linked.txt"));
+    ASSERT_TRUE(QFile::link(outside, src + "/sub/linked_folder"));
+    ASSERT_TRUE(QFile::link(outside + "/gone.txt", src + "/dangling.txt"));
+
+    ASSERT_TRUE(QDir().mkpath(dst));
+    WriteFile(dst + "/a.png", "old a");
+    WriteFile(dst + "/keep.txt", "kept");
+
+    EXPECT_TRUE(CopyFolder(dst, src));
+    EXPECT_EQ(ReadFile(dst + "/a.png"), "new a");
+    EXPECT_EQ(ReadFile(dst + "/sub/b.bs"), "new b");
+    EXPECT_EQ(ReadFile(dst + "/sub/inner/c.txt"), "new c");
+    EXPECT_EQ(ReadFile(dst + "/keep.txt"), "kept");
+    for (const char* link : {"/linked.txt", "/sub/linked_folder", "/sub/loop", "/dangling.txt"})
+        EXPECT_FALSE(QFileInfo::exists(dst + link) || QFileInfo(dst + link).isSymLink()) << link;
+    EXPECT_FALSE(CopyFolder(dir.filePath("from_link"), src + "/sub/linked_folder"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("from_link/secret.txt")));
+
+    // A missing destination is created with its parents.
+    const QString fresh = dir.filePath("x/y/z");
+    EXPECT_TRUE(CopyFolder(fresh, src));
+    EXPECT_EQ(ReadFile(fresh + "/sub/b.bs"), "new b");
+
+    EXPECT_FALSE(CopyFolder(dir.filePath("other"), dir.filePath("no_such_folder")));
+    EXPECT_FALSE(CopyFolder(src + "/a.png", src));
+}
+
+TEST(QtBridgeTest, DeleteFilesInFolderKeepsSubFolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("brush_bitmap");
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    WriteFile(folder + "/one.png", "1");
+    WriteFile(folder + "/two.png", "2");
+    WriteFile(folder + "/.hidden", "3");
+    WriteFile(folder + "/sub/deep.png", "4");
+
+    EXPECT_EQ(DeleteFilesInFolder(folder), 3);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"sub"}));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/sub/deep.png"));
+
+    EXPECT_EQ(DeleteFilesInFolder(dir.filePath("missing")), 0);
+    EXPECT_EQ(DeleteFilesInFolder(folder + "/sub/deep.png"), 0);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/sub/deep.png"));
+}
+
+} // namespace
