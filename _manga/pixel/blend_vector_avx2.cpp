@@ -78,18 +78,14 @@ struct TAvx2 {
     static T Pack32(T lo, T hi) { return _mm256_packus_epi32(lo, hi); }
     static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
     static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
-    static T Shift32RightSigned(T a, int n) { return _mm256_srai_epi32(a, n); }
 
     typedef __m256 F;
     static F ToFloat(T v) { return _mm256_cvtepi32_ps(v); }
-    static T AsBits(F v) { return _mm256_castps_si256(v); }
-    static F FSet(float v) { return _mm256_set1_ps(v); }
-    static F FAdd(F a, F b) { return _mm256_add_ps(a, b); }
-    static F FSub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
-    static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
+    static F FDiv(F a, F b) { return _mm256_div_ps(a, b); }
+    // Each lane truncated to a whole number.
+    static T TruncToInt(F v) { return _mm256_cvttps_epi32(v); }
     static F FMulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
-    static F FNegMulAdd(F a, F b, F c) { return _mm256_fnmadd_ps(a, b, c); }
     // The byte at bit kShift of every 32-bit lane, alone in its lane.
     template <int kShift>
     static T ByteLanes(T v)
