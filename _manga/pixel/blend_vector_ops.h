@@ -465,13 +465,20 @@ VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const T
     return V::Or(WeightedMean<V>(d, s, terms), V::Shift32Left(Div255V<V>(terms.t), 24));
 }
 
+// The source weights Div255(o x source alpha), each in its pixel's lane.
+template <class V>
+VASK_GROUP_STEP typename V::T SourceWeights(typename V::T s, typename V::T o32)
+{
+    return Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32));
+}
+
 // Over transparent destinations every mode gives the source colour with
 // alpha Div255(o x source alpha); pixels without source weight stay (the
 // callers have ruled out opacity 0).
 template <class V>
 VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
 {
-    const typename V::T e = V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24);
+    const typename V::T e = V::Shift32Left(SourceWeights<V>(s, o32), 24);
     return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
 }
 
@@ -621,10 +628,9 @@ VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const
 }
 
 // The modes under the source-over rule. Groups without source weight stay,
-// groups over transparent destinations take the source; groups whose
-// destinations are each opaque or transparent take the short form: over an
-// opaque pixel the keep-alpha result with alpha 255, over a transparent one
-// the source.
+// groups over transparent destinations take the source, groups over opaque
+// ones the keep-alpha result with alpha 255; groups whose destinations are
+// each opaque or transparent take the same short form pixel by pixel.
 template <class M, class V>
 int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
@@ -646,13 +652,17 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
             continue;
         }
         const TModeResult<V> mixed = RowModeResult<M, V>(d, s, run, i);
-        const typename V::T dOpaque = V::AlphaIs(d, 255);
-        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
-        const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
-        if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
-            V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
-        else
-            V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst + i, V::Or(KeptColour<M, V>(d, s, mixed, SourceWeights<V>(s, o32), o16), alpha));
+        } else {
+            const typename V::T dOpaque = V::AlphaIs(d, 255);
+            const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+            const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
+            if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
+                V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
+            else
+                V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
+        }
         if constexpr (M::kWholePixel) {
             if (mixed.redo != 0)
                 RedoPixels<V>(dst + i, src + i, d, mixed.redo, opacity, M::kOver);
