@@ -58,7 +58,7 @@ inline uint32_t OverTransparent(uint32_t s, uint32_t o)
 template <bool kGamma>
 void NormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
-    const TGamma8 g = TGamma8::Get();
+    const TGamma8 g = TGamma8::GetFor<kGamma>();
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         const uint32_t sA = s >> 24;
@@ -164,7 +164,7 @@ template <bool kGamma>
 void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
 {
     const uint32_t o = ctx.m_opacity;
-    const TGamma8 g = TGamma8::Get();
+    const TGamma8 g = TGamma8::GetFor<kGamma>();
     int32_t i = 0;
 #if defined(__SSE2__)
     if (!kGamma && CanPaintInGroups(dst, src, count)) {
@@ -214,15 +214,16 @@ template <int kMode>
 struct TModes {
     static int32_t PaintGroups(bool keepAlpha, uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
     {
+        static const TVectorRow32 s_rows[2] = {GetVectorRow32(kMode, false), GetVectorRow32(kMode, true)};
         const bool plain = keepAlpha || (o != 0 && kMode != PAINT_HUE - PAINT_NORMAL);
-        return PaintRowGroups(plain ? GetVectorRow32(kMode, keepAlpha) : nullptr, o, dst, src, count);
+        return PaintRowGroups(plain ? s_rows[keepAlpha] : nullptr, o, dst, src, count);
     }
 
     template <bool kGamma>
     static void KeepLoop(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
     {
         const uint32_t o = ctx.m_opacity;
-        const TGamma8 g = TGamma8::Get();
+        const TGamma8 g = TGamma8::GetFor<kGamma>();
         const int32_t grouped = kGamma ? 0 : PaintGroups(true, o, dst, src, count);
         for (int32_t i = grouped; i < count; ++i) {
             const uint32_t s = src[i].m_v;
@@ -235,7 +236,7 @@ struct TModes {
     static void OverLoop(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
     {
         const uint32_t o = ctx.m_opacity;
-        const TGamma8 g = TGamma8::Get();
+        const TGamma8 g = TGamma8::GetFor<kGamma>();
         const int32_t grouped = kGamma ? 0 : PaintGroups(false, o, dst, src, count);
         for (int32_t i = grouped; i < count; ++i) {
             const uint32_t s = src[i].m_v;
