@@ -9,7 +9,7 @@
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte,
 // Prefetch, Shift32Right, Shift32Left, Sub32, Add32, Interleave16Lo,
-// Interleave16Hi, Pack32, Xor, IsZero32, ByteLanes and LowByteTo on integer
+// Interleave16Hi, Pack32, Xor, IsZero32, ByteLanes and PackPixels on integer
 // lanes, F, ToFloat, FMul, FMulAdd, FDiv and TruncToInt on float lanes, and
 // for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
@@ -429,11 +429,11 @@ VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typena
     return terms;
 }
 
-// floor((d x wd + s x a) / t) of the colour channel at bit kShift, in its
-// byte. Both products and their sum n stay below 2^24 and so are exact in
-// float lanes, and the quotient is the truncated float division: n / t is
-// correctly rounded, and a quotient below 256 that is not whole lies at
-// least 1 / t > 2^-16 below the next whole number, more than the half unit
+// floor((d x wd + s x a) / t) of the colour channel at bit kShift, alone in
+// its pixel's lane. Both products and their sum n stay below 2^24 and so are
+// exact in float lanes, and the quotient is the truncated float division:
+// n / t is correctly rounded, and a quotient below 256 that is not whole lies
+// at least 1 / t > 2^-16 below the next whole number, more than the half unit
 // of the last place (at most 2^-17) that could round it up. Lanes with t = 0
 // give garbage.
 template <int kShift, class V>
@@ -444,25 +444,20 @@ VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, type
     const F dc = V::ToFloat(V::template ByteLanes<kShift>(d));
     const F sc = V::ToFloat(V::template ByteLanes<kShift>(s));
     const F n = V::FMulAdd(dc, wd, V::FMul(sc, a));
-    return V::template LowByteTo<kShift>(V::TruncToInt(V::FDiv(n, t)));
+    return V::TruncToInt(V::FDiv(n, t));
 }
 
+// The normal kernel's result: the weighted mean of every colour channel with
+// alpha Div255(t).
 template <class V>
-VASK_GROUP_STEP typename V::T WeightedMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
 {
     typedef typename V::F F;
     const F t = V::ToFloat(terms.t);
     const F wd = V::ToFloat(terms.wd);
     const F a = V::ToFloat(terms.a);
-    return V::Or(V::Or(MeanChannel<0, V>(d, s, wd, a, t), MeanChannel<8, V>(d, s, wd, a, t)),
-                 MeanChannel<16, V>(d, s, wd, a, t));
-}
-
-// The normal kernel's result: the weighted mean with alpha Div255(t).
-template <class V>
-VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
-{
-    return V::Or(WeightedMean<V>(d, s, terms), V::Shift32Left(Div255V<V>(terms.t), 24));
+    return V::PackPixels(MeanChannel<0, V>(d, s, wd, a, t), MeanChannel<8, V>(d, s, wd, a, t),
+                         MeanChannel<16, V>(d, s, wd, a, t), Div255V<V>(terms.t));
 }
 
 // The source weights Div255(o x source alpha), each in its pixel's lane.

@@ -81,6 +81,13 @@ struct TSse2 {
     template <int kShift>
     static T LowByteTo(T v) { return Shift32Left(And(v, Set32(0xFF)), kShift); }
 
+    // Pixels from their blue, green, red and alpha values (0..255), one a
+    // 32-bit lane each; other values give other pixels.
+    static T PackPixels(T b, T g, T r, T a)
+    {
+        return Or(Or(LowByteTo<0>(b), LowByteTo<8>(g)), Or(LowByteTo<16>(r), Shift32Left(a, 24)));
+    }
+
     typedef __m128d D;
     static constexpr int32_t kPixels64 = 2;
     static T Load64(const uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
