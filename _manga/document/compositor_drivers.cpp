@@ -69,13 +69,27 @@ void RenderFlatBands(CLayerCompositor& compositor, TFlat& target, const TRenderP
 
 const int32_t kAllRows = 0x7FFFFFFF;
 
-// Every pixel of the band image is written by RenderBand (it starts with the
-// background), so a job rendering several bands reuses one.
-void RenderDocumentBand(const TRenderBandJob& job, CImage32& band, int32_t worker)
+// The width of the pieces a document band is rendered in: a piece stays in
+// the processor's cache through every layer, and its layers' tile rows are
+// read as a few runs of memory rather than one per tile column. Every piece
+// of a document has one width, so that the compositor's scratch images keep
+// their size: the last piece ends at the document's edge and overlaps the
+// one before it.
+const int32_t kPieceColumns = 4 * kBandRows;
+
+// Every pixel of the piece image is written by RenderBand (it starts with
+// the background), so a job rendering several bands reuses one.
+void RenderDocumentBand(const TRenderBandJob& job, CImage32& piece, int32_t worker)
 {
-    job.m_doc->GetCompositor()->RenderBand(&band, nullptr, job.m_param, job.m_band, 0, worker);
-    TBltContext<CImageTile32> ctx = BandContext<CImageTile32>(PAINT_COPY, worker);
-    BltWhole<CImageTile32, CImage32>(ctx, *job.m_target, 0, kBandRows * job.m_band, band);
+    const int32_t width = job.m_doc->GetWidth();
+    const int32_t pieceWidth = std::min(kPieceColumns, width);
+    piece.Resize(pieceWidth, kBandRows);
+    for (int32_t x = 0; x < width; x += pieceWidth) {
+        const int32_t left = std::min(x, width - pieceWidth);
+        job.m_doc->GetCompositor()->RenderBand(&piece, nullptr, job.m_param, job.m_band, -left, worker);
+        TBltContext<CImageTile32> ctx = BandContext<CImageTile32>(PAINT_COPY, worker);
+        BltWhole<CImageTile32, CImage32>(ctx, *job.m_target, left, kBandRows * job.m_band, piece);
+    }
 }
 
 struct TRenderBandGroup {
@@ -399,8 +413,8 @@ void RenderBandJob(void* param)
 {
     const TParallelFuncParam* item = static_cast<const TParallelFuncParam*>(param);
     const TRenderBandJob& job = *static_cast<TRenderBandJob*>(item->GetData());
-    CImage32 band(job.m_doc->GetWidth(), kBandRows);
-    RenderDocumentBand(job, band, item->GetWorkerIndex());
+    CImage32 piece(kPieceColumns, kBandRows);
+    RenderDocumentBand(job, piece, item->GetWorkerIndex());
 }
 
 void RenderBandGroupJob(void* param)
@@ -409,9 +423,9 @@ void RenderBandGroupJob(void* param)
     const std::vector<TRenderBandJob>& jobs = static_cast<TRenderBandGroup*>(item->GetData())->m_jobs;
     if (jobs.empty())
         return;
-    CImage32 band(jobs.front().m_doc->GetWidth(), kBandRows);
+    CImage32 piece(kPieceColumns, kBandRows);
     for (const TRenderBandJob& job : jobs)
-        RenderDocumentBand(job, band, item->GetWorkerIndex());
+        RenderDocumentBand(job, piece, item->GetWorkerIndex());
 }
 
 void RenderMatchBandJob(void* param)

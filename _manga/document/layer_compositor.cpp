@@ -100,20 +100,39 @@ bool ColumnHasContent(const TTiled& src, int32_t column, int32_t row0, int32_t r
     return false;
 }
 
-// BltWhole of a tiled source whose absent default-valued tiles are left out:
-// with an op that skips empty source pixels they leave a 32-bit band as it
-// is, so only the runs of tile columns with content meeting the band are
-// drawn, and a sparse layer costs what its tiles cost. (Into 64 bits some
-// ops of narrower sources fall back to a copy, which paints empty pixels
-// too, so the 64-bit band takes the whole source.)
-template <class TImage, class TTiled>
-void BltContent(TBltContext<TImage>& ctx, TImage& dst, int32_t x, int32_t y, const TTiled& src,
-                const TBltMaskList* masks)
+// Source rows sy0 .. sy1 - 1 of tile columns c0 .. c1 - 1 of src into a
+// 32-bit band, at (x, y) as the tiled blit places them, tile by tile: a present tile from its own
+// pixels, so that no row is first copied out of the tiles and each tile is
+// read as one run of memory, an absent tile of another value than the
+// default through the tiled source.
+template <class TTiled>
+void BltTileColumns(TBltContext<CImage32>& ctx, CImage32& dst, int32_t x, int32_t y, const TTiled& src, int32_t c0,
+                    int32_t c1, int32_t sy0, int32_t sy1)
 {
-    if (!std::is_same<TImage, CImage32>::value || !CanSkipEmptySource(ctx.m_op)) {
-        BltWhole<TImage, TTiled>(ctx, dst, x, y, src, masks);
-        return;
+    const int32_t size = TTiled::kTileSize;
+    for (int32_t c = c0; c < c1; ++c) {
+        const int32_t sx = c * size;
+        const int32_t w = std::min(size, src.m_width - sx);
+        for (int32_t row = sy0 / size; row * size < sy1; ++row) {
+            const int32_t top = std::max(row * size, sy0);
+            const int32_t h = std::min((row + 1) * size, sy1) - top;
+            const int32_t n = row * src.m_tilesX + c;
+            if (const typename TTiled::TImageType* tile = src.m_tiles[n])
+                Blt<CImage32, typename TTiled::TImageType>(ctx, dst, x + sx, y + top, *tile, 0, top - row * size, w, h);
+            else if (std::memcmp(&src.m_uniform[n], &src.m_default, sizeof(src.m_default)) != 0)
+                Blt<CImage32, TTiled>(ctx, dst, x + sx, y + top, src, sx, top, w, h, nullptr);
+        }
     }
+}
+
+// BltWhole of a tiled source into a 32-bit band with an op that skips empty
+// source pixels: absent default-valued tiles leave the band as it is, so only
+// the runs of tile columns with content meeting the band are drawn, and a
+// sparse layer costs what its tiles cost; without masks tile by tile.
+template <class TTiled>
+void BltContentRuns(TBltContext<CImage32>& ctx, CImage32& dst, int32_t x, int32_t y, const TTiled& src,
+                    const TBltMaskList* masks)
+{
     const int64_t sy0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
     const int64_t sy1 = std::min<int64_t>(src.m_height, static_cast<int64_t>(dst.GetHeight()) - y);
     const int64_t size = TTiled::kTileSize;
@@ -132,10 +151,30 @@ void BltContent(TBltContext<TImage>& ctx, TImage& dst, int32_t x, int32_t y, con
         while (end < last && ColumnHasContent(src, end, row0, row1))
             ++end;
         const int32_t sx = c * TTiled::kTileSize;
-        Blt<TImage, TTiled>(ctx, dst, x + sx, y + static_cast<int32_t>(sy0), src, sx, static_cast<int32_t>(sy0),
-                            (end - c) * TTiled::kTileSize, static_cast<int32_t>(sy1 - sy0), masks);
+        if (masks == nullptr || masks->empty())
+            BltTileColumns<TTiled>(ctx, dst, x, y, src, c, end, static_cast<int32_t>(sy0), static_cast<int32_t>(sy1));
+        else
+            Blt<CImage32, TTiled>(ctx, dst, x + sx, y + static_cast<int32_t>(sy0), src, sx, static_cast<int32_t>(sy0),
+                                  (end - c) * TTiled::kTileSize, static_cast<int32_t>(sy1 - sy0), masks);
         c = end;
     }
+}
+
+// BltWhole of a tiled source, its empty parts left out where they would
+// leave the band as it is (BltContentRuns). Into 64 bits some ops of
+// narrower sources fall back to a copy, which paints empty pixels too, so
+// the 64-bit band takes the whole source.
+template <class TImage, class TTiled>
+void BltContent(TBltContext<TImage>& ctx, TImage& dst, int32_t x, int32_t y, const TTiled& src,
+                const TBltMaskList* masks)
+{
+    if constexpr (std::is_same<TImage, CImage32>::value) {
+        if (CanSkipEmptySource(ctx.m_op)) {
+            BltContentRuns<TTiled>(ctx, dst, x, y, src, masks);
+            return;
+        }
+    }
+    BltWhole<TImage, TTiled>(ctx, dst, x, y, src, masks);
 }
 
 // What differs between the two band depths.

@@ -78,18 +78,14 @@ struct TAvx2 {
     static T Pack32(T lo, T hi) { return _mm256_packus_epi32(lo, hi); }
     static T IsZero32(T v) { return _mm256_cmpeq_epi32(v, _mm256_setzero_si256()); }
     static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
-    static T Shift32RightSigned(T a, int n) { return _mm256_srai_epi32(a, n); }
 
     typedef __m256 F;
     static F ToFloat(T v) { return _mm256_cvtepi32_ps(v); }
-    static T AsBits(F v) { return _mm256_castps_si256(v); }
-    static F FSet(float v) { return _mm256_set1_ps(v); }
-    static F FAdd(F a, F b) { return _mm256_add_ps(a, b); }
-    static F FSub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
-    static F Reciprocal(F v) { return _mm256_rcp_ps(v); }
+    static F FDiv(F a, F b) { return _mm256_div_ps(a, b); }
+    // Each lane truncated to a whole number.
+    static T TruncToInt(F v) { return _mm256_cvttps_epi32(v); }
     static F FMulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
-    static F FNegMulAdd(F a, F b, F c) { return _mm256_fnmadd_ps(a, b, c); }
     // The byte at bit kShift of every 32-bit lane, alone in its lane.
     template <int kShift>
     static T ByteLanes(T v)
@@ -100,15 +96,13 @@ struct TAvx2 {
                                                        k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z));
     }
 
-    // The low byte of every 32-bit lane moved to bit kShift, the rest cleared.
-    template <int kShift>
-    static T LowByteTo(T v)
+    // Pixels from their blue, green, red and alpha values (0..255), one a
+    // 32-bit lane each; other values give other pixels.
+    static T PackPixels(T b, T g, T r, T a)
     {
-        constexpr char z = -128;
-        constexpr char a = kShift == 0 ? 0 : z, b = kShift == 8 ? 0 : z, c = kShift == 16 ? 0 : z;
-        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(a, b, c, z, a + 4, b + 4, c + 4, z, a + 8, b + 8, c + 8, z,
-                                                       a + 12, b + 12, c + 12, z, a, b, c, z, a + 4, b + 4, c + 4, z,
-                                                       a + 8, b + 8, c + 8, z, a + 12, b + 12, c + 12, z));
+        const T bytes = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, a));
+        return _mm256_shuffle_epi8(bytes, _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+                                                           0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     }
 
     typedef __m256d D;

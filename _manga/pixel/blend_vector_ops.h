@@ -9,9 +9,9 @@
 // Mul, MulHigh, ShiftRight, Min, Max, SubSat, Greater, And, Or, Select,
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte,
 // Prefetch, Shift32Right, Shift32Left, Sub32, Add32, Interleave16Lo,
-// Interleave16Hi, Pack32, Xor, IsZero32, Shift32RightSigned, ByteLanes and
-// LowByteTo on integer lanes, F, ToFloat, AsBits, FSet, FAdd, FSub, FMul,
-// FMulAdd, FNegMulAdd and Reciprocal on float lanes, and for 64-bit pixels
+// Interleave16Hi, Pack32, Xor, IsZero32, ByteLanes and PackPixels on integer
+// lanes, F, ToFloat, FMul, FMulAdd, FDiv and TruncToInt on float lanes, and
+// for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
 // DMul, DDiv, DFloor, DSqrt, DByFull, DRounded and DSelectEqual on double lanes; for the colour-model
@@ -429,46 +429,42 @@ VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typena
     return terms;
 }
 
-// floor((d x wd + s x a) / t) of the colour channel at bit kShift, in its
-// byte. Both products and their sum stay below 2^24 and so are exact in float
-// lanes. The reciprocal estimate is within 1.5 x 2^-12 of 1 / t, so n times it
-// lies within 0.1 of the quotient n / t (at most 255); added to 1.5 x 2^23 it
-// rounds to q or q + 1 in the low bits, and the exact remainder n - q' x t,
-// negative only for q + 1, takes the one back by its sign. Lanes with t = 0
+// floor((d x wd + s x a) / t) of the colour channel at bit kShift, alone in
+// its pixel's lane. Both products and their sum n stay below 2^24 and so are
+// exact in float lanes, and the quotient is the truncated float division:
+// n / t is correctly rounded, and a quotient below 256 that is not whole lies
+// at least 1 / t > 2^-16 below the next whole number, more than the half unit
+// of the last place (at most 2^-17) that could round it up. Lanes with t = 0
 // give garbage.
 template <int kShift, class V>
 VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, typename V::F wd, typename V::F a,
-                                          typename V::F t, typename V::F inverse)
+                                          typename V::F t)
 {
-    typedef typename V::T T;
     typedef typename V::F F;
-    const F magic = V::FSet(0x1.8p23f);
     const F dc = V::ToFloat(V::template ByteLanes<kShift>(d));
     const F sc = V::ToFloat(V::template ByteLanes<kShift>(s));
     const F n = V::FMulAdd(dc, wd, V::FMul(sc, a));
-    const F rounded = V::FMulAdd(n, inverse, magic);
-    const F remainder = V::FNegMulAdd(V::FSub(rounded, magic), t, n);
-    const T quotient = V::Add32(V::AsBits(rounded), V::Shift32RightSigned(V::AsBits(remainder), 31));
-    return V::template LowByteTo<kShift>(quotient);
+    return V::TruncToInt(V::FDiv(n, t));
 }
 
+// The normal kernel's result: the weighted mean of every colour channel with
+// alpha Div255(t).
 template <class V>
-VASK_GROUP_STEP typename V::T WeightedMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
 {
     typedef typename V::F F;
     const F t = V::ToFloat(terms.t);
     const F wd = V::ToFloat(terms.wd);
     const F a = V::ToFloat(terms.a);
-    const F inverse = V::Reciprocal(t);
-    return V::Or(V::Or(MeanChannel<0, V>(d, s, wd, a, t, inverse), MeanChannel<8, V>(d, s, wd, a, t, inverse)),
-                 MeanChannel<16, V>(d, s, wd, a, t, inverse));
+    return V::PackPixels(MeanChannel<0, V>(d, s, wd, a, t), MeanChannel<8, V>(d, s, wd, a, t),
+                         MeanChannel<16, V>(d, s, wd, a, t), Div255V<V>(terms.t));
 }
 
-// The normal kernel's result: the weighted mean with alpha Div255(t).
+// The source weights Div255(o x source alpha), each in its pixel's lane.
 template <class V>
-VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
+VASK_GROUP_STEP typename V::T SourceWeights(typename V::T s, typename V::T o32)
 {
-    return V::Or(WeightedMean<V>(d, s, terms), V::Shift32Left(Div255V<V>(terms.t), 24));
+    return Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32));
 }
 
 // Over transparent destinations every mode gives the source colour with
@@ -477,7 +473,7 @@ VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const T
 template <class V>
 VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
 {
-    const typename V::T e = V::Shift32Left(Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32)), 24);
+    const typename V::T e = V::Shift32Left(SourceWeights<V>(s, o32), 24);
     return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
 }
 
@@ -534,7 +530,9 @@ VASK_GROUP_STEP bool BlockIsClear(const uint32_t* p)
 // blocks without source weight are passed over by one test and their
 // destination is never read or written, and the destination under the
 // visible blocks ahead is fetched early, as the memory's own prefetch cannot
-// see where the next visible run starts.
+// see where the next visible run starts. Each block is tested once, as it
+// comes into view ahead: bit k of clear holds the test of the k-th block
+// from the current one.
 template <class V, bool kLerpOpaque = false>
 int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
@@ -543,15 +541,25 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
     const bool copyOpaque = opacity == 255;
+    constexpr int32_t kAheadBlocks = kOverAhead / kOverBlock;
+    uint32_t clear = 0;
+    for (int32_t k = 0; k < kAheadBlocks && (k + 1) * kOverBlock <= count; ++k)
+        clear |= uint32_t(BlockIsClear<V>(src + k * kOverBlock)) << k;
     int32_t i = 0;
     for (; i + kOverBlock <= count; i += kOverBlock) {
         V::Prefetch(src + i + 512);
         V::Prefetch(src + i + 512 + 16);
-        if (i + kOverAhead + kOverBlock <= count && !BlockIsClear<V>(src + i + kOverAhead)) {
-            V::Prefetch(dst + i + kOverAhead);
-            V::Prefetch(dst + i + kOverAhead + 16);
+        const bool isClear = (clear & 1) != 0;
+        clear >>= 1;
+        if (i + kOverAhead + kOverBlock <= count) {
+            if (BlockIsClear<V>(src + i + kOverAhead)) {
+                clear |= 1u << (kAheadBlocks - 1);
+            } else {
+                V::Prefetch(dst + i + kOverAhead);
+                V::Prefetch(dst + i + kOverAhead + 16);
+            }
         }
-        if (BlockIsClear<V>(src + i))
+        if (isClear)
             continue;
         for (int32_t g = i; g < i + kOverBlock; g += V::kPixels) {
             const typename V::T s = V::Load(src + g);
@@ -615,10 +623,9 @@ VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const
 }
 
 // The modes under the source-over rule. Groups without source weight stay,
-// groups over transparent destinations take the source; groups whose
-// destinations are each opaque or transparent take the short form: over an
-// opaque pixel the keep-alpha result with alpha 255, over a transparent one
-// the source.
+// groups over transparent destinations take the source, groups over opaque
+// ones the keep-alpha result with alpha 255; groups whose destinations are
+// each opaque or transparent take the same short form pixel by pixel.
 template <class M, class V>
 int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
@@ -640,13 +647,17 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
             continue;
         }
         const TModeResult<V> mixed = RowModeResult<M, V>(d, s, run, i);
-        const typename V::T dOpaque = V::AlphaIs(d, 255);
-        const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
-        const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
-        if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
-            V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
-        else
-            V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
+        if (V::AllAlphaAre(d, 255)) {
+            V::Store(dst + i, V::Or(KeptColour<M, V>(d, s, mixed, SourceWeights<V>(s, o32), o16), alpha));
+        } else {
+            const typename V::T dOpaque = V::AlphaIs(d, 255);
+            const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+            const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
+            if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
+                V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
+            else
+                V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
+        }
         if constexpr (M::kWholePixel) {
             if (mixed.redo != 0)
                 RedoPixels<V>(dst + i, src + i, d, mixed.redo, opacity, M::kOver);

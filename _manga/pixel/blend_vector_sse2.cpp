@@ -64,19 +64,15 @@ struct TSse2 {
     }
     static T IsZero32(T v) { return _mm_cmpeq_epi32(v, _mm_setzero_si128()); }
     static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
-    static T Shift32RightSigned(T a, int n) { return _mm_srai_epi32(a, n); }
 
     typedef __m128 F;
     static F ToFloat(T v) { return _mm_cvtepi32_ps(v); }
-    static T AsBits(F v) { return _mm_castps_si128(v); }
-    static F FSet(float v) { return _mm_set1_ps(v); }
-    static F FAdd(F a, F b) { return _mm_add_ps(a, b); }
-    static F FSub(F a, F b) { return _mm_sub_ps(a, b); }
     static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
-    static F Reciprocal(F v) { return _mm_rcp_ps(v); }
-    // a x b + c and c - a x b, used where every product and sum is exact.
+    static F FDiv(F a, F b) { return _mm_div_ps(a, b); }
+    // Each lane truncated to a whole number.
+    static T TruncToInt(F v) { return _mm_cvttps_epi32(v); }
+    // a x b + c, used where every product and sum is exact.
     static F FMulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
-    static F FNegMulAdd(F a, F b, F c) { return _mm_sub_ps(c, _mm_mul_ps(a, b)); }
     // The byte at bit kShift of every 32-bit lane, alone in its lane.
     template <int kShift>
     static T ByteLanes(T v) { return And(Shift32Right(v, kShift), Set32(0xFF)); }
@@ -84,6 +80,13 @@ struct TSse2 {
     // The low byte of every 32-bit lane moved to bit kShift, the rest cleared.
     template <int kShift>
     static T LowByteTo(T v) { return Shift32Left(And(v, Set32(0xFF)), kShift); }
+
+    // Pixels from their blue, green, red and alpha values (0..255), one a
+    // 32-bit lane each; other values give other pixels.
+    static T PackPixels(T b, T g, T r, T a)
+    {
+        return Or(Or(LowByteTo<0>(b), LowByteTo<8>(g)), Or(LowByteTo<16>(r), Shift32Left(a, 24)));
+    }
 
     typedef __m128d D;
     static constexpr int32_t kPixels64 = 2;

@@ -1,5 +1,5 @@
 // The normal painters into 32-bit pixels eight pixels at a time with AVX2,
-// chosen at run time: 32 -> 32 ops 4 and 28 and op 28 of 8-bit coverage rows.
+// chosen at run time: 32 -> 32 op 4 and op 28 of 8-bit coverage rows.
 // The arithmetic is that of the four-pixel SSE2 groups in span_32_to_32.cpp
 // and span_8_to_32.cpp on twice the width: Div255 of 16-bit lanes as
 // (x x 0x8081) >> 23, exact for every x up to 65025.
@@ -66,44 +66,6 @@ VASK_AVX2 inline __m256i AlphaIs(__m256i v, uint32_t alpha)
 
 VASK_AVX2 inline bool AllLanes(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
 
-// Op 28 on eight pixels whose destinations are each opaque or transparent;
-// false (nothing written) when one is neither.
-template <bool FullOpacity>
-VASK_AVX2 inline bool Normal8(__m256i o16, TPixel32* dst, const TPixel32* src)
-{
-    const __m256i s = Load8(src);
-    const __m256i sTransparent = AlphaIs(s, 0);
-    if (AllLanes(sTransparent))
-        return true;
-    const __m256i d = Load8(dst);
-    const __m256i dOpaque = AlphaIs(d, 255);
-    const __m256i alpha = _mm256_set1_epi32(int32_t(kOpaque));
-    __m256i mixed, weight;
-    Mix8<FullOpacity>(d, s, o16, mixed, weight);
-    const __m256i overOpaque = _mm256_or_si256(mixed, alpha);
-    if (AllLanes(dOpaque)) {
-        Store8(dst, overOpaque);
-        return true;
-    }
-    if (!AllLanes(_mm256_or_si256(dOpaque, AlphaIs(d, 0))))
-        return false;
-    const __m256i overTransparent = Select(alpha, weight, s);
-    Store8(dst, Select(sTransparent, d, Select(dOpaque, overOpaque, overTransparent)));
-    return true;
-}
-
-template <bool FullOpacity>
-VASK_AVX2 int32_t PaintNormalByEight(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
-{
-    const __m256i o16 = _mm256_set1_epi16(static_cast<int16_t>(o));
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        if (!Normal8<FullOpacity>(o16, dst + i, src + i))
-            PaintNormal32Pixels(o, dst + i, src + i, 8);
-    }
-    return i;
-}
-
 // Op 4 on eight pixels: pixels with source or destination alpha 0 stay.
 template <bool FullOpacity>
 VASK_AVX2 int32_t PaintProtectNormalByEight(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
@@ -163,13 +125,6 @@ VASK_AVX2 int32_t PaintCoverageByEight(uint32_t c, uint32_t o, TPixel32* dst, co
 
 } // namespace
 
-int32_t PaintNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
-{
-    if (!CpuHasAvx2())
-        return 0;
-    return o == 255 ? PaintNormalByEight<true>(o, dst, src, count) : PaintNormalByEight<false>(o, dst, src, count);
-}
-
 int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
     if (!CpuHasAvx2())
@@ -189,7 +144,6 @@ int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8
 
 namespace vask {
 
-int32_t PaintNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
 int32_t PaintProtectNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
 int32_t PaintCoverage32Avx2(uint32_t, uint32_t, TPixel32*, const TPixel8*, int32_t) { return 0; }
 

@@ -58,7 +58,7 @@ inline uint32_t OverTransparent(uint32_t s, uint32_t o)
 template <bool kGamma>
 void NormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
-    const TGamma8 g = TGamma8::Get();
+    const TGamma8 g = TGamma8::GetFor<kGamma>();
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         const uint32_t sA = s >> 24;
@@ -78,16 +78,7 @@ void NormalPixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
     }
 }
 
-} // namespace
-
-void PaintNormal32Pixels(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
-{
-    NormalPixels<false>(o, dst, src, count);
-}
-
-namespace {
-
-// ---- four pixels at a time ----
+// ---- groups of pixels ----
 
 // Whether a span may be painted in groups of pixels: the source must not
 // run into the destination from the left, where a group would read source
@@ -97,6 +88,17 @@ inline bool CanPaintInGroups(const TPixel32* dst, const TPixel32* src, int32_t c
     const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
     const uintptr_t s = reinterpret_cast<uintptr_t>(src);
     return !(d > s && d < s + uintptr_t(count) * sizeof(TPixel32));
+}
+
+// Paints the leading vector groups of a row (see blend_vector.h) and returns
+// how many pixels they hold: none without a row, or where the source runs
+// into the destination from the left.
+inline int32_t PaintRowGroups(TVectorRow32 row, uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+{
+    if (row == nullptr || count <= 0 || !CanPaintInGroups(dst, src, count))
+        return 0;
+    // TPixel32 is its one 32-bit value.
+    return row(&dst->m_v, &src->m_v, count, o);
 }
 
 #if defined(__SSE2__)
@@ -144,46 +146,6 @@ void ProtectNormal4(__m128i o16, TPixel32* dst, const TPixel32* src)
     Store4(dst, Select(keep, d, painted));
 }
 
-// Op 28 on four pixels whose destinations are each opaque or transparent;
-// false (nothing written) when one is neither.
-template <bool FullOpacity>
-bool Normal4(__m128i o16, TPixel32* dst, const TPixel32* src)
-{
-    const __m128i s = Load4(src);
-    const __m128i sTransparent = AlphaIs(s, 0);
-    if (AllLanes(sTransparent))
-        return true;
-    const __m128i d = Load4(dst);
-    const __m128i dOpaque = AlphaIs(d, 255);
-    const __m128i alpha = _mm_set1_epi32(int32_t(kOpaque));
-    const TMix4 mix = Mix4<FullOpacity>(d, s, o16);
-    // Over an opaque pixel: the mix with alpha 255 (a transparent source
-    // mixes to the pixel itself).
-    const __m128i overOpaque = _mm_or_si128(mix.m_mixed, alpha);
-    if (AllLanes(dOpaque)) {
-        Store4(dst, overOpaque);
-        return true;
-    }
-    if (!AllLanes(_mm_or_si128(dOpaque, AlphaIs(d, 0))))
-        return false;
-    // Over a transparent pixel: the source colour with alpha Div255(sA x o).
-    const __m128i overTransparent = Select(alpha, mix.m_weight, s);
-    Store4(dst, Select(sTransparent, d, Select(dOpaque, overOpaque, overTransparent)));
-    return true;
-}
-
-template <bool FullOpacity>
-int32_t PaintNormalByFour(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
-{
-    const __m128i o16 = _mm_set1_epi16(static_cast<int16_t>(o));
-    int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        if (!Normal4<FullOpacity>(o16, dst + i, src + i))
-            PaintNormal32Pixels(o, dst + i, src + i, 4);
-    }
-    return i;
-}
-
 template <bool FullOpacity>
 int32_t PaintProtectNormalByFour(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
@@ -202,7 +164,7 @@ template <bool kGamma>
 void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
 {
     const uint32_t o = ctx.m_opacity;
-    const TGamma8 g = TGamma8::Get();
+    const TGamma8 g = TGamma8::GetFor<kGamma>();
     int32_t i = 0;
 #if defined(__SSE2__)
     if (!kGamma && CanPaintInGroups(dst, src, count)) {
@@ -227,6 +189,9 @@ void PaintProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel3
 
 // ---- normal (op 28) ----
 
+// Without gamma, the vector row of normal that mixes over opaque pixels as
+// NormalPixels does; at opacity 0 the row leaves transparent pixels, which
+// NormalPixels gives the source colour.
 void PaintNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
 {
     if (ctx.m_gamma) {
@@ -234,27 +199,33 @@ void PaintNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src,
         return;
     }
     const uint32_t o = ctx.m_opacity;
-    int32_t i = 0;
-#if defined(__SSE2__)
-    if (CanPaintInGroups(dst, src, count)) {
-        i = PaintNormal32Avx2(o, dst, src, count);
-        i += o == 255 ? PaintNormalByFour<true>(o, dst + i, src + i, count - i)
-                      : PaintNormalByFour<false>(o, dst + i, src + i, count - i);
-    }
-#endif
-    PaintNormal32Pixels(o, dst + i, src + i, count - i);
+    const int32_t i = PaintRowGroups(o == 0 ? nullptr : GetVectorLerpOverRow32(), o, dst, src, count);
+    NormalPixels<false>(o, dst + i, src + i, count - i);
 }
 
 // ---- the generic mode painters (ops 5..27 and 29..51) ----
 
+// Without gamma the loops run the mode's vector row first. Over an opaque
+// pixel the source-over loop runs the keep-alpha kernel, which equals the
+// source-over one but for hue, whose keep-alpha kernel keeps grey pixels;
+// at opacity 0 the source-over row leaves transparent pixels, which the loop
+// gives the source colour.
 template <int kMode>
 struct TModes {
+    static int32_t PaintGroups(bool keepAlpha, uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
+    {
+        static const TVectorRow32 s_rows[2] = {GetVectorRow32(kMode, false), GetVectorRow32(kMode, true)};
+        const bool plain = keepAlpha || (o != 0 && kMode != PAINT_HUE - PAINT_NORMAL);
+        return PaintRowGroups(plain ? s_rows[keepAlpha] : nullptr, o, dst, src, count);
+    }
+
     template <bool kGamma>
     static void KeepLoop(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
     {
         const uint32_t o = ctx.m_opacity;
-        const TGamma8 g = TGamma8::Get();
-        for (int32_t i = 0; i < count; ++i) {
+        const TGamma8 g = TGamma8::GetFor<kGamma>();
+        const int32_t grouped = kGamma ? 0 : PaintGroups(true, o, dst, src, count);
+        for (int32_t i = grouped; i < count; ++i) {
             const uint32_t s = src[i].m_v;
             if ((s >> 24) != 0)
                 dst[i].m_v = RunKernel32<kernel::kModeKeep32[kMode], kGamma>(dst[i].m_v, ToGamma32<kGamma>(s, g), o, g);
@@ -265,8 +236,9 @@ struct TModes {
     static void OverLoop(const TPaintContext32& ctx, TPixel32* dst, const TPixel32* src, int32_t count)
     {
         const uint32_t o = ctx.m_opacity;
-        const TGamma8 g = TGamma8::Get();
-        for (int32_t i = 0; i < count; ++i) {
+        const TGamma8 g = TGamma8::GetFor<kGamma>();
+        const int32_t grouped = kGamma ? 0 : PaintGroups(false, o, dst, src, count);
+        for (int32_t i = grouped; i < count; ++i) {
             const uint32_t s = src[i].m_v;
             if ((s >> 24) == 0)
                 continue;

@@ -188,6 +188,12 @@ struct TGamma8 {
         const CGammaTable& t = GetGammaTable();
         return TGamma8{t.GetForward8(), t.GetInverse8()};
     }
+    // The tables for a painter's gamma form, none for its plain form.
+    template <bool kGamma>
+    static TGamma8 GetFor()
+    {
+        return kGamma ? Get() : TGamma8{nullptr, nullptr};
+    }
     static uint32_t Lerp(uint32_t d, uint32_t v, uint32_t w) { return Lerp8Div(d, v, w); }
     uint32_t In(uint32_t v) const { return m_forward[v]; }
     uint32_t Out(uint32_t stored, uint32_t gammaIn, uint32_t mixed) const

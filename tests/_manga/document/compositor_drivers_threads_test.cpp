@@ -46,19 +46,20 @@ void LoadDisplayProfiles(CColorManager& manager)
 // clipping layer, stencil layer) and a pass-through folder P (mask, opacity
 // 180) with a masked multiply layer; a grey layer; a one-bit layer; a grey
 // layer drawn through its edge effect; a vector layer; a layer with a
-// material frame; the display conversion on.
-void BuildRichDoc(CMangaDoc& doc)
+// material frame; the display conversion on. A wider document stretches the
+// layers that span it.
+void BuildRichDoc(CMangaDoc& doc, int32_t width = 300)
 {
-    BuildSizedDoc(doc, 300, 700,
+    BuildSizedDoc(doc, width, 700,
                   {{1, 9, 4}, {2, 9, 4}, {3, 9, 4}, {4, 8, 4}, {8, 9, 6}, {9, -1, 6}, {5, -1, 2}, {6, -1, 1},
                    {10, -1, 2}, {11, -1, 7}, {12, -1, 4}});
-    FillLayerRect32(*doc.GetLayer(0), 10, 10, 200, 500, 0xFFFF0000u);
-    FillLayerRect32(*doc.GetLayer(1), 0, 100, 300, 300, 0x800000FFu);
+    FillLayerRect32(*doc.GetLayer(0), 10, 10, width - 100, 500, 0xFFFF0000u);
+    FillLayerRect32(*doc.GetLayer(1), 0, 100, width, 300, 0x800000FFu);
     doc.GetLayer(1)->SetClipping(true);
     FillLayerRect32(*doc.GetLayer(2), 50, 0, 20, 700, 0xFF000000u);
     doc.GetLayer(2)->SetMasking(true);
     doc.GetLayer(2)->SetMaskingType(1);
-    FillLayerRect32(*doc.GetLayer(3), 100, 200, 180, 450, 0xC040C040u);
+    FillLayerRect32(*doc.GetLayer(3), 100, 200, width - 120, 450, 0xC040C040u);
     doc.GetLayer(3)->SetMode(2);
     AddStripedMask(*doc.GetLayer(3), 120);
     doc.GetLayer(4)->SetMode(0);
@@ -67,10 +68,10 @@ void BuildRichDoc(CMangaDoc& doc)
     doc.GetLayer(5)->SetMode(1);
     doc.GetLayer(5)->SetAlpha(230);
     AddStripedMask(*doc.GetLayer(5), 20);
-    for (int32_t i = 0; i < 300; ++i)
+    for (int32_t i = 0; i < width; ++i)
         doc.GetLayer(6)->m_image8.SetPixel(i, (i * 7) % 700, TPixel8{static_cast<uint8_t>(i)});
     doc.GetLayer(7)->SetOfs(3, 5);
-    for (int32_t i = 0; i < 300; ++i)
+    for (int32_t i = 0; i < width; ++i)
         doc.GetLayer(7)->m_image1.SetPixel(i, (i * 13) % 690, TPixel1{1});
     CMangaLayer& effect = *doc.GetLayer(8);
     effect.SetColor(0xFF2060A0u);
@@ -82,7 +83,7 @@ void BuildRichDoc(CMangaDoc& doc)
     effect.RenderEffect(nullptr);
     CMangaLayer& vector = *doc.GetLayer(9);
     doc.InsertVectorObject(&vector, 0)->SetRect(20, 120, 150, 200);
-    doc.InsertVectorObject(&vector, 1)->SetRect(240, 500, 50, 190);
+    doc.InsertVectorObject(&vector, 1)->SetRect(width - 60, 500, 50, 190);
     CMangaLayer& materials = *doc.GetLayer(10);
     TMaterialParam frame;
     frame.m_frameWidth = 5;
@@ -139,22 +140,34 @@ TEST(CompositorDriversThreads, FixtureShowsEveryIngredient)
     EXPECT_FALSE(SameTiles(all, unconverted));
 }
 
-TEST(CompositorDriversThreads, ParallelEqualsSerial)
+// The composite of every thread count, with and without progress, equals
+// the serial one.
+void ExpectParallelEqualsSerial(CMangaDoc& doc)
 {
-    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-    BuildRichDoc(doc);
     const TRenderParam param = RichParam();
-    CImageTile32 serial(300, 700);
+    const int32_t width = doc.GetWidth();
+    CImageTile32 serial(width, 700);
     doc.GetCompositor()->RenderTile32(serial, &param);
     EXPECT_NE(serial.GetPixel(60, 30).m_v, 0xFFFFFFFFu);
     EXPECT_EQ(serial.GetPixel(30, 30).m_v, 0xFFFFFFFFu); // outside the stencil
     for (int32_t threads : {1, 2, 4, 8, 16}) {
         CThreadSetting setting(threads);
         for (TProgressFunc progress : {static_cast<TProgressFunc>(nullptr), &KeepGoing}) {
-            CImageTile32 parallel(300, 700);
+            CImageTile32 parallel(width, 700);
             RenderDocumentParallel(parallel, doc, param, progress);
             ExpectSame(parallel, serial, threads);
         }
+    }
+}
+
+// Also on a document wider than the pieces the workers render its bands in,
+// whose last piece overlaps the one before it.
+TEST(CompositorDriversThreads, ParallelEqualsSerial)
+{
+    for (int32_t width : {300, 1100}) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildRichDoc(doc, width);
+        ExpectParallelEqualsSerial(doc);
     }
 }
 

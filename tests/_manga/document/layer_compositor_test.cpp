@@ -399,6 +399,30 @@ TEST(LayerCompositor, AbsentTilesDrawAsTheirValues)
     }
 }
 
+// A layer shifted left ends at its own right edge, whether its last tile
+// column is a uniform value or a present tile, both of which hold that
+// value past the edge too.
+TEST(LayerCompositor, ShiftedLayerEndsAtItsEdgeTile)
+{
+    const uint32_t green = 0xFF00FF00u;
+    for (bool present : {false, true}) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 300, 128, {{1, -1, 4}});
+        CMangaLayer& layer = *doc.GetLayer(0);
+        layer.m_image32.FillTile(2, 0, TPixel32{green});
+        if (present)
+            layer.m_image32.GetTileForWrite(2, 0);
+        layer.SetOfs(-100, 0);
+        const CImage32 band = RenderBand32(doc, 0, 300);
+        for (int32_t y : {0, 127}) {
+            EXPECT_EQ(band.GetPixel(155, y).m_v, kBandWhite) << present;
+            EXPECT_EQ(band.GetPixel(156, y).m_v, green) << present;
+            EXPECT_EQ(band.GetPixel(199, y).m_v, green) << present;
+            EXPECT_EQ(band.GetPixel(200, y).m_v, kBandWhite) << present;
+        }
+    }
+}
+
 TEST(LayerCompositor, ForcedColoursOfGreyLayers)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);

@@ -234,6 +234,83 @@ TEST(Span32To32, NormalAndProtectNormalSpansMatchTheirKernels)
     }
 }
 
+// A byte of a test pixel: 0, 255, one of the two, or any value, by kind.
+uint32_t EdgeOrRandomByte(std::mt19937& rng, uint32_t kind)
+{
+    switch (kind) {
+    case 0: return 0;
+    case 1: return 255;
+    case 2: return rng() % 2 * 255;
+    default: return rng() % 256;
+    }
+}
+
+// Runs of 1 to 24 pixels sharing a kind of alpha (0, 255, edge, any) and of
+// colour (edge bytes, any bytes, grey), so that whole vector groups take
+// each shortcut and mixed groups the general path.
+std::vector<TPixel32> RunsOfEdgeAndRandomPixels(std::mt19937& rng, int32_t count)
+{
+    std::vector<TPixel32> pixels;
+    while (static_cast<int32_t>(pixels.size()) < count) {
+        const uint32_t alphaKind = rng() % 4;
+        const uint32_t colourKind = rng() % 3;
+        for (int32_t run = 1 + static_cast<int32_t>(rng() % 24); run > 0; --run) {
+            uint32_t c[3];
+            for (uint32_t& byte : c)
+                byte = EdgeOrRandomByte(rng, colourKind == 0 ? 2 : 3);
+            if (colourKind == 2)
+                c[1] = c[2] = c[0];
+            pixels.push_back(P(c[0], c[1], c[2], EdgeOrRandomByte(rng, alphaKind)));
+        }
+    }
+    pixels.resize(static_cast<size_t>(count));
+    return pixels;
+}
+
+// What the mode painters (no gamma) make of one pixel: pixels without source
+// alpha stay; under the keep-alpha rule the keep-alpha kernel, under the
+// source-over rule the source at its weight over a transparent pixel, the
+// keep-alpha kernel over an opaque one and the source-over kernel elsewhere.
+uint32_t ModePainterPixel(int32_t mode, bool keep, uint32_t d, uint32_t s, uint32_t o)
+{
+    const uint32_t sA = s >> 24, dA = d >> 24;
+    if (sA == 0)
+        return d;
+    if (!keep && dA == 0)
+        return (s & 0xFFFFFF) | Div255(sA * o) << 24;
+    GetBlendFunc32(mode, keep || dA == 255)(d, s, o);
+    return d;
+}
+
+// Every mode painter of both alpha rules (but normal keeping alpha, which
+// skips transparent pixels, see above) over whole spans, where the modes
+// with vector rows paint groups of pixels, at every kind of opacity.
+TEST(Span32To32, ModeSpansMatchTheirKernels)
+{
+    std::mt19937 rng(29);
+    const int32_t count = 997;
+    const std::vector<TPixel32> src = RunsOfEdgeAndRandomPixels(rng, count);
+    const std::vector<TPixel32> dst = RunsOfEdgeAndRandomPixels(rng, count);
+    for (int32_t mode = BLEND_NORMAL; mode < BLEND_MODE_COUNT; ++mode) {
+        for (bool keep : {false, true}) {
+            if (keep && mode == BLEND_NORMAL)
+                continue;
+            for (uint32_t o : {255u, 128u, 1u, 0u}) {
+                TPaintContext32 ctx;
+                ctx.m_op = GetPaintOpForBlendMode(mode, keep);
+                ctx.m_opacity = static_cast<uint8_t>(o);
+                std::vector<TPixel32> painted = dst;
+                PaintSpan32To32(ctx, src.data(), 0, painted.data(), 0, count);
+                for (int32_t i = 0; i < count; ++i) {
+                    ASSERT_EQ(V(painted[i]), ModePainterPixel(mode, keep, V(dst[i]), V(src[i]), o))
+                        << GetBlendModeName(mode) << " keep " << keep << " o " << o << " pixel " << i << std::hex
+                        << " s " << V(src[i]) << " d " << V(dst[i]);
+                }
+            }
+        }
+    }
+}
+
 // ---- 32 -> 64 ----
 
 struct TCase64 {
