@@ -1,5 +1,7 @@
 #include "_manga/raster/dab_sample_rows.h"
 
+#include "_manga/raster/dab_sample_lattice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -109,34 +111,7 @@ void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, in
 
 int32_t CSampleRowRanges::Count(int32_t p) const
 {
-    const int32_t offset = p * m_columns;
-#if defined(__SSE2__)
-    const __m128i shift = _mm_set1_epi32(offset);
-    const __m128i lastColumn = _mm_set1_epi32(m_columns - 1);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi32(1);
-    __m128i sum = zero;
-    for (int32_t j = 0; j < m_rows; j += 4) {
-        __m128i first = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(m_first + j)), shift);
-        first = _mm_and_si128(first, _mm_cmpgt_epi32(first, zero));
-        __m128i last = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(m_last + j)), shift);
-        last = SelectLanes(_mm_cmpgt_epi32(last, lastColumn), lastColumn, last);
-        __m128i count = _mm_add_epi32(_mm_sub_epi32(last, first), one);
-        count = _mm_and_si128(count, _mm_cmpgt_epi32(count, zero));
-        sum = _mm_add_epi32(sum, count);
-    }
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(sum);
-#else
-    int32_t inside = 0;
-    for (int32_t j = 0; j < m_rows; ++j) {
-        const int32_t first = std::max(m_first[j] - offset, 0);
-        const int32_t last = std::min(m_last[j] - offset, m_columns - 1);
-        inside += std::max(last - first + 1, 0);
-    }
-    return inside;
-#endif
+    return CountLatticeSamples(m_first, m_last, m_rows, p * m_columns, m_columns - 1);
 }
 
 } // namespace vask
