@@ -20,6 +20,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_view.h"
+#include "_manga/image/reusable_image.h"
 
 #include <cstdint>
 #include <mutex>
@@ -325,7 +326,7 @@ private:
     CBrushInfo* m_brush; // not owned
     CImageView m_viewImage;
     CImageView m_toolImage;
-    CImage32 m_workImage;
+    CReusableImage32 m_workImage;
     CImage32 m_layerImage;
     CImage32 m_overlayImage;
     // The work image was sized for a whole update and not filled yet.

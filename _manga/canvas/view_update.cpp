@@ -86,6 +86,41 @@ void StretchNearest(CImage32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t d
     }
 }
 
+// The pixels of src's (sx, sy, w, h), each made an up x up block, onto dst's
+// rectangle (dx, dy, w x up, h x up), written only inside within: the same
+// pixels as StretchNearest for a whole factor, each output row that repeats
+// the one above copied from it.
+void EnlargeWhole(CImage32& dst, int32_t dx, int32_t dy, const CImage32& src, int32_t sx, int32_t sy, int32_t w,
+                  int32_t h, int32_t up, const TRect& within)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const TRect clip = GetIntersectRect(
+        GetIntersectRect(TRect(dx, dy, w * up, h * up), TRect(dst.GetWidth(), dst.GetHeight())), within);
+    if (clip.IsEmpty())
+        return;
+    const size_t rowBytes = static_cast<size_t>(clip.w) * sizeof(TPixel32);
+    int32_t lastSrcY = -1;
+    for (int32_t y = clip.y; y < clip.GetBottom(); ++y) {
+        const int32_t srcY = sy + (y - dy) / up;
+        TPixel32* out = dst.PixelPtrUnchecked(clip.x, y);
+        if (srcY == lastSrcY) {
+            std::memcpy(out, dst.PixelPtrUnchecked(clip.x, y - 1), rowBytes);
+            continue;
+        }
+        lastSrcY = srcY;
+        const TPixel32* in = src.PixelPtrUncheckedConst(sx + (clip.x - dx) / up, srcY);
+        int32_t repeat = up - (clip.x - dx) % up;
+        for (int32_t left = clip.w; left > 0; ++in, repeat = up) {
+            const int32_t run = std::min(repeat, left);
+            for (int32_t k = 0; k < run; ++k)
+                out[k] = *in;
+            out += run;
+            left -= run;
+        }
+    }
+}
+
 // One job of the parallel tile pass: the slots one task renders.
 struct TTileRenderJob {
     CViewTileCache* m_cache;
@@ -236,7 +271,7 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         Blt<CImage32, CImage32>(ctx, work, c.x, c.y, *placement.m_tile,
                                 TRect(part.x + c.x - out.x, part.y + c.y - out.y, c.w, c.h));
     } else {
-        StretchNearest(work, out.x, out.y, out.w, out.h, *placement.m_tile, part.x, part.y, part.w, part.h, within);
+        EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
 }
 
