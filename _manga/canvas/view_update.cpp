@@ -34,6 +34,9 @@ const int32_t kParallelTiles = 15;
 const int64_t kParallelRotatePixels = 0x3FFFF;
 const int32_t kMinBandRows = 128;
 const int32_t kPresentRows = 16;
+// Rows of work image composed at a time: tiles, then the grid over them
+// while they are still in cache.
+const int32_t kAssembleRows = 16;
 const int32_t kMaxFactor = 128;
 const double kRightAngleReach = 0.1;
 const int32_t kDebugTintOpacity = 64;
@@ -52,7 +55,6 @@ enum {
     PROFILE_RENDER = 5,
     PROFILE_RENDERED = 6,
     PROFILE_ASSEMBLE = 7,
-    PROFILE_DOC_OVERLAYS = 8,
     PROFILE_ROTATE = 9,
     PROFILE_PRESENT = 10,
 };
@@ -280,21 +282,33 @@ TRect Everywhere()
     return TRect(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
 }
 
-// One job of the parallel tile placement: disjoint squares of the work image.
-struct TPlaceTilesJob {
-    CImage32* m_work;
+// One task of the tile assembly: some bands of rows of the written area.
+struct TAssembleJob {
+    CMangaView* m_view;
+    CImage32* m_target;
     const std::vector<TTilePlacement>* m_placements;
+    const std::vector<TRect>* m_bands;
     std::vector<int32_t> m_items;
     int32_t m_up;
+    bool m_overlays;
 };
 
-void PlaceTilesJob(void* param)
+void AssembleJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
-    const TPlaceTilesJob& job = *static_cast<const TPlaceTilesJob*>(p->GetData());
+    const TAssembleJob& job = *static_cast<const TAssembleJob*>(p->GetData());
     for (int32_t item : job.m_items)
-        PlaceTile(*job.m_work, (*job.m_placements)[static_cast<size_t>(item)], job.m_up, Everywhere(),
-                  p->GetWorkerIndex());
+        job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
+                                 job.m_overlays, p->GetWorkerIndex());
+}
+
+// The rectangle cut into bands of kAssembleRows rows, top first.
+std::vector<TRect> CutIntoBands(const TRect& rect)
+{
+    std::vector<TRect> bands;
+    for (int32_t y = rect.y; y < rect.GetBottom(); y += kAssembleRows)
+        bands.push_back(TRect(rect.x, y, rect.w, std::min(kAssembleRows, rect.GetBottom() - y)));
+    return bands;
 }
 
 // Fills the image with colour where no placement lands. The placements are
@@ -683,7 +697,8 @@ void CMangaView::PlaceListedTiles(const TRect& rect, double levelScale, double f
     }
 }
 
-TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor)
+TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor,
+                                bool overlays)
 {
     const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
     std::vector<TTilePlacement> placements;
@@ -695,18 +710,30 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     TRect written;
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
-    const int32_t n = static_cast<int32_t>(placements.size());
-    if (IsParallelTilePass(n)) {
-        std::vector<TPlaceTilesJob> jobs;
-        for (std::vector<int32_t>& items : SplitWorkItems(placements.size(), 0))
-            jobs.push_back(TPlaceTilesJob{&target, &placements, std::move(items), up});
-        TParallelFunc job(PlaceTilesJob);
+    written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
+    const std::vector<TRect> bands = CutIntoBands(written);
+    if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
+        std::vector<TAssembleJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(bands.size(), 0))
+            jobs.push_back(TAssembleJob{this, &target, &placements, &bands, std::move(items), up, overlays});
+        TParallelFunc job(AssembleJob);
         ParallelForEach(job, jobs);
     } else {
-        for (const TTilePlacement& placement : placements)
-            PlaceTile(target, placement, up, Everywhere(), -1);
+        for (const TRect& band : bands)
+            AssembleRect(target, placements, up, band, overlays, -1);
     }
     return written;
+}
+
+void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
+                              const TRect& rect, bool overlays, int32_t worker)
+{
+    for (const TTilePlacement& placement : placements) {
+        if (!GetIntersectRect(placement.m_out, rect).IsEmpty())
+            PlaceTile(target, placement, up, rect, worker);
+    }
+    if (overlays)
+        DrawDocOverlays(target, rect);
 }
 
 void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
@@ -754,11 +781,8 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     TRect written;
     {
         CProfileScope scope(PROFILE_ASSEMBLE);
-        written = AssembleTiles(target, rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor);
-    }
-    if (!options.m_quick && HasOverlaysOn()) {
-        CProfileScope scope(PROFILE_DOC_OVERLAYS);
-        DrawDocOverlays(target, written);
+        written = AssembleTiles(target, rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor,
+                                !options.m_quick && HasOverlaysOn());
     }
     if (direct) {
         // Nearest sampling of an unturned, unscaled view shows work pixel x
@@ -801,12 +825,7 @@ void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, in
     if (r.IsEmpty())
         return;
     m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
-    for (const TTilePlacement& placement : placements) {
-        if (!GetIntersectRect(placement.m_out, r).IsEmpty())
-            PlaceTile(m_layerImage, placement, up, r, worker);
-    }
-    if (m_frameKey.m_docOverlays)
-        DrawDocOverlays(m_layerImage, r);
+    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, worker);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)
