@@ -311,10 +311,10 @@ std::vector<TRect> CutIntoBands(const TRect& rect)
     return bands;
 }
 
-// Fills the image with colour where no placement lands. The placements are
-// disjoint grid cells; when they tile their bounding rectangle only the
-// strips around it are filled, else the whole image.
-void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour)
+// The part of the image no placement lands in: the placements are disjoint
+// grid cells; when they tile their bounding rectangle everything outside
+// it, else (empty bounds) the whole image.
+TRect PlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements)
 {
     const TRect all(image.GetWidth(), image.GetHeight());
     TRect bounds;
@@ -326,14 +326,53 @@ void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placeme
         bounds.Include(r);
         area += static_cast<int64_t>(r.w) * r.h;
     }
-    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h) {
-        image.Fill(colour);
-        return;
+    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h)
+        return TRect();
+    return bounds;
+}
+
+// One band of rows of the fill around the placed tiles.
+struct TFillAroundJob {
+    CImage32* m_image;
+    TRect m_bounds;
+    TRect m_rows;
+    TPixel32 m_colour;
+};
+
+// Fills the rows of the band with colour outside bounds.
+void FillAroundBand(CImage32& image, const TRect& bounds, const TRect& rows, TPixel32 colour)
+{
+    const int32_t w = image.GetWidth();
+    for (int32_t y = rows.y; y < rows.GetBottom(); ++y) {
+        if (y < bounds.y || y >= bounds.GetBottom()) {
+            image.FillRect(0, y, w, 1, colour);
+            continue;
+        }
+        image.FillRect(0, y, bounds.x, 1, colour);
+        image.FillRect(bounds.GetRight(), y, w - bounds.GetRight(), 1, colour);
     }
-    image.FillRect(0, 0, all.w, bounds.y, colour);
-    image.FillRect(0, bounds.GetBottom(), all.w, all.h - bounds.GetBottom(), colour);
-    image.FillRect(0, bounds.y, bounds.x, bounds.h, colour);
-    image.FillRect(bounds.GetRight(), bounds.y, all.w - bounds.GetRight(), bounds.h, colour);
+}
+
+void FillAroundJob(void* param)
+{
+    const TFillAroundJob& job =
+        *static_cast<const TFillAroundJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    FillAroundBand(*job.m_image, job.m_bounds, job.m_rows, job.m_colour);
+}
+
+// Fills the image with colour where no placement lands, in bands of rows
+// shared among the workers when parallel.
+void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
+{
+    const TRect bounds = PlacedBounds(image, placements);
+    const int32_t h = image.GetHeight();
+    const int32_t parts = parallel ? GetThreadCount() : 1;
+    const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
+    std::vector<TFillAroundJob> jobs;
+    for (int32_t y = 0; y < h; y += step)
+        jobs.push_back(TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour});
+    TParallelFunc job(FillAroundJob);
+    ParallelForEach(job, jobs);
 }
 
 int32_t RoundUpEven(int32_t v)
@@ -704,7 +743,8 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(rect, levelScale, factor, placements);
     if (m_workFillPending) {
-        FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor});
+        FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor},
+                        IsParallelTilePass(static_cast<int32_t>(placements.size())));
         m_workFillPending = false;
     }
     TRect written;
@@ -796,8 +836,9 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     }
     CProfileScope scope(PROFILE_ROTATE);
     if (full) {
-        // A plain copy of a work image of the view's size writes every pixel.
-        if (!IsDirectLayer(options))
+        // A plain copy of a work image of the view's size and a smooth
+        // sampling write every pixel.
+        if (!IsDirectLayer(options) && !UseSmoothing(m_residualScale, m_transform->GetAngle(), options))
             m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
         m_layerStale.ClearAll();
