@@ -32,6 +32,8 @@ void CReusableImage32::Free()
     RestoreBlockGeometry();
     CImage32::Free();
     m_block = nullptr;
+    // Without pixels the image is 0 x 0, so that any next size allocates.
+    SetGeometry(0, 0, kBits);
 }
 
 bool CReusableImage32::Resize(int32_t w, int32_t h)

@@ -18,6 +18,7 @@ public:
     CReusableImage32(const CReusableImage32&) = delete;
     CReusableImage32& operator=(const CReusableImage32&) = delete;
 
+    // Releases the block; the image is 0 x 0 until the next Resize.
     void Free() override;
     bool Resize(int32_t w, int32_t h) override;
     // Bytes of the block held (at least GetPixelBytes).
