@@ -6,7 +6,9 @@
 //   pan     a scroll of 100 view pixels, then Update;
 //   rotate  30 degrees at zoom 0.75, bilinear, with every tile current;
 //   zoom    60 wheel steps, five in from 0.3325 to 2 and five back out, six
-//           times (one iteration is the whole sequence).
+//           times (one iteration is the whole sequence); the tiles of every
+//           level the sequence shows are rendered before timing, as the
+//           peer's composited picture is.
 // Peer in the same run: QPainter with smooth pixmap transforms drawing the
 // composited document (a QImage) with the same zoom, pan and rotation into a
 // 3840 x 2160 QImage, on one thread. The peer's target is allocated and drawn
@@ -102,6 +104,21 @@ void Place(CViewTransform& t, TCase c)
     t.SetPan(0, 0);
 }
 
+// The view through the whole zoom sequence, back at its start.
+void RunZoomSequence(CMangaView& view)
+{
+    CViewTransform& t = *view.GetViewTransform();
+    for (int32_t i = 0; i < kZoomFrames; ++i) {
+        if (IsZoomInFrame(i))
+            t.ZoomIn();
+        else
+            t.ZoomOut();
+        view.Update();
+        std::lock_guard<std::mutex> lock(view.GetViewMutex());
+        view.GetDirtyList().Clear();
+    }
+}
+
 void RunVask(benchmark::State& state, TCase c, int threads)
 {
     CMangaDoc& doc = GetDoc().doc;
@@ -110,21 +127,14 @@ void RunVask(benchmark::State& state, TCase c, int threads)
     view.Resize(kViewW, kViewH);
     Place(*view.GetViewTransform(), c);
     view.UpdateAll();
+    if (c == CASE_ZOOM)
+        RunZoomSequence(view);
     int32_t step = kPanStep;
     for (auto _ : state) {
         if (c == CASE_COLD) {
             view.UpdateAll();
         } else if (c == CASE_ZOOM) {
-            CViewTransform& t = *view.GetViewTransform();
-            for (int32_t i = 0; i < kZoomFrames; ++i) {
-                if (IsZoomInFrame(i))
-                    t.ZoomIn();
-                else
-                    t.ZoomOut();
-                view.Update();
-                std::lock_guard<std::mutex> lock(view.GetViewMutex());
-                view.GetDirtyList().Clear();
-            }
+            RunZoomSequence(view);
         } else if (c == CASE_PAN) {
             view.GetViewTransform()->ScrollBy(step, 0);
             step = -step;

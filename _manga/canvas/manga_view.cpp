@@ -420,7 +420,7 @@ int64_t CMangaView::GetBufferMemory() const
 {
     int64_t bytes = static_cast<int64_t>(m_viewImage.GetPixelBytes() + m_toolImage.GetPixelBytes() +
                                           m_layerImage.GetPixelBytes() + m_overlayImage.GetPixelBytes() +
-                                          m_workImage.GetPixelBytes());
+                                          m_workImage.GetBlockBytes());
     if (const CImageTile8* source = m_filterPreview->GetSelectionSource())
         bytes += static_cast<int64_t>(GetPresentTileCount(*source)) * kSelectionTileBytes;
     return bytes;

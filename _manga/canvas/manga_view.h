@@ -20,6 +20,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_view.h"
+#include "_manga/image/reusable_image.h"
 
 #include <cstdint>
 #include <mutex>
@@ -220,6 +221,11 @@ public:
     // the document-space overlays (the direct layer only), with the row
     // buffers of worker slot worker. Runs for disjoint rectangles may run at once.
     void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect, int32_t worker);
+    // The placed tiles' pixels inside target's rect, then the document-space
+    // overlays over it when overlays, with the row buffers of worker slot
+    // worker. Runs for disjoint rectangles may run at once.
+    void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                      bool overlays, int32_t worker);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view
@@ -250,10 +256,11 @@ private:
     // The listed tiles' parts and where they go in the work image.
     void PlaceListedTiles(const TRect& rect, double levelScale, double factor, std::vector<TTilePlacement>& out);
     // The pixels of the listed tiles into target (the work image, or the
-    // layer image while it is the work image); the union of the squares
-    // written. After SizeWorkImage, the outside colour goes where no tile
-    // lands.
-    TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor);
+    // layer image while it is the work image), with the document-space
+    // overlays over them when overlays; the union of the squares written
+    // (inside target). After SizeWorkImage, the outside colour goes where no
+    // tile lands.
+    TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor, bool overlays);
     // The grid and snap-ruler marks over target's clip rectangle.
     void DrawDocOverlays(CImage32& target, const TRect& clip);
     // The layer image is composed in place of the work image: no turn, no
@@ -325,7 +332,7 @@ private:
     CBrushInfo* m_brush; // not owned
     CImageView m_viewImage;
     CImageView m_toolImage;
-    CImage32 m_workImage;
+    CReusableImage32 m_workImage;
     CImage32 m_layerImage;
     CImage32 m_overlayImage;
     // The work image was sized for a whole update and not filled yet.

@@ -34,6 +34,9 @@ const int32_t kParallelTiles = 15;
 const int64_t kParallelRotatePixels = 0x3FFFF;
 const int32_t kMinBandRows = 128;
 const int32_t kPresentRows = 16;
+// Rows of work image composed at a time: tiles, then the grid over them
+// while they are still in cache.
+const int32_t kAssembleRows = 16;
 const int32_t kMaxFactor = 128;
 const double kRightAngleReach = 0.1;
 const int32_t kDebugTintOpacity = 64;
@@ -52,7 +55,6 @@ enum {
     PROFILE_RENDER = 5,
     PROFILE_RENDERED = 6,
     PROFILE_ASSEMBLE = 7,
-    PROFILE_DOC_OVERLAYS = 8,
     PROFILE_ROTATE = 9,
     PROFILE_PRESENT = 10,
 };
@@ -83,6 +85,41 @@ void StretchNearest(CImage32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t d
         TPixel32* out = dst.PixelPtrUnchecked(0, y);
         for (int32_t x = clip.x; x < clip.GetRight(); ++x)
             out[x] = in[sx + static_cast<int32_t>(static_cast<int64_t>(x - dx) * sw / dw)];
+    }
+}
+
+// The pixels of src's (sx, sy, w, h), each made an up x up block, onto dst's
+// rectangle (dx, dy, w x up, h x up), written only inside within: the same
+// pixels as StretchNearest for a whole factor, each output row that repeats
+// the one above copied from it.
+void EnlargeWhole(CImage32& dst, int32_t dx, int32_t dy, const CImage32& src, int32_t sx, int32_t sy, int32_t w,
+                  int32_t h, int32_t up, const TRect& within)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const TRect clip = GetIntersectRect(
+        GetIntersectRect(TRect(dx, dy, w * up, h * up), TRect(dst.GetWidth(), dst.GetHeight())), within);
+    if (clip.IsEmpty())
+        return;
+    const size_t rowBytes = static_cast<size_t>(clip.w) * sizeof(TPixel32);
+    int32_t lastSrcY = -1;
+    for (int32_t y = clip.y; y < clip.GetBottom(); ++y) {
+        const int32_t srcY = sy + (y - dy) / up;
+        TPixel32* out = dst.PixelPtrUnchecked(clip.x, y);
+        if (srcY == lastSrcY) {
+            std::memcpy(out, dst.PixelPtrUnchecked(clip.x, y - 1), rowBytes);
+            continue;
+        }
+        lastSrcY = srcY;
+        const TPixel32* in = src.PixelPtrUncheckedConst(sx + (clip.x - dx) / up, srcY);
+        int32_t repeat = up - (clip.x - dx) % up;
+        for (int32_t left = clip.w; left > 0; ++in, repeat = up) {
+            const int32_t run = std::min(repeat, left);
+            for (int32_t k = 0; k < run; ++k)
+                out[k] = *in;
+            out += run;
+            left -= run;
+        }
     }
 }
 
@@ -236,7 +273,7 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         Blt<CImage32, CImage32>(ctx, work, c.x, c.y, *placement.m_tile,
                                 TRect(part.x + c.x - out.x, part.y + c.y - out.y, c.w, c.h));
     } else {
-        StretchNearest(work, out.x, out.y, out.w, out.h, *placement.m_tile, part.x, part.y, part.w, part.h, within);
+        EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
 }
 
@@ -245,27 +282,39 @@ TRect Everywhere()
     return TRect(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
 }
 
-// One job of the parallel tile placement: disjoint squares of the work image.
-struct TPlaceTilesJob {
-    CImage32* m_work;
+// One task of the tile assembly: some bands of rows of the written area.
+struct TAssembleJob {
+    CMangaView* m_view;
+    CImage32* m_target;
     const std::vector<TTilePlacement>* m_placements;
+    const std::vector<TRect>* m_bands;
     std::vector<int32_t> m_items;
     int32_t m_up;
+    bool m_overlays;
 };
 
-void PlaceTilesJob(void* param)
+void AssembleJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
-    const TPlaceTilesJob& job = *static_cast<const TPlaceTilesJob*>(p->GetData());
+    const TAssembleJob& job = *static_cast<const TAssembleJob*>(p->GetData());
     for (int32_t item : job.m_items)
-        PlaceTile(*job.m_work, (*job.m_placements)[static_cast<size_t>(item)], job.m_up, Everywhere(),
-                  p->GetWorkerIndex());
+        job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
+                                 job.m_overlays, p->GetWorkerIndex());
 }
 
-// Fills the image with colour where no placement lands. The placements are
-// disjoint grid cells; when they tile their bounding rectangle only the
-// strips around it are filled, else the whole image.
-void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour)
+// The rectangle cut into bands of kAssembleRows rows, top first.
+std::vector<TRect> CutIntoBands(const TRect& rect)
+{
+    std::vector<TRect> bands;
+    for (int32_t y = rect.y; y < rect.GetBottom(); y += kAssembleRows)
+        bands.push_back(TRect(rect.x, y, rect.w, std::min(kAssembleRows, rect.GetBottom() - y)));
+    return bands;
+}
+
+// The part of the image no placement lands in: the placements are disjoint
+// grid cells; when they tile their bounding rectangle everything outside
+// it, else (empty bounds) the whole image.
+TRect PlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements)
 {
     const TRect all(image.GetWidth(), image.GetHeight());
     TRect bounds;
@@ -277,14 +326,53 @@ void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placeme
         bounds.Include(r);
         area += static_cast<int64_t>(r.w) * r.h;
     }
-    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h) {
-        image.Fill(colour);
-        return;
+    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h)
+        return TRect();
+    return bounds;
+}
+
+// One band of rows of the fill around the placed tiles.
+struct TFillAroundJob {
+    CImage32* m_image;
+    TRect m_bounds;
+    TRect m_rows;
+    TPixel32 m_colour;
+};
+
+// Fills the rows of the band with colour outside bounds.
+void FillAroundBand(CImage32& image, const TRect& bounds, const TRect& rows, TPixel32 colour)
+{
+    const int32_t w = image.GetWidth();
+    for (int32_t y = rows.y; y < rows.GetBottom(); ++y) {
+        if (y < bounds.y || y >= bounds.GetBottom()) {
+            image.FillRect(0, y, w, 1, colour);
+            continue;
+        }
+        image.FillRect(0, y, bounds.x, 1, colour);
+        image.FillRect(bounds.GetRight(), y, w - bounds.GetRight(), 1, colour);
     }
-    image.FillRect(0, 0, all.w, bounds.y, colour);
-    image.FillRect(0, bounds.GetBottom(), all.w, all.h - bounds.GetBottom(), colour);
-    image.FillRect(0, bounds.y, bounds.x, bounds.h, colour);
-    image.FillRect(bounds.GetRight(), bounds.y, all.w - bounds.GetRight(), bounds.h, colour);
+}
+
+void FillAroundJob(void* param)
+{
+    const TFillAroundJob& job =
+        *static_cast<const TFillAroundJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    FillAroundBand(*job.m_image, job.m_bounds, job.m_rows, job.m_colour);
+}
+
+// Fills the image with colour where no placement lands, in bands of rows
+// shared among the workers when parallel.
+void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
+{
+    const TRect bounds = PlacedBounds(image, placements);
+    const int32_t h = image.GetHeight();
+    const int32_t parts = parallel ? GetThreadCount() : 1;
+    const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
+    std::vector<TFillAroundJob> jobs;
+    for (int32_t y = 0; y < h; y += step)
+        jobs.push_back(TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour});
+    TParallelFunc job(FillAroundJob);
+    ParallelForEach(job, jobs);
 }
 
 int32_t RoundUpEven(int32_t v)
@@ -648,30 +736,44 @@ void CMangaView::PlaceListedTiles(const TRect& rect, double levelScale, double f
     }
 }
 
-TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor)
+TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor,
+                                bool overlays)
 {
     const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(rect, levelScale, factor, placements);
     if (m_workFillPending) {
-        FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor});
+        FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor},
+                        IsParallelTilePass(static_cast<int32_t>(placements.size())));
         m_workFillPending = false;
     }
     TRect written;
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
-    const int32_t n = static_cast<int32_t>(placements.size());
-    if (IsParallelTilePass(n)) {
-        std::vector<TPlaceTilesJob> jobs;
-        for (std::vector<int32_t>& items : SplitWorkItems(placements.size(), 0))
-            jobs.push_back(TPlaceTilesJob{&target, &placements, std::move(items), up});
-        TParallelFunc job(PlaceTilesJob);
+    written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
+    const std::vector<TRect> bands = CutIntoBands(written);
+    if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
+        std::vector<TAssembleJob> jobs;
+        for (std::vector<int32_t>& items : SplitWorkItems(bands.size(), 0))
+            jobs.push_back(TAssembleJob{this, &target, &placements, &bands, std::move(items), up, overlays});
+        TParallelFunc job(AssembleJob);
         ParallelForEach(job, jobs);
     } else {
-        for (const TTilePlacement& placement : placements)
-            PlaceTile(target, placement, up, Everywhere(), -1);
+        for (const TRect& band : bands)
+            AssembleRect(target, placements, up, band, overlays, -1);
     }
     return written;
+}
+
+void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
+                              const TRect& rect, bool overlays, int32_t worker)
+{
+    for (const TTilePlacement& placement : placements) {
+        if (!GetIntersectRect(placement.m_out, rect).IsEmpty())
+            PlaceTile(target, placement, up, rect, worker);
+    }
+    if (overlays)
+        DrawDocOverlays(target, rect);
 }
 
 void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
@@ -719,11 +821,8 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     TRect written;
     {
         CProfileScope scope(PROFILE_ASSEMBLE);
-        written = AssembleTiles(target, rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor);
-    }
-    if (!options.m_quick && HasOverlaysOn()) {
-        CProfileScope scope(PROFILE_DOC_OVERLAYS);
-        DrawDocOverlays(target, written);
+        written = AssembleTiles(target, rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor,
+                                !options.m_quick && HasOverlaysOn());
     }
     if (direct) {
         // Nearest sampling of an unturned, unscaled view shows work pixel x
@@ -737,8 +836,9 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     }
     CProfileScope scope(PROFILE_ROTATE);
     if (full) {
-        // A plain copy of a work image of the view's size writes every pixel.
-        if (!IsDirectLayer(options))
+        // A plain copy of a work image of the view's size and a smooth
+        // sampling write every pixel.
+        if (!IsDirectLayer(options) && !UseSmoothing(m_residualScale, m_transform->GetAngle(), options))
             m_layerImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
         RotateToLayerImage(TRect(m_width, m_height), IsParallelRotate(TRect(m_width, m_height), true), options);
         m_layerStale.ClearAll();
@@ -766,12 +866,7 @@ void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, in
     if (r.IsEmpty())
         return;
     m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
-    for (const TTilePlacement& placement : placements) {
-        if (!GetIntersectRect(placement.m_out, r).IsEmpty())
-            PlaceTile(m_layerImage, placement, up, r, worker);
-    }
-    if (m_frameKey.m_docOverlays)
-        DrawDocOverlays(m_layerImage, r);
+    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, worker);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)

@@ -276,15 +276,34 @@ TEST_F(ViewUpdateTest, ProgressivePassesStopWhenNothingIsLeft)
     m_doc.SetBusy(false);
 }
 
+// The calls with every grid and snap-ruler pair that repeats the one before
+// it left out (the document-space overlays are drawn band by band).
+std::vector<std::string> WithoutRepeatedBands(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> out;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        const bool pair = k + 1 < calls.size() && calls[k] == "grid" && calls[k + 1] == "snap";
+        if (pair && out.size() >= 2 && out[out.size() - 2] == "grid" && out.back() == "snap") {
+            ++k;
+            continue;
+        }
+        out.push_back(calls[k]);
+    }
+    return out;
+}
+
 TEST_F(ViewUpdateTest, OverlaysFollowTheirOrderAndConditions)
 {
+    // One thread: the calls are recorded in the order they come.
+    const bool saved = IsMultiThread();
+    SetMultiThread(false);
     CRecordingOverlay* overlay = new CRecordingOverlay(&m_view);
     m_view.SetOverlay(overlay);
     m_view.SetMarkerRect(TRect(1, 1, 5, 5));
     m_view.Update();
     const std::vector<std::string> full = {"rulers", "grid",   "snap",    "path",  "materials",
                                            "symmetry", "curve", "guides", "docrect", "marks"};
-    EXPECT_EQ(full, overlay->m_calls);
+    EXPECT_EQ(full, WithoutRepeatedBands(overlay->m_calls));
     overlay->m_calls.clear();
     m_view.UpdateQuick();
     const std::vector<std::string> quick = {"rulers", "materials", "docrect", "marks"};
@@ -294,6 +313,7 @@ TEST_F(ViewUpdateTest, OverlaysFollowTheirOrderAndConditions)
     Settings().m_showRuler = 0;
     m_view.Update();
     EXPECT_TRUE(overlay->m_calls.empty());
+    SetMultiThread(saved);
 }
 
 } // namespace

@@ -169,7 +169,9 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
 }
 
 // Mouse-wheel steps in and back out over cached tiles of several levels show
-// the cold frame of every zoom on the way.
+// the cold frame of every zoom on the way: reduced and enlarged tiles, work
+// images growing and shrinking, whole factors 2 and 4 with and without a
+// residual scale.
 TEST(ViewUpdateThreadsTest, ZoomSequenceFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
@@ -181,9 +183,9 @@ TEST(ViewUpdateThreadsTest, ZoomSequenceFramesEqualColdOnes)
         t.SetZoom(0.3325);
         t.SetPan(40, -25);
         view.UpdateAll();
-        for (int32_t i = 0; i < 12; ++i) {
+        for (int32_t i = 0; i < 18; ++i) {
             SetMultiThread(parallel);
-            if ((i / 4) % 2 == 0)
+            if ((i / 6) % 2 == 0)
                 t.ZoomIn();
             else
                 t.ZoomOut();
