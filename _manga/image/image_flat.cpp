@@ -300,7 +300,8 @@ void CImageFlat<TImage, TPixel>::Free()
 template <class TImage, class TPixel>
 bool CImageFlat<TImage, TPixel>::Resize(int32_t w, int32_t h)
 {
-    if (w == m_width && h == m_height)
+    // A freed image keeps its size but has no pixels to keep.
+    if (w == m_width && h == m_height && m_pixels != nullptr)
         return true;
     ClampToPositiveSize(w, h);
     Free();

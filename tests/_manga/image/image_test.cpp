@@ -82,6 +82,16 @@ TEST(ImageBase, ResizeToTheSameSizeKeepsThePixels)
     EXPECT_TRUE(image.IsFilledWith(Px(0xFF112233)));
 }
 
+TEST(ImageBase, ResizeAfterFreeToTheOldSizeAllocatesAgain)
+{
+    CImage32 image(3, 3);
+    image.Free();
+    ASSERT_TRUE(image.Resize(3, 3));
+    ASSERT_NE(image.m_pixels, nullptr);
+    image.Fill(Px(0xFF112233));
+    EXPECT_TRUE(image.IsFilledWith(Px(0xFF112233)));
+}
+
 TEST(ImageBase, ResizeReallocatesWithTheNewGeometry)
 {
     CImage32 image(3, 3);
