@@ -31,7 +31,12 @@ TEST(ReusableImageTest, SmallerSizesKeepTheBlockLargerOnesReplaceIt)
         EXPECT_EQ(w, image.GetWidth());
         EXPECT_EQ(h, image.GetHeight());
         EXPECT_EQ(static_cast<uint64_t>(w) * h * 4, image.GetPixelBytes());
-        EXPECT_EQ(step.same, image.m_pixels == block) << step.w;
+        // A new block may come back at the freed one's address: a growth
+        // shows in the block's size instead.
+        if (step.same)
+            EXPECT_EQ(block, image.m_pixels) << step.w;
+        EXPECT_EQ(step.same ? uint64_t(300) * 200 * 4 : static_cast<uint64_t>(w) * h * 4, image.GetBlockBytes())
+            << step.w;
         image.Fill(TPixel32{0xFF102030u});
         EXPECT_EQ(0xFF102030u, image.GetPixel(w - 1, h - 1).m_v);
     }
