@@ -3,6 +3,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/dab_falloff.h"
 #include "_manga/raster/dab_flat64.h"
+#include "_manga/raster/dab_flat_rows.h"
 #include "_manga/raster/dab_sample_rows.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
@@ -17,6 +18,9 @@ namespace {
 
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
+
+// The pixels whose alphas are gathered before a writer takes them as a row.
+constexpr int32_t kAlphaRun = 256;
 
 // What the alpha needs of a style, whatever its value type.
 struct TFlatDabStyle {
@@ -81,6 +85,10 @@ public:
     void WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1, TWriter& writer) const;
 
 private:
+    // The alphas of the simple rasteriser's pixels [x0, x0 + count) of a row
+    // dy2 below or above the centre, without mask image or texture.
+    void GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
+    uint32_t GetSimpleAlpha(int64_t w, bool soft) const;
     uint32_t GetCoverage(int32_t x, int32_t y) const;
     template <class TWriter>
     void WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const;
@@ -301,19 +309,47 @@ void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& w
     if (m_maskedOpacity == 0)
         return;
     const int64_t dy = y - m_icy;
-    const int64_t dy2 = dy * dy;
-    const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
-    for (int32_t x = x0; x < x1; ++x) {
-        const int64_t dx = x - m_icx;
-        const int64_t w = dx * dx + dy2;
-        uint32_t a = m_maskedOpacity;
-        if (soft)
-            a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
-        if (m_style.m_antiAlias && m_f2 - w < m_band)
-            a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
-        if (a != 0)
-            writer.Write(x, a);
+    uint16_t alphas[kAlphaRun];
+    for (int32_t x = x0; x < x1; x += kAlphaRun) {
+        const int32_t count = std::min(kAlphaRun, x1 - x);
+        GetSimpleAlphas(dy * dy, x, count, alphas);
+        writer.WriteRow(x, count, alphas);
     }
+}
+
+// Hard styles take the masked opacity everywhere inside the rim band; only
+// the band's pixels are worked out one by one.
+void CFlatDabAlpha::GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
+{
+    const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
+    int32_t inner0 = count;
+    int32_t inner1 = count;
+    if (!soft) {
+        // Inside the band: w <= m_f2 - m_band, all of the span without anti-aliasing.
+        const int64_t limit = m_style.m_antiAlias ? m_f2 - m_band + 1 - dy2 : m_f2 - dy2;
+        const int64_t m = LargestRootBelow(limit);
+        inner0 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx - m - x0, 0), count));
+        inner1 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx + m + 1 - x0, inner0), count));
+        std::fill(alphas + inner0, alphas + inner1, static_cast<uint16_t>(m_maskedOpacity));
+    }
+    for (int32_t i = 0; i < inner0; ++i) {
+        const int64_t dx = x0 + i - m_icx;
+        alphas[i] = static_cast<uint16_t>(GetSimpleAlpha(dx * dx + dy2, soft));
+    }
+    for (int32_t i = inner1; i < count; ++i) {
+        const int64_t dx = x0 + i - m_icx;
+        alphas[i] = static_cast<uint16_t>(GetSimpleAlpha(dx * dx + dy2, soft));
+    }
+}
+
+inline uint32_t CFlatDabAlpha::GetSimpleAlpha(int64_t w, bool soft) const
+{
+    uint32_t a = m_maskedOpacity;
+    if (soft)
+        a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
+    if (m_style.m_antiAlias && m_f2 - w < m_band)
+        a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
+    return a;
 }
 
 template <class TWriter>
@@ -479,6 +515,15 @@ public:
             out = Div(m_value * a + d * (kFull - a));
         m_row[x].m_v = static_cast<TChannel>(out);
     }
+    // Pixels [x0, x0 + count) at alphas[i], 0 leaving a pixel alone.
+    void WriteRow(int32_t x0, int32_t count, const uint16_t* alphas)
+    {
+        TChannel* row = &m_row[x0].m_v;
+        if (m_maximum)
+            MaxGreyRow(row, count, m_value, alphas);
+        else
+            LerpGreyRow(row, count, m_value, alphas);
+    }
 
 private:
     typedef decltype(TPixel().m_v) TChannel;
@@ -505,6 +550,12 @@ public:
     void BeginRow(int32_t y) { m_y = y; }
     bool Skip(int32_t) const { return false; }
     void Write(int32_t x, uint32_t a) { m_image.BlendPixel(x, m_y, m_colour, a); }
+    void WriteRow(int32_t x0, int32_t count, const uint16_t* alphas)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (alphas[i] != 0)
+                Write(x0 + i, alphas[i]);
+    }
 
 private:
     CImage32& m_image;

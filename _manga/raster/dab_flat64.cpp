@@ -235,6 +235,48 @@ void CFlatDabWriter64::Write(int32_t x, uint32_t a)
     m_row[x] = p;
 }
 
+// The colour operation picked once for the row, so that each pixel's blend
+// inlines into the loop.
+void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alphas)
+{
+    TPixel64* row = m_row + x0;
+    if (m_operation != kColour) {
+        for (int32_t i = 0; i < count; ++i)
+            if (alphas[i] != 0)
+                Write(x0 + i, alphas[i]);
+    } else if (m_style.m_alphaLerp) {
+        PaintColourRow(row, count, alphas, PaintAlphaLerp);
+    } else if (m_style.m_maximum) {
+        PaintColourRow(row, count, alphas, PaintAlphaMaximum);
+    } else if (m_linear != nullptr) {
+        const uint32_t* linear = m_linear;
+        const int32_t* inverse = m_inverse;
+        PaintColourRow(row, count, alphas, [linear, inverse](TPixel64& p, const TPixel64& c, uint32_t a) {
+            PaintOverLinear(p, c, a, linear, inverse);
+        });
+    } else {
+        PaintColourRow(row, count, alphas, PaintOver);
+    }
+}
+
+template <class TPaint>
+void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const
+{
+    const TPixel64 c = m_style.m_value;
+    const bool keepAlpha = m_style.m_keepAlpha != 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t a = alphas[i];
+        if (a == 0)
+            continue;
+        TPixel64 p = row[i];
+        const uint16_t dA = p.m_a;
+        paint(p, c, a);
+        if (keepAlpha)
+            p.m_a = dA;
+        row[i] = p;
+    }
+}
+
 void CFlatDabWriter64::PaintColour(TPixel64& p, uint32_t a) const
 {
     const TPixel64 c = m_style.m_value;

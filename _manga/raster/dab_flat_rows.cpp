@@ -1,0 +1,171 @@
+#include "_manga/raster/dab_flat_rows.h"
+
+#include "_manga/pixel/pixel_math.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vask {
+
+namespace {
+
+// Both rules give back d at alpha 0: Div255 and Div65535 are exact for
+// products of two values of their width.
+template <class TChannel>
+uint32_t DivFull(uint32_t product)
+{
+    return sizeof(TChannel) == 1 ? Div255(product) : Div65535(product);
+}
+
+template <class TChannel>
+void LerpGreyScalar(TChannel* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    const uint32_t full = sizeof(TChannel) == 1 ? 255 : 65535;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t a = alphas[i];
+        row[i] = static_cast<TChannel>(DivFull<TChannel>(value * a + row[i] * (full - a)));
+    }
+}
+
+template <class TChannel>
+void MaxGreyScalar(TChannel* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    for (int32_t i = 0; i < count; ++i)
+        row[i] = static_cast<TChannel>(std::max<uint32_t>(row[i], DivFull<TChannel>(value * alphas[i])));
+}
+
+#if defined(__SSE2__)
+
+// Div255 of eight 16-bit lanes holding at most 255 x 255.
+__m128i Div255Lanes(__m128i x)
+{
+    const __m128i y = _mm_add_epi16(x, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+}
+
+// Div65535 of four 32-bit lanes holding at most 65535 x 65535.
+__m128i Div65535Lanes(__m128i x)
+{
+    const __m128i y = _mm_add_epi32(x, _mm_set1_epi32(1));
+    return _mm_srli_epi32(_mm_add_epi32(y, _mm_srli_epi32(y, 16)), 16);
+}
+
+// The full 32-bit products of eight pairs of 16-bit lanes, low and high halves.
+void MultiplyLanes(__m128i a, __m128i b, __m128i& low, __m128i& high)
+{
+    const __m128i lo = _mm_mullo_epi16(a, b);
+    const __m128i hi = _mm_mulhi_epu16(a, b);
+    low = _mm_unpacklo_epi16(lo, hi);
+    high = _mm_unpackhi_epi16(lo, hi);
+}
+
+// Eight 32-bit lanes of values 0..65535 packed into 16-bit lanes.
+__m128i PackUnsigned32(__m128i low, __m128i high)
+{
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(low, bias), _mm_sub_epi32(high, bias));
+    return _mm_xor_si128(packed, _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+}
+
+// Div65535(a x b) of eight 16-bit lanes.
+__m128i MulDiv65535Lanes(__m128i a, __m128i b)
+{
+    __m128i low;
+    __m128i high;
+    MultiplyLanes(a, b, low, high);
+    return PackUnsigned32(Div65535Lanes(low), Div65535Lanes(high));
+}
+
+__m128i LoadBytesAsLanes(const uint8_t* p)
+{
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+void StoreLanesAsBytes(uint8_t* p, __m128i v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+}
+
+__m128i LoadLanes(const uint16_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void StoreLanes(uint16_t* p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+#endif
+
+} // namespace
+
+void LerpGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
+    const __m128i full = _mm_set1_epi16(255);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i a = LoadLanes(alphas + i);
+        const __m128i d = LoadBytesAsLanes(row + i);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+        StoreLanesAsBytes(row + i, Div255Lanes(x));
+    }
+#endif
+    LerpGreyScalar(row + i, count - i, value, alphas + i);
+}
+
+void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
+    const __m128i full = _mm_set1_epi16(-1);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i a = LoadLanes(alphas + i);
+        __m128i sourceLow;
+        __m128i sourceHigh;
+        MultiplyLanes(v, a, sourceLow, sourceHigh);
+        __m128i keptLow;
+        __m128i keptHigh;
+        MultiplyLanes(LoadLanes(row + i), _mm_xor_si128(a, full), keptLow, keptHigh);
+        const __m128i low = Div65535Lanes(_mm_add_epi32(sourceLow, keptLow));
+        const __m128i high = Div65535Lanes(_mm_add_epi32(sourceHigh, keptHigh));
+        StoreLanes(row + i, PackUnsigned32(low, high));
+    }
+#endif
+    LerpGreyScalar(row + i, count - i, value, alphas + i);
+}
+
+void MaxGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i s = Div255Lanes(_mm_mullo_epi16(v, LoadLanes(alphas + i)));
+        StoreLanesAsBytes(row + i, _mm_max_epi16(LoadBytesAsLanes(row + i), s));
+    }
+#endif
+    MaxGreyScalar(row + i, count - i, value, alphas + i);
+}
+
+void MaxGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i s = MulDiv65535Lanes(v, LoadLanes(alphas + i));
+        const __m128i d = LoadLanes(row + i);
+        StoreLanes(row + i, _mm_add_epi16(d, _mm_subs_epu16(s, d)));
+    }
+#endif
+    MaxGreyScalar(row + i, count - i, value, alphas + i);
+}
+
+} // namespace vask
