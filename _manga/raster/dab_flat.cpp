@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
+#include <vector>
 
 namespace vask {
 
@@ -21,6 +23,12 @@ constexpr double kSimpleDabRadius = 50.0;
 
 // The pixels whose alphas are gathered before a writer takes them as a row.
 constexpr int32_t kAlphaRun = 256;
+
+// Up to this integer radius the falloff index 4 w / f of the simple
+// rasteriser is floor(4 w x (1 / f) + 1 / 2f) in double precision: the
+// rounding errors stay far below the distance 1 / 2f of every quotient from
+// the next whole number.
+constexpr int64_t kMultiplyIndexRadius = int64_t(1) << 20;
 
 // What the alpha needs of a style, whatever its value type.
 struct TFlatDabStyle {
@@ -65,6 +73,8 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
+    // Readies the simple rasteriser's soft rows over the pixels of rect.
+    void PrepareSimpleRows(const TRect& rect);
     // Narrows the pixels [x0, x1) of row y to those that can take an alpha
     // other than 0, and gives the full rasteriser's pixels [inner0, inner1)
     // with all four corners inside (none for small dabs and the simple
@@ -88,6 +98,7 @@ private:
     // The alphas of the simple rasteriser's pixels [x0, x0 + count) of a row
     // dy2 below or above the centre, without mask image or texture.
     void GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
+    void GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
     uint32_t GetSimpleAlpha(int64_t w, bool soft) const;
     uint32_t GetCoverage(int32_t x, int32_t y) const;
     template <class TWriter>
@@ -146,6 +157,12 @@ private:
     int64_t m_band = 0; // width of the anti-aliased rim band, squared units
     CExactDivider m_byF{0}; // 4 w / m_f likewise
     bool m_divideF = false;
+    // Soft simple rows without mask image or texture: the masked opacity
+    // through the falloff entry of every index the pixels can reach, and
+    // the index as floor(4 w x m_inverseF + m_halfStepF).
+    std::vector<uint16_t> m_falloffAlphas;
+    double m_inverseF = 0.0;
+    double m_halfStepF = 0.0;
 };
 
 CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& target)
@@ -198,6 +215,24 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
+}
+
+void CFlatDabAlpha::PrepareSimpleRows(const TRect& rect)
+{
+    if (!m_style.m_soft || m_target.m_falloff == nullptr || m_target.m_mask != nullptr ||
+        m_target.m_texture != nullptr || m_maskedOpacity == 0 || !m_divideF || m_f >= kMultiplyIndexRadius)
+        return;
+    // The farthest pixel of the rectangle inside the radius bounds the index.
+    const int64_t dx = std::max(std::abs(rect.x - m_icx), std::abs(rect.x + rect.w - 1 - m_icx));
+    const int64_t dy = std::max(std::abs(rect.y - m_icy), std::abs(rect.y + rect.h - 1 - m_icy));
+    const int64_t farthest = std::min(dx * dx + dy * dy, m_f2 - 1);
+    if (farthest < 0)
+        return;
+    m_falloffAlphas.resize(static_cast<size_t>(m_byF(farthest * 4)) + 1);
+    for (size_t i = 0; i < m_falloffAlphas.size(); ++i)
+        m_falloffAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, static_cast<int64_t>(i)));
+    m_inverseF = 1.0 / static_cast<double>(m_f);
+    m_halfStepF = 0.5 / static_cast<double>(m_f);
 }
 
 bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
@@ -322,6 +357,10 @@ void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& w
 void CFlatDabAlpha::GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
     const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
+    if (soft && !m_falloffAlphas.empty()) {
+        GetSoftAlphas(dy2, x0, count, alphas);
+        return;
+    }
     int32_t inner0 = count;
     int32_t inner1 = count;
     if (!soft) {
@@ -339,6 +378,21 @@ void CFlatDabAlpha::GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint
     for (int32_t i = inner1; i < count; ++i) {
         const int64_t dx = x0 + i - m_icx;
         alphas[i] = static_cast<uint16_t>(GetSimpleAlpha(dx * dx + dy2, soft));
+    }
+}
+
+// GetSimpleAlpha of soft pixels through the prepared falloff alphas.
+void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
+{
+    const uint16_t* byIndex = m_falloffAlphas.data();
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t dx = x0 + i - m_icx;
+        const int64_t w = dx * dx + dy2;
+        const int64_t index = static_cast<int64_t>(static_cast<double>(w * 4) * m_inverseF + m_halfStepF);
+        uint32_t a = byIndex[index];
+        if (m_style.m_antiAlias && m_f2 - w < m_band)
+            a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
+        alphas[i] = static_cast<uint16_t>(a);
     }
 }
 
@@ -573,6 +627,8 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
     TRect rect(target.m_rectX, target.m_rectY, target.m_rectW, target.m_rectH);
     if (!alpha.IsValid() || !ClipRectToSize(image.m_width, image.m_height, rect))
         return;
+    if (simple)
+        alpha.PrepareSimpleRows(rect);
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         int32_t x0 = rect.x;
