@@ -25,9 +25,7 @@ constexpr double kSimpleDabRadius = 50.0;
 constexpr int32_t kAlphaRun = 256;
 
 // Up to this integer radius the falloff index 4 w / f of the simple
-// rasteriser is floor(4 w x (1 / f) + 1 / 2f) in double precision: the
-// rounding errors stay far below the distance 1 / 2f of every quotient from
-// the next whole number.
+// rasteriser is GetFalloffIndexRow's floor(4 w x (1 / f) + 1 / 2f).
 constexpr int64_t kMultiplyIndexRadius = int64_t(1) << 20;
 
 // What the alpha needs of a style, whatever its value type.
@@ -98,7 +96,9 @@ private:
     // The alphas of the simple rasteriser's pixels [x0, x0 + count) of a row
     // dy2 below or above the centre, without mask image or texture.
     void GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
+    void GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t& inner0, int32_t& inner1) const;
     void GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
+    void FadeSimpleBand(int64_t dy2, int32_t x0, int32_t i0, int32_t i1, uint16_t* alphas) const;
     uint32_t GetSimpleAlpha(int64_t w, bool soft) const;
     uint32_t GetCoverage(int32_t x, int32_t y) const;
     template <class TWriter>
@@ -357,18 +357,17 @@ void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& w
 void CFlatDabAlpha::GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
     const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
-    if (soft && !m_falloffAlphas.empty()) {
-        GetSoftAlphas(dy2, x0, count, alphas);
-        return;
-    }
     int32_t inner0 = count;
     int32_t inner1 = count;
+    if (soft && !m_falloffAlphas.empty()) {
+        GetSoftAlphas(dy2, x0, count, alphas);
+        GetInnerRun(dy2, x0, count, inner0, inner1);
+        FadeSimpleBand(dy2, x0, 0, inner0, alphas);
+        FadeSimpleBand(dy2, x0, inner1, count, alphas);
+        return;
+    }
     if (!soft) {
-        // Inside the band: w <= m_f2 - m_band, all of the span without anti-aliasing.
-        const int64_t limit = m_style.m_antiAlias ? m_f2 - m_band + 1 - dy2 : m_f2 - dy2;
-        const int64_t m = LargestRootBelow(limit);
-        inner0 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx - m - x0, 0), count));
-        inner1 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx + m + 1 - x0, inner0), count));
+        GetInnerRun(dy2, x0, count, inner0, inner1);
         std::fill(alphas + inner0, alphas + inner1, static_cast<uint16_t>(m_maskedOpacity));
     }
     for (int32_t i = 0; i < inner0; ++i) {
@@ -381,18 +380,35 @@ void CFlatDabAlpha::GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint
     }
 }
 
-// GetSimpleAlpha of soft pixels through the prepared falloff alphas.
+// The pixels [inner0, inner1) of the run inside the rim band (w <= m_f2 -
+// m_band), all of them without anti-aliasing.
+void CFlatDabAlpha::GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t& inner0, int32_t& inner1) const
+{
+    const int64_t limit = m_style.m_antiAlias ? m_f2 - m_band + 1 - dy2 : m_f2 - dy2;
+    const int64_t m = LargestRootBelow(limit);
+    inner0 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx - m - x0, 0), count));
+    inner1 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx + m + 1 - x0, inner0), count));
+}
+
+// GetSimpleAlpha of soft pixels before the rim band's fade, through the
+// prepared falloff alphas.
 void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
+    int32_t indices[kAlphaRun];
+    GetFalloffIndexRow(x0 - m_icx, dy2, count, m_inverseF, m_halfStepF, indices);
     const uint16_t* byIndex = m_falloffAlphas.data();
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count; ++i)
+        alphas[i] = byIndex[indices[i]];
+}
+
+// The rim band's fade of the alphas of pixels [i0, i1) of the run.
+void CFlatDabAlpha::FadeSimpleBand(int64_t dy2, int32_t x0, int32_t i0, int32_t i1, uint16_t* alphas) const
+{
+    for (int32_t i = i0; i < i1; ++i) {
         const int64_t dx = x0 + i - m_icx;
         const int64_t w = dx * dx + dy2;
-        const int64_t index = static_cast<int64_t>(static_cast<double>(w * 4) * m_inverseF + m_halfStepF);
-        uint32_t a = byIndex[index];
-        if (m_style.m_antiAlias && m_f2 - w < m_band)
-            a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
-        alphas[i] = static_cast<uint16_t>(a);
+        if (m_f2 - w < m_band)
+            alphas[i] = static_cast<uint16_t>((m_f2 - w) * alphas[i] / m_band);
     }
 }
 
