@@ -13,6 +13,10 @@ namespace {
 
 constexpr uint32_t kFull = 65535;
 
+// The colour operations inline into the row loops, so that a pixel stays in
+// registers from its load to its store.
+#define VASK_PIXEL64_STEP inline __attribute__((always_inline))
+
 // Displacement vectors are 16.16 fixed point pixels.
 constexpr int64_t kFixedOne = 65536;
 
@@ -20,7 +24,7 @@ constexpr int64_t kFixedOne = 65536;
 constexpr double kTwistSin = 0.479425538604203;
 constexpr double kTwistCos = 0.8775825618903728;
 
-uint32_t Lerp16(uint32_t d, uint32_t s, uint32_t w)
+VASK_PIXEL64_STEP uint32_t Lerp16(uint32_t d, uint32_t s, uint32_t w)
 {
     return Div65535(s * w + d * (kFull - w));
 }
@@ -35,7 +39,7 @@ struct TOverWeights {
     uint64_t m_total;
 };
 
-TOverWeights GetOverWeights(uint32_t dA, uint32_t sA)
+VASK_PIXEL64_STEP TOverWeights GetOverWeights(uint32_t dA, uint32_t sA)
 {
     TOverWeights w;
     w.m_source = sA;
@@ -44,7 +48,7 @@ TOverWeights GetOverWeights(uint32_t dA, uint32_t sA)
     return w;
 }
 
-uint16_t OverChannel(uint32_t d, uint32_t c, const TOverWeights& w)
+VASK_PIXEL64_STEP uint16_t OverChannel(uint32_t d, uint32_t c, const TOverWeights& w)
 {
     if (d == c)
         return static_cast<uint16_t>(d);
@@ -53,7 +57,7 @@ uint16_t OverChannel(uint32_t d, uint32_t c, const TOverWeights& w)
 
 // The colour channels of p blended over by c; false (nothing changed) when
 // the result alpha would be 0.
-bool BlendOverChannels(TPixel64& p, const TPixel64& c, const TOverWeights& w)
+VASK_PIXEL64_STEP bool BlendOverChannels(TPixel64& p, const TPixel64& c, const TOverWeights& w)
 {
     if (w.m_total == 0)
         return false;
@@ -63,7 +67,7 @@ bool BlendOverChannels(TPixel64& p, const TPixel64& c, const TOverWeights& w)
     return true;
 }
 
-void LerpChannels(TPixel64& p, const TPixel64& c, uint32_t w)
+VASK_PIXEL64_STEP void LerpChannels(TPixel64& p, const TPixel64& c, uint32_t w)
 {
     p.m_b = static_cast<uint16_t>(Lerp16(p.m_b, c.m_b, w));
     p.m_g = static_cast<uint16_t>(Lerp16(p.m_g, c.m_g, w));
@@ -71,7 +75,7 @@ void LerpChannels(TPixel64& p, const TPixel64& c, uint32_t w)
 }
 
 // The colour with the given alpha.
-TPixel64 WithAlpha(TPixel64 c, uint32_t alpha)
+VASK_PIXEL64_STEP TPixel64 WithAlpha(TPixel64 c, uint32_t alpha)
 {
     c.m_a = static_cast<uint16_t>(alpha);
     return c;
@@ -80,7 +84,7 @@ TPixel64 WithAlpha(TPixel64 c, uint32_t alpha)
 // ---- colour modes ----
 
 // Colour channels source-over; the alpha moves towards the colour's alpha.
-void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a)
+VASK_PIXEL64_STEP void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a)
 {
     const uint32_t dA = p.m_a;
     const uint32_t sA = MulDiv65535(c.m_a, a);
@@ -94,7 +98,7 @@ void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a)
 
 // A pixel below the dab alpha takes the colour at that alpha; others blend
 // their colour and keep their alpha.
-void PaintAlphaMaximum(TPixel64& p, const TPixel64& c, uint32_t a)
+VASK_PIXEL64_STEP void PaintAlphaMaximum(TPixel64& p, const TPixel64& c, uint32_t a)
 {
     const uint32_t dA = p.m_a;
     if (dA < a) {
@@ -110,7 +114,7 @@ void PaintAlphaMaximum(TPixel64& p, const TPixel64& c, uint32_t a)
         BlendOverChannels(p, c, GetOverWeights(dA, sA));
 }
 
-void PaintOver(TPixel64& p, const TPixel64& c, uint32_t a)
+VASK_PIXEL64_STEP void PaintOver(TPixel64& p, const TPixel64& c, uint32_t a)
 {
     const uint32_t dA = p.m_a;
     const uint32_t sA = MulDiv65535(c.m_a, a);
@@ -128,7 +132,7 @@ void PaintOver(TPixel64& p, const TPixel64& c, uint32_t a)
 }
 
 // Source-over with the colour channels mixed in linear light.
-uint16_t OverChannelLinear(uint32_t d, uint32_t c, const TOverWeights& w, const uint32_t* linear,
+VASK_PIXEL64_STEP uint16_t OverChannelLinear(uint32_t d, uint32_t c, const TOverWeights& w, const uint32_t* linear,
                            const int32_t* inverse)
 {
     if (d == c)
@@ -137,7 +141,7 @@ uint16_t OverChannelLinear(uint32_t d, uint32_t c, const TOverWeights& w, const 
     return static_cast<uint16_t>(inverse[std::min<uint64_t>(mixed, kFull)]);
 }
 
-void PaintOverLinear(TPixel64& p, const TPixel64& c, uint32_t a, const uint32_t* linear, const int32_t* inverse)
+VASK_PIXEL64_STEP void PaintOverLinear(TPixel64& p, const TPixel64& c, uint32_t a, const uint32_t* linear, const int32_t* inverse)
 {
     const TOverWeights w = GetOverWeights(p.m_a, MulDiv65535(c.m_a, a));
     if (w.m_total == 0)
@@ -245,9 +249,11 @@ void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alpha
             if (alphas[i] != 0)
                 Write(x0 + i, alphas[i]);
     } else if (m_style.m_alphaLerp) {
-        PaintColourRow(row, count, alphas, PaintAlphaLerp);
+        PaintColourRow(row, count, alphas,
+                       [](TPixel64& p, const TPixel64& c, uint32_t a) { PaintAlphaLerp(p, c, a); });
     } else if (m_style.m_maximum) {
-        PaintColourRow(row, count, alphas, PaintAlphaMaximum);
+        PaintColourRow(row, count, alphas,
+                       [](TPixel64& p, const TPixel64& c, uint32_t a) { PaintAlphaMaximum(p, c, a); });
     } else if (m_linear != nullptr) {
         const uint32_t* linear = m_linear;
         const int32_t* inverse = m_inverse;
@@ -255,7 +261,7 @@ void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alpha
             PaintOverLinear(p, c, a, linear, inverse);
         });
     } else {
-        PaintColourRow(row, count, alphas, PaintOver);
+        PaintColourRow(row, count, alphas, [](TPixel64& p, const TPixel64& c, uint32_t a) { PaintOver(p, c, a); });
     }
 }
 
