@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include "_manga/raster/dab_lanes_sse2.h"
+#endif
 
 namespace vask {
 
@@ -92,8 +97,13 @@ VASK_PIXEL64_STEP void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a
         p = WithAlpha(c, sA);
         return;
     }
-    if (BlendOverChannels(p, c, GetOverWeights(dA, sA)))
-        p.m_a = static_cast<uint16_t>(Lerp16(dA, c.m_a, a));
+    // Over an opaque pixel the weights are kFull - sA and sA over kFull:
+    // source-over is the lerp (Div65535 is exact up to kFull x kFull).
+    if (dA == kFull)
+        LerpChannels(p, c, sA);
+    else if (!BlendOverChannels(p, c, GetOverWeights(dA, sA)))
+        return;
+    p.m_a = static_cast<uint16_t>(Lerp16(dA, c.m_a, a));
 }
 
 // A pixel below the dab alpha takes the colour at that alpha; others blend
@@ -194,6 +204,33 @@ int64_t ClampToRange(int64_t v, int64_t size)
     return std::max<int64_t>(0, std::min<int64_t>(v, size - 1));
 }
 
+#if defined(__SSE2__)
+// Source-over of two pixels of alpha kFull, as PaintOver and PaintAlphaLerp
+// give it: B, G and R lerp towards the colour by sA (the colour's alpha
+// times the dab alpha); A lerps towards the colour's alpha by the dab alpha
+// (lerpAlpha) or stays. False, with nothing written, unless both are opaque.
+bool LerpOpaquePair(TPixel64* pair, const uint16_t* alphas, __m128i colour, bool lerpAlpha)
+{
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+    const int32_t opaque = _mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_set1_epi16(-1)));
+    if ((opaque & 0xC0C0) != 0xC0C0)
+        return false;
+    uint32_t both;
+    std::memcpy(&both, alphas, sizeof both);
+    const __m128i twice = _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int32_t>(both)),
+                                             _mm_cvtsi32_si128(static_cast<int32_t>(both)));
+    const __m128i a = _mm_unpacklo_epi32(twice, twice);
+    const __m128i colourAlpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i sA = MulDiv65535Lanes(colourAlpha, a);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alphaWeight = lerpAlpha ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
+    const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), Lerp65535Lanes(d, colour, weight));
+    return true;
+}
+#endif
+
 } // namespace
 
 CFlatDabWriter64::CFlatDabWriter64(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target)
@@ -265,22 +302,40 @@ void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alpha
     }
 }
 
+// Opaque pixels of the plain over and alpha lerp operations go two at a
+// time through LerpOpaquePair.
 template <class TPaint>
 void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const
 {
     const TPixel64 c = m_style.m_value;
     const bool keepAlpha = m_style.m_keepAlpha != 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t a = alphas[i];
+    const auto paintPixel = [&](TPixel64& pixel, uint32_t a) {
         if (a == 0)
-            continue;
-        TPixel64 p = row[i];
+            return;
+        TPixel64 p = pixel;
         const uint16_t dA = p.m_a;
         paint(p, c, a);
         if (keepAlpha)
             p.m_a = dA;
-        row[i] = p;
+        pixel = p;
+    };
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (!m_style.m_maximum && m_linear == nullptr) {
+        const bool lerpAlpha = m_style.m_alphaLerp != 0 && !keepAlpha;
+        uint64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        const __m128i colour = _mm_set1_epi64x(static_cast<long long>(bits));
+        for (; i + 2 <= count; i += 2) {
+            if (!LerpOpaquePair(row + i, alphas + i, colour, lerpAlpha)) {
+                paintPixel(row[i], alphas[i]);
+                paintPixel(row[i + 1], alphas[i + 1]);
+            }
+        }
     }
+#endif
+    for (; i < count; ++i)
+        paintPixel(row[i], alphas[i]);
 }
 
 void CFlatDabWriter64::PaintColour(TPixel64& p, uint32_t a) const
