@@ -205,28 +205,44 @@ int64_t ClampToRange(int64_t v, int64_t size)
 }
 
 #if defined(__SSE2__)
-// Source-over of two pixels of alpha kFull, as PaintOver and PaintAlphaLerp
-// give it: B, G and R lerp towards the colour by sA (the colour's alpha
-// times the dab alpha); A lerps towards the colour's alpha by the dab alpha
-// (lerpAlpha) or stays. False, with nothing written, unless both are opaque.
-bool LerpOpaquePair(TPixel64* pair, const uint16_t* alphas, __m128i colour, bool lerpAlpha)
+// Lanes of a where mask is set, of b elsewhere.
+__m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Every lane of a pixel set to its alpha lane.
+__m128i SpreadAlpha(__m128i v)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Source-over of two pixels of alpha 0 or kFull, as PaintOver and
+// PaintAlphaLerp give it: a transparent pixel takes the colour at alpha sA
+// (the colour's alpha times the dab alpha; 0 with keepAlpha); in an opaque
+// one B, G and R lerp towards the colour by sA and A towards the colour's
+// alpha by the dab alpha (lerpAlpha) or stays. A dab alpha of 0 leaves a
+// pixel alone. False, with nothing written, when a pixel has another alpha.
+bool PaintClearOrOpaquePair(TPixel64* pair, const uint16_t* alphas, __m128i colour, bool lerpAlpha, bool keepAlpha)
 {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
-    const int32_t opaque = _mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_set1_epi16(-1)));
-    if ((opaque & 0xC0C0) != 0xC0C0)
+    const __m128i opaque = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_set1_epi16(-1)));
+    const __m128i clear = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_setzero_si128()));
+    if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) != 0xFFFF)
         return false;
     uint32_t both;
     std::memcpy(&both, alphas, sizeof both);
     const __m128i twice = _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int32_t>(both)),
                                              _mm_cvtsi32_si128(static_cast<int32_t>(both)));
     const __m128i a = _mm_unpacklo_epi32(twice, twice);
-    const __m128i colourAlpha =
-        _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i sA = MulDiv65535Lanes(colourAlpha, a);
+    const __m128i sA = MulDiv65535Lanes(SpreadAlpha(colour), a);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i alphaWeight = lerpAlpha ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
-    const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), Lerp65535Lanes(d, colour, weight));
+    const __m128i lerped = Lerp65535Lanes(d, colour, _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight));
+    const __m128i filled = SelectLanes(alphaLanes, keepAlpha ? _mm_setzero_si128() : sA, colour);
+    const __m128i painted = SelectLanes(clear, filled, lerped);
+    const __m128i untouched = _mm_cmpeq_epi16(a, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), SelectLanes(untouched, d, painted));
     return true;
 }
 #endif
@@ -302,8 +318,8 @@ void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alpha
     }
 }
 
-// Opaque pixels of the plain over and alpha lerp operations go two at a
-// time through LerpOpaquePair.
+// Transparent and opaque pixels of the plain over and alpha lerp
+// operations go two at a time through PaintClearOrOpaquePair.
 template <class TPaint>
 void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const
 {
@@ -327,7 +343,7 @@ void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16
         std::memcpy(&bits, &c, sizeof bits);
         const __m128i colour = _mm_set1_epi64x(static_cast<long long>(bits));
         for (; i + 2 <= count; i += 2) {
-            if (!LerpOpaquePair(row + i, alphas + i, colour, lerpAlpha)) {
+            if (!PaintClearOrOpaquePair(row + i, alphas + i, colour, lerpAlpha, keepAlpha)) {
                 paintPixel(row[i], alphas[i]);
                 paintPixel(row[i + 1], alphas[i + 1]);
             }
