@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace vask {
 namespace dab_flat_pixels {
@@ -223,6 +224,39 @@ TEST(DabFlatPixels, RandomOperationsOf64BitDabsKeepTheirPixels)
     const uint64_t hashes[2] = {DrawRandomDabs<CImage64>(6, pickOperation), DrawRandomDabs<CImage64>(7, pickOperation)};
     EXPECT_EQ(hashes[0], 0x7d337fdc30f9d5cfu);
     EXPECT_EQ(hashes[1], 0xafa409f2309d04dcu);
+}
+
+// A soft dab whose falloff is 0 everywhere leaves every pixel alone, the
+// transparent and opaque ones the row kernels take two at a time included.
+TEST(DabFlatPixels, ZeroFalloffLeavesSixtyFourBitPixelsAlone)
+{
+    CImage64 image(kSide, kSide);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            image.SetPixel(x, y, TPixel64{static_cast<uint16_t>(x * 300), static_cast<uint16_t>(y * 500), 77,
+                                          static_cast<uint16_t>((x + y) % 3 == 0 ? 0 : 65535)});
+    const CImage64 before(image);
+    const std::vector<uint32_t> zeros(4 * kSide, 0);
+    for (const uint8_t alphaLerp : {0, 1}) {
+        TDabParam<TPixel64> style;
+        style.m_value = TPixel64{1000, 2000, 3000, 40000};
+        style.m_opacity = 65535;
+        style.m_soft = 1;
+        style.m_alphaLerp = alphaLerp;
+        TDabTarget target;
+        target.m_centreX = 64.0;
+        target.m_centreY = 64.0;
+        target.m_radius = 60.0;
+        target.m_rectW = kSide;
+        target.m_rectH = kSide;
+        target.m_falloff = zeros.data();
+        DrawDabFlat(style, image, target);
+    }
+    TPinHash expected;
+    expected.AddImage(before);
+    TPinHash actual;
+    actual.AddImage(image);
+    EXPECT_EQ(actual.m_value, expected.m_value);
 }
 
 } // namespace dab_flat_pixels
