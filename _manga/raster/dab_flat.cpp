@@ -102,9 +102,9 @@ private:
     uint32_t GetSimpleAlpha(int64_t w, bool soft) const;
     uint32_t GetCoverage(int32_t x, int32_t y) const;
     template <class TWriter>
-    void WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const;
+    void GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner, const TWriter& writer, uint16_t* out) const;
     template <class TWriter>
-    void WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
+    void GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -422,56 +422,56 @@ inline uint32_t CFlatDabAlpha::GetSimpleAlpha(int64_t w, bool soft) const
     return a;
 }
 
+// The row's alphas gathered a run at a time: the pixels with all four
+// corners inside and no mask image, texture or rim fade take the short
+// inner rule, the others GetFull.
 template <class TWriter>
 void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
                                  TWriter& writer) const
 {
-    if (inner0 >= inner1) {
-        WriteFullPixels(y, x0, x1, false, writer);
-        return;
-    }
-    WriteFullPixels(y, x0, inner0, false, writer);
-    if (m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0)
-        WriteInnerPixels(y, inner0, inner1, writer);
-    else
-        WriteFullPixels(y, inner0, inner1, true, writer);
-    WriteFullPixels(y, inner1, x1, false, writer);
-}
-
-template <class TWriter>
-void CFlatDabAlpha::WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const
-{
-    for (int32_t x = x0; x < x1; ++x) {
-        if (writer.Skip(x))
-            continue;
-        const uint32_t a = GetFull(x, y, inner);
-        if (a != 0)
-            writer.Write(x, a);
+    if (inner0 >= inner1)
+        inner0 = inner1 = x1;
+    const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
+    uint16_t alphas[kAlphaRun];
+    for (int32_t start = x0; start < x1; start += kAlphaRun) {
+        const int32_t end = std::min(start + kAlphaRun, x1);
+        const int32_t innerStart = std::min(std::max(inner0, start), end);
+        const int32_t innerEnd = std::min(std::max(inner1, innerStart), end);
+        GetFullAlphas(y, start, innerStart, false, writer, alphas);
+        if (plainInner)
+            GetInnerAlphas(y, innerStart, innerEnd, writer, alphas + (innerStart - start));
+        else
+            GetFullAlphas(y, innerStart, innerEnd, true, writer, alphas + (innerStart - start));
+        GetFullAlphas(y, innerEnd, end, false, writer, alphas + (innerEnd - start));
+        writer.WriteRow(start, end - start, alphas);
     }
 }
 
-// GetFull of pixels wholly inside the circle without mask image, texture or
-// rim fade: the opacity through the mask opacity and the falloff.
+// out[x - x0] for the pixels [x0, x1): GetFull, or 0 for those the writer
+// skips.
 template <class TWriter>
-void CFlatDabAlpha::WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const
+void CFlatDabAlpha::GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner, const TWriter& writer,
+                                  uint16_t* out) const
 {
-    if (m_maskedOpacity == 0)
-        return;
+    for (int32_t x = x0; x < x1; ++x)
+        out[x - x0] = static_cast<uint16_t>(writer.Skip(x) ? 0 : GetFull(x, y, inner));
+}
+
+// GetFullAlphas of pixels wholly inside the circle without mask image,
+// texture or rim fade: the opacity through the mask opacity and the falloff.
+template <class TWriter>
+void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
+{
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
     const int64_t dy2 = dy * dy;
     for (int32_t x = x0; x < x1; ++x) {
-        if (writer.Skip(x))
-            continue;
         uint32_t a = m_maskedOpacity;
-        if (m_style.m_soft) {
+        if (a != 0 && m_style.m_soft) {
             const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
             const int64_t d2 = dx * dx + dy2;
-            if (d2 >= m_r2)
-                continue;
-            a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+            a = d2 >= m_r2 ? 0 : ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
         }
-        if (a != 0)
-            writer.Write(x, a);
+        out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
     }
 }
 
