@@ -217,19 +217,31 @@ __m128i SpreadAlpha(__m128i v)
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// Source-over of two pixels of alpha 0 or kFull, as PaintOver and
-// PaintAlphaLerp give it: a transparent pixel takes the colour at alpha sA
-// (the colour's alpha times the dab alpha; 0 with keepAlpha); in an opaque
-// one B, G and R lerp towards the colour by sA and A towards the colour's
-// alpha by the dab alpha (lerpAlpha) or stays. A dab alpha of 0 leaves a
-// pixel alone. False, with nothing written, when a pixel has another alpha.
-bool PaintClearOrOpaquePair(TPixel64* pair, const uint16_t* alphas, __m128i colour, bool lerpAlpha, bool keepAlpha)
+// How the alpha of a pixel moves in PaintPairWithoutDivision.
+enum TPairAlpha {
+    kPairAlphaOver, // source-over: dA + sA - dA sA
+    kPairAlphaLerp, // towards the colour's alpha by the dab alpha
+    kPairAlphaKeep,
+};
+
+// Source-over of two pixels, as PaintOver and PaintAlphaLerp give it, where
+// no division is needed: a pixel of alpha 0 takes the colour at alpha sA
+// (the colour's alpha times the dab alpha); in one of alpha kFull or of the
+// colour's own B, G and R, B, G and R lerp towards the colour by sA. The
+// alpha follows the rule. A dab alpha of 0 leaves a pixel alone. False, with
+// nothing written, when a pixel is none of these.
+bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* alphas, __m128i colour, TPairAlpha rule)
 {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
-    const __m128i opaque = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_set1_epi16(-1)));
     const __m128i clear = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_setzero_si128()));
-    if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) != 0xFFFF)
-        return false;
+    const __m128i opaque = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_set1_epi16(-1)));
+    const int32_t alphaKnown = _mm_movemask_epi8(_mm_or_si128(clear, opaque));
+    const int32_t sameColour = _mm_movemask_epi8(_mm_cmpeq_epi16(d, colour));
+    for (const int32_t pixel : {0x00FF, 0xFF00}) {
+        const int32_t colourLanes = pixel & 0x3F3F;
+        if ((alphaKnown & pixel) != pixel && (sameColour & colourLanes) != colourLanes)
+            return false;
+    }
     uint32_t both;
     std::memcpy(&both, alphas, sizeof both);
     const __m128i twice = _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int32_t>(both)),
@@ -237,10 +249,14 @@ bool PaintClearOrOpaquePair(TPixel64* pair, const uint16_t* alphas, __m128i colo
     const __m128i a = _mm_unpacklo_epi32(twice, twice);
     const __m128i sA = MulDiv65535Lanes(SpreadAlpha(colour), a);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i alphaWeight = lerpAlpha ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
-    const __m128i lerped = Lerp65535Lanes(d, colour, _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight));
-    const __m128i filled = SelectLanes(alphaLanes, keepAlpha ? _mm_setzero_si128() : sA, colour);
-    const __m128i painted = SelectLanes(clear, filled, lerped);
+    const __m128i alphaWeight = rule == kPairAlphaLerp ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
+    __m128i painted = Lerp65535Lanes(d, colour, _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight));
+    painted = SelectLanes(_mm_andnot_si128(alphaLanes, clear), colour, painted);
+    if (rule == kPairAlphaOver) {
+        const __m128i dA = SpreadAlpha(d);
+        const __m128i total = _mm_sub_epi16(_mm_add_epi16(dA, sA), MulDiv65535Lanes(sA, dA));
+        painted = SelectLanes(alphaLanes, total, painted);
+    }
     const __m128i untouched = _mm_cmpeq_epi16(a, _mm_setzero_si128());
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), SelectLanes(untouched, d, painted));
     return true;
@@ -318,8 +334,8 @@ void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alpha
     }
 }
 
-// Transparent and opaque pixels of the plain over and alpha lerp
-// operations go two at a time through PaintClearOrOpaquePair.
+// Pixels of the plain over and alpha lerp operations go two at a time
+// through PaintPairWithoutDivision where they can.
 template <class TPaint>
 void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const
 {
@@ -338,12 +354,12 @@ void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16
     int32_t i = 0;
 #if defined(__SSE2__)
     if (!m_style.m_maximum && m_linear == nullptr) {
-        const bool lerpAlpha = m_style.m_alphaLerp != 0 && !keepAlpha;
+        const TPairAlpha rule = keepAlpha ? kPairAlphaKeep : m_style.m_alphaLerp ? kPairAlphaLerp : kPairAlphaOver;
         uint64_t bits;
         std::memcpy(&bits, &c, sizeof bits);
         const __m128i colour = _mm_set1_epi64x(static_cast<long long>(bits));
         for (; i + 2 <= count; i += 2) {
-            if (!PaintClearOrOpaquePair(row + i, alphas + i, colour, lerpAlpha, keepAlpha)) {
+            if (!PaintPairWithoutDivision(row + i, alphas + i, colour, rule)) {
                 paintPixel(row[i], alphas[i]);
                 paintPixel(row[i + 1], alphas[i + 1]);
             }

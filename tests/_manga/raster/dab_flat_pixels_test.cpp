@@ -8,9 +8,11 @@
 #include "_manga/raster/dab_flat.h"
 
 #include "_manga/core/dab_falloff.h"
+#include "_manga/pixel/pixel_math.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -257,6 +259,56 @@ TEST(DabFlatPixels, ZeroFalloffLeavesSixtyFourBitPixelsAlone)
     TPinHash actual;
     actual.AddImage(image);
     EXPECT_EQ(actual.m_value, expected.m_value);
+}
+
+// A hard dab over pixels of its own colour and every alpha: the colour
+// stays and the alpha follows the operation's rule exactly.
+TEST(DabFlatPixels, SixtyFourBitAlphaRulesOverPixelsOfTheDabColour)
+{
+    const TPixel64 colour{1000, 2000, 3000, 50000};
+    const uint32_t opacity = 40000;
+    const uint32_t sA = Div65535(colour.m_a * opacity);
+    struct TRule {
+        uint8_t alphaLerp;
+        uint8_t keepAlpha;
+    };
+    for (const TRule rule : {TRule{0, 0}, TRule{1, 0}, TRule{0, 1}, TRule{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "alpha lerp " << int(rule.alphaLerp) << " keep alpha " << int(rule.keepAlpha));
+        CImage64 image(kSide, kSide);
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x)
+                image.SetPixel(x, y, TPixel64{colour.m_b, colour.m_g, colour.m_r,
+                                              static_cast<uint16_t>(x == 0 ? 65535 : (x * 517 + y * 131) % 65536)});
+        const CImage64 before(image);
+        TDabParam<TPixel64> style;
+        style.m_value = colour;
+        style.m_opacity = static_cast<uint16_t>(opacity);
+        style.m_alphaLerp = rule.alphaLerp;
+        style.m_keepAlpha = rule.keepAlpha;
+        TDabTarget target;
+        target.m_centreX = 64.0;
+        target.m_centreY = 64.0;
+        target.m_radius = 70.0;
+        target.m_rectW = kSide;
+        target.m_rectH = kSide;
+        DrawDabFlat(style, image, target);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                const double distance = std::hypot(x - 64.0, y - 64.0);
+                if (distance > 68.0 && distance < 72.0)
+                    continue;
+                const uint32_t dA = before.GetPixel(x, y).m_a;
+                uint32_t expected = dA;
+                if (distance <= 68.0 && !rule.keepAlpha)
+                    expected = rule.alphaLerp ? Div65535(colour.m_a * opacity + dA * (65535 - opacity))
+                                              : dA + sA - Div65535(sA * dA);
+                const TPixel64 p = image.GetPixel(x, y);
+                wrong += p.m_a != expected || p.m_b != colour.m_b || p.m_g != colour.m_g || p.m_r != colour.m_r;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace dab_flat_pixels
