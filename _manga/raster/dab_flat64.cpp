@@ -206,13 +206,13 @@ int64_t ClampToRange(int64_t v, int64_t size)
 
 #if defined(__SSE2__)
 // Lanes of a where mask is set, of b elsewhere.
-__m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
+VASK_PIXEL64_STEP __m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
 {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
 // Every lane of a pixel set to its alpha lane.
-__m128i SpreadAlpha(__m128i v)
+VASK_PIXEL64_STEP __m128i SpreadAlpha(__m128i v)
 {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
@@ -230,7 +230,7 @@ enum TPairAlpha {
 // colour's own B, G and R, B, G and R lerp towards the colour by sA. The
 // alpha follows the rule. A dab alpha of 0 leaves a pixel alone. False, with
 // nothing written, when a pixel is none of these.
-bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* alphas, __m128i colour, TPairAlpha rule)
+VASK_PIXEL64_STEP bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* alphas, __m128i colour, TPairAlpha rule)
 {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
     const __m128i clear = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_setzero_si128()));
