@@ -3,13 +3,16 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/pixel/dab_falloff.h"
 #include "_manga/raster/dab_flat64.h"
+#include "_manga/raster/dab_flat_rows.h"
 #include "_manga/raster/dab_sample_rows.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
+#include <vector>
 
 namespace vask {
 
@@ -17,6 +20,13 @@ namespace {
 
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
+
+// The pixels whose alphas are gathered before a writer takes them as a row.
+constexpr int32_t kAlphaRun = 256;
+
+// Up to this integer radius the falloff index 4 w / f of the simple
+// rasteriser is GetFalloffIndexRow's floor(4 w x (1 / f) + 1 / 2f).
+constexpr int64_t kMultiplyIndexRadius = int64_t(1) << 20;
 
 // What the alpha needs of a style, whatever its value type.
 struct TFlatDabStyle {
@@ -61,6 +71,8 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
+    // Readies the simple rasteriser's soft rows over the pixels of rect.
+    void PrepareSimpleRows(const TRect& rect);
     // Narrows the pixels [x0, x1) of row y to those that can take an alpha
     // other than 0, and gives the full rasteriser's pixels [inner0, inner1)
     // with all four corners inside (none for small dabs and the simple
@@ -81,11 +93,18 @@ public:
     void WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1, TWriter& writer) const;
 
 private:
+    // The alphas of the simple rasteriser's pixels [x0, x0 + count) of a row
+    // dy2 below or above the centre, without mask image or texture.
+    void GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
+    void GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t& inner0, int32_t& inner1) const;
+    void GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const;
+    void FadeSimpleBand(int64_t dy2, int32_t x0, int32_t i0, int32_t i1, uint16_t* alphas) const;
+    uint32_t GetSimpleAlpha(int64_t w, bool soft) const;
     uint32_t GetCoverage(int32_t x, int32_t y) const;
     template <class TWriter>
-    void WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const;
+    void GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner, const TWriter& writer, uint16_t* out) const;
     template <class TWriter>
-    void WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const;
+    void GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -138,6 +157,12 @@ private:
     int64_t m_band = 0; // width of the anti-aliased rim band, squared units
     CExactDivider m_byF{0}; // 4 w / m_f likewise
     bool m_divideF = false;
+    // Soft simple rows without mask image or texture: the masked opacity
+    // through the falloff entry of every index the pixels can reach, and
+    // the index as floor(4 w x m_inverseF + m_halfStepF).
+    std::vector<uint16_t> m_falloffAlphas;
+    double m_inverseF = 0.0;
+    double m_halfStepF = 0.0;
 };
 
 CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& target)
@@ -190,6 +215,24 @@ CFlatDabAlpha::CFlatDabAlpha(const TFlatDabStyle& style, const TDabTarget& targe
     m_band = 2 * m_f - 1;
     if (style.m_antiAlias)
         m_band *= static_cast<int64_t>(style.m_edgeWidth) + 1;
+}
+
+void CFlatDabAlpha::PrepareSimpleRows(const TRect& rect)
+{
+    if (!m_style.m_soft || m_target.m_falloff == nullptr || m_target.m_mask != nullptr ||
+        m_target.m_texture != nullptr || m_maskedOpacity == 0 || !m_divideF || m_f >= kMultiplyIndexRadius)
+        return;
+    // The farthest pixel of the rectangle inside the radius bounds the index.
+    const int64_t dx = std::max(std::abs(rect.x - m_icx), std::abs(rect.x + rect.w - 1 - m_icx));
+    const int64_t dy = std::max(std::abs(rect.y - m_icy), std::abs(rect.y + rect.h - 1 - m_icy));
+    const int64_t farthest = std::min(dx * dx + dy * dy, m_f2 - 1);
+    if (farthest < 0)
+        return;
+    m_falloffAlphas.resize(static_cast<size_t>(m_byF(farthest * 4)) + 1);
+    for (size_t i = 0; i < m_falloffAlphas.size(); ++i)
+        m_falloffAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, static_cast<int64_t>(i)));
+    m_inverseF = 1.0 / static_cast<double>(m_f);
+    m_halfStepF = 0.5 / static_cast<double>(m_f);
 }
 
 bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
@@ -301,71 +344,134 @@ void CFlatDabAlpha::WriteSimpleRow(int32_t y, int32_t x0, int32_t x1, TWriter& w
     if (m_maskedOpacity == 0)
         return;
     const int64_t dy = y - m_icy;
-    const int64_t dy2 = dy * dy;
-    const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
-    for (int32_t x = x0; x < x1; ++x) {
-        const int64_t dx = x - m_icx;
-        const int64_t w = dx * dx + dy2;
-        uint32_t a = m_maskedOpacity;
-        if (soft)
-            a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
-        if (m_style.m_antiAlias && m_f2 - w < m_band)
-            a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
-        if (a != 0)
-            writer.Write(x, a);
+    uint16_t alphas[kAlphaRun];
+    for (int32_t x = x0; x < x1; x += kAlphaRun) {
+        const int32_t count = std::min(kAlphaRun, x1 - x);
+        GetSimpleAlphas(dy * dy, x, count, alphas);
+        writer.WriteRow(x, count, alphas);
     }
 }
 
+// Hard styles take the masked opacity everywhere inside the rim band; only
+// the band's pixels are worked out one by one.
+void CFlatDabAlpha::GetSimpleAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
+{
+    const bool soft = m_style.m_soft && m_target.m_falloff != nullptr;
+    int32_t inner0 = count;
+    int32_t inner1 = count;
+    if (soft && !m_falloffAlphas.empty()) {
+        GetSoftAlphas(dy2, x0, count, alphas);
+        GetInnerRun(dy2, x0, count, inner0, inner1);
+        FadeSimpleBand(dy2, x0, 0, inner0, alphas);
+        FadeSimpleBand(dy2, x0, inner1, count, alphas);
+        return;
+    }
+    if (!soft) {
+        GetInnerRun(dy2, x0, count, inner0, inner1);
+        std::fill(alphas + inner0, alphas + inner1, static_cast<uint16_t>(m_maskedOpacity));
+    }
+    for (int32_t i = 0; i < inner0; ++i) {
+        const int64_t dx = x0 + i - m_icx;
+        alphas[i] = static_cast<uint16_t>(GetSimpleAlpha(dx * dx + dy2, soft));
+    }
+    for (int32_t i = inner1; i < count; ++i) {
+        const int64_t dx = x0 + i - m_icx;
+        alphas[i] = static_cast<uint16_t>(GetSimpleAlpha(dx * dx + dy2, soft));
+    }
+}
+
+// The pixels [inner0, inner1) of the run inside the rim band (w <= m_f2 -
+// m_band), all of them without anti-aliasing.
+void CFlatDabAlpha::GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t& inner0, int32_t& inner1) const
+{
+    const int64_t limit = m_style.m_antiAlias ? m_f2 - m_band + 1 - dy2 : m_f2 - dy2;
+    const int64_t m = LargestRootBelow(limit);
+    inner0 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx - m - x0, 0), count));
+    inner1 = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_icx + m + 1 - x0, inner0), count));
+}
+
+// GetSimpleAlpha of soft pixels before the rim band's fade, through the
+// prepared falloff alphas.
+void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
+{
+    int32_t indices[kAlphaRun];
+    GetFalloffIndexRow(x0 - m_icx, dy2, count, m_inverseF, m_halfStepF, indices);
+    const uint16_t* byIndex = m_falloffAlphas.data();
+    for (int32_t i = 0; i < count; ++i)
+        alphas[i] = byIndex[indices[i]];
+}
+
+// The rim band's fade of the alphas of pixels [i0, i1) of the run.
+void CFlatDabAlpha::FadeSimpleBand(int64_t dy2, int32_t x0, int32_t i0, int32_t i1, uint16_t* alphas) const
+{
+    for (int32_t i = i0; i < i1; ++i) {
+        const int64_t dx = x0 + i - m_icx;
+        const int64_t w = dx * dx + dy2;
+        if (m_f2 - w < m_band)
+            alphas[i] = static_cast<uint16_t>((m_f2 - w) * alphas[i] / m_band);
+    }
+}
+
+inline uint32_t CFlatDabAlpha::GetSimpleAlpha(int64_t w, bool soft) const
+{
+    uint32_t a = m_maskedOpacity;
+    if (soft)
+        a = ScaleByFalloff(a, m_divideF ? m_byF(w * 4) : w * 4 / m_f);
+    if (m_style.m_antiAlias && m_f2 - w < m_band)
+        a = static_cast<uint32_t>((m_f2 - w) * a / m_band);
+    return a;
+}
+
+// The row's alphas gathered a run at a time: the pixels with all four
+// corners inside and no mask image, texture or rim fade take the short
+// inner rule, the others GetFull.
 template <class TWriter>
 void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
                                  TWriter& writer) const
 {
-    if (inner0 >= inner1) {
-        WriteFullPixels(y, x0, x1, false, writer);
-        return;
-    }
-    WriteFullPixels(y, x0, inner0, false, writer);
-    if (m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0)
-        WriteInnerPixels(y, inner0, inner1, writer);
-    else
-        WriteFullPixels(y, inner0, inner1, true, writer);
-    WriteFullPixels(y, inner1, x1, false, writer);
-}
-
-template <class TWriter>
-void CFlatDabAlpha::WriteFullPixels(int32_t y, int32_t x0, int32_t x1, bool inner, TWriter& writer) const
-{
-    for (int32_t x = x0; x < x1; ++x) {
-        if (writer.Skip(x))
-            continue;
-        const uint32_t a = GetFull(x, y, inner);
-        if (a != 0)
-            writer.Write(x, a);
+    if (inner0 >= inner1)
+        inner0 = inner1 = x1;
+    const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
+    uint16_t alphas[kAlphaRun];
+    for (int32_t start = x0; start < x1; start += kAlphaRun) {
+        const int32_t end = std::min(start + kAlphaRun, x1);
+        const int32_t innerStart = std::min(std::max(inner0, start), end);
+        const int32_t innerEnd = std::min(std::max(inner1, innerStart), end);
+        GetFullAlphas(y, start, innerStart, false, writer, alphas);
+        if (plainInner)
+            GetInnerAlphas(y, innerStart, innerEnd, writer, alphas + (innerStart - start));
+        else
+            GetFullAlphas(y, innerStart, innerEnd, true, writer, alphas + (innerStart - start));
+        GetFullAlphas(y, innerEnd, end, false, writer, alphas + (innerEnd - start));
+        writer.WriteRow(start, end - start, alphas);
     }
 }
 
-// GetFull of pixels wholly inside the circle without mask image, texture or
-// rim fade: the opacity through the mask opacity and the falloff.
+// out[x - x0] for the pixels [x0, x1): GetFull, or 0 for those the writer
+// skips.
 template <class TWriter>
-void CFlatDabAlpha::WriteInnerPixels(int32_t y, int32_t x0, int32_t x1, TWriter& writer) const
+void CFlatDabAlpha::GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner, const TWriter& writer,
+                                  uint16_t* out) const
 {
-    if (m_maskedOpacity == 0)
-        return;
+    for (int32_t x = x0; x < x1; ++x)
+        out[x - x0] = static_cast<uint16_t>(writer.Skip(x) ? 0 : GetFull(x, y, inner));
+}
+
+// GetFullAlphas of pixels wholly inside the circle without mask image,
+// texture or rim fade: the opacity through the mask opacity and the falloff.
+template <class TWriter>
+void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
+{
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
     const int64_t dy2 = dy * dy;
     for (int32_t x = x0; x < x1; ++x) {
-        if (writer.Skip(x))
-            continue;
         uint32_t a = m_maskedOpacity;
-        if (m_style.m_soft) {
+        if (a != 0 && m_style.m_soft) {
             const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
             const int64_t d2 = dx * dx + dy2;
-            if (d2 >= m_r2)
-                continue;
-            a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+            a = d2 >= m_r2 ? 0 : ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
         }
-        if (a != 0)
-            writer.Write(x, a);
+        out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
     }
 }
 
@@ -479,6 +585,15 @@ public:
             out = Div(m_value * a + d * (kFull - a));
         m_row[x].m_v = static_cast<TChannel>(out);
     }
+    // Pixels [x0, x0 + count) at alphas[i], 0 leaving a pixel alone.
+    void WriteRow(int32_t x0, int32_t count, const uint16_t* alphas)
+    {
+        TChannel* row = &m_row[x0].m_v;
+        if (m_maximum)
+            MaxGreyRow(row, count, m_value, alphas);
+        else
+            LerpGreyRow(row, count, m_value, alphas);
+    }
 
 private:
     typedef decltype(TPixel().m_v) TChannel;
@@ -505,6 +620,12 @@ public:
     void BeginRow(int32_t y) { m_y = y; }
     bool Skip(int32_t) const { return false; }
     void Write(int32_t x, uint32_t a) { m_image.BlendPixel(x, m_y, m_colour, a); }
+    void WriteRow(int32_t x0, int32_t count, const uint16_t* alphas)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (alphas[i] != 0)
+                Write(x0 + i, alphas[i]);
+    }
 
 private:
     CImage32& m_image;
@@ -522,6 +643,8 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
     TRect rect(target.m_rectX, target.m_rectY, target.m_rectW, target.m_rectH);
     if (!alpha.IsValid() || !ClipRectToSize(image.m_width, image.m_height, rect))
         return;
+    if (simple)
+        alpha.PrepareSimpleRows(rect);
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         int32_t x0 = rect.x;

@@ -6,12 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include "_manga/raster/dab_lanes_sse2.h"
+#endif
 
 namespace vask {
 
 namespace {
 
 constexpr uint32_t kFull = 65535;
+
+// The colour operations inline into the row loops, so that a pixel stays in
+// registers from its load to its store.
+#define VASK_PIXEL64_STEP inline __attribute__((always_inline))
 
 // Displacement vectors are 16.16 fixed point pixels.
 constexpr int64_t kFixedOne = 65536;
@@ -20,7 +29,7 @@ constexpr int64_t kFixedOne = 65536;
 constexpr double kTwistSin = 0.479425538604203;
 constexpr double kTwistCos = 0.8775825618903728;
 
-uint32_t Lerp16(uint32_t d, uint32_t s, uint32_t w)
+VASK_PIXEL64_STEP uint32_t Lerp16(uint32_t d, uint32_t s, uint32_t w)
 {
     return Div65535(s * w + d * (kFull - w));
 }
@@ -35,7 +44,7 @@ struct TOverWeights {
     uint64_t m_total;
 };
 
-TOverWeights GetOverWeights(uint32_t dA, uint32_t sA)
+VASK_PIXEL64_STEP TOverWeights GetOverWeights(uint32_t dA, uint32_t sA)
 {
     TOverWeights w;
     w.m_source = sA;
@@ -44,7 +53,7 @@ TOverWeights GetOverWeights(uint32_t dA, uint32_t sA)
     return w;
 }
 
-uint16_t OverChannel(uint32_t d, uint32_t c, const TOverWeights& w)
+VASK_PIXEL64_STEP uint16_t OverChannel(uint32_t d, uint32_t c, const TOverWeights& w)
 {
     if (d == c)
         return static_cast<uint16_t>(d);
@@ -53,7 +62,7 @@ uint16_t OverChannel(uint32_t d, uint32_t c, const TOverWeights& w)
 
 // The colour channels of p blended over by c; false (nothing changed) when
 // the result alpha would be 0.
-bool BlendOverChannels(TPixel64& p, const TPixel64& c, const TOverWeights& w)
+VASK_PIXEL64_STEP bool BlendOverChannels(TPixel64& p, const TPixel64& c, const TOverWeights& w)
 {
     if (w.m_total == 0)
         return false;
@@ -63,7 +72,7 @@ bool BlendOverChannels(TPixel64& p, const TPixel64& c, const TOverWeights& w)
     return true;
 }
 
-void LerpChannels(TPixel64& p, const TPixel64& c, uint32_t w)
+VASK_PIXEL64_STEP void LerpChannels(TPixel64& p, const TPixel64& c, uint32_t w)
 {
     p.m_b = static_cast<uint16_t>(Lerp16(p.m_b, c.m_b, w));
     p.m_g = static_cast<uint16_t>(Lerp16(p.m_g, c.m_g, w));
@@ -71,7 +80,7 @@ void LerpChannels(TPixel64& p, const TPixel64& c, uint32_t w)
 }
 
 // The colour with the given alpha.
-TPixel64 WithAlpha(TPixel64 c, uint32_t alpha)
+VASK_PIXEL64_STEP TPixel64 WithAlpha(TPixel64 c, uint32_t alpha)
 {
     c.m_a = static_cast<uint16_t>(alpha);
     return c;
@@ -80,7 +89,7 @@ TPixel64 WithAlpha(TPixel64 c, uint32_t alpha)
 // ---- colour modes ----
 
 // Colour channels source-over; the alpha moves towards the colour's alpha.
-void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a)
+VASK_PIXEL64_STEP void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a)
 {
     const uint32_t dA = p.m_a;
     const uint32_t sA = MulDiv65535(c.m_a, a);
@@ -88,13 +97,18 @@ void PaintAlphaLerp(TPixel64& p, const TPixel64& c, uint32_t a)
         p = WithAlpha(c, sA);
         return;
     }
-    if (BlendOverChannels(p, c, GetOverWeights(dA, sA)))
-        p.m_a = static_cast<uint16_t>(Lerp16(dA, c.m_a, a));
+    // Over an opaque pixel the weights are kFull - sA and sA over kFull:
+    // source-over is the lerp (Div65535 is exact up to kFull x kFull).
+    if (dA == kFull)
+        LerpChannels(p, c, sA);
+    else if (!BlendOverChannels(p, c, GetOverWeights(dA, sA)))
+        return;
+    p.m_a = static_cast<uint16_t>(Lerp16(dA, c.m_a, a));
 }
 
 // A pixel below the dab alpha takes the colour at that alpha; others blend
 // their colour and keep their alpha.
-void PaintAlphaMaximum(TPixel64& p, const TPixel64& c, uint32_t a)
+VASK_PIXEL64_STEP void PaintAlphaMaximum(TPixel64& p, const TPixel64& c, uint32_t a)
 {
     const uint32_t dA = p.m_a;
     if (dA < a) {
@@ -110,7 +124,7 @@ void PaintAlphaMaximum(TPixel64& p, const TPixel64& c, uint32_t a)
         BlendOverChannels(p, c, GetOverWeights(dA, sA));
 }
 
-void PaintOver(TPixel64& p, const TPixel64& c, uint32_t a)
+VASK_PIXEL64_STEP void PaintOver(TPixel64& p, const TPixel64& c, uint32_t a)
 {
     const uint32_t dA = p.m_a;
     const uint32_t sA = MulDiv65535(c.m_a, a);
@@ -128,7 +142,7 @@ void PaintOver(TPixel64& p, const TPixel64& c, uint32_t a)
 }
 
 // Source-over with the colour channels mixed in linear light.
-uint16_t OverChannelLinear(uint32_t d, uint32_t c, const TOverWeights& w, const uint32_t* linear,
+VASK_PIXEL64_STEP uint16_t OverChannelLinear(uint32_t d, uint32_t c, const TOverWeights& w, const uint32_t* linear,
                            const int32_t* inverse)
 {
     if (d == c)
@@ -137,7 +151,7 @@ uint16_t OverChannelLinear(uint32_t d, uint32_t c, const TOverWeights& w, const 
     return static_cast<uint16_t>(inverse[std::min<uint64_t>(mixed, kFull)]);
 }
 
-void PaintOverLinear(TPixel64& p, const TPixel64& c, uint32_t a, const uint32_t* linear, const int32_t* inverse)
+VASK_PIXEL64_STEP void PaintOverLinear(TPixel64& p, const TPixel64& c, uint32_t a, const uint32_t* linear, const int32_t* inverse)
 {
     const TOverWeights w = GetOverWeights(p.m_a, MulDiv65535(c.m_a, a));
     if (w.m_total == 0)
@@ -190,6 +204,65 @@ int64_t ClampToRange(int64_t v, int64_t size)
     return std::max<int64_t>(0, std::min<int64_t>(v, size - 1));
 }
 
+#if defined(__SSE2__)
+// Lanes of a where mask is set, of b elsewhere.
+VASK_PIXEL64_STEP __m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Every lane of a pixel set to its alpha lane.
+VASK_PIXEL64_STEP __m128i SpreadAlpha(__m128i v)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// How the alpha of a pixel moves in PaintPairWithoutDivision.
+enum TPairAlpha {
+    kPairAlphaOver, // source-over: dA + sA - dA sA
+    kPairAlphaLerp, // towards the colour's alpha by the dab alpha
+    kPairAlphaKeep,
+};
+
+// Source-over of two pixels, as PaintOver and PaintAlphaLerp give it, where
+// no division is needed: a pixel of alpha 0 takes the colour at alpha sA
+// (the colour's alpha times the dab alpha); in one of alpha kFull or of the
+// colour's own B, G and R, B, G and R lerp towards the colour by sA. The
+// alpha follows the rule. A dab alpha of 0 leaves a pixel alone. False, with
+// nothing written, when a pixel is none of these.
+VASK_PIXEL64_STEP bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* alphas, __m128i colour, TPairAlpha rule)
+{
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+    const __m128i clear = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_setzero_si128()));
+    const __m128i opaque = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_set1_epi16(-1)));
+    const int32_t alphaKnown = _mm_movemask_epi8(_mm_or_si128(clear, opaque));
+    const int32_t sameColour = _mm_movemask_epi8(_mm_cmpeq_epi16(d, colour));
+    for (const int32_t pixel : {0x00FF, 0xFF00}) {
+        const int32_t colourLanes = pixel & 0x3F3F;
+        if ((alphaKnown & pixel) != pixel && (sameColour & colourLanes) != colourLanes)
+            return false;
+    }
+    uint32_t both;
+    std::memcpy(&both, alphas, sizeof both);
+    const __m128i twice = _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<int32_t>(both)),
+                                             _mm_cvtsi32_si128(static_cast<int32_t>(both)));
+    const __m128i a = _mm_unpacklo_epi32(twice, twice);
+    const __m128i sA = MulDiv65535Lanes(SpreadAlpha(colour), a);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alphaWeight = rule == kPairAlphaLerp ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
+    __m128i painted = Lerp65535Lanes(d, colour, _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight));
+    painted = SelectLanes(_mm_andnot_si128(alphaLanes, clear), colour, painted);
+    if (rule == kPairAlphaOver) {
+        const __m128i dA = SpreadAlpha(d);
+        const __m128i total = _mm_sub_epi16(_mm_add_epi16(dA, sA), MulDiv65535Lanes(sA, dA));
+        painted = SelectLanes(alphaLanes, total, painted);
+    }
+    const __m128i untouched = _mm_cmpeq_epi16(a, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), SelectLanes(untouched, d, painted));
+    return true;
+}
+#endif
+
 } // namespace
 
 CFlatDabWriter64::CFlatDabWriter64(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target)
@@ -233,6 +306,68 @@ void CFlatDabWriter64::Write(int32_t x, uint32_t a)
         break;
     }
     m_row[x] = p;
+}
+
+// The colour operation picked once for the row, so that each pixel's blend
+// inlines into the loop.
+void CFlatDabWriter64::WriteRow(int32_t x0, int32_t count, const uint16_t* alphas)
+{
+    TPixel64* row = m_row + x0;
+    if (m_operation != kColour) {
+        for (int32_t i = 0; i < count; ++i)
+            if (alphas[i] != 0)
+                Write(x0 + i, alphas[i]);
+    } else if (m_style.m_alphaLerp) {
+        PaintColourRow(row, count, alphas,
+                       [](TPixel64& p, const TPixel64& c, uint32_t a) { PaintAlphaLerp(p, c, a); });
+    } else if (m_style.m_maximum) {
+        PaintColourRow(row, count, alphas,
+                       [](TPixel64& p, const TPixel64& c, uint32_t a) { PaintAlphaMaximum(p, c, a); });
+    } else if (m_linear != nullptr) {
+        const uint32_t* linear = m_linear;
+        const int32_t* inverse = m_inverse;
+        PaintColourRow(row, count, alphas, [linear, inverse](TPixel64& p, const TPixel64& c, uint32_t a) {
+            PaintOverLinear(p, c, a, linear, inverse);
+        });
+    } else {
+        PaintColourRow(row, count, alphas, [](TPixel64& p, const TPixel64& c, uint32_t a) { PaintOver(p, c, a); });
+    }
+}
+
+// Pixels of the plain over and alpha lerp operations go two at a time
+// through PaintPairWithoutDivision where they can.
+template <class TPaint>
+void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const
+{
+    const TPixel64 c = m_style.m_value;
+    const bool keepAlpha = m_style.m_keepAlpha != 0;
+    const auto paintPixel = [&](TPixel64& pixel, uint32_t a) {
+        if (a == 0)
+            return;
+        TPixel64 p = pixel;
+        const uint16_t dA = p.m_a;
+        paint(p, c, a);
+        if (keepAlpha)
+            p.m_a = dA;
+        pixel = p;
+    };
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (!m_style.m_maximum && m_linear == nullptr) {
+        const TPairAlpha rule = keepAlpha ? kPairAlphaKeep : m_style.m_alphaLerp ? kPairAlphaLerp : kPairAlphaOver;
+        uint64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        const __m128i colour = _mm_set1_epi64x(static_cast<long long>(bits));
+        for (; i + 2 <= count; i += 2) {
+            if (!PaintPairWithoutDivision(row + i, alphas + i, colour, rule)) {
+                paintPixel(row[i], alphas[i]);
+                paintPixel(row[i + 1], alphas[i + 1]);
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        paintPixel(row[i], alphas[i]);
 }
 
 void CFlatDabWriter64::PaintColour(TPixel64& p, uint32_t a) const

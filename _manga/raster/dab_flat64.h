@@ -22,9 +22,14 @@ public:
     bool Skip(int32_t) const { return false; }
     // Applies the style's operation to pixel x of the row at alpha a (1..65535).
     void Write(int32_t x, uint32_t a);
+    // Pixels [x0, x0 + count) of the row at alphas[i], 0 leaving a pixel alone.
+    void WriteRow(int32_t x0, int32_t count, const uint16_t* alphas);
 
 private:
     enum TOperation { kColour, kClone, kDisplace };
+
+    template <class TPaint>
+    void PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const;
 
     void PaintColour(TPixel64& p, uint32_t a) const;
     void Clone(TPixel64& p, int32_t x, uint32_t a) const;

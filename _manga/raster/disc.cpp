@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vask {
 
@@ -170,7 +175,48 @@ struct TWeightedSums {
         b += pb * pa * k;
     }
     bool IsEmpty() const { return count == 0 || a == 0; }
+    // Add of n 64-bit pixels stored from bytes on.
+    void AddRow64(const uint8_t* bytes, int32_t n);
 };
+
+void TWeightedSums::AddRow64(const uint8_t* bytes, int32_t n)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Two pixels B, G, R, A at a time: B, G and R times A, and A times 1,
+    // summed in 64-bit lanes B G and R A.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i ones = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+    __m128i sumBG = zero;
+    __m128i sumRA = zero;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 8 * i));
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), ones);
+        const __m128i low = _mm_mullo_epi16(v, weight);
+        const __m128i high = _mm_mulhi_epu16(v, weight);
+        const __m128i first = _mm_unpacklo_epi16(low, high);
+        const __m128i second = _mm_unpackhi_epi16(low, high);
+        sumBG = _mm_add_epi64(sumBG, _mm_add_epi64(_mm_unpacklo_epi32(first, zero), _mm_unpacklo_epi32(second, zero)));
+        sumRA = _mm_add_epi64(sumRA, _mm_add_epi64(_mm_unpackhi_epi32(first, zero), _mm_unpackhi_epi32(second, zero)));
+    }
+    uint64_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sumBG);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 2), sumRA);
+    b += lanes[0];
+    g += lanes[1];
+    r += lanes[2];
+    a += lanes[3];
+    count += static_cast<uint64_t>(i);
+#endif
+    for (; i < n; ++i) {
+        TPixel64 p;
+        std::memcpy(&p, bytes + 8 * i, sizeof p);
+        Add(p.m_a, p.m_r, p.m_g, p.m_b);
+    }
+}
 
 template <class TTile>
 bool IsZeroPixel(typename TTile::TPixel p);
@@ -350,10 +396,7 @@ TPixel64 GetDiscAverage<CImageTile64>(const CImageTile64& image, int32_t cx, int
                 sums.AddRepeated(p.m_a, p.m_r, p.m_g, p.m_b, static_cast<uint64_t>(x1 - x0 + 1));
                 return true;
             }
-            for (int32_t x = x0; x <= x1; ++x) {
-                const TPixel64 p = TTileFormat<CImage64>::Load(*tile, x, y);
-                sums.Add(p.m_a, p.m_r, p.m_g, p.m_b);
-            }
+            sums.AddRow64(tile->m_pixels + y * tile->m_stride + x0 * sizeof(TPixel64), x1 - x0 + 1);
             return true;
         });
     }

@@ -1,5 +1,6 @@
-// Pins the exact pixels of whole strokes of the pen, the air brush and the
-// bitmap tip: one wavy stroke with varying pressure, drawn event by event at
+// Pins the exact pixels of whole strokes of the pen, the air brush, the
+// bitmap tip, watercolour and the unified brushes (one coverage tip, and the
+// colour-mixing preset over a painted layer): one wavy stroke with varying pressure, drawn event by event at
 // several diameters onto 8, 16, 32 and 64-bit layers, hashed per case. Any
 // change to the dab renderers or their coverage must leave every hash as it
 // is.
@@ -9,6 +10,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/brush/unified_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,26 @@ void Bind(CBrushEngine& e, CImageTile64& l, CImageTile64& c, CStrokeBuffer& b, C
     e.SetTarget64(nullptr, &l, &c, nullptr, &b, &br);
 }
 
+// The unified brushes of the cases.
+enum TUnifiedCase { UNIFIED_NONE, UNIFIED_MONO, UNIFIED_MIX };
+
+// The paint the colour-mixing brush mixes with: bands of two colours.
+TPixel8 GetPaper(TPixel8, bool band) { return TPixel8{static_cast<uint8_t>(band ? 200 : 40)}; }
+TPixel16 GetPaper(TPixel16, bool band) { return TPixel16{static_cast<uint16_t>(band ? 51000 : 9000)}; }
+TPixel32 GetPaper(TPixel32, bool band) { return TPixel32{band ? 0xFFF0E8D8u : 0xC0208040u}; }
+TPixel64 GetPaper(TPixel64, bool band)
+{
+    return band ? TPixel64{0xD8D8, 0xE8E8, 0xF0F0, 0xFFFF} : TPixel64{0x4040, 0x8080, 0x2020, 0xC0C0};
+}
+
+template <class TTile>
+void PaintPaper(TTile& image)
+{
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, GetPaper(typename TTile::TPixel(), (x / 23 + y / 17) % 2 == 0));
+}
+
 // A 64 x 64 tip: a soft disc with rings.
 CImage32 MakeRingTip()
 {
@@ -76,7 +98,7 @@ CImage32 MakeRingTip()
 
 // The layer's hash after the stroke of the brush type at the diameter.
 template <class TTile>
-uint64_t DrawStroke(int32_t type, double diameter, bool antiAlias)
+uint64_t DrawStroke(int32_t type, double diameter, bool antiAlias, int32_t unified)
 {
     TBrushImages images;
     CBrushEngine engine;
@@ -84,6 +106,12 @@ uint64_t DrawStroke(int32_t type, double diameter, bool antiAlias)
     CStrokeBuffer buffer;
     buffer.Resize(kSide, kSide);
     brush.SetType(type);
+    if (unified == UNIFIED_MIX) {
+        MakeUnifiedColorMix(brush);
+    } else if (unified == UNIFIED_MONO) {
+        MakeUnifiedBase(brush);
+        brush.m_unified.SetDest(kDestMono);
+    }
     brush.SetSize(diameter, true);
     TStrokeColor color(brush);
     color.m_fore = 0xFF3366CCu;
@@ -95,6 +123,10 @@ uint64_t DrawStroke(int32_t type, double diameter, bool antiAlias)
     }
     TTile layer(kSide, kSide);
     TTile copy(kSide, kSide);
+    if (unified == UNIFIED_MIX) {
+        PaintPaper(layer);
+        PaintPaper(copy);
+    }
     engine.SetDrawType(type);
     Bind(engine, layer, copy, buffer, brush);
     CPenStroke stroke;
@@ -116,36 +148,45 @@ struct TStrokeCase {
     int32_t type;
     double diameter;
     bool antiAlias;
+    int32_t unified;
     uint64_t hash8;
     uint64_t hash16;
     uint64_t hash32;
     uint64_t hash64;
 };
 
-TEST(StrokePixelsTest, PenAirAndBitmapStrokesKeepTheirPixels)
+TEST(StrokePixelsTest, StrokesOfEveryBrushKeepTheirPixels)
 {
     const TStrokeCase cases[] = {
-        {kBrushPen, 3.0, true, 0x7c107e18689d2065, 0x5b257cc1f958e6a, 0x5dd66b5ede689daf, 0x57b6653ae7932f97},
-        {kBrushPen, 8.0, true, 0xec96a23ed5cd06c, 0x764c8c900d434d6, 0x58cd63427f51f050, 0xe91eaf445650e3c6},
-        {kBrushPen, 8.0, false, 0x8cb8ac4b12a5b9d0, 0x2ae0f9060b846ebe, 0xd0c3a43564c2dade, 0xd60468516aa7b8d6},
-        {kBrushPen, 30.0, true, 0xd8049844f647d846, 0x92c0f11b67b1023b, 0xe337a42399c04cb4, 0x517fb449b5b0b9fe},
-        {kBrushPen, 130.0, true, 0x924166793a0d70af, 0x4d416d2f1ecfb4d7, 0x6606354a9a022657, 0x148a5032a0cdfcbe},
-        {kBrushAir, 5.0, true, 0xfb5dd05f2467b3ec, 0x975abc4623674c45, 0x9068e5c6c4c8c9f1, 0xe67e3bd1296a166},
-        {kBrushAir, 8.0, true, 0x56550cac6474fb19, 0x7b8f37a0636a6d99, 0x17421e9c2faec12e, 0x3245a0651487e161},
-        {kBrushAir, 32.0, true, 0xeea2541f8bbe2a7, 0xe08b36279d07bc6, 0x81e39fb3fd46403f, 0xc0b697eafc96bca1},
-        {kBrushAir, 128.0, true, 0xf12025d19b65985c, 0x283f1be033902769, 0xd0d4d263b068c1c7, 0xe73a7d9213f51c0},
-        {kBrushAir, 128.0, false, 0x19f310bb89fc3ab6, 0xa7529a43aca39d4, 0x1adebd066d24406b, 0x99a2d1ebc8554c23},
-        {kBrushBitmap, 8.0, true, 0xb703f84d2525a74, 0x55e601eb0cb6cb25, 0xc6ecc7620b35ffbc, 0x1db2ab5435d389f2},
-        {kBrushBitmap, 32.0, true, 0x1f777ddbe8b3d62e, 0x55e601eb0cb6cb25, 0xfc7de8bcd9fe5187, 0xd30837cce6f7b00c},
-        {kBrushBitmap, 128.0, true, 0x41a8cc0288d5dd7c, 0x55e601eb0cb6cb25, 0x456cab87ea722f86, 0x99cc06e203454bfb},
+        {kBrushPen, 3.0, true, UNIFIED_NONE, 0x7c107e18689d2065, 0x5b257cc1f958e6a, 0x5dd66b5ede689daf, 0x57b6653ae7932f97},
+        {kBrushPen, 8.0, true, UNIFIED_NONE, 0xec96a23ed5cd06c, 0x764c8c900d434d6, 0x58cd63427f51f050, 0xe91eaf445650e3c6},
+        {kBrushPen, 8.0, false, UNIFIED_NONE, 0x8cb8ac4b12a5b9d0, 0x2ae0f9060b846ebe, 0xd0c3a43564c2dade, 0xd60468516aa7b8d6},
+        {kBrushPen, 30.0, true, UNIFIED_NONE, 0xd8049844f647d846, 0x92c0f11b67b1023b, 0xe337a42399c04cb4, 0x517fb449b5b0b9fe},
+        {kBrushPen, 130.0, true, UNIFIED_NONE, 0x924166793a0d70af, 0x4d416d2f1ecfb4d7, 0x6606354a9a022657, 0x148a5032a0cdfcbe},
+        {kBrushAir, 5.0, true, UNIFIED_NONE, 0xfb5dd05f2467b3ec, 0x975abc4623674c45, 0x9068e5c6c4c8c9f1, 0xe67e3bd1296a166},
+        {kBrushAir, 8.0, true, UNIFIED_NONE, 0x56550cac6474fb19, 0x7b8f37a0636a6d99, 0x17421e9c2faec12e, 0x3245a0651487e161},
+        {kBrushAir, 32.0, true, UNIFIED_NONE, 0xeea2541f8bbe2a7, 0xe08b36279d07bc6, 0x81e39fb3fd46403f, 0xc0b697eafc96bca1},
+        {kBrushAir, 128.0, true, UNIFIED_NONE, 0xf12025d19b65985c, 0x283f1be033902769, 0xd0d4d263b068c1c7, 0xe73a7d9213f51c0},
+        {kBrushAir, 128.0, false, UNIFIED_NONE, 0x19f310bb89fc3ab6, 0xa7529a43aca39d4, 0x1adebd066d24406b, 0x99a2d1ebc8554c23},
+        {kBrushBitmap, 8.0, true, UNIFIED_NONE, 0xb703f84d2525a74, 0x55e601eb0cb6cb25, 0xc6ecc7620b35ffbc, 0x1db2ab5435d389f2},
+        {kBrushBitmap, 32.0, true, UNIFIED_NONE, 0x1f777ddbe8b3d62e, 0x55e601eb0cb6cb25, 0xfc7de8bcd9fe5187, 0xd30837cce6f7b00c},
+        {kBrushBitmap, 128.0, true, UNIFIED_NONE, 0x41a8cc0288d5dd7c, 0x55e601eb0cb6cb25, 0x456cab87ea722f86, 0x99cc06e203454bfb},
+        {kBrushWatercolor, 8.0, true, UNIFIED_NONE, 0xa0c160fd1cb7bb82, 0x55e601eb0cb6cb25, 0x775e2995835f543d, 0x56f85b64a165158d},
+        {kBrushWatercolor, 40.0, true, UNIFIED_NONE, 0x8a2f4666cbae2863, 0x55e601eb0cb6cb25, 0x515e96897a2784e4, 0x378c7760b24cd391},
+        {kBrushWatercolor, 130.0, true, UNIFIED_NONE, 0x3f2032e9c874d402, 0x55e601eb0cb6cb25, 0xc751a5b7c1e9e56, 0x315c1ae27aeace10},
+        {kBrushUnified, 8.0, true, UNIFIED_MONO, 0x5e321b8ea3763fda, 0xafceaadd13b9dd55, 0xa1bd3d20dab8ac17, 0x794fd0118320105d},
+        {kBrushUnified, 130.0, true, UNIFIED_MONO, 0xa12435bc9e75241a, 0x8abf252e29f3946d, 0xb6c3f5897627aa5, 0x6d4bb9c5a1226d12},
+        {kBrushUnified, 8.0, true, UNIFIED_MIX, 0xf801d6fa578d6ace, 0x5907b97368b5d8f8, 0x8079778cc68c4411, 0x18c6fe6fdd76791a},
+        {kBrushUnified, 40.0, true, UNIFIED_MIX, 0x78c18bc5653787b2, 0x8e733e303a47517f, 0x207d67037244c84b, 0x77d9e7f7c43a2e3e},
+        {kBrushUnified, 130.0, true, UNIFIED_MIX, 0x4b8c5a0657a8fd0e, 0x59822b498ff90b6c, 0x3053487dc071ed87, 0xb7574a568fe337b4},
     };
     for (const TStrokeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " diameter " << c.diameter << " anti-alias "
-                                        << c.antiAlias);
-        const uint64_t hashes[4] = {DrawStroke<CImageTile8>(c.type, c.diameter, c.antiAlias),
-                                    DrawStroke<CImageTile16>(c.type, c.diameter, c.antiAlias),
-                                    DrawStroke<CImageTile32>(c.type, c.diameter, c.antiAlias),
-                                    DrawStroke<CImageTile64>(c.type, c.diameter, c.antiAlias)};
+                                        << c.antiAlias << " unified " << c.unified);
+        const uint64_t hashes[4] = {DrawStroke<CImageTile8>(c.type, c.diameter, c.antiAlias, c.unified),
+                                    DrawStroke<CImageTile16>(c.type, c.diameter, c.antiAlias, c.unified),
+                                    DrawStroke<CImageTile32>(c.type, c.diameter, c.antiAlias, c.unified),
+                                    DrawStroke<CImageTile64>(c.type, c.diameter, c.antiAlias, c.unified)};
         EXPECT_EQ(hashes[0], c.hash8);
         EXPECT_EQ(hashes[1], c.hash16);
         EXPECT_EQ(hashes[2], c.hash32);

@@ -2,16 +2,21 @@
 // size class (supersampled small ones, the full rasteriser, the simple one
 // from radius 50) with random sampling grids, opacities, rim fades, falloff
 // tables, masks and textures over random pixels of every format, hashed per
-// format. Any change to the rasterisers must leave every hash as it is.
+// format, and the 64-bit operations (over, linear light, alpha lerp, alpha
+// maximum, kept alpha, clone, displacement) with colours of any alpha. Any
+// change to the rasterisers must leave every hash as it is.
 #include "_manga/raster/dab_flat.h"
 
 #include "_manga/pixel/dab_falloff.h"
+#include "_manga/pixel/pixel_math.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace vask {
 namespace dab_flat_pixels {
@@ -85,8 +90,16 @@ TPixel64 RandomValue(TPixel64, TRandom& r)
 const int32_t kGrids[][3] = {{25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {5, 1, 1}, {16, 4, 1},
                              {16, 1, 4}, {7, 3, 2}, {4, 1, 1}, {1, 1, 1}, {0, 1, 1}};
 
-template <class TImage>
-uint64_t DrawRandomDabs(uint32_t seed)
+// Leaves the style's 64-bit operation fields as they are.
+struct TPlainOperation {
+    template <class TPixel>
+    void operator()(TDabParam<TPixel>&, TRandom&) const
+    {
+    }
+};
+
+template <class TImage, class TOperation = TPlainOperation>
+uint64_t DrawRandomDabs(uint32_t seed, const TOperation& pickOperation = TOperation())
 {
     typedef typename TImage::TPixel TPixel;
     TRandom r(seed);
@@ -116,6 +129,7 @@ uint64_t DrawRandomDabs(uint32_t seed)
         style.m_soft = static_cast<uint8_t>(r.Next(2));
         style.m_maximum = static_cast<uint8_t>(r.Next(3) == 0);
         style.m_exponent = r.Next(2) == 0 ? 1.0 : r.Real(1.0, 4.0);
+        pickOperation(style, r);
         TDabTarget target;
         target.m_originX = static_cast<int32_t>(r.Next(3)) * kSide - kSide;
         target.m_originY = static_cast<int32_t>(r.Next(3)) * kSide - kSide;
@@ -156,6 +170,145 @@ TEST(DabFlatPixels, RandomDabsKeepTheirPixels)
     EXPECT_EQ(hashes[1], 0x8345d0a23a8904e9u);
     EXPECT_EQ(hashes[2], 0x9838e06d8a69fa26u);
     EXPECT_EQ(hashes[3], 0x84a632e963e0db97u);
+}
+
+// A random operation of the 64-bit writer with a colour of any alpha; the
+// clone and displacement sources hold random pixels.
+class CRandomOperation64 {
+public:
+    explicit CRandomOperation64(uint32_t seed) : m_clone(300, 300), m_displacement(300, 300)
+    {
+        TRandom r(seed);
+        for (CImageTile64* source : {&m_clone, &m_displacement}) {
+            for (int32_t y = 0; y < source->m_height; ++y)
+                for (int32_t x = 0; x < source->m_width; ++x)
+                    source->SetPixel(x, y, TPixel64{static_cast<uint16_t>(r.Next(65536)),
+                                                    static_cast<uint16_t>(r.Next(65536)),
+                                                    static_cast<uint16_t>(r.Next(65536)),
+                                                    static_cast<uint16_t>(r.Next(65536))});
+        }
+    }
+
+    void operator()(TDabParam<TPixel64>& style, TRandom& r) const
+    {
+        const uint32_t alpha = r.Next(3);
+        style.m_value.m_a = static_cast<uint16_t>(alpha == 0 ? 65535 : alpha == 1 ? 0 : r.Next(65536));
+        style.m_gamma = static_cast<uint8_t>(r.Next(2));
+        style.m_alphaLerp = static_cast<uint8_t>(r.Next(3) == 0);
+        style.m_keepAlpha = static_cast<uint8_t>(r.Next(3) == 0);
+        switch (r.Next(6)) {
+        case 0:
+            style.m_cloneSource = &m_clone;
+            style.m_cloneOffsetX = static_cast<int32_t>(r.Next(200)) - 100;
+            style.m_cloneOffsetY = static_cast<int32_t>(r.Next(200)) - 100;
+            style.m_cloneKeepAlpha = static_cast<uint8_t>(r.Next(2));
+            break;
+        case 1:
+            style.m_displacementSource = &m_displacement;
+            style.m_displacementMode = r.Next(6);
+            style.m_strength = static_cast<int32_t>(r.Next(101));
+            style.m_directionX = r.Real(-1.0, 1.0);
+            style.m_directionY = r.Real(-1.0, 1.0);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    CImageTile64 m_clone;
+    CImageTile64 m_displacement;
+};
+
+TEST(DabFlatPixels, RandomOperationsOf64BitDabsKeepTheirPixels)
+{
+    const CRandomOperation64 pickOperation(5);
+    const uint64_t hashes[2] = {DrawRandomDabs<CImage64>(6, pickOperation), DrawRandomDabs<CImage64>(7, pickOperation)};
+    EXPECT_EQ(hashes[0], 0x7d337fdc30f9d5cfu);
+    EXPECT_EQ(hashes[1], 0xafa409f2309d04dcu);
+}
+
+// A soft dab whose falloff is 0 everywhere leaves every pixel alone, the
+// transparent and opaque ones the row kernels take two at a time included.
+TEST(DabFlatPixels, ZeroFalloffLeavesSixtyFourBitPixelsAlone)
+{
+    CImage64 image(kSide, kSide);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            image.SetPixel(x, y, TPixel64{static_cast<uint16_t>(x * 300), static_cast<uint16_t>(y * 500), 77,
+                                          static_cast<uint16_t>((x + y) % 3 == 0 ? 0 : 65535)});
+    const CImage64 before(image);
+    const std::vector<uint32_t> zeros(4 * kSide, 0);
+    for (const uint8_t alphaLerp : {0, 1}) {
+        TDabParam<TPixel64> style;
+        style.m_value = TPixel64{1000, 2000, 3000, 40000};
+        style.m_opacity = 65535;
+        style.m_soft = 1;
+        style.m_alphaLerp = alphaLerp;
+        TDabTarget target;
+        target.m_centreX = 64.0;
+        target.m_centreY = 64.0;
+        target.m_radius = 60.0;
+        target.m_rectW = kSide;
+        target.m_rectH = kSide;
+        target.m_falloff = zeros.data();
+        DrawDabFlat(style, image, target);
+    }
+    TPinHash expected;
+    expected.AddImage(before);
+    TPinHash actual;
+    actual.AddImage(image);
+    EXPECT_EQ(actual.m_value, expected.m_value);
+}
+
+// A hard dab over pixels of its own colour and every alpha: the colour
+// stays and the alpha follows the operation's rule exactly.
+TEST(DabFlatPixels, SixtyFourBitAlphaRulesOverPixelsOfTheDabColour)
+{
+    const TPixel64 colour{1000, 2000, 3000, 50000};
+    const uint32_t opacity = 40000;
+    const uint32_t sA = Div65535(colour.m_a * opacity);
+    struct TRule {
+        uint8_t alphaLerp;
+        uint8_t keepAlpha;
+    };
+    for (const TRule rule : {TRule{0, 0}, TRule{1, 0}, TRule{0, 1}, TRule{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "alpha lerp " << int(rule.alphaLerp) << " keep alpha " << int(rule.keepAlpha));
+        CImage64 image(kSide, kSide);
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x)
+                image.SetPixel(x, y, TPixel64{colour.m_b, colour.m_g, colour.m_r,
+                                              static_cast<uint16_t>(x == 0 ? 65535 : (x * 517 + y * 131) % 65536)});
+        const CImage64 before(image);
+        TDabParam<TPixel64> style;
+        style.m_value = colour;
+        style.m_opacity = static_cast<uint16_t>(opacity);
+        style.m_alphaLerp = rule.alphaLerp;
+        style.m_keepAlpha = rule.keepAlpha;
+        TDabTarget target;
+        target.m_centreX = 64.0;
+        target.m_centreY = 64.0;
+        target.m_radius = 70.0;
+        target.m_rectW = kSide;
+        target.m_rectH = kSide;
+        DrawDabFlat(style, image, target);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                const double distance = std::hypot(x - 64.0, y - 64.0);
+                if (distance > 68.0 && distance < 72.0)
+                    continue;
+                const uint32_t dA = before.GetPixel(x, y).m_a;
+                uint32_t expected = dA;
+                if (distance <= 68.0 && !rule.keepAlpha)
+                    expected = rule.alphaLerp ? Div65535(colour.m_a * opacity + dA * (65535 - opacity))
+                                              : dA + sA - Div65535(sA * dA);
+                const TPixel64 p = image.GetPixel(x, y);
+                wrong += p.m_a != expected || p.m_b != colour.m_b || p.m_g != colour.m_g || p.m_r != colour.m_r;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace dab_flat_pixels

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace vask {
 namespace {
@@ -305,6 +306,41 @@ TEST(DiscAverage, SixtyFourBitWeightsByItsSixteenBitAlpha)
     EXPECT_EQ(zero.m_r, 0);
 }
 
+// The alpha-weighted average of the disc's pixels read one by one.
+TPixel64 AveragePixelByPixel(const CImageTile64& image, int32_t cx, int32_t cy, int32_t r)
+{
+    TDiscSpans spans;
+    GetDiscSpans(spans, r);
+    uint64_t count = 0;
+    uint64_t sumA = 0;
+    uint64_t sums[3] = {};
+    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
+        const int32_t y = cy + spans[i].second;
+        for (int32_t x = cx + spans[i].first; x <= cx + spans[i + 1].first; ++x) {
+            if (x < 0 || y < 0 || x >= image.m_width || y >= image.m_height)
+                continue;
+            const TPixel64 p = image.GetPixel(x, y);
+            ++count;
+            sumA += p.m_a;
+            sums[0] += static_cast<uint64_t>(p.m_b) * p.m_a;
+            sums[1] += static_cast<uint64_t>(p.m_g) * p.m_a;
+            sums[2] += static_cast<uint64_t>(p.m_r) * p.m_a;
+        }
+    }
+    if (sumA == 0)
+        return TPixel64{0, 0, 0, 0};
+    return TPixel64{static_cast<uint16_t>(sums[0] / sumA), static_cast<uint16_t>(sums[1] / sumA),
+                    static_cast<uint16_t>(sums[2] / sumA), static_cast<uint16_t>(sumA / count)};
+}
+
+void ExpectSamePixel(const TPixel64& a, const TPixel64& b)
+{
+    EXPECT_EQ(a.m_b, b.m_b);
+    EXPECT_EQ(a.m_g, b.m_g);
+    EXPECT_EQ(a.m_r, b.m_r);
+    EXPECT_EQ(a.m_a, b.m_a);
+}
+
 // A disc over four tiles: absent ones of one colour and of none, a present
 // one of varying pixels and one of transparent pixels; the average is that
 // of the pixels read one by one.
@@ -320,30 +356,34 @@ TEST(DiscAverage, SixtyFourBitAbsentTilesCountEveryPixelTheyHold)
             image.SetPixel(x, y, TPixel64{v, static_cast<uint16_t>(65535 - v), 7, static_cast<uint16_t>(inked ? v : 0)});
         }
     }
-    const int32_t cx = 131;
-    const int32_t cy = 123;
-    const int32_t r = 40;
-    TDiscSpans spans;
-    GetDiscSpans(spans, r);
-    uint64_t count = 0;
-    uint64_t sumA = 0;
-    uint64_t sums[3] = {};
-    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
-        for (int32_t x = cx + spans[i].first; x <= cx + spans[i + 1].first; ++x) {
-            const TPixel64 p = image.GetPixel(x, cy + spans[i].second);
-            ++count;
-            sumA += p.m_a;
-            sums[0] += static_cast<uint64_t>(p.m_b) * p.m_a;
-            sums[1] += static_cast<uint64_t>(p.m_g) * p.m_a;
-            sums[2] += static_cast<uint64_t>(p.m_r) * p.m_a;
+    const TPixel64 expected = AveragePixelByPixel(image, 131, 123, 40);
+    ASSERT_GT(expected.m_a, 0u);
+    ExpectSamePixel(GetDiscAverage(image, 131, 123, 40), expected);
+}
+
+// Random pixels up to the largest values, discs of every size partly outside
+// the image and over absent tiles.
+TEST(DiscAverage, SixtyFourBitRandomDiscsMatchThePixelByPixelAverage)
+{
+    std::mt19937 random(11);
+    CImageTile64 image(300, 260);
+    image.Fill(TPixel64{400, 500, 600, 65535});
+    for (int32_t y = 0; y < 200; ++y) {
+        for (int32_t x = 0; x < 250; ++x) {
+            const uint32_t kind = random() % 4;
+            const uint16_t a = static_cast<uint16_t>(kind == 0 ? 0 : kind == 1 ? 65535 : random() % 65536);
+            image.SetPixel(x, y, TPixel64{static_cast<uint16_t>(kind == 1 ? 65535 : random() % 65536),
+                                          static_cast<uint16_t>(random() % 65536),
+                                          static_cast<uint16_t>(random() % 65536), a});
         }
     }
-    ASSERT_GT(sumA, 0u);
-    const TPixel64 average = GetDiscAverage(image, cx, cy, r);
-    EXPECT_EQ(average.m_b, sums[0] / sumA);
-    EXPECT_EQ(average.m_g, sums[1] / sumA);
-    EXPECT_EQ(average.m_r, sums[2] / sumA);
-    EXPECT_EQ(average.m_a, sumA / count);
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t cx = static_cast<int32_t>(random() % 360) - 30;
+        const int32_t cy = static_cast<int32_t>(random() % 320) - 30;
+        const int32_t r = 1 + static_cast<int32_t>(random() % (i % 4 == 0 ? 160 : 12));
+        SCOPED_TRACE(testing::Message() << cx << ", " << cy << " radius " << r);
+        ExpectSamePixel(GetDiscAverage(image, cx, cy, r), AveragePixelByPixel(image, cx, cy, r));
+    }
 }
 
 TEST(DiscAverage, GreyFormsAverageEveryPixelRead)

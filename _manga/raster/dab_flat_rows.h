@@ -1,0 +1,25 @@
+// Row kernels of the grey flat dab writers: pixel i of a run of 8 or 16-bit
+// values moves towards the value at its own alpha alphas[i] (0..255 or
+// 0..65535), by the rounded lerp Div(value a + d (full - a)) or by taking
+// max(d, Div(value a)). An alpha of 0 leaves the pixel as it is. Also the
+// falloff indices of soft rows.
+#pragma once
+
+#include <cstdint>
+
+namespace vask {
+
+void LerpGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
+void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
+void MaxGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
+void MaxGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
+
+// indices[i] = floor(4 w x inverse + halfStep) in double precision for
+// w = (dx0 + i)^2 + dy2, inverse = 1 / f and halfStep = 1 / 2f: the falloff
+// index 4 w / f exactly for f below 2^20 and w below f^2, as the rounding
+// errors stay far below the distance 1 / 2f of the sum from the next whole
+// number.
+void GetFalloffIndexRow(int64_t dx0, int64_t dy2, int32_t count, double inverse, double halfStep,
+                        int32_t* indices);
+
+} // namespace vask
