@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #if defined(__SSE2__)
+#include "_manga/pixel/span_32_simd.h"
 #include "_manga/raster/dab_lanes_sse2.h"
 #endif
 
@@ -73,7 +74,7 @@ void LerpGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* al
         const __m128i a = LoadLanes(alphas + i);
         const __m128i d = LoadBytesAsLanes(row + i);
         const __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
-        StoreLanesAsBytes(row + i, Div255Lanes(x));
+        StoreLanesAsBytes(row + i, Div255x8(x));
     }
 #endif
     LerpGreyScalar(row + i, count - i, value, alphas + i);
@@ -96,7 +97,7 @@ void MaxGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alp
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
     for (; i + 8 <= count; i += 8) {
-        const __m128i s = Div255Lanes(_mm_mullo_epi16(v, LoadLanes(alphas + i)));
+        const __m128i s = Div255x8(_mm_mullo_epi16(v, LoadLanes(alphas + i)));
         StoreLanesAsBytes(row + i, _mm_max_epi16(LoadBytesAsLanes(row + i), s));
     }
 #endif

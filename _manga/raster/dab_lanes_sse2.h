@@ -1,4 +1,5 @@
-// SSE2 lane arithmetic of the flat dab row kernels: the rounding of
+// SSE2 lane arithmetic of the flat dab row kernels (Div255 of 16-bit lanes is
+// span_32_simd.h's Div255x8): the rounding of
 // pixel_math.h over eight 16-bit lanes (or four 32-bit ones) at once.
 #pragma once
 
@@ -6,13 +7,6 @@
 #include <emmintrin.h>
 
 namespace vask {
-
-// Div255 of eight 16-bit lanes holding at most 255 x 255.
-inline __m128i Div255Lanes(__m128i x)
-{
-    const __m128i y = _mm_add_epi16(x, _mm_set1_epi16(1));
-    return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
-}
 
 // Div65535 of four 32-bit lanes holding at most 65535 x 65535.
 inline __m128i Div65535Lanes(__m128i x)
