@@ -9,6 +9,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
+#include "_manga/pixel/span_32_simd.h"
 #include "_manga/raster/dab_lanes_sse2.h"
 #endif
 
@@ -205,12 +206,6 @@ int64_t ClampToRange(int64_t v, int64_t size)
 }
 
 #if defined(__SSE2__)
-// Lanes of a where mask is set, of b elsewhere.
-VASK_PIXEL64_STEP __m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-
 // Every lane of a pixel set to its alpha lane.
 VASK_PIXEL64_STEP __m128i SpreadAlpha(__m128i v)
 {
@@ -251,14 +246,14 @@ VASK_PIXEL64_STEP bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* 
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i alphaWeight = rule == kPairAlphaLerp ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
     __m128i painted = Lerp65535Lanes(d, colour, _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight));
-    painted = SelectLanes(_mm_andnot_si128(alphaLanes, clear), colour, painted);
+    painted = Select(_mm_andnot_si128(alphaLanes, clear), colour, painted);
     if (rule == kPairAlphaOver) {
         const __m128i dA = SpreadAlpha(d);
         const __m128i total = _mm_sub_epi16(_mm_add_epi16(dA, sA), MulDiv65535Lanes(sA, dA));
-        painted = SelectLanes(alphaLanes, total, painted);
+        painted = Select(alphaLanes, total, painted);
     }
     const __m128i untouched = _mm_cmpeq_epi16(a, _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), SelectLanes(untouched, d, painted));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair), Select(untouched, d, painted));
     return true;
 }
 #endif

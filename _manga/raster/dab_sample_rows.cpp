@@ -1,5 +1,6 @@
 #include "_manga/raster/dab_sample_rows.h"
 
+#include "_manga/pixel/span_32_simd.h"
 #include "_manga/raster/dab_sample_lattice.h"
 
 #include <algorithm>
@@ -22,11 +23,6 @@ constexpr int32_t kEmptyFirst = 1 << 29;
 constexpr int32_t kEmptyLast = -(1 << 29);
 
 #if defined(__SSE2__)
-__m128i SelectLanes(__m128i mask, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-
 // floor(a / step) of 32-bit lanes below 2^21 in magnitude: the single
 // precision quotient lies on the right side of every whole number (it is
 // exact where the quotient is whole, and at most a quarter of 1 / step off
@@ -93,7 +89,7 @@ void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, in
     for (int32_t j = 0; j < m_rows; j += 4) {
         const __m128 below = _mm_sub_ps(below0, _mm_mul_ps(sy, sy));
         const __m128i outside = _mm_castps_si128(_mm_cmplt_ps(below, zero));
-        const __m128i m = SelectLanes(outside, none, _mm_cvttps_epi32(_mm_sqrt_ps(_mm_max_ps(below, zero))));
+        const __m128i m = Select(outside, none, _mm_cvttps_epi32(_mm_sqrt_ps(_mm_max_ps(below, zero))));
         __m128i first = _mm_sub_epi32(_mm_setzero_si128(), _mm_add_epi32(m, x0));
         __m128i last = _mm_sub_epi32(m, x0);
         if (divide) {
