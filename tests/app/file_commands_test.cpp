@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -280,13 +281,29 @@ TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
         vask::TProjectSaveInfo info;
         _exit(vask::SaveProject(*doc(), vask::FromQString(file), info) ? 0 : 1);
     }
-    QThread::msleep(150);
+    // Killed once its part files beside the target exist, while it compresses.
+    const QDir folder = QFileInfo(file).absoluteDir();
+    QElapsedTimer waited;
+    waited.start();
+    while (folder.entryList({QStringLiteral("*.kzq*")}, QDir::Files).isEmpty() && waited.elapsed() < 10000)
+        QThread::usleep(200);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before it was killed";
+    // The kill may land before the new file is put in place or after it: the
+    // path then holds the earlier file as it was or the whole new one,
+    // never a mix or a part.
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(earlier.readAll() == before);
+    if (earlier.readAll() != before) {
+        vask::TDocEnv env;
+        vask::CMangaDoc loaded(&env);
+        vask::TProjectLoadInfo info;
+        info.m_loadPixels = true;
+        ASSERT_TRUE(vask::LoadProject(loaded, vask::FromQString(file), nullptr, info, nullptr));
+        EXPECT_EQ(2000, loaded.GetWidth());
+        EXPECT_EQ(layer()->m_image32.GetPixel(1999, 1999).m_v, loaded.GetLayer(0)->m_image32.GetPixel(1999, 1999).m_v);
+    }
     EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(file)));
 }
 
