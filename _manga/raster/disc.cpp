@@ -177,12 +177,68 @@ struct TWeightedSums {
     bool IsEmpty() const { return count == 0 || a == 0; }
     // Add of n 64-bit pixels stored from bytes on.
     void AddRow64(const uint8_t* bytes, int32_t n);
+
+private:
+    // AddRow64 of a row whose pixels are all opaque; false, adding nothing,
+    // for any other row.
+    bool AddOpaqueRow64(const uint8_t* bytes, int32_t n);
 };
+
+#if defined(__SSE2__)
+bool TWeightedSums::AddOpaqueRow64(const uint8_t* bytes, int32_t n)
+{
+    // Plain channel sums in 32-bit lanes hold up to 65536 pixels of 65535.
+    constexpr int32_t kMaxRun = 65536;
+    constexpr uint16_t kOpaque = 65535;
+    if (n <= 0 || n > kMaxRun)
+        return false;
+    // A row that starts with another alpha is left to the weighted sums at once.
+    uint16_t firstAlpha;
+    std::memcpy(&firstAlpha, bytes + 6, sizeof firstAlpha);
+    if (firstAlpha != kOpaque)
+        return false;
+    // Every weight is 65535: the weighted sums are 65535 times the plain
+    // ones. Pixels go two at a time, B G R A of both added lane by lane.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i together = _mm_set1_epi16(-1);
+    __m128i sums = zero;
+    int32_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 8 * i));
+        together = _mm_and_si128(together, v);
+        sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_unpacklo_epi16(v, zero), _mm_unpackhi_epi16(v, zero)));
+    }
+    // Both alpha lanes of the and of every pair.
+    const int32_t alphaBytes = 0xC0C0;
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi16(together, _mm_set1_epi16(-1))) & alphaBytes) != alphaBytes)
+        return false;
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
+    uint64_t plain[3] = {lanes[0], lanes[1], lanes[2]};
+    if (i < n) {
+        TPixel64 p;
+        std::memcpy(&p, bytes + 8 * i, sizeof p);
+        if (p.m_a != kOpaque)
+            return false;
+        plain[0] += p.m_b;
+        plain[1] += p.m_g;
+        plain[2] += p.m_r;
+    }
+    count += static_cast<uint64_t>(n);
+    a += uint64_t{kOpaque} * static_cast<uint64_t>(n);
+    b += uint64_t{kOpaque} * plain[0];
+    g += uint64_t{kOpaque} * plain[1];
+    r += uint64_t{kOpaque} * plain[2];
+    return true;
+}
+#endif
 
 void TWeightedSums::AddRow64(const uint8_t* bytes, int32_t n)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
+    if (AddOpaqueRow64(bytes, n))
+        return;
     // Two pixels B, G, R, A at a time: B, G and R times A, and A times 1,
     // summed in 64-bit lanes B G and R A.
     const __m128i zero = _mm_setzero_si128();
