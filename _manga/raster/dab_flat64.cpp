@@ -366,14 +366,20 @@ void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16
                 paintPixel(row[k + 1], alphas[k + 1]);
             }
         };
-        // The group the wide row stops at goes by pairs; the row goes on after it.
-        while (m_quads != nullptr && i + 4 <= count) {
-            i += m_quads(row + i, alphas + i, count - i, bits);
-            if (i + 4 > count)
+        // The groups the wide row leaves go by pairs, a chunk of the row at a time.
+        constexpr int32_t kChunk = 256;
+        int32_t missed[kChunk / 4];
+        for (; m_quads != nullptr && i + 4 <= count; i += kChunk) {
+            const int32_t n = std::min(kChunk, count - i) & ~3;
+            const int32_t missedCount = m_quads(row + i, alphas + i, n, bits, missed);
+            for (int32_t k = 0; k < missedCount; ++k) {
+                paintPair(i + missed[k]);
+                paintPair(i + missed[k] + 2);
+            }
+            if (n < kChunk) {
+                i += n;
                 break;
-            paintPair(i);
-            paintPair(i + 2);
-            i += 4;
+            }
         }
         for (; i + 2 <= count; i += 2)
             paintPair(i);

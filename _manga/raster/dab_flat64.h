@@ -18,10 +18,12 @@ namespace vask {
 // alpha, or kept.
 enum TDab64Alpha { kDab64AlphaOver, kDab64AlphaLerp, kDab64AlphaKeep };
 
-// A vector row of those pixels: paints the leading groups of [0, count) in
-// which no pixel needs a division, stops at the first group with one, and
-// returns how many pixels it painted. The colour is the pixel's 64 bits.
-typedef int32_t (*TDab64QuadRow)(TPixel64* row, const uint16_t* alphas, int32_t count, uint64_t colour);
+// A vector row of those pixels: paints the whole groups of [0, count) in
+// which no pixel needs a division, lists where each other group starts in
+// missed (room for count / 4) and returns how many it listed. The colour is
+// the pixel's 64 bits.
+typedef int32_t (*TDab64QuadRow)(TPixel64* row, const uint16_t* alphas, int32_t count, uint64_t colour,
+                                 int32_t* missed);
 // Four pixels a group on AVX2; null where the processor lacks it.
 TDab64QuadRow GetDab64QuadRowAvx2(TDab64Alpha rule);
 

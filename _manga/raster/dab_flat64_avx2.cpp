@@ -109,16 +109,16 @@ bool PaintQuad(TPixel64* quad, const uint16_t* alphas, __m256i colour, __m256i c
 }
 
 template <TDab64Alpha kRule>
-int32_t PaintQuadRow(TPixel64* row, const uint16_t* alphas, int32_t count, uint64_t colour)
+int32_t PaintQuadRow(TPixel64* row, const uint16_t* alphas, int32_t count, uint64_t colour, int32_t* missed)
 {
     const __m256i c = _mm256_set1_epi64x(static_cast<long long>(colour));
     const __m256i colourAlpha = SpreadAlphaQuad(c);
-    int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        if (!PaintQuad<kRule>(row + i, alphas + i, c, colourAlpha))
-            break;
+    int32_t missedCount = 0;
+    for (int32_t i = 0; i + 4 <= count; i += 4) {
+        missed[missedCount] = i;
+        missedCount += PaintQuad<kRule>(row + i, alphas + i, c, colourAlpha) ? 0 : 1;
     }
-    return i;
+    return missedCount;
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 namespace vask {
 namespace {
 
-const int32_t kRowLength = 203;
+// Longer than the writer's chunks of 256 pixels.
+const int32_t kRowLength = 603;
 
 uint16_t PickFlat64Lane(std::mt19937& rng)
 {
