@@ -7,6 +7,7 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/kernel/gauss_blur.h"
 #include "_manga/image/blt.h"
+#include "_manga/pixel/paint_context.h"
 
 namespace vask {
 
@@ -25,6 +26,49 @@ bool IsTipBlock(int32_t tip)
     return tip >= 0 && tip < CBrushEngine::kTipCount;
 }
 
+// The value a copied layer pixel takes in the backup image, for the pairs
+// whose copy painter (the one CopyRectAt runs) replaces the pixel whatever
+// it held. False for the others (8-bit layers are painted onto the backup
+// as coverage), whose cells are always copied.
+bool GetCopiedValue(TPixel64 value, TPixel64& copied)
+{
+    const TPixel64 zero = TPaintTraits<TPixel64>::Zero();
+    copied = PaintPixel64To64(TBltContext<CImageTile64>(), &zero, &value);
+    return true;
+}
+
+bool GetCopiedValue(TPixel32 value, TPixel64& copied)
+{
+    const TPixel64 zero = TPaintTraits<TPixel64>::Zero();
+    copied = PaintPixel32To64(TBltContext<CImageTile64>(), &zero, &value);
+    return true;
+}
+
+template <class TValue, class TCopied>
+bool GetCopiedValue(TValue, TCopied&)
+{
+    return false;
+}
+
+// A cell that is one whole absent tile of the layer becomes an absent backup
+// tile of the copied value: the pixels the copy would give, without a tile
+// to allocate and fill before the dabs reach the cell (many never do). False
+// for any other cell, which is then copied.
+template <class TLayer, class TBackup>
+bool BackupUniformCell(const TLayer& layer, const TRect& source, TBackup& backup, const TRect& cell)
+{
+    const int32_t size = TLayer::kTileSize;
+    if (size != TBackup::kTileSize || source.w != size || source.h != size || source.x % size != 0 ||
+        source.y % size != 0)
+        return false;
+    const int32_t n = source.x / size + source.y / size * layer.m_tilesX;
+    typename TBackup::TPixel copied;
+    if (layer.m_tiles[n] != nullptr || !GetCopiedValue(layer.m_uniform[n], copied))
+        return false;
+    backup.FillTile(cell.x / size, cell.y / size, copied);
+    return true;
+}
+
 } // namespace
 
 template <class TLayer, class TBackup>
@@ -41,7 +85,7 @@ void CBrushEngine::BackupCells(CDirtyRegion& region, const TRect& rect, const TL
         // What lies outside the layer reads as transparent black.
         if (!inside)
             backup.ClearRect(cell);
-        if (layer != nullptr)
+        if (layer != nullptr && !(inside && BackupUniformCell(*layer, source, backup, cell)))
             CopyRectAt(backup, cell.x, cell.y, *layer, source, nullptr);
     }
 }

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -28,9 +32,20 @@ inline uint64_t WidenColour(uint32_t s, uint32_t a)
 
 // ---- copy (op 0 and the default) ----
 
+// Each byte becomes the high byte of its 16-bit channel (x 256, not the
+// x 257 of the painters): on SSE2 four pixels a load, bytes interleaved
+// after zeros.
 void PaintCopy(const TPaintContext64&, TPixel64* dst, const TPixel32* src, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(_mm_setzero_si128(), v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 2), _mm_unpackhi_epi8(_mm_setzero_si128(), v));
+    }
+#endif
+    for (; i < count; ++i) {
         const uint64_t s = src[i].m_v;
         StorePixel64(dst[i], ((s & 0xFF) | (s & 0xFF00) << 8 | (s & 0xFF0000) << 16 | (s & 0xFF000000) << 24) << 8);
     }

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -75,9 +79,19 @@ void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* ds
 
 // ---- convert (op 0 and the default), nothing (op 27) ----
 
+// The high byte of each channel: on SSE2 four pixels from two loads, the
+// shifted channels packed back into bytes in their B, G, R, A order.
 void Convert(const TCtx&, TPixel32* dst, const TPixel64* src, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i first = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 8);
+        const __m128i second = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 2)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(first, second));
+    }
+#endif
+    for (; i < count; ++i)
         dst[i] = ToPixel32(src[i]);
 }
 

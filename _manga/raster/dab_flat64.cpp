@@ -3,6 +3,7 @@
 #include "_manga/pixel/gamma.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel_math.h"
+#include "_manga/raster/dab_vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,20 +213,13 @@ VASK_PIXEL64_STEP __m128i SpreadAlpha(__m128i v)
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// How the alpha of a pixel moves in PaintPairWithoutDivision.
-enum TPairAlpha {
-    kPairAlphaOver, // source-over: dA + sA - dA sA
-    kPairAlphaLerp, // towards the colour's alpha by the dab alpha
-    kPairAlphaKeep,
-};
-
 // Source-over of two pixels, as PaintOver and PaintAlphaLerp give it, where
 // no division is needed: a pixel of alpha 0 takes the colour at alpha sA
 // (the colour's alpha times the dab alpha); in one of alpha kFull or of the
 // colour's own B, G and R, B, G and R lerp towards the colour by sA. The
 // alpha follows the rule. A dab alpha of 0 leaves a pixel alone. False, with
 // nothing written, when a pixel is none of these.
-VASK_PIXEL64_STEP bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* alphas, __m128i colour, TPairAlpha rule)
+VASK_PIXEL64_STEP bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* alphas, __m128i colour, TDab64Alpha rule)
 {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
     const __m128i clear = SpreadAlpha(_mm_cmpeq_epi16(d, _mm_setzero_si128()));
@@ -244,10 +238,10 @@ VASK_PIXEL64_STEP bool PaintPairWithoutDivision(TPixel64* pair, const uint16_t* 
     const __m128i a = _mm_unpacklo_epi32(twice, twice);
     const __m128i sA = MulDiv65535Lanes(SpreadAlpha(colour), a);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i alphaWeight = rule == kPairAlphaLerp ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
+    const __m128i alphaWeight = rule == kDab64AlphaLerp ? _mm_and_si128(alphaLanes, a) : _mm_setzero_si128();
     __m128i painted = Lerp65535Lanes(d, colour, _mm_or_si128(_mm_andnot_si128(alphaLanes, sA), alphaWeight));
     painted = Select(_mm_andnot_si128(alphaLanes, clear), colour, painted);
-    if (rule == kPairAlphaOver) {
+    if (rule == kDab64AlphaOver) {
         const __m128i dA = SpreadAlpha(d);
         const __m128i total = _mm_sub_epi16(_mm_add_epi16(dA, sA), MulDiv65535Lanes(sA, dA));
         painted = Select(alphaLanes, total, painted);
@@ -273,11 +267,24 @@ CFlatDabWriter64::CFlatDabWriter64(const TDabParam<TPixel64>& style, CImage64& i
         m_linear = GetGammaTable().GetForward16();
         m_inverse = GetGammaTable().GetInverse16();
     }
+#if defined(__SSE2__)
+    const TDabVectorPath path = GetDabVectorPath();
+    m_pairs = m_operation == kColour && !style.m_maximum && m_linear == nullptr && path != DAB_VECTOR_SCALAR;
+    if (m_pairs && path != DAB_VECTOR_SSE2)
+        m_quads = GetDab64QuadRowAvx2(GetAlphaRule());
+#endif
     const double length = std::sqrt(style.m_directionX * style.m_directionX + style.m_directionY * style.m_directionY);
     if (std::isfinite(length) && length != 0.0) {
         m_shiftX = (static_cast<int64_t>(style.m_directionX / length * kFixedOne) * 2) >> 16;
         m_shiftY = (static_cast<int64_t>(style.m_directionY / length * kFixedOne) * 2) >> 16;
     }
+}
+
+TDab64Alpha CFlatDabWriter64::GetAlphaRule() const
+{
+    if (m_style.m_keepAlpha != 0)
+        return kDab64AlphaKeep;
+    return m_style.m_alphaLerp ? kDab64AlphaLerp : kDab64AlphaOver;
 }
 
 void CFlatDabWriter64::BeginRow(int32_t y)
@@ -348,17 +355,34 @@ void CFlatDabWriter64::PaintColourRow(TPixel64* row, int32_t count, const uint16
     };
     int32_t i = 0;
 #if defined(__SSE2__)
-    if (!m_style.m_maximum && m_linear == nullptr) {
-        const TPairAlpha rule = keepAlpha ? kPairAlphaKeep : m_style.m_alphaLerp ? kPairAlphaLerp : kPairAlphaOver;
+    if (m_pairs) {
         uint64_t bits;
         std::memcpy(&bits, &c, sizeof bits);
         const __m128i colour = _mm_set1_epi64x(static_cast<long long>(bits));
-        for (; i + 2 <= count; i += 2) {
-            if (!PaintPairWithoutDivision(row + i, alphas + i, colour, rule)) {
-                paintPixel(row[i], alphas[i]);
-                paintPixel(row[i + 1], alphas[i + 1]);
+        const TDab64Alpha rule = GetAlphaRule();
+        const auto paintPair = [&](int32_t k) {
+            if (!PaintPairWithoutDivision(row + k, alphas + k, colour, rule)) {
+                paintPixel(row[k], alphas[k]);
+                paintPixel(row[k + 1], alphas[k + 1]);
+            }
+        };
+        // The groups the wide row leaves go by pairs, a chunk of the row at a time.
+        constexpr int32_t kChunk = 256;
+        int32_t missed[kChunk / 4];
+        for (; m_quads != nullptr && i + 4 <= count; i += kChunk) {
+            const int32_t n = std::min(kChunk, count - i) & ~3;
+            const int32_t missedCount = m_quads(row + i, alphas + i, n, bits, missed);
+            for (int32_t k = 0; k < missedCount; ++k) {
+                paintPair(i + missed[k]);
+                paintPair(i + missed[k] + 2);
+            }
+            if (n < kChunk) {
+                i += n;
+                break;
             }
         }
+        for (; i + 2 <= count; i += 2)
+            paintPair(i);
     }
 #endif
     for (; i < count; ++i)

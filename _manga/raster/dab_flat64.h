@@ -13,6 +13,20 @@
 
 namespace vask {
 
+// How the alpha of a pixel moves where the writer paints without division:
+// source-over (dA + sA - dA sA), towards the colour's alpha by the dab
+// alpha, or kept.
+enum TDab64Alpha { kDab64AlphaOver, kDab64AlphaLerp, kDab64AlphaKeep };
+
+// A vector row of those pixels: paints the whole groups of [0, count) in
+// which no pixel needs a division, lists where each other group starts in
+// missed (room for count / 4) and returns how many it listed. The colour is
+// the pixel's 64 bits.
+typedef int32_t (*TDab64QuadRow)(TPixel64* row, const uint16_t* alphas, int32_t count, uint64_t colour,
+                                 int32_t* missed);
+// Four pixels a group on AVX2; null where the processor lacks it.
+TDab64QuadRow GetDab64QuadRowAvx2(TDab64Alpha rule);
+
 class CFlatDabWriter64 {
 public:
     CFlatDabWriter64(const TDabParam<TPixel64>& style, CImage64& image, const TDabTarget& target);
@@ -31,6 +45,7 @@ private:
     template <class TPaint>
     void PaintColourRow(TPixel64* row, int32_t count, const uint16_t* alphas, TPaint paint) const;
 
+    TDab64Alpha GetAlphaRule() const;
     void PaintColour(TPixel64& p, uint32_t a) const;
     void Clone(TPixel64& p, int32_t x, uint32_t a) const;
     void Displace(TPixel64& p, int32_t x, uint32_t a) const;
@@ -41,6 +56,10 @@ private:
     TOperation m_operation;
     TPixel64* m_row = nullptr;
     int32_t m_y = 0;
+    // The widest division-free row of the colour operation, else null.
+    TDab64QuadRow m_quads = nullptr;
+    // Whether pixels may go through the SSE2 pairs at all.
+    bool m_pairs = false;
     // Linear-light tables when the style blends through them, else null.
     const uint32_t* m_linear = nullptr;
     const int32_t* m_inverse = nullptr;

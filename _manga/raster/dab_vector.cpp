@@ -53,6 +53,11 @@ void SetDabVectorPath(TDabVectorPath path)
     s_dabVectorPath.store(path, std::memory_order_relaxed);
 }
 
+TDabVectorPath GetDabVectorPath()
+{
+    return static_cast<TDabVectorPath>(s_dabVectorPath.load(std::memory_order_relaxed));
+}
+
 int32_t PaintDabGreyRow8(uint8_t* dst, const uint8_t* alphas, int32_t count, uint32_t value, bool maximum)
 {
     const TDabRows& rows = GetDabRows();

@@ -27,6 +27,7 @@ TDabGreyRow8 GetDabMaxRow8Avx2();
 // the processor lacks leaves the pixel-by-pixel writes.
 enum TDabVectorPath { DAB_VECTOR_BEST, DAB_VECTOR_SCALAR, DAB_VECTOR_SSE2, DAB_VECTOR_AVX2 };
 void SetDabVectorPath(TDabVectorPath path);
+TDabVectorPath GetDabVectorPath();
 
 // The grey rows of one rule (maximum or lerp) on the current path, the
 // widest first and a narrower one on what it leaves; returns how many

@@ -177,12 +177,67 @@ struct TWeightedSums {
     bool IsEmpty() const { return count == 0 || a == 0; }
     // Add of n 64-bit pixels stored from bytes on.
     void AddRow64(const uint8_t* bytes, int32_t n);
+
+private:
+    // AddRow64 of a row whose pixels all have one alpha (a painted canvas
+    // mostly has); false, adding nothing, for any other row.
+    bool AddEvenRow64(const uint8_t* bytes, int32_t n);
 };
+
+#if defined(__SSE2__)
+bool TWeightedSums::AddEvenRow64(const uint8_t* bytes, int32_t n)
+{
+    // Plain channel sums in 32-bit lanes hold up to 65536 pixels of 65535.
+    constexpr int32_t kMaxRun = 65536;
+    if (n <= 0 || n > kMaxRun)
+        return false;
+    uint16_t alpha;
+    std::memcpy(&alpha, bytes + 6, sizeof alpha);
+    // Every weight is the one alpha: the weighted sums are it times the
+    // plain ones. Pixels go two at a time, B G R A of both added lane by
+    // lane, while the alpha lanes are compared with the first pixel's.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i first = _mm_set1_epi16(static_cast<int16_t>(alpha));
+    const __m128i colourOfFirst = _mm_andnot_si128(alphaLanes, first);
+    __m128i same = _mm_set1_epi16(-1);
+    __m128i sums = zero;
+    int32_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 8 * i));
+        const __m128i alphas = _mm_or_si128(colourOfFirst, _mm_and_si128(alphaLanes, v));
+        same = _mm_and_si128(same, _mm_cmpeq_epi16(alphas, first));
+        sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_unpacklo_epi16(v, zero), _mm_unpackhi_epi16(v, zero)));
+    }
+    if (_mm_movemask_epi8(same) != 0xFFFF)
+        return false;
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
+    uint64_t plain[3] = {lanes[0], lanes[1], lanes[2]};
+    if (i < n) {
+        TPixel64 p;
+        std::memcpy(&p, bytes + 8 * i, sizeof p);
+        if (p.m_a != alpha)
+            return false;
+        plain[0] += p.m_b;
+        plain[1] += p.m_g;
+        plain[2] += p.m_r;
+    }
+    count += static_cast<uint64_t>(n);
+    a += uint64_t{alpha} * static_cast<uint64_t>(n);
+    b += uint64_t{alpha} * plain[0];
+    g += uint64_t{alpha} * plain[1];
+    r += uint64_t{alpha} * plain[2];
+    return true;
+}
+#endif
 
 void TWeightedSums::AddRow64(const uint8_t* bytes, int32_t n)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
+    if (AddEvenRow64(bytes, n))
+        return;
     // Two pixels B, G, R, A at a time: B, G and R times A, and A times 1,
     // summed in 64-bit lanes B G and R A.
     const __m128i zero = _mm_setzero_si128();

@@ -194,5 +194,67 @@ TEST(StrokePixelsTest, StrokesOfEveryBrushKeepTheirPixels)
     }
 }
 
+// The colour-mixing brush over a layer of absent tiles of one paint beside
+// tiles of painted bands, the layer at two offsets in the document; the
+// layer's hash after the stroke.
+template <class TTile>
+uint64_t DrawMixOverUniformCells(double diameter, int32_t origin)
+{
+    CBrushEngine engine;
+    CBrushInfo brush;
+    CStrokeBuffer buffer;
+    buffer.Resize(kSide + origin, kSide + origin);
+    MakeUnifiedColorMix(brush);
+    brush.SetSize(diameter, true);
+    TStrokeColor color(brush);
+    color.m_fore = 0xFF3366CCu;
+    color.m_antiAlias = 1;
+    TTile layer(kSide, kSide);
+    TTile copy(kSide, kSide);
+    for (TTile* image : {&layer, &copy}) {
+        image->Fill(GetPaper(typename TTile::TPixel(), true));
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 128; x < 256; ++x)
+                image->SetPixel(x, y, GetPaper(typename TTile::TPixel(), (x / 23 + y / 17) % 2 == 0));
+    }
+    engine.SetDrawType(kBrushUnified);
+    Bind(engine, layer, copy, buffer, brush);
+    engine.SetAreaOrigin(origin, origin);
+    CPenStroke stroke;
+    stroke.SetBrush(&brush);
+    CDirtyRegion region(kSide + origin, kSide + origin, 128);
+    for (int32_t i = 0; i < 60; ++i) {
+        const double t = i / 59.0;
+        stroke.AddSample(TPenSample(40.0 + 320.0 * t, 200.0 + 150.0 * std::sin(t * 5.0), 0.3 + 0.7 * t));
+        region.Clear();
+        TRect rect;
+        engine.DrawStrokeIncremental(stroke, color, i, rect, region);
+    }
+    return HashPixels(layer);
+}
+
+TEST(StrokePixelsTest, MixingOverUniformCellsKeepsItsPixels)
+{
+    struct TUniformCase {
+        double diameter;
+        int32_t origin;
+        uint64_t hash8;
+        uint64_t hash32;
+        uint64_t hash64;
+    };
+    const TUniformCase cases[] = {
+        {8.0, 0, 0xc287b4ebe50c8c91, 0xdd4f9b9d6ce1c99f, 0xfa7397b721ae7484},
+        {40.0, 0, 0x92fe14dc682f9d9f, 0xb12dc3c1be704f72, 0xbab458121dc2f2f},
+        {130.0, 0, 0x8adf8fbf82126348, 0x42fbdf568a56f551, 0xc13463d7e35046bd},
+        {40.0, 128, 0x92fe14dc682f9d9f, 0xb12dc3c1be704f72, 0xbab458121dc2f2f},
+    };
+    for (const TUniformCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "diameter " << c.diameter << " origin " << c.origin);
+        EXPECT_EQ(DrawMixOverUniformCells<CImageTile8>(c.diameter, c.origin), c.hash8);
+        EXPECT_EQ(DrawMixOverUniformCells<CImageTile32>(c.diameter, c.origin), c.hash32);
+        EXPECT_EQ(DrawMixOverUniformCells<CImageTile64>(c.diameter, c.origin), c.hash64);
+    }
+}
+
 } // namespace stroke_pixels
 } // namespace vask

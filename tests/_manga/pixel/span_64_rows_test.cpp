@@ -148,6 +148,40 @@ TEST(Span64Rows, ThirtyTwoBitDestinationsPaintAsPixelByPixel)
     }
 }
 
+// The copies between the depths (op 0) convert whole spans as one pixel at
+// a time does: 64 -> 32 keeps each channel's high byte, 32 -> 64 puts each
+// byte there.
+TEST(Span64Rows, CopiesBetweenDepthsConvertAsPixelByPixel)
+{
+    std::mt19937 rng(640);
+    const std::vector<TPixel64> wide = SpanRowsDestination(rng, 37);
+    std::vector<TPixel32> narrow(wide.size());
+    for (TPixel32& p : narrow)
+        p.m_v = rng();
+    TPaintContext32 to32;
+    to32.m_op = 0;
+    ExpectSpansMatchPixels(to32, std::vector<TPixel32>(wide.size()), wide, PaintSpan64To32, PaintPixel64To32);
+    TPaintContext64 to64;
+    to64.m_op = 0;
+    ExpectSpansMatchPixels(to64, std::vector<TPixel64>(wide.size()), narrow, PaintSpan32To64, PaintPixel32To64);
+
+    const TPixel64 edge[4] = {{0x00FF, 0x0100, 0xFF00, 0xFFFF}, {0x1234, 0x8000, 0x7FFF, 0x0000},
+                              {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {0x0001, 0xFEFF, 0x00FF, 0x8080}};
+    TPixel32 converted[4] = {};
+    PaintSpan64To32(to32, edge, 0, converted, 0, 4);
+    EXPECT_EQ(converted[0].m_v, 0xFFFF0100u);
+    EXPECT_EQ(converted[1].m_v, 0x007F8012u);
+    EXPECT_EQ(converted[2].m_v, 0xFFFFFFFFu);
+    EXPECT_EQ(converted[3].m_v, 0x8000FE00u);
+    TPixel64 widened[4] = {};
+    PaintSpan32To64(to64, converted, 0, widened, 0, 4);
+    EXPECT_EQ(widened[1].m_b, 0x1200);
+    EXPECT_EQ(widened[1].m_g, 0x8000);
+    EXPECT_EQ(widened[1].m_r, 0x7F00);
+    EXPECT_EQ(widened[1].m_a, 0x0000);
+    EXPECT_EQ(widened[2].m_a, 0xFF00);
+}
+
 // A span painted onto itself one pixel to the right runs pixel after pixel,
 // each reading the pixel the one before has just written.
 TEST(Span64Rows, OverlappingSpansReadTheSourceFirst)

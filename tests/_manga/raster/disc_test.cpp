@@ -386,6 +386,52 @@ TEST(DiscAverage, SixtyFourBitRandomDiscsMatchThePixelByPixelAverage)
     }
 }
 
+// Pixels of one alpha (opaque, the 0xFF00 of a copied 8-bit alpha, the
+// least, none) and every colour up to the largest, and rows where one pixel
+// (first, inside, or the odd one at a run's end) has another alpha.
+TEST(DiscAverage, SixtyFourBitRowsOfOneAlphaMatchThePixelByPixelAverage)
+{
+    for (const uint16_t alpha : {uint16_t(65535), uint16_t(65280), uint16_t(1), uint16_t(0)}) {
+        std::mt19937 random(29 + alpha);
+        CImageTile64 image(260, 260);
+        image.Fill(TPixel64{65535, 65535, 65535, alpha});
+        for (int32_t y = 0; y < 256; ++y) {
+            for (int32_t x = 0; x < 256; ++x) {
+                const bool full = (x + y) % 5 == 0;
+                image.SetPixel(x, y, TPixel64{static_cast<uint16_t>(full ? 65535 : random() % 65536),
+                                              static_cast<uint16_t>(full ? 65535 : random() % 65536),
+                                              static_cast<uint16_t>(random() % 65536), alpha});
+            }
+        }
+        for (int32_t y = 0; y < 256; y += 3) {
+            for (const int32_t x : {128, 57 + y % 50, 127}) {
+                TPixel64 p = image.GetPixel(x, y);
+                p.m_a = static_cast<uint16_t>(y % 2 == 0 ? alpha ^ 1 : alpha ^ 0xC000);
+                image.SetPixel(x, y, p);
+            }
+        }
+        const int32_t discs[][3] = {{128, 128, 100}, {60, 60, 30}, {128, 10, 40}, {200, 200, 7},
+                                    {255, 255, 64},  {5, 250, 20},  {128, 128, 300}, {127, 127, 1},
+                                    {128, 126, 2},   {127, 129, 2},  {90, 129, 6}, {90, 126, 6}};
+        for (const auto& d : discs) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " at " << d[0] << ", " << d[1] << " radius "
+                                            << d[2]);
+            ExpectSamePixel(GetDiscAverage(image, d[0], d[1], d[2]), AveragePixelByPixel(image, d[0], d[1], d[2]));
+        }
+    }
+    // One colour at one alpha: the largest channels stay exact.
+    CImageTile64 even(300, 300);
+    even.Fill(TPixel64{0, 0, 0, 0});
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            even.SetPixel(x, y, TPixel64{65535, 1, 40000, 65280});
+    const TPixel64 p = GetDiscAverage(even, 150, 150, 140);
+    EXPECT_EQ(p.m_b, 65535);
+    EXPECT_EQ(p.m_g, 1);
+    EXPECT_EQ(p.m_r, 40000);
+    EXPECT_EQ(p.m_a, 65280);
+}
+
 TEST(DiscAverage, GreyFormsAverageEveryPixelRead)
 {
     CImageTile8 grey(300, 300);
