@@ -12,9 +12,9 @@
 
 #include "_manga/pixel/dab_falloff.h"
 #include "_manga/pixel/blend.h"
-#include "_manga/pixel/blend_kernels.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
+#include "_manga/pixel/span_coverage_blend.h"
 #include "_manga/raster/coverage_events.h"
 #include "_manga/raster/coverage_sweep.h"
 #include "_manga/raster/polygon_rows.h"
@@ -393,24 +393,11 @@ bool IsShortRun(const TCoverageRun& run)
     return run.m_to - run.m_from < kShortRun - 1;
 }
 
-// Groups narrower than this blend pixel by pixel: the vector row's set-up
-// costs more than the kernel on so few.
-const int32_t kScalarGroup = 4;
-
-// Pixels from .. to of row at their alphas.
-void BlendShortGroup32(TPixel32* row, const uint32_t* alphas, int32_t from, int32_t to, uint32_t colour)
-{
-    if (to - from + 1 >= kScalarGroup) {
-        BlendDabOverAlphaRow32(&row[from].m_v, alphas + from, to - from + 1, colour);
-        return;
-    }
-    for (int32_t x = from; x <= to; ++x)
-        kernel::DabOver32(row[x].m_v, colour, alphas[x]);
-}
-
 // The flat 32-bit image's pixel blend is the dab blend (BlendDabOver32) at
-// the pixel's opacity: successive short runs (the edges) go through its
-// vector row at one alpha per pixel, longer runs through the run write.
+// the pixel's opacity: successive short runs (the edges) go through the
+// coverage group blend at one alpha per pixel, empty runs (gaps between
+// spans, which give transparent pixels the colour's channels) through their
+// own form, other longer runs through the run write.
 void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count, int32_t y, TPixel32 colour,
                        uint32_t opacity, uint32_t* alphas)
 {
@@ -419,7 +406,11 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
         return;
     for (int32_t i = 0; i < count;) {
         if (!IsShortRun(runs[i])) {
-            target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, ScaleMean(runs[i].m_mean, opacity));
+            const uint32_t v = ScaleMean(runs[i].m_mean, opacity);
+            if (v == 0)
+                BlendEmptyRun32(&row[runs[i].m_from].m_v, runs[i].m_to - runs[i].m_from + 1, colour.m_v);
+            else
+                target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, v);
             ++i;
             continue;
         }
@@ -429,7 +420,7 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
             to = runs[i].m_to;
             std::fill(alphas + runs[i].m_from, alphas + to + 1, ScaleMean(runs[i].m_mean, opacity));
         }
-        BlendShortGroup32(row, alphas, from, to, colour.m_v);
+        BlendCoverageGroup32(&row[from].m_v, alphas + from, to - from + 1, colour.m_v);
     }
 }
 
