@@ -157,21 +157,26 @@ private:
         }
 
     private:
+        // Edges over fewer columns than this sum each column over all lines
+        // at once; wider ones walk their lines.
+        static const int32_t kSummedColumns = 8;
+
         // Edge i's columns as the changes would sum them: on each line a
         // start gives its pixel 255 less the weight and the pixels after it
         // 255, an end gives the pixels before it 255 and its pixel the
-        // weight. Along the lines the pixels never turn back, so a walk over
-        // the lines in pixel order meets the columns in order: each column
-        // sums the lines left of it and those on it.
+        // weight.
         void AppendEdge(CRunJoiner& joiner, int32_t i, bool start) const
         {
-            const int32_t lines = 4 * G;
             const TEdgeCrossings& c = m_crossings[i];
-            if (m_lo[i] == m_hi[i]) {
-                const int32_t w = SumWeights<G>(c);
-                joiner.Append(m_lo[i], m_lo[i], Mean(start ? lines * kFull - w : w));
+            if (m_hi[i] - m_lo[i] < kSummedColumns) {
+                for (int32_t x = m_lo[i]; x <= m_hi[i]; ++x)
+                    joiner.Append(x, x, Mean(ColumnSum(c, x, start)));
                 return;
             }
+            // Along the lines the pixels never turn back, so a walk over the
+            // lines in pixel order meets the columns in order: each column
+            // sums the lines left of it and those on it.
+            const int32_t lines = 4 * G;
             alignas(16) int32_t pixels[4 * kSweepGroups];
             alignas(16) int32_t weights[4 * kSweepGroups];
             for (int32_t g = 0; g < G; ++g) {
@@ -195,6 +200,27 @@ private:
                 left += on;
                 x = p + 1;
             }
+        }
+
+        // Column x's sum over the lines of c, four lines a step.
+        static int32_t ColumnSum(const TEdgeCrossings& c, int32_t x, bool start)
+        {
+            const __m128i column = _mm_set1_epi32(x);
+            const __m128i full = _mm_set1_epi32(kFull);
+            __m128i sum = _mm_setzero_si128();
+            for (int32_t g = 0; g < G; ++g) {
+                const __m128i on = _mm_cmpeq_epi32(c.m_pixels[g], column);
+                if (start) {
+                    const __m128i left = _mm_cmplt_epi32(c.m_pixels[g], column);
+                    sum = _mm_add_epi32(sum, _mm_and_si128(left, full));
+                    sum = _mm_add_epi32(sum, _mm_and_si128(on, _mm_sub_epi32(full, c.m_weights[g])));
+                } else {
+                    const __m128i right = _mm_cmpgt_epi32(c.m_pixels[g], column);
+                    sum = _mm_add_epi32(sum, _mm_and_si128(right, full));
+                    sum = _mm_add_epi32(sum, _mm_and_si128(on, c.m_weights[g]));
+                }
+            }
+            return LaneSum(sum);
         }
 
         // The mean sub-row value of a column's sum.
@@ -281,16 +307,12 @@ private:
         return AllLanes(ok);
     }
 
-    // The sum of the weights of c.
-    template <int32_t G>
-    static int32_t SumWeights(const TEdgeCrossings& c)
+    // The sum of the four lanes of v.
+    static int32_t LaneSum(__m128i v)
     {
-        __m128i sum = c.m_weights[0];
-        for (int32_t g = 1; g < G; ++g)
-            sum = _mm_add_epi32(sum, c.m_weights[g]);
-        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-        return _mm_cvtsi128_si32(sum);
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_cvtsi128_si32(v);
     }
 
     // Adds the starts (start) or ends of spans at the crossings of c: one
@@ -300,7 +322,10 @@ private:
     {
         const int32_t first = FirstPixel(c);
         if (first == LastPixel<G>(c)) {
-            adder.AddPixel(first, SumWeights<G>(c), 4 * G, start);
+            __m128i sum = c.m_weights[0];
+            for (int32_t g = 1; g < G; ++g)
+                sum = _mm_add_epi32(sum, c.m_weights[g]);
+            adder.AddPixel(first, LaneSum(sum), 4 * G, start);
             return;
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
