@@ -36,7 +36,7 @@ enum TEdgeRowResult {
 struct TEdgeRowRuns {
     // Rows of at most this many crossing edges, out of a remembered order
     // of at most twice as many, are tried as runs.
-    static const int32_t kMaxEdges = 8;
+    static constexpr int32_t kMaxEdges = 8;
 
     // Sizes the buffers for rows of width pixels.
     void Prepare(int32_t width);

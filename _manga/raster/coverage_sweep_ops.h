@@ -80,7 +80,7 @@ private:
     static TEdgeRowResult AddRow(const CCrossingOrder& order, const L& sweep, int32_t width, CCoverageEvents& events,
                                  int32_t& count, int32_t& lo, int32_t& hi, TEdgeRowRuns* runs)
     {
-        if (runs != nullptr && order.Edges().size() <= 2 * TEdgeRowRuns::kMaxEdges) {
+        if (runs != nullptr && order.Edges().size() <= static_cast<size_t>(2 * TEdgeRowRuns::kMaxEdges)) {
             CRunSink<G> sink;
             bool refused = false;
             const TEdgeRowResult result = Sweep<G>(order, sweep, width, count, lo, hi, sink, refused);
@@ -117,7 +117,7 @@ private:
     class CRunSink {
     public:
         // A full sub-row's value.
-        static const int32_t kFull = 255;
+        static constexpr int32_t kFull = 255;
 
         bool Take(const TEdgeCrossings& c, bool)
         {
@@ -159,7 +159,7 @@ private:
     private:
         // Edges over fewer columns than this sum each column over all lines
         // at once; wider ones walk their lines.
-        static const int32_t kSummedColumns = 8;
+        static constexpr int32_t kSummedColumns = 8;
 
         // Edge i's columns as the changes would sum them: on each line a
         // start gives its pixel 255 less the weight and the pixels after it
