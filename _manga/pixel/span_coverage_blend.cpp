@@ -46,16 +46,18 @@ void BlendCoverageGroup32(uint32_t* dst, const uint32_t* alphas, int32_t count, 
         DabOverPixel32(dst[i], colour, alphas[i]);
 }
 
-void BlendEmptyRun32(uint32_t* dst, int32_t count, uint32_t colour)
-{
-    const uint32_t cleared = colour & kChannels;
-    int32_t i = 0;
 #if defined(__SSE2__)
-    // Eight pixels a step; a step whose transparent pixels all hold the
-    // channels already stores nothing.
-    const __m128i target = _mm_set1_epi32(static_cast<int32_t>(cleared));
+
+namespace {
+
+// Eight pixels a step; a step whose transparent pixels all hold the
+// channels already stores nothing.
+int32_t EmptyRunStepsSse2(uint32_t* dst, int32_t count, uint32_t colour)
+{
+    const __m128i target = _mm_set1_epi32(static_cast<int32_t>(colour & kChannels));
     const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
+    int32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         __m128i* p = reinterpret_cast<__m128i*>(dst + i);
         const __m128i lo = _mm_loadu_si128(p);
@@ -69,8 +71,33 @@ void BlendEmptyRun32(uint32_t* dst, int32_t count, uint32_t colour)
         _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(clearLo, target), _mm_andnot_si128(clearLo, lo)));
         _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(clearHi, target), _mm_andnot_si128(clearHi, hi)));
     }
+    return i;
+}
+
+} // namespace
+
+TEmptyRunSteps GetEmptyRunStepsSse2()
+{
+    return EmptyRunStepsSse2;
+}
+
+#else
+
+TEmptyRunSteps GetEmptyRunStepsSse2()
+{
+    return nullptr;
+}
+
 #endif
-    for (; i < count; ++i) {
+
+void BlendEmptyRun32(uint32_t* dst, int32_t count, uint32_t colour)
+{
+    static const TEmptyRunSteps s_steps = [] {
+        const TEmptyRunSteps avx2 = GetEmptyRunStepsAvx2();
+        return avx2 != nullptr ? avx2 : GetEmptyRunStepsSse2();
+    }();
+    const uint32_t cleared = colour & kChannels;
+    for (int32_t i = s_steps != nullptr ? s_steps(dst, count, colour) : 0; i < count; ++i) {
         if ((dst[i] >> 24) == 0)
             dst[i] = cleared;
     }

@@ -16,4 +16,11 @@ void BlendCoverageGroup32(uint32_t* dst, const uint32_t* alphas, int32_t count, 
 // change are stored.
 void BlendEmptyRun32(uint32_t* dst, int32_t count, uint32_t colour);
 
+// BlendEmptyRun32's vector steps on one instruction set: the pixels of its
+// whole steps, their number returned (tests hold the two against each
+// other). The AVX2 form is nullptr on processors without it.
+typedef int32_t (*TEmptyRunSteps)(uint32_t* dst, int32_t count, uint32_t colour);
+TEmptyRunSteps GetEmptyRunStepsSse2();
+TEmptyRunSteps GetEmptyRunStepsAvx2();
+
 } // namespace vask

@@ -52,11 +52,14 @@ TEST(SpanCoverageBlend, GroupsEqualTheDabKernelOnEveryPixel)
     }
 }
 
+// The whole blend, and each instruction set's vector steps alone: the
+// pixels of their steps blended, the rest untouched.
 TEST(SpanCoverageBlend, EmptyRunsEqualTheDabKernelAtAlphaZero)
 {
+    const TEmptyRunSteps forms[] = {nullptr, GetEmptyRunStepsSse2(), GetEmptyRunStepsAvx2()};
     TCoverageBlendValues values;
     for (uint32_t colour : kCoverageColours) {
-        for (int32_t count = 0; count <= 27; ++count) {
+        for (int32_t count = 0; count <= 40; ++count) {
             for (int32_t round = 0; round < 100; ++round) {
                 std::vector<uint32_t> pixels(static_cast<size_t>(count));
                 for (uint32_t& p : pixels)
@@ -71,8 +74,21 @@ TEST(SpanCoverageBlend, EmptyRunsEqualTheDabKernelAtAlphaZero)
                 std::vector<uint32_t> expected = pixels;
                 for (uint32_t& p : expected)
                     kernel::DabOver32(p, colour, 0);
-                BlendEmptyRun32(pixels.data(), count, colour);
-                ASSERT_EQ(pixels, expected) << "colour " << colour << " count " << count << " round " << round;
+                for (int32_t f = 0; f < 3; ++f) {
+                    if (f > 0 && forms[f] == nullptr)
+                        continue;
+                    std::vector<uint32_t> painted = pixels;
+                    int32_t done = count;
+                    if (f == 0)
+                        BlendEmptyRun32(painted.data(), count, colour);
+                    else
+                        done = forms[f](painted.data(), count, colour);
+                    ASSERT_GE(done, count - 16);
+                    std::vector<uint32_t> want(expected.begin(), expected.begin() + done);
+                    want.insert(want.end(), pixels.begin() + done, pixels.end());
+                    ASSERT_EQ(painted, want) << "form " << f << " colour " << colour << " count " << count
+                                             << " round " << round;
+                }
             }
         }
     }
