@@ -400,7 +400,8 @@ bool IsShortRun(const TCoverageRun& run)
 // the pixel's opacity: successive short runs (the edges) go through the
 // coverage group blend at one alpha per pixel, empty runs (gaps between
 // spans, which give transparent pixels the colour's channels) through their
-// own form, other longer runs through the run write.
+// own form, opaque runs of an opaque colour through the run write (a fill),
+// other longer runs through the dab row.
 void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count, int32_t y, TPixel32 colour,
                        uint32_t opacity, uint32_t* alphas)
 {
@@ -410,10 +411,13 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
     for (int32_t i = 0; i < count;) {
         if (!IsShortRun(runs[i])) {
             const uint32_t v = ScaleMean(runs[i].m_mean, opacity);
+            const int32_t length = runs[i].m_to - runs[i].m_from + 1;
             if (v == 0)
-                BlendEmptyRun32(&row[runs[i].m_from].m_v, runs[i].m_to - runs[i].m_from + 1, colour.m_v);
-            else
+                BlendEmptyRun32(&row[runs[i].m_from].m_v, length, colour.m_v);
+            else if (v == 255 && (colour.m_v >> 24) == 255)
                 target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, v);
+            else
+                BlendDabOverRow32(&row[runs[i].m_from].m_v, length, colour.m_v, v);
             ++i;
             continue;
         }
