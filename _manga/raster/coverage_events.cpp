@@ -36,39 +36,6 @@ private:
     uint64_t m_multiplier;
 };
 
-// Collects runs, joining a run to the one before when that one ends just
-// before it with the same mean. The open run stays in registers until a run
-// of another mean (or a gap) closes it.
-class CRunJoiner {
-public:
-    explicit CRunJoiner(TCoverageRun* runs) : m_runs(runs) {}
-    void Append(int32_t from, int32_t to, uint32_t mean)
-    {
-        if (m_open && m_run.m_mean == mean && m_run.m_to + 1 == from) {
-            m_run.m_to = to;
-            return;
-        }
-        if (m_open)
-            m_runs[m_count++] = m_run;
-        m_run = {from, to, mean};
-        m_open = true;
-    }
-    // The number of runs, the open one stored.
-    int32_t Finish()
-    {
-        if (m_open)
-            m_runs[m_count++] = m_run;
-        m_open = false;
-        return m_count;
-    }
-
-private:
-    TCoverageRun* m_runs;
-    int32_t m_count = 0;
-    TCoverageRun m_run = {0, 0, 0};
-    bool m_open = false;
-};
-
 } // namespace
 
 const TCoverageRun* CCoverageEvents::TakeRuns(int32_t x0, int32_t x1, int32_t subRows, int32_t& count)

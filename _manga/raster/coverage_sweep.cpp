@@ -2,6 +2,17 @@
 // AVX2 where the processor has it.
 #include "_manga/raster/coverage_sweep.h"
 
+namespace vask {
+
+void TEdgeRowRuns::Prepare(int32_t width)
+{
+    // A run per column at most.
+    m_runs.resize(static_cast<size_t>(width) + 1);
+    m_count = 0;
+}
+
+} // namespace vask
+
 #if defined(__SSE2__)
 
 #include <emmintrin.h>
@@ -60,11 +71,11 @@ TEdgeRowAdder ChooseEdgeRowAdder()
 
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
                                   int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
-                                  TEdgeRowPath path)
+                                  TEdgeRowPath path, TEdgeRowRuns* runs)
 {
     static const TEdgeRowAdder s_best = ChooseEdgeRowAdder();
     const TEdgeRowAdder adder = path == EDGE_ROW_SSE2 ? TEdgeRowSweep<CSweepLinesSse2>::Add : s_best;
-    return adder(order, y, steps, subRows, width, events, count, lo, hi);
+    return adder(order, y, steps, subRows, width, events, count, lo, hi, runs);
 }
 
 } // namespace vask
@@ -74,7 +85,7 @@ TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const 
 namespace vask {
 
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&, TEdgeRowPath)
+                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&, TEdgeRowPath, TEdgeRowRuns*)
 {
     count = 0;
     return EDGE_ROW_UNSORTED;

@@ -12,6 +12,7 @@
 #include "_manga/raster/polygon_rows.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
@@ -24,6 +25,27 @@ enum TEdgeRowResult {
     // A crossing lies outside the row or is not a number: the rows that
     // follow will most likely not serve either.
     EDGE_ROW_OUTSIDE,
+    // The row was given as runs (TEdgeRowRuns), the changes left untouched.
+    EDGE_ROW_RUNS,
+};
+
+// A row of a few edges, each keeping its crossings on pixels of its own
+// (every crossing of an edge right of every crossing of the edge before),
+// taken straight to runs: the row's columns lo .. hi as TakeRuns would give
+// them from the changes, without the changes.
+struct TEdgeRowRuns {
+    // Rows of at most this many crossing edges, out of a remembered order
+    // of at most twice as many, are tried as runs.
+    static constexpr int32_t kMaxEdges = 8;
+
+    // Sizes the buffers for rows of width pixels.
+    void Prepare(int32_t width);
+    // The runs of the last row given as runs, and their number.
+    const TCoverageRun* Runs() const { return m_runs.data(); }
+    int32_t Count() const { return m_count; }
+
+    std::vector<TCoverageRun> m_runs;
+    int32_t m_count = 0;
 };
 
 // The instruction set a row is added with: the best the processor has, or
@@ -39,9 +61,11 @@ enum TEdgeRowPath { EDGE_ROW_BEST, EDGE_ROW_SSE2 };
 // every line their crossings lie in the order's order on rising pixels, the
 // first at or right of 0 and the last left of width. Otherwise it may have
 // added some edges: the caller discards the changes. Never EDGE_ROW_ADDED
-// without SSE2.
+// without SSE2. With runs, a row that TEdgeRowRuns serves is given there
+// instead: EDGE_ROW_RUNS with the same count, lo and hi, the changes left
+// untouched.
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
                                   int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
-                                  TEdgeRowPath path = EDGE_ROW_BEST);
+                                  TEdgeRowPath path = EDGE_ROW_BEST, TEdgeRowRuns* runs = nullptr);
 
 } // namespace vask

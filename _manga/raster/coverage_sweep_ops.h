@@ -52,7 +52,7 @@ struct TSweepBounds {
 };
 
 typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&);
+                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&, TEdgeRowRuns*);
 
 // AddSeparateEdgeRow on AVX2; nullptr on processors without it.
 TEdgeRowAdder GetEdgeRowAdderAvx2();
@@ -61,30 +61,188 @@ template <class L>
 class TEdgeRowSweep {
 public:
     static TEdgeRowResult Add(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
-                              int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi)
+                              int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
+                              TEdgeRowRuns* runs)
     {
         count = 0;
         switch (subRows) {
-        case 4: return AddRow<1>(order, L(y, steps, subRows), width, events, count, lo, hi);
-        case 8: return AddRow<2>(order, L(y, steps, subRows), width, events, count, lo, hi);
-        case 12: return AddRow<3>(order, L(y, steps, subRows), width, events, count, lo, hi);
-        case 16: return AddRow<4>(order, L(y, steps, subRows), width, events, count, lo, hi);
+        case 4: return AddRow<1>(order, L(y, steps, subRows), width, events, count, lo, hi, runs);
+        case 8: return AddRow<2>(order, L(y, steps, subRows), width, events, count, lo, hi, runs);
+        case 12: return AddRow<3>(order, L(y, steps, subRows), width, events, count, lo, hi, runs);
+        case 16: return AddRow<4>(order, L(y, steps, subRows), width, events, count, lo, hi, runs);
         default: return EDGE_ROW_UNSORTED;
         }
     }
 
 private:
-    // The row of G groups of lines.
+    // The row as runs where TEdgeRowRuns serves it, else as changes.
     template <int32_t G>
     static TEdgeRowResult AddRow(const CCrossingOrder& order, const L& sweep, int32_t width, CCoverageEvents& events,
-                                 int32_t& count, int32_t& lo, int32_t& hi)
+                                 int32_t& count, int32_t& lo, int32_t& hi, TEdgeRowRuns* runs)
+    {
+        if (runs != nullptr && order.Edges().size() <= static_cast<size_t>(2 * TEdgeRowRuns::kMaxEdges)) {
+            CRunSink<G> sink;
+            bool refused = false;
+            const TEdgeRowResult result = Sweep<G>(order, sweep, width, count, lo, hi, sink, refused);
+            if (!refused) {
+                if (result == EDGE_ROW_ADDED)
+                    sink.Finish(*runs, lo, hi);
+                return result == EDGE_ROW_ADDED ? EDGE_ROW_RUNS : result;
+            }
+            count = 0;
+        }
+        CEventSink<G> sink(events);
+        bool refused = false;
+        return Sweep<G>(order, sweep, width, count, lo, hi, sink, refused);
+    }
+
+    // Adds each edge's crossings to the changes.
+    template <int32_t G>
+    class CEventSink {
+    public:
+        explicit CEventSink(CCoverageEvents& events) : m_adder(events) {}
+        bool Take(const TEdgeCrossings& c, bool start)
+        {
+            AddEdge<G>(m_adder, c, start);
+            return true;
+        }
+
+    private:
+        CCoverageEvents::CEdgeAdder m_adder;
+    };
+
+    // Keeps the crossings of up to TEdgeRowRuns::kMaxEdges edges on pixels
+    // of their own, and turns them into runs; refuses any other row.
+    template <int32_t G>
+    class CRunSink {
+    public:
+        // A full sub-row's value.
+        static constexpr int32_t kFull = 255;
+
+        bool Take(const TEdgeCrossings& c, bool)
+        {
+            if (m_count == TEdgeRowRuns::kMaxEdges)
+                return false;
+            const int32_t first = FirstPixel(c);
+            const int32_t last = LastPixel<G>(c);
+            const int32_t lo = std::min(first, last);
+            if (m_count > 0 && lo <= m_hi[m_count - 1])
+                return false;
+            m_lo[m_count] = lo;
+            m_hi[m_count] = std::max(first, last);
+            m_crossings[m_count++] = c;
+            return true;
+        }
+
+        // The runs of columns lo .. hi: each edge's columns from its
+        // crossings, full between a start and the next end, empty between an
+        // end and the next start.
+        void Finish(TEdgeRowRuns& runs, int32_t lo, int32_t hi)
+        {
+            runs.m_count = 0;
+            if (m_count == 0)
+                return;
+            CRunJoiner joiner(runs.m_runs.data());
+            int32_t next = lo;
+            for (int32_t i = 0; i < m_count; ++i) {
+                const bool start = (i & 1) == 0;
+                if (next < m_lo[i])
+                    joiner.Append(next, m_lo[i] - 1, start ? 0 : kFull);
+                AppendEdge(joiner, i, start);
+                next = m_hi[i] + 1;
+            }
+            if (next <= hi)
+                joiner.Append(next, hi, 0);
+            runs.m_count = joiner.Finish();
+        }
+
+    private:
+        // Edges over fewer columns than this sum each column over all lines
+        // at once; wider ones walk their lines.
+        static constexpr int32_t kSummedColumns = 8;
+
+        // Edge i's columns as the changes would sum them: on each line a
+        // start gives its pixel 255 less the weight and the pixels after it
+        // 255, an end gives the pixels before it 255 and its pixel the
+        // weight.
+        void AppendEdge(CRunJoiner& joiner, int32_t i, bool start) const
+        {
+            const TEdgeCrossings& c = m_crossings[i];
+            if (m_hi[i] - m_lo[i] < kSummedColumns) {
+                for (int32_t x = m_lo[i]; x <= m_hi[i]; ++x)
+                    joiner.Append(x, x, Mean(ColumnSum(c, x, start)));
+                return;
+            }
+            // Along the lines the pixels never turn back, so a walk over the
+            // lines in pixel order meets the columns in order: each column
+            // sums the lines left of it and those on it.
+            const int32_t lines = 4 * G;
+            alignas(16) int32_t pixels[4 * kSweepGroups];
+            alignas(16) int32_t weights[4 * kSweepGroups];
+            for (int32_t g = 0; g < G; ++g) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
+                _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
+            }
+            const bool rising = pixels[0] <= pixels[lines - 1];
+            int32_t left = 0;
+            int32_t x = m_lo[i];
+            for (int32_t j = 0; j < lines;) {
+                const int32_t p = pixels[rising ? j : lines - 1 - j];
+                if (x < p)
+                    joiner.Append(x, p - 1, Mean((start ? left : lines - left) * kFull));
+                int32_t on = 0;
+                int32_t w = 0;
+                for (; j < lines && pixels[rising ? j : lines - 1 - j] == p; ++j) {
+                    ++on;
+                    w += weights[rising ? j : lines - 1 - j];
+                }
+                joiner.Append(p, p, Mean(start ? (left + on) * kFull - w : (lines - left - on) * kFull + w));
+                left += on;
+                x = p + 1;
+            }
+        }
+
+        // Column x's sum over the lines of c, four lines a step.
+        static int32_t ColumnSum(const TEdgeCrossings& c, int32_t x, bool start)
+        {
+            const __m128i column = _mm_set1_epi32(x);
+            const __m128i full = _mm_set1_epi32(kFull);
+            __m128i sum = _mm_setzero_si128();
+            for (int32_t g = 0; g < G; ++g) {
+                const __m128i on = _mm_cmpeq_epi32(c.m_pixels[g], column);
+                if (start) {
+                    const __m128i left = _mm_cmplt_epi32(c.m_pixels[g], column);
+                    sum = _mm_add_epi32(sum, _mm_and_si128(left, full));
+                    sum = _mm_add_epi32(sum, _mm_and_si128(on, _mm_sub_epi32(full, c.m_weights[g])));
+                } else {
+                    const __m128i right = _mm_cmpgt_epi32(c.m_pixels[g], column);
+                    sum = _mm_add_epi32(sum, _mm_and_si128(right, full));
+                    sum = _mm_add_epi32(sum, _mm_and_si128(on, c.m_weights[g]));
+                }
+            }
+            return LaneSum(sum);
+        }
+
+        // The mean sub-row value of a column's sum.
+        static uint32_t Mean(int32_t sum) { return static_cast<uint32_t>(sum) / (4 * G); }
+
+        TEdgeCrossings m_crossings[TEdgeRowRuns::kMaxEdges];
+        int32_t m_lo[TEdgeRowRuns::kMaxEdges];
+        int32_t m_hi[TEdgeRowRuns::kMaxEdges];
+        int32_t m_count = 0;
+    };
+
+    // The row of G groups of lines, each crossing edge handed to sink.Take
+    // with whether it starts a span; refused set when it refuses one.
+    template <int32_t G, class TSink>
+    static TEdgeRowResult Sweep(const CCrossingOrder& order, const L& sweep, int32_t width, int32_t& count,
+                                int32_t& lo, int32_t& hi, TSink& sink, bool& refused)
     {
         TEdgeCrossings crossings[2];
         // The first crossing edge's pixels must exceed -1 on every line.
         crossings[1].m_pixels[0] = _mm_set1_epi32(-1);
         for (int32_t g = 1; g < G; ++g)
             crossings[1].m_pixels[g] = crossings[1].m_pixels[0];
-        CCoverageEvents::CEdgeAdder adder(events);
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
             if (sweep.Misses(e))
                 continue;
@@ -99,7 +257,10 @@ private:
                     return EDGE_ROW_OUTSIDE;
                 lo = std::min(FirstPixel(c), LastPixel<G>(c));
             }
-            AddEdge<G>(adder, c, (count & 1) == 0);
+            if (!sink.Take(c, (count & 1) == 0)) {
+                refused = true;
+                return EDGE_ROW_UNSORTED;
+            }
             ++count;
         }
         if ((count & 1) != 0)
@@ -146,6 +307,14 @@ private:
         return AllLanes(ok);
     }
 
+    // The sum of the four lanes of v.
+    static int32_t LaneSum(__m128i v)
+    {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_cvtsi128_si32(v);
+    }
+
     // Adds the starts (start) or ends of spans at the crossings of c: one
     // change when they share a pixel.
     template <int32_t G>
@@ -156,9 +325,7 @@ private:
             __m128i sum = c.m_weights[0];
             for (int32_t g = 1; g < G; ++g)
                 sum = _mm_add_epi32(sum, c.m_weights[g]);
-            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-            adder.AddPixel(first, _mm_cvtsi128_si32(sum), 4 * G, start);
+            adder.AddPixel(first, LaneSum(sum), 4 * G, start);
             return;
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];

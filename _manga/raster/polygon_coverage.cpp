@@ -6,15 +6,16 @@
 // cannot hold goes through the 8-bit coverage buffer instead (row k =
 // sub-row k), whose values the changes reproduce exactly. Most rows of an
 // even-odd fill with fractional ends reach the changes edge by edge
-// (coverage_sweep.h) rather than line by line, and rows whose changes lie
-// close together are written from one sweep over every column.
+// (coverage_sweep.h) rather than line by line, those of a few edges on
+// pixels of their own straight as runs, and rows whose changes lie close
+// together are written from one sweep over every column.
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/pixel/dab_falloff.h"
 #include "_manga/pixel/blend.h"
-#include "_manga/pixel/blend_kernels.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
+#include "_manga/pixel/span_coverage_blend.h"
 #include "_manga/raster/coverage_events.h"
 #include "_manga/raster/coverage_sweep.h"
 #include "_manga/raster/polygon_rows.h"
@@ -47,6 +48,7 @@ struct TCoverageWork {
     std::vector<uint16_t> m_means; // per column of a pixel row, the mean of its sub-row values
     std::vector<uint32_t> m_alphas; // per column of a pixel row, the opacity its edge pixels blend at
     CCoverageEvents m_events;
+    TEdgeRowRuns m_edgeRuns;
 
     // Sizes the buffers for width x subRows; false when the coverage buffer
     // cannot be had.
@@ -66,6 +68,7 @@ struct TCoverageWork {
         m_means.resize(static_cast<size_t>(width));
         m_alphas.resize(static_cast<size_t>(width));
         m_events.Prepare(width);
+        m_edgeRuns.Prepare(width);
         return true;
     }
 };
@@ -393,24 +396,12 @@ bool IsShortRun(const TCoverageRun& run)
     return run.m_to - run.m_from < kShortRun - 1;
 }
 
-// Groups narrower than this blend pixel by pixel: the vector row's set-up
-// costs more than the kernel on so few.
-const int32_t kScalarGroup = 4;
-
-// Pixels from .. to of row at their alphas.
-void BlendShortGroup32(TPixel32* row, const uint32_t* alphas, int32_t from, int32_t to, uint32_t colour)
-{
-    if (to - from + 1 >= kScalarGroup) {
-        BlendDabOverAlphaRow32(&row[from].m_v, alphas + from, to - from + 1, colour);
-        return;
-    }
-    for (int32_t x = from; x <= to; ++x)
-        kernel::DabOver32(row[x].m_v, colour, alphas[x]);
-}
-
 // The flat 32-bit image's pixel blend is the dab blend (BlendDabOver32) at
-// the pixel's opacity: successive short runs (the edges) go through its
-// vector row at one alpha per pixel, longer runs through the run write.
+// the pixel's opacity: successive short runs (the edges) go through the
+// coverage group blend at one alpha per pixel, empty runs (gaps between
+// spans, which give transparent pixels the colour's channels) through their
+// own form, opaque runs of an opaque colour through the run write (a fill),
+// other longer runs through the dab row.
 void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count, int32_t y, TPixel32 colour,
                        uint32_t opacity, uint32_t* alphas)
 {
@@ -419,7 +410,14 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
         return;
     for (int32_t i = 0; i < count;) {
         if (!IsShortRun(runs[i])) {
-            target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, ScaleMean(runs[i].m_mean, opacity));
+            const uint32_t v = ScaleMean(runs[i].m_mean, opacity);
+            const int32_t length = runs[i].m_to - runs[i].m_from + 1;
+            if (v == 0)
+                BlendEmptyRun32(&row[runs[i].m_from].m_v, length, colour.m_v);
+            else if (v == 255 && (colour.m_v >> 24) == 255)
+                target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, v);
+            else
+                BlendDabOverRow32(&row[runs[i].m_from].m_v, length, colour.m_v, v);
             ++i;
             continue;
         }
@@ -429,7 +427,7 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
             to = runs[i].m_to;
             std::fill(alphas + runs[i].m_from, alphas + to + 1, ScaleMean(runs[i].m_mean, opacity));
         }
-        BlendShortGroup32(row, alphas, from, to, colour.m_v);
+        BlendCoverageGroup32(&row[from].m_v, alphas + from, to - from + 1, colour.m_v);
     }
 }
 
@@ -550,10 +548,12 @@ bool SweepsEdges(const TRasterParam& param, bool nonZero, int32_t subRows)
 
 // Adds row y edge by edge where it serves; false, with the changes cleared,
 // where it does not. A row with a crossing outside the target stops the
-// tries until the next band.
+// tries until the next band. With runs the rows TEdgeRowRuns serves come as
+// runs instead of changes.
 class CEdgeSweep {
 public:
-    CEdgeSweep(bool on, int32_t subRows, int32_t width) : m_on(on), m_subRows(subRows), m_width(width)
+    CEdgeSweep(bool on, bool runs, int32_t subRows, int32_t width)
+        : m_on(on), m_runs(runs), m_subRows(subRows), m_width(width)
     {
         const double step = 1.0 / subRows;
         for (int32_t k = 0; k < subRows; ++k)
@@ -562,20 +562,23 @@ public:
 
     void Restart() { m_tries = m_on; }
 
-    bool AddRow(TCoverageWork& work, CCrossingOrder& order, int32_t y, TColumnRange& range)
+    // asRuns says whether the row came as runs (work.m_edgeRuns).
+    bool AddRow(TCoverageWork& work, CCrossingOrder& order, int32_t y, TColumnRange& range, bool& asRuns)
     {
+        asRuns = false;
         if (!m_tries)
             return false;
         int32_t count = 0;
         int32_t lo = 0;
         int32_t hi = 0;
-        const TEdgeRowResult result =
-            AddSeparateEdgeRow(order, y, m_steps, m_subRows, m_width, work.m_events, count, lo, hi);
-        if (result != EDGE_ROW_ADDED) {
+        const TEdgeRowResult result = AddSeparateEdgeRow(order, y, m_steps, m_subRows, m_width, work.m_events, count,
+                                                         lo, hi, EDGE_ROW_BEST, m_runs ? &work.m_edgeRuns : nullptr);
+        if (result != EDGE_ROW_ADDED && result != EDGE_ROW_RUNS) {
             work.m_events.Discard();
             m_tries = result != EDGE_ROW_OUTSIDE;
             return false;
         }
+        asRuns = result == EDGE_ROW_RUNS;
         order.KeepOrder();
         if (count > 0)
             range.Include(lo, hi);
@@ -584,6 +587,7 @@ public:
 
 private:
     const bool m_on;
+    const bool m_runs;
     const int32_t m_subRows;
     const int32_t m_width;
     // Where each sub-row's line lies below the row's top edge.
@@ -630,7 +634,7 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
     TEdgeList active;
     CCrossingOrder order;
     const bool reference = IsPolygonFillReference();
-    CEdgeSweep sweep(SweepsEdges(param, kNonZero, subRows), subRows, width);
+    CEdgeSweep sweep(SweepsEdges(param, kNonZero, subRows), WritesRuns(param, mode), subRows, width);
     for (int32_t y = first; y <= last; ++y) {
         if (RefreshActiveEdges(edges, active, y, y == first)) {
             order.Restart(active, y);
@@ -638,14 +642,18 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
         }
         TColumnRange range;
         bool fromEvents = param.m_enabled && !reference;
-        if (!sweep.AddRow(work, order, y, range) &&
+        bool asRuns = false;
+        if (!sweep.AddRow(work, order, y, range, asRuns) &&
             !DrawRowByLines<kNonZero>(param, work, order, active, y, subRows, width, fromEvents, range))
             return false;
         if (!range.m_any || !param.m_enabled)
             continue;
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
         const int32_t x1 = std::min(std::max(range.m_hi, 0), width - 1);
-        if (fromEvents)
+        if (asRuns)
+            WriteCoverageRuns(target, work.m_edgeRuns.Runs(), work.m_edgeRuns.Count(), y, colour, opacity,
+                              work.m_alphas.data());
+        else if (fromEvents)
             WriteEventColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
         else
             WriteColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -76,6 +77,14 @@ std::vector<TCoverageRun> TakeAll(CCoverageEvents& events, int32_t subRows)
 {
     int32_t count = 0;
     const TCoverageRun* runs = events.TakeRuns(0, kSweepWidth - 1, subRows, count);
+    return std::vector<TCoverageRun>(runs, runs + count);
+}
+
+// The runs of columns lo .. hi as the changes give them, every change taken.
+std::vector<TCoverageRun> TakeRange(CCoverageEvents& events, int32_t lo, int32_t hi, int32_t subRows)
+{
+    int32_t count = 0;
+    const TCoverageRun* runs = events.TakeRuns(lo, hi, subRows, count);
     return std::vector<TCoverageRun>(runs, runs + count);
 }
 
@@ -158,6 +167,87 @@ TEST(CoverageSweep, EdgeRowsAddWhatTheLinesAdd)
             }
             if (shape.mostlyAdded) {
                 EXPECT_GT(added, kSweepHeight * 2 / 3) << shape.name << " sub-rows " << subRows;
+            }
+        }
+    }
+}
+
+// Whether most rows of a shape may come as runs: few edges, none sharing a
+// pixel with its neighbour.
+bool MostlyRuns(const std::string& name)
+{
+    return name == "convex" || name == "star" || name == "shallow" || name == "whole pixels";
+}
+
+TEST(CoverageSweep, RowsOfSeparateEdgesComeAsTheRunsOfTheirChanges)
+{
+    for (const TSweepShape& shape : SweepShapes()) {
+        TEdgeList edges;
+        for (size_t i = 0; i < shape.points.size(); ++i)
+            edges.Add(&shape.points[i], &shape.points[(i + 1) % shape.points.size()]);
+        for (const int32_t subRows : {4, 8, 12, 16}) {
+            std::vector<double> steps(static_cast<size_t>(subRows));
+            for (int32_t k = 0; k < subRows; ++k)
+                steps[static_cast<size_t>(k)] = (k + 0.5) * (1.0 / subRows);
+            CCoverageEvents events, lines;
+            events.Prepare(kSweepWidth);
+            lines.Prepare(kSweepWidth);
+            TEdgeRowRuns runs;
+            runs.Prepare(kSweepWidth);
+            TEdgeList active;
+            CCrossingOrder order;
+            int32_t asRuns = 0;
+            for (int32_t y = -1; y <= kSweepHeight; ++y) {
+                SCOPED_TRACE(testing::Message() << shape.name << " sub-rows " << subRows << " row " << y);
+                if (RefreshActiveEdges(edges, active, y, y == -1))
+                    order.Restart(active, y);
+                int32_t plain[3] = {0, 0, 0};
+                const TEdgeRowResult expected =
+                    AddSeparateEdgeRow(order, y, steps.data(), subRows, kSweepWidth, events, plain[0], plain[1], plain[2]);
+                events.Discard();
+                const TEdgeRowPath paths[2] = {EDGE_ROW_BEST, EDGE_ROW_SSE2};
+                TEdgeRowResult result[2];
+                int32_t got[2][3] = {{0, 0, 0}, {0, 0, 0}};
+                std::vector<TCoverageRun> gotRuns[2];
+                for (int32_t p = 0; p < 2; ++p) {
+                    result[p] = AddSeparateEdgeRow(order, y, steps.data(), subRows, kSweepWidth, events, got[p][0],
+                                                   got[p][1], got[p][2], paths[p], &runs);
+                    if (result[p] == EDGE_ROW_RUNS) {
+                        gotRuns[p].assign(runs.Runs(), runs.Runs() + runs.Count());
+                        // The changes were left alone.
+                        EXPECT_EQ(TakeAll(events, subRows).size(), 1u);
+                    }
+                    events.Discard();
+                }
+                // The lines sort the order for the next row, as the fill's
+                // line-by-line rows do.
+                int32_t lineLo = INT32_MAX, lineHi = INT32_MIN;
+                const bool separate = AddLineByLine(order, y, steps.data(), subRows, lines, lineLo, lineHi);
+                std::vector<TCoverageRun> lineRuns;
+                if (expected == EDGE_ROW_ADDED && plain[0] > 0)
+                    lineRuns = TakeRange(lines, plain[1], plain[2], subRows);
+                else
+                    lines.Discard();
+                for (int32_t p = 0; p < 2; ++p) {
+                    if (result[p] != EDGE_ROW_RUNS) {
+                        EXPECT_EQ(result[p], expected);
+                        continue;
+                    }
+                    asRuns += p == 0;
+                    ASSERT_EQ(expected, EDGE_ROW_ADDED);
+                    ASSERT_TRUE(separate);
+                    EXPECT_EQ(got[p][0], plain[0]);
+                    if (plain[0] == 0) {
+                        EXPECT_TRUE(gotRuns[p].empty());
+                        continue;
+                    }
+                    EXPECT_EQ(got[p][1], plain[1]);
+                    EXPECT_EQ(got[p][2], plain[2]);
+                    ExpectSameRuns(gotRuns[p], lineRuns);
+                }
+            }
+            if (MostlyRuns(shape.name)) {
+                EXPECT_GT(asRuns, kSweepHeight * 2 / 3) << shape.name << " sub-rows " << subRows;
             }
         }
     }
