@@ -23,6 +23,7 @@
 namespace vask {
 
 class CMangaDoc;
+class CMangaLayer;
 class CMangaSettings;
 class CMangaView;
 class CTransformSession;
@@ -50,6 +51,14 @@ public:
                          const TLayerWalkOptions& options = TLayerWalkOptions());
     // The mesh quads of the layer under a mesh transform at the level.
     void PrepareTransformPreview(int32_t level);
+    // Between the two, every tile rendered takes the layers' draft
+    // rectangles measured once by StartTilePass on the updating thread (a
+    // measure scans all of a layer's tiles; the document does not change
+    // during the pass); outside, each tile measures them afresh.
+    void StartTilePass();
+    void EndTilePass() { m_draftRects.clear(); }
+    // The layer's draft rectangle in document pixels (GetDraftRectInDoc).
+    TRect GetDraftRectInDoc(const CMangaLayer& layer, int32_t index) const;
     // The previous and next animation frames in their colours.
     void DrawOnionSkin(CImage32* tile, const TRect& rect, double scale);
     // The document's image pyramids.
@@ -74,6 +83,8 @@ private:
     uint32_t m_previewFilter;
     std::vector<TQuadPoints> m_imageMeshQuads;
     std::vector<TQuadPoints> m_maskMeshQuads;
+    // One per layer while a tile pass runs, else empty.
+    std::vector<TRect> m_draftRects;
 };
 
 // The opacity of the next onion frame: 0.55 of the previous, truncated.
