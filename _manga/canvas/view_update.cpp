@@ -785,7 +785,11 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
                               const TRect& rect, bool overlays, int32_t worker)
 {
     for (const TTilePlacement& placement : placements) {
-        if (!GetIntersectRect(placement.m_out, rect).IsEmpty())
+        // Most placements lie in other rows of tiles: their rows are compared first.
+        const TRect& out = placement.m_out;
+        if (out.y >= rect.GetBottom() || out.GetBottom() <= rect.y)
+            continue;
+        if (!GetIntersectRect(out, rect).IsEmpty())
             PlaceTile(target, placement, up, rect, worker);
     }
     if (overlays)
