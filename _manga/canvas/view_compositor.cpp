@@ -744,15 +744,29 @@ void CViewCompositor::PrepareTransformPreview(int32_t level)
 void CViewCompositor::StartTilePass()
 {
     m_draftRects.clear();
+    m_inTilePass = true;
+}
+
+void CViewCompositor::MeasureLayers()
+{
+    m_draftRects.clear();
     const CMangaDoc* doc = m_view->GetDoc();
-    if (doc == nullptr)
+    if (!m_inTilePass || doc == nullptr)
         return;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i)
         m_draftRects.push_back(doc->GetLayer(i)->GetDraftRectInDoc());
 }
 
-TRect CViewCompositor::GetDraftRectInDoc(const CMangaLayer& layer, int32_t index) const
+void CViewCompositor::EndTilePass()
 {
+    m_draftRects.clear();
+    m_inTilePass = false;
+}
+
+TRect CViewCompositor::GetDraftRectInDoc(const CMangaLayer& layer, int32_t index)
+{
+    if (m_inTilePass && m_draftRects.empty())
+        MeasureLayers();
     if (index >= 0 && static_cast<size_t>(index) < m_draftRects.size())
         return m_draftRects[static_cast<size_t>(index)];
     return layer.GetDraftRectInDoc();

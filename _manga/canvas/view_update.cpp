@@ -704,6 +704,8 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
             }
         }
         CProfileScope scope(PROFILE_RENDER);
+        if (!slots.empty())
+            m_compositor->MeasureLayers();
         std::atomic<size_t> next{0};
         const std::vector<TTileRenderJob> jobs(
             std::min(slots.size(), static_cast<size_t>(GetThreadCount())),
