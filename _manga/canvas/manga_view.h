@@ -261,6 +261,14 @@ private:
     // (inside target). After SizeWorkImage, the outside colour goes where no
     // tile lands.
     TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor, bool overlays);
+    // A whole update of an unturned view scaled smoothly on one thread: the
+    // work image filled, assembled and scaled into the layer image band by
+    // band, each band's work rows just before the layer rows that sample
+    // them, so that they are read while still in cache (the same pixels as
+    // AssembleTiles, then RotateToLayerImage).
+    bool IsBandedScaling(const TViewUpdate& options) const;
+    void ComposeScaledByBands(const TRect& rect, double levelScale, double factor, bool overlays,
+                              const TViewUpdate& options);
     // The grid and snap-ruler marks over target's clip rectangle.
     void DrawDocOverlays(CImage32& target, const TRect& clip);
     // The layer image is composed in place of the work image: no turn, no

@@ -345,20 +345,33 @@ private:
             return false;
         if (layer.IsMasking() && layer.IsStencilType() && layer.IsGrey())
             return false;
-        return !MeetsTile(layer, layer.GetDraftRectInDoc());
+        return !MeetsTile(layer, m_owner.GetDraftRectInDoc(layer, index));
+    }
+
+    // A group base is drawn by the whole blit, whose dirty rectangle bounds
+    // what its group shows; every other layer leaves out the empty parts of
+    // its source and reads present tiles in place (BltTiledContent).
+    template <class TTiled>
+    static void BltLayer(TContext32& ctx, CImage32& dst, int32_t x, int32_t y, const TTiled& src,
+                         const TBltMaskList* masks, bool groupBase)
+    {
+        if (groupBase)
+            BltWhole<CImage32, TTiled>(ctx, dst, x, y, src, masks);
+        else
+            BltTiledContent<TTiled>(ctx, dst, x, y, src, masks);
     }
 
     void BltSource(TContext32& ctx, CImage32& dst, const TLayerSource& src, int32_t x, int32_t y,
-                   const TBltMaskList* masks)
+                   const TBltMaskList* masks, bool groupBase)
     {
         if (src.m_image64 != nullptr)
-            BltWhole<CImage32, CImageTile64>(ctx, dst, x, y, *src.m_image64, masks);
+            BltLayer(ctx, dst, x, y, *src.m_image64, masks, groupBase);
         else if (src.m_image32 != nullptr)
-            BltWhole<CImage32, CImageTile32>(ctx, dst, x, y, *src.m_image32, masks);
+            BltLayer(ctx, dst, x, y, *src.m_image32, masks, groupBase);
         else if (src.m_image8 != nullptr)
-            BltWhole<CImage32, CImageTile8>(ctx, dst, x, y, *src.m_image8, masks);
+            BltLayer(ctx, dst, x, y, *src.m_image8, masks, groupBase);
         else if (src.m_image1 != nullptr)
-            BltWhole<CImage32, CImageTile1>(ctx, dst, x, y, *src.m_image1, masks);
+            BltLayer(ctx, dst, x, y, *src.m_image1, masks, groupBase);
         else if (src.m_image16 != nullptr)
             BltGrey16(ctx, dst, x, y, *src.m_image16, masks);
     }
@@ -413,7 +426,7 @@ private:
         CImage32* dst = route == 0 ? target : group;
         if (dst != nullptr && visible && !IsSkippedOutside(layer, index, isBase)) {
             TContext32 ctx = RouteContext(layer, index, route, opacity);
-            DrawLayer(ctx, *dst, layer, index);
+            DrawLayer(ctx, *dst, layer, index, route == 3);
             if (route == 3)
                 layer.GetClipRect(Slot())->Include(ctx.m_dirty);
         }
@@ -425,7 +438,7 @@ private:
         EndGroup(index, target);
     }
 
-    void DrawLayer(TContext32& ctx, CImage32& dst, CMangaLayer& layer, int32_t index)
+    void DrawLayer(TContext32& ctx, CImage32& dst, CMangaLayer& layer, int32_t index, bool groupBase)
     {
         const bool transformed = IsTransformed(m_session, index);
         bool pixels = false;
@@ -447,7 +460,7 @@ private:
             const TBltMaskList* list = masks.empty() ? nullptr : &masks;
             {
                 CWorkerProfileScope scope(m_worker, PROFILE_DIRECT);
-                BltSource(ctx, dst, FindSource(layer, index), x, y, list);
+                BltSource(ctx, dst, FindSource(layer, index), x, y, list, groupBase);
             }
             if (transformed && pixels) {
                 CWorkerProfileScope scope(m_worker, PROFILE_TRANSFORM);
@@ -726,6 +739,37 @@ void CViewCompositor::PrepareTransformPreview(int32_t level)
         if (CopySize(*record, level, w, h))
             BuildMeshQuads(geometry, w, h, m_imageMeshQuads);
     }
+}
+
+void CViewCompositor::StartTilePass()
+{
+    m_draftRects.clear();
+    m_inTilePass = true;
+}
+
+void CViewCompositor::MeasureLayers()
+{
+    m_draftRects.clear();
+    const CMangaDoc* doc = m_view->GetDoc();
+    if (!m_inTilePass || doc == nullptr)
+        return;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i)
+        m_draftRects.push_back(doc->GetLayer(i)->GetDraftRectInDoc());
+}
+
+void CViewCompositor::EndTilePass()
+{
+    m_draftRects.clear();
+    m_inTilePass = false;
+}
+
+TRect CViewCompositor::GetDraftRectInDoc(const CMangaLayer& layer, int32_t index)
+{
+    if (m_inTilePass && m_draftRects.empty())
+        MeasureLayers();
+    if (index >= 0 && static_cast<size_t>(index) < m_draftRects.size())
+        return m_draftRects[static_cast<size_t>(index)];
+    return layer.GetDraftRectInDoc();
 }
 
 void CViewCompositor::BuildMeshQuads(const TTransformState& session, int32_t w, int32_t h,

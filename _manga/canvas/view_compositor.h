@@ -23,6 +23,7 @@
 namespace vask {
 
 class CMangaDoc;
+class CMangaLayer;
 class CMangaSettings;
 class CMangaView;
 class CTransformSession;
@@ -50,6 +51,16 @@ public:
                          const TLayerWalkOptions& options = TLayerWalkOptions());
     // The mesh quads of the layer under a mesh transform at the level.
     void PrepareTransformPreview(int32_t level);
+    // Between the two, every tile rendered takes the layers' draft
+    // rectangles measured once (a measure scans all of a layer's tiles; the
+    // document does not change during the pass): by MeasureLayers on the
+    // updating thread before tiles render on several workers, else by the
+    // first tile that needs them. Outside, each tile measures them afresh.
+    void StartTilePass();
+    void MeasureLayers();
+    void EndTilePass();
+    // The layer's draft rectangle in document pixels (GetDraftRectInDoc).
+    TRect GetDraftRectInDoc(const CMangaLayer& layer, int32_t index);
     // The previous and next animation frames in their colours.
     void DrawOnionSkin(CImage32* tile, const TRect& rect, double scale);
     // The document's image pyramids.
@@ -74,6 +85,9 @@ private:
     uint32_t m_previewFilter;
     std::vector<TQuadPoints> m_imageMeshQuads;
     std::vector<TQuadPoints> m_maskMeshQuads;
+    // One per layer once measured in a tile pass, else empty.
+    std::vector<TRect> m_draftRects;
+    bool m_inTilePass = false;
 };
 
 // The opacity of the next onion frame: 0.55 of the previous, truncated.

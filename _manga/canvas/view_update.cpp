@@ -21,6 +21,7 @@
 #include "_manga/canvas/transform_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -68,6 +69,18 @@ public:
 
 private:
     int m_slot;
+};
+
+// The compositor's tile pass from construction to destruction.
+class CTilePassScope {
+public:
+    explicit CTilePassScope(CViewCompositor& compositor) : m_compositor(compositor) { m_compositor.StartTilePass(); }
+    ~CTilePassScope() { m_compositor.EndTilePass(); }
+    CTilePassScope(const CTilePassScope&) = delete;
+    CTilePassScope& operator=(const CTilePassScope&) = delete;
+
+private:
+    CViewCompositor& m_compositor;
 };
 
 // Nearest-neighbour copy of src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh),
@@ -123,13 +136,15 @@ void EnlargeWhole(CImage32& dst, int32_t dx, int32_t dy, const CImage32& src, in
     }
 }
 
-// One job of the parallel tile pass: the slots one task renders.
+// The parallel tile pass: every task takes the next slot not yet taken
+// until none is left, so that a task whose thread waits for a processor
+// leaves its share to the others.
 struct TTileRenderJob {
     CViewTileCache* m_cache;
     CViewCompositor* m_compositor;
     const std::vector<int32_t>* m_slots;
     const std::vector<TRect>* m_rects;
-    std::vector<int32_t> m_items;
+    std::atomic<size_t>* m_next;
     int32_t m_level;
     double m_scale;
 };
@@ -138,10 +153,10 @@ void RenderTileJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TTileRenderJob& job = *static_cast<const TTileRenderJob*>(p->GetData());
-    for (int32_t item : job.m_items) {
-        const TRect& r = (*job.m_rects)[static_cast<size_t>(item)];
-        job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[static_cast<size_t>(item)], r.x, r.y, job.m_level,
-                                job.m_scale, p->GetWorkerIndex());
+    for (size_t item = (*job.m_next)++; item < job.m_slots->size(); item = (*job.m_next)++) {
+        const TRect& r = (*job.m_rects)[item];
+        job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[item], r.x, r.y, job.m_level, job.m_scale,
+                                p->GetWorkerIndex());
     }
 }
 
@@ -672,6 +687,7 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
     if (n == 0)
         return 0;
     int32_t hits = 0;
+    const CTilePassScope pass(*m_compositor);
     if (IsParallelTilePass(n)) {
         std::vector<int32_t> slots;
         std::vector<TRect> slotRects;
@@ -688,10 +704,12 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
             }
         }
         CProfileScope scope(PROFILE_RENDER);
-        std::vector<TTileRenderJob> jobs;
-        for (std::vector<int32_t>& items : SplitWorkItems(slots.size(), 0))
-            jobs.push_back(TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, std::move(items), level,
-                                          levelScale});
+        if (!slots.empty())
+            m_compositor->MeasureLayers();
+        std::atomic<size_t> next{0};
+        const std::vector<TTileRenderJob> jobs(
+            std::min(slots.size(), static_cast<size_t>(GetThreadCount())),
+            TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, &next, level, levelScale});
         TParallelFunc job(RenderTileJob);
         ParallelForEach(job, jobs);
         for (size_t i = 0; i < slots.size(); ++i)
@@ -769,7 +787,11 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
                               const TRect& rect, bool overlays, int32_t worker)
 {
     for (const TTilePlacement& placement : placements) {
-        if (!GetIntersectRect(placement.m_out, rect).IsEmpty())
+        // Most placements lie in other rows of tiles: their rows are compared first.
+        const TRect& out = placement.m_out;
+        if (out.y >= rect.GetBottom() || out.GetBottom() <= rect.y)
+            continue;
+        if (!GetIntersectRect(out, rect).IsEmpty())
             PlaceTile(target, placement, up, rect, worker);
     }
     if (overlays)
@@ -817,12 +839,20 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
         m_workStale = false; // the work image is about to be filled whole
     else
         RestoreWorkImage();
+    const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
+    const bool overlays = !options.m_quick && HasOverlaysOn();
+    if (full && !direct && IsBandedScaling(options)) {
+        CProfileScope scope(PROFILE_ROTATE);
+        ComposeScaledByBands(rect, placedScale, factor, overlays, options);
+        m_layerStale.ClearAll();
+        m_displayStale.MarkAll();
+        return;
+    }
     CImage32& target = direct ? m_layerImage : m_workImage;
     TRect written;
     {
         CProfileScope scope(PROFILE_ASSEMBLE);
-        written = AssembleTiles(target, rect, m_transform->GetZoom() > 1.0 ? 1.0 : levelScale, factor,
-                                !options.m_quick && HasOverlaysOn());
+        written = AssembleTiles(target, rect, placedScale, factor, overlays);
     }
     if (direct) {
         // Nearest sampling of an unturned, unscaled view shows work pixel x
@@ -849,6 +879,67 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     if (!v.IsEmpty())
         RotateToLayerImage(v, IsParallelRotate(v, false), options);
     m_displayStale.Mark(v);
+}
+
+bool CMangaView::IsBandedScaling(const TViewUpdate& options) const
+{
+    return (!IsMultiThread() || GetThreadCount() == 1) && m_workFillPending && m_transform->GetAngle() == 0.0 &&
+           m_transform->GetScaleY() == 1.0 && UseSmoothing(m_residualScale, 0.0, options);
+}
+
+void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, double factor, bool overlays,
+                                      const TViewUpdate& options)
+{
+    const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
+    std::vector<TTilePlacement> placements;
+    PlaceListedTiles(rect, levelScale, factor, placements);
+    CImage32& work = m_workImage;
+    const int32_t workW = work.GetWidth();
+    const int32_t workH = work.GetHeight();
+    TRect written;
+    for (const TTilePlacement& placement : placements)
+        written.Include(placement.m_out);
+    written = GetIntersectRect(written, TRect(workW, workH));
+    // The work rows top to bottom: the bands AssembleTiles cuts the written
+    // area into, and the rows above and below it in bands of as many rows.
+    struct TSpan {
+        TRect rows;
+        bool tiles;
+    };
+    std::vector<TSpan> spans;
+    const int32_t top = written.IsEmpty() ? workH : written.y;
+    for (int32_t y = 0; y < top; y += kAssembleRows)
+        spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, top - y)), false});
+    for (const TRect& band : CutIntoBands(written))
+        spans.push_back(TSpan{band, true});
+    for (int32_t y = written.IsEmpty() ? workH : written.GetBottom(); y < workH; y += kAssembleRows)
+        spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, workH - y)), false});
+    const TRect bounds = PlacedBounds(work, placements);
+    const TPixel32 outside{m_doc->GetSettings()->m_outsideColor};
+    size_t next = 0;
+    int32_t ready = 0;
+    // Work rows up to need complete: the fill around the tiles, then the tiles
+    // and the document-space overlays, span by span.
+    const auto assembleTo = [&](int32_t need) {
+        for (; ready < need && next < spans.size(); ++next) {
+            const TSpan& span = spans[next];
+            FillAroundBand(work, bounds, span.rows, outside);
+            if (span.tiles)
+                AssembleRect(work, placements, up, span.rows, overlays, -1);
+            ready = span.rows.GetBottom();
+        }
+    };
+    const int32_t cy = workH / 2;
+    for (int32_t y = 0; y < m_height; y += kAssembleRows) {
+        const int32_t end = std::min(m_height, y + kAssembleRows);
+        // Layer row r samples work rows floor(v) and floor(v) + 1 with
+        // v = cy + (r + 0.5 - height / 2) / residual - 0.5.
+        const double last = cy + (end - m_height / 2.0) / m_residualScale;
+        assembleTo(static_cast<int32_t>(std::min<double>(workH, std::ceil(last) + 2)));
+        RotateToLayerImage(TRect(0, y, m_width, end - y), false, options);
+    }
+    assembleTo(workH);
+    m_workFillPending = false;
 }
 
 TRect CMangaView::ListedSquares() const

@@ -160,21 +160,41 @@ void BltContentRuns(TBltContext<CImage32>& ctx, CImage32& dst, int32_t x, int32_
     }
 }
 
+} // namespace
+
+template <class TTiled>
+void BltTiledContent(TBltContext<CImage32>& ctx, CImage32& dst, int32_t x, int32_t y, const TTiled& src,
+                     const TBltMaskList* masks)
+{
+    if (CanSkipEmptySource(ctx.m_op))
+        BltContentRuns<TTiled>(ctx, dst, x, y, src, masks);
+    else
+        BltWhole<CImage32, TTiled>(ctx, dst, x, y, src, masks);
+}
+
+template void BltTiledContent<CImageTile1>(TBltContext<CImage32>&, CImage32&, int32_t, int32_t, const CImageTile1&,
+                                           const TBltMaskList*);
+template void BltTiledContent<CImageTile8>(TBltContext<CImage32>&, CImage32&, int32_t, int32_t, const CImageTile8&,
+                                           const TBltMaskList*);
+template void BltTiledContent<CImageTile32>(TBltContext<CImage32>&, CImage32&, int32_t, int32_t,
+                                            const CImageTile32&, const TBltMaskList*);
+template void BltTiledContent<CImageTile64>(TBltContext<CImage32>&, CImage32&, int32_t, int32_t,
+                                            const CImageTile64&, const TBltMaskList*);
+
+namespace {
+
 // BltWhole of a tiled source, its empty parts left out where they would
-// leave the band as it is (BltContentRuns). Into 64 bits some ops of
+// leave the band as it is (BltTiledContent). Into 64 bits some ops of
 // narrower sources fall back to a copy, which paints empty pixels too, so
 // the 64-bit band takes the whole source.
 template <class TImage, class TTiled>
 void BltContent(TBltContext<TImage>& ctx, TImage& dst, int32_t x, int32_t y, const TTiled& src,
                 const TBltMaskList* masks)
 {
-    if constexpr (std::is_same<TImage, CImage32>::value) {
-        if (CanSkipEmptySource(ctx.m_op)) {
-            BltContentRuns<TTiled>(ctx, dst, x, y, src, masks);
-            return;
-        }
-    }
-    BltWhole<TImage, TTiled>(ctx, dst, x, y, src, masks);
+    if constexpr (std::is_same<TImage, CImage32>::value)
+        BltTiledContent<TTiled>(ctx, dst, x, y, src, masks);
+    else
+        BltWhole<TImage, TTiled>(ctx, dst, x, y, src, masks);
 }
 
 // What differs between the two band depths.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "_manga/core/progress.h"
+#include "_manga/image/blt.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 
@@ -51,6 +52,15 @@ struct TRenderParam {
 // The drawing colour of one-bit and grey layers for the pass: opaque black
 // or white by luminance with m_forceMono, then opaque black with m_forceBlack.
 TPixel32 AdjustDrawingColour32(uint32_t colour, const TRenderParam& param);
+
+// BltWhole of a tiled source into a 32-bit image, with the same pixels:
+// where the op leaves the image alone over empty source pixels only the
+// runs of tile columns with content are drawn, without masks each present
+// tile straight from its own pixels. The context's dirty rectangle then
+// covers only what was drawn.
+template <class TTiled>
+void BltTiledContent(TBltContext<CImage32>& ctx, CImage32& dst, int32_t x, int32_t y, const TTiled& src,
+                     const TBltMaskList* masks);
 
 // How a layer reaches its target in a pass: 0 drawn into the target, 1 as
 // a clipping layer, 2 as a masking layer, 3 as a group base into its

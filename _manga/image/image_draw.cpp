@@ -220,6 +220,27 @@ inline void BlendLinePixel(TPixel32& d, TPixel32 c, uint32_t o)
         BlendNormal32(d.m_v, c.m_v, o);
 }
 
+// BlendNormalProtect32 of colour c over the opaque pixel d with the weight
+// e = Div255(opacity x alpha of c): each channel Div255(d x (255 - e) + c x e),
+// red and blue side by side in one word (each 16-bit half stays below 65536
+// through the rounding). Weights 0 and 255 give d and c as the kernel does.
+inline uint32_t MixOverOpaque(uint32_t d, uint32_t c, uint32_t e)
+{
+    const uint32_t rb = (d & 0x00FF00FFu) * (255 - e) + (c & 0x00FF00FFu) * e + 0x00010001u;
+    const uint32_t g = ((d >> 8) & 0xFFu) * (255 - e) + ((c >> 8) & 0xFFu) * e + 1;
+    return 0xFF000000u | (((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) | (((g + (g >> 8)) >> 8) << 8);
+}
+
+// BlendLinePixel with the run's weight over opaque pixels worked out once
+// (opacities above 255 take the kernels).
+inline void BlendRunPixel(TPixel32& d, TPixel32 c, uint32_t o, uint32_t e)
+{
+    if (AlphaOf(d.m_v) == 255 && o <= 255)
+        d.m_v = MixOverOpaque(d.m_v, c.m_v, e);
+    else
+        BlendLinePixel(d, c, o);
+}
+
 } // namespace
 
 bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o)
@@ -255,11 +276,16 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
         bottom = std::max(bottom, r.m_y1);
         kept.push_back(r);
     }
+    std::vector<uint32_t> weights;
+    weights.reserve(kept.size());
+    for (const TColumnRun& r : kept)
+        weights.push_back(Div255(r.m_opacity * AlphaOf(r.m_colour.m_v)));
     for (int32_t y = top; y <= bottom; ++y) {
         TPixel32* row = At(0, y);
-        for (const TColumnRun& r : kept) {
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const TColumnRun& r = kept[k];
             if (y >= r.m_y0 && y <= r.m_y1)
-                BlendLinePixel(row[r.m_x], r.m_colour, r.m_opacity);
+                BlendRunPixel(row[r.m_x], r.m_colour, r.m_opacity, weights[k]);
         }
     }
 }

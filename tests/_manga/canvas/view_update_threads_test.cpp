@@ -6,6 +6,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,57 @@ TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
         const std::vector<uint8_t> serial = RenderDisplay(false, zoom, 30.0);
         const std::vector<uint8_t> parallel = RenderDisplay(true, zoom, 30.0);
         EXPECT_TRUE(serial == parallel) << zoom;
+    }
+    SetMultiThread(saved);
+}
+
+// FNV-1a of the bytes.
+uint64_t HashBytes(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const uint8_t b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+// Cold frames of the busy document (checkerboard, clipping, a folder,
+// modes, opacities) at the view's levels, whole factors, smooth residual
+// scales and a turn, with the grid and without, serial and parallel: their
+// pixels as recorded from the tile-by-tile compositor.
+TEST(ViewUpdateThreadsTest, ColdFramesKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom, degrees, panX, panY;
+        bool grid;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {1.0, 0.0, 0.0, 0.0, false, 0x9f7c3c0a83b1afcfull},
+        {0.665, 0.0, 31.0, -17.0, false, 0x32b7131be01eaf09ull},
+        {0.3325, 0.0, 0.0, 0.0, false, 0xc46858691decfa56ull},
+        {0.5, 0.0, -40.0, 25.0, false, 0x64d3c46f42eadb87ull},
+        {1.5, 0.0, 13.0, 7.0, false, 0x2b8e49304d8fa1fbull},
+        {3.0, 0.0, -200.0, 90.0, false, 0x845c35045916460eull},
+        {0.75, 30.0, 0.0, 0.0, false, 0x253b912d6fdbce33ull},
+        {1.5, 0.0, 13.0, 7.0, true, 0x91d3ee02ce60db41ull},
+        {0.665, 0.0, 31.0, -17.0, true, 0x425611893acc72d9ull},
+        {1.0, 0.0, 5.0, 3.0, true, 0x6c49250b9c1a402bull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            busy.doc.GetSettings()->m_grid.SetGridVisible(c.grid);
+            CViewTransform& t = *busy.view->GetViewTransform();
+            t.SetZoom(c.zoom);
+            t.SetAngle(c.degrees * kPi / 180.0);
+            t.SetPan(c.panX, c.panY);
+            busy.view->UpdateAll();
+            const uint64_t hash = HashBytes(DisplayBytes(*busy.view));
+            EXPECT_EQ(hash, c.hash) << std::hex << "0x" << hash << " " << parallel << " zoom " << c.zoom << " grid "
+                                    << c.grid;
+        }
     }
     SetMultiThread(saved);
 }

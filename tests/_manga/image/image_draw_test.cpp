@@ -82,6 +82,42 @@ TEST(ImageDrawRuns, VerticalRunKeepsOpaqueAlphaAndBlendsTheRest)
     EXPECT_EQ(At(image, 0, 0), kBlue);
 }
 
+// Vertical runs blend each pixel as the normal kernels do: the keep-alpha
+// one over opaque pixels, the source-over one over the others; every
+// opacity, colour alpha and channel extreme, and random pixels.
+TEST(ImageDrawRuns, VerticalRunsBlendAsTheNormalKernels)
+{
+    const uint32_t alphas[] = {0, 1, 2, 127, 128, 254, 255};
+    const uint32_t channels[] = {0x000000u, 0xFFFFFFu, 0x00FF00u, 0xFF00FFu, 0x7F807Fu, 0x010203u};
+    std::vector<uint32_t> pixels;
+    for (uint32_t a : alphas)
+        for (uint32_t c : channels)
+            pixels.push_back((a << 24) | c);
+    uint32_t state = 99;
+    for (int32_t k = 0; k < 200; ++k) {
+        state = state * 1103515245u + 12345u;
+        pixels.push_back((k & 1) ? (state | 0xFF000000u) : state);
+    }
+    CImage32 image(1, static_cast<int32_t>(pixels.size()));
+    for (uint32_t colour : pixels) {
+        for (uint32_t o = 0; o <= 255; o += (o < 4 || o > 250) ? 1 : 17) {
+            for (size_t y = 0; y < pixels.size(); ++y)
+                image.SetPixel(0, static_cast<int32_t>(y), TPixel32{pixels[y]});
+            const CImage32::TColumnRun run{0, 0, image.m_height - 1, TPixel32{colour}, o};
+            image.BlendVLines(&run, 1);
+            for (size_t y = 0; y < pixels.size(); ++y) {
+                uint32_t expected = pixels[y];
+                if ((expected >> 24) == 255)
+                    BlendNormalProtect32(expected, colour, o);
+                else
+                    BlendNormal32(expected, colour, o);
+                ASSERT_EQ(image.GetPixel(0, static_cast<int32_t>(y)).m_v, expected)
+                    << std::hex << pixels[y] << " " << colour << " " << o;
+            }
+        }
+    }
+}
+
 TEST(ImageDrawRuns, AntialiasedVerticalRunWeighsItsEnds)
 {
     // Over transparent pixels the stored alpha is the weight at opacity 255.

@@ -173,6 +173,46 @@ TEST(RotateBilinear, WholePixelPositionsRoundTheWeightedSum)
     EXPECT_EQ(At(dst, 0, 3), 0u);          // last row
 }
 
+// The bilinear sampler's pixels over every alpha, uniform runs and the
+// source's edges, at the view's scales and turns, in rows of every length
+// modulo the vector width: FNV-1a of the destination, recorded from the
+// one-pixel-at-a-time sampler.
+TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
+{
+    CImage32 src(97, 61);
+    FillPattern(src);
+    const double mirror[2] = {-1.0, 1.0};
+    struct TCase {
+        double angle, scale;
+        const double* pair;
+        int32_t w, h, cx, cy;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {0.0, 0.665, nullptr, 67, 41, 48, 30, 0xc7266d596c02b356ull},
+        {0.0, 1.5, nullptr, 131, 67, 50, 31, 0xfc9f9e1580ca664eull},
+        {0.0, 0.75, mirror, 73, 45, 48, 30, 0x3ca6ab911d8fb819ull},
+        {0.0, 2.3, nullptr, 150, 90, 20, 13, 0xba98767de60b53a5ull},
+        {0.5236, 0.75, nullptr, 101, 71, 48, 30, 0x4ab3ae4f3be198ceull},
+        {1.5708, 1.0, nullptr, 66, 98, 48, 30, 0xa70c5843e0052ce2ull},
+        {3.5, 1.7, mirror, 123, 77, 60, 20, 0xd75bb70ecde35733ull},
+        {0.0, 1.0, nullptr, 3, 2, 40, 40, 0xdd2ec38626c25b1eull},
+    };
+    for (const TCase& c : cases) {
+        CImage32 dst = Marked(c.w, c.h);
+        RotateImage(dst, src, c.angle, c.scale, true, c.pair, c.cx, c.cy);
+        uint64_t hash = 1469598103934665603ull;
+        for (int32_t y = 0; y < dst.m_height; ++y) {
+            for (int32_t x = 0; x < dst.m_width; ++x) {
+                const uint32_t v = At(dst, x, y);
+                for (int32_t b = 0; b < 32; b += 8)
+                    hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
+            }
+        }
+        EXPECT_EQ(hash, c.hash) << std::hex << "0x" << hash << " angle " << c.angle << " scale " << c.scale;
+    }
+}
+
 // ---- 64-bit positions ----
 
 TEST(RotateMapping, SmallScalesOnWideImagesDoNotOverflow)
