@@ -18,12 +18,12 @@ namespace {
 
 // Timing probes of the statistics window.
 const int kProbeDrawDabs = 17;
+const int kProbeArea = 18;
+const int kProbeRenderer = 23;
 // The dabs a stroke's dab list takes before it has to move: moving a long
 // list writes it into fresh pages, which stalls the drawing for tens of
 // milliseconds in the middle of a stroke. Pages not written cost nothing.
 const size_t kDabListReserve = 32768;
-const int kProbeArea = 18;
-const int kProbeRenderer = 23;
 
 bool IsTipIndex(int32_t tip)
 {

@@ -374,9 +374,11 @@ private:
                    CDirtyRegion& region);
     // Whether a stroke of the brush comes out the same however its span is
     // cut into draws, given the same dabs: one tip block and one copy (the
-    // dabs keep their order), a type whose dabs paint only the work images,
-    // and an area application that rebuilds the layer from the working copy
-    // and those images (the draws' applications add up to one).
+    // dabs keep their order), a type whose dabs read nothing a draw applied
+    // (they paint the work images; the air brush on 1-bit layers paints the
+    // layer itself, in the same order), and an area application that
+    // rebuilds the layer from the working copy and those images (the draws'
+    // applications add up to one).
     bool DrawsAlikeInPieces(const CBrushInfo& brush) const;
     // The start of a tip block's dab walk over a span from first: first with
     // a fresh template, or, going on after a segment drawn ahead, where the
