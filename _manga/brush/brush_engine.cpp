@@ -20,6 +20,10 @@ namespace {
 const int kProbeDrawDabs = 17;
 const int kProbeArea = 18;
 const int kProbeRenderer = 23;
+// The dabs a stroke's dab list takes before it has to move: moving a long
+// list writes it into fresh pages, which stalls the drawing for tens of
+// milliseconds in the middle of a stroke. Pages not written cost nothing.
+const size_t kDabListReserve = 32768;
 
 bool IsTipIndex(int32_t tip)
 {
@@ -48,6 +52,12 @@ TPixel64 GetBlockColor(const TUnifiedTip& block, const TStrokeColor& color)
     const double r3 = RandUnit();
     block.m_colorJitter.Apply(bits, r1, r2, r3);
     return Pixel64FromBits(bits);
+}
+
+// How far behind the stroke's sample count an incremental draw's span ends.
+int32_t GetIncrementalLag(const CPenStroke& stroke)
+{
+    return stroke.m_curve ? 3 : 2;
 }
 
 // The image's size; 1 x 1 without an image.
@@ -188,7 +198,7 @@ void CBrushEngine::GetIncrementalSpan(const CPenStroke& stroke, int32_t start, i
         end = 1;
         return;
     }
-    const int32_t lag = stroke.m_curve ? 3 : 2;
+    const int32_t lag = GetIncrementalLag(stroke);
     first = start - lag;
     end = count - lag;
 }
@@ -199,7 +209,62 @@ bool CBrushEngine::DrawStrokeIncremental(CPenStroke& stroke, TStrokeColor& color
     int32_t first = 0;
     int32_t end = 0;
     GetIncrementalSpan(stroke, start, first, end);
-    return DrawRange(stroke, color, first, end, rect, region);
+    const bool drawnAhead = first == m_aheadFirst && stroke.GetCount() > start;
+    const int32_t aheadEnd = m_aheadEnd;
+    m_aheadFirst = kNoSample;
+    if (!drawnAhead)
+        return DrawRange(stroke, color, first, end, rect, region);
+    if (end <= aheadEnd)
+        return false;
+    m_resumeWalk = 1;
+    const bool drew = DrawRange(stroke, color, aheadEnd, end, rect, region);
+    m_resumeWalk = 0;
+    return drew;
+}
+
+bool CBrushEngine::DrawSegmentAhead(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect,
+                                    CDirtyRegion& region)
+{
+    const CBrushInfo* brush = stroke.GetBrush();
+    if (brush == nullptr || stroke.GetCount() != start || m_aheadFirst != kNoSample || !DrawsAlikeInPieces(*brush))
+        return false;
+    // The span the draw after one more sample covers; a span before the
+    // stroke's first sample would read samples not there yet.
+    const int32_t first = start - GetIncrementalLag(stroke);
+    if (first < 0 || first != m_lastEnd)
+        return false;
+    m_aheadFirst = first;
+    m_aheadEnd = first + 1;
+    for (int tip = 0; tip < kTipCount; ++tip) {
+        m_walkEnd[tip] = m_aheadEnd;
+        m_walkDab[tip].Init(&stroke, &color);
+    }
+    return DrawRange(stroke, color, first, m_aheadEnd, rect, region);
+}
+
+bool CBrushEngine::DrawsAlikeInPieces(const CBrushInfo& brush) const
+{
+    if (brush.IsUnified() || brush.IsEraseThrough() || !IsSingleCopy())
+        return false;
+    return m_drawType == kBrushPen || m_drawType == kBrushAir || m_drawType == kBrushErase;
+}
+
+double CBrushEngine::StartWalk(TDab& dab, int32_t tip, int32_t first) const
+{
+    if (m_resumeWalk == 0)
+        return first;
+    CPenStroke* stroke = dab.m_stroke;
+    TStrokeColor* color = dab.m_color;
+    dab = m_walkDab[tip];
+    dab.m_stroke = stroke;
+    dab.m_color = color;
+    return m_walkEnd[tip];
+}
+
+void CBrushEngine::EndWalk(const TDab& dab, int32_t tip, double position)
+{
+    m_walkDab[tip] = dab;
+    m_walkEnd[tip] = position;
 }
 
 bool CBrushEngine::DrawSpan(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
@@ -298,9 +363,13 @@ void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor& color, CDirtyRe
     CBrushInfo* brush = stroke.GetBrush();
     {
         std::lock_guard<std::mutex> lock(m_dabMutex);
-        for (std::vector<TDab>& list : m_dabs)
-            list.clear();
+        for (int tip = 0; tip < kTipCount; ++tip) {
+            m_dabs[tip].clear();
+            if (IsBlockEnabled(*brush, tip))
+                m_dabs[tip].reserve(kDabListReserve);
+        }
     }
+    m_aheadFirst = kNoSample;
     for (int tip = 0; tip < kTipCount; ++tip) {
         m_lastDabPos[tip] = TPointD(firstSample.m_x, firstSample.m_y);
         m_lastDabRadius[tip] = 0.0;

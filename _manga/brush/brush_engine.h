@@ -152,6 +152,15 @@ public:
     // before the new samples.
     bool DrawStrokeIncremental(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect,
                                CDirtyRegion& region);
+    // The segment the stroke's newest sample has made final (no later
+    // sample moves it), drawn before the sample that would draw it comes:
+    // exactly the draw the next incremental draw would make, just earlier.
+    // start = the sample count, every earlier segment drawn. That draw then
+    // skips the segment, and a draw reaching further goes on with each tip
+    // block's dab walk from where it stopped, so the dabs are those of one
+    // draw. Only for brushes whose pixels follow from their dabs alone, in
+    // order (DrawsAlikeInPieces). True when something was drawn.
+    bool DrawSegmentAhead(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect, CDirtyRegion& region);
     // An explicit span, drawn as a replay.
     bool DrawSpan(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
                   CDirtyRegion& region);
@@ -363,6 +372,19 @@ public:
 private:
     bool DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
                    CDirtyRegion& region);
+    // Whether a stroke of the brush comes out the same however its span is
+    // cut into draws, given the same dabs: one tip block and one copy (the
+    // dabs keep their order), a type whose dabs read nothing a draw applied
+    // (they paint the work images; the air brush on 1-bit layers paints the
+    // layer itself, in the same order), and an area application that
+    // rebuilds the layer from the working copy and those images (the draws'
+    // applications add up to one).
+    bool DrawsAlikeInPieces(const CBrushInfo& brush) const;
+    // The start of a tip block's dab walk over a span from first: first with
+    // a fresh template, or, going on after a segment drawn ahead, where the
+    // last walk stopped with the template as it left it.
+    double StartWalk(TDab& dab, int32_t tip, int32_t first) const;
+    void EndWalk(const TDab& dab, int32_t tip, double position);
     // The layer image's size of the current kind; 1 x 1 without one.
     void GetTargetSize(int32_t& width, int32_t& height) const;
     void BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer);
@@ -442,6 +464,14 @@ private:
     TPointD m_lastDabPos[kTipCount];
     double m_lastDabRadius[kTipCount] = {};
     int32_t m_lastEnd = kNoSample;
+    // The span drawn ahead of the sample that makes it due; kNoSample when none.
+    int32_t m_aheadFirst = kNoSample;
+    int32_t m_aheadEnd = kNoSample;
+    // Set while the walks go on from where they stopped.
+    uint8_t m_resumeWalk = 0;
+    // Where each tip block's last walk stopped, and its template then.
+    double m_walkEnd[kTipCount] = {};
+    TDab m_walkDab[kTipCount];
     int32_t m_cachedSegment = kNoSample;
     double m_cachedSegmentLength = 0.0;
     TPixel64 m_tipColor[kTipCount];

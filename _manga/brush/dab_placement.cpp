@@ -286,7 +286,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         placed.swap(list);
     GetProfileTimer().Start(kProbePlace);
     int32_t previousIndex = PositionIndex(first);
-    double p = first;
+    double p = StartWalk(dab, tip, first);
     while (p < end) {
         const int32_t i = PositionIndex(p);
         const double t = p - i;
@@ -332,6 +332,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         p = base + step;
     }
     GetProfileTimer().Stop(kProbePlace);
+    EndWalk(dab, tip, p);
     AddSymmetryCopies(placed, tip);
     AppendDabs(tip, placed);
     if (borrowed)

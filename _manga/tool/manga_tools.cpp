@@ -448,7 +448,8 @@ bool CMangaTools::DrawToRestingPen(int64_t now)
             StrokePoint(m_lastInput, true, false);
     }
     DrawPending();
-    return m_drawnCount != drawn;
+    const bool ahead = DrawSegmentAhead();
+    return m_drawnCount != drawn || ahead;
 }
 
 void CMangaTools::DrawPending()
@@ -461,13 +462,36 @@ void CMangaTools::DrawPending()
     m_lastDrawTime = GetTimeMs();
     const int32_t start = m_drawnCount;
     m_drawnCount = stroke.GetCount();
-    TRect area;
-    CDirtyRegion region;
-    if (DrawToTarget(*doc, *layer, start, area, region) && !area.IsEmpty())
-        RefreshAfterDraw(*doc, *layer, area, region);
+    DrawAndRefresh(*doc, *layer, start, false);
 }
 
-bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TRect& area,
+bool CMangaTools::DrawSegmentAhead()
+{
+    CMangaDoc* doc = GetDoc();
+    CMangaLayer* layer = GetCurrentLayer();
+    const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
+    if (layer == nullptr || m_drawnCount != stroke.GetCount() || IsSnapping() ||
+        m_owner->GetStrokeFeed() != CMangaEdit::kFeedPointer)
+        return false;
+    const CMangaToolInput* input = m_owner->GetToolInput();
+    TPenSample release;
+    m_owner->GetView()->ViewToCanvas(input->GetLastX(), input->GetLastY(), release.m_x, release.m_y);
+    if (!ReleaseDrains(release))
+        return false;
+    return DrawAndRefresh(*doc, *layer, m_drawnCount, true);
+}
+
+bool CMangaTools::DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead)
+{
+    TRect area;
+    CDirtyRegion region;
+    if (!DrawToTarget(doc, layer, start, ahead, area, region) || area.IsEmpty())
+        return false;
+    RefreshAfterDraw(doc, layer, area, region);
+    return true;
+}
+
+bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead, TRect& area,
                                CDirtyRegion& region)
 {
     CBrushEnv* env = m_owner->GetEnv();
@@ -514,7 +538,8 @@ bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start
     }
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kSlotDraw);
-    const bool drew = engine.DrawStrokeIncremental(env->GetStroke(), m_color, start, area, region);
+    const bool drew = ahead ? engine.DrawSegmentAhead(env->GetStroke(), m_color, start, area, region)
+                            : engine.DrawStrokeIncremental(env->GetStroke(), m_color, start, area, region);
     timer.Stop(kSlotDraw);
     return drew;
 }

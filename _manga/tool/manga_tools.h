@@ -56,9 +56,11 @@ public:
     // only while the tool input holds a press; draw 0 defers the drawing.
     void StrokePoint(const TPenSample& sample, bool force, bool draw);
     // The stroke drawn up to a resting pen: what a throttled draw held back
-    // is drawn, and once no pen sample came for a short while the smoothing
-    // window fills with the pen's last sample, as a tablet's samples of a
-    // pen held still fill it. True when anything was drawn.
+    // is drawn, then the segment the newest sample has already made final
+    // (ahead of the next sample, which would draw it the same way); once no
+    // pen sample came for a short while the smoothing window fills with the
+    // pen's last sample, as a tablet's samples of a pen held still fill it.
+    // True when anything was drawn.
     bool DrawToRestingPen(int64_t now);
     // Release: finishes the stroke at the sample, records the undo step and
     // syncs the working copy. Always 0.
@@ -185,11 +187,22 @@ private:
     // The processed samples from the drawn count on, drawn now (also the
     // ones a throttled draw left).
     void DrawPending();
+    // The segment the newest sample has made final, drawn before the next
+    // sample asks for it, while every sample is drawn and the stroke is not
+    // snapped. Only while the pointer feeds the stroke and a release where
+    // it is would drain the window: a release that drains nothing leaves
+    // that segment undrawn. True when something was drawn.
+    bool DrawSegmentAhead();
     // Stroke start steps 1 to 7; false when the stroke cannot start.
     bool BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush);
-    // The engine bound to the edit target and drawn from the drawn count;
+    // The engine bound to the edit target and drawn from the drawn count
+    // (ahead: its segment drawn ahead); the caches and the view follow.
+    // True when something was drawn.
+    bool DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead);
+    // The engine bound to the edit target and drawn as DrawAndRefresh says;
     // area and the dirty region get what changed.
-    bool DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TRect& area, CDirtyRegion& region);
+    bool DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead, TRect& area,
+                      CDirtyRegion& region);
     // The caches and the view after an incremental draw of the target.
     void RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
     // Whether this draw renders the layer thumbnail: at most one draw in
@@ -198,6 +211,9 @@ private:
     // The thumbnail a stroke's draws left pending, rendered now.
     void RenderPendingThumb(CMangaLayer* layer);
     // Stroke end steps: drain, record, commit.
+    // Whether a release at the sample (document coordinates) drains the
+    // smoothing window: not at the stroke's first sample.
+    bool ReleaseDrains(const TPenSample& end) const;
     void Drain(const TPenSample& end);
     void RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
                          const std::string& caption);

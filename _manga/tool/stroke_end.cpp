@@ -111,14 +111,20 @@ int32_t CMangaTools::EndAtLastSample()
     return StrokeEnd(end);
 }
 
-void CMangaTools::Drain(const TPenSample& end)
+bool CMangaTools::ReleaseDrains(const TPenSample& end) const
 {
-    CBrushEnv* env = m_owner->GetEnv();
-    const CPenStroke& stroke = env->GetStroke();
+    const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
     TPenSample inLayer = end;
     ToLayerCoords(GetSettings(), GetCurrentLayer(), inLayer);
-    if (m_flushAtEnd == 0 || stroke.GetCount() < 1 || stroke.GetSample(0).SamePos(inLayer))
+    return m_flushAtEnd != 0 && stroke.GetCount() >= 1 && !stroke.GetSample(0).SamePos(inLayer);
+}
+
+void CMangaTools::Drain(const TPenSample& end)
+{
+    if (!ReleaseDrains(end))
         return;
+    CBrushEnv* env = m_owner->GetEnv();
+    const CPenStroke& stroke = env->GetStroke();
     TPenSample drain = end;
     drain.m_speed = 0.0;
     double pressure = end.m_state.m_pressure == 1.0 ? 1.0 : 0.0;

@@ -2,10 +2,14 @@
 // test-labels: threads
 #include "_manga/engine/canvas_thread.h"
 
+#include "_manga/brush/brush_info.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/document/manga_doc.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/image/image_view.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
@@ -226,6 +230,37 @@ TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
     widget.Tick();
     EXPECT_EQ(m_canvas.GetContactCount(), 0);
     EXPECT_FALSE(widget.GetPainted().empty());
+}
+
+// A queued stroke of two-pixel moves: when the worker first catches up after
+// the last move, long before the rest that fills the stroke up to the pen,
+// the pixel under the pen is inked already.
+TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
+{
+    CBrushInfo brush;
+    brush.SetTypePen();
+    brush.SetSize(12.0, true);
+    m_engine->SelectBrush(&brush);
+    m_canvas.GetView()->GetViewTransform()->SetZoom(1.0);
+    m_canvas.GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+    const int32_t moves = 80;
+    const int32_t lastX = 40 + 2 * moves;
+    std::atomic<int32_t> alphaAtPen{-1};
+    m_thread.SetCaughtUpHandler([&] {
+        if (alphaAtPen.load() >= 0 || Input()->GetMoveCount() < moves)
+            return;
+        const CMangaDoc* doc = m_canvas.GetDoc();
+        alphaAtPen.store(static_cast<int32_t>(doc->GetLayer(doc->GetCurrentIndex())->m_image32.GetPixel(lastX, 100).m_v >> 24));
+    });
+    m_thread.Press(40, 100, m_pen, -1, kContactMouse);
+    for (int32_t move = 1; move <= moves; ++move)
+        m_thread.Move(40 + 2 * move, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitAllRun());
+    for (int i = 0; i < 10000 && alphaAtPen.load() < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_thread.Release(lastX, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_GE(alphaAtPen.load(), 128);
 }
 
 TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)
