@@ -449,6 +449,8 @@ private:
     int32_t m_lastEnd = kNoSample;
     int32_t m_cachedSegment = kNoSample;
     double m_cachedSegmentLength = 0.0;
+    // The dabs DrawRange places for one tip block and draws.
+    std::vector<TDab> m_rangeDabs;
     TPixel64 m_tipColor[kTipCount];
     double m_tipRandom[kTipCount] = {};
     TBrushScriptState m_scriptState;

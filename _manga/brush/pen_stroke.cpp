@@ -5,7 +5,6 @@
 
 #include "_manga/brush/pressure_shaping.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/polyline.h"
 #include "_manga/core/spline.h"
 
 namespace vask {
@@ -140,12 +139,19 @@ double CPenStroke::GetCurveSegmentLength(int i, int steps) const
     const TPointD p1 = GetSamplePos(i);
     const TPointD p2 = GetSamplePos(i + 1);
     const TPointD p3 = GetSamplePos(i + 2);
-    TPolylineD points;
+    const TCatmullRom1D x(p0.x, p1.x, p2.x, p3.x);
+    const TCatmullRom1D y(p0.y, p1.y, p2.y, p3.y);
+    // The chords' lengths added in order, as GetPolylineLength adds them.
     const double dt = 1.0 / steps;
-    double t = 0.0;
-    for (int k = 0; k <= steps; ++k, t += dt)
-        points.push_back(CatmullRomPoint(p0, p1, p2, p3, t));
-    return GetPolylineLength(points);
+    double t = dt;
+    TPointD previous(x.At(0.0), y.At(0.0));
+    double length = 0.0;
+    for (int k = 1; k <= steps; ++k, t += dt) {
+        const TPointD point(x.At(t), y.At(t));
+        length += std::hypot(point.x - previous.x, point.y - previous.y);
+        previous = point;
+    }
+    return length;
 }
 
 bool CPenStroke::InterpolateLinear(int i, double t, TPenSample& out, double* segLen) const
