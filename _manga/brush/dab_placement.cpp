@@ -47,14 +47,14 @@ double RaisePixelStep(double h, double length, double minPixels)
     return h;
 }
 
-// What turns the step rules of ComputeStep into a step for a radius and a
-// segment length, worked out once for a placement call.
+// ComputeStep's rules for one brush, draw type and interval, worked out once
+// a placement call: what is left depends on the radius and segment length.
 struct TStepRule {
     bool m_triLinear = false;
     bool m_dot = false;
     bool m_softType = false;
     bool m_tipImage = false;
-    bool m_scripted = false;
+    bool m_program = false;
     bool m_scatter = false;
     // The step in percent of the radius below radius 15 for hard tips, and elsewhere.
     double m_hardPercent = 20.0;
@@ -69,7 +69,7 @@ TStepRule MakeStepRule(const CBrushInfo& brush, int32_t drawType, double baseInt
     rule.m_dot = drawType == kBrushDot;
     rule.m_softType = brush.IsSoftType();
     rule.m_tipImage = brush.UsesTipImage();
-    rule.m_scripted = drawType == kBrushProgram;
+    rule.m_program = drawType == kBrushProgram;
     rule.m_scatter = scatter;
     // Scripts keep their percent; other brushes take the interval's where it is smaller.
     const auto percent = [&](double o) {
@@ -96,7 +96,7 @@ double GetStep(const TStepRule& rule, double radius, double segmentLength)
     h = r * e / 100.0 / length;
     if (rule.m_tipImage)
         h /= 5.0;
-    if (rule.m_scripted && length != 0.0 && rule.m_scriptInterval != 0.0)
+    if (rule.m_program && length != 0.0 && rule.m_scriptInterval != 0.0)
         h = rule.m_scriptInterval / length;
     h = RaisePixelStep(h, length, (!rule.m_scatter && r < 1.5) ? 0.1 : 0.01);
     return std::min(h, 0.2);
@@ -344,7 +344,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     const TStepRule stepRule = MakeStepRule(*brush, m_drawType, interval, scatter);
     const TDabRadiusRule radiusRule(*brush, color, tip, m_drawType);
     const bool gated = IsGatedBlock(*brush, *this, tip);
-    const bool scripted = m_drawType == kBrushProgram && stepRule.m_scriptInterval != 0.0;
+    const bool scripted = stepRule.m_program && stepRule.m_scriptInterval != 0.0;
     // An empty list lends its storage: a regenerated stroke reuses what its last dabs took.
     std::vector<TDab> placed;
     const bool borrowed = list.empty();
