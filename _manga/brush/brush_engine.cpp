@@ -286,7 +286,9 @@ bool CBrushEngine::DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     for (int tip = 0; tip < kTipCount; ++tip) {
         if (!IsBlockEnabled(*brush, tip))
             continue;
-        std::vector<TDab> list;
+        // Emptied, the list lends its storage to the placement again.
+        std::vector<TDab>& list = m_rangeDabs;
+        list.clear();
         const bool placed = PlaceDabs(stroke, color, first, end, list, tip);
         if (placed && DrawDabs(list, region))
             drew = true;

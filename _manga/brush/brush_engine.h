@@ -42,6 +42,8 @@ class CMangaDoc;
 class CPenStroke;
 class CSnapRuler;
 class CStrokeBuffer;
+class CStrokeSegment;
+struct TDabRadiusRule;
 struct TStrokeColor;
 
 // Target kinds: the layer kinds 1..5.
@@ -205,10 +207,6 @@ public:
     // false only when interpolating the stroke fails.
     bool PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, std::vector<TDab>& list,
                    int32_t tip);
-    // Fills the template (its stroke and colour record set) for position
-    // t of segment index, all but its opacity and distance, which only a
-    // placed dab needs; gives the segment length.
-    bool FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, int32_t tip);
     // Sets the template's distance from the block's last dab and gives it in
     // mean radii of the two dabs (1 while the block's first dab is pending).
     double MeasureDabDistance(TDab& dab, int32_t tip) const;
@@ -407,6 +405,13 @@ private:
     // The gate and draw-count conditions of placing the template.
     bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip);
     void FillEdgeSampling(TDab& dab, double x, double y) const;
+    // The template's position, pressure, speed, radius and edge sampling at t
+    // of the segment: what the due test reads.
+    void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t);
+    // The rest of a due template at t of segment index, but its opacity.
+    void FillDabState(TDab& dab, const CStrokeSegment& segment, int32_t index, double t) const;
+    // The stroke's interpolated length of segment index, kept for the last index asked.
+    double GetSegmentLength(const CPenStroke& stroke, int32_t index);
     void FillOpacity(const CBrushInfo& brush, TDab& dab, double pressure, double speed, int32_t tip) const;
     // The symmetry copies of the n base dabs of list, then the base dabs mapped to copy 0.
     void AddSymmetryCopies(std::vector<TDab>& list, int32_t tip);
@@ -474,6 +479,8 @@ private:
     TDab m_walkDab[kTipCount];
     int32_t m_cachedSegment = kNoSample;
     double m_cachedSegmentLength = 0.0;
+    // The dabs DrawRange places for one tip block and draws.
+    std::vector<TDab> m_rangeDabs;
     TPixel64 m_tipColor[kTipCount];
     double m_tipRandom[kTipCount] = {};
     TBrushScriptState m_scriptState;

@@ -4,6 +4,7 @@
 #include "_manga/brush/brush_engine.h"
 
 #include "_manga/brush/brush_info.h"
+#include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/dab_helpers.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_color.h"
@@ -46,7 +47,83 @@ double RaisePixelStep(double h, double length, double minPixels)
     return h;
 }
 
+// ComputeStep's rules for one brush, draw type and interval, worked out once
+// a placement call: what is left depends on the radius and segment length.
+struct TStepRule {
+    bool m_triLinear = false;
+    bool m_dot = false;
+    bool m_softType = false;
+    bool m_tipImage = false;
+    bool m_program = false;
+    bool m_scatter = false;
+    // The step in percent of the radius below radius 15 for hard tips, and elsewhere.
+    double m_hardPercent = 20.0;
+    double m_softPercent = 2.0;
+    double m_scriptInterval = 0.0;
+};
+
+TStepRule MakeStepRule(const CBrushInfo& brush, int32_t drawType, double baseInterval, bool scatter)
+{
+    TStepRule rule;
+    rule.m_triLinear = brush.IsUnified() && brush.m_unified.GetTriLinear();
+    rule.m_dot = drawType == kBrushDot;
+    rule.m_softType = brush.IsSoftType();
+    rule.m_tipImage = brush.UsesTipImage();
+    rule.m_program = drawType == kBrushProgram;
+    rule.m_scatter = scatter;
+    // Scripts keep their percent; other brushes take the interval's where it is smaller.
+    const auto percent = [&](double o) {
+        return (o > baseInterval * 100.0 && drawType != kBrushProgram) ? baseInterval * 100.0 : o;
+    };
+    rule.m_hardPercent = percent(20.0);
+    rule.m_softPercent = percent(2.0);
+    rule.m_scriptInterval = GetScriptInterval();
+    return rule;
+}
+
+double GetStep(const TStepRule& rule, double radius, double segmentLength)
+{
+    const double r = std::max(radius, 0.1);
+    const double length = segmentLength;
+    double h = 0.0;
+    if (rule.m_triLinear) {
+        h = RaisePixelStep(r * 0.01 / length, length, 0.01);
+        return std::min(h, 0.2);
+    }
+    if (rule.m_dot)
+        return 0.005 / length;
+    const double e = (r < 15.0 && !rule.m_softType) ? rule.m_hardPercent : rule.m_softPercent;
+    h = r * e / 100.0 / length;
+    if (rule.m_tipImage)
+        h /= 5.0;
+    if (rule.m_program && length != 0.0 && rule.m_scriptInterval != 0.0)
+        h = rule.m_scriptInterval / length;
+    h = RaisePixelStep(h, length, (!rule.m_scatter && r < 1.5) ? 0.1 : 0.01);
+    return std::min(h, 0.2);
+}
+
 } // namespace
+
+// What turns a pen pressure and speed into the radius of a block's dab,
+// fixed while a placement call runs.
+struct TDabRadiusRule {
+    const CBrushInfo* m_brush = nullptr;
+    int32_t m_tip = 0;
+    double m_size = 0.0;
+    double m_pressureGamma = 1.0;
+    double m_sizeMul = 1.0;
+    // The least radius: anti-aliased dabs go smaller.
+    double m_floor = 0.5;
+    bool m_softEdge = false;
+    bool m_dot = false;
+
+    TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType)
+        : m_brush(&brush), m_tip(tip), m_size(color.m_size), m_pressureGamma(color.m_pressureGamma),
+          m_sizeMul(brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
+          m_softEdge(brush.IsSoftEdge(tip)), m_dot(drawType == kBrushDot)
+    {
+    }
+};
 
 bool CBrushEngine::IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) const
 {
@@ -58,25 +135,7 @@ bool CBrushEngine::IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) cons
 double CBrushEngine::ComputeStep(const CBrushInfo& brush, double radius, double segmentLength, double baseInterval,
                                  bool scatter) const
 {
-    const double r = std::max(radius, 0.1);
-    const double length = segmentLength;
-    double h = 0.0;
-    if (brush.IsUnified() && brush.m_unified.GetTriLinear()) {
-        h = RaisePixelStep(r * 0.01 / length, length, 0.01);
-        return std::min(h, 0.2);
-    }
-    if (m_drawType == kBrushDot)
-        return 0.005 / length;
-    const double o = (r < 15.0 && !brush.IsSoftType()) ? 20.0 : 2.0;
-    const double e = (o > baseInterval * 100.0 && m_drawType != kBrushProgram) ? baseInterval * 100.0 : o;
-    h = r * e / 100.0 / length;
-    if (brush.UsesTipImage())
-        h /= 5.0;
-    const double scriptInterval = GetScriptInterval();
-    if (m_drawType == kBrushProgram && length != 0.0 && scriptInterval != 0.0)
-        h = scriptInterval / length;
-    h = RaisePixelStep(h, length, (!scatter && r < 1.5) ? 0.1 : 0.01);
-    return std::min(h, 0.2);
+    return GetStep(MakeStepRule(brush, m_drawType, baseInterval, scatter), radius, segmentLength);
 }
 
 void CBrushEngine::FillEdgeSampling(TDab& dab, double x, double y) const
@@ -124,56 +183,58 @@ void CBrushEngine::FillOpacity(const CBrushInfo& brush, TDab& dab, double pressu
     }
 }
 
-bool CBrushEngine::FillDabAt(TDab& dab, int32_t index, double t, double& segmentLength, int32_t tip)
+void CBrushEngine::FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t)
 {
-    CPenStroke* stroke = dab.m_stroke;
-    if (stroke == nullptr || dab.m_color == nullptr || stroke->GetCount() == 0 || stroke->GetBrush() == nullptr ||
-        !IsUnifiedBlockIndex(tip))
-        return false;
-    const CBrushInfo& brush = *stroke->GetBrush();
-    const TStrokeColor& color = *dab.m_color;
+    const CBrushInfo& brush = *rule.m_brush;
     TPenSample sample;
-    const bool cached = index == m_cachedSegment;
-    if (!stroke->Interpolate(index, t, sample, cached ? nullptr : &m_cachedSegmentLength))
-        return false;
-    m_cachedSegment = index;
-    segmentLength = m_cachedSegmentLength;
-
+    segment.GetMotion(t, sample);
     double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
-    if (color.m_pressureGamma != 1.0)
-        pressure = std::pow(pressure, color.m_pressureGamma);
+    if (rule.m_pressureGamma != 1.0)
+        pressure = std::pow(pressure, rule.m_pressureGamma);
     pressure = brush.ApplyControl(pressure);
 
-    const double size = brush.GetPressureSize(tip, color.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
-    double radius = size * 0.5 * brush.m_unified.m_blocks[tip].m_sizeMul;
-    const double floor = color.m_antiAlias != 0 ? 0.1 : 0.5;
-    if (radius < floor)
-        radius = floor;
-    if (brush.IsSoftEdge(tip))
+    const double size = brush.GetPressureSize(rule.m_tip, rule.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
+    double radius = size * 0.5 * rule.m_sizeMul;
+    if (radius < rule.m_floor)
+        radius = rule.m_floor;
+    if (rule.m_softEdge)
         radius *= m_sizeBoost;
-    if (m_drawType == kBrushDot)
+    if (rule.m_dot)
         radius = 0.5;
 
-    dab.m_tip = tip;
+    dab.m_tip = rule.m_tip;
     dab.m_radius = radius;
     // Every position's motion counts: the steps it sets stay for the next ones.
     FillEdgeSampling(dab, sample.m_x, sample.m_y);
-    const TPointD& last = m_lastDabPos[tip];
-
     dab.m_x = sample.m_x;
     dab.m_y = sample.m_y;
+    dab.m_pressure = pressure;
+    dab.m_speed = sample.m_speed;
+}
+
+void CBrushEngine::FillDabState(TDab& dab, const CStrokeSegment& segment, int32_t index, double t) const
+{
+    TPenSample sample;
+    segment.GetState(t, sample);
+    const TPointD& last = m_lastDabPos[dab.m_tip];
     dab.m_prevX = last.x;
     dab.m_prevY = last.y;
-    dab.m_pressure = pressure;
     dab.m_altitude = sample.m_state.m_altitude;
     dab.m_azimuth = sample.m_state.m_azimuth;
     dab.m_penFourth = sample.m_state.m_fourth;
-    dab.m_speed = sample.m_speed;
-    dab.m_first = m_firstDab[tip];
+    dab.m_first = m_firstDab[dab.m_tip];
     dab.m_sampleIndex = index;
     dab.m_t = t;
     dab.m_copyCount = m_symmetry.GetCopyCount();
-    return true;
+}
+
+double CBrushEngine::GetSegmentLength(const CPenStroke& stroke, int32_t index)
+{
+    if (index != m_cachedSegment) {
+        m_cachedSegmentLength = stroke.GetInterpolatedLength(index);
+        m_cachedSegment = index;
+    }
+    return m_cachedSegmentLength;
 }
 
 double CBrushEngine::MeasureDabDistance(TDab& dab, int32_t tip) const
@@ -279,26 +340,31 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     dab.Init(&stroke, &color);
     const double interval = GetDefaultInterval(*brush, m_drawType, tip);
     const bool scatter = IsScatterDrawBlock(*brush, tip);
+    // Brush, colour record and script interval stay put while the dabs are placed.
+    const TStepRule stepRule = MakeStepRule(*brush, m_drawType, interval, scatter);
+    const TDabRadiusRule radiusRule(*brush, color, tip, m_drawType);
+    const bool gated = IsGatedBlock(*brush, *this, tip);
+    const bool scripted = stepRule.m_program && stepRule.m_scriptInterval != 0.0;
     // An empty list lends its storage: a regenerated stroke reuses what its last dabs took.
     std::vector<TDab> placed;
     const bool borrowed = list.empty();
     if (borrowed)
         placed.swap(list);
     GetProfileTimer().Start(kProbePlace);
+    CStrokeSegment segment;
+    int32_t segmentIndex = kNoSample;
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
     while (p < end) {
         const int32_t i = PositionIndex(p);
         const double t = p - i;
-        const bool gate = IsGatedBlock(*brush, *this, tip) && m_gateOpen[tip] == 0;
-        if (i < 0 && gate) {
+        if (i < 0 && gated && m_gateOpen[tip] == 0) {
             p += 1.0;
             continue;
         }
         const double base = (m_replay != 0 && i != previousIndex) ? static_cast<double>(i) : p;
         previousIndex = i;
-        double length = 0.0;
-        if (!FillDabAt(dab, i, t, length, tip)) {
+        if (stroke.GetCount() == 0) {
             GetProfileTimer().Stop(kProbePlace);
             if (borrowed) {
                 list.swap(placed);
@@ -306,13 +372,20 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             }
             return false;
         }
+        if (i != segmentIndex) {
+            segment = CStrokeSegment(stroke, i, stroke.m_curve);
+            segmentIndex = i;
+        }
+        double length = GetSegmentLength(stroke, i);
+        FillDabMotion(dab, radiusRule, segment, t);
         if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
             p = base + 1.0;
             continue;
         }
         length = std::max(length, 0.01);
-        const bool scripted = m_drawType == kBrushProgram && GetScriptInterval() != 0.0;
         const bool due = IsDabDue(dab, tip, interval, scripted);
+        if (due)
+            FillDabState(dab, segment, i, t);
         const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
         if (count > 0 && MayPlace(*brush, dab, tip)) {
             FillOpacity(*brush, dab, dab.m_pressure, dab.m_speed, tip);
@@ -326,7 +399,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             m_lastDabRadius[tip] = dab.m_radius;
             m_firstDab[tip] = 0;
         }
-        double step = ComputeStep(*brush, dab.m_radius, length, interval, scatter);
+        double step = GetStep(stepRule, dab.m_radius, length);
         if (!(step >= kMinStep))
             step = kMinStep;
         p = base + step;

@@ -5,7 +5,6 @@
 
 #include "_manga/brush/pressure_shaping.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/polyline.h"
 #include "_manga/core/spline.h"
 
 namespace vask {
@@ -32,16 +31,6 @@ uint32_t LerpTime(uint32_t a, uint32_t b, double t)
 double InkCurve(double d, int func)
 {
     return func == kInkDrop ? d * d * (3.0 - 2.0 * d) : d;
-}
-
-// Everything but the position and pressure, which the two interpolations
-// compute their own way.
-void InterpolateState(const TPenSample& a, const TPenSample& b, double t, TPenSample& out)
-{
-    out.m_state.m_altitude = Lerp(a.m_state.m_altitude, b.m_state.m_altitude, t);
-    out.m_state.m_azimuth = LerpTurn(a.m_state.m_azimuth, b.m_state.m_azimuth, t);
-    out.m_speed = Lerp(a.m_speed, b.m_speed, t);
-    out.m_time = LerpTime(a.m_time, b.m_time, t);
 }
 
 } // namespace
@@ -150,22 +139,26 @@ double CPenStroke::GetCurveSegmentLength(int i, int steps) const
     const TPointD p1 = GetSamplePos(i);
     const TPointD p2 = GetSamplePos(i + 1);
     const TPointD p3 = GetSamplePos(i + 2);
-    TPolylineD points;
+    const TCatmullRom1D x(p0.x, p1.x, p2.x, p3.x);
+    const TCatmullRom1D y(p0.y, p1.y, p2.y, p3.y);
+    // The chords' lengths added in order, as GetPolylineLength adds them.
     const double dt = 1.0 / steps;
-    double t = 0.0;
-    for (int k = 0; k <= steps; ++k, t += dt)
-        points.push_back(CatmullRomPoint(p0, p1, p2, p3, t));
-    return GetPolylineLength(points);
+    double t = dt;
+    TPointD previous(x.At(0.0), y.At(0.0));
+    double length = 0.0;
+    for (int k = 1; k <= steps; ++k, t += dt) {
+        const TPointD point(x.At(t), y.At(t));
+        length += std::hypot(point.x - previous.x, point.y - previous.y);
+        previous = point;
+    }
+    return length;
 }
 
 bool CPenStroke::InterpolateLinear(int i, double t, TPenSample& out, double* segLen) const
 {
-    const TPenSample& a = GetClamped(i);
-    const TPenSample& b = GetClamped(i + 1);
-    out.m_x = Lerp(a.m_x, b.m_x, t);
-    out.m_y = Lerp(a.m_y, b.m_y, t);
-    out.m_state.m_pressure = Lerp(a.m_state.m_pressure, b.m_state.m_pressure, t);
-    InterpolateState(a, b, t, out);
+    const CStrokeSegment segment(*this, i, false);
+    segment.GetMotion(t, out);
+    segment.GetState(t, out);
     if (segLen)
         *segLen = GetSegmentDistance(i);
     return true;
@@ -173,15 +166,9 @@ bool CPenStroke::InterpolateLinear(int i, double t, TPenSample& out, double* seg
 
 bool CPenStroke::InterpolateCurve(int i, double t, TPenSample& out, double* segLen) const
 {
-    const TPenSample& p0 = GetClamped(i - 1);
-    const TPenSample& p1 = GetClamped(i);
-    const TPenSample& p2 = GetClamped(i + 1);
-    const TPenSample& p3 = GetClamped(i + 2);
-    out.m_x = CatmullRom1D(p0.m_x, p1.m_x, p2.m_x, p3.m_x, t);
-    out.m_y = CatmullRom1D(p0.m_y, p1.m_y, p2.m_y, p3.m_y, t);
-    out.m_state.m_pressure =
-        CatmullRom1D(p0.m_state.m_pressure, p1.m_state.m_pressure, p2.m_state.m_pressure, p3.m_state.m_pressure, t);
-    InterpolateState(p1, p2, t, out);
+    const CStrokeSegment segment(*this, i, true);
+    segment.GetMotion(t, out);
+    segment.GetState(t, out);
     if (segLen)
         *segLen = GetCurveSegmentLength(i, 4);
     return true;
@@ -190,6 +177,11 @@ bool CPenStroke::InterpolateCurve(int i, double t, TPenSample& out, double* segL
 bool CPenStroke::Interpolate(int i, double t, TPenSample& out, double* segLen) const
 {
     return m_curve ? InterpolateCurve(i, t, out, segLen) : InterpolateLinear(i, t, out, segLen);
+}
+
+double CPenStroke::GetInterpolatedLength(int i) const
+{
+    return m_curve ? GetCurveSegmentLength(i, 4) : GetSegmentDistance(i);
 }
 
 void CPenStroke::ApplyPressureShaping(const TPressureShaping& shaping)
@@ -279,6 +271,42 @@ double CPenStroke::GetMaxPressure() const
     for (const TPenSample& s : m_samples)
         max = std::max(max, s.m_state.m_pressure);
     return max;
+}
+
+// ---- segments ----
+
+CStrokeSegment::CStrokeSegment(const CPenStroke& stroke, int i, bool curve)
+    : m_a(stroke.GetClamped(i)), m_b(stroke.GetClamped(i + 1)), m_curve(curve)
+{
+    if (!curve)
+        return;
+    const TPenSample& p0 = stroke.GetClamped(i - 1);
+    const TPenSample& p3 = stroke.GetClamped(i + 2);
+    m_x = TCatmullRom1D(p0.m_x, m_a.m_x, m_b.m_x, p3.m_x);
+    m_y = TCatmullRom1D(p0.m_y, m_a.m_y, m_b.m_y, p3.m_y);
+    m_pressure = TCatmullRom1D(p0.m_state.m_pressure, m_a.m_state.m_pressure, m_b.m_state.m_pressure,
+                               p3.m_state.m_pressure);
+}
+
+void CStrokeSegment::GetMotion(double t, TPenSample& out) const
+{
+    if (m_curve) {
+        out.m_x = m_x.At(t);
+        out.m_y = m_y.At(t);
+        out.m_state.m_pressure = m_pressure.At(t);
+    } else {
+        out.m_x = Lerp(m_a.m_x, m_b.m_x, t);
+        out.m_y = Lerp(m_a.m_y, m_b.m_y, t);
+        out.m_state.m_pressure = Lerp(m_a.m_state.m_pressure, m_b.m_state.m_pressure, t);
+    }
+    out.m_speed = Lerp(m_a.m_speed, m_b.m_speed, t);
+}
+
+void CStrokeSegment::GetState(double t, TPenSample& out) const
+{
+    out.m_state.m_altitude = Lerp(m_a.m_state.m_altitude, m_b.m_state.m_altitude, t);
+    out.m_state.m_azimuth = LerpTurn(m_a.m_state.m_azimuth, m_b.m_state.m_azimuth, t);
+    out.m_time = LerpTime(m_a.m_time, m_b.m_time, t);
 }
 
 } // namespace vask

@@ -10,10 +10,12 @@
 
 #include "_manga/brush/pen_sample.h"
 #include "_manga/core/geometry_d.h"
+#include "_manga/core/spline.h"
 
 namespace vask {
 
 class CBrushInfo;
+class CStrokeSegment;
 struct TPressureShaping;
 
 // The smoothing window never holds more than this many samples plus one,
@@ -68,6 +70,8 @@ public:
     bool InterpolateCurve(int i, double t, TPenSample& out, double* segLen = nullptr) const;
     // The curve when m_curve is on, else the straight line.
     bool Interpolate(int i, double t, TPenSample& out, double* segLen = nullptr) const;
+    // The segment length Interpolate gives for segment i.
+    double GetInterpolatedLength(int i) const;
 
     // Multiplier, fade, ink pools and normalisation over the whole stroke.
     // Nothing changes for a stroke of length 0, nor when a pressure would
@@ -80,6 +84,8 @@ public:
     bool m_curve = true;
 
 private:
+    friend class CStrokeSegment;
+
     // Sample k with k clamped to the list.
     const TPenSample& GetClamped(int k) const;
     // Entry k: the polyline length from sample 0 to sample k.
@@ -94,6 +100,31 @@ private:
     bool m_averagePos = true;
     bool m_averagePressure = true;
     CBrushInfo* m_brush = nullptr;
+};
+
+// One segment of a stroke made ready for many positions along it: the
+// values Interpolate(i, t) gives, with what depends on the segment alone
+// worked out once. The stroke's samples are copied; it may change afterwards.
+class CStrokeSegment {
+public:
+    CStrokeSegment() = default;
+    // Segment i (indices clamped) along the curve or the straight line; the
+    // stroke must not be empty.
+    CStrokeSegment(const CPenStroke& stroke, int i, bool curve);
+
+    // Position, pressure and speed at t.
+    void GetMotion(double t, TPenSample& out) const;
+    // Altitude, azimuth and time at t.
+    void GetState(double t, TPenSample& out) const;
+
+private:
+    // The segment's ends, samples i and i + 1.
+    TPenSample m_a;
+    TPenSample m_b;
+    bool m_curve = false;
+    TCatmullRom1D m_x;
+    TCatmullRom1D m_y;
+    TCatmullRom1D m_pressure;
 };
 
 } // namespace vask

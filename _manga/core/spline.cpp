@@ -36,13 +36,19 @@ double Distance(const TPointD& p, const TPointD& q)
 
 } // namespace
 
-double CatmullRom1D(double a, double b, double c, double d, double t)
+TCatmullRom1D::TCatmullRom1D(double a, double b, double c, double d)
 {
     const double s = (c - a) / 2.0;
     const double e = (d - b) / 2.0;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return b + s * t + (-3.0 * b + 3.0 * c - 2.0 * s - e) * t2 + (2.0 * b - 2.0 * c + s + e) * t3;
+    m_b = b;
+    m_s = s;
+    m_k2 = -3.0 * b + 3.0 * c - 2.0 * s - e;
+    m_k3 = 2.0 * b - 2.0 * c + s + e;
+}
+
+double CatmullRom1D(double a, double b, double c, double d, double t)
+{
+    return TCatmullRom1D(a, b, c, d).At(t);
 }
 
 TPointD CatmullRomPoint(const TPointD& q0, const TPointD& q1, const TPointD& q2, const TPointD& q3, double t)

@@ -9,6 +9,25 @@
 
 namespace vask {
 
+// The spline between b (t = 0) and c (t = 1), with neighbours a and d, as
+// the cubic b + s t + k2 t^2 + k3 t^3: made once, it serves every t of a
+// segment with the same values as CatmullRom1D.
+struct TCatmullRom1D {
+    TCatmullRom1D() = default;
+    TCatmullRom1D(double a, double b, double c, double d);
+    double At(double t) const
+    {
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return m_b + m_s * t + m_k2 * t2 + m_k3 * t3;
+    }
+
+    double m_b = 0.0;
+    double m_s = 0.0;
+    double m_k2 = 0.0;
+    double m_k3 = 0.0;
+};
+
 // The spline value between b (t = 0) and c (t = 1), with neighbours a and d.
 double CatmullRom1D(double a, double b, double c, double d, double t);
 // The point of the segment q1 (t = 0) .. q2 (t = 1).

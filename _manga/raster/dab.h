@@ -204,16 +204,23 @@ inline int64_t FloorDivide(int64_t a, int64_t b)
     return a >= 0 ? a / b : -((b - 1 - a) / b);
 }
 
-// The pixels x of [begin, end) with lo <= 8 x - c <= hi, as [first, last).
-inline void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first,
-                          int32_t& last)
+// The pixels x of [begin, end) with lo <= unit x - c <= hi, as [first, last).
+inline void GetPixelRangeInUnits(int64_t c, int64_t unit, int64_t lo, int64_t hi, int32_t begin, int32_t end,
+                                 int32_t& first, int32_t& last)
 {
-    const int64_t from = -FloorDivide(-(c + lo), 8);
-    const int64_t to = FloorDivide(c + hi, 8) + 1;
+    const int64_t from = -FloorDivide(-(c + lo), unit);
+    const int64_t to = FloorDivide(c + hi, unit) + 1;
     first = static_cast<int32_t>(std::max<int64_t>(begin, from));
     last = static_cast<int32_t>(std::min<int64_t>(end, to));
     if (last < first)
         last = first;
+}
+
+// The same in 1/8 pixel.
+inline void GetPixelRange(int64_t c, int64_t lo, int64_t hi, int32_t begin, int32_t end, int32_t& first,
+                          int32_t& last)
+{
+    GetPixelRangeInUnits(c, 8, lo, hi, begin, end, first, last);
 }
 
 // The samples sx0 + i x step (0 <= i < columns) of one sample row that lie

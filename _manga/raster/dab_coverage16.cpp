@@ -1,7 +1,9 @@
 #include "_manga/raster/dab_coverage16.h"
 
 #include "_manga/pixel/pixel_math.h"
+#include "_manga/raster/dab_sample_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vask {
@@ -64,22 +66,49 @@ bool DrawDabCoverage16(const TDabParam<TPixel16>& style, CImage16& image, const 
     const TDabSampleGrid grid = MakeDabSampleGrid(style.m_samples, style.m_stepX, style.m_stepY);
     const bool small = IsSmallDab(dab.m_radius);
     const uint32_t opacity = style.m_opacity;
+    CSampleRowRanges ranges;
     for (int32_t py = box.y; py < box.y + box.h; ++py) {
         TPixel16* row = image.PixelPtr(0, py);
         const int64_t top = kUnit * py - c32y;
-        for (int32_t px = box.x; px < box.x + box.w; ++px) {
+        const int64_t sy = n * py - cny;
+        // Small dabs supersample every pixel; larger ones only those with
+        // some corner but not all four inside, and skip those with none.
+        int32_t x0 = box.x;
+        int32_t x1 = box.x + box.w;
+        int32_t inner0 = x1;
+        int32_t inner1 = x1;
+        if (!small) {
+            const int64_t nearRow = std::min(top * top, (top + kUnit) * (top + kUnit));
+            const int64_t farRow = std::max(top * top, (top + kUnit) * (top + kUnit));
+            const int64_t outer = LargestRootBelow(r32sq - nearRow);
+            GetPixelRangeInUnits(c32x, kUnit, -outer - kUnit, outer, x0, x1, x0, x1);
+            const int64_t inner = LargestRootBelow(r32sq - farRow);
+            GetPixelRangeInUnits(c32x, kUnit, -inner, inner - kUnit, x0, x1, inner0, inner1);
+        }
+        // The sample rows of the pixel row, prepared for up to
+        // kMaxPixels pixels from rangesX0 on (none yet: rangesX0 > x).
+        int32_t rangesX0 = x1;
+        bool prepared = false;
+        for (int32_t px = x0; px < x1; ++px) {
             uint32_t a = opacity;
-            const int32_t corners = small ? 0 : CountCorners32(kUnit * px - c32x, top, r32sq);
-            if (!small && corners == 0)
-                continue;
-            if (small || corners < 4) {
-                uint32_t coverage = GetDabCoverage(grid, n * px - cnx, n * py - cny, rn2);
-                if (!style.m_antiAlias) {
-                    if (coverage < 128)
-                        continue;
-                    coverage = 255;
+            if (px < inner0 || px >= inner1) {
+                const int32_t corners = small ? 0 : CountCorners32(kUnit * px - c32x, top, r32sq);
+                if (!small && corners == 0)
+                    continue;
+                if (small || corners < 4) {
+                    if (px < rangesX0 || px - rangesX0 >= CSampleRowRanges::kMaxPixels) {
+                        rangesX0 = px;
+                        prepared = ranges.Prepare(grid, n * px - cnx, sy, rn2);
+                    }
+                    uint32_t coverage = prepared ? ScaleDabCoverage(grid, ranges.Count(px - rangesX0))
+                                                 : GetDabCoverage(grid, n * px - cnx, sy, rn2);
+                    if (!style.m_antiAlias) {
+                        if (coverage < 128)
+                            continue;
+                        coverage = 255;
+                    }
+                    a = MulDiv255(coverage, opacity);
                 }
-                a = MulDiv255(coverage, opacity);
             }
             WritePixel(row[px], a, style.m_value.m_v, style.m_maximum != 0);
         }

@@ -79,14 +79,10 @@ TEST(DabPlacementTest, RadiusFloorFollowsAntiAliasing)
         TPlacementFixture f;
         f.color.m_antiAlias = antiAlias ? 1 : 0;
         f.Start(kBrushPen, 0.4, {10.0, 20.0});
-        TDab dab;
-        dab.Init(&f.stroke, &f.color);
-        double length = 0.0;
-        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, 0));
-        EXPECT_DOUBLE_EQ(dab.m_radius, antiAlias ? 0.2 : 0.5);
-        EXPECT_DOUBLE_EQ(length, 10.0);
-        EXPECT_DOUBLE_EQ(f.engine.MeasureDabDistance(dab, 0), 1.0); // the first dab is pending
-        EXPECT_DOUBLE_EQ(dab.m_x, 15.0);
+        const std::vector<TDab> dabs = f.Place(0, 1);
+        ASSERT_FALSE(dabs.empty());
+        EXPECT_DOUBLE_EQ(dabs[0].m_radius, antiAlias ? 0.2 : 0.5);
+        EXPECT_DOUBLE_EQ(dabs[0].m_x, 10.0);
     }
 }
 
@@ -122,17 +118,19 @@ TEST(DabPlacementTest, EdgeSamplingFollowsMotionAndSize)
         int32_t stepsX;
         int32_t stepsY;
     };
-    const TCase cases[] = {{300.0, 16, 4, 1}, {100.0, 25, 5, 1}};
-    for (const TCase& c : cases) {
+    // The first dab has not moved; the second moves along x.
+    const TCase cases[] = {{300.0, 11, 1, 1}, {300.0, 16, 4, 1}, {100.0, 11, 1, 1}, {100.0, 25, 5, 1}};
+    for (size_t k = 0; k < 4; k += 2) {
         TPlacementFixture f;
-        f.Start(kBrushPen, c.size, {10.0, 110.0});
-        TDab dab;
-        dab.Init(&f.stroke, &f.color);
-        double length = 0.0;
-        ASSERT_TRUE(f.engine.FillDabAt(dab, 0, 0.5, length, 0));
-        EXPECT_EQ(dab.m_samples, c.samples) << c.size;
-        EXPECT_EQ(dab.m_stepsX, c.stepsX) << c.size;
-        EXPECT_EQ(dab.m_stepsY, c.stepsY) << c.size;
+        f.Start(kBrushPen, cases[k].size, {10.0, 110.0});
+        const std::vector<TDab> dabs = f.Place(0, 1);
+        ASSERT_GE(dabs.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const TCase& c = cases[k + i];
+            EXPECT_EQ(dabs[i].m_samples, c.samples) << c.size << " " << i;
+            EXPECT_EQ(dabs[i].m_stepsX, c.stepsX) << c.size << " " << i;
+            EXPECT_EQ(dabs[i].m_stepsY, c.stepsY) << c.size << " " << i;
+        }
     }
 }
 

@@ -144,5 +144,38 @@ TEST(DabCoverage16, ReportsWhetherTheDabMeetsTheImage)
     EXPECT_EQ(65535, At(image, 0, 4));
 }
 
+// Pins the pixels of random dabs of every size class, sample grid, step,
+// rule and position (partly or wholly off the image, negative centres) drawn
+// one over another: any change to the rasteriser must leave the hash as it is.
+TEST(DabCoverage16, RandomDabsKeepTheirPixels)
+{
+    uint64_t state = 12345;
+    const auto next = [&state](uint32_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 33) % n;
+    };
+    const int32_t samples[] = {0, 1, 2, 3, 4, 5, 8, 11, 16, 25, 33, 64, 70};
+    const double radii[] = {0.4, 3.0, 12.0, 40.0};
+    CImage16 image = Filled(64, 48, 0);
+    uint64_t hash = 14695981039346656037ull;
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < 600; ++i) {
+        TDabParam<TPixel16> style = Style(static_cast<uint16_t>(next(65536)), static_cast<uint16_t>(next(65536)),
+                                          samples[next(13)], static_cast<uint8_t>(next(2)));
+        style.m_stepX = static_cast<int32_t>(next(6));
+        style.m_stepY = static_cast<int32_t>(next(6));
+        style.m_maximum = static_cast<uint8_t>(next(2));
+        const double r = radii[next(4)] * (0.5 + next(1000) / 1000.0);
+        const TDabCircle dab = Circle(next(1000) / 1000.0 * 90.0 - 13.0, next(1000) / 1000.0 * 70.0 - 11.0, r);
+        drawn += DrawDabCoverage16(style, image, dab) ? 1 : 0;
+        for (int32_t y = 0; y < image.m_height; ++y) {
+            for (int32_t x = 0; x < image.m_width; ++x)
+                hash = (hash ^ At(image, x, y)) * 1099511628211ull;
+        }
+    }
+    EXPECT_EQ(drawn, 444);
+    EXPECT_EQ(hash, 0x605aceca94d047aeull);
+}
+
 } // namespace
 } // namespace vask

@@ -1,0 +1,167 @@
+// Pins every value of the dabs each brush kind places along one wavy stroke
+// whose pressure, tilt and speed vary: drawn event by event as the canvas
+// drives the engine (curve and straight interpolation), and placed in one go
+// as a pen layer regenerates its strokes. Any change to dab placement must
+// leave every hash as it is.
+#include "_manga/brush/brush_engine.h"
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_buffer.h"
+#include "_manga/brush/stroke_color.h"
+#include "_manga/brush/unified_presets.h"
+#include "_manga/core/maths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vask {
+namespace dab_values {
+
+const int32_t kSide = 400;
+
+template <class T>
+uint64_t AddToHash(uint64_t hash, const T& value)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof value; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+uint64_t HashDabs(const std::vector<TDab>& dabs)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (const TDab& d : dabs) {
+        for (int32_t v : {d.m_rect.x, d.m_rect.y, d.m_rect.w, d.m_rect.h, d.m_index, d.m_tip, d.m_copyCount,
+                          d.m_copyIndex, d.m_mirror, d.m_samples, d.m_stepsX, d.m_stepsY, d.m_sampleIndex,
+                          d.m_tipImage, static_cast<int32_t>(d.m_enabled), static_cast<int32_t>(d.m_first)})
+            h = AddToHash(h, v);
+        for (double v : {d.m_x, d.m_y, d.m_speed, d.m_pressure, d.m_altitude, d.m_azimuth, d.m_penFourth,
+                         d.m_radius, d.m_distance, d.m_prevX, d.m_prevY, d.m_t, d.m_opacity, d.m_pressureOpacity,
+                         d.m_angle, d.m_size, d.m_sizeX, d.m_sizeY, d.m_random[0], d.m_random[1], d.m_random[2],
+                         d.m_random[3]})
+            h = AddToHash(h, v);
+    }
+    return h;
+}
+
+// The stroke's samples: a wave with a wobble, pressure, tilt (its azimuth
+// crossing the wrap at 1) and speed changing along it.
+std::vector<TPenSample> MakeSamples()
+{
+    std::vector<TPenSample> samples;
+    for (int32_t i = 0; i < 60; ++i) {
+        const double t = i / 59.0;
+        TPenState state;
+        state.m_pressure = 0.15 + 0.85 * std::fabs(std::sin(t * 5.0));
+        state.m_altitude = 0.4 + 0.5 * std::cos(t * 3.0);
+        state.m_azimuth = std::fmod(0.8 + 0.4 * t, 1.0);
+        TPenSample s(60.0 + 280.0 * t + 0.37 * std::sin(t * 31.0), 200.0 + 110.0 * std::sin(t * 7.0), state,
+                     static_cast<uint32_t>(i * 7));
+        s.m_speed = 0.5 + 0.5 * std::sin(t * 4.0);
+        samples.push_back(s);
+    }
+    return samples;
+}
+
+enum TUnifiedCase { UNIFIED_NONE, UNIFIED_MONO, UNIFIED_MIX, UNIFIED_BITMAP };
+
+// How the stroke's dabs are placed.
+enum TPlacing { PLACE_EVENTS, PLACE_EVENTS_STRAIGHT, PLACE_WHOLE };
+
+struct TDabCase {
+    int32_t type;
+    double diameter;
+    bool antiAlias;
+    int32_t unified;
+    TPlacing placing;
+    size_t count;
+    uint64_t hash;
+};
+
+// The stroke's dabs of tip block 0.
+std::vector<TDab> PlaceStroke(const TDabCase& c)
+{
+    SRand(11);
+    CBrushEngine engine;
+    CBrushInfo brush;
+    CStrokeBuffer buffer;
+    buffer.Resize(kSide, kSide);
+    brush.SetType(c.type);
+    if (c.unified == UNIFIED_MIX) {
+        MakeUnifiedColorMix(brush);
+    } else if (c.unified != UNIFIED_NONE) {
+        MakeUnifiedBase(brush);
+        brush.m_unified.SetDest(kDestMono);
+    }
+    if (c.unified == UNIFIED_BITMAP)
+        brush.m_unified.m_blocks[0].GetTipAt(0).SetKind(kTipBmp);
+    if (c.type == kBrushBitmap)
+        brush.m_params.m_value[1] = 1; // turned along the stroke
+    brush.SetSize(c.diameter, true);
+    TStrokeColor color(brush);
+    color.m_fore = 0xFF3366CCu;
+    color.m_antiAlias = c.antiAlias ? 1 : 0;
+    CImageTile32 layer(kSide, kSide);
+    CImageTile32 copy(kSide, kSide);
+    engine.SetDrawType(c.type);
+    engine.SetTarget32(nullptr, &layer, &copy, nullptr, &buffer, &brush);
+    CPenStroke stroke;
+    stroke.SetBrush(&brush);
+    stroke.m_curve = c.placing != PLACE_EVENTS_STRAIGHT;
+    CDirtyRegion region(kSide, kSide, 128);
+    const std::vector<TPenSample> samples = MakeSamples();
+    if (c.placing == PLACE_WHOLE) {
+        stroke.GetSamples() = samples;
+        std::vector<TDab> dabs;
+        EXPECT_TRUE(engine.ComputeDabs(dabs, stroke, color, region, 0));
+        return dabs;
+    }
+    for (size_t i = 0; i < samples.size(); ++i) {
+        stroke.AddSample(samples[i]);
+        region.Clear();
+        TRect rect;
+        engine.DrawStrokeIncremental(stroke, color, static_cast<int32_t>(i), rect, region);
+    }
+    return engine.GetDabList(0);
+}
+
+TEST(DabValuesTest, DabsOfEveryBrushKeepTheirValues)
+{
+    const TDabCase cases[] = {
+        {kBrushPen, 3.0, true, UNIFIED_NONE, PLACE_EVENTS, 4283, 0xf06918c3632f47c3},
+        {kBrushPen, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 1910, 0xb7dabc3a5c5859d8},
+        {kBrushPen, 8.0, true, UNIFIED_NONE, PLACE_EVENTS_STRAIGHT, 1826, 0xe0b8e24d227a45e8},
+        {kBrushPen, 8.0, true, UNIFIED_NONE, PLACE_WHOLE, 1950, 0x78647b4d115c87cd},
+        {kBrushPen, 30.0, true, UNIFIED_NONE, PLACE_EVENTS, 507, 0x5cecb85ba293c29a},
+        {kBrushPen, 0.6, true, UNIFIED_NONE, PLACE_EVENTS, 5796, 0xd600f44ab9ce6e40},
+        {kBrushPen, 0.6, false, UNIFIED_NONE, PLACE_EVENTS, 5777, 0xd6d49e97338f39c7},
+        {kBrushAir, 5.0, true, UNIFIED_NONE, PLACE_EVENTS, 1582, 0x9ef55329f57c4777},
+        {kBrushAir, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 1024, 0xacff58878758759a},
+        {kBrushAir, 8.0, true, UNIFIED_NONE, PLACE_WHOLE, 1048, 0xf5c184417c495e25},
+        {kBrushAir, 128.0, true, UNIFIED_NONE, PLACE_EVENTS, 66, 0x768f522425e23fc3},
+        {kBrushWatercolor, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 1473, 0x14fdc465b3cf1928},
+        {kBrushDot, 4.0, true, UNIFIED_NONE, PLACE_EVENTS, 11065, 0x501d6c2fafa0696b},
+        {kBrushBitmap, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 243, 0x625b25aa4d44537a},
+        {kBrushScatter, 16.0, true, UNIFIED_NONE, PLACE_EVENTS, 1531, 0x897e2658595103fa},
+        {kBrushUnified, 8.0, true, UNIFIED_MONO, PLACE_EVENTS, 1236, 0xead029e95f1424a3},
+        {kBrushUnified, 8.0, true, UNIFIED_MONO, PLACE_EVENTS_STRAIGHT, 1243, 0x8dfb96cfd6a0536b},
+        {kBrushUnified, 130.0, true, UNIFIED_MONO, PLACE_EVENTS, 77, 0xae29df23c9dab97},
+        {kBrushUnified, 8.0, true, UNIFIED_MIX, PLACE_EVENTS, 1030, 0x2e5b614c0f266f4},
+        {kBrushUnified, 40.0, true, UNIFIED_MIX, PLACE_EVENTS, 206, 0x65f8497afb715a28},
+        {kBrushUnified, 16.0, true, UNIFIED_BITMAP, PLACE_EVENTS, 611, 0xab62f137a8798d21},
+    };
+    for (const TDabCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " diameter " << c.diameter << " anti-alias "
+                                        << c.antiAlias << " unified " << c.unified << " placing " << c.placing);
+        const std::vector<TDab> dabs = PlaceStroke(c);
+        EXPECT_EQ(dabs.size(), c.count);
+        EXPECT_EQ(HashDabs(dabs), c.hash) << std::hex << "0x" << HashDabs(dabs);
+    }
+}
+
+} // namespace dab_values
+} // namespace vask
