@@ -4,6 +4,10 @@
 // Pixels with s = 0 are left unless a painter says otherwise.
 #include "_manga/pixel/span_painter_common.h"
 
+#include "_manga/pixel/blend.h"
+
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -42,13 +46,48 @@ void ProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel16* sr
     }
 }
 
+// The pixels of a row handed to the dabs' vector rows at a time.
+constexpr int32_t kNormalPiece = 128;
+
+// Op 28 at full opacity without gamma: case for case the dabs' source-over
+// (BlendDabOver32) of the colour made opaque at alpha hi(s), s = 0 left
+// alone. Transparent pixels (the whole area over an empty layer) just take
+// the colour at that alpha; the rest run through the dabs' vector rows.
+void NormalFullOpacity(uint32_t c, TPixel32* dst, const TPixel16* src, int32_t count)
+{
+    uint32_t alphas[kNormalPiece];
+    for (int32_t first = 0; first < count; first += kNormalPiece) {
+        const int32_t n = std::min(kNormalPiece, count - first);
+        TPixel32* row = dst + first;
+        bool blend = false;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t s = src[first + i].m_v;
+            alphas[i] = kDabSkip;
+            if (s == 0)
+                continue;
+            if ((row[i].m_v >> 24) == 0) {
+                row[i].m_v = WithAlpha32(c, s >> 8);
+                continue;
+            }
+            alphas[i] = s >> 8;
+            blend = true;
+        }
+        if (blend)
+            BlendDabOverAlphaRow32(&row->m_v, alphas, n, c | 0xFF000000u);
+    }
+}
+
 // Op 28: source-over of the colour at coverage hi(s) x o.
 template <bool kGamma>
 void Normal(const TPaintContext32& ctx, TPixel32* dst, const TPixel16* src, int32_t count)
 {
-    const TGamma8 gamma = TGamma8::Get();
     const uint32_t c = ctx.m_color.m_v;
     const uint32_t o = ctx.m_opacity;
+    if (!kGamma && o == 255) {
+        NormalFullOpacity(c, dst, src, count);
+        return;
+    }
+    const TGamma8 gamma = TGamma8::Get();
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         if (s == 0)
