@@ -95,17 +95,20 @@ int32_t ToSamplePosition(int64_t p)
 
 // SampleTip of an 8-bit level at count (at most kTipRun) coordinates from
 // (u, v) on by (du, dv), each halved as the half level is read when half is
-// set.
+// set. out holds kTipRun samples: the list is padded to whole groups of the
+// sampler with the level's first pixel (its samples unused), so that a short
+// row's last few take the group path rather than one call each.
 void SampleLevelRun(const CImage8& level, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, bool half,
                     TPixel8* out)
 {
-    int32_t xs[kTipRun];
-    int32_t ys[kTipRun];
+    static_assert(kTipRun % 8 == 0, "whole groups");
+    int32_t xs[kTipRun] = {};
+    int32_t ys[kTipRun] = {};
     for (int32_t k = 0; k < count; ++k, u += du, v += dv) {
         xs[k] = ToSamplePosition(half ? u / 2 : u);
         ys[k] = ToSamplePosition(half ? v / 2 : v);
     }
-    SampleBilinearPoints(level, xs, ys, count, out);
+    SampleBilinearPoints(level, xs, ys, (count + 7) & ~7, out);
 }
 
 // (a x large + b x small) / 255 with b = the mip weight x 255 and a = 255 - b.

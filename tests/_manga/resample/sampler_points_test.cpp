@@ -13,8 +13,11 @@
 namespace vask {
 namespace {
 
-int32_t PickPosition(std::mt19937& random, int32_t side)
+// Any position, or (inside) one whose block lies in the image but now and then.
+int32_t PickPosition(std::mt19937& random, int32_t side, bool inside)
 {
+    if (inside && side >= 2 && random() % 16 != 0)
+        return static_cast<int32_t>(random() % (static_cast<uint32_t>(side - 1) << 16));
     switch (random() % 6) {
     case 0:
         return static_cast<int32_t>(random() % (static_cast<uint32_t>(side) << 16));
@@ -41,12 +44,14 @@ TEST(SamplerPoints, EveryPointEqualsThePixelSampler)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(random() % 4 == 0 ? 200 : random() % 256)});
-        const int32_t count = static_cast<int32_t>(random() % 27);
+        const int32_t count = static_cast<int32_t>(random() % 41);
         std::vector<int32_t> xs(static_cast<size_t>(count));
         std::vector<int32_t> ys(static_cast<size_t>(count));
+        // Every other list keeps to blocks inside the image, read straight from its rows.
+        const bool inside = round % 2 == 0;
         for (int32_t i = 0; i < count; ++i) {
-            xs[static_cast<size_t>(i)] = PickPosition(random, w);
-            ys[static_cast<size_t>(i)] = PickPosition(random, h);
+            xs[static_cast<size_t>(i)] = PickPosition(random, w, inside);
+            ys[static_cast<size_t>(i)] = PickPosition(random, h, inside);
         }
         std::vector<TPixel8> out(static_cast<size_t>(count) + 1, TPixel8{0xA5});
         SampleBilinearPoints(image, xs.data(), ys.data(), count, out.data());
