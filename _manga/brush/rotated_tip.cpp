@@ -102,13 +102,16 @@ void SampleLevelRun(const CImage8& level, int64_t u, int64_t v, int64_t du, int6
                     TPixel8* out)
 {
     static_assert(kTipRun % 8 == 0, "whole groups");
-    int32_t xs[kTipRun] = {};
-    int32_t ys[kTipRun] = {};
+    int32_t xs[kTipRun];
+    int32_t ys[kTipRun];
     for (int32_t k = 0; k < count; ++k, u += du, v += dv) {
         xs[k] = ToSamplePosition(half ? u / 2 : u);
         ys[k] = ToSamplePosition(half ? v / 2 : v);
     }
-    SampleBilinearPoints(level, xs, ys, (count + 7) & ~7, out);
+    const int32_t padded = (count + 7) & ~7;
+    for (int32_t k = count; k < padded; ++k)
+        xs[k] = ys[k] = 0;
+    SampleBilinearPoints(level, xs, ys, padded, out);
 }
 
 // (a x large + b x small) / 255 with b = the mip weight x 255 and a = 255 - b.
@@ -149,14 +152,17 @@ public:
     void SampleRun(int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, const TPaintContext<TPixel>& ctx,
                    TTipRun<TPixel>& run) const
     {
-        TPixel8 large[kTipRun] = {};
-        TPixel8 small[kTipRun] = {};
+        TPixel8 large[kTipRun];
+        TPixel8 small[kTipRun];
         if (m_large != 0)
             SampleLevelRun(m_level, u, v, du, dv, count, false, large);
         if (m_small != 0)
             SampleLevelRun(m_half, u, v, du, dv, count, true, small);
         for (int32_t k = 0; k < count; ++k) {
-            const uint32_t a = MixLevels(large[k].m_v, small[k].m_v, m_large, m_small);
+            // A level of weight 0 is not read.
+            const uint32_t s0 = m_large != 0 ? large[k].m_v : 0;
+            const uint32_t s1 = m_small != 0 ? small[k].m_v : 0;
+            const uint32_t a = MixLevels(s0, s1, m_large, m_small);
             run.m_drawn[k] = a != 0;
             run.m_alpha[k] = MulDiv255(a, ctx.m_opacity);
             run.m_colour[k] = ctx.m_color;

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 namespace vask {
-namespace {
+namespace rotated_tip_runs {
 
 void LerpTipAlpha16(TPixel16* pixel, TPixel16 colour, uint16_t alpha)
 {
@@ -121,5 +121,5 @@ TEST(RotatedTipRunsTest, LongRowsPaintTheirPixels)
     }
 }
 
-} // namespace
+} // namespace rotated_tip_runs
 } // namespace vask

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace vask {
-namespace {
+namespace sampler_points {
 
 // Any position, or (inside) one whose block lies in the image but now and then.
 int32_t PickPosition(std::mt19937& random, int32_t side, bool inside)
@@ -66,5 +66,5 @@ TEST(SamplerPoints, EveryPointEqualsThePixelSampler)
     }
 }
 
-} // namespace
+} // namespace sampler_points
 } // namespace vask
