@@ -8,6 +8,7 @@
 
 #include "_manga/image/image.h"
 #include "_manga/pixel/pixel.h"
+#include "_manga/pixel/pixel_math.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,40 @@ TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
             });
         EXPECT_EQ(hash, c.hash) << "op " << c.op << " o " << c.opacity << " Ca " << c.colourAlpha << " gamma "
                                 << c.gamma << " texture " << c.texture;
+    }
+}
+
+// Onto transparent pixels the colour's channels arrive with alpha s x 257,
+// times the opacity through Div65535 below full opacity; s = 0 leaves the
+// pixel. Every coverage at opacities across the range.
+TEST(SpanNormalRows, CoverageOntoTransparent64BitPixelsIsTheScaledCoverage)
+{
+    const TPixel64 colour{0x3333, 0x6666, 0xCCCC, 65535};
+    std::vector<uint32_t> opacities;
+    for (uint32_t o = 1; o < 65535; o += 97)
+        opacities.push_back(o);
+    opacities.push_back(65534);
+    opacities.push_back(65535);
+    for (uint32_t o : opacities) {
+        TPaintContext64 ctx;
+        ctx.m_op = PAINT_NORMAL;
+        ctx.m_opacity = static_cast<uint16_t>(o);
+        ctx.m_color = colour;
+        TPixel8 src[256];
+        TPixel64 dst[256];
+        for (uint32_t s = 0; s < 256; ++s) {
+            src[s] = TPixel8{static_cast<uint8_t>(s)};
+            dst[s] = TPixel64{static_cast<uint16_t>(s * 7), 9, static_cast<uint16_t>(s), 0};
+        }
+        PaintSpan8To64(ctx, src, 0, dst, 0, 256);
+        for (uint32_t s = 0; s < 256; ++s) {
+            const uint32_t alpha = o == 65535 ? s * 257 : Div65535(s * 257 * o);
+            const TPixel64 expected = s == 0 ? TPixel64{0, 9, 0, 0} : TPixel64{0x3333, 0x6666, 0xCCCC, uint16_t(alpha)};
+            ASSERT_EQ(dst[s].m_b, expected.m_b) << "o " << o << " s " << s;
+            ASSERT_EQ(dst[s].m_g, expected.m_g) << "o " << o << " s " << s;
+            ASSERT_EQ(dst[s].m_r, expected.m_r) << "o " << o << " s " << s;
+            ASSERT_EQ(dst[s].m_a, expected.m_a) << "o " << o << " s " << s;
+        }
     }
 }
 
