@@ -1,10 +1,7 @@
 // Fill painters of 32-bit rows: the context colour painted by the op, and the
 // anti-aliased span fill with fractional end coverage.
 #include "_manga/pixel/span_painter_common.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "_manga/pixel/span_32_simd.h"
 
 
 namespace vask {
@@ -41,10 +38,8 @@ inline uint32_t OverTransparent(uint32_t c, uint32_t o)
 // Ops 28, 29, 31, 32: the keep-alpha kernel over opaque pixels, the
 // normal-alpha kernel over the others.
 template <TBlendFunc32 KeepKernel, TBlendFunc32 NormalKernel>
-void FillMode(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+void FillModePixels(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
 {
-    const uint32_t c = ctx.m_color.m_v;
-    const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
         uint32_t d = dst[i].m_v;
         const uint32_t dA = d >> 24;
@@ -57,6 +52,41 @@ void FillMode(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
         dst[i].m_v = d;
     }
 }
+
+template <TBlendFunc32 KeepKernel, TBlendFunc32 NormalKernel>
+void FillMode(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
+{
+    FillModePixels<KeepKernel, NormalKernel>(ctx.m_color.m_v, ctx.m_opacity, dst, count);
+}
+
+#if defined(__SSE2__)
+// FillMode of normal in groups of four pixels whose alphas are all 0 or 255:
+// opaque pixels mix the colour by the one weight e = Div255(o x alpha of c)
+// in 16-bit lanes, the keep-alpha kernel's arithmetic (the alpha lanes mix
+// 255 with 255 and stay 255); transparent ones take the colour over
+// transparent. Other groups go pixel by pixel. It returns the number of
+// leading pixels painted, a multiple of 4.
+int32_t FillNormalGroups(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(c | 0xFF000000u)), zero);
+    const __m128i e16 = _mm_set1_epi16(int16_t(Div255(o * (c >> 24))));
+    const __m128i clear = _mm_set1_epi32(int32_t(OverTransparent(c, o)));
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = Load4(dst + i);
+        const __m128i opaque = AlphaIs(d, 255);
+        if (!AllLanes(_mm_or_si128(opaque, AlphaIs(d, 0)))) {
+            FillModePixels<kernel::NormalProtect32, kernel::Normal32>(c, o, dst + i, 4);
+            continue;
+        }
+        const __m128i mixed = _mm_packus_epi16(MixHalf(_mm_unpacklo_epi8(d, zero), c16, e16),
+                                               MixHalf(_mm_unpackhi_epi8(d, zero), c16, e16));
+        Store4(dst + i, Select(opaque, mixed, clear));
+    }
+    return i;
+}
+#endif
 
 // FillMode of normal at opacity 0: both kernels keep every pixel they see,
 // and a transparent pixel takes the colour at alpha 0.
@@ -78,6 +108,15 @@ void FillNormalZero(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
         dst[i].m_v = (dst[i].m_v >> 24) == 0 ? c : dst[i].m_v;
 }
 
+void FillNormalBlended(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
+{
+    int32_t done = 0;
+#if defined(__SSE2__)
+    done = FillNormalGroups(c, o, dst, count);
+#endif
+    FillModePixels<kernel::NormalProtect32, kernel::Normal32>(c, o, dst + done, count - done);
+}
+
 void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 {
     if ((ctx.m_color.m_v >> 24) == 255 && ctx.m_opacity == 255)
@@ -85,7 +124,7 @@ void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
     else if (ctx.m_opacity == 0)
         FillNormalZero(ctx, dst, count);
     else
-        FillMode<kernel::NormalProtect32, kernel::Normal32>(ctx, dst, count);
+        FillNormalBlended(ctx.m_color.m_v, ctx.m_opacity, dst, count);
 }
 
 // The colour blended into one pixel of the run by weight w.
