@@ -49,15 +49,25 @@ const TImage& MirroredSource(const TImage& source, int32_t mirror, TImage& copy)
     return copy;
 }
 
-// A new w x h image cleared to 0; null when it cannot be had.
+// A new w x h image, cleared to 0 when clear is set; null when it cannot be had.
 template <class TImage>
-std::unique_ptr<TImage> NewClearImage(int32_t w, int32_t h)
+std::unique_ptr<TImage> NewDabImage(int32_t w, int32_t h, bool clear)
 {
     auto image = std::make_unique<TImage>();
     if (!image->Resize(w, h) || image->m_width != w || image->m_height != h)
         return nullptr;
-    image->Fill(typename TImage::TPixel{0});
+    if (clear)
+        image->Fill(typename TImage::TPixel{0});
     return image;
+}
+
+// Whether the transform of the item writes every pixel of its image: the
+// bilinear and bicubic kinds write each pixel of every row they run, and
+// they run unless the scale is 0; the nearest kind leaves the pixels that
+// map outside the source.
+bool WritesEveryPixel(const TTipBandItem& item)
+{
+    return item.m_kind != 0 && item.m_scale != 0.0;
 }
 
 // The rows of the image split into bands: H / 128 of them (at least 1, at
@@ -100,7 +110,7 @@ bool Resample(const TImage& level, int32_t mirror, TTipBandItem& item, std::uniq
               int32_t h)
 {
     GetProfileTimer().Start(kProbeAllocation);
-    out = NewClearImage<TImage>(w, h);
+    out = NewDabImage<TImage>(w, h, !WritesEveryPixel(item));
     GetProfileTimer().Stop(kProbeAllocation);
     if (!out)
         return false;

@@ -71,6 +71,49 @@ typename TLevel::TPixel SampleTip(const TLevel& tip, int64_t u, int64_t v)
     return out;
 }
 
+// The pixels of a row sampled at once.
+constexpr int32_t kTipRun = 64;
+
+// The samples of up to kTipRun pixels of a row: drawn where the sample is
+// not zero, with the alpha and colour it paints.
+template <class TPixel>
+struct TTipRun {
+    bool m_drawn[kTipRun];
+    uint32_t m_alpha[kTipRun];
+    TPixel m_colour[kTipRun];
+};
+
+// A 16.16 tip coordinate as the 32-bit position the samplers take; one
+// beyond that range becomes a position left of every level, which samples 0
+// as SampleTip answers there.
+int32_t ToSamplePosition(int64_t p)
+{
+    return p < std::numeric_limits<int32_t>::min() || p > std::numeric_limits<int32_t>::max()
+               ? std::numeric_limits<int32_t>::min()
+               : static_cast<int32_t>(p);
+}
+
+// SampleTip of an 8-bit level at count (at most kTipRun) coordinates from
+// (u, v) on by (du, dv), each halved as the half level is read when half is
+// set. out holds kTipRun samples: the list is padded to whole groups of the
+// sampler with the level's first pixel (its samples unused), so that a short
+// row's last few take the group path rather than one call each.
+void SampleLevelRun(const CImage8& level, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, bool half,
+                    TPixel8* out)
+{
+    static_assert(kTipRun % 8 == 0, "whole groups");
+    int32_t xs[kTipRun];
+    int32_t ys[kTipRun];
+    for (int32_t k = 0; k < count; ++k, u += du, v += dv) {
+        xs[k] = ToSamplePosition(half ? u / 2 : u);
+        ys[k] = ToSamplePosition(half ? v / 2 : v);
+    }
+    const int32_t padded = (count + 7) & ~7;
+    for (int32_t k = count; k < padded; ++k)
+        xs[k] = ys[k] = 0;
+    SampleBilinearPoints(level, xs, ys, padded, out);
+}
+
 // (a x large + b x small) / 255 with b = the mip weight x 255 and a = 255 - b.
 uint32_t MixLevels(uint32_t large, uint32_t small, uint32_t a, uint32_t b)
 {
@@ -94,7 +137,7 @@ public:
     }
 
     const CImageBase& GetLevel() const { return m_level; }
-    // The tip coordinates beyond which Sample finds nothing.
+    // The tip coordinates beyond which SampleRun finds nothing.
     int64_t GetSupportHighU() const
     {
         return std::max(GetSupportHigh(m_level.m_width, false), GetSupportHigh(m_half.m_width, true));
@@ -104,17 +147,26 @@ public:
         return std::max(GetSupportHigh(m_level.m_height, false), GetSupportHigh(m_half.m_height, true));
     }
 
-    // False for a zero sample.
-    bool Sample(int64_t u, int64_t v, const TPaintContext<TPixel>& ctx, uint32_t& alpha, TPixel& colour) const
+    // The samples at count (at most kTipRun) coordinates from (u, v) on by
+    // (du, dv): the levels' mix times the opacity, in the context's colour.
+    void SampleRun(int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, const TPaintContext<TPixel>& ctx,
+                   TTipRun<TPixel>& run) const
     {
-        const uint32_t s0 = m_large != 0 ? SampleTip(m_level, u, v).m_v : 0;
-        const uint32_t s1 = m_small != 0 ? SampleTip(m_half, u / 2, v / 2).m_v : 0;
-        const uint32_t a = MixLevels(s0, s1, m_large, m_small);
-        if (a == 0)
-            return false;
-        alpha = MulDiv255(a, ctx.m_opacity);
-        colour = ctx.m_color;
-        return true;
+        TPixel8 large[kTipRun];
+        TPixel8 small[kTipRun];
+        if (m_large != 0)
+            SampleLevelRun(m_level, u, v, du, dv, count, false, large);
+        if (m_small != 0)
+            SampleLevelRun(m_half, u, v, du, dv, count, true, small);
+        for (int32_t k = 0; k < count; ++k) {
+            // A level of weight 0 is not read.
+            const uint32_t s0 = m_large != 0 ? large[k].m_v : 0;
+            const uint32_t s1 = m_small != 0 ? small[k].m_v : 0;
+            const uint32_t a = MixLevels(s0, s1, m_large, m_small);
+            run.m_drawn[k] = a != 0;
+            run.m_alpha[k] = MulDiv255(a, ctx.m_opacity);
+            run.m_colour[k] = ctx.m_color;
+        }
     }
 
 private:
@@ -166,6 +218,13 @@ public:
         return true;
     }
 
+    void SampleRun(int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, const TPaintContext64& ctx,
+                   TTipRun<TPixel64>& run) const
+    {
+        for (int32_t k = 0; k < count; ++k, u += du, v += dv)
+            run.m_drawn[k] = Sample(u, v, ctx, run.m_alpha[k], run.m_colour[k]);
+    }
+
 private:
     const CImage32& m_level;
     const CImage32* m_half;
@@ -191,6 +250,7 @@ public:
 private:
     void StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v, int64_t stepU, int64_t stepV,
                   int32_t mirror);
+    void StampPixel(int64_t x, int64_t y, uint32_t alpha, const TPixel& colour);
     TPixel* TakePixel(int64_t x, int64_t y) const;
     uint32_t ApplyMask(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const;
@@ -270,22 +330,35 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     ClampSteps(tipV, tipStepV, kSupportLow, m_levels.GetSupportHighV(), first, last);
     tipU += first * tipStepU;
     tipV += first * tipStepV;
-    for (int64_t x = firstX + first; x <= firstX + last; ++x, tipU += tipStepU, tipV += tipStepV) {
-        uint32_t alpha = 0;
-        TPixel colour;
-        if (!m_levels.Sample(tipU, tipV, m_ctx, alpha, colour))
-            continue;
-        TPixel* pixel = TakePixel(x, y);
-        if (pixel == nullptr)
-            continue;
-        alpha = ApplyMask(x, y, alpha);
-        if (m_ctx.m_textureFirst)
-            alpha = ApplyTexture(x, y, alpha);
-        alpha = ApplyFalloff(x, y, alpha);
-        if (!m_ctx.m_textureFirst)
-            alpha = ApplyTexture(x, y, alpha);
-        m_painter(pixel, colour, static_cast<uint16_t>(alpha));
+    TTipRun<TPixel> run;
+    for (int64_t x = firstX + first; x <= firstX + last;) {
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(kTipRun, firstX + last + 1 - x));
+        m_levels.SampleRun(tipU, tipV, tipStepU, tipStepV, n, m_ctx, run);
+        for (int32_t k = 0; k < n; ++k) {
+            if (run.m_drawn[k])
+                StampPixel(x + k, y, run.m_alpha[k], run.m_colour[k]);
+        }
+        x += n;
+        tipU += n * tipStepU;
+        tipV += n * tipStepV;
     }
+}
+
+// One pixel whose sample is not zero: its alpha through mask, texture and
+// falloff to the painter.
+template <class TTile, class TLevels>
+void CTipStamp<TTile, TLevels>::StampPixel(int64_t x, int64_t y, uint32_t alpha, const TPixel& colour)
+{
+    TPixel* pixel = TakePixel(x, y);
+    if (pixel == nullptr)
+        return;
+    alpha = ApplyMask(x, y, alpha);
+    if (m_ctx.m_textureFirst)
+        alpha = ApplyTexture(x, y, alpha);
+    alpha = ApplyFalloff(x, y, alpha);
+    if (!m_ctx.m_textureFirst)
+        alpha = ApplyTexture(x, y, alpha);
+    m_painter(pixel, colour, static_cast<uint16_t>(alpha));
 }
 
 // The pixel in its tile, taken for writing (counted, or created from the

@@ -4,6 +4,11 @@
 // Pixels with s = 0 are left unless a painter says otherwise.
 #include "_manga/pixel/span_painter_common.h"
 
+#include "_manga/pixel/blend.h"
+#include "_manga/pixel/span_32_simd.h"
+
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -42,13 +47,75 @@ void ProtectNormal(const TPaintContext32& ctx, TPixel32* dst, const TPixel16* sr
     }
 }
 
+// The pixels of a row handed to the dabs' vector rows at a time.
+constexpr int32_t kNormalPiece = 128;
+
+#if defined(__SSE2__)
+// Four pixels of NormalFullOpacity's first pass from i on: transparent ones
+// with s != 0 take the colour at alpha hi(s); the alphas of the others with
+// s != 0 are set for blending (kDabSkip elsewhere). True when there are such.
+bool PaintClearFour(uint32_t c, TPixel32* row, const TPixel16* src, uint32_t* alphas)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero);
+    const __m128i d = Load4(row);
+    const __m128i none = _mm_cmpeq_epi32(s, zero);
+    const __m128i clear = AlphaIs(d, 0);
+    const __m128i high = _mm_srli_epi32(s, 8);
+    const __m128i painted = _mm_or_si128(_mm_set1_epi32(int32_t(c & kColour)), _mm_slli_epi32(high, 24));
+    Store4(row, Select(_mm_andnot_si128(none, clear), painted, d));
+    const __m128i blend = _mm_andnot_si128(_mm_or_si128(none, clear), _mm_set1_epi32(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(alphas), Select(blend, high, _mm_set1_epi32(int32_t(kDabSkip))));
+    return _mm_movemask_epi8(blend) != 0;
+}
+#endif
+
+// Op 28 at full opacity without gamma: case for case the dabs' source-over
+// (BlendDabOver32) of the colour made opaque at alpha hi(s), s = 0 left
+// alone. Transparent pixels (the whole area over an empty layer) just take
+// the colour at that alpha; the rest run through the dabs' vector rows.
+void NormalFullOpacity(uint32_t c, TPixel32* dst, const TPixel16* src, int32_t count)
+{
+    uint32_t alphas[kNormalPiece];
+    for (int32_t first = 0; first < count; first += kNormalPiece) {
+        const int32_t n = std::min(kNormalPiece, count - first);
+        TPixel32* row = dst + first;
+        bool blend = false;
+        int32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            if (PaintClearFour(c, row + i, src + first + i, alphas + i))
+                blend = true;
+        }
+#endif
+        for (; i < n; ++i) {
+            const uint32_t s = src[first + i].m_v;
+            alphas[i] = kDabSkip;
+            if (s == 0)
+                continue;
+            if ((row[i].m_v >> 24) == 0) {
+                row[i].m_v = WithAlpha32(c, s >> 8);
+                continue;
+            }
+            alphas[i] = s >> 8;
+            blend = true;
+        }
+        if (blend)
+            BlendDabOverAlphaRow32(&row->m_v, alphas, n, c | 0xFF000000u);
+    }
+}
+
 // Op 28: source-over of the colour at coverage hi(s) x o.
 template <bool kGamma>
 void Normal(const TPaintContext32& ctx, TPixel32* dst, const TPixel16* src, int32_t count)
 {
-    const TGamma8 gamma = TGamma8::Get();
     const uint32_t c = ctx.m_color.m_v;
     const uint32_t o = ctx.m_opacity;
+    if (!kGamma && o == 255) {
+        NormalFullOpacity(c, dst, src, count);
+        return;
+    }
+    const TGamma8 gamma = TGamma8::Get();
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         if (s == 0)

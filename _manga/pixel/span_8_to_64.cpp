@@ -39,10 +39,70 @@ uint64_t KernelColour(const TPixel64& c, const TGamma16& g)
 
 // ---- normal paint (op 28 and the default) ----
 
+// The dabs' 64-bit source-over at an alpha per pixel, the widest row this
+// processor runs.
+TVectorDabAlphaRow64 GetDabOverRow64()
+{
+    static const TVectorDabAlphaRow64 s_row = [] {
+        const TVectorDabAlphaRow64 avx2 = GetVectorDabAlphaRow64Avx2();
+        return avx2 != nullptr ? avx2 : GetVectorDabAlphaRow64Sse2();
+    }();
+    return s_row;
+}
+
+// The pixels of a row handed to the vector rows at a time.
+constexpr int32_t kNormalPiece = 128;
+
+// Normal paint of an opaque colour without gamma: case for case the dabs'
+// source-over (BlendDabOver64) of the colour at the pixel's coverage, s = 0
+// left alone. Transparent pixels (most of a fresh work image) just take the
+// colour at that coverage; the rest run through the dabs' vector rows, the
+// pixels past their last whole group through the kernel.
+void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const TVectorDabAlphaRow64 vector = GetDabOverRow64();
+    const TPixel64 col = ctx.m_color;
+    const uint64_t colour = LoadPixel64(col);
+    const uint32_t o = ctx.m_opacity;
+    double alphas[kNormalPiece];
+    for (int32_t first = 0; first < count; first += kNormalPiece) {
+        const int32_t n = std::min(kNormalPiece, count - first);
+        TPixel64* row = dst + first;
+        bool blend = false;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t s = src[first + i].m_v;
+            alphas[i] = kDabSkip64;
+            if (s == 0)
+                continue;
+            const uint32_t c = Coverage16(cov, s, o, first + i);
+            if (row[i].m_a == 0) {
+                SetColour64(row[i], col);
+                row[i].m_a = static_cast<uint16_t>(c);
+                continue;
+            }
+            alphas[i] = c;
+            blend = true;
+        }
+        if (!blend)
+            continue;
+        for (int32_t i = vector != nullptr ? vector(row, alphas, n, colour) : 0; i < n; ++i) {
+            if (alphas[i] == kDabSkip64)
+                continue;
+            uint64_t pixel = LoadPixel64(row[i]);
+            kernel::DabOver64(pixel, colour, static_cast<uint32_t>(alphas[i]));
+            StorePixel64(row[i], pixel);
+        }
+    }
+}
+
 template <bool kGamma>
 void NormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
 {
     const CSpanCoverage cov(ctx);
+    if (!kGamma && ctx.m_color.m_a == kFull) {
+        NormalOpaqueColour(ctx, cov, dst, src, count);
+        return;
+    }
     const TGamma16 g = TGamma16::Get();
     const TPixel64 col = ctx.m_color;
     const uint32_t ca = col.m_a;

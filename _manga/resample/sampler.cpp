@@ -310,6 +310,17 @@ void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int
         SampleBilinearAt(src, u, v, out[i]);
 }
 
+void SampleBilinearPoints(const CImage8& src, const int32_t* x, const int32_t* y, int32_t count, TPixel8* out)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8)
+        SampleBilinear8(src, reinterpret_cast<const uint32_t*>(x + i), reinterpret_cast<const uint32_t*>(y + i), out + i);
+#endif
+    for (; i < count; ++i)
+        SampleBilinearAt(src, static_cast<uint32_t>(x[i]), static_cast<uint32_t>(y[i]), out[i]);
+}
+
 template <class TSource>
 void SampleBilinearWrap(const TSource& src, int32_t x, int32_t y, typename TSource::TPixel* out)
 {

@@ -37,6 +37,8 @@ bool SampleBilinear(const TSource& src, int32_t x, int32_t y, typename TSource::
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out);
 void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out);
+// SampleBilinear<CImage8> at each of count positions: out[i] at (x[i], y[i]).
+void SampleBilinearPoints(const CImage8& src, const int32_t* x, const int32_t* y, int32_t count, TPixel8* out);
 
 // SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for a run
 // from i = 0 of at most count samples, and the run's length: the longest
