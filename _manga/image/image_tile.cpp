@@ -661,8 +661,10 @@ void VASK_TILE::CopyCell(const CImageTile& src, int32_t col, int32_t row, const 
             if (F::kWholeTileFillStaysAbsent)
                 return;
         }
+        const bool filledWithSource = source == nullptr && F::Bits(sourceValue) == F::Bits(m_uniform[n]);
         tile = CreateTile(n);
-        if (tile == nullptr)
+        // A new tile already shows its old uniform value everywhere.
+        if (tile == nullptr || filledWithSource)
             return;
     }
     if (source != nullptr)

@@ -587,6 +587,35 @@ TEST(ImageTileTest, CopyRectByTilesFillsFromAnAbsentSourceTile)
     EXPECT_EQ(nullptr, dst.m_tiles[1]); // equal values: left alone
 }
 
+// A partial copy from an absent source tile creates the destination tile; it
+// must read the source value inside the rectangle and its old uniform value
+// outside, even when its block is a reused one that held other pixels.
+TEST(ImageTileTest, CopyRectByTilesIntoANewTileFromAnAbsentSource)
+{
+    struct TCase {
+        uint8_t dstValue;
+        uint8_t srcValue;
+    };
+    const TCase cases[] = {{0, 0}, {0, 9}, {7, 7}, {7, 0}};
+    const TRect rect(20, 30, 50, 40);
+    for (const TCase& c : cases) {
+        CImageTile8 dst(256, 256);
+        dst.FillRect(0, 0, 128, 128, V(200)); // a tile of other pixels, freed for reuse
+        dst.Fill(V(c.dstValue));
+        CImageTile8 src(256, 256);
+        src.Fill(V(c.srcValue));
+        dst.CopyRectByTiles(src, rect);
+        ASSERT_NE(nullptr, dst.m_tiles[0]);
+        for (int32_t y = 0; y < 128; ++y) {
+            for (int32_t x = 0; x < 128; ++x) {
+                const int expected = rect.Contains(x, y) ? c.srcValue : c.dstValue;
+                ASSERT_EQ(expected, dst.GetPixel(x, y).m_v) << int(c.dstValue) << "/" << int(c.srcValue) << " at "
+                                                            << x << "," << y;
+            }
+        }
+    }
+}
+
 // ---- queries ----
 
 TEST(ImageTileTest, ContentBoundsFollowTheNonZeroPixels)
