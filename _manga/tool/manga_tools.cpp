@@ -40,6 +40,10 @@ const int64_t kThumbStepMs = 100;
 // resting pen, as at the stroke's end.
 const int32_t kRestExtra = 3;
 const double kSnapEngageDistance = 15.0;
+// The samples a stroke's sample lists take before they have to move (half a
+// minute of a 1 kHz pen): moving a long list writes it into fresh pages, which
+// stalls the drawing in the middle of a stroke. Pages not written cost nothing.
+const size_t kSampleListReserve = 32768;
 // Profiling slots.
 const int kSlotDraw = 11;
 const int kSlotLayerCache = 12;
@@ -304,9 +308,13 @@ bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLa
     m_lastThumbTime = 0;
     m_thumbPending = false;
     SetStroking(true);
-    m_owner->GetView()->GetCurrentStroke().Clear();
+    CPenStroke& current = m_owner->GetView()->GetCurrentStroke();
+    current.Clear();
+    current.GetSamples().reserve(kSampleListReserve);
     m_lastSample = sample;
     m_processed.clear();
+    m_processed.reserve(kSampleListReserve);
+    env->GetStroke().GetSamples().reserve(kSampleListReserve);
     SetupStrokeSmoothing(env->GetStroke());
     SetupEngine(engine, sample.m_state.m_altitude < 0.0);
     SetupStrokeColor(m_color, brush, *env, engine);
