@@ -10,6 +10,7 @@
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/core/maths.h"
+#include "tests/support/byte_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,9 @@ namespace dab_values {
 
 const int32_t kSide = 400;
 
-template <class T>
-uint64_t AddToHash(uint64_t hash, const T& value)
-{
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (size_t i = 0; i < sizeof value; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
 uint64_t HashDabs(const std::vector<TDab>& dabs)
 {
-    uint64_t h = 14695981039346656037ull;
+    uint64_t h = kByteHashStart;
     for (const TDab& d : dabs) {
         for (int32_t v : {d.m_rect.x, d.m_rect.y, d.m_rect.w, d.m_rect.h, d.m_index, d.m_tip, d.m_copyCount,
                           d.m_copyIndex, d.m_mirror, d.m_samples, d.m_stepsX, d.m_stepsY, d.m_sampleIndex,

@@ -11,6 +11,7 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/unified_presets.h"
+#include "tests/support/byte_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,10 @@ namespace stroke_pixels {
 
 const int32_t kSide = 400;
 
-uint64_t AddToHash(uint64_t hash, const void* data, size_t size)
-{
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
 template <class TTile>
 uint64_t HashPixels(const TTile& image)
 {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = kByteHashStart;
     for (int32_t y = 0; y < image.m_height; ++y) {
         for (int32_t x = 0; x < image.m_width; ++x) {
             const typename TTile::TPixel p = image.GetPixel(x, y);

@@ -9,6 +9,7 @@
 #include "_manga/image/image.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/pixel/pixel_math.h"
+#include "tests/support/byte_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,6 @@ uint64_t NextRandom(uint64_t& state)
     state ^= state >> 7;
     state ^= state << 17;
     return state;
-}
-
-uint64_t AddToHash(uint64_t hash, const void* data, size_t size)
-{
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
 }
 
 // A pixel of the edge kinds the painters branch on (transparent, opaque,
@@ -108,7 +101,7 @@ template <class TCtx, class TDst, class TSrc, class TPickDst, class TPickSrc, cl
 uint64_t HashRows(const TCtx& ctx, uint64_t seed, TPickDst pickDst, TPickSrc pickSrc, TPaint paint)
 {
     uint64_t state = seed;
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = kByteHashStart;
     for (int32_t pass = 0; pass < 8; ++pass) {
         for (int32_t length : kLengths) {
             std::vector<TDst> dst(static_cast<size_t>(length) + 2);

@@ -6,6 +6,7 @@
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/tool/manga_tools.h"
+#include "tests/support/byte_hash.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +26,10 @@ namespace {
 const int64_t kNoRest = 0;
 const int64_t kLongRest = int64_t(1) << 40;
 
-const uint64_t kHashStart = 14695981039346656037ull;
-
-template <class T>
-uint64_t AddToHash(uint64_t hash, const T& value)
-{
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (size_t i = 0; i < sizeof value; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
 template <class TTile>
 uint64_t HashTile(const TTile& image)
 {
-    uint64_t hash = kHashStart;
+    uint64_t hash = kByteHashStart;
     for (int32_t y = 0; y < image.m_height; ++y)
         for (int32_t x = 0; x < image.m_width; ++x)
             hash = AddToHash(hash, image.GetPixel(x, y));
@@ -49,7 +39,7 @@ uint64_t HashTile(const TTile& image)
 // What a dab list records of each dab's placement and sampling.
 uint64_t HashDabs(const std::vector<TDab>& dabs)
 {
-    uint64_t hash = kHashStart;
+    uint64_t hash = kByteHashStart;
     for (const TDab& dab : dabs) {
         for (double v : {dab.m_x, dab.m_y, dab.m_radius, dab.m_opacity, dab.m_distance, dab.m_t})
             hash = AddToHash(hash, v);
