@@ -10,6 +10,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_color.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,6 @@ void* StaleAllocator(size_t size)
 void* ZeroAllocator(size_t size)
 {
     return std::calloc(size, 1);
-}
-
-template <class TImage>
-bool SamePixels(const TImage& a, const TImage& b)
-{
-    if (a.m_width != b.m_width || a.m_height != b.m_height)
-        return false;
-    for (int32_t y = 0; y < a.m_height; ++y)
-        for (int32_t x = 0; x < a.m_width; ++x)
-            if (a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v)
-                return false;
-    return true;
 }
 
 TEST(DabImagePixelsTest, StaleBlocksLeaveNoTrace)
@@ -88,10 +77,10 @@ TEST(DabImagePixelsTest, StaleBlocksLeaveNoTrace)
                         ASSERT_TRUE(builtStale);
                         if (maskMode) {
                             ASSERT_TRUE(zeroed.m_mask && stale.m_mask);
-                            EXPECT_TRUE(SamePixels(*zeroed.m_mask, *stale.m_mask));
+                            EXPECT_TRUE(SameTilePixels(*zeroed.m_mask, *stale.m_mask));
                         } else {
                             ASSERT_TRUE(zeroed.m_color && stale.m_color);
-                            EXPECT_TRUE(SamePixels(*zeroed.m_color, *stale.m_color));
+                            EXPECT_TRUE(SameTilePixels(*zeroed.m_color, *stale.m_color));
                         }
                     }
                 }
