@@ -98,6 +98,22 @@ void ExpectSameRuns(const std::vector<TCoverageRun>& a, const std::vector<TCover
     }
 }
 
+// The closed outline's edges.
+void AddShapeEdges(const TSweepShape& shape, TEdgeList& edges)
+{
+    for (size_t i = 0; i < shape.points.size(); ++i)
+        edges.Add(&shape.points[i], &shape.points[(i + 1) % shape.points.size()]);
+}
+
+// Sub-row centres of a pixel row, evenly spaced.
+std::vector<double> SubRowSteps(int32_t subRows)
+{
+    std::vector<double> steps(static_cast<size_t>(subRows));
+    for (int32_t k = 0; k < subRows; ++k)
+        steps[static_cast<size_t>(k)] = (k + 0.5) * (1.0 / subRows);
+    return steps;
+}
+
 // One row added line by line; false when AddSeparateSpans refuses a line.
 bool AddLineByLine(CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows, CCoverageEvents& events,
                    int32_t& lo, int32_t& hi)
@@ -122,12 +138,9 @@ TEST(CoverageSweep, EdgeRowsAddWhatTheLinesAdd)
 {
     for (const TSweepShape& shape : SweepShapes()) {
         TEdgeList edges;
-        for (size_t i = 0; i < shape.points.size(); ++i)
-            edges.Add(&shape.points[i], &shape.points[(i + 1) % shape.points.size()]);
+        AddShapeEdges(shape, edges);
         for (const int32_t subRows : {4, 8, 12, 16}) {
-            std::vector<double> steps(static_cast<size_t>(subRows));
-            for (int32_t k = 0; k < subRows; ++k)
-                steps[static_cast<size_t>(k)] = (k + 0.5) * (1.0 / subRows);
+            const std::vector<double> steps = SubRowSteps(subRows);
             CCoverageEvents best, sse2, lines;
             best.Prepare(kSweepWidth);
             sse2.Prepare(kSweepWidth);
@@ -183,12 +196,9 @@ TEST(CoverageSweep, RowsOfSeparateEdgesComeAsTheRunsOfTheirChanges)
 {
     for (const TSweepShape& shape : SweepShapes()) {
         TEdgeList edges;
-        for (size_t i = 0; i < shape.points.size(); ++i)
-            edges.Add(&shape.points[i], &shape.points[(i + 1) % shape.points.size()]);
+        AddShapeEdges(shape, edges);
         for (const int32_t subRows : {4, 8, 12, 16}) {
-            std::vector<double> steps(static_cast<size_t>(subRows));
-            for (int32_t k = 0; k < subRows; ++k)
-                steps[static_cast<size_t>(k)] = (k + 0.5) * (1.0 / subRows);
+            const std::vector<double> steps = SubRowSteps(subRows);
             CCoverageEvents events, lines;
             events.Prepare(kSweepWidth);
             lines.Prepare(kSweepWidth);
