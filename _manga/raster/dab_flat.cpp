@@ -108,7 +108,6 @@ private:
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
-    int64_t GetCentreDistance2(int32_t x, int32_t y) const;
     uint32_t ScaleByFalloff(uint32_t a, int64_t index) const;
     uint32_t ApplyTexture(int32_t x, int32_t y, uint32_t a) const;
 
@@ -251,6 +250,13 @@ bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1,
         const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
         const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
         GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
+        if (m_style.m_soft) {
+            // The falloff leaves pixels whose centre lies outside the radius
+            // alone, whatever their coverage.
+            const int64_t cy = dy + 4;
+            const int64_t centre = LargestRootBelow(m_r2 - cy * cy);
+            GetPixelRange(m_c8x, -centre - 4, centre - 4, x0, x1, x0, x1);
+        }
         const int64_t inner = LargestRootBelow(m_r2 - std::max(dy * dy, (dy + 8) * (dy + 8)));
         GetPixelRange(m_c8x, -inner, inner - 8, x0, x1, inner0, inner1);
     }
@@ -278,10 +284,6 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 
 inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 {
-    // The falloff of larger soft dabs leaves pixels whose centre lies outside
-    // the radius alone, whatever their coverage: no need to count it.
-    if (m_style.m_soft && !m_small && GetCentreDistance2(x, y) >= m_r2)
-        return 0;
     const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
     const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
     bool partial = m_small;
@@ -526,19 +528,13 @@ inline bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) c
         a = static_cast<uint32_t>(f * a);
         return a != 0;
     }
-    const int64_t d2 = GetCentreDistance2(x, y);
+    const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
+    const int64_t d2 = dx * dx + dy * dy;
     if (d2 >= m_r2)
         return false;
     a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
     return a != 0;
-}
-
-// The squared distance of pixel (x, y)'s centre from the dab's, in 1/8 pixel.
-inline int64_t CFlatDabAlpha::GetCentreDistance2(int32_t x, int32_t y) const
-{
-    const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
-    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
-    return dx * dx + dy * dy;
 }
 
 // The alpha times table entry index, a factor of 0..255 or 0..65535; without
