@@ -250,6 +250,13 @@ bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1,
         const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
         const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
         GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
+        if (m_style.m_soft) {
+            // The falloff leaves pixels whose centre lies outside the radius
+            // alone, whatever their coverage.
+            const int64_t cy = dy + 4;
+            const int64_t centre = LargestRootBelow(m_r2 - cy * cy);
+            GetPixelRange(m_c8x, -centre - 4, centre - 4, x0, x1, x0, x1);
+        }
         const int64_t inner = LargestRootBelow(m_r2 - std::max(dy * dy, (dy + 8) * (dy + 8)));
         GetPixelRange(m_c8x, -inner, inner - 8, x0, x1, inner0, inner1);
     }
