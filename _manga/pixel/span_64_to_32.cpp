@@ -25,6 +25,24 @@ inline uint32_t AlphaOntoClear(uint32_t Sa, uint32_t o)
     return o == 255 ? Sa >> 8 : (Sa * o) >> 16;
 }
 
+// ---- convert (op 0 and the default), nothing (op 27) ----
+
+// The high byte of each channel: on SSE2 four pixels from two loads, the
+// shifted channels packed back into bytes in their B, G, R, A order.
+void Convert(const TCtx&, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i first = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 8);
+        const __m128i second = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 2)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(first, second));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = ToPixel32(src[i]);
+}
+
 // Runs a 32-bit vector row on the source converted a chunk at a time, and
 // kPixels on the pixels of each chunk the row leaves; without a row
 // kPixels paints everything. Over a transparent pixel the painters store the
@@ -45,16 +63,17 @@ void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel3
     int32_t clear[kChunk];
     for (int32_t x = 0; x < count; x += kChunk) {
         const int32_t n = std::min(kChunk, count - x);
-        for (int32_t i = 0; i < n; ++i)
-            converted[i] = Converted(src[x + i]);
+        // TPixel32 is its one 32-bit value.
+        Convert(ctx, reinterpret_cast<TPixel32*>(converted), src + x, n);
         int32_t clearCount = 0;
         if (!keepAlpha) {
+            // Both tests every pixel: a branch on the first is mispredicted
+            // along a dab's rim.
             for (int32_t i = 0; i < n; ++i) {
                 clear[clearCount] = i;
-                clearCount += Channel32(dst[x + i].m_v, 3) == 0 && src[x + i].m_a != 0;
+                clearCount += int32_t(Channel32(dst[x + i].m_v, 3) == 0) & int32_t(src[x + i].m_a != 0);
             }
         }
-        // TPixel32 is its one 32-bit value.
         const int32_t done = row(&dst[x].m_v, converted, n, o);
         for (int32_t k = 0; k < clearCount && clear[k] < done; ++k)
             dst[x + clear[k]].m_v = WithAlpha32(converted[clear[k]], AlphaOntoClear(src[x + clear[k]].m_a, o));
@@ -75,24 +94,6 @@ void PaintConverted(int32_t index, bool keepAlpha, const TCtx& ctx, TPixel32* ds
     const bool hueOver = !keepAlpha && index == PAINT_HUE - PAINT_NORMAL;
     const TVectorRow32 row = ctx.m_gamma || hueOver ? nullptr : GetVectorRow32(index, keepAlpha);
     PaintConvertedBy<kPixels>(row, keepAlpha, ctx, dst, src, count);
-}
-
-// ---- convert (op 0 and the default), nothing (op 27) ----
-
-// The high byte of each channel: on SSE2 four pixels from two loads, the
-// shifted channels packed back into bytes in their B, G, R, A order.
-void Convert(const TCtx&, TPixel32* dst, const TPixel64* src, int32_t count)
-{
-    int32_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= count; i += 4) {
-        const __m128i first = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 8);
-        const __m128i second = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 2)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(first, second));
-    }
-#endif
-    for (; i < count; ++i)
-        dst[i] = ToPixel32(src[i]);
 }
 
 void Nothing(const TCtx&, TPixel32*, const TPixel64*, int32_t) {}
