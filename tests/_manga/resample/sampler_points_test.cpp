@@ -22,7 +22,7 @@ int32_t PickPosition(std::mt19937& random, int32_t side, bool inside)
     case 0:
         return static_cast<int32_t>(random() % (static_cast<uint32_t>(side) << 16));
     case 1:
-        return (static_cast<int32_t>(random() % 4) - 2) << 16 | static_cast<int32_t>(random() % 65536);
+        return (static_cast<int32_t>(random() % 4) - 2) * 65536 + static_cast<int32_t>(random() % 65536);
     case 2:
         return ((side - 1 + static_cast<int32_t>(random() % 3)) << 16) | static_cast<int32_t>(random() % 65536);
     case 3:
