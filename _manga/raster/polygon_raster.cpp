@@ -87,7 +87,7 @@ void TEdgeList::CollectBand(TEdgeList& out, double y, double h) const
         const double a = e.m_first->y;
         const double b = e.m_second->y;
         if ((a >= y && b <= bottom) || (b >= y && a <= bottom))
-            out.Add(e.m_first, e.m_second);
+            out.m_edges.push_back(e);
     }
 }
 
@@ -113,7 +113,6 @@ bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bo
         return false;
     active.Clear();
     edges.CollectBand(active, y, kActiveBandRows);
-    active.ComputeSlopes();
     return true;
 }
 
@@ -203,8 +202,24 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
         std::copy(from, from + count, crossings);
 }
 
+bool CCrossingOrder::KeepsEdges(const TEdgeList& active) const
+{
+    if (m_byEdge.size() != active.Count())
+        return false;
+    for (uint32_t i = 0; i < active.Count(); ++i) {
+        if (m_byEdge[i].m_first != active.Edge(i).m_first)
+            return false;
+    }
+    return true;
+}
+
 void CCrossingOrder::Restart(const TEdgeList& active, int32_t y)
 {
+    // The same edges again (long edges through several bands) carry every
+    // edge that can cross to the place it holds, with the same record: the
+    // order stands as it is.
+    if (m_seeded && KeepsEdges(active))
+        return;
     std::vector<TOrderedEdge> previous;
     previous.swap(m_byEdge);
     m_byEdge.resize(active.Count());
@@ -407,6 +422,7 @@ bool FillOne(const TRasterParam& param, TTarget& target, const TPolygonPoints& p
     const int32_t top = std::max(minY, 0);
     if (top >= height || maxY < 0)
         return false;
+    edges.ComputeSlopes();
     const int32_t bottom = std::min(maxY, height - 1);
     return FillRows(param, target, edges, colour, opacity, top - 1, bottom + 1);
 }
@@ -430,6 +446,7 @@ bool FillList(const TRasterParam& param, TTarget& target, const TPolygonList& po
         hi = std::min(hi, height - 1);
         AddPolygonEdges(edges, polygon, height);
     }
+    edges.ComputeSlopes();
     return FillRows(param, target, edges, colour, opacity, lo - 1, std::min(hi, height - 1) + 1);
 }
 

@@ -115,7 +115,7 @@ public:
     // Fills in the inverse slope and direction of every edge.
     void ComputeSlopes();
     // Appends to out every edge whose vertical extent meets the closed band
-    // [y, y + h], with slope and direction zeroed.
+    // [y, y + h], with the fields ComputeSlopes filled in as they stand here.
     void CollectBand(TEdgeList& out, double y, double h) const;
     // Whether edge i crosses the line at y + 0.00123456789 (both ends
     // included; horizontal edges never), and where. Needs ComputeSlopes.
@@ -182,6 +182,8 @@ bool FillPolygon(const TRasterParam& param, CImage32& target, const TPolygonList
                  uint32_t opacity);
 
 // ---- scanline bodies, visiting pixel rows first .. last (FillPolygon's choice) ----
+// edges must have their slopes computed (ComputeSlopes): every band takes
+// them from there.
 template <class TTarget>
 bool FillSpansEvenOdd(const TRasterParam& param, TTarget& target, const TEdgeList& edges,
                       typename TTarget::TPixel colour, uint32_t opacity, int32_t first, int32_t last);

@@ -27,7 +27,8 @@ struct TCrossing {
 };
 
 // Rebuilds the active list from the band [y, y + 16] on the first row and on
-// rows that are multiples of 16; true when it did.
+// rows that are multiples of 16; true when it did. The edges take their
+// slopes from edges, which must have them computed.
 bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow);
 
 // Stores the crossings of the active edges with the line at y (list order);
@@ -81,6 +82,8 @@ public:
     void KeepOrder() { m_seeded = true; }
 
 private:
+    // Whether active holds the edges of the last band, in the same places.
+    bool KeepsEdges(const TEdgeList& active) const;
     // Puts the edges of the last band that stay in active in their sorted
     // order, the new ones after them; false when the lists do not pair up.
     bool CarryOrder(const std::vector<TOrderedEdge>& previous, const TEdgeList& active, int32_t y);

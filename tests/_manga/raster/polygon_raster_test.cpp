@@ -277,14 +277,16 @@ TEST(EdgeList, CollectBandTakesEdgesTouchingTheClosedBand)
     list.CollectBand(band, 16, 16);
     ASSERT_EQ(band.Count(), 4u);
     const TPointD* expectedFirst[] = {&p0, &p40, &p0, &p20};
+    const double expectedSlope[] = {1.0 / 16, 0.25, 0.1, 0.25};
+    const bool expectedDown[] = {true, false, true, true};
     for (uint32_t i = 0; i < 4; ++i) {
         const TPointD* a = nullptr;
         const TPointD* b = nullptr;
         double slope = -1;
         band.GetEdge(i, a, b, slope);
         EXPECT_EQ(a, expectedFirst[i]) << i;
-        EXPECT_EQ(slope, 0.0) << "slopes come from ComputeSlopes on the band";
-        EXPECT_FALSE(band.IsDownward(i));
+        EXPECT_EQ(slope, expectedSlope[i]) << "the band keeps the list's slopes";
+        EXPECT_EQ(band.IsDownward(i), expectedDown[i]) << i;
     }
 }
 
@@ -911,6 +913,7 @@ TEST(FillPolygonCoverage, EvenOddIgnoresAnOddLastCrossing)
     edges.Add(&a0, &a1);
     edges.Add(&b0, &b1);
     edges.Add(&c0, &c1);
+    edges.ComputeSlopes();
     TRasterParam p;
     p.m_aaRows = true;
     CImageTile8 img(12, 12);
