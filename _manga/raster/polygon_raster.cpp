@@ -220,7 +220,7 @@ void CCrossingOrder::Restart(const TEdgeList& active, int32_t y)
     // order stands as it is.
     if (m_seeded && KeepsEdges(active))
         return;
-    std::vector<TOrderedEdge> previous;
+    std::vector<TOrderedEdge>& previous = m_previousByEdge;
     previous.swap(m_byEdge);
     m_byEdge.resize(active.Count());
     for (uint32_t i = 0; i < active.Count(); ++i) {
@@ -245,7 +245,8 @@ bool CCrossingOrder::CarryOrder(const std::vector<TOrderedEdge>& previous, const
     // new band (it reached the old one, which ends at or below y).
     std::vector<int32_t>& newIndex = m_carried;
     newIndex.assign(previous.size(), -1);
-    std::vector<bool> carried(active.Count(), false);
+    std::vector<bool>& carried = m_carriedEdges;
+    carried.assign(active.Count(), false);
     uint32_t j = 0;
     for (size_t i = 0; i < previous.size(); ++i) {
         const TOrderedEdge& e = previous[i];
@@ -260,8 +261,8 @@ bool CCrossingOrder::CarryOrder(const std::vector<TOrderedEdge>& previous, const
         ++j;
     }
     // The edges that stay in their sorted places, the new ones after them.
-    std::vector<TOrderedEdge> order;
-    order.reserve(active.Count());
+    std::vector<TOrderedEdge>& order = m_nextOrder;
+    order.clear();
     for (const TOrderedEdge& e : m_order) {
         if (newIndex[e.m_edge] >= 0)
             order.push_back(m_byEdge[static_cast<size_t>(newIndex[e.m_edge])]);

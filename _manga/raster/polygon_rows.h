@@ -101,8 +101,13 @@ private:
     bool m_numbers = true;
     bool m_ascending = false;
     bool m_seeded = false;
-    // CarryOrder's new index per edge of the last band.
+    // Kept between bands for their storage: the records of the last band,
+    // CarryOrder's new index per edge of the last band, whether each edge of
+    // the new band was carried, and the order it builds.
+    std::vector<TOrderedEdge> m_previousByEdge;
     std::vector<int32_t> m_carried;
+    std::vector<bool> m_carriedEdges;
+    std::vector<TOrderedEdge> m_nextOrder;
 };
 
 // Makes the polygon fills of the calling thread take their reference forms
