@@ -50,6 +50,7 @@ bool TRasterParam::IsSimple() const
 void TEdgeList::Free()
 {
     std::vector<TEdge>().swap(m_edges);
+    m_hasSlopes = false;
 }
 
 bool TEdgeList::Add(const TPointD* a, const TPointD* b)
@@ -58,6 +59,7 @@ bool TEdgeList::Add(const TPointD* a, const TPointD* b)
     edge.m_first = a;
     edge.m_second = b;
     m_edges.push_back(edge);
+    m_hasSlopes = false;
     return true;
 }
 
@@ -78,11 +80,13 @@ void TEdgeList::ComputeSlopes()
         e.m_topX = top.x;
         e.m_topY = top.y;
     }
+    m_hasSlopes = true;
 }
 
 void TEdgeList::CollectBand(TEdgeList& out, double y, double h) const
 {
     const double bottom = y + h;
+    out.m_hasSlopes = (out.m_hasSlopes || out.m_edges.empty()) && m_hasSlopes;
     for (const TEdge& e : m_edges) {
         const double a = e.m_first->y;
         const double b = e.m_second->y;
@@ -113,6 +117,8 @@ bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bo
         return false;
     active.Clear();
     edges.CollectBand(active, y, kActiveBandRows);
+    if (!active.HasSlopes())
+        active.ComputeSlopes();
     return true;
 }
 

@@ -28,7 +28,7 @@ struct TCrossing {
 
 // Rebuilds the active list from the band [y, y + 16] on the first row and on
 // rows that are multiples of 16; true when it did. The edges take their
-// slopes from edges, which must have them computed.
+// slopes from edges where it has them.
 bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow);
 
 // Stores the crossings of the active edges with the line at y (list order);

@@ -290,6 +290,30 @@ TEST(EdgeList, CollectBandTakesEdgesTouchingTheClosedBand)
     }
 }
 
+TEST(EdgeList, BandsTakeTheListsSlopesOrComputeTheirOwn)
+{
+    const TPointD a(0, 0), b(8, 32), c(2, 40);
+    for (const bool computed : {false, true}) {
+        SCOPED_TRACE(computed ? "list with slopes" : "list without slopes");
+        TEdgeList list;
+        list.Add(&a, &b);
+        list.Add(&c, &a);
+        if (computed)
+            list.ComputeSlopes();
+        EXPECT_EQ(list.HasSlopes(), computed);
+        TEdgeList band;
+        ASSERT_TRUE(RefreshActiveEdges(list, band, 16, true));
+        ASSERT_EQ(band.Count(), 2u);
+        EXPECT_TRUE(band.HasSlopes());
+        EXPECT_EQ(band.Edge(0).m_inverseSlope, 0.25);
+        EXPECT_EQ(band.Edge(1).m_inverseSlope, 0.05);
+        EXPECT_EQ(band.Edge(1).m_yLow, 0.0);
+        EXPECT_EQ(band.Edge(1).m_yHigh, 40.0);
+        list.Add(&b, &c);
+        EXPECT_FALSE(list.HasSlopes()) << "an added edge has none yet";
+    }
+}
+
 // ---- crossings ----
 
 TEST(PolygonRows, CollectCrossingsStopsAtTheCrossingAfterTheLimit)
@@ -913,7 +937,6 @@ TEST(FillPolygonCoverage, EvenOddIgnoresAnOddLastCrossing)
     edges.Add(&a0, &a1);
     edges.Add(&b0, &b1);
     edges.Add(&c0, &c1);
-    edges.ComputeSlopes();
     TRasterParam p;
     p.m_aaRows = true;
     CImageTile8 img(12, 12);
