@@ -88,6 +88,14 @@ void TEdgeList::CollectBand(TEdgeList& out, double y, double h) const
     const double bottom = y + h;
     out.m_hasSlopes = (out.m_hasSlopes || out.m_edges.empty()) && m_hasSlopes;
     for (const TEdge& e : m_edges) {
+        // An edge that can cross spans m_yLow .. m_yHigh, the lower and the
+        // higher end: the test of the ends comes down to that range, read
+        // without going to the points.
+        if (m_hasSlopes && e.m_yLow <= e.m_yHigh) {
+            if (e.m_yHigh >= y && e.m_yLow <= bottom)
+                out.m_edges.push_back(e);
+            continue;
+        }
         const double a = e.m_first->y;
         const double b = e.m_second->y;
         if ((a >= y && b <= bottom) || (b >= y && a <= bottom))
