@@ -75,10 +75,13 @@ public:
     }
 
 private:
-    // The row as runs where TEdgeRowRuns serves it, else as changes.
+    // The row as runs where TEdgeRowRuns serves it, else as changes. One
+    // function per number of lines, each with its sweep and sinks inline:
+    // in one body for all four the compiler stops inlining the edge loops.
     template <int32_t G>
-    static TEdgeRowResult AddRow(const CCrossingOrder& order, const L& sweep, int32_t width, CCoverageEvents& events,
-                                 int32_t& count, int32_t& lo, int32_t& hi, TEdgeRowRuns* runs)
+    __attribute__((noinline)) static TEdgeRowResult AddRow(const CCrossingOrder& order, const L& sweep, int32_t width,
+                                                           CCoverageEvents& events, int32_t& count, int32_t& lo,
+                                                           int32_t& hi, TEdgeRowRuns* runs)
     {
         if (runs != nullptr && order.Edges().size() <= static_cast<size_t>(2 * TEdgeRowRuns::kMaxEdges)) {
             CRunSink<G> sink;
@@ -250,7 +253,8 @@ private:
                 return EDGE_ROW_UNSORTED;
             TEdgeCrossings& c = crossings[count & 1];
             sweep.template Cross<G>(e, c);
-            if (!RisesWithin<G>(c, crossings[(count & 1) ^ 1], width))
+            const TEdgeCrossings& previous = crossings[(count & 1) ^ 1];
+            if (!(G == kSweepGroups && ClearsWithin<G>(c, previous, width)) && !RisesWithin<G>(c, previous, width))
                 return WithinRow<G>(c, width) ? EDGE_ROW_UNSORTED : EDGE_ROW_OUTSIDE;
             if (count == 0) {
                 if (!sweep.EndsRightOfZero(e))
@@ -291,6 +295,21 @@ private:
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
         }
         return AllLanes(ok);
+    }
+
+    // RisesWithin's answer where it is quickly seen to be yes: along the
+    // lines the pixels never turn back, so an edge's first and last line
+    // bound the others, and c lies wholly left of width and right of
+    // previous when its bounds do. False says nothing. Taken on rows of 16
+    // lines (many edges a row, as in text); on fewer lines the vector test
+    // costs as little.
+    template <int32_t G>
+    static bool ClearsWithin(const TEdgeCrossings& c, const TEdgeCrossings& previous, int32_t width)
+    {
+        const int32_t first = FirstPixel(c);
+        const int32_t last = LastPixel<G>(c);
+        return std::max(FirstPixel(previous), LastPixel<G>(previous)) < std::min(first, last) &&
+               std::max(first, last) < width;
     }
 
     // Whether every crossing of c lies on a pixel left of width and right

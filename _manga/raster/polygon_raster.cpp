@@ -50,6 +50,7 @@ bool TRasterParam::IsSimple() const
 void TEdgeList::Free()
 {
     std::vector<TEdge>().swap(m_edges);
+    m_hasSlopes = false;
 }
 
 bool TEdgeList::Add(const TPointD* a, const TPointD* b)
@@ -58,6 +59,7 @@ bool TEdgeList::Add(const TPointD* a, const TPointD* b)
     edge.m_first = a;
     edge.m_second = b;
     m_edges.push_back(edge);
+    m_hasSlopes = false;
     return true;
 }
 
@@ -78,16 +80,26 @@ void TEdgeList::ComputeSlopes()
         e.m_topX = top.x;
         e.m_topY = top.y;
     }
+    m_hasSlopes = true;
 }
 
 void TEdgeList::CollectBand(TEdgeList& out, double y, double h) const
 {
     const double bottom = y + h;
+    out.m_hasSlopes = (out.m_hasSlopes || out.m_edges.empty()) && m_hasSlopes;
     for (const TEdge& e : m_edges) {
+        // An edge that can cross spans m_yLow .. m_yHigh, the lower and the
+        // higher end: the test of the ends comes down to that range, read
+        // without going to the points.
+        if (m_hasSlopes && e.m_yLow <= e.m_yHigh) {
+            if (e.m_yHigh >= y && e.m_yLow <= bottom)
+                out.m_edges.push_back(e);
+            continue;
+        }
         const double a = e.m_first->y;
         const double b = e.m_second->y;
         if ((a >= y && b <= bottom) || (b >= y && a <= bottom))
-            out.Add(e.m_first, e.m_second);
+            out.m_edges.push_back(e);
     }
 }
 
@@ -113,7 +125,8 @@ bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bo
         return false;
     active.Clear();
     edges.CollectBand(active, y, kActiveBandRows);
-    active.ComputeSlopes();
+    if (!active.HasSlopes())
+        active.ComputeSlopes();
     return true;
 }
 
@@ -203,9 +216,25 @@ void SortCrossings(TCrossing* crossings, int32_t count, TCrossing* scratch)
         std::copy(from, from + count, crossings);
 }
 
+bool CCrossingOrder::KeepsEdges(const TEdgeList& active) const
+{
+    if (m_byEdge.size() != active.Count())
+        return false;
+    for (uint32_t i = 0; i < active.Count(); ++i) {
+        if (m_byEdge[i].m_first != active.Edge(i).m_first)
+            return false;
+    }
+    return true;
+}
+
 void CCrossingOrder::Restart(const TEdgeList& active, int32_t y)
 {
-    std::vector<TOrderedEdge> previous;
+    // The same edges again (long edges through several bands) carry every
+    // edge that can cross to the place it holds, with the same record: the
+    // order stands as it is.
+    if (m_seeded && KeepsEdges(active))
+        return;
+    std::vector<TOrderedEdge>& previous = m_previousByEdge;
     previous.swap(m_byEdge);
     m_byEdge.resize(active.Count());
     for (uint32_t i = 0; i < active.Count(); ++i) {
@@ -230,7 +259,8 @@ bool CCrossingOrder::CarryOrder(const std::vector<TOrderedEdge>& previous, const
     // new band (it reached the old one, which ends at or below y).
     std::vector<int32_t>& newIndex = m_carried;
     newIndex.assign(previous.size(), -1);
-    std::vector<bool> carried(active.Count(), false);
+    std::vector<bool>& carried = m_carriedEdges;
+    carried.assign(active.Count(), false);
     uint32_t j = 0;
     for (size_t i = 0; i < previous.size(); ++i) {
         const TOrderedEdge& e = previous[i];
@@ -245,8 +275,8 @@ bool CCrossingOrder::CarryOrder(const std::vector<TOrderedEdge>& previous, const
         ++j;
     }
     // The edges that stay in their sorted places, the new ones after them.
-    std::vector<TOrderedEdge> order;
-    order.reserve(active.Count());
+    std::vector<TOrderedEdge>& order = m_nextOrder;
+    order.clear();
     for (const TOrderedEdge& e : m_order) {
         if (newIndex[e.m_edge] >= 0)
             order.push_back(m_byEdge[static_cast<size_t>(newIndex[e.m_edge])]);
@@ -407,6 +437,7 @@ bool FillOne(const TRasterParam& param, TTarget& target, const TPolygonPoints& p
     const int32_t top = std::max(minY, 0);
     if (top >= height || maxY < 0)
         return false;
+    edges.ComputeSlopes();
     const int32_t bottom = std::min(maxY, height - 1);
     return FillRows(param, target, edges, colour, opacity, top - 1, bottom + 1);
 }
@@ -430,6 +461,7 @@ bool FillList(const TRasterParam& param, TTarget& target, const TPolygonList& po
         hi = std::min(hi, height - 1);
         AddPolygonEdges(edges, polygon, height);
     }
+    edges.ComputeSlopes();
     return FillRows(param, target, edges, colour, opacity, lo - 1, std::min(hi, height - 1) + 1);
 }
 

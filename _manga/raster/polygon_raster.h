@@ -106,7 +106,11 @@ public:
     TEdgeList() = default;
 
     // Empties the list, keeping its storage.
-    void Clear() { m_edges.clear(); }
+    void Clear()
+    {
+        m_edges.clear();
+        m_hasSlopes = false;
+    }
     // Empties the list and releases its storage.
     void Free();
     // Appends the edge a -> b with slope 0 and not downward; true.
@@ -114,8 +118,12 @@ public:
     uint32_t Count() const { return static_cast<uint32_t>(m_edges.size()); }
     // Fills in the inverse slope and direction of every edge.
     void ComputeSlopes();
+    // Whether every edge has them: ComputeSlopes ran after the last Add.
+    bool HasSlopes() const { return m_hasSlopes; }
     // Appends to out every edge whose vertical extent meets the closed band
-    // [y, y + h], with slope and direction zeroed.
+    // [y, y + h], with the fields ComputeSlopes fills in as they stand here.
+    // out has slopes after it when it had them (or no edge) and so has this
+    // list.
     void CollectBand(TEdgeList& out, double y, double h) const;
     // Whether edge i crosses the line at y + 0.00123456789 (both ends
     // included; horizontal edges never), and where. Needs ComputeSlopes.
@@ -143,6 +151,7 @@ public:
 
 private:
     std::vector<TEdge> m_edges;
+    bool m_hasSlopes = false;
 };
 
 // ---- fills ----

@@ -27,7 +27,8 @@ struct TCrossing {
 };
 
 // Rebuilds the active list from the band [y, y + 16] on the first row and on
-// rows that are multiples of 16; true when it did.
+// rows that are multiples of 16; true when it did. The edges take their
+// slopes from edges where it has them.
 bool RefreshActiveEdges(const TEdgeList& edges, TEdgeList& active, int32_t y, bool firstRow);
 
 // Stores the crossings of the active edges with the line at y (list order);
@@ -81,6 +82,8 @@ public:
     void KeepOrder() { m_seeded = true; }
 
 private:
+    // Whether active holds the edges of the last band, in the same places.
+    bool KeepsEdges(const TEdgeList& active) const;
     // Puts the edges of the last band that stay in active in their sorted
     // order, the new ones after them; false when the lists do not pair up.
     bool CarryOrder(const std::vector<TOrderedEdge>& previous, const TEdgeList& active, int32_t y);
@@ -98,8 +101,13 @@ private:
     bool m_numbers = true;
     bool m_ascending = false;
     bool m_seeded = false;
-    // CarryOrder's new index per edge of the last band.
+    // Kept between bands for their storage: the records of the last band,
+    // CarryOrder's new index per edge of the last band, whether each edge of
+    // the new band was carried, and the order it builds.
+    std::vector<TOrderedEdge> m_previousByEdge;
     std::vector<int32_t> m_carried;
+    std::vector<bool> m_carriedEdges;
+    std::vector<TOrderedEdge> m_nextOrder;
 };
 
 // Makes the polygon fills of the calling thread take their reference forms

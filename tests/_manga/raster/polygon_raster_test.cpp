@@ -277,14 +277,40 @@ TEST(EdgeList, CollectBandTakesEdgesTouchingTheClosedBand)
     list.CollectBand(band, 16, 16);
     ASSERT_EQ(band.Count(), 4u);
     const TPointD* expectedFirst[] = {&p0, &p40, &p0, &p20};
+    const double expectedSlope[] = {1.0 / 16, 0.25, 0.1, 0.25};
+    const bool expectedDown[] = {true, false, true, true};
     for (uint32_t i = 0; i < 4; ++i) {
         const TPointD* a = nullptr;
         const TPointD* b = nullptr;
         double slope = -1;
         band.GetEdge(i, a, b, slope);
         EXPECT_EQ(a, expectedFirst[i]) << i;
-        EXPECT_EQ(slope, 0.0) << "slopes come from ComputeSlopes on the band";
-        EXPECT_FALSE(band.IsDownward(i));
+        EXPECT_EQ(slope, expectedSlope[i]) << "the band keeps the list's slopes";
+        EXPECT_EQ(band.IsDownward(i), expectedDown[i]) << i;
+    }
+}
+
+TEST(EdgeList, BandsTakeTheListsSlopesOrComputeTheirOwn)
+{
+    const TPointD a(0, 0), b(8, 32), c(2, 40);
+    for (const bool computed : {false, true}) {
+        SCOPED_TRACE(computed ? "list with slopes" : "list without slopes");
+        TEdgeList list;
+        list.Add(&a, &b);
+        list.Add(&c, &a);
+        if (computed)
+            list.ComputeSlopes();
+        EXPECT_EQ(list.HasSlopes(), computed);
+        TEdgeList band;
+        ASSERT_TRUE(RefreshActiveEdges(list, band, 16, true));
+        ASSERT_EQ(band.Count(), 2u);
+        EXPECT_TRUE(band.HasSlopes());
+        EXPECT_EQ(band.Edge(0).m_inverseSlope, 0.25);
+        EXPECT_EQ(band.Edge(1).m_inverseSlope, 0.05);
+        EXPECT_EQ(band.Edge(1).m_yLow, 0.0);
+        EXPECT_EQ(band.Edge(1).m_yHigh, 40.0);
+        list.Add(&b, &c);
+        EXPECT_FALSE(list.HasSlopes()) << "an added edge has none yet";
     }
 }
 
