@@ -206,7 +206,13 @@ public:
     // stores the work origin.
     void BuildTileList(const TRect& rect, double levelScale, double factor, double residual);
     // Renders the listed tiles that are missing or stale; the hit percentage.
-    int32_t RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level);
+    // With placeAsRendered (a whole update composed in the layer image) and
+    // every listed tile missing on a parallel pass, the outside colour goes
+    // where no tile lands and each tile goes into the layer image with the
+    // document-space overlays over it right after it is rendered, while it
+    // is still in cache; ComposeLayerImage then has nothing left to assemble.
+    int32_t RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level,
+                               bool placeAsRendered = false);
     void GetWorkImageSize(double residual, int32_t& w, int32_t& h) const;
     void ResizeWorkImage(double residual);
     // Tiles into the work image, document-space overlays, then the rotate
@@ -226,6 +232,8 @@ public:
     // worker. Runs for disjoint rectangles may run at once.
     void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
                       bool overlays, int32_t worker);
+    // AssembleRect over the placement's own rectangle: its tile alone.
+    void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays, int32_t worker);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view
@@ -347,6 +355,8 @@ private:
     bool m_workFillPending = false;
     // The layer image was composed in its place: the work image is behind.
     bool m_workStale = false;
+    // RenderMissingTiles placed every listed tile in the layer image.
+    bool m_tilesPlaced = false;
     // The last whole update's key and its listed tiles' versions; valid
     // while the layer image holds what it composed (partial updates of the
     // same key only change tiles whose versions change).

@@ -269,13 +269,19 @@ void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_
     const bool fine =
         grid.GetCmWidth() == 1.0 && grid.GetCmHeight() == 1.0 && scale * CmToPixelF(1.0, dpi) >= kFineCmPixels;
     if (fine) {
+        // Only the lines that can meet the clip: the view draws the grid
+        // tile by tile.
+        int32_t first = 0;
+        int32_t last = 0;
         CColumnBatch columns;
-        for (int32_t i = 1; i <= 2 * (5 * nx + 5); ++i) {
+        GetLineRange(ox, scale * cxPixels / 10, 2 * (5 * nx + 5), clip.x - 1, clip.x + clip.w, first, last);
+        for (int32_t i = first; i <= last; ++i) {
             const int32_t x = static_cast<int32_t>(std::floor(i * scale * cxPixels / 10 + ox));
             columns.Add(x, oy, bottom, clip, colour, i % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
         columns.Blend(target);
-        for (int32_t j = 1; j <= 2 * (5 * ny + 5); ++j) {
+        GetLineRange(oy, scale * cyPixels / 10, 2 * (5 * ny + 5), clip.y - 1, clip.y + clip.h, first, last);
+        for (int32_t j = first; j <= last; ++j) {
             const int32_t y = static_cast<int32_t>(std::floor(j * scale * cyPixels / 10 + oy));
             BlendRow(target, y, ox, right, clip, colour, j % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
@@ -291,11 +297,15 @@ void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, in
     const double bottom = oy + scale * doc->GetHeight();
     const int32_t nx = static_cast<int32_t>(doc->GetWidth() / stepX);
     const int32_t ny = static_cast<int32_t>(doc->GetHeight() / stepY);
+    int32_t first = 0;
+    int32_t last = 0;
     CColumnBatch columns;
-    for (int32_t i = 1; i <= nx; ++i)
+    GetLineRange(ox, scale * stepX, nx, clip.x - 1, clip.x + clip.w, first, last);
+    for (int32_t i = first; i <= last; ++i)
         columns.Add(static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, clip, colour, opacity);
     columns.Blend(target);
-    for (int32_t j = 1; j <= ny; ++j)
+    GetLineRange(oy, scale * stepY, ny, clip.y - 1, clip.y + clip.h, first, last);
+    for (int32_t j = first; j <= last; ++j)
         BlendRow(target, static_cast<int32_t>(std::floor(oy + scale * stepY * j)), ox, right, clip, colour, opacity);
 }
 

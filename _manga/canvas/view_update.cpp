@@ -139,6 +139,8 @@ void EnlargeWhole(CImage32& dst, int32_t dx, int32_t dy, const CImage32& src, in
 // The parallel tile pass: every task takes the next slot not yet taken
 // until none is left, so that a task whose thread waits for a processor
 // leaves its share to the others.
+// With placements (one per slot), each tile rendered goes straight into the
+// view's target.
 struct TTileRenderJob {
     CViewTileCache* m_cache;
     CViewCompositor* m_compositor;
@@ -147,6 +149,11 @@ struct TTileRenderJob {
     std::atomic<size_t>* m_next;
     int32_t m_level;
     double m_scale;
+    CMangaView* m_view;
+    CImage32* m_target;
+    const std::vector<TTilePlacement>* m_placements;
+    int32_t m_up;
+    bool m_overlays;
 };
 
 void RenderTileJob(void* param)
@@ -157,6 +164,9 @@ void RenderTileJob(void* param)
         const TRect& r = (*job.m_rects)[item];
         job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[item], r.x, r.y, job.m_level, job.m_scale,
                                 p->GetWorkerIndex());
+        if (job.m_placements != nullptr)
+            job.m_view->AssembleTile(*job.m_target, (*job.m_placements)[item], job.m_up, job.m_overlays,
+                                     p->GetWorkerIndex());
     }
 }
 
@@ -526,10 +536,11 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     BuildTileList(rect, levelScale, factor, residual);
     {
         CProfileScope scope(PROFILE_TILES);
-        RenderMissingTiles(options, levelScale, level);
+        RenderMissingTiles(options, levelScale, level, full && IsDirectLayer(options) && m_workFillPending);
     }
     const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
-    if (full && ReuseFrame(options, placedScale, factor)) {
+    // Every listed tile new: no frame to reuse.
+    if (full && !m_tilesPlaced && ReuseFrame(options, placedScale, factor)) {
         // The work image kept its size and what it held.
         m_workFillPending = false;
         CProfileScope scope(PROFILE_PRESENT);
@@ -680,8 +691,10 @@ void CMangaView::BuildTileList(const TRect& rect, double levelScale, double fact
     }
 }
 
-int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level)
+int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level,
+                                       bool placeAsRendered)
 {
+    m_tilesPlaced = false;
     const std::vector<TRect>& rects = m_tileCache->GetTileRects();
     const int32_t n = static_cast<int32_t>(rects.size());
     if (n == 0)
@@ -706,10 +719,22 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
         CProfileScope scope(PROFILE_RENDER);
         if (!slots.empty())
             m_compositor->MeasureLayers();
+        const bool zoomedIn = m_transform->GetZoom() > 1.0;
+        const int32_t up = zoomedIn ? static_cast<int32_t>(m_tileFactor) : 1;
+        std::vector<TTilePlacement> placements;
+        if (placeAsRendered && hits == 0) {
+            PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), zoomedIn ? 1.0 : levelScale, m_tileFactor,
+                             placements);
+            m_tilesPlaced = placements.size() == slots.size();
+        }
+        if (m_tilesPlaced)
+            FillAroundTiles(m_layerImage, placements, TPixel32{m_doc->GetSettings()->m_outsideColor}, true);
         std::atomic<size_t> next{0};
         const std::vector<TTileRenderJob> jobs(
             std::min(slots.size(), static_cast<size_t>(GetThreadCount())),
-            TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, &next, level, levelScale});
+            TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, &next, level, levelScale, this,
+                           &m_layerImage, m_tilesPlaced ? &placements : nullptr, up,
+                           !options.m_quick && HasOverlaysOn()});
         TParallelFunc job(RenderTileJob);
         ParallelForEach(job, jobs);
         for (size_t i = 0; i < slots.size(); ++i)
@@ -798,6 +823,17 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
         DrawDocOverlays(target, rect);
 }
 
+void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays,
+                              int32_t worker)
+{
+    const TRect clip = GetIntersectRect(placement.m_out, TRect(target.GetWidth(), target.GetHeight()));
+    if (clip.IsEmpty())
+        return;
+    PlaceTile(target, placement, up, clip, worker);
+    if (overlays)
+        DrawDocOverlays(target, clip);
+}
+
 void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
 {
     const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
@@ -850,7 +886,11 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     }
     CImage32& target = direct ? m_layerImage : m_workImage;
     TRect written;
-    {
+    if (m_tilesPlaced) {
+        // A whole direct update: the tile pass filled the layer image.
+        m_tilesPlaced = false;
+        m_workFillPending = false;
+    } else {
         CProfileScope scope(PROFILE_ASSEMBLE);
         written = AssembleTiles(target, rect, placedScale, factor, overlays);
     }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -228,6 +229,55 @@ TEST_F(GridTest, CentimetreMillimetreAndDivisionGrids)
     EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(500, 5));
     EXPECT_EQ(Blended(kWhitePixel, blue, 64), Work(5, 250));
     EXPECT_EQ(kWhitePixel, Work(100, 5));
+}
+
+// The view draws the grid over each display tile as the tile is placed:
+// every grid, drawn square by square through clips, is the grid drawn whole.
+TEST_F(GridTest, GridDrawnSquareBySquareIsTheGridDrawnWhole)
+{
+    struct TCase {
+        int32_t kind; // 0 pixels, 1 cm, 2 mm, 3 divisions
+        double scale;
+        int32_t ox;
+        int32_t oy;
+    };
+    const TCase cases[] = {{0, 1.0, 0, 0},   {0, 8.0, -37, 11}, {1, 1.0, 0, 0},  {1, 1.0, -301, 77},
+                           {1, 0.5, 13, -5}, {1, 2.0, -91, -3}, {2, 1.0, 5, 9},  {2, 0.25, 40, 20},
+                           {3, 1.0, -7, 3}};
+    m_doc.SetDpi(254);
+    const int32_t square = 128;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " scale " << c.scale << " at " << c.ox << ", "
+                                          << c.oy);
+        if (c.kind == 0)
+            Grid().SetPixelGrid(30, 70);
+        else if (c.kind == 1)
+            Grid().SetCmGrid(1.0, 1.0);
+        else if (c.kind == 2)
+            Grid().SetMmGrid(5.0, 3.0);
+        else
+            Grid().SetDivisionGrid(3, 5);
+        Transform().SetZoom(c.scale);
+        m_target.Fill(TPixel32{kWhitePixel});
+        Painter().DrawGrid(&m_target, c.scale, c.ox, c.oy, TRect(1100, 600));
+        CImage32 whole(m_target);
+        m_target.Fill(TPixel32{kWhitePixel});
+        for (int32_t y = 0; y < 600; y += square) {
+            for (int32_t x = 0; x < 1100; x += square)
+                Painter().DrawGrid(&m_target, c.scale, c.ox, c.oy,
+                                   TRect(x, y, std::min(square, 1100 - x), std::min(square, 600 - y)));
+        }
+        int32_t differing = 0;
+        int32_t inked = 0;
+        for (int32_t y = 0; y < 600; ++y) {
+            for (int32_t x = 0; x < 1100; ++x) {
+                differing += Work(x, y) != whole.GetPixel(x, y).m_v ? 1 : 0;
+                inked += whole.GetPixel(x, y).m_v != kWhitePixel ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(0, differing);
+        EXPECT_GT(inked, 0);
+    }
 }
 
 TEST_F(GridTest, TheGridRulerDrawsTheGridInRed)
