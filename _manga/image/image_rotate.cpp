@@ -3,12 +3,11 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/rect.h"
+#include "_manga/pixel/span_32_simd.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <emmintrin.h>
 
 namespace vask {
 
@@ -82,13 +81,13 @@ struct TVirtualSource {
 
 // The bilinear blend of four pixels with the 8-bit fractions fx and fy:
 // integer weights summing to 255, colour not weighted by alpha, opaque.
-struct TBilinearWeights {
+struct TCornerWeights {
     uint32_t w0, w1, w2, w3;
 };
 
-inline __attribute__((always_inline)) TBilinearWeights MakeBilinearWeights(uint32_t fx, uint32_t fy)
+inline __attribute__((always_inline)) TCornerWeights MakeCornerWeights(uint32_t fx, uint32_t fy)
 {
-    TBilinearWeights w;
+    TCornerWeights w;
     w.w0 = ((256 - fx) * (255 - fy)) >> 8;
     w.w1 = ((fx + 1) * (255 - fy)) >> 8;
     w.w2 = ((256 - fx) * fy) >> 8;
@@ -99,7 +98,7 @@ inline __attribute__((always_inline)) TBilinearWeights MakeBilinearWeights(uint3
 inline __attribute__((always_inline)) uint32_t BlendBilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3,
                                                             uint32_t fx, uint32_t fy)
 {
-    const auto [w0, w1, w2, w3] = MakeBilinearWeights(fx, fy);
+    const auto [w0, w1, w2, w3] = MakeCornerWeights(fx, fy);
     // Red and blue share one word: each 16-bit lane stays below 65536.
     const uint32_t rb = (p0 & 0x00FF00FFu) * w0 + (p1 & 0x00FF00FFu) * w1 + (p2 & 0x00FF00FFu) * w2 +
                         (p3 & 0x00FF00FFu) * w3 + 0x01FE01FEu;
@@ -190,7 +189,7 @@ struct TPairWeights {
 void MakeRowWeights(TPairWeights* weights, uint32_t fy)
 {
     for (uint32_t fx = 0; fx < 256; ++fx) {
-        const TBilinearWeights w = MakeBilinearWeights(fx, fy);
+        const TCornerWeights w = MakeCornerWeights(fx, fy);
         weights[fx].m_top = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(w.w0)),
                                                _mm_set1_epi16(static_cast<int16_t>(w.w1)));
         weights[fx].m_bottom = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(w.w2)),
@@ -233,9 +232,8 @@ inline void BlendFourColumns(TPixel32* row, const TPixel32* top, const TPixel32*
     const __m128i uniform = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p0, _mm_unpackhi_epi64(topLo, topHi)),
                                                         _mm_cmpeq_epi32(p0, _mm_unpacklo_epi64(bottomLo, bottomHi))),
                                           _mm_cmpeq_epi32(p0, _mm_unpackhi_epi64(bottomLo, bottomHi)));
-    __m128i* out = reinterpret_cast<__m128i*>(row + first);
     if (_mm_movemask_epi8(uniform) == 0xFFFF) {
-        _mm_storeu_si128(out, p0);
+        Store4(row + first, p0);
         return;
     }
     const uint8_t* fraction = taps.m_fraction.data() + first;
@@ -247,7 +245,7 @@ inline void BlendFourColumns(TPixel32* row, const TPixel32* top, const TPixel32*
     const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(c0, c1), half), 8);
     const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(c2, c3), half), 8);
     const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(uniform, p0), _mm_andnot_si128(uniform, blended)));
+    Store4(row + first, Select(uniform, p0, blended));
 }
 
 // One unturned bilinear row (source rows top and bottom with the fraction
