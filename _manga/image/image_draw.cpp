@@ -292,10 +292,11 @@ bool BlendQuadOverOpaque(TPixel32* row, const TColumnQuad& q)
     const __m128i zero = _mm_setzero_si128();
     const __m128i lo = MixHalf(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(q.m_colour, zero), q.m_weightLo);
     const __m128i hi = MixHalf(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(q.m_colour, zero), q.m_weightHi);
-    alignas(16) uint32_t out[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
-    for (int32_t i = 0; i < 4; ++i)
-        row[r[i].m_x].m_v = out[i];
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    row[r[0].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+    row[r[1].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 1)));
+    row[r[2].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 2)));
+    row[r[3].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 3)));
     return true;
 }
 
