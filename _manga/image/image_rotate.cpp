@@ -198,13 +198,12 @@ void MakeRowWeights(TPairWeights* weights, uint32_t fy)
 }
 
 // BlendBilinear's channel sums of one pixel (before rounding) in the low
-// four 16-bit lanes. Every product and sum stays below 65536, so 16-bit
-// lanes give the scalar blend's values.
+// four 16-bit lanes, from its top and bottom pairs widened to 16-bit lanes.
+// Every product and sum stays below 65536, so 16-bit lanes give the scalar
+// blend's values.
 inline __m128i SumChannels(__m128i top, __m128i bottom, const TPairWeights& w)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), w.m_top),
-                                      _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), w.m_bottom));
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, w.m_top), _mm_mullo_epi16(bottom, w.m_bottom));
     return _mm_add_epi16(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
 }
 
@@ -214,33 +213,42 @@ inline void BlendFourColumns(TPixel32* row, const TPixel32* top, const TPixel32*
                              int32_t first, const TPairWeights* weights)
 {
     const int32_t* left = taps.m_left.data() + first;
-    const __m128i t0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + left[0]));
-    const __m128i t1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + left[1]));
-    const __m128i t2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + left[2]));
-    const __m128i t3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + left[3]));
-    const __m128i b0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + left[0]));
-    const __m128i b1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + left[1]));
-    const __m128i b2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + left[2]));
-    const __m128i b3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + left[3]));
+    // Each register holds the pairs of two pixels: their left and right corners.
+    const auto pairs = [left](const TPixel32* line, int32_t n) {
+        const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + left[n]));
+        return _mm_castps_si128(
+            _mm_loadh_pi(_mm_castsi128_ps(low), reinterpret_cast<const __m64*>(line + left[n + 1])));
+    };
+    const __m128i top01 = pairs(top, 0);
+    const __m128i top23 = pairs(top, 2);
+    const __m128i bottom01 = pairs(bottom, 0);
+    const __m128i bottom23 = pairs(bottom, 2);
     // The four corners of each pixel as lanes: a uniform neighbourhood keeps
     // its pixel as it is.
-    const __m128i topLo = _mm_unpacklo_epi32(t0, t1);
-    const __m128i topHi = _mm_unpacklo_epi32(t2, t3);
-    const __m128i bottomLo = _mm_unpacklo_epi32(b0, b1);
-    const __m128i bottomHi = _mm_unpacklo_epi32(b2, b3);
-    const __m128i p0 = _mm_unpacklo_epi64(topLo, topHi);
-    const __m128i uniform = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p0, _mm_unpackhi_epi64(topLo, topHi)),
-                                                        _mm_cmpeq_epi32(p0, _mm_unpacklo_epi64(bottomLo, bottomHi))),
-                                          _mm_cmpeq_epi32(p0, _mm_unpackhi_epi64(bottomLo, bottomHi)));
+    const auto corner = [](__m128i a, __m128i b, int which) {
+        const __m128 fa = _mm_castsi128_ps(a);
+        const __m128 fb = _mm_castsi128_ps(b);
+        return _mm_castps_si128(which == 0 ? _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0))
+                                           : _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    const __m128i p0 = corner(top01, top23, 0);
+    const __m128i uniform = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(p0, corner(top01, top23, 1)), _mm_cmpeq_epi32(p0, corner(bottom01, bottom23, 0))),
+        _mm_cmpeq_epi32(p0, corner(bottom01, bottom23, 1)));
     if (_mm_movemask_epi8(uniform) == 0xFFFF) {
         Store4(row + first, p0);
         return;
     }
     const uint8_t* fraction = taps.m_fraction.data() + first;
-    const __m128i c0 = SumChannels(t0, b0, weights[fraction[0]]);
-    const __m128i c1 = SumChannels(t1, b1, weights[fraction[1]]);
-    const __m128i c2 = SumChannels(t2, b2, weights[fraction[2]]);
-    const __m128i c3 = SumChannels(t3, b3, weights[fraction[3]]);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c0 =
+        SumChannels(_mm_unpacklo_epi8(top01, zero), _mm_unpacklo_epi8(bottom01, zero), weights[fraction[0]]);
+    const __m128i c1 =
+        SumChannels(_mm_unpackhi_epi8(top01, zero), _mm_unpackhi_epi8(bottom01, zero), weights[fraction[1]]);
+    const __m128i c2 =
+        SumChannels(_mm_unpacklo_epi8(top23, zero), _mm_unpacklo_epi8(bottom23, zero), weights[fraction[2]]);
+    const __m128i c3 =
+        SumChannels(_mm_unpackhi_epi8(top23, zero), _mm_unpackhi_epi8(bottom23, zero), weights[fraction[3]]);
     const __m128i half = _mm_set1_epi16(510);
     const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(c0, c1), half), 8);
     const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(c2, c3), half), 8);
