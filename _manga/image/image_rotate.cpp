@@ -79,8 +79,9 @@ struct TVirtualSource {
     }
 };
 
-// The bilinear blend of four pixels with the 8-bit fractions fx and fy:
-// integer weights summing to 255, colour not weighted by alpha, opaque.
+// The weights of the top-left, top-right, bottom-left and bottom-right
+// pixels of a bilinear blend at the 8-bit fractions fx and fy: integers
+// summing to 255.
 struct TCornerWeights {
     uint32_t w0, w1, w2, w3;
 };
@@ -95,6 +96,8 @@ inline __attribute__((always_inline)) TCornerWeights MakeCornerWeights(uint32_t 
     return w;
 }
 
+// The bilinear blend of four pixels with the 8-bit fractions fx and fy:
+// colour not weighted by alpha, opaque.
 inline __attribute__((always_inline)) uint32_t BlendBilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3,
                                                             uint32_t fx, uint32_t fy)
 {
@@ -225,16 +228,16 @@ inline void BlendFourColumns(TPixel32* row, const TPixel32* top, const TPixel32*
     const __m128i bottom23 = pairs(bottom, 2);
     // The four corners of each pixel as lanes: a uniform neighbourhood keeps
     // its pixel as it is.
-    const auto corner = [](__m128i a, __m128i b, int which) {
-        const __m128 fa = _mm_castsi128_ps(a);
-        const __m128 fb = _mm_castsi128_ps(b);
-        return _mm_castps_si128(which == 0 ? _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0))
-                                           : _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+    const auto lefts = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
     };
-    const __m128i p0 = corner(top01, top23, 0);
-    const __m128i uniform = _mm_and_si128(
-        _mm_and_si128(_mm_cmpeq_epi32(p0, corner(top01, top23, 1)), _mm_cmpeq_epi32(p0, corner(bottom01, bottom23, 0))),
-        _mm_cmpeq_epi32(p0, corner(bottom01, bottom23, 1)));
+    const auto rights = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    const __m128i p0 = lefts(top01, top23);
+    const __m128i uniform = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p0, rights(top01, top23)),
+                                                        _mm_cmpeq_epi32(p0, lefts(bottom01, bottom23))),
+                                          _mm_cmpeq_epi32(p0, rights(bottom01, bottom23)));
     if (_mm_movemask_epi8(uniform) == 0xFFFF) {
         Store4(row + first, p0);
         return;
