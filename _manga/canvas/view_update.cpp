@@ -102,8 +102,8 @@ void StretchNearest(CImage32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t d
     }
 }
 
-// count pixels of out: each pixel of in repeated up times, the first one
-// only first times (1 <= first <= up).
+// Writes count pixels to out: each pixel of in repeated up times, the first
+// one only first times (1 <= first <= up).
 void RepeatPixels(TPixel32* out, const TPixel32* in, int32_t count, int32_t up, int32_t first)
 {
     int32_t left = count;
