@@ -17,6 +17,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/stroke_list.h"
+#include "_manga/pixel/span_32_simd.h"
 #include "_manga/brush/tool_state.h"
 #include "_manga/canvas/transform_session.h"
 
@@ -101,6 +102,33 @@ void StretchNearest(CImage32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t d
     }
 }
 
+// Writes count pixels to out: each pixel of in repeated up times, the first
+// one only first times (1 <= first <= up).
+void RepeatPixels(TPixel32* out, const TPixel32* in, int32_t count, int32_t up, int32_t first)
+{
+    int32_t left = count;
+    int32_t repeat = first;
+    if (up == 2) {
+        // The common doubling: four pixels become eight in two stores.
+        if (repeat == 1 && left > 0) {
+            *out++ = *in++;
+            --left;
+        }
+        for (; left >= 8; in += 4, out += 8, left -= 8) {
+            const __m128i four = Load4(in);
+            Store4(out, _mm_unpacklo_epi32(four, four));
+            Store4(out + 4, _mm_unpackhi_epi32(four, four));
+        }
+        repeat = up;
+    }
+    for (; left > 0; ++in, repeat = up) {
+        const int32_t run = std::min(repeat, left);
+        std::fill_n(out, run, *in);
+        out += run;
+        left -= run;
+    }
+}
+
 // The pixels of src's (sx, sy, w, h), each made an up x up block, onto dst's
 // rectangle (dx, dy, w x up, h x up), written only inside within: the same
 // pixels as StretchNearest for a whole factor, each output row that repeats
@@ -124,15 +152,8 @@ void EnlargeWhole(CImage32& dst, int32_t dx, int32_t dy, const CImage32& src, in
             continue;
         }
         lastSrcY = srcY;
-        const TPixel32* in = src.PixelPtrUncheckedConst(sx + (clip.x - dx) / up, srcY);
-        int32_t repeat = up - (clip.x - dx) % up;
-        for (int32_t left = clip.w; left > 0; ++in, repeat = up) {
-            const int32_t run = std::min(repeat, left);
-            for (int32_t k = 0; k < run; ++k)
-                out[k] = *in;
-            out += run;
-            left -= run;
-        }
+        RepeatPixels(out, src.PixelPtrUncheckedConst(sx + (clip.x - dx) / up, srcY), clip.w, up,
+                     up - (clip.x - dx) % up);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/paint_context.h"
+#include "_manga/pixel/span_32_simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,64 @@ inline void BlendRunPixel(TPixel32& d, TPixel32 c, uint32_t o, uint32_t e)
         BlendLinePixel(d, c, o);
 }
 
+// Four runs of a batch blended together on the rows all of them cover: over
+// four distinct columns (so that their order does not matter) with
+// opacities of at most 255 (so that opaque pixels take MixOverOpaque).
+struct TColumnQuad {
+    const CImage32::TColumnRun* m_runs;
+    int32_t m_y0;
+    int32_t m_y1;
+    __m128i m_colour;
+    __m128i m_weightLo; // weights of the first two columns, one per channel
+    __m128i m_weightHi;
+    bool m_vector;
+};
+
+TColumnQuad MakeColumnQuad(const CImage32::TColumnRun* runs, const uint32_t* weights)
+{
+    TColumnQuad q;
+    q.m_runs = runs;
+    q.m_y0 = runs[0].m_y0;
+    q.m_y1 = runs[0].m_y1;
+    q.m_vector = true;
+    for (int32_t i = 0; i < 4; ++i) {
+        q.m_y0 = std::max(q.m_y0, runs[i].m_y0);
+        q.m_y1 = std::min(q.m_y1, runs[i].m_y1);
+        q.m_vector = q.m_vector && runs[i].m_opacity <= 255;
+        for (int32_t j = 0; j < i; ++j)
+            q.m_vector = q.m_vector && runs[i].m_x != runs[j].m_x;
+    }
+    q.m_colour = _mm_setr_epi32(static_cast<int>(runs[0].m_colour.m_v), static_cast<int>(runs[1].m_colour.m_v),
+                                static_cast<int>(runs[2].m_colour.m_v), static_cast<int>(runs[3].m_colour.m_v));
+    const auto lanes = [](uint32_t a, uint32_t b) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(a)), _mm_set1_epi16(static_cast<int16_t>(b)));
+    };
+    q.m_weightLo = lanes(weights[0], weights[1]);
+    q.m_weightHi = lanes(weights[2], weights[3]);
+    return q;
+}
+
+// MixOverOpaque of the quad's four pixels of the row; false (nothing
+// written) unless all four are opaque.
+bool BlendQuadOverOpaque(TPixel32* row, const TColumnQuad& q)
+{
+    const CImage32::TColumnRun* r = q.m_runs;
+    const __m128i d = _mm_setr_epi32(static_cast<int>(row[r[0].m_x].m_v), static_cast<int>(row[r[1].m_x].m_v),
+                                     static_cast<int>(row[r[2].m_x].m_v), static_cast<int>(row[r[3].m_x].m_v));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alpha), alpha)) != 0xFFFF)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = MixHalf(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(q.m_colour, zero), q.m_weightLo);
+    const __m128i hi = MixHalf(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(q.m_colour, zero), q.m_weightHi);
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    row[r[0].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+    row[r[1].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 1)));
+    row[r[2].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 2)));
+    row[r[3].m_x].m_v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 3)));
+    return true;
+}
+
 } // namespace
 
 bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o)
@@ -280,13 +339,24 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
     weights.reserve(kept.size());
     for (const TColumnRun& r : kept)
         weights.push_back(Div255(r.m_opacity * AlphaOf(r.m_colour.m_v)));
+    std::vector<TColumnQuad> quads;
+    for (size_t k = 0; k + 4 <= kept.size(); k += 4)
+        quads.push_back(MakeColumnQuad(&kept[k], &weights[k]));
     for (int32_t y = top; y <= bottom; ++y) {
         TPixel32* row = At(0, y);
-        for (size_t k = 0; k < kept.size(); ++k) {
-            const TColumnRun& r = kept[k];
-            if (y >= r.m_y0 && y <= r.m_y1)
-                BlendRunPixel(row[r.m_x], r.m_colour, r.m_opacity, weights[k]);
+        const auto blendRuns = [&](size_t first, size_t end) {
+            for (size_t k = first; k < end; ++k) {
+                const TColumnRun& r = kept[k];
+                if (y >= r.m_y0 && y <= r.m_y1)
+                    BlendRunPixel(row[r.m_x], r.m_colour, r.m_opacity, weights[k]);
+            }
+        };
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const TColumnQuad& q = quads[i];
+            if (!(q.m_vector && y >= q.m_y0 && y <= q.m_y1 && BlendQuadOverOpaque(row, q)))
+                blendRuns(4 * i, 4 * i + 4);
         }
+        blendRuns(4 * quads.size(), kept.size());
     }
 }
 

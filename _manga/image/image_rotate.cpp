@@ -3,9 +3,11 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/rect.h"
+#include "_manga/pixel/span_32_simd.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vask {
 
@@ -77,15 +79,29 @@ struct TVirtualSource {
     }
 };
 
+// The weights of the top-left, top-right, bottom-left and bottom-right
+// pixels of a bilinear blend at the 8-bit fractions fx and fy: integers
+// summing to 255.
+struct TCornerWeights {
+    uint32_t w0, w1, w2, w3;
+};
+
+inline __attribute__((always_inline)) TCornerWeights MakeCornerWeights(uint32_t fx, uint32_t fy)
+{
+    TCornerWeights w;
+    w.w0 = ((256 - fx) * (255 - fy)) >> 8;
+    w.w1 = ((fx + 1) * (255 - fy)) >> 8;
+    w.w2 = ((256 - fx) * fy) >> 8;
+    w.w3 = 255 - w.w0 - w.w1 - w.w2;
+    return w;
+}
+
 // The bilinear blend of four pixels with the 8-bit fractions fx and fy:
-// integer weights summing to 255, colour not weighted by alpha, opaque.
+// colour not weighted by alpha, opaque.
 inline __attribute__((always_inline)) uint32_t BlendBilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3,
                                                             uint32_t fx, uint32_t fy)
 {
-    const uint32_t w0 = ((256 - fx) * (255 - fy)) >> 8;
-    const uint32_t w1 = ((fx + 1) * (255 - fy)) >> 8;
-    const uint32_t w2 = ((256 - fx) * fy) >> 8;
-    const uint32_t w3 = 255 - w0 - w1 - w2;
+    const auto [w0, w1, w2, w3] = MakeCornerWeights(fx, fy);
     // Red and blue share one word: each 16-bit lane stays below 65536.
     const uint32_t rb = (p0 & 0x00FF00FFu) * w0 + (p1 & 0x00FF00FFu) * w1 + (p2 & 0x00FF00FFu) * w2 +
                         (p3 & 0x00FF00FFu) * w3 + 0x01FE01FEu;
@@ -134,6 +150,163 @@ void RenderRowBilinear(TPixel32* row, int32_t count, int64_t u, int64_t v, int64
     }
 }
 
+// The source columns of an unturned bilinear row, the same for every row:
+// the left column of each destination pixel and its horizontal fraction.
+// The columns move monotonically, so the pixels on the source are one run,
+// m_first .. m_end - 1.
+struct TColumnTaps {
+    int32_t m_first = 0;
+    int32_t m_end = 0;
+    std::vector<int32_t> m_left;
+    std::vector<uint8_t> m_fraction;
+};
+
+TColumnTaps MakeColumnTaps(int32_t count, int64_t u, int64_t du, uint64_t sw)
+{
+    TColumnTaps taps;
+    taps.m_left.resize(static_cast<size_t>(count));
+    taps.m_fraction.resize(static_cast<size_t>(count));
+    taps.m_first = count;
+    u -= 0x8000;
+    for (int32_t k = 0; k < count; ++k, u += du) {
+        const int64_t i = u >> 16;
+        if (static_cast<uint64_t>(i) >= sw - 1)
+            continue;
+        taps.m_first = std::min(taps.m_first, k);
+        taps.m_end = k + 1;
+        taps.m_left[k] = static_cast<int32_t>(i);
+        taps.m_fraction[k] = static_cast<uint8_t>(u >> 8);
+    }
+    taps.m_end = std::max(taps.m_end, taps.m_first);
+    return taps;
+}
+
+// The weights of one row of fraction fy for each horizontal fraction, one
+// 16-bit lane per channel: w0 four times then w1 four times for the top
+// pair of pixels, w2 and w3 likewise for the bottom pair.
+struct TPairWeights {
+    __m128i m_top;
+    __m128i m_bottom;
+};
+
+void MakeRowWeights(TPairWeights* weights, uint32_t fy)
+{
+    for (uint32_t fx = 0; fx < 256; ++fx) {
+        const TCornerWeights w = MakeCornerWeights(fx, fy);
+        weights[fx].m_top = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(w.w0)),
+                                               _mm_set1_epi16(static_cast<int16_t>(w.w1)));
+        weights[fx].m_bottom = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(w.w2)),
+                                                  _mm_set1_epi16(static_cast<int16_t>(w.w3)));
+    }
+}
+
+// BlendBilinear's channel sums of one pixel (before rounding) in the low
+// four 16-bit lanes, from its top and bottom pairs widened to 16-bit lanes.
+// Every product and sum stays below 65536, so 16-bit lanes give the scalar
+// blend's values.
+inline __m128i SumChannels(__m128i top, __m128i bottom, const TPairWeights& w)
+{
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, w.m_top), _mm_mullo_epi16(bottom, w.m_bottom));
+    return _mm_add_epi16(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+// Pixels first .. first + 3 of an unturned bilinear row, every one on the
+// source: RenderRowBilinear's values four at a time.
+inline void BlendFourColumns(TPixel32* row, const TPixel32* top, const TPixel32* bottom, const TColumnTaps& taps,
+                             int32_t first, const TPairWeights* weights)
+{
+    const int32_t* left = taps.m_left.data() + first;
+    // Each register holds the pairs of two pixels: their left and right corners.
+    const auto pairs = [left](const TPixel32* line, int32_t n) {
+        const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + left[n]));
+        return _mm_castps_si128(
+            _mm_loadh_pi(_mm_castsi128_ps(low), reinterpret_cast<const __m64*>(line + left[n + 1])));
+    };
+    const __m128i top01 = pairs(top, 0);
+    const __m128i top23 = pairs(top, 2);
+    const __m128i bottom01 = pairs(bottom, 0);
+    const __m128i bottom23 = pairs(bottom, 2);
+    // The four corners of each pixel as lanes: a uniform neighbourhood keeps
+    // its pixel as it is.
+    const auto lefts = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    const auto rights = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    const __m128i p0 = lefts(top01, top23);
+    const __m128i uniform = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p0, rights(top01, top23)),
+                                                        _mm_cmpeq_epi32(p0, lefts(bottom01, bottom23))),
+                                          _mm_cmpeq_epi32(p0, rights(bottom01, bottom23)));
+    if (_mm_movemask_epi8(uniform) == 0xFFFF) {
+        Store4(row + first, p0);
+        return;
+    }
+    const uint8_t* fraction = taps.m_fraction.data() + first;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c0 =
+        SumChannels(_mm_unpacklo_epi8(top01, zero), _mm_unpacklo_epi8(bottom01, zero), weights[fraction[0]]);
+    const __m128i c1 =
+        SumChannels(_mm_unpackhi_epi8(top01, zero), _mm_unpackhi_epi8(bottom01, zero), weights[fraction[1]]);
+    const __m128i c2 =
+        SumChannels(_mm_unpacklo_epi8(top23, zero), _mm_unpacklo_epi8(bottom23, zero), weights[fraction[2]]);
+    const __m128i c3 =
+        SumChannels(_mm_unpackhi_epi8(top23, zero), _mm_unpackhi_epi8(bottom23, zero), weights[fraction[3]]);
+    const __m128i half = _mm_set1_epi16(510);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(c0, c1), half), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(c2, c3), half), 8);
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    Store4(row + first, Select(uniform, p0, blended));
+}
+
+// One unturned bilinear row (source rows top and bottom with the fraction
+// fy, whose weights are given): RenderRowBilinear's pixels from the column
+// taps.
+void RenderRowAxisBilinear(TPixel32* row, int32_t count, const TColumnTaps& taps, const TPixel32* top,
+                           const TPixel32* bottom, uint32_t fy, const TPairWeights* weights)
+{
+    std::fill(row, row + taps.m_first, TPixel32{0});
+    int32_t k = taps.m_first;
+    for (; k + 4 <= taps.m_end; k += 4)
+        BlendFourColumns(row, top, bottom, taps, k, weights);
+    for (; k < taps.m_end; ++k) {
+        const TPixel32* t = top + taps.m_left[k];
+        const TPixel32* b = bottom + taps.m_left[k];
+        const bool uniform = ((t[0].m_v ^ t[1].m_v) | (t[0].m_v ^ b[0].m_v) | (t[0].m_v ^ b[1].m_v)) == 0;
+        row[k].m_v =
+            uniform ? t[0].m_v : BlendBilinear(t[0].m_v, t[1].m_v, b[0].m_v, b[1].m_v, taps.m_fraction[k], fy);
+    }
+    std::fill(row + taps.m_end, row + count, TPixel32{0});
+}
+
+// Rows of an unturned bilinear mapping (the row step moves only v, the
+// column step only u): the column positions are worked out once.
+void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t sw, uint64_t sh,
+                            const TRotation& r, int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
+{
+    const int64_t u = r.m_originU + r.m_colU * x + r.m_colU / 2;
+    const TColumnTaps taps = MakeColumnTaps(w, u, r.m_colU, sw);
+    std::vector<TPairWeights> weights(256);
+    uint32_t weightsFy = 256;
+    for (int64_t y = firstRow; y < endRow; ++y) {
+        TPixel32* row = dst.PixelPtr(x, static_cast<int32_t>(y));
+        if (row == nullptr)
+            continue;
+        const int64_t v = r.m_originV + r.m_rowV * y + r.m_rowV / 2 - 0x8000;
+        const int64_t j = v >> 16;
+        if (static_cast<uint64_t>(j) >= sh - 1) {
+            std::fill(row, row + w, TPixel32{0});
+            continue;
+        }
+        const uint32_t fy = static_cast<uint32_t>(v >> 8) & 0xFFu;
+        if (fy != weightsFy)
+            MakeRowWeights(weights.data(), fy);
+        weightsFy = fy;
+        const TPixel32* top = source.At(0, j);
+        RenderRowAxisBilinear(row, w, taps, top, top + source.m_width, fy, weights.data());
+    }
+}
+
 template <class TSource>
 void RenderRows(CImage32& dst, const TSource& source, uint64_t sw, uint64_t sh, const TRotation& r, bool aa,
                 int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
@@ -162,7 +335,10 @@ void RenderRotated(CImage32& dst, const CImage32& src, double angle, double scal
     const uint64_t sh = static_cast<uint64_t>(src.m_height);
     if (src.HasDirectPixels() && src.m_pixels != nullptr) {
         const TDirectSource source{reinterpret_cast<const TPixel32*>(src.m_pixels), src.m_width};
-        RenderRows(dst, source, sw, sh, r, aa, x, w, firstRow, endRow);
+        if (aa && r.m_colV == 0 && r.m_rowU == 0)
+            RenderRowsAxisBilinear(dst, source, sw, sh, r, x, w, firstRow, endRow);
+        else
+            RenderRows(dst, source, sw, sh, r, aa, x, w, firstRow, endRow);
     } else {
         RenderRows(dst, TVirtualSource{&src}, sw, sh, r, aa, x, w, firstRow, endRow);
     }

@@ -118,6 +118,44 @@ TEST(ImageDrawRuns, VerticalRunsBlendAsTheNormalKernels)
     }
 }
 
+// A batch of vertical runs equals its runs blended one after another: runs
+// in fours over distinct columns, a four with a repeated column, runs of
+// different lengths and off the image, an opacity above 255, and pixels of
+// every alpha under them.
+TEST(ImageDrawRuns, BatchOfVerticalRunsEqualsTheRunsOneByOne)
+{
+    CImage32 base(40, 30);
+    uint32_t state = 7;
+    for (int32_t y = 0; y < base.m_height; ++y) {
+        for (int32_t x = 0; x < base.m_width; ++x) {
+            state = state * 1103515245u + 12345u;
+            base.SetPixel(x, y, TPixel32{(x + y) % 7 == 0 ? state : (state | 0xFF000000u)});
+        }
+    }
+    std::vector<CImage32::TColumnRun> runs;
+    for (int32_t k = 0; k < 23; ++k) {
+        state = state * 1103515245u + 12345u;
+        // Column 40 lies off the image; runs 8 .. 15 cover every row, 9
+        // repeats the column of 8, 14 has an opacity above 255.
+        const bool whole = k >= 8 && k < 16;
+        const int32_t x = k == 9 ? 15 : (k * 7) % 41;
+        const int32_t y0 = whole || k % 5 == 0 ? -4 : static_cast<int32_t>(state >> 28);
+        const int32_t y1 = whole || k % 3 == 0 ? 40 : 12 + static_cast<int32_t>((state >> 24) & 15);
+        const uint32_t opacity = k == 14 ? 300 : (state >> 8) & 0xFF;
+        const uint32_t colour = k == 14 ? 0xFF204060u : state * 2654435761u;
+        runs.push_back(CImage32::TColumnRun{x, y0, y1, TPixel32{colour}, opacity});
+    }
+    CImage32 batch(40, 30);
+    batch.CopyFrom(base);
+    batch.BlendVLines(runs.data(), runs.size());
+    CImage32 oneByOne(40, 30);
+    oneByOne.CopyFrom(base);
+    for (const CImage32::TColumnRun& r : runs)
+        oneByOne.BlendVLine(r.m_x, r.m_y0, r.m_y1, r.m_colour, r.m_opacity);
+    EXPECT_TRUE(batch.Equals(oneByOne));
+    EXPECT_FALSE(batch.Equals(base));
+}
+
 TEST(ImageDrawRuns, AntialiasedVerticalRunWeighsItsEnds)
 {
     // Over transparent pixels the stored alpha is the weight at opacity 255.

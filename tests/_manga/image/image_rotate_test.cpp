@@ -213,6 +213,46 @@ TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
     }
 }
 
+// Unturned bilinear rows read a flat source through per-column taps four
+// pixels at a time; a display-image source takes the pixel-at-a-time
+// sampler. Both give the same pixels over extreme channel values, uniform
+// runs, the source's edges, mirroring and rectangles of every width modulo
+// four.
+TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
+{
+    CImage32 src(83, 57);
+    FillPattern(src);
+    const uint32_t extremes[] = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80FF00FFu, 0x7F00FF00u};
+    for (int32_t x = 0; x < src.m_width; ++x) {
+        src.SetPixel(x, 5, TPixel32{extremes[x % 6]});
+        src.SetPixel(x, 6, TPixel32{extremes[(x / 2) % 6]});
+    }
+    CImageView viewSource(83, 57);
+    viewSource.CopyAt(0, 0, src);
+    const double mirror[2] = {-1.0, 1.0};
+    struct TCase {
+        double scale;
+        const double* pair;
+        int32_t x, y, w, h, cx, cy;
+    };
+    const TCase cases[] = {
+        {0.665, nullptr, 0, 0, 61, 40, 41, 28},  {0.3325, nullptr, 3, 2, 37, 21, 41, 28},
+        {1.5, nullptr, 1, 0, 62, 40, 10, 30},    {0.75, mirror, 0, 0, 61, 40, 41, 28},
+        {2.0, mirror, 2, 1, 59, 38, 80, 5},      {1.0, nullptr, 0, 0, 63, 40, 30, 20},
+        {0.5, nullptr, 0, 0, 61, 40, 41, 28},    {1.33, nullptr, 5, 3, 4, 9, 2, 55},
+        {0.665, nullptr, 0, 0, 61, 40, 900, 28}, {1.7, nullptr, 7, 0, 50, 40, 41, -300},
+    };
+    for (const TCase& c : cases) {
+        for (int32_t trim = 0; trim < 4; ++trim) {
+            CImage32 flat = Marked(63, 40);
+            RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+            CImage32 reference = Marked(63, 40);
+            RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+            EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
+        }
+    }
+}
+
 // ---- 64-bit positions ----
 
 TEST(RotateMapping, SmallScalesOnWideImagesDoNotOverflow)
