@@ -73,10 +73,10 @@ void CopyRegionCells(const CImageTile32& source, CImageTile32& target, const CDi
     ParallelForEach(job, shares);
 }
 
+// Whether the rectangles share a pixel (their intersection has some width and height).
 bool Meets(const TRect& a, const TRect& b)
 {
-    const TRect common = GetIntersectRect(a, b);
-    return common.w > 0 && common.h > 0;
+    return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
 }
 
 } // namespace
@@ -200,9 +200,16 @@ void CStrokeList::RenderCell(const TRect& cell)
         const TRect part = GetIntersectRect(record.m_bounds, cell);
         if (record.m_dabs.empty() || part.w <= 0 || part.h <= 0)
             continue;
+        // A record's dabs share its stroke and brush: their bounds are all
+        // squares or all tip images.
+        const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
         for (const TDab& dab : record.m_dabs) {
             TRect bounds;
-            if (Meets(GetUnifiedDabBounds(bounds, m_engine, dab, 0), cell))
+            if (tipImages)
+                GetUnifiedDabBounds(bounds, m_engine, dab, 0);
+            else
+                GetDabSquareBounds(bounds, dab);
+            if (Meets(bounds, cell))
                 DrawDabIntoCell(m_engine, dab, part);
         }
         CompositeCell(m_engine, record.m_dabs.front(), part);
