@@ -32,6 +32,33 @@ bool IsInsideRegion(const TRect& square, const CDirtyRegion& region)
            square.GetRight() <= region.GetWidth() && square.GetBottom() <= region.GetHeight();
 }
 
+// The cells a square inside the image touches, by the pixel origins of its
+// first and last cell.
+struct TSquareCells {
+    int32_t m_firstX = 0;
+    int32_t m_firstY = 0;
+    int32_t m_lastX = 0;
+    int32_t m_lastY = 0;
+};
+
+TSquareCells GetSquareCells(const TRect& square, int32_t cell)
+{
+    TSquareCells cells;
+    cells.m_firstX = square.x - square.x % cell;
+    cells.m_firstY = square.y - square.y % cell;
+    cells.m_lastX = square.GetRight() - 1 - (square.GetRight() - 1) % cell;
+    cells.m_lastY = square.GetBottom() - 1 - (square.GetBottom() - 1) % cell;
+    return cells;
+}
+
+// Whether a square inside the image touches exactly these cells.
+bool IsOverCells(const TRect& square, const TSquareCells& cells, int32_t cell)
+{
+    const auto within = [cell](int32_t v, int32_t origin) { return v >= origin && v - origin < cell; };
+    return within(square.x, cells.m_firstX) && within(square.y, cells.m_firstY) &&
+           within(square.GetRight() - 1, cells.m_lastX) && within(square.GetBottom() - 1, cells.m_lastY);
+}
+
 } // namespace
 
 DabRenderer GetDabRenderer(int32_t drawType)
@@ -48,8 +75,9 @@ void AddDabsToRegion(const std::vector<TDab>& dabs, CDirtyRegion& region, TRect&
     // Consecutive squares inside the image over the same cells are added as
     // one union: each of them meets every one of those cells, so each cell
     // takes the same rectangle as from the squares one by one.
+    const int32_t cell = region.GetCellSize();
     TRect run;
-    TRect runCells;
+    TSquareCells runCells;
     const auto addRun = [&]() {
         if (run.IsEmpty())
             return;
@@ -65,11 +93,9 @@ void AddDabsToRegion(const std::vector<TDab>& dabs, CDirtyRegion& region, TRect&
             rect.Include(square);
             continue;
         }
-        TRect cells = square;
-        cells.ToCells(region.GetCellSize());
-        if (run.IsEmpty() || !(cells == runCells)) {
+        if (run.IsEmpty() || !IsOverCells(square, runCells, cell)) {
             addRun();
-            runCells = cells;
+            runCells = GetSquareCells(square, cell);
         }
         run.Include(square);
     }
