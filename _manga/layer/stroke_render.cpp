@@ -196,10 +196,10 @@ void CStrokeList::RenderCell(const TRect& cell)
 {
     ClearTileCell(*m_engine.GetTarget().m_layer32, cell);
     for (const TStrokeRecord& record : m_items) {
+        if (record.m_dabs.empty() || !Meets(record.m_bounds, cell))
+            continue;
         // The stroke's part of the cell: its coverage never reaches further.
         const TRect part = GetIntersectRect(record.m_bounds, cell);
-        if (record.m_dabs.empty() || part.w <= 0 || part.h <= 0)
-            continue;
         // A record's dabs share its stroke and brush: their bounds are all
         // squares or all tip images.
         const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
