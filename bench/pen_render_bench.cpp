@@ -3,8 +3,8 @@
 //
 // pen_area_500/<impl>/<threads>: 500 recorded strokes (40 dabs each, radii 3 to 15) on
 //   a 4000 x 6000 pen layer. Ours runs the layer's full re-render in area mode
-//   (every stroke regenerated, every cell rebuilt from the strokes over it,
-//   the cells copied into the layer and the working copy) until it finishes;
+//   (every stroke regenerated, every cell rebuilt in the layer from the strokes
+//   over it and copied into the working copy) until it finishes;
 //   libmypaint draws the same dabs (hard, opaque, in the strokes' colours)
 //   into its fixed tiled surface of the same size, in one atomic pass (on
 //   one thread whatever the thread count; ours on 1 or 8).

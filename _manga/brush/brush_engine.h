@@ -403,7 +403,8 @@ private:
     // The number of dabs a placement puts down for the block; carries the fraction.
     int32_t TakeDabCount(CBrushInfo& brush, const TDab& dab, int32_t first, int32_t tip) const;
     // The gate and draw-count conditions of placing the template.
-    bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip);
+    // gated: IsGatedBlock for the block, fixed while a placement call runs.
+    bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip, bool gated);
     void FillEdgeSampling(TDab& dab, double x, double y) const;
     // The template's position, pressure, speed, radius and edge sampling at t
     // of the segment: what the due test reads.

@@ -85,17 +85,29 @@ void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)
     coverage->ClearTile(col, row);
 }
 
-TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine& engine, const TDab& dab, int32_t tip)
+bool HasTipImageBounds(const TDab& dab, int32_t tip)
+{
+    const CBrushInfo* brush = dab.m_stroke != nullptr ? dab.m_stroke->GetBrush() : nullptr;
+    return brush != nullptr && brush->IsUnified() && tip >= 0 && tip < CBrushEngine::kTipCount &&
+           brush->m_unified.m_blocks[tip].IsScatterOn();
+}
+
+TRect& GetDabSquareBounds(TRect& rect, const TDab& dab)
 {
     const int32_t side = static_cast<int32_t>(std::ceil(2.0 * dab.m_radius));
     rect.Set(static_cast<int32_t>(dab.m_x) - side / 2, static_cast<int32_t>(dab.m_y) - side / 2, side, side);
     rect.Inflate(2, 2);
-    const CBrushInfo* brush = dab.m_stroke != nullptr ? dab.m_stroke->GetBrush() : nullptr;
-    if (brush == nullptr || !brush->IsUnified() || tip < 0 || tip >= CBrushEngine::kTipCount ||
-        !brush->m_unified.m_blocks[tip].IsScatterOn())
+    return rect;
+}
+
+TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine& engine, const TDab& dab, int32_t tip)
+{
+    GetDabSquareBounds(rect, dab);
+    if (!HasTipImageBounds(dab, tip))
         return rect;
+    const CBrushInfo& brush = *dab.m_stroke->GetBrush();
     TDabImage image;
-    if (BuildDabImage(*brush, dab, engine, true, image, true, true)) {
+    if (BuildDabImage(brush, dab, engine, true, image, true, true)) {
         rect.Set(image.m_leftInt, image.m_topInt, image.m_width, image.m_height);
         rect.Inflate(2, 2);
     }

@@ -30,10 +30,15 @@ void DrawDabIntoCell(CBrushEngine& engine, const TDab& dab, const TRect& cell);
 // cell is the one holding the rectangle's origin; only the rectangle's part
 // of it is painted (a caller that knows where the coverage lies saves the rest).
 void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell);
-// The pixel bounds of one stored dab: side b = ceil(2 x radius) at
-// (trunc x - b / 2, trunc y - b / 2), grown by 2 on every side; for a
-// unified brush whose block `tip` scatters, the rectangle of the dab's tip
-// image grown by 2. Returns rect.
+// The pixel bounds of one stored dab: its square (below); for a unified
+// brush whose block `tip` scatters, the rectangle of the dab's tip image
+// grown by 2. Returns rect.
 TRect& GetUnifiedDabBounds(TRect& rect, const CBrushEngine& engine, const TDab& dab, int32_t tip);
+// Whether GetUnifiedDabBounds gives the dab its tip image's rectangle: the
+// dab's stroke has a unified brush whose block `tip` scatters.
+bool HasTipImageBounds(const TDab& dab, int32_t tip);
+// The square of a dab: side b = ceil(2 x radius) at (trunc x - b / 2,
+// trunc y - b / 2), grown by 2 on every side. Returns rect.
+TRect& GetDabSquareBounds(TRect& rect, const TDab& dab);
 
 } // namespace vask

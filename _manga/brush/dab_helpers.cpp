@@ -81,21 +81,23 @@ void FinishUnifiedDab(CBrushInfo& brush, const CBrushEngine& engine, TDab& dab)
 
 void FinishDab(CBrushInfo& brush, const CBrushEngine& engine, TDab& dab)
 {
+    const bool scatter = brush.IsScatter();
+    const bool bitmap = brush.IsBitmap();
     dab.m_size = 2.0 * dab.m_radius;
-    if (brush.IsScatter()) {
+    if (scatter) {
         dab.m_size = GetScatterSize(dab.m_radius, TypeParam(brush, 1), TypeParam(brush, 2));
         double a = GetStrokeAngle(dab);
         ApplyClassicRotation(TypeParam(brush, 3) == 1, TypeParam(brush, 4), TypeParam(brush, 5), a);
         dab.m_angle = a;
-    } else if (brush.IsBitmap()) {
+    } else if (bitmap) {
         dab.m_angle = GetBitmapAngle(brush, engine, dab, brush.GetType() == kBrushBitmap ? 7 : 6);
     }
-    if (brush.IsScatter() || brush.IsBitmap()) {
+    if (scatter || bitmap) {
         const int32_t g = brush.m_unified.m_blocks[dab.m_tip].CountTipImages();
         if (g > 0)
             dab.m_tipImage = GetClassicTipImage(brush, dab, g);
     }
-    if (brush.IsScatter())
+    if (scatter)
         ScatterCentre(dab, dab.m_radius);
     if (brush.IsUnified())
         FinishUnifiedDab(brush, engine, dab);

@@ -276,9 +276,8 @@ int32_t CBrushEngine::TakeDabCount(CBrushInfo& brush, const TDab& dab, int32_t f
     return count;
 }
 
-bool CBrushEngine::MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip)
+bool CBrushEngine::MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip, bool gated)
 {
-    const bool gated = IsGatedBlock(brush, *this, tip);
     const TPointD& last = m_lastDabPos[tip];
     if (gated && m_gateOpen[tip] == 0 && m_firstDab[tip] != 0) {
         const double gate =
@@ -387,7 +386,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         if (due)
             FillDabState(dab, segment, i, t);
         const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
-        if (count > 0 && MayPlace(*brush, dab, tip)) {
+        if (count > 0 && MayPlace(*brush, dab, tip, gated)) {
             FillOpacity(*brush, dab, dab.m_pressure, dab.m_speed, tip);
             for (int32_t n = 0; n < count; ++n) {
                 placed.push_back(dab);

@@ -159,7 +159,7 @@ public:
     void RenderNextStroke(CImageTile32& targetA, CImageTile32& targetB, bool& finished);
     // One slice of a stroke; true when the stroke is complete.
     bool RenderStroke(CImageTile32& targetA, CImageTile32& targetB, TStrokeRecord& record);
-    // Rebuilds one cell of m_image from every stroke (runs on workers).
+    // Rebuilds one cell of the engine's bound layer image from every stroke (runs on workers).
     void RenderCell(const TRect& cell);
     // A width x height region in 128-pixel cells holding every stroke's area.
     CDirtyRegion GetStrokesArea(int32_t width, int32_t height) const;

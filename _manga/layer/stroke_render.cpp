@@ -43,33 +43,29 @@ void CopyCells(const CImageTile32& source, CImageTile32& target, const TRect& re
         target.CopyTilesInRect(source, &rect);
 }
 
-// Rendered cells to hand on to both targets: one task's share.
+// Rendered cells to copy from the layer into the working copy: one task's share.
 struct TCellCopies {
     const CImageTile32* m_source;
-    CImageTile32* m_targetA;
-    CImageTile32* m_targetB;
+    CImageTile32* m_target;
     std::vector<TRect> m_cells;
 };
 
 void CellCopyWorker(void* param)
 {
     const TCellCopies& copies = *static_cast<const TCellCopies*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    for (const TRect& cell : copies.m_cells) {
-        CopyCells(*copies.m_source, *copies.m_targetA, cell);
-        CopyCells(*copies.m_source, *copies.m_targetB, cell);
-    }
+    for (const TRect& cell : copies.m_cells)
+        CopyCells(*copies.m_source, *copies.m_target, cell);
 }
 
-// The region's cells copied into both targets, dealt in turn to one task per
+// The region's cells copied into the target, dealt in turn to one task per
 // worker thread (each writes only the tiles of its own cells).
-void CopyRegionCells(const CImageTile32& source, CImageTile32& targetA, CImageTile32& targetB,
-                     const CDirtyRegion& region)
+void CopyRegionCells(const CImageTile32& source, CImageTile32& target, const CDirtyRegion& region)
 {
     std::vector<TRect> cells;
     region.GetRects(cells);
     std::vector<TCellCopies> shares;
     for (const std::vector<int32_t>& indices : SplitWorkItems(cells.size(), 0)) {
-        shares.push_back(TCellCopies{&source, &targetA, &targetB, {}});
+        shares.push_back(TCellCopies{&source, &target, {}});
         for (int32_t index : indices)
             shares.back().m_cells.push_back(cells[static_cast<size_t>(index)]);
     }
@@ -77,10 +73,10 @@ void CopyRegionCells(const CImageTile32& source, CImageTile32& targetA, CImageTi
     ParallelForEach(job, shares);
 }
 
+// Whether the rectangles share a pixel (their intersection has some width and height).
 bool Meets(const TRect& a, const TRect& b)
 {
-    const TRect common = GetIntersectRect(a, b);
-    return common.w > 0 && common.h > 0;
+    return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
 }
 
 } // namespace
@@ -159,6 +155,11 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
 {
     finished = false;
     const int64_t start = GetTimeMs();
+    // Cells are rebuilt in place in the layer when it has the render's size,
+    // so that its tiles are written once and no third image is faulted in;
+    // otherwise in the list's own image, which no target then receives.
+    const bool inPlace = targetA.m_width == m_image.m_width && targetA.m_height == m_image.m_height;
+    m_engine.SetTarget32(nullptr, inPlace ? &targetA : &m_image, &targetB, nullptr, &m_buffer, nullptr);
     std::vector<TRect> cells;
     m_pending.GetRects(cells);
     CDirtyRegion done(targetA.m_width, targetA.m_height, kRenderCell);
@@ -183,8 +184,8 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
         }
     }
     m_changed = done;
-    if (targetA.m_width == m_image.m_width && targetA.m_height == m_image.m_height)
-        CopyRegionCells(m_image, targetA, targetB, done);
+    if (inPlace)
+        CopyRegionCells(targetA, targetB, done);
     if (finished) {
         m_rendering = 0;
         m_renderTime = NowMs() - m_renderTime;
@@ -193,15 +194,22 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
 
 void CStrokeList::RenderCell(const TRect& cell)
 {
-    ClearTileCell(m_image, cell);
+    ClearTileCell(*m_engine.GetTarget().m_layer32, cell);
     for (const TStrokeRecord& record : m_items) {
+        if (record.m_dabs.empty() || !Meets(record.m_bounds, cell))
+            continue;
         // The stroke's part of the cell: its coverage never reaches further.
         const TRect part = GetIntersectRect(record.m_bounds, cell);
-        if (record.m_dabs.empty() || part.w <= 0 || part.h <= 0)
-            continue;
+        // A record's dabs share its stroke and brush: their bounds are all
+        // squares or all tip images.
+        const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
         for (const TDab& dab : record.m_dabs) {
             TRect bounds;
-            if (Meets(GetUnifiedDabBounds(bounds, m_engine, dab, 0), cell))
+            if (tipImages)
+                GetUnifiedDabBounds(bounds, m_engine, dab, 0);
+            else
+                GetDabSquareBounds(bounds, dab);
+            if (Meets(bounds, cell))
                 DrawDabIntoCell(m_engine, dab, part);
         }
         CompositeCell(m_engine, record.m_dabs.front(), part);
@@ -256,6 +264,7 @@ void CStrokeList::BindBrushImages(TStrokeRecord& record)
 
 bool CStrokeList::RenderStroke(CImageTile32& targetA, CImageTile32& targetB, TStrokeRecord& record)
 {
+    m_engine.SetTarget32(nullptr, &m_image, &targetB, nullptr, &m_buffer, nullptr);
     record.Repoint();
     BindBrushImages(record);
     if (m_dabPos == 0) {

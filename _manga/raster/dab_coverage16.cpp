@@ -47,6 +47,20 @@ void WritePixel(TPixel16& p, uint32_t a, uint32_t v, bool maximum)
     }
 }
 
+// count pixels written as WritePixel with the same a: under the maximum rule
+// each rises to one fixed value.
+void WriteInnerPixels(TPixel16* row, int32_t count, uint32_t a, uint32_t v, bool maximum)
+{
+    if (!maximum) {
+        for (int32_t i = 0; i < count; ++i)
+            WritePixel(row[i], a, v, false);
+        return;
+    }
+    const uint16_t t = static_cast<uint16_t>(MulDiv65535(a, v));
+    for (int32_t i = 0; i < count; ++i)
+        row[i].m_v = std::max(row[i].m_v, t);
+}
+
 } // namespace
 
 bool DrawDabCoverage16(const TDabParam<TPixel16>& style, CImage16& image, const TDabCircle& dab)
@@ -89,29 +103,37 @@ bool DrawDabCoverage16(const TDabParam<TPixel16>& style, CImage16& image, const 
         // kMaxPixels pixels from rangesX0 on (none yet: rangesX0 > x).
         int32_t rangesX0 = x1;
         bool prepared = false;
-        for (int32_t px = x0; px < x1; ++px) {
+        const auto writeEdgePixel = [&](int32_t px) {
+            const int32_t corners = small ? 0 : CountCorners32(kUnit * px - c32x, top, r32sq);
+            if (!small && corners == 0)
+                return;
             uint32_t a = opacity;
-            if (px < inner0 || px >= inner1) {
-                const int32_t corners = small ? 0 : CountCorners32(kUnit * px - c32x, top, r32sq);
-                if (!small && corners == 0)
-                    continue;
-                if (small || corners < 4) {
-                    if (px < rangesX0 || px - rangesX0 >= CSampleRowRanges::kMaxPixels) {
-                        rangesX0 = px;
-                        prepared = ranges.Prepare(grid, n * px - cnx, sy, rn2);
-                    }
-                    uint32_t coverage = prepared ? ScaleDabCoverage(grid, ranges.Count(px - rangesX0))
-                                                 : GetDabCoverage(grid, n * px - cnx, sy, rn2);
-                    if (!style.m_antiAlias) {
-                        if (coverage < 128)
-                            continue;
-                        coverage = 255;
-                    }
-                    a = MulDiv255(coverage, opacity);
+            if (small || corners < 4) {
+                if (px < rangesX0 || px - rangesX0 >= CSampleRowRanges::kMaxPixels) {
+                    rangesX0 = px;
+                    prepared = ranges.Prepare(grid, n * px - cnx, sy, rn2);
                 }
+                uint32_t coverage = prepared ? ScaleDabCoverage(grid, ranges.Count(px - rangesX0))
+                                             : GetDabCoverage(grid, n * px - cnx, sy, rn2);
+                if (!style.m_antiAlias) {
+                    if (coverage < 128)
+                        return;
+                    coverage = 255;
+                }
+                a = MulDiv255(coverage, opacity);
             }
             WritePixel(row[px], a, style.m_value.m_v, style.m_maximum != 0);
-        }
+        };
+        // The pixels inside the inner range (if any) all take the opacity.
+        int32_t innerBegin = std::max(inner0, x0);
+        int32_t innerEnd = std::min(inner1, x1);
+        if (innerBegin >= innerEnd)
+            innerBegin = innerEnd = x1;
+        for (int32_t px = x0; px < innerBegin; ++px)
+            writeEdgePixel(px);
+        WriteInnerPixels(row + innerBegin, innerEnd - innerBegin, opacity, style.m_value.m_v, style.m_maximum != 0);
+        for (int32_t px = innerEnd; px < x1; ++px)
+            writeEdgePixel(px);
     }
     return true;
 }

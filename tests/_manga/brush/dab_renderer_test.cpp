@@ -4,8 +4,12 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/core/maths.h"
+#include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace vask {
 namespace {
@@ -55,6 +59,72 @@ struct TRenderFixture {
         return drawn;
     }
 };
+
+// The area of a dab list as every dab adds its own square, one by one.
+void AddSquaresOneByOne(const std::vector<TDab>& dabs, CDirtyRegion& region, TRect& rect)
+{
+    region.Clear();
+    rect.Clear();
+    for (const TDab& dab : dabs) {
+        TRect square(static_cast<int32_t>(dab.m_x), static_cast<int32_t>(dab.m_y), 1, 1);
+        const int32_t grow = static_cast<int32_t>(dab.m_radius) + 2;
+        square.Inflate(grow, grow);
+        region.AddRect(square);
+        rect.Include(square);
+    }
+}
+
+void ExpectSameCells(const CDirtyRegion& got, const CDirtyRegion& want)
+{
+    for (int32_t row = 0; row < want.GetRows(); ++row) {
+        for (int32_t col = 0; col < want.GetCols(); ++col) {
+            EXPECT_EQ(got.GetCell(col, row)->m_marked, want.GetCell(col, row)->m_marked) << col << " " << row;
+            EXPECT_EQ(got.GetCell(col, row)->m_rect, want.GetCell(col, row)->m_rect) << col << " " << row;
+        }
+    }
+    EXPECT_EQ(got.GetDirtyRectList(), want.GetDirtyRectList());
+}
+
+TEST(DabRendererTest, DabsAreaIsTheSquareOfEveryDab)
+{
+    TRenderFixture f(kTarget16);
+    // Truncated centres and radii, grown by 2: (5, 15, 11, 11) and (-6, 124, 13, 13).
+    const std::vector<TDab> dabs = {f.MakeDab(10.7, 20.2, 3.9), f.MakeDab(-0.5, 130.9, 4.99)};
+    CDirtyRegion region(300, 200, 128);
+    TRect rect(1, 1, 1, 1);
+    AddDabsToRegion(dabs, region, rect);
+    EXPECT_EQ(rect, TRect(-6, 15, 22, 122));
+    EXPECT_EQ(region.GetCell(0, 0)->m_rect, TRect(0, 15, 16, 113));
+    EXPECT_EQ(region.GetCell(0, 1)->m_rect, TRect(0, 128, 7, 9));
+    EXPECT_FALSE(region.GetCell(1, 0)->m_marked);
+}
+
+// Runs of nearby dabs, small and large, inside the image, across cell edges
+// and over the image's edges (its last cells are partial), match the dabs added one by one.
+TEST(DabRendererTest, DabsAreaMatchesTheSquaresAddedOneByOne)
+{
+    TRenderFixture f(kTarget16);
+    SRand(5);
+    for (int run = 0; run < 40; ++run) {
+        std::vector<TDab> dabs;
+        double x = RandUnit() * 1100 - 50;
+        double y = RandUnit() * 800 - 50;
+        const double radius = run % 4 == 0 ? RandUnit() * 150 : RandUnit() * 12;
+        for (int i = 0; i < 300; ++i) {
+            x += RandUnit() * 6 - 3;
+            y += RandUnit() * 6 - 3;
+            dabs.push_back(f.MakeDab(x, y, radius * (0.5 + RandUnit())));
+        }
+        CDirtyRegion region(1000, 700, 128);
+        CDirtyRegion reference(1000, 700, 128);
+        TRect rect;
+        TRect referenceRect;
+        AddDabsToRegion(dabs, region, rect);
+        AddSquaresOneByOne(dabs, reference, referenceRect);
+        EXPECT_EQ(rect, referenceRect) << run;
+        ExpectSameCells(region, reference);
+    }
+}
 
 TEST(DabRendererTest, TableFallsBackToThePen)
 {

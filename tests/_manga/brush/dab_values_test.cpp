@@ -74,8 +74,9 @@ struct TDabCase {
     uint64_t hash;
 };
 
-// The stroke's dabs of tip block 0.
-std::vector<TDab> PlaceStroke(const TDabCase& c)
+// The stroke's dabs of tip block 0, with the symmetry ruler and the area
+// origin (-13, 7) when a ruler is given.
+std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = nullptr)
 {
     SRand(11);
     CBrushEngine engine;
@@ -101,6 +102,10 @@ std::vector<TDab> PlaceStroke(const TDabCase& c)
     CImageTile32 copy(kSide, kSide);
     engine.SetDrawType(c.type);
     engine.SetTarget32(nullptr, &layer, &copy, nullptr, &buffer, &brush);
+    if (ruler != nullptr) {
+        engine.SetSymmetry(*ruler);
+        engine.SetAreaOrigin(-13, 7);
+    }
     CPenStroke stroke;
     stroke.SetBrush(&brush);
     stroke.m_curve = c.placing != PLACE_EVENTS_STRAIGHT;
@@ -150,6 +155,36 @@ TEST(DabValuesTest, DabsOfEveryBrushKeepTheirValues)
         SCOPED_TRACE(testing::Message() << "type " << c.type << " diameter " << c.diameter << " anti-alias "
                                         << c.antiAlias << " unified " << c.unified << " placing " << c.placing);
         const std::vector<TDab> dabs = PlaceStroke(c);
+        EXPECT_EQ(dabs.size(), c.count);
+        EXPECT_EQ(HashDabs(dabs), c.hash) << std::hex << "0x" << HashDabs(dabs);
+    }
+}
+
+// Every copy of every ruler, the first one included (tiling moves it too),
+// placed in one go from a moved area origin.
+TEST(DabValuesTest, DabsOfEverySymmetryKeepTheirValues)
+{
+    struct TSymmetryCase {
+        int32_t mode;
+        size_t count;
+        uint64_t hash;
+    };
+    const TSymmetryCase cases[] = {
+        {kSymmetryOff, 1950, 0x2b674592e1753d61},
+        {kSymmetryMirror, 3900, 0x8988927c637e2ff0},
+        {kSymmetryRotation, 11700, 0xeed93380e8719727},
+        {kSymmetryTiling, 39000, 0x7fb1f0707c6d1932},
+    };
+    for (const TSymmetryCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        CSymmetryRuler ruler;
+        ruler.m_mode = c.mode;
+        ruler.m_divisions = 3;
+        ruler.m_mirrored = 1;
+        ruler.m_tilesX = 3;
+        ruler.m_staggered = 1;
+        ruler.m_offsetX = 21.5;
+        const std::vector<TDab> dabs = PlaceStroke({kBrushPen, 8.0, true, UNIFIED_NONE, PLACE_WHOLE, 0, 0}, &ruler);
         EXPECT_EQ(dabs.size(), c.count);
         EXPECT_EQ(HashDabs(dabs), c.hash) << std::hex << "0x" << HashDabs(dabs);
     }

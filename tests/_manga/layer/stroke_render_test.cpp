@@ -1,6 +1,8 @@
 #include "_manga/layer/stroke_list.h"
 
 #include "_manga/brush/brush_env.h"
+#include "_manga/core/maths.h"
+#include "tests/support/byte_hash.h"
 #include "tests/support/pen_layer.h"
 #include "tests/support/rect_print.h"
 
@@ -187,6 +189,40 @@ TEST(StrokeRender, BrushImagesAreLoadedOncePerImageKey)
     EXPECT_EQ(list.m_items[1].m_brush.m_unified.m_blocks[0].GetImageCache(), &images.m_tips[0]);
     EXPECT_EQ(list.m_items[2].m_brush.m_unified.m_blocks[0].GetImageCache(), nullptr);
     EXPECT_EQ(list.m_imageKey, list.m_items[2].m_brush.GetResourceKey());
+}
+
+// Scattering unified strokes draw their dabs at half their size, here past
+// the square of the radius: each cell takes every dab whose tip image meets it
+// (pixels recorded once).
+TEST(StrokeRender, ScatteredUnifiedStrokesKeepTheirPixels)
+{
+    TPenCanvas canvas(600, 400);
+    CStrokeList& list = canvas.Strokes();
+    SRand(3);
+    for (int i = 0; i < 12; ++i) {
+        CBrushInfo brush;
+        brush.SetType(kBrushUnified);
+        brush.SetSize(8.0 + 6.0 * i, true);
+        brush.m_unified.m_blocks[0].m_scatterEnabled = 1;
+        brush.m_unified.m_blocks[0].m_scatterSizePer = 400.0;
+        CPenStroke stroke;
+        stroke.SetBrush(&brush);
+        const double x = 20 + RandUnit() * 500;
+        const double y = 20 + RandUnit() * 300;
+        for (int j = 0; j < 6; ++j)
+            stroke.GetSamples().push_back(TPenSample(x + j * 19.0, y + j * 11.0, 0.4 + 0.1 * j));
+        CBrushEngine engine;
+        engine.SetDrawType(kBrushUnified);
+        list.AddStroke(stroke, engine, TStrokeColor(brush));
+    }
+    canvas.m_layer.RerenderPen();
+    canvas.RenderAll(100000);
+    uint64_t hash = kByteHashStart;
+    for (int32_t y = 0; y < 400; ++y)
+        for (int32_t x = 0; x < 600; ++x)
+            hash = AddToHash(hash, canvas.m_layer.m_image32.GetPixel(x, y).m_v);
+    EXPECT_TRUE(canvas.m_layer.m_image32.HasContent());
+    EXPECT_EQ(hash, 0x6ea66658cc154aa0ull);
 }
 
 } // namespace

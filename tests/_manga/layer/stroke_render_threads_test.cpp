@@ -3,6 +3,7 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/layer/liquify_tiles.h"
+#include "tests/support/byte_hash.h"
 #include "tests/support/pen_layer.h"
 #include "tests/support/thread_setting.h"
 
@@ -160,6 +161,14 @@ TEST(StrokeRenderThreads, AreaRenderIsTheSameOnAnyNumberOfThreads)
     const std::vector<uint32_t> serial = RenderStrokes(kSerial);
     for (const TThreads& run : kThreadRuns)
         EXPECT_EQ(serial, RenderStrokes(run)) << run.m_count;
+}
+
+// The area render's pixels as recorded once (the layer's and, by the check
+// inside RenderStrokes, the working copy's).
+TEST(StrokeRenderThreads, AreaRenderKeepsItsPixels)
+{
+    const std::vector<uint32_t> pixels = RenderStrokes(kSerial);
+    EXPECT_EQ(AddToHash(kByteHashStart, pixels.data(), pixels.size() * sizeof(uint32_t)), 0x670ad63a99c390c2ull);
 }
 
 TEST(StrokeRenderThreads, DisplacementIsTheSameOnAnyNumberOfThreads)
