@@ -38,6 +38,10 @@ private:
     alignas(16) int32_t m_first[kMaxRows];
     alignas(16) int32_t m_last[kMaxRows];
     int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
+    // The rows Count sums, [begin, end) in whole groups of four; the others
+    // lie wholly outside the circle.
+    int32_t m_countBegin = 0;
+    int32_t m_countEnd = 0;
     int32_t m_columns = 0;
 };
 
