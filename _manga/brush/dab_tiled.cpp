@@ -42,6 +42,11 @@ int32_t CountCellCornersInside(const TDabCircle& circle, int32_t x0, int32_t y0)
         for (int32_t i = 0; i <= 1; ++i) {
             const double dx = x0 + i * kCellSize - circle.m_x;
             const double dy = y0 + j * kCellSize - circle.m_y;
+            // A corner more than a pixel beyond the radius along one axis
+            // lies outside without a root: the root of the sum is at least
+            // that distance. Most corners of a small dab's cell are.
+            if (std::fabs(dx) >= circle.m_radius + 1.0 || std::fabs(dy) >= circle.m_radius + 1.0)
+                continue;
             inside += std::sqrt(dx * dx + dy * dy) < circle.m_radius ? 1 : 0;
         }
     }
