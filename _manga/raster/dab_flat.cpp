@@ -21,6 +21,10 @@ namespace {
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
 
+// The steps every pixel of the full rasteriser takes, kept inside its row
+// loops: as calls they cost about as much as their work.
+#define VASK_DAB_PIXEL_STEP inline __attribute__((always_inline))
+
 // The pixels whose alphas are gathered before a writer takes them as a row.
 constexpr int32_t kAlphaRun = 256;
 
@@ -321,7 +325,7 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
     m_rootsY = y;
 }
 
-inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
+VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 {
     const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
     const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
@@ -346,7 +350,7 @@ inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 }
 
 // The supersampled coverage 0..255 of pixel (x, y).
-inline uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
 {
     if (m_blockW > 0)
         return ScaleDabCoverage(m_grid, m_blockCounts[(y - m_blockY) * kBlockSide + (x - m_blockX)]);
@@ -562,7 +566,7 @@ uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
 
 // The mask image's pixel (0 outside it), or the mask opacity without one;
 // false when it is 0 and the pixel is to be left alone.
-inline bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
+VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 {
     if (m_target.m_mask == nullptr) {
         // The same for every pixel: worked out once for the opacity.
@@ -576,7 +580,7 @@ inline bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 
 // Soft styles: small dabs evaluate the bell at the pixel centre, larger ones
 // read the target's falloff table; false for pixels outside the radius.
-inline bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
+VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
 {
     if (!m_style.m_soft)
         return true;

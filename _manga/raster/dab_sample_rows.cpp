@@ -1,7 +1,6 @@
 #include "_manga/raster/dab_sample_rows.h"
 
 #include "_manga/pixel/span_32_simd.h"
-#include "_manga/raster/dab_sample_lattice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,12 +114,6 @@ void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, in
 #else
     PrepareScalar(grid, sx0, sy0, rn2);
 #endif
-}
-
-int32_t CSampleRowRanges::Count(int32_t p) const
-{
-    return CountLatticeSamples(m_first + m_countBegin, m_last + m_countBegin, m_countEnd - m_countBegin,
-                               p * m_columns, m_columns - 1);
 }
 
 } // namespace vask
