@@ -78,11 +78,15 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
+    // Whether every pixel is supersampled (radius 3 or less).
+    bool IsSmall() const { return m_small; }
     // Readies the simple rasteriser's soft rows over the pixels of rect.
     void PrepareSimpleRows(const TRect& rect);
     // Counts the samples of every pixel of rect for a small dab whose grid
     // has more sample rows than columns, where the rectangle is small enough.
     void PrepareSmallBlock(const TRect& rect);
+    // Readies the alphas of soft pixels with all four corners inside.
+    void PrepareInnerAlphas();
     // Narrows the pixels [x0, x1) of row y to those that can take an alpha
     // other than 0, and gives the full rasteriser's pixels [inner0, inner1)
     // with all four corners inside (none for small dabs and the simple
@@ -121,6 +125,7 @@ private:
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
     uint32_t ScaleByFalloff(uint32_t a, int64_t index) const;
+    int64_t GetFullFalloffIndex(int64_t d2) const;
     uint32_t ApplyTexture(int32_t x, int32_t y, uint32_t a) const;
 
     const TFlatDabStyle& m_style;
@@ -167,6 +172,13 @@ private:
     int32_t m_blockY = 0;
     int32_t m_blockW = 0;
     int32_t m_blockCounts[kBlockSide * kBlockSide];
+    // Soft dabs above the small radius: the masked opacity through the
+    // falloff entry of each index [0, m_innerAlphaCount) a pixel inside the
+    // radius reaches (none: 0), what the pixels with all four corners inside
+    // take.
+    static const int64_t kMaxInnerAlphas = 4 * 50;
+    int64_t m_innerAlphaCount = 0;
+    uint16_t m_innerAlphas[kMaxInnerAlphas];
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -272,6 +284,16 @@ void CFlatDabAlpha::PrepareSmallBlock(const TRect& rect)
     m_blockX = rect.x;
     m_blockY = rect.y;
     m_blockW = rect.w;
+}
+
+void CFlatDabAlpha::PrepareInnerAlphas()
+{
+    // Inside the radius (d2 < m_r2) the index m_h4 x d2 / m_r2 stays below m_h4.
+    if (!m_style.m_soft || m_small || m_target.m_falloff == nullptr || m_h4 > kMaxInnerAlphas)
+        return;
+    for (int64_t i = 0; i < m_h4; ++i)
+        m_innerAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, i));
+    m_innerAlphaCount = m_h4;
 }
 
 bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
@@ -527,7 +549,12 @@ void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
         if (a != 0 && m_style.m_soft) {
             const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
             const int64_t d2 = dx * dx + dy2;
-            a = d2 >= m_r2 ? 0 : ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+            if (d2 >= m_r2)
+                a = 0;
+            else if (m_innerAlphaCount > 0)
+                a = m_innerAlphas[GetFullFalloffIndex(d2)];
+            else
+                a = ScaleByFalloff(a, GetFullFalloffIndex(d2));
         }
         out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
     }
@@ -600,8 +627,15 @@ VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, u
     const int64_t d2 = dx * dx + dy * dy;
     if (d2 >= m_r2)
         return false;
-    a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+    a = ScaleByFalloff(a, GetFullFalloffIndex(d2));
     return a != 0;
+}
+
+// The falloff table index of the full rasteriser at squared distance d2
+// (1/8 pixel units) from the centre.
+inline int64_t CFlatDabAlpha::GetFullFalloffIndex(int64_t d2) const
+{
+    return m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2;
 }
 
 // The alpha times table entry index, a factor of 0..255 or 0..65535; without
@@ -719,6 +753,8 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
         return;
     if (simple)
         alpha.PrepareSimpleRows(rect);
+    else if (!alpha.IsSmall())
+        alpha.PrepareInnerAlphas();
     else
         alpha.PrepareSmallBlock(rect);
     TWriter writer(style, image, target);
