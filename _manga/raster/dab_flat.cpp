@@ -78,13 +78,11 @@ public:
 
     // False when nothing can be drawn: no radius, or a dab too far out.
     bool IsValid() const { return m_valid; }
-    // Whether every pixel is supersampled (radius 3 or less).
-    bool IsSmall() const { return m_small; }
     // Readies the simple rasteriser's soft rows over the pixels of rect.
     void PrepareSimpleRows(const TRect& rect);
-    // Counts the samples of every pixel of rect for a small dab whose grid
-    // has more sample rows than columns, where the rectangle is small enough.
-    void PrepareSmallBlock(const TRect& rect);
+    // Counts the samples of every pixel of rect where the rectangle is small
+    // and the grid has more sample rows than columns.
+    void PrepareCountBlock(const TRect& rect);
     // Readies the alphas of soft pixels with all four corners inside.
     void PrepareInnerAlphas();
     // Narrows the pixels [x0, x1) of row y to those that can take an alpha
@@ -163,11 +161,11 @@ private:
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
     // The sample counts of the pixels of the block m_blockX.., m_blockY..
-    // of a small dab (m_blockW 0: none), counted column by column: the
-    // circle is symmetric, so a pixel column counts as a pixel row of the
-    // transposed grid, which has the fewer sample rows and no division by a
-    // column step.
-    static const int32_t kBlockSide = 8;
+    // (m_blockW 0: none), counted column by column: the circle is
+    // symmetric, so a pixel column counts as a pixel row of the transposed
+    // grid, which has the fewer sample rows and no division by a column
+    // step. The side holds the boxes of dabs up to radius 5.
+    static const int32_t kBlockSide = 12;
     int32_t m_blockX = 0;
     int32_t m_blockY = 0;
     int32_t m_blockW = 0;
@@ -269,10 +267,12 @@ void CFlatDabAlpha::PrepareSimpleRows(const TRect& rect)
     m_halfStepF = 0.5 / static_cast<double>(m_f);
 }
 
-void CFlatDabAlpha::PrepareSmallBlock(const TRect& rect)
+void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
 {
+    // Only supersampled pixels read counts (see GetFull).
     const int64_t n = m_style.m_samples;
-    if (!m_small || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide || rect.h > kBlockSide)
+    if (!(m_small || m_style.m_antiAlias) || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide ||
+        rect.h > kBlockSide)
         return;
     const TDabSampleGrid transposed = MakeDabSampleGrid(m_style.m_samples, m_style.m_stepY, m_style.m_stepX);
     for (int32_t i = 0; i < rect.w; ++i) {
@@ -751,12 +751,12 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
     TRect rect(target.m_rectX, target.m_rectY, target.m_rectW, target.m_rectH);
     if (!alpha.IsValid() || !ClipRectToSize(image.m_width, image.m_height, rect))
         return;
-    if (simple)
+    if (simple) {
         alpha.PrepareSimpleRows(rect);
-    else if (!alpha.IsSmall())
+    } else {
         alpha.PrepareInnerAlphas();
-    else
-        alpha.PrepareSmallBlock(rect);
+        alpha.PrepareCountBlock(rect);
+    }
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         int32_t x0 = rect.x;
