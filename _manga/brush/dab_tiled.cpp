@@ -42,6 +42,11 @@ int32_t CountCellCornersInside(const TDabCircle& circle, int32_t x0, int32_t y0)
         for (int32_t i = 0; i <= 1; ++i) {
             const double dx = x0 + i * kCellSize - circle.m_x;
             const double dy = y0 + j * kCellSize - circle.m_y;
+            // A corner more than a pixel beyond the radius along one axis
+            // lies outside without a root: the root of the sum is at least
+            // that distance. Most corners of a small dab's cell are.
+            if (std::fabs(dx) >= circle.m_radius + 1.0 || std::fabs(dy) >= circle.m_radius + 1.0)
+                continue;
             inside += std::sqrt(dx * dx + dy * dy) < circle.m_radius ? 1 : 0;
         }
     }
@@ -72,6 +77,22 @@ struct TQueuedCell {
     uint32_t m_whole = 0;
 };
 
+// What the calling thread's calls reuse, so that a small dab allocates
+// nothing: the list of queued cells (emptied by each call) and the falloff,
+// which keeps its table from dab to dab while the table's entries stay the
+// same.
+struct TDispatchScratch {
+    std::vector<TQueuedCell> m_queue;
+    CDabFalloff m_falloff;
+};
+
+TDispatchScratch& GetDispatchScratch()
+{
+    thread_local TDispatchScratch s_scratch;
+    s_scratch.m_queue.clear();
+    return s_scratch;
+}
+
 // One call of DrawDabTiled.
 template <class TTile>
 class CDabTileDispatch {
@@ -81,7 +102,8 @@ public:
 
     CDabTileDispatch(const TDabParam<TPixel>& param, TTile& target, const TDabCircle& circle, const TDabMask& mask,
                      TDabBlitStats& stats)
-        : m_param(param), m_target(target), m_circle(circle), m_mask(mask), m_stats(stats)
+        : m_param(param), m_target(target), m_circle(circle), m_mask(mask), m_stats(stats),
+          m_scratch(GetDispatchScratch()), m_queue(m_scratch.m_queue)
     {
     }
 
@@ -103,8 +125,9 @@ private:
     TDabBlitStats& m_stats;
     TRect m_box;
     TPixel m_fill = TPixel();
-    std::vector<TQueuedCell> m_queue;
-    CDabFalloff m_falloff;
+    TDispatchScratch& m_scratch;
+    std::vector<TQueuedCell>& m_queue;
+    const int32_t* m_falloffTable = nullptr; // this dab's, when it has one
 };
 
 template <class TTile>
@@ -170,8 +193,11 @@ bool CDabTileDispatch<TTile>::CanFillWholeCell(int32_t col, int32_t row) const
 template <class TTile>
 void CDabTileDispatch<TTile>::BuildFalloffTable()
 {
-    if (m_param.m_soft && m_circle.m_radius > kFalloffTableMinRadius)
-        m_falloff.Setup(m_circle.m_radius, static_cast<int32_t>(kFull), m_param.m_falloffKind, m_param.m_exponent);
+    if (!m_param.m_soft || !(m_circle.m_radius > kFalloffTableMinRadius))
+        return;
+    CDabFalloff& falloff = m_scratch.m_falloff;
+    falloff.Setup(m_circle.m_radius, static_cast<int32_t>(kFull), m_param.m_falloffKind, m_param.m_exponent);
+    m_falloffTable = falloff.m_table;
 }
 
 template <class TTile>
@@ -224,7 +250,7 @@ bool CDabTileDispatch<TTile>::MakeTask(const TQueuedCell& cell, TDabTileTask<TIm
     job.m_rectW = clip.w;
     job.m_rectH = clip.h;
     job.m_whole = cell.m_whole;
-    job.m_falloff = reinterpret_cast<const uint32_t*>(m_falloff.m_table);
+    job.m_falloff = reinterpret_cast<const uint32_t*>(m_falloffTable);
     job.m_texture = m_mask.m_texture;
     job.m_textureOffsetX = m_mask.m_textureOffsetX;
     job.m_textureOffsetY = m_mask.m_textureOffsetY;

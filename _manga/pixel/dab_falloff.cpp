@@ -65,21 +65,6 @@ int GetFalloffTableSize(double radius)
 
 namespace {
 
-// The entries of a table as the bell, ramp and scale make them.
-struct TFalloffKey {
-    int size = 0;
-    int indexScale = 0;
-    int32_t scale = 0;
-    int kind = 0;
-    double exponent = 0.0;
-
-    bool operator==(const TFalloffKey& o) const
-    {
-        return size == o.size && indexScale == o.indexScale && scale == o.scale && kind == o.kind &&
-               exponent == o.exponent;
-    }
-};
-
 // The last table each thread built: the dabs of a stroke mostly share one,
 // and its profile costs a root and an exponential per entry.
 struct TFalloffCache {
@@ -102,23 +87,35 @@ const std::vector<int32_t>& GetFalloffEntries(const TFalloffKey& key)
     return s_cache.entries;
 }
 
+// The key of the table for the arguments; false when the radius has none.
+bool MakeFalloffKey(double radius, int32_t scale, int kind, double exponent, TFalloffKey& key)
+{
+    key.size = GetFalloffTableSize(radius);
+    if (key.size <= 0)
+        return false;
+    key.exponent = !(exponent >= 1.0) ? 1.0 : std::fmin(exponent, 100.0);
+    key.indexScale = radius < kTinyRadius ? 1 : static_cast<int>(radius * 4.0);
+    key.scale = scale;
+    key.kind = kind;
+    return true;
+}
+
+// A malloc'ed copy of the key's entries; nullptr when memory runs out.
+int32_t* CopyFalloffEntries(const TFalloffKey& key)
+{
+    auto* table = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(key.size)));
+    if (!table)
+        return nullptr;
+    std::memcpy(table, GetFalloffEntries(key).data(), sizeof(int32_t) * static_cast<size_t>(key.size));
+    return table;
+}
+
 } // namespace
 
 int32_t* BuildFalloffTable(double radius, int32_t scale, int kind, double exponent)
 {
     TFalloffKey key;
-    key.size = GetFalloffTableSize(radius);
-    if (key.size <= 0)
-        return nullptr;
-    auto* table = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(key.size)));
-    if (!table)
-        return nullptr;
-    key.exponent = !(exponent >= 1.0) ? 1.0 : std::fmin(exponent, 100.0);
-    key.indexScale = radius < kTinyRadius ? 1 : static_cast<int>(radius * 4.0);
-    key.scale = scale;
-    key.kind = kind;
-    std::memcpy(table, GetFalloffEntries(key).data(), sizeof(int32_t) * static_cast<size_t>(key.size));
-    return table;
+    return MakeFalloffKey(radius, scale, kind, exponent, key) ? CopyFalloffEntries(key) : nullptr;
 }
 
 CDabFalloff::CDabFalloff() = default;
@@ -132,6 +129,12 @@ void CDabFalloff::Reset()
 {
     std::free(m_table);
     m_table = nullptr;
+    m_tableKey = TFalloffKey();
+    ResetCircle();
+}
+
+void CDabFalloff::ResetCircle()
+{
     m_centerX = 0.0;
     m_centerY = 0.0;
     m_centerCol = 0;
@@ -144,8 +147,15 @@ void CDabFalloff::Reset()
 
 void CDabFalloff::Setup(double radius, int32_t scale, int kind, double exponent)
 {
-    Reset();
-    m_table = BuildFalloffTable(radius, scale, kind, exponent);
+    ResetCircle();
+    TFalloffKey key;
+    if (!MakeFalloffKey(radius, scale, kind, exponent, key)) {
+        Reset();
+    } else if (m_table == nullptr || !(key == m_tableKey)) {
+        std::free(m_table);
+        m_table = CopyFalloffEntries(key);
+        m_tableKey = m_table != nullptr ? key : TFalloffKey();
+    }
     m_tableScale = TruncToInt32(radius * 4.0);
     m_exponent = exponent;
     if (radius >= 1.0) {

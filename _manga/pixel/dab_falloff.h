@@ -32,6 +32,21 @@ int GetFalloffTableSize(double radius);
 // free(); nullptr when the radius is not finite, too large, or memory runs out.
 int32_t* BuildFalloffTable(double radius, int32_t scale, int kind, double exponent);
 
+// What the entries of a falloff table are made from; size 0 for none.
+struct TFalloffKey {
+    int size = 0;
+    int indexScale = 0;
+    int32_t scale = 0;
+    int kind = 0;
+    double exponent = 0.0;
+
+    bool operator==(const TFalloffKey& o) const
+    {
+        return size == o.size && indexScale == o.indexScale && scale == o.scale && kind == o.kind &&
+               exponent == o.exponent;
+    }
+};
+
 // A dab's centre, radius and falloff table.
 class CDabFalloff {
 public:
@@ -43,8 +58,10 @@ public:
     // Frees the table and returns to a unit dab at the origin; the table
     // scale keeps its value.
     void Reset();
-    // Builds the table for the radius; radii below 1 count as 1 for the
-    // radius fields but not for the table scale.
+    // Builds the table for the radius, or keeps the one it holds when that
+    // was built from the same entries (the dabs of a stroke mostly share
+    // one); radii below 1 count as 1 for the radius fields but not for the
+    // table scale.
     void Setup(double radius, int32_t scale, int kind, double exponent);
     void SetCenter(double x, double y);
     // Scales v (0..255) by the table entry of pixel (x, y), measured from the
@@ -63,6 +80,12 @@ public:
     // int(4 x the radius given to Setup): the table index of the rim.
     int32_t m_tableScale = 0;
     double m_exponent = 1.0;
+
+private:
+    // Returns to a unit dab at the origin; the table stays.
+    void ResetCircle();
+
+    TFalloffKey m_tableKey; // what m_table was built from by Setup
 };
 
 } // namespace vask

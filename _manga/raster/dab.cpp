@@ -2,6 +2,7 @@
 
 #include "_manga/image/blit_clip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vask {
@@ -15,15 +16,16 @@ bool FitsInt32(double v)
 }
 
 // Largest extent of the box kept before conversion to int: one pixel beyond
-// the target is enough for the clip to give the same rectangle.
+// the target is enough for the clip to give the same rectangle. v is finite
+// (std::min and std::max rather than the library's NaN-aware calls).
 int32_t ClampedFloor(double v, int32_t limit)
 {
-    return static_cast<int32_t>(std::fmax(std::fmin(std::floor(v), limit + 1.0), -1.0));
+    return static_cast<int32_t>(std::max(std::min(std::floor(v), limit + 1.0), -1.0));
 }
 
 int32_t ClampedCeil(double v, int32_t limit)
 {
-    return static_cast<int32_t>(std::fmax(std::fmin(std::ceil(v), limit + 1.0), -1.0));
+    return static_cast<int32_t>(std::max(std::min(std::ceil(v), limit + 1.0), -1.0));
 }
 
 // Number of sub-samples from 0 in steps of step while below n.

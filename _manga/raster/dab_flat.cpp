@@ -21,6 +21,10 @@ namespace {
 // The radius from which the simple rasteriser takes over.
 constexpr double kSimpleDabRadius = 50.0;
 
+// The steps every pixel of the full rasteriser takes, kept inside its row
+// loops: as calls they cost about as much as their work.
+#define VASK_DAB_PIXEL_STEP inline __attribute__((always_inline))
+
 // The pixels whose alphas are gathered before a writer takes them as a row.
 constexpr int32_t kAlphaRun = 256;
 
@@ -57,9 +61,12 @@ TFlatDabStyle GetFlatDabStyle(const TDabParam<TPixel>& style)
     return s;
 }
 
+// floor(v) for v well inside the 64-bit range (the set-up checks its values
+// first), without a library call.
 int64_t FloorToInt(double v)
 {
-    return static_cast<int64_t>(std::floor(v));
+    const int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
 }
 
 // The alpha of every pixel of a flat dab, 0 for pixels to leave alone: the
@@ -73,6 +80,11 @@ public:
     bool IsValid() const { return m_valid; }
     // Readies the simple rasteriser's soft rows over the pixels of rect.
     void PrepareSimpleRows(const TRect& rect);
+    // Counts the samples of every pixel of rect where the rectangle is small
+    // and the grid has more sample rows than columns.
+    void PrepareCountBlock(const TRect& rect);
+    // Readies the alphas of soft pixels with all four corners inside.
+    void PrepareInnerAlphas();
     // Narrows the pixels [x0, x1) of row y to those that can take an alpha
     // other than 0, and gives the full rasteriser's pixels [inner0, inner1)
     // with all four corners inside (none for small dabs and the simple
@@ -105,10 +117,13 @@ private:
     void GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner, const TWriter& writer, uint16_t* out) const;
     template <class TWriter>
     void GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
+    template <class TWriter>
+    void GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
     uint32_t ScaleByFalloff(uint32_t a, int64_t index) const;
+    int64_t GetFullFalloffIndex(int64_t d2) const;
     uint32_t ApplyTexture(int32_t x, int32_t y, uint32_t a) const;
 
     const TFlatDabStyle& m_style;
@@ -145,6 +160,23 @@ private:
     CSampleRowRanges m_ranges;
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
+    // The sample counts of the pixels of the block m_blockX.., m_blockY..
+    // (m_blockW 0: none), counted column by column: the circle is
+    // symmetric, so a pixel column counts as a pixel row of the transposed
+    // grid, which has the fewer sample rows and no division by a column
+    // step. The side holds the boxes of dabs up to radius 5.
+    static const int32_t kBlockSide = 12;
+    int32_t m_blockX = 0;
+    int32_t m_blockY = 0;
+    int32_t m_blockW = 0;
+    int32_t m_blockCounts[kBlockSide * kBlockSide];
+    // Soft dabs above the small radius: the masked opacity through the
+    // falloff entry of each index [0, m_innerAlphaCount) a pixel inside the
+    // radius reaches (none: 0), what the pixels with all four corners inside
+    // take.
+    static const int64_t kMaxInnerAlphas = 4 * 50;
+    int64_t m_innerAlphaCount = 0;
+    uint16_t m_innerAlphas[kMaxInnerAlphas];
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -235,6 +267,35 @@ void CFlatDabAlpha::PrepareSimpleRows(const TRect& rect)
     m_halfStepF = 0.5 / static_cast<double>(m_f);
 }
 
+void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
+{
+    // Only supersampled pixels read counts (see GetFull).
+    const int64_t n = m_style.m_samples;
+    if (!(m_small || m_style.m_antiAlias) || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide ||
+        rect.h > kBlockSide)
+        return;
+    const TDabSampleGrid transposed = MakeDabSampleGrid(m_style.m_samples, m_style.m_stepY, m_style.m_stepX);
+    for (int32_t i = 0; i < rect.w; ++i) {
+        if (!m_ranges.Prepare(transposed, n * rect.y - m_cny, n * (rect.x + i) - m_cnx, m_rn2))
+            return;
+        for (int32_t j = 0; j < rect.h; ++j)
+            m_blockCounts[j * kBlockSide + i] = m_ranges.Count(j);
+    }
+    m_blockX = rect.x;
+    m_blockY = rect.y;
+    m_blockW = rect.w;
+}
+
+void CFlatDabAlpha::PrepareInnerAlphas()
+{
+    // Inside the radius (d2 < m_r2) the index m_h4 x d2 / m_r2 stays below m_h4.
+    if (!m_style.m_soft || m_small || m_target.m_falloff == nullptr || m_h4 > kMaxInnerAlphas)
+        return;
+    for (int64_t i = 0; i < m_h4; ++i)
+        m_innerAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, i));
+    m_innerAlphaCount = m_h4;
+}
+
 bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
                                int32_t& inner1) const
 {
@@ -246,16 +307,20 @@ bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1,
         x0 = static_cast<int32_t>(std::max<int64_t>(x0, m_icx - m));
         x1 = static_cast<int32_t>(std::min<int64_t>(x1, m_icx + m + 1));
     } else if (!m_small) {
-        // A pixel with no corner inside the circle takes nothing.
         const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
-        const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
-        GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
         if (m_style.m_soft) {
             // The falloff leaves pixels whose centre lies outside the radius
-            // alone, whatever their coverage.
+            // alone, whatever their coverage. Above the small radius a pixel
+            // whose centre lies inside has a corner inside too (the corner
+            // nearest the dab's centre is nearer still), so no other test
+            // narrows the span further.
             const int64_t cy = dy + 4;
             const int64_t centre = LargestRootBelow(m_r2 - cy * cy);
             GetPixelRange(m_c8x, -centre - 4, centre - 4, x0, x1, x0, x1);
+        } else {
+            // A pixel with no corner inside the circle takes nothing.
+            const int64_t outer = LargestRootBelow(m_r2 - std::min(dy * dy, (dy + 8) * (dy + 8)));
+            GetPixelRange(m_c8x, -outer - 8, outer, x0, x1, x0, x1);
         }
         const int64_t inner = LargestRootBelow(m_r2 - std::max(dy * dy, (dy + 8) * (dy + 8)));
         GetPixelRange(m_c8x, -inner, inner - 8, x0, x1, inner0, inner1);
@@ -267,7 +332,7 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 {
     m_rootsY = INT32_MIN;
     m_rangesY = INT32_MIN;
-    if (!m_valid || m_style.m_samples <= 0)
+    if (!m_valid || m_style.m_samples <= 0 || m_blockW > 0)
         return;
     const int64_t n = m_style.m_samples;
     if ((m_small || m_style.m_antiAlias) && count <= CSampleRowRanges::kMaxPixels &&
@@ -282,7 +347,7 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
     m_rootsY = y;
 }
 
-inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
+VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 {
     const int64_t dx = 8 * static_cast<int64_t>(x) - m_c8x;
     const int64_t dy = 8 * static_cast<int64_t>(y) - m_c8y;
@@ -307,8 +372,10 @@ inline uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool inner) const
 }
 
 // The supersampled coverage 0..255 of pixel (x, y).
-inline uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
+VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
 {
+    if (m_blockW > 0)
+        return ScaleDabCoverage(m_grid, m_blockCounts[(y - m_blockY) * kBlockSide + (x - m_blockX)]);
     if (y == m_rangesY)
         return ScaleDabCoverage(m_grid, m_ranges.Count(x - m_rangesX0));
     const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
@@ -439,9 +506,15 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
     if (inner0 >= inner1)
         inner0 = inner1 = x1;
     const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
+    const bool plainSmall = plainInner && m_small && (m_blockW > 0 || y == m_rangesY);
     uint16_t alphas[kAlphaRun];
     for (int32_t start = x0; start < x1; start += kAlphaRun) {
         const int32_t end = std::min(start + kAlphaRun, x1);
+        if (plainSmall) {
+            GetSmallAlphas(y, start, end, writer, alphas);
+            writer.WriteRow(start, end - start, alphas);
+            continue;
+        }
         const int32_t innerStart = std::min(std::max(inner0, start), end);
         const int32_t innerEnd = std::min(std::max(inner1, innerStart), end);
         GetFullAlphas(y, start, innerStart, false, writer, alphas);
@@ -476,9 +549,30 @@ void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
         if (a != 0 && m_style.m_soft) {
             const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
             const int64_t d2 = dx * dx + dy2;
-            a = d2 >= m_r2 ? 0 : ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+            if (d2 >= m_r2)
+                a = 0;
+            else if (m_innerAlphaCount > 0)
+                a = m_innerAlphas[GetFullFalloffIndex(d2)];
+            else
+                a = ScaleByFalloff(a, GetFullFalloffIndex(d2));
         }
         out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
+    }
+}
+
+// GetFullAlphas of a small dab's row counted from its prepared block or
+// sample rows, without mask image, texture or rim fade: every pixel is
+// partly covered.
+template <class TWriter>
+void CFlatDabAlpha::GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
+{
+    const uint32_t opacity = m_style.m_opacity;
+    for (int32_t x = x0; x < x1; ++x) {
+        uint32_t a = MulDiv255(GetCoverage(x, y), opacity);
+        if (!m_style.m_antiAlias)
+            a = a < opacity / 2 ? 0 : opacity;
+        const bool drawn = a != 0 && ApplyMask(x, y, a) && ApplyFullFalloff(x, y, a) && !writer.Skip(x);
+        out[x - x0] = static_cast<uint16_t>(drawn ? a : 0);
     }
 }
 
@@ -499,7 +593,7 @@ uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
 
 // The mask image's pixel (0 outside it), or the mask opacity without one;
 // false when it is 0 and the pixel is to be left alone.
-inline bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
+VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 {
     if (m_target.m_mask == nullptr) {
         // The same for every pixel: worked out once for the opacity.
@@ -513,7 +607,7 @@ inline bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 
 // Soft styles: small dabs evaluate the bell at the pixel centre, larger ones
 // read the target's falloff table; false for pixels outside the radius.
-inline bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
+VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const
 {
     if (!m_style.m_soft)
         return true;
@@ -533,8 +627,15 @@ inline bool CFlatDabAlpha::ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) c
     const int64_t d2 = dx * dx + dy * dy;
     if (d2 >= m_r2)
         return false;
-    a = ScaleByFalloff(a, m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2);
+    a = ScaleByFalloff(a, GetFullFalloffIndex(d2));
     return a != 0;
+}
+
+// The falloff table index of the full rasteriser at squared distance d2
+// (1/8 pixel units) from the centre.
+inline int64_t CFlatDabAlpha::GetFullFalloffIndex(int64_t d2) const
+{
+    return m_divideR2 ? m_byR2(m_h4 * d2) : m_h4 * d2 / m_r2;
 }
 
 // The alpha times table entry index, a factor of 0..255 or 0..65535; without
@@ -650,8 +751,12 @@ void RasteriseFlatDab(const TDabParam<TPixel>& style, TImage& image, const TDabT
     TRect rect(target.m_rectX, target.m_rectY, target.m_rectW, target.m_rectH);
     if (!alpha.IsValid() || !ClipRectToSize(image.m_width, image.m_height, rect))
         return;
-    if (simple)
+    if (simple) {
         alpha.PrepareSimpleRows(rect);
+    } else {
+        alpha.PrepareInnerAlphas();
+        alpha.PrepareCountBlock(rect);
+    }
     TWriter writer(style, image, target);
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         int32_t x0 = rect.x;

@@ -1,9 +1,5 @@
 #include "_manga/raster/dab_sample_lattice.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 
 namespace vask {
@@ -83,38 +79,6 @@ bool CDabSampleLattice::Covers(int32_t x) const
 int32_t CDabSampleLattice::Count(int32_t x) const
 {
     return CountLatticeSamples(m_lo, m_hi, m_rows, static_cast<int32_t>(m_perPixel * x), m_lastColumn);
-}
-
-int32_t CountLatticeSamples(const int32_t* lo, const int32_t* hi, int32_t rows, int32_t p, int32_t lastColumn)
-{
-#if defined(__SSE2__)
-    const __m128i offset = _mm_set1_epi32(p);
-    const __m128i last = _mm_set1_epi32(lastColumn);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi32(1);
-    __m128i sum = zero;
-    for (int32_t j = 0; j < rows; j += 4) {
-        __m128i from = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + j)), offset);
-        from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
-        __m128i to = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + j)), offset);
-        const __m128i beyond = _mm_cmpgt_epi32(to, last);
-        to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
-        __m128i count = _mm_add_epi32(_mm_sub_epi32(to, from), one);
-        count = _mm_and_si128(count, _mm_cmpgt_epi32(count, zero));
-        sum = _mm_add_epi32(sum, count);
-    }
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(sum);
-#else
-    int32_t inside = 0;
-    for (int32_t j = 0; j < rows; ++j) {
-        const int32_t from = std::max(lo[j] - p, 0);
-        const int32_t to = std::min(hi[j] - p, lastColumn);
-        inside += std::max(to - from + 1, 0);
-    }
-    return inside;
-#endif
 }
 
 } // namespace vask

@@ -1,7 +1,6 @@
 #include "_manga/raster/dab_sample_rows.h"
 
 #include "_manga/pixel/span_32_simd.h"
-#include "_manga/raster/dab_sample_lattice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +45,8 @@ bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t 
         return false;
     m_columns = static_cast<int32_t>(grid.m_columns);
     m_rows = static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3));
+    m_countBegin = 0;
+    m_countEnd = 0;
 #if defined(__SSE2__)
     PrepareVector(grid, sx0, sy0, rn2);
 #else
@@ -62,6 +63,7 @@ bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t 
 // - sy^2) (none for m = -1); sx = sx0 + k x step.
 void CSampleRowRanges::PrepareScalar(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2)
 {
+    m_countEnd = m_rows;
     for (int64_t j = 0; j < grid.m_rows; ++j) {
         const int64_t sy = sy0 + j * grid.m_stepY;
         const int64_t m = LargestRootBelow(rn2 - sy * sy);
@@ -72,7 +74,9 @@ void CSampleRowRanges::PrepareScalar(const TDabSampleGrid& grid, int64_t sx0, in
 
 // PrepareScalar four rows at a time: below 2^22 the squares and differences
 // are exact in single precision, and the truncated root of limit - 1 is the
-// largest whole root below the limit.
+// largest whole root below the limit. Groups of four rows wholly outside are
+// left out of the count rather than prepared: the rows inside a circle are
+// consecutive, so the groups counted are too.
 void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2)
 {
 #if defined(__SSE2__)
@@ -89,6 +93,13 @@ void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, in
     for (int32_t j = 0; j < m_rows; j += 4) {
         const __m128 below = _mm_sub_ps(below0, _mm_mul_ps(sy, sy));
         const __m128i outside = _mm_castps_si128(_mm_cmplt_ps(below, zero));
+        if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 15) {
+            sy = _mm_add_ps(sy, rowStep);
+            continue;
+        }
+        if (m_countEnd == 0)
+            m_countBegin = j;
+        m_countEnd = j + 4;
         const __m128i m = Select(outside, none, _mm_cvttps_epi32(_mm_sqrt_ps(_mm_max_ps(below, zero))));
         __m128i first = _mm_sub_epi32(_mm_setzero_si128(), _mm_add_epi32(m, x0));
         __m128i last = _mm_sub_epi32(m, x0);
@@ -103,11 +114,6 @@ void CSampleRowRanges::PrepareVector(const TDabSampleGrid& grid, int64_t sx0, in
 #else
     PrepareScalar(grid, sx0, sy0, rn2);
 #endif
-}
-
-int32_t CSampleRowRanges::Count(int32_t p) const
-{
-    return CountLatticeSamples(m_first, m_last, m_rows, p * m_columns, m_columns - 1);
 }
 
 } // namespace vask

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "_manga/raster/dab.h"
+#include "_manga/raster/dab_sample_lattice.h"
 
 #include <cstdint>
 
@@ -25,7 +26,11 @@ public:
     bool Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
     // The samples inside the circle of pixel p (0 <= p < kMaxPixels) of the
     // prepared row: the count GetDabCoverage scales.
-    int32_t Count(int32_t p) const;
+    int32_t Count(int32_t p) const
+    {
+        return CountLatticeSamples(m_first + m_countBegin, m_last + m_countBegin, m_countEnd - m_countBegin,
+                                   p * m_columns, m_columns - 1);
+    }
 
 private:
     static constexpr int32_t kMaxRows = 64;
@@ -38,6 +43,10 @@ private:
     alignas(16) int32_t m_first[kMaxRows];
     alignas(16) int32_t m_last[kMaxRows];
     int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
+    // The rows Count sums, [begin, end) in whole groups of four; the others
+    // lie wholly outside the circle.
+    int32_t m_countBegin = 0;
+    int32_t m_countEnd = 0;
     int32_t m_columns = 0;
 };
 

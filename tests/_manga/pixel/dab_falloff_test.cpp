@@ -166,6 +166,42 @@ TEST(CDabFalloff, ResetFreesTableAndKeepsTableScale)
     EXPECT_DOUBLE_EQ(f.m_exponent, 1.0);
 }
 
+// One falloff set up dab after dab, as a stroke does, holds the table of its
+// latest arguments whichever of them changed (a table kept from the previous
+// dab must not outlive a change of size, index scale, scale, kind or
+// exponent), and keeps the very block while none did.
+TEST(CDabFalloff, SetupAgainHoldsTheTableOfTheLatestArguments)
+{
+    struct TArgs {
+        double radius;
+        int32_t scale;
+        int kind;
+        double exponent;
+    };
+    const TArgs steps[] = {
+        {10.0, 255, kFalloffGauss, 1.0},      {10.1, 255, kFalloffGauss, 1.0}, // same entries
+        {10.3, 255, kFalloffGauss, 1.0},                                       // index scale 41
+        {10.3, 65535, kFalloffGauss, 1.0},    {10.3, 65535, kFalloffWideGauss, 1.0},
+        {10.3, 65535, kFalloffWideGauss, 2.5}, {11.5, 65535, kFalloffWideGauss, 2.5}, // size
+        {0.1, 65535, kFalloffWideGauss, 2.5},  {10.0, 255, kFalloffGauss, 1.0},
+    };
+    CDabFalloff f;
+    const int32_t* previous = nullptr;
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const TArgs& a = steps[i];
+        f.Setup(a.radius, a.scale, a.kind, a.exponent);
+        ASSERT_NE(f.m_table, nullptr) << i;
+        EXPECT_EQ(std::vector<int32_t>(f.m_table, f.m_table + GetFalloffTableSize(a.radius)),
+                  Table(a.radius, a.scale, a.kind, a.exponent))
+            << i;
+        if (i == 1)
+            EXPECT_EQ(f.m_table, previous);
+        previous = f.m_table;
+    }
+    f.Setup(std::numeric_limits<double>::infinity(), 255, kFalloffGauss, 1.0);
+    EXPECT_EQ(f.m_table, nullptr);
+}
+
 TEST(CDabFalloff, SetCenterTruncatesTowardZero)
 {
     CDabFalloff f;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace vask {
@@ -160,6 +161,58 @@ TEST(DabFlatFull, TilesOfOneImagePaintLikeTheWholeImage)
                     ASSERT_EQ(At(whole, 32 * tile + x, y), At(part, x, y)) << "soft " << int(soft) << " at "
                                                                            << 32 * tile + x << "," << y;
         }
+    }
+}
+
+// The tile dispatcher hands each dab only its own box; over a box that small
+// the sample counts come out per pixel column rather than per row (for grids
+// with more sample rows than columns). Every pixel must equal the same dab
+// drawn over the whole image, supersampled (radius 3 or less) or not, with
+// any grid, coverage rule, rim fade, mask opacity, bell or falloff table, the
+// box cut by the image's edge or not.
+TEST(DabFlatFull, DabsOverTheirOwnBoxPaintAsOverTheWholeImage)
+{
+    const int32_t grids[][3] = {{25, 5, 1}, {25, 1, 5}, {16, 4, 1}, {7, 3, 2}, {16, 8, 1}, {5, 1, 1}};
+    std::mt19937 rng(17);
+    auto real = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int32_t i = 0; i < 600; ++i) {
+        const int32_t* grid = grids[(i / 2) % 6];
+        TDabParam<TPixel16> style = HardStyle(TPixel16{static_cast<uint16_t>(rng() % 65536)}, rng() % 65536, grid[0]);
+        style.m_stepX = grid[1];
+        style.m_stepY = grid[2];
+        style.m_antiAlias = static_cast<uint8_t>(rng() % 4 != 0);
+        style.m_soft = static_cast<uint8_t>(rng() % 2);
+        style.m_maximum = static_cast<uint8_t>(rng() % 3 == 0);
+        style.m_edgeWidth = rng() % 3 == 0 ? static_cast<int32_t>(rng() % 4) : 0;
+        const double x = i % 5 == 0 ? real(-2.0, 2.0) : real(2.0, 14.0);
+        const double y = i % 7 == 0 ? real(14.0, 18.0) : real(2.0, 14.0);
+        TDabTarget whole = Target(x, y, i % 2 == 0 ? real(0.2, 3.0) : real(3.0, 5.0), 0, 0, 16, 16);
+        whole.m_maskOpacity = static_cast<uint8_t>(rng() % 2 == 0 ? 255 : rng() % 256);
+        CDabFalloff falloff;
+        if (style.m_soft && whole.m_radius > 3.0) {
+            falloff.Setup(whole.m_radius, 65535, kFalloffGauss, 1.0);
+            whole.m_falloff = reinterpret_cast<const uint32_t*>(falloff.m_table);
+        }
+        TRect box;
+        if (!GetDabBox(Circle(x, y, whole.m_radius), 16, 16, box))
+            continue;
+        TDabTarget own = whole;
+        own.m_rectX = box.x;
+        own.m_rectY = box.y;
+        own.m_rectW = box.w;
+        own.m_rectH = box.h;
+        CImage16 expected(16, 16);
+        CImage16 actual(16, 16);
+        for (int32_t p = 0; p < 256; ++p) {
+            const TPixel16 v{static_cast<uint16_t>(rng() % 65536)};
+            expected.SetPixel(p % 16, p / 16, v);
+            actual.SetPixel(p % 16, p / 16, v);
+        }
+        DrawDabFlat(style, expected, whole);
+        DrawDabFlat(style, actual, own);
+        for (int32_t p = 0; p < 256; ++p)
+            ASSERT_EQ(expected.GetPixel(p % 16, p / 16).m_v, actual.GetPixel(p % 16, p / 16).m_v)
+                << "dab " << i << " at " << p % 16 << "," << p / 16;
     }
 }
 
