@@ -399,8 +399,10 @@ int32_t ChooseTipLevel(double scale)
 {
     if (scale > 0.5)
         return 0;
-    for (int32_t level = 1; level < TTipImage::kLevelCount; ++level) {
-        if (scale > std::pow(0.5, level + 1))
+    // Level n holds scales above 0.5^(n + 1); halving keeps each bound exact.
+    double bound = 0.25;
+    for (int32_t level = 1; level < TTipImage::kLevelCount; ++level, bound *= 0.5) {
+        if (scale > bound)
             return level;
     }
     return TTipImage::kLevelCount;

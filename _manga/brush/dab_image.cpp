@@ -30,7 +30,8 @@ constexpr int32_t kBandRows = 128;
 int32_t ChooseLevel(double& scale)
 {
     const int32_t level = ChooseTipLevel(scale);
-    scale /= std::pow(0.5, level);
+    // Times 2^level: exactly the division by 0.5^level.
+    scale = std::ldexp(scale, level);
     return level;
 }
 

@@ -232,6 +232,67 @@ private:
     const uint32_t m_large;
 };
 
+// The pixels of one target row taken for writing, as a lookup of each
+// pixel's tile would take them: the tile is fetched (created, or counted) at
+// the first pixel of each run of pixels in one tile column, and every further
+// pixel of the run counts as a fetch of its own, added when the run ends.
+template <class TTile>
+class CRowTiles {
+public:
+    typedef typename TTile::TPixel TPixel;
+
+    CRowTiles(TTile& target, int64_t y) : m_target(target), m_row(y / kTileSize), m_ty(y - m_row * kTileSize) {}
+    CRowTiles(const CRowTiles&) = delete;
+    CRowTiles& operator=(const CRowTiles&) = delete;
+    ~CRowTiles() { CountRun(); }
+
+    // Pixel x of the row; null outside the grid, when the tile cannot be had,
+    // or for the pixels left of or above the image that land in column or row 0.
+    TPixel* Take(int64_t x)
+    {
+        const int64_t col = x / kTileSize;
+        // A tile that could not be had is asked for again at the next pixel.
+        if (col != m_col || m_tile == nullptr)
+            Fetch(col);
+        else
+            ++m_runFetches;
+        const int64_t tx = x - col * kTileSize;
+        return m_pixels != nullptr && tx >= 0 ? m_pixels + tx : nullptr;
+    }
+
+private:
+    void Fetch(int64_t col)
+    {
+        CountRun();
+        m_col = col;
+        m_tile = nullptr;
+        m_pixels = nullptr;
+        if (static_cast<uint64_t>(col) >= static_cast<uint64_t>(m_target.m_tilesX) ||
+            static_cast<uint64_t>(m_row) >= static_cast<uint64_t>(m_target.m_tilesY))
+            return;
+        m_tile = GetDestTile(m_target, static_cast<int32_t>(col), static_cast<int32_t>(m_row));
+        m_n = static_cast<int32_t>(col + m_row * m_target.m_tilesX);
+        if (m_tile != nullptr && m_ty >= 0)
+            m_pixels = m_tile->PixelPtr(0, static_cast<int32_t>(m_ty));
+    }
+
+    void CountRun()
+    {
+        if (m_runFetches != 0)
+            m_target.TouchTile(m_n, m_runFetches);
+        m_runFetches = 0;
+    }
+
+    TTile& m_target;
+    const int64_t m_row;
+    const int64_t m_ty;
+    int64_t m_col = -1;
+    int32_t m_n = 0;
+    typename TTile::TImageType* m_tile = nullptr;
+    TPixel* m_pixels = nullptr;
+    uint32_t m_runFetches = 0;
+};
+
 // Everything one stamp reads per pixel.
 template <class TTile, class TLevels>
 class CTipStamp {
@@ -250,8 +311,7 @@ public:
 private:
     void StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v, int64_t stepU, int64_t stepV,
                   int32_t mirror);
-    void StampPixel(int64_t x, int64_t y, uint32_t alpha, const TPixel& colour);
-    TPixel* TakePixel(int64_t x, int64_t y) const;
+    void StampPixel(TPixel* pixel, int64_t x, int64_t y, uint32_t alpha, const TPixel& colour);
     uint32_t ApplyMask(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const;
@@ -331,12 +391,15 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     tipU += first * tipStepU;
     tipV += first * tipStepV;
     TTipRun<TPixel> run;
+    CRowTiles<TTile> tiles(m_target, y);
     for (int64_t x = firstX + first; x <= firstX + last;) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(kTipRun, firstX + last + 1 - x));
         m_levels.SampleRun(tipU, tipV, tipStepU, tipStepV, n, m_ctx, run);
         for (int32_t k = 0; k < n; ++k) {
-            if (run.m_drawn[k])
-                StampPixel(x + k, y, run.m_alpha[k], run.m_colour[k]);
+            if (!run.m_drawn[k])
+                continue;
+            if (TPixel* pixel = tiles.Take(x + k))
+                StampPixel(pixel, x + k, y, run.m_alpha[k], run.m_colour[k]);
         }
         x += n;
         tipU += n * tipStepU;
@@ -347,11 +410,8 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
 // One pixel whose sample is not zero: its alpha through mask, texture and
 // falloff to the painter.
 template <class TTile, class TLevels>
-void CTipStamp<TTile, TLevels>::StampPixel(int64_t x, int64_t y, uint32_t alpha, const TPixel& colour)
+void CTipStamp<TTile, TLevels>::StampPixel(TPixel* pixel, int64_t x, int64_t y, uint32_t alpha, const TPixel& colour)
 {
-    TPixel* pixel = TakePixel(x, y);
-    if (pixel == nullptr)
-        return;
     alpha = ApplyMask(x, y, alpha);
     if (m_ctx.m_textureFirst)
         alpha = ApplyTexture(x, y, alpha);
@@ -359,25 +419,6 @@ void CTipStamp<TTile, TLevels>::StampPixel(int64_t x, int64_t y, uint32_t alpha,
     if (!m_ctx.m_textureFirst)
         alpha = ApplyTexture(x, y, alpha);
     m_painter(pixel, colour, static_cast<uint16_t>(alpha));
-}
-
-// The pixel in its tile, taken for writing (counted, or created from the
-// cell's value); null outside the grid, when the tile cannot be had, or for
-// the pixels left of or above the image that land in column or row 0.
-template <class TTile, class TLevels>
-typename CTipStamp<TTile, TLevels>::TPixel* CTipStamp<TTile, TLevels>::TakePixel(int64_t x, int64_t y) const
-{
-    const int64_t col = x / kTileSize;
-    const int64_t row = y / kTileSize;
-    if (static_cast<uint64_t>(col) >= static_cast<uint64_t>(m_target.m_tilesX) ||
-        static_cast<uint64_t>(row) >= static_cast<uint64_t>(m_target.m_tilesY))
-        return nullptr;
-    typename TTile::TImageType* tile = GetDestTile(m_target, static_cast<int32_t>(col), static_cast<int32_t>(row));
-    const int64_t tx = x - col * kTileSize;
-    const int64_t ty = y - row * kTileSize;
-    if (tile == nullptr || tx < 0 || ty < 0)
-        return nullptr;
-    return tile->PixelPtr(static_cast<int32_t>(tx), static_cast<int32_t>(ty));
 }
 
 template <class TTile, class TLevels>

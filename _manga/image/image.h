@@ -39,6 +39,9 @@ namespace vask {
 // Allocates image memory; on failure sets the sticky allocation-failed flag
 // and returns null. Blocks are released with free.
 void* ImageMalloc(size_t size);
+// ImageMalloc with every byte 0; pooled blocks come cleared, so this costs
+// less than clearing afterwards.
+void* ImageMallocZeroed(size_t size);
 // Whether any image allocation of this process has failed; nothing clears it.
 bool ImageAllocFailed();
 
@@ -46,6 +49,10 @@ bool ImageAllocFailed();
 // provoked; its blocks must be releasable with free. Null restores malloc.
 typedef void* (*TImageAllocator)(size_t size);
 void SetImageAllocator(TImageAllocator allocator);
+
+// Asks a new flat image for pixels that are all 0.
+struct TZeroPixels {};
+constexpr TZeroPixels kZeroPixels{};
 
 // A size <= 0 becomes 1.
 void ClampToPositiveSize(int32_t& w, int32_t& h);
@@ -100,9 +107,9 @@ protected:
 
     // Releases the heap buffer (never the inline pixel); m_pixels becomes null.
     void FreePixels();
-    // Allocates w x h pixels (sizes already clamped); on failure falls back
-    // to the inline pixel as a 1 x 1 image and returns false.
-    bool AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel);
+    // Allocates w x h pixels (sizes already clamped), all 0 when zeroed; on
+    // failure falls back to the inline pixel as a 1 x 1 image and returns false.
+    bool AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel, bool zeroed = false);
     // Address of the byte holding pixel (x, y) when x < width and y < height
     // as unsigned numbers, else null.
     uint8_t* CheckedAddress(int32_t x, int32_t y, int32_t bitsPerPixel) const;
@@ -133,6 +140,8 @@ public:
 
     CImageFlat();
     CImageFlat(int32_t w, int32_t h);
+    // Every byte of the pixels 0 (a failed allocation as above).
+    CImageFlat(int32_t w, int32_t h, TZeroPixels);
     CImageFlat(const CImageFlat& src);
     CImageFlat& operator=(const CImageFlat&) = delete;
     virtual ~CImageFlat();

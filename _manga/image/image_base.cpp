@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace vask {
@@ -43,6 +44,24 @@ void* ImageMalloc(size_t size)
         block = TakePooledImageBlock(size);
         if (block == nullptr)
             block = std::malloc(size);
+    }
+    if (block == nullptr)
+        NoteImageAllocFailure();
+    return block;
+}
+
+void* ImageMallocZeroed(size_t size)
+{
+    const TImageAllocator allocator = g_imageAllocator.load(std::memory_order_relaxed);
+    void* block = nullptr;
+    if (allocator != nullptr) {
+        block = allocator(size);
+        if (block != nullptr)
+            std::memset(block, 0, size);
+    } else {
+        block = TakePooledImageBlock(size);
+        if (block == nullptr)
+            block = std::calloc(1, size);
     }
     if (block == nullptr)
         NoteImageAllocFailure();
@@ -96,13 +115,13 @@ void CImageBase::FreePixels()
     m_pixels = nullptr;
 }
 
-bool CImageBase::AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel)
+bool CImageBase::AllocatePixels(int32_t w, int32_t h, int32_t bitsPerPixel, bool zeroed)
 {
     size_t stride = 0;
     size_t bytes = 0;
     void* block = nullptr;
     if (GetImageBytes(w, h, bitsPerPixel, stride, bytes))
-        block = ImageMalloc(bytes);
+        block = zeroed ? ImageMallocZeroed(bytes) : ImageMalloc(bytes);
     else
         NoteImageAllocFailure();
     if (block == nullptr) {

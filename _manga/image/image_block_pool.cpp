@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,6 +47,16 @@ int PoolClass(size_t bytes)
     return -1;
 }
 
+// Counts bytes more as waiting when they fit under the bound.
+bool ReservePoolRoom(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+    if (g_blockPool.bytes + bytes > kImageBlockPoolBytes)
+        return false;
+    g_blockPool.bytes += bytes;
+    return true;
+}
+
 } // namespace
 
 void* TakePooledImageBlock(size_t bytes)
@@ -63,6 +74,7 @@ void* TakePooledImageBlock(size_t bytes)
         g_blockPool.bytes -= bytes;
     }
     VASK_UNPOISON_BLOCK(block, bytes);
+    block->next = nullptr;
     return block;
 }
 
@@ -72,19 +84,18 @@ void ReleaseImageBlock(void* block, size_t bytes)
         return;
     // The size check guards against a geometry changed behind the block's back.
     const int k = PoolClass(bytes);
-    if (k >= 0 && malloc_usable_size(block) >= bytes) {
-        std::lock_guard<std::mutex> lock(g_blockPool.mutex);
-        if (g_blockPool.bytes + bytes <= kImageBlockPoolBytes) {
-            TFreeBlock* waiting = static_cast<TFreeBlock*>(block);
-            waiting->next = g_blockPool.heads[k];
-            g_blockPool.heads[k] = waiting;
-            g_blockPool.bytes += bytes;
-            // The link stays readable so the leak checker follows the chain.
-            VASK_POISON_BLOCK(waiting + 1, bytes - sizeof(TFreeBlock));
-            return;
-        }
+    if (k < 0 || malloc_usable_size(block) < bytes || !ReservePoolRoom(bytes)) {
+        std::free(block);
+        return;
     }
-    std::free(block);
+    // Cleared outside the lock: the room is already counted, so the pool stays bounded.
+    std::memset(block, 0, bytes);
+    TFreeBlock* waiting = static_cast<TFreeBlock*>(block);
+    // The link stays readable so the leak checker follows the chain.
+    VASK_POISON_BLOCK(waiting + 1, bytes - sizeof(TFreeBlock));
+    std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+    waiting->next = g_blockPool.heads[k];
+    g_blockPool.heads[k] = waiting;
 }
 
 size_t GetPooledImageBytes()

@@ -6,7 +6,10 @@
 // afresh. Released blocks of those sizes wait here instead, up to
 // kImageBlockPoolBytes in all; beyond that they go back to the heap. The
 // pooled blocks are plain heap blocks: whoever takes one may free it.
-// Thread-safe.
+// A block is cleared to zero when it enters the pool, so that a new tile of
+// value 0 (the common case) needs no clearing in the event that creates it;
+// tiles are released where a stroke or an edit starts afresh, away from the
+// pen's events. Thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +18,10 @@ namespace vask {
 
 constexpr size_t kImageBlockPoolBytes = size_t(32) << 20;
 
-// A pooled block of exactly bytes bytes (contents undefined), or null.
+// A pooled block of exactly bytes bytes, every byte 0, or null.
 void* TakePooledImageBlock(size_t bytes);
-// Keeps a heap block of bytes bytes for reuse, or frees it; null is ignored.
+// Clears a heap block of bytes bytes and keeps it for reuse, or frees it;
+// null is ignored.
 void ReleaseImageBlock(void* block, size_t bytes);
 // Bytes waiting in the pool.
 size_t GetPooledImageBytes();

@@ -265,6 +265,15 @@ CImageFlat<TImage, TPixel>::CImageFlat(int32_t w, int32_t h)
     Resize(w, h);
 }
 
+template <class TImage, class TPixel>
+CImageFlat<TImage, TPixel>::CImageFlat(int32_t w, int32_t h, TZeroPixels)
+{
+    m_pixels = m_inlinePixel;
+    ClampToPositiveSize(w, h);
+    AllocatePixels(w, h, kBits, true);
+    m_plainPixels = true;
+}
+
 // The source's rows may live elsewhere (a display image), so they are copied
 // one by one; a failed allocation copies nothing.
 template <class TImage, class TPixel>

@@ -250,18 +250,22 @@ void VASK_TILE::AddEdits(int32_t n, uint32_t count)
 }
 
 // A new 128 x 128 tile showing the uniform value it replaces; null when it
-// cannot be allocated (the flat image then falls back to 1 x 1).
+// cannot be allocated (the flat image then falls back to 1 x 1). A value of
+// all-zero bits comes from zeroed memory instead of a fill.
 VASK_TILE_TEMPLATE
 TImage* VASK_TILE::CreateTile(int32_t n)
 {
-    TImage* tile = new (std::nothrow) TImage(kTileSize, kTileSize);
+    const bool zero = TTileFormat<TImage>::Bits(m_uniform[n]) == 0;
+    TImage* tile = zero ? new (std::nothrow) TImage(kTileSize, kTileSize, kZeroPixels)
+                        : new (std::nothrow) TImage(kTileSize, kTileSize);
     if (tile == nullptr)
         return nullptr;
     if (tile->m_width != kTileSize || tile->m_height != kTileSize) {
         delete tile;
         return nullptr;
     }
-    tile->Fill(m_uniform[n]);
+    if (!zero)
+        tile->Fill(m_uniform[n]);
     m_tiles[n] = tile;
     TouchTile(n);
     return tile;

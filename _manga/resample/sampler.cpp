@@ -232,13 +232,19 @@ __m128i GetFractions8(const uint32_t* w)
 
 // The pixel pairs (ix, iy), (ix + 1, iy) and (ix, iy + 1), (ix + 1, iy + 1)
 // as low and high bytes, 0 outside the image: straight from the rows where
-// the block lies inside (inside says so), else pixel by pixel.
+// the block lies inside (inside says so), 0 for a block wholly outside (the
+// corners of a turned tip's box), else pixel by pixel.
 void FetchBlock(const CImage8& src, int32_t ix, int32_t iy, bool inside, uint16_t& top, uint16_t& bottom)
 {
     if (inside) {
         const uint8_t* row = src.m_pixels + static_cast<ptrdiff_t>(iy) * src.m_stride + ix;
         std::memcpy(&top, row, 2);
         std::memcpy(&bottom, row + src.m_stride, 2);
+        return;
+    }
+    if (ix < -1 || iy < -1 || ix >= src.m_width || iy >= src.m_height) {
+        top = 0;
+        bottom = 0;
         return;
     }
     top = static_cast<uint16_t>(src.GetPixel(ix, iy).m_v | src.GetPixel(ix + 1, iy).m_v << 8);

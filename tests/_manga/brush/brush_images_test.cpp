@@ -45,6 +45,20 @@ TEST(TipImageCacheTest, LevelsHalveDownToOnePixelAndFadeBelowIt)
     EXPECT_EQ(tall->GetInkLevel(5).GetPixel(0, 0).m_v, 15);
 }
 
+// Level n serves scales in (0.5^(n + 1), 0.5^n]; below the last level's bound
+// no level fits.
+TEST(TipImageCacheTest, TipLevelsSplitTheScalesAtPowersOfOneHalf)
+{
+    const struct {
+        double scale;
+        int32_t level;
+    } cases[] = {{2.0, 0},        {0.5000001, 0},           {0.5, 1},          {0.25000001, 1},
+                 {0.25, 2},       {0.2, 2},                 {0.125, 3},        {0.03, 5},
+                 {1.0 / 1024 * 1.000001, 9}, {1.0 / 1024, 10}, {0.0, 10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.level, ChooseTipLevel(c.scale)) << c.scale;
+}
+
 TEST(TipImageCacheTest, InkIsTheDarknessOverWhite)
 {
     TTipImageCache cache;

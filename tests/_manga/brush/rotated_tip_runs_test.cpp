@@ -2,7 +2,9 @@
 // a row runs over many sample groups and tile borders, turned, scaled and
 // mirrored, with two ink levels mixed, a mask, a texture and the falloff, or
 // a 32-bit colour level. The hashes were taken from the stamp that sampled
-// one pixel at a time, so any faster sampling must paint the same bytes.
+// one pixel at a time, so any faster sampling must paint the same bytes;
+// the tiles' edit counts, from the stamp that took each pixel's tile on its
+// own; one stamp reaches above the image.
 #include "_manga/brush/rotated_tip.h"
 
 #include "_manga/pixel/dab_falloff.h"
@@ -59,6 +61,16 @@ uint64_t HashTiles(const TTile& image)
     return hash;
 }
 
+// The tiles' edit counts, which follow every pixel the stamp takes for writing.
+template <class TTile>
+uint64_t HashEdits(const TTile& image)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (int32_t n = 0; n < image.m_tileCount; ++n)
+        hash = (hash ^ image.m_revisions[n].m_edit) * 1099511628211ull;
+    return hash;
+}
+
 struct TRunCase {
     double m_x;
     double m_y;
@@ -69,6 +81,8 @@ struct TRunCase {
     bool m_extras;
     uint64_t m_hash16;
     uint64_t m_hash64;
+    uint64_t m_edits16;
+    uint64_t m_edits64;
 };
 
 TEST(RotatedTipRunsTest, LongRowsPaintTheirPixels)
@@ -85,11 +99,12 @@ TEST(RotatedTipRunsTest, LongRowsPaintTheirPixels)
         for (int32_t x = 0; x < 300; ++x)
             mask.SetPixel(x, y, TPixel8{static_cast<uint8_t>((x / 9 + y / 5) % 3 == 0 ? 0 : 255 - x % 200)});
     const TRunCase cases[] = {
-        {130.3, 120.6, 1.7, 0.0, 0, 0.0, false, 0xc88568d645647c7d, 0x1f64f56ec1332def},
-        {128.0, 127.5, 2.3, 0.41, 0, 0.35, false, 0x5badfcedbc137c25, 0x7813194de4f499dd},
-        {140.7, 110.2, 1.2, 2.2, 1, 0.8, true, 0xb4fbc2f83379d9b8, 0x730886613af5f5},
-        {120.1, 135.9, 3.1, -1.3, 2, 1.0, true, 0xdab0af483309f8d5, 0x300814faaad063ac},
-        {5.4, 200.2, 1.9, 0.9, 0, 0.5, true, 0x83f50ebda2b9846b, 0xf64ec920b789d7c4},
+        {130.3, 120.6, 1.7, 0.0, 0, 0.0, false, 0xc88568d645647c7d, 0x1f64f56ec1332def, 0x6fdd3865271d2298, 0x5b6530c4b61a416c},
+        {128.0, 127.5, 2.3, 0.41, 0, 0.35, false, 0x5badfcedbc137c25, 0x7813194de4f499dd, 0x49a2ede58fe098cf, 0xaedc5b2838d0b0d5},
+        {140.7, 110.2, 1.2, 2.2, 1, 0.8, true, 0xb4fbc2f83379d9b8, 0x730886613af5f5, 0xa4189069a6cd5a41, 0x238b0501ac03cc99},
+        {120.1, 135.9, 3.1, -1.3, 2, 1.0, true, 0xdab0af483309f8d5, 0x300814faaad063ac, 0xf6a4d5ad719bc615, 0x266b65dde6d7ee7a},
+        {5.4, 200.2, 1.9, 0.9, 0, 0.5, true, 0x83f50ebda2b9846b, 0xf64ec920b789d7c4, 0x2bdd7e38ad66714d, 0xaf8081b9955100d6},
+        {200.3, 3.7, 1.6, 0.3, 0, 0.2, true, 0xf49761169ff6403d, 0x3d73a053ef996087, 0x7d8a17688b0fc50e, 0x1aa81aa1e0b542b9},
     };
     for (const TRunCase& c : cases) {
         CDabFalloff falloff;
@@ -118,6 +133,8 @@ TEST(RotatedTipRunsTest, LongRowsPaintTheirPixels)
                                                   c.m_weight, c.m_mirror, maskUsed, 2, 1, StoreTipColour64);
         EXPECT_EQ(HashTiles(target16), c.m_hash16) << "centre " << c.m_x << ", " << c.m_y << " scale " << c.m_scale;
         EXPECT_EQ(HashTiles(target64), c.m_hash64) << "centre " << c.m_x << ", " << c.m_y << " scale " << c.m_scale;
+        EXPECT_EQ(HashEdits(target16), c.m_edits16) << "centre " << c.m_x << ", " << c.m_y << " scale " << c.m_scale;
+        EXPECT_EQ(HashEdits(target64), c.m_edits64) << "centre " << c.m_x << ", " << c.m_y << " scale " << c.m_scale;
     }
 }
 

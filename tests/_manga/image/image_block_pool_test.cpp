@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,14 @@ void* FailEveryBlock(size_t)
     return nullptr;
 }
 
+void* StaleBlock(size_t size)
+{
+    void* block = std::malloc(size);
+    if (block != nullptr)
+        std::memset(block, 0xA5, size);
+    return block;
+}
+
 TEST(ImageBlockPoolTest, TileSizedBlocksWaitForTheNextTileOfTheirSize)
 {
     ReleaseImageBlock(std::malloc(kTile32Bytes), kTile32Bytes);
@@ -32,6 +41,32 @@ TEST(ImageBlockPoolTest, TileSizedBlocksWaitForTheNextTileOfTheirSize)
     EXPECT_EQ(waiting - kTile32Bytes, GetPooledImageBytes());
     static_cast<uint8_t*>(block)[kTile32Bytes - 1] = 1;
     std::free(block);
+}
+
+// Every pooled size: a block released full of old pixels is taken back with
+// every byte 0, the link word included; a replaced allocator's blocks are
+// cleared when asked for zeroed memory.
+TEST(ImageBlockPoolTest, BlocksComeBackCleared)
+{
+    for (size_t bytes : {size_t(16) << 10, size_t(32) << 10, size_t(64) << 10, size_t(128) << 10}) {
+        void* stale = std::malloc(bytes);
+        ASSERT_NE(nullptr, stale);
+        std::memset(stale, 0xA5, bytes);
+        ReleaseImageBlock(stale, bytes);
+        const uint8_t* block = static_cast<const uint8_t*>(TakePooledImageBlock(bytes));
+        ASSERT_NE(nullptr, block) << bytes;
+        size_t nonZero = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            nonZero += block[i] != 0;
+        EXPECT_EQ(0u, nonZero) << bytes;
+        std::free(const_cast<uint8_t*>(block));
+    }
+    SetImageAllocator(StaleBlock);
+    const uint8_t* block = static_cast<const uint8_t*>(ImageMallocZeroed(3000));
+    SetImageAllocator(nullptr);
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(std::vector<uint8_t>(3000, 0), std::vector<uint8_t>(block, block + 3000));
+    std::free(const_cast<uint8_t*>(block));
 }
 
 TEST(ImageBlockPoolTest, OtherSizesGoBackToTheHeap)

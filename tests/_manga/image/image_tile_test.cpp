@@ -1,5 +1,7 @@
 #include "_manga/image/image_tile.h"
 
+#include "_manga/image/image_tile_format.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,6 +43,15 @@ size_t s_failFrom = 0;
 void* FailLargeBlocks(size_t size)
 {
     return size >= s_failFrom ? nullptr : std::malloc(size);
+}
+
+// Blocks full of 0xA5, as memory used before.
+void* StaleBlocks(size_t size)
+{
+    void* block = std::malloc(size);
+    if (block != nullptr)
+        std::memset(block, 0xA5, size);
+    return block;
 }
 
 class AllocatorGuard {
@@ -449,6 +460,45 @@ TEST(ImageTileTest, FailedTileCreationDropsTheWrite)
     EXPECT_EQ(0, PresentTiles(img));
     EXPECT_EQ(0, img.GetPixel(5, 5).m_v);
     EXPECT_EQ(std::vector<uint32_t>(4, 0), Edits(img));
+}
+
+// Tiles created over memory full of old bytes (a replaced allocator) read
+// their uniform value everywhere but at the pixel written: 0 from cleared
+// memory, any other value from a fill.
+template <class TTile>
+void CheckNewTilesOverStaleMemory(typename TTile::TPixel value, typename TTile::TPixel ink0,
+                                  typename TTile::TPixel ink1)
+{
+    typedef TTileFormat<typename TTile::TImageType> F;
+    TTile img(256, 128);
+    img.FillTile(1, 0, value);
+    SetImageAllocator(StaleBlocks);
+    img.SetPixel(5, 6, ink0);
+    img.SetPixel(128 + 7, 8, ink1);
+    SetImageAllocator(nullptr);
+    ASSERT_NE(nullptr, img.m_tiles[0]);
+    ASSERT_NE(nullptr, img.m_tiles[1]);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 128; ++y) {
+        for (int32_t x = 0; x < 256; ++x) {
+            typename TTile::TPixel expected = x < 128 ? TPaintTraits<typename TTile::TPixel>::Zero() : value;
+            if (x == 5 && y == 6)
+                expected = ink0;
+            if (x == 135 && y == 8)
+                expected = ink1;
+            wrong += F::Bits(img.GetPixel(x, y)) != F::Bits(expected);
+        }
+    }
+    EXPECT_EQ(0, wrong);
+}
+
+TEST(ImageTileTest, NewTilesReadTheirUniformValueOverStaleMemory)
+{
+    CheckNewTilesOverStaleMemory<CImageTile1>(TPixel1{1}, TPixel1{1}, TPixel1{0});
+    CheckNewTilesOverStaleMemory<CImageTile8>(V(200), V(9), V(9));
+    CheckNewTilesOverStaleMemory<CImageTile16>(TPixel16{40000}, TPixel16{3}, TPixel16{3});
+    CheckNewTilesOverStaleMemory<CImageTile32>(TPixel32{0x80FF2010u}, TPixel32{0xFF0000FFu}, TPixel32{0xFF0000FFu});
+    CheckNewTilesOverStaleMemory<CImageTile64>(TPixel64{1, 2, 3, 65535}, TPixel64{9, 8, 7, 6}, TPixel64{9, 8, 7, 6});
 }
 
 // ---- copies ----
