@@ -7,6 +7,7 @@
 // others. The anti-aliasing models differ, so the ratios compare throughput
 // only. Every run fills the same target again without clearing it.
 #include "_manga/raster/polygon_raster.h"
+#include "tests/support/polygon_shapes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,53 +27,12 @@ using namespace vask;
 const int32_t kSize = 1000;
 const uint32_t kColour = 0xFF2050A0u;
 
-TPolygonPoints ConvexShape()
-{
-    TPolygonPoints p;
-    for (int32_t i = 0; i < 64; ++i) {
-        const double a = 2 * M_PI * i / 64;
-        p.push_back({500 + 490 * std::cos(a), 500 + 490 * std::sin(a)});
-    }
-    return p;
-}
-
-// The five outer points taken every second one.
-TPolygonPoints StarShape()
-{
-    TPolygonPoints p;
-    for (int32_t i = 0; i < 5; ++i) {
-        const double a = -M_PI / 2 + i * 4 * M_PI / 5;
-        p.push_back({500 + 490 * std::cos(a), 500 + 490 * std::sin(a)});
-    }
-    return p;
-}
-
-// A bar along the top with 100 slanted teeth hanging from it: 200 crossings
-// on most rows, like a line of small text.
-TPolygonPoints GlyphShape()
-{
-    const int32_t teeth = 100;
-    const double top = 10, bar = 30, bottom = 990, lean = 3.5;
-    TPolygonPoints p;
-    p.push_back({0.5, top});
-    p.push_back({10.0 * (teeth - 1) + 5.5, top});
-    for (int32_t i = teeth - 1; i >= 0; --i) {
-        p.push_back({10.0 * i + 5.5 + lean, bottom});
-        p.push_back({10.0 * i + 0.5 + lean, bottom});
-        if (i > 0) {
-            p.push_back({10.0 * i + 0.5, bar});
-            p.push_back({10.0 * i - 4.5, bar});
-        }
-    }
-    return p;
-}
-
 struct TShape {
     const char* name;
     TPolygonPoints (*build)();
 };
 
-const TShape kShapes[] = {{"convex", ConvexShape}, {"star", StarShape}, {"glyph", GlyphShape}};
+const TShape kShapes[] = {{"convex", polygon_shapes::Convex}, {"star", polygon_shapes::Star}, {"glyph", polygon_shapes::Comb}};
 
 struct TMode {
     const char* name;

@@ -8,6 +8,7 @@
 #include "_manga/raster/polygon_raster.h"
 
 #include "tests/support/byte_hash.h"
+#include "tests/support/polygon_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,44 +19,6 @@ namespace vask {
 namespace {
 
 const int32_t kSize = 1000;
-
-TPolygonPoints ConvexShape()
-{
-    TPolygonPoints p;
-    for (int32_t i = 0; i < 64; ++i) {
-        const double a = 2 * M_PI * i / 64;
-        p.push_back({500 + 490 * std::cos(a), 500 + 490 * std::sin(a)});
-    }
-    return p;
-}
-
-TPolygonPoints StarShape()
-{
-    TPolygonPoints p;
-    for (int32_t i = 0; i < 5; ++i) {
-        const double a = -M_PI / 2 + i * 4 * M_PI / 5;
-        p.push_back({500 + 490 * std::cos(a), 500 + 490 * std::sin(a)});
-    }
-    return p;
-}
-
-TPolygonPoints CombShape()
-{
-    const int32_t teeth = 100;
-    const double top = 10, bar = 30, bottom = 990, lean = 3.5;
-    TPolygonPoints p;
-    p.push_back({0.5, top});
-    p.push_back({10.0 * (teeth - 1) + 5.5, top});
-    for (int32_t i = teeth - 1; i >= 0; --i) {
-        p.push_back({10.0 * i + 5.5 + lean, bottom});
-        p.push_back({10.0 * i + 0.5 + lean, bottom});
-        if (i > 0) {
-            p.push_back({10.0 * i + 0.5, bar});
-            p.push_back({10.0 * i - 4.5, bar});
-        }
-    }
-    return p;
-}
 
 struct TShapeCase {
     const char* name;
@@ -85,17 +48,17 @@ uint64_t HashFills(const TPolygonPoints& points, bool aa, int32_t level, bool no
 
 const TShapeCase kShapeCases[] = {
     {"convex",
-     ConvexShape,
+     polygon_shapes::Convex,
      {{11051458758790803281ull, 11051458758790803281ull},
       {7090098104763458230ull, 7090098104763458230ull},
       {3546712420371034074ull, 3546712420371034074ull}}},
     {"star",
-     StarShape,
+     polygon_shapes::Star,
      {{15688166737857043789ull, 13303209321141434829ull},
       {9576708435521463459ull, 9538813456734764432ull},
       {3154619691796524021ull, 3483890218048178110ull}}},
     {"comb",
-     CombShape,
+     polygon_shapes::Comb,
      {{4953904008688800565ull, 4953904008688800565ull},
       {7405590248079243253ull, 7405590248079243253ull},
       {2793347711046851669ull, 2793347711046851669ull}}},
