@@ -74,9 +74,32 @@ struct TDabCase {
     uint64_t hash;
 };
 
+// How the size of block 0 follows the pen, set after the brush's defaults:
+// the inputs switched on (the speed curve descending), the least size ratio
+// and the pressure exponent.
+struct TSizeRule {
+    bool pressure;
+    bool speed;
+    double minR;
+    double exponent;
+};
+
+void ApplySizeRule(CBrushInfo& brush, const TSizeRule& rule)
+{
+    TInputControl& control = brush.m_unified.m_blocks[0].m_sizeControl;
+    control.Clear();
+    control.m_enabled[kInputPressure] = rule.pressure;
+    control.m_enabled[kInputSpeed] = rule.speed;
+    control.m_curve[kInputSpeed].Invert();
+    control.BuildTables();
+    brush.SetMinR(rule.minR);
+    brush.m_exponent2 = rule.exponent;
+}
+
 // The stroke's dabs of tip block 0, with the symmetry ruler and the area
 // origin (-13, 7) when a ruler is given.
-std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = nullptr)
+std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = nullptr,
+                              const TSizeRule* sizeRule = nullptr)
 {
     SRand(11);
     CBrushEngine engine;
@@ -95,6 +118,8 @@ std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = n
     if (c.type == kBrushBitmap)
         brush.m_params.m_value[1] = 1; // turned along the stroke
     brush.SetSize(c.diameter, true);
+    if (sizeRule != nullptr)
+        ApplySizeRule(brush, *sizeRule);
     TStrokeColor color(brush);
     color.m_fore = 0xFF3366CCu;
     color.m_antiAlias = c.antiAlias ? 1 : 0;
@@ -155,6 +180,36 @@ TEST(DabValuesTest, DabsOfEveryBrushKeepTheirValues)
         SCOPED_TRACE(testing::Message() << "type " << c.type << " diameter " << c.diameter << " anti-alias "
                                         << c.antiAlias << " unified " << c.unified << " placing " << c.placing);
         const std::vector<TDab> dabs = PlaceStroke(c);
+        EXPECT_EQ(dabs.size(), c.count);
+        EXPECT_EQ(HashDabs(dabs), c.hash) << std::hex << "0x" << HashDabs(dabs);
+    }
+}
+
+// A size fixed or following pressure, speed or both, through its least
+// ratio and the pressure exponent, for a block of each of the two walks
+// (the pen's and the unified brush's).
+TEST(DabValuesTest, DabsOfEverySizeRuleKeepTheirValues)
+{
+    struct TSizeCase {
+        int32_t type;
+        int32_t unified;
+        TSizeRule rule;
+        size_t count;
+        uint64_t hash;
+    };
+    const TSizeCase cases[] = {
+        {kBrushPen, UNIFIED_NONE, {false, false, 0.25, 1.7}, 1102, 0x62f630558f228ad5},
+        {kBrushPen, UNIFIED_NONE, {true, false, 0.25, 1.7}, 1806, 0xd03ab48a6d94f776},
+        {kBrushPen, UNIFIED_NONE, {false, true, 0.25, 1.7}, 2777, 0x3d51149e47176d24},
+        {kBrushPen, UNIFIED_NONE, {true, true, 0.25, 1.7}, 3309, 0xfd0f94a2460bc9},
+        {kBrushUnified, UNIFIED_MONO, {false, false, 0.25, 1.7}, 706, 0xc925bdf35ceefb29},
+        {kBrushUnified, UNIFIED_MONO, {true, true, 0.4, 0.6}, 1386, 0x756bd3c9bebd7097},
+    };
+    for (const TSizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " pressure " << c.rule.pressure << " speed "
+                                        << c.rule.speed << " ratio " << c.rule.minR << " exponent " << c.rule.exponent);
+        const std::vector<TDab> dabs =
+            PlaceStroke({c.type, 8.0, true, c.unified, PLACE_EVENTS, 0, 0}, nullptr, &c.rule);
         EXPECT_EQ(dabs.size(), c.count);
         EXPECT_EQ(HashDabs(dabs), c.hash) << std::hex << "0x" << HashDabs(dabs);
     }
