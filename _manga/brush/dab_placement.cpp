@@ -352,6 +352,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     GetProfileTimer().Start(kProbePlace);
     CStrokeSegment segment;
     int32_t segmentIndex = kNoSample;
+    double segmentLength = 0.0;
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
     while (p < end) {
@@ -373,9 +374,10 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         }
         if (i != segmentIndex) {
             segment = CStrokeSegment(stroke, i, stroke.m_curve);
+            segmentLength = GetSegmentLength(stroke, i);
             segmentIndex = i;
         }
-        double length = GetSegmentLength(stroke, i);
+        double length = segmentLength;
         FillDabMotion(dab, radiusRule, segment, t);
         if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
             p = base + 1.0;
