@@ -405,7 +405,6 @@ private:
     // The gate and draw-count conditions of placing the template.
     // gated: IsGatedBlock for the block, fixed while a placement call runs.
     bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip, bool gated);
-    void FillEdgeSampling(TDab& dab, double x, double y) const;
     // The template's position, pressure, speed, radius and edge sampling at t
     // of the segment: what the due test reads.
     void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t);

@@ -102,6 +102,37 @@ double GetStep(const TStepRule& rule, double radius, double segmentLength)
     return std::min(h, 0.2);
 }
 
+// The edge supersampling of a dab at (x, y) that moved from last: along the
+// axis it moved most, or both when it moved as far along each.
+void FillEdgeSampling(TDab& dab, const TPointD& last, double x, double y)
+{
+    const double dx = std::fabs(x - last.x);
+    const double dy = std::fabs(y - last.y);
+    const bool large = 2.0 * dab.m_radius >= kLargeDab;
+    dab.m_samples = 25;
+    if (dy > dx) {
+        dab.m_stepsY = 5;
+        if (large) {
+            dab.m_stepsX = 1;
+            dab.m_stepsY = 4;
+            dab.m_samples = 16;
+        }
+    } else if (dy < dx) {
+        dab.m_stepsX = 5;
+        if (large) {
+            dab.m_stepsY = 1;
+            dab.m_stepsX = 4;
+            dab.m_samples = 16;
+        }
+    } else {
+        dab.m_samples = 11;
+        if (large) {
+            dab.m_stepsX = 1;
+            dab.m_stepsY = 1;
+        }
+    }
+}
+
 } // namespace
 
 // What turns a pen pressure and speed into the radius of a block's dab,
@@ -136,35 +167,6 @@ double CBrushEngine::ComputeStep(const CBrushInfo& brush, double radius, double 
                                  bool scatter) const
 {
     return GetStep(MakeStepRule(brush, m_drawType, baseInterval, scatter), radius, segmentLength);
-}
-
-void CBrushEngine::FillEdgeSampling(TDab& dab, double x, double y) const
-{
-    const double dx = std::fabs(x - m_lastDabPos[dab.m_tip].x);
-    const double dy = std::fabs(y - m_lastDabPos[dab.m_tip].y);
-    const bool large = 2.0 * dab.m_radius >= kLargeDab;
-    dab.m_samples = 25;
-    if (dy > dx) {
-        dab.m_stepsY = 5;
-        if (large) {
-            dab.m_stepsX = 1;
-            dab.m_stepsY = 4;
-            dab.m_samples = 16;
-        }
-    } else if (dy < dx) {
-        dab.m_stepsX = 5;
-        if (large) {
-            dab.m_stepsY = 1;
-            dab.m_stepsX = 4;
-            dab.m_samples = 16;
-        }
-    } else {
-        dab.m_samples = 11;
-        if (large) {
-            dab.m_stepsX = 1;
-            dab.m_stepsY = 1;
-        }
-    }
 }
 
 void CBrushEngine::FillOpacity(const CBrushInfo& brush, TDab& dab, double pressure, double speed, int32_t tip) const
@@ -205,7 +207,7 @@ void CBrushEngine::FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CS
     dab.m_tip = rule.m_tip;
     dab.m_radius = radius;
     // Every position's motion counts: the steps it sets stay for the next ones.
-    FillEdgeSampling(dab, sample.m_x, sample.m_y);
+    FillEdgeSampling(dab, m_lastDabPos[rule.m_tip], sample.m_x, sample.m_y);
     dab.m_x = sample.m_x;
     dab.m_y = sample.m_y;
     dab.m_pressure = pressure;
