@@ -48,6 +48,27 @@ int32_t PositionIndex(double p)
     return static_cast<int32_t>(p);
 }
 
+// PositionIndex of the walk's positions, which mostly stay on one segment:
+// a position in [i, i + 1) of the last index i >= 0 keeps it by a compare,
+// without the conversions to an integer and back that would otherwise lie
+// on the chain from one position to the next.
+class CPositionIndex {
+public:
+    int32_t operator()(double p)
+    {
+        if (!(p >= m_from && p < m_from + 1.0)) {
+            m_index = PositionIndex(p);
+            m_from = m_index >= 0 ? static_cast<double>(m_index) : HUGE_VAL;
+        }
+        return m_index;
+    }
+
+private:
+    int32_t m_index = 0;
+    // The last index as a double; infinite when it must be worked out afresh.
+    double m_from = HUGE_VAL;
+};
+
 // Scales h up so that its pixel step h x length is at least minPixels.
 double RaisePixelStep(double h, double length, double minPixels)
 {
@@ -387,8 +408,9 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     double segmentLength = 0.0;
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
+    CPositionIndex positionIndex;
     while (p < end) {
-        const int32_t i = PositionIndex(p);
+        const int32_t i = positionIndex(p);
         const double t = p - i;
         if (i < 0 && gated && m_gateOpen[tip] == 0) {
             p += 1.0;
@@ -417,6 +439,13 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             continue;
         }
         length = std::max(length, 0.01);
+        // The next position follows from the radius and length alone; worked
+        // out before the due test and the placement, whose calls would
+        // otherwise hold it up.
+        double step = GetStep(stepRule, dab.m_radius, length);
+        if (!(step >= kMinStep))
+            step = kMinStep;
+        const double next = base + step;
         const bool due = IsDue(dab, last, interval, scripted);
         if (due)
             FillDabState(dab, segment, i, t);
@@ -433,10 +462,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             m_lastDabRadius[tip] = dab.m_radius;
             m_firstDab[tip] = 0;
         }
-        double step = GetStep(stepRule, dab.m_radius, length);
-        if (!(step >= kMinStep))
-            step = kMinStep;
-        p = base + step;
+        p = next;
     }
     GetProfileTimer().Stop(kProbePlace);
     EndWalk(dab, tip, p);
