@@ -99,6 +99,27 @@ struct TPlainOperation {
     }
 };
 
+// A random style: value, opacity, anti-aliasing, grid, rim fade, soft or
+// hard, maximum and falloff exponent.
+template <class TPixel>
+TDabParam<TPixel> RandomStyle(TRandom& r)
+{
+    TDabParam<TPixel> style;
+    style.m_value = RandomValue(TPixel(), r);
+    style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
+        r.Next(3) == 0 ? TDabOpacity<TPixel>::kFull : r.Next(TDabOpacity<TPixel>::kFull + 1));
+    style.m_antiAlias = static_cast<uint8_t>(r.Next(4) != 0);
+    const int32_t* grid = kGrids[r.Next(sizeof kGrids / sizeof kGrids[0])];
+    style.m_samples = grid[0];
+    style.m_stepX = grid[1];
+    style.m_stepY = grid[2];
+    style.m_edgeWidth = r.Next(3) == 0 ? static_cast<int32_t>(r.Next(6)) : 0;
+    style.m_soft = static_cast<uint8_t>(r.Next(2));
+    style.m_maximum = static_cast<uint8_t>(r.Next(3) == 0);
+    style.m_exponent = r.Next(2) == 0 ? 1.0 : r.Real(1.0, 4.0);
+    return style;
+}
+
 template <class TImage, class TOperation = TPlainOperation>
 uint64_t DrawRandomDabs(uint32_t seed, const TOperation& pickOperation = TOperation())
 {
@@ -117,19 +138,7 @@ uint64_t DrawRandomDabs(uint32_t seed, const TOperation& pickOperation = TOperat
                               : sizeClass == 1 ? r.Real(3.0, 12.0)
                               : sizeClass == 2 ? r.Real(12.0, 50.0)
                                                : r.Real(50.0, 90.0);
-        TDabParam<TPixel> style;
-        style.m_value = RandomValue(TPixel(), r);
-        style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
-            r.Next(3) == 0 ? TDabOpacity<TPixel>::kFull : r.Next(TDabOpacity<TPixel>::kFull + 1));
-        style.m_antiAlias = static_cast<uint8_t>(r.Next(4) != 0);
-        const int32_t* grid = kGrids[r.Next(sizeof kGrids / sizeof kGrids[0])];
-        style.m_samples = grid[0];
-        style.m_stepX = grid[1];
-        style.m_stepY = grid[2];
-        style.m_edgeWidth = r.Next(3) == 0 ? static_cast<int32_t>(r.Next(6)) : 0;
-        style.m_soft = static_cast<uint8_t>(r.Next(2));
-        style.m_maximum = static_cast<uint8_t>(r.Next(3) == 0);
-        style.m_exponent = r.Next(2) == 0 ? 1.0 : r.Real(1.0, 4.0);
+        TDabParam<TPixel> style = RandomStyle<TPixel>(r);
         pickOperation(style, r);
         TDabTarget target;
         target.m_originX = static_cast<int32_t>(r.Next(3)) * kSide - kSide;
@@ -174,8 +183,8 @@ TEST(DabFlatPixels, RandomDabsKeepTheirPixels)
 }
 
 // Dabs drawn into their own boxes, as the brush engine draws them, radius 3
-// to 6, so that the small boxes count their samples column by column: hard
-// and soft, every grid, with and without anti-aliasing and rim fades.
+// to 6, so that the small boxes count their samples column by column, in
+// random styles.
 template <class TImage>
 uint64_t DrawBoxedDabs(uint32_t seed)
 {
@@ -186,17 +195,7 @@ uint64_t DrawBoxedDabs(uint32_t seed)
     TPinHash hash;
     for (int32_t i = 0; i < 400; ++i) {
         const double radius = r.Real(3.0, 6.0);
-        TDabParam<TPixel> style;
-        style.m_value = RandomValue(TPixel(), r);
-        style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
-            r.Next(2) == 0 ? TDabOpacity<TPixel>::kFull : r.Next(TDabOpacity<TPixel>::kFull + 1));
-        style.m_antiAlias = static_cast<uint8_t>(r.Next(4) != 0);
-        const int32_t* grid = kGrids[r.Next(sizeof kGrids / sizeof kGrids[0])];
-        style.m_samples = grid[0];
-        style.m_stepX = grid[1];
-        style.m_stepY = grid[2];
-        style.m_edgeWidth = r.Next(3) == 0 ? static_cast<int32_t>(r.Next(4)) : 0;
-        style.m_soft = static_cast<uint8_t>(r.Next(2));
+        const TDabParam<TPixel> style = RandomStyle<TPixel>(r);
         TDabTarget target;
         target.m_centreX = r.Real(-4.0, kSide + 4.0);
         target.m_centreY = r.Real(-4.0, kSide + 4.0);
@@ -210,7 +209,8 @@ uint64_t DrawBoxedDabs(uint32_t seed)
         target.m_rectH = box.h;
         CDabFalloff falloff;
         if (style.m_soft) {
-            falloff.Setup(radius, static_cast<int32_t>(TDabOpacity<TPixel>::kFull), static_cast<int>(r.Next(3)), 1.0);
+            falloff.Setup(radius, static_cast<int32_t>(TDabOpacity<TPixel>::kFull), static_cast<int>(r.Next(3)),
+                          style.m_exponent);
             target.m_falloff = reinterpret_cast<const uint32_t*>(falloff.m_table);
         }
         DrawDabFlat(style, image, target);
@@ -221,9 +221,9 @@ uint64_t DrawBoxedDabs(uint32_t seed)
 
 TEST(DabFlatPixels, BoxedDabsKeepTheirPixels)
 {
-    EXPECT_EQ(DrawBoxedDabs<CImage8>(5), 0xfea816b4d2b2a6afu);
-    EXPECT_EQ(DrawBoxedDabs<CImage16>(6), 0x68cb7de5b99bc6d8u);
-    EXPECT_EQ(DrawBoxedDabs<CImage32>(7), 0xbc78cd879c19d1b2u);
+    EXPECT_EQ(DrawBoxedDabs<CImage8>(5), 0x81d8675cafe76ac5u);
+    EXPECT_EQ(DrawBoxedDabs<CImage16>(6), 0xcb252d6f908b3b18u);
+    EXPECT_EQ(DrawBoxedDabs<CImage32>(7), 0x264a12c826d70bcau);
 }
 
 // A random operation of the 64-bit writer with a colour of any alpha; the
