@@ -220,13 +220,14 @@ void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& 
     dab.m_speed = sample.m_speed;
 }
 
-// MeasureDabDistance and IsDabDue on the block's last dab.
+// MeasureDabDistance on the block's last dab.
 double MeasureDistance(TDab& dab, const TLastDab& last)
 {
     dab.m_distance = Distance(last.m_pos.x, last.m_pos.y, dab.m_x, dab.m_y);
     return last.m_pending ? 1.0 : dab.m_distance / ((dab.m_radius + last.m_radius) * 0.5);
 }
 
+// IsDabDue on the block's last dab.
 inline bool IsDue(TDab& dab, const TLastDab& last, double interval, bool scripted)
 {
     if (!scripted && !last.m_pending) {
