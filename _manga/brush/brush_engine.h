@@ -43,7 +43,7 @@ class CPenStroke;
 class CSnapRuler;
 class CStrokeBuffer;
 class CStrokeSegment;
-struct TDabRadiusRule;
+struct TLastDab;
 struct TStrokeColor;
 
 // Target kinds: the layer kinds 1..5.
@@ -405,9 +405,8 @@ private:
     // The gate and draw-count conditions of placing the template.
     // gated: IsGatedBlock for the block, fixed while a placement call runs.
     bool MayPlace(const CBrushInfo& brush, const TDab& dab, int32_t tip, bool gated);
-    // The template's position, pressure, speed, radius and edge sampling at t
-    // of the segment: what the due test reads.
-    void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t);
+    // The block's last dab as the due test reads it (defined and used in the placement source).
+    inline TLastDab GetLastDab(int32_t tip) const;
     // The rest of a due template at t of segment index, but its opacity.
     void FillDabState(TDab& dab, const CStrokeSegment& segment, int32_t index, double t) const;
     // The stroke's interpolated length of segment index, kept for the last index asked.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 #include "_manga/pixel/pixel.h"
 
@@ -16,15 +15,6 @@ std::atomic<int32_t> g_nextBrushId{0};
 
 const int kBlendListIds[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24};
 constexpr int kBlendListCount = static_cast<int>(sizeof(kBlendListIds) / sizeof(kBlendListIds[0]));
-
-double ApplyExponent(double value, double exponent)
-{
-    if (value < 0.0)
-        return 0.0;
-    if (exponent == 1.0)
-        return value;
-    return std::pow(value, exponent);
-}
 
 // The nine input controls of a block.
 std::vector<TInputControl*> GetControls(TUnifiedTip& block)
@@ -120,17 +110,6 @@ int CBrushInfo::GetAlpha16() const
     return static_cast<int>(m_alpha * 65535);
 }
 
-double CBrushInfo::GetPressureSize(int block, double s, double p, double v) const
-{
-    if (!IsUnifiedBlockIndex(block))
-        return s;
-    const TInputControl& control = m_unified.m_blocks[block].m_sizeControl;
-    if (!control.m_enabled[kInputPressure] && !control.m_enabled[kInputSpeed])
-        return s;
-    const double base = s * m_minR;
-    return base + (s - base) * control.Evaluate(p, v);
-}
-
 double CBrushInfo::GetSizeAt(double size, double pressure) const
 {
     return GetPressureSize(0, size, pressure, 0.5);
@@ -144,21 +123,6 @@ double CBrushInfo::GetCurSizeByPressure(double pressure) const
 double CBrushInfo::GetBlockMaxSize(int block) const
 {
     return GetPressureSize(block, m_curR, 1.0, 0.5);
-}
-
-double CBrushInfo::ApplyControl(double pressure) const
-{
-    return ApplyExponent(pressure, m_control);
-}
-
-double CBrushInfo::ApplyExponent2(double value) const
-{
-    return ApplyExponent(value, m_exponent2);
-}
-
-double CBrushInfo::ApplyExponent3(double value) const
-{
-    return ApplyExponent(value, m_exponent3);
 }
 
 int CBrushInfo::GetUsedBlockCount() const

@@ -5,6 +5,7 @@
 // brush never owns.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -132,15 +133,25 @@ public:
 
     // Size s of block b at pressure p and speed v: s unchanged unless the
     // block's size control takes pressure or speed; else from minR x s up to
-    // s along the control. A block index outside 0..2 gives s.
-    double GetPressureSize(int block, double s, double p, double v) const;
+    // s along the control. A block index outside 0..2 gives s. Inline, as
+    // the pressure steps below: the dab walk asks them at every position.
+    double GetPressureSize(int block, double s, double p, double v) const
+    {
+        if (!IsUnifiedBlockIndex(block))
+            return s;
+        const TInputControl& control = m_unified.m_blocks[block].m_sizeControl;
+        if (!control.m_enabled[kInputPressure] && !control.m_enabled[kInputSpeed])
+            return s;
+        const double base = s * m_minR;
+        return base + (s - base) * control.Evaluate(p, v);
+    }
     double GetSizeAt(double size, double pressure) const;
     double GetCurSizeByPressure(double pressure) const;
     double GetBlockMaxSize(int block) const;
     // A negative input gives 0; an exponent of exactly 1 keeps the input.
-    double ApplyControl(double pressure) const;
-    double ApplyExponent2(double value) const;
-    double ApplyExponent3(double value) const;
+    double ApplyControl(double pressure) const { return ApplyExponent(pressure, m_control); }
+    double ApplyExponent2(double value) const { return ApplyExponent(value, m_exponent2); }
+    double ApplyExponent3(double value) const { return ApplyExponent(value, m_exponent3); }
 
     // The tip files of the enabled blocks (bmp tips only for a unified brush).
     std::vector<WString> GetTipFiles() const;
@@ -193,6 +204,15 @@ private:
     void SetTypeIfOther(int32_t type);
     // Number of blocks whose tips and textures count as used.
     int GetUsedBlockCount() const;
+    // value^exponent; a negative value gives 0, an exponent of exactly 1 the value.
+    static double ApplyExponent(double value, double exponent)
+    {
+        if (value < 0.0)
+            return 0.0;
+        if (exponent == 1.0)
+            return value;
+        return std::pow(value, exponent);
+    }
 };
 
 // Default dab interval factor of the type for block b (block 0 for an index

@@ -16,6 +16,14 @@
 
 namespace vask {
 
+// The block's last dab as the due test reads it: its centre and radius, and
+// whether the block's first dab is still pending.
+struct TLastDab {
+    TPointD m_pos;
+    double m_radius = 0.0;
+    bool m_pending = false;
+};
+
 namespace {
 
 // Timing probe of the statistics window.
@@ -33,10 +41,33 @@ double Distance(double x0, double y0, double x1, double y1)
 }
 
 // The index of a position: truncated toward zero, so -1 < p < 0 gives 0.
+// A walk's positions lie between its first sample index and its end, so the
+// plain conversion never leaves the 32-bit range.
 int32_t PositionIndex(double p)
 {
-    return TruncToInt32(p);
+    return static_cast<int32_t>(p);
 }
+
+// PositionIndex of the walk's positions, which mostly stay on one segment:
+// a position in [i, i + 1) of the last index i >= 0 keeps it by a compare,
+// without the conversions to an integer and back that would otherwise lie
+// on the chain from one position to the next.
+class CPositionIndex {
+public:
+    int32_t operator()(double p)
+    {
+        if (!(p >= m_from && p < m_from + 1.0)) {
+            m_index = PositionIndex(p);
+            m_from = m_index >= 0 ? static_cast<double>(m_index) : HUGE_VAL;
+        }
+        return m_index;
+    }
+
+private:
+    int32_t m_index = 0;
+    // The last index as a double; infinite when it must be worked out afresh.
+    double m_from = HUGE_VAL;
+};
 
 // Scales h up so that its pixel step h x length is at least minPixels.
 double RaisePixelStep(double h, double length, double minPixels)
@@ -81,7 +112,7 @@ TStepRule MakeStepRule(const CBrushInfo& brush, int32_t drawType, double baseInt
     return rule;
 }
 
-double GetStep(const TStepRule& rule, double radius, double segmentLength)
+inline double GetStep(const TStepRule& rule, double radius, double segmentLength)
 {
     const double r = std::max(radius, 0.1);
     const double length = segmentLength;
@@ -133,8 +164,6 @@ void FillEdgeSampling(TDab& dab, const TPointD& last, double x, double y)
     }
 }
 
-} // namespace
-
 // What turns a pen pressure and speed into the radius of a block's dab,
 // fixed while a placement call runs.
 struct TDabRadiusRule {
@@ -146,15 +175,73 @@ struct TDabRadiusRule {
     // The least radius: anti-aliased dabs go smaller.
     double m_floor = 0.5;
     bool m_softEdge = false;
+    // The radius factor of a soft edge.
+    double m_sizeBoost = 1.0;
     bool m_dot = false;
 
-    TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType)
+    TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType,
+                   double sizeBoost)
         : m_brush(&brush), m_tip(tip), m_size(color.m_size), m_pressureGamma(color.m_pressureGamma),
           m_sizeMul(brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
-          m_softEdge(brush.IsSoftEdge(tip)), m_dot(drawType == kBrushDot)
+          m_softEdge(brush.IsSoftEdge(tip)), m_sizeBoost(sizeBoost), m_dot(drawType == kBrushDot)
     {
     }
 };
+
+// The template's position, pressure, speed, radius and edge sampling at t
+// of the segment: what the due test reads. last: the block's last dab.
+void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t,
+                   const TPointD& last)
+{
+    const CBrushInfo& brush = *rule.m_brush;
+    TPenSample sample;
+    segment.GetMotion(t, sample);
+    double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
+    if (rule.m_pressureGamma != 1.0)
+        pressure = std::pow(pressure, rule.m_pressureGamma);
+    pressure = brush.ApplyControl(pressure);
+
+    const double size = brush.GetPressureSize(rule.m_tip, rule.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
+    double radius = size * 0.5 * rule.m_sizeMul;
+    if (radius < rule.m_floor)
+        radius = rule.m_floor;
+    if (rule.m_softEdge)
+        radius *= rule.m_sizeBoost;
+    if (rule.m_dot)
+        radius = 0.5;
+
+    dab.m_tip = rule.m_tip;
+    dab.m_radius = radius;
+    // Every position's motion counts: the steps it sets stay for the next ones.
+    FillEdgeSampling(dab, last, sample.m_x, sample.m_y);
+    dab.m_x = sample.m_x;
+    dab.m_y = sample.m_y;
+    dab.m_pressure = pressure;
+    dab.m_speed = sample.m_speed;
+}
+
+// MeasureDabDistance on the block's last dab.
+double MeasureDistance(TDab& dab, const TLastDab& last)
+{
+    dab.m_distance = Distance(last.m_pos.x, last.m_pos.y, dab.m_x, dab.m_y);
+    return last.m_pending ? 1.0 : dab.m_distance / ((dab.m_radius + last.m_radius) * 0.5);
+}
+
+// IsDabDue on the block's last dab.
+inline bool IsDue(TDab& dab, const TLastDab& last, double interval, bool scripted)
+{
+    if (!scripted && !last.m_pending) {
+        const double reach = interval * (dab.m_radius + last.m_radius) * 0.5;
+        const double dx = dab.m_x - last.m_pos.x;
+        const double dy = dab.m_y - last.m_pos.y;
+        if (reach > 0.0 && dx * dx + dy * dy < reach * reach * kShortDistance)
+            return false;
+    }
+    const double ratio = MeasureDistance(dab, last);
+    return scripted || last.m_pending || ratio >= interval;
+}
+
+} // namespace
 
 bool CBrushEngine::IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) const
 {
@@ -185,35 +272,6 @@ void CBrushEngine::FillOpacity(const CBrushInfo& brush, TDab& dab, double pressu
     }
 }
 
-void CBrushEngine::FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t)
-{
-    const CBrushInfo& brush = *rule.m_brush;
-    TPenSample sample;
-    segment.GetMotion(t, sample);
-    double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
-    if (rule.m_pressureGamma != 1.0)
-        pressure = std::pow(pressure, rule.m_pressureGamma);
-    pressure = brush.ApplyControl(pressure);
-
-    const double size = brush.GetPressureSize(rule.m_tip, rule.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
-    double radius = size * 0.5 * rule.m_sizeMul;
-    if (radius < rule.m_floor)
-        radius = rule.m_floor;
-    if (rule.m_softEdge)
-        radius *= m_sizeBoost;
-    if (rule.m_dot)
-        radius = 0.5;
-
-    dab.m_tip = rule.m_tip;
-    dab.m_radius = radius;
-    // Every position's motion counts: the steps it sets stay for the next ones.
-    FillEdgeSampling(dab, m_lastDabPos[rule.m_tip], sample.m_x, sample.m_y);
-    dab.m_x = sample.m_x;
-    dab.m_y = sample.m_y;
-    dab.m_pressure = pressure;
-    dab.m_speed = sample.m_speed;
-}
-
 void CBrushEngine::FillDabState(TDab& dab, const CStrokeSegment& segment, int32_t index, double t) const
 {
     TPenSample sample;
@@ -239,25 +297,19 @@ double CBrushEngine::GetSegmentLength(const CPenStroke& stroke, int32_t index)
     return m_cachedSegmentLength;
 }
 
+inline TLastDab CBrushEngine::GetLastDab(int32_t tip) const
+{
+    return TLastDab{m_lastDabPos[tip], m_lastDabRadius[tip], m_firstDab[tip] != 0};
+}
+
 double CBrushEngine::MeasureDabDistance(TDab& dab, int32_t tip) const
 {
-    const TPointD& last = m_lastDabPos[tip];
-    dab.m_distance = Distance(last.x, last.y, dab.m_x, dab.m_y);
-    return m_firstDab[tip] != 0 ? 1.0 : dab.m_distance / ((dab.m_radius + m_lastDabRadius[tip]) * 0.5);
+    return MeasureDistance(dab, GetLastDab(tip));
 }
 
 bool CBrushEngine::IsDabDue(TDab& dab, int32_t tip, double interval, bool scripted) const
 {
-    if (!scripted && m_firstDab[tip] == 0) {
-        const TPointD& last = m_lastDabPos[tip];
-        const double reach = interval * (dab.m_radius + m_lastDabRadius[tip]) * 0.5;
-        const double dx = dab.m_x - last.x;
-        const double dy = dab.m_y - last.y;
-        if (reach > 0.0 && dx * dx + dy * dy < reach * reach * kShortDistance)
-            return false;
-    }
-    const double ratio = MeasureDabDistance(dab, tip);
-    return scripted || m_firstDab[tip] != 0 || ratio >= interval;
+    return IsDue(dab, GetLastDab(tip), interval, scripted);
 }
 
 int32_t CBrushEngine::TakeDabCount(CBrushInfo& brush, const TDab& dab, int32_t first, int32_t tip) const
@@ -343,7 +395,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     const bool scatter = IsScatterDrawBlock(*brush, tip);
     // Brush, colour record and script interval stay put while the dabs are placed.
     const TStepRule stepRule = MakeStepRule(*brush, m_drawType, interval, scatter);
-    const TDabRadiusRule radiusRule(*brush, color, tip, m_drawType);
+    const TDabRadiusRule radiusRule(*brush, color, tip, m_drawType, m_sizeBoost);
     const bool gated = IsGatedBlock(*brush, *this, tip);
     const bool scripted = stepRule.m_program && stepRule.m_scriptInterval != 0.0;
     // An empty list lends its storage: a regenerated stroke reuses what its last dabs took.
@@ -357,8 +409,9 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     double segmentLength = 0.0;
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
+    CPositionIndex positionIndex;
     while (p < end) {
-        const int32_t i = PositionIndex(p);
+        const int32_t i = positionIndex(p);
         const double t = p - i;
         if (i < 0 && gated && m_gateOpen[tip] == 0) {
             p += 1.0;
@@ -380,13 +433,21 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             segmentIndex = i;
         }
         double length = segmentLength;
-        FillDabMotion(dab, radiusRule, segment, t);
+        const TLastDab last = GetLastDab(tip);
+        FillDabMotion(dab, radiusRule, segment, t, last.m_pos);
         if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
             p = base + 1.0;
             continue;
         }
         length = std::max(length, 0.01);
-        const bool due = IsDabDue(dab, tip, interval, scripted);
+        // The next position follows from the radius and length alone; worked
+        // out before the due test and the placement, whose calls would
+        // otherwise hold it up.
+        double step = GetStep(stepRule, dab.m_radius, length);
+        if (!(step >= kMinStep))
+            step = kMinStep;
+        const double next = base + step;
+        const bool due = IsDue(dab, last, interval, scripted);
         if (due)
             FillDabState(dab, segment, i, t);
         const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
@@ -402,10 +463,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             m_lastDabRadius[tip] = dab.m_radius;
             m_firstDab[tip] = 0;
         }
-        double step = GetStep(stepRule, dab.m_radius, length);
-        if (!(step >= kMinStep))
-            step = kMinStep;
-        p = base + step;
+        p = next;
     }
     GetProfileTimer().Stop(kProbePlace);
     EndWalk(dab, tip, p);

@@ -39,13 +39,39 @@ struct TInputControl {
     void BuildTables();
     // The product of the enabled pressure and speed responses at (p, s);
     // 1 when neither is on. An enabled pressure without a table answers p
-    // alone; a value outside 0..1 contributes nothing.
-    double Evaluate(double pressure, double speed) const;
+    // alone; a value outside 0..1 contributes nothing. Inline: the dab walk
+    // asks it at every position.
+    double Evaluate(double pressure, double speed) const
+    {
+        double result = 1.0;
+        if (m_enabled[kInputPressure] && !ApplyInput(kInputPressure, pressure, result))
+            return pressure;
+        if (m_enabled[kInputSpeed])
+            ApplyInput(kInputSpeed, speed, result);
+        return result;
+    }
 
 private:
+    static constexpr double kTableMax = 65535.0;
+
     // The response of one input at v, folded into result; false when the
     // input's table is empty.
-    bool ApplyInput(int input, double v, double& result) const;
+    bool ApplyInput(int input, double v, double& result) const
+    {
+        const std::vector<double>& table = m_table[input];
+        if (table.empty())
+            return false;
+        if (!(v >= 0.0 && v <= 1.0))
+            return true;
+        if (m_curve[input].IsIdentity()) {
+            result *= v;
+            return true;
+        }
+        const size_t index = static_cast<size_t>(v * kTableMax);
+        if (index < table.size())
+            result *= table[index] / kTableMax;
+        return true;
+    }
 };
 
 } // namespace vask

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double kFingerMeanPressure = 0.75;
 
-double Lerp(double a, double b, double t)
-{
-    return a + t * (b - a);
-}
-
 // a + (b - a) x t on the 32-bit clock, the difference taken unsigned.
 uint32_t LerpTime(uint32_t a, uint32_t b, double t)
 {
@@ -286,20 +281,6 @@ CStrokeSegment::CStrokeSegment(const CPenStroke& stroke, int i, bool curve)
     m_y = TCatmullRom1D(p0.m_y, m_a.m_y, m_b.m_y, p3.m_y);
     m_pressure = TCatmullRom1D(p0.m_state.m_pressure, m_a.m_state.m_pressure, m_b.m_state.m_pressure,
                                p3.m_state.m_pressure);
-}
-
-void CStrokeSegment::GetMotion(double t, TPenSample& out) const
-{
-    if (m_curve) {
-        out.m_x = m_x.At(t);
-        out.m_y = m_y.At(t);
-        out.m_state.m_pressure = m_pressure.At(t);
-    } else {
-        out.m_x = Lerp(m_a.m_x, m_b.m_x, t);
-        out.m_y = Lerp(m_a.m_y, m_b.m_y, t);
-        out.m_state.m_pressure = Lerp(m_a.m_state.m_pressure, m_b.m_state.m_pressure, t);
-    }
-    out.m_speed = Lerp(m_a.m_speed, m_b.m_speed, t);
 }
 
 void CStrokeSegment::GetState(double t, TPenSample& out) const

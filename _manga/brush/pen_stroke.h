@@ -112,12 +112,27 @@ public:
     // stroke must not be empty.
     CStrokeSegment(const CPenStroke& stroke, int i, bool curve);
 
-    // Position, pressure and speed at t.
-    void GetMotion(double t, TPenSample& out) const;
+    // Position, pressure and speed at t. Inline: the dab walk asks it at
+    // every position.
+    void GetMotion(double t, TPenSample& out) const
+    {
+        if (m_curve) {
+            out.m_x = m_x.At(t);
+            out.m_y = m_y.At(t);
+            out.m_state.m_pressure = m_pressure.At(t);
+        } else {
+            out.m_x = Lerp(m_a.m_x, m_b.m_x, t);
+            out.m_y = Lerp(m_a.m_y, m_b.m_y, t);
+            out.m_state.m_pressure = Lerp(m_a.m_state.m_pressure, m_b.m_state.m_pressure, t);
+        }
+        out.m_speed = Lerp(m_a.m_speed, m_b.m_speed, t);
+    }
     // Altitude, azimuth and time at t.
     void GetState(double t, TPenSample& out) const;
 
 private:
+    static double Lerp(double a, double b, double t) { return a + t * (b - a); }
+
     // The segment's ends, samples i and i + 1.
     TPenSample m_a;
     TPenSample m_b;

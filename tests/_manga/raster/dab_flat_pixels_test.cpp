@@ -2,9 +2,10 @@
 // size class (supersampled small ones, the full rasteriser, the simple one
 // from radius 50) with random sampling grids, opacities, rim fades, falloff
 // tables, masks and textures over random pixels of every format, hashed per
-// format, and the 64-bit operations (over, linear light, alpha lerp, alpha
-// maximum, kept alpha, clone, displacement) with colours of any alpha. Any
-// change to the rasterisers must leave every hash as it is.
+// format; dabs drawn into their own small boxes; and the 64-bit operations
+// (over, linear light, alpha lerp, alpha maximum, kept alpha, clone,
+// displacement) with colours of any alpha. Any change to the rasterisers
+// must leave every hash as it is.
 #include "_manga/raster/dab_flat.h"
 
 #include "_manga/pixel/dab_falloff.h"
@@ -98,6 +99,27 @@ struct TPlainOperation {
     }
 };
 
+// A random style: value, opacity, anti-aliasing, grid, rim fade, soft or
+// hard, maximum and falloff exponent.
+template <class TPixel>
+TDabParam<TPixel> RandomStyle(TRandom& r)
+{
+    TDabParam<TPixel> style;
+    style.m_value = RandomValue(TPixel(), r);
+    style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
+        r.Next(3) == 0 ? TDabOpacity<TPixel>::kFull : r.Next(TDabOpacity<TPixel>::kFull + 1));
+    style.m_antiAlias = static_cast<uint8_t>(r.Next(4) != 0);
+    const int32_t* grid = kGrids[r.Next(sizeof kGrids / sizeof kGrids[0])];
+    style.m_samples = grid[0];
+    style.m_stepX = grid[1];
+    style.m_stepY = grid[2];
+    style.m_edgeWidth = r.Next(3) == 0 ? static_cast<int32_t>(r.Next(6)) : 0;
+    style.m_soft = static_cast<uint8_t>(r.Next(2));
+    style.m_maximum = static_cast<uint8_t>(r.Next(3) == 0);
+    style.m_exponent = r.Next(2) == 0 ? 1.0 : r.Real(1.0, 4.0);
+    return style;
+}
+
 template <class TImage, class TOperation = TPlainOperation>
 uint64_t DrawRandomDabs(uint32_t seed, const TOperation& pickOperation = TOperation())
 {
@@ -116,19 +138,7 @@ uint64_t DrawRandomDabs(uint32_t seed, const TOperation& pickOperation = TOperat
                               : sizeClass == 1 ? r.Real(3.0, 12.0)
                               : sizeClass == 2 ? r.Real(12.0, 50.0)
                                                : r.Real(50.0, 90.0);
-        TDabParam<TPixel> style;
-        style.m_value = RandomValue(TPixel(), r);
-        style.m_opacity = static_cast<typename TDabParam<TPixel>::TOpacity>(
-            r.Next(3) == 0 ? TDabOpacity<TPixel>::kFull : r.Next(TDabOpacity<TPixel>::kFull + 1));
-        style.m_antiAlias = static_cast<uint8_t>(r.Next(4) != 0);
-        const int32_t* grid = kGrids[r.Next(sizeof kGrids / sizeof kGrids[0])];
-        style.m_samples = grid[0];
-        style.m_stepX = grid[1];
-        style.m_stepY = grid[2];
-        style.m_edgeWidth = r.Next(3) == 0 ? static_cast<int32_t>(r.Next(6)) : 0;
-        style.m_soft = static_cast<uint8_t>(r.Next(2));
-        style.m_maximum = static_cast<uint8_t>(r.Next(3) == 0);
-        style.m_exponent = r.Next(2) == 0 ? 1.0 : r.Real(1.0, 4.0);
+        TDabParam<TPixel> style = RandomStyle<TPixel>(r);
         pickOperation(style, r);
         TDabTarget target;
         target.m_originX = static_cast<int32_t>(r.Next(3)) * kSide - kSide;
@@ -170,6 +180,50 @@ TEST(DabFlatPixels, RandomDabsKeepTheirPixels)
     EXPECT_EQ(hashes[1], 0x8345d0a23a8904e9u);
     EXPECT_EQ(hashes[2], 0x9838e06d8a69fa26u);
     EXPECT_EQ(hashes[3], 0x84a632e963e0db97u);
+}
+
+// Dabs drawn into their own boxes, as the brush engine draws them, radius 3
+// to 6, so that the small boxes count their samples column by column, in
+// random styles.
+template <class TImage>
+uint64_t DrawBoxedDabs(uint32_t seed)
+{
+    typedef typename TImage::TPixel TPixel;
+    TRandom r(seed);
+    TImage image(kSide, kSide);
+    Randomise(image, r);
+    TPinHash hash;
+    for (int32_t i = 0; i < 400; ++i) {
+        const double radius = r.Real(3.0, 6.0);
+        const TDabParam<TPixel> style = RandomStyle<TPixel>(r);
+        TDabTarget target;
+        target.m_centreX = r.Real(-4.0, kSide + 4.0);
+        target.m_centreY = r.Real(-4.0, kSide + 4.0);
+        target.m_radius = radius;
+        TRect box;
+        if (!GetDabBox(TDabCircle{target.m_centreX, target.m_centreY, radius}, kSide, kSide, box))
+            continue;
+        target.m_rectX = box.x;
+        target.m_rectY = box.y;
+        target.m_rectW = box.w;
+        target.m_rectH = box.h;
+        CDabFalloff falloff;
+        if (style.m_soft) {
+            falloff.Setup(radius, static_cast<int32_t>(TDabOpacity<TPixel>::kFull), static_cast<int>(r.Next(3)),
+                          style.m_exponent);
+            target.m_falloff = reinterpret_cast<const uint32_t*>(falloff.m_table);
+        }
+        DrawDabFlat(style, image, target);
+    }
+    hash.AddImage(image);
+    return hash.m_value;
+}
+
+TEST(DabFlatPixels, BoxedDabsKeepTheirPixels)
+{
+    EXPECT_EQ(DrawBoxedDabs<CImage8>(5), 0x81d8675cafe76ac5u);
+    EXPECT_EQ(DrawBoxedDabs<CImage16>(6), 0xcb252d6f908b3b18u);
+    EXPECT_EQ(DrawBoxedDabs<CImage32>(7), 0x264a12c826d70bcau);
 }
 
 // A random operation of the 64-bit writer with a colour of any alpha; the
