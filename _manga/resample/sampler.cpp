@@ -3,6 +3,7 @@
 #include "_manga/resample/sampler.h"
 
 #include "_manga/core/cpu_features.h"
+#include "_manga/resample/sampler_avx2.h"
 #include "_manga/resample/sampler_read.h"
 
 #include <cstring>
@@ -12,13 +13,6 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VASK_GATHER_AVX2 1
-#ifndef VASK_AVX2
-#define VASK_AVX2 __attribute__((target("avx2")))
-#endif
-#endif
 
 namespace vask {
 
@@ -301,7 +295,7 @@ void SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, T
 }
 #endif
 
-#if defined(VASK_GATHER_AVX2)
+#if defined(VASK_SAMPLER_AVX2)
 // Gathers address the pixels by 32-bit byte offsets.
 bool GathersReach(const CImage8& src)
 {
@@ -339,19 +333,13 @@ VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8
     const __m256i top = _mm256_mask_i32gather_epi32(zero, pixels, offsets, inside, 1);
     const __m256i bottom = _mm256_mask_i32gather_epi32(zero, below, offsets, inside, 1);
     const __m256i byte = _mm256_set1_epi32(255);
-    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
-    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
-    const __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
-    const __m256i right = _mm256_add_epi32(fx, _mm256_set1_epi32(1));
-    const __m256i up = _mm256_sub_epi32(byte, fy);
-    const __m256i w0 = _mm256_srli_epi32(_mm256_mullo_epi16(left, up), 8);
-    const __m256i w1 = _mm256_srli_epi32(_mm256_mullo_epi16(right, up), 8);
-    const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi16(left, fy), 8);
-    const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
-    __m256i sum = _mm256_mullo_epi16(w0, _mm256_and_si256(top, byte));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w1, _mm256_and_si256(_mm256_srli_epi32(top, 8), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w2, _mm256_and_si256(_mm256_srli_epi32(bottom, 16), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w3, _mm256_srli_epi32(bottom, 24)));
+    __m256i w[4];
+    GetBilinearWeights8(u, v, w);
+    // Every weight and byte, and so each product, is below 2^16.
+    __m256i sum = _mm256_mullo_epi16(w[0], _mm256_and_si256(top, byte));
+    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[1], _mm256_and_si256(_mm256_srli_epi32(top, 8), byte)));
+    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[2], _mm256_and_si256(_mm256_srli_epi32(bottom, 16), byte)));
+    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[3], _mm256_srli_epi32(bottom, 24)));
     const __m256i s1 = _mm256_add_epi32(sum, _mm256_set1_epi32(1));
     const __m256i value = _mm256_srli_epi32(_mm256_add_epi32(s1, _mm256_srli_epi32(s1, 8)), 8);
     // Lanes 0..3 and 4..7 as the first four bytes of each half.
@@ -365,13 +353,11 @@ VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8
 VASK_AVX2 int32_t SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
                                       int32_t count, TPixel8* out)
 {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stepX = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dx)), lanes);
-    const __m256i stepY = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dy)), lanes);
+    const TRowSteps8 steps = GetRowSteps8(dx, dy);
     int32_t i = 0;
     for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
-        const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX);
-        const __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY);
+        const __m256i us = GetRowPositions8(x, steps.m_x);
+        const __m256i vs = GetRowPositions8(y, steps.m_y);
         if (GatherBilinear8(src, us, vs, out + i))
             continue;
         alignas(32) uint32_t ul[8];
@@ -395,7 +381,7 @@ void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int
     uint32_t u = static_cast<uint32_t>(x);
     uint32_t v = static_cast<uint32_t>(y);
     int32_t i = 0;
-#if defined(VASK_GATHER_AVX2)
+#if defined(VASK_SAMPLER_AVX2)
     if (CpuHasAvx2() && GathersReach(src)) {
         i = SampleRowGroupsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, out);
         u += static_cast<uint32_t>(i) * static_cast<uint32_t>(dx);
