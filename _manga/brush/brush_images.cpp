@@ -322,12 +322,26 @@ void TTipImageCache::SetSlot(const CImage32& image, const WString& name, int32_t
     entry->m_hasTransparency = BuildInk(entry->m_ink, entry->m_color);
     BuildLevels(entry->m_ink, entry->m_inkLevels);
     m_slots[index] = std::move(entry);
+    Summarize();
 }
 
 void TTipImageCache::ClearSlots()
 {
     for (int32_t i = 1; i < kSlotCount; ++i)
         m_slots[i].reset();
+    Summarize();
+}
+
+void TTipImageCache::Summarize()
+{
+    m_count = 0;
+    m_largest = 1;
+    for (const std::unique_ptr<TTipImage>& slot : m_slots) {
+        if (!slot)
+            continue;
+        ++m_count;
+        m_largest = std::max({m_largest, slot->m_color.m_width, slot->m_color.m_height});
+    }
 }
 
 const TTipImage* TTipImageCache::GetImage(int32_t index, double& relativeSize) const
@@ -349,21 +363,13 @@ double TTipImageCache::GetRelativeSize(int32_t index) const
 {
     if (index < 0 || index >= kSlotCount || !m_slots[index])
         return 1.0;
-    int32_t largest = 1;
-    for (const std::unique_ptr<TTipImage>& slot : m_slots) {
-        if (slot)
-            largest = std::max({largest, slot->m_color.m_width, slot->m_color.m_height});
-    }
     const CImage32& color = m_slots[index]->m_color;
-    return static_cast<double>(std::max(color.m_width, color.m_height)) / largest;
+    return static_cast<double>(std::max(color.m_width, color.m_height)) / m_largest;
 }
 
 int32_t TTipImageCache::CountImages() const
 {
-    return static_cast<int32_t>(
-        std::count_if(std::begin(m_slots), std::end(m_slots), [](const std::unique_ptr<TTipImage>& slot) {
-            return slot != nullptr;
-        }));
+    return m_count;
 }
 
 TBrushImages::TBrushImages()

@@ -79,7 +79,13 @@ public:
     int32_t CountImages() const;
 
 private:
+    // Counts the occupied slots and finds their largest side, after every change of a slot.
+    void Summarize();
+
     std::unique_ptr<TTipImage> m_slots[kSlotCount];
+    int32_t m_count = 0;
+    // The largest side of the occupied slots' colour images, at least 1.
+    int32_t m_largest = 1;
 };
 
 struct TBrushImages {

@@ -43,12 +43,91 @@ void Convert(const TCtx&, TPixel32* dst, const TPixel64* src, int32_t count)
         dst[i] = ToPixel32(src[i]);
 }
 
+constexpr int32_t kConvertChunk = 256;
+
+// A chunk of source converted for a vector row, with what the painters of
+// the source-over rule store over the transparent pixels the source paints.
+struct TOntoClear {
+    uint32_t m_converted[kConvertChunk];
+    // All ones where the destination is transparent and the source alpha is
+    // not 0: there the painters' value m_onto replaces the row's.
+    uint32_t m_clear[kConvertChunk];
+    uint32_t m_onto[kConvertChunk];
+};
+
+inline void PrepareOntoClearPixel(TOntoClear& chunk, int32_t i, uint32_t d, const TPixel64& s, uint32_t o,
+                                  bool& rowPaints)
+{
+    const uint32_t converted = Converted(s);
+    const bool paints = s.m_a != 0;
+    const bool clear = paints && Channel32(d, 3) == 0;
+    chunk.m_converted[i] = converted;
+    chunk.m_clear[i] = clear ? ~0u : 0u;
+    chunk.m_onto[i] = WithAlpha32(converted, AlphaOntoClear(s.m_a, o));
+    rowPaints = rowPaints || (paints && !clear);
+}
+
+// Fills chunk for count pixels (at most kConvertChunk); whether any pixel the source
+// paints is not transparent, so that the row has something to mix.
+bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o, TOntoClear& chunk)
+{
+    bool rowPaints = false;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i opacity = _mm_set1_epi32(static_cast<int32_t>(o));
+    __m128i rowMask = zero;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 2));
+        const __m128i converted = _mm_packus_epi16(_mm_srli_epi16(first, 8), _mm_srli_epi16(second, 8));
+        // The four source alphas, one a 32-bit lane.
+        const __m128i alpha = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(_mm_srli_epi64(first, 48)),
+                                                              _mm_castsi128_ps(_mm_srli_epi64(second, 48)),
+                                                              _MM_SHUFFLE(2, 0, 2, 0)));
+        // AlphaOntoClear: the high halves of the lanes are 0, so mulhi gives (Sa o) >> 16.
+        const __m128i onto = o == 255 ? _mm_srli_epi32(alpha, 8) : _mm_mulhi_epu16(alpha, opacity);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i clear = _mm_andnot_si128(none, _mm_cmpeq_epi32(_mm_srli_epi32(d, 24), zero));
+        rowMask = _mm_or_si128(rowMask, _mm_andnot_si128(_mm_or_si128(none, clear), _mm_set1_epi32(-1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chunk.m_converted + i), converted);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chunk.m_clear + i), clear);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chunk.m_onto + i),
+                         _mm_or_si128(_mm_and_si128(converted, colour), _mm_slli_epi32(onto, 24)));
+    }
+    rowPaints = _mm_movemask_epi8(rowMask) != 0;
+#endif
+    for (; i < count; ++i)
+        PrepareOntoClearPixel(chunk, i, dst[i].m_v, src[i], o, rowPaints);
+    return rowPaints;
+}
+
+// The painters' value over the first count pixels where chunk marks them.
+void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i clear = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.m_clear + i));
+        const __m128i onto = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.m_onto + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_and_si128(clear, onto), _mm_andnot_si128(clear, d)));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i].m_v = (chunk.m_clear[i] & chunk.m_onto[i]) | (~chunk.m_clear[i] & dst[i].m_v);
+}
+
 // Runs a 32-bit vector row on the source converted a chunk at a time, and
 // kPixels on the pixels of each chunk the row leaves; without a row
 // kPixels paints everything. Over a transparent pixel the painters store the
 // converted colour with alpha AlphaOntoClear wherever the source alpha is not
 // 0, where the rows of the source-over rule may differ: those pixels take
-// the painters' value.
+// the painters' value, and a chunk whose every painted pixel is such a one
+// (or where the source paints nothing) takes no row at all.
 template <TSpanFunc64To32 kPixels>
 void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
                       int32_t count)
@@ -58,25 +137,26 @@ void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel3
         return;
     }
     const uint32_t o = ctx.m_opacity;
-    constexpr int32_t kChunk = 256;
-    uint32_t converted[kChunk];
-    int32_t clear[kChunk];
-    for (int32_t x = 0; x < count; x += kChunk) {
-        const int32_t n = std::min(kChunk, count - x);
-        // TPixel32 is its one 32-bit value.
-        Convert(ctx, reinterpret_cast<TPixel32*>(converted), src + x, n);
-        int32_t clearCount = 0;
-        if (!keepAlpha) {
-            // Both tests every pixel: a branch on the first is mispredicted
-            // along a dab's rim.
-            for (int32_t i = 0; i < n; ++i) {
-                clear[clearCount] = i;
-                clearCount += int32_t(Channel32(dst[x + i].m_v, 3) == 0) & int32_t(src[x + i].m_a != 0);
-            }
+    if (keepAlpha) {
+        uint32_t converted[kConvertChunk];
+        for (int32_t x = 0; x < count; x += kConvertChunk) {
+            const int32_t n = std::min(kConvertChunk, count - x);
+            // TPixel32 is its one 32-bit value.
+            Convert(ctx, reinterpret_cast<TPixel32*>(converted), src + x, n);
+            const int32_t done = row(&dst[x].m_v, converted, n, o);
+            kPixels(ctx, dst + x + done, src + x + done, n - done);
         }
-        const int32_t done = row(&dst[x].m_v, converted, n, o);
-        for (int32_t k = 0; k < clearCount && clear[k] < done; ++k)
-            dst[x + clear[k]].m_v = WithAlpha32(converted[clear[k]], AlphaOntoClear(src[x + clear[k]].m_a, o));
+        return;
+    }
+    TOntoClear chunk;
+    for (int32_t x = 0; x < count; x += kConvertChunk) {
+        const int32_t n = std::min(kConvertChunk, count - x);
+        if (!PrepareOntoClear(dst + x, src + x, n, o, chunk)) {
+            StoreOntoClear(dst + x, chunk, n);
+            continue;
+        }
+        const int32_t done = row(&dst[x].m_v, chunk.m_converted, n, o);
+        StoreOntoClear(dst + x, chunk, done);
         kPixels(ctx, dst + x + done, src + x + done, n - done);
     }
 }

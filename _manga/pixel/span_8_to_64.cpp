@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vask {
 
 namespace {
@@ -53,6 +57,66 @@ TVectorDabAlphaRow64 GetDabOverRow64()
 // The pixels of a row handed to the vector rows at a time.
 constexpr int32_t kNormalPiece = 128;
 
+#if defined(__SSE2__)
+// The first pass of NormalOpaqueColour over the whole groups of eight of n
+// pixels when the coverage is the sample's alone (no texture, no profile):
+// c = s x 257, through Div65535 with the opacity below full, stored with the
+// colour over transparent pixels, kept in alphas for the others that s
+// covers (kDabSkip64 elsewhere). How many pixels it took; blend is set when
+// an alpha was kept.
+int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t o, uint64_t colourOnly,
+                          double* alphas, bool& blend)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi64x(static_cast<long long>(colourOnly));
+    const __m128i opacity = _mm_set1_epi16(static_cast<int16_t>(o));
+    const __m128d skip = _mm_set1_pd(kDabSkip64);
+    __m128i kept = zero;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+        const __m128i scaled = _mm_mullo_epi16(s, _mm_set1_epi16(257));
+        const __m128i samples[2] = {_mm_unpacklo_epi16(scaled, zero), _mm_unpackhi_epi16(scaled, zero)};
+        __m128i c[2] = {samples[0], samples[1]};
+        if (o != kFull) {
+            // Div65535 of the 32-bit products, which stay below 2^32 - 2^16.
+            const __m128i lo = _mm_mullo_epi16(scaled, opacity);
+            const __m128i hi = _mm_mulhi_epu16(scaled, opacity);
+            for (int32_t h = 0; h < 2; ++h) {
+                const __m128i x = _mm_add_epi32(h == 0 ? _mm_unpacklo_epi16(lo, hi) : _mm_unpackhi_epi16(lo, hi),
+                                                _mm_set1_epi32(1));
+                c[h] = _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 16)), 16);
+            }
+        }
+        for (int32_t pair = 0; pair < 4; ++pair) {
+            TPixel64* p = row + i + 2 * pair;
+            // The pair's two coverages as 64-bit lanes, and its samples (the
+            // coverage may be 0 where they are not) in the four 16-bit lanes of their pixel.
+            const __m128i quad = c[pair >> 1];
+            const __m128i wide = (pair & 1) == 0 ? _mm_unpacklo_epi32(quad, quad) : _mm_unpackhi_epi32(quad, quad);
+            const __m128i sampleQuad = samples[pair >> 1];
+            const __m128i sampleWide = (pair & 1) == 0 ? _mm_unpacklo_epi32(sampleQuad, sampleQuad)
+                                                       : _mm_unpackhi_epi32(sampleQuad, sampleQuad);
+            const __m128i spread = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sampleWide, 0), 0);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i clear = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_cmpeq_epi16(d, zero), 0xFF), 0xFF);
+            const __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi16(spread, zero), _mm_set1_epi32(-1));
+            const __m128i paint = _mm_and_si128(clear, covered);
+            const __m128i mix = _mm_andnot_si128(clear, covered);
+            const __m128i painted = _mm_or_si128(colour, _mm_slli_epi64(wide, 48));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                             _mm_or_si128(_mm_and_si128(paint, painted), _mm_andnot_si128(paint, d)));
+            const __m128d values = _mm_cvtepi32_pd(_mm_shuffle_epi32(wide, _MM_SHUFFLE(3, 1, 2, 0)));
+            const __m128d mixMask = _mm_castsi128_pd(mix);
+            _mm_storeu_pd(alphas + i + 2 * pair, _mm_or_pd(_mm_and_pd(mixMask, values), _mm_andnot_pd(mixMask, skip)));
+            kept = _mm_or_si128(kept, mix);
+        }
+    }
+    blend = blend || _mm_movemask_epi8(kept) != 0;
+    return i;
+}
+#endif
+
 // Normal paint of an opaque colour without gamma: case for case the dabs'
 // source-over (BlendDabOver64) of the colour at the pixel's coverage, s = 0
 // left alone. Transparent pixels (most of a fresh work image) just take the
@@ -65,11 +129,18 @@ void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst
     const uint64_t colour = LoadPixel64(col);
     const uint32_t o = ctx.m_opacity;
     double alphas[kNormalPiece];
+    const bool plain = !cov.HasTexture() && !cov.HasProfile();
+    const uint64_t colourOnly = WithAlpha64(colour, 0);
     for (int32_t first = 0; first < count; first += kNormalPiece) {
         const int32_t n = std::min(kNormalPiece, count - first);
         TPixel64* row = dst + first;
         bool blend = false;
-        for (int32_t i = 0; i < n; ++i) {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        if (plain)
+            i = SortPlainCoverage(src + first, row, n, o, colourOnly, alphas, blend);
+#endif
+        for (; i < n; ++i) {
             const uint32_t s = src[first + i].m_v;
             alphas[i] = kDabSkip64;
             if (s == 0)

@@ -2,13 +2,17 @@
 // sampler_bicubic.cpp).
 #include "_manga/resample/sampler.h"
 
+#include "_manga/core/cpu_features.h"
+#include "_manga/resample/sampler_avx2.h"
 #include "_manga/resample/sampler_read.h"
 
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
 
 namespace vask {
 
@@ -291,16 +295,99 @@ void SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, T
 }
 #endif
 
+#if defined(VASK_SAMPLER_AVX2)
+// Gathers address the pixels by 32-bit byte offsets.
+bool GathersReach(const CImage8& src)
+{
+    return src.m_pixels != nullptr && src.GetPixelBytes() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+}
+
+// SampleBilinear8 of the positions (u, v) when every block lies either
+// wholly inside the image or wholly outside it (false, writing nothing, when
+// one straddles its edge): the blocks inside read by two gathers of four
+// bytes, the top pair from its first pixel on (the row below still follows
+// it) and the bottom pair from two bytes before it (row 0 lies above it), so
+// that no read leaves the pixels; the blocks outside give 0. The weights and
+// sums are those of SampleBilinear8, in 32-bit lanes. (Positions read from
+// memory just written, as point lists are, make the gathers wait: only the
+// rows, whose positions are built in registers, take this.)
+VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8* out)
+{
+    const __m256i ix = _mm256_srai_epi32(u, 16);
+    const __m256i iy = _mm256_srai_epi32(v, 16);
+    const __m256i before = _mm256_set1_epi32(-1);
+    const __m256i lastX = _mm256_set1_epi32(src.m_width - 1);
+    const __m256i lastY = _mm256_set1_epi32(src.m_height - 1);
+    const __m256i inside = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi32(ix, before), _mm256_cmpgt_epi32(lastX, ix)),
+        _mm256_and_si256(_mm256_cmpgt_epi32(iy, before), _mm256_cmpgt_epi32(lastY, iy)));
+    const __m256i outside = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(before, ix), _mm256_cmpgt_epi32(before, iy)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(ix, lastX), _mm256_cmpgt_epi32(iy, lastY)));
+    if (_mm256_movemask_epi8(_mm256_or_si256(inside, outside)) != -1)
+        return false;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), ix);
+    const int* pixels = reinterpret_cast<const int*>(src.m_pixels);
+    const int* below = reinterpret_cast<const int*>(src.m_pixels + src.m_stride - 2);
+    const __m256i top = _mm256_mask_i32gather_epi32(zero, pixels, offsets, inside, 1);
+    const __m256i bottom = _mm256_mask_i32gather_epi32(zero, below, offsets, inside, 1);
+    const __m256i byte = _mm256_set1_epi32(255);
+    __m256i w[4];
+    GetBilinearWeights8(u, v, w);
+    // Every weight and byte, and so each product, is below 2^16.
+    __m256i sum = _mm256_mullo_epi16(w[0], _mm256_and_si256(top, byte));
+    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[1], _mm256_and_si256(_mm256_srli_epi32(top, 8), byte)));
+    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[2], _mm256_and_si256(_mm256_srli_epi32(bottom, 16), byte)));
+    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[3], _mm256_srli_epi32(bottom, 24)));
+    const __m256i s1 = _mm256_add_epi32(sum, _mm256_set1_epi32(1));
+    const __m256i value = _mm256_srli_epi32(_mm256_add_epi32(s1, _mm256_srli_epi32(s1, 8)), 8);
+    // Lanes 0..3 and 4..7 as the first four bytes of each half.
+    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(value, zero), zero);
+    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(ordered));
+    return true;
+}
+
+// SampleBilinearRow's whole groups of eight on AVX2; how many samples it took.
+VASK_AVX2 int32_t SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
+                                      int32_t count, TPixel8* out)
+{
+    const TRowSteps8 steps = GetRowSteps8(dx, dy);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
+        const __m256i us = GetRowPositions8(x, steps.m_x);
+        const __m256i vs = GetRowPositions8(y, steps.m_y);
+        if (GatherBilinear8(src, us, vs, out + i))
+            continue;
+        alignas(32) uint32_t ul[8];
+        alignas(32) uint32_t vl[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ul), us);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vl), vs);
+        SampleBilinear8(src, ul, vl, out + i);
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
 {
-    // Eight samples at a time on SSE2; blocks wholly inside the image read
-    // their four pixels straight from the rows, blocks wholly outside it are
-    // 0, and the others go through the bounds-checked reads.
+    // Eight samples at a time, gathered on AVX2, else on SSE2; blocks wholly
+    // inside the image read their four pixels straight from the rows, blocks
+    // wholly outside it are 0, and the others go through the bounds-checked
+    // reads.
     uint32_t u = static_cast<uint32_t>(x);
     uint32_t v = static_cast<uint32_t>(y);
     int32_t i = 0;
+#if defined(VASK_SAMPLER_AVX2)
+    if (CpuHasAvx2() && GathersReach(src)) {
+        i = SampleRowGroupsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, out);
+        u += static_cast<uint32_t>(i) * static_cast<uint32_t>(dx);
+        v += static_cast<uint32_t>(i) * static_cast<uint32_t>(dy);
+    }
+#endif
 #if defined(__SSE2__)
     uint32_t us[8];
     uint32_t vs[8];

@@ -9,17 +9,13 @@
 #include "_manga/resample/sampler.h"
 
 #include "_manga/core/cpu_features.h"
+#include "_manga/resample/sampler_avx2.h"
 #include "_manga/resample/sampler_read.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VASK_ROW_AVX2 1
-#define VASK_AVX2 __attribute__((target("avx2")))
-#endif
 
 namespace vask {
 
@@ -32,7 +28,7 @@ void SampleRowScalar(const CImage32& src, uint32_t x, uint32_t y, uint32_t dx, u
         SampleBilinear<CImage32>(src, static_cast<int32_t>(x), static_cast<int32_t>(y), &out[i]);
 }
 
-#if defined(VASK_ROW_AVX2)
+#if defined(VASK_SAMPLER_AVX2)
 
 // The weighted sums of eight samples: alpha times weight, and that times each colour channel.
 struct TSums8 {
@@ -142,16 +138,8 @@ VASK_AVX2 __attribute__((noinline)) void MixEightWeighted(const __m256i* pixels,
 VASK_AVX2 inline __attribute__((always_inline)) void MixEight(const __m256i* pixels, __m256i xs, __m256i ys,
                                                               TPixel32* out)
 {
-    const __m256i byte = _mm256_set1_epi32(255);
-    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(xs, 8), byte);
-    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(ys, 8), byte);
-    const __m256i gx = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
-    const __m256i gy = _mm256_sub_epi32(byte, fy);
-    const __m256i w0 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, gy), 8);
-    const __m256i w1 = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(fx, _mm256_set1_epi32(1)), gy), 8);
-    const __m256i w2 = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
-    const __m256i w3 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, w0), w1), w2);
-    const __m256i weights[4] = {w0, w1, w2, w3};
+    __m256i weights[4];
+    GetBilinearWeights8(xs, ys, weights);
     if (AllOpaque(pixels))
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), MixOpaque(pixels, weights));
     else
@@ -252,13 +240,11 @@ inline void PrefetchAhead(const CImage32& src, uint32_t x, uint32_t y)
 VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy, int32_t count,
                              TPixel32* out)
 {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stepX = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dx)), lanes);
-    const __m256i stepY = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dy)), lanes);
+    const TRowSteps8 steps = GetRowSteps8(dx, dy);
     int32_t i = 0;
     for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
-        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX);
-        const __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY);
+        const __m256i xs = GetRowPositions8(x, steps.m_x);
+        const __m256i ys = GetRowPositions8(y, steps.m_y);
         if (dy != 0)
             PrefetchAhead(src, x + 24 * dx, y + 24 * dy);
         if (!SampleEight(src, xs, ys, out + i))
@@ -271,8 +257,8 @@ VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32
     if (count >= 8) {
         const uint32_t back = static_cast<uint32_t>(count - i);
         const uint32_t eightBack = 8 - back;
-        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x - eightBack * dx)), stepX);
-        const __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y - eightBack * dy)), stepY);
+        const __m256i xs = GetRowPositions8(x - eightBack * dx, steps.m_x);
+        const __m256i ys = GetRowPositions8(y - eightBack * dy, steps.m_y);
         if (SampleEight(src, xs, ys, out + count - 8))
             return;
     }
@@ -350,7 +336,7 @@ TTileRun FindTileRun(const CImageTile32& src, int64_t px, int64_t py, int64_t st
     return run;
 }
 
-#if defined(VASK_ROW_AVX2)
+#if defined(VASK_SAMPLER_AVX2)
 
 const int32_t kFetchGroup = 8;
 
@@ -437,7 +423,7 @@ int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, i
                               int32_t count, TPixel32* out)
 {
     const TTileRun run = FindTileRun(src, px, py, stepX, stepY, count);
-#if defined(VASK_ROW_AVX2)
+#if defined(VASK_SAMPLER_AVX2)
     // Runs shorter than a vector group (blocks at and next to tile edges)
     // take eight fetched blocks at once.
     if (run.m_count < kFetchGroup && CpuHasAvx2()) {
@@ -462,7 +448,7 @@ int32_t SampleBilinearTileRun(const CImageTile32& src, int64_t px, int64_t py, i
 void SampleBilinearRow(const CImage32& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        TPixel32* out)
 {
-#if defined(VASK_ROW_AVX2)
+#if defined(VASK_SAMPLER_AVX2)
     if (CpuHasAvx2() && GathersReach(src)) {
         SampleRowAvx2(src, static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(dx),
                       static_cast<uint32_t>(dy), count, out);

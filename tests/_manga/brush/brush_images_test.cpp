@@ -96,6 +96,11 @@ TEST(TipImageCacheTest, LookupsFallBackToSlotZero)
     EXPECT_DOUBLE_EQ(relative, 0.5);
     EXPECT_DOUBLE_EQ(cache.GetRelativeSize(5), 1.0);
     EXPECT_EQ(cache.GetImageCyclic(4, relative)->m_name, u"one");
+    // A slot replaced by a smaller image gives up the largest side.
+    cache.SetSlot(MakeImage(8, 8, 0xFF000000u), u"small", 1, 0);
+    EXPECT_EQ(cache.CountImages(), 3);
+    EXPECT_DOUBLE_EQ(cache.GetRelativeSize(2), 1.0);
+    EXPECT_DOUBLE_EQ(cache.GetRelativeSize(1), 0.4);
     cache.ClearSlots();
     EXPECT_EQ(cache.CountImages(), 1);
     EXPECT_EQ(cache.GetImage(1, relative)->m_name, u"zero");

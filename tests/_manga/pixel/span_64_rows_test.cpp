@@ -148,6 +148,33 @@ TEST(Span64Rows, ThirtyTwoBitDestinationsPaintAsPixelByPixel)
     }
 }
 
+// Spans where the source paints only transparent pixels (the canvas of a
+// stroke's first pass): a transparent destination under every kind of
+// source, and destinations whose painted pixels alone are transparent.
+TEST(Span64Rows, ThirtyTwoBitDestinationsPaintedOnlyWhereTransparent)
+{
+    std::mt19937 rng(6400);
+    std::vector<int32_t> ops = SpanRowsOps();
+    ops.push_back(PAINT_INVERSE);
+    for (int32_t op : ops) {
+        for (uint32_t opacity : {255u, 254u, 1u, 0u}) {
+            TPaintContext32 ctx;
+            ctx.m_op = op;
+            ctx.m_opacity = static_cast<uint8_t>(opacity);
+            for (bool allClear : {true, false}) {
+                std::vector<TPixel32> dst(600);
+                std::vector<TPixel64> src(dst.size());
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
+                    const bool clear = allClear || src[i].m_a != 0;
+                    dst[i].m_v = (clear ? 0u : SpanRowsPick16(rng) >> 8) << 24 | (rng() & 0xFFFFFF);
+                }
+                ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
+            }
+        }
+    }
+}
+
 // The copies between the depths (op 0) convert whole spans as one pixel at
 // a time does: 64 -> 32 keeps each channel's high byte, 32 -> 64 puts each
 // byte there.
