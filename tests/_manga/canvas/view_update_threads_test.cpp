@@ -220,6 +220,45 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// Whole frames under overlay marks (a marker rectangle, the rulers), a
+// drawing update after each and the layer image behind them, unturned and
+// scaled, serial and parallel: their pixels as recorded from the presents
+// that copied the whole layer image to the display.
+TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom;
+        uint64_t frame, drawn, layer;
+    };
+    const TCase cases[] = {
+        {1.0, 0x3e4996d957bac49eull, 0x64fe3bca6135cbdbull, 0x84485a1681968bfdull},
+        {0.665, 0x6c3aea0fdb9ade50ull, 0x2fac33ffa564c807ull, 0xa15381bdc580acd7ull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaSettings& settings = *busy.doc.GetSettings();
+            settings.m_showRuler = 1;
+            settings.m_rulerEnabled = 1;
+            CMangaView& view = *busy.view;
+            view.GetViewTransform()->SetZoom(c.zoom);
+            view.SetMarkerRect(TRect(200, 150, 300, 200));
+            view.UpdateAll();
+            const uint64_t frame = HashBytes(DisplayBytes(view));
+            Repaint(busy, 420, 330, 0xFF30A050u);
+            view.UpdateRect(TRect(420, 330, 60, 50));
+            const uint64_t drawn = HashBytes(DisplayBytes(view));
+            const uint64_t layer = HashBytes(ImageBytes(*view.GetLayerImage()));
+            EXPECT_EQ(c.frame, frame) << std::hex << "0x" << frame << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.drawn, drawn) << std::hex << "0x" << drawn << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.layer, layer) << std::hex << "0x" << layer << " " << parallel << " zoom " << c.zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // Mouse-wheel steps in and back out over cached tiles of several levels show
 // the cold frame of every zoom on the way: reduced and enlarged tiles, work
 // images growing and shrinking, whole factors 2 and 4 with and without a
