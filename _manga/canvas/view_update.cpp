@@ -251,6 +251,29 @@ void PresentRunsJob(void* param)
     PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
 }
 
+// PresentRuns, its runs shared among the workers when they are many pixels:
+// every task takes every n-th run of both kinds.
+void PresentRunsInParts(const TPresentRuns& runs)
+{
+    int64_t pixels = 0;
+    for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
+        for (const TRect& run : *list)
+            pixels += static_cast<int64_t>(run.w) * run.h;
+    if (!IsMultiThread() || pixels <= kParallelRotatePixels) {
+        PresentRuns(runs, -1);
+        return;
+    }
+    const int32_t n = GetThreadCount();
+    const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}};
+    std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
+    for (size_t k = 0; k < runs.m_marked.size(); ++k)
+        jobs[k % n].m_marked.push_back(runs.m_marked[k]);
+    for (size_t k = 0; k < runs.m_clear.size(); ++k)
+        jobs[(k + runs.m_marked.size()) % n].m_clear.push_back(runs.m_clear[k]);
+    TParallelFunc job(PresentRunsJob);
+    ParallelForEach(job, jobs);
+}
+
 // Bands of the whole-view blend: the thread count, halved while a band
 // would be shorter than 128 rows; 1 for 128 rows or fewer.
 int32_t CountBlendBands(int32_t height)
@@ -905,7 +928,7 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
         m_displayStale.MarkAll();
         return;
     }
-    CImage32& target = direct ? m_layerImage : m_workImage;
+    CImage32& target = direct ? static_cast<CImage32&>(m_layerImage) : m_workImage;
     TRect written;
     if (m_tilesPlaced) {
         // A whole direct update: the tile pass filled the layer image.
@@ -1299,32 +1322,34 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
 
 void CMangaView::PresentChanged(const TViewUpdate& options)
 {
-    EnsureLayerCells(m_displayStale);
     const TRect all(m_width, m_height);
+    if (m_displayStale.IsFull() && m_layerStale.IsEmpty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A whole new frame: the display takes the layer image's pixels and
+        // the layer image the display's, its cells stale (the display shows
+        // them); only the cells under overlay marks get them back and the
+        // overlay blended.
+        if (m_viewImage.SwapPixels(m_layerImage)) {
+            m_layerStale.MarkAll();
+            EnsureLayerCells(m_overlayInk);
+            PresentRunsInParts(TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}});
+            FinishPresentChanged(options);
+            return;
+        }
+    }
+    EnsureLayerCells(m_displayStale);
     CViewCells marked = m_displayStale;
     marked.Intersect(m_overlayInk);
     CViewCells clear = m_displayStale;
     clear.Subtract(m_overlayInk);
-    TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
-    int64_t pixels = 0;
-    for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
-        for (const TRect& run : *list)
-            pixels += static_cast<int64_t>(run.w) * run.h;
+    const TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (IsMultiThread() && pixels > kParallelRotatePixels) {
-        // Every task takes every n-th run of both kinds.
-        const int32_t n = GetThreadCount();
-        const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}};
-        std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
-        for (size_t k = 0; k < runs.m_marked.size(); ++k)
-            jobs[k % n].m_marked.push_back(runs.m_marked[k]);
-        for (size_t k = 0; k < runs.m_clear.size(); ++k)
-            jobs[(k + runs.m_marked.size()) % n].m_clear.push_back(runs.m_clear[k]);
-        TParallelFunc job(PresentRunsJob);
-        ParallelForEach(job, jobs);
-    } else {
-        PresentRuns(runs, -1);
-    }
+    PresentRunsInParts(runs);
+    FinishPresentChanged(options);
+}
+
+void CMangaView::FinishPresentChanged(const TViewUpdate& options)
+{
     m_displayStale.ClearAll();
     if (options.m_markDirty)
         m_dirtyList.AddRect(&m_viewImage, 0, 0, m_width, m_height);
