@@ -7,6 +7,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,51 @@ TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
             EXPECT_EQ(c.frame, frame) << std::hex << "0x" << frame << " " << parallel << " zoom " << c.zoom;
             EXPECT_EQ(c.drawn, drawn) << std::hex << "0x" << drawn << " " << parallel << " zoom " << c.zoom;
             EXPECT_EQ(c.layer, layer) << std::hex << "0x" << layer << " " << parallel << " zoom " << c.zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// Cold frames over a selection, tinted inside and outside, at two levels,
+// serial and parallel: their pixels as recorded from the tiles that each
+// looked for selected pixels; cleared, the selection leaves the next frame
+// untinted.
+TEST(ViewUpdateThreadsTest, SelectionTintedFramesKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom;
+        bool inside;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {1.0, true, 0xfb33c45534d3e8a0ull},
+        {1.0, false, 0x936e4bb3e49f7dbbull},
+        {0.5, true, 0xbeb6570b1f467ab9ull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaSettings& settings = *busy.doc.GetSettings();
+            settings.m_selectionPenMode = c.inside ? 1 : 0;
+            settings.m_selectionOutlineMode = 2;
+            CSelectMask& selection = *busy.doc.GetCurrentSelectMask();
+            selection.GetMask().FillRect(150, 120, 500, 300, TPixel8{255});
+            selection.UpdateReductions();
+            CMangaView& view = *busy.view;
+            view.GetViewTransform()->SetZoom(c.zoom);
+            view.UpdateAll();
+            const uint64_t hash = HashBytes(DisplayBytes(view));
+            EXPECT_EQ(c.hash, hash) << std::hex << "0x" << hash << " " << parallel << " zoom " << c.zoom << " inside "
+                                    << c.inside;
+            selection.GetMask().FillRect(150, 120, 500, 300, TPixel8{0});
+            selection.GetMask().Optimize();
+            selection.UpdateReductions();
+            view.UpdateAll();
+            settings.m_selectionPenMode = 0;
+            settings.m_selectionOutlineMode = 0;
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " cleared " << c.zoom;
         }
     }
     SetMultiThread(saved);
