@@ -201,8 +201,9 @@ struct TBlendBandJob {
 
 // The layer image's rect copied to the display with the overlay blended
 // over it, kPresentRows rows at a time so that the blend finds the copied
-// rows still in cache.
-void PresentRect(CImage32& display, const CImage32& layer, const CImage32& overlay, const TRect& rect, int32_t worker)
+// rows still in cache; without a layer image (the display shows its pixels
+// already) only the blend.
+void PresentRect(CImage32& display, const CImage32* layer, const CImage32& overlay, const TRect& rect, int32_t worker)
 {
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
@@ -212,7 +213,8 @@ void PresentRect(CImage32& display, const CImage32& layer, const CImage32& overl
     blend.m_thread = worker;
     for (int32_t y = rect.y; y < rect.GetBottom(); y += kPresentRows) {
         const TRect rows(rect.x, y, rect.w, std::min(kPresentRows, rect.GetBottom() - y));
-        Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, layer, rows);
+        if (layer != nullptr)
+            Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, *layer, rows);
         Blt<CImage32, CImage32>(blend, display, rows.x, rows.y, overlay, rows);
     }
 }
@@ -221,11 +223,12 @@ void BlendBandJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TBlendBandJob& job = *static_cast<const TBlendBandJob*>(p->GetData());
-    PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
+    PresentRect(*job.m_display, job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
 }
 
 // Parts of the display to present again: those with overlay marks get the
-// overlay blended, the others (a clear overlay) only the layer copied.
+// overlay blended, the others (a clear overlay) only the layer copied; no
+// layer image when the display shows its pixels already (no clear parts).
 struct TPresentRuns {
     CImage32* m_display;
     const CImage32* m_layer;
@@ -237,7 +240,7 @@ struct TPresentRuns {
 void PresentRuns(const TPresentRuns& runs, int32_t worker)
 {
     for (const TRect& r : runs.m_marked)
-        PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, worker);
+        PresentRect(*runs.m_display, runs.m_layer, *runs.m_overlay, r, worker);
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
     copy.m_thread = worker;
@@ -1303,7 +1306,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
         TParallelFunc job(BlendBandJob);
         ParallelForEach(job, jobs);
     } else {
-        PresentRect(m_viewImage, m_layerImage, m_overlayImage, v, -1);
+        PresentRect(m_viewImage, &m_layerImage, m_overlayImage, v, -1);
     }
     m_displayStale.ClearInside(v);
     if (m_doc != nullptr && m_doc->GetSettings()->m_debugUpdateRegion) {
@@ -1332,7 +1335,7 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
         if (m_viewImage.SwapPixels(m_layerImage)) {
             m_layerStale.MarkAll();
             EnsureLayerCells(m_overlayInk);
-            PresentRunsInParts(TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}});
+            PresentRunsInParts(TPresentRuns{&m_viewImage, nullptr, &m_overlayImage, m_overlayInk.GetRuns(all), {}});
             FinishPresentChanged(options);
             return;
         }
