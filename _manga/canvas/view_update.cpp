@@ -36,6 +36,9 @@ const int32_t kParallelTiles = 15;
 const int64_t kParallelRotatePixels = 0x3FFFF;
 const int32_t kMinBandRows = 128;
 const int32_t kPresentRows = 16;
+// The parallel present's share: bands of rows of the runs, past this many pixels.
+const int32_t kPresentPieceRows = 4;
+const int64_t kParallelPresentPixels = 0xFFFF;
 // Rows of work image composed at a time: tiles, then the grid over them
 // while they are still in cache.
 const int32_t kAssembleRows = 16;
@@ -191,19 +194,29 @@ void RenderTileJob(void* param)
     }
 }
 
+// The rectangle cut into bands of rows rows, top first.
+std::vector<TRect> CutIntoBands(const TRect& rect, int32_t rows)
+{
+    std::vector<TRect> bands;
+    for (int32_t y = rect.y; y < rect.GetBottom(); y += rows)
+        bands.push_back(TRect(rect.x, y, rect.w, std::min(rows, rect.GetBottom() - y)));
+    return bands;
+}
+
 // One band of the parallel present.
 struct TBlendBandJob {
     CImage32* m_display;
-    const CImage32* m_layer;
+    CImage32* m_layer;
     const CImage32* m_overlay;
     TRect m_rect;
 };
 
 // The layer image's rect copied to the display with the overlay blended
 // over it, kPresentRows rows at a time so that the blend finds the copied
-// rows still in cache; without a layer image (the display shows its pixels
-// already) only the blend.
-void PresentRect(CImage32& display, const CImage32* layer, const CImage32& overlay, const TRect& rect, int32_t worker)
+// rows still in cache. With keepLayer the display shows the layer's pixels
+// already: they are copied to the layer image before the blend.
+void PresentRect(CImage32& display, CImage32& layer, const CImage32& overlay, const TRect& rect, bool keepLayer,
+                 int32_t worker)
 {
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
@@ -213,8 +226,10 @@ void PresentRect(CImage32& display, const CImage32* layer, const CImage32& overl
     blend.m_thread = worker;
     for (int32_t y = rect.y; y < rect.GetBottom(); y += kPresentRows) {
         const TRect rows(rect.x, y, rect.w, std::min(kPresentRows, rect.GetBottom() - y));
-        if (layer != nullptr)
-            Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, *layer, rows);
+        if (keepLayer)
+            Blt<CImage32, CImage32>(copy, layer, rows.x, rows.y, display, rows);
+        else
+            Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, layer, rows);
         Blt<CImage32, CImage32>(blend, display, rows.x, rows.y, overlay, rows);
     }
 }
@@ -223,24 +238,25 @@ void BlendBandJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TBlendBandJob& job = *static_cast<const TBlendBandJob*>(p->GetData());
-    PresentRect(*job.m_display, job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
+    PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, false, p->GetWorkerIndex());
 }
 
 // Parts of the display to present again: those with overlay marks get the
-// overlay blended, the others (a clear overlay) only the layer copied; no
-// layer image when the display shows its pixels already (no clear parts).
+// overlay blended, the others (a clear overlay) only the layer copied; with
+// m_keepLayer the display shows the layer's pixels already (PresentRect).
 struct TPresentRuns {
     CImage32* m_display;
-    const CImage32* m_layer;
+    CImage32* m_layer;
     const CImage32* m_overlay;
     std::vector<TRect> m_marked;
     std::vector<TRect> m_clear;
+    bool m_keepLayer = false;
 };
 
 void PresentRuns(const TPresentRuns& runs, int32_t worker)
 {
     for (const TRect& r : runs.m_marked)
-        PresentRect(*runs.m_display, runs.m_layer, *runs.m_overlay, r, worker);
+        PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, runs.m_keepLayer, worker);
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
     copy.m_thread = worker;
@@ -255,24 +271,29 @@ void PresentRunsJob(void* param)
 }
 
 // PresentRuns, its runs shared among the workers when they are many pixels:
-// every task takes every n-th run of both kinds.
+// cut into bands of kPresentPieceRows rows, so that a few wide runs (the
+// rulers' strips) share out too, every task takes every n-th band of both
+// kinds.
 void PresentRunsInParts(const TPresentRuns& runs)
 {
     int64_t pixels = 0;
     for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
         for (const TRect& run : *list)
             pixels += static_cast<int64_t>(run.w) * run.h;
-    if (!IsMultiThread() || pixels <= kParallelRotatePixels) {
+    if (!IsMultiThread() || pixels <= kParallelPresentPixels) {
         PresentRuns(runs, -1);
         return;
     }
     const int32_t n = GetThreadCount();
-    const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}};
+    const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}, runs.m_keepLayer};
     std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
-    for (size_t k = 0; k < runs.m_marked.size(); ++k)
-        jobs[k % n].m_marked.push_back(runs.m_marked[k]);
-    for (size_t k = 0; k < runs.m_clear.size(); ++k)
-        jobs[(k + runs.m_marked.size()) % n].m_clear.push_back(runs.m_clear[k]);
+    size_t k = 0;
+    for (const TRect& run : runs.m_marked)
+        for (const TRect& band : CutIntoBands(run, kPresentPieceRows))
+            jobs[k++ % n].m_marked.push_back(band);
+    for (const TRect& run : runs.m_clear)
+        for (const TRect& band : CutIntoBands(run, kPresentPieceRows))
+            jobs[k++ % n].m_clear.push_back(band);
     TParallelFunc job(PresentRunsJob);
     ParallelForEach(job, jobs);
 }
@@ -372,15 +393,6 @@ void AssembleJob(void* param)
     for (int32_t item : job.m_items)
         job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
                                  job.m_overlays, p->GetWorkerIndex());
-}
-
-// The rectangle cut into bands of kAssembleRows rows, top first.
-std::vector<TRect> CutIntoBands(const TRect& rect)
-{
-    std::vector<TRect> bands;
-    for (int32_t y = rect.y; y < rect.GetBottom(); y += kAssembleRows)
-        bands.push_back(TRect(rect.x, y, rect.w, std::min(kAssembleRows, rect.GetBottom() - y)));
-    return bands;
 }
 
 // The part of the image no placement lands in: the placements are disjoint
@@ -841,7 +853,7 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
-    const std::vector<TRect> bands = CutIntoBands(written);
+    const std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
     if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
         std::vector<TAssembleJob> jobs;
         for (std::vector<int32_t>& items : SplitWorkItems(bands.size(), 0))
@@ -997,7 +1009,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     const int32_t top = written.IsEmpty() ? workH : written.y;
     for (int32_t y = 0; y < top; y += kAssembleRows)
         spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, top - y)), false});
-    for (const TRect& band : CutIntoBands(written))
+    for (const TRect& band : CutIntoBands(written, kAssembleRows))
         spans.push_back(TSpan{band, true});
     for (int32_t y = written.IsEmpty() ? workH : written.GetBottom(); y < workH; y += kAssembleRows)
         spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, workH - y)), false});
@@ -1306,7 +1318,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
         TParallelFunc job(BlendBandJob);
         ParallelForEach(job, jobs);
     } else {
-        PresentRect(m_viewImage, &m_layerImage, m_overlayImage, v, -1);
+        PresentRect(m_viewImage, m_layerImage, m_overlayImage, v, false, -1);
     }
     m_displayStale.ClearInside(v);
     if (m_doc != nullptr && m_doc->GetSettings()->m_debugUpdateRegion) {
@@ -1334,8 +1346,9 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
         // overlay blended.
         if (m_viewImage.SwapPixels(m_layerImage)) {
             m_layerStale.MarkAll();
-            EnsureLayerCells(m_overlayInk);
-            PresentRunsInParts(TPresentRuns{&m_viewImage, nullptr, &m_overlayImage, m_overlayInk.GetRuns(all), {}});
+            m_layerStale.Subtract(m_overlayInk);
+            PresentRunsInParts(
+                TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}, true});
             FinishPresentChanged(options);
             return;
         }
