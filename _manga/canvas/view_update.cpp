@@ -36,9 +36,10 @@ const int32_t kParallelTiles = 15;
 const int64_t kParallelRotatePixels = 0x3FFFF;
 const int32_t kMinBandRows = 128;
 const int32_t kPresentRows = 16;
-// The parallel present's share: bands of rows of the runs, past this many pixels.
-const int32_t kPresentPieceRows = 4;
-const int64_t kParallelPresentPixels = 0xFFFF;
+// The cells under overlay marks after trading pixels (two copies and a blend
+// a pixel) are shared out past this many pixels, in bands of rows.
+const int64_t kParallelKeepPixels = 0xFFFF;
+const int32_t kKeepBandRows = 4;
 // Rows of work image composed at a time: tiles, then the grid over them
 // while they are still in cache.
 const int32_t kAssembleRows = 16;
@@ -270,17 +271,16 @@ void PresentRunsJob(void* param)
     PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
 }
 
-// PresentRuns, its runs shared among the workers when they are many pixels:
-// cut into bands of kPresentPieceRows rows, so that a few wide runs (the
-// rulers' strips) share out too, every task takes every n-th band of both
-// kinds.
-void PresentRunsInParts(const TPresentRuns& runs)
+// PresentRuns, its runs shared among the workers past parallelPixels pixels,
+// cut into bands of bandRows rows (so that a few wide runs share out too):
+// every task takes every n-th band of both kinds.
+void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows)
 {
     int64_t pixels = 0;
     for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
         for (const TRect& run : *list)
             pixels += static_cast<int64_t>(run.w) * run.h;
-    if (!IsMultiThread() || pixels <= kParallelPresentPixels) {
+    if (!IsMultiThread() || pixels <= parallelPixels) {
         PresentRuns(runs, -1);
         return;
     }
@@ -289,10 +289,10 @@ void PresentRunsInParts(const TPresentRuns& runs)
     std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
     size_t k = 0;
     for (const TRect& run : runs.m_marked)
-        for (const TRect& band : CutIntoBands(run, kPresentPieceRows))
+        for (const TRect& band : CutIntoBands(run, bandRows))
             jobs[k++ % n].m_marked.push_back(band);
     for (const TRect& run : runs.m_clear)
-        for (const TRect& band : CutIntoBands(run, kPresentPieceRows))
+        for (const TRect& band : CutIntoBands(run, bandRows))
             jobs[k++ % n].m_clear.push_back(band);
     TParallelFunc job(PresentRunsJob);
     ParallelForEach(job, jobs);
@@ -1348,7 +1348,8 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
             m_layerStale.MarkAll();
             m_layerStale.Subtract(m_overlayInk);
             PresentRunsInParts(
-                TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}, true});
+                TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}, true},
+                kParallelKeepPixels, kKeepBandRows);
             FinishPresentChanged(options);
             return;
         }
@@ -1360,7 +1361,7 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
     clear.Subtract(m_overlayInk);
     const TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
     std::lock_guard<std::mutex> lock(m_mutex);
-    PresentRunsInParts(runs);
+    PresentRunsInParts(runs, kParallelRotatePixels, m_height);
     FinishPresentChanged(options);
 }
 
