@@ -50,6 +50,8 @@ CMangaView::CMangaView(CMangaDoc* doc)
       m_toolImage(8, 8), m_workImage(1, 1), m_layerImage(1, 1), m_overlayImage(1, 1), m_width(1), m_height(1),
       m_pointerInside(1)
 {
+    // Only the view writes and reads the layer image, on its workers too.
+    m_layerImage.SetPlainAddressing(true);
     m_displayStale.Resize(m_width, m_height);
     m_overlayInk.Resize(m_width, m_height);
     m_layerStale.Resize(m_width, m_height);

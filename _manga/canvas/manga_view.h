@@ -284,6 +284,8 @@ private:
     bool IsDirectLayer(const TViewUpdate& options) const;
     // The work image brought back from the layer image it stood for.
     void RestoreWorkImage();
+    // The end of PresentChanged: nothing left to present, the view marked dirty.
+    void FinishPresentChanged(const TViewUpdate& options);
     // The union of the listed tiles' squares.
     TRect ListedSquares() const;
 
@@ -349,7 +351,9 @@ private:
     CImageView m_viewImage;
     CImageView m_toolImage;
     CReusableImage32 m_workImage;
-    CImage32 m_layerImage;
+    // A display image too, so that a whole new frame is presented by trading
+    // pixels with the display.
+    CImageView m_layerImage;
     CImage32 m_overlayImage;
     // The work image was sized for a whole update and not filled yet.
     bool m_workFillPending = false;

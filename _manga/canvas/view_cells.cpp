@@ -54,6 +54,11 @@ bool CViewCells::IsEmpty() const
     return std::find(m_marks.begin(), m_marks.end(), 1) == m_marks.end();
 }
 
+bool CViewCells::IsFull() const
+{
+    return std::find(m_marks.begin(), m_marks.end(), 0) == m_marks.end();
+}
+
 std::vector<TRect> CViewCells::GetRuns(const TRect& clip) const
 {
     std::vector<TRect> runs;

@@ -23,6 +23,7 @@ public:
     // Every cell lying wholly inside the rectangle.
     void ClearInside(const TRect& rect);
     bool IsEmpty() const;
+    bool IsFull() const;
     // The marked cells as rectangles (runs along each cell row), clipped to
     // the image and to clip.
     std::vector<TRect> GetRuns(const TRect& clip) const;

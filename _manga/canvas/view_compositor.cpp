@@ -700,8 +700,11 @@ void CViewCompositor::RenderTile(CImage32* tile, const TRect& rect, int32_t leve
         tile->FlattenOnCheckerRect(0, 0, tile->GetWidth(), tile->GetHeight(), c1, c2, period, ToTile(scale, -rect.x),
                                    ToTile(scale, -rect.y));
     }
-    if (IsTransformIdle(m_view->GetTransformSession()))
-        DrawSelectionTint(*tile, *doc, level, ToTile(scale, -rect.x), ToTile(scale, -rect.y), worker);
+    if (!IsTransformIdle(m_view->GetTransformSession()))
+        return;
+    if (const CSelectMask* selection = GetHeldSelection())
+        DrawHeldSelectionTint(*tile, *selection, settings, level, ToTile(scale, -rect.x), ToTile(scale, -rect.y),
+                              worker);
 }
 
 void CViewCompositor::CompositeLayers(CImage32* tile, const TRect& rect, int32_t level, double scale, int32_t worker,
@@ -744,28 +747,42 @@ void CViewCompositor::PrepareTransformPreview(int32_t level)
 void CViewCompositor::StartTilePass()
 {
     m_draftRects.clear();
+    m_measured = false;
     m_inTilePass = true;
 }
 
 void CViewCompositor::MeasureLayers()
 {
     m_draftRects.clear();
-    const CMangaDoc* doc = m_view->GetDoc();
+    m_measured = false;
+    CMangaDoc* doc = m_view->GetDoc();
     if (!m_inTilePass || doc == nullptr)
         return;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i)
         m_draftRects.push_back(doc->GetLayer(i)->GetDraftRectInDoc());
+    m_heldSelection = FindHeldSelection(*doc);
+    m_measured = true;
 }
 
 void CViewCompositor::EndTilePass()
 {
     m_draftRects.clear();
+    m_measured = false;
     m_inTilePass = false;
+}
+
+const CSelectMask* CViewCompositor::GetHeldSelection()
+{
+    if (!m_inTilePass)
+        return FindHeldSelection(*m_view->GetDoc());
+    if (!m_measured)
+        MeasureLayers();
+    return m_heldSelection;
 }
 
 TRect CViewCompositor::GetDraftRectInDoc(const CMangaLayer& layer, int32_t index)
 {
-    if (m_inTilePass && m_draftRects.empty())
+    if (m_inTilePass && !m_measured)
         MeasureLayers();
     if (index >= 0 && static_cast<size_t>(index) < m_draftRects.size())
         return m_draftRects[static_cast<size_t>(index)];
@@ -871,15 +888,24 @@ void SetSelectionTint(TPaintContext<TPixel32>& ctx, const CMangaSettings& settin
     }
 }
 
-void DrawSelectionTint(CImage32& image, CMangaDoc& doc, int32_t level, int32_t x, int32_t y, int32_t worker)
+CSelectMask* FindHeldSelection(CMangaDoc& doc)
 {
     CSelectMask* selection = doc.GetCurrentSelectMask();
-    if (selection == nullptr || !HoldsSelection(selection->GetMask()))
-        return;
-    const CMangaSettings& settings = *doc.GetSettings();
+    return selection != nullptr && HoldsSelection(selection->GetMask()) ? selection : nullptr;
+}
+
+void DrawSelectionTint(CImage32& image, CMangaDoc& doc, int32_t level, int32_t x, int32_t y, int32_t worker)
+{
+    if (const CSelectMask* selection = FindHeldSelection(doc))
+        DrawHeldSelectionTint(image, *selection, *doc.GetSettings(), level, x, y, worker);
+}
+
+void DrawHeldSelectionTint(CImage32& image, const CSelectMask& selection, const CMangaSettings& settings,
+                           int32_t level, int32_t x, int32_t y, int32_t worker)
+{
     const bool inside = settings.m_selectionPenMode != 0;
     const bool outside = !inside && (settings.m_selectionOutlineMode == 2 || settings.m_selectionOutlineMode == 3);
-    const CImageTile8* level8 = selection->GetLevel(level);
+    const CImageTile8* level8 = selection.GetLevel(level);
     if ((!inside && !outside) || level8 == nullptr)
         return;
     TContext32 ctx = MakeContext(PAINT_NORMAL, 255, 0, worker);

@@ -26,6 +26,7 @@ class CMangaDoc;
 class CMangaLayer;
 class CMangaSettings;
 class CMangaView;
+class CSelectMask;
 class CTransformSession;
 struct TTransformState;
 
@@ -52,13 +53,16 @@ public:
     // The mesh quads of the layer under a mesh transform at the level.
     void PrepareTransformPreview(int32_t level);
     // Between the two, every tile rendered takes the layers' draft
-    // rectangles measured once (a measure scans all of a layer's tiles; the
-    // document does not change during the pass): by MeasureLayers on the
-    // updating thread before tiles render on several workers, else by the
-    // first tile that needs them. Outside, each tile measures them afresh.
+    // rectangles and whether the selection holds pixels measured once (a
+    // measure scans all of a layer's or the mask's tiles; the document does
+    // not change during the pass): by MeasureLayers on the updating thread
+    // before tiles render on several workers, else by the first tile that
+    // needs them. Outside, each tile measures them afresh.
     void StartTilePass();
     void MeasureLayers();
     void EndTilePass();
+    // The document's selection when it holds pixels, else null.
+    const CSelectMask* GetHeldSelection();
     // The layer's draft rectangle in document pixels (GetDraftRectInDoc).
     TRect GetDraftRectInDoc(const CMangaLayer& layer, int32_t index);
     // The previous and next animation frames in their colours.
@@ -87,6 +91,8 @@ private:
     std::vector<TQuadPoints> m_maskMeshQuads;
     // One per layer once measured in a tile pass, else empty.
     std::vector<TRect> m_draftRects;
+    const CSelectMask* m_heldSelection = nullptr;
+    bool m_measured = false;
     bool m_inTilePass = false;
 };
 
@@ -100,9 +106,14 @@ int32_t GetLevelOfScale(double scale);
 // the settings' outside colour and opacity), or the inside tint (op 4 with
 // the inside colour and opacity), which wins when both are asked for.
 void SetSelectionTint(TPaintContext<TPixel32>& ctx, const CMangaSettings& settings, bool outside, bool inside);
+// The document's selection when its mask holds pixels, else null.
+CSelectMask* FindHeldSelection(CMangaDoc& doc);
 // The document's selection tint of the level over the image, the mask's
 // image of the level placed at (x, y); nothing when the selection is empty
 // or the settings show no tint.
 void DrawSelectionTint(CImage32& image, CMangaDoc& doc, int32_t level, int32_t x, int32_t y, int32_t worker);
+// The same for a selection that holds pixels.
+void DrawHeldSelectionTint(CImage32& image, const CSelectMask& selection, const CMangaSettings& settings,
+                           int32_t level, int32_t x, int32_t y, int32_t worker);
 
 } // namespace vask

@@ -53,8 +53,8 @@ void CViewTileCache::FreeSlot(TViewTileSlot& slot)
     if (slot.m_image != nullptr) {
         m_index.erase(MakeKey(slot.m_rect.x, slot.m_rect.y, slot.m_scale));
         m_free.push(static_cast<int32_t>(&slot - m_slots));
+        m_spareImages.push_back(slot.m_image);
     }
-    delete slot.m_image;
     slot.m_image = nullptr;
     slot.m_dirty = TRect();
     slot.m_version = 0;
@@ -64,6 +64,9 @@ void CViewTileCache::FreeAll()
 {
     for (int32_t i = 0; i < m_slotCount; ++i)
         FreeSlot(m_slots[i]);
+    for (CImage32* image : m_spareImages)
+        delete image;
+    m_spareImages.clear();
     delete[] m_slots;
     m_slots = nullptr;
     m_slotCount = 0;
@@ -116,7 +119,12 @@ void CViewTileCache::Occupy(int32_t index, const TRect& key, double scale)
     TViewTileSlot& slot = m_slots[index];
     if (!m_free.empty() && m_free.top() == index)
         m_free.pop();
-    slot.m_image = new CImage32(kTileSize, kTileSize);
+    if (m_spareImages.empty()) {
+        slot.m_image = new CImage32(kTileSize, kTileSize);
+    } else {
+        slot.m_image = m_spareImages.back();
+        m_spareImages.pop_back();
+    }
     slot.m_scale = scale;
     slot.m_rect = key;
     slot.m_dirty = TRect();

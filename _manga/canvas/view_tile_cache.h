@@ -4,7 +4,7 @@
 // by their document rectangle and exact scale, invalidated by document
 // rectangles (a partly covered tile remembers the stale part), re-rendered by
 // the view compositor and recycled least recently used once every slot holds
-// a tile.
+// a tile. The images of dropped tiles serve the next new ones.
 //
 // Threads: RenderTile may run for distinct slots on several workers at once
 // (the view's parallel tile pass); the slot table does not change during
@@ -135,6 +135,10 @@ private:
     // The occupied slots by key, and the free ones, lowest first.
     std::unordered_map<TKey, int32_t, TKeyHash> m_index;
     std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> m_free;
+    // The images of dropped tiles, owned, handed to the next new tiles: a
+    // tile is rendered whole before it is read, so none is cleared or freed
+    // until the slots go (at most one image per slot in all).
+    std::vector<CImage32*> m_spareImages;
     std::vector<TRect> m_tileRects;
     std::vector<TRect> m_tileDestRects;
     int32_t m_hitPercent;

@@ -36,6 +36,10 @@ const int32_t kParallelTiles = 15;
 const int64_t kParallelRotatePixels = 0x3FFFF;
 const int32_t kMinBandRows = 128;
 const int32_t kPresentRows = 16;
+// The cells under overlay marks after trading pixels (two copies and a blend
+// a pixel) are shared out past this many pixels, in bands of rows.
+const int64_t kParallelKeepPixels = 0xFFFF;
+const int32_t kKeepBandRows = 4;
 // Rows of work image composed at a time: tiles, then the grid over them
 // while they are still in cache.
 const int32_t kAssembleRows = 16;
@@ -191,18 +195,29 @@ void RenderTileJob(void* param)
     }
 }
 
+// The rectangle cut into bands of rows rows, top first.
+std::vector<TRect> CutIntoBands(const TRect& rect, int32_t rows)
+{
+    std::vector<TRect> bands;
+    for (int32_t y = rect.y; y < rect.GetBottom(); y += rows)
+        bands.push_back(TRect(rect.x, y, rect.w, std::min(rows, rect.GetBottom() - y)));
+    return bands;
+}
+
 // One band of the parallel present.
 struct TBlendBandJob {
     CImage32* m_display;
-    const CImage32* m_layer;
+    CImage32* m_layer;
     const CImage32* m_overlay;
     TRect m_rect;
 };
 
 // The layer image's rect copied to the display with the overlay blended
 // over it, kPresentRows rows at a time so that the blend finds the copied
-// rows still in cache.
-void PresentRect(CImage32& display, const CImage32& layer, const CImage32& overlay, const TRect& rect, int32_t worker)
+// rows still in cache. With keepLayer the display shows the layer's pixels
+// already: they are copied to the layer image before the blend.
+void PresentRect(CImage32& display, CImage32& layer, const CImage32& overlay, const TRect& rect, bool keepLayer,
+                 int32_t worker)
 {
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
@@ -212,7 +227,10 @@ void PresentRect(CImage32& display, const CImage32& layer, const CImage32& overl
     blend.m_thread = worker;
     for (int32_t y = rect.y; y < rect.GetBottom(); y += kPresentRows) {
         const TRect rows(rect.x, y, rect.w, std::min(kPresentRows, rect.GetBottom() - y));
-        Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, layer, rows);
+        if (keepLayer)
+            Blt<CImage32, CImage32>(copy, layer, rows.x, rows.y, display, rows);
+        else
+            Blt<CImage32, CImage32>(copy, display, rows.x, rows.y, layer, rows);
         Blt<CImage32, CImage32>(blend, display, rows.x, rows.y, overlay, rows);
     }
 }
@@ -221,23 +239,25 @@ void BlendBandJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TBlendBandJob& job = *static_cast<const TBlendBandJob*>(p->GetData());
-    PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, p->GetWorkerIndex());
+    PresentRect(*job.m_display, *job.m_layer, *job.m_overlay, job.m_rect, false, p->GetWorkerIndex());
 }
 
 // Parts of the display to present again: those with overlay marks get the
-// overlay blended, the others (a clear overlay) only the layer copied.
+// overlay blended, the others (a clear overlay) only the layer copied; with
+// m_keepLayer the display shows the layer's pixels already (PresentRect).
 struct TPresentRuns {
     CImage32* m_display;
-    const CImage32* m_layer;
+    CImage32* m_layer;
     const CImage32* m_overlay;
     std::vector<TRect> m_marked;
     std::vector<TRect> m_clear;
+    bool m_keepLayer = false;
 };
 
 void PresentRuns(const TPresentRuns& runs, int32_t worker)
 {
     for (const TRect& r : runs.m_marked)
-        PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, worker);
+        PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, runs.m_keepLayer, worker);
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
     copy.m_thread = worker;
@@ -249,6 +269,33 @@ void PresentRunsJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
+}
+
+// PresentRuns, its runs shared among the workers past parallelPixels pixels,
+// cut into bands of bandRows rows (so that a few wide runs share out too):
+// every task takes every n-th band of both kinds.
+void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows)
+{
+    int64_t pixels = 0;
+    for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
+        for (const TRect& run : *list)
+            pixels += static_cast<int64_t>(run.w) * run.h;
+    if (!IsMultiThread() || pixels <= parallelPixels) {
+        PresentRuns(runs, -1);
+        return;
+    }
+    const int32_t n = GetThreadCount();
+    const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}, runs.m_keepLayer};
+    std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
+    size_t k = 0;
+    for (const TRect& run : runs.m_marked)
+        for (const TRect& band : CutIntoBands(run, bandRows))
+            jobs[k++ % n].m_marked.push_back(band);
+    for (const TRect& run : runs.m_clear)
+        for (const TRect& band : CutIntoBands(run, bandRows))
+            jobs[k++ % n].m_clear.push_back(band);
+    TParallelFunc job(PresentRunsJob);
+    ParallelForEach(job, jobs);
 }
 
 // Bands of the whole-view blend: the thread count, halved while a band
@@ -346,15 +393,6 @@ void AssembleJob(void* param)
     for (int32_t item : job.m_items)
         job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
                                  job.m_overlays, p->GetWorkerIndex());
-}
-
-// The rectangle cut into bands of kAssembleRows rows, top first.
-std::vector<TRect> CutIntoBands(const TRect& rect)
-{
-    std::vector<TRect> bands;
-    for (int32_t y = rect.y; y < rect.GetBottom(); y += kAssembleRows)
-        bands.push_back(TRect(rect.x, y, rect.w, std::min(kAssembleRows, rect.GetBottom() - y)));
-    return bands;
 }
 
 // The part of the image no placement lands in: the placements are disjoint
@@ -815,7 +853,7 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
-    const std::vector<TRect> bands = CutIntoBands(written);
+    const std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
     if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
         std::vector<TAssembleJob> jobs;
         for (std::vector<int32_t>& items : SplitWorkItems(bands.size(), 0))
@@ -905,7 +943,7 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
         m_displayStale.MarkAll();
         return;
     }
-    CImage32& target = direct ? m_layerImage : m_workImage;
+    CImage32& target = direct ? static_cast<CImage32&>(m_layerImage) : m_workImage;
     TRect written;
     if (m_tilesPlaced) {
         // A whole direct update: the tile pass filled the layer image.
@@ -971,7 +1009,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     const int32_t top = written.IsEmpty() ? workH : written.y;
     for (int32_t y = 0; y < top; y += kAssembleRows)
         spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, top - y)), false});
-    for (const TRect& band : CutIntoBands(written))
+    for (const TRect& band : CutIntoBands(written, kAssembleRows))
         spans.push_back(TSpan{band, true});
     for (int32_t y = written.IsEmpty() ? workH : written.GetBottom(); y < workH; y += kAssembleRows)
         spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, workH - y)), false});
@@ -1280,7 +1318,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
         TParallelFunc job(BlendBandJob);
         ParallelForEach(job, jobs);
     } else {
-        PresentRect(m_viewImage, m_layerImage, m_overlayImage, v, -1);
+        PresentRect(m_viewImage, m_layerImage, m_overlayImage, v, false, -1);
     }
     m_displayStale.ClearInside(v);
     if (m_doc != nullptr && m_doc->GetSettings()->m_debugUpdateRegion) {
@@ -1299,32 +1337,36 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
 
 void CMangaView::PresentChanged(const TViewUpdate& options)
 {
-    EnsureLayerCells(m_displayStale);
     const TRect all(m_width, m_height);
+    if (m_displayStale.IsFull() && m_layerStale.IsEmpty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A whole new frame: the display takes the layer image's pixels and
+        // the layer image the display's, its cells stale (the display shows
+        // them); only the cells under overlay marks get them back and the
+        // overlay blended.
+        if (m_viewImage.SwapPixels(m_layerImage)) {
+            m_layerStale.MarkAll();
+            m_layerStale.Subtract(m_overlayInk);
+            PresentRunsInParts(
+                TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}, true},
+                kParallelKeepPixels, kKeepBandRows);
+            FinishPresentChanged(options);
+            return;
+        }
+    }
+    EnsureLayerCells(m_displayStale);
     CViewCells marked = m_displayStale;
     marked.Intersect(m_overlayInk);
     CViewCells clear = m_displayStale;
     clear.Subtract(m_overlayInk);
-    TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
-    int64_t pixels = 0;
-    for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
-        for (const TRect& run : *list)
-            pixels += static_cast<int64_t>(run.w) * run.h;
+    const TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (IsMultiThread() && pixels > kParallelRotatePixels) {
-        // Every task takes every n-th run of both kinds.
-        const int32_t n = GetThreadCount();
-        const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}};
-        std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
-        for (size_t k = 0; k < runs.m_marked.size(); ++k)
-            jobs[k % n].m_marked.push_back(runs.m_marked[k]);
-        for (size_t k = 0; k < runs.m_clear.size(); ++k)
-            jobs[(k + runs.m_marked.size()) % n].m_clear.push_back(runs.m_clear[k]);
-        TParallelFunc job(PresentRunsJob);
-        ParallelForEach(job, jobs);
-    } else {
-        PresentRuns(runs, -1);
-    }
+    PresentRunsInParts(runs, kParallelRotatePixels, m_height);
+    FinishPresentChanged(options);
+}
+
+void CMangaView::FinishPresentChanged(const TViewUpdate& options)
+{
     m_displayStale.ClearAll();
     if (options.m_markDirty)
         m_dirtyList.AddRect(&m_viewImage, 0, 0, m_width, m_height);

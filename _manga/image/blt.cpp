@@ -177,6 +177,10 @@ bool BltRows(TBltContext<Dst>& ctx, Dst& dst, int32_t x, int32_t y, const Src& s
     const typename TPair::TFunc painter = TPair::Get(ctx);
     const bool skipEmpty = CanSkipEmptySource(ctx.m_op);
     const bool useMasks = masks != nullptr && !masks->empty();
+    // The first and last destination rows written, once one is.
+    bool wrote = false;
+    int32_t firstY = 0;
+    int32_t lastY = 0;
     for (int32_t i = 0; i < rect.h; ++i) {
         const int32_t srcY = rect.sy + i;
         const int32_t dstY = rect.dy + i;
@@ -195,9 +199,15 @@ bool BltRows(TBltContext<Dst>& ctx, Dst& dst, int32_t x, int32_t y, const Src& s
         }
         TPair::Call(ctx, painter, srcRow, rect.sx, dstRow, rect.dx, rect.w);
         dst.StoreRow(dstRow, rect.dx, dstY, rect.w);
-        ctx.m_dirty.IncludePoint(rect.dx, dstY);
-        ctx.m_dirty.IncludePoint(rect.dx + rect.w + 1, dstY);
+        if (!wrote)
+            firstY = dstY;
+        wrote = true;
+        lastY = dstY;
     }
+    // Every written row reaches from the span's first column to one past the
+    // column after its last.
+    if (wrote)
+        ctx.m_dirty.Include(TRect(rect.dx, firstY, rect.w + 2, lastY - firstY + 1));
     return true;
 }
 

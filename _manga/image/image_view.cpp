@@ -61,6 +61,7 @@ void CImageView::Free()
     delete m_image;
     m_image = nullptr;
     m_pixels = nullptr;
+    m_plainPixels = false;
 }
 
 bool CImageView::Resize(int32_t w, int32_t h)
@@ -77,7 +78,30 @@ bool CImageView::Resize(int32_t w, int32_t h)
     Free();
     m_image = image;
     SetGeometry(w, h, kBits32);
+    AddressPixels();
     return true;
+}
+
+bool CImageView::SwapPixels(CImageView& other)
+{
+    if (m_width != other.m_width || m_height != other.m_height)
+        return false;
+    std::swap(m_image, other.m_image);
+    AddressPixels();
+    other.AddressPixels();
+    return true;
+}
+
+void CImageView::SetPlainAddressing(bool on)
+{
+    m_plainAddressing = on;
+    AddressPixels();
+}
+
+void CImageView::AddressPixels()
+{
+    m_plainPixels = m_plainAddressing && m_image != nullptr && m_image->bytesPerLine() == m_stride;
+    m_pixels = m_plainPixels ? m_image->bits() : nullptr;
 }
 
 TPixel32* CImageView::PixelPtr(int32_t x, int32_t y)
@@ -98,6 +122,8 @@ const TPixel32* CImageView::PixelPtrConst(int32_t x, int32_t y) const
 
 TPixel32* CImageView::PixelPtrUnchecked(int32_t x, int32_t y)
 {
+    if (m_plainPixels)
+        return TFlat::PixelPtrUnchecked(x, y);
     return reinterpret_cast<TPixel32*>(m_image->scanLine(y)) + x;
 }
 

@@ -40,6 +40,15 @@ public:
     // keeps it. False, keeping the previous image, for a size of 0 or less or
     // when the QImage cannot be allocated.
     bool Resize(int32_t w, int32_t h) override;
+    // Trades pixels with a display image of the same size (an O(1) swap of
+    // the QImages); false, nothing traded, for another size. Each image
+    // keeps its addressing.
+    bool SwapPixels(CImageView& other);
+    // With plain addressing on, the rows are addressed from the QImage's
+    // buffer, taken once (detached then), like a CImage32's own: for an
+    // image no painter or QImage copy uses while it is written, so that
+    // rows written on several threads at once need no detach each.
+    void SetPlainAddressing(bool on);
     TPixel32* PixelPtr(int32_t x, int32_t y) override;
     const TPixel32* PixelPtrConst(int32_t x, int32_t y) const override;
     TPixel32* PixelPtrUnchecked(int32_t x, int32_t y) override;
@@ -58,7 +67,11 @@ public:
     void DrawCorners(QPainter* painter, const QRect& corners) const;
 
 private:
+    // m_pixels and m_plainPixels for the addressing and the QImage.
+    void AddressPixels();
+
     QImage* m_image = nullptr;
+    bool m_plainAddressing = false;
 };
 
 // Pixels in a top-down 32-bit bitmap addressed like a CImage32 (m_pixels at

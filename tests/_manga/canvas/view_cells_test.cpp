@@ -35,8 +35,10 @@ TEST(ViewCellsTest, OnlyCellsWhollyInsideAreCleared)
 {
     CViewCells cells;
     cells.Resize(100, 70);
+    EXPECT_TRUE(cells.IsFull());
     // The edge cells end at the image's edge, so a rectangle to there clears them.
     cells.ClearInside(TRect(1, 0, 99, 70));
+    EXPECT_FALSE(cells.IsFull());
     const std::vector<TRect> left = {TRect(0, 0, kCell, kCell), TRect(0, kCell, kCell, kCell),
                                      TRect(0, 2 * kCell, kCell, 6)};
     EXPECT_EQ(left, cells.GetRuns(TRect(100, 70)));

@@ -122,5 +122,20 @@ TEST_F(ViewTileCacheTest, AWhollyCoveredSquareDropsTilesOfEveryScale)
     EXPECT_EQ(nullptr, m_cache.FindTile(128, 0, 1.0));
 }
 
+TEST_F(ViewTileCacheTest, ANewTileInADroppedTilesImageShowsOnlyItsOwnPixels)
+{
+    m_doc.SetBackgroundColor(kInkRed);
+    const CImage32* dropped = Get(0, 0, 1.0);
+    m_cache.Clear();
+    EXPECT_EQ(0.0, m_cache.GetUsedMemoryMB());
+    m_doc.SetBackgroundColor(kPaper);
+    // Another square at another scale: the image comes back rendered whole.
+    const CImage32* tile = Get(1024, 1024, 0.5);
+    EXPECT_EQ(dropped, tile);
+    for (int32_t y = 0; y < 128; ++y)
+        for (int32_t x = 0; x < 128; ++x)
+            ASSERT_EQ(kPaper, tile->GetPixel(x, y).m_v) << x << "," << y;
+}
+
 } // namespace
 } // namespace vask

@@ -7,6 +7,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
+#include "_manga/layer/select_mask.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,90 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned " << zoom;
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// Whole frames under overlay marks (a marker rectangle, the rulers), a
+// drawing update after each and the layer image behind them, unturned and
+// scaled, serial and parallel: their pixels as recorded from the presents
+// that copied the whole layer image to the display.
+TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom;
+        uint64_t frame, drawn, layer;
+    };
+    const TCase cases[] = {
+        {1.0, 0x3e4996d957bac49eull, 0x64fe3bca6135cbdbull, 0x84485a1681968bfdull},
+        {0.665, 0x6c3aea0fdb9ade50ull, 0x2fac33ffa564c807ull, 0xa15381bdc580acd7ull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaSettings& settings = *busy.doc.GetSettings();
+            settings.m_showRuler = 1;
+            settings.m_rulerEnabled = 1;
+            CMangaView& view = *busy.view;
+            view.GetViewTransform()->SetZoom(c.zoom);
+            view.SetMarkerRect(TRect(200, 150, 300, 200));
+            view.UpdateAll();
+            const uint64_t frame = HashBytes(DisplayBytes(view));
+            Repaint(busy, 420, 330, 0xFF30A050u);
+            view.UpdateRect(TRect(420, 330, 60, 50));
+            const uint64_t drawn = HashBytes(DisplayBytes(view));
+            const uint64_t layer = HashBytes(ImageBytes(*view.GetLayerImage()));
+            EXPECT_EQ(c.frame, frame) << std::hex << "0x" << frame << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.drawn, drawn) << std::hex << "0x" << drawn << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.layer, layer) << std::hex << "0x" << layer << " " << parallel << " zoom " << c.zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// Cold frames over a selection, tinted inside and outside, at two levels,
+// serial and parallel: their pixels as recorded from the tiles that each
+// looked for selected pixels; cleared, the selection leaves the next frame
+// untinted.
+TEST(ViewUpdateThreadsTest, SelectionTintedFramesKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom;
+        bool inside;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {1.0, true, 0xfb33c45534d3e8a0ull},
+        {1.0, false, 0x936e4bb3e49f7dbbull},
+        {0.5, true, 0xbeb6570b1f467ab9ull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaSettings& settings = *busy.doc.GetSettings();
+            settings.m_selectionPenMode = c.inside ? 1 : 0;
+            settings.m_selectionOutlineMode = 2;
+            CSelectMask& selection = *busy.doc.GetCurrentSelectMask();
+            selection.GetMask().FillRect(150, 120, 500, 300, TPixel8{255});
+            selection.UpdateReductions();
+            CMangaView& view = *busy.view;
+            view.GetViewTransform()->SetZoom(c.zoom);
+            view.UpdateAll();
+            const uint64_t hash = HashBytes(DisplayBytes(view));
+            EXPECT_EQ(c.hash, hash) << std::hex << "0x" << hash << " " << parallel << " zoom " << c.zoom << " inside "
+                                    << c.inside;
+            selection.GetMask().FillRect(150, 120, 500, 300, TPixel8{0});
+            selection.GetMask().Optimize();
+            selection.UpdateReductions();
+            view.UpdateAll();
+            settings.m_selectionPenMode = 0;
+            settings.m_selectionOutlineMode = 0;
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " cleared " << c.zoom;
         }
     }
     SetMultiThread(saved);

@@ -207,6 +207,25 @@ TEST(BltTest, DirtyRectangleReachesTwoColumnsPastTheSpan)
     EXPECT_EQ(TRect(0, 40, 44, 21), ctx.m_dirty);
 }
 
+// Rows of absent tiles above and below are left out of the rectangle too.
+TEST(BltTest, DirtyRectangleSpansOnlyTheRowsWritten)
+{
+    CImageTile8 src(50, 400);
+    src.FillRect(0, 130, 50, 20, TPixel8{200}); // tile row 1 only: rows 128 .. 255
+    CImage8 dst(100, 500);
+    dst.Fill(TPixel8{0});
+    TPaintContext8 normal;
+    normal.m_op = PAINT_NORMAL;
+    normal.m_dirty = TRect(60, 0, 1, 1);
+    ASSERT_TRUE(Blt(normal, dst, 7, 3, src, 0, 0, 50, 400));
+    EXPECT_EQ(TRect(7, 0, 54, 259), normal.m_dirty);
+    TPaintContext8 fresh;
+    fresh.m_op = PAINT_NORMAL;
+    ASSERT_TRUE(Blt(fresh, dst, 7, 3, src, 0, 100, 50, 300));
+    EXPECT_EQ(TRect(7, 31, 52, 128), fresh.m_dirty);
+    EXPECT_EQ(200, dst.GetPixel(7, 133).m_v);
+}
+
 TEST(BltTest, EmptySourceRowsAreSkippedOnlyWhereTheOpAllows)
 {
     CImageTile8 src(200, 10); // every tile absent at 0

@@ -167,6 +167,43 @@ TEST(ImageView, FailedResizeKeepsThePreviousImage)
     EXPECT_EQ(huge.m_height, 8);
 }
 
+TEST(ImageView, PlainAddressingWritesItsOwnQImageOnly)
+{
+    CImageView view(5, 3);
+    view.Fill(TPixel32{kRed});
+    const QImage copy = *view.GetQImage();
+    view.SetPlainAddressing(true);
+    ASSERT_NE(view.m_pixels, nullptr);
+    view.Fill(TPixel32{kBlue});
+    EXPECT_EQ(copy.pixel(4, 2), kRed);
+    EXPECT_EQ(view.GetQImage()->pixel(4, 2), kBlue);
+    EXPECT_TRUE(view.Resize(6, 2));
+    ASSERT_NE(view.m_pixels, nullptr);
+    view.SetPixel(5, 1, TPixel32{kRed});
+    EXPECT_EQ(view.GetQImage()->pixel(5, 1), kRed);
+    view.SetPlainAddressing(false);
+    EXPECT_EQ(view.m_pixels, nullptr);
+    EXPECT_EQ(At(view, 5, 1), kRed);
+}
+
+TEST(ImageView, SwappedPixelsKeepEachImagesAddressing)
+{
+    CImageView plain(5, 3);
+    plain.SetPlainAddressing(true);
+    plain.Fill(TPixel32{kRed});
+    CImageView shown(5, 3);
+    shown.Fill(TPixel32{kBlue});
+    ASSERT_TRUE(plain.SwapPixels(shown));
+    EXPECT_TRUE(plain.IsFilledWith(TPixel32{kBlue}));
+    EXPECT_TRUE(shown.IsFilledWith(TPixel32{kRed}));
+    EXPECT_EQ(plain.m_pixels, plain.GetQImage()->constBits());
+    EXPECT_EQ(shown.m_pixels, nullptr);
+    CImageView other(4, 3);
+    EXPECT_FALSE(plain.SwapPixels(other));
+    EXPECT_TRUE(plain.IsFilledWith(TPixel32{kBlue}));
+    EXPECT_EQ(other.m_width, 4);
+}
+
 TEST(ImageView, DrawsUnscaledAtTheRequestedPlace)
 {
     CImageView view(4, 3);
