@@ -8,7 +8,22 @@ void TEdgeRowRuns::Prepare(int32_t width)
 {
     // A run per column at most.
     m_runs.resize(static_cast<size_t>(width) + 1);
-    m_count = 0;
+    m_means.resize(static_cast<size_t>(width) + 1);
+    m_edges = 0;
+}
+
+const TCoverageRun* TEdgeRowRuns::TakeRuns(int32_t& count)
+{
+    CRunJoiner joiner(m_runs.data());
+    const uint32_t kFull = 255;
+    for (int32_t i = 0; i < m_edges; ++i) {
+        for (int32_t x = m_lo[i]; x <= m_hi[i]; ++x)
+            joiner.Append(x, x, m_means[static_cast<size_t>(x)]);
+        if (i + 1 < m_edges && m_hi[i] + 1 < m_lo[i + 1])
+            joiner.Append(m_hi[i] + 1, m_lo[i + 1] - 1, (i & 1) == 0 ? kFull : 0);
+    }
+    count = joiner.Finish();
+    return m_runs.data();
 }
 
 } // namespace vask

@@ -370,6 +370,21 @@ void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& wor
         WritePixels(param, target, means, y, x0, x1, colour, opacity, mode);
 }
 
+// Columns from .. to of a flat 32-bit row blended at one alpha v as the dab
+// blend (BlendDabOver32) gives it: empty runs (gaps between spans, which
+// give transparent pixels the colour's channels) through their own form,
+// opaque runs of an opaque colour through the run write (a fill), others
+// through the dab row.
+void WriteDabRun(CImage32& target, TPixel32* row, int32_t from, int32_t to, int32_t y, TPixel32 colour, uint32_t v)
+{
+    if (v == 0)
+        BlendEmptyRun32(&row[from].m_v, to - from + 1, colour.m_v);
+    else if (v == 255 && (colour.m_v >> 24) == 255)
+        target.BlendHLine(from, to, y, colour, v);
+    else
+        BlendDabOverRow32(&row[from].m_v, to - from + 1, colour.m_v, v);
+}
+
 // The runs of row y, each blended at its mean times the opacity. A run
 // write equals the pixel writes; single pixels (the edges) go the shorter
 // way.
@@ -398,10 +413,8 @@ bool IsShortRun(const TCoverageRun& run)
 
 // The flat 32-bit image's pixel blend is the dab blend (BlendDabOver32) at
 // the pixel's opacity: successive short runs (the edges) go through the
-// coverage group blend at one alpha per pixel, empty runs (gaps between
-// spans, which give transparent pixels the colour's channels) through their
-// own form, opaque runs of an opaque colour through the run write (a fill),
-// other longer runs through the dab row.
+// coverage group blend at one alpha per pixel, longer runs through
+// WriteDabRun.
 void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count, int32_t y, TPixel32 colour,
                        uint32_t opacity, uint32_t* alphas)
 {
@@ -410,14 +423,7 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
         return;
     for (int32_t i = 0; i < count;) {
         if (!IsShortRun(runs[i])) {
-            const uint32_t v = ScaleMean(runs[i].m_mean, opacity);
-            const int32_t length = runs[i].m_to - runs[i].m_from + 1;
-            if (v == 0)
-                BlendEmptyRun32(&row[runs[i].m_from].m_v, length, colour.m_v);
-            else if (v == 255 && (colour.m_v >> 24) == 255)
-                target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, v);
-            else
-                BlendDabOverRow32(&row[runs[i].m_from].m_v, length, colour.m_v, v);
+            WriteDabRun(target, row, runs[i].m_from, runs[i].m_to, y, colour, ScaleMean(runs[i].m_mean, opacity));
             ++i;
             continue;
         }
@@ -428,6 +434,39 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
             std::fill(alphas + runs[i].m_from, alphas + to + 1, ScaleMean(runs[i].m_mean, opacity));
         }
         BlendCoverageGroup32(&row[from].m_v, alphas + from, to - from + 1, colour.m_v);
+    }
+}
+
+// The row of a few edges (TEdgeRowRuns) as its runs.
+template <class TTarget>
+void WriteEdgeRow(TTarget& target, TEdgeRowRuns& edgeRow, int32_t y, typename TTarget::TPixel colour,
+                  uint32_t opacity)
+{
+    int32_t count = 0;
+    const TCoverageRun* runs = edgeRow.TakeRuns(count);
+    WriteCoverageRuns(target, runs, count, y, colour, opacity, nullptr);
+}
+
+// The flat 32-bit image's pixel blend is the dab blend at the pixel's
+// opacity: each edge's columns go through the coverage group blend at their
+// means times the opacity, the columns between edges as one dab run.
+void WriteEdgeRow(CImage32& target, TEdgeRowRuns& edgeRow, int32_t y, TPixel32 colour, uint32_t opacity)
+{
+    TPixel32* row = target.RowPtr(0, y);
+    if (row == nullptr)
+        return;
+    uint32_t* alphas = edgeRow.m_means.data();
+    const uint32_t full = ScaleMean(255, opacity);
+    for (int32_t i = 0; i < edgeRow.m_edges; ++i) {
+        const int32_t lo = edgeRow.m_lo[i];
+        const int32_t hi = edgeRow.m_hi[i];
+        if (opacity != 255) {
+            for (int32_t x = lo; x <= hi; ++x)
+                alphas[x] = ScaleMean(alphas[x], opacity);
+        }
+        BlendCoverageGroup32(&row[lo].m_v, alphas + lo, hi - lo + 1, colour.m_v);
+        if (i + 1 < edgeRow.m_edges && hi + 1 < edgeRow.m_lo[i + 1])
+            WriteDabRun(target, row, hi + 1, edgeRow.m_lo[i + 1] - 1, y, colour, (i & 1) == 0 ? full : 0);
     }
 }
 
@@ -651,8 +690,7 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
         const int32_t x1 = std::min(std::max(range.m_hi, 0), width - 1);
         if (asRuns)
-            WriteCoverageRuns(target, work.m_edgeRuns.Runs(), work.m_edgeRuns.Count(), y, colour, opacity,
-                              work.m_alphas.data());
+            WriteEdgeRow(target, work.m_edgeRuns, y, colour, opacity);
         else if (fromEvents)
             WriteEventColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
         else
