@@ -59,6 +59,7 @@ public:
         const __m128d topY = _mm_set1_pd(e.m_topY);
         const __m128d slope = _mm_set1_pd(e.m_inverseSlope);
         const __m128d scale = _mm_set1_pd(255.0);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             __m128i pixels[2];
             __m128i weights[2];

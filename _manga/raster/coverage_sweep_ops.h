@@ -172,6 +172,7 @@ private:
             // sums the lines left of it and those on it.
             alignas(16) int32_t pixels[4 * kSweepGroups];
             alignas(16) int32_t weights[4 * kSweepGroups];
+            #pragma GCC unroll 4
             for (int32_t g = 0; g < G; ++g) {
                 _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
                 _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
@@ -200,6 +201,7 @@ private:
             const __m128i column = _mm_set1_epi32(x);
             const __m128i full = _mm_set1_epi32(kFull);
             __m128i sum = _mm_setzero_si128();
+            #pragma GCC unroll 4
             for (int32_t g = 0; g < G; ++g) {
                 const __m128i on = _mm_cmpeq_epi32(c.m_pixels[g], column);
                 if (start) {
@@ -231,6 +233,7 @@ private:
         TEdgeCrossings crossings[2];
         // The first crossing edge's pixels must exceed -1 on every line.
         crossings[1].m_pixels[0] = _mm_set1_epi32(-1);
+        #pragma GCC unroll 4
         for (int32_t g = 1; g < G; ++g)
             crossings[1].m_pixels[g] = crossings[1].m_pixels[0];
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
@@ -277,6 +280,7 @@ private:
         const __m128i below = _mm_set1_epi32(-1);
         const __m128i limit = _mm_set1_epi32(width);
         __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], below));
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
@@ -306,6 +310,7 @@ private:
     {
         const __m128i limit = _mm_set1_epi32(width);
         __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], previous.m_pixels[g]));
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
@@ -326,6 +331,7 @@ private:
     static int32_t WeightSum(const TEdgeCrossings& c)
     {
         __m128i sum = c.m_weights[0];
+        #pragma GCC unroll 4
         for (int32_t g = 1; g < G; ++g)
             sum = _mm_add_epi32(sum, c.m_weights[g]);
         return LaneSum(sum);
@@ -343,6 +349,7 @@ private:
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
         alignas(16) int32_t weights[4 * kSweepGroups];
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
             _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
