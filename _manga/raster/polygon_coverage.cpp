@@ -13,6 +13,7 @@
 
 #include "_manga/pixel/dab_falloff.h"
 #include "_manga/pixel/blend.h"
+#include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
 #include "_manga/pixel/span_coverage_blend.h"
@@ -373,16 +374,17 @@ void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& wor
 // Columns from .. to of a flat 32-bit row blended at one alpha v as the dab
 // blend (BlendDabOver32) gives it: empty runs (gaps between spans, which
 // give transparent pixels the colour's channels) through their own form,
-// opaque runs of an opaque colour through the run write (a fill), others
-// through the dab row.
-void WriteDabRun(CImage32& target, TPixel32* row, int32_t from, int32_t to, int32_t y, TPixel32 colour, uint32_t v)
+// opaque runs of an opaque colour as the run write (BlendHLine) fills them,
+// others through the dab row.
+void WriteDabRun(TPixel32* row, int32_t from, int32_t to, TPixel32 colour, uint32_t v)
 {
+    const int32_t count = to - from + 1;
     if (v == 0)
-        BlendEmptyRun32(&row[from].m_v, to - from + 1, colour.m_v);
+        BlendEmptyRun32(&row[from].m_v, count, colour.m_v);
     else if (v == 255 && (colour.m_v >> 24) == 255)
-        target.BlendHLine(from, to, y, colour, v);
+        FillRow32(&row[from], count * static_cast<int32_t>(sizeof(TPixel32)), colour.m_v);
     else
-        BlendDabOverRow32(&row[from].m_v, to - from + 1, colour.m_v, v);
+        BlendDabOverRow32(&row[from].m_v, count, colour.m_v, v);
 }
 
 // The runs of row y, each blended at its mean times the opacity. A run
@@ -423,7 +425,7 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
         return;
     for (int32_t i = 0; i < count;) {
         if (!IsShortRun(runs[i])) {
-            WriteDabRun(target, row, runs[i].m_from, runs[i].m_to, y, colour, ScaleMean(runs[i].m_mean, opacity));
+            WriteDabRun(row, runs[i].m_from, runs[i].m_to, colour, ScaleMean(runs[i].m_mean, opacity));
             ++i;
             continue;
         }
@@ -466,7 +468,7 @@ void WriteEdgeRow(CImage32& target, TEdgeRowRuns& edgeRow, int32_t y, TPixel32 c
         }
         BlendCoverageGroup32(&row[lo].m_v, alphas + lo, hi - lo + 1, colour.m_v);
         if (i + 1 < edgeRow.m_edges && hi + 1 < edgeRow.m_lo[i + 1])
-            WriteDabRun(target, row, hi + 1, edgeRow.m_lo[i + 1] - 1, y, colour, (i & 1) == 0 ? full : 0);
+            WriteDabRun(row, hi + 1, edgeRow.m_lo[i + 1] - 1, colour, (i & 1) == 0 ? full : 0);
     }
 }
 
