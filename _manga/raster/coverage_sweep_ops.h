@@ -162,9 +162,25 @@ private:
                 means[lo] = Mean(start ? lines * kFull - weights : weights);
                 return;
             }
+            // On every line a start and an end give a column 255 together,
+            // so a start's sums are the full sum less an end's.
+            const int32_t allFull = lines * kFull;
+            if (hi == lo + 1) {
+                // The lines not on lo lie on hi.
+                int32_t onLo = 0;
+                int32_t weightsLo = 0;
+                LinesOn(c, lo, onLo, weightsLo);
+                const int32_t endLo = (lines - onLo) * kFull + weightsLo;
+                const int32_t endHi = WeightSum<G>(c) - weightsLo;
+                means[lo] = Mean(start ? allFull - endLo : endLo);
+                means[hi] = Mean(start ? allFull - endHi : endHi);
+                return;
+            }
             if (hi - lo < kSummedColumns) {
-                for (int32_t x = lo; x <= hi; ++x)
-                    means[x] = Mean(ColumnSum(c, x, start));
+                for (int32_t x = lo; x <= hi; ++x) {
+                    const int32_t end = EndColumnSum(c, x);
+                    means[x] = Mean(start ? allFull - end : end);
+                }
                 return;
             }
             // Along the lines the pixels never turn back, so a walk over the
@@ -195,26 +211,38 @@ private:
             }
         }
 
-        // Column x's sum over the lines of c, four lines a step.
-        static int32_t ColumnSum(const TEdgeCrossings& c, int32_t x, bool start)
+        // Column x's sum over the lines of c as an end gives it: 255 for
+        // each line right of x, the weight of each line on x; four lines a
+        // step.
+        static int32_t EndColumnSum(const TEdgeCrossings& c, int32_t x)
         {
             const __m128i column = _mm_set1_epi32(x);
             const __m128i full = _mm_set1_epi32(kFull);
             __m128i sum = _mm_setzero_si128();
             #pragma GCC unroll 4
             for (int32_t g = 0; g < G; ++g) {
+                const __m128i right = _mm_cmpgt_epi32(c.m_pixels[g], column);
                 const __m128i on = _mm_cmpeq_epi32(c.m_pixels[g], column);
-                if (start) {
-                    const __m128i left = _mm_cmplt_epi32(c.m_pixels[g], column);
-                    sum = _mm_add_epi32(sum, _mm_and_si128(left, full));
-                    sum = _mm_add_epi32(sum, _mm_and_si128(on, _mm_sub_epi32(full, c.m_weights[g])));
-                } else {
-                    const __m128i right = _mm_cmpgt_epi32(c.m_pixels[g], column);
-                    sum = _mm_add_epi32(sum, _mm_and_si128(right, full));
-                    sum = _mm_add_epi32(sum, _mm_and_si128(on, c.m_weights[g]));
-                }
+                sum = _mm_add_epi32(sum, _mm_and_si128(right, full));
+                sum = _mm_add_epi32(sum, _mm_and_si128(on, c.m_weights[g]));
             }
             return LaneSum(sum);
+        }
+
+        // The number of lines of c on column x and the sum of their weights.
+        static void LinesOn(const TEdgeCrossings& c, int32_t x, int32_t& on, int32_t& weights)
+        {
+            const __m128i column = _mm_set1_epi32(x);
+            __m128i count = _mm_setzero_si128();
+            __m128i sum = _mm_setzero_si128();
+            #pragma GCC unroll 4
+            for (int32_t g = 0; g < G; ++g) {
+                const __m128i equal = _mm_cmpeq_epi32(c.m_pixels[g], column);
+                count = _mm_sub_epi32(count, equal);
+                sum = _mm_add_epi32(sum, _mm_and_si128(equal, c.m_weights[g]));
+            }
+            on = LaneSum(count);
+            weights = LaneSum(sum);
         }
 
         // The mean sub-row value of a column's sum.
