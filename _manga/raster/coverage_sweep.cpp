@@ -85,13 +85,10 @@ TEdgeRowAdder ChooseEdgeRowAdder()
 
 } // namespace
 
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
-                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
-                                  TEdgeRowPath path, TEdgeRowRuns* runs)
+TEdgeRowAdder GetEdgeRowAdder(TEdgeRowPath path)
 {
     static const TEdgeRowAdder s_best = ChooseEdgeRowAdder();
-    const TEdgeRowAdder adder = path == EDGE_ROW_SSE2 ? TEdgeRowSweep<CSweepLinesSse2>::Add : s_best;
-    return adder(order, y, steps, subRows, width, events, count, lo, hi, runs);
+    return path == EDGE_ROW_SSE2 ? TEdgeRowSweep<CSweepLinesSse2>::Add : s_best;
 }
 
 } // namespace vask
@@ -100,13 +97,33 @@ TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const 
 
 namespace vask {
 
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&, TEdgeRowPath, TEdgeRowRuns*)
+namespace {
+
+TEdgeRowResult AddNoEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t, CCoverageEvents&,
+                            int32_t& count, int32_t&, int32_t&, TEdgeRowRuns*)
 {
     count = 0;
     return EDGE_ROW_UNSORTED;
 }
 
+} // namespace
+
+TEdgeRowAdder GetEdgeRowAdder(TEdgeRowPath)
+{
+    return AddNoEdgeRow;
+}
+
 } // namespace vask
 
 #endif
+
+namespace vask {
+
+TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
+                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
+                                  TEdgeRowPath path, TEdgeRowRuns* runs)
+{
+    return GetEdgeRowAdder(path)(order, y, steps, subRows, width, events, count, lo, hi, runs);
+}
+
+} // namespace vask

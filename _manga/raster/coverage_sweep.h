@@ -74,4 +74,10 @@ TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const 
                                   int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
                                   TEdgeRowPath path = EDGE_ROW_BEST, TEdgeRowRuns* runs = nullptr);
 
+// AddSeparateEdgeRow on one path, for callers that add many rows: its
+// arguments but the path, in the same order.
+typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
+                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&, TEdgeRowRuns*);
+TEdgeRowAdder GetEdgeRowAdder(TEdgeRowPath path);
+
 } // namespace vask

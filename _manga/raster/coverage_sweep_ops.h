@@ -51,9 +51,6 @@ struct TSweepBounds {
     }
 };
 
-typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&, TEdgeRowRuns*);
-
 // AddSeparateEdgeRow on AVX2; nullptr on processors without it.
 TEdgeRowAdder GetEdgeRowAdderAvx2();
 

@@ -594,7 +594,7 @@ bool SweepsEdges(const TRasterParam& param, bool nonZero, int32_t subRows)
 class CEdgeSweep {
 public:
     CEdgeSweep(bool on, bool runs, int32_t subRows, int32_t width)
-        : m_on(on), m_runs(runs), m_subRows(subRows), m_width(width)
+        : m_on(on), m_runs(runs), m_subRows(subRows), m_width(width), m_adder(GetEdgeRowAdder(EDGE_ROW_BEST))
     {
         const double step = 1.0 / subRows;
         for (int32_t k = 0; k < subRows; ++k)
@@ -612,8 +612,8 @@ public:
         int32_t count = 0;
         int32_t lo = 0;
         int32_t hi = 0;
-        const TEdgeRowResult result = AddSeparateEdgeRow(order, y, m_steps, m_subRows, m_width, work.m_events, count,
-                                                         lo, hi, EDGE_ROW_BEST, m_runs ? &work.m_edgeRuns : nullptr);
+        const TEdgeRowResult result = m_adder(order, y, m_steps, m_subRows, m_width, work.m_events, count, lo, hi,
+                                              m_runs ? &work.m_edgeRuns : nullptr);
         if (result != EDGE_ROW_ADDED && result != EDGE_ROW_RUNS) {
             work.m_events.Discard();
             m_tries = result != EDGE_ROW_OUTSIDE;
@@ -631,6 +631,7 @@ private:
     const bool m_runs;
     const int32_t m_subRows;
     const int32_t m_width;
+    const TEdgeRowAdder m_adder;
     // Where each sub-row's line lies below the row's top edge.
     double m_steps[kMaxSubRows];
     bool m_tries = false;
