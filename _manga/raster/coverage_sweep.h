@@ -25,7 +25,8 @@ enum TEdgeRowResult {
     // A crossing lies outside the row or is not a number: the rows that
     // follow will most likely not serve either.
     EDGE_ROW_OUTSIDE,
-    // The row was given as runs (TEdgeRowRuns), the changes left untouched.
+    // The row was given as its edges' column means (TEdgeRowRuns), the
+    // changes left untouched.
     EDGE_ROW_RUNS,
 };
 

@@ -7,7 +7,8 @@
 // sub-row k), whose values the changes reproduce exactly. Most rows of an
 // even-odd fill with fractional ends reach the changes edge by edge
 // (coverage_sweep.h) rather than line by line, those of a few edges on
-// pixels of their own straight as runs, and rows whose changes lie close
+// pixels of their own straight as the means of the edges' columns (the
+// columns between edges full or empty), and rows whose changes lie close
 // together are written from one sweep over every column.
 #include "_manga/raster/polygon_raster.h"
 
