@@ -8,7 +8,22 @@ void TEdgeRowRuns::Prepare(int32_t width)
 {
     // A run per column at most.
     m_runs.resize(static_cast<size_t>(width) + 1);
-    m_count = 0;
+    m_means.resize(static_cast<size_t>(width) + 1);
+    m_edges = 0;
+}
+
+const TCoverageRun* TEdgeRowRuns::TakeRuns(int32_t& count)
+{
+    CRunJoiner joiner(m_runs.data());
+    const uint32_t kFull = 255;
+    for (int32_t i = 0; i < m_edges; ++i) {
+        for (int32_t x = m_lo[i]; x <= m_hi[i]; ++x)
+            joiner.Append(x, x, m_means[static_cast<size_t>(x)]);
+        if (i + 1 < m_edges && m_hi[i] + 1 < m_lo[i + 1])
+            joiner.Append(m_hi[i] + 1, m_lo[i + 1] - 1, (i & 1) == 0 ? kFull : 0);
+    }
+    count = joiner.Finish();
+    return m_runs.data();
 }
 
 } // namespace vask
@@ -44,6 +59,7 @@ public:
         const __m128d topY = _mm_set1_pd(e.m_topY);
         const __m128d slope = _mm_set1_pd(e.m_inverseSlope);
         const __m128d scale = _mm_set1_pd(255.0);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             __m128i pixels[2];
             __m128i weights[2];
@@ -69,13 +85,10 @@ TEdgeRowAdder ChooseEdgeRowAdder()
 
 } // namespace
 
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
-                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
-                                  TEdgeRowPath path, TEdgeRowRuns* runs)
+TEdgeRowAdder GetEdgeRowAdder(TEdgeRowPath path)
 {
     static const TEdgeRowAdder s_best = ChooseEdgeRowAdder();
-    const TEdgeRowAdder adder = path == EDGE_ROW_SSE2 ? TEdgeRowSweep<CSweepLinesSse2>::Add : s_best;
-    return adder(order, y, steps, subRows, width, events, count, lo, hi, runs);
+    return path == EDGE_ROW_SSE2 ? TEdgeRowSweep<CSweepLinesSse2>::Add : s_best;
 }
 
 } // namespace vask
@@ -84,13 +97,33 @@ TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const 
 
 namespace vask {
 
-TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                  CCoverageEvents&, int32_t& count, int32_t&, int32_t&, TEdgeRowPath, TEdgeRowRuns*)
+namespace {
+
+TEdgeRowResult AddNoEdgeRow(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t, CCoverageEvents&,
+                            int32_t& count, int32_t&, int32_t&, TEdgeRowRuns*)
 {
     count = 0;
     return EDGE_ROW_UNSORTED;
 }
 
+} // namespace
+
+TEdgeRowAdder GetEdgeRowAdder(TEdgeRowPath)
+{
+    return AddNoEdgeRow;
+}
+
 } // namespace vask
 
 #endif
+
+namespace vask {
+
+TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
+                                  int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
+                                  TEdgeRowPath path, TEdgeRowRuns* runs)
+{
+    return GetEdgeRowAdder(path)(order, y, steps, subRows, width, events, count, lo, hi, runs);
+}
+
+} // namespace vask

@@ -25,14 +25,17 @@ enum TEdgeRowResult {
     // A crossing lies outside the row or is not a number: the rows that
     // follow will most likely not serve either.
     EDGE_ROW_OUTSIDE,
-    // The row was given as runs (TEdgeRowRuns), the changes left untouched.
+    // The row was given as its edges' column means (TEdgeRowRuns), the
+    // changes left untouched.
     EDGE_ROW_RUNS,
 };
 
 // A row of a few edges, each keeping its crossings on pixels of its own
 // (every crossing of an edge right of every crossing of the edge before),
-// taken straight to runs: the row's columns lo .. hi as TakeRuns would give
-// them from the changes, without the changes.
+// taken straight to the values of its columns, without the changes: edge i
+// covers columns m_lo[i] .. m_hi[i], each column's mean sub-row value (as
+// TakeRuns gives it) in m_means, and the columns between edge i and the
+// next are full (255) for an even i, empty (0) for an odd one.
 struct TEdgeRowRuns {
     // Rows of at most this many crossing edges, out of a remembered order
     // of at most twice as many, are tried as runs.
@@ -40,12 +43,16 @@ struct TEdgeRowRuns {
 
     // Sizes the buffers for rows of width pixels.
     void Prepare(int32_t width);
-    // The runs of the last row given as runs, and their number.
-    const TCoverageRun* Runs() const { return m_runs.data(); }
-    int32_t Count() const { return m_count; }
+    // The last row given as runs, columns m_lo[0] .. m_hi[m_edges - 1], as
+    // runs of equal mean, as TakeRuns would give them; count says how many.
+    const TCoverageRun* TakeRuns(int32_t& count);
 
+    int32_t m_edges = 0;
+    int32_t m_lo[kMaxEdges];
+    int32_t m_hi[kMaxEdges];
+    // Per column; only the edges' columns of the last row hold values.
+    std::vector<uint32_t> m_means;
     std::vector<TCoverageRun> m_runs;
-    int32_t m_count = 0;
 };
 
 // The instruction set a row is added with: the best the processor has, or
@@ -67,5 +74,11 @@ enum TEdgeRowPath { EDGE_ROW_BEST, EDGE_ROW_SSE2 };
 TEdgeRowResult AddSeparateEdgeRow(const CCrossingOrder& order, int32_t y, const double* steps, int32_t subRows,
                                   int32_t width, CCoverageEvents& events, int32_t& count, int32_t& lo, int32_t& hi,
                                   TEdgeRowPath path = EDGE_ROW_BEST, TEdgeRowRuns* runs = nullptr);
+
+// AddSeparateEdgeRow on one path, for callers that add many rows: its
+// arguments but the path, in the same order.
+typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
+                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&, TEdgeRowRuns*);
+TEdgeRowAdder GetEdgeRowAdder(TEdgeRowPath path);
 
 } // namespace vask

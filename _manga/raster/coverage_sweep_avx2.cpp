@@ -47,6 +47,7 @@ public:
         const __m256d topY = _mm256_set1_pd(e.m_topY);
         const __m256d slope = _mm256_set1_pd(e.m_inverseSlope);
         const __m256d scale = _mm256_set1_pd(255.0);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             const __m256d x = _mm256_add_pd(topX, _mm256_mul_pd(slope, _mm256_sub_pd(m_quads[g], topY)));
             const __m128i pixels = _mm256_cvttpd_epi32(x);

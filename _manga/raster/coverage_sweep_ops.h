@@ -51,9 +51,6 @@ struct TSweepBounds {
     }
 };
 
-typedef TEdgeRowResult (*TEdgeRowAdder)(const CCrossingOrder&, int32_t, const double*, int32_t, int32_t,
-                                        CCoverageEvents&, int32_t&, int32_t&, int32_t&, TEdgeRowRuns*);
-
 // AddSeparateEdgeRow on AVX2; nullptr on processors without it.
 TEdgeRowAdder GetEdgeRowAdderAvx2();
 
@@ -84,12 +81,12 @@ private:
                                                            int32_t& hi, TEdgeRowRuns* runs)
     {
         if (runs != nullptr && order.Edges().size() <= static_cast<size_t>(2 * TEdgeRowRuns::kMaxEdges)) {
-            CRunSink<G> sink;
+            CRunSink<G> sink(*runs);
             bool refused = false;
             const TEdgeRowResult result = Sweep<G>(order, sweep, width, count, lo, hi, sink, refused);
             if (!refused) {
                 if (result == EDGE_ROW_ADDED)
-                    sink.Finish(*runs, lo, hi);
+                    sink.Finish();
                 return result == EDGE_ROW_ADDED ? EDGE_ROW_RUNS : result;
             }
             count = 0;
@@ -114,124 +111,141 @@ private:
         CCoverageEvents::CEdgeAdder m_adder;
     };
 
-    // Keeps the crossings of up to TEdgeRowRuns::kMaxEdges edges on pixels
-    // of their own, and turns them into runs; refuses any other row.
+    // Takes up to TEdgeRowRuns::kMaxEdges edges on pixels of their own,
+    // each edge's column means written to runs as it comes; refuses any
+    // other row.
     template <int32_t G>
     class CRunSink {
     public:
         // A full sub-row's value.
         static constexpr int32_t kFull = 255;
 
-        bool Take(const TEdgeCrossings& c, bool)
+        explicit CRunSink(TEdgeRowRuns& runs) : m_runs(runs) {}
+
+        bool Take(const TEdgeCrossings& c, bool start)
         {
             if (m_count == TEdgeRowRuns::kMaxEdges)
                 return false;
             const int32_t first = FirstPixel(c);
             const int32_t last = LastPixel<G>(c);
             const int32_t lo = std::min(first, last);
-            if (m_count > 0 && lo <= m_hi[m_count - 1])
+            if (m_count > 0 && lo <= m_runs.m_hi[m_count - 1])
                 return false;
-            m_lo[m_count] = lo;
-            m_hi[m_count] = std::max(first, last);
-            m_crossings[m_count++] = c;
+            const int32_t hi = std::max(first, last);
+            m_runs.m_lo[m_count] = lo;
+            m_runs.m_hi[m_count] = hi;
+            WriteMeans(c, lo, hi, start, m_runs.m_means.data());
+            ++m_count;
             return true;
         }
 
-        // The runs of columns lo .. hi: each edge's columns from its
-        // crossings, full between a start and the next end, empty between an
-        // end and the next start.
-        void Finish(TEdgeRowRuns& runs, int32_t lo, int32_t hi)
-        {
-            runs.m_count = 0;
-            if (m_count == 0)
-                return;
-            CRunJoiner joiner(runs.m_runs.data());
-            int32_t next = lo;
-            for (int32_t i = 0; i < m_count; ++i) {
-                const bool start = (i & 1) == 0;
-                if (next < m_lo[i])
-                    joiner.Append(next, m_lo[i] - 1, start ? 0 : kFull);
-                AppendEdge(joiner, i, start);
-                next = m_hi[i] + 1;
-            }
-            if (next <= hi)
-                joiner.Append(next, hi, 0);
-            runs.m_count = joiner.Finish();
-        }
+        // Gives runs the edges taken, once the row is known to serve.
+        void Finish() { m_runs.m_edges = m_count; }
 
     private:
         // Edges over fewer columns than this sum each column over all lines
         // at once; wider ones walk their lines.
         static constexpr int32_t kSummedColumns = 8;
 
-        // Edge i's columns as the changes would sum them: on each line a
-        // start gives its pixel 255 less the weight and the pixels after it
-        // 255, an end gives the pixels before it 255 and its pixel the
-        // weight.
-        void AppendEdge(CRunJoiner& joiner, int32_t i, bool start) const
+        // The means of an edge's columns lo .. hi as the changes would sum
+        // them: on each line a start gives its pixel 255 less the weight and
+        // the pixels after it 255, an end gives the pixels before it 255
+        // and its pixel the weight.
+        static void WriteMeans(const TEdgeCrossings& c, int32_t lo, int32_t hi, bool start, uint32_t* means)
         {
-            const TEdgeCrossings& c = m_crossings[i];
-            if (m_hi[i] - m_lo[i] < kSummedColumns) {
-                for (int32_t x = m_lo[i]; x <= m_hi[i]; ++x)
-                    joiner.Append(x, x, Mean(ColumnSum(c, x, start)));
+            const int32_t lines = 4 * G;
+            if (lo == hi) {
+                const int32_t weights = WeightSum<G>(c);
+                means[lo] = Mean(start ? lines * kFull - weights : weights);
+                return;
+            }
+            // On every line a start and an end give a column 255 together,
+            // so a start's sums are the full sum less an end's.
+            const int32_t allFull = lines * kFull;
+            if (hi == lo + 1) {
+                // The lines not on lo lie on hi.
+                int32_t onLo = 0;
+                int32_t weightsLo = 0;
+                LinesOn(c, lo, onLo, weightsLo);
+                const int32_t endLo = (lines - onLo) * kFull + weightsLo;
+                const int32_t endHi = WeightSum<G>(c) - weightsLo;
+                means[lo] = Mean(start ? allFull - endLo : endLo);
+                means[hi] = Mean(start ? allFull - endHi : endHi);
+                return;
+            }
+            if (hi - lo < kSummedColumns) {
+                for (int32_t x = lo; x <= hi; ++x) {
+                    const int32_t end = EndColumnSum(c, x);
+                    means[x] = Mean(start ? allFull - end : end);
+                }
                 return;
             }
             // Along the lines the pixels never turn back, so a walk over the
             // lines in pixel order meets the columns in order: each column
             // sums the lines left of it and those on it.
-            const int32_t lines = 4 * G;
             alignas(16) int32_t pixels[4 * kSweepGroups];
             alignas(16) int32_t weights[4 * kSweepGroups];
+            #pragma GCC unroll 4
             for (int32_t g = 0; g < G; ++g) {
                 _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
                 _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);
             }
             const bool rising = pixels[0] <= pixels[lines - 1];
             int32_t left = 0;
-            int32_t x = m_lo[i];
+            int32_t x = lo;
             for (int32_t j = 0; j < lines;) {
                 const int32_t p = pixels[rising ? j : lines - 1 - j];
-                if (x < p)
-                    joiner.Append(x, p - 1, Mean((start ? left : lines - left) * kFull));
+                std::fill(means + x, means + p, Mean((start ? left : lines - left) * kFull));
                 int32_t on = 0;
                 int32_t w = 0;
                 for (; j < lines && pixels[rising ? j : lines - 1 - j] == p; ++j) {
                     ++on;
                     w += weights[rising ? j : lines - 1 - j];
                 }
-                joiner.Append(p, p, Mean(start ? (left + on) * kFull - w : (lines - left - on) * kFull + w));
+                means[p] = Mean(start ? (left + on) * kFull - w : (lines - left - on) * kFull + w);
                 left += on;
                 x = p + 1;
             }
         }
 
-        // Column x's sum over the lines of c, four lines a step.
-        static int32_t ColumnSum(const TEdgeCrossings& c, int32_t x, bool start)
+        // Column x's sum over the lines of c as an end gives it: 255 for
+        // each line right of x, the weight of each line on x; four lines a
+        // step.
+        static int32_t EndColumnSum(const TEdgeCrossings& c, int32_t x)
         {
             const __m128i column = _mm_set1_epi32(x);
             const __m128i full = _mm_set1_epi32(kFull);
             __m128i sum = _mm_setzero_si128();
+            #pragma GCC unroll 4
             for (int32_t g = 0; g < G; ++g) {
+                const __m128i right = _mm_cmpgt_epi32(c.m_pixels[g], column);
                 const __m128i on = _mm_cmpeq_epi32(c.m_pixels[g], column);
-                if (start) {
-                    const __m128i left = _mm_cmplt_epi32(c.m_pixels[g], column);
-                    sum = _mm_add_epi32(sum, _mm_and_si128(left, full));
-                    sum = _mm_add_epi32(sum, _mm_and_si128(on, _mm_sub_epi32(full, c.m_weights[g])));
-                } else {
-                    const __m128i right = _mm_cmpgt_epi32(c.m_pixels[g], column);
-                    sum = _mm_add_epi32(sum, _mm_and_si128(right, full));
-                    sum = _mm_add_epi32(sum, _mm_and_si128(on, c.m_weights[g]));
-                }
+                sum = _mm_add_epi32(sum, _mm_and_si128(right, full));
+                sum = _mm_add_epi32(sum, _mm_and_si128(on, c.m_weights[g]));
             }
             return LaneSum(sum);
+        }
+
+        // The number of lines of c on column x and the sum of their weights.
+        static void LinesOn(const TEdgeCrossings& c, int32_t x, int32_t& on, int32_t& weights)
+        {
+            const __m128i column = _mm_set1_epi32(x);
+            __m128i count = _mm_setzero_si128();
+            __m128i sum = _mm_setzero_si128();
+            #pragma GCC unroll 4
+            for (int32_t g = 0; g < G; ++g) {
+                const __m128i equal = _mm_cmpeq_epi32(c.m_pixels[g], column);
+                count = _mm_sub_epi32(count, equal);
+                sum = _mm_add_epi32(sum, _mm_and_si128(equal, c.m_weights[g]));
+            }
+            on = LaneSum(count);
+            weights = LaneSum(sum);
         }
 
         // The mean sub-row value of a column's sum.
         static uint32_t Mean(int32_t sum) { return static_cast<uint32_t>(sum) / (4 * G); }
 
-        TEdgeCrossings m_crossings[TEdgeRowRuns::kMaxEdges];
-        int32_t m_lo[TEdgeRowRuns::kMaxEdges];
-        int32_t m_hi[TEdgeRowRuns::kMaxEdges];
+        TEdgeRowRuns& m_runs;
         int32_t m_count = 0;
     };
 
@@ -244,6 +258,7 @@ private:
         TEdgeCrossings crossings[2];
         // The first crossing edge's pixels must exceed -1 on every line.
         crossings[1].m_pixels[0] = _mm_set1_epi32(-1);
+        #pragma GCC unroll 4
         for (int32_t g = 1; g < G; ++g)
             crossings[1].m_pixels[g] = crossings[1].m_pixels[0];
         for (const CCrossingOrder::TOrderedEdge& e : order.Edges()) {
@@ -290,6 +305,7 @@ private:
         const __m128i below = _mm_set1_epi32(-1);
         const __m128i limit = _mm_set1_epi32(width);
         __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], below));
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
@@ -319,6 +335,7 @@ private:
     {
         const __m128i limit = _mm_set1_epi32(width);
         __m128i ok = _mm_cmpeq_epi32(limit, limit);
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(c.m_pixels[g], previous.m_pixels[g]));
             ok = _mm_and_si128(ok, _mm_cmpgt_epi32(limit, c.m_pixels[g]));
@@ -334,6 +351,17 @@ private:
         return _mm_cvtsi128_si32(v);
     }
 
+    // The sum of the weights of c over its G groups of lines.
+    template <int32_t G>
+    static int32_t WeightSum(const TEdgeCrossings& c)
+    {
+        __m128i sum = c.m_weights[0];
+        #pragma GCC unroll 4
+        for (int32_t g = 1; g < G; ++g)
+            sum = _mm_add_epi32(sum, c.m_weights[g]);
+        return LaneSum(sum);
+    }
+
     // Adds the starts (start) or ends of spans at the crossings of c: one
     // change when they share a pixel.
     template <int32_t G>
@@ -341,14 +369,12 @@ private:
     {
         const int32_t first = FirstPixel(c);
         if (first == LastPixel<G>(c)) {
-            __m128i sum = c.m_weights[0];
-            for (int32_t g = 1; g < G; ++g)
-                sum = _mm_add_epi32(sum, c.m_weights[g]);
-            adder.AddPixel(first, LaneSum(sum), 4 * G, start);
+            adder.AddPixel(first, WeightSum<G>(c), 4 * G, start);
             return;
         }
         alignas(16) int32_t pixels[4 * kSweepGroups];
         alignas(16) int32_t weights[4 * kSweepGroups];
+        #pragma GCC unroll 4
         for (int32_t g = 0; g < G; ++g) {
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels + 4 * g), c.m_pixels[g]);
             _mm_store_si128(reinterpret_cast<__m128i*>(weights + 4 * g), c.m_weights[g]);

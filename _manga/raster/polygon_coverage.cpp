@@ -7,12 +7,14 @@
 // sub-row k), whose values the changes reproduce exactly. Most rows of an
 // even-odd fill with fractional ends reach the changes edge by edge
 // (coverage_sweep.h) rather than line by line, those of a few edges on
-// pixels of their own straight as runs, and rows whose changes lie close
+// pixels of their own straight as the means of the edges' columns (the
+// columns between edges full or empty), and rows whose changes lie close
 // together are written from one sweep over every column.
 #include "_manga/raster/polygon_raster.h"
 
 #include "_manga/pixel/dab_falloff.h"
 #include "_manga/pixel/blend.h"
+#include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/span_aa_split.h"
 #include "_manga/pixel/span_coverage_blend.h"
@@ -370,6 +372,22 @@ void WriteColumns(const TRasterParam& param, TTarget& target, TCoverageWork& wor
         WritePixels(param, target, means, y, x0, x1, colour, opacity, mode);
 }
 
+// Columns from .. to of a flat 32-bit row blended at one alpha v as the dab
+// blend (BlendDabOver32) gives it: empty runs (gaps between spans, which
+// give transparent pixels the colour's channels) through their own form,
+// opaque runs of an opaque colour as the run write (BlendHLine) fills them,
+// others through the dab row.
+void WriteDabRun(TPixel32* row, int32_t from, int32_t to, TPixel32 colour, uint32_t v)
+{
+    const int32_t count = to - from + 1;
+    if (v == 0)
+        BlendEmptyRun32(&row[from].m_v, count, colour.m_v);
+    else if (v == 255 && (colour.m_v >> 24) == 255)
+        FillRow32(&row[from], count * static_cast<int32_t>(sizeof(TPixel32)), colour.m_v);
+    else
+        BlendDabOverRow32(&row[from].m_v, count, colour.m_v, v);
+}
+
 // The runs of row y, each blended at its mean times the opacity. A run
 // write equals the pixel writes; single pixels (the edges) go the shorter
 // way.
@@ -398,10 +416,8 @@ bool IsShortRun(const TCoverageRun& run)
 
 // The flat 32-bit image's pixel blend is the dab blend (BlendDabOver32) at
 // the pixel's opacity: successive short runs (the edges) go through the
-// coverage group blend at one alpha per pixel, empty runs (gaps between
-// spans, which give transparent pixels the colour's channels) through their
-// own form, opaque runs of an opaque colour through the run write (a fill),
-// other longer runs through the dab row.
+// coverage group blend at one alpha per pixel, longer runs through
+// WriteDabRun.
 void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count, int32_t y, TPixel32 colour,
                        uint32_t opacity, uint32_t* alphas)
 {
@@ -410,14 +426,7 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
         return;
     for (int32_t i = 0; i < count;) {
         if (!IsShortRun(runs[i])) {
-            const uint32_t v = ScaleMean(runs[i].m_mean, opacity);
-            const int32_t length = runs[i].m_to - runs[i].m_from + 1;
-            if (v == 0)
-                BlendEmptyRun32(&row[runs[i].m_from].m_v, length, colour.m_v);
-            else if (v == 255 && (colour.m_v >> 24) == 255)
-                target.BlendHLine(runs[i].m_from, runs[i].m_to, y, colour, v);
-            else
-                BlendDabOverRow32(&row[runs[i].m_from].m_v, length, colour.m_v, v);
+            WriteDabRun(row, runs[i].m_from, runs[i].m_to, colour, ScaleMean(runs[i].m_mean, opacity));
             ++i;
             continue;
         }
@@ -428,6 +437,39 @@ void WriteCoverageRuns(CImage32& target, const TCoverageRun* runs, int32_t count
             std::fill(alphas + runs[i].m_from, alphas + to + 1, ScaleMean(runs[i].m_mean, opacity));
         }
         BlendCoverageGroup32(&row[from].m_v, alphas + from, to - from + 1, colour.m_v);
+    }
+}
+
+// The row of a few edges (TEdgeRowRuns) as its runs.
+template <class TTarget>
+void WriteEdgeRow(TTarget& target, TEdgeRowRuns& edgeRow, int32_t y, typename TTarget::TPixel colour,
+                  uint32_t opacity)
+{
+    int32_t count = 0;
+    const TCoverageRun* runs = edgeRow.TakeRuns(count);
+    WriteCoverageRuns(target, runs, count, y, colour, opacity, nullptr);
+}
+
+// The flat 32-bit image's pixel blend is the dab blend at the pixel's
+// opacity: each edge's columns go through the coverage group blend at their
+// means times the opacity, the columns between edges as one dab run.
+void WriteEdgeRow(CImage32& target, TEdgeRowRuns& edgeRow, int32_t y, TPixel32 colour, uint32_t opacity)
+{
+    TPixel32* row = target.RowPtr(0, y);
+    if (row == nullptr)
+        return;
+    uint32_t* alphas = edgeRow.m_means.data();
+    const uint32_t full = ScaleMean(255, opacity);
+    for (int32_t i = 0; i < edgeRow.m_edges; ++i) {
+        const int32_t lo = edgeRow.m_lo[i];
+        const int32_t hi = edgeRow.m_hi[i];
+        if (opacity != 255) {
+            for (int32_t x = lo; x <= hi; ++x)
+                alphas[x] = ScaleMean(alphas[x], opacity);
+        }
+        BlendCoverageGroup32(&row[lo].m_v, alphas + lo, hi - lo + 1, colour.m_v);
+        if (i + 1 < edgeRow.m_edges && hi + 1 < edgeRow.m_lo[i + 1])
+            WriteDabRun(row, hi + 1, edgeRow.m_lo[i + 1] - 1, colour, (i & 1) == 0 ? full : 0);
     }
 }
 
@@ -553,7 +595,7 @@ bool SweepsEdges(const TRasterParam& param, bool nonZero, int32_t subRows)
 class CEdgeSweep {
 public:
     CEdgeSweep(bool on, bool runs, int32_t subRows, int32_t width)
-        : m_on(on), m_runs(runs), m_subRows(subRows), m_width(width)
+        : m_on(on), m_runs(runs), m_subRows(subRows), m_width(width), m_adder(GetEdgeRowAdder(EDGE_ROW_BEST))
     {
         const double step = 1.0 / subRows;
         for (int32_t k = 0; k < subRows; ++k)
@@ -571,8 +613,8 @@ public:
         int32_t count = 0;
         int32_t lo = 0;
         int32_t hi = 0;
-        const TEdgeRowResult result = AddSeparateEdgeRow(order, y, m_steps, m_subRows, m_width, work.m_events, count,
-                                                         lo, hi, EDGE_ROW_BEST, m_runs ? &work.m_edgeRuns : nullptr);
+        const TEdgeRowResult result = m_adder(order, y, m_steps, m_subRows, m_width, work.m_events, count, lo, hi,
+                                              m_runs ? &work.m_edgeRuns : nullptr);
         if (result != EDGE_ROW_ADDED && result != EDGE_ROW_RUNS) {
             work.m_events.Discard();
             m_tries = result != EDGE_ROW_OUTSIDE;
@@ -590,6 +632,7 @@ private:
     const bool m_runs;
     const int32_t m_subRows;
     const int32_t m_width;
+    const TEdgeRowAdder m_adder;
     // Where each sub-row's line lies below the row's top edge.
     double m_steps[kMaxSubRows];
     bool m_tries = false;
@@ -651,8 +694,7 @@ bool FillSampledCoverage(const TRasterParam& param, TTarget& target, const TEdge
         const int32_t x0 = std::min(std::max(range.m_lo, 0), width - 1);
         const int32_t x1 = std::min(std::max(range.m_hi, 0), width - 1);
         if (asRuns)
-            WriteCoverageRuns(target, work.m_edgeRuns.Runs(), work.m_edgeRuns.Count(), y, colour, opacity,
-                              work.m_alphas.data());
+            WriteEdgeRow(target, work.m_edgeRuns, y, colour, opacity);
         else if (fromEvents)
             WriteEventColumns(param, target, work, subRows, y, x0, x1, colour, opacity, mode);
         else

@@ -71,6 +71,14 @@ TEST(SpanCoverageBlend, EmptyRunsEqualTheDabKernelAtAlphaZero)
                     if (count > 0 && round % 8 == 0)
                         pixels[values.Next() % count] = 0;
                 }
+                // An empty run painted before but for one pixel, transparent
+                // or not: no step may pass over it.
+                if (round % 4 == 1) {
+                    for (uint32_t& p : pixels)
+                        p = colour & 0xFFFFFF;
+                    if (count > 0)
+                        pixels[values.Next() % count] = round % 8 == 1 ? 0 : values.Pixel(colour);
+                }
                 std::vector<uint32_t> expected = pixels;
                 for (uint32_t& p : expected)
                     kernel::DabOver32(p, colour, 0);

@@ -223,7 +223,9 @@ TEST(CoverageSweep, RowsOfSeparateEdgesComeAsTheRunsOfTheirChanges)
                     result[p] = AddSeparateEdgeRow(order, y, steps.data(), subRows, kSweepWidth, events, got[p][0],
                                                    got[p][1], got[p][2], paths[p], &runs);
                     if (result[p] == EDGE_ROW_RUNS) {
-                        gotRuns[p].assign(runs.Runs(), runs.Runs() + runs.Count());
+                        int32_t count = 0;
+                        const TCoverageRun* taken = runs.TakeRuns(count);
+                        gotRuns[p].assign(taken, taken + count);
                         // The changes were left alone.
                         EXPECT_EQ(TakeAll(events, subRows).size(), 1u);
                     }
