@@ -2,6 +2,7 @@
 // edits of the samples and the regeneration of the dabs.
 #include "_manga/layer/stroke_list.h"
 
+#include "_manga/brush/dab_cells.h"
 #include "_manga/brush/dab_renderer.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
@@ -66,6 +67,7 @@ void PrepareRecord(TStrokeRecord& record, CBrushEngine& engine, int32_t width, i
     engine.SetDrawType(record.m_brush.GetType());
     engine.ComputeDabs(record.m_dabs, record.m_samples, record.m_color, record.m_area, 0);
     AddDabsToRegion(record.m_dabs, record.m_area, record.m_bounds);
+    record.CollectDabRuns();
     record.m_dirty = 0;
 }
 
@@ -166,7 +168,7 @@ TStrokeRecord::TStrokeRecord(const CBrushInfo& brush) : m_brush(brush), m_area(k
 TStrokeRecord::TStrokeRecord(const TStrokeRecord& other)
     : m_dirty(other.m_dirty), m_selected(other.m_selected), m_color(other.m_color), m_brush(other.m_brush),
       m_drawType(other.m_drawType), m_symmetry(other.m_symmetry), m_samples(other.m_samples),
-      m_dabs(other.m_dabs), m_bounds(other.m_bounds), m_area(other.m_area), m_seed(other.m_seed)
+      m_dabs(other.m_dabs), m_dabRuns(other.m_dabRuns), m_bounds(other.m_bounds), m_area(other.m_area), m_seed(other.m_seed)
 {
     Repoint();
 }
@@ -183,6 +185,7 @@ TStrokeRecord& TStrokeRecord::operator=(const TStrokeRecord& other)
     m_symmetry = other.m_symmetry;
     m_samples = other.m_samples;
     m_dabs = other.m_dabs;
+    m_dabRuns = other.m_dabRuns;
     m_bounds = other.m_bounds;
     m_area = other.m_area;
     m_seed = other.m_seed;
@@ -193,7 +196,8 @@ TStrokeRecord& TStrokeRecord::operator=(const TStrokeRecord& other)
 TStrokeRecord::TStrokeRecord(TStrokeRecord&& other) noexcept
     : m_dirty(other.m_dirty), m_selected(other.m_selected), m_color(other.m_color),
       m_brush(std::move(other.m_brush)), m_drawType(other.m_drawType), m_symmetry(other.m_symmetry),
-      m_samples(std::move(other.m_samples)), m_dabs(std::move(other.m_dabs)), m_bounds(other.m_bounds),
+      m_samples(std::move(other.m_samples)), m_dabs(std::move(other.m_dabs)),
+      m_dabRuns(std::move(other.m_dabRuns)), m_bounds(other.m_bounds),
       m_area(std::move(other.m_area)), m_seed(other.m_seed)
 {
     Repoint();
@@ -211,6 +215,7 @@ TStrokeRecord& TStrokeRecord::operator=(TStrokeRecord&& other) noexcept
     m_symmetry = other.m_symmetry;
     m_samples = std::move(other.m_samples);
     m_dabs = std::move(other.m_dabs);
+    m_dabRuns = std::move(other.m_dabRuns);
     m_bounds = other.m_bounds;
     m_area = std::move(other.m_area);
     m_seed = other.m_seed;
@@ -225,6 +230,32 @@ void TStrokeRecord::Repoint()
         dab.m_stroke = &m_samples;
         dab.m_color = &m_color;
     }
+}
+
+void TStrokeRecord::CollectDabRuns()
+{
+    m_dabRuns.clear();
+    if (m_dabs.empty() || HasTipImageBounds(m_dabs.front(), 0))
+        return;
+    m_dabRuns.reserve((m_dabs.size() + kDabRunLength - 1) / kDabRunLength);
+    for (size_t i = 0; i < m_dabs.size(); ++i) {
+        TRect square;
+        GetDabSquareBounds(square, m_dabs[i]);
+        // A run vouches for its dabs only when each covers some pixel.
+        if (square.w <= 0 || square.h <= 0) {
+            m_dabRuns.clear();
+            return;
+        }
+        if (i % kDabRunLength == 0)
+            m_dabRuns.push_back(square);
+        else
+            m_dabRuns.back().Include(square);
+    }
+}
+
+bool TStrokeRecord::HasDabRuns() const
+{
+    return m_dabRuns.size() == (m_dabs.size() + kDabRunLength - 1) / kDabRunLength;
 }
 
 // ---- list ----

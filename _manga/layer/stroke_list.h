@@ -40,6 +40,9 @@ class CMangaLayer;
 
 // One recorded stroke. A copy refers only to its own samples and colour.
 struct TStrokeRecord {
+    // Consecutive dabs whose squares m_dabRuns unites.
+    static constexpr size_t kDabRunLength = 32;
+
     // Empty: default colour, brush and ruler, no samples or dabs, zero
     // bounds, an empty 128 x 128 area, flags and seed 0.
     TStrokeRecord();
@@ -53,6 +56,11 @@ struct TStrokeRecord {
 
     // m_samples draws with m_brush, every dab refers to m_samples and m_color.
     void Repoint();
+    // m_dabRuns made from the dabs: one union of squares per kDabRunLength
+    // dabs, none when the dabs' bounds are tip images.
+    void CollectDabRuns();
+    // Whether m_dabRuns holds one rectangle per run of the dabs.
+    bool HasDabRuns() const;
 
     // m_dabs, m_bounds and m_area no longer match the samples.
     uint8_t m_dirty = 0;
@@ -63,6 +71,10 @@ struct TStrokeRecord {
     CSymmetryRuler m_symmetry;
     CPenStroke m_samples;
     std::vector<TDab> m_dabs;
+    // The union of the squares (GetDabSquareBounds) of dabs k x kDabRunLength
+    // onwards, at k, so that a cell render passes over the runs that miss it
+    // without reading their dabs; regenerated with the dabs.
+    std::vector<TRect> m_dabRuns;
     TRect m_bounds;
     CDirtyRegion m_area;
     // The random seed of dab regeneration.

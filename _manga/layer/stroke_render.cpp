@@ -79,6 +79,37 @@ bool Meets(const TRect& a, const TRect& b)
     return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
 }
 
+// The record's dabs whose bounds meet the cell drawn into its part of it. A
+// run of square dabs is passed over whole when its union misses the cell,
+// and drawn whole when the cell holds the union (each square then meets it).
+void DrawDabsMeeting(CBrushEngine& engine, const TStrokeRecord& record, const TRect& cell, const TRect& part)
+{
+    // A record's dabs share its stroke and brush: their bounds are all
+    // squares or all tip images.
+    const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
+    const bool runs = !tipImages && record.HasDabRuns();
+    const size_t count = record.m_dabs.size();
+    for (size_t first = 0; first < count; first += TStrokeRecord::kDabRunLength) {
+        const size_t end = std::min(count, first + TStrokeRecord::kDabRunLength);
+        bool inside = false;
+        if (runs) {
+            const TRect& run = record.m_dabRuns[first / TStrokeRecord::kDabRunLength];
+            if (!Meets(run, cell))
+                continue;
+            inside = cell.ContainsRect(run);
+        }
+        for (size_t i = first; i < end; ++i) {
+            const TDab& dab = record.m_dabs[i];
+            TRect bounds;
+            if (!inside && !Meets(tipImages ? GetUnifiedDabBounds(bounds, engine, dab, 0)
+                                            : GetDabSquareBounds(bounds, dab),
+                                  cell))
+                continue;
+            DrawDabIntoCell(engine, dab, part);
+        }
+    }
+}
+
 } // namespace
 
 bool CStrokeList::IsAreaMode() const
@@ -200,18 +231,7 @@ void CStrokeList::RenderCell(const TRect& cell)
             continue;
         // The stroke's part of the cell: its coverage never reaches further.
         const TRect part = GetIntersectRect(record.m_bounds, cell);
-        // A record's dabs share its stroke and brush: their bounds are all
-        // squares or all tip images.
-        const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
-        for (const TDab& dab : record.m_dabs) {
-            TRect bounds;
-            if (tipImages)
-                GetUnifiedDabBounds(bounds, m_engine, dab, 0);
-            else
-                GetDabSquareBounds(bounds, dab);
-            if (Meets(bounds, cell))
-                DrawDabIntoCell(m_engine, dab, part);
-        }
+        DrawDabsMeeting(m_engine, record, cell, part);
         CompositeCell(m_engine, record.m_dabs.front(), part);
     }
 }
