@@ -89,6 +89,7 @@ void DrawDabsMeeting(CBrushEngine& engine, const TStrokeRecord& record, const TR
     const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
     const bool runs = !tipImages && record.HasDabRuns();
     const size_t count = record.m_dabs.size();
+    CCellCoverage coverage(engine, part);
     for (size_t first = 0; first < count; first += TStrokeRecord::kDabRunLength) {
         const size_t end = std::min(count, first + TStrokeRecord::kDabRunLength);
         bool inside = false;
@@ -105,7 +106,7 @@ void DrawDabsMeeting(CBrushEngine& engine, const TStrokeRecord& record, const TR
                                             : GetDabSquareBounds(bounds, dab),
                                   cell))
                 continue;
-            DrawDabIntoCell(engine, dab, part);
+            coverage.Draw(dab);
         }
     }
 }

@@ -214,6 +214,12 @@ void DrawLargeDab(const TDabParam<TPixel16>& style, const TDabSampleGrid& grid, 
 
 bool DrawDabCoverage16(const TDabParam<TPixel16>& style, CImage16& image, const TDabCircle& dab)
 {
+    return DrawDabCoverage16(style, MakeDabSampleGrid(style.m_samples, style.m_stepX, style.m_stepY), image, dab);
+}
+
+bool DrawDabCoverage16(const TDabParam<TPixel16>& style, const TDabSampleGrid& grid, CImage16& image,
+                       const TDabCircle& dab)
+{
     TRect box;
     if (!IsInRange(dab, style.m_samples) || !GetDabBox(dab, image.m_width, image.m_height, box))
         return false;
@@ -221,7 +227,6 @@ bool DrawDabCoverage16(const TDabParam<TPixel16>& style, CImage16& image, const 
     const int64_t cnx = static_cast<int64_t>(dab.m_x * n);
     const int64_t cny = static_cast<int64_t>(dab.m_y * n);
     const int64_t rn = static_cast<int64_t>(dab.m_radius * n);
-    const TDabSampleGrid grid = MakeDabSampleGrid(style.m_samples, style.m_stepX, style.m_stepY);
     if (IsSmallDab(dab.m_radius))
         DrawSmallDab(style, grid, image, box, cnx, cny, rn * rn);
     else
