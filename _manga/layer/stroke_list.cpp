@@ -8,6 +8,7 @@
 #include "_manga/core/parallel.h"
 #include "_manga/layer/manga_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -237,19 +238,37 @@ void TStrokeRecord::CollectDabRuns()
     m_dabRuns.clear();
     if (m_dabs.empty() || HasTipImageBounds(m_dabs.front(), 0))
         return;
+    // Centres and radii within this reach keep every square's corners in range.
+    const double reach = 1 << 29;
     m_dabRuns.reserve((m_dabs.size() + kDabRunLength - 1) / kDabRunLength);
-    for (size_t i = 0; i < m_dabs.size(); ++i) {
-        TRect square;
-        GetDabSquareBounds(square, m_dabs[i]);
-        // A run vouches for its dabs only when each covers some pixel.
-        if (square.w <= 0 || square.h <= 0) {
-            m_dabRuns.clear();
-            return;
+    for (size_t first = 0; first < m_dabs.size(); first += kDabRunLength) {
+        const size_t end = std::min(m_dabs.size(), first + kDabRunLength);
+        double left = reach;
+        double top = reach;
+        double right = -reach;
+        double bottom = -reach;
+        double radius = 0.0;
+        for (size_t i = first; i < end; ++i) {
+            const TDab& dab = m_dabs[i];
+            // A run vouches for its dabs only when each square covers some pixel.
+            if (!(dab.m_radius > 0.0 && dab.m_radius < reach && std::fabs(dab.m_x) < reach &&
+                  std::fabs(dab.m_y) < reach)) {
+                m_dabRuns.clear();
+                return;
+            }
+            left = std::min(left, dab.m_x);
+            top = std::min(top, dab.m_y);
+            right = std::max(right, dab.m_x);
+            bottom = std::max(bottom, dab.m_y);
+            radius = std::max(radius, dab.m_radius);
         }
-        if (i % kDabRunLength == 0)
-            m_dabRuns.push_back(square);
-        else
-            m_dabRuns.back().Include(square);
+        // A square (GetDabSquareBounds) reaches less than r + 4 beyond its
+        // centre on the left and top and r + 5 on the right and bottom.
+        const int32_t x0 = static_cast<int32_t>(std::floor(left - radius - 4.0));
+        const int32_t y0 = static_cast<int32_t>(std::floor(top - radius - 4.0));
+        const int32_t x1 = static_cast<int32_t>(std::ceil(right + radius + 5.0));
+        const int32_t y1 = static_cast<int32_t>(std::ceil(bottom + radius + 5.0));
+        m_dabRuns.push_back(TRect(x0, y0, x1 - x0, y1 - y0));
     }
 }
 

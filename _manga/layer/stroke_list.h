@@ -40,7 +40,7 @@ class CMangaLayer;
 
 // One recorded stroke. A copy refers only to its own samples and colour.
 struct TStrokeRecord {
-    // Consecutive dabs whose squares m_dabRuns unites.
+    // Consecutive dabs whose squares one rectangle of m_dabRuns holds.
     static constexpr size_t kDabRunLength = 32;
 
     // Empty: default colour, brush and ruler, no samples or dabs, zero
@@ -56,8 +56,9 @@ struct TStrokeRecord {
 
     // m_samples draws with m_brush, every dab refers to m_samples and m_color.
     void Repoint();
-    // m_dabRuns made from the dabs: one union of squares per kDabRunLength
-    // dabs, none when the dabs' bounds are tip images.
+    // m_dabRuns made from the dabs: one rectangle holding the squares of
+    // each kDabRunLength dabs, none when the dabs' bounds are tip images or
+    // some dab has no positive radius or lies too far out.
     void CollectDabRuns();
     // Whether m_dabRuns holds one rectangle per run of the dabs.
     bool HasDabRuns() const;
@@ -71,9 +72,9 @@ struct TStrokeRecord {
     CSymmetryRuler m_symmetry;
     CPenStroke m_samples;
     std::vector<TDab> m_dabs;
-    // The union of the squares (GetDabSquareBounds) of dabs k x kDabRunLength
-    // onwards, at k, so that a cell render passes over the runs that miss it
-    // without reading their dabs; regenerated with the dabs.
+    // At k, a rectangle holding the squares (GetDabSquareBounds) of dabs
+    // k x kDabRunLength onwards, so that a cell render passes over the runs
+    // that miss it without reading their dabs; regenerated with the dabs.
     std::vector<TRect> m_dabRuns;
     TRect m_bounds;
     CDirtyRegion m_area;

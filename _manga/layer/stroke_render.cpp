@@ -80,8 +80,9 @@ bool Meets(const TRect& a, const TRect& b)
 }
 
 // The record's dabs whose bounds meet the cell drawn into its part of it. A
-// run of square dabs is passed over whole when its union misses the cell,
-// and drawn whole when the cell holds the union (each square then meets it).
+// run of square dabs is passed over whole when its rectangle misses the
+// cell, and drawn whole when the cell holds the rectangle (each square,
+// covering some pixel, then meets it).
 void DrawDabsMeeting(CBrushEngine& engine, const TStrokeRecord& record, const TRect& cell, const TRect& part)
 {
     // A record's dabs share its stroke and brush: their bounds are all
