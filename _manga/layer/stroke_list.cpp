@@ -280,7 +280,7 @@ bool TStrokeRecord::HasDabRuns() const
 // ---- list ----
 
 CStrokeList::CStrokeList()
-    : m_layer(nullptr), m_renderTime(0), m_image(0, 0), m_dpi(600), m_needsFullPrepare(1), m_rendering(0),
+    : m_layer(nullptr), m_renderTime(0), m_image(0, 0), m_dpi(600), m_needsFullPrepare(1), m_cellCopy(nullptr), m_rendering(0),
       m_next(0), m_dabPos(0)
 {
 }

@@ -172,7 +172,8 @@ public:
     void RenderNextStroke(CImageTile32& targetA, CImageTile32& targetB, bool& finished);
     // One slice of a stroke; true when the stroke is complete.
     bool RenderStroke(CImageTile32& targetA, CImageTile32& targetB, TStrokeRecord& record);
-    // Rebuilds one cell of the engine's bound layer image from every stroke (runs on workers).
+    // Rebuilds one cell of the engine's bound layer image from every stroke
+    // and copies it into m_cellCopy when that is set (runs on workers).
     void RenderCell(const TRect& cell);
     // A width x height region in 128-pixel cells holding every stroke's area.
     CDirtyRegion GetStrokesArea(int32_t width, int32_t height) const;
@@ -192,6 +193,9 @@ public:
     CDirtyRegion m_changed;
     // Cells still to be re-rendered.
     CDirtyRegion m_pending;
+    // While an area step rebuilds the cells in the layer itself, the target
+    // every rebuilt cell is copied into; null otherwise.
+    CImageTile32* m_cellCopy;
     // The brush whose images the environment's image cache holds.
     WString m_imageKey;
     uint8_t m_rendering;
