@@ -38,32 +38,55 @@ void ClearTileCell(CImageTile32& image, const TRect& cell)
     image.ClearTile(cell.x / kDabCell, cell.y / kDabCell);
 }
 
-void DrawDabIntoCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)
+CCellCoverage::CCellCoverage(const CBrushEngine& engine, const TRect& cell)
+    : m_coverage(GetCoverage(engine)), m_col(cell.x / kDabCell), m_row(cell.y / kDabCell),
+      m_areaX(engine.GetAreaOriginX()), m_areaY(engine.GetAreaOriginY())
 {
-    CImageTile16* coverage = GetCoverage(engine);
-    if (coverage == nullptr)
+    m_style.m_value.m_v = 0xFFFF;
+    m_style.m_exponent = 1.0;
+    m_style.m_maximum = 1;
+}
+
+const TDabSampleGrid& CCellCoverage::GetGrid(int32_t samples, int32_t stepX, int32_t stepY)
+{
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t* key = m_gridKeys[i];
+        if (key[0] == samples && key[1] == stepX && key[2] == stepY)
+            return m_grids[i];
+    }
+    const int32_t i = m_nextGrid;
+    m_nextGrid = 1 - m_nextGrid;
+    m_gridKeys[i][0] = samples;
+    m_gridKeys[i][1] = stepX;
+    m_gridKeys[i][2] = stepY;
+    m_grids[i] = MakeDabSampleGrid(samples, stepX, stepY);
+    return m_grids[i];
+}
+
+void CCellCoverage::Draw(const TDab& dab)
+{
+    if (m_coverage == nullptr)
         return;
-    CImage16* tile = coverage->GetTileForWrite(cell.x / kDabCell, cell.y / kDabCell);
-    if (tile == nullptr)
+    if (!m_asked) {
+        m_asked = true;
+        m_tile = m_coverage->GetTileForWrite(m_col, m_row);
+    }
+    if (m_tile == nullptr)
         return;
     const bool scatter = IsScattering(dab);
     double opacity = dab.m_opacity;
     if (scatter)
         opacity *= 1.0 - dab.m_random[3];
-    TDabParam<TPixel16> style;
-    style.m_value.m_v = 0xFFFF;
-    style.m_opacity = static_cast<uint16_t>(std::fmin(std::fmax(opacity, 0.0), 1.0) * 65535.0);
-    style.m_antiAlias = dab.m_color != nullptr ? dab.m_color->m_antiAlias : 1;
-    style.m_samples = dab.m_samples;
-    style.m_stepX = dab.m_stepsX;
-    style.m_stepY = dab.m_stepsY;
-    style.m_exponent = 1.0;
-    style.m_maximum = 1;
+    m_style.m_opacity = static_cast<uint16_t>(std::fmin(std::fmax(opacity, 0.0), 1.0) * 65535.0);
+    m_style.m_antiAlias = dab.m_color != nullptr ? dab.m_color->m_antiAlias : 1;
+    m_style.m_samples = dab.m_samples;
+    m_style.m_stepX = dab.m_stepsX;
+    m_style.m_stepY = dab.m_stepsY;
     TDabCircle circle;
-    circle.m_x = dab.m_x - (cell.x / kDabCell) * kDabCell + engine.GetAreaOriginX();
-    circle.m_y = dab.m_y - (cell.y / kDabCell) * kDabCell + engine.GetAreaOriginY();
+    circle.m_x = dab.m_x - m_col * kDabCell + m_areaX;
+    circle.m_y = dab.m_y - m_row * kDabCell + m_areaY;
     circle.m_radius = scatter ? dab.m_size * 0.5 : dab.m_radius;
-    DrawDabCoverage16(style, *tile, circle);
+    DrawDabCoverage16(m_style, GetGrid(dab.m_samples, dab.m_stepsX, dab.m_stepsY), *m_tile, circle);
 }
 
 void CompositeCell(CBrushEngine& engine, const TDab& dab, const TRect& cell)

@@ -2,11 +2,13 @@
 // edits of the samples and the regeneration of the dabs.
 #include "_manga/layer/stroke_list.h"
 
+#include "_manga/brush/dab_cells.h"
 #include "_manga/brush/dab_renderer.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
 #include "_manga/layer/manga_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -66,6 +68,7 @@ void PrepareRecord(TStrokeRecord& record, CBrushEngine& engine, int32_t width, i
     engine.SetDrawType(record.m_brush.GetType());
     engine.ComputeDabs(record.m_dabs, record.m_samples, record.m_color, record.m_area, 0);
     AddDabsToRegion(record.m_dabs, record.m_area, record.m_bounds);
+    record.CollectDabRuns();
     record.m_dirty = 0;
 }
 
@@ -166,7 +169,7 @@ TStrokeRecord::TStrokeRecord(const CBrushInfo& brush) : m_brush(brush), m_area(k
 TStrokeRecord::TStrokeRecord(const TStrokeRecord& other)
     : m_dirty(other.m_dirty), m_selected(other.m_selected), m_color(other.m_color), m_brush(other.m_brush),
       m_drawType(other.m_drawType), m_symmetry(other.m_symmetry), m_samples(other.m_samples),
-      m_dabs(other.m_dabs), m_bounds(other.m_bounds), m_area(other.m_area), m_seed(other.m_seed)
+      m_dabs(other.m_dabs), m_dabRuns(other.m_dabRuns), m_bounds(other.m_bounds), m_area(other.m_area), m_seed(other.m_seed)
 {
     Repoint();
 }
@@ -183,6 +186,7 @@ TStrokeRecord& TStrokeRecord::operator=(const TStrokeRecord& other)
     m_symmetry = other.m_symmetry;
     m_samples = other.m_samples;
     m_dabs = other.m_dabs;
+    m_dabRuns = other.m_dabRuns;
     m_bounds = other.m_bounds;
     m_area = other.m_area;
     m_seed = other.m_seed;
@@ -193,7 +197,8 @@ TStrokeRecord& TStrokeRecord::operator=(const TStrokeRecord& other)
 TStrokeRecord::TStrokeRecord(TStrokeRecord&& other) noexcept
     : m_dirty(other.m_dirty), m_selected(other.m_selected), m_color(other.m_color),
       m_brush(std::move(other.m_brush)), m_drawType(other.m_drawType), m_symmetry(other.m_symmetry),
-      m_samples(std::move(other.m_samples)), m_dabs(std::move(other.m_dabs)), m_bounds(other.m_bounds),
+      m_samples(std::move(other.m_samples)), m_dabs(std::move(other.m_dabs)),
+      m_dabRuns(std::move(other.m_dabRuns)), m_bounds(other.m_bounds),
       m_area(std::move(other.m_area)), m_seed(other.m_seed)
 {
     Repoint();
@@ -211,6 +216,7 @@ TStrokeRecord& TStrokeRecord::operator=(TStrokeRecord&& other) noexcept
     m_symmetry = other.m_symmetry;
     m_samples = std::move(other.m_samples);
     m_dabs = std::move(other.m_dabs);
+    m_dabRuns = std::move(other.m_dabRuns);
     m_bounds = other.m_bounds;
     m_area = std::move(other.m_area);
     m_seed = other.m_seed;
@@ -227,10 +233,54 @@ void TStrokeRecord::Repoint()
     }
 }
 
+void TStrokeRecord::CollectDabRuns()
+{
+    m_dabRuns.clear();
+    if (m_dabs.empty() || HasTipImageBounds(m_dabs.front(), 0))
+        return;
+    // Centres and radii within this reach keep every square's corners in range.
+    const double reach = 1 << 29;
+    m_dabRuns.reserve((m_dabs.size() + kDabRunLength - 1) / kDabRunLength);
+    for (size_t first = 0; first < m_dabs.size(); first += kDabRunLength) {
+        const size_t end = std::min(m_dabs.size(), first + kDabRunLength);
+        double left = reach;
+        double top = reach;
+        double right = -reach;
+        double bottom = -reach;
+        double radius = 0.0;
+        for (size_t i = first; i < end; ++i) {
+            const TDab& dab = m_dabs[i];
+            // A run vouches for its dabs only when each square covers some pixel.
+            if (!(dab.m_radius > 0.0 && dab.m_radius < reach && std::fabs(dab.m_x) < reach &&
+                  std::fabs(dab.m_y) < reach)) {
+                m_dabRuns.clear();
+                return;
+            }
+            left = std::min(left, dab.m_x);
+            top = std::min(top, dab.m_y);
+            right = std::max(right, dab.m_x);
+            bottom = std::max(bottom, dab.m_y);
+            radius = std::max(radius, dab.m_radius);
+        }
+        // A square (GetDabSquareBounds) reaches less than r + 4 beyond its
+        // centre on the left and top and r + 5 on the right and bottom.
+        const int32_t x0 = static_cast<int32_t>(std::floor(left - radius - 4.0));
+        const int32_t y0 = static_cast<int32_t>(std::floor(top - radius - 4.0));
+        const int32_t x1 = static_cast<int32_t>(std::ceil(right + radius + 5.0));
+        const int32_t y1 = static_cast<int32_t>(std::ceil(bottom + radius + 5.0));
+        m_dabRuns.push_back(TRect(x0, y0, x1 - x0, y1 - y0));
+    }
+}
+
+bool TStrokeRecord::HasDabRuns() const
+{
+    return m_dabRuns.size() == (m_dabs.size() + kDabRunLength - 1) / kDabRunLength;
+}
+
 // ---- list ----
 
 CStrokeList::CStrokeList()
-    : m_layer(nullptr), m_renderTime(0), m_image(0, 0), m_dpi(600), m_needsFullPrepare(1), m_rendering(0),
+    : m_layer(nullptr), m_renderTime(0), m_image(0, 0), m_dpi(600), m_needsFullPrepare(1), m_cellCopy(nullptr), m_rendering(0),
       m_next(0), m_dabPos(0)
 {
 }

@@ -40,6 +40,9 @@ class CMangaLayer;
 
 // One recorded stroke. A copy refers only to its own samples and colour.
 struct TStrokeRecord {
+    // Consecutive dabs whose squares one rectangle of m_dabRuns holds.
+    static constexpr size_t kDabRunLength = 32;
+
     // Empty: default colour, brush and ruler, no samples or dabs, zero
     // bounds, an empty 128 x 128 area, flags and seed 0.
     TStrokeRecord();
@@ -53,6 +56,12 @@ struct TStrokeRecord {
 
     // m_samples draws with m_brush, every dab refers to m_samples and m_color.
     void Repoint();
+    // m_dabRuns made from the dabs: one rectangle holding the squares of
+    // each kDabRunLength dabs, none when the dabs' bounds are tip images or
+    // some dab has no positive radius or lies too far out.
+    void CollectDabRuns();
+    // Whether m_dabRuns holds one rectangle per run of the dabs.
+    bool HasDabRuns() const;
 
     // m_dabs, m_bounds and m_area no longer match the samples.
     uint8_t m_dirty = 0;
@@ -63,6 +72,10 @@ struct TStrokeRecord {
     CSymmetryRuler m_symmetry;
     CPenStroke m_samples;
     std::vector<TDab> m_dabs;
+    // At k, a rectangle holding the squares (GetDabSquareBounds) of dabs
+    // k x kDabRunLength onwards, so that a cell render passes over the runs
+    // that miss it without reading their dabs; regenerated with the dabs.
+    std::vector<TRect> m_dabRuns;
     TRect m_bounds;
     CDirtyRegion m_area;
     // The random seed of dab regeneration.
@@ -159,7 +172,8 @@ public:
     void RenderNextStroke(CImageTile32& targetA, CImageTile32& targetB, bool& finished);
     // One slice of a stroke; true when the stroke is complete.
     bool RenderStroke(CImageTile32& targetA, CImageTile32& targetB, TStrokeRecord& record);
-    // Rebuilds one cell of the engine's bound layer image from every stroke (runs on workers).
+    // Rebuilds one cell of the engine's bound layer image from every stroke
+    // and copies it into m_cellCopy when that is set (runs on workers).
     void RenderCell(const TRect& cell);
     // A width x height region in 128-pixel cells holding every stroke's area.
     CDirtyRegion GetStrokesArea(int32_t width, int32_t height) const;
@@ -179,6 +193,9 @@ public:
     CDirtyRegion m_changed;
     // Cells still to be re-rendered.
     CDirtyRegion m_pending;
+    // While an area step rebuilds the cells in the layer itself, the target
+    // every rebuilt cell is copied into; null otherwise.
+    CImageTile32* m_cellCopy;
     // The brush whose images the environment's image cache holds.
     WString m_imageKey;
     uint8_t m_rendering;

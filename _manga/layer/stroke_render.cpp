@@ -43,40 +43,43 @@ void CopyCells(const CImageTile32& source, CImageTile32& target, const TRect& re
         target.CopyTilesInRect(source, &rect);
 }
 
-// Rendered cells to copy from the layer into the working copy: one task's share.
-struct TCellCopies {
-    const CImageTile32* m_source;
-    CImageTile32* m_target;
-    std::vector<TRect> m_cells;
-};
-
-void CellCopyWorker(void* param)
-{
-    const TCellCopies& copies = *static_cast<const TCellCopies*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    for (const TRect& cell : copies.m_cells)
-        CopyCells(*copies.m_source, *copies.m_target, cell);
-}
-
-// The region's cells copied into the target, dealt in turn to one task per
-// worker thread (each writes only the tiles of its own cells).
-void CopyRegionCells(const CImageTile32& source, CImageTile32& target, const CDirtyRegion& region)
-{
-    std::vector<TRect> cells;
-    region.GetRects(cells);
-    std::vector<TCellCopies> shares;
-    for (const std::vector<int32_t>& indices : SplitWorkItems(cells.size(), 0)) {
-        shares.push_back(TCellCopies{&source, &target, {}});
-        for (int32_t index : indices)
-            shares.back().m_cells.push_back(cells[static_cast<size_t>(index)]);
-    }
-    TParallelFunc job(CellCopyWorker);
-    ParallelForEach(job, shares);
-}
-
 // Whether the rectangles share a pixel (their intersection has some width and height).
 bool Meets(const TRect& a, const TRect& b)
 {
     return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
+}
+
+// The record's dabs whose bounds meet the cell drawn into its part of it. A
+// run of square dabs is passed over whole when its rectangle misses the
+// cell, and drawn whole when the cell holds the rectangle (each square,
+// covering some pixel, then meets it).
+void DrawDabsMeeting(CBrushEngine& engine, const TStrokeRecord& record, const TRect& cell, const TRect& part)
+{
+    // A record's dabs share its stroke and brush: their bounds are all
+    // squares or all tip images.
+    const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
+    const bool runs = !tipImages && record.HasDabRuns();
+    const size_t count = record.m_dabs.size();
+    CCellCoverage coverage(engine, part);
+    for (size_t first = 0; first < count; first += TStrokeRecord::kDabRunLength) {
+        const size_t end = std::min(count, first + TStrokeRecord::kDabRunLength);
+        bool inside = false;
+        if (runs) {
+            const TRect& run = record.m_dabRuns[first / TStrokeRecord::kDabRunLength];
+            if (!Meets(run, cell))
+                continue;
+            inside = cell.ContainsRect(run);
+        }
+        for (size_t i = first; i < end; ++i) {
+            const TDab& dab = record.m_dabs[i];
+            TRect bounds;
+            if (!inside && !Meets(tipImages ? GetUnifiedDabBounds(bounds, engine, dab, 0)
+                                            : GetDabSquareBounds(bounds, dab),
+                                  cell))
+                continue;
+            coverage.Draw(dab);
+        }
+    }
 }
 
 } // namespace
@@ -160,6 +163,7 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
     // otherwise in the list's own image, which no target then receives.
     const bool inPlace = targetA.m_width == m_image.m_width && targetA.m_height == m_image.m_height;
     m_engine.SetTarget32(nullptr, inPlace ? &targetA : &m_image, &targetB, nullptr, &m_buffer, nullptr);
+    m_cellCopy = inPlace ? &targetB : nullptr;
     std::vector<TRect> cells;
     m_pending.GetRects(cells);
     CDirtyRegion done(targetA.m_width, targetA.m_height, kRenderCell);
@@ -184,8 +188,7 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
         }
     }
     m_changed = done;
-    if (inPlace)
-        CopyRegionCells(targetA, targetB, done);
+    m_cellCopy = nullptr;
     if (finished) {
         m_rendering = 0;
         m_renderTime = NowMs() - m_renderTime;
@@ -194,26 +197,19 @@ void CStrokeList::RenderPendingTimed(CImageTile32& targetA, CImageTile32& target
 
 void CStrokeList::RenderCell(const TRect& cell)
 {
-    ClearTileCell(*m_engine.GetTarget().m_layer32, cell);
+    CImageTile32& layer = *m_engine.GetTarget().m_layer32;
+    ClearTileCell(layer, cell);
     for (const TStrokeRecord& record : m_items) {
         if (record.m_dabs.empty() || !Meets(record.m_bounds, cell))
             continue;
         // The stroke's part of the cell: its coverage never reaches further.
         const TRect part = GetIntersectRect(record.m_bounds, cell);
-        // A record's dabs share its stroke and brush: their bounds are all
-        // squares or all tip images.
-        const bool tipImages = HasTipImageBounds(record.m_dabs.front(), 0);
-        for (const TDab& dab : record.m_dabs) {
-            TRect bounds;
-            if (tipImages)
-                GetUnifiedDabBounds(bounds, m_engine, dab, 0);
-            else
-                GetDabSquareBounds(bounds, dab);
-            if (Meets(bounds, cell))
-                DrawDabIntoCell(m_engine, dab, part);
-        }
+        DrawDabsMeeting(m_engine, record, cell, part);
         CompositeCell(m_engine, record.m_dabs.front(), part);
     }
+    // Copied while its tiles are still in the cache.
+    if (m_cellCopy != nullptr)
+        CopyCells(layer, *m_cellCopy, cell);
 }
 
 void CStrokeList::RenderStrokesTimed(CImageTile32& targetA, CImageTile32& targetB, bool& finished,

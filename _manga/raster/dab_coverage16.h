@@ -14,5 +14,9 @@ namespace vask {
 // less, a dab too far out for the fixed-point set-up, or a box that misses
 // the image; true otherwise.
 bool DrawDabCoverage16(const TDabParam<TPixel16>& style, CImage16& image, const TDabCircle& dab);
+// The same with the grid MakeDabSampleGrid makes of the style's samples and
+// steps, made by a caller that draws many dabs of one grid.
+bool DrawDabCoverage16(const TDabParam<TPixel16>& style, const TDabSampleGrid& grid, CImage16& image,
+                       const TDabCircle& dab);
 
 } // namespace vask

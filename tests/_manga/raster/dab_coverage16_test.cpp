@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vask {
 namespace {
 
@@ -142,6 +144,46 @@ TEST(DabCoverage16, ReportsWhetherTheDabMeetsTheImage)
     EXPECT_EQ(0, At(image, 4, 4));
     EXPECT_TRUE(DrawDabCoverage16(Style(65535, 65535, 4), image, Circle(-2.0, 4.0, 5.0)));
     EXPECT_EQ(65535, At(image, 0, 4));
+}
+
+TEST(DabCoverage16, SmallDabsPaintTheirMirrorAcrossTheDiagonal)
+{
+    // A dab at (x, y) with steps (a, b) paints what the dab at (y, x) with
+    // steps (b, a) paints mirrored: one goes along pixel rows, the other
+    // along pixel columns through the transposed grid (70 samples a side
+    // count each pixel alone).
+    const struct {
+        int32_t m_samples;
+        int32_t m_stepX;
+        int32_t m_stepY;
+    } grids[] = {{25, 5, 1}, {25, 1, 5}, {8, 3, 1}, {11, 2, 4}, {70, 7, 1}};
+    const TDabCircle dabs[] = {Circle(7.3, 5.62, 0.5), Circle(8.01, 9.4, 1.3), Circle(6.5, 7.75, 2.9),
+                               Circle(0.7, 14.9, 2.2)};
+    int32_t painted = 0;
+    for (const auto& g : grids) {
+        for (uint8_t antiAlias : {0, 1}) {
+            for (const TDabCircle& dab : dabs) {
+                TDabParam<TPixel16> style = Style(60000, 50000, g.m_samples, antiAlias);
+                style.m_maximum = 1;
+                style.m_stepX = g.m_stepX;
+                style.m_stepY = g.m_stepY;
+                CImage16 image = Filled(16, 16, 0);
+                DrawDabCoverage16(style, image, dab);
+                std::swap(style.m_stepX, style.m_stepY);
+                CImage16 mirrored = Filled(16, 16, 0);
+                DrawDabCoverage16(style, mirrored, Circle(dab.m_y, dab.m_x, dab.m_radius));
+                for (int32_t y = 0; y < 16; ++y) {
+                    for (int32_t x = 0; x < 16; ++x) {
+                        ASSERT_EQ(At(image, x, y), At(mirrored, y, x))
+                            << g.m_samples << " " << g.m_stepX << "," << g.m_stepY << " r " << dab.m_radius << " pixel "
+                            << x << "," << y;
+                        painted += At(image, x, y) != 0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(painted, 500);
 }
 
 // Pins the pixels of random dabs of every size class, sample grid, step,
