@@ -10,7 +10,7 @@
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte,
 // Prefetch, Shift32Right, Shift32Left, Sub32, Add32, Interleave16Lo,
 // Interleave16Hi, Pack32, Xor, IsZero32, ByteLanes and PackPixels on integer
-// lanes, F, ToFloat, FMul, FMulAdd, FDiv and TruncToInt on float lanes, and
+// lanes, F, ToFloat, FAdd, FMul, FMulAdd, FDiv and TruncToInt on float lanes, and
 // for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
@@ -418,12 +418,19 @@ struct TOverTerms {
     typename V::T a, e, wd, t;
 };
 
-template <class V>
+// At full opacity (kFullOpacity, o32 unused) e is the source alpha itself
+// and a = 255 e.
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
 {
     TOverTerms<V> terms;
-    terms.a = V::Mul(V::Shift32Right(s, 24), o32);
-    terms.e = Div255V<V>(terms.a);
+    if constexpr (kFullOpacity) {
+        terms.e = V::Shift32Right(s, 24);
+        terms.a = V::Sub(V::Shift32Left(terms.e, 8), terms.e);
+    } else {
+        terms.a = V::Mul(V::Shift32Right(s, 24), o32);
+        terms.e = Div255V<V>(terms.a);
+    }
     terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), terms.e));
     terms.t = V::Add(terms.wd, terms.a);
     return terms;
@@ -448,14 +455,14 @@ VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, type
 }
 
 // The normal kernel's result: the weighted mean of every colour channel with
-// alpha Div255(t).
+// alpha Div255(t); t is summed in float lanes, where wd + a is exact.
 template <class V>
 VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
 {
     typedef typename V::F F;
-    const F t = V::ToFloat(terms.t);
     const F wd = V::ToFloat(terms.wd);
     const F a = V::ToFloat(terms.a);
+    const F t = V::FAdd(wd, a);
     return V::PackPixels(MeanChannel<0, V>(d, s, wd, a, t), MeanChannel<8, V>(d, s, wd, a, t),
                          MeanChannel<16, V>(d, s, wd, a, t), Div255V<V>(terms.t));
 }
@@ -478,16 +485,15 @@ VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, 
 }
 
 // The normal kernel under the source-over rule on a group with some source
-// weight: an opaque source at full opacity is copied without reading the
-// destination, a transparent destination takes the source; the rest is the
-// weighted mean. With kLerpOpaque, opaque destinations take the keep-alpha
-// mix instead, as the painters of 64-bit sources mix them.
-template <bool kLerpOpaque, class V>
-VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o16, typename V::T o32,
-                                     bool copyOpaque)
+// weight: an opaque source at full opacity (kFullOpacity) is copied without
+// reading the destination, a transparent destination takes the source; the
+// rest is the weighted mean. With kLerpOpaque, opaque destinations take the
+// keep-alpha mix instead, as the painters of 64-bit sources mix them.
+template <bool kLerpOpaque, bool kFullOpacity, class V>
+VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o16, typename V::T o32)
 {
     typedef typename V::T T;
-    if (copyOpaque && V::AllAlphaAre(s, 255)) {
+    if (kFullOpacity && V::AllAlphaAre(s, 255)) {
         V::Store(dst, s);
         return;
     }
@@ -505,7 +511,7 @@ VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V:
             return;
         }
     }
-    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+    const TOverTerms<V> terms = OverTerms<V, kFullOpacity>(d, s, o32);
     const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
     V::Store(dst, kLerpOpaque ? V::Select(V::AlphaIs(d, 255), lerped, mean) : mean);
 }
@@ -532,15 +538,13 @@ VASK_GROUP_STEP bool BlockIsClear(const uint32_t* p)
 // visible blocks ahead is fetched early, as the memory's own prefetch cannot
 // see where the next visible run starts. Each block is tested once, as it
 // comes into view ahead: bit k of clear holds the test of the k-th block
-// from the current one.
-template <class V, bool kLerpOpaque = false>
-int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+// from the current one. Opacity 0 leaves the row; full opacity (kFullOpacity)
+// has a row of its own.
+template <class V, bool kLerpOpaque, bool kFullOpacity>
+int32_t OverNormalRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
-    if (opacity == 0)
-        return count;
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
-    const bool copyOpaque = opacity == 255;
     constexpr int32_t kAheadBlocks = kOverAhead / kOverBlock;
     uint32_t clear = 0;
     for (int32_t k = 0; k < kAheadBlocks && (k + 1) * kOverBlock <= count; ++k)
@@ -564,15 +568,25 @@ int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_
         for (int32_t g = i; g < i + kOverBlock; g += V::kPixels) {
             const typename V::T s = V::Load(src + g);
             if (!V::AllAlphaAre(s, 0))
-                OverNormalGroup<kLerpOpaque, V>(dst + g, s, o16, o32, copyOpaque);
+                OverNormalGroup<kLerpOpaque, kFullOpacity, V>(dst + g, s, o16, o32);
         }
     }
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const typename V::T s = V::Load(src + i);
         if (!V::AllAlphaAre(s, 0))
-            OverNormalGroup<kLerpOpaque, V>(dst + i, s, o16, o32, copyOpaque);
+            OverNormalGroup<kLerpOpaque, kFullOpacity, V>(dst + i, s, o16, o32);
     }
     return i;
+}
+
+template <class V, bool kLerpOpaque = false>
+int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    if (opacity == 255)
+        return OverNormalRowAt<V, kLerpOpaque, true>(dst, src, count, opacity);
+    return OverNormalRowAt<V, kLerpOpaque, false>(dst, src, count, opacity);
 }
 
 // A mode under the source-over rule on any group: the keep-alpha colour x
