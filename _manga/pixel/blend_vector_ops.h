@@ -516,61 +516,18 @@ VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V:
     V::Store(dst, kLerpOpaque ? V::Select(V::AlphaIs(d, 255), lerped, mean) : mean);
 }
 
-// The pixels a step of the source-over normal row looks at, and how far
-// ahead of it the row fetches the destination under visible source pixels.
-inline constexpr int32_t kOverBlock = 32;
-inline constexpr int32_t kOverAhead = 256;
-
-// Whether every source pixel of the block at p has alpha 0.
-template <class V>
-VASK_GROUP_STEP bool BlockIsClear(const uint32_t* p)
-{
-    typename V::T alphas = V::Load(p);
-    for (int32_t g = V::kPixels; g < kOverBlock; g += V::kPixels)
-        alphas = V::Or(alphas, V::Load(p + g));
-    return V::AllAlphaAre(alphas, 0);
-}
-
 // The normal kernel under the source-over rule (with kLerpOpaque, as the
-// painters of 64-bit sources paint it). A layer is mostly transparent:
-// blocks without source weight are passed over by one test and their
-// destination is never read or written, and the destination under the
-// visible blocks ahead is fetched early, as the memory's own prefetch cannot
-// see where the next visible run starts. Each block is tested once, as it
-// comes into view ahead: bit k of clear holds the test of the k-th block
-// from the current one. Opacity 0 leaves the row; full opacity (kFullOpacity)
-// has a row of its own.
+// painters of 64-bit sources paint it), group by group: a layer is mostly
+// transparent, and groups without source weight are passed over by one test
+// without reading or writing their destination. Both rows run forwards, where
+// the memory's own prefetch follows them. Full opacity (kFullOpacity) has a
+// row of its own.
 template <class V, bool kLerpOpaque, bool kFullOpacity>
 int32_t OverNormalRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
-    constexpr int32_t kAheadBlocks = kOverAhead / kOverBlock;
-    uint32_t clear = 0;
-    for (int32_t k = 0; k < kAheadBlocks && (k + 1) * kOverBlock <= count; ++k)
-        clear |= uint32_t(BlockIsClear<V>(src + k * kOverBlock)) << k;
     int32_t i = 0;
-    for (; i + kOverBlock <= count; i += kOverBlock) {
-        V::Prefetch(src + i + 512);
-        V::Prefetch(src + i + 512 + 16);
-        const bool isClear = (clear & 1) != 0;
-        clear >>= 1;
-        if (i + kOverAhead + kOverBlock <= count) {
-            if (BlockIsClear<V>(src + i + kOverAhead)) {
-                clear |= 1u << (kAheadBlocks - 1);
-            } else {
-                V::Prefetch(dst + i + kOverAhead);
-                V::Prefetch(dst + i + kOverAhead + 16);
-            }
-        }
-        if (isClear)
-            continue;
-        for (int32_t g = i; g < i + kOverBlock; g += V::kPixels) {
-            const typename V::T s = V::Load(src + g);
-            if (!V::AllAlphaAre(s, 0))
-                OverNormalGroup<kLerpOpaque, kFullOpacity, V>(dst + g, s, o16, o32);
-        }
-    }
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const typename V::T s = V::Load(src + i);
         if (!V::AllAlphaAre(s, 0))
@@ -579,6 +536,7 @@ int32_t OverNormalRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint3
     return i;
 }
 
+// Opacity 0 leaves the row.
 template <class V, bool kLerpOpaque = false>
 int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
