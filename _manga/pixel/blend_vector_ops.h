@@ -335,16 +335,28 @@ VASK_GROUP_STEP TModeResult<V> RowModeResult(typename V::T d, typename V::T s, c
         return ModeResult<M, V>(d, s);
 }
 
+// The weights e = Div255(o x source alpha) of the pixels of half of a group
+// (sHalf, 16-bit lanes) in every lane of their pixel, for the opacities o of
+// the same lanes; at full opacity (kFullOpacity, o unused) the source alphas
+// themselves.
+template <class V, bool kFullOpacity = false>
+VASK_GROUP_STEP typename V::T WeightLanes(typename V::T sHalf, typename V::T o)
+{
+    if constexpr (kFullOpacity)
+        return V::AlphaLanes(sHalf);
+    return Div255V<V>(V::Mul(V::AlphaLanes(sHalf), o));
+}
+
 // One group of the keep-alpha rule: the mode result mixed with d by the
 // weight e = Div255(o x source alpha), the alpha of d kept. Also gives the
 // weights e of the pixels in every byte. The opacities oLo and oHi of the
 // two halves are 16-bit lanes, four a pixel.
-template <class V>
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T KeepMixed(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
                                         typename V::T oLo, typename V::T oHi, typename V::T& weights)
 {
-    const typename V::T eLo = Div255V<V>(V::Mul(V::AlphaLanes(V::Lo(s)), oLo));
-    const typename V::T eHi = Div255V<V>(V::Mul(V::AlphaLanes(V::Hi(s)), oHi));
+    const typename V::T eLo = WeightLanes<V, kFullOpacity>(V::Lo(s), oLo);
+    const typename V::T eHi = WeightLanes<V, kFullOpacity>(V::Hi(s), oHi);
     weights = V::Pack(eLo, eHi);
     const typename V::T colour = V::Pack(MixV<V>(V::Lo(d), mixed.lo, eLo), MixV<V>(V::Hi(d), mixed.hi, eHi));
     return V::Select(V::Set32(0xFF000000u), d, colour);
@@ -467,19 +479,24 @@ VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const T
                          MeanChannel<16, V>(d, s, wd, a, t), Div255V<V>(terms.t));
 }
 
-// The source weights Div255(o x source alpha), each in its pixel's lane.
-template <class V>
+// The source weights Div255(o x source alpha), each in its pixel's lane;
+// at full opacity (kFullOpacity, o32 unused) the source alphas.
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T SourceWeights(typename V::T s, typename V::T o32)
 {
+    if constexpr (kFullOpacity)
+        return V::Shift32Right(s, 24);
     return Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32));
 }
 
 // Over transparent destinations every mode gives the source colour with
-// alpha Div255(o x source alpha); pixels without source weight stay (the
-// callers have ruled out opacity 0).
-template <class V>
+// alpha Div255(o x source alpha), the source itself at full opacity; pixels
+// without source weight stay (the callers have ruled out opacity 0).
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
 {
+    if constexpr (kFullOpacity)
+        return V::Select(V::AlphaIs(s, 0), d, s);
     const typename V::T e = V::Shift32Left(SourceWeights<V>(s, o32), 24);
     return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
 }
@@ -499,7 +516,7 @@ VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V:
     }
     const T d = V::Load(dst);
     if (V::AllAlphaAre(d, 0)) {
-        V::Store(dst, OverTransparent<V>(d, s, o32));
+        V::Store(dst, OverTransparent<V, kFullOpacity>(d, s, o32));
         return;
     }
     T lerped = d;
@@ -582,7 +599,7 @@ VASK_GROUP_STEP typename V::T KeptAdd(typename V::T d, typename V::T s, typename
 
 // The keep-alpha colour of a mode, its alpha byte unspecified; e32 holds
 // Div255(o x source alpha) per pixel and o16 the opacity in every lane.
-template <class M, class V>
+template <class M, class V, bool kFullOpacity>
 VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
                                          typename V::T e32, typename V::T o16)
 {
@@ -590,19 +607,18 @@ VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const
         return KeptAdd<V>(d, s, e32);
     } else {
         typename V::T weights;
-        return KeepMixed<V>(d, s, mixed, o16, o16, weights);
+        return KeepMixed<V, kFullOpacity>(d, s, mixed, o16, o16, weights);
     }
 }
 
 // The modes under the source-over rule. Groups without source weight stay,
 // groups over transparent destinations take the source, groups over opaque
 // ones the keep-alpha result with alpha 255; groups whose destinations are
-// each opaque or transparent take the same short form pixel by pixel.
-template <class M, class V>
-int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+// each opaque or transparent take the same short form pixel by pixel. Full
+// opacity (kFullOpacity) has a row of its own.
+template <class M, class V, bool kFullOpacity>
+int32_t OverRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
-    if (opacity == 0)
-        return count;
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
     const typename V::T alpha = V::Set32(0xFF000000u);
@@ -615,20 +631,22 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
             continue;
         const typename V::T d = V::Load(dst + i);
         if (V::AllAlphaAre(d, 0)) {
-            V::Store(dst + i, OverTransparent<V>(d, s, o32));
+            V::Store(dst + i, OverTransparent<V, kFullOpacity>(d, s, o32));
             continue;
         }
         const TModeResult<V> mixed = RowModeResult<M, V>(d, s, run, i);
         if (V::AllAlphaAre(d, 255)) {
-            V::Store(dst + i, V::Or(KeptColour<M, V>(d, s, mixed, SourceWeights<V>(s, o32), o16), alpha));
+            const typename V::T e = SourceWeights<V, kFullOpacity>(s, o32);
+            V::Store(dst + i, V::Or(KeptColour<M, V, kFullOpacity>(d, s, mixed, e, o16), alpha));
         } else {
             const typename V::T dOpaque = V::AlphaIs(d, 255);
-            const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
-            const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
+            const TOverTerms<V> terms = OverTerms<V, kFullOpacity>(d, s, o32);
+            const typename V::T kept = KeptColour<M, V, kFullOpacity>(d, s, mixed, terms.e, o16);
             if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
                 V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
             else
-                V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
+                V::Store(dst + i,
+                         V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V, kFullOpacity>(d, s, o32)));
         }
         if constexpr (M::kWholePixel) {
             if (mixed.redo != 0)
@@ -636,6 +654,17 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
         }
     }
     return i;
+}
+
+// Opacity 0 leaves the row.
+template <class M, class V>
+int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    if (opacity == 255)
+        return OverRowAt<M, V, true>(dst, src, count, opacity);
+    return OverRowAt<M, V, false>(dst, src, count, opacity);
 }
 
 // BlendDabOver32 over pixels that already hold the colour's colour
