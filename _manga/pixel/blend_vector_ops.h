@@ -553,15 +553,23 @@ int32_t OverNormalRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint3
     return i;
 }
 
-// Opacity 0 leaves the row.
-template <class V, bool kLerpOpaque = false>
-int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+// A source-over row by its opacity: opacity 0 leaves the row, full opacity
+// takes the row of its own (kFull), any other the general one (kPartial).
+template <TVectorRow32 kPartial, TVectorRow32 kFull>
+VASK_GROUP_STEP int32_t OverRowByOpacity(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
     if (opacity == 0)
         return count;
     if (opacity == 255)
-        return OverNormalRowAt<V, kLerpOpaque, true>(dst, src, count, opacity);
-    return OverNormalRowAt<V, kLerpOpaque, false>(dst, src, count, opacity);
+        return kFull(dst, src, count, opacity);
+    return kPartial(dst, src, count, opacity);
+}
+
+template <class V, bool kLerpOpaque = false>
+int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    return OverRowByOpacity<OverNormalRowAt<V, kLerpOpaque, false>, OverNormalRowAt<V, kLerpOpaque, true>>(
+        dst, src, count, opacity);
 }
 
 // A mode under the source-over rule on any group: the keep-alpha colour x
@@ -656,15 +664,10 @@ int32_t OverRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t op
     return i;
 }
 
-// Opacity 0 leaves the row.
 template <class M, class V>
 int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
-    if (opacity == 0)
-        return count;
-    if (opacity == 255)
-        return OverRowAt<M, V, true>(dst, src, count, opacity);
-    return OverRowAt<M, V, false>(dst, src, count, opacity);
+    return OverRowByOpacity<OverRowAt<M, V, false>, OverRowAt<M, V, true>>(dst, src, count, opacity);
 }
 
 // BlendDabOver32 over pixels that already hold the colour's colour
