@@ -362,11 +362,11 @@ VASK_GROUP_STEP typename V::T KeepMixed(typename V::T d, typename V::T s, const 
     return V::Select(V::Set32(0xFF000000u), d, colour);
 }
 
-template <class M, class V>
+template <class M, class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T oLo, typename V::T oHi,
                                         typename V::T& weights)
 {
-    return KeepMixed<V>(d, s, ModeResult<M, V>(d, s), oLo, oHi, weights);
+    return KeepMixed<V, kFullOpacity>(d, s, ModeResult<M, V>(d, s), oLo, oHi, weights);
 }
 
 // Pixels whose colour bytes are all equal.
@@ -522,7 +522,7 @@ VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V:
     T lerped = d;
     if constexpr (kLerpOpaque) {
         T weights;
-        lerped = KeepGroup<TVecNormal, V>(d, s, o16, o16, weights);
+        lerped = KeepGroup<TVecNormal, V, kFullOpacity>(d, s, o16, o16, weights);
         if (V::AllAlphaAre(d, 255)) {
             V::Store(dst, lerped);
             return;
