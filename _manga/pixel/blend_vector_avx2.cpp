@@ -81,6 +81,7 @@ struct TAvx2 {
 
     typedef __m256 F;
     static F ToFloat(T v) { return _mm256_cvtepi32_ps(v); }
+    static F FAdd(F a, F b) { return _mm256_add_ps(a, b); }
     static F FMul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F FDiv(F a, F b) { return _mm256_div_ps(a, b); }
     // Each lane truncated to a whole number.

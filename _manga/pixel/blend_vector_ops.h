@@ -10,7 +10,7 @@
 // AlphaLanes, AlphaIs, AllLanes, AllAlphaAre, AddSat8, SubSat8, SpreadLowByte,
 // Prefetch, Shift32Right, Shift32Left, Sub32, Add32, Interleave16Lo,
 // Interleave16Hi, Pack32, Xor, IsZero32, ByteLanes and PackPixels on integer
-// lanes, F, ToFloat, FMul, FMulAdd, FDiv and TruncToInt on float lanes, and
+// lanes, F, ToFloat, FAdd, FMul, FMulAdd, FDiv and TruncToInt on float lanes, and
 // for 64-bit pixels
 // kPixels64, Load64, Store64, Set64, Shift64Left, Shift64Right, Cover64, AllZero,
 // Alpha64Is, AllAlpha64Are, IsZero64, and D, AsDouble, AsInteger, DSet, DAdd, DSub,
@@ -335,26 +335,38 @@ VASK_GROUP_STEP TModeResult<V> RowModeResult(typename V::T d, typename V::T s, c
         return ModeResult<M, V>(d, s);
 }
 
+// The weights e = Div255(o x source alpha) of the pixels of half of a group
+// (sHalf, 16-bit lanes) in every lane of their pixel, for the opacities o of
+// the same lanes; at full opacity (kFullOpacity, o unused) the source alphas
+// themselves.
+template <class V, bool kFullOpacity = false>
+VASK_GROUP_STEP typename V::T WeightLanes(typename V::T sHalf, typename V::T o)
+{
+    if constexpr (kFullOpacity)
+        return V::AlphaLanes(sHalf);
+    return Div255V<V>(V::Mul(V::AlphaLanes(sHalf), o));
+}
+
 // One group of the keep-alpha rule: the mode result mixed with d by the
 // weight e = Div255(o x source alpha), the alpha of d kept. Also gives the
 // weights e of the pixels in every byte. The opacities oLo and oHi of the
 // two halves are 16-bit lanes, four a pixel.
-template <class V>
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T KeepMixed(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
                                         typename V::T oLo, typename V::T oHi, typename V::T& weights)
 {
-    const typename V::T eLo = Div255V<V>(V::Mul(V::AlphaLanes(V::Lo(s)), oLo));
-    const typename V::T eHi = Div255V<V>(V::Mul(V::AlphaLanes(V::Hi(s)), oHi));
+    const typename V::T eLo = WeightLanes<V, kFullOpacity>(V::Lo(s), oLo);
+    const typename V::T eHi = WeightLanes<V, kFullOpacity>(V::Hi(s), oHi);
     weights = V::Pack(eLo, eHi);
     const typename V::T colour = V::Pack(MixV<V>(V::Lo(d), mixed.lo, eLo), MixV<V>(V::Hi(d), mixed.hi, eHi));
     return V::Select(V::Set32(0xFF000000u), d, colour);
 }
 
-template <class M, class V>
+template <class M, class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T KeepGroup(typename V::T d, typename V::T s, typename V::T oLo, typename V::T oHi,
                                         typename V::T& weights)
 {
-    return KeepMixed<V>(d, s, ModeResult<M, V>(d, s), oLo, oHi, weights);
+    return KeepMixed<V, kFullOpacity>(d, s, ModeResult<M, V>(d, s), oLo, oHi, weights);
 }
 
 // Pixels whose colour bytes are all equal.
@@ -418,12 +430,19 @@ struct TOverTerms {
     typename V::T a, e, wd, t;
 };
 
-template <class V>
+// At full opacity (kFullOpacity, o32 unused) e is the source alpha itself
+// and a = 255 e.
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP TOverTerms<V> OverTerms(typename V::T d, typename V::T s, typename V::T o32)
 {
     TOverTerms<V> terms;
-    terms.a = V::Mul(V::Shift32Right(s, 24), o32);
-    terms.e = Div255V<V>(terms.a);
+    if constexpr (kFullOpacity) {
+        terms.e = V::Shift32Right(s, 24);
+        terms.a = V::Sub(V::Shift32Left(terms.e, 8), terms.e);
+    } else {
+        terms.a = V::Mul(V::Shift32Right(s, 24), o32);
+        terms.e = Div255V<V>(terms.a);
+    }
     terms.wd = V::Mul(V::Shift32Right(d, 24), V::Sub(V::Set32(255), terms.e));
     terms.t = V::Add(terms.wd, terms.a);
     return terms;
@@ -448,131 +467,109 @@ VASK_GROUP_STEP typename V::T MeanChannel(typename V::T d, typename V::T s, type
 }
 
 // The normal kernel's result: the weighted mean of every colour channel with
-// alpha Div255(t).
+// alpha Div255(t); t is summed in float lanes, where wd + a is exact.
 template <class V>
 VASK_GROUP_STEP typename V::T OverMean(typename V::T d, typename V::T s, const TOverTerms<V>& terms)
 {
     typedef typename V::F F;
-    const F t = V::ToFloat(terms.t);
     const F wd = V::ToFloat(terms.wd);
     const F a = V::ToFloat(terms.a);
+    const F t = V::FAdd(wd, a);
     return V::PackPixels(MeanChannel<0, V>(d, s, wd, a, t), MeanChannel<8, V>(d, s, wd, a, t),
                          MeanChannel<16, V>(d, s, wd, a, t), Div255V<V>(terms.t));
 }
 
-// The source weights Div255(o x source alpha), each in its pixel's lane.
-template <class V>
+// The source weights Div255(o x source alpha), each in its pixel's lane;
+// at full opacity (kFullOpacity, o32 unused) the source alphas.
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T SourceWeights(typename V::T s, typename V::T o32)
 {
+    if constexpr (kFullOpacity)
+        return V::Shift32Right(s, 24);
     return Div255V<V>(V::Mul(V::Shift32Right(s, 24), o32));
 }
 
 // Over transparent destinations every mode gives the source colour with
-// alpha Div255(o x source alpha); pixels without source weight stay (the
-// callers have ruled out opacity 0).
-template <class V>
+// alpha Div255(o x source alpha), the source itself at full opacity; pixels
+// without source weight stay (the callers have ruled out opacity 0).
+template <class V, bool kFullOpacity = false>
 VASK_GROUP_STEP typename V::T OverTransparent(typename V::T d, typename V::T s, typename V::T o32)
 {
+    if constexpr (kFullOpacity)
+        return V::Select(V::AlphaIs(s, 0), d, s);
     const typename V::T e = V::Shift32Left(SourceWeights<V>(s, o32), 24);
     return V::Select(V::AlphaIs(s, 0), d, V::Select(V::Set32(0xFF000000u), e, s));
 }
 
 // The normal kernel under the source-over rule on a group with some source
-// weight: an opaque source at full opacity is copied without reading the
-// destination, a transparent destination takes the source; the rest is the
-// weighted mean. With kLerpOpaque, opaque destinations take the keep-alpha
-// mix instead, as the painters of 64-bit sources mix them.
-template <bool kLerpOpaque, class V>
-VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o16, typename V::T o32,
-                                     bool copyOpaque)
+// weight: an opaque source at full opacity (kFullOpacity) is copied without
+// reading the destination, a transparent destination takes the source; the
+// rest is the weighted mean. With kLerpOpaque, opaque destinations take the
+// keep-alpha mix instead, as the painters of 64-bit sources mix them.
+template <bool kLerpOpaque, bool kFullOpacity, class V>
+VASK_GROUP_STEP void OverNormalGroup(uint32_t* dst, typename V::T s, typename V::T o16, typename V::T o32)
 {
     typedef typename V::T T;
-    if (copyOpaque && V::AllAlphaAre(s, 255)) {
+    if (kFullOpacity && V::AllAlphaAre(s, 255)) {
         V::Store(dst, s);
         return;
     }
     const T d = V::Load(dst);
     if (V::AllAlphaAre(d, 0)) {
-        V::Store(dst, OverTransparent<V>(d, s, o32));
+        V::Store(dst, OverTransparent<V, kFullOpacity>(d, s, o32));
         return;
     }
     T lerped = d;
     if constexpr (kLerpOpaque) {
         T weights;
-        lerped = KeepGroup<TVecNormal, V>(d, s, o16, o16, weights);
+        lerped = KeepGroup<TVecNormal, V, kFullOpacity>(d, s, o16, o16, weights);
         if (V::AllAlphaAre(d, 255)) {
             V::Store(dst, lerped);
             return;
         }
     }
-    const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
+    const TOverTerms<V> terms = OverTerms<V, kFullOpacity>(d, s, o32);
     const T mean = V::Select(V::IsZero32(terms.t), d, OverMean<V>(d, s, terms));
     V::Store(dst, kLerpOpaque ? V::Select(V::AlphaIs(d, 255), lerped, mean) : mean);
 }
 
-// The pixels a step of the source-over normal row looks at, and how far
-// ahead of it the row fetches the destination under visible source pixels.
-inline constexpr int32_t kOverBlock = 32;
-inline constexpr int32_t kOverAhead = 256;
-
-// Whether every source pixel of the block at p has alpha 0.
-template <class V>
-VASK_GROUP_STEP bool BlockIsClear(const uint32_t* p)
-{
-    typename V::T alphas = V::Load(p);
-    for (int32_t g = V::kPixels; g < kOverBlock; g += V::kPixels)
-        alphas = V::Or(alphas, V::Load(p + g));
-    return V::AllAlphaAre(alphas, 0);
-}
-
 // The normal kernel under the source-over rule (with kLerpOpaque, as the
-// painters of 64-bit sources paint it). A layer is mostly transparent:
-// blocks without source weight are passed over by one test and their
-// destination is never read or written, and the destination under the
-// visible blocks ahead is fetched early, as the memory's own prefetch cannot
-// see where the next visible run starts. Each block is tested once, as it
-// comes into view ahead: bit k of clear holds the test of the k-th block
-// from the current one.
-template <class V, bool kLerpOpaque = false>
-int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+// painters of 64-bit sources paint it), group by group: a layer is mostly
+// transparent, and groups without source weight are passed over by one test
+// without reading or writing their destination. Both rows run forwards, where
+// the memory's own prefetch follows them. Full opacity (kFullOpacity) has a
+// row of its own.
+template <class V, bool kLerpOpaque, bool kFullOpacity>
+int32_t OverNormalRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
-    if (opacity == 0)
-        return count;
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
-    const bool copyOpaque = opacity == 255;
-    constexpr int32_t kAheadBlocks = kOverAhead / kOverBlock;
-    uint32_t clear = 0;
-    for (int32_t k = 0; k < kAheadBlocks && (k + 1) * kOverBlock <= count; ++k)
-        clear |= uint32_t(BlockIsClear<V>(src + k * kOverBlock)) << k;
     int32_t i = 0;
-    for (; i + kOverBlock <= count; i += kOverBlock) {
-        V::Prefetch(src + i + 512);
-        V::Prefetch(src + i + 512 + 16);
-        const bool isClear = (clear & 1) != 0;
-        clear >>= 1;
-        if (i + kOverAhead + kOverBlock <= count) {
-            if (BlockIsClear<V>(src + i + kOverAhead)) {
-                clear |= 1u << (kAheadBlocks - 1);
-            } else {
-                V::Prefetch(dst + i + kOverAhead);
-                V::Prefetch(dst + i + kOverAhead + 16);
-            }
-        }
-        if (isClear)
-            continue;
-        for (int32_t g = i; g < i + kOverBlock; g += V::kPixels) {
-            const typename V::T s = V::Load(src + g);
-            if (!V::AllAlphaAre(s, 0))
-                OverNormalGroup<kLerpOpaque, V>(dst + g, s, o16, o32, copyOpaque);
-        }
-    }
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const typename V::T s = V::Load(src + i);
         if (!V::AllAlphaAre(s, 0))
-            OverNormalGroup<kLerpOpaque, V>(dst + i, s, o16, o32, copyOpaque);
+            OverNormalGroup<kLerpOpaque, kFullOpacity, V>(dst + i, s, o16, o32);
     }
     return i;
+}
+
+// A source-over row by its opacity: opacity 0 leaves the row, full opacity
+// takes the row of its own (kFull), any other the general one (kPartial).
+template <TVectorRow32 kPartial, TVectorRow32 kFull>
+VASK_GROUP_STEP int32_t OverRowByOpacity(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    if (opacity == 0)
+        return count;
+    if (opacity == 255)
+        return kFull(dst, src, count, opacity);
+    return kPartial(dst, src, count, opacity);
+}
+
+template <class V, bool kLerpOpaque = false>
+int32_t OverNormalRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    return OverRowByOpacity<OverNormalRowAt<V, kLerpOpaque, false>, OverNormalRowAt<V, kLerpOpaque, true>>(
+        dst, src, count, opacity);
 }
 
 // A mode under the source-over rule on any group: the keep-alpha colour x
@@ -610,7 +607,7 @@ VASK_GROUP_STEP typename V::T KeptAdd(typename V::T d, typename V::T s, typename
 
 // The keep-alpha colour of a mode, its alpha byte unspecified; e32 holds
 // Div255(o x source alpha) per pixel and o16 the opacity in every lane.
-template <class M, class V>
+template <class M, class V, bool kFullOpacity>
 VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const TModeResult<V>& mixed,
                                          typename V::T e32, typename V::T o16)
 {
@@ -618,19 +615,18 @@ VASK_GROUP_STEP typename V::T KeptColour(typename V::T d, typename V::T s, const
         return KeptAdd<V>(d, s, e32);
     } else {
         typename V::T weights;
-        return KeepMixed<V>(d, s, mixed, o16, o16, weights);
+        return KeepMixed<V, kFullOpacity>(d, s, mixed, o16, o16, weights);
     }
 }
 
 // The modes under the source-over rule. Groups without source weight stay,
 // groups over transparent destinations take the source, groups over opaque
 // ones the keep-alpha result with alpha 255; groups whose destinations are
-// each opaque or transparent take the same short form pixel by pixel.
-template <class M, class V>
-int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+// each opaque or transparent take the same short form pixel by pixel. Full
+// opacity (kFullOpacity) has a row of its own.
+template <class M, class V, bool kFullOpacity>
+int32_t OverRowAt(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
 {
-    if (opacity == 0)
-        return count;
     const typename V::T o16 = V::Set16(static_cast<int16_t>(opacity));
     const typename V::T o32 = V::Set32(opacity);
     const typename V::T alpha = V::Set32(0xFF000000u);
@@ -643,20 +639,22 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
             continue;
         const typename V::T d = V::Load(dst + i);
         if (V::AllAlphaAre(d, 0)) {
-            V::Store(dst + i, OverTransparent<V>(d, s, o32));
+            V::Store(dst + i, OverTransparent<V, kFullOpacity>(d, s, o32));
             continue;
         }
         const TModeResult<V> mixed = RowModeResult<M, V>(d, s, run, i);
         if (V::AllAlphaAre(d, 255)) {
-            V::Store(dst + i, V::Or(KeptColour<M, V>(d, s, mixed, SourceWeights<V>(s, o32), o16), alpha));
+            const typename V::T e = SourceWeights<V, kFullOpacity>(s, o32);
+            V::Store(dst + i, V::Or(KeptColour<M, V, kFullOpacity>(d, s, mixed, e, o16), alpha));
         } else {
             const typename V::T dOpaque = V::AlphaIs(d, 255);
-            const TOverTerms<V> terms = OverTerms<V>(d, s, o32);
-            const typename V::T kept = KeptColour<M, V>(d, s, mixed, terms.e, o16);
+            const TOverTerms<V> terms = OverTerms<V, kFullOpacity>(d, s, o32);
+            const typename V::T kept = KeptColour<M, V, kFullOpacity>(d, s, mixed, terms.e, o16);
             if (!V::AllLanes(V::Or(dOpaque, V::AlphaIs(d, 0))))
                 V::Store(dst + i, OverAnyGroup<V>(d, s, kept, terms));
             else
-                V::Store(dst + i, V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V>(d, s, o32)));
+                V::Store(dst + i,
+                         V::Select(dOpaque, V::Or(kept, alpha), OverTransparent<V, kFullOpacity>(d, s, o32)));
         }
         if constexpr (M::kWholePixel) {
             if (mixed.redo != 0)
@@ -664,6 +662,12 @@ int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opac
         }
     }
     return i;
+}
+
+template <class M, class V>
+int32_t OverRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t opacity)
+{
+    return OverRowByOpacity<OverRowAt<M, V, false>, OverRowAt<M, V, true>>(dst, src, count, opacity);
 }
 
 // BlendDabOver32 over pixels that already hold the colour's colour

@@ -67,6 +67,7 @@ struct TSse2 {
 
     typedef __m128 F;
     static F ToFloat(T v) { return _mm_cvtepi32_ps(v); }
+    static F FAdd(F a, F b) { return _mm_add_ps(a, b); }
     static F FMul(F a, F b) { return _mm_mul_ps(a, b); }
     static F FDiv(F a, F b) { return _mm_div_ps(a, b); }
     // Each lane truncated to a whole number.
