@@ -157,8 +157,8 @@ public:
     const TRow* PixelPtrConst(int32_t x, int32_t y) const;
 
     // Row hooks of the blit and raster templates: a flat row is image memory.
-    TRow* RowPtr(int32_t thread, int32_t y);
-    const TRow* RowPtrConst(int32_t x, int32_t y, int32_t count) const;
+    TRow* RowPtr(int32_t, int32_t y) { return At(0, y); }
+    const TRow* RowPtrConst(int32_t, int32_t y, int32_t) const { return At(0, y); }
     void LoadRow(TRow*, int32_t, int32_t, int32_t) const {}
     bool StoreRow(const TRow*, int32_t, int32_t, int32_t) { return true; }
     bool RowHasContent(int32_t, int32_t, int32_t) const { return true; }

@@ -332,19 +332,6 @@ const typename CImageFlat<TImage, TPixel>::TRow* CImageFlat<TImage, TPixel>::Pix
     return reinterpret_cast<const TRow*>(CheckedAddress(x, y, kBits));
 }
 
-template <class TImage, class TPixel>
-typename CImageFlat<TImage, TPixel>::TRow* CImageFlat<TImage, TPixel>::RowPtr(int32_t, int32_t y)
-{
-    return At(0, y);
-}
-
-template <class TImage, class TPixel>
-const typename CImageFlat<TImage, TPixel>::TRow* CImageFlat<TImage, TPixel>::RowPtrConst(int32_t, int32_t y,
-                                                                                          int32_t) const
-{
-    return At(0, y);
-}
-
 // ---- whole image, row by row ----
 
 template <class TImage, class TPixel>
