@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vask {
 
@@ -114,6 +115,54 @@ void SampleLevelRun(const CImage8& level, int64_t u, int64_t v, int64_t du, int6
     SampleBilinearPoints(level, xs, ys, padded, out);
 }
 
+// The low 32 bits of a 16.16 coordinate or step.
+int32_t ToWrapped(int64_t p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
+}
+
+// Levels up to this many framed pixels are sampled from a framed copy, which
+// costs less than the edge tests of the plain sampler; larger ones are not
+// copied, as a dab mostly outside the canvas samples few of their pixels.
+constexpr size_t kMostFramedBytes = 260 * 260;
+
+// An 8-bit level as the stamp samples it: framed in a buffer of this thread
+// (slot 0 for the level, 1 for the half level) where it is small enough,
+// else the level itself. A level that is not read is not framed.
+class CSampledLevel {
+public:
+    CSampledLevel(const CImage8& level, int32_t slot, bool read) : m_level(level)
+    {
+        static thread_local std::vector<uint8_t> buffers[2];
+        const size_t bytes = GetFramedBytes(level);
+        if (!read || bytes > kMostFramedBytes || !level.HasDirectPixels())
+            return;
+        std::vector<uint8_t>& buffer = buffers[slot];
+        if (buffer.size() < bytes)
+            buffer.resize(bytes);
+        m_framed = FrameImage(level, buffer.data());
+        m_isFramed = true;
+    }
+
+    // SampleLevelRun's samples. The framed level takes its positions in
+    // 32-bit steps that wrap around: exact while every coordinate of the run
+    // fits 32 bits (withinInt32), as the coordinates clamped to a support that
+    // does.
+    void SampleRun(int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, bool half, bool withinInt32,
+                   TPixel8* out) const
+    {
+        if (m_isFramed && withinInt32)
+            SampleBilinearRow(m_framed, ToWrapped(u), ToWrapped(v), ToWrapped(du), ToWrapped(dv), count, half, out);
+        else
+            SampleLevelRun(m_level, u, v, du, dv, count, half, out);
+    }
+
+private:
+    const CImage8& m_level;
+    TFramedImage8 m_framed = {nullptr, 0, 0, 0};
+    bool m_isFramed = false;
+};
+
 // (a x large + b x small) / 255 with b = the mip weight x 255 and a = 255 - b.
 uint32_t MixLevels(uint32_t large, uint32_t small, uint32_t a, uint32_t b)
 {
@@ -132,7 +181,9 @@ template <class TPixel>
 class CInkLevels {
 public:
     CInkLevels(const CImage8& level, const CImage8& half, double mipWeight)
-        : m_level(level), m_half(half), m_small(GetSmallLevelWeight(mipWeight)), m_large(255 - m_small)
+        : m_level(level), m_half(half), m_small(GetSmallLevelWeight(mipWeight)), m_large(255 - m_small),
+          m_sampledLevel(level, 0, m_large != 0), m_sampledHalf(half, 1, m_small != 0),
+          m_supportWithinInt32(std::max(GetSupportHighU(), GetSupportHighV()) <= std::numeric_limits<int32_t>::max())
     {
     }
 
@@ -155,9 +206,9 @@ public:
         TPixel8 large[kTipRun];
         TPixel8 small[kTipRun];
         if (m_large != 0)
-            SampleLevelRun(m_level, u, v, du, dv, count, false, large);
+            m_sampledLevel.SampleRun(u, v, du, dv, count, false, m_supportWithinInt32, large);
         if (m_small != 0)
-            SampleLevelRun(m_half, u, v, du, dv, count, true, small);
+            m_sampledHalf.SampleRun(u, v, du, dv, count, true, m_supportWithinInt32, small);
         for (int32_t k = 0; k < count; ++k) {
             // A level of weight 0 is not read.
             const uint32_t s0 = m_large != 0 ? large[k].m_v : 0;
@@ -174,6 +225,10 @@ private:
     const CImage8& m_half;
     const uint32_t m_small;
     const uint32_t m_large;
+    const CSampledLevel m_sampledLevel;
+    const CSampledLevel m_sampledHalf;
+    // Every coordinate SampleRun is given fits 32 bits.
+    const bool m_supportWithinInt32;
 };
 
 // A 32-bit (colour) tip and, optionally, its half-size level: the coverage is
