@@ -348,6 +348,18 @@ private:
     uint32_t m_runFetches = 0;
 };
 
+// Which of mask, texture and falloff a stamp's pixels go through, and the
+// painter, read once per row into a local: the painter does not see the
+// context or the stamp, so these stay in registers across its calls.
+template <class TPixel>
+struct TPixelStages {
+    bool m_mask;
+    bool m_texture;
+    bool m_textureFirst;
+    bool m_falloff;
+    TTipPixelPainter<TPixel> m_painter;
+};
+
 // Everything one stamp reads per pixel.
 template <class TTile, class TLevels>
 class CTipStamp {
@@ -366,7 +378,10 @@ public:
 private:
     void StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v, int64_t stepU, int64_t stepV,
                   int32_t mirror);
-    void StampPixel(TPixel* pixel, int64_t x, int64_t y, uint32_t alpha, const TPixel& colour);
+    TPixelStages<TPixel> GetStages() const;
+    void StampPixel(const TPixelStages<TPixel>& stages, TPixel* pixel, int64_t x, int64_t y, uint32_t alpha,
+                    const TPixel& colour);
+    // Each for stamps that have the mask, texture or falloff.
     uint32_t ApplyMask(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const;
@@ -447,6 +462,7 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     tipV += first * tipStepV;
     TTipRun<TPixel> run;
     CRowTiles<TTile> tiles(m_target, y);
+    const TPixelStages<TPixel> stages = GetStages();
     for (int64_t x = firstX + first; x <= firstX + last;) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(kTipRun, firstX + last + 1 - x));
         m_levels.SampleRun(tipU, tipV, tipStepU, tipStepV, n, m_ctx, run);
@@ -454,7 +470,7 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
             if (!run.m_drawn[k])
                 continue;
             if (TPixel* pixel = tiles.Take(x + k))
-                StampPixel(pixel, x + k, y, run.m_alpha[k], run.m_colour[k]);
+                StampPixel(stages, pixel, x + k, y, run.m_alpha[k], run.m_colour[k]);
         }
         x += n;
         tipU += n * tipStepU;
@@ -462,25 +478,33 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     }
 }
 
-// One pixel whose sample is not zero: its alpha through mask, texture and
-// falloff to the painter.
 template <class TTile, class TLevels>
-void CTipStamp<TTile, TLevels>::StampPixel(TPixel* pixel, int64_t x, int64_t y, uint32_t alpha, const TPixel& colour)
+TPixelStages<typename TTile::TPixel> CTipStamp<TTile, TLevels>::GetStages() const
 {
-    alpha = ApplyMask(x, y, alpha);
-    if (m_ctx.m_textureFirst)
+    return {m_mask != nullptr, m_ctx.m_texture != nullptr, m_ctx.m_textureFirst, m_ctx.m_profile != nullptr,
+            m_painter};
+}
+
+// One pixel whose sample is not zero: its alpha through mask, texture and
+// falloff, those the stamp has, to the painter.
+template <class TTile, class TLevels>
+void CTipStamp<TTile, TLevels>::StampPixel(const TPixelStages<TPixel>& stages, TPixel* pixel, int64_t x, int64_t y,
+                                           uint32_t alpha, const TPixel& colour)
+{
+    if (stages.m_mask)
+        alpha = ApplyMask(x, y, alpha);
+    if (stages.m_texture && stages.m_textureFirst)
         alpha = ApplyTexture(x, y, alpha);
-    alpha = ApplyFalloff(x, y, alpha);
-    if (!m_ctx.m_textureFirst)
+    if (stages.m_falloff)
+        alpha = ApplyFalloff(x, y, alpha);
+    if (stages.m_texture && !stages.m_textureFirst)
         alpha = ApplyTexture(x, y, alpha);
-    m_painter(pixel, colour, static_cast<uint16_t>(alpha));
+    stages.m_painter(pixel, colour, static_cast<uint16_t>(alpha));
 }
 
 template <class TTile, class TLevels>
 uint32_t CTipStamp<TTile, TLevels>::ApplyMask(int64_t x, int64_t y, uint32_t alpha) const
 {
-    if (m_mask == nullptr)
-        return alpha;
     const uint32_t mx = static_cast<uint32_t>(x) + m_maskOffsetX;
     const uint32_t my = static_cast<uint32_t>(y) + m_maskOffsetY;
     if (mx >= static_cast<uint32_t>(m_mask->m_width) || my >= static_cast<uint32_t>(m_mask->m_height))
@@ -492,8 +516,6 @@ uint32_t CTipStamp<TTile, TLevels>::ApplyMask(int64_t x, int64_t y, uint32_t alp
 template <class TTile, class TLevels>
 uint32_t CTipStamp<TTile, TLevels>::ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const
 {
-    if (m_ctx.m_texture == nullptr)
-        return alpha;
     const uint8_t t = m_ctx.m_texture
                           ->GetPixelWrap(static_cast<int32_t>(x + m_ctx.m_textureX),
                                          static_cast<int32_t>(y + m_ctx.m_textureY))
@@ -505,8 +527,6 @@ uint32_t CTipStamp<TTile, TLevels>::ApplyTexture(int64_t x, int64_t y, uint32_t 
 template <class TTile, class TLevels>
 uint32_t CTipStamp<TTile, TLevels>::ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const
 {
-    if (m_ctx.m_profile == nullptr)
-        return alpha;
     const double dx = static_cast<double>(x) + 0.5 - m_cx;
     const double dy = static_cast<double>(y) + 0.5 - m_cy;
     const double dist = std::sqrt(dx * dx + dy * dy);
