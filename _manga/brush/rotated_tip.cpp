@@ -144,7 +144,8 @@ public:
         m_isFramed = true;
     }
 
-    // SampleLevelRun's samples. The framed level takes its positions in
+    // SampleLevelRun's samples (out holds kTipRun, whole groups of eight for
+    // the framed sampler). The framed level takes its positions in
     // 32-bit steps that wrap around: exact while every coordinate of the run
     // fits 32 bits (withinInt32), as the coordinates clamped to a support that
     // does.

@@ -394,7 +394,7 @@ VASK_AVX2 inline __m256i FramedBlockIndex(__m256i p, int32_t last)
 }
 
 // SampleBilinearRow of a framed image on AVX2: every group of eight gathered
-// as GatherBilinear8 gathers the blocks inside.
+// as GatherBilinear8 gathers the blocks inside, the last one whole.
 VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
                                    int32_t count, bool halved, TPixel8* out)
 {
@@ -413,13 +413,7 @@ VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_
                                                  FramedBlockIndex(us, src.m_width));
         const __m256i top = _mm256_i32gather_epi32(pixels, offsets, 1);
         const __m256i bottom = _mm256_i32gather_epi32(below, offsets, 1);
-        if (count - i >= 8) {
-            MixGathered8(top, bottom, us, vs, out + i);
-            continue;
-        }
-        TPixel8 last[8];
-        MixGathered8(top, bottom, us, vs, last);
-        std::copy(last, last + (count - i), out + i);
+        MixGathered8(top, bottom, us, vs, out + i);
     }
 }
 

@@ -61,7 +61,8 @@ TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer);
 // SampleBilinearRow of the image framed, positions in the image's own
 // coordinates, each halved toward zero first when halved is set (as a level
 // of half the size is read): the same values, every block read straight
-// from the rows without edge tests.
+// from the rows without edge tests. out must hold count rounded up to a
+// multiple of eight samples: those past count are overwritten with others.
 void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        bool halved, TPixel8* out);
 
