@@ -40,8 +40,12 @@ void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int
 // SampleBilinear<CImage8> at each of count positions: out[i] at (x[i], y[i]).
 void SampleBilinearPoints(const CImage8& src, const int32_t* x, const int32_t* y, int32_t count, TPixel8* out);
 
-// An 8-bit image's pixels inside a frame of kFrame zero pixels: m_origin
-// points at pixel (0, 0), rows lie m_stride bytes apart.
+// An 8-bit image's 2 x 2 blocks laid out for the samplers, inside a frame
+// of kFrame zero pixels: pair row y interleaves rows y and y + 1 (byte 2x
+// pixel (x, y), byte 2x + 1 pixel (x, y + 1)), so that the four bytes at a
+// block's pair are the whole block. m_origin points at the pair of pixel
+// (0, 0); pair rows -kFrame .. height, m_stride bytes apart, each holding
+// columns -kFrame .. width + kFrame - 1.
 struct TFramedImage8 {
     static constexpr int32_t kFrame = 2;
     const uint8_t* m_origin;
@@ -54,7 +58,7 @@ struct TFramedImage8 {
 inline size_t GetFramedBytes(const CImage8& src)
 {
     const int32_t frame = TFramedImage8::kFrame;
-    return static_cast<size_t>(src.m_width + 2 * frame) * static_cast<size_t>(src.m_height + 2 * frame);
+    return static_cast<size_t>(src.m_width + 2 * frame) * 2 * static_cast<size_t>(src.m_height + frame + 1);
 }
 // Copies src into buffer (GetFramedBytes(src) bytes) inside its frame.
 TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer);
