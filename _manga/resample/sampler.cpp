@@ -333,34 +333,36 @@ VASK_AVX2 inline void StoreWeightedSums8(__m256i sum, TPixel8* out)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(ordered));
 }
 
-// The samples of eight blocks gathered as four bytes each: the top pair in
-// the low two bytes of top, the bottom pair in the high two of bottom; the
-// weights and sums are those of SampleBilinear8, in 32-bit lanes.
-VASK_AVX2 inline void MixGathered8(__m256i top, __m256i bottom, __m256i u, __m256i v, TPixel8* out)
+// The samples of eight blocks of four bytes a lane, byte i weighted by
+// weights[i]: the sums of SampleBilinear8, in 32-bit lanes (every weight
+// and byte, and so each product, is below 2^16).
+VASK_AVX2 inline void MixBlocks8(__m256i blocks, const __m256i* weights, TPixel8* out)
 {
     const __m256i byte = _mm256_set1_epi32(255);
+    __m256i sum = _mm256_mullo_epi16(weights[0], _mm256_and_si256(blocks, byte));
+    for (int i = 1; i < 4; ++i)
+        sum = _mm256_add_epi32(
+            sum, _mm256_mullo_epi16(weights[i], _mm256_and_si256(_mm256_srli_epi32(blocks, 8 * i), byte)));
+    StoreWeightedSums8(sum, out);
+}
+
+// The samples of eight blocks gathered as four bytes each: the top pair in
+// the low two bytes of top, the bottom pair in the high two of bottom.
+VASK_AVX2 inline void MixGathered8(__m256i top, __m256i bottom, __m256i u, __m256i v, TPixel8* out)
+{
     __m256i w[4];
     GetBilinearWeights8(u, v, w);
-    // Every weight and byte, and so each product, is below 2^16.
-    __m256i sum = _mm256_mullo_epi16(w[0], _mm256_and_si256(top, byte));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[1], _mm256_and_si256(_mm256_srli_epi32(top, 8), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[2], _mm256_and_si256(_mm256_srli_epi32(bottom, 16), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[3], _mm256_srli_epi32(bottom, 24)));
-    StoreWeightedSums8(sum, out);
+    MixBlocks8(_mm256_blend_epi16(top, bottom, 0xAA), w, out);
 }
 
 // The same for blocks read from a framed image's pairs: bytes 0 .. 3 of
 // each lane are the pixels (ix, iy), (ix, iy + 1), (ix + 1, iy), (ix + 1, iy + 1).
 VASK_AVX2 inline void MixPairs8(__m256i blocks, __m256i u, __m256i v, TPixel8* out)
 {
-    const __m256i byte = _mm256_set1_epi32(255);
     __m256i w[4];
     GetBilinearWeights8(u, v, w);
-    __m256i sum = _mm256_mullo_epi16(w[0], _mm256_and_si256(blocks, byte));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[2], _mm256_and_si256(_mm256_srli_epi32(blocks, 8), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[1], _mm256_and_si256(_mm256_srli_epi32(blocks, 16), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[3], _mm256_srli_epi32(blocks, 24)));
-    StoreWeightedSums8(sum, out);
+    const __m256i byPair[4] = {w[0], w[2], w[1], w[3]};
+    MixBlocks8(blocks, byPair, out);
 }
 
 // SampleBilinear8 of the positions (u, v) when every block lies either

@@ -35,16 +35,25 @@ int32_t PickPosition(std::mt19937& random, int32_t side, bool inside)
     }
 }
 
+// An image of 1 .. 40 x 1 .. 30 random pixels, a quarter of them one common value.
+CImage8 MakeRandomImage(std::mt19937& random, uint8_t common)
+{
+    const int32_t w = 1 + static_cast<int32_t>(random() % 40);
+    const int32_t h = 1 + static_cast<int32_t>(random() % 30);
+    CImage8 image(w, h);
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(random() % 4 == 0 ? common : random() % 256)});
+    return image;
+}
+
 TEST(SamplerPoints, EveryPointEqualsThePixelSampler)
 {
     std::mt19937 random(7);
     for (int32_t round = 0; round < 400; ++round) {
-        const int32_t w = 1 + static_cast<int32_t>(random() % 40);
-        const int32_t h = 1 + static_cast<int32_t>(random() % 30);
-        CImage8 image(w, h);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(random() % 4 == 0 ? 200 : random() % 256)});
+        const CImage8 image = MakeRandomImage(random, 200);
+        const int32_t w = image.m_width;
+        const int32_t h = image.m_height;
         const int32_t count = static_cast<int32_t>(random() % 41);
         std::vector<int32_t> xs(static_cast<size_t>(count));
         std::vector<int32_t> ys(static_cast<size_t>(count));
@@ -73,12 +82,9 @@ TEST(SamplerPoints, FramedRowEqualsThePixelSampler)
 {
     std::mt19937 random(11);
     for (int32_t round = 0; round < 600; ++round) {
-        const int32_t w = 1 + static_cast<int32_t>(random() % 40);
-        const int32_t h = 1 + static_cast<int32_t>(random() % 30);
-        CImage8 image(w, h);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(random() % 4 == 0 ? 255 : random() % 256)});
+        const CImage8 image = MakeRandomImage(random, 255);
+        const int32_t w = image.m_width;
+        const int32_t h = image.m_height;
         std::vector<uint8_t> buffer(GetFramedBytes(image));
         const TFramedImage8 framed = FrameImage(image, buffer.data());
         const bool halved = round % 2 == 1;
