@@ -85,7 +85,8 @@ TEST(SamplerPoints, FramedRowEqualsThePixelSampler)
         const CImage8 image = MakeRandomImage(random, 255);
         const int32_t w = image.m_width;
         const int32_t h = image.m_height;
-        std::vector<uint8_t> buffer(GetFramedBytes(image));
+        // The buffer's old bytes (a reused buffer's) must not show through.
+        std::vector<uint8_t> buffer(GetFramedBytes(image), 0xA5);
         const TFramedImage8 framed = FrameImage(image, buffer.data());
         const bool halved = round % 2 == 1;
         int32_t x = PickPosition(random, halved ? 2 * w : w, round % 4 < 2);
