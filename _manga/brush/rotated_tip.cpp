@@ -121,9 +121,10 @@ int32_t ToWrapped(int64_t p)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
 }
 
-// Levels up to this many framed pixels are sampled from a framed copy, which
-// costs less than the edge tests of the plain sampler; larger ones are not
-// copied, as a dab mostly outside the canvas samples few of their pixels.
+// Levels whose framed copy takes up to this many bytes (those up to about
+// 180 x 180 pixels) are sampled from it, which costs less than the edge
+// tests of the plain sampler; larger ones are not copied, as a dab mostly
+// outside the canvas samples few of their pixels.
 constexpr size_t kMostFramedBytes = 260 * 260;
 
 // An 8-bit level as the stamp samples it: framed in a buffer of this thread
