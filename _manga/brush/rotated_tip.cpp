@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vask {
 
@@ -114,6 +115,56 @@ void SampleLevelRun(const CImage8& level, int64_t u, int64_t v, int64_t du, int6
     SampleBilinearPoints(level, xs, ys, padded, out);
 }
 
+// The low 32 bits of a 16.16 coordinate or step.
+int32_t ToWrapped(int64_t p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
+}
+
+// Levels whose framed copy takes up to this many bytes (those up to about
+// 180 x 180 pixels) are sampled from it, which costs less than the edge
+// tests of the plain sampler; larger ones are not copied, as a dab mostly
+// outside the canvas samples few of their pixels.
+constexpr size_t kMostFramedBytes = 260 * 260;
+
+// An 8-bit level as the stamp samples it: framed in a buffer of this thread
+// (slot 0 for the level, 1 for the half level) where it is small enough,
+// else the level itself. A level that is not read is not framed.
+class CSampledLevel {
+public:
+    CSampledLevel(const CImage8& level, int32_t slot, bool read) : m_level(level)
+    {
+        static thread_local std::vector<uint8_t> buffers[2];
+        const size_t bytes = GetFramedBytes(level);
+        if (!read || bytes > kMostFramedBytes || !level.HasDirectPixels())
+            return;
+        std::vector<uint8_t>& buffer = buffers[slot];
+        if (buffer.size() < bytes)
+            buffer.resize(bytes);
+        m_framed = FrameImage(level, buffer.data());
+        m_isFramed = true;
+    }
+
+    // SampleLevelRun's samples (out holds kTipRun, whole groups of eight for
+    // the framed sampler). The framed level takes its positions in
+    // 32-bit steps that wrap around: exact while every coordinate of the run
+    // fits 32 bits (withinInt32), as the coordinates clamped to a support that
+    // does.
+    void SampleRun(int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, bool half, bool withinInt32,
+                   TPixel8* out) const
+    {
+        if (m_isFramed && withinInt32)
+            SampleBilinearRow(m_framed, ToWrapped(u), ToWrapped(v), ToWrapped(du), ToWrapped(dv), count, half, out);
+        else
+            SampleLevelRun(m_level, u, v, du, dv, count, half, out);
+    }
+
+private:
+    const CImage8& m_level;
+    TFramedImage8 m_framed = {nullptr, 0, 0, 0};
+    bool m_isFramed = false;
+};
+
 // (a x large + b x small) / 255 with b = the mip weight x 255 and a = 255 - b.
 uint32_t MixLevels(uint32_t large, uint32_t small, uint32_t a, uint32_t b)
 {
@@ -132,7 +183,9 @@ template <class TPixel>
 class CInkLevels {
 public:
     CInkLevels(const CImage8& level, const CImage8& half, double mipWeight)
-        : m_level(level), m_half(half), m_small(GetSmallLevelWeight(mipWeight)), m_large(255 - m_small)
+        : m_level(level), m_half(half), m_small(GetSmallLevelWeight(mipWeight)), m_large(255 - m_small),
+          m_sampledLevel(level, 0, m_large != 0), m_sampledHalf(half, 1, m_small != 0),
+          m_supportWithinInt32(std::max(GetSupportHighU(), GetSupportHighV()) <= std::numeric_limits<int32_t>::max())
     {
     }
 
@@ -155,9 +208,9 @@ public:
         TPixel8 large[kTipRun];
         TPixel8 small[kTipRun];
         if (m_large != 0)
-            SampleLevelRun(m_level, u, v, du, dv, count, false, large);
+            m_sampledLevel.SampleRun(u, v, du, dv, count, false, m_supportWithinInt32, large);
         if (m_small != 0)
-            SampleLevelRun(m_half, u, v, du, dv, count, true, small);
+            m_sampledHalf.SampleRun(u, v, du, dv, count, true, m_supportWithinInt32, small);
         for (int32_t k = 0; k < count; ++k) {
             // A level of weight 0 is not read.
             const uint32_t s0 = m_large != 0 ? large[k].m_v : 0;
@@ -174,6 +227,10 @@ private:
     const CImage8& m_half;
     const uint32_t m_small;
     const uint32_t m_large;
+    const CSampledLevel m_sampledLevel;
+    const CSampledLevel m_sampledHalf;
+    // Every coordinate SampleRun is given fits 32 bits.
+    const bool m_supportWithinInt32;
 };
 
 // A 32-bit (colour) tip and, optionally, its half-size level: the coverage is
@@ -293,6 +350,18 @@ private:
     uint32_t m_runFetches = 0;
 };
 
+// Which of mask, texture and falloff a stamp's pixels go through, and the
+// painter, read once per row into a local: the painter does not see the
+// context or the stamp, so these stay in registers across its calls.
+template <class TPixel>
+struct TPixelStages {
+    bool m_mask;
+    bool m_texture;
+    bool m_textureFirst;
+    bool m_falloff;
+    TTipPixelPainter<TPixel> m_painter;
+};
+
 // Everything one stamp reads per pixel.
 template <class TTile, class TLevels>
 class CTipStamp {
@@ -311,7 +380,10 @@ public:
 private:
     void StampRow(int64_t y, int64_t firstX, int64_t count, int64_t u, int64_t v, int64_t stepU, int64_t stepV,
                   int32_t mirror);
-    void StampPixel(TPixel* pixel, int64_t x, int64_t y, uint32_t alpha, const TPixel& colour);
+    TPixelStages<TPixel> GetStages() const;
+    void StampPixel(const TPixelStages<TPixel>& stages, TPixel* pixel, int64_t x, int64_t y, uint32_t alpha,
+                    const TPixel& colour);
+    // Each for stamps that have the mask, texture or falloff.
     uint32_t ApplyMask(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const;
     uint32_t ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const;
@@ -392,6 +464,7 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     tipV += first * tipStepV;
     TTipRun<TPixel> run;
     CRowTiles<TTile> tiles(m_target, y);
+    const TPixelStages<TPixel> stages = GetStages();
     for (int64_t x = firstX + first; x <= firstX + last;) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(kTipRun, firstX + last + 1 - x));
         m_levels.SampleRun(tipU, tipV, tipStepU, tipStepV, n, m_ctx, run);
@@ -399,7 +472,7 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
             if (!run.m_drawn[k])
                 continue;
             if (TPixel* pixel = tiles.Take(x + k))
-                StampPixel(pixel, x + k, y, run.m_alpha[k], run.m_colour[k]);
+                StampPixel(stages, pixel, x + k, y, run.m_alpha[k], run.m_colour[k]);
         }
         x += n;
         tipU += n * tipStepU;
@@ -407,25 +480,33 @@ void CTipStamp<TTile, TLevels>::StampRow(int64_t y, int64_t firstX, int64_t coun
     }
 }
 
-// One pixel whose sample is not zero: its alpha through mask, texture and
-// falloff to the painter.
 template <class TTile, class TLevels>
-void CTipStamp<TTile, TLevels>::StampPixel(TPixel* pixel, int64_t x, int64_t y, uint32_t alpha, const TPixel& colour)
+TPixelStages<typename TTile::TPixel> CTipStamp<TTile, TLevels>::GetStages() const
 {
-    alpha = ApplyMask(x, y, alpha);
-    if (m_ctx.m_textureFirst)
+    return {m_mask != nullptr, m_ctx.m_texture != nullptr, m_ctx.m_textureFirst, m_ctx.m_profile != nullptr,
+            m_painter};
+}
+
+// One pixel whose sample is not zero: its alpha through mask, texture and
+// falloff, those the stamp has, to the painter.
+template <class TTile, class TLevels>
+void CTipStamp<TTile, TLevels>::StampPixel(const TPixelStages<TPixel>& stages, TPixel* pixel, int64_t x, int64_t y,
+                                           uint32_t alpha, const TPixel& colour)
+{
+    if (stages.m_mask)
+        alpha = ApplyMask(x, y, alpha);
+    if (stages.m_texture && stages.m_textureFirst)
         alpha = ApplyTexture(x, y, alpha);
-    alpha = ApplyFalloff(x, y, alpha);
-    if (!m_ctx.m_textureFirst)
+    if (stages.m_falloff)
+        alpha = ApplyFalloff(x, y, alpha);
+    if (stages.m_texture && !stages.m_textureFirst)
         alpha = ApplyTexture(x, y, alpha);
-    m_painter(pixel, colour, static_cast<uint16_t>(alpha));
+    stages.m_painter(pixel, colour, static_cast<uint16_t>(alpha));
 }
 
 template <class TTile, class TLevels>
 uint32_t CTipStamp<TTile, TLevels>::ApplyMask(int64_t x, int64_t y, uint32_t alpha) const
 {
-    if (m_mask == nullptr)
-        return alpha;
     const uint32_t mx = static_cast<uint32_t>(x) + m_maskOffsetX;
     const uint32_t my = static_cast<uint32_t>(y) + m_maskOffsetY;
     if (mx >= static_cast<uint32_t>(m_mask->m_width) || my >= static_cast<uint32_t>(m_mask->m_height))
@@ -437,8 +518,6 @@ uint32_t CTipStamp<TTile, TLevels>::ApplyMask(int64_t x, int64_t y, uint32_t alp
 template <class TTile, class TLevels>
 uint32_t CTipStamp<TTile, TLevels>::ApplyTexture(int64_t x, int64_t y, uint32_t alpha) const
 {
-    if (m_ctx.m_texture == nullptr)
-        return alpha;
     const uint8_t t = m_ctx.m_texture
                           ->GetPixelWrap(static_cast<int32_t>(x + m_ctx.m_textureX),
                                          static_cast<int32_t>(y + m_ctx.m_textureY))
@@ -450,8 +529,6 @@ uint32_t CTipStamp<TTile, TLevels>::ApplyTexture(int64_t x, int64_t y, uint32_t 
 template <class TTile, class TLevels>
 uint32_t CTipStamp<TTile, TLevels>::ApplyFalloff(int64_t x, int64_t y, uint32_t alpha) const
 {
-    if (m_ctx.m_profile == nullptr)
-        return alpha;
     const double dx = static_cast<double>(x) + 0.5 - m_cx;
     const double dy = static_cast<double>(y) + 0.5 - m_cy;
     const double dist = std::sqrt(dx * dx + dy * dy);

@@ -6,6 +6,7 @@
 #include "_manga/resample/sampler_avx2.h"
 #include "_manga/resample/sampler_read.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -295,11 +296,73 @@ void SampleBilinear8(const CImage8& src, const uint32_t* u, const uint32_t* v, T
 }
 #endif
 
+// The pair of the block at (x, y) of a framed image: a block wholly
+// outside the image moves to the nearest one in the frame, which reads 0 as
+// the sampler answers there.
+inline const uint8_t* FramedBlock(const TFramedImage8& src, uint32_t x, uint32_t y)
+{
+    const int32_t low = -TFramedImage8::kFrame;
+    const int32_t ix = std::min(std::max(static_cast<int32_t>(x) >> 16, low), src.m_width);
+    const int32_t iy = std::min(std::max(static_cast<int32_t>(y) >> 16, low), src.m_height);
+    return src.m_origin + static_cast<ptrdiff_t>(iy) * src.m_stride + 2 * ix;
+}
+
+void SampleFramedAt(const TFramedImage8& src, uint32_t x, uint32_t y, TPixel8& out)
+{
+    const uint8_t* pair = FramedBlock(src, x, y);
+    const TPixel8 p[4] = {TPixel8{pair[0]}, TPixel8{pair[2]}, TPixel8{pair[1]}, TPixel8{pair[3]}};
+    out = MixBilinear(p, GetBilinearWeights(static_cast<int32_t>(x), static_cast<int32_t>(y)));
+}
+
 #if defined(VASK_SAMPLER_AVX2)
 // Gathers address the pixels by 32-bit byte offsets.
 bool GathersReach(const CImage8& src)
 {
     return src.m_pixels != nullptr && src.GetPixelBytes() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+}
+
+// The samples of eight weighted sums S: S / 255 as SampleBilinear8 rounds it.
+VASK_AVX2 inline void StoreWeightedSums8(__m256i sum, TPixel8* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s1 = _mm256_add_epi32(sum, _mm256_set1_epi32(1));
+    const __m256i value = _mm256_srli_epi32(_mm256_add_epi32(s1, _mm256_srli_epi32(s1, 8)), 8);
+    // Lanes 0..3 and 4..7 as the first four bytes of each half.
+    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(value, zero), zero);
+    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(ordered));
+}
+
+// The samples of eight blocks of four bytes a lane, byte i weighted by
+// weights[i]: the sums of SampleBilinear8, in 32-bit lanes (every weight
+// and byte, and so each product, is below 2^16).
+VASK_AVX2 inline void MixBlocks8(__m256i blocks, const __m256i* weights, TPixel8* out)
+{
+    const __m256i byte = _mm256_set1_epi32(255);
+    __m256i sum = _mm256_mullo_epi16(weights[0], _mm256_and_si256(blocks, byte));
+    for (int i = 1; i < 4; ++i)
+        sum = _mm256_add_epi32(
+            sum, _mm256_mullo_epi16(weights[i], _mm256_and_si256(_mm256_srli_epi32(blocks, 8 * i), byte)));
+    StoreWeightedSums8(sum, out);
+}
+
+// The samples of eight blocks gathered as four bytes each: the top pair in
+// the low two bytes of top, the bottom pair in the high two of bottom.
+VASK_AVX2 inline void MixGathered8(__m256i top, __m256i bottom, __m256i u, __m256i v, TPixel8* out)
+{
+    __m256i w[4];
+    GetBilinearWeights8(u, v, w);
+    MixBlocks8(_mm256_blend_epi16(top, bottom, 0xAA), w, out);
+}
+
+// The same for blocks read from a framed image's pairs: bytes 0 .. 3 of
+// each lane are the pixels (ix, iy), (ix, iy + 1), (ix + 1, iy), (ix + 1, iy + 1).
+VASK_AVX2 inline void MixPairs8(__m256i blocks, __m256i u, __m256i v, TPixel8* out)
+{
+    __m256i w[4];
+    GetBilinearWeights8(u, v, w);
+    const __m256i byPair[4] = {w[0], w[2], w[1], w[3]};
+    MixBlocks8(blocks, byPair, out);
 }
 
 // SampleBilinear8 of the positions (u, v) when every block lies either
@@ -332,21 +395,44 @@ VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8
     const int* below = reinterpret_cast<const int*>(src.m_pixels + src.m_stride - 2);
     const __m256i top = _mm256_mask_i32gather_epi32(zero, pixels, offsets, inside, 1);
     const __m256i bottom = _mm256_mask_i32gather_epi32(zero, below, offsets, inside, 1);
-    const __m256i byte = _mm256_set1_epi32(255);
-    __m256i w[4];
-    GetBilinearWeights8(u, v, w);
-    // Every weight and byte, and so each product, is below 2^16.
-    __m256i sum = _mm256_mullo_epi16(w[0], _mm256_and_si256(top, byte));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[1], _mm256_and_si256(_mm256_srli_epi32(top, 8), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[2], _mm256_and_si256(_mm256_srli_epi32(bottom, 16), byte)));
-    sum = _mm256_add_epi32(sum, _mm256_mullo_epi16(w[3], _mm256_srli_epi32(bottom, 24)));
-    const __m256i s1 = _mm256_add_epi32(sum, _mm256_set1_epi32(1));
-    const __m256i value = _mm256_srli_epi32(_mm256_add_epi32(s1, _mm256_srli_epi32(s1, 8)), 8);
-    // Lanes 0..3 and 4..7 as the first four bytes of each half.
-    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(value, zero), zero);
-    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(ordered));
+    MixGathered8(top, bottom, u, v, out);
     return true;
+}
+
+// The positions halved toward zero, as C++ divides by 2.
+VASK_AVX2 inline __m256i HalveTowardZero(__m256i p)
+{
+    return _mm256_srai_epi32(_mm256_add_epi32(p, _mm256_srli_epi32(p, 31)), 1);
+}
+
+// The block columns (or rows) of eight positions of a framed image, those
+// of blocks wholly outside moved to the nearest in the frame, -2 or last.
+VASK_AVX2 inline __m256i FramedBlockIndex(__m256i p, int32_t last)
+{
+    const __m256i index = _mm256_srai_epi32(p, 16);
+    return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_set1_epi32(-TFramedImage8::kFrame)),
+                            _mm256_set1_epi32(last));
+}
+
+// SampleBilinearRow of a framed image on AVX2: every group of eight gathered
+// as GatherBilinear8 gathers the blocks inside, the last one whole.
+VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
+                                   int32_t count, bool halved, TPixel8* out)
+{
+    const TRowSteps8 steps = GetRowSteps8(dx, dy);
+    const int* pairs = reinterpret_cast<const int*>(src.m_origin);
+    const __m256i stride = _mm256_set1_epi32(src.m_stride);
+    for (int32_t i = 0; i < count; i += 8, x += 8 * dx, y += 8 * dy) {
+        __m256i us = GetRowPositions8(x, steps.m_x);
+        __m256i vs = GetRowPositions8(y, steps.m_y);
+        if (halved) {
+            us = HalveTowardZero(us);
+            vs = HalveTowardZero(vs);
+        }
+        const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(FramedBlockIndex(vs, src.m_height), stride),
+                                                 _mm256_slli_epi32(FramedBlockIndex(us, src.m_width), 1));
+        MixPairs8(_mm256_i32gather_epi32(pairs, offsets, 1), us, vs, out + i);
+    }
 }
 
 // SampleBilinearRow's whole groups of eight on AVX2; how many samples it took.
@@ -412,6 +498,69 @@ void SampleBilinearPoints(const CImage8& src, const int32_t* x, const int32_t* y
 #endif
     for (; i < count; ++i)
         SampleBilinearAt(src, static_cast<uint32_t>(x[i]), static_cast<uint32_t>(y[i]), out[i]);
+}
+
+namespace {
+
+// Interleaves count bytes of rows a and b (either null: zeros) into pairs.
+void InterleaveRows(const uint8_t* a, const uint8_t* b, int32_t count, uint8_t* pairs)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= count; x += 16) {
+        const __m128i top = a != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)) : zero;
+        const __m128i bottom = b != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)) : zero;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * x), _mm_unpacklo_epi8(top, bottom));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * x + 16), _mm_unpackhi_epi8(top, bottom));
+    }
+    for (; x + 8 <= count; x += 8) {
+        const __m128i top = a != nullptr ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + x)) : zero;
+        const __m128i bottom = b != nullptr ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + x)) : zero;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 2 * x), _mm_unpacklo_epi8(top, bottom));
+    }
+#endif
+    for (; x < count; ++x) {
+        pairs[2 * x] = a != nullptr ? a[x] : 0;
+        pairs[2 * x + 1] = b != nullptr ? b[x] : 0;
+    }
+}
+
+} // namespace
+
+TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer)
+{
+    const int32_t frame = TFramedImage8::kFrame;
+    const int32_t stride = 2 * (src.m_width + 2 * frame);
+    std::memset(buffer, 0, GetFramedBytes(src));
+    uint8_t* origin = buffer + frame * stride + 2 * frame;
+    auto row = [&src](int32_t y) {
+        return y >= 0 && y < src.m_height ? reinterpret_cast<const uint8_t*>(src.PixelPtrConst(0, y)) : nullptr;
+    };
+    for (int32_t y = -1; y < src.m_height && src.m_width > 0; ++y)
+        InterleaveRows(row(y), row(y + 1), src.m_width, origin + static_cast<ptrdiff_t>(y) * stride);
+    return TFramedImage8{origin, stride, src.m_width, src.m_height};
+}
+
+void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
+                       bool halved, TPixel8* out)
+{
+#if defined(VASK_SAMPLER_AVX2)
+    const int64_t frame = TFramedImage8::kFrame;
+    if (CpuHasAvx2() && src.m_stride * (src.m_height + 2 * frame) <= std::numeric_limits<int32_t>::max()) {
+        SampleFramedRowAvx2(src, static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(dx),
+                            static_cast<uint32_t>(dy), count, halved, out);
+        return;
+    }
+#endif
+    uint32_t u = static_cast<uint32_t>(x);
+    uint32_t v = static_cast<uint32_t>(y);
+    for (int32_t i = 0; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
+        const int32_t su = static_cast<int32_t>(u);
+        const int32_t sv = static_cast<int32_t>(v);
+        SampleFramedAt(src, static_cast<uint32_t>(halved ? su / 2 : su), static_cast<uint32_t>(halved ? sv / 2 : sv),
+                       out[i]);
+    }
 }
 
 template <class TSource>

@@ -40,6 +40,36 @@ void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int
 // SampleBilinear<CImage8> at each of count positions: out[i] at (x[i], y[i]).
 void SampleBilinearPoints(const CImage8& src, const int32_t* x, const int32_t* y, int32_t count, TPixel8* out);
 
+// An 8-bit image's 2 x 2 blocks laid out for the samplers, inside a frame
+// of kFrame zero pixels: pair row y interleaves rows y and y + 1 (byte 2x
+// pixel (x, y), byte 2x + 1 pixel (x, y + 1)), so that the four bytes at a
+// block's pair are the whole block. m_origin points at the pair of pixel
+// (0, 0); pair rows -kFrame .. height, m_stride bytes apart, each holding
+// columns -kFrame .. width + kFrame - 1.
+struct TFramedImage8 {
+    static constexpr int32_t kFrame = 2;
+    const uint8_t* m_origin;
+    int32_t m_stride;
+    int32_t m_width;
+    int32_t m_height;
+};
+
+// The bytes FrameImage writes for src.
+inline size_t GetFramedBytes(const CImage8& src)
+{
+    const int32_t frame = TFramedImage8::kFrame;
+    return static_cast<size_t>(src.m_width + 2 * frame) * 2 * static_cast<size_t>(src.m_height + frame + 1);
+}
+// Copies src into buffer (GetFramedBytes(src) bytes) inside its frame.
+TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer);
+// SampleBilinearRow of the image framed, positions in the image's own
+// coordinates, each halved toward zero first when halved is set (as a level
+// of half the size is read): the same values, every block read straight
+// from the rows without edge tests. out must hold count rounded up to a
+// multiple of eight samples: those past count are overwritten with others.
+void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
+                       bool halved, TPixel8* out);
+
 // SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for a run
 // from i = 0 of at most count samples, and the run's length: the longest
 // run whose 2 x 2 blocks all lie inside one present tile, through the row

@@ -1,7 +1,8 @@
 // The 8-bit bilinear sampler over a list of unrelated positions against the
 // one-position sampler: positions inside, on the borders, just and far
 // outside and at the 32-bit limits, in lists of every length around the
-// eight-sample groups, over images down to one pixel.
+// eight-sample groups, over images down to one pixel; and the row sampler
+// of a framed image the same way.
 #include "_manga/resample/sampler.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,25 @@ int32_t PickPosition(std::mt19937& random, int32_t side, bool inside)
     }
 }
 
+// An image of 1 .. 40 x 1 .. 30 random pixels, a quarter of them one common value.
+CImage8 MakeRandomImage(std::mt19937& random, uint8_t common)
+{
+    const int32_t w = 1 + static_cast<int32_t>(random() % 40);
+    const int32_t h = 1 + static_cast<int32_t>(random() % 30);
+    CImage8 image(w, h);
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(random() % 4 == 0 ? common : random() % 256)});
+    return image;
+}
+
 TEST(SamplerPoints, EveryPointEqualsThePixelSampler)
 {
     std::mt19937 random(7);
     for (int32_t round = 0; round < 400; ++round) {
-        const int32_t w = 1 + static_cast<int32_t>(random() % 40);
-        const int32_t h = 1 + static_cast<int32_t>(random() % 30);
-        CImage8 image(w, h);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                image.SetPixel(x, y, TPixel8{static_cast<uint8_t>(random() % 4 == 0 ? 200 : random() % 256)});
+        const CImage8 image = MakeRandomImage(random, 200);
+        const int32_t w = image.m_width;
+        const int32_t h = image.m_height;
         const int32_t count = static_cast<int32_t>(random() % 41);
         std::vector<int32_t> xs(static_cast<size_t>(count));
         std::vector<int32_t> ys(static_cast<size_t>(count));
@@ -63,6 +73,50 @@ TEST(SamplerPoints, EveryPointEqualsThePixelSampler)
                 << ys[static_cast<size_t>(i)] << " of " << w << " x " << h;
         }
         EXPECT_EQ(out[static_cast<size_t>(count)].m_v, 0xA5) << "wrote past the list";
+    }
+}
+
+// The framed row over any start and step, wrapping around 32 bits, with and
+// without halving, against the pixel sampler on the unframed image.
+TEST(SamplerPoints, FramedRowEqualsThePixelSampler)
+{
+    std::mt19937 random(11);
+    for (int32_t round = 0; round < 600; ++round) {
+        const CImage8 image = MakeRandomImage(random, 255);
+        const int32_t w = image.m_width;
+        const int32_t h = image.m_height;
+        // The buffer's old bytes (a reused buffer's) must not show through.
+        std::vector<uint8_t> buffer(GetFramedBytes(image), 0xA5);
+        const TFramedImage8 framed = FrameImage(image, buffer.data());
+        const bool halved = round % 2 == 1;
+        int32_t x = PickPosition(random, halved ? 2 * w : w, round % 4 < 2);
+        int32_t y = PickPosition(random, halved ? 2 * h : h, round % 4 < 2);
+        // Steps of a fraction of a pixel up to several, either way, and now and then any.
+        const bool wild = random() % 8 == 0;
+        int32_t dx = wild ? static_cast<int32_t>(random()) : static_cast<int32_t>(random() % 400000) - 200000;
+        int32_t dy = wild ? static_cast<int32_t>(random()) : static_cast<int32_t>(random() % 400000) - 200000;
+        if (halved && round % 3 == 0) {
+            // Odd positions just left of and above the image, where halving
+            // toward zero and rounding down give different fraction bytes.
+            x = -512 * static_cast<int32_t>(random() % 256) - 1;
+            y = -512 * static_cast<int32_t>(random() % 256) - 1;
+            dx = 512 * (static_cast<int32_t>(random() % 5) - 2);
+            dy = 512 * (static_cast<int32_t>(random() % 5) - 2);
+        }
+        const int32_t count = static_cast<int32_t>(random() % 41);
+        const size_t whole = static_cast<size_t>((count + 7) & ~7);
+        std::vector<TPixel8> out(whole + 1, TPixel8{0xA5});
+        SampleBilinearRow(framed, x, y, dx, dy, count, halved, out.data());
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t u = static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(i * static_cast<int64_t>(dx)));
+            const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(y) + static_cast<uint32_t>(i * static_cast<int64_t>(dy)));
+            TPixel8 expected;
+            SampleBilinear<CImage8>(image, halved ? u / 2 : u, halved ? v / 2 : v, &expected);
+            ASSERT_EQ(out[static_cast<size_t>(i)].m_v, expected.m_v)
+                << "round " << round << " sample " << i << " at " << u << ", " << v << " of " << w << " x " << h
+                << (halved ? " halved" : "");
+        }
+        EXPECT_EQ(out[whole].m_v, 0xA5) << "wrote past the whole groups";
     }
 }
 
