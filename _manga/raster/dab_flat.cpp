@@ -274,7 +274,7 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     if (!(m_small || m_style.m_antiAlias) || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide ||
         rect.h > kBlockSide)
         return;
-    const TDabSampleGrid transposed = MakeDabSampleGrid(m_style.m_samples, m_style.m_stepY, m_style.m_stepX);
+    const TDabSampleGrid transposed = TransposeDabSampleGrid(m_grid);
     for (int32_t i = 0; i < rect.w; ++i) {
         if (!m_ranges.Prepare(transposed, n * rect.y - m_cny, n * (rect.x + i) - m_cnx, m_rn2))
             return;
