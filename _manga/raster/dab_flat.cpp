@@ -166,6 +166,7 @@ private:
     // grid, which has the fewer sample rows and no division by a column
     // step. The side holds the boxes of dabs up to radius 5.
     static const int32_t kBlockSide = 12;
+    static_assert(kBlockSide % 4 == 0, "a block column takes whole groups of four counts");
     int32_t m_blockX = 0;
     int32_t m_blockY = 0;
     int32_t m_blockW = 0;
@@ -275,11 +276,13 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
         rect.h > kBlockSide)
         return;
     const TDabSampleGrid transposed = TransposeDabSampleGrid(m_grid);
+    int32_t column[kBlockSide];
     for (int32_t i = 0; i < rect.w; ++i) {
         if (!m_ranges.Prepare(transposed, n * rect.y - m_cny, n * (rect.x + i) - m_cnx, m_rn2))
             return;
+        m_ranges.CountPixels(rect.h, column);
         for (int32_t j = 0; j < rect.h; ++j)
-            m_blockCounts[j * kBlockSide + i] = m_ranges.Count(j);
+            m_blockCounts[j * kBlockSide + i] = column[j];
     }
     m_blockX = rect.x;
     m_blockY = rect.y;

@@ -31,6 +31,10 @@ public:
         return CountLatticeSamples(m_first + m_countBegin, m_last + m_countBegin, m_countEnd - m_countBegin,
                                    p * m_columns, m_columns - 1);
     }
+    // Count of the pixels 0 .. count - 1 (count <= kMaxPixels) into out,
+    // which holds count rounded up to a multiple of four: four pixels at a
+    // time on SSE2, over the grid's sample rows that can hold samples inside.
+    void CountPixels(int32_t count, int32_t* out) const;
 
 private:
     static constexpr int32_t kMaxRows = 64;
@@ -43,6 +47,7 @@ private:
     alignas(16) int32_t m_first[kMaxRows];
     alignas(16) int32_t m_last[kMaxRows];
     int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
+    int32_t m_gridRows = 0;
     // The rows Count sums, [begin, end) in whole groups of four; the others
     // lie wholly outside the circle.
     int32_t m_countBegin = 0;

@@ -7,10 +7,11 @@
 namespace vask {
 namespace {
 
-// Each pixel's count from the prepared row is what counting its sample rows
-// one by one gives, for the grids the brush engine hands out and others whose
-// column step divides the units, on both sides of the centre, for squared
-// radii next to whole squares and up to the single-precision limit.
+// Each pixel's count from the prepared row, one by one and four at a time,
+// is what counting its sample rows one by one gives, for the grids the brush
+// engine hands out and others whose column step divides the units, on both
+// sides of the centre, for squared radii next to whole squares and up to the
+// single-precision limit.
 TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
 {
     std::mt19937 rng(9);
@@ -25,6 +26,8 @@ TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
         const int64_t sy0 = int64_t(rng() % (2 * rn + 2 * g[0] + 1)) - rn - g[0];
         CSampleRowRanges ranges;
         ASSERT_TRUE(ranges.Prepare(grid, sx0, sy0, rn2));
+        int32_t counts[CSampleRowRanges::kMaxPixels];
+        ranges.CountPixels(count, counts);
         for (int32_t p = 0; p < count; ++p) {
             int64_t expected = 0;
             for (int64_t j = 0; j < grid.m_rows; ++j) {
@@ -33,6 +36,8 @@ TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
             }
             ASSERT_EQ(ranges.Count(p), expected) << "grid " << g[0] << "/" << g[1] << "/" << g[2] << " rn2 " << rn2
                                                  << " at " << sx0 << "," << sy0 << " pixel " << p;
+            ASSERT_EQ(counts[p], expected) << "counted four pixels at a time: grid " << g[0] << "/" << g[1] << "/"
+                                           << g[2] << " rn2 " << rn2 << " at " << sx0 << "," << sy0 << " pixel " << p;
         }
     }
 }
