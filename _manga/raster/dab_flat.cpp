@@ -160,6 +160,12 @@ private:
     CSampleRowRanges m_ranges;
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
+    // Small dabs, every pixel of which reads its count: the counts of the
+    // prepared row's pixels, counted four at a time (row m_countedY; none
+    // counted: INT32_MIN).
+    int32_t m_rowCounts[CSampleRowRanges::kMaxPixels];
+    static_assert(CSampleRowRanges::kMaxPixels % 4 == 0, "a row takes whole groups of four counts");
+    int32_t m_countedY = INT32_MIN;
     // The sample counts of the pixels of the block m_blockX.., m_blockY..
     // (m_blockW 0: none), counted column by column: the circle is
     // symmetric, so a pixel column counts as a pixel row of the transposed
@@ -335,6 +341,7 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 {
     m_rootsY = INT32_MIN;
     m_rangesY = INT32_MIN;
+    m_countedY = INT32_MIN;
     if (!m_valid || m_style.m_samples <= 0 || m_blockW > 0)
         return;
     const int64_t n = m_style.m_samples;
@@ -342,6 +349,10 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
         m_ranges.Prepare(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2)) {
         m_rangesX0 = x0;
         m_rangesY = y;
+        if (m_small) {
+            m_ranges.CountPixels(count, m_rowCounts);
+            m_countedY = y;
+        }
         return;
     }
     if (m_grid.m_rows > kRootRows)
@@ -379,6 +390,8 @@ VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) co
 {
     if (m_blockW > 0)
         return ScaleDabCoverage(m_grid, m_blockCounts[(y - m_blockY) * kBlockSide + (x - m_blockX)]);
+    if (y == m_countedY)
+        return ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]);
     if (y == m_rangesY)
         return ScaleDabCoverage(m_grid, m_ranges.Count(x - m_rangesX0));
     const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;
