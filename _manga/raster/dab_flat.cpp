@@ -281,12 +281,20 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     if (!(m_small || m_style.m_antiAlias) || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide ||
         rect.h > kBlockSide)
         return;
-    const TDabSampleGrid transposed = TransposeDabSampleGrid(m_grid);
+    // Where the step divides the units, a pixel column's sample columns
+    // follow on from the previous column's: the columns of the rectangle are
+    // one stacked grid, prepared at once, each counted as its band of rows.
+    TDabSampleGrid stacked = TransposeDabSampleGrid(m_grid);
+    const int64_t band = stacked.m_rows;
+    if (band * stacked.m_stepY != n || band * rect.w > CSampleRowRanges::kMaxRows)
+        return;
+    stacked.m_rows = band * rect.w;
+    if (!m_ranges.Prepare(stacked, n * rect.y - m_cny, n * rect.x - m_cnx, m_rn2))
+        return;
     int32_t column[kBlockSide];
     for (int32_t i = 0; i < rect.w; ++i) {
-        if (!m_ranges.Prepare(transposed, n * rect.y - m_cny, n * (rect.x + i) - m_cnx, m_rn2))
-            return;
-        m_ranges.CountPixels(rect.h, column);
+        const int32_t first = static_cast<int32_t>(band * i);
+        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), rect.h, column);
         for (int32_t j = 0; j < rect.h; ++j)
             m_blockCounts[j * kBlockSide + i] = column[j];
     }

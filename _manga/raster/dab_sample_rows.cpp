@@ -60,12 +60,14 @@ bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t 
     return true;
 }
 
-// The padding rows past the grid's are empty and count nothing, so the
-// pixels' sums leave them out.
-void CSampleRowRanges::CountPixels(int32_t count, int32_t* out) const
+// Rows outside [m_countBegin, m_countEnd) lie wholly outside the circle
+// (and were not prepared), the padding rows past the grid's are empty: both
+// count nothing, so the pixels' sums leave them out.
+void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t count, int32_t* out) const
 {
+    const int32_t begin = std::max(rowBegin, m_countBegin);
+    const int32_t end = std::min({rowEnd, m_countEnd, m_gridRows});
 #if defined(__SSE2__)
-    const int32_t rowEnd = std::min(m_countEnd, m_gridRows);
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi32(1);
     const __m128i last = _mm_set1_epi32(m_columns - 1);
@@ -73,7 +75,7 @@ void CSampleRowRanges::CountPixels(int32_t count, int32_t* out) const
     __m128i offset = _mm_setr_epi32(0, m_columns, 2 * m_columns, 3 * m_columns);
     for (int32_t p = 0; p < count; p += 4) {
         __m128i sum = zero;
-        for (int32_t j = m_countBegin; j < rowEnd; ++j) {
+        for (int32_t j = begin; j < end; ++j) {
             __m128i from = _mm_sub_epi32(_mm_set1_epi32(m_first[j]), offset);
             from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
             __m128i to = _mm_sub_epi32(_mm_set1_epi32(m_last[j]), offset);
@@ -88,7 +90,9 @@ void CSampleRowRanges::CountPixels(int32_t count, int32_t* out) const
     }
 #else
     for (int32_t p = 0; p < count; ++p)
-        out[p] = Count(p);
+        out[p] = end > begin ? CountLatticeSamples(m_first + begin, m_last + begin, end - begin, p * m_columns,
+                                                   m_columns - 1)
+                             : 0;
 #endif
 }
 
