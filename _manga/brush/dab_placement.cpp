@@ -413,6 +413,8 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
     CPositionIndex positionIndex;
+    // Changes only where the walk places a dab.
+    TLastDab last = GetLastDab(tip);
     while (p < end) {
         const int32_t i = positionIndex(p);
         const double t = p - i;
@@ -436,9 +438,8 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             segmentIndex = i;
         }
         double length = segmentLength;
-        const TLastDab last = GetLastDab(tip);
         FillDabMotion(dab, radiusRule, segment, t, last.m_pos);
-        if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
+        if ((length == 0.0 && !last.m_pending) || !std::isfinite(length)) {
             p = base + 1.0;
             continue;
         }
@@ -465,6 +466,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             m_lastDabPos[tip] = TPointD(dab.m_x, dab.m_y);
             m_lastDabRadius[tip] = dab.m_radius;
             m_firstDab[tip] = 0;
+            last = GetLastDab(tip);
         }
         p = next;
     }
