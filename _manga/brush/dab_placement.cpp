@@ -415,6 +415,9 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     CPositionIndex positionIndex;
     // Changes only where the walk places a dab.
     TLastDab last = GetLastDab(tip);
+    // Neither the replay flag nor the stroke's samples change while the dabs are placed.
+    const bool replay = m_replay != 0;
+    const bool noSamples = stroke.GetCount() == 0;
     while (p < end) {
         const int32_t i = positionIndex(p);
         const double t = p - i;
@@ -422,9 +425,9 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             p += 1.0;
             continue;
         }
-        const double base = (m_replay != 0 && i != previousIndex) ? static_cast<double>(i) : p;
+        const double base = (replay && i != previousIndex) ? static_cast<double>(i) : p;
         previousIndex = i;
-        if (stroke.GetCount() == 0) {
+        if (noSamples) {
             GetProfileTimer().Stop(kProbePlace);
             if (borrowed) {
                 list.swap(placed);
