@@ -411,17 +411,6 @@ void CBrushEngine::ResetPerCopy(CPenStroke& stroke, TStrokeColor& color, const T
     }
 }
 
-void CBrushEngine::MapToCopy(int32_t copy, double& x, double& y) const
-{
-    x += m_originX;
-    y += m_originY;
-    // The first copy stays where it is on every ruler but tiling.
-    if (copy != 0 || m_symmetry.IsTiling())
-        m_symmetry.MapPoint(x, y, copy, m_canvasWidth, m_canvasHeight, m_tipStart[0].x, m_tipStart[0].y);
-    x -= m_originX;
-    y -= m_originY;
-}
-
 bool CBrushEngine::DrawDabs(std::vector<TDab>& list, CDirtyRegion& region)
 {
     GetProfileTimer().Start(kProbeDrawDabs);

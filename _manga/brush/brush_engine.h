@@ -198,8 +198,18 @@ public:
     // The rectangles the area update applies for a region whose bounds
     // (grown for scripts) are rect.
     std::vector<TRect> GetAreaRects(const CDirtyRegion& region, const TRect& rect) const;
-    // The copy's position of a work-area point.
-    void MapToCopy(int32_t copy, double& x, double& y) const;
+    // The copy's position of a work-area point. Inline: the placement maps
+    // every dab with it.
+    void MapToCopy(int32_t copy, double& x, double& y) const
+    {
+        x += m_originX;
+        y += m_originY;
+        // The first copy stays where it is on every ruler but tiling.
+        if (copy != 0 || m_symmetry.IsTiling())
+            m_symmetry.MapPoint(x, y, copy, m_canvasWidth, m_canvasHeight, m_tipStart[0].x, m_tipStart[0].y);
+        x -= m_originX;
+        y -= m_originY;
+    }
 
     // ---- placement, scripts and area application (their own sources) ----
     // Places the dabs of the span first .. end for one tip block and its

@@ -171,7 +171,10 @@ struct TDabRadiusRule {
     int32_t m_tip = 0;
     double m_size = 0.0;
     double m_pressureGamma = 1.0;
-    double m_sizeMul = 1.0;
+    // Half the block's size factor: size x 0.5 x factor in one exact
+    // product (halving is exact, and a product small enough for it not to be
+    // takes the floor either way).
+    double m_halfSizeMul = 0.5;
     // The least radius: anti-aliased dabs go smaller.
     double m_floor = 0.5;
     bool m_softEdge = false;
@@ -182,7 +185,7 @@ struct TDabRadiusRule {
     TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType,
                    double sizeBoost)
         : m_brush(&brush), m_tip(tip), m_size(color.m_size), m_pressureGamma(color.m_pressureGamma),
-          m_sizeMul(brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
+          m_halfSizeMul(0.5 * brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
           m_softEdge(brush.IsSoftEdge(tip)), m_sizeBoost(sizeBoost), m_dot(drawType == kBrushDot)
     {
     }
@@ -202,7 +205,7 @@ void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& 
     pressure = brush.ApplyControl(pressure);
 
     const double size = brush.GetPressureSize(rule.m_tip, rule.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
-    double radius = size * 0.5 * rule.m_sizeMul;
+    double radius = size * rule.m_halfSizeMul;
     if (radius < rule.m_floor)
         radius = rule.m_floor;
     if (rule.m_softEdge)
@@ -410,6 +413,11 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
     CPositionIndex positionIndex;
+    // Changes only where the walk places a dab.
+    TLastDab last = GetLastDab(tip);
+    // Neither the replay flag nor the stroke's samples change while the dabs are placed.
+    const bool replay = m_replay != 0;
+    const bool noSamples = stroke.GetCount() == 0;
     while (p < end) {
         const int32_t i = positionIndex(p);
         const double t = p - i;
@@ -417,9 +425,9 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             p += 1.0;
             continue;
         }
-        const double base = (m_replay != 0 && i != previousIndex) ? static_cast<double>(i) : p;
+        const double base = (replay && i != previousIndex) ? static_cast<double>(i) : p;
         previousIndex = i;
-        if (stroke.GetCount() == 0) {
+        if (noSamples) {
             GetProfileTimer().Stop(kProbePlace);
             if (borrowed) {
                 list.swap(placed);
@@ -433,9 +441,8 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             segmentIndex = i;
         }
         double length = segmentLength;
-        const TLastDab last = GetLastDab(tip);
         FillDabMotion(dab, radiusRule, segment, t, last.m_pos);
-        if ((length == 0.0 && m_firstDab[tip] == 0) || !std::isfinite(length)) {
+        if ((length == 0.0 && !last.m_pending) || !std::isfinite(length)) {
             p = base + 1.0;
             continue;
         }
@@ -462,6 +469,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             m_lastDabPos[tip] = TPointD(dab.m_x, dab.m_y);
             m_lastDabRadius[tip] = dab.m_radius;
             m_firstDab[tip] = 0;
+            last = GetLastDab(tip);
         }
         p = next;
     }

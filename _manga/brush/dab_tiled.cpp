@@ -58,17 +58,17 @@ int32_t CountCellCornersInside(const TDabCircle& circle, int32_t x0, int32_t y0)
 // circle then reaches into a cell none of whose corners it holds.
 bool ProbeReachesCell(const TDabCircle& circle, int32_t x0, int32_t y0)
 {
+    const auto inCell = [x0, y0](double x, double y) {
+        const double px = std::trunc(x);
+        const double py = std::trunc(y);
+        return px >= x0 && px < x0 + kCellSize && py >= y0 && py < y0 + kCellSize;
+    };
+    // The centre first: a small dab's cell mostly holds it.
     const double x = circle.m_x;
     const double y = circle.m_y;
     const double reach = circle.m_radius + 1.0;
-    const double probes[5][2] = {{x, y}, {x, y - reach}, {x, y + reach}, {x - reach, y}, {x + reach, y}};
-    for (const auto& probe : probes) {
-        const double px = std::trunc(probe[0]);
-        const double py = std::trunc(probe[1]);
-        if (px >= x0 && px < x0 + kCellSize && py >= y0 && py < y0 + kCellSize)
-            return true;
-    }
-    return false;
+    return inCell(x, y) || inCell(x, y - reach) || inCell(x, y + reach) || inCell(x - reach, y) ||
+           inCell(x + reach, y);
 }
 
 struct TQueuedCell {

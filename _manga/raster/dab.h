@@ -180,6 +180,18 @@ struct TDabSampleGrid {
 };
 
 TDabSampleGrid MakeDabSampleGrid(int32_t samples, int32_t stepX, int32_t stepY);
+// MakeDabSampleGrid(samples, stepY, stepX) of grid = MakeDabSampleGrid(samples,
+// stepX, stepY): the steps and counts swapped, the sample count alike, so
+// without the divisions of making it afresh.
+inline TDabSampleGrid TransposeDabSampleGrid(const TDabSampleGrid& grid)
+{
+    TDabSampleGrid transposed = grid;
+    transposed.m_stepX = grid.m_stepY;
+    transposed.m_stepY = grid.m_stepX;
+    transposed.m_columns = grid.m_rows;
+    transposed.m_rows = grid.m_columns;
+    return transposed;
+}
 
 // Largest m >= 0 with m * m < limit; -1 when limit <= 0.
 inline int64_t LargestRootBelow(int64_t limit)

@@ -160,12 +160,19 @@ private:
     CSampleRowRanges m_ranges;
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
+    // Small dabs, every pixel of which reads its count: the counts of the
+    // prepared row's pixels, counted four at a time (row m_countedY; none
+    // counted: INT32_MIN).
+    int32_t m_rowCounts[CSampleRowRanges::kMaxPixels];
+    static_assert(CSampleRowRanges::kMaxPixels % 4 == 0, "a row takes whole groups of four counts");
+    int32_t m_countedY = INT32_MIN;
     // The sample counts of the pixels of the block m_blockX.., m_blockY..
     // (m_blockW 0: none), counted column by column: the circle is
     // symmetric, so a pixel column counts as a pixel row of the transposed
     // grid, which has the fewer sample rows and no division by a column
     // step. The side holds the boxes of dabs up to radius 5.
     static const int32_t kBlockSide = 12;
+    static_assert(kBlockSide % 4 == 0, "a block column takes whole groups of four counts");
     int32_t m_blockX = 0;
     int32_t m_blockY = 0;
     int32_t m_blockW = 0;
@@ -274,12 +281,22 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     if (!(m_small || m_style.m_antiAlias) || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide ||
         rect.h > kBlockSide)
         return;
-    const TDabSampleGrid transposed = MakeDabSampleGrid(m_style.m_samples, m_style.m_stepY, m_style.m_stepX);
+    // Where the step divides the units, a pixel column's sample columns
+    // follow on from the previous column's: the columns of the rectangle are
+    // one stacked grid, prepared at once, each counted as its band of rows.
+    TDabSampleGrid stacked = TransposeDabSampleGrid(m_grid);
+    const int64_t band = stacked.m_rows;
+    if (band * stacked.m_stepY != n || band * rect.w > CSampleRowRanges::kMaxRows)
+        return;
+    stacked.m_rows = band * rect.w;
+    if (!m_ranges.Prepare(stacked, n * rect.y - m_cny, n * rect.x - m_cnx, m_rn2))
+        return;
+    int32_t column[kBlockSide];
     for (int32_t i = 0; i < rect.w; ++i) {
-        if (!m_ranges.Prepare(transposed, n * rect.y - m_cny, n * (rect.x + i) - m_cnx, m_rn2))
-            return;
+        const int32_t first = static_cast<int32_t>(band * i);
+        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), rect.h, column);
         for (int32_t j = 0; j < rect.h; ++j)
-            m_blockCounts[j * kBlockSide + i] = m_ranges.Count(j);
+            m_blockCounts[j * kBlockSide + i] = column[j];
     }
     m_blockX = rect.x;
     m_blockY = rect.y;
@@ -332,6 +349,7 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
 {
     m_rootsY = INT32_MIN;
     m_rangesY = INT32_MIN;
+    m_countedY = INT32_MIN;
     if (!m_valid || m_style.m_samples <= 0 || m_blockW > 0)
         return;
     const int64_t n = m_style.m_samples;
@@ -339,6 +357,10 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
         m_ranges.Prepare(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2)) {
         m_rangesX0 = x0;
         m_rangesY = y;
+        if (m_small) {
+            m_ranges.CountPixels(count, m_rowCounts);
+            m_countedY = y;
+        }
         return;
     }
     if (m_grid.m_rows > kRootRows)
@@ -376,6 +398,8 @@ VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) co
 {
     if (m_blockW > 0)
         return ScaleDabCoverage(m_grid, m_blockCounts[(y - m_blockY) * kBlockSide + (x - m_blockX)]);
+    if (y == m_countedY)
+        return ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]);
     if (y == m_rangesY)
         return ScaleDabCoverage(m_grid, m_ranges.Count(x - m_rangesX0));
     const int64_t sx = static_cast<int64_t>(m_style.m_samples) * x - m_cnx;

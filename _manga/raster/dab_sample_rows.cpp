@@ -45,6 +45,7 @@ bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t 
         return false;
     m_columns = static_cast<int32_t>(grid.m_columns);
     m_rows = static_cast<int32_t>((grid.m_rows + 3) & ~int64_t(3));
+    m_gridRows = static_cast<int32_t>(grid.m_rows);
     m_countBegin = 0;
     m_countEnd = 0;
 #if defined(__SSE2__)
@@ -57,6 +58,42 @@ bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t 
         m_last[j] = kEmptyLast;
     }
     return true;
+}
+
+// Rows outside [m_countBegin, m_countEnd) lie wholly outside the circle
+// (and were not prepared), the padding rows past the grid's are empty: both
+// count nothing, so the pixels' sums leave them out.
+void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t count, int32_t* out) const
+{
+    const int32_t begin = std::max(rowBegin, m_countBegin);
+    const int32_t end = std::min({rowEnd, m_countEnd, m_gridRows});
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i last = _mm_set1_epi32(m_columns - 1);
+    const __m128i pixelStep = _mm_set1_epi32(4 * m_columns);
+    __m128i offset = _mm_setr_epi32(0, m_columns, 2 * m_columns, 3 * m_columns);
+    for (int32_t p = 0; p < count; p += 4) {
+        __m128i sum = zero;
+        for (int32_t j = begin; j < end; ++j) {
+            __m128i from = _mm_sub_epi32(_mm_set1_epi32(m_first[j]), offset);
+            from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
+            __m128i to = _mm_sub_epi32(_mm_set1_epi32(m_last[j]), offset);
+            const __m128i beyond = _mm_cmpgt_epi32(to, last);
+            to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
+            __m128i inside = _mm_add_epi32(_mm_sub_epi32(to, from), one);
+            inside = _mm_and_si128(inside, _mm_cmpgt_epi32(inside, zero));
+            sum = _mm_add_epi32(sum, inside);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), sum);
+        offset = _mm_add_epi32(offset, pixelStep);
+    }
+#else
+    for (int32_t p = 0; p < count; ++p)
+        out[p] = end > begin ? CountLatticeSamples(m_first + begin, m_last + begin, end - begin, p * m_columns,
+                                                   m_columns - 1)
+                             : 0;
+#endif
 }
 
 // The sample row sy holds the samples -m <= sx <= m, m = LargestRootBelow(rn2

@@ -14,8 +14,9 @@ namespace vask {
 
 class CSampleRowRanges {
 public:
-    // Most pixels a prepared row serves.
+    // Most pixels a prepared row serves, and most sample rows of its grid.
     static constexpr int32_t kMaxPixels = 128;
+    static constexpr int32_t kMaxRows = 64;
 
     // Prepares the row whose pixel 0 has its first sub-sample at (sx0, sy0)
     // units from the centre of a circle of squared radius rn2; pixel p's lies
@@ -31,10 +32,16 @@ public:
         return CountLatticeSamples(m_first + m_countBegin, m_last + m_countBegin, m_countEnd - m_countBegin,
                                    p * m_columns, m_columns - 1);
     }
+    // Count of the pixels 0 .. count - 1 (count <= kMaxPixels) into out,
+    // which holds count rounded up to a multiple of four: four pixels at a
+    // time on SSE2, over the grid's sample rows that can hold samples inside.
+    void CountPixels(int32_t count, int32_t* out) const { CountBandPixels(0, m_gridRows, count, out); }
+    // CountPixels over the grid's sample rows [rowBegin, rowEnd) alone: a
+    // grid of several pixel rows stacked, prepared at once, counts each of
+    // them as its own.
+    void CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t count, int32_t* out) const;
 
 private:
-    static constexpr int32_t kMaxRows = 64;
-
     void PrepareScalar(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
     void PrepareVector(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
 
@@ -43,6 +50,7 @@ private:
     alignas(16) int32_t m_first[kMaxRows];
     alignas(16) int32_t m_last[kMaxRows];
     int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
+    int32_t m_gridRows = 0;
     // The rows Count sums, [begin, end) in whole groups of four; the others
     // lie wholly outside the circle.
     int32_t m_countBegin = 0;

@@ -7,10 +7,11 @@
 namespace vask {
 namespace {
 
-// Each pixel's count from the prepared row is what counting its sample rows
-// one by one gives, for the grids the brush engine hands out and others whose
-// column step divides the units, on both sides of the centre, for squared
-// radii next to whole squares and up to the single-precision limit.
+// Each pixel's count from the prepared row, one by one and four at a time,
+// is what counting its sample rows one by one gives, for the grids the brush
+// engine hands out and others whose column step divides the units, on both
+// sides of the centre, for squared radii next to whole squares and up to the
+// single-precision limit.
 TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
 {
     std::mt19937 rng(9);
@@ -25,6 +26,8 @@ TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
         const int64_t sy0 = int64_t(rng() % (2 * rn + 2 * g[0] + 1)) - rn - g[0];
         CSampleRowRanges ranges;
         ASSERT_TRUE(ranges.Prepare(grid, sx0, sy0, rn2));
+        int32_t counts[CSampleRowRanges::kMaxPixels];
+        ranges.CountPixels(count, counts);
         for (int32_t p = 0; p < count; ++p) {
             int64_t expected = 0;
             for (int64_t j = 0; j < grid.m_rows; ++j) {
@@ -33,6 +36,41 @@ TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
             }
             ASSERT_EQ(ranges.Count(p), expected) << "grid " << g[0] << "/" << g[1] << "/" << g[2] << " rn2 " << rn2
                                                  << " at " << sx0 << "," << sy0 << " pixel " << p;
+            ASSERT_EQ(counts[p], expected) << "counted four pixels at a time: grid " << g[0] << "/" << g[1] << "/"
+                                           << g[2] << " rn2 " << rn2 << " at " << sx0 << "," << sy0 << " pixel " << p;
+        }
+    }
+}
+
+// Pixel rows stacked into one grid, where the row step divides the units,
+// count band by band what each row prepared on its own counts.
+TEST(SampleRowRanges, StackedRowsCountAsEachRowAlone)
+{
+    std::mt19937 rng(10);
+    const int32_t grids[][3] = {{25, 1, 5}, {16, 1, 4}, {6, 2, 3}, {5, 1, 5}};
+    for (int round = 0; round < 5000; ++round) {
+        const int32_t* g = grids[rng() % 4];
+        const TDabSampleGrid grid = MakeDabSampleGrid(g[0], g[1], g[2]);
+        const int32_t band = int32_t(grid.m_rows);
+        const int32_t pixelRows = 1 + int32_t(rng() % (CSampleRowRanges::kMaxRows / band));
+        TDabSampleGrid stacked = grid;
+        stacked.m_rows = int64_t(band) * pixelRows;
+        const int64_t rn = int64_t(rng() % 300);
+        const int64_t rn2 = std::max<int64_t>(rn * rn + int64_t(rng() % 3) - 1, 0);
+        const int32_t count = 1 + int32_t(rng() % 16);
+        const int64_t sx0 = int64_t(rng() % (2 * rn + 2 * g[0] * count + 1)) - rn - int64_t(g[0]) * count;
+        const int64_t sy0 = int64_t(rng() % (2 * rn + 2 * g[0] * pixelRows + 1)) - rn - int64_t(g[0]) * pixelRows;
+        CSampleRowRanges all;
+        ASSERT_TRUE(all.Prepare(stacked, sx0, sy0, rn2));
+        for (int32_t k = 0; k < pixelRows; ++k) {
+            CSampleRowRanges alone;
+            ASSERT_TRUE(alone.Prepare(grid, sx0, sy0 + int64_t(k) * g[0], rn2));
+            int32_t counts[16];
+            all.CountBandPixels(k * band, (k + 1) * band, count, counts);
+            for (int32_t p = 0; p < count; ++p)
+                ASSERT_EQ(counts[p], alone.Count(p)) << "grid " << g[0] << "/" << g[1] << "/" << g[2] << " rn2 "
+                                                     << rn2 << " at " << sx0 << "," << sy0 << " row " << k << " pixel "
+                                                     << p;
         }
     }
 }

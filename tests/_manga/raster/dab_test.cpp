@@ -137,6 +137,26 @@ TEST(Dab, CoverageScaleIsTheExactQuotient)
     }
 }
 
+// The transposed grid is the grid made with the steps swapped, for sample
+// counts and steps at and past their edges (none, steps below 1, steps past
+// the count, grids past the scale's limit).
+TEST(Dab, TransposedGridIsTheGridOfTheSwappedSteps)
+{
+    for (int32_t n : {-3, 0, 1, 5, 25, 256, 300}) {
+        for (int32_t stepX : {-2, 0, 1, 2, 5, 7, 400}) {
+            for (int32_t stepY : {-1, 1, 3, 5, 25}) {
+                const TDabSampleGrid t = TransposeDabSampleGrid(MakeDabSampleGrid(n, stepX, stepY));
+                const TDabSampleGrid made = MakeDabSampleGrid(n, stepY, stepX);
+                const std::vector<int64_t> got = {t.m_samples, t.m_stepX, t.m_stepY, t.m_columns, t.m_rows,
+                                                  int64_t(t.m_coverageFactor)};
+                const std::vector<int64_t> want = {made.m_samples, made.m_stepX,  made.m_stepY,
+                                                   made.m_columns, made.m_rows, int64_t(made.m_coverageFactor)};
+                EXPECT_EQ(got, want) << "n " << n << " steps " << stepX << "," << stepY;
+            }
+        }
+    }
+}
+
 TEST(Dab, ExactDividerIsTheIntegerQuotientUpToItsLimit)
 {
     // Numerators at, next to and between the multiples of each divisor, up
