@@ -114,15 +114,41 @@ void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
     IncludeCell(m_usedLeft, m_usedTop, m_usedRight, m_usedBottom, col, row);
     if (!cell->m_reported)
         IncludeCell(m_newLeft, m_newTop, m_newRight, m_newBottom, col, row);
-    if (r) {
-        TRect inImage;
-        inImage.SetClippedToSize(CellSquare(col, row), m_width, m_height);
-        cell->m_rect.Include(GetIntersectRect(inImage, *r));
-    }
+    if (r)
+        cell->m_rect.Include(ClipToCell(col, row, *r));
+}
+
+TRect CDirtyRegion::ClipToCell(int32_t col, int32_t row, const TRect& r) const
+{
+    const TRect square = CellSquare(col, row);
+    const int64_t right = std::min<int64_t>(int64_t(square.x) + square.w, m_width);
+    const int64_t bottom = std::min<int64_t>(int64_t(square.y) + square.h, m_height);
+    if (r.w > 0 && r.h > 0 && r.x >= square.x && r.y >= square.y && int64_t(r.x) + r.w <= right &&
+        int64_t(r.y) + r.h <= bottom)
+        return r;
+    TRect inImage;
+    inImage.SetClippedToSize(square, m_width, m_height);
+    return GetIntersectRect(inImage, r);
+}
+
+bool CDirtyRegion::FindSingleCell(const TRect& r, int32_t& col, int32_t& row) const
+{
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0)
+        return false;
+    col = r.x / m_cellSize;
+    row = r.y / m_cellSize;
+    return int64_t(r.x) + r.w <= (int64_t(col) + 1) * m_cellSize &&
+           int64_t(r.y) + r.h <= (int64_t(row) + 1) * m_cellSize;
 }
 
 void CDirtyRegion::AddRect(const TRect& r)
 {
+    int32_t col = 0;
+    int32_t row = 0;
+    if (FindSingleCell(r, col, row)) {
+        MarkCell(col, row, &r);
+        return;
+    }
     TRect c = r;
     c.ToCells(m_cellSize);
     // Cells left of, above or beyond the grid would be ignored one by one.

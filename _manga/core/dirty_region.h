@@ -73,6 +73,12 @@ private:
     TDirtyCell* CellAt(int32_t col, int32_t row);
     const TDirtyCell* CellAt(int32_t col, int32_t row) const;
     TRect CellSquare(int32_t col, int32_t row) const;
+    // The part of r inside cell (col, row) of the grid and the image; r
+    // itself when it lies wholly inside both.
+    TRect ClipToCell(int32_t col, int32_t row, const TRect& r) const;
+    // The cell of a non-empty r at non-negative coordinates that lies in
+    // one cell, as r's cell range would give it; false for any other r.
+    bool FindSingleCell(const TRect& r, int32_t& col, int32_t& row) const;
     // The cells of the used rows' used columns, row by row.
     template <class TVisit>
     void VisitUsedCells(TVisit visit) const;
