@@ -25,6 +25,15 @@ void IncludeCell(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom, i
 
 } // namespace
 
+bool FindSingleCell(const TRect& r, int32_t cellSize, int32_t& col, int32_t& row)
+{
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0)
+        return false;
+    col = r.x / cellSize;
+    row = r.y / cellSize;
+    return int64_t(r.x) + r.w <= (int64_t(col) + 1) * cellSize && int64_t(r.y) + r.h <= (int64_t(row) + 1) * cellSize;
+}
+
 CDirtyRegion::CDirtyRegion()
 {
     Init(128, 128, 128, true);
@@ -131,21 +140,11 @@ TRect CDirtyRegion::ClipToCell(int32_t col, int32_t row, const TRect& r) const
     return GetIntersectRect(inImage, r);
 }
 
-bool CDirtyRegion::FindSingleCell(const TRect& r, int32_t& col, int32_t& row) const
-{
-    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0)
-        return false;
-    col = r.x / m_cellSize;
-    row = r.y / m_cellSize;
-    return int64_t(r.x) + r.w <= (int64_t(col) + 1) * m_cellSize &&
-           int64_t(r.y) + r.h <= (int64_t(row) + 1) * m_cellSize;
-}
-
 void CDirtyRegion::AddRect(const TRect& r)
 {
     int32_t col = 0;
     int32_t row = 0;
-    if (FindSingleCell(r, col, row)) {
+    if (FindSingleCell(r, m_cellSize, col, row)) {
         MarkCell(col, row, &r);
         return;
     }

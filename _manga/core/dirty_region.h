@@ -14,6 +14,11 @@
 
 namespace vask {
 
+// The cell (col, row) of a non-empty r at non-negative coordinates that lies
+// in one cell of the grid, as r.ToCells(cellSize) would give it; false for
+// any other r. A cell size must be positive.
+bool FindSingleCell(const TRect& r, int32_t cellSize, int32_t& col, int32_t& row);
+
 struct TDirtyCell {
     bool m_marked = false;   // changed since the last clear
     bool m_reported = false; // handed out by GetNewRects / GetNewMergedRects since the last clear
@@ -76,9 +81,6 @@ private:
     // The part of r inside cell (col, row) of the grid and the image; r
     // itself when it lies wholly inside both.
     TRect ClipToCell(int32_t col, int32_t row, const TRect& r) const;
-    // The cell of a non-empty r at non-negative coordinates that lies in
-    // one cell, as r's cell range would give it; false for any other r.
-    bool FindSingleCell(const TRect& r, int32_t& col, int32_t& row) const;
     // The cells of the used rows' used columns, row by row.
     template <class TVisit>
     void VisitUsedCells(TVisit visit) const;
