@@ -75,21 +75,9 @@ void CDirtyRegion::Clear()
     m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
 
-TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row)
-{
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
-        return nullptr;
-    return &m_cells[static_cast<size_t>(col) + static_cast<size_t>(row) * m_cols];
-}
-
 const TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row) const
 {
     return const_cast<CDirtyRegion*>(this)->CellAt(col, row);
-}
-
-TRect CDirtyRegion::CellSquare(int32_t col, int32_t row) const
-{
-    return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
 }
 
 template <class TVisit>

@@ -75,9 +75,18 @@ public:
     int32_t GetCoveragePercent() const;
 
 private:
-    TDirtyCell* CellAt(int32_t col, int32_t row);
+    // Inline, as AddRect asks them for every dab.
+    TDirtyCell* CellAt(int32_t col, int32_t row)
+    {
+        if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
+            return nullptr;
+        return &m_cells[static_cast<size_t>(col) + static_cast<size_t>(row) * m_cols];
+    }
     const TDirtyCell* CellAt(int32_t col, int32_t row) const;
-    TRect CellSquare(int32_t col, int32_t row) const;
+    TRect CellSquare(int32_t col, int32_t row) const
+    {
+        return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
+    }
     // The part of r inside cell (col, row) of the grid and the image; r
     // itself when it lies wholly inside both.
     TRect ClipToCell(int32_t col, int32_t row, const TRect& r) const;
