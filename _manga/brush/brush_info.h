@@ -43,6 +43,32 @@ enum TBrushType : int32_t {
 constexpr double kMinBrushSize = 0.1;
 constexpr double kMaxBrushSize = 2000.0;
 
+// value^exponent; a negative value gives 0, an exponent of exactly 1 the value.
+inline double ApplyExponent(double value, double exponent)
+{
+    if (value < 0.0)
+        return 0.0;
+    if (exponent == 1.0)
+        return value;
+    return std::pow(value, exponent);
+}
+
+// A block's size at pressure p and speed v with the brush's switches read
+// once: s unchanged without a control, else from minR x s up to s along it.
+struct TSizeResponse {
+    // Null when the block's size takes neither pressure nor speed.
+    const TInputControl* m_control = nullptr;
+    double m_minR = 0.0;
+
+    double operator()(double s, double p, double v) const
+    {
+        if (m_control == nullptr)
+            return s;
+        const double base = s * m_minR;
+        return base + (s - base) * m_control->Evaluate(p, v);
+    }
+};
+
 class CBrushInfo {
 public:
     CBrushInfo();
@@ -135,15 +161,17 @@ public:
     // block's size control takes pressure or speed; else from minR x s up to
     // s along the control. A block index outside 0..2 gives s. Inline, as
     // the pressure steps below: the dab walk asks them at every position.
-    double GetPressureSize(int block, double s, double p, double v) const
+    double GetPressureSize(int block, double s, double p, double v) const { return GetSizeResponse(block)(s, p, v); }
+    // GetPressureSize of block b with the brush's switches read once, for a
+    // caller that asks it at many pressures.
+    TSizeResponse GetSizeResponse(int block) const
     {
         if (!IsUnifiedBlockIndex(block))
-            return s;
+            return TSizeResponse{};
         const TInputControl& control = m_unified.m_blocks[block].m_sizeControl;
         if (!control.m_enabled[kInputPressure] && !control.m_enabled[kInputSpeed])
-            return s;
-        const double base = s * m_minR;
-        return base + (s - base) * control.Evaluate(p, v);
+            return TSizeResponse{};
+        return TSizeResponse{&control, m_minR};
     }
     double GetSizeAt(double size, double pressure) const;
     double GetCurSizeByPressure(double pressure) const;
@@ -204,15 +232,6 @@ private:
     void SetTypeIfOther(int32_t type);
     // Number of blocks whose tips and textures count as used.
     int GetUsedBlockCount() const;
-    // value^exponent; a negative value gives 0, an exponent of exactly 1 the value.
-    static double ApplyExponent(double value, double exponent)
-    {
-        if (value < 0.0)
-            return 0.0;
-        if (exponent == 1.0)
-            return value;
-        return std::pow(value, exponent);
-    }
 };
 
 // Default dab interval factor of the type for block b (block 0 for an index

@@ -167,8 +167,11 @@ void FillEdgeSampling(TDab& dab, const TPointD& last, double x, double y)
 // What turns a pen pressure and speed into the radius of a block's dab,
 // fixed while a placement call runs.
 struct TDabRadiusRule {
-    const CBrushInfo* m_brush = nullptr;
     int32_t m_tip = 0;
+    // The brush's pressure exponents and the block's size response.
+    double m_control = 1.0;
+    double m_exponent2 = 1.0;
+    TSizeResponse m_sizeResponse;
     double m_size = 0.0;
     double m_pressureGamma = 1.0;
     // Half the block's size factor: size x 0.5 x factor in one exact
@@ -184,7 +187,8 @@ struct TDabRadiusRule {
 
     TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType,
                    double sizeBoost)
-        : m_brush(&brush), m_tip(tip), m_size(color.m_size), m_pressureGamma(color.m_pressureGamma),
+        : m_tip(tip), m_control(brush.m_control), m_exponent2(brush.m_exponent2),
+          m_sizeResponse(brush.GetSizeResponse(tip)), m_size(color.m_size), m_pressureGamma(color.m_pressureGamma),
           m_halfSizeMul(0.5 * brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
           m_softEdge(brush.IsSoftEdge(tip)), m_sizeBoost(sizeBoost), m_dot(drawType == kBrushDot)
     {
@@ -196,15 +200,14 @@ struct TDabRadiusRule {
 void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t,
                    const TPointD& last)
 {
-    const CBrushInfo& brush = *rule.m_brush;
     TPenSample sample;
     segment.GetMotion(t, sample);
     double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
     if (rule.m_pressureGamma != 1.0)
         pressure = std::pow(pressure, rule.m_pressureGamma);
-    pressure = brush.ApplyControl(pressure);
+    pressure = ApplyExponent(pressure, rule.m_control);
 
-    const double size = brush.GetPressureSize(rule.m_tip, rule.m_size, brush.ApplyExponent2(pressure), sample.m_speed);
+    const double size = rule.m_sizeResponse(rule.m_size, ApplyExponent(pressure, rule.m_exponent2), sample.m_speed);
     double radius = size * rule.m_halfSizeMul;
     if (radius < rule.m_floor)
         radius = rule.m_floor;

@@ -2,6 +2,7 @@
 
 #include "_manga/brush/work_list.h"
 #include "_manga/pixel/dab_falloff.h"
+#include "_manga/core/dirty_region.h"
 #include "_manga/core/parallel.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/raster/dab_flat.h"
@@ -137,8 +138,11 @@ bool CDabTileDispatch<TTile>::Run()
     m_stats.m_flag = 1;
     if (!(m_circle.m_radius > 0.0) || !GetDabBounds(m_circle, m_target, m_box))
         return false;
-    TRect cells = m_box;
-    cells.ToCells(kCellSize);
+    TRect cells(0, 0, 1, 1);
+    if (!FindSingleCell(m_box, kCellSize, cells.x, cells.y)) {
+        cells = m_box;
+        cells.ToCells(kCellSize);
+    }
     m_stats.m_cells = cells.w * cells.h;
     m_fill = ScaleByDabOpacity(m_param.m_value, m_param);
 

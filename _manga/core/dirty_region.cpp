@@ -25,6 +25,15 @@ void IncludeCell(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom, i
 
 } // namespace
 
+bool FindSingleCell(const TRect& r, int32_t cellSize, int32_t& col, int32_t& row)
+{
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0)
+        return false;
+    col = r.x / cellSize;
+    row = r.y / cellSize;
+    return int64_t(r.x) + r.w <= (int64_t(col) + 1) * cellSize && int64_t(r.y) + r.h <= (int64_t(row) + 1) * cellSize;
+}
+
 CDirtyRegion::CDirtyRegion()
 {
     Init(128, 128, 128, true);
@@ -66,21 +75,9 @@ void CDirtyRegion::Clear()
     m_newLeft = m_newTop = m_newRight = m_newBottom = 0;
 }
 
-TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row)
-{
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
-        return nullptr;
-    return &m_cells[static_cast<size_t>(col) + static_cast<size_t>(row) * m_cols];
-}
-
 const TDirtyCell* CDirtyRegion::CellAt(int32_t col, int32_t row) const
 {
     return const_cast<CDirtyRegion*>(this)->CellAt(col, row);
-}
-
-TRect CDirtyRegion::CellSquare(int32_t col, int32_t row) const
-{
-    return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
 }
 
 template <class TVisit>
@@ -114,15 +111,31 @@ void CDirtyRegion::MarkCell(int32_t col, int32_t row, const TRect* r)
     IncludeCell(m_usedLeft, m_usedTop, m_usedRight, m_usedBottom, col, row);
     if (!cell->m_reported)
         IncludeCell(m_newLeft, m_newTop, m_newRight, m_newBottom, col, row);
-    if (r) {
-        TRect inImage;
-        inImage.SetClippedToSize(CellSquare(col, row), m_width, m_height);
-        cell->m_rect.Include(GetIntersectRect(inImage, *r));
-    }
+    if (r)
+        cell->m_rect.Include(ClipToCell(col, row, *r));
+}
+
+TRect CDirtyRegion::ClipToCell(int32_t col, int32_t row, const TRect& r) const
+{
+    const TRect square = CellSquare(col, row);
+    const int64_t right = std::min<int64_t>(int64_t(square.x) + square.w, m_width);
+    const int64_t bottom = std::min<int64_t>(int64_t(square.y) + square.h, m_height);
+    if (r.w > 0 && r.h > 0 && r.x >= square.x && r.y >= square.y && int64_t(r.x) + r.w <= right &&
+        int64_t(r.y) + r.h <= bottom)
+        return r;
+    TRect inImage;
+    inImage.SetClippedToSize(square, m_width, m_height);
+    return GetIntersectRect(inImage, r);
 }
 
 void CDirtyRegion::AddRect(const TRect& r)
 {
+    int32_t col = 0;
+    int32_t row = 0;
+    if (FindSingleCell(r, m_cellSize, col, row)) {
+        MarkCell(col, row, &r);
+        return;
+    }
     TRect c = r;
     c.ToCells(m_cellSize);
     // Cells left of, above or beyond the grid would be ignored one by one.

@@ -14,6 +14,11 @@
 
 namespace vask {
 
+// The cell (col, row) of a non-empty r at non-negative coordinates that lies
+// in one cell of the grid, as r.ToCells(cellSize) would give it; false for
+// any other r. A cell size must be positive.
+bool FindSingleCell(const TRect& r, int32_t cellSize, int32_t& col, int32_t& row);
+
 struct TDirtyCell {
     bool m_marked = false;   // changed since the last clear
     bool m_reported = false; // handed out by GetNewRects / GetNewMergedRects since the last clear
@@ -70,9 +75,21 @@ public:
     int32_t GetCoveragePercent() const;
 
 private:
-    TDirtyCell* CellAt(int32_t col, int32_t row);
+    // Inline, as AddRect asks them for every dab.
+    TDirtyCell* CellAt(int32_t col, int32_t row)
+    {
+        if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
+            return nullptr;
+        return &m_cells[static_cast<size_t>(col) + static_cast<size_t>(row) * m_cols];
+    }
     const TDirtyCell* CellAt(int32_t col, int32_t row) const;
-    TRect CellSquare(int32_t col, int32_t row) const;
+    TRect CellSquare(int32_t col, int32_t row) const
+    {
+        return TRect(col * m_cellSize, row * m_cellSize, m_cellSize, m_cellSize);
+    }
+    // The part of r inside cell (col, row) of the grid and the image; r
+    // itself when it lies wholly inside both.
+    TRect ClipToCell(int32_t col, int32_t row, const TRect& r) const;
     // The cells of the used rows' used columns, row by row.
     template <class TVisit>
     void VisitUsedCells(TVisit visit) const;

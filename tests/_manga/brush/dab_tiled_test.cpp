@@ -65,6 +65,23 @@ TEST(DrawDabTiledTest, CoveredCellBecomesUniformWithTheColourTimesTheOpacity)
     EXPECT_EQ(target16.m_tiles[1 + 1 * target16.m_tilesX], nullptr);
 }
 
+TEST(DrawDabTiledTest, SmallDabsCountTheCellsTheirBoxTouches)
+{
+    struct TCase {
+        double m_x;
+        double m_y;
+        int32_t m_cells;
+    };
+    for (const TCase& c : {TCase{60, 60, 1}, TCase{250, 60, 1}, TCase{128, 60, 2}, TCase{60, 128, 2},
+                           TCase{128, 128, 4}, TCase{3, 3, 1}}) {
+        CImageTile8 target(512, 512);
+        TDabBlitStats stats;
+        EXPECT_TRUE(DrawDabTiled(HardStyle(TPixel8{200}, 255), target, Circle(c.m_x, c.m_y, 4), TDabMask(), stats));
+        EXPECT_EQ(stats.m_cells, c.m_cells) << c.m_x << "," << c.m_y;
+        EXPECT_EQ(stats.m_filled + stats.m_queued + stats.m_skipped, stats.m_cells);
+    }
+}
+
 TEST(DrawDabTiledTest, HalfOpacityOverPaintedCellIsRasterisedAsAWholeTile)
 {
     CImageTile8 target(512, 512);

@@ -322,6 +322,67 @@ TEST(DirtyRegion, AddRegionTakesTheOthersCellRectangles)
     EXPECT_EQ(coarse.GetBounds(), TRect(5, 5, 198, 98));
 }
 
+// Many small and a few large rectangles, in and around regions whose size
+// is no multiple of the cell, with new rectangles handed out and cells
+// cleared between them: every cell's state before each clear and at the end,
+// and every rectangle handed out, are folded into one hash.
+TEST(DirtyRegion, AddRectStateOverManyRectanglesIsPinned)
+{
+    struct TCase {
+        int width;
+        int height;
+        int cellSize;
+        uint64_t hash;
+    };
+    const TCase cases[] = {{200, 200, 128, 11063495408577212344ull},
+                             {300, 129, 64, 9354358753363526823ull},
+                             {257, 300, 50, 1807107114309070809ull}};
+    for (const TCase& c : cases) {
+        CDirtyRegion region(c.width, c.height, c.cellSize);
+        uint64_t hash = 1469598103934665603ull;
+        const auto fold = [&hash](int64_t v) { hash = (hash ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+        const auto foldRect = [&fold](const TRect& r) {
+            for (int64_t v : {r.x, r.y, r.w, r.h})
+                fold(v);
+        };
+        const auto foldCells = [&]() {
+            for (int row = 0; row < region.GetRows(); ++row) {
+                for (int col = 0; col < region.GetCols(); ++col) {
+                    const TDirtyCell& cell = *region.GetCell(col, row);
+                    fold(cell.m_marked);
+                    fold(cell.m_reported);
+                    foldRect(cell.m_rect);
+                }
+            }
+            fold(region.IsEmpty());
+        };
+        std::mt19937 random(7);
+        const auto pick = [&random](uint32_t n) { return static_cast<int32_t>(random() % n); };
+        Rects handed;
+        for (int i = 0; i < 3000; ++i) {
+            const bool large = pick(20) == 0;
+            const int32_t x = pick(c.width + 40) - 20;
+            const int32_t y = pick(c.height + 40) - 20;
+            const int32_t w = large ? pick(300) : pick(12);
+            const int32_t h = large ? pick(300) : pick(12);
+            region.AddRect(TRect(x, y, w, h));
+            if (i % 7 == 6) {
+                region.GetNewRects(handed);
+                for (const TRect& r : handed)
+                    foldRect(r);
+            }
+            if (i % 101 == 100)
+                region.ClearCell(pick(region.GetCols()), pick(region.GetRows()));
+            if (i % 97 == 96) {
+                foldCells();
+                region.Clear();
+            }
+        }
+        foldCells();
+        EXPECT_EQ(hash, c.hash) << c.width << "x" << c.height << "/" << c.cellSize;
+    }
+}
+
 TEST(RectList, AddSkipsEmptyAndTracksBounds)
 {
     CRectList list;
