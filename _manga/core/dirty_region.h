@@ -9,6 +9,7 @@
 
 #include "_manga/core/rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
