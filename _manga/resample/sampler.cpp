@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -540,6 +541,16 @@ TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer)
     for (int32_t y = -1; y < src.m_height && src.m_width > 0; ++y)
         InterleaveRows(row(y), row(y + 1), src.m_width, origin + static_cast<ptrdiff_t>(y) * stride);
     return TFramedImage8{origin, stride, src.m_width, src.m_height};
+}
+
+TFramedImage8 FrameImageForThread(const CImage8& src, TFrameSlot slot)
+{
+    static thread_local std::vector<uint8_t> buffers[FRAME_SLOT_COUNT];
+    std::vector<uint8_t>& buffer = buffers[slot];
+    const size_t bytes = GetFramedBytes(src);
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return FrameImage(src, buffer.data());
 }
 
 void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
