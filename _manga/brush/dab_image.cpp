@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vask {
@@ -35,30 +36,29 @@ int32_t ChooseLevel(double& scale)
     return level;
 }
 
-// The source turned the way the dab's mirror kind says.
+// The source turned the way the dab's mirror kind says, in copy (made only
+// for a mirrored dab).
 template <class TImage>
-const TImage& MirroredSource(const TImage& source, int32_t mirror, TImage& copy)
+const TImage& MirroredSource(const TImage& source, int32_t mirror, std::optional<TImage>& copy)
 {
     if (mirror != 1 && mirror != 2)
         return source;
-    if (!copy.Copy(source))
+    if (!copy.emplace().Copy(source))
         return source;
     if (mirror == 1)
-        copy.FlipHorizontal();
+        copy->FlipHorizontal();
     else
-        copy.FlipVertical();
-    return copy;
+        copy->FlipVertical();
+    return *copy;
 }
 
 // A new w x h image, cleared to 0 when clear is set; null when it cannot be had.
 template <class TImage>
 std::unique_ptr<TImage> NewDabImage(int32_t w, int32_t h, bool clear)
 {
-    auto image = std::make_unique<TImage>();
-    if (!image->Resize(w, h) || image->m_width != w || image->m_height != h)
+    auto image = clear ? std::make_unique<TImage>(w, h, kZeroPixels) : std::make_unique<TImage>(w, h);
+    if (image->m_width != w || image->m_height != h)
         return nullptr;
-    if (clear)
-        image->Fill(typename TImage::TPixel{0});
     return image;
 }
 
@@ -115,7 +115,7 @@ bool Resample(const TImage& level, int32_t mirror, TTipBandItem& item, std::uniq
     GetProfileTimer().Stop(kProbeAllocation);
     if (!out)
         return false;
-    TImage mirrored;
+    std::optional<TImage> mirrored;
     const TImage& source = MirroredSource(level, mirror, mirrored);
     item.m_srcCenterX = source.m_width / 2;
     item.m_srcCenterY = source.m_height / 2;
