@@ -6,6 +6,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/resample/transform_image_rows.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace vask {
@@ -82,6 +83,13 @@ bool ForEachImageTileItem(const TPaintContext<typename TDst::TPixel>& ctx, TDst&
     return true;
 }
 
+// Row y of a tile (tiles hold their pixels plainly, rows m_stride bytes apart).
+template <class TTile>
+typename TTile::TRow* GetTileRow(TTile& tile, int32_t y)
+{
+    return reinterpret_cast<typename TTile::TRow*>(tile.m_pixels + static_cast<ptrdiff_t>(y) * tile.m_stride);
+}
+
 } // namespace
 
 template <class TDst, class TSrc>
@@ -94,7 +102,7 @@ void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item)
         item.m_ctx.m_spanX = item.m_tileX + rect.x;
         item.m_ctx.m_spanY = item.m_tileY + i;
         const typename TSrc::TPixel* src = item.m_src->PixelPtrConst(item.m_srcX, item.m_srcRow);
-        TPainter::Call(item.m_ctx, painter, src, item.m_tile->PixelPtr(0, i), rect.x, rect.w);
+        TPainter::Call(item.m_ctx, painter, src, GetTileRow(*item.m_tile, i), rect.x, rect.w);
         ++item.m_srcRow;
     }
 }
