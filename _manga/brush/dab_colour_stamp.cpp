@@ -78,20 +78,27 @@ void CountBlit()
 // it has none.
 TRect GetCoveredRect(const CImage8& mask)
 {
-    TRect covered;
+    int32_t left = mask.m_width;
+    int32_t right = 0;
+    int32_t top = mask.m_height;
+    int32_t bottom = 0;
     for (int32_t y = 0; y < mask.m_height; ++y) {
-        const TPixel8* row = mask.PixelPtrConst(0, y);
-        const TPixel8* end = row + mask.m_width;
-        const TPixel8* first = std::find_if(row, end, [](TPixel8 p) { return p.m_v != 0; });
-        if (first == end)
+        const TPixel8* row = mask.RowPtrConst(0, y, mask.m_width);
+        int32_t first = 0;
+        while (first < mask.m_width && row[first].m_v == 0)
+            ++first;
+        if (first == mask.m_width)
             continue;
         // The first covered pixel stops the search from the right.
-        const TPixel8* last = end;
-        while (last[-1].m_v == 0)
-            --last;
-        covered.Include(TRect(static_cast<int32_t>(first - row), y, static_cast<int32_t>(last - first), 1));
+        int32_t end = mask.m_width;
+        while (row[end - 1].m_v == 0)
+            --end;
+        left = std::min(left, first);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y + 1;
     }
-    return covered;
+    return top < bottom ? TRect(left, top, right - left, bottom - top) : TRect();
 }
 
 // Kinds 4 and 5: the 64-bit work image, at the image position plus the area
