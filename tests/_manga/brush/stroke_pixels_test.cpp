@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace vask {
 namespace stroke_pixels {
@@ -37,25 +38,18 @@ uint64_t HashPixels(const TTile& image)
     return hash;
 }
 
-void Bind(CBrushEngine& e, CImageTile8& l, CImageTile8& c, CStrokeBuffer& b, CBrushInfo& br,
-          CImageTile8* mask = nullptr)
+// The layer, its working copy and the selection (may be null) as the engine's target.
+template <class TTile>
+void Bind(CBrushEngine& e, TTile& l, TTile& c, CStrokeBuffer& b, CBrushInfo& br, CImageTile8* mask = nullptr)
 {
-    e.SetTarget8(nullptr, &l, &c, mask, &b, &br);
-}
-void Bind(CBrushEngine& e, CImageTile16& l, CImageTile16& c, CStrokeBuffer& b, CBrushInfo& br,
-          CImageTile8* mask = nullptr)
-{
-    e.SetTarget16(nullptr, &l, &c, mask, &b, &br);
-}
-void Bind(CBrushEngine& e, CImageTile32& l, CImageTile32& c, CStrokeBuffer& b, CBrushInfo& br,
-          CImageTile8* mask = nullptr)
-{
-    e.SetTarget32(nullptr, &l, &c, mask, &b, &br);
-}
-void Bind(CBrushEngine& e, CImageTile64& l, CImageTile64& c, CStrokeBuffer& b, CBrushInfo& br,
-          CImageTile8* mask = nullptr)
-{
-    e.SetTarget64(nullptr, &l, &c, mask, &b, &br);
+    if constexpr (std::is_same<TTile, CImageTile8>::value)
+        e.SetTarget8(nullptr, &l, &c, mask, &b, &br);
+    else if constexpr (std::is_same<TTile, CImageTile16>::value)
+        e.SetTarget16(nullptr, &l, &c, mask, &b, &br);
+    else if constexpr (std::is_same<TTile, CImageTile32>::value)
+        e.SetTarget32(nullptr, &l, &c, mask, &b, &br);
+    else
+        e.SetTarget64(nullptr, &l, &c, mask, &b, &br);
 }
 
 // The unified brushes of the cases.
