@@ -11,6 +11,7 @@
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/profiling.h"
+#include "_manga/core/rect.h"
 #include "_manga/image/blt.h"
 #include "_manga/pixel/blend.h"
 
@@ -73,7 +74,36 @@ void CountBlit()
     GetProfileTimer().Count(kProbeBlit);
 }
 
-// Kinds 4 and 5: the 64-bit work image, at the image position plus the area origin.
+// The smallest rectangle of the mask holding all its coverage; empty when
+// it has none.
+TRect GetCoveredRect(const CImage8& mask)
+{
+    int32_t left = mask.m_width;
+    int32_t right = 0;
+    int32_t top = mask.m_height;
+    int32_t bottom = 0;
+    for (int32_t y = 0; y < mask.m_height; ++y) {
+        const TPixel8* row = mask.RowPtrConst(0, y, mask.m_width);
+        int32_t first = 0;
+        while (first < mask.m_width && row[first].m_v == 0)
+            ++first;
+        if (first == mask.m_width)
+            continue;
+        // The first covered pixel stops the search from the right.
+        int32_t end = mask.m_width;
+        while (row[end - 1].m_v == 0)
+            --end;
+        left = std::min(left, first);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    return top < bottom ? TRect(left, top, right - left, bottom - top) : TRect();
+}
+
+// Kinds 4 and 5: the 64-bit work image, at the image position plus the area
+// origin. Normal paint leaves the pixels of coverage 0 alone, so only the
+// mask's covered rectangle is painted.
 void StampInto64(CBrushEngine& engine, const CBrushInfo& brush, const TDab& dab, const TBrushTarget& target,
                  const TDabImage& image, uint32_t colour)
 {
@@ -88,7 +118,10 @@ void StampInto64(CBrushEngine& engine, const CBrushInfo& brush, const TDab& dab,
     const int32_t x = image.m_leftInt + engine.GetAreaOriginX();
     const int32_t y = image.m_topInt + engine.GetAreaOriginY();
     if (image.m_mask) {
-        BltImageToTilesParallel(ctx, work, x, y, *image.m_mask, 0, 0, image.m_mask->m_width, image.m_mask->m_height);
+        const TRect covered = GetCoveredRect(*image.m_mask);
+        if (!covered.IsEmpty())
+            BltImageToTilesParallel(ctx, work, x + covered.x, y + covered.y, *image.m_mask, covered.x, covered.y,
+                                    covered.w, covered.h);
         CountBlit();
     }
     if (image.m_color) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vask {
@@ -35,27 +36,52 @@ int32_t ChooseLevel(double& scale)
     return level;
 }
 
-// The source turned the way the dab's mirror kind says.
+// The source turned the way the dab's mirror kind says, in copy (made only
+// for a mirrored dab).
 template <class TImage>
-const TImage& MirroredSource(const TImage& source, int32_t mirror, TImage& copy)
+const TImage& MirroredSource(const TImage& source, int32_t mirror, std::optional<TImage>& copy)
 {
     if (mirror != 1 && mirror != 2)
         return source;
-    if (!copy.Copy(source))
+    if (!copy.emplace().Copy(source))
         return source;
     if (mirror == 1)
-        copy.FlipHorizontal();
+        copy->FlipHorizontal();
     else
-        copy.FlipVertical();
-    return copy;
+        copy->FlipVertical();
+    return *copy;
 }
 
-// A new w x h image, cleared to 0 when clear is set; null when it cannot be had.
+// Dab images of up to this many pixel bytes are kept for the next dab.
+constexpr uint64_t kMostSpareBytes = 64 * 1024;
+
+// The image this thread's last dab gave back, or null.
+template <class TImage>
+std::unique_ptr<TImage>& SpareDabImage()
+{
+    static thread_local std::unique_ptr<TImage> spare;
+    return spare;
+}
+
+template <class TImage>
+void KeepSpareDabImage(std::unique_ptr<TImage>& image)
+{
+    if (image != nullptr && image->GetPixelBytes() <= kMostSpareBytes)
+        SpareDabImage<TImage>() = std::move(image);
+}
+
+// A w x h image (this thread's spare when there is one: a spare of that size
+// is taken without allocating), cleared to 0 when clear is set; null when it
+// cannot be had.
 template <class TImage>
 std::unique_ptr<TImage> NewDabImage(int32_t w, int32_t h, bool clear)
 {
-    auto image = std::make_unique<TImage>();
-    if (!image->Resize(w, h) || image->m_width != w || image->m_height != h)
+    std::unique_ptr<TImage> image = std::move(SpareDabImage<TImage>());
+    if (image == nullptr)
+        image = std::make_unique<TImage>(w, h);
+    else
+        image->Resize(w, h);
+    if (image->m_width != w || image->m_height != h)
         return nullptr;
     if (clear)
         image->Fill(typename TImage::TPixel{0});
@@ -115,7 +141,7 @@ bool Resample(const TImage& level, int32_t mirror, TTipBandItem& item, std::uniq
     GetProfileTimer().Stop(kProbeAllocation);
     if (!out)
         return false;
-    TImage mirrored;
+    std::optional<TImage> mirrored;
     const TImage& source = MirroredSource(level, mirror, mirrored);
     item.m_srcCenterX = source.m_width / 2;
     item.m_srcCenterY = source.m_height / 2;
@@ -127,6 +153,12 @@ bool Resample(const TImage& level, int32_t mirror, TTipBandItem& item, std::uniq
 }
 
 } // namespace
+
+TDabImage::~TDabImage()
+{
+    KeepSpareDabImage(m_mask);
+    KeepSpareDabImage(m_color);
+}
 
 bool BuildDabImage(const CBrushInfo& brush, const TDab& dab, const CBrushEngine& engine, bool maskMode,
                    TDabImage& out, bool measureOnly, bool smooth)

@@ -1,5 +1,6 @@
 // The rotated and scaled image of one tip dab: a grey coverage mask or a
-// colour image, and where it lies. Built per dab and dropped after it.
+// colour image, and where it lies. Built per dab and dropped after it; a
+// small image is kept for this thread's next dab.
 #pragma once
 
 #include "_manga/image/image.h"
@@ -14,6 +15,12 @@ class CBrushInfo;
 struct TDab;
 
 struct TDabImage {
+    TDabImage() = default;
+    TDabImage(const TDabImage&) = delete;
+    TDabImage& operator=(const TDabImage&) = delete;
+    // Hands a small image to the next dab image this thread builds.
+    ~TDabImage();
+
     // The image in mask mode (coverage 0..255); none otherwise.
     std::unique_ptr<CImage8> m_mask;
     // The image in colour mode; none otherwise.

@@ -6,6 +6,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/resample/transform_image_rows.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace vask {
@@ -38,15 +39,12 @@ VASK_IMAGE_TILE_PAINTER(CImage1, CImage32, 32To1)
 
 #undef VASK_IMAGE_TILE_PAINTER
 
-template <class TDst, class TSrc>
-using TImageTileItems = std::vector<TImageTileBltItem<typename TDst::TImageType, TSrc>>;
-
-// One item per destination tile the clipped rectangle reaches, each tile
-// created or counted on the way; false when clipping leaves nothing.
-template <class TDst, class TSrc>
-bool CollectImageTileItems(const TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y,
-                           const TSrc& src, int32_t sx, int32_t sy, int32_t w, int32_t h,
-                           TImageTileItems<TDst, TSrc>& items)
+// Hands visit one item per destination tile the clipped rectangle reaches,
+// row of tiles by row, each tile created or counted on the way; false when
+// clipping leaves nothing.
+template <class TDst, class TSrc, class TVisit>
+bool ForEachImageTileItem(const TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y,
+                          const TSrc& src, int32_t sx, int32_t sy, int32_t w, int32_t h, TVisit visit)
 {
     TBltRect blt;
     blt.Set(sx, sy, w, h, x, y);
@@ -55,6 +53,13 @@ bool CollectImageTileItems(const TPaintContext<typename TDst::TPixel>& ctx, TDst
     const TRect area(blt.dx, blt.dy, blt.w, blt.h);
     TRect cells = area;
     cells.ToCells(TDst::kTileSize);
+    TImageTileBltItem<typename TDst::TImageType, TSrc> item;
+    item.m_ctx = ctx;
+    item.m_width = blt.w;
+    item.m_height = blt.h;
+    item.m_dstX = blt.dx;
+    item.m_dstY = blt.dy;
+    item.m_src = &src;
     for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
         for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
             const int32_t tileX = col * TDst::kTileSize;
@@ -65,24 +70,24 @@ bool CollectImageTileItems(const TPaintContext<typename TDst::TPixel>& ctx, TDst
             typename TDst::TImageType* tile = GetDestTile(dst, col, row);
             if (tile == nullptr)
                 continue;
-            TImageTileBltItem<typename TDst::TImageType, TSrc> item;
-            item.m_ctx = ctx;
             item.m_srcX = blt.sx + part.x - blt.dx;
             item.m_srcRow = blt.sy + part.y - blt.dy;
-            item.m_width = blt.w;
-            item.m_height = blt.h;
-            item.m_dstX = blt.dx;
-            item.m_dstY = blt.dy;
             item.m_tileX = tileX;
             item.m_tileY = tileY;
-            item.m_src = &src;
             item.m_tile = tile;
             part.Offset(-tileX, -tileY);
             item.m_rect = part;
-            items.push_back(item);
+            visit(item);
         }
     }
     return true;
+}
+
+// Row y of a tile (tiles hold their pixels plainly, rows m_stride bytes apart).
+template <class TTile>
+typename TTile::TRow* GetTileRow(TTile& tile, int32_t y)
+{
+    return reinterpret_cast<typename TTile::TRow*>(tile.m_pixels + static_cast<ptrdiff_t>(y) * tile.m_stride);
 }
 
 } // namespace
@@ -97,7 +102,7 @@ void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item)
         item.m_ctx.m_spanX = item.m_tileX + rect.x;
         item.m_ctx.m_spanY = item.m_tileY + i;
         const typename TSrc::TPixel* src = item.m_src->PixelPtrConst(item.m_srcX, item.m_srcRow);
-        TPainter::Call(item.m_ctx, painter, src, item.m_tile->PixelPtr(0, i), rect.x, rect.w);
+        TPainter::Call(item.m_ctx, painter, src, GetTileRow(*item.m_tile, i), rect.x, rect.w);
         ++item.m_srcRow;
     }
 }
@@ -114,15 +119,12 @@ template <class TDst, class TSrc>
 bool BltImageToTiles(TPaintContext<typename TDst::TPixel>& ctx, TDst& dst, int32_t x, int32_t y, const TSrc& src,
                      int32_t sx, int32_t sy, int32_t w, int32_t h)
 {
-    TImageTileItems<TDst, TSrc> items;
-    if (!CollectImageTileItems(ctx, dst, x, y, src, sx, sy, w, h, items))
-        return false;
-    for (TImageTileBltItem<typename TDst::TImageType, TSrc>& item : items) {
-        PaintImageTile(item);
-        ctx.m_spanX = item.m_ctx.m_spanX;
-        ctx.m_spanY = item.m_ctx.m_spanY;
-    }
-    return true;
+    return ForEachImageTileItem(ctx, dst, x, y, src, sx, sy, w, h,
+                                [&ctx](TImageTileBltItem<typename TDst::TImageType, TSrc>& item) {
+                                    PaintImageTile(item);
+                                    ctx.m_spanX = item.m_ctx.m_spanX;
+                                    ctx.m_spanY = item.m_ctx.m_spanY;
+                                });
 }
 
 template <class TDst, class TSrc>
@@ -132,8 +134,8 @@ bool BltImageToTilesParallel(TPaintContext<typename TDst::TPixel>& ctx, TDst& ds
     if (h < TDst::kTileSize)
         return BltImageToTiles(ctx, dst, x, y, src, sx, sy, w, h);
     typedef TImageTileBltItem<typename TDst::TImageType, TSrc> TItem;
-    TImageTileItems<TDst, TSrc> items;
-    if (!CollectImageTileItems(ctx, dst, x, y, src, sx, sy, w, h, items))
+    std::vector<TItem> items;
+    if (!ForEachImageTileItem(ctx, dst, x, y, src, sx, sy, w, h, [&items](const TItem& item) { items.push_back(item); }))
         return false;
     ParallelForItems<TItem, PaintImageTile>(items, GetWorkListTaskCount(items.size(), 16));
     return true;

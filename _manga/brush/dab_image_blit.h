@@ -1,8 +1,8 @@
 // Dab images (a flat 8-bit coverage mask or a 32-bit colour image) blitted
 // into the tiled stroke images through the span painter of the pair: one work
-// item per destination tile, every tile created (from its uniform value) or
-// counted before any item is painted; the items run on the calling thread or,
-// for large images, on the worker threads. Also the band items of the bitmap
+// item per destination tile (created from its uniform value, or counted),
+// painted on the calling thread as its tile comes or, for large images, on
+// the worker threads once every tile is there. Also the band items of the bitmap
 // brushes' tip transform. Each item is read and changed by one task only;
 // sources are only read.
 #pragma once

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace vask {
 
@@ -128,20 +127,15 @@ int32_t ToWrapped(int64_t p)
 constexpr size_t kMostFramedBytes = 260 * 260;
 
 // An 8-bit level as the stamp samples it: framed in a buffer of this thread
-// (slot 0 for the level, 1 for the half level) where it is small enough,
+// (the level's slot, or the half level's) where it is small enough,
 // else the level itself. A level that is not read is not framed.
 class CSampledLevel {
 public:
-    CSampledLevel(const CImage8& level, int32_t slot, bool read) : m_level(level)
+    CSampledLevel(const CImage8& level, TFrameSlot slot, bool read) : m_level(level)
     {
-        static thread_local std::vector<uint8_t> buffers[2];
-        const size_t bytes = GetFramedBytes(level);
-        if (!read || bytes > kMostFramedBytes || !level.HasDirectPixels())
+        if (!read || GetFramedBytes(level) > kMostFramedBytes || !level.HasDirectPixels())
             return;
-        std::vector<uint8_t>& buffer = buffers[slot];
-        if (buffer.size() < bytes)
-            buffer.resize(bytes);
-        m_framed = FrameImage(level, buffer.data());
+        m_framed = FrameImageForThread(level, slot);
         m_isFramed = true;
     }
 
@@ -184,7 +178,7 @@ class CInkLevels {
 public:
     CInkLevels(const CImage8& level, const CImage8& half, double mipWeight)
         : m_level(level), m_half(half), m_small(GetSmallLevelWeight(mipWeight)), m_large(255 - m_small),
-          m_sampledLevel(level, 0, m_large != 0), m_sampledHalf(half, 1, m_small != 0),
+          m_sampledLevel(level, FRAME_SLOT_LEVEL, m_large != 0), m_sampledHalf(half, FRAME_SLOT_HALF_LEVEL, m_small != 0),
           m_supportWithinInt32(std::max(GetSupportHighU(), GetSupportHighV()) <= std::numeric_limits<int32_t>::max())
     {
     }

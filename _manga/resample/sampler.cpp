@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -540,6 +541,50 @@ TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer)
     for (int32_t y = -1; y < src.m_height && src.m_width > 0; ++y)
         InterleaveRows(row(y), row(y + 1), src.m_width, origin + static_cast<ptrdiff_t>(y) * stride);
     return TFramedImage8{origin, stride, src.m_width, src.m_height};
+}
+
+namespace {
+
+// A slot of FrameImageForThread: the framed copy, and the rows it was made
+// from (none when they could not be kept).
+struct TFrameSlotBuffer {
+    std::vector<uint8_t> framed;
+    std::vector<uint8_t> rows;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+    TFramedImage8 image = {nullptr, 0, 0, 0};
+};
+
+// Whether the slot's copy was made from pixels byte for byte those of src.
+bool HoldsFrameOf(const TFrameSlotBuffer& slot, const CImage8& src)
+{
+    return !slot.rows.empty() && slot.width == src.m_width && slot.height == src.m_height &&
+           slot.stride == src.m_stride && src.HasDirectPixels() &&
+           std::memcmp(slot.rows.data(), src.m_pixels, slot.rows.size()) == 0;
+}
+
+} // namespace
+
+TFramedImage8 FrameImageForThread(const CImage8& src, TFrameSlot slot)
+{
+    static thread_local TFrameSlotBuffer buffers[FRAME_SLOT_COUNT];
+    TFrameSlotBuffer& buffer = buffers[slot];
+    // A brush frames the same tip level dab after dab: the copy is made again
+    // only when the pixels differ.
+    if (HoldsFrameOf(buffer, src))
+        return buffer.image;
+    const size_t bytes = GetFramedBytes(src);
+    if (buffer.framed.size() < bytes)
+        buffer.framed.resize(bytes);
+    buffer.image = FrameImage(src, buffer.framed.data());
+    buffer.rows.clear();
+    if (src.HasDirectPixels())
+        buffer.rows.assign(src.m_pixels, src.m_pixels + src.GetPixelBytes());
+    buffer.width = src.m_width;
+    buffer.height = src.m_height;
+    buffer.stride = src.m_stride;
+    return buffer.image;
 }
 
 void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,

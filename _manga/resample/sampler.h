@@ -62,6 +62,12 @@ inline size_t GetFramedBytes(const CImage8& src)
 }
 // Copies src into buffer (GetFramedBytes(src) bytes) inside its frame.
 TFramedImage8 FrameImage(const CImage8& src, uint8_t* buffer);
+// The buffers of this thread FrameImageForThread copies into, one a slot.
+enum TFrameSlot { FRAME_SLOT_LEVEL, FRAME_SLOT_HALF_LEVEL, FRAME_SLOT_TRANSFORM, FRAME_SLOT_COUNT };
+// FrameImage into this thread's buffer of the slot, grown as src needs (the
+// copy of the slot's last image when src has its pixels byte for byte); the
+// copy holds until the slot is framed again on this thread.
+TFramedImage8 FrameImageForThread(const CImage8& src, TFrameSlot slot);
 // SampleBilinearRow of the image framed, positions in the image's own
 // coordinates, each halved toward zero first when halved is set (as a level
 // of half the size is read): the same values, every block read straight

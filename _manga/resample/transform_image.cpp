@@ -120,21 +120,72 @@ void StepRow(int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx, TVisit vis
         visit(i, u, v);
 }
 
-// The bilinear samples of one row.
-void SampleBilinearSteps(const CImage32& src, int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel32* row)
-{
-    SampleBilinearRow(src, u, v, ux, vx, w, row);
-}
+// The bilinear rows of a source: sampled from the source itself.
+template <class TSrc>
+class CBilinearRows {
+public:
+    CBilinearRows(const TSrc& src, int32_t, int64_t) : m_src(src) {}
 
-void SampleBilinearSteps(const CImage8& src, int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row)
-{
-    SampleBilinearRow(src, u, v, ux, vx, w, row);
-}
+    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, typename TSrc::TPixel* row) const
+    {
+        SampleBilinearRow(m_src, u, v, ux, vx, w, row);
+    }
+
+private:
+    const TSrc& m_src;
+};
+
+// Framed copies take at most this many bytes, and at most this many bytes
+// a pixel the call samples, so that the copy costs less than the edge tests
+// it saves.
+constexpr size_t kMostFramedSourceBytes = 512 * 512;
+constexpr int64_t kFramedBytesPerSample = 8;
+
+// An 8-bit source small beside the pixels a bilinear call samples comes from
+// a copy framed in a buffer of this thread: the same values, without the
+// plain sampler's edge tests.
+template <>
+class CBilinearRows<CImage8> {
+public:
+    CBilinearRows(const CImage8& src, int32_t kind, int64_t samples) : m_src(src)
+    {
+        const size_t bytes = GetFramedBytes(src);
+        if (kind != 1 || bytes > kMostFramedSourceBytes || static_cast<int64_t>(bytes) > kFramedBytesPerSample * samples)
+            return;
+        m_framed = FrameImageForThread(src, FRAME_SLOT_TRANSFORM);
+        m_isFramed = true;
+    }
+
+    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row) const
+    {
+        if (!m_isFramed) {
+            SampleBilinearRow(m_src, u, v, ux, vx, w, row);
+            return;
+        }
+        // The framed sampler writes whole groups of eight: a piece at a time
+        // through a buffer of such groups.
+        TPixel8 piece[kPiece];
+        for (int32_t first = 0; first < w; first += kPiece) {
+            const int32_t n = std::min(kPiece, w - first);
+            SampleBilinearRow(m_framed, u, v, ux, vx, n, false, piece);
+            std::copy(piece, piece + n, row + first);
+            u = AddFixed(u, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(kPiece)));
+            v = AddFixed(v, static_cast<int32_t>(static_cast<uint32_t>(vx) * static_cast<uint32_t>(kPiece)));
+        }
+    }
+
+private:
+    static constexpr int32_t kPiece = 64;
+    const CImage8& m_src;
+    TFramedImage8 m_framed = {nullptr, 0, 0, 0};
+    bool m_isFramed = false;
+};
 
 // One destination row of the replacing form: w pixels from address row.
 template <class TSrc>
-void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSource<TSrc>& nearest, int32_t kind,
-                int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx)
+void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSource<TSrc>& nearest,
+                const CBilinearRows<TSrc>& bilinear, int32_t kind, int32_t w, int32_t u, int32_t v, int32_t ux,
+                int32_t vx)
 {
     switch (kind) {
     case 0:
@@ -144,7 +195,7 @@ void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSourc
         });
         break;
     case 1:
-        SampleBilinearSteps(src, u, v, ux, vx, w, row);
+        bilinear.Sample(u, v, ux, vx, w, row);
         break;
     case 2:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
@@ -218,6 +269,7 @@ void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, 
     const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
                          offsetY);
     const CNearestSource<TSrc> nearest(src);
+    const CBilinearRows<TSrc> bilinear(src, kind, static_cast<int64_t>(w) * (end - top));
     int32_t u = 0;
     int32_t v = 0;
     map.SteppedStart(x, y, u, v);
@@ -226,7 +278,7 @@ void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, 
     u = static_cast<int32_t>(static_cast<uint32_t>(u) + skipped * static_cast<uint32_t>(map.m_uy));
     v = static_cast<int32_t>(static_cast<uint32_t>(v) + skipped * static_cast<uint32_t>(map.m_vy));
     for (int32_t row = top; row < end; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
-        ReplaceRow(dst.PixelPtr(x, row), src, nearest, kind, w, u, v, map.m_ux, map.m_vx);
+        ReplaceRow(dst.PixelPtr(x, row), src, nearest, bilinear, kind, w, u, v, map.m_ux, map.m_vx);
 }
 
 template <class TDst, class TSrc>

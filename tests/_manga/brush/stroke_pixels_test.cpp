@@ -11,12 +11,14 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/unified_presets.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "tests/support/byte_hash.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace vask {
 namespace stroke_pixels {
@@ -36,21 +38,18 @@ uint64_t HashPixels(const TTile& image)
     return hash;
 }
 
-void Bind(CBrushEngine& e, CImageTile8& l, CImageTile8& c, CStrokeBuffer& b, CBrushInfo& br)
+// The layer, its working copy and the selection (may be null) as the engine's target.
+template <class TTile>
+void Bind(CBrushEngine& e, TTile& l, TTile& c, CStrokeBuffer& b, CBrushInfo& br, CImageTile8* mask = nullptr)
 {
-    e.SetTarget8(nullptr, &l, &c, nullptr, &b, &br);
-}
-void Bind(CBrushEngine& e, CImageTile16& l, CImageTile16& c, CStrokeBuffer& b, CBrushInfo& br)
-{
-    e.SetTarget16(nullptr, &l, &c, nullptr, &b, &br);
-}
-void Bind(CBrushEngine& e, CImageTile32& l, CImageTile32& c, CStrokeBuffer& b, CBrushInfo& br)
-{
-    e.SetTarget32(nullptr, &l, &c, nullptr, &b, &br);
-}
-void Bind(CBrushEngine& e, CImageTile64& l, CImageTile64& c, CStrokeBuffer& b, CBrushInfo& br)
-{
-    e.SetTarget64(nullptr, &l, &c, nullptr, &b, &br);
+    if constexpr (std::is_same<TTile, CImageTile8>::value)
+        e.SetTarget8(nullptr, &l, &c, mask, &b, &br);
+    else if constexpr (std::is_same<TTile, CImageTile16>::value)
+        e.SetTarget16(nullptr, &l, &c, mask, &b, &br);
+    else if constexpr (std::is_same<TTile, CImageTile32>::value)
+        e.SetTarget32(nullptr, &l, &c, mask, &b, &br);
+    else
+        e.SetTarget64(nullptr, &l, &c, mask, &b, &br);
 }
 
 // The unified brushes of the cases.
@@ -184,6 +183,106 @@ TEST(StrokePixelsTest, StrokesOfEveryBrushKeepTheirPixels)
         EXPECT_EQ(hashes[1], c.hash16);
         EXPECT_EQ(hashes[2], c.hash32);
         EXPECT_EQ(hashes[3], c.hash64);
+    }
+}
+
+// One small bitmap-tip stroke: the tip drawn from its mip levels as a grey
+// mask in the stroke colour (maskMode) or in its own colours, turned along
+// the stroke or held at the angle of parameter 2 (50 is upright).
+struct TBitmapCase {
+    double diameter;
+    bool antiAlias;
+    bool maskMode;
+    bool alongStroke;
+    int32_t angleParam;
+    uint32_t fore;
+    // Pressure also sets the opacity.
+    bool pressTrans;
+    // A selection of the left half of the layer.
+    bool selection;
+    // A mirrored copy of every dab.
+    bool mirror;
+    uint64_t hash32;
+    uint64_t hash64;
+};
+
+// The layer's hash after a looping stroke of the case: every direction, so
+// every angle of a tip turned along it.
+template <class TTile>
+uint64_t DrawBitmapStroke(const TBitmapCase& c)
+{
+    TBrushImages images;
+    CBrushEngine engine;
+    CBrushInfo brush;
+    CStrokeBuffer buffer;
+    buffer.Resize(kSide, kSide);
+    brush.SetType(kBrushBitmap);
+    brush.SetBasics(c.diameter, true, c.pressTrans, 0.0);
+    brush.SetSize(c.diameter, true);
+    images.m_tips[0].SetSlot(MakeRingTip(), u"tip", 0, 0);
+    brush.m_unified.m_blocks[0].SetImageCache(&images.m_tips[0]);
+    brush.m_params.m_value[1] = c.alongStroke ? 1 : 0;
+    brush.m_params.m_value[2] = c.angleParam;
+    brush.m_params.m_value[4] = c.maskMode ? 1 : 0;
+    TStrokeColor color(brush);
+    color.m_fore = c.fore;
+    color.m_antiAlias = c.antiAlias ? 1 : 0;
+    TTile layer(kSide, kSide);
+    TTile copy(kSide, kSide);
+    CImageTile8 selection(kSide, kSide);
+    selection.FillRect(0, 0, kSide / 2, kSide, TPixel8{255});
+    engine.SetDrawType(kBrushBitmap);
+    Bind(engine, layer, copy, buffer, brush, c.selection ? &selection : nullptr);
+    CSymmetryRuler symmetry;
+    symmetry.SetMode(c.mirror ? kSymmetryMirror : kSymmetryOff);
+    engine.SetSymmetry(symmetry);
+    engine.SetCanvasInfo(kSide, kSide, 350, 0.0, 1.0);
+    CPenStroke stroke;
+    stroke.SetBrush(&brush);
+    CDirtyRegion region(kSide, kSide, 128);
+    for (int32_t i = 0; i < 90; ++i) {
+        const double t = i / 89.0;
+        const double x = 200.0 + (40.0 + 90.0 * t) * std::cos(t * 11.0) + 0.31 * i;
+        const double y = 200.0 + (40.0 + 90.0 * t) * std::sin(t * 11.0);
+        stroke.AddSample(TPenSample(x, y, 0.1 + 0.9 * std::fabs(std::sin(t * 9.0))));
+        region.Clear();
+        TRect rect;
+        engine.DrawStrokeIncremental(stroke, color, i, rect, region);
+    }
+    return HashPixels(layer);
+}
+
+TEST(StrokePixelsTest, SmallBitmapTipsKeepTheirPixels)
+{
+    const uint32_t blue = 0xFF3366CCu;
+    const uint32_t halfOrange = 0x80FF8000u;
+    const TBitmapCase cases[] = {
+        {2.0, true, true, true, 50, blue, false, false, false, 0xaba18b170be5342a, 0x2111bea437543dd},
+        {3.0, true, true, true, 50, blue, false, false, false, 0x5635d6e4fb99afa, 0x2ade17028526b08a},
+        {5.0, true, true, true, 50, blue, false, false, false, 0xb1598988294e8b2b, 0x655535643815fe6e},
+        {8.0, true, true, true, 50, blue, false, false, false, 0x255c0e6d01b008b0, 0x5fc4a85d9aeaf796},
+        {8.0, false, true, true, 50, blue, false, false, false, 0x8a8f880276be4816, 0xacc2818409250961},
+        {8.0, true, false, true, 50, blue, false, false, false, 0xa1d061d00deb347, 0xae36e0b379861ff8},
+        {8.0, true, true, false, 50, blue, false, false, false, 0xcfb5a21fe03e3fa7, 0x509cbbb3861a9351},
+        {8.0, true, true, false, 62, blue, false, false, false, 0xfeff7e56996bdfc9, 0xd4b13eb924f98836},
+        {8.0, true, true, false, 75, blue, false, false, false, 0x561c62e49c49a87, 0xe74d76c12d1d397a},
+        {8.0, true, true, true, 50, halfOrange, false, false, false, 0xe48da5da5083c020, 0x4b700eb1f0a7f306},
+        {8.0, true, true, true, 50, blue, true, false, false, 0x665601315669d703, 0xe24335e5945d6f80},
+        {8.0, true, true, true, 50, blue, false, true, false, 0x14fd2595058af371, 0xd51b49327592fd41},
+        {8.0, true, true, true, 50, blue, false, false, true, 0x982f73eda523db4, 0xd5ab1b39fecf5186},
+        {12.0, true, true, true, 50, blue, true, false, false, 0xe77a4157286ac4e2, 0x561d6edfccfc0542},
+        {16.0, true, true, true, 37, halfOrange, false, false, false, 0xbd10417469fa0340, 0x10d02d1dfee3c557},
+        {16.0, false, false, true, 50, blue, false, false, false, 0xa08a3ce3bd1acc86, 0x6584b40c2114f1b7},
+        {24.0, true, true, true, 50, blue, false, false, true, 0x3f43e567bd53c2d9, 0x6e5fbe4fe2d3294d},
+        {32.0, true, true, true, 50, blue, true, false, false, 0x34801f127215abf7, 0x3c021e7d9c1f9497},
+    };
+    for (const TBitmapCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "diameter " << c.diameter << " anti-alias " << c.antiAlias << " mask "
+                                        << c.maskMode << " along " << c.alongStroke << " angle " << c.angleParam
+                                        << " fore " << std::hex << c.fore << std::dec << " pressure opacity "
+                                        << c.pressTrans << " selection " << c.selection << " mirror " << c.mirror);
+        EXPECT_EQ(DrawBitmapStroke<CImageTile32>(c), c.hash32);
+        EXPECT_EQ(DrawBitmapStroke<CImageTile64>(c), c.hash64);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <vector>
@@ -117,6 +118,31 @@ TEST(SamplerPoints, FramedRowEqualsThePixelSampler)
                 << (halved ? " halved" : "");
         }
         EXPECT_EQ(out[whole].m_v, 0xA5) << "wrote past the whole groups";
+    }
+}
+
+// The thread's framed copy follows its image: the same image framed again
+// after a pixel changed in place, an image of other pixels in the same slot,
+// and another slot each give the frame of what they hold now.
+TEST(SamplerPoints, ThreadFramesFollowTheirImages)
+{
+    std::mt19937 random(5);
+    for (int32_t round = 0; round < 200; ++round) {
+        CImage8 image = MakeRandomImage(random, 0);
+        const TFrameSlot slot = round % 3 == 0 ? FRAME_SLOT_LEVEL : FRAME_SLOT_TRANSFORM;
+        FrameImageForThread(image, slot);
+        const int32_t px = static_cast<int32_t>(random() % static_cast<uint32_t>(image.m_width));
+        const int32_t py = static_cast<int32_t>(random() % static_cast<uint32_t>(image.m_height));
+        if (round % 2 == 0)
+            image.SetPixel(px, py, TPixel8{static_cast<uint8_t>(image.GetPixel(px, py).m_v ^ (1 + random() % 255))});
+        std::vector<uint8_t> fresh(GetFramedBytes(image));
+        const TFramedImage8 expected = FrameImage(image, fresh.data());
+        const TFramedImage8 framed = FrameImageForThread(image, slot);
+        ASSERT_EQ(framed.m_width, expected.m_width);
+        ASSERT_EQ(framed.m_height, expected.m_height);
+        ASSERT_EQ(framed.m_stride, expected.m_stride);
+        const uint8_t* first = framed.m_origin - (expected.m_origin - fresh.data());
+        ASSERT_TRUE(std::equal(fresh.begin(), fresh.end(), first)) << "round " << round;
     }
 }
 

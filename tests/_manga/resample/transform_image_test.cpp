@@ -1,7 +1,10 @@
 #include "_manga/resample/transform_image.h"
+#include "_manga/resample/transform_image_rows.h"
 
 #include "_manga/image/image_view.h"
+#include "_manga/core/maths.h"
 #include "_manga/core/timing.h"
+#include "_manga/resample/sampler.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,64 @@ TEST(TransformImageTest, RectanglesKeepTheWholeDestinationsMapping)
                 const bool inPart = x < 15 && y < 8;
                 ASSERT_EQ(blendPart.GetPixel(x, y).m_v, inPart ? blendWhole.GetPixel(x, y).m_v : 0xFF000000u)
                     << "kind " << kind << " at " << x << "," << y;
+            }
+    }
+}
+
+// The 8-bit bilinear transform, whether its source is small enough to be
+// sampled from a framed copy or not, gives every pixel the sample of the
+// plain sampler at the stepped 16.16 position: the row start of the
+// rectangle's first pixel, plus a column step per column and a row step per
+// row, each truncated once and added with 32-bit wrap-around.
+TEST(TransformImageTest, BilinearRowsOf8BitSourcesTakeThePlainSamples)
+{
+    std::mt19937 rng(11);
+    const auto unit = [&rng] { return static_cast<double>(rng() % 1000001) / 1000000.0; };
+    // Sources from one pixel up to ones too large for the framed copy; destinations across several 64-pixel pieces.
+    const int32_t sides[][4] = {{1, 1, 7, 5},    {1, 9, 12, 12},  {9, 1, 12, 12},  {13, 11, 19, 17},
+                                {16, 16, 150, 9}, {60, 40, 70, 66}, {40, 23, 3, 2},  {600, 500, 97, 3}};
+    for (int32_t round = 0; round < 64; ++round) {
+        const int32_t* side = sides[round % 8];
+        CImage8 src(side[0], side[1]);
+        for (int32_t y = 0; y < src.m_height; ++y)
+            for (int32_t x = 0; x < src.m_width; ++x)
+                src.SetPixel(x, y, TPixel8{static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng())});
+        const int32_t w = side[2];
+        const int32_t h = side[3];
+        const double angle = (unit() - 0.5) * 4.0 * M_PI;
+        const double scale = 0.2 + 3.0 * unit();
+        const double cx = src.m_width * unit();
+        const double cy = src.m_height * unit();
+        const double offsetX = unit() - 0.5;
+        const double offsetY = unit() - 0.5;
+        CImage8 dst(w, h);
+        dst.Fill(TPixel8{0xA5});
+        // A band of rows first, then the rest, as the brushes' bands split them.
+        const int32_t band = h / 2;
+        TransformImageRows(dst, src, angle, scale, 1, nullptr, 0, 0, w, h, 0, band, cx, cy, offsetX, offsetY);
+        TransformImageRows(dst, src, angle, scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX, offsetY);
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        const double a = 1.0 / scale;
+        const uint32_t ux = static_cast<uint32_t>(TruncToInt32(65536.0 * c * a));
+        const uint32_t vx = static_cast<uint32_t>(TruncToInt32(65536.0 * s * a));
+        const uint32_t uy = static_cast<uint32_t>(TruncToInt32(-65536.0 * s * a));
+        const uint32_t vy = static_cast<uint32_t>(TruncToInt32(65536.0 * c * a));
+        const double dx = -(w / 2);
+        const double dy = -(h / 2);
+        const uint32_t u0 = static_cast<uint32_t>(TruncToInt32(65536.0 * (cx + 0.5 + c * offsetX - s * offsetY))) +
+                            static_cast<uint32_t>(TruncToInt32(65536.0 * (c * a * dx - s * a * dy)));
+        const uint32_t v0 = static_cast<uint32_t>(TruncToInt32(65536.0 * (cy + 0.5 + s * offsetX + c * offsetY))) +
+                            static_cast<uint32_t>(TruncToInt32(65536.0 * (s * a * dx + c * a * dy)));
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t u = u0 + static_cast<uint32_t>(x) * ux + static_cast<uint32_t>(y) * uy;
+                const uint32_t v = v0 + static_cast<uint32_t>(x) * vx + static_cast<uint32_t>(y) * vy;
+                TPixel8 expected;
+                SampleBilinear<CImage8>(src, static_cast<int32_t>(u), static_cast<int32_t>(v), &expected);
+                ASSERT_EQ(dst.GetPixel(x, y).m_v, expected.m_v)
+                    << "round " << round << " source " << src.m_width << " x " << src.m_height << " at " << x << ","
+                    << y;
             }
     }
 }
