@@ -247,6 +247,42 @@ inline bool IsDue(TDab& dab, const TLastDab& last, double interval, bool scripte
     return scripted || last.m_pending || ratio >= interval;
 }
 
+// The step after a position at radius r of a segment of the length (at
+// least 0.01), never below kMinStep.
+inline double GetWalkStep(const TStepRule& rule, double radius, double length)
+{
+    const double step = GetStep(rule, radius, length);
+    return step >= kMinStep ? step : kMinStep;
+}
+
+// What every position of a placement call reads.
+struct TWalkRules {
+    const TDabRadiusRule& m_radius;
+    const TStepRule& m_step;
+    double m_interval;
+    bool m_scripted;
+    double m_end;
+};
+
+// Goes on from a position of segment i that is not due, whose next position
+// is next: the positions after it share its index, base, length and gate,
+// so each needs only its motion, step and due test. Stops at the first
+// position that is due (true; p is it and next the one after it), or that
+// lies on another segment or at the end (false; p is it).
+bool WalkSegment(TDab& dab, const TWalkRules& rules, const CStrokeSegment& segment, int32_t i, double length,
+                 const TLastDab& last, CPositionIndex& positionIndex, double& p, double& next)
+{
+    for (;;) {
+        p = next;
+        if (!(p < rules.m_end) || positionIndex(p) != i)
+            return false;
+        FillDabMotion(dab, rules.m_radius, segment, p - i, last.m_pos);
+        next = p + GetWalkStep(rules.m_step, dab.m_radius, length);
+        if (IsDue(dab, last, rules.m_interval, rules.m_scripted))
+            return true;
+    }
+}
+
 } // namespace
 
 bool CBrushEngine::IsScatterDrawBlock(const CBrushInfo& brush, int32_t tip) const
@@ -416,6 +452,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
     CPositionIndex positionIndex;
+    const TWalkRules walkRules{radiusRule, stepRule, interval, scripted, static_cast<double>(end)};
     // Changes only where the walk places a dab.
     TLastDab last = GetLastDab(tip);
     // Neither the replay flag nor the stroke's samples change while the dabs are placed.
@@ -453,14 +490,12 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         // The next position follows from the radius and length alone; worked
         // out before the due test and the placement, whose calls would
         // otherwise hold it up.
-        double step = GetStep(stepRule, dab.m_radius, length);
-        if (!(step >= kMinStep))
-            step = kMinStep;
-        const double next = base + step;
-        const bool due = IsDue(dab, last, interval, scripted);
-        if (due)
-            FillDabState(dab, segment, i, t);
-        const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
+        double next = base + GetWalkStep(stepRule, dab.m_radius, length);
+        if (!IsDue(dab, last, interval, scripted) &&
+            !WalkSegment(dab, walkRules, segment, i, length, last, positionIndex, p, next))
+            continue;
+        FillDabState(dab, segment, i, p - i);
+        const int32_t count = TakeDabCount(*brush, dab, first, tip);
         if (count > 0 && MayPlace(*brush, dab, tip, gated)) {
             FillOpacity(*brush, dab, dab.m_pressure, dab.m_speed, tip);
             for (int32_t n = 0; n < count; ++n) {
