@@ -195,6 +195,12 @@ struct TDabRadiusRule {
     // The radius factor of a soft edge.
     double m_sizeBoost = 1.0;
     bool m_dot = false;
+    // Set when every exponent is 1 and the size response follows the
+    // pressure alone: the size at a pressure p in 0..1 is then the straight
+    // line m_sizeBase + m_sizeSpan x p, the response's own arithmetic.
+    bool m_linear = false;
+    double m_sizeBase = 0.0;
+    double m_sizeSpan = 0.0;
 
     TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType,
                    double sizeBoost)
@@ -203,6 +209,9 @@ struct TDabRadiusRule {
           m_halfSizeMul(0.5 * brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
           m_softEdge(brush.IsSoftEdge(tip)), m_sizeBoost(sizeBoost), m_dot(drawType == kBrushDot)
     {
+        m_linear = m_pressureGamma == 1.0 && m_control == 1.0 && m_exponent2 == 1.0 && m_sizeResponse.FollowsPressure();
+        m_sizeBase = m_size * m_sizeResponse.m_minR;
+        m_sizeSpan = m_size - m_sizeBase;
     }
 };
 
@@ -221,11 +230,16 @@ VASK_WALK_STEP TDabMotion GetDabMotion(const TDabRadiusRule& rule, const CStroke
     TPenSample sample;
     segment.GetMotion(t, sample);
     double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
-    if (rule.m_pressureGamma != 1.0)
-        pressure = std::pow(pressure, rule.m_pressureGamma);
-    pressure = ApplyExponent(pressure, rule.m_control);
-
-    const double size = rule.m_sizeResponse(rule.m_size, ApplyExponent(pressure, rule.m_exponent2), sample.m_speed);
+    double size = 0.0;
+    if (rule.m_linear && !std::isnan(pressure)) {
+        // Exponents of 1 keep a pressure in 0..1 as it is.
+        size = rule.m_sizeBase + rule.m_sizeSpan * pressure;
+    } else {
+        if (rule.m_pressureGamma != 1.0)
+            pressure = std::pow(pressure, rule.m_pressureGamma);
+        pressure = ApplyExponent(pressure, rule.m_control);
+        size = rule.m_sizeResponse(rule.m_size, ApplyExponent(pressure, rule.m_exponent2), sample.m_speed);
+    }
     double radius = size * rule.m_halfSizeMul;
     if (radius < rule.m_floor)
         radius = rule.m_floor;
