@@ -346,6 +346,10 @@ bool WalkSegment(TDab& dab, const TWalkRules& rules, const CStrokeSegment& segme
 {
     const int32_t tip = rules.m_radius.m_tip;
     TEdgeSampling edge = GetEdgeSampling(dab);
+    // The positions of a segment i >= 0 rise from above i - 1 and keep its
+    // index below i + 1, which is at most the end.
+    const bool ahead = i >= 0;
+    const double segmentEnd = i + 1.0;
     for (;;) {
         const TDabMotion motion = GetDabMotion(rules.m_radius, segment, p - i);
         UpdateEdgeSampling(edge, last.m_pos, motion.m_x, motion.m_y, motion.m_radius);
@@ -359,7 +363,7 @@ bool WalkSegment(TDab& dab, const TWalkRules& rules, const CStrokeSegment& segme
         }
         p = next;
         base = p;
-        if (!(p < rules.m_end) || positionIndex(p) != i) {
+        if (ahead ? !(p < segmentEnd) : (!(p < rules.m_end) || positionIndex(p) != i)) {
             if (!measured)
                 StoreMotion(dab, tip, motion, edge);
             return false;
