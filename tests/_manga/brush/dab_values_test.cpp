@@ -282,8 +282,10 @@ TEST(DabValuesTest, DabsOfEverySizeRuleKeepTheirValues)
         {kBrushPen, UNIFIED_NONE, {true, false, 0.25, 1.7}, 1806, 0xd03ab48a6d94f776},
         {kBrushPen, UNIFIED_NONE, {false, true, 0.25, 1.7}, 2777, 0x3d51149e47176d24},
         {kBrushPen, UNIFIED_NONE, {true, true, 0.25, 1.7}, 3309, 0xfd0f94a2460bc9},
+        {kBrushPen, UNIFIED_NONE, {true, false, 0.25, 1.0}, 1514, 0xeaf8039a3dc2e9df},
         {kBrushUnified, UNIFIED_MONO, {false, false, 0.25, 1.7}, 706, 0xc925bdf35ceefb29},
         {kBrushUnified, UNIFIED_MONO, {true, true, 0.4, 0.6}, 1386, 0x756bd3c9bebd7097},
+        {kBrushUnified, UNIFIED_MONO, {true, false, 0.4, 1.0}, 887, 0x389a7f017066124a},
     };
     for (const TSizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " pressure " << c.rule.pressure << " speed "
