@@ -291,7 +291,8 @@ double MeasureDistance(TDab& dab, const TLastDab& last)
 // Whether a dab of the radius at (x, y) is plainly short of the interval
 // from the block's last dab, needing no root: never for a scripted interval
 // or the block's first dab.
-VASK_WALK_STEP bool IsShortOfReach(double x, double y, double radius, const TLastDab& last, double interval, bool scripted)
+VASK_WALK_STEP bool IsShortOfReach(double x, double y, double radius, const TLastDab& last, double interval,
+                                   bool scripted)
 {
     if (scripted || last.m_pending)
         return false;
