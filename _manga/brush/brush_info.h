@@ -67,6 +67,8 @@ struct TSizeResponse {
         const double base = s * m_minR;
         return base + (s - base) * m_control->Evaluate(p, v);
     }
+    // Whether the size at every pressure in 0..1 is base + (s - base) x p.
+    bool FollowsPressure() const { return m_control != nullptr && m_control->FollowsPressure(); }
 };
 
 class CBrushInfo {

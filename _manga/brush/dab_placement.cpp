@@ -26,6 +26,10 @@ struct TLastDab {
 
 namespace {
 
+// The helpers of every walk position: inline whatever their size, as the
+// chain from one position to the next runs through them.
+#define VASK_WALK_STEP inline __attribute__((always_inline))
+
 // Timing probe of the statistics window.
 const int kProbePlace = 16;
 // Never below this fraction of a segment, so a huge segment still ends.
@@ -70,7 +74,7 @@ private:
 };
 
 // Scales h up so that its pixel step h x length is at least minPixels.
-double RaisePixelStep(double h, double length, double minPixels)
+VASK_WALK_STEP double RaisePixelStep(double h, double length, double minPixels)
 {
     const double pixels = h * length;
     if (pixels != 0.0 && pixels < minPixels)
@@ -112,7 +116,7 @@ TStepRule MakeStepRule(const CBrushInfo& brush, int32_t drawType, double baseInt
     return rule;
 }
 
-inline double GetStep(const TStepRule& rule, double radius, double segmentLength)
+VASK_WALK_STEP double GetStep(const TStepRule& rule, double radius, double segmentLength)
 {
     const double r = std::max(radius, 0.1);
     const double length = segmentLength;
@@ -133,33 +137,40 @@ inline double GetStep(const TStepRule& rule, double radius, double segmentLength
     return std::min(h, 0.2);
 }
 
-// The edge supersampling of a dab at (x, y) that moved from last: along the
-// axis it moved most, or both when it moved as far along each.
-void FillEdgeSampling(TDab& dab, const TPointD& last, double x, double y)
+// A template's edge supersampling: its sample count and steps along x and y.
+struct TEdgeSampling {
+    int32_t m_samples = 0;
+    int32_t m_stepsX = 0;
+    int32_t m_stepsY = 0;
+};
+
+// The edge supersampling of a dab of the radius at (x, y) that moved from
+// last: along the axis it moved most, or both when it moved as far along each.
+VASK_WALK_STEP void UpdateEdgeSampling(TEdgeSampling& e, const TPointD& last, double x, double y, double radius)
 {
     const double dx = std::fabs(x - last.x);
     const double dy = std::fabs(y - last.y);
-    const bool large = 2.0 * dab.m_radius >= kLargeDab;
-    dab.m_samples = 25;
+    const bool large = 2.0 * radius >= kLargeDab;
+    e.m_samples = 25;
     if (dy > dx) {
-        dab.m_stepsY = 5;
+        e.m_stepsY = 5;
         if (large) {
-            dab.m_stepsX = 1;
-            dab.m_stepsY = 4;
-            dab.m_samples = 16;
+            e.m_stepsX = 1;
+            e.m_stepsY = 4;
+            e.m_samples = 16;
         }
     } else if (dy < dx) {
-        dab.m_stepsX = 5;
+        e.m_stepsX = 5;
         if (large) {
-            dab.m_stepsY = 1;
-            dab.m_stepsX = 4;
-            dab.m_samples = 16;
+            e.m_stepsY = 1;
+            e.m_stepsX = 4;
+            e.m_samples = 16;
         }
     } else {
-        dab.m_samples = 11;
+        e.m_samples = 11;
         if (large) {
-            dab.m_stepsX = 1;
-            dab.m_stepsY = 1;
+            e.m_stepsX = 1;
+            e.m_stepsY = 1;
         }
     }
 }
@@ -184,6 +195,12 @@ struct TDabRadiusRule {
     // The radius factor of a soft edge.
     double m_sizeBoost = 1.0;
     bool m_dot = false;
+    // Set when every exponent is 1 and the size response follows the
+    // pressure alone: the size at a pressure p in 0..1 is then the straight
+    // line m_sizeBase + m_sizeSpan x p, the response's own arithmetic.
+    bool m_linear = false;
+    double m_sizeBase = 0.0;
+    double m_sizeSpan = 0.0;
 
     TDabRadiusRule(const CBrushInfo& brush, const TStrokeColor& color, int32_t tip, int32_t drawType,
                    double sizeBoost)
@@ -192,22 +209,37 @@ struct TDabRadiusRule {
           m_halfSizeMul(0.5 * brush.m_unified.m_blocks[tip].m_sizeMul), m_floor(color.m_antiAlias != 0 ? 0.1 : 0.5),
           m_softEdge(brush.IsSoftEdge(tip)), m_sizeBoost(sizeBoost), m_dot(drawType == kBrushDot)
     {
+        m_linear = m_pressureGamma == 1.0 && m_control == 1.0 && m_exponent2 == 1.0 && m_sizeResponse.FollowsPressure();
+        m_sizeBase = m_size * m_sizeResponse.m_minR;
+        m_sizeSpan = m_size - m_sizeBase;
     }
 };
 
-// The template's position, pressure, speed, radius and edge sampling at t
-// of the segment: what the due test reads. last: the block's last dab.
-void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t,
-                   const TPointD& last)
+// A position's motion as the due test and the step read it.
+struct TDabMotion {
+    double m_x = 0.0;
+    double m_y = 0.0;
+    double m_pressure = 0.0;
+    double m_speed = 0.0;
+    double m_radius = 0.0;
+};
+
+// The position, pressure, speed and radius at t of the segment.
+VASK_WALK_STEP TDabMotion GetDabMotion(const TDabRadiusRule& rule, const CStrokeSegment& segment, double t)
 {
     TPenSample sample;
     segment.GetMotion(t, sample);
     double pressure = std::min(std::max(sample.m_state.m_pressure, 0.0), 1.0);
-    if (rule.m_pressureGamma != 1.0)
-        pressure = std::pow(pressure, rule.m_pressureGamma);
-    pressure = ApplyExponent(pressure, rule.m_control);
-
-    const double size = rule.m_sizeResponse(rule.m_size, ApplyExponent(pressure, rule.m_exponent2), sample.m_speed);
+    double size = 0.0;
+    if (rule.m_linear && !std::isnan(pressure)) {
+        // Exponents of 1 keep a pressure in 0..1 as it is.
+        size = rule.m_sizeBase + rule.m_sizeSpan * pressure;
+    } else {
+        if (rule.m_pressureGamma != 1.0)
+            pressure = std::pow(pressure, rule.m_pressureGamma);
+        pressure = ApplyExponent(pressure, rule.m_control);
+        size = rule.m_sizeResponse(rule.m_size, ApplyExponent(pressure, rule.m_exponent2), sample.m_speed);
+    }
     double radius = size * rule.m_halfSizeMul;
     if (radius < rule.m_floor)
         radius = rule.m_floor;
@@ -215,15 +247,38 @@ void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& 
         radius *= rule.m_sizeBoost;
     if (rule.m_dot)
         radius = 0.5;
+    return TDabMotion{sample.m_x, sample.m_y, pressure, sample.m_speed, radius};
+}
 
-    dab.m_tip = rule.m_tip;
-    dab.m_radius = radius;
-    // Every position's motion counts: the steps it sets stay for the next ones.
-    FillEdgeSampling(dab, last, sample.m_x, sample.m_y);
-    dab.m_x = sample.m_x;
-    dab.m_y = sample.m_y;
-    dab.m_pressure = pressure;
-    dab.m_speed = sample.m_speed;
+inline TEdgeSampling GetEdgeSampling(const TDab& dab)
+{
+    return TEdgeSampling{dab.m_samples, dab.m_stepsX, dab.m_stepsY};
+}
+
+// The template takes a position's motion and the edge sampling after it.
+inline void StoreMotion(TDab& dab, int32_t tip, const TDabMotion& motion, const TEdgeSampling& edge)
+{
+    dab.m_tip = tip;
+    dab.m_radius = motion.m_radius;
+    dab.m_samples = edge.m_samples;
+    dab.m_stepsX = edge.m_stepsX;
+    dab.m_stepsY = edge.m_stepsY;
+    dab.m_x = motion.m_x;
+    dab.m_y = motion.m_y;
+    dab.m_pressure = motion.m_pressure;
+    dab.m_speed = motion.m_speed;
+}
+
+// The template's position, pressure, speed, radius and edge sampling at t
+// of the segment: what the due test reads. last: the block's last dab.
+// Every position's motion counts: the steps it sets stay for the next ones.
+void FillDabMotion(TDab& dab, const TDabRadiusRule& rule, const CStrokeSegment& segment, double t,
+                   const TPointD& last)
+{
+    const TDabMotion motion = GetDabMotion(rule, segment, t);
+    TEdgeSampling edge = GetEdgeSampling(dab);
+    UpdateEdgeSampling(edge, last, motion.m_x, motion.m_y, motion.m_radius);
+    StoreMotion(dab, rule.m_tip, motion, edge);
 }
 
 // MeasureDabDistance on the block's last dab.
@@ -233,18 +288,88 @@ double MeasureDistance(TDab& dab, const TLastDab& last)
     return last.m_pending ? 1.0 : dab.m_distance / ((dab.m_radius + last.m_radius) * 0.5);
 }
 
+// Whether a dab of the radius at (x, y) is plainly short of the interval
+// from the block's last dab, needing no root: never for a scripted interval
+// or the block's first dab.
+VASK_WALK_STEP bool IsShortOfReach(double x, double y, double radius, const TLastDab& last, double interval,
+                                   bool scripted)
+{
+    if (scripted || last.m_pending)
+        return false;
+    const double reach = interval * (radius + last.m_radius) * 0.5;
+    const double dx = x - last.m_pos.x;
+    const double dy = y - last.m_pos.y;
+    return reach > 0.0 && dx * dx + dy * dy < reach * reach * kShortDistance;
+}
+
+// The due test of a template not plainly short: measures its distance.
+inline bool IsDueByDistance(TDab& dab, const TLastDab& last, double interval, bool scripted)
+{
+    const double ratio = MeasureDistance(dab, last);
+    return scripted || last.m_pending || ratio >= interval;
+}
+
 // IsDabDue on the block's last dab.
 inline bool IsDue(TDab& dab, const TLastDab& last, double interval, bool scripted)
 {
-    if (!scripted && !last.m_pending) {
-        const double reach = interval * (dab.m_radius + last.m_radius) * 0.5;
-        const double dx = dab.m_x - last.m_pos.x;
-        const double dy = dab.m_y - last.m_pos.y;
-        if (reach > 0.0 && dx * dx + dy * dy < reach * reach * kShortDistance)
+    return !IsShortOfReach(dab.m_x, dab.m_y, dab.m_radius, last, interval, scripted) &&
+           IsDueByDistance(dab, last, interval, scripted);
+}
+
+// The step after a position at radius r of a segment of the length (at
+// least 0.01), never below kMinStep.
+VASK_WALK_STEP double GetWalkStep(const TStepRule& rule, double radius, double length)
+{
+    const double step = GetStep(rule, radius, length);
+    return step >= kMinStep ? step : kMinStep;
+}
+
+// What every position of a placement call reads.
+struct TWalkRules {
+    const TDabRadiusRule& m_radius;
+    const TStepRule& m_step;
+    double m_interval;
+    bool m_scripted;
+    double m_end;
+};
+
+// Walks segment i from its position p, with the base its next position
+// steps from: every position of a segment shares its index, length and gate,
+// and the positions after the first step from themselves, so each needs only
+// its motion, step and due test, worked out in locals; the template takes
+// the motion of a position the due test measures and of the one the walk
+// stops at. The next position follows from the radius and length alone,
+// worked out before the due test, which would otherwise hold it up. Stops at
+// the first position that is due (true; p is it and next the one after it),
+// or that lies on another segment or at the end (false; p is it).
+bool WalkSegment(TDab& dab, const TWalkRules& rules, const CStrokeSegment& segment, int32_t i, double length,
+                 const TLastDab& last, CPositionIndex& positionIndex, double& p, double base, double& next)
+{
+    const int32_t tip = rules.m_radius.m_tip;
+    TEdgeSampling edge = GetEdgeSampling(dab);
+    // The positions of a segment i >= 0 rise from above i - 1 and keep its
+    // index below i + 1, which is at most the end.
+    const bool ahead = i >= 0;
+    const double segmentEnd = i + 1.0;
+    for (;;) {
+        const TDabMotion motion = GetDabMotion(rules.m_radius, segment, p - i);
+        UpdateEdgeSampling(edge, last.m_pos, motion.m_x, motion.m_y, motion.m_radius);
+        next = base + GetWalkStep(rules.m_step, motion.m_radius, length);
+        const bool measured =
+            !IsShortOfReach(motion.m_x, motion.m_y, motion.m_radius, last, rules.m_interval, rules.m_scripted);
+        if (measured) {
+            StoreMotion(dab, tip, motion, edge);
+            if (IsDueByDistance(dab, last, rules.m_interval, rules.m_scripted))
+                return true;
+        }
+        p = next;
+        base = p;
+        if (ahead ? !(p < segmentEnd) : (!(p < rules.m_end) || positionIndex(p) != i)) {
+            if (!measured)
+                StoreMotion(dab, tip, motion, edge);
             return false;
+        }
     }
-    const double ratio = MeasureDistance(dab, last);
-    return scripted || last.m_pending || ratio >= interval;
 }
 
 } // namespace
@@ -416,6 +541,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     int32_t previousIndex = PositionIndex(first);
     double p = StartWalk(dab, tip, first);
     CPositionIndex positionIndex;
+    const TWalkRules walkRules{radiusRule, stepRule, interval, scripted, static_cast<double>(end)};
     // Changes only where the walk places a dab.
     TLastDab last = GetLastDab(tip);
     // Neither the replay flag nor the stroke's samples change while the dabs are placed.
@@ -423,7 +549,6 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     const bool noSamples = stroke.GetCount() == 0;
     while (p < end) {
         const int32_t i = positionIndex(p);
-        const double t = p - i;
         if (i < 0 && gated && m_gateOpen[tip] == 0) {
             p += 1.0;
             continue;
@@ -443,24 +568,18 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
             segmentLength = GetSegmentLength(stroke, i);
             segmentIndex = i;
         }
-        double length = segmentLength;
-        FillDabMotion(dab, radiusRule, segment, t, last.m_pos);
+        const double length = segmentLength;
         if ((length == 0.0 && !last.m_pending) || !std::isfinite(length)) {
+            // The template still takes the position's motion.
+            FillDabMotion(dab, radiusRule, segment, p - i, last.m_pos);
             p = base + 1.0;
             continue;
         }
-        length = std::max(length, 0.01);
-        // The next position follows from the radius and length alone; worked
-        // out before the due test and the placement, whose calls would
-        // otherwise hold it up.
-        double step = GetStep(stepRule, dab.m_radius, length);
-        if (!(step >= kMinStep))
-            step = kMinStep;
-        const double next = base + step;
-        const bool due = IsDue(dab, last, interval, scripted);
-        if (due)
-            FillDabState(dab, segment, i, t);
-        const int32_t count = due ? TakeDabCount(*brush, dab, first, tip) : 0;
+        double next = 0.0;
+        if (!WalkSegment(dab, walkRules, segment, i, std::max(length, 0.01), last, positionIndex, p, base, next))
+            continue;
+        FillDabState(dab, segment, i, p - i);
+        const int32_t count = TakeDabCount(*brush, dab, first, tip);
         if (count > 0 && MayPlace(*brush, dab, tip, gated)) {
             FillOpacity(*brush, dab, dab.m_pressure, dab.m_speed, tip);
             for (int32_t n = 0; n < count; ++n) {

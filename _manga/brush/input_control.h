@@ -51,6 +51,14 @@ struct TInputControl {
         return result;
     }
 
+    // Whether Evaluate gives every pressure in 0..1 back as it is: pressure on,
+    // without a table, or with the identity curve's table and speed off.
+    bool FollowsPressure() const
+    {
+        return m_enabled[kInputPressure] && (m_table[kInputPressure].empty() ||
+                                             (m_curve[kInputPressure].IsIdentity() && !m_enabled[kInputSpeed]));
+    }
+
 private:
     static constexpr double kTableMax = 65535.0;
 

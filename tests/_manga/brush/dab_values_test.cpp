@@ -1,8 +1,9 @@
 // Pins every value of the dabs each brush kind places along one wavy stroke
 // whose pressure, tilt and speed vary: drawn event by event as the canvas
 // drives the engine (curve and straight interpolation), and placed in one go
-// as a pen layer regenerates its strokes. Any change to dab placement must
-// leave every hash as it is.
+// as a pen layer regenerates its strokes; and the dabs and pixels of the
+// recorded pen stroke the stroke benchmark draws (fast, at low and high
+// pressure). Any change to dab placement must leave every hash as it is.
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
@@ -16,6 +17,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -96,16 +100,45 @@ void ApplySizeRule(CBrushInfo& brush, const TSizeRule& rule)
     brush.m_exponent2 = rule.exponent;
 }
 
-// The stroke's dabs of tip block 0, with the symmetry ruler and the area
-// origin (-13, 7) when a ruler is given.
-std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = nullptr,
-                              const TSizeRule* sizeRule = nullptr)
+// The samples of bench/data/pen_stroke_2000.csv (x, y, pressure); empty
+// when the file cannot be read.
+std::vector<TPenSample> ReadRecordedStroke()
+{
+    std::vector<TPenSample> samples;
+    const char* root = std::getenv("QM_SOURCE_DIR");
+    const std::string path = std::string(root != nullptr ? root : ".") + "/bench/data/pen_stroke_2000.csv";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return samples;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        int time = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double pressure = 0.0;
+        if (line[0] != '#' && std::sscanf(line, "%d,%lf,%lf,%lf", &time, &x, &y, &pressure) == 4)
+            samples.push_back(TPenSample(x, y, pressure));
+    }
+    std::fclose(file);
+    return samples;
+}
+
+// The stroke's dabs of tip block 0 and the hash of the layer it painted.
+struct TDrawnStroke {
+    std::vector<TDab> dabs;
+    uint64_t pixels = 0;
+};
+
+// Draws the samples onto a side x side layer, with the symmetry ruler and
+// the area origin (-13, 7) when a ruler is given.
+TDrawnStroke DrawStroke(const TDabCase& c, const std::vector<TPenSample>& samples, int32_t side,
+                        const CSymmetryRuler* ruler, const TSizeRule* sizeRule)
 {
     SRand(11);
     CBrushEngine engine;
     CBrushInfo brush;
     CStrokeBuffer buffer;
-    buffer.Resize(kSide, kSide);
+    buffer.Resize(side, side);
     brush.SetType(c.type);
     if (c.unified == UNIFIED_MIX) {
         MakeUnifiedColorMix(brush);
@@ -123,8 +156,8 @@ std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = n
     TStrokeColor color(brush);
     color.m_fore = 0xFF3366CCu;
     color.m_antiAlias = c.antiAlias ? 1 : 0;
-    CImageTile32 layer(kSide, kSide);
-    CImageTile32 copy(kSide, kSide);
+    CImageTile32 layer(side, side);
+    CImageTile32 copy(side, side);
     engine.SetDrawType(c.type);
     engine.SetTarget32(nullptr, &layer, &copy, nullptr, &buffer, &brush);
     if (ruler != nullptr) {
@@ -134,13 +167,12 @@ std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = n
     CPenStroke stroke;
     stroke.SetBrush(&brush);
     stroke.m_curve = c.placing != PLACE_EVENTS_STRAIGHT;
-    CDirtyRegion region(kSide, kSide, 128);
-    const std::vector<TPenSample> samples = MakeSamples();
+    CDirtyRegion region(side, side, 128);
+    TDrawnStroke drawn;
     if (c.placing == PLACE_WHOLE) {
         stroke.GetSamples() = samples;
-        std::vector<TDab> dabs;
-        EXPECT_TRUE(engine.ComputeDabs(dabs, stroke, color, region, 0));
-        return dabs;
+        EXPECT_TRUE(engine.ComputeDabs(drawn.dabs, stroke, color, region, 0));
+        return drawn;
     }
     for (size_t i = 0; i < samples.size(); ++i) {
         stroke.AddSample(samples[i]);
@@ -148,7 +180,20 @@ std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = n
         TRect rect;
         engine.DrawStrokeIncremental(stroke, color, static_cast<int32_t>(i), rect, region);
     }
-    return engine.GetDabList(0);
+    drawn.dabs = engine.GetDabList(0);
+    drawn.pixels = kByteHashStart;
+    // LoadRow fills whole tiles of 128 pixels.
+    std::vector<CImageTile32::TRow> row(static_cast<size_t>((side + 127) / 128 * 128));
+    for (int32_t y = 0; y < side; ++y)
+        drawn.pixels = AddToHash(drawn.pixels, layer.LoadRow(row.data(), 0, y, side), side * sizeof row[0]);
+    return drawn;
+}
+
+// The wavy stroke's dabs of tip block 0.
+std::vector<TDab> PlaceStroke(const TDabCase& c, const CSymmetryRuler* ruler = nullptr,
+                              const TSizeRule* sizeRule = nullptr)
+{
+    return DrawStroke(c, MakeSamples(), kSide, ruler, sizeRule).dabs;
 }
 
 TEST(DabValuesTest, DabsOfEveryBrushKeepTheirValues)
@@ -185,6 +230,41 @@ TEST(DabValuesTest, DabsOfEveryBrushKeepTheirValues)
     }
 }
 
+// The recorded stroke on the benchmark's 4096 x 4096 layer: fast movement
+// at low pressure places many small dabs per segment.
+TEST(DabValuesTest, DabsAndPixelsOfTheRecordedStrokeKeepTheirValues)
+{
+    const std::vector<TPenSample> samples = ReadRecordedStroke();
+    ASSERT_EQ(samples.size(), 2000u);
+    // pixels: the layer's hash (the empty layer's for the bitmap brush without
+    // a tip image and for the colour mixing over an empty layer; 0 when the
+    // dabs are placed in one go without drawing).
+    struct TRecordedCase {
+        TDabCase dabs;
+        uint64_t pixels;
+    };
+    const TRecordedCase cases[] = {
+        {{kBrushPen, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 43383, 0x97a8187cb202f4ad}, 0x33aa0808252c71e9},
+        {{kBrushAir, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 22918, 0x7dcb318a39eb3e1c}, 0x2393a58e899b1bc7},
+        {{kBrushAir, 32.0, true, UNIFIED_NONE, PLACE_EVENTS, 6245, 0xf94cf2b1cd4eeef0}, 0xc3560bbb18bf9cc7},
+        {{kBrushBitmap, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 5706, 0xebb10bf9ce4ccff}, 0x805f256ad4222325},
+        {{kBrushUnified, 8.0, true, UNIFIED_MONO, PLACE_EVENTS, 29063, 0xc006fea08fc66531}, 0x769da0a0255f6724},
+        {{kBrushUnified, 8.0, false, UNIFIED_MONO, PLACE_EVENTS, 29063, 0xc006fea08fc66531}, 0xccdda78c73ca67d5},
+        {{kBrushUnified, 8.0, true, UNIFIED_MONO, PLACE_WHOLE, 29067, 0x7bd34914fca75df2}, 0},
+        {{kBrushUnified, 8.0, true, UNIFIED_MIX, PLACE_EVENTS, 18563, 0x5d73aeaa48f61ffc}, 0x805f256ad4222325},
+        {{kBrushUnified, 16.0, true, UNIFIED_BITMAP, PLACE_EVENTS, 14630, 0xe6f5b4288bcb82c7}, 0x805f256ad4222325},
+    };
+    for (const TRecordedCase& c : cases) {
+        const TDabCase& d = c.dabs;
+        SCOPED_TRACE(testing::Message() << "type " << d.type << " diameter " << d.diameter << " anti-alias "
+                                        << d.antiAlias << " unified " << d.unified << " placing " << d.placing);
+        const TDrawnStroke drawn = DrawStroke(d, samples, 4096, nullptr, nullptr);
+        EXPECT_EQ(drawn.dabs.size(), d.count);
+        EXPECT_EQ(HashDabs(drawn.dabs), d.hash) << std::hex << "0x" << HashDabs(drawn.dabs);
+        EXPECT_EQ(drawn.pixels, c.pixels) << std::hex << "0x" << drawn.pixels;
+    }
+}
+
 // A size fixed or following pressure, speed or both, through its least
 // ratio and the pressure exponent, for a block of each of the two walks
 // (the pen's and the unified brush's).
@@ -202,8 +282,10 @@ TEST(DabValuesTest, DabsOfEverySizeRuleKeepTheirValues)
         {kBrushPen, UNIFIED_NONE, {true, false, 0.25, 1.7}, 1806, 0xd03ab48a6d94f776},
         {kBrushPen, UNIFIED_NONE, {false, true, 0.25, 1.7}, 2777, 0x3d51149e47176d24},
         {kBrushPen, UNIFIED_NONE, {true, true, 0.25, 1.7}, 3309, 0xfd0f94a2460bc9},
+        {kBrushPen, UNIFIED_NONE, {true, false, 0.25, 1.0}, 1514, 0xeaf8039a3dc2e9df},
         {kBrushUnified, UNIFIED_MONO, {false, false, 0.25, 1.7}, 706, 0xc925bdf35ceefb29},
         {kBrushUnified, UNIFIED_MONO, {true, true, 0.4, 0.6}, 1386, 0x756bd3c9bebd7097},
+        {kBrushUnified, UNIFIED_MONO, {true, false, 0.4, 1.0}, 887, 0x389a7f017066124a},
     };
     for (const TSizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " pressure " << c.rule.pressure << " speed "
