@@ -208,6 +208,41 @@ TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
     }
 }
 
+// Dab images leave long stretches of coverage 0 around and inside the tip:
+// rows whose coverage comes in runs of 0 (1 to 40 pixels) between edge and
+// random values, painted and hashed as above.
+TEST(SpanNormalRows, CoverageRowsWithEmptyStretchesInto64BitPixelsKeepTheirBytes)
+{
+    const TCase8To64 cases[] = {
+        {PAINT_NORMAL, 65535, 65535, false, false, 0x3a769d4e1fbf5127},
+        {PAINT_NORMAL, 40000, 65535, false, false, 0x1a5b9a3e16da289c},
+        {PAINT_NORMAL, 65535, 30000, false, false, 0x072054c1b1e0a5c4},
+    };
+    for (const TCase8To64& c : cases) {
+        TPaintContext64 ctx;
+        ctx.m_op = c.op;
+        ctx.m_opacity = static_cast<uint16_t>(c.opacity);
+        ctx.m_color = TPixel64{0x3333, 0x6666, 0xCCCC, static_cast<uint16_t>(c.colourAlpha)};
+        const TPixel64 colour = ctx.m_color;
+        int32_t emptyLeft = 0;
+        const uint64_t hash = HashRows<TPaintContext64, TPixel64, TPixel8>(
+            ctx, 0x94D049BB133111EBull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
+            [&](uint64_t& state) { return PickPixel64(state, colour); },
+            [&](uint64_t& state) {
+                if (emptyLeft == 0 && NextRandom(state) % 6 == 0)
+                    emptyLeft = 1 + static_cast<int32_t>(NextRandom(state) % 40);
+                if (emptyLeft == 0)
+                    return TPixel8{PickCoverage8(state)};
+                --emptyLeft;
+                return TPixel8{0};
+            },
+            [](const TPaintContext64& context, const TPixel8* src, TPixel64* dst, int32_t count) {
+                PaintSpan8To64(context, src, 1, dst, 1, count);
+            });
+        EXPECT_EQ(hash, c.hash) << "o " << c.opacity << " Ca " << c.colourAlpha;
+    }
+}
+
 // Onto transparent pixels the colour's channels arrive with alpha s x 257,
 // times the opacity through Div65535 below full opacity; s = 0 leaves the
 // pixel. Every coverage at opacities across the range.
