@@ -62,8 +62,8 @@ constexpr int32_t kNormalPiece = 128;
 // pixels when the coverage is the sample's alone (no texture, no profile):
 // c = s x 257, through Div65535 with the opacity below full, stored with the
 // colour over transparent pixels, kept in alphas for the others that s
-// covers (kDabSkip64 elsewhere). How many pixels it took; blend is set when
-// an alpha was kept.
+// covers (kDabSkip64 elsewhere); a group of eight 0 samples does not touch
+// the row. How many pixels it took; blend is set when an alpha was kept.
 int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t o, uint64_t colourOnly,
                           double* alphas, bool& blend)
 {
@@ -74,7 +74,14 @@ int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t
     __m128i kept = zero;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+        // Eight samples of 0 leave their pixels as they are: the row is not read.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) & 0xFF) == 0xFF) {
+            for (int32_t k = 0; k < 8; k += 2)
+                _mm_storeu_pd(alphas + i + k, skip);
+            continue;
+        }
+        const __m128i s = _mm_unpacklo_epi8(bytes, zero);
         const __m128i scaled = _mm_mullo_epi16(s, _mm_set1_epi16(257));
         const __m128i samples[2] = {_mm_unpacklo_epi16(scaled, zero), _mm_unpackhi_epi16(scaled, zero)};
         __m128i c[2] = {samples[0], samples[1]};
