@@ -391,6 +391,11 @@ VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8
     if (_mm256_movemask_epi8(_mm256_or_si256(inside, outside)) != -1)
         return false;
     const __m256i zero = _mm256_setzero_si256();
+    // Eight blocks outside (a corner of a turned tip's box) need no gathers.
+    if (_mm256_testz_si256(inside, inside)) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(zero));
+        return true;
+    }
     const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), ix);
     const int* pixels = reinterpret_cast<const int*>(src.m_pixels);
     const int* below = reinterpret_cast<const int*>(src.m_pixels + src.m_stride - 2);
