@@ -89,6 +89,11 @@ TPixel64 PickPixel64(uint64_t& state, const TPixel64& colour)
     return p;
 }
 
+uint64_t Bits(const TPixel64& p)
+{
+    return uint64_t(p.m_b) | uint64_t(p.m_g) << 16 | uint64_t(p.m_r) << 32 | uint64_t(p.m_a) << 48;
+}
+
 uint8_t PickCoverage8(uint64_t& state)
 {
     const uint8_t edges[] = {0, 0, 1, 128, 254, 255, 255};
@@ -240,6 +245,37 @@ TEST(SpanNormalRows, CoverageRowsWithEmptyStretchesInto64BitPixelsKeepTheirBytes
                 PaintSpan8To64(context, src, 1, dst, 1, count);
             });
         EXPECT_EQ(hash, c.hash) << "o " << c.opacity << " Ca " << c.colourAlpha;
+    }
+}
+
+// The vector groups of the opaque colour's rows against the one-pixel
+// painter, pixel for pixel: edge and random destinations under coverage
+// with runs of 0, at full, high, low and the lowest opacity.
+TEST(SpanNormalRows, OpaqueColourRowsInto64BitPixelsEqualThePixelPainter)
+{
+    const TPixel64 colour{0x3333, 0x6666, 0xCCCC, 65535};
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    for (uint32_t opacity : {65535u, 65534u, 40000u, 1u}) {
+        TPaintContext64 ctx;
+        ctx.m_op = PAINT_NORMAL;
+        ctx.m_opacity = static_cast<uint16_t>(opacity);
+        ctx.m_color = colour;
+        for (int32_t length : kLengths) {
+            std::vector<TPixel64> dst(static_cast<size_t>(length));
+            std::vector<TPixel8> src(static_cast<size_t>(length));
+            for (int32_t i = 0; i < length; ++i) {
+                dst[i] = PickPixel64(state, colour);
+                const bool empty = NextRandom(state) % 3 == 0;
+                src[i] = TPixel8{empty ? uint8_t(0) : PickCoverage8(state)};
+            }
+            std::vector<TPixel64> painted = dst;
+            PaintSpan8To64(ctx, src.data(), 0, painted.data(), 0, length);
+            for (int32_t i = 0; i < length; ++i) {
+                const TPixel64 expected = PaintPixel8To64(ctx, &dst[i], &src[i]);
+                ASSERT_EQ(Bits(painted[i]), Bits(expected))
+                    << "o " << opacity << " length " << length << " pixel " << i << " s " << int(src[i].m_v);
+            }
+        }
     }
 }
 
