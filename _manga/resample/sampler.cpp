@@ -464,24 +464,35 @@ VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_
     }
 }
 
-// SampleBilinearRow's whole groups of eight on AVX2; how many samples it took.
-VASK_AVX2 int32_t SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
-                                      int32_t count, TPixel8* out)
+// SampleBilinear8 of the eight positions from (x, y) on, gathered where it can be.
+VASK_AVX2 inline void SampleRowGroupAvx2(const CImage8& src, uint32_t x, uint32_t y, const TRowSteps8& steps,
+                                         TPixel8* out)
+{
+    const __m256i us = GetRowPositions8(x, steps.m_x);
+    const __m256i vs = GetRowPositions8(y, steps.m_y);
+    if (GatherBilinear8(src, us, vs, out))
+        return;
+    alignas(32) uint32_t ul[8];
+    alignas(32) uint32_t vl[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ul), us);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(vl), vs);
+    SampleBilinear8(src, ul, vl, out);
+}
+
+// SampleBilinearRow on AVX2, all count samples: eight at a time, the last
+// few from a whole group whose samples past the row are dropped.
+VASK_AVX2 void SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
+                                   int32_t count, TPixel8* out)
 {
     const TRowSteps8 steps = GetRowSteps8(dx, dy);
     int32_t i = 0;
-    for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
-        const __m256i us = GetRowPositions8(x, steps.m_x);
-        const __m256i vs = GetRowPositions8(y, steps.m_y);
-        if (GatherBilinear8(src, us, vs, out + i))
-            continue;
-        alignas(32) uint32_t ul[8];
-        alignas(32) uint32_t vl[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(ul), us);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(vl), vs);
-        SampleBilinear8(src, ul, vl, out + i);
-    }
-    return i;
+    for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy)
+        SampleRowGroupAvx2(src, x, y, steps, out + i);
+    if (i >= count)
+        return;
+    TPixel8 last[8];
+    SampleRowGroupAvx2(src, x, y, steps, last);
+    std::memcpy(out + i, last, static_cast<size_t>(count - i) * sizeof(TPixel8));
 }
 #endif
 
@@ -498,9 +509,8 @@ void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int
     int32_t i = 0;
 #if defined(VASK_SAMPLER_AVX2)
     if (CpuHasAvx2() && GathersReach(src)) {
-        i = SampleRowGroupsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, out);
-        u += static_cast<uint32_t>(i) * static_cast<uint32_t>(dx);
-        v += static_cast<uint32_t>(i) * static_cast<uint32_t>(dy);
+        SampleRowGroupsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, out);
+        return;
     }
 #endif
 #if defined(__SSE2__)
