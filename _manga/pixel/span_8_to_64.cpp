@@ -185,8 +185,7 @@ int32_t SortPlainCoverageRow(const TPixel8* src, TPixel64* row, int32_t n, uint3
                              double* alphas, bool& blend)
 {
 #if defined(VASK_SPAN_AVX2)
-    static const bool s_avx2 = CpuHasAvx2();
-    if (s_avx2)
+    if (CpuHasAvx2())
         return SortPlainCoverageAvx2(src, row, n, o, colourOnly, alphas, blend);
 #endif
 #if defined(__SSE2__)
