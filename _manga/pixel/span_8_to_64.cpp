@@ -65,6 +65,12 @@ TVectorDabAlphaRow64 GetDabOverRow64()
 constexpr int32_t kNormalPiece = 128;
 
 #if defined(__SSE2__)
+// Whether the eight samples in the low bytes are all 0.
+inline bool AllEightZero(__m128i bytes)
+{
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) & 0xFF) == 0xFF;
+}
+
 // The first pass of NormalOpaqueColour over the whole groups of eight of n
 // pixels when the coverage is the sample's alone (no texture, no profile):
 // c = s x 257, through Div65535 with the opacity below full, stored with the
@@ -83,7 +89,7 @@ int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t
     for (; i + 8 <= n; i += 8) {
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
         // Eight samples of 0 leave their pixels as they are: the row is not read.
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) & 0xFF) == 0xFF) {
+        if (AllEightZero(bytes)) {
             for (int32_t k = 0; k < 8; k += 2)
                 _mm_storeu_pd(alphas + i + k, skip);
             continue;
@@ -145,7 +151,7 @@ VASK_SPAN_AVX2 int32_t SortPlainCoverageAvx2(const TPixel8* src, TPixel64* row, 
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) & 0xFF) == 0xFF) {
+        if (AllEightZero(bytes)) {
             _mm256_storeu_pd(alphas + i, skip);
             _mm256_storeu_pd(alphas + i + 4, skip);
             continue;

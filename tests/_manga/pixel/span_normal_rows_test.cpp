@@ -169,6 +169,29 @@ struct TCase8To64 {
     uint64_t hash;
 };
 
+// The case's context without its texture.
+TPaintContext64 MakeContext8To64(const TCase8To64& c)
+{
+    TPaintContext64 ctx;
+    ctx.m_op = c.op;
+    ctx.m_opacity = static_cast<uint16_t>(c.opacity);
+    ctx.m_color = TPixel64{0x3333, 0x6666, 0xCCCC, static_cast<uint16_t>(c.colourAlpha)};
+    ctx.m_gamma = c.gamma;
+    return ctx;
+}
+
+// HashRows of 8-bit coverage picked by pickSrc over edge and random 64-bit pixels.
+template <class TPickSrc>
+uint64_t HashRows8To64(const TPaintContext64& ctx, uint64_t seed, TPickSrc pickSrc)
+{
+    const TPixel64 colour = ctx.m_color;
+    return HashRows<TPaintContext64, TPixel64, TPixel8>(
+        ctx, seed, [&](uint64_t& state) { return PickPixel64(state, colour); }, pickSrc,
+        [](const TPaintContext64& context, const TPixel8* src, TPixel64* dst, int32_t count) {
+            PaintSpan8To64(context, src, 1, dst, 1, count);
+        });
+}
+
 TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
 {
     // A small texture that repeats across the rows.
@@ -187,11 +210,7 @@ TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
         {PAINT_COPY, 65535, 65535, false, false, 0x41dc7c0584b7093f},
     };
     for (const TCase8To64& c : cases) {
-        TPaintContext64 ctx;
-        ctx.m_op = c.op;
-        ctx.m_opacity = static_cast<uint16_t>(c.opacity);
-        ctx.m_color = TPixel64{0x3333, 0x6666, 0xCCCC, static_cast<uint16_t>(c.colourAlpha)};
-        ctx.m_gamma = c.gamma;
+        TPaintContext64 ctx = MakeContext8To64(c);
         if (c.texture) {
             ctx.m_texture = &texture;
             ctx.m_textureMode = 0;
@@ -200,14 +219,9 @@ TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
             ctx.m_spanX = 7;
             ctx.m_spanY = 2;
         }
-        const TPixel64 colour = ctx.m_color;
-        const uint64_t hash = HashRows<TPaintContext64, TPixel64, TPixel8>(
-            ctx, 0xD1B54A32D192ED03ull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
-            [&](uint64_t& state) { return PickPixel64(state, colour); },
-            [](uint64_t& state) { return TPixel8{PickCoverage8(state)}; },
-            [](const TPaintContext64& context, const TPixel8* src, TPixel64* dst, int32_t count) {
-                PaintSpan8To64(context, src, 1, dst, 1, count);
-            });
+        const uint64_t hash =
+            HashRows8To64(ctx, 0xD1B54A32D192ED03ull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
+                          [](uint64_t& state) { return TPixel8{PickCoverage8(state)}; });
         EXPECT_EQ(hash, c.hash) << "op " << c.op << " o " << c.opacity << " Ca " << c.colourAlpha << " gamma "
                                 << c.gamma << " texture " << c.texture;
     }
@@ -224,15 +238,9 @@ TEST(SpanNormalRows, CoverageRowsWithEmptyStretchesInto64BitPixelsKeepTheirBytes
         {PAINT_NORMAL, 65535, 30000, false, false, 0x072054c1b1e0a5c4},
     };
     for (const TCase8To64& c : cases) {
-        TPaintContext64 ctx;
-        ctx.m_op = c.op;
-        ctx.m_opacity = static_cast<uint16_t>(c.opacity);
-        ctx.m_color = TPixel64{0x3333, 0x6666, 0xCCCC, static_cast<uint16_t>(c.colourAlpha)};
-        const TPixel64 colour = ctx.m_color;
         int32_t emptyLeft = 0;
-        const uint64_t hash = HashRows<TPaintContext64, TPixel64, TPixel8>(
-            ctx, 0x94D049BB133111EBull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
-            [&](uint64_t& state) { return PickPixel64(state, colour); },
+        const uint64_t hash = HashRows8To64(
+            MakeContext8To64(c), 0x94D049BB133111EBull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
             [&](uint64_t& state) {
                 if (emptyLeft == 0 && NextRandom(state) % 6 == 0)
                     emptyLeft = 1 + static_cast<int32_t>(NextRandom(state) % 40);
@@ -240,9 +248,6 @@ TEST(SpanNormalRows, CoverageRowsWithEmptyStretchesInto64BitPixelsKeepTheirBytes
                     return TPixel8{PickCoverage8(state)};
                 --emptyLeft;
                 return TPixel8{0};
-            },
-            [](const TPaintContext64& context, const TPixel8* src, TPixel64* dst, int32_t count) {
-                PaintSpan8To64(context, src, 1, dst, 1, count);
             });
         EXPECT_EQ(hash, c.hash) << "o " << c.opacity << " Ca " << c.colourAlpha;
     }
