@@ -357,6 +357,27 @@ VASK_AVX2 inline void MixPairs8(__m256i blocks, __m256i u, __m256i v, TPixel8* o
     MixBlocks8(blocks, byPair, out);
 }
 
+// All ones in the lanes whose block (ix, iy) .. (ix + 1, iy + 1) lies
+// wholly outside a width x height image, where a sample is 0.
+VASK_AVX2 inline __m256i BlocksOutside(__m256i ix, __m256i iy, int32_t width, int32_t height)
+{
+    const __m256i before = _mm256_set1_epi32(-1);
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(before, ix), _mm256_cmpgt_epi32(before, iy)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(ix, _mm256_set1_epi32(width - 1)),
+                        _mm256_cmpgt_epi32(iy, _mm256_set1_epi32(height - 1))));
+}
+
+VASK_AVX2 inline bool AllLanesSet(__m256i mask)
+{
+    return _mm256_testc_si256(mask, _mm256_set1_epi32(-1)) != 0;
+}
+
+VASK_AVX2 inline void StoreZeroSamples8(TPixel8* out)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_setzero_si128());
+}
+
 // Blocks that straddle the image's edge, read as the nearest block inside
 // (ix and iy clamped to 0 .. last - 1) and moved back by a pixel per lane:
 // a block whose column (row) is -1 takes that block's left (top) pixels as
@@ -398,13 +419,11 @@ VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8
     const __m256i inside = _mm256_and_si256(
         _mm256_and_si256(_mm256_cmpgt_epi32(ix, before), _mm256_cmpgt_epi32(lastX, ix)),
         _mm256_and_si256(_mm256_cmpgt_epi32(iy, before), _mm256_cmpgt_epi32(lastY, iy)));
-    const __m256i outside = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpgt_epi32(before, ix), _mm256_cmpgt_epi32(before, iy)),
-        _mm256_or_si256(_mm256_cmpgt_epi32(ix, lastX), _mm256_cmpgt_epi32(iy, lastY)));
+    const __m256i outside = BlocksOutside(ix, iy, src.m_width, src.m_height);
     const __m256i zero = _mm256_setzero_si256();
     // Eight blocks outside (a corner of a turned tip's box) need no gathers.
-    if (_mm256_testc_si256(outside, _mm256_set1_epi32(-1))) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(zero));
+    if (AllLanesSet(outside)) {
+        StoreZeroSamples8(out);
         return true;
     }
     const bool edge = _mm256_movemask_epi8(_mm256_or_si256(inside, outside)) != -1;
@@ -444,7 +463,8 @@ VASK_AVX2 inline __m256i FramedBlockIndex(__m256i p, int32_t last)
 }
 
 // SampleBilinearRow of a framed image on AVX2: every group of eight gathered
-// as GatherBilinear8 gathers the blocks inside, the last one whole.
+// as GatherBilinear8 gathers the blocks inside (a group wholly outside is 0
+// without a gather), the last one whole.
 VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
                                    int32_t count, bool halved, TPixel8* out)
 {
@@ -457,6 +477,12 @@ VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_
         if (halved) {
             us = HalveTowardZero(us);
             vs = HalveTowardZero(vs);
+        }
+        // Eight blocks outside (a corner of a turned tip's box) read only the frame's 0.
+        if (AllLanesSet(BlocksOutside(_mm256_srai_epi32(us, 16), _mm256_srai_epi32(vs, 16), src.m_width,
+                                      src.m_height))) {
+            StoreZeroSamples8(out + i);
+            continue;
         }
         const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(FramedBlockIndex(vs, src.m_height), stride),
                                                  _mm256_slli_epi32(FramedBlockIndex(us, src.m_width), 1));
