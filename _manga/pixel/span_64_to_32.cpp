@@ -5,10 +5,17 @@
 // colour channels in linear light through the 8-bit tables.
 #include "_manga/pixel/span_painter_common.h"
 
+#include "_manga/core/cpu_features.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VASK_SPAN_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace vask {
@@ -67,12 +74,68 @@ inline void PrepareOntoClearPixel(TOntoClear& chunk, int32_t i, uint32_t d, cons
     rowPaints = rowPaints || (paints && !clear);
 }
 
+#if defined(VASK_SPAN_AVX2)
+// The leading groups of eight of PrepareOntoClear on AVX2: the SSE2 groups'
+// arithmetic on twice the width, the two vectors of four source pixels put
+// back in order after packing. How many pixels it took; rowPaints as there.
+VASK_SPAN_AVX2 int32_t PrepareOntoClearAvx2(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o,
+                                            TOntoClear& chunk, bool& rowPaints)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i opacity = _mm256_set1_epi32(static_cast<int32_t>(o));
+    __m256i rowMask = zero;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 4));
+        // Packing works within 128-bit halves: pixels 0, 1, 4, 5 | 2, 3, 6, 7 until permuted.
+        const __m256i converted = _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(_mm256_srli_epi16(first, 8), _mm256_srli_epi16(second, 8)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i alpha = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_srli_epi64(first, 48)),
+                                                  _mm256_castsi256_ps(_mm256_srli_epi64(second, 48)),
+                                                  _MM_SHUFFLE(2, 0, 2, 0))),
+            _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i onto = o == 255 ? _mm256_srli_epi32(alpha, 8) : _mm256_mulhi_epu16(alpha, opacity);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i none = _mm256_cmpeq_epi32(alpha, zero);
+        const __m256i clear = _mm256_andnot_si256(none, _mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), zero));
+        rowMask = _mm256_or_si256(rowMask, _mm256_andnot_si256(_mm256_or_si256(none, clear), _mm256_set1_epi32(-1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_converted + i), converted);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_clear + i), clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_onto + i),
+                            _mm256_or_si256(_mm256_and_si256(converted, colour), _mm256_slli_epi32(onto, 24)));
+    }
+    rowPaints = rowPaints || !_mm256_testz_si256(rowMask, rowMask);
+    return i;
+}
+
+// The leading groups of eight of StoreOntoClear on AVX2; how many pixels it took.
+VASK_SPAN_AVX2 int32_t StoreOntoClearAvx2(TPixel32* dst, const TOntoClear& chunk, int32_t count)
+{
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i clear = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk.m_clear + i));
+        const __m256i onto = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk.m_onto + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_or_si256(_mm256_and_si256(clear, onto), _mm256_andnot_si256(clear, d)));
+    }
+    return i;
+}
+#endif
+
 // Fills chunk for count pixels (at most kConvertChunk); whether any pixel the source
 // paints is not transparent, so that the row has something to mix.
 bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o, TOntoClear& chunk)
 {
     bool rowPaints = false;
     int32_t i = 0;
+#if defined(VASK_SPAN_AVX2)
+    if (CpuHasAvx2())
+        i = PrepareOntoClearAvx2(dst, src, count, o, chunk, rowPaints);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
@@ -97,7 +160,7 @@ bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, u
         _mm_storeu_si128(reinterpret_cast<__m128i*>(chunk.m_onto + i),
                          _mm_or_si128(_mm_and_si128(converted, colour), _mm_slli_epi32(onto, 24)));
     }
-    rowPaints = _mm_movemask_epi8(rowMask) != 0;
+    rowPaints = rowPaints || _mm_movemask_epi8(rowMask) != 0;
 #endif
     for (; i < count; ++i)
         PrepareOntoClearPixel(chunk, i, dst[i].m_v, src[i], o, rowPaints);
@@ -108,6 +171,10 @@ bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, u
 void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
 {
     int32_t i = 0;
+#if defined(VASK_SPAN_AVX2)
+    if (CpuHasAvx2())
+        i = StoreOntoClearAvx2(dst, chunk, count);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
         const __m128i clear = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.m_clear + i));

@@ -3,10 +3,17 @@
 // 16-bit opacity, the texture and the radial dab profile.
 #include "_manga/pixel/span_painter_common.h"
 
+#include "_manga/core/cpu_features.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VASK_SPAN_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace vask {
@@ -58,12 +65,18 @@ TVectorDabAlphaRow64 GetDabOverRow64()
 constexpr int32_t kNormalPiece = 128;
 
 #if defined(__SSE2__)
+// Whether the eight samples in the low bytes are all 0.
+inline bool AllEightZero(__m128i bytes)
+{
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) & 0xFF) == 0xFF;
+}
+
 // The first pass of NormalOpaqueColour over the whole groups of eight of n
 // pixels when the coverage is the sample's alone (no texture, no profile):
 // c = s x 257, through Div65535 with the opacity below full, stored with the
 // colour over transparent pixels, kept in alphas for the others that s
-// covers (kDabSkip64 elsewhere). How many pixels it took; blend is set when
-// an alpha was kept.
+// covers (kDabSkip64 elsewhere); a group of eight 0 samples does not touch
+// the row. How many pixels it took; blend is set when an alpha was kept.
 int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t o, uint64_t colourOnly,
                           double* alphas, bool& blend)
 {
@@ -74,7 +87,14 @@ int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t
     __m128i kept = zero;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+        // Eight samples of 0 leave their pixels as they are: the row is not read.
+        if (AllEightZero(bytes)) {
+            for (int32_t k = 0; k < 8; k += 2)
+                _mm_storeu_pd(alphas + i + k, skip);
+            continue;
+        }
+        const __m128i s = _mm_unpacklo_epi8(bytes, zero);
         const __m128i scaled = _mm_mullo_epi16(s, _mm_set1_epi16(257));
         const __m128i samples[2] = {_mm_unpacklo_epi16(scaled, zero), _mm_unpackhi_epi16(scaled, zero)};
         __m128i c[2] = {samples[0], samples[1]};
@@ -117,6 +137,70 @@ int32_t SortPlainCoverage(const TPixel8* src, TPixel64* row, int32_t n, uint32_t
 }
 #endif
 
+#if defined(VASK_SPAN_AVX2)
+// SortPlainCoverage on AVX2: a group of eight as two vectors of four pixels,
+// each pixel a 64-bit lane, with the same c, stores and alphas.
+VASK_SPAN_AVX2 int32_t SortPlainCoverageAvx2(const TPixel8* src, TPixel64* row, int32_t n, uint32_t o,
+                                             uint64_t colourOnly, double* alphas, bool& blend)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_set1_epi64x(static_cast<long long>(colourOnly));
+    const __m256i opacity = _mm256_set1_epi32(static_cast<int32_t>(o));
+    const __m256d skip = _mm256_set1_pd(kDabSkip64);
+    __m256i kept = zero;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+        if (AllEightZero(bytes)) {
+            _mm256_storeu_pd(alphas + i, skip);
+            _mm256_storeu_pd(alphas + i + 4, skip);
+            continue;
+        }
+        const __m256i s = _mm256_cvtepu8_epi32(bytes);
+        __m256i c = _mm256_mullo_epi32(s, _mm256_set1_epi32(257));
+        if (o != kFull) {
+            // Div65535 of the products, which stay below 2^32 - 2^16.
+            const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(c, opacity), _mm256_set1_epi32(1));
+            c = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 16)), 16);
+        }
+        for (int32_t half = 0; half < 2; ++half) {
+            TPixel64* p = row + i + 4 * half;
+            const __m128i quad = half == 0 ? _mm256_castsi256_si128(c) : _mm256_extracti128_si256(c, 1);
+            const __m128i sampleQuad = half == 0 ? _mm256_castsi256_si128(s) : _mm256_extracti128_si256(s, 1);
+            const __m256i wide = _mm256_cvtepu32_epi64(quad);
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i clear = _mm256_cmpeq_epi64(_mm256_srli_epi64(d, 48), zero);
+            const __m256i covered = _mm256_xor_si256(_mm256_cmpeq_epi64(_mm256_cvtepu32_epi64(sampleQuad), zero),
+                                                     _mm256_set1_epi32(-1));
+            const __m256i paint = _mm256_and_si256(clear, covered);
+            const __m256i mix = _mm256_andnot_si256(clear, covered);
+            const __m256i painted = _mm256_or_si256(colour, _mm256_slli_epi64(wide, 48));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(d, painted, paint));
+            _mm256_storeu_pd(alphas + i + 4 * half,
+                             _mm256_blendv_pd(skip, _mm256_cvtepi32_pd(quad), _mm256_castsi256_pd(mix)));
+            kept = _mm256_or_si256(kept, mix);
+        }
+    }
+    blend = blend || !_mm256_testz_si256(kept, kept);
+    return i;
+}
+#endif
+
+// The first pass of NormalOpaqueColour, the widest this processor runs.
+int32_t SortPlainCoverageRow(const TPixel8* src, TPixel64* row, int32_t n, uint32_t o, uint64_t colourOnly,
+                             double* alphas, bool& blend)
+{
+#if defined(VASK_SPAN_AVX2)
+    if (CpuHasAvx2())
+        return SortPlainCoverageAvx2(src, row, n, o, colourOnly, alphas, blend);
+#endif
+#if defined(__SSE2__)
+    return SortPlainCoverage(src, row, n, o, colourOnly, alphas, blend);
+#else
+    return 0;
+#endif
+}
+
 // Normal paint of an opaque colour without gamma: case for case the dabs'
 // source-over (BlendDabOver64) of the colour at the pixel's coverage, s = 0
 // left alone. Transparent pixels (most of a fresh work image) just take the
@@ -135,11 +219,7 @@ void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst
         const int32_t n = std::min(kNormalPiece, count - first);
         TPixel64* row = dst + first;
         bool blend = false;
-        int32_t i = 0;
-#if defined(__SSE2__)
-        if (plain)
-            i = SortPlainCoverage(src + first, row, n, o, colourOnly, alphas, blend);
-#endif
+        int32_t i = plain ? SortPlainCoverageRow(src + first, row, n, o, colourOnly, alphas, blend) : 0;
         for (; i < n; ++i) {
             const uint32_t s = src[first + i].m_v;
             alphas[i] = kDabSkip64;

@@ -347,15 +347,6 @@ VASK_AVX2 inline void MixBlocks8(__m256i blocks, const __m256i* weights, TPixel8
     StoreWeightedSums8(sum, out);
 }
 
-// The samples of eight blocks gathered as four bytes each: the top pair in
-// the low two bytes of top, the bottom pair in the high two of bottom.
-VASK_AVX2 inline void MixGathered8(__m256i top, __m256i bottom, __m256i u, __m256i v, TPixel8* out)
-{
-    __m256i w[4];
-    GetBilinearWeights8(u, v, w);
-    MixBlocks8(_mm256_blend_epi16(top, bottom, 0xAA), w, out);
-}
-
 // The same for blocks read from a framed image's pairs: bytes 0 .. 3 of
 // each lane are the pixels (ix, iy), (ix, iy + 1), (ix + 1, iy), (ix + 1, iy + 1).
 VASK_AVX2 inline void MixPairs8(__m256i blocks, __m256i u, __m256i v, TPixel8* out)
@@ -366,15 +357,58 @@ VASK_AVX2 inline void MixPairs8(__m256i blocks, __m256i u, __m256i v, TPixel8* o
     MixBlocks8(blocks, byPair, out);
 }
 
-// SampleBilinear8 of the positions (u, v) when every block lies either
-// wholly inside the image or wholly outside it (false, writing nothing, when
-// one straddles its edge): the blocks inside read by two gathers of four
-// bytes, the top pair from its first pixel on (the row below still follows
-// it) and the bottom pair from two bytes before it (row 0 lies above it), so
-// that no read leaves the pixels; the blocks outside give 0. The weights and
-// sums are those of SampleBilinear8, in 32-bit lanes. (Positions read from
-// memory just written, as point lists are, make the gathers wait: only the
-// rows, whose positions are built in registers, take this.)
+// All ones in the lanes whose block (ix, iy) .. (ix + 1, iy + 1) lies
+// wholly outside a width x height image, where a sample is 0.
+VASK_AVX2 inline __m256i BlocksOutside(__m256i ix, __m256i iy, int32_t width, int32_t height)
+{
+    const __m256i before = _mm256_set1_epi32(-1);
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(before, ix), _mm256_cmpgt_epi32(before, iy)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(ix, _mm256_set1_epi32(width - 1)),
+                        _mm256_cmpgt_epi32(iy, _mm256_set1_epi32(height - 1))));
+}
+
+VASK_AVX2 inline bool AllLanesSet(__m256i mask)
+{
+    return _mm256_testc_si256(mask, _mm256_set1_epi32(-1)) != 0;
+}
+
+VASK_AVX2 inline void StoreZeroSamples8(TPixel8* out)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_setzero_si128());
+}
+
+// Blocks that straddle the image's edge, read as the nearest block inside
+// (ix and iy clamped to 0 .. last - 1) and moved back by a pixel per lane:
+// a block whose column (row) is -1 takes that block's left (top) pixels as
+// its right (bottom) ones, one whose column (row) is the last takes its
+// right (bottom) pixels as its left (top) ones, and the pixels that fall
+// outside read 0. blocks holds the four bytes of each lane as MixBlocks8
+// takes them; lanes outside (read masked off) stay 0.
+VASK_AVX2 inline __m256i AlignEdgeBlocks(__m256i blocks, __m256i ix, __m256i iy, int32_t width, int32_t height)
+{
+    const __m256i before = _mm256_set1_epi32(-1);
+    const __m256i rightPixels = _mm256_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
+    const __m256i leftPixels = _mm256_set1_epi32(0x00FF00FF);
+    blocks = _mm256_blendv_epi8(blocks, _mm256_and_si256(_mm256_slli_epi32(blocks, 8), rightPixels),
+                                _mm256_cmpeq_epi32(ix, before));
+    blocks = _mm256_blendv_epi8(blocks, _mm256_and_si256(_mm256_srli_epi32(blocks, 8), leftPixels),
+                                _mm256_cmpeq_epi32(ix, _mm256_set1_epi32(width - 1)));
+    blocks = _mm256_blendv_epi8(blocks, _mm256_slli_epi32(blocks, 16), _mm256_cmpeq_epi32(iy, before));
+    return _mm256_blendv_epi8(blocks, _mm256_srli_epi32(blocks, 16),
+                              _mm256_cmpeq_epi32(iy, _mm256_set1_epi32(height - 1)));
+}
+
+// SampleBilinear8 of the positions (u, v): the blocks inside read by two
+// gathers of four bytes, the top pair from its first pixel on (the row below
+// still follows it) and the bottom pair from two bytes before it (row 0 lies
+// above it), so that no read leaves the pixels; the blocks outside give 0,
+// and those on the edge read the nearest block inside, aligned by
+// AlignEdgeBlocks (false, writing nothing, for an image narrower or lower
+// than 2, which has no such block). The weights and sums are those of
+// SampleBilinear8, in 32-bit lanes. (Positions read from memory just
+// written, as point lists are, make the gathers wait: only the rows, whose
+// positions are built in registers, take this.)
 VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8* out)
 {
     const __m256i ix = _mm256_srai_epi32(u, 16);
@@ -385,18 +419,31 @@ VASK_AVX2 bool GatherBilinear8(const CImage8& src, __m256i u, __m256i v, TPixel8
     const __m256i inside = _mm256_and_si256(
         _mm256_and_si256(_mm256_cmpgt_epi32(ix, before), _mm256_cmpgt_epi32(lastX, ix)),
         _mm256_and_si256(_mm256_cmpgt_epi32(iy, before), _mm256_cmpgt_epi32(lastY, iy)));
-    const __m256i outside = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpgt_epi32(before, ix), _mm256_cmpgt_epi32(before, iy)),
-        _mm256_or_si256(_mm256_cmpgt_epi32(ix, lastX), _mm256_cmpgt_epi32(iy, lastY)));
-    if (_mm256_movemask_epi8(_mm256_or_si256(inside, outside)) != -1)
-        return false;
+    const __m256i outside = BlocksOutside(ix, iy, src.m_width, src.m_height);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(src.m_stride)), ix);
+    // Eight blocks outside (a corner of a turned tip's box) need no gathers.
+    if (AllLanesSet(outside)) {
+        StoreZeroSamples8(out);
+        return true;
+    }
+    const bool edge = _mm256_movemask_epi8(_mm256_or_si256(inside, outside)) != -1;
+    if (edge && (src.m_width < 2 || src.m_height < 2))
+        return false;
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i column = edge ? _mm256_min_epi32(_mm256_max_epi32(ix, zero), _mm256_sub_epi32(lastX, one)) : ix;
+    const __m256i row = edge ? _mm256_min_epi32(_mm256_max_epi32(iy, zero), _mm256_sub_epi32(lastY, one)) : iy;
+    const __m256i read = _mm256_andnot_si256(outside, _mm256_set1_epi32(-1));
+    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(src.m_stride)), column);
     const int* pixels = reinterpret_cast<const int*>(src.m_pixels);
     const int* below = reinterpret_cast<const int*>(src.m_pixels + src.m_stride - 2);
-    const __m256i top = _mm256_mask_i32gather_epi32(zero, pixels, offsets, inside, 1);
-    const __m256i bottom = _mm256_mask_i32gather_epi32(zero, below, offsets, inside, 1);
-    MixGathered8(top, bottom, u, v, out);
+    const __m256i top = _mm256_mask_i32gather_epi32(zero, pixels, offsets, read, 1);
+    const __m256i bottom = _mm256_mask_i32gather_epi32(zero, below, offsets, read, 1);
+    __m256i blocks = _mm256_blend_epi16(top, bottom, 0xAA);
+    if (edge)
+        blocks = AlignEdgeBlocks(blocks, ix, iy, src.m_width, src.m_height);
+    __m256i w[4];
+    GetBilinearWeights8(u, v, w);
+    MixBlocks8(blocks, w, out);
     return true;
 }
 
@@ -416,7 +463,8 @@ VASK_AVX2 inline __m256i FramedBlockIndex(__m256i p, int32_t last)
 }
 
 // SampleBilinearRow of a framed image on AVX2: every group of eight gathered
-// as GatherBilinear8 gathers the blocks inside, the last one whole.
+// as GatherBilinear8 gathers the blocks inside (a group wholly outside is 0
+// without a gather), the last one whole.
 VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
                                    int32_t count, bool halved, TPixel8* out)
 {
@@ -430,30 +478,47 @@ VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_
             us = HalveTowardZero(us);
             vs = HalveTowardZero(vs);
         }
+        // Eight blocks outside (a corner of a turned tip's box) read only the frame's 0.
+        if (AllLanesSet(BlocksOutside(_mm256_srai_epi32(us, 16), _mm256_srai_epi32(vs, 16), src.m_width,
+                                      src.m_height))) {
+            StoreZeroSamples8(out + i);
+            continue;
+        }
         const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(FramedBlockIndex(vs, src.m_height), stride),
                                                  _mm256_slli_epi32(FramedBlockIndex(us, src.m_width), 1));
         MixPairs8(_mm256_i32gather_epi32(pairs, offsets, 1), us, vs, out + i);
     }
 }
 
-// SampleBilinearRow's whole groups of eight on AVX2; how many samples it took.
-VASK_AVX2 int32_t SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
-                                      int32_t count, TPixel8* out)
+// SampleBilinear8 of the eight positions from (x, y) on, gathered where it can be.
+VASK_AVX2 inline void SampleRowGroupAvx2(const CImage8& src, uint32_t x, uint32_t y, const TRowSteps8& steps,
+                                         TPixel8* out)
+{
+    const __m256i us = GetRowPositions8(x, steps.m_x);
+    const __m256i vs = GetRowPositions8(y, steps.m_y);
+    if (GatherBilinear8(src, us, vs, out))
+        return;
+    alignas(32) uint32_t ul[8];
+    alignas(32) uint32_t vl[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ul), us);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(vl), vs);
+    SampleBilinear8(src, ul, vl, out);
+}
+
+// SampleBilinearRow on AVX2, all count samples: eight at a time, the last
+// few from a whole group whose samples past the row are dropped.
+VASK_AVX2 void SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
+                                   int32_t count, TPixel8* out)
 {
     const TRowSteps8 steps = GetRowSteps8(dx, dy);
     int32_t i = 0;
-    for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy) {
-        const __m256i us = GetRowPositions8(x, steps.m_x);
-        const __m256i vs = GetRowPositions8(y, steps.m_y);
-        if (GatherBilinear8(src, us, vs, out + i))
-            continue;
-        alignas(32) uint32_t ul[8];
-        alignas(32) uint32_t vl[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(ul), us);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(vl), vs);
-        SampleBilinear8(src, ul, vl, out + i);
-    }
-    return i;
+    for (; i + 8 <= count; i += 8, x += 8 * dx, y += 8 * dy)
+        SampleRowGroupAvx2(src, x, y, steps, out + i);
+    if (i >= count)
+        return;
+    TPixel8 last[8];
+    SampleRowGroupAvx2(src, x, y, steps, last);
+    std::memcpy(out + i, last, static_cast<size_t>(count - i) * sizeof(TPixel8));
 }
 #endif
 
@@ -461,18 +526,17 @@ VASK_AVX2 int32_t SampleRowGroupsAvx2(const CImage8& src, uint32_t x, uint32_t y
 
 void SampleBilinearRow(const CImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count, TPixel8* out)
 {
-    // Eight samples at a time, gathered on AVX2, else on SSE2; blocks wholly
-    // inside the image read their four pixels straight from the rows, blocks
-    // wholly outside it are 0, and the others go through the bounds-checked
-    // reads.
+    // Eight samples at a time, gathered on AVX2 (blocks on the image's edge
+    // too), else on SSE2; there blocks wholly inside the image read their
+    // four pixels straight from the rows, blocks wholly outside it are 0, and
+    // the others go through the bounds-checked reads.
     uint32_t u = static_cast<uint32_t>(x);
     uint32_t v = static_cast<uint32_t>(y);
     int32_t i = 0;
 #if defined(VASK_SAMPLER_AVX2)
     if (CpuHasAvx2() && GathersReach(src)) {
-        i = SampleRowGroupsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, out);
-        u += static_cast<uint32_t>(i) * static_cast<uint32_t>(dx);
-        v += static_cast<uint32_t>(i) * static_cast<uint32_t>(dy);
+        SampleRowGroupsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, out);
+        return;
     }
 #endif
 #if defined(__SSE2__)

@@ -89,6 +89,11 @@ TPixel64 PickPixel64(uint64_t& state, const TPixel64& colour)
     return p;
 }
 
+uint64_t Bits(const TPixel64& p)
+{
+    return uint64_t(p.m_b) | uint64_t(p.m_g) << 16 | uint64_t(p.m_r) << 32 | uint64_t(p.m_a) << 48;
+}
+
 uint8_t PickCoverage8(uint64_t& state)
 {
     const uint8_t edges[] = {0, 0, 1, 128, 254, 255, 255};
@@ -164,6 +169,29 @@ struct TCase8To64 {
     uint64_t hash;
 };
 
+// The case's context without its texture.
+TPaintContext64 MakeContext8To64(const TCase8To64& c)
+{
+    TPaintContext64 ctx;
+    ctx.m_op = c.op;
+    ctx.m_opacity = static_cast<uint16_t>(c.opacity);
+    ctx.m_color = TPixel64{0x3333, 0x6666, 0xCCCC, static_cast<uint16_t>(c.colourAlpha)};
+    ctx.m_gamma = c.gamma;
+    return ctx;
+}
+
+// HashRows of 8-bit coverage picked by pickSrc over edge and random 64-bit pixels.
+template <class TPickSrc>
+uint64_t HashRows8To64(const TPaintContext64& ctx, uint64_t seed, TPickSrc pickSrc)
+{
+    const TPixel64 colour = ctx.m_color;
+    return HashRows<TPaintContext64, TPixel64, TPixel8>(
+        ctx, seed, [&](uint64_t& state) { return PickPixel64(state, colour); }, pickSrc,
+        [](const TPaintContext64& context, const TPixel8* src, TPixel64* dst, int32_t count) {
+            PaintSpan8To64(context, src, 1, dst, 1, count);
+        });
+}
+
 TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
 {
     // A small texture that repeats across the rows.
@@ -182,11 +210,7 @@ TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
         {PAINT_COPY, 65535, 65535, false, false, 0x41dc7c0584b7093f},
     };
     for (const TCase8To64& c : cases) {
-        TPaintContext64 ctx;
-        ctx.m_op = c.op;
-        ctx.m_opacity = static_cast<uint16_t>(c.opacity);
-        ctx.m_color = TPixel64{0x3333, 0x6666, 0xCCCC, static_cast<uint16_t>(c.colourAlpha)};
-        ctx.m_gamma = c.gamma;
+        TPaintContext64 ctx = MakeContext8To64(c);
         if (c.texture) {
             ctx.m_texture = &texture;
             ctx.m_textureMode = 0;
@@ -195,16 +219,68 @@ TEST(SpanNormalRows, CoverageRowsInto64BitPixelsKeepTheirBytes)
             ctx.m_spanX = 7;
             ctx.m_spanY = 2;
         }
-        const TPixel64 colour = ctx.m_color;
-        const uint64_t hash = HashRows<TPaintContext64, TPixel64, TPixel8>(
-            ctx, 0xD1B54A32D192ED03ull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
-            [&](uint64_t& state) { return PickPixel64(state, colour); },
-            [](uint64_t& state) { return TPixel8{PickCoverage8(state)}; },
-            [](const TPaintContext64& context, const TPixel8* src, TPixel64* dst, int32_t count) {
-                PaintSpan8To64(context, src, 1, dst, 1, count);
-            });
+        const uint64_t hash =
+            HashRows8To64(ctx, 0xD1B54A32D192ED03ull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
+                          [](uint64_t& state) { return TPixel8{PickCoverage8(state)}; });
         EXPECT_EQ(hash, c.hash) << "op " << c.op << " o " << c.opacity << " Ca " << c.colourAlpha << " gamma "
                                 << c.gamma << " texture " << c.texture;
+    }
+}
+
+// Dab images leave long stretches of coverage 0 around and inside the tip:
+// rows whose coverage comes in runs of 0 (1 to 40 pixels) between edge and
+// random values, painted and hashed as above.
+TEST(SpanNormalRows, CoverageRowsWithEmptyStretchesInto64BitPixelsKeepTheirBytes)
+{
+    const TCase8To64 cases[] = {
+        {PAINT_NORMAL, 65535, 65535, false, false, 0x3a769d4e1fbf5127},
+        {PAINT_NORMAL, 40000, 65535, false, false, 0x1a5b9a3e16da289c},
+        {PAINT_NORMAL, 65535, 30000, false, false, 0x072054c1b1e0a5c4},
+    };
+    for (const TCase8To64& c : cases) {
+        int32_t emptyLeft = 0;
+        const uint64_t hash = HashRows8To64(
+            MakeContext8To64(c), 0x94D049BB133111EBull ^ c.opacity ^ (uint64_t(c.colourAlpha) << 20),
+            [&](uint64_t& state) {
+                if (emptyLeft == 0 && NextRandom(state) % 6 == 0)
+                    emptyLeft = 1 + static_cast<int32_t>(NextRandom(state) % 40);
+                if (emptyLeft == 0)
+                    return TPixel8{PickCoverage8(state)};
+                --emptyLeft;
+                return TPixel8{0};
+            });
+        EXPECT_EQ(hash, c.hash) << "o " << c.opacity << " Ca " << c.colourAlpha;
+    }
+}
+
+// The vector groups of the opaque colour's rows against the one-pixel
+// painter, pixel for pixel: edge and random destinations under coverage
+// with runs of 0, at full, high, low and the lowest opacity.
+TEST(SpanNormalRows, OpaqueColourRowsInto64BitPixelsEqualThePixelPainter)
+{
+    const TPixel64 colour{0x3333, 0x6666, 0xCCCC, 65535};
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    for (uint32_t opacity : {65535u, 65534u, 40000u, 1u}) {
+        TPaintContext64 ctx;
+        ctx.m_op = PAINT_NORMAL;
+        ctx.m_opacity = static_cast<uint16_t>(opacity);
+        ctx.m_color = colour;
+        for (int32_t length : kLengths) {
+            std::vector<TPixel64> dst(static_cast<size_t>(length));
+            std::vector<TPixel8> src(static_cast<size_t>(length));
+            for (int32_t i = 0; i < length; ++i) {
+                dst[i] = PickPixel64(state, colour);
+                const bool empty = NextRandom(state) % 3 == 0;
+                src[i] = TPixel8{empty ? uint8_t(0) : PickCoverage8(state)};
+            }
+            std::vector<TPixel64> painted = dst;
+            PaintSpan8To64(ctx, src.data(), 0, painted.data(), 0, length);
+            for (int32_t i = 0; i < length; ++i) {
+                const TPixel64 expected = PaintPixel8To64(ctx, &dst[i], &src[i]);
+                ASSERT_EQ(Bits(painted[i]), Bits(expected))
+                    << "o " << opacity << " length " << length << " pixel " << i << " s " << int(src[i].m_v);
+            }
+        }
     }
 }
 
