@@ -277,8 +277,17 @@ void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, 
     const uint32_t skipped = static_cast<uint32_t>(top - y);
     u = static_cast<int32_t>(static_cast<uint32_t>(u) + skipped * static_cast<uint32_t>(map.m_uy));
     v = static_cast<int32_t>(static_cast<uint32_t>(v) + skipped * static_cast<uint32_t>(map.m_vy));
-    for (int32_t row = top; row < end; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
-        ReplaceRow(dst.PixelPtr(x, row), src, nearest, bilinear, kind, w, u, v, map.m_ux, map.m_vx);
+    // Rows of a flat image lie m_stride bytes apart.
+    uint8_t* rowBytes = reinterpret_cast<uint8_t*>(dst.PixelPtr(x, top));
+    if (rowBytes == nullptr)
+        return;
+    for (int32_t row = top; row < end; ++row) {
+        ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w, u, v, map.m_ux,
+                   map.m_vx);
+        rowBytes += dst.m_stride;
+        u = AddFixed(u, map.m_uy);
+        v = AddFixed(v, map.m_vy);
+    }
 }
 
 template <class TDst, class TSrc>
