@@ -164,11 +164,10 @@ public:
         }
         // The framed sampler writes whole groups of eight: a piece at a time
         // through a buffer of such groups.
-        TPixel8 piece[kPiece];
         for (int32_t first = 0; first < w; first += kPiece) {
             const int32_t n = std::min(kPiece, w - first);
-            SampleBilinearRow(m_framed, u, v, ux, vx, n, false, piece);
-            std::copy(piece, piece + n, row + first);
+            SampleBilinearRow(m_framed, u, v, ux, vx, n, false, m_piece);
+            std::copy(m_piece, m_piece + n, row + first);
             u = AddFixed(u, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(kPiece)));
             v = AddFixed(v, static_cast<int32_t>(static_cast<uint32_t>(vx) * static_cast<uint32_t>(kPiece)));
         }
@@ -179,6 +178,8 @@ private:
     const CImage8& m_src;
     TFramedImage8 m_framed = {nullptr, 0, 0, 0};
     bool m_isFramed = false;
+    // The piece buffer of every row of the call.
+    mutable TPixel8 m_piece[kPiece];
 };
 
 // One destination row of the replacing form: w pixels from address row.
