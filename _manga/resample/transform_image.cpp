@@ -164,6 +164,11 @@ public:
         }
         // The framed sampler writes whole groups of eight: a piece at a time
         // through a buffer of such groups.
+        if (w <= kPiece) {
+            SampleBilinearRow(m_framed, u, v, ux, vx, w, false, m_piece);
+            std::copy(m_piece, m_piece + w, row);
+            return;
+        }
         for (int32_t first = 0; first < w; first += kPiece) {
             const int32_t n = std::min(kPiece, w - first);
             SampleBilinearRow(m_framed, u, v, ux, vx, n, false, m_piece);
