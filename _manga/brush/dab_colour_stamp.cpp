@@ -86,12 +86,12 @@ uint64_t CoverageWord(const TPixel8* p)
 }
 
 // The covered pixels [first, end) of a row of w < 8 pixels: the row read as
-// one word (whole when the image's bytes reach eight past its start);
-// false when it has none.
+// one word (whole when the image's own buffer, ending at imageEnd, reaches
+// eight bytes past its start); false when it has none.
 bool GetShortRowCover(const TPixel8* row, int32_t w, const uint8_t* imageEnd, int32_t& first, int32_t& end)
 {
     uint64_t word = 0;
-    if (reinterpret_cast<const uint8_t*>(row) + 8 <= imageEnd) {
+    if (imageEnd != nullptr && imageEnd - reinterpret_cast<const uint8_t*>(row) >= 8) {
         word = CoverageWord(row) & ((uint64_t(1) << (8 * w)) - 1);
     } else {
         for (int32_t x = 0; x < w; ++x)
@@ -135,7 +135,8 @@ bool GetRowCover(const TPixel8* row, int32_t w, int32_t& first, int32_t& end)
 TRect GetCoveredRect(const CImage8& mask)
 {
     const int32_t w = mask.m_width;
-    const uint8_t* imageEnd = mask.m_pixels + mask.GetPixelBytes();
+    // Only an image holding its rows in its own buffer is read past a row.
+    const uint8_t* imageEnd = mask.HasDirectPixels() ? mask.m_pixels + mask.GetPixelBytes() : nullptr;
     int32_t left = w;
     int32_t right = 0;
     int32_t top = mask.m_height;
