@@ -79,24 +79,40 @@ const typename TSrc::TImageType* GetSourceTile(const TSrc& src, int32_t col, int
     return src.m_tiles[n];
 }
 
-// Paints the local rectangle of one source tile into its destination tile.
+// Paints the local rectangle from the source rows rowOf(y) into its
+// destination tile.
+template <class TDst, class TSrc, class TRowOf>
+void PaintTileRows(TBltContext<TDst>& ctx, typename TTilePainter<TDst, TSrc>::TFunc painter,
+                   typename TDst::TImageType& dstTile, TRowOf rowOf, int32_t originX, int32_t originY,
+                   const TRect& local)
+{
+    for (int32_t y = local.y; y < local.y + local.h; ++y) {
+        ctx.m_spanX = originX + local.x;
+        ctx.m_spanY = originY + y;
+        TTilePainter<TDst, TSrc>::Call(ctx, painter, rowOf(y), local.x, TileRow<TDst>(dstTile, y), local.x, local.w);
+    }
+}
+
+// Paints the local rectangle of one source tile into its destination tile;
+// an absent source tile paints a row of its uniform value, set up only then.
 template <class TDst, class TSrc>
 void PaintTile(TBltContext<TDst>& ctx, typename TTilePainter<TDst, TSrc>::TFunc painter,
                typename TDst::TImageType& dstTile, const typename TSrc::TImageType* srcTile,
                typename TSrc::TPixel value, int32_t originX, int32_t originY, const TRect& local)
 {
     typedef typename TSrc::TPixel TSrcPixel;
+    if (srcTile != nullptr) {
+        PaintTileRows<TDst, TSrc>(
+            ctx, painter, dstTile, [srcTile](int32_t y) { return TileRow<TSrc>(*srcTile, y); }, originX, originY,
+            local);
+        return;
+    }
     TSrcPixel uniformRow[CImageTile8::kTileSize];
-    if (srcTile == nullptr) {
-        for (TSrcPixel& pixel : uniformRow)
-            pixel = value;
-    }
-    for (int32_t y = local.y; y < local.y + local.h; ++y) {
-        const TSrcPixel* srcRow = srcTile != nullptr ? TileRow<TSrc>(*srcTile, y) : uniformRow;
-        ctx.m_spanX = originX + local.x;
-        ctx.m_spanY = originY + y;
-        TTilePainter<TDst, TSrc>::Call(ctx, painter, srcRow, local.x, TileRow<TDst>(dstTile, y), local.x, local.w);
-    }
+    for (TSrcPixel& pixel : uniformRow)
+        pixel = value;
+    PaintTileRows<TDst, TSrc>(
+        ctx, painter, dstTile, [&uniformRow](int32_t) -> const TSrcPixel* { return uniformRow; }, originX, originY,
+        local);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vask {
 
@@ -74,25 +75,78 @@ void CountBlit()
     GetProfileTimer().Count(kProbeBlit);
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the covered-pixel scan reads rows as little-endian words");
+
+// The eight coverage bytes from p as one word, the first lowest.
+uint64_t CoverageWord(const TPixel8* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The covered pixels [first, end) of a row of w < 8 pixels: the row read as
+// one word (whole when the image's own buffer, ending at imageEnd, reaches
+// eight bytes past its start); false when it has none.
+bool GetShortRowCover(const TPixel8* row, int32_t w, const uint8_t* imageEnd, int32_t& first, int32_t& end)
+{
+    uint64_t word = 0;
+    if (imageEnd != nullptr && imageEnd - reinterpret_cast<const uint8_t*>(row) >= 8) {
+        word = CoverageWord(row) & ((uint64_t(1) << (8 * w)) - 1);
+    } else {
+        for (int32_t x = 0; x < w; ++x)
+            word |= uint64_t(row[x].m_v) << (8 * x);
+    }
+    if (word == 0)
+        return false;
+    first = __builtin_ctzll(word) / 8;
+    end = (63 - __builtin_clzll(word)) / 8 + 1;
+    return true;
+}
+
+// The covered pixels [first, end) of a row of w >= 8 pixels, eight at a
+// time from either side, the last word read from the left ending at the
+// row's end and that from the right starting at its start; false when it
+// has none.
+bool GetRowCover(const TPixel8* row, int32_t w, int32_t& first, int32_t& end)
+{
+    for (int32_t x = 0;; x += 8) {
+        const int32_t at = std::min(x, w - 8);
+        const uint64_t word = CoverageWord(row + at);
+        if (word != 0) {
+            first = at + __builtin_ctzll(word) / 8;
+            break;
+        }
+        if (at == w - 8)
+            return false;
+    }
+    for (int32_t x = w - 8;; x -= 8) {
+        const int32_t at = std::max(x, 0);
+        const uint64_t word = CoverageWord(row + at);
+        if (word != 0) {
+            end = at + (63 - __builtin_clzll(word)) / 8 + 1;
+            return true;
+        }
+    }
+}
+
 // The smallest rectangle of the mask holding all its coverage; empty when
 // it has none.
 TRect GetCoveredRect(const CImage8& mask)
 {
-    int32_t left = mask.m_width;
+    const int32_t w = mask.m_width;
+    // Only an image holding its rows in its own buffer is read past a row.
+    const uint8_t* imageEnd = mask.HasDirectPixels() ? mask.m_pixels + mask.GetPixelBytes() : nullptr;
+    int32_t left = w;
     int32_t right = 0;
     int32_t top = mask.m_height;
     int32_t bottom = 0;
     for (int32_t y = 0; y < mask.m_height; ++y) {
-        const TPixel8* row = mask.RowPtrConst(0, y, mask.m_width);
+        const TPixel8* row = mask.RowPtrConst(0, y, w);
         int32_t first = 0;
-        while (first < mask.m_width && row[first].m_v == 0)
-            ++first;
-        if (first == mask.m_width)
+        int32_t end = 0;
+        if (!(w < 8 ? GetShortRowCover(row, w, imageEnd, first, end) : GetRowCover(row, w, first, end)))
             continue;
-        // The first covered pixel stops the search from the right.
-        int32_t end = mask.m_width;
-        while (row[end - 1].m_v == 0)
-            --end;
         left = std::min(left, first);
         right = std::max(right, end);
         top = std::min(top, y);

@@ -13,7 +13,6 @@
 #include "_manga/core/profiling.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,8 +30,9 @@ constexpr int32_t kBandRows = 128;
 int32_t ChooseLevel(double& scale)
 {
     const int32_t level = ChooseTipLevel(scale);
-    // Times 2^level: exactly the division by 0.5^level.
-    scale = std::ldexp(scale, level);
+    // Times 2^level (a product by a power of two, exact): exactly the
+    // division by 0.5^level.
+    scale *= static_cast<double>(int64_t(1) << level);
     return level;
 }
 

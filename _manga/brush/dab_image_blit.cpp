@@ -98,10 +98,19 @@ void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item)
     typedef TImagePainter<TDst, TSrc> TPainter;
     const typename TPainter::TFunc painter = TPainter::Get(item.m_ctx);
     const TRect& rect = item.m_rect;
+    const TSrc& source = *item.m_src;
+    // The item's column in source row 0 (null outside the source); rows lie
+    // m_stride bytes apart.
+    const uint8_t* column = reinterpret_cast<const uint8_t*>(source.PixelPtrConst(item.m_srcX, 0));
     for (int32_t i = rect.y; i < rect.y + rect.h; ++i) {
         item.m_ctx.m_spanX = item.m_tileX + rect.x;
         item.m_ctx.m_spanY = item.m_tileY + i;
-        const typename TSrc::TPixel* src = item.m_src->PixelPtrConst(item.m_srcX, item.m_srcRow);
+        const bool inside =
+            column != nullptr && static_cast<uint32_t>(item.m_srcRow) < static_cast<uint32_t>(source.m_height);
+        const typename TSrc::TPixel* src =
+            inside ? reinterpret_cast<const typename TSrc::TPixel*>(
+                         column + static_cast<ptrdiff_t>(item.m_srcRow) * source.m_stride)
+                   : nullptr;
         TPainter::Call(item.m_ctx, painter, src, GetTileRow(*item.m_tile, i), rect.x, rect.w);
         ++item.m_srcRow;
     }

@@ -164,11 +164,15 @@ public:
         }
         // The framed sampler writes whole groups of eight: a piece at a time
         // through a buffer of such groups.
-        TPixel8 piece[kPiece];
+        if (w <= kPiece) {
+            SampleBilinearRow(m_framed, u, v, ux, vx, w, false, m_piece);
+            std::copy(m_piece, m_piece + w, row);
+            return;
+        }
         for (int32_t first = 0; first < w; first += kPiece) {
             const int32_t n = std::min(kPiece, w - first);
-            SampleBilinearRow(m_framed, u, v, ux, vx, n, false, piece);
-            std::copy(piece, piece + n, row + first);
+            SampleBilinearRow(m_framed, u, v, ux, vx, n, false, m_piece);
+            std::copy(m_piece, m_piece + n, row + first);
             u = AddFixed(u, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(kPiece)));
             v = AddFixed(v, static_cast<int32_t>(static_cast<uint32_t>(vx) * static_cast<uint32_t>(kPiece)));
         }
@@ -179,6 +183,8 @@ private:
     const CImage8& m_src;
     TFramedImage8 m_framed = {nullptr, 0, 0, 0};
     bool m_isFramed = false;
+    // The piece buffer of every row of the call.
+    mutable TPixel8 m_piece[kPiece];
 };
 
 // One destination row of the replacing form: w pixels from address row.
@@ -277,8 +283,17 @@ void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, 
     const uint32_t skipped = static_cast<uint32_t>(top - y);
     u = static_cast<int32_t>(static_cast<uint32_t>(u) + skipped * static_cast<uint32_t>(map.m_uy));
     v = static_cast<int32_t>(static_cast<uint32_t>(v) + skipped * static_cast<uint32_t>(map.m_vy));
-    for (int32_t row = top; row < end; ++row, u = AddFixed(u, map.m_uy), v = AddFixed(v, map.m_vy))
-        ReplaceRow(dst.PixelPtr(x, row), src, nearest, bilinear, kind, w, u, v, map.m_ux, map.m_vx);
+    // Rows of a flat image lie m_stride bytes apart.
+    uint8_t* rowBytes = reinterpret_cast<uint8_t*>(dst.PixelPtr(x, top));
+    if (rowBytes == nullptr)
+        return;
+    for (int32_t row = top; row < end; ++row) {
+        ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w, u, v, map.m_ux,
+                   map.m_vx);
+        rowBytes += dst.m_stride;
+        u = AddFixed(u, map.m_uy);
+        v = AddFixed(v, map.m_vy);
+    }
 }
 
 template <class TDst, class TSrc>

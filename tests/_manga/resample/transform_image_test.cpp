@@ -5,6 +5,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/timing.h"
 #include "_manga/resample/sampler.h"
+#include "tests/support/byte_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,51 @@ TEST(TransformImageTest, BlendReportsEveryRowAndNever100)
         TransformImageBlend(dst, src, 0.1, 1.0, kind, nullptr, 0, 2, 8, 4, 4.0, 4.0, 0.0, 0.0, RecordSlowly);
         EXPECT_EQ(g_percents, (std::vector<double>{0, 25, 50, 75})) << "kind " << kind;
     }
+}
+
+// Pins the replacing rows of both pixel sizes, hashed per case: every kind,
+// turned and scaled, whole destinations, rectangles clipped at the edges and
+// bands of rows, from sources small enough to be framed and larger.
+TEST(TransformImageTest, ReplacedRowsKeepTheirBytes)
+{
+    struct TCase {
+        double angle;
+        double scale;
+        int32_t x, y, w, h;
+        int32_t first, count;
+        double offsetX, offsetY;
+    };
+    const TCase cases[] = {
+        {0.0, 1.0, 0, 0, 21, 17, 0, 17, 0.0, 0.0},         {0.7, 1.3, 0, 0, 21, 17, 0, 17, 0.25, -0.5},
+        {-2.1, 0.45, 0, 0, 21, 17, 3, 9, -0.3, 0.7},       {3.0, 2.5, -4, 3, 30, 40, 0, 100, 0.5, 0.5},
+        {1.5707963267948966, 1.0, 5, 2, 9, 11, 4, 3, 0.0, 0.125}, {0.2, 0.9, 2, 1, 15, 12, -5, 8, 0.75, 0.0},
+    };
+    uint64_t hash8 = kByteHashStart;
+    uint64_t hash32 = kByteHashStart;
+    for (const int32_t side : {9, 40}) {
+        CImage32 src32(side, side + 3);
+        FillRandom(src32, static_cast<uint32_t>(side));
+        CImage8 src8(side, side + 3);
+        for (int32_t y = 0; y < src8.m_height; ++y)
+            for (int32_t x = 0; x < src8.m_width; ++x)
+                src8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(src32.GetPixel(x, y).m_v)});
+        for (int32_t kind = 0; kind <= 2; ++kind) {
+            for (const TCase& c : cases) {
+                CImage32 dst32(21, 17);
+                dst32.Fill(TPixel32{kSentinel});
+                TransformImageRows(dst32, src32, c.angle, c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
+                                   c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
+                hash32 = AddToHash(hash32, dst32.m_pixels, static_cast<size_t>(dst32.GetPixelBytes()));
+                CImage8 dst8(21, 17);
+                dst8.Fill(TPixel8{0x5A});
+                TransformImageRows(dst8, src8, c.angle, c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
+                                   c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
+                hash8 = AddToHash(hash8, dst8.m_pixels, static_cast<size_t>(dst8.GetPixelBytes()));
+            }
+        }
+    }
+    EXPECT_EQ(hash32, 0x20f2eb87421b57adull) << std::hex << hash32;
+    EXPECT_EQ(hash8, 0x8ce0e87c2a985647ull) << std::hex << hash8;
 }
 
 } // namespace
