@@ -224,16 +224,15 @@ public:
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
     // The layer image rectangle composed afresh from the listed tiles and
-    // the document-space overlays (the direct layer only), with the row
-    // buffers of worker slot worker. Runs for disjoint rectangles may run at once.
-    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect, int32_t worker);
+    // the document-space overlays (the direct layer only). Runs for disjoint
+    // rectangles may run at once.
+    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect);
     // The placed tiles' pixels inside target's rect, then the document-space
-    // overlays over it when overlays, with the row buffers of worker slot
-    // worker. Runs for disjoint rectangles may run at once.
+    // overlays over it when overlays. Runs for disjoint rectangles may run at once.
     void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                      bool overlays, int32_t worker);
+                      bool overlays);
     // AssembleRect over the placement's own rectangle: its tile alone.
-    void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays, int32_t worker);
+    void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view

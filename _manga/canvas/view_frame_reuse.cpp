@@ -112,8 +112,7 @@ void RecomposeJob(void* param)
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TRecomposeJob& job = *static_cast<const TRecomposeJob*>(p->GetData());
     for (int32_t item : job.m_items)
-        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)],
-                                  p->GetWorkerIndex());
+        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)]);
 }
 
 uint64_t TileCorner(const TRect& tile)
@@ -272,7 +271,7 @@ void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, i
         ParallelForEach(job, jobs);
     } else {
         for (const TRect& run : runs)
-            RecomposeRect(placements, up, run, -1);
+            RecomposeRect(placements, up, run);
     }
     m_layerStale.Subtract(redo);
     m_displayStale.Include(redo);

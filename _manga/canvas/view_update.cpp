@@ -190,8 +190,7 @@ void RenderTileJob(void* param)
         job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[item], r.x, r.y, job.m_level, job.m_scale,
                                 p->GetWorkerIndex());
         if (job.m_placements != nullptr)
-            job.m_view->AssembleTile(*job.m_target, (*job.m_placements)[item], job.m_up, job.m_overlays,
-                                     p->GetWorkerIndex());
+            job.m_view->AssembleTile(*job.m_target, (*job.m_placements)[item], job.m_up, job.m_overlays);
     }
 }
 
@@ -352,19 +351,17 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
 
 // The placement's part copied to its rectangle, enlarged up times, written
 // only inside within.
-void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within, int32_t worker)
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within)
 {
     const TRect& part = placement.m_part;
     const TRect& out = placement.m_out;
     if (up == 1) {
-        const TRect c = GetIntersectRect(out, within);
-        if (c.IsEmpty())
-            return;
-        TBltContext<CImage32> ctx;
-        ctx.m_op = PAINT_COPY;
-        ctx.m_thread = worker;
-        Blt<CImage32, CImage32>(ctx, work, c.x, c.y, *placement.m_tile,
-                                TRect(part.x + c.x - out.x, part.y + c.y - out.y, c.w, c.h));
+        // The part's rows copied as they are, without a blit's set-up for every tile.
+        const TRect c = GetIntersectRect(GetIntersectRect(out, within), TRect(work.GetWidth(), work.GetHeight()));
+        const size_t rowBytes = static_cast<size_t>(c.w) * sizeof(TPixel32);
+        for (int32_t y = c.y; y < c.GetBottom(); ++y)
+            std::memcpy(work.PixelPtrUnchecked(c.x, y),
+                        placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y), rowBytes);
     } else {
         EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
@@ -392,7 +389,7 @@ void AssembleJob(void* param)
     const TAssembleJob& job = *static_cast<const TAssembleJob*>(p->GetData());
     for (int32_t item : job.m_items)
         job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
-                                 job.m_overlays, p->GetWorkerIndex());
+                                 job.m_overlays);
 }
 
 // The part of the image no placement lands in: the placements are disjoint
@@ -862,13 +859,13 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
         ParallelForEach(job, jobs);
     } else {
         for (const TRect& band : bands)
-            AssembleRect(target, placements, up, band, overlays, -1);
+            AssembleRect(target, placements, up, band, overlays);
     }
     return written;
 }
 
 void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                              const TRect& rect, bool overlays, int32_t worker)
+                              const TRect& rect, bool overlays)
 {
     for (const TTilePlacement& placement : placements) {
         // Most placements lie in other rows of tiles: their rows are compared first.
@@ -876,19 +873,18 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
         if (out.y >= rect.GetBottom() || out.GetBottom() <= rect.y)
             continue;
         if (!GetIntersectRect(out, rect).IsEmpty())
-            PlaceTile(target, placement, up, rect, worker);
+            PlaceTile(target, placement, up, rect);
     }
     if (overlays)
         DrawDocOverlays(target, rect);
 }
 
-void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays,
-                              int32_t worker)
+void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays)
 {
     const TRect clip = GetIntersectRect(placement.m_out, TRect(target.GetWidth(), target.GetHeight()));
     if (clip.IsEmpty())
         return;
-    PlaceTile(target, placement, up, clip, worker);
+    PlaceTile(target, placement, up, clip);
     if (overlays)
         DrawDocOverlays(target, clip);
 }
@@ -1024,7 +1020,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
             const TSpan& span = spans[next];
             FillAroundBand(work, bounds, span.rows, outside);
             if (span.tiles)
-                AssembleRect(work, placements, up, span.rows, overlays, -1);
+                AssembleRect(work, placements, up, span.rows, overlays);
             ready = span.rows.GetBottom();
         }
     };
@@ -1049,14 +1045,13 @@ TRect CMangaView::ListedSquares() const
     return all;
 }
 
-void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                               int32_t worker)
+void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect)
 {
     const TRect r = GetIntersectRect(rect, TRect(m_layerImage.GetWidth(), m_layerImage.GetHeight()));
     if (r.IsEmpty())
         return;
     m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
-    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, worker);
+    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)

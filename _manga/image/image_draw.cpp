@@ -318,23 +318,30 @@ bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_
 
 void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
 {
-    std::vector<TColumnRun> kept;
+    // The kept runs are written in place: a run built aside and copied in
+    // would be read back whole right after its fields were stored one by one.
+    std::vector<TColumnRun> kept(n);
+    size_t count = 0;
     int32_t top = m_height;
     int32_t bottom = -1;
     for (size_t k = 0; k < n; ++k) {
-        TColumnRun r = runs[k];
+        const TColumnRun& r = runs[k];
         if (r.m_x < 0 || r.m_x >= m_width)
             continue;
-        if (r.m_y1 < r.m_y0)
-            std::swap(r.m_y0, r.m_y1);
-        if (r.m_y1 < 0 || r.m_y0 >= m_height)
+        const int32_t y0 = std::max(std::min(r.m_y0, r.m_y1), 0);
+        const int32_t y1 = std::min(std::max(r.m_y0, r.m_y1), m_height - 1);
+        if (y1 < y0)
             continue;
-        r.m_y0 = std::max(r.m_y0, 0);
-        r.m_y1 = std::min(r.m_y1, m_height - 1);
-        top = std::min(top, r.m_y0);
-        bottom = std::max(bottom, r.m_y1);
-        kept.push_back(r);
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
+        TColumnRun& out = kept[count++];
+        out.m_x = r.m_x;
+        out.m_y0 = y0;
+        out.m_y1 = y1;
+        out.m_colour = r.m_colour;
+        out.m_opacity = r.m_opacity;
     }
+    kept.resize(count);
     std::vector<uint32_t> weights;
     weights.reserve(kept.size());
     for (const TColumnRun& r : kept)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -136,11 +137,14 @@ TEST(ImageDrawRuns, BatchOfVerticalRunsEqualsTheRunsOneByOne)
     for (int32_t k = 0; k < 23; ++k) {
         state = state * 1103515245u + 12345u;
         // Column 40 lies off the image; runs 8 .. 15 cover every row, 9
-        // repeats the column of 8, 14 has an opacity above 255.
+        // repeats the column of 8, 14 has an opacity above 255; 3 and 10
+        // give their ends bottom first.
         const bool whole = k >= 8 && k < 16;
         const int32_t x = k == 9 ? 15 : (k * 7) % 41;
-        const int32_t y0 = whole || k % 5 == 0 ? -4 : static_cast<int32_t>(state >> 28);
-        const int32_t y1 = whole || k % 3 == 0 ? 40 : 12 + static_cast<int32_t>((state >> 24) & 15);
+        int32_t y0 = whole || k % 5 == 0 ? -4 : static_cast<int32_t>(state >> 28);
+        int32_t y1 = whole || k % 3 == 0 ? 40 : 12 + static_cast<int32_t>((state >> 24) & 15);
+        if (k == 3 || k == 10)
+            std::swap(y0, y1);
         const uint32_t opacity = k == 14 ? 300 : (state >> 8) & 0xFF;
         const uint32_t colour = k == 14 ? 0xFF204060u : state * 2654435761u;
         runs.push_back(CImage32::TColumnRun{x, y0, y1, TPixel32{colour}, opacity});
