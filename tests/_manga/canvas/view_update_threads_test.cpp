@@ -260,6 +260,46 @@ TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
     SetMultiThread(saved);
 }
 
+// Whole frames of a view wide enough that the cells under the rulers alone
+// are presented on the workers (in bands across the cell rows), with the
+// layer image behind them and the frame after a scroll, unturned and scaled,
+// serial and parallel: their pixels as recorded from the presents that cut
+// every cell row into bands of four rows.
+TEST(ViewUpdateThreadsTest, RuledFramesKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom;
+        uint64_t frame, layer, scrolled;
+    };
+    const TCase cases[] = {
+        {1.0, 0x57a6a7adcbc44b56ull, 0xe8f02f725e372e1aull, 0x3e39e4205db31f9aull},
+        {0.665, 0x523a32c964075bb4ull, 0xb54d2a6b802065e8ull, 0x63b40aa2fc9400adull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaSettings& settings = *busy.doc.GetSettings();
+            settings.m_showRuler = 1;
+            settings.m_rulerEnabled = 1;
+            CMangaView& view = *busy.view;
+            view.Resize(1280, 720);
+            view.GetViewTransform()->SetZoom(c.zoom);
+            view.UpdateAll();
+            const uint64_t frame = HashBytes(DisplayBytes(view));
+            const uint64_t layer = HashBytes(ImageBytes(*view.GetLayerImage()));
+            view.GetViewTransform()->ScrollBy(70, -30);
+            view.Update();
+            const uint64_t scrolled = HashBytes(DisplayBytes(view));
+            EXPECT_EQ(c.frame, frame) << std::hex << "0x" << frame << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.layer, layer) << std::hex << "0x" << layer << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.scrolled, scrolled) << std::hex << "0x" << scrolled << " " << parallel << " zoom " << c.zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // Cold frames over a selection, tinted inside and outside, at two levels,
 // serial and parallel: their pixels as recorded from the tiles that each
 // looked for selected pixels; cleared, the selection leaves the next frame
