@@ -445,10 +445,13 @@ void FillAroundJob(void* param)
 }
 
 // Fills the image with colour where no placement lands, in bands of rows
-// shared among the workers when parallel.
+// shared among the workers when parallel; nothing (no workers woken) when
+// the placements cover the image.
 void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
 {
     const TRect bounds = PlacedBounds(image, placements);
+    if (bounds == TRect(image.GetWidth(), image.GetHeight()))
+        return;
     const int32_t h = image.GetHeight();
     const int32_t parts = parallel ? GetThreadCount() : 1;
     const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
