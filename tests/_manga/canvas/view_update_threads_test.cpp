@@ -263,18 +263,21 @@ TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
 // Whole frames of a view wide enough that the cells under the rulers alone
 // are presented on the workers (in bands across the cell rows), with the
 // layer image behind them and the frame after a scroll, unturned and scaled,
-// serial and parallel: their pixels as recorded from the presents that cut
-// every cell row into bands of four rows.
+// with a marker rectangle whose outline runs under both rulers (drawn before
+// them, hidden by them), serial and parallel: their pixels as recorded from
+// the updates that wiped the overlay and copied the rulers after the tiles.
 TEST(ViewUpdateThreadsTest, RuledFramesKeepTheirPixels)
 {
     const bool saved = IsMultiThread();
     struct TCase {
         double zoom;
+        TRect marker;
         uint64_t frame, layer, scrolled;
     };
     const TCase cases[] = {
-        {1.0, 0x57a6a7adcbc44b56ull, 0xe8f02f725e372e1aull, 0x3e39e4205db31f9aull},
-        {0.665, 0x523a32c964075bb4ull, 0xb54d2a6b802065e8ull, 0x63b40aa2fc9400adull},
+        {1.0, TRect(), 0x57a6a7adcbc44b56ull, 0xe8f02f725e372e1aull, 0x3e39e4205db31f9aull},
+        {0.665, TRect(), 0x523a32c964075bb4ull, 0xb54d2a6b802065e8ull, 0x63b40aa2fc9400adull},
+        {1.0, TRect(-60, 80, 400, 300), 0x48ce66fae19a4140ull, 0xe8f02f725e372e1aull, 0x9142c6bc19e76bb5ull},
     };
     for (bool parallel : {false, true}) {
         for (const TCase& c : cases) {
@@ -286,6 +289,7 @@ TEST(ViewUpdateThreadsTest, RuledFramesKeepTheirPixels)
             CMangaView& view = *busy.view;
             view.Resize(1280, 720);
             view.GetViewTransform()->SetZoom(c.zoom);
+            view.SetMarkerRect(c.marker);
             view.UpdateAll();
             const uint64_t frame = HashBytes(DisplayBytes(view));
             const uint64_t layer = HashBytes(ImageBytes(*view.GetLayerImage()));
