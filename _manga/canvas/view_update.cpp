@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace vask {
@@ -179,12 +180,16 @@ struct TTileRenderJob {
     const std::vector<TTilePlacement>* m_placements;
     int32_t m_up;
     bool m_overlays;
+    // Work this task does first (the calling thread's task); null for none.
+    const std::function<void()>* m_first;
 };
 
 void RenderTileJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TTileRenderJob& job = *static_cast<const TTileRenderJob*>(p->GetData());
+    if (job.m_first != nullptr && *job.m_first)
+        (*job.m_first)();
     for (size_t item = (*job.m_next)++; item < job.m_slots->size(); item = (*job.m_next)++) {
         const TRect& r = (*job.m_rects)[item];
         job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[item], r.x, r.y, job.m_level, job.m_scale,
@@ -589,16 +594,25 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
             CProfileScope scope(PROFILE_WORK_IMAGE);
             SizeWorkImage(residual);
         }
-        if (AreRulersShown()) {
-            CProfileScope scope(PROFILE_RULERS);
-            m_overlay->UpdateRulers();
-        }
         m_compositor->PrepareTransformPreview(level);
     }
     BuildTileList(rect, levelScale, factor, residual);
+    const bool rulers = full && AreRulersShown();
+    // Beside the tile pass: the rulers of a whole update, and the overlay's
+    // first steps when the tiles go straight into the layer image (no frame
+    // reuse then; DrawOverlays below covers the whole view).
+    const auto alongside = [&] {
+        if (rulers) {
+            CProfileScope scope(PROFILE_RULERS);
+            m_overlay->UpdateRulers();
+        }
+        if (m_tilesPlaced && options.m_drawOverlays && HasOverlaysOn())
+            StartOverlays();
+    };
     {
         CProfileScope scope(PROFILE_TILES);
-        RenderMissingTiles(options, levelScale, level, full && IsDirectLayer(options) && m_workFillPending);
+        RenderMissingTiles(options, levelScale, level, full && IsDirectLayer(options) && m_workFillPending,
+                           alongside);
     }
     const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
     // Every listed tile new: no frame to reuse.
@@ -754,11 +768,15 @@ void CMangaView::BuildTileList(const TRect& rect, double levelScale, double fact
 }
 
 int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level,
-                                       bool placeAsRendered)
+                                       bool placeAsRendered, const std::function<void()>& alongside)
 {
     m_tilesPlaced = false;
     const std::vector<TRect>& rects = m_tileCache->GetTileRects();
     const int32_t n = static_cast<int32_t>(rects.size());
+    if (n == 0 || !IsParallelTilePass(n)) {
+        if (alongside)
+            alongside();
+    }
     if (n == 0)
         return 0;
     int32_t hits = 0;
@@ -792,11 +810,13 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
         if (m_tilesPlaced)
             FillAroundTiles(m_layerImage, placements, TPixel32{m_doc->GetSettings()->m_outsideColor}, true);
         std::atomic<size_t> next{0};
-        const std::vector<TTileRenderJob> jobs(
-            std::min(slots.size(), static_cast<size_t>(GetThreadCount())),
+        std::vector<TTileRenderJob> jobs(
+            std::max<size_t>(1, std::min(slots.size(), static_cast<size_t>(GetThreadCount()))),
             TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, &next, level, levelScale, this,
                            &m_layerImage, m_tilesPlaced ? &placements : nullptr, up,
-                           !options.m_quick && HasOverlaysOn()});
+                           !options.m_quick && HasOverlaysOn(), nullptr});
+        // The last task is the calling thread's (ParallelFor runs it there).
+        jobs.back().m_first = &alongside;
         TParallelFunc job(RenderTileJob);
         ParallelForEach(job, jobs);
         for (size_t i = 0; i < slots.size(); ++i)
@@ -1142,7 +1162,10 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
     if (v.IsEmpty())
         return;
-    ClearOverlayMarks(v);
+    const bool started = m_overlaysStarted && v == TRect(m_width, m_height);
+    m_overlaysStarted = false;
+    if (!started)
+        ClearOverlayMarks(v);
     CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
     if (!options.m_quick && m_overlay->IsEnabled() && current != nullptr &&
         m_doc->IsLayerVisibleInTree(m_doc->GetCurrentIndex()))
@@ -1164,7 +1187,8 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     if (!m_alignRect.IsEmpty())
         m_overlay->DrawDocRect(m_alignRect, kAlignRectColour);
     m_overlay->DrawMarks();
-    if (AreRulersShown())
+    // Marks drawn since StartOverlays copied the rulers may lie under them.
+    if (AreRulersShown() && (!started || m_overlayTouched))
         CopyRulers(v);
     if (m_overlayTouched)
         m_overlayInk.Mark(v);
@@ -1183,6 +1207,15 @@ void CMangaView::ClearOverlayMarks(const TRect& v)
         m_overlayImage.FillRect(run.x, run.y, run.w, run.h, TPixel32{0});
     m_displayStale.Include(m_overlayInk);
     m_overlayInk.ClearInside(v);
+}
+
+void CMangaView::StartOverlays()
+{
+    const TRect all(m_width, m_height);
+    ClearOverlayMarks(all);
+    if (AreRulersShown())
+        CopyRulers(all);
+    m_overlaysStarted = true;
 }
 
 void CMangaView::DrawTransformFrame()
