@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,41 @@ TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
         const std::vector<uint8_t> serial = RenderDisplay(false, zoom, 30.0);
         const std::vector<uint8_t> parallel = RenderDisplay(true, zoom, 30.0);
         EXPECT_TRUE(serial == parallel) << zoom;
+    }
+    SetMultiThread(saved);
+}
+
+// Unturned, unscaled cold frames of a document of noise (every pixel its
+// own colour and alpha) under two layers, panned to each offset of a pixel
+// within four: the parallel pass, which writes each tile straight into the
+// layer image past the cache, gives the serial pass's pixels, at every
+// alignment of the rows it writes.
+TEST(ViewUpdateThreadsTest, DirectColdFramesOfNoiseEqualTheSerialOnes)
+{
+    const bool saved = IsMultiThread();
+    TDocEnv env;
+    CMangaDoc doc{&env};
+    BuildSizedDoc(doc, 700, 520, {{1, -1, 4}, {2, -1, 4}});
+    doc.GetLayer(1)->SetAlpha(150);
+    std::mt19937 random(11);
+    for (int32_t i = 0; i < 2; ++i) {
+        CMangaLayer& layer = *doc.GetLayer(i);
+        for (int32_t y = 0; y < 520; ++y)
+            for (int32_t x = 0; x < 700; ++x)
+                layer.m_image32.SetPixel(x, y, TPixel32{static_cast<uint32_t>(random())});
+        layer.UpdateAll();
+    }
+    for (int32_t pan = 0; pan < 4; ++pan) {
+        std::vector<uint8_t> frames[2];
+        for (bool parallel : {false, true}) {
+            SetMultiThread(parallel);
+            CMangaView view(&doc);
+            view.Resize(640, 480);
+            view.GetViewTransform()->SetPan(pan, pan * 3);
+            view.UpdateAll();
+            frames[parallel] = DisplayBytes(view);
+        }
+        EXPECT_TRUE(frames[0] == frames[1]) << pan;
     }
     SetMultiThread(saved);
 }
