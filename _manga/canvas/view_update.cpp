@@ -263,26 +263,47 @@ struct TPresentRuns {
     bool m_keepLayer = false;
 };
 
-void PresentRuns(const TPresentRuns& runs, int32_t worker)
+// One marked or clear part of the runs presented.
+void PresentPart(const TPresentRuns& runs, const TRect& r, bool marked, int32_t worker)
 {
-    for (const TRect& r : runs.m_marked)
+    if (marked) {
         PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, runs.m_keepLayer, worker);
+        return;
+    }
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
     copy.m_thread = worker;
-    for (const TRect& r : runs.m_clear)
-        Blt<CImage32, CImage32>(copy, *runs.m_display, r.x, r.y, *runs.m_layer, r);
+    Blt<CImage32, CImage32>(copy, *runs.m_display, r.x, r.y, *runs.m_layer, r);
 }
 
-void PresentRunsJob(void* param)
+void PresentRuns(const TPresentRuns& runs, int32_t worker)
+{
+    for (const TRect& r : runs.m_marked)
+        PresentPart(runs, r, true, worker);
+    for (const TRect& r : runs.m_clear)
+        PresentPart(runs, r, false, worker);
+}
+
+// The runs of a parallel present cut into bands, the marked ones first;
+// every task takes the next band not yet taken until none is left, so that
+// a task whose thread waits for a processor leaves its share to the others.
+struct TPresentBands {
+    const TPresentRuns* m_runs;
+    std::vector<TRect> m_bands;
+    size_t m_marked; // bands below this index are marked
+    std::atomic<size_t> m_next{0};
+};
+
+void PresentBandsJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
-    PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
+    TPresentBands& bands = *static_cast<TPresentBands*>(p->GetData());
+    for (size_t k = bands.m_next++; k < bands.m_bands.size(); k = bands.m_next++)
+        PresentPart(*bands.m_runs, bands.m_bands[k], k < bands.m_marked, p->GetWorkerIndex());
 }
 
 // PresentRuns, its runs shared among the workers past parallelPixels pixels,
-// cut into bands of bandRows rows (so that a few wide runs share out too):
-// every task takes every n-th band of both kinds.
+// cut into bands of bandRows rows (so that a few wide runs share out too).
 void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows)
 {
     int64_t pixels = 0;
@@ -293,18 +314,18 @@ void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_
         PresentRuns(runs, -1);
         return;
     }
-    const int32_t n = GetThreadCount();
-    const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}, runs.m_keepLayer};
-    std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
-    size_t k = 0;
+    TPresentBands bands;
+    bands.m_runs = &runs;
     for (const TRect& run : runs.m_marked)
         for (const TRect& band : CutIntoBands(run, bandRows))
-            jobs[k++ % n].m_marked.push_back(band);
+            bands.m_bands.push_back(band);
+    bands.m_marked = bands.m_bands.size();
     for (const TRect& run : runs.m_clear)
         for (const TRect& band : CutIntoBands(run, bandRows))
-            jobs[k++ % n].m_clear.push_back(band);
-    TParallelFunc job(PresentRunsJob);
-    ParallelForEach(job, jobs);
+            bands.m_bands.push_back(band);
+    const size_t tasks = std::min(bands.m_bands.size(), static_cast<size_t>(GetThreadCount()));
+    TParallelFunc job(PresentBandsJob);
+    ParallelFor(job, std::vector<void*>(tasks, &bands));
 }
 
 // Bands of the whole-view blend: the thread count, halved while a band
