@@ -187,8 +187,10 @@ public:
     void Present(const TRect& rect, const TViewUpdate& options);
     // The same for the parts of the view whose layer or overlay pixels
     // changed since they were last presented (view_frame_reuse.cpp); the
-    // whole view marked dirty.
-    void PresentChanged(const TViewUpdate& options);
+    // whole view marked dirty. alongside (when given) runs on the calling
+    // thread while the workers present; it must not touch the display, layer
+    // or overlay image.
+    void PresentChanged(const TViewUpdate& options, const std::function<void()>& alongside = {});
     void PresentAll();
     void RefreshOverlays();
     // After pointer moves: the rulers' pointer marks and the ruler strips.

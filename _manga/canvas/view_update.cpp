@@ -294,23 +294,38 @@ struct TPresentBands {
     std::atomic<size_t> m_next{0};
 };
 
+// One task of the parallel present and the work it does first (the
+// calling thread's task); null for none.
+struct TPresentTask {
+    TPresentBands* m_bands;
+    const std::function<void()>* m_first;
+};
+
 void PresentBandsJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
-    TPresentBands& bands = *static_cast<TPresentBands*>(p->GetData());
+    const TPresentTask& task = *static_cast<const TPresentTask*>(p->GetData());
+    if (task.m_first != nullptr && *task.m_first)
+        (*task.m_first)();
+    TPresentBands& bands = *task.m_bands;
     for (size_t k = bands.m_next++; k < bands.m_bands.size(); k = bands.m_next++)
         PresentPart(*bands.m_runs, bands.m_bands[k], k < bands.m_marked, p->GetWorkerIndex());
 }
 
 // PresentRuns, its runs shared among the workers past parallelPixels pixels,
-// cut into bands of bandRows rows (so that a few wide runs share out too).
-void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows)
+// cut into bands of bandRows rows (so that a few wide runs share out too);
+// the calling thread runs alongside (when given) while the workers start,
+// or first when it presents alone.
+void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows,
+                        const std::function<void()>& alongside)
 {
     int64_t pixels = 0;
     for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
         for (const TRect& run : *list)
             pixels += static_cast<int64_t>(run.w) * run.h;
     if (!IsMultiThread() || pixels <= parallelPixels) {
+        if (alongside)
+            alongside();
         PresentRuns(runs, -1);
         return;
     }
@@ -323,9 +338,12 @@ void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_
     for (const TRect& run : runs.m_clear)
         for (const TRect& band : CutIntoBands(run, bandRows))
             bands.m_bands.push_back(band);
-    const size_t tasks = std::min(bands.m_bands.size(), static_cast<size_t>(GetThreadCount()));
+    std::vector<TPresentTask> tasks(std::min(bands.m_bands.size(), static_cast<size_t>(GetThreadCount())),
+                                    TPresentTask{&bands, nullptr});
+    // The last task is the calling thread's (ParallelFor runs it there).
+    tasks.back().m_first = &alongside;
     TParallelFunc job(PresentBandsJob);
-    ParallelFor(job, std::vector<void*>(tasks, &bands));
+    ParallelForEach(job, tasks);
 }
 
 // Bands of the whole-view blend: the thread count, halved while a band
@@ -678,19 +696,22 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
         return false;
     }
     ComposeLayerImage(rect, full, factor, options);
-    if (full)
-        RememberFrame(options, placedScale);
-    else if (!(MakeFrameKey(options) == m_frameKey))
+    if (!full && !(MakeFrameKey(options) == m_frameKey))
         m_frameValid = false;
     CProfileScope scope(PROFILE_PRESENT);
     const TRect v = full ? TRect(m_width, m_height) : DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h);
     DrawOverlays(v, options);
+    // A whole update's frame is remembered while the present's workers start.
+    const auto remember = [&] { RememberFrame(options, placedScale); };
     // The whole view changed: presented cell by cell, the overlay blended
     // only where it may hold marks (the update-region display tints it whole).
-    if (full && m_doc->GetSettings()->m_debugUpdateRegion == 0)
-        PresentChanged(options);
-    else
-        Present(v, options);
+    if (full && m_doc->GetSettings()->m_debugUpdateRegion == 0) {
+        PresentChanged(options, remember);
+        return false;
+    }
+    if (full)
+        remember();
+    Present(v, options);
     return false;
 }
 
@@ -1426,7 +1447,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
         m_dirtyList.AddRect(&m_viewImage, v.x, v.y, v.w, v.h);
 }
 
-void CMangaView::PresentChanged(const TViewUpdate& options)
+void CMangaView::PresentChanged(const TViewUpdate& options, const std::function<void()>& alongside)
 {
     const TRect all(m_width, m_height);
     if (m_displayStale.IsFull() && m_layerStale.IsEmpty()) {
@@ -1440,7 +1461,7 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
             m_layerStale.Subtract(m_overlayInk);
             PresentRunsInParts(
                 TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}, true},
-                kParallelKeepPixels, kKeepBandRows);
+                kParallelKeepPixels, kKeepBandRows, alongside);
             FinishPresentChanged(options);
             return;
         }
@@ -1452,7 +1473,7 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
     clear.Subtract(m_overlayInk);
     const TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
     std::lock_guard<std::mutex> lock(m_mutex);
-    PresentRunsInParts(runs, kParallelRotatePixels, m_height);
+    PresentRunsInParts(runs, kParallelRotatePixels, m_height, alongside);
     FinishPresentChanged(options);
 }
 
