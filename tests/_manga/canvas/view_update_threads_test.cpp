@@ -257,6 +257,18 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// A cold frame of the busy view at the zoom with the rulers shown and the
+// marker rectangle.
+void UpdateRuled(TBusyView& busy, double zoom, const TRect& marker)
+{
+    CMangaSettings& settings = *busy.doc.GetSettings();
+    settings.m_showRuler = 1;
+    settings.m_rulerEnabled = 1;
+    busy.view->GetViewTransform()->SetZoom(zoom);
+    busy.view->SetMarkerRect(marker);
+    busy.view->UpdateAll();
+}
+
 // Whole frames under overlay marks (a marker rectangle, the rulers), a
 // drawing update after each and the layer image behind them, unturned and
 // scaled, serial and parallel: their pixels as recorded from the presents
@@ -276,13 +288,8 @@ TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
         for (const TCase& c : cases) {
             SetMultiThread(parallel);
             TBusyView busy;
-            CMangaSettings& settings = *busy.doc.GetSettings();
-            settings.m_showRuler = 1;
-            settings.m_rulerEnabled = 1;
             CMangaView& view = *busy.view;
-            view.GetViewTransform()->SetZoom(c.zoom);
-            view.SetMarkerRect(TRect(200, 150, 300, 200));
-            view.UpdateAll();
+            UpdateRuled(busy, c.zoom, TRect(200, 150, 300, 200));
             const uint64_t frame = HashBytes(DisplayBytes(view));
             Repaint(busy, 420, 330, 0xFF30A050u);
             view.UpdateRect(TRect(420, 330, 60, 50));
@@ -319,14 +326,9 @@ TEST(ViewUpdateThreadsTest, RuledFramesKeepTheirPixels)
         for (const TCase& c : cases) {
             SetMultiThread(parallel);
             TBusyView busy;
-            CMangaSettings& settings = *busy.doc.GetSettings();
-            settings.m_showRuler = 1;
-            settings.m_rulerEnabled = 1;
             CMangaView& view = *busy.view;
             view.Resize(1280, 720);
-            view.GetViewTransform()->SetZoom(c.zoom);
-            view.SetMarkerRect(c.marker);
-            view.UpdateAll();
+            UpdateRuled(busy, c.zoom, c.marker);
             const uint64_t frame = HashBytes(DisplayBytes(view));
             const uint64_t layer = HashBytes(ImageBytes(*view.GetLayerImage()));
             view.GetViewTransform()->ScrollBy(70, -30);
