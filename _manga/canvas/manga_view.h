@@ -238,9 +238,7 @@ public:
     // worker. Runs for disjoint rectangles may run at once.
     void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
                       bool overlays, int32_t worker);
-    // AssembleRect over the placement's own rectangle: its tile alone, an
-    // unenlarged tile written past the cache (for the tile pass, whose
-    // target the next steps read little of).
+    // AssembleRect over the placement's own rectangle: its tile alone.
     void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays, int32_t worker);
 
     // ---- dirty list ----

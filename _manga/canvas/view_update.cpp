@@ -28,10 +28,6 @@
 #include <functional>
 #include <random>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vask {
 
 namespace {
@@ -398,33 +394,9 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
     }
 }
 
-// src's part copied to dst at (x, y), through stores that pass the cache
-// where a row allows (aligned groups of four pixels): for an image the next
-// steps read little of. Ordered before what the thread stores next.
-void StreamRect(CImage32& dst, int32_t x, int32_t y, const CImage32& src, const TRect& part)
-{
-    for (int32_t row = 0; row < part.h; ++row) {
-        TPixel32* out = dst.PixelPtrUnchecked(x, y + row);
-        const TPixel32* in = src.PixelPtrUncheckedConst(part.x, part.y + row);
-        int32_t i = 0;
-#if defined(__SSE2__)
-        for (; i < part.w && reinterpret_cast<uintptr_t>(out + i) % 16 != 0; ++i)
-            out[i] = in[i];
-        for (; i + 4 <= part.w; i += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
-#endif
-        std::memcpy(out + i, in + i, static_cast<size_t>(part.w - i) * sizeof(TPixel32));
-    }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-}
-
 // The placement's part copied to its rectangle, enlarged up times, written
-// only inside within; a plain copy is streamed (StreamRect) when stream.
-void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within, int32_t worker,
-               bool stream = false)
+// only inside within.
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within, int32_t worker)
 {
     const TRect& part = placement.m_part;
     const TRect& out = placement.m_out;
@@ -432,15 +404,11 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         const TRect c = GetIntersectRect(out, within);
         if (c.IsEmpty())
             return;
-        const TRect from(part.x + c.x - out.x, part.y + c.y - out.y, c.w, c.h);
-        if (stream) {
-            StreamRect(work, c.x, c.y, *placement.m_tile, from);
-            return;
-        }
         TBltContext<CImage32> ctx;
         ctx.m_op = PAINT_COPY;
         ctx.m_thread = worker;
-        Blt<CImage32, CImage32>(ctx, work, c.x, c.y, *placement.m_tile, from);
+        Blt<CImage32, CImage32>(ctx, work, c.x, c.y, *placement.m_tile,
+                                TRect(part.x + c.x - out.x, part.y + c.y - out.y, c.w, c.h));
     } else {
         EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
@@ -985,9 +953,7 @@ void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement,
     const TRect clip = GetIntersectRect(placement.m_out, TRect(target.GetWidth(), target.GetHeight()));
     if (clip.IsEmpty())
         return;
-    // The target is the layer image: the frame after this one shows it, and
-    // only the overlays below read some of its lines back.
-    PlaceTile(target, placement, up, clip, worker, true);
+    PlaceTile(target, placement, up, clip, worker);
     if (overlays)
         DrawDocOverlays(target, clip);
 }
