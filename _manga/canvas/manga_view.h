@@ -23,6 +23,7 @@
 #include "_manga/image/reusable_image.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -186,8 +187,10 @@ public:
     void Present(const TRect& rect, const TViewUpdate& options);
     // The same for the parts of the view whose layer or overlay pixels
     // changed since they were last presented (view_frame_reuse.cpp); the
-    // whole view marked dirty.
-    void PresentChanged(const TViewUpdate& options);
+    // whole view marked dirty. alongside (when given) runs on the calling
+    // thread while the workers present; it must not touch the display, layer
+    // or overlay image.
+    void PresentChanged(const TViewUpdate& options, const std::function<void()>& alongside = {});
     void PresentAll();
     void RefreshOverlays();
     // After pointer moves: the rulers' pointer marks and the ruler strips.
@@ -211,8 +214,11 @@ public:
     // where no tile lands and each tile goes into the layer image with the
     // document-space overlays over it right after it is rendered, while it
     // is still in cache; ComposeLayerImage then has nothing left to assemble.
+    // alongside (when given) runs on the calling thread while the workers
+    // render, or before the tiles of a serial pass, with m_tilesPlaced set;
+    // it must not touch what the tile pass reads or writes.
     int32_t RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level,
-                               bool placeAsRendered = false);
+                               bool placeAsRendered = false, const std::function<void()>& alongside = {});
     void GetWorkImageSize(double residual, int32_t& w, int32_t& h) const;
     void ResizeWorkImage(double residual);
     // Tiles into the work image, document-space overlays, then the rotate
@@ -322,6 +328,9 @@ private:
     void CopyRulers(const TRect& rect);
     // The overlay image wiped inside v wherever it may hold marks.
     void ClearOverlayMarks(const TRect& v);
+    // The first steps of the next whole-view DrawOverlays done ahead, while
+    // the workers render the tiles: the old marks wiped and the rulers copied.
+    void StartOverlays();
     bool AreRulersShown() const;
     bool HasOverlaysOn() const;
 
@@ -374,6 +383,8 @@ private:
     // Layer cells left behind by a scroll (the display shows them).
     CViewCells m_layerStale;
     bool m_overlayTouched = true;
+    // StartOverlays ran and the next DrawOverlays has not.
+    bool m_overlaysStarted = false;
     TRect m_markerRect;
     TRect m_alignRect;
     int32_t m_width;

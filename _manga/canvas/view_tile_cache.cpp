@@ -85,8 +85,11 @@ void CViewTileCache::Resize(int32_t w, int32_t h)
 
 void CViewTileCache::Clear()
 {
-    for (int32_t i = 0; i < m_slotCount; ++i)
-        FreeSlot(m_slots[i]);
+    // A free slot is clear already: only the held tiles are written.
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        if (m_slots[i].m_image != nullptr)
+            FreeSlot(m_slots[i]);
+    }
 }
 
 void CViewTileCache::MakeRoom()

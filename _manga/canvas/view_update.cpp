@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace vask {
@@ -179,12 +180,16 @@ struct TTileRenderJob {
     const std::vector<TTilePlacement>* m_placements;
     int32_t m_up;
     bool m_overlays;
+    // Work this task does first (the calling thread's task); null for none.
+    const std::function<void()>* m_first;
 };
 
 void RenderTileJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TTileRenderJob& job = *static_cast<const TTileRenderJob*>(p->GetData());
+    if (job.m_first != nullptr && *job.m_first)
+        (*job.m_first)();
     for (size_t item = (*job.m_next)++; item < job.m_slots->size(); item = (*job.m_next)++) {
         const TRect& r = (*job.m_rects)[item];
         job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[item], r.x, r.y, job.m_level, job.m_scale,
@@ -253,48 +258,87 @@ struct TPresentRuns {
     bool m_keepLayer = false;
 };
 
-void PresentRuns(const TPresentRuns& runs, int32_t worker)
+// One marked or clear part of the runs presented.
+void PresentPart(const TPresentRuns& runs, const TRect& r, bool marked, int32_t worker)
 {
-    for (const TRect& r : runs.m_marked)
+    if (marked) {
         PresentRect(*runs.m_display, *runs.m_layer, *runs.m_overlay, r, runs.m_keepLayer, worker);
+        return;
+    }
     TBltContext<CImage32> copy;
     copy.m_op = PAINT_COPY;
     copy.m_thread = worker;
-    for (const TRect& r : runs.m_clear)
-        Blt<CImage32, CImage32>(copy, *runs.m_display, r.x, r.y, *runs.m_layer, r);
+    Blt<CImage32, CImage32>(copy, *runs.m_display, r.x, r.y, *runs.m_layer, r);
 }
 
-void PresentRunsJob(void* param)
+void PresentRuns(const TPresentRuns& runs, int32_t worker)
+{
+    for (const TRect& r : runs.m_marked)
+        PresentPart(runs, r, true, worker);
+    for (const TRect& r : runs.m_clear)
+        PresentPart(runs, r, false, worker);
+}
+
+// The runs of a parallel present cut into bands, the marked ones first;
+// every task takes the next band not yet taken until none is left, so that
+// a task whose thread waits for a processor leaves its share to the others.
+struct TPresentBands {
+    const TPresentRuns* m_runs;
+    std::vector<TRect> m_bands;
+    size_t m_marked; // bands below this index are marked
+    std::atomic<size_t> m_next{0};
+};
+
+// One task of the parallel present and the work it does first (the
+// calling thread's task); null for none.
+struct TPresentTask {
+    TPresentBands* m_bands;
+    const std::function<void()>* m_first;
+};
+
+void PresentBandsJob(void* param)
 {
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
-    PresentRuns(*static_cast<const TPresentRuns*>(p->GetData()), p->GetWorkerIndex());
+    const TPresentTask& task = *static_cast<const TPresentTask*>(p->GetData());
+    if (task.m_first != nullptr && *task.m_first)
+        (*task.m_first)();
+    TPresentBands& bands = *task.m_bands;
+    for (size_t k = bands.m_next++; k < bands.m_bands.size(); k = bands.m_next++)
+        PresentPart(*bands.m_runs, bands.m_bands[k], k < bands.m_marked, p->GetWorkerIndex());
 }
 
 // PresentRuns, its runs shared among the workers past parallelPixels pixels,
-// cut into bands of bandRows rows (so that a few wide runs share out too):
-// every task takes every n-th band of both kinds.
-void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows)
+// cut into bands of bandRows rows (so that a few wide runs share out too);
+// the calling thread runs alongside (when given) while the workers start,
+// or first when it presents alone.
+void PresentRunsInParts(const TPresentRuns& runs, int64_t parallelPixels, int32_t bandRows,
+                        const std::function<void()>& alongside)
 {
     int64_t pixels = 0;
     for (const std::vector<TRect>* list : {&runs.m_marked, &runs.m_clear})
         for (const TRect& run : *list)
             pixels += static_cast<int64_t>(run.w) * run.h;
     if (!IsMultiThread() || pixels <= parallelPixels) {
+        if (alongside)
+            alongside();
         PresentRuns(runs, -1);
         return;
     }
-    const int32_t n = GetThreadCount();
-    const TPresentRuns none{runs.m_display, runs.m_layer, runs.m_overlay, {}, {}, runs.m_keepLayer};
-    std::vector<TPresentRuns> jobs(static_cast<size_t>(n), none);
-    size_t k = 0;
+    TPresentBands bands;
+    bands.m_runs = &runs;
     for (const TRect& run : runs.m_marked)
         for (const TRect& band : CutIntoBands(run, bandRows))
-            jobs[k++ % n].m_marked.push_back(band);
+            bands.m_bands.push_back(band);
+    bands.m_marked = bands.m_bands.size();
     for (const TRect& run : runs.m_clear)
         for (const TRect& band : CutIntoBands(run, bandRows))
-            jobs[k++ % n].m_clear.push_back(band);
-    TParallelFunc job(PresentRunsJob);
-    ParallelForEach(job, jobs);
+            bands.m_bands.push_back(band);
+    std::vector<TPresentTask> tasks(std::min(bands.m_bands.size(), static_cast<size_t>(GetThreadCount())),
+                                    TPresentTask{&bands, nullptr});
+    // The last task is the calling thread's (ParallelFor runs it there).
+    tasks.back().m_first = &alongside;
+    TParallelFunc job(PresentBandsJob);
+    ParallelForEach(job, tasks);
 }
 
 // Bands of the whole-view blend: the thread count, halved while a band
@@ -442,10 +486,13 @@ void FillAroundJob(void* param)
 }
 
 // Fills the image with colour where no placement lands, in bands of rows
-// shared among the workers when parallel.
+// shared among the workers when parallel; nothing (no workers woken) when
+// the placements cover the image.
 void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
 {
     const TRect bounds = PlacedBounds(image, placements);
+    if (bounds == TRect(image.GetWidth(), image.GetHeight()))
+        return;
     const int32_t h = image.GetHeight();
     const int32_t parts = parallel ? GetThreadCount() : 1;
     const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
@@ -583,16 +630,25 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
             CProfileScope scope(PROFILE_WORK_IMAGE);
             SizeWorkImage(residual);
         }
-        if (AreRulersShown()) {
-            CProfileScope scope(PROFILE_RULERS);
-            m_overlay->UpdateRulers();
-        }
         m_compositor->PrepareTransformPreview(level);
     }
     BuildTileList(rect, levelScale, factor, residual);
+    const bool rulers = full && AreRulersShown();
+    // Beside the tile pass: the rulers of a whole update, and the overlay's
+    // first steps when the tiles go straight into the layer image (no frame
+    // reuse then; DrawOverlays below covers the whole view).
+    const auto alongside = [&] {
+        if (rulers) {
+            CProfileScope scope(PROFILE_RULERS);
+            m_overlay->UpdateRulers();
+        }
+        if (m_tilesPlaced && options.m_drawOverlays && HasOverlaysOn())
+            StartOverlays();
+    };
     {
         CProfileScope scope(PROFILE_TILES);
-        RenderMissingTiles(options, levelScale, level, full && IsDirectLayer(options) && m_workFillPending);
+        RenderMissingTiles(options, levelScale, level, full && IsDirectLayer(options) && m_workFillPending,
+                           alongside);
     }
     const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
     // Every listed tile new: no frame to reuse.
@@ -605,19 +661,22 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
         return false;
     }
     ComposeLayerImage(rect, full, factor, options);
-    if (full)
-        RememberFrame(options, placedScale);
-    else if (!(MakeFrameKey(options) == m_frameKey))
+    if (!full && !(MakeFrameKey(options) == m_frameKey))
         m_frameValid = false;
     CProfileScope scope(PROFILE_PRESENT);
     const TRect v = full ? TRect(m_width, m_height) : DocRectToViewBounds(rect.x, rect.y, rect.w, rect.h);
     DrawOverlays(v, options);
+    // A whole update's frame is remembered while the present's workers start.
+    const auto remember = [&] { RememberFrame(options, placedScale); };
     // The whole view changed: presented cell by cell, the overlay blended
     // only where it may hold marks (the update-region display tints it whole).
-    if (full && m_doc->GetSettings()->m_debugUpdateRegion == 0)
-        PresentChanged(options);
-    else
-        Present(v, options);
+    if (full && m_doc->GetSettings()->m_debugUpdateRegion == 0) {
+        PresentChanged(options, remember);
+        return false;
+    }
+    if (full)
+        remember();
+    Present(v, options);
     return false;
 }
 
@@ -748,11 +807,15 @@ void CMangaView::BuildTileList(const TRect& rect, double levelScale, double fact
 }
 
 int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level,
-                                       bool placeAsRendered)
+                                       bool placeAsRendered, const std::function<void()>& alongside)
 {
     m_tilesPlaced = false;
     const std::vector<TRect>& rects = m_tileCache->GetTileRects();
     const int32_t n = static_cast<int32_t>(rects.size());
+    if (n == 0 || !IsParallelTilePass(n)) {
+        if (alongside)
+            alongside();
+    }
     if (n == 0)
         return 0;
     int32_t hits = 0;
@@ -786,11 +849,13 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
         if (m_tilesPlaced)
             FillAroundTiles(m_layerImage, placements, TPixel32{m_doc->GetSettings()->m_outsideColor}, true);
         std::atomic<size_t> next{0};
-        const std::vector<TTileRenderJob> jobs(
-            std::min(slots.size(), static_cast<size_t>(GetThreadCount())),
+        std::vector<TTileRenderJob> jobs(
+            std::max<size_t>(1, std::min(slots.size(), static_cast<size_t>(GetThreadCount()))),
             TTileRenderJob{m_tileCache, m_compositor, &slots, &slotRects, &next, level, levelScale, this,
                            &m_layerImage, m_tilesPlaced ? &placements : nullptr, up,
-                           !options.m_quick && HasOverlaysOn()});
+                           !options.m_quick && HasOverlaysOn(), nullptr});
+        // The last task is the calling thread's (ParallelFor runs it there).
+        jobs.back().m_first = &alongside;
         TParallelFunc job(RenderTileJob);
         ParallelForEach(job, jobs);
         for (size_t i = 0; i < slots.size(); ++i)
@@ -1134,7 +1199,10 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     const TRect v = GetIntersectRect(rect, TRect(m_width, m_height));
     if (v.IsEmpty())
         return;
-    ClearOverlayMarks(v);
+    const bool started = m_overlaysStarted && v == TRect(m_width, m_height);
+    m_overlaysStarted = false;
+    if (!started)
+        ClearOverlayMarks(v);
     CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
     if (!options.m_quick && m_overlay->IsEnabled() && current != nullptr &&
         m_doc->IsLayerVisibleInTree(m_doc->GetCurrentIndex()))
@@ -1156,7 +1224,8 @@ void CMangaView::DrawOverlays(const TRect& rect, const TViewUpdate& options)
     if (!m_alignRect.IsEmpty())
         m_overlay->DrawDocRect(m_alignRect, kAlignRectColour);
     m_overlay->DrawMarks();
-    if (AreRulersShown())
+    // Marks drawn since StartOverlays copied the rulers may lie under them.
+    if (AreRulersShown() && (!started || m_overlayTouched))
         CopyRulers(v);
     if (m_overlayTouched)
         m_overlayInk.Mark(v);
@@ -1175,6 +1244,15 @@ void CMangaView::ClearOverlayMarks(const TRect& v)
         m_overlayImage.FillRect(run.x, run.y, run.w, run.h, TPixel32{0});
     m_displayStale.Include(m_overlayInk);
     m_overlayInk.ClearInside(v);
+}
+
+void CMangaView::StartOverlays()
+{
+    const TRect all(m_width, m_height);
+    ClearOverlayMarks(all);
+    if (AreRulersShown())
+        CopyRulers(all);
+    m_overlaysStarted = true;
 }
 
 void CMangaView::DrawTransformFrame()
@@ -1330,7 +1408,7 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
         m_dirtyList.AddRect(&m_viewImage, v.x, v.y, v.w, v.h);
 }
 
-void CMangaView::PresentChanged(const TViewUpdate& options)
+void CMangaView::PresentChanged(const TViewUpdate& options, const std::function<void()>& alongside)
 {
     const TRect all(m_width, m_height);
     if (m_displayStale.IsFull() && m_layerStale.IsEmpty()) {
@@ -1344,7 +1422,7 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
             m_layerStale.Subtract(m_overlayInk);
             PresentRunsInParts(
                 TPresentRuns{&m_viewImage, &m_layerImage, &m_overlayImage, m_overlayInk.GetRuns(all), {}, true},
-                kParallelKeepPixels, kKeepBandRows);
+                kParallelKeepPixels, kKeepBandRows, alongside);
             FinishPresentChanged(options);
             return;
         }
@@ -1356,7 +1434,7 @@ void CMangaView::PresentChanged(const TViewUpdate& options)
     clear.Subtract(m_overlayInk);
     const TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
     std::lock_guard<std::mutex> lock(m_mutex);
-    PresentRunsInParts(runs, kParallelRotatePixels, m_height);
+    PresentRunsInParts(runs, kParallelRotatePixels, m_height, alongside);
     FinishPresentChanged(options);
 }
 

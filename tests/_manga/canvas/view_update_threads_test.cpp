@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,41 @@ TEST(ViewUpdateThreadsTest, ParallelTilePassEqualsTheSerialOne)
         const std::vector<uint8_t> serial = RenderDisplay(false, zoom, 30.0);
         const std::vector<uint8_t> parallel = RenderDisplay(true, zoom, 30.0);
         EXPECT_TRUE(serial == parallel) << zoom;
+    }
+    SetMultiThread(saved);
+}
+
+// Unturned, unscaled cold frames of a document of noise (every pixel its
+// own colour and alpha) under two layers, panned to each offset of a pixel
+// within four: the parallel pass, which writes each tile straight into the
+// layer image past the cache, gives the serial pass's pixels, at every
+// alignment of the rows it writes.
+TEST(ViewUpdateThreadsTest, DirectColdFramesOfNoiseEqualTheSerialOnes)
+{
+    const bool saved = IsMultiThread();
+    TDocEnv env;
+    CMangaDoc doc{&env};
+    BuildSizedDoc(doc, 700, 520, {{1, -1, 4}, {2, -1, 4}});
+    doc.GetLayer(1)->SetAlpha(150);
+    std::mt19937 random(11);
+    for (int32_t i = 0; i < 2; ++i) {
+        CMangaLayer& layer = *doc.GetLayer(i);
+        for (int32_t y = 0; y < 520; ++y)
+            for (int32_t x = 0; x < 700; ++x)
+                layer.m_image32.SetPixel(x, y, TPixel32{static_cast<uint32_t>(random())});
+        layer.UpdateAll();
+    }
+    for (int32_t pan = 0; pan < 4; ++pan) {
+        std::vector<uint8_t> frames[2];
+        for (bool parallel : {false, true}) {
+            SetMultiThread(parallel);
+            CMangaView view(&doc);
+            view.Resize(640, 480);
+            view.GetViewTransform()->SetPan(pan, pan * 3);
+            view.UpdateAll();
+            frames[parallel] = DisplayBytes(view);
+        }
+        EXPECT_TRUE(frames[0] == frames[1]) << pan;
     }
     SetMultiThread(saved);
 }
@@ -221,6 +257,18 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// A cold frame of the busy view at the zoom with the rulers shown and the
+// marker rectangle.
+void UpdateRuled(TBusyView& busy, double zoom, const TRect& marker)
+{
+    CMangaSettings& settings = *busy.doc.GetSettings();
+    settings.m_showRuler = 1;
+    settings.m_rulerEnabled = 1;
+    busy.view->GetViewTransform()->SetZoom(zoom);
+    busy.view->SetMarkerRect(marker);
+    busy.view->UpdateAll();
+}
+
 // Whole frames under overlay marks (a marker rectangle, the rulers), a
 // drawing update after each and the layer image behind them, unturned and
 // scaled, serial and parallel: their pixels as recorded from the presents
@@ -240,13 +288,8 @@ TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
         for (const TCase& c : cases) {
             SetMultiThread(parallel);
             TBusyView busy;
-            CMangaSettings& settings = *busy.doc.GetSettings();
-            settings.m_showRuler = 1;
-            settings.m_rulerEnabled = 1;
             CMangaView& view = *busy.view;
-            view.GetViewTransform()->SetZoom(c.zoom);
-            view.SetMarkerRect(TRect(200, 150, 300, 200));
-            view.UpdateAll();
+            UpdateRuled(busy, c.zoom, TRect(200, 150, 300, 200));
             const uint64_t frame = HashBytes(DisplayBytes(view));
             Repaint(busy, 420, 330, 0xFF30A050u);
             view.UpdateRect(TRect(420, 330, 60, 50));
@@ -255,6 +298,45 @@ TEST(ViewUpdateThreadsTest, MarkedFramesAndTheUpdatesAfterThemKeepTheirPixels)
             EXPECT_EQ(c.frame, frame) << std::hex << "0x" << frame << " " << parallel << " zoom " << c.zoom;
             EXPECT_EQ(c.drawn, drawn) << std::hex << "0x" << drawn << " " << parallel << " zoom " << c.zoom;
             EXPECT_EQ(c.layer, layer) << std::hex << "0x" << layer << " " << parallel << " zoom " << c.zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// Whole frames of a view wide enough that the cells under the rulers alone
+// are presented on the workers (in bands across the cell rows), with the
+// layer image behind them and the frame after a scroll, unturned and scaled,
+// with a marker rectangle whose outline runs under both rulers (drawn before
+// them, hidden by them), serial and parallel: their pixels as recorded from
+// the updates that wiped the overlay and copied the rulers after the tiles.
+TEST(ViewUpdateThreadsTest, RuledFramesKeepTheirPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double zoom;
+        TRect marker;
+        uint64_t frame, layer, scrolled;
+    };
+    const TCase cases[] = {
+        {1.0, TRect(), 0x57a6a7adcbc44b56ull, 0xe8f02f725e372e1aull, 0x3e39e4205db31f9aull},
+        {0.665, TRect(), 0x523a32c964075bb4ull, 0xb54d2a6b802065e8ull, 0x63b40aa2fc9400adull},
+        {1.0, TRect(-60, 80, 400, 300), 0x48ce66fae19a4140ull, 0xe8f02f725e372e1aull, 0x9142c6bc19e76bb5ull},
+    };
+    for (bool parallel : {false, true}) {
+        for (const TCase& c : cases) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            view.Resize(1280, 720);
+            UpdateRuled(busy, c.zoom, c.marker);
+            const uint64_t frame = HashBytes(DisplayBytes(view));
+            const uint64_t layer = HashBytes(ImageBytes(*view.GetLayerImage()));
+            view.GetViewTransform()->ScrollBy(70, -30);
+            view.Update();
+            const uint64_t scrolled = HashBytes(DisplayBytes(view));
+            EXPECT_EQ(c.frame, frame) << std::hex << "0x" << frame << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.layer, layer) << std::hex << "0x" << layer << " " << parallel << " zoom " << c.zoom;
+            EXPECT_EQ(c.scrolled, scrolled) << std::hex << "0x" << scrolled << " " << parallel << " zoom " << c.zoom;
         }
     }
     SetMultiThread(saved);
