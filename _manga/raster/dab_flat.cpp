@@ -161,7 +161,7 @@ private:
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
     // Small dabs, every pixel of which reads its count: the counts of the
-    // prepared row's pixels, counted four at a time (row m_countedY; none
+    // prepared row's pixels, counted eight at a time (row m_countedY; none
     // counted: INT32_MIN).
     int32_t m_rowCounts[CSampleRowRanges::kMaxPixels];
     static_assert(CSampleRowRanges::kMaxPixels % 4 == 0, "a row takes whole groups of four counts");

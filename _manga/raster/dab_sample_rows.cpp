@@ -22,6 +22,19 @@ constexpr int32_t kEmptyFirst = 1 << 29;
 constexpr int32_t kEmptyLast = -(1 << 29);
 
 #if defined(__SSE2__)
+// CountBandPixels in 16-bit lanes: a pixel's count is at most 64 x 64, and
+// its lattice offset p x columns lies in [0, 8192) (p < 128, columns <= 64),
+// so a range end clamped to [-1, kLaneEnd] counts as the end itself: an end
+// below 0 lies before every column of every pixel either way, one beyond
+// 8192 + 64 after them, and no difference leaves 16 bits.
+constexpr int32_t kLaneEnd = 16383;
+static_assert(CSampleRowRanges::kMaxPixels * kGridLimit <= 8192, "lattice offsets fit below 8192");
+
+__m128i BroadcastRangeEnd(int32_t end)
+{
+    return _mm_set1_epi16(static_cast<int16_t>(std::min(std::max(end, -1), kLaneEnd)));
+}
+
 // floor(a / step) of 32-bit lanes below 2^21 in magnitude: the single
 // precision quotient lies on the right side of every whole number (it is
 // exact where the quotient is whole, and at most a quarter of 1 / step off
@@ -69,24 +82,22 @@ void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t
     const int32_t end = std::min({rowEnd, m_countEnd, m_gridRows});
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i last = _mm_set1_epi32(m_columns - 1);
-    const __m128i pixelStep = _mm_set1_epi32(4 * m_columns);
-    __m128i offset = _mm_setr_epi32(0, m_columns, 2 * m_columns, 3 * m_columns);
-    for (int32_t p = 0; p < count; p += 4) {
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i last = _mm_set1_epi16(static_cast<int16_t>(m_columns - 1));
+    const __m128i pixelStep = _mm_set1_epi16(static_cast<int16_t>(8 * m_columns));
+    const __m128i columns = _mm_set1_epi16(static_cast<int16_t>(m_columns));
+    __m128i offset = _mm_mullo_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), columns);
+    for (int32_t p = 0; p < count; p += 8) {
         __m128i sum = zero;
         for (int32_t j = begin; j < end; ++j) {
-            __m128i from = _mm_sub_epi32(_mm_set1_epi32(m_first[j]), offset);
-            from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
-            __m128i to = _mm_sub_epi32(_mm_set1_epi32(m_last[j]), offset);
-            const __m128i beyond = _mm_cmpgt_epi32(to, last);
-            to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
-            __m128i inside = _mm_add_epi32(_mm_sub_epi32(to, from), one);
-            inside = _mm_and_si128(inside, _mm_cmpgt_epi32(inside, zero));
-            sum = _mm_add_epi32(sum, inside);
+            const __m128i from = _mm_max_epi16(_mm_sub_epi16(BroadcastRangeEnd(m_first[j]), offset), zero);
+            const __m128i to = _mm_min_epi16(_mm_sub_epi16(BroadcastRangeEnd(m_last[j]), offset), last);
+            sum = _mm_add_epi16(sum, _mm_max_epi16(_mm_add_epi16(_mm_sub_epi16(to, from), one), zero));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), sum);
-        offset = _mm_add_epi32(offset, pixelStep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), _mm_unpacklo_epi16(sum, zero));
+        if (p + 4 < count)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p + 4), _mm_unpackhi_epi16(sum, zero));
+        offset = _mm_add_epi16(offset, pixelStep);
     }
 #else
     for (int32_t p = 0; p < count; ++p)
