@@ -161,21 +161,26 @@ private:
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
     // Small dabs, every pixel of which reads its count: the counts of the
-    // prepared row's pixels, counted four at a time (row m_countedY; none
+    // prepared row's pixels, counted eight at a time (row m_countedY; none
     // counted: INT32_MIN).
     int32_t m_rowCounts[CSampleRowRanges::kMaxPixels];
     static_assert(CSampleRowRanges::kMaxPixels % 4 == 0, "a row takes whole groups of four counts");
     int32_t m_countedY = INT32_MIN;
     // The sample counts of the pixels of the block m_blockX.., m_blockY..
-    // (m_blockW 0: none), counted column by column: the circle is
-    // symmetric, so a pixel column counts as a pixel row of the transposed
-    // grid, which has the fewer sample rows and no division by a column
-    // step. The side holds the boxes of dabs up to radius 5.
+    // (m_blockW 0: none), counted row by row, or column by column where the
+    // column step is the longer: the circle is symmetric, so a pixel column
+    // counts as a pixel row of the transposed grid, which has the fewer
+    // sample rows and no division by a column step. The side holds the
+    // boxes of dabs up to radius 5.
     static const int32_t kBlockSide = 12;
     static_assert(kBlockSide % 4 == 0, "a block column takes whole groups of four counts");
     int32_t m_blockX = 0;
     int32_t m_blockY = 0;
     int32_t m_blockW = 0;
+    // Each band of the block (a row, or a column) counted as a row of
+    // m_blockCounts: the strides of a step along x and along y.
+    int32_t m_blockStrideX = 1;
+    int32_t m_blockStrideY = kBlockSide;
     int32_t m_blockCounts[kBlockSide * kBlockSide];
     // Soft dabs above the small radius: the masked opacity through the
     // falloff entry of each index [0, m_innerAlphaCount) a pixel inside the
@@ -278,26 +283,35 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
 {
     // Only supersampled pixels read counts (see GetFull).
     const int64_t n = m_style.m_samples;
-    if (!(m_small || m_style.m_antiAlias) || n <= 0 || m_grid.m_stepX <= m_grid.m_stepY || rect.w > kBlockSide ||
-        rect.h > kBlockSide)
+    if (!(m_small || m_style.m_antiAlias) || n <= 0 || rect.w > kBlockSide || rect.h > kBlockSide)
         return;
-    // Where the step divides the units, a pixel column's sample columns
-    // follow on from the previous column's: the columns of the rectangle are
-    // one stacked grid, prepared at once, each counted as its band of rows.
-    TDabSampleGrid stacked = TransposeDabSampleGrid(m_grid);
+    // Where the step divides the units, a pixel row's sample rows follow on
+    // from the previous row's: the rows of the rectangle are one stacked
+    // grid, prepared at once, each counted as its band of rows. Grids with
+    // the longer step along x stack their columns instead, as rows of the
+    // transposed grid.
+    // Rows of anti-aliased dabs above the small radius read the counts of
+    // their rim pixels alone, which their own prepared rows give for less.
+    const bool byColumn = m_grid.m_stepX > m_grid.m_stepY;
+    if (!byColumn && !m_small)
+        return;
+    TDabSampleGrid stacked = byColumn ? TransposeDabSampleGrid(m_grid) : m_grid;
+    const int32_t bands = byColumn ? rect.w : rect.h;
+    const int32_t across = byColumn ? rect.h : rect.w;
     const int64_t band = stacked.m_rows;
-    if (band * stacked.m_stepY != n || band * rect.w > CSampleRowRanges::kMaxRows)
+    if (band * stacked.m_stepY != n || band * bands > CSampleRowRanges::kMaxRows)
         return;
-    stacked.m_rows = band * rect.w;
-    if (!m_ranges.Prepare(stacked, n * rect.y - m_cny, n * rect.x - m_cnx, m_rn2))
+    stacked.m_rows = band * bands;
+    const int64_t sx0 = n * rect.x - m_cnx;
+    const int64_t sy0 = n * rect.y - m_cny;
+    if (!(byColumn ? m_ranges.Prepare(stacked, sy0, sx0, m_rn2) : m_ranges.Prepare(stacked, sx0, sy0, m_rn2)))
         return;
-    int32_t column[kBlockSide];
-    for (int32_t i = 0; i < rect.w; ++i) {
+    for (int32_t i = 0; i < bands; ++i) {
         const int32_t first = static_cast<int32_t>(band * i);
-        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), rect.h, column);
-        for (int32_t j = 0; j < rect.h; ++j)
-            m_blockCounts[j * kBlockSide + i] = column[j];
+        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), across, m_blockCounts + i * kBlockSide);
     }
+    m_blockStrideX = byColumn ? kBlockSide : 1;
+    m_blockStrideY = byColumn ? 1 : kBlockSide;
     m_blockX = rect.x;
     m_blockY = rect.y;
     m_blockW = rect.w;
@@ -397,7 +411,8 @@ VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetFull(int32_t x, int32_t y, bool i
 VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetCoverage(int32_t x, int32_t y) const
 {
     if (m_blockW > 0)
-        return ScaleDabCoverage(m_grid, m_blockCounts[(y - m_blockY) * kBlockSide + (x - m_blockX)]);
+        return ScaleDabCoverage(m_grid,
+                                m_blockCounts[(y - m_blockY) * m_blockStrideY + (x - m_blockX) * m_blockStrideX]);
     if (y == m_countedY)
         return ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]);
     if (y == m_rangesY)

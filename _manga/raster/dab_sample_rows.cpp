@@ -22,6 +22,42 @@ constexpr int32_t kEmptyFirst = 1 << 29;
 constexpr int32_t kEmptyLast = -(1 << 29);
 
 #if defined(__SSE2__)
+// CountBandPixels in 16-bit lanes: a pixel's count is at most 64 x 64, and
+// its lattice offset p x columns lies in [0, 8192) (p < 128, columns <= 64).
+// Range ends saturate to 16 bits and every difference saturates too: an end
+// that saturates lies before or after every column of every pixel either
+// way, and a saturated difference counts nothing, as the exact one does.
+static_assert(CSampleRowRanges::kMaxPixels * kGridLimit <= 8192, "lattice offsets fit below 8192");
+
+int16_t SaturateToLane(int32_t v)
+{
+    return static_cast<int16_t>(std::min(std::max(v, -32768), 32767));
+}
+
+// Lane k of the low four of v in every lane.
+template <int k>
+__m128i BroadcastLane(__m128i v)
+{
+    return _mm_shuffle_epi32(_mm_shufflelo_epi16(v, _MM_SHUFFLE(k, k, k, k)), 0);
+}
+
+// The samples of one sample row, first .. last (every lane alike), inside the
+// columns offset .. offset + last column of each lane's pixel.
+__m128i CountRowLanes(__m128i first, __m128i last, __m128i offset, __m128i lastColumn)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i from = _mm_max_epi16(_mm_subs_epi16(first, offset), zero);
+    const __m128i to = _mm_min_epi16(_mm_subs_epi16(last, offset), lastColumn);
+    return _mm_max_epi16(_mm_adds_epi16(_mm_subs_epi16(to, from), _mm_set1_epi16(1)), zero);
+}
+
+// The range ends of rows j .. j + 3 saturated to 16 bits, in lanes 0 .. 3.
+__m128i LoadRangeEnds(const int32_t* ends)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends));
+    return _mm_packs_epi32(v, v);
+}
+
 // floor(a / step) of 32-bit lanes below 2^21 in magnitude: the single
 // precision quotient lies on the right side of every whole number (it is
 // exact where the quotient is whole, and at most a quarter of 1 / step off
@@ -69,24 +105,30 @@ void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t
     const int32_t end = std::min({rowEnd, m_countEnd, m_gridRows});
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i last = _mm_set1_epi32(m_columns - 1);
-    const __m128i pixelStep = _mm_set1_epi32(4 * m_columns);
-    __m128i offset = _mm_setr_epi32(0, m_columns, 2 * m_columns, 3 * m_columns);
-    for (int32_t p = 0; p < count; p += 4) {
+    const __m128i lastColumn = _mm_set1_epi16(static_cast<int16_t>(m_columns - 1));
+    const __m128i pixelStep = _mm_set1_epi16(static_cast<int16_t>(8 * m_columns));
+    const __m128i columns = _mm_set1_epi16(static_cast<int16_t>(m_columns));
+    __m128i offset = _mm_mullo_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), columns);
+    for (int32_t p = 0; p < count; p += 8) {
         __m128i sum = zero;
-        for (int32_t j = begin; j < end; ++j) {
-            __m128i from = _mm_sub_epi32(_mm_set1_epi32(m_first[j]), offset);
-            from = _mm_and_si128(from, _mm_cmpgt_epi32(from, zero));
-            __m128i to = _mm_sub_epi32(_mm_set1_epi32(m_last[j]), offset);
-            const __m128i beyond = _mm_cmpgt_epi32(to, last);
-            to = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, to));
-            __m128i inside = _mm_add_epi32(_mm_sub_epi32(to, from), one);
-            inside = _mm_and_si128(inside, _mm_cmpgt_epi32(inside, zero));
-            sum = _mm_add_epi32(sum, inside);
+        const auto addRow = [&](__m128i first, __m128i last) {
+            sum = _mm_add_epi16(sum, CountRowLanes(first, last, offset, lastColumn));
+        };
+        int32_t j = begin;
+        for (; j + 4 <= end; j += 4) {
+            const __m128i first = LoadRangeEnds(m_first + j);
+            const __m128i last = LoadRangeEnds(m_last + j);
+            addRow(BroadcastLane<0>(first), BroadcastLane<0>(last));
+            addRow(BroadcastLane<1>(first), BroadcastLane<1>(last));
+            addRow(BroadcastLane<2>(first), BroadcastLane<2>(last));
+            addRow(BroadcastLane<3>(first), BroadcastLane<3>(last));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), sum);
-        offset = _mm_add_epi32(offset, pixelStep);
+        for (; j < end; ++j)
+            addRow(_mm_set1_epi16(SaturateToLane(m_first[j])), _mm_set1_epi16(SaturateToLane(m_last[j])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), _mm_unpacklo_epi16(sum, zero));
+        if (p + 4 < count)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p + 4), _mm_unpackhi_epi16(sum, zero));
+        offset = _mm_add_epi16(offset, pixelStep);
     }
 #else
     for (int32_t p = 0; p < count; ++p)

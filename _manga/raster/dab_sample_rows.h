@@ -33,7 +33,7 @@ public:
                                    p * m_columns, m_columns - 1);
     }
     // Count of the pixels 0 .. count - 1 (count <= kMaxPixels) into out,
-    // which holds count rounded up to a multiple of four: four pixels at a
+    // which holds count rounded up to a multiple of four: eight pixels at a
     // time on SSE2, over the grid's sample rows that can hold samples inside.
     void CountPixels(int32_t count, int32_t* out) const { CountBandPixels(0, m_gridRows, count, out); }
     // CountPixels over the grid's sample rows [rowBegin, rowEnd) alone: a

@@ -182,11 +182,11 @@ TEST(DabFlatPixels, RandomDabsKeepTheirPixels)
     EXPECT_EQ(hashes[3], 0x84a632e963e0db97u);
 }
 
-// Dabs drawn into their own boxes, as the brush engine draws them, radius 3
-// to 6, so that the small boxes count their samples column by column, in
-// random styles.
+// Dabs drawn into their own boxes, as the brush engine draws them, of radius
+// minRadius to maxRadius, so that the small boxes count their samples as one
+// block, in random styles.
 template <class TImage>
-uint64_t DrawBoxedDabs(uint32_t seed)
+uint64_t DrawBoxedDabs(uint32_t seed, double minRadius = 3.0, double maxRadius = 6.0)
 {
     typedef typename TImage::TPixel TPixel;
     TRandom r(seed);
@@ -194,7 +194,7 @@ uint64_t DrawBoxedDabs(uint32_t seed)
     Randomise(image, r);
     TPinHash hash;
     for (int32_t i = 0; i < 400; ++i) {
-        const double radius = r.Real(3.0, 6.0);
+        const double radius = r.Real(minRadius, maxRadius);
         const TDabParam<TPixel> style = RandomStyle<TPixel>(r);
         TDabTarget target;
         target.m_centreX = r.Real(-4.0, kSide + 4.0);
@@ -224,6 +224,15 @@ TEST(DabFlatPixels, BoxedDabsKeepTheirPixels)
     EXPECT_EQ(DrawBoxedDabs<CImage8>(5), 0x81d8675cafe76ac5u);
     EXPECT_EQ(DrawBoxedDabs<CImage16>(6), 0xcb252d6f908b3b18u);
     EXPECT_EQ(DrawBoxedDabs<CImage32>(7), 0x264a12c826d70bcau);
+}
+
+// The supersampled dabs of radius 3 or less in their boxes: every pixel
+// reads its count, and the bell is taken at the pixel centres.
+TEST(DabFlatPixels, BoxedSmallDabsKeepTheirPixels)
+{
+    EXPECT_EQ(DrawBoxedDabs<CImage8>(8, 0.2, 3.0), 0x8c04021544b7711cu);
+    EXPECT_EQ(DrawBoxedDabs<CImage16>(9, 0.2, 3.0), 0x07bfa950a9fd9477u);
+    EXPECT_EQ(DrawBoxedDabs<CImage32>(10, 0.2, 3.0), 0xd13b95b5331a7fdau);
 }
 
 // A random operation of the 64-bit writer with a colour of any alpha; the

@@ -12,17 +12,22 @@ namespace {
 // engine hands out and others whose column step divides the units, on both
 // sides of the centre, for squared radii next to whole squares and up to the
 // single-precision limit.
+// Rows far from the centre (every 4th round) take sample columns up to the
+// limit Prepare accepts.
 TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
 {
     std::mt19937 rng(9);
-    const int32_t grids[][3] = {{25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {5, 1, 1}, {16, 4, 1}, {64, 8, 8}, {6, 3, 2}, {1, 1, 1}};
+    const int32_t grids[][3] = {{25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {5, 1, 1}, {16, 4, 1},
+                                {64, 8, 8}, {6, 3, 2},  {1, 1, 1},  {64, 1, 64}};
     for (int round = 0; round < 20000; ++round) {
-        const int32_t* g = grids[rng() % 8];
+        const int32_t* g = grids[rng() % 9];
         const TDabSampleGrid grid = MakeDabSampleGrid(g[0], g[1], g[2]);
         const int64_t rn = round % 3 == 0 ? int64_t(rng() % 1900) : int64_t(rng() % 200);
         const int64_t rn2 = std::max<int64_t>(rn * rn + int64_t(rng() % 3) - 1, 0);
         const int32_t count = 1 + int32_t(rng() % CSampleRowRanges::kMaxPixels);
-        const int64_t sx0 = int64_t(rng() % (2 * rn + 2 * g[0] * count + 1)) - rn - int64_t(g[0]) * count;
+        const int64_t near = int64_t(rng() % (2 * rn + 2 * g[0] * count + 1)) - rn - int64_t(g[0]) * count;
+        const int64_t far = int64_t(rng() % ((int64_t(1) << 21) - 1)) - (int64_t(1) << 20) + 1;
+        const int64_t sx0 = round % 4 == 1 ? far : near;
         const int64_t sy0 = int64_t(rng() % (2 * rn + 2 * g[0] + 1)) - rn - g[0];
         CSampleRowRanges ranges;
         ASSERT_TRUE(ranges.Prepare(grid, sx0, sy0, rn2));
