@@ -168,17 +168,6 @@ double StepAngle(int i, int n)
     return i * (2.0 * kPi) / n;
 }
 
-int32_t TruncToInt32(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 namespace {
 
 void TruncToStep(double& value, double step)

@@ -43,8 +43,18 @@ double StepAngle(int i, int n);
 // x to a multiple of 0.5: fractions below 0.25 go down, above 0.75 up, the
 // rest to .5; symmetric about 0.
 double RoundToHalf(double x);
-// trunc(v) as an int32, held at the int32 range instead of overflowing; NaN gives 0.
-int32_t TruncToInt32(double v);
+// trunc(v) as an int32, held at the int32 range instead of overflowing; NaN
+// gives 0. Inline: the dab code calls it a dozen times a dab.
+inline int32_t TruncToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
 // In place toward zero to a multiple of 1/8, 1/128 or 1/1024:
 // value := trunc(value x step) / step.
 void TruncToStep8(double& value);

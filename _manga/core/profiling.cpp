@@ -27,7 +27,6 @@ int AddWrapping(int total, int amount)
     return static_cast<int>(static_cast<uint32_t>(total) + static_cast<uint32_t>(amount));
 }
 
-CProfileTimer g_profileTimer;
 CThreadProfileTimer g_threadProfileTimer;
 
 class CTraceLog {
@@ -78,30 +77,25 @@ CTraceLog g_traceLog;
 
 } // namespace
 
-bool CProfileTimer::IsActiveSlot(int slot) const
+void CProfileTimer::StartSlot(int slot)
 {
-    return m_enabled != 0 && slot >= 0 && slot < kSlotCount;
-}
-
-void CProfileTimer::Start(int slot)
-{
-    if (!IsActiveSlot(slot))
+    if (!IsSlot(slot))
         return;
     m_startMs[slot] = NowMs();
     m_startTicks[slot] = GetPerfCounter();
 }
 
-void CProfileTimer::Stop(int slot)
+void CProfileTimer::StopSlot(int slot)
 {
-    if (!IsActiveSlot(slot))
+    if (!IsSlot(slot))
         return;
     m_totalMs[slot] = AddWrapping(m_totalMs[slot], ElapsedSince(m_startMs[slot]));
     m_totalTicks[slot] += GetPerfCounter() - m_startTicks[slot];
 }
 
-void CProfileTimer::Count(int slot)
+void CProfileTimer::CountSlot(int slot)
 {
-    if (!IsActiveSlot(slot))
+    if (!IsSlot(slot))
         return;
     m_totalMs[slot] = AddWrapping(m_totalMs[slot], 1);
     m_totalTicks[slot] += 1;
@@ -109,12 +103,12 @@ void CProfileTimer::Count(int slot)
 
 int CProfileTimer::GetTime(int slot) const
 {
-    return slot >= 0 && slot < kSlotCount ? m_totalMs[slot] : 0;
+    return IsSlot(slot) ? m_totalMs[slot] : 0;
 }
 
 uint64_t CProfileTimer::GetTicks(int slot) const
 {
-    return slot >= 0 && slot < kSlotCount ? m_totalTicks[slot] : 0;
+    return IsSlot(slot) ? m_totalTicks[slot] : 0;
 }
 
 void CProfileTimer::ResetAll()
@@ -180,11 +174,6 @@ void CThreadProfileTimer::ResetAll()
 {
     for (int slot = 0; slot < kSlotCount; ++slot)
         ResetColumn(slot);
-}
-
-CProfileTimer& GetProfileTimer()
-{
-    return g_profileTimer;
 }
 
 CThreadProfileTimer& GetThreadProfileTimer()

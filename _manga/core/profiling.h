@@ -25,11 +25,24 @@ public:
     bool IsEnabled() const { return m_enabled != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
 
-    void Start(int slot);
+    // Inline, so that a silent timer costs a test and a branch at each call.
+    void Start(int slot)
+    {
+        if (m_enabled != 0)
+            StartSlot(slot);
+    }
     // Adds the time since the slot's last Start.
-    void Stop(int slot);
+    void Stop(int slot)
+    {
+        if (m_enabled != 0)
+            StopSlot(slot);
+    }
     // Adds 1 to both totals.
-    void Count(int slot);
+    void Count(int slot)
+    {
+        if (m_enabled != 0)
+            CountSlot(slot);
+    }
 
     int GetTime(int slot) const;
     uint64_t GetTicks(int slot) const;
@@ -53,7 +66,10 @@ public:
     void ResetGroup14() { ResetRange(87, 90); }
 
 private:
-    bool IsActiveSlot(int slot) const;
+    static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+    void StartSlot(int slot);
+    void StopSlot(int slot);
+    void CountSlot(int slot);
     void ResetRange(int first, int last);
 
     int m_enabled;
@@ -96,7 +112,12 @@ private:
     uint64_t m_totalTicks[kThreadCount][kSlotCount];
 };
 
-CProfileTimer& GetProfileTimer();
+// Inline: the timer is constant-initialised, so reaching it needs no guard.
+inline CProfileTimer& GetProfileTimer()
+{
+    static CProfileTimer timer;
+    return timer;
+}
 
 // Runs step timed in the profiling slot.
 template <class TStep>

@@ -24,6 +24,12 @@ namespace {
 
 typedef TPaintContext32 TCtx;
 
+#if defined(VASK_SPAN_AVX2)
+// Asked once, at start-up, for the choice every row makes; a row painted
+// before then takes the SSE2 form, to the same values.
+const bool g_rowsOnAvx2 = CpuHasAvx2();
+#endif
+
 inline uint32_t Converted(const TPixel64& s) { return ToPixel32(s).m_v; }
 
 // The alpha a transparent destination takes from source alpha Sa at opacity o.
@@ -133,7 +139,7 @@ bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, u
     bool rowPaints = false;
     int32_t i = 0;
 #if defined(VASK_SPAN_AVX2)
-    if (CpuHasAvx2())
+    if (g_rowsOnAvx2)
         i = PrepareOntoClearAvx2(dst, src, count, o, chunk, rowPaints);
 #endif
 #if defined(__SSE2__)
@@ -172,7 +178,7 @@ void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
 {
     int32_t i = 0;
 #if defined(VASK_SPAN_AVX2)
-    if (CpuHasAvx2())
+    if (g_rowsOnAvx2)
         i = StoreOntoClearAvx2(dst, chunk, count);
 #endif
 #if defined(__SSE2__)

@@ -22,6 +22,12 @@ namespace {
 
 typedef TPaintContext64 TCtx;
 
+#if defined(VASK_SPAN_AVX2)
+// Asked once, at start-up, for the choice every row makes; a row painted
+// before then takes the SSE2 form, to the same values.
+const bool g_rowsOnAvx2 = CpuHasAvx2();
+#endif
+
 constexpr uint32_t kFull = 65535;
 
 inline bool SameColour(const TPixel64& a, const TPixel64& b)
@@ -191,7 +197,7 @@ int32_t SortPlainCoverageRow(const TPixel8* src, TPixel64* row, int32_t n, uint3
                              double* alphas, bool& blend)
 {
 #if defined(VASK_SPAN_AVX2)
-    if (CpuHasAvx2())
+    if (g_rowsOnAvx2)
         return SortPlainCoverageAvx2(src, row, n, o, colourOnly, alphas, blend);
 #endif
 #if defined(__SSE2__)

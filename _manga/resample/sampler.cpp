@@ -651,25 +651,42 @@ TFramedImage8 FrameImageForThread(const CImage8& src, TFrameSlot slot)
     return buffer.image;
 }
 
-void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
-                       bool halved, TPixel8* out)
+namespace {
+
+// SampleBilinearRow of a framed image sample by sample. Out of line, so that
+// the rows that go to AVX2 do not save the registers this loop needs.
+__attribute__((noinline)) void SampleFramedRowScalar(const TFramedImage8& src, uint32_t u, uint32_t v, uint32_t dx,
+                                                     uint32_t dy, int32_t count, bool halved, TPixel8* out)
 {
-#if defined(VASK_SAMPLER_AVX2)
-    const int64_t frame = TFramedImage8::kFrame;
-    if (CpuHasAvx2() && src.m_stride * (src.m_height + 2 * frame) <= std::numeric_limits<int32_t>::max()) {
-        SampleFramedRowAvx2(src, static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(dx),
-                            static_cast<uint32_t>(dy), count, halved, out);
-        return;
-    }
-#endif
-    uint32_t u = static_cast<uint32_t>(x);
-    uint32_t v = static_cast<uint32_t>(y);
-    for (int32_t i = 0; i < count; ++i, u += static_cast<uint32_t>(dx), v += static_cast<uint32_t>(dy)) {
+    for (int32_t i = 0; i < count; ++i, u += dx, v += dy) {
         const int32_t su = static_cast<int32_t>(u);
         const int32_t sv = static_cast<int32_t>(v);
         SampleFramedAt(src, static_cast<uint32_t>(halved ? su / 2 : su), static_cast<uint32_t>(halved ? sv / 2 : sv),
                        out[i]);
     }
+}
+
+#if defined(VASK_SAMPLER_AVX2)
+// Asked once, at start-up: the rows of a small tip are short and come by the
+// thousand. A row sampled before then takes the scalar loop, to the same values.
+const bool g_framedRowsOnAvx2 = CpuHasAvx2();
+#endif
+
+} // namespace
+
+void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
+                       bool halved, TPixel8* out)
+{
+    const uint32_t u = static_cast<uint32_t>(x);
+    const uint32_t v = static_cast<uint32_t>(y);
+#if defined(VASK_SAMPLER_AVX2)
+    const int64_t frame = TFramedImage8::kFrame;
+    if (g_framedRowsOnAvx2 && src.m_stride * (src.m_height + 2 * frame) <= std::numeric_limits<int32_t>::max()) {
+        SampleFramedRowAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, halved, out);
+        return;
+    }
+#endif
+    SampleFramedRowScalar(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, halved, out);
 }
 
 template <class TSource>
