@@ -30,6 +30,10 @@ typedef TPaintContext32 TCtx;
 const bool g_rowsOnAvx2 = CpuHasAvx2();
 #endif
 
+// The chunk steps of a row, inlined into each row painter so that a short
+// row pays no calls between them.
+#define VASK_ROW_STEP inline __attribute__((always_inline))
+
 inline uint32_t Converted(const TPixel64& s) { return ToPixel32(s).m_v; }
 
 // The alpha a transparent destination takes from source alpha Sa at opacity o.
@@ -158,7 +162,8 @@ VASK_SPAN_AVX2 int32_t StoreOntoClearAvx2(TPixel32* dst, const TOntoClear& chunk
 
 // Fills chunk for count pixels (at most kConvertChunk); whether any pixel the source
 // paints is not transparent, so that the row has something to mix.
-bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o, TOntoClear& chunk)
+VASK_ROW_STEP bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o,
+                                    TOntoClear& chunk)
 {
     bool rowPaints = false;
     int32_t i = 0;
@@ -198,7 +203,7 @@ bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, u
 }
 
 // The painters' value over the first count pixels where chunk marks them.
-void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
+VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
 {
     int32_t i = 0;
 #if defined(VASK_SPAN_AVX2)
