@@ -30,6 +30,10 @@ typedef TPaintContext32 TCtx;
 const bool g_rowsOnAvx2 = CpuHasAvx2();
 #endif
 
+// The chunk steps of a row, inlined into each row painter so that a short
+// row pays no calls between them.
+#define VASK_ROW_STEP inline __attribute__((always_inline))
+
 inline uint32_t Converted(const TPixel64& s) { return ToPixel32(s).m_v; }
 
 // The alpha a transparent destination takes from source alpha Sa at opacity o.
@@ -81,60 +85,85 @@ inline void PrepareOntoClearPixel(TOntoClear& chunk, int32_t i, uint32_t d, cons
 }
 
 #if defined(VASK_SPAN_AVX2)
-// The leading groups of eight of PrepareOntoClear on AVX2: the SSE2 groups'
-// arithmetic on twice the width, the two vectors of four source pixels put
-// back in order after packing. How many pixels it took; rowPaints as there.
-VASK_SPAN_AVX2 int32_t PrepareOntoClearAvx2(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o,
-                                            TOntoClear& chunk, bool& rowPaints)
+// One group of eight of PrepareOntoClear on AVX2, from pixel i: the SSE2
+// groups' arithmetic on twice the width, the two vectors of four source
+// pixels put back in order after packing; rowMask gathers the pixels that
+// have something to mix.
+VASK_SPAN_AVX2 inline __attribute__((always_inline)) void PrepareOntoClearGroupAvx2(
+    const TPixel32* dst, const TPixel64* src, int32_t i, uint32_t o, TOntoClear& chunk, __m256i& rowMask)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i opacity = _mm256_set1_epi32(static_cast<int32_t>(o));
-    __m256i rowMask = zero;
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 4));
-        // Packing works within 128-bit halves: pixels 0, 1, 4, 5 | 2, 3, 6, 7 until permuted.
-        const __m256i converted = _mm256_permute4x64_epi64(
-            _mm256_packus_epi16(_mm256_srli_epi16(first, 8), _mm256_srli_epi16(second, 8)), _MM_SHUFFLE(3, 1, 2, 0));
-        const __m256i alpha = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_srli_epi64(first, 48)),
-                                                  _mm256_castsi256_ps(_mm256_srli_epi64(second, 48)),
-                                                  _MM_SHUFFLE(2, 0, 2, 0))),
-            _MM_SHUFFLE(3, 1, 2, 0));
-        const __m256i onto = o == 255 ? _mm256_srli_epi32(alpha, 8) : _mm256_mulhi_epu16(alpha, opacity);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i none = _mm256_cmpeq_epi32(alpha, zero);
-        const __m256i clear = _mm256_andnot_si256(none, _mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), zero));
-        rowMask = _mm256_or_si256(rowMask, _mm256_andnot_si256(_mm256_or_si256(none, clear), _mm256_set1_epi32(-1)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_converted + i), converted);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_clear + i), clear);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_onto + i),
-                            _mm256_or_si256(_mm256_and_si256(converted, colour), _mm256_slli_epi32(onto, 24)));
-    }
-    rowPaints = rowPaints || !_mm256_testz_si256(rowMask, rowMask);
-    return i;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 4));
+    // Packing works within 128-bit halves: pixels 0, 1, 4, 5 | 2, 3, 6, 7 until permuted.
+    const __m256i converted = _mm256_permute4x64_epi64(
+        _mm256_packus_epi16(_mm256_srli_epi16(first, 8), _mm256_srli_epi16(second, 8)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i alpha = _mm256_permute4x64_epi64(
+        _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_srli_epi64(first, 48)),
+                                              _mm256_castsi256_ps(_mm256_srli_epi64(second, 48)),
+                                              _MM_SHUFFLE(2, 0, 2, 0))),
+        _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i onto = o == 255 ? _mm256_srli_epi32(alpha, 8) : _mm256_mulhi_epu16(alpha, opacity);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i none = _mm256_cmpeq_epi32(alpha, zero);
+    const __m256i clear = _mm256_andnot_si256(none, _mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), zero));
+    rowMask = _mm256_or_si256(rowMask, _mm256_andnot_si256(_mm256_or_si256(none, clear), _mm256_set1_epi32(-1)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_converted + i), converted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_clear + i), clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(chunk.m_onto + i),
+                        _mm256_or_si256(_mm256_and_si256(converted, colour), _mm256_slli_epi32(onto, 24)));
 }
 
-// The leading groups of eight of StoreOntoClear on AVX2; how many pixels it took.
+// PrepareOntoClear on AVX2 in groups of eight, the last group moved back to
+// end at count: a pixel's entries depend on that pixel alone, so a pixel
+// prepared twice gets the same ones. How many pixels it took (none of fewer
+// than eight); rowPaints as there.
+VASK_SPAN_AVX2 int32_t PrepareOntoClearAvx2(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o,
+                                            TOntoClear& chunk, bool& rowPaints)
+{
+    if (count < 8)
+        return 0;
+    __m256i rowMask = _mm256_setzero_si256();
+    for (int32_t i = 0; i + 8 <= count; i += 8)
+        PrepareOntoClearGroupAvx2(dst, src, i, o, chunk, rowMask);
+    if (count % 8 != 0)
+        PrepareOntoClearGroupAvx2(dst, src, count - 8, o, chunk, rowMask);
+    rowPaints = rowPaints || !_mm256_testz_si256(rowMask, rowMask);
+    return count;
+}
+
+// One group of eight of StoreOntoClear on AVX2, from pixel i.
+VASK_SPAN_AVX2 inline __attribute__((always_inline)) void StoreOntoClearGroupAvx2(TPixel32* dst,
+                                                                                   const TOntoClear& chunk, int32_t i)
+{
+    const __m256i clear = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk.m_clear + i));
+    const __m256i onto = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk.m_onto + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_or_si256(_mm256_and_si256(clear, onto), _mm256_andnot_si256(clear, d)));
+}
+
+// StoreOntoClear on AVX2 in groups of eight, the last group moved back to
+// end at count: storing a pixel twice stores the same value. How many pixels
+// it took (none of fewer than eight).
 VASK_SPAN_AVX2 int32_t StoreOntoClearAvx2(TPixel32* dst, const TOntoClear& chunk, int32_t count)
 {
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i clear = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk.m_clear + i));
-        const __m256i onto = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk.m_onto + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_or_si256(_mm256_and_si256(clear, onto), _mm256_andnot_si256(clear, d)));
-    }
-    return i;
+    if (count < 8)
+        return 0;
+    for (int32_t i = 0; i + 8 <= count; i += 8)
+        StoreOntoClearGroupAvx2(dst, chunk, i);
+    if (count % 8 != 0)
+        StoreOntoClearGroupAvx2(dst, chunk, count - 8);
+    return count;
 }
 #endif
 
 // Fills chunk for count pixels (at most kConvertChunk); whether any pixel the source
 // paints is not transparent, so that the row has something to mix.
-bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o, TOntoClear& chunk)
+VASK_ROW_STEP bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, uint32_t o,
+                                    TOntoClear& chunk)
 {
     bool rowPaints = false;
     int32_t i = 0;
@@ -174,7 +203,7 @@ bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, int32_t count, u
 }
 
 // The painters' value over the first count pixels where chunk marks them.
-void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
+VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_t count)
 {
     int32_t i = 0;
 #if defined(VASK_SPAN_AVX2)

@@ -175,6 +175,37 @@ TEST(Span64Rows, ThirtyTwoBitDestinationsPaintedOnlyWhereTransparent)
     }
 }
 
+// Short spans, the rows of small dabs: every length up to five groups of
+// eight, so that the vector groups meet every tail, over destinations of
+// mixed runs and over ones transparent wherever the source paints.
+TEST(Span64Rows, ShortThirtyTwoBitDestinationSpansPaintAsPixelByPixel)
+{
+    std::mt19937 rng(3211);
+    std::vector<int32_t> ops = SpanRowsOps();
+    ops.push_back(PAINT_INVERSE);
+    for (int32_t op : ops) {
+        for (uint32_t opacity : {255u, 254u, 1u}) {
+            TPaintContext32 ctx;
+            ctx.m_op = op;
+            ctx.m_opacity = static_cast<uint8_t>(opacity);
+            for (int32_t count = 4; count <= 43; ++count) {
+                for (bool clearWherePainted : {true, false}) {
+                    const std::vector<TPixel64> wide = SpanRowsDestination(rng, count);
+                    std::vector<TPixel32> dst(wide.size());
+                    std::vector<TPixel64> src(wide.size());
+                    for (size_t i = 0; i < wide.size(); ++i) {
+                        src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i + count)));
+                        const uint32_t alpha = clearWherePainted && src[i].m_a != 0 ? 0u : wide[i].m_a >> 8;
+                        dst[i].m_v = alpha << 24 | uint32_t(wide[i].m_r >> 8) << 16 |
+                                     uint32_t(wide[i].m_g >> 8) << 8 | uint32_t(wide[i].m_b >> 8);
+                    }
+                    ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
+                }
+            }
+        }
+    }
+}
+
 // The copies between the depths (op 0) convert whole spans as one pixel at
 // a time does: 64 -> 32 keeps each channel's high byte, 32 -> 64 puts each
 // byte there.
