@@ -206,13 +206,9 @@ void GetRotatedBoundsSize(const TRect& r, double angle, double& outW, double& ou
     const double s = std::sin(angle);
     const double hw = r.w / 2.0;
     const double hh = r.h / 2.0;
-    const double corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-    double maxX = 0;
-    double maxY = 0;
-    for (const auto& p : corners) {
-        maxX = std::max(maxX, std::fabs(p[0] * c - p[1] * s));
-        maxY = std::max(maxY, std::fabs(p[0] * s + p[1] * c));
-    }
+    // Opposite corners turn to exactly negated points: two corners decide.
+    const double maxX = std::max(std::max(0.0, std::fabs(hw * c + hh * s)), std::fabs(hw * c - hh * s));
+    const double maxY = std::max(std::max(0.0, std::fabs(hw * s - hh * c)), std::fabs(hw * s + hh * c));
     outW = 2 * maxX;
     outH = 2 * maxY;
 }

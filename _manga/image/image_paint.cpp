@@ -77,9 +77,18 @@ bool CImage32::BlendTRect(const TRect& rect, TPixel32 c, uint32_t o)
     return BlendRect(rect.x, rect.y, rect.w, rect.h, c, o);
 }
 
+// The copying fill stores the colour: each clipped row is filled directly.
 bool CImage32::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c)
 {
-    return PaintRect(ContextOf(PAINT_COPY, 255, c), x, y, w, h);
+    TRect r(x, y, w, h);
+    if (!ClipRectToSize(m_width, m_height, r))
+        return false;
+    const int32_t bytes = r.w * static_cast<int32_t>(sizeof(TPixel32));
+    for (int32_t row = r.y; row < r.y + r.h; ++row) {
+        if (TPixel32* d = At(0, row))
+            FillRow32(d + r.x, bytes, c.m_v);
+    }
+    return true;
 }
 
 bool CImage32::FillTRect(const TRect& rect, TPixel32 c)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 
 namespace vask {
@@ -237,6 +239,35 @@ TEST(Rect, RotatedBoundsSize)
     GetRotatedBoundsSize(TRect(0, 0, 6, 4), 0, w, h);
     EXPECT_DOUBLE_EQ(w, 6);
     EXPECT_DOUBLE_EQ(h, 4);
+}
+
+// The bits of the bounds over sizes and a sweep of angles, odd ones
+// included: fixed values of this implementation.
+TEST(Rect, RotatedBoundsSizeBitsArePinned)
+{
+    const int32_t sizes[][2] = {{0, 0}, {1, 1}, {7, 3}, {64, 65}, {301, 17}, {-4, 9}};
+    const double odd[] = {0.0, -0.0, 1e-300, 1e300, -7.5, NAN, INFINITY};
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof(bits));
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (const auto& size : sizes) {
+        for (int i = -200; i <= 200; ++i) {
+            double w = -1, h = -1;
+            GetRotatedBoundsSize(TRect(0, 0, size[0], size[1]), i * 0.0371, w, h);
+            mix(w);
+            mix(h);
+        }
+        for (const double angle : odd) {
+            double w = -1, h = -1;
+            GetRotatedBoundsSize(TRect(0, 0, size[0], size[1]), angle, w, h);
+            mix(w);
+            mix(h);
+        }
+    }
+    EXPECT_EQ(hash, 0x8a000f26c3d9e3b8ull);
 }
 
 } // namespace vask

@@ -248,6 +248,32 @@ TEST(ImagePaint32, FillRectClipsAndReportsEmpty)
     EXPECT_EQ(image.GetPixel(3, 3).m_v, 0x11111111u);
 }
 
+// Rows wide and narrow, clipped on each side, colours with any alpha: the
+// clipped rectangle takes the colour exactly, every other pixel keeps its own.
+TEST(ImagePaint32, FillRectStoresTheColourInTheClippedRectOnly)
+{
+    struct TCase {
+        TRect rect;
+        uint32_t colour;
+    };
+    const TCase cases[] = {
+        {TRect(3, 2, 40, 5), 0x80123456u},  {TRect(-5, -1, 90, 3), 0u},     {TRect(60, 20, 30, 40), 0x00FFFFFFu},
+        {TRect(0, 0, 70, 25), 0xFF000001u}, {TRect(69, 24, 1, 1), 0x7F7F7F7Fu}, {TRect(10, 5, 15, 1), 0xFFFFFFFFu},
+    };
+    for (const TCase& c : cases) {
+        CImage32 image = Numbered(70, 25);
+        const CImage32 before = Numbered(70, 25);
+        EXPECT_TRUE(image.FillTRect(c.rect, Px(c.colour)));
+        for (int y = 0; y < 25; ++y) {
+            for (int x = 0; x < 70; ++x) {
+                const bool inside = c.rect.Contains(x, y);
+                ASSERT_EQ(image.GetPixel(x, y).m_v, inside ? c.colour : before.GetPixel(x, y).m_v)
+                    << c.rect.x << "," << c.rect.y << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ImagePaint32, BlendRectIsANormalBlend)
 {
     CImage32 image(3, 3);
