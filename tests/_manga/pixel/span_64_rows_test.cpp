@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -90,6 +91,29 @@ std::vector<int32_t> SpanRowsOps()
 
 const uint32_t kSpanRowsOpacities[] = {65535, 65534, 32768, 257, 1, 0};
 
+// A 32-bit context of every op of SpanRowsOps and inverse at each opacity.
+std::vector<TPaintContext32> SpanRowsContexts32(std::initializer_list<uint32_t> opacities)
+{
+    std::vector<int32_t> ops = SpanRowsOps();
+    ops.push_back(PAINT_INVERSE);
+    std::vector<TPaintContext32> contexts;
+    for (int32_t op : ops) {
+        for (uint32_t opacity : opacities) {
+            TPaintContext32 ctx;
+            ctx.m_op = op;
+            ctx.m_opacity = static_cast<uint8_t>(opacity);
+            contexts.push_back(ctx);
+        }
+    }
+    return contexts;
+}
+
+// The high byte of each of the pixel's colour channels, under alpha.
+uint32_t NarrowedTo32(const TPixel64& p, uint32_t alpha)
+{
+    return alpha << 24 | uint32_t(p.m_r >> 8) << 16 | uint32_t(p.m_g >> 8) << 8 | uint32_t(p.m_b >> 8);
+}
+
 TEST(Span64Rows, SixtyFourBitSourcesPaintAsPixelByPixel)
 {
     std::mt19937 rng(4064);
@@ -128,23 +152,15 @@ TEST(Span64Rows, ThirtyTwoBitSourcesPaintAsPixelByPixel)
 TEST(Span64Rows, ThirtyTwoBitDestinationsPaintAsPixelByPixel)
 {
     std::mt19937 rng(6432);
-    std::vector<int32_t> ops = SpanRowsOps();
-    ops.push_back(PAINT_INVERSE);
-    for (int32_t op : ops) {
-        for (uint32_t opacity : {255u, 254u, 128u, 1u, 0u}) {
-            TPaintContext32 ctx;
-            ctx.m_op = op;
-            ctx.m_opacity = static_cast<uint8_t>(opacity);
-            const std::vector<TPixel64> wide = SpanRowsDestination(rng, 600);
-            std::vector<TPixel32> dst(wide.size());
-            std::vector<TPixel64> src(wide.size());
-            for (size_t i = 0; i < wide.size(); ++i) {
-                dst[i].m_v = uint32_t(wide[i].m_a >> 8) << 24 | uint32_t(wide[i].m_r >> 8) << 16 |
-                             uint32_t(wide[i].m_g >> 8) << 8 | uint32_t(wide[i].m_b >> 8);
-                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
-            }
-            ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
+    for (const TPaintContext32& ctx : SpanRowsContexts32({255u, 254u, 128u, 1u, 0u})) {
+        const std::vector<TPixel64> wide = SpanRowsDestination(rng, 600);
+        std::vector<TPixel32> dst(wide.size());
+        std::vector<TPixel64> src(wide.size());
+        for (size_t i = 0; i < wide.size(); ++i) {
+            dst[i].m_v = NarrowedTo32(wide[i], wide[i].m_a >> 8);
+            src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
         }
+        ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
     }
 }
 
@@ -154,23 +170,16 @@ TEST(Span64Rows, ThirtyTwoBitDestinationsPaintAsPixelByPixel)
 TEST(Span64Rows, ThirtyTwoBitDestinationsPaintedOnlyWhereTransparent)
 {
     std::mt19937 rng(6400);
-    std::vector<int32_t> ops = SpanRowsOps();
-    ops.push_back(PAINT_INVERSE);
-    for (int32_t op : ops) {
-        for (uint32_t opacity : {255u, 254u, 1u, 0u}) {
-            TPaintContext32 ctx;
-            ctx.m_op = op;
-            ctx.m_opacity = static_cast<uint8_t>(opacity);
-            for (bool allClear : {true, false}) {
-                std::vector<TPixel32> dst(600);
-                std::vector<TPixel64> src(dst.size());
-                for (size_t i = 0; i < dst.size(); ++i) {
-                    src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
-                    const bool clear = allClear || src[i].m_a != 0;
-                    dst[i].m_v = (clear ? 0u : SpanRowsPick16(rng) >> 8) << 24 | (rng() & 0xFFFFFF);
-                }
-                ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
+    for (const TPaintContext32& ctx : SpanRowsContexts32({255u, 254u, 1u, 0u})) {
+        for (bool allClear : {true, false}) {
+            std::vector<TPixel32> dst(600);
+            std::vector<TPixel64> src(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i) {
+                src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i)));
+                const bool clear = allClear || src[i].m_a != 0;
+                dst[i].m_v = (clear ? 0u : SpanRowsPick16(rng) >> 8) << 24 | (rng() & 0xFFFFFF);
             }
+            ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
         }
     }
 }
@@ -181,26 +190,18 @@ TEST(Span64Rows, ThirtyTwoBitDestinationsPaintedOnlyWhereTransparent)
 TEST(Span64Rows, ShortThirtyTwoBitDestinationSpansPaintAsPixelByPixel)
 {
     std::mt19937 rng(3211);
-    std::vector<int32_t> ops = SpanRowsOps();
-    ops.push_back(PAINT_INVERSE);
-    for (int32_t op : ops) {
-        for (uint32_t opacity : {255u, 254u, 1u}) {
-            TPaintContext32 ctx;
-            ctx.m_op = op;
-            ctx.m_opacity = static_cast<uint8_t>(opacity);
-            for (int32_t count = 4; count <= 43; ++count) {
-                for (bool clearWherePainted : {true, false}) {
-                    const std::vector<TPixel64> wide = SpanRowsDestination(rng, count);
-                    std::vector<TPixel32> dst(wide.size());
-                    std::vector<TPixel64> src(wide.size());
-                    for (size_t i = 0; i < wide.size(); ++i) {
-                        src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i + count)));
-                        const uint32_t alpha = clearWherePainted && src[i].m_a != 0 ? 0u : wide[i].m_a >> 8;
-                        dst[i].m_v = alpha << 24 | uint32_t(wide[i].m_r >> 8) << 16 |
-                                     uint32_t(wide[i].m_g >> 8) << 8 | uint32_t(wide[i].m_b >> 8);
-                    }
-                    ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
+    for (const TPaintContext32& ctx : SpanRowsContexts32({255u, 254u, 1u})) {
+        for (int32_t count = 4; count <= 43; ++count) {
+            for (bool clearWherePainted : {true, false}) {
+                const std::vector<TPixel64> wide = SpanRowsDestination(rng, count);
+                std::vector<TPixel32> dst(wide.size());
+                std::vector<TPixel64> src(wide.size());
+                for (size_t i = 0; i < wide.size(); ++i) {
+                    src[i] = SpanRowsPixel64(rng, SpanRowsSourceAlpha(rng, int32_t(i + count)));
+                    const uint32_t alpha = clearWherePainted && src[i].m_a != 0 ? 0u : wide[i].m_a >> 8;
+                    dst[i].m_v = NarrowedTo32(wide[i], alpha);
                 }
+                ExpectSpansMatchPixels(ctx, dst, src, PaintSpan64To32, PaintPixel64To32);
             }
         }
     }
