@@ -231,7 +231,7 @@ VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_
 // the painters' value, and a chunk whose every painted pixel is such a one
 // (or where the source paints nothing) takes no row at all.
 template <TSpanFunc64To32 kPixels>
-void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
+VASK_ROW_STEP void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
                       int32_t count)
 {
     if (row == nullptr) {
@@ -340,11 +340,21 @@ void NormalLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t cou
 }
 
 // Without gamma op 28 is the vector row of normal that mixes over opaque
-// pixels as NormalLoop does.
-void Normal(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+// pixels as NormalLoop does. Over a rectangle the row is looked up once.
+void NormalRows(const TCtx& ctx, TPixel32* dst, ptrdiff_t dstStride, const TPixel64* src, ptrdiff_t srcStride,
+                int32_t count, int32_t rows)
 {
     const TVectorRow32 row = ctx.m_gamma ? nullptr : GetVectorLerpOverRow32();
-    PaintConvertedBy<ByGamma<NormalLoop<false>, NormalLoop<true>>>(row, false, ctx, dst, src, count);
+    for (int32_t r = 0; r < rows; ++r) {
+        PaintConvertedBy<ByGamma<NormalLoop<false>, NormalLoop<true>>>(row, false, ctx, dst, src, count);
+        dst = NextRow(dst, dstStride);
+        src = NextRow(src, srcStride);
+    }
+}
+
+void Normal(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    NormalRows(ctx, dst, 0, src, 0, count, 1);
 }
 
 // ---- the mode loops (ops 5..26 and 29..51) ----
@@ -446,6 +456,17 @@ TSpanFunc64To32 GetSpanFunc64To32(const TPaintContext32& ctx)
         return t;
     }();
     return table.Get(ctx.m_op);
+}
+
+void PaintSpanRows64To32(const TPaintContext32& ctx, TSpanFunc64To32 painter, const TPixel64* srcRow,
+                         ptrdiff_t srcStride, TPixel32* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    if (painter == nullptr || srcRow == nullptr || dstRow == nullptr)
+        return;
+    if (painter == Normal)
+        NormalRows(ctx, dstRow, dstStride, srcRow, srcStride, count, rows);
+    else
+        PaintEachRow(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
 }
 
 } // namespace vask

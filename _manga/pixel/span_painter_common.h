@@ -14,6 +14,7 @@
 #include "_manga/pixel/span_coverage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -75,6 +76,23 @@ void ByGamma(const TCtx& ctx, TDst* dst, const TSrc* src, int32_t count)
         kGammaForm(ctx, dst, src, count);
     else
         kPlain(ctx, dst, src, count);
+}
+
+// ---- rectangles ----
+
+// PaintSpanRows through the pair's row painter, row by row, each with its
+// own span position.
+template <class TCtx, class TFunc, class TSrc, class TDst>
+void PaintEachRow(const TCtx& ctx, TFunc painter, const TSrc* srcRow, ptrdiff_t srcStride, TDst* dstRow,
+                  ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    TCtx rowCtx = ctx;
+    for (int32_t r = 0; r < rows; ++r) {
+        painter(rowCtx, dstRow, srcRow, count);
+        ++rowCtx.m_spanY;
+        srcRow = NextRow(srcRow, srcStride);
+        dstRow = NextRow(dstRow, dstStride);
+    }
 }
 
 // ---- pixel packing ----
