@@ -170,6 +170,8 @@ VASK_ROW_STEP bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, in
 #if defined(VASK_SPAN_AVX2)
     if (g_rowsOnAvx2)
         i = PrepareOntoClearAvx2(dst, src, count, o, chunk, rowPaints);
+    if (i == count)
+        return rowPaints;
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -209,6 +211,8 @@ VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_
 #if defined(VASK_SPAN_AVX2)
     if (g_rowsOnAvx2)
         i = StoreOntoClearAvx2(dst, chunk, count);
+    if (i == count)
+        return;
 #endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
