@@ -219,8 +219,7 @@ void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst
                         const TPixel8* src, ptrdiff_t srcStride, int32_t count, int32_t rows)
 {
     const TVectorDabAlphaRow64 vector = GetDabOverRow64();
-    const TPixel64 col = ctx.m_color;
-    const uint64_t colour = LoadPixel64(col);
+    const uint64_t colour = LoadPixel64(ctx.m_color);
     const uint32_t o = ctx.m_opacity;
     double alphas[kNormalPiece];
     const bool plain = !cov.HasTexture() && !cov.HasProfile();
@@ -237,10 +236,12 @@ void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst
                 alphas[i] = kDabSkip64;
                 if (s == 0)
                     continue;
-                const uint32_t c = Coverage16(cov, s, o, first + i);
+                // Without texture and profile the coverage is the sample's alone.
+                const uint32_t c = !plain        ? Coverage16(cov, s, o, first + i)
+                                   : o == kFull ? s * 257
+                                                : Div65535(s * 257 * o);
                 if (row[i].m_a == 0) {
-                    SetColour64(row[i], col);
-                    row[i].m_a = static_cast<uint16_t>(c);
+                    StorePixel64(row[i], colourOnly | uint64_t(c) << 48);
                     continue;
                 }
                 alphas[i] = c;
