@@ -465,12 +465,7 @@ TSpanFunc64To32 GetSpanFunc64To32(const TPaintContext32& ctx)
 void PaintSpanRows64To32(const TPaintContext32& ctx, TSpanFunc64To32 painter, const TPixel64* srcRow,
                          ptrdiff_t srcStride, TPixel32* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows)
 {
-    if (painter == nullptr || srcRow == nullptr || dstRow == nullptr)
-        return;
-    if (painter == Normal)
-        NormalRows(ctx, dstRow, dstStride, srcRow, srcStride, count, rows);
-    else
-        PaintEachRow(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
+    PaintRowsWithNormal<Normal, NormalRows>(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
 }
 
 } // namespace vask

@@ -590,12 +590,7 @@ TSpanFunc8To64 GetSpanFunc8To64(const TPaintContext64& ctx)
 void PaintSpanRows8To64(const TPaintContext64& ctx, TSpanFunc8To64 painter, const TPixel8* srcRow, ptrdiff_t srcStride,
                         TPixel64* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows)
 {
-    if (painter == nullptr || srcRow == nullptr || dstRow == nullptr)
-        return;
-    if (painter == kNormal)
-        NormalRows(ctx, dstRow, dstStride, srcRow, srcStride, count, rows);
-    else
-        PaintEachRow(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
+    PaintRowsWithNormal<kNormal, NormalRows>(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
 }
 
 } // namespace vask

@@ -95,6 +95,20 @@ void PaintEachRow(const TCtx& ctx, TFunc painter, const TSrc* srcRow, ptrdiff_t 
     }
 }
 
+// PaintSpanRows of a pair whose normal painter kNormal has the rectangle
+// form kNormalRows (ctx, dst, dstStride, src, srcStride, count, rows).
+template <auto kNormal, auto kNormalRows, class TCtx, class TFunc, class TSrc, class TDst>
+void PaintRowsWithNormal(const TCtx& ctx, TFunc painter, const TSrc* srcRow, ptrdiff_t srcStride, TDst* dstRow,
+                         ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    if (painter == nullptr || srcRow == nullptr || dstRow == nullptr)
+        return;
+    if (painter == kNormal)
+        kNormalRows(ctx, dstRow, dstStride, srcRow, srcStride, count, rows);
+    else
+        PaintEachRow(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
+}
+
 // ---- pixel packing ----
 
 // 32-bit pixel channels: 0 B, 1 G, 2 R, 3 A.
