@@ -235,8 +235,8 @@ VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_
 // the painters' value, and a chunk whose every painted pixel is such a one
 // (or where the source paints nothing) takes no row at all.
 template <TSpanFunc64To32 kPixels>
-VASK_ROW_STEP void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
-                      int32_t count)
+VASK_ROW_STEP void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst,
+                                    const TPixel64* src, int32_t count)
 {
     if (row == nullptr) {
         kPixels(ctx, dst, src, count);
