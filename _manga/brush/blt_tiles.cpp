@@ -5,6 +5,7 @@
 #include "_manga/brush/coverage_blt_jobs.h"
 #include "_manga/image/image_tile_format.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace vask {
@@ -79,18 +80,35 @@ const typename TSrc::TImageType* GetSourceTile(const TSrc& src, int32_t col, int
     return src.m_tiles[n];
 }
 
-// Paints the local rectangle from the source rows rowOf(y) into its
-// destination tile.
-template <class TDst, class TSrc, class TRowOf>
+// Paints the local rectangle into its destination tile, row by row, from the
+// source rows srcStride bytes apart from srcRow (the source row of local.y).
+template <class TDst, class TSrc>
 void PaintTileRows(TBltContext<TDst>& ctx, typename TTilePainter<TDst, TSrc>::TFunc painter,
-                   typename TDst::TImageType& dstTile, TRowOf rowOf, int32_t originX, int32_t originY,
-                   const TRect& local)
+                   typename TDst::TImageType& dstTile, const typename TSrc::TRow* srcRow, ptrdiff_t srcStride,
+                   int32_t originX, int32_t originY, const TRect& local)
 {
     for (int32_t y = local.y; y < local.y + local.h; ++y) {
         ctx.m_spanX = originX + local.x;
         ctx.m_spanY = originY + y;
-        TTilePainter<TDst, TSrc>::Call(ctx, painter, rowOf(y), local.x, TileRow<TDst>(dstTile, y), local.x, local.w);
+        TTilePainter<TDst, TSrc>::Call(ctx, painter, srcRow, local.x, TileRow<TDst>(dstTile, y), local.x, local.w);
+        srcRow = NextRow(srcRow, srcStride);
     }
+}
+
+// The stroke's area onto a 32-bit layer: the whole rectangle in one call,
+// the span position left where the last row leaves it.
+template <>
+void PaintTileRows<CImageTile32, CImageTile64>(TBltContext<CImageTile32>& ctx, TSpanFunc64To32 painter,
+                                               CImage32& dstTile, const TPixel64* srcRow, ptrdiff_t srcStride,
+                                               int32_t originX, int32_t originY, const TRect& local)
+{
+    if (local.h <= 0)
+        return;
+    ctx.m_spanX = originX + local.x;
+    ctx.m_spanY = originY + local.y;
+    PaintSpanRows64To32(ctx, painter, srcRow + local.x, srcStride, TileRow<CImageTile32>(dstTile, local.y) + local.x,
+                        dstTile.m_stride, local.w, local.h);
+    ctx.m_spanY = originY + local.y + local.h - 1;
 }
 
 // Paints the local rectangle of one source tile into its destination tile;
@@ -102,17 +120,14 @@ void PaintTile(TBltContext<TDst>& ctx, typename TTilePainter<TDst, TSrc>::TFunc 
 {
     typedef typename TSrc::TPixel TSrcPixel;
     if (srcTile != nullptr) {
-        PaintTileRows<TDst, TSrc>(
-            ctx, painter, dstTile, [srcTile](int32_t y) { return TileRow<TSrc>(*srcTile, y); }, originX, originY,
-            local);
+        PaintTileRows<TDst, TSrc>(ctx, painter, dstTile, TileRow<TSrc>(*srcTile, local.y), srcTile->m_stride,
+                                  originX, originY, local);
         return;
     }
     TSrcPixel uniformRow[CImageTile8::kTileSize];
     for (TSrcPixel& pixel : uniformRow)
         pixel = value;
-    PaintTileRows<TDst, TSrc>(
-        ctx, painter, dstTile, [&uniformRow](int32_t) -> const TSrcPixel* { return uniformRow; }, originX, originY,
-        local);
+    PaintTileRows<TDst, TSrc>(ctx, painter, dstTile, uniformRow, 0, originX, originY, local);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Tile-aligned compositing of a stroke work image (document coordinates) into
 // a layer image (layer coordinates), serial and split over worker threads. Layer offsets are whole multiples of the
 // tile size, so both images share their tile grid up to a whole-tile shift
-// and the work runs tile by tile, one painter call per tile row, without
-// clipping rows against tile borders.
+// and the work runs tile by tile, one painter call per tile row (one per
+// tile rectangle for 64-bit sources onto 32-bit layers), without clipping
+// rows against tile borders.
 //
 // Source tiles that would change nothing (absent, value 0, under an operation
 // that ignores an empty source, the whole tile covered) are skipped without

@@ -6,6 +6,7 @@
 #include "_manga/image/blit_clip.h"
 #include "_manga/resample/transform_image_rows.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -17,20 +18,40 @@ namespace {
 template <class TDst, class TSrc>
 struct TImagePainter;
 
+// Rows rows from src and dstRow, each strides bytes on from the one before,
+// the span position's row counted up from ctx's.
 #define VASK_IMAGE_TILE_PAINTER(D, S, NAME)                                                                    \
     template <>                                                                                                \
     struct TImagePainter<D, S> {                                                                               \
         typedef TSpanFunc##NAME TFunc;                                                                         \
         static TFunc Get(const TPaintContext<D::TPixel>& ctx) { return GetSpanFunc##NAME(ctx); }              \
-        static void Call(const TPaintContext<D::TPixel>& ctx, TFunc painter, const S::TPixel* src,            \
-                         D::TRow* dstRow, int32_t dstX, int32_t count)                                         \
+        static void CallRows(TPaintContext<D::TPixel>& ctx, TFunc painter, const S::TPixel* src,              \
+                             ptrdiff_t srcStride, D::TRow* dstRow, ptrdiff_t dstStride, int32_t dstX,          \
+                             int32_t count, int32_t rows)                                                      \
         {                                                                                                      \
-            CallSpanFunc##NAME(ctx, painter, src, 0, dstRow, dstX, count);                                     \
+            for (int32_t r = 0; r < rows; ++r, ++ctx.m_spanY) {                                                \
+                CallSpanFunc##NAME(ctx, painter, src, 0, dstRow, dstX, count);                                 \
+                src = NextRow(src, srcStride);                                                                 \
+                dstRow = NextRow(dstRow, dstStride);                                                           \
+            }                                                                                                  \
         }                                                                                                      \
     };
 
+// 8 -> 64 (the colour stamps of dabs) in one call, which pays the normal
+// painter's set-up once.
+template <>
+struct TImagePainter<CImage64, CImage8> {
+    typedef TSpanFunc8To64 TFunc;
+    static TFunc Get(const TPaintContext64& ctx) { return GetSpanFunc8To64(ctx); }
+    static void CallRows(TPaintContext64& ctx, TFunc painter, const TPixel8* src, ptrdiff_t srcStride,
+                         TPixel64* dstRow, ptrdiff_t dstStride, int32_t dstX, int32_t count, int32_t rows)
+    {
+        PaintSpanRows8To64(ctx, painter, src, srcStride, dstRow + dstX, dstStride, count, rows);
+        ctx.m_spanY += rows;
+    }
+};
+
 VASK_IMAGE_TILE_PAINTER(CImage16, CImage8, 8To16)
-VASK_IMAGE_TILE_PAINTER(CImage64, CImage8, 8To64)
 VASK_IMAGE_TILE_PAINTER(CImage8, CImage8, 8To8)
 VASK_IMAGE_TILE_PAINTER(CImage8, CImage32, 32To8)
 VASK_IMAGE_TILE_PAINTER(CImage64, CImage32, 32To64)
@@ -102,18 +123,22 @@ void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item)
     // The item's column in source row 0 (null outside the source); rows lie
     // m_stride bytes apart.
     const uint8_t* column = reinterpret_cast<const uint8_t*>(source.PixelPtrConst(item.m_srcX, 0));
-    for (int32_t i = rect.y; i < rect.y + rect.h; ++i) {
-        item.m_ctx.m_spanX = item.m_tileX + rect.x;
-        item.m_ctx.m_spanY = item.m_tileY + i;
-        const bool inside =
-            column != nullptr && static_cast<uint32_t>(item.m_srcRow) < static_cast<uint32_t>(source.m_height);
-        const typename TSrc::TPixel* src =
-            inside ? reinterpret_cast<const typename TSrc::TPixel*>(
-                         column + static_cast<ptrdiff_t>(item.m_srcRow) * source.m_stride)
-                   : nullptr;
-        TPainter::Call(item.m_ctx, painter, src, GetTileRow(*item.m_tile, i), rect.x, rect.w);
-        ++item.m_srcRow;
+    if (rect.h <= 0)
+        return;
+    // The rows from first to end read source rows inside the source.
+    const int32_t first = std::min(std::max(-item.m_srcRow, 0), rect.h);
+    const int32_t end = std::min(std::max(source.m_height - item.m_srcRow, 0), rect.h);
+    item.m_ctx.m_spanX = item.m_tileX + rect.x;
+    if (column != nullptr && first < end) {
+        item.m_ctx.m_spanY = item.m_tileY + rect.y + first;
+        const typename TSrc::TPixel* src = reinterpret_cast<const typename TSrc::TPixel*>(
+            column + static_cast<ptrdiff_t>(item.m_srcRow + first) * source.m_stride);
+        TPainter::CallRows(item.m_ctx, painter, src, source.m_stride, GetTileRow(*item.m_tile, rect.y + first),
+                           item.m_tile->m_stride, rect.x, rect.w, end - first);
     }
+    // The span position and source row where the last row leaves them.
+    item.m_ctx.m_spanY = item.m_tileY + rect.y + rect.h - 1;
+    item.m_srcRow += rect.h;
 }
 
 template void PaintImageTile<CImage16, CImage8>(TImageTileBltItem<CImage16, CImage8>&);

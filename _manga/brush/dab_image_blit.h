@@ -40,8 +40,9 @@ struct TImageTileBltItem {
 };
 
 // Paints the item's tile rectangle row by row through the span painter of
-// the pair, the span position at (tile x + rect x, tile y + row); a source
-// row outside the source leaves its tile row alone. Pairs: 8 -> 16, 8 -> 64,
+// the pair (8 -> 64 in one rectangle call), the span position at
+// (tile x + rect x, tile y + row); a source row outside the source leaves its
+// tile row alone. Pairs: 8 -> 16, 8 -> 64,
 // 8 -> 8, 32 -> 8, 32 -> 64, 8 -> 1, 32 -> 1.
 template <class TDst, class TSrc>
 void PaintImageTile(TImageTileBltItem<TDst, TSrc>& item);

@@ -139,6 +139,18 @@ void TRect::Divide(int32_t n)
 
 void TRect::ToCells(int32_t n)
 {
+    // On a grid of a power of two (the tile grids) a covered rectangle's
+    // cells are its first and last pixels shifted down, without divisions.
+    if (w > 0 && h > 0 && n > 0 && (n & (n - 1)) == 0) {
+        const int32_t shift = __builtin_ctz(static_cast<uint32_t>(n));
+        const int32_t col = x >> shift;
+        const int32_t row = y >> shift;
+        w = static_cast<int32_t>(((static_cast<int64_t>(x) + w - 1) >> shift) - col + 1);
+        h = static_cast<int32_t>(((static_cast<int64_t>(y) + h - 1) >> shift) - row + 1);
+        x = col;
+        y = row;
+        return;
+    }
     AlignOut(n, n);
     Divide(n);
 }

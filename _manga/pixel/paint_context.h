@@ -12,7 +12,9 @@
 #include "_manga/pixel/pixel.h"
 #include "_manga/core/rect.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace vask {
 
@@ -308,6 +310,25 @@ void CallSpanFunc64To8(const TPaintContext8& ctx, TSpanFunc64To8 painter, const 
 void CallSpanFunc64To16(const TPaintContext16& ctx, TSpanFunc64To16 painter, const TPixel64* srcRow, int32_t srcX, TPixel16* dstRow, int32_t dstX, int32_t count);
 void CallSpanFunc64To32(const TPaintContext32& ctx, TSpanFunc64To32 painter, const TPixel64* srcRow, int32_t srcX, TPixel32* dstRow, int32_t dstX, int32_t count);
 void CallSpanFunc64To64(const TPaintContext64& ctx, TSpanFunc64To64 painter, const TPixel64* srcRow, int32_t srcX, TPixel64* dstRow, int32_t dstX, int32_t count);
+
+// The row stride bytes on from row (rows of any pixel record, or of bytes).
+template <class TRow>
+TRow* NextRow(TRow* row, ptrdiff_t stride)
+{
+    typedef typename std::conditional<std::is_const<TRow>::value, const uint8_t, uint8_t>::type TByte;
+    return reinterpret_cast<TRow*>(reinterpret_cast<TByte*>(row) + stride);
+}
+
+// Runs painter over a rectangle of rows rows of count pixels: row r of the
+// source starts srcStride bytes after row r - 1, and likewise for the
+// destination (a stride of 0 paints one row again and again). Each row is
+// painted as CallSpanFunc paints it with the span position
+// (ctx.m_spanX, ctx.m_spanY + r); nothing when a row or the painter is null.
+// The normal painters pay their set-up once per rectangle instead of once per row.
+void PaintSpanRows8To64(const TPaintContext64& ctx, TSpanFunc8To64 painter, const TPixel8* srcRow, ptrdiff_t srcStride,
+                        TPixel64* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows);
+void PaintSpanRows64To32(const TPaintContext32& ctx, TSpanFunc64To32 painter, const TPixel64* srcRow,
+                         ptrdiff_t srcStride, TPixel32* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows);
 
 // The lookup and the call in one.
 void PaintSpan1To1(const TPaintContext1& ctx, const uint8_t* srcRow, int32_t srcX, uint8_t* dstRow, int32_t dstX, int32_t count);

@@ -170,6 +170,8 @@ VASK_ROW_STEP bool PrepareOntoClear(const TPixel32* dst, const TPixel64* src, in
 #if defined(VASK_SPAN_AVX2)
     if (g_rowsOnAvx2)
         i = PrepareOntoClearAvx2(dst, src, count, o, chunk, rowPaints);
+    if (i == count)
+        return rowPaints;
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -209,6 +211,8 @@ VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_
 #if defined(VASK_SPAN_AVX2)
     if (g_rowsOnAvx2)
         i = StoreOntoClearAvx2(dst, chunk, count);
+    if (i == count)
+        return;
 #endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
@@ -231,8 +235,8 @@ VASK_ROW_STEP void StoreOntoClear(TPixel32* dst, const TOntoClear& chunk, int32_
 // the painters' value, and a chunk whose every painted pixel is such a one
 // (or where the source paints nothing) takes no row at all.
 template <TSpanFunc64To32 kPixels>
-void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst, const TPixel64* src,
-                      int32_t count)
+VASK_ROW_STEP void PaintConvertedBy(TVectorRow32 row, bool keepAlpha, const TCtx& ctx, TPixel32* dst,
+                                    const TPixel64* src, int32_t count)
 {
     if (row == nullptr) {
         kPixels(ctx, dst, src, count);
@@ -340,11 +344,21 @@ void NormalLoop(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t cou
 }
 
 // Without gamma op 28 is the vector row of normal that mixes over opaque
-// pixels as NormalLoop does.
-void Normal(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+// pixels as NormalLoop does. Over a rectangle the row is looked up once.
+void NormalRows(const TCtx& ctx, TPixel32* dst, ptrdiff_t dstStride, const TPixel64* src, ptrdiff_t srcStride,
+                int32_t count, int32_t rows)
 {
     const TVectorRow32 row = ctx.m_gamma ? nullptr : GetVectorLerpOverRow32();
-    PaintConvertedBy<ByGamma<NormalLoop<false>, NormalLoop<true>>>(row, false, ctx, dst, src, count);
+    for (int32_t r = 0; r < rows; ++r) {
+        PaintConvertedBy<ByGamma<NormalLoop<false>, NormalLoop<true>>>(row, false, ctx, dst, src, count);
+        dst = NextRow(dst, dstStride);
+        src = NextRow(src, srcStride);
+    }
+}
+
+void Normal(const TCtx& ctx, TPixel32* dst, const TPixel64* src, int32_t count)
+{
+    NormalRows(ctx, dst, 0, src, 0, count, 1);
 }
 
 // ---- the mode loops (ops 5..26 and 29..51) ----
@@ -446,6 +460,12 @@ TSpanFunc64To32 GetSpanFunc64To32(const TPaintContext32& ctx)
         return t;
     }();
     return table.Get(ctx.m_op);
+}
+
+void PaintSpanRows64To32(const TPaintContext32& ctx, TSpanFunc64To32 painter, const TPixel64* srcRow,
+                         ptrdiff_t srcStride, TPixel32* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    PaintRowsWithNormal<Normal, NormalRows>(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
 }
 
 } // namespace vask

@@ -211,43 +211,51 @@ int32_t SortPlainCoverageRow(const TPixel8* src, TPixel64* row, int32_t n, uint3
 // source-over (BlendDabOver64) of the colour at the pixel's coverage, s = 0
 // left alone. Transparent pixels (most of a fresh work image) just take the
 // colour at that coverage; the rest run through the dabs' vector rows, the
-// pixels past their last whole group through the kernel.
-void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst, const TPixel8* src, int32_t count)
+// pixels past their last whole group through the kernel. Rows rows of
+// count pixels, strides apart, all with the coverage of cov: the caller
+// passes more than one row only when the coverage has no texture and no
+// profile, so that the span position does not matter.
+void NormalOpaqueColour(const TCtx& ctx, const CSpanCoverage& cov, TPixel64* dst, ptrdiff_t dstStride,
+                        const TPixel8* src, ptrdiff_t srcStride, int32_t count, int32_t rows)
 {
     const TVectorDabAlphaRow64 vector = GetDabOverRow64();
-    const TPixel64 col = ctx.m_color;
-    const uint64_t colour = LoadPixel64(col);
+    const uint64_t colour = LoadPixel64(ctx.m_color);
     const uint32_t o = ctx.m_opacity;
     double alphas[kNormalPiece];
     const bool plain = !cov.HasTexture() && !cov.HasProfile();
     const uint64_t colourOnly = WithAlpha64(colour, 0);
-    for (int32_t first = 0; first < count; first += kNormalPiece) {
-        const int32_t n = std::min(kNormalPiece, count - first);
-        TPixel64* row = dst + first;
-        bool blend = false;
-        int32_t i = plain ? SortPlainCoverageRow(src + first, row, n, o, colourOnly, alphas, blend) : 0;
-        for (; i < n; ++i) {
-            const uint32_t s = src[first + i].m_v;
-            alphas[i] = kDabSkip64;
-            if (s == 0)
-                continue;
-            const uint32_t c = Coverage16(cov, s, o, first + i);
-            if (row[i].m_a == 0) {
-                SetColour64(row[i], col);
-                row[i].m_a = static_cast<uint16_t>(c);
-                continue;
+    for (int32_t r = 0; r < rows; ++r, dst = NextRow(dst, dstStride), src = NextRow(src, srcStride)) {
+        for (int32_t first = 0; first < count; first += kNormalPiece) {
+            const int32_t n = std::min(kNormalPiece, count - first);
+            TPixel64* row = dst + first;
+            bool blend = false;
+            // The first pass takes whole groups of eight only.
+            int32_t i = plain && n >= 8 ? SortPlainCoverageRow(src + first, row, n, o, colourOnly, alphas, blend) : 0;
+            for (; i < n; ++i) {
+                const uint32_t s = src[first + i].m_v;
+                alphas[i] = kDabSkip64;
+                if (s == 0)
+                    continue;
+                // Without texture and profile the coverage is the sample's alone.
+                const uint32_t c = !plain        ? Coverage16(cov, s, o, first + i)
+                                   : o == kFull ? s * 257
+                                                : Div65535(s * 257 * o);
+                if (row[i].m_a == 0) {
+                    StorePixel64(row[i], colourOnly | uint64_t(c) << 48);
+                    continue;
+                }
+                alphas[i] = c;
+                blend = true;
             }
-            alphas[i] = c;
-            blend = true;
-        }
-        if (!blend)
-            continue;
-        for (int32_t i = vector != nullptr ? vector(row, alphas, n, colour) : 0; i < n; ++i) {
-            if (alphas[i] == kDabSkip64)
+            if (!blend)
                 continue;
-            uint64_t pixel = LoadPixel64(row[i]);
-            kernel::DabOver64(pixel, colour, static_cast<uint32_t>(alphas[i]));
-            StorePixel64(row[i], pixel);
+            for (int32_t i = vector != nullptr ? vector(row, alphas, n, colour) : 0; i < n; ++i) {
+                if (alphas[i] == kDabSkip64)
+                    continue;
+                uint64_t pixel = LoadPixel64(row[i]);
+                kernel::DabOver64(pixel, colour, static_cast<uint32_t>(alphas[i]));
+                StorePixel64(row[i], pixel);
+            }
         }
     }
 }
@@ -257,7 +265,7 @@ void NormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t coun
 {
     const CSpanCoverage cov(ctx);
     if (!kGamma && ctx.m_color.m_a == kFull) {
-        NormalOpaqueColour(ctx, cov, dst, src, count);
+        NormalOpaqueColour(ctx, cov, dst, 0, src, 0, count, 1);
         return;
     }
     const TGamma16 g = TGamma16::Get();
@@ -291,6 +299,22 @@ void NormalLoop(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t coun
         }
         dst[i] = d;
     }
+}
+
+// Op 28 and the default.
+constexpr TSpanFunc8To64 kNormal = ByGamma<NormalLoop<false>, NormalLoop<true>>;
+
+// Op 28 over a rectangle: an opaque colour without gamma whose coverage has
+// no texture and no profile takes NormalOpaqueColour's set-up once, other
+// contexts run row by row.
+void NormalRows(const TCtx& ctx, TPixel64* dst, ptrdiff_t dstStride, const TPixel8* src, ptrdiff_t srcStride,
+                int32_t count, int32_t rows)
+{
+    const CSpanCoverage cov(ctx);
+    if (!ctx.m_gamma && ctx.m_color.m_a == kFull && !cov.HasTexture() && !cov.HasProfile())
+        NormalOpaqueColour(ctx, cov, dst, dstStride, src, srcStride, count, rows);
+    else
+        PaintEachRow(ctx, kNormal, src, srcStride, dst, dstStride, count, rows);
 }
 
 // ---- normal keeping alpha (op 4) ----
@@ -542,7 +566,7 @@ void ThresholdErase(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t 
 TSpanFunc8To64 GetSpanFunc8To64(const TPaintContext64& ctx)
 {
     static const CPainterTable<TSpanFunc8To64> table = [] {
-        CPainterTable<TSpanFunc8To64> t(ByGamma<NormalLoop<false>, NormalLoop<true>>);
+        CPainterTable<TSpanFunc8To64> t(kNormal);
         // Modes 1..22 (add .. hardmix); the inverse mode paints nothing.
         SetModePainters<TModes, kernel::kModeCount - 2>(t);
         t.Set(PAINT_PROTECT_NORMAL, ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>);
@@ -561,6 +585,12 @@ TSpanFunc8To64 GetSpanFunc8To64(const TPaintContext64& ctx)
         return t;
     }();
     return table.Get(ctx.m_op);
+}
+
+void PaintSpanRows8To64(const TPaintContext64& ctx, TSpanFunc8To64 painter, const TPixel8* srcRow, ptrdiff_t srcStride,
+                        TPixel64* dstRow, ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    PaintRowsWithNormal<kNormal, NormalRows>(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
 }
 
 } // namespace vask

@@ -14,6 +14,7 @@
 #include "_manga/pixel/span_coverage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -75,6 +76,37 @@ void ByGamma(const TCtx& ctx, TDst* dst, const TSrc* src, int32_t count)
         kGammaForm(ctx, dst, src, count);
     else
         kPlain(ctx, dst, src, count);
+}
+
+// ---- rectangles ----
+
+// PaintSpanRows through the pair's row painter, row by row, each with its
+// own span position.
+template <class TCtx, class TFunc, class TSrc, class TDst>
+void PaintEachRow(const TCtx& ctx, TFunc painter, const TSrc* srcRow, ptrdiff_t srcStride, TDst* dstRow,
+                  ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    TCtx rowCtx = ctx;
+    for (int32_t r = 0; r < rows; ++r) {
+        painter(rowCtx, dstRow, srcRow, count);
+        ++rowCtx.m_spanY;
+        srcRow = NextRow(srcRow, srcStride);
+        dstRow = NextRow(dstRow, dstStride);
+    }
+}
+
+// PaintSpanRows of a pair whose normal painter kNormal has the rectangle
+// form kNormalRows (ctx, dst, dstStride, src, srcStride, count, rows).
+template <auto kNormal, auto kNormalRows, class TCtx, class TFunc, class TSrc, class TDst>
+void PaintRowsWithNormal(const TCtx& ctx, TFunc painter, const TSrc* srcRow, ptrdiff_t srcStride, TDst* dstRow,
+                         ptrdiff_t dstStride, int32_t count, int32_t rows)
+{
+    if (painter == nullptr || srcRow == nullptr || dstRow == nullptr)
+        return;
+    if (painter == kNormal)
+        kNormalRows(ctx, dstRow, dstStride, srcRow, srcStride, count, rows);
+    else
+        PaintEachRow(ctx, painter, srcRow, srcStride, dstRow, dstStride, count, rows);
 }
 
 // ---- pixel packing ----

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <random>
 
 namespace vask {
 
@@ -152,6 +153,27 @@ TEST(Rect, AlignOutAndCells)
     TRect r(-5, 5, 3, 3);
     r.AlignOut(4, 8);
     EXPECT_EQ(r, TRect(-8, 0, 8, 8));
+}
+
+// Power-of-two grids take their cells by shifts: the same cells as aligning
+// out and dividing, for rectangles on both sides of 0 and of every size.
+TEST(Rect, CellsOfPowerOfTwoGridsAreTheAlignedOnes)
+{
+    std::mt19937 rng(7);
+    for (int32_t grid : {1, 2, 4, 64, 128, 256, 1 << 20}) {
+        for (int32_t i = 0; i < 2000; ++i) {
+            const int32_t range = i % 2 == 0 ? 600 : 1 << 24;
+            const TRect r(static_cast<int32_t>(rng() % (2 * range)) - range,
+                          static_cast<int32_t>(rng() % (2 * range)) - range, static_cast<int32_t>(rng() % 300),
+                          static_cast<int32_t>(rng() % 300));
+            TRect expected = r;
+            expected.AlignOut(grid, grid);
+            expected.Divide(grid);
+            TRect cells = r;
+            cells.ToCells(grid);
+            ASSERT_EQ(cells, expected) << r << " grid " << grid;
+        }
+    }
 }
 
 TEST(Rect, ScaleAndDivideTruncateTowardsZero)

@@ -254,5 +254,25 @@ TEST(Span8To64, ZeroSourceLeavesPixels)
     }
 }
 
+// Whole rows (groups of eight through the vector pass) and single pixels
+// (the pixel loop) paint every sample alike, over transparent, opaque and
+// translucent pixels and at opacities whose products round differently.
+TEST(Span8To64, NormalPaintOfRowsEqualsPixelByPixel)
+{
+    const TChannels kDestinations[] = {{10, 20, 30, 0}, {1000, 50000, 65535, 65535}, {40000, 300, 7, 30000}};
+    for (uint32_t opacity : {65535u, 65534u, 40000u, 257u, 1u}) {
+        const TPaintContext64 ctx = Ctx(28, {60000, 40000, 0, 65535}, opacity);
+        for (const TChannels& d : kDestinations) {
+            std::vector<TPixel8> src(256);
+            for (int32_t s = 0; s < 256; ++s)
+                src[s] = TPixel8{static_cast<uint8_t>(s)};
+            std::vector<TPixel64> row(256, P64(d));
+            PaintSpan8To64(ctx, src.data(), 0, row.data(), 0, 256);
+            for (int32_t s = 0; s < 256; ++s)
+                ASSERT_EQ(Ch(row[s]), Paint(ctx, d, static_cast<uint8_t>(s))) << "opacity " << opacity << " s " << s;
+        }
+    }
+}
+
 } // namespace
 } // namespace vask
