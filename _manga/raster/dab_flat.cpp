@@ -81,7 +81,9 @@ public:
     // Readies the simple rasteriser's soft rows over the pixels of rect.
     void PrepareSimpleRows(const TRect& rect);
     // Counts the samples of every pixel of rect where the rectangle is small
-    // and the grid has more sample rows than columns.
+    // and the grid has more sample rows than columns; above the small radius
+    // with the other grids, prepares the sample rows of rect's pixel rows at
+    // once, which BeginRow counts row by row.
     void PrepareCountBlock(const TRect& rect);
     // Readies the alphas of soft pixels with all four corners inside.
     void PrepareInnerAlphas();
@@ -119,6 +121,8 @@ private:
     void GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     template <class TWriter>
     void GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
+    template <class TWriter>
+    void GetSoftRimAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
@@ -160,9 +164,9 @@ private:
     CSampleRowRanges m_ranges;
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
-    // Small dabs, every pixel of which reads its count: the counts of the
-    // prepared row's pixels, counted eight at a time (row m_countedY; none
-    // counted: INT32_MIN).
+    // Small dabs, every pixel of which reads its count, and the rows of a
+    // stacked block: the counts of the row's pixels m_rangesX0.., counted
+    // eight at a time (row m_countedY; none counted: INT32_MIN).
     int32_t m_rowCounts[CSampleRowRanges::kMaxPixels];
     static_assert(CSampleRowRanges::kMaxPixels % 4 == 0, "a row takes whole groups of four counts");
     int32_t m_countedY = INT32_MIN;
@@ -182,6 +186,13 @@ private:
     int32_t m_blockStrideX = 1;
     int32_t m_blockStrideY = kBlockSide;
     int32_t m_blockCounts[kBlockSide * kBlockSide];
+    // Anti-aliased dabs above the small radius in such a block whose grid
+    // has the longer step along y: the block's pixel rows prepared as one
+    // stacked grid in m_ranges, m_stackedBand sample rows a pixel row from
+    // pixel m_stackedX of row m_stackedY (none prepared: 0).
+    int32_t m_stackedX = 0;
+    int32_t m_stackedY = 0;
+    int32_t m_stackedBand = 0;
     // Soft dabs above the small radius: the masked opacity through the
     // falloff entry of each index [0, m_innerAlphaCount) a pixel inside the
     // radius reaches (none: 0), what the pixels with all four corners inside
@@ -290,11 +301,7 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     // grid, prepared at once, each counted as its band of rows. Grids with
     // the longer step along x stack their columns instead, as rows of the
     // transposed grid.
-    // Rows of anti-aliased dabs above the small radius read the counts of
-    // their rim pixels alone, which their own prepared rows give for less.
     const bool byColumn = m_grid.m_stepX > m_grid.m_stepY;
-    if (!byColumn && !m_small)
-        return;
     TDabSampleGrid stacked = byColumn ? TransposeDabSampleGrid(m_grid) : m_grid;
     const int32_t bands = byColumn ? rect.w : rect.h;
     const int32_t across = byColumn ? rect.h : rect.w;
@@ -306,9 +313,19 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     const int64_t sy0 = n * rect.y - m_cny;
     if (!(byColumn ? m_ranges.Prepare(stacked, sy0, sx0, m_rn2) : m_ranges.Prepare(stacked, sx0, sy0, m_rn2)))
         return;
+    if (!byColumn && !m_small) {
+        // Rows of anti-aliased dabs above the small radius read the counts of
+        // their rim pixels alone: each row counts its own span, narrower than
+        // the block, once it is known.
+        m_stackedX = rect.x;
+        m_stackedY = rect.y;
+        m_stackedBand = static_cast<int32_t>(band);
+        return;
+    }
     for (int32_t i = 0; i < bands; ++i) {
         const int32_t first = static_cast<int32_t>(band * i);
-        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), across, m_blockCounts + i * kBlockSide);
+        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), 0, across,
+                                 m_blockCounts + i * kBlockSide);
     }
     m_blockStrideX = byColumn ? kBlockSide : 1;
     m_blockStrideY = byColumn ? 1 : kBlockSide;
@@ -366,6 +383,13 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
     m_countedY = INT32_MIN;
     if (!m_valid || m_style.m_samples <= 0 || m_blockW > 0)
         return;
+    if (m_stackedBand > 0) {
+        const int32_t first = m_stackedBand * (y - m_stackedY);
+        m_ranges.CountBandPixels(first, first + m_stackedBand, x0 - m_stackedX, count, m_rowCounts);
+        m_rangesX0 = x0;
+        m_countedY = y;
+        return;
+    }
     const int64_t n = m_style.m_samples;
     if ((m_small || m_style.m_antiAlias) && count <= CSampleRowRanges::kMaxPixels &&
         m_ranges.Prepare(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2)) {
@@ -546,6 +570,7 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
         inner0 = inner1 = x1;
     const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
     const bool plainSmall = plainInner && m_small && (m_blockW > 0 || y == m_rangesY);
+    const bool softRim = plainInner && !m_small && m_style.m_soft && m_style.m_antiAlias && y == m_countedY;
     uint16_t alphas[kAlphaRun];
     for (int32_t start = x0; start < x1; start += kAlphaRun) {
         const int32_t end = std::min(start + kAlphaRun, x1);
@@ -556,12 +581,18 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
         }
         const int32_t innerStart = std::min(std::max(inner0, start), end);
         const int32_t innerEnd = std::min(std::max(inner1, innerStart), end);
-        GetFullAlphas(y, start, innerStart, false, writer, alphas);
+        if (softRim)
+            GetSoftRimAlphas(y, start, innerStart, writer, alphas);
+        else
+            GetFullAlphas(y, start, innerStart, false, writer, alphas);
         if (plainInner)
             GetInnerAlphas(y, innerStart, innerEnd, writer, alphas + (innerStart - start));
         else
             GetFullAlphas(y, innerStart, innerEnd, true, writer, alphas + (innerStart - start));
-        GetFullAlphas(y, innerEnd, end, false, writer, alphas + (innerEnd - start));
+        if (softRim)
+            GetSoftRimAlphas(y, innerEnd, end, writer, alphas + (innerEnd - start));
+        else
+            GetFullAlphas(y, innerEnd, end, false, writer, alphas + (innerEnd - start));
         writer.WriteRow(start, end - start, alphas);
     }
 }
@@ -611,6 +642,28 @@ void CFlatDabAlpha::GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
         if (!m_style.m_antiAlias)
             a = a < opacity / 2 ? 0 : opacity;
         const bool drawn = a != 0 && ApplyMask(x, y, a) && ApplyFullFalloff(x, y, a) && !writer.Skip(x);
+        out[x - x0] = static_cast<uint16_t>(drawn ? a : 0);
+    }
+}
+
+// GetFullAlphas of the rim pixels of a soft anti-aliased dab above the small
+// radius without mask image, texture or rim fade, from the row's counts.
+// Every pixel of a soft row's span has its centre inside the radius, and so
+// a corner inside too: of the corners the one nearest the dab's centre is
+// nearer than the pixel centre, or within half a diagonal of the dab's
+// centre, well inside a radius above 3. Outside the pixels with all four
+// corners inside every pixel is thus partly covered.
+template <class TWriter>
+void CFlatDabAlpha::GetSoftRimAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
+{
+    const uint32_t opacity = m_style.m_opacity;
+    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
+    const int64_t dy2 = dy * dy;
+    for (int32_t x = x0; x < x1; ++x) {
+        uint32_t a = MulDiv255(ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]), opacity);
+        const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+        const bool drawn = ApplyMask(x, y, a) && (a = ScaleByFalloff(a, GetFullFalloffIndex(dx * dx + dy2))) != 0 &&
+                           !writer.Skip(x);
         out[x - x0] = static_cast<uint16_t>(drawn ? a : 0);
     }
 }
