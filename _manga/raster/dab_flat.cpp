@@ -200,6 +200,11 @@ private:
     static const int64_t kMaxInnerAlphas = 4 * 50;
     int64_t m_innerAlphaCount = 0;
     uint16_t m_innerAlphas[kMaxInnerAlphas];
+    // With those alphas, the falloff index m_h4 x d2 / m_r2 as
+    // floor(m_h4 x d2 x m_inverseR2 + m_halfStepR2): m_h4 x d2 stays below
+    // 2^26 inside the radius.
+    double m_inverseR2 = 0.0;
+    double m_halfStepR2 = 0.0;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -342,6 +347,8 @@ void CFlatDabAlpha::PrepareInnerAlphas()
     for (int64_t i = 0; i < m_h4; ++i)
         m_innerAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, i));
     m_innerAlphaCount = m_h4;
+    m_inverseR2 = 1.0 / static_cast<double>(m_r2);
+    m_halfStepR2 = 0.5 / static_cast<double>(m_r2);
 }
 
 bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
@@ -532,7 +539,7 @@ void CFlatDabAlpha::GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t&
 void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
     int32_t indices[kAlphaRun];
-    GetFalloffIndexRow(x0 - m_icx, dy2, count, m_inverseF, m_halfStepF, indices);
+    GetFalloffIndexRow(x0 - m_icx, 1, dy2, 4, count, m_inverseF, m_halfStepF, indices);
     const uint16_t* byIndex = m_falloffAlphas.data();
     for (int32_t i = 0; i < count; ++i)
         alphas[i] = byIndex[indices[i]];
@@ -614,6 +621,18 @@ void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
 {
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
     const int64_t dy2 = dy * dy;
+    if (m_innerAlphaCount > 0 && m_maskedOpacity != 0) {
+        // Every pixel's centre lies inside the radius, and so its index
+        // below m_innerAlphaCount.
+        int32_t indices[kAlphaRun];
+        GetFalloffIndexRow(m_c8x - 8 * static_cast<int64_t>(x0) - 4, -8, dy2, m_h4, x1 - x0, m_inverseR2,
+                           m_halfStepR2, indices);
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t a = m_innerAlphas[indices[x - x0]];
+            out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
+        }
+        return;
+    }
     for (int32_t x = x0; x < x1; ++x) {
         uint32_t a = m_maskedOpacity;
         if (a != 0 && m_style.m_soft) {
