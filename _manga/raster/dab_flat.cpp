@@ -122,9 +122,12 @@ private:
     template <class TWriter>
     void GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     template <class TWriter>
-    void GetSoftRimAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
+    void GetSoftRowAlphas(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1, const TWriter& writer,
+                          uint16_t* out) const;
+    uint32_t GetSoftRimAlpha(int32_t x, int32_t index) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
+    bool ApplyMaskOpacity(uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
     uint32_t ScaleByFalloff(uint32_t a, int64_t index) const;
     int64_t GetFullFalloffIndex(int64_t d2) const;
@@ -577,7 +580,8 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
         inner0 = inner1 = x1;
     const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
     const bool plainSmall = plainInner && m_small && (m_blockW > 0 || y == m_rangesY);
-    const bool softRim = plainInner && !m_small && m_style.m_soft && m_style.m_antiAlias && y == m_countedY;
+    const bool softRow = plainInner && !m_small && m_style.m_soft && m_style.m_antiAlias && y == m_countedY &&
+                         m_innerAlphaCount > 0 && m_maskedOpacity != 0;
     uint16_t alphas[kAlphaRun];
     for (int32_t start = x0; start < x1; start += kAlphaRun) {
         const int32_t end = std::min(start + kAlphaRun, x1);
@@ -588,18 +592,17 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
         }
         const int32_t innerStart = std::min(std::max(inner0, start), end);
         const int32_t innerEnd = std::min(std::max(inner1, innerStart), end);
-        if (softRim)
-            GetSoftRimAlphas(y, start, innerStart, writer, alphas);
-        else
-            GetFullAlphas(y, start, innerStart, false, writer, alphas);
+        if (softRow) {
+            GetSoftRowAlphas(y, start, end, innerStart, innerEnd, writer, alphas);
+            writer.WriteRow(start, end - start, alphas);
+            continue;
+        }
+        GetFullAlphas(y, start, innerStart, false, writer, alphas);
         if (plainInner)
             GetInnerAlphas(y, innerStart, innerEnd, writer, alphas + (innerStart - start));
         else
             GetFullAlphas(y, innerStart, innerEnd, true, writer, alphas + (innerStart - start));
-        if (softRim)
-            GetSoftRimAlphas(y, innerEnd, end, writer, alphas + (innerEnd - start));
-        else
-            GetFullAlphas(y, innerEnd, end, false, writer, alphas + (innerEnd - start));
+        GetFullAlphas(y, innerEnd, end, false, writer, alphas + (innerEnd - start));
         writer.WriteRow(start, end - start, alphas);
     }
 }
@@ -665,26 +668,41 @@ void CFlatDabAlpha::GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
     }
 }
 
-// GetFullAlphas of the rim pixels of a soft anti-aliased dab above the small
-// radius without mask image, texture or rim fade, from the row's counts.
-// Every pixel of a soft row's span has its centre inside the radius, and so
-// a corner inside too: of the corners the one nearest the dab's centre is
-// nearer than the pixel centre, or within half a diagonal of the dab's
-// centre, well inside a radius above 3. Outside the pixels with all four
-// corners inside every pixel is thus partly covered.
+// GetFullAlphas of a soft anti-aliased row above the small radius without
+// mask image, texture or rim fade, from the row's counts, with the per-dab
+// table of falloff alphas: the pixels [inner0, inner1) with all four corners
+// inside as GetInnerAlphas takes them, the rim pixels around them by
+// GetSoftRimAlpha, all through the falloff indices of the run at once.
 template <class TWriter>
-void CFlatDabAlpha::GetSoftRimAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
+void CFlatDabAlpha::GetSoftRowAlphas(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
+                                     const TWriter& writer, uint16_t* out) const
 {
-    const uint32_t opacity = m_style.m_opacity;
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
-    const int64_t dy2 = dy * dy;
-    for (int32_t x = x0; x < x1; ++x) {
-        uint32_t a = MulDiv255(ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]), opacity);
-        const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
-        const bool drawn = ApplyMask(x, y, a) && (a = ScaleByFalloff(a, GetFullFalloffIndex(dx * dx + dy2))) != 0 &&
-                           !writer.Skip(x);
-        out[x - x0] = static_cast<uint16_t>(drawn ? a : 0);
+    int32_t indices[kAlphaRun];
+    GetFalloffIndexRow(m_c8x - 8 * static_cast<int64_t>(x0) - 4, -8, dy * dy, m_h4, x1 - x0, m_inverseR2,
+                       m_halfStepR2, indices);
+    for (int32_t x = x0; x < inner0; ++x)
+        out[x - x0] = static_cast<uint16_t>(writer.Skip(x) ? 0 : GetSoftRimAlpha(x, indices[x - x0]));
+    for (int32_t x = inner0; x < inner1; ++x) {
+        const uint32_t a = m_innerAlphas[indices[x - x0]];
+        out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
     }
+    for (int32_t x = inner1; x < x1; ++x)
+        out[x - x0] = static_cast<uint16_t>(writer.Skip(x) ? 0 : GetSoftRimAlpha(x, indices[x - x0]));
+}
+
+// GetFull of a rim pixel of such a row at its falloff index. Every pixel of
+// a soft row's span has its centre inside the radius, and so a corner inside
+// too: of the corners the one nearest the dab's centre is nearer than the
+// pixel centre, or within half a diagonal of the dab's centre, well inside a
+// radius above 3. Outside the pixels with all four corners inside every
+// pixel is thus partly covered.
+VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetSoftRimAlpha(int32_t x, int32_t index) const
+{
+    uint32_t a = MulDiv255(ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]), m_style.m_opacity);
+    if (!ApplyMaskOpacity(a))
+        return 0;
+    return ScaleByFalloff(a, index);
 }
 
 // The linear fade over the last (fade + 1) pixels inside the radius,
@@ -706,14 +724,19 @@ uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
 // false when it is 0 and the pixel is to be left alone.
 VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 {
-    if (m_target.m_mask == nullptr) {
-        // The same for every pixel: worked out once for the opacity.
-        if (a != m_style.m_opacity)
-            return ApplyDabMask(a, m_target.m_maskOpacity) && a != 0;
-        a = m_maskedOpacity;
-        return a != 0;
-    }
+    if (m_target.m_mask == nullptr)
+        return ApplyMaskOpacity(a);
     return ApplyDabMask(a, m_target.m_mask->GetPixel(x, y).m_v) && a != 0;
+}
+
+// ApplyMask without a mask image: the same for every pixel, worked out once
+// for the opacity.
+VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyMaskOpacity(uint32_t& a) const
+{
+    if (a != m_style.m_opacity)
+        return ApplyDabMask(a, m_target.m_maskOpacity) && a != 0;
+    a = m_maskedOpacity;
+    return a != 0;
 }
 
 // Soft styles: small dabs evaluate the bell at the pixel centre, larger ones
