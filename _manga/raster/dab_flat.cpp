@@ -83,7 +83,7 @@ public:
     // Counts the samples of every pixel of rect where the rectangle is small
     // and the grid has more sample rows than columns; above the small radius
     // with the other grids, prepares the sample rows of rect's pixel rows at
-    // once, which BeginRow counts row by row.
+    // once, which BeginRow counts row by row. After PrepareInnerAlphas.
     void PrepareCountBlock(const TRect& rect);
     // Readies the alphas of soft pixels with all four corners inside.
     void PrepareInnerAlphas();
@@ -196,6 +196,9 @@ private:
     int32_t m_stackedX = 0;
     int32_t m_stackedY = 0;
     int32_t m_stackedBand = 0;
+    // Such a block of a soft dab without mask image, texture or rim fade,
+    // with the table of inner alphas: its rows take GetSoftRowAlphas.
+    bool m_softRows = false;
     // Soft dabs above the small radius: the masked opacity through the
     // falloff entry of each index [0, m_innerAlphaCount) a pixel inside the
     // radius reaches (none: 0), what the pixels with all four corners inside
@@ -328,6 +331,8 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
         m_stackedX = rect.x;
         m_stackedY = rect.y;
         m_stackedBand = static_cast<int32_t>(band);
+        m_softRows = m_style.m_soft && m_innerAlphaCount > 0 && m_target.m_mask == nullptr &&
+                     m_target.m_texture == nullptr && m_fade == 0;
         return;
     }
     for (int32_t i = 0; i < bands; ++i) {
@@ -580,9 +585,13 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
         inner0 = inner1 = x1;
     const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
     const bool plainSmall = plainInner && m_small && (m_blockW > 0 || y == m_rangesY);
-    const bool softRow = plainInner && !m_small && m_style.m_soft && m_style.m_antiAlias && y == m_countedY &&
-                         m_innerAlphaCount > 0 && m_maskedOpacity != 0;
     uint16_t alphas[kAlphaRun];
+    if (m_softRows) {
+        // A row of a stacked block, far narrower than a run.
+        GetSoftRowAlphas(y, x0, x1, inner0, inner1, writer, alphas);
+        writer.WriteRow(x0, x1 - x0, alphas);
+        return;
+    }
     for (int32_t start = x0; start < x1; start += kAlphaRun) {
         const int32_t end = std::min(start + kAlphaRun, x1);
         if (plainSmall) {
@@ -592,11 +601,6 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
         }
         const int32_t innerStart = std::min(std::max(inner0, start), end);
         const int32_t innerEnd = std::min(std::max(inner1, innerStart), end);
-        if (softRow) {
-            GetSoftRowAlphas(y, start, end, innerStart, innerEnd, writer, alphas);
-            writer.WriteRow(start, end - start, alphas);
-            continue;
-        }
         GetFullAlphas(y, start, innerStart, false, writer, alphas);
         if (plainInner)
             GetInnerAlphas(y, innerStart, innerEnd, writer, alphas + (innerStart - start));
@@ -622,9 +626,15 @@ void CFlatDabAlpha::GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner,
 template <class TWriter>
 void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
 {
+    const uint32_t opacity = m_maskedOpacity;
+    if (opacity == 0 || !m_style.m_soft) {
+        for (int32_t x = x0; x < x1; ++x)
+            out[x - x0] = static_cast<uint16_t>(opacity != 0 && writer.Skip(x) ? 0 : opacity);
+        return;
+    }
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
     const int64_t dy2 = dy * dy;
-    if (m_innerAlphaCount > 0 && m_maskedOpacity != 0) {
+    if (m_innerAlphaCount > 0) {
         // Every pixel's centre lies inside the radius, and so its index
         // below m_innerAlphaCount.
         int32_t indices[kAlphaRun];
@@ -637,17 +647,9 @@ void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
         return;
     }
     for (int32_t x = x0; x < x1; ++x) {
-        uint32_t a = m_maskedOpacity;
-        if (a != 0 && m_style.m_soft) {
-            const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
-            const int64_t d2 = dx * dx + dy2;
-            if (d2 >= m_r2)
-                a = 0;
-            else if (m_innerAlphaCount > 0)
-                a = m_innerAlphas[GetFullFalloffIndex(d2)];
-            else
-                a = ScaleByFalloff(a, GetFullFalloffIndex(d2));
-        }
+        const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+        const int64_t d2 = dx * dx + dy2;
+        const uint32_t a = d2 < m_r2 ? ScaleByFalloff(opacity, GetFullFalloffIndex(d2)) : 0;
         out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
     }
 }
@@ -672,13 +674,14 @@ void CFlatDabAlpha::GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
 // mask image, texture or rim fade, from the row's counts, with the per-dab
 // table of falloff alphas: the pixels [inner0, inner1) with all four corners
 // inside as GetInnerAlphas takes them, the rim pixels around them by
-// GetSoftRimAlpha, all through the falloff indices of the run at once.
+// GetSoftRimAlpha, all through the falloff indices of the row at once. The
+// row is one of a stacked block, at most a block side wide.
 template <class TWriter>
 void CFlatDabAlpha::GetSoftRowAlphas(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
                                      const TWriter& writer, uint16_t* out) const
 {
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
-    int32_t indices[kAlphaRun];
+    int32_t indices[kBlockSide];
     GetFalloffIndexRow(m_c8x - 8 * static_cast<int64_t>(x0) - 4, -8, dy * dy, m_h4, x1 - x0, m_inverseR2,
                        m_halfStepR2, indices);
     for (int32_t x = x0; x < inner0; ++x)
