@@ -30,11 +30,6 @@ constexpr int32_t kEmptyLast = -(1 << 29);
 // way, and a saturated difference counts nothing, as the exact one does.
 static_assert(CSampleRowRanges::kMaxPixels * kGridLimit <= 8192, "lattice offsets fit below 8192");
 
-int16_t SaturateToLane(int32_t v)
-{
-    return static_cast<int16_t>(std::min(std::max(v, -32768), 32767));
-}
-
 // Lane k of the low four of v in every lane.
 template <int k>
 __m128i BroadcastLane(__m128i v)
@@ -126,8 +121,17 @@ void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t
             addRow(BroadcastLane<2>(first), BroadcastLane<2>(last));
             addRow(BroadcastLane<3>(first), BroadcastLane<3>(last));
         }
-        for (; j < end; ++j)
-            addRow(_mm_set1_epi16(SaturateToLane(m_first[j])), _mm_set1_epi16(SaturateToLane(m_last[j])));
+        if (j < end) {
+            // The last one to three rows from one group, its lanes past the
+            // end left out.
+            const __m128i first = LoadRangeEnds(m_first + j);
+            const __m128i last = LoadRangeEnds(m_last + j);
+            addRow(BroadcastLane<0>(first), BroadcastLane<0>(last));
+            if (j + 1 < end)
+                addRow(BroadcastLane<1>(first), BroadcastLane<1>(last));
+            if (j + 2 < end)
+                addRow(BroadcastLane<2>(first), BroadcastLane<2>(last));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), _mm_unpacklo_epi16(sum, zero));
         if (p + 4 < count)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p + 4), _mm_unpackhi_epi16(sum, zero));

@@ -49,8 +49,9 @@ private:
 
     // Per sample row, the lattice columns first..last (k for the sample at
     // sx0 + k x step) inside the circle; empty ranges past the grid's rows.
-    alignas(16) int32_t m_first[kMaxRows];
-    alignas(16) int32_t m_last[kMaxRows];
+    // Three more entries let a group of four be read from any row.
+    alignas(16) int32_t m_first[kMaxRows + 4];
+    alignas(16) int32_t m_last[kMaxRows + 4];
     int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
     int32_t m_gridRows = 0;
     // The rows Count sums, [begin, end) in whole groups of four; the others
