@@ -189,8 +189,8 @@ private:
     int32_t m_blockStrideX = 1;
     int32_t m_blockStrideY = kBlockSide;
     int32_t m_blockCounts[kBlockSide * kBlockSide];
-    // Anti-aliased dabs above the small radius in such a block whose grid
-    // has the longer step along y: the block's pixel rows prepared as one
+    // Anti-aliased dabs above the small radius in such a block whose column
+    // step is not the longer: the block's pixel rows prepared as one
     // stacked grid in m_ranges, m_stackedBand sample rows a pixel row from
     // pixel m_stackedX of row m_stackedY (none prepared: 0).
     int32_t m_stackedX = 0;
@@ -325,9 +325,9 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     if (!(byColumn ? m_ranges.Prepare(stacked, sy0, sx0, m_rn2) : m_ranges.Prepare(stacked, sx0, sy0, m_rn2)))
         return;
     if (!byColumn && !m_small) {
-        // Rows of anti-aliased dabs above the small radius read the counts of
+        // Rows of anti-aliased dabs above the small radius need the counts of
         // their rim pixels alone: each row counts its own span, narrower than
-        // the block, once it is known.
+        // the block, from the stacked rows once the span is known.
         m_stackedX = rect.x;
         m_stackedY = rect.y;
         m_stackedBand = static_cast<int32_t>(band);
@@ -626,6 +626,8 @@ void CFlatDabAlpha::GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner,
 template <class TWriter>
 void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
 {
+    // Hard dabs, and soft ones at a masked opacity of 0, take the masked
+    // opacity everywhere inside.
     const uint32_t opacity = m_maskedOpacity;
     if (opacity == 0 || !m_style.m_soft) {
         for (int32_t x = x0; x < x1; ++x)
