@@ -81,7 +81,9 @@ public:
     // Readies the simple rasteriser's soft rows over the pixels of rect.
     void PrepareSimpleRows(const TRect& rect);
     // Counts the samples of every pixel of rect where the rectangle is small
-    // and the grid has more sample rows than columns.
+    // and the grid has more sample rows than columns; above the small radius
+    // with the other grids, prepares the sample rows of rect's pixel rows at
+    // once, which BeginRow counts row by row. After PrepareInnerAlphas.
     void PrepareCountBlock(const TRect& rect);
     // Readies the alphas of soft pixels with all four corners inside.
     void PrepareInnerAlphas();
@@ -119,8 +121,13 @@ private:
     void GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
     template <class TWriter>
     void GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const;
+    template <class TWriter>
+    void GetSoftRowAlphas(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1, const TWriter& writer,
+                          uint16_t* out) const;
+    uint32_t GetSoftRimAlpha(int32_t x, int32_t index) const;
     uint32_t FadeRim(int32_t x, int32_t y, uint32_t a) const;
     bool ApplyMask(int32_t x, int32_t y, uint32_t& a) const;
+    bool ApplyMaskOpacity(uint32_t& a) const;
     bool ApplyFullFalloff(int32_t x, int32_t y, uint32_t& a) const;
     uint32_t ScaleByFalloff(uint32_t a, int64_t index) const;
     int64_t GetFullFalloffIndex(int64_t d2) const;
@@ -160,9 +167,9 @@ private:
     CSampleRowRanges m_ranges;
     int32_t m_rangesX0 = 0;
     int32_t m_rangesY = INT32_MIN;
-    // Small dabs, every pixel of which reads its count: the counts of the
-    // prepared row's pixels, counted eight at a time (row m_countedY; none
-    // counted: INT32_MIN).
+    // Small dabs, every pixel of which reads its count, and the rows of a
+    // stacked block: the counts of the row's pixels m_rangesX0.., counted
+    // eight at a time (row m_countedY; none counted: INT32_MIN).
     int32_t m_rowCounts[CSampleRowRanges::kMaxPixels];
     static_assert(CSampleRowRanges::kMaxPixels % 4 == 0, "a row takes whole groups of four counts");
     int32_t m_countedY = INT32_MIN;
@@ -182,6 +189,16 @@ private:
     int32_t m_blockStrideX = 1;
     int32_t m_blockStrideY = kBlockSide;
     int32_t m_blockCounts[kBlockSide * kBlockSide];
+    // Anti-aliased dabs above the small radius in such a block whose column
+    // step is not the longer: the block's pixel rows prepared as one
+    // stacked grid in m_ranges, m_stackedBand sample rows a pixel row from
+    // pixel m_stackedX of row m_stackedY (none prepared: 0).
+    int32_t m_stackedX = 0;
+    int32_t m_stackedY = 0;
+    int32_t m_stackedBand = 0;
+    // Such a block of a soft dab without mask image, texture or rim fade,
+    // with the table of inner alphas: its rows take GetSoftRowAlphas.
+    bool m_softRows = false;
     // Soft dabs above the small radius: the masked opacity through the
     // falloff entry of each index [0, m_innerAlphaCount) a pixel inside the
     // radius reaches (none: 0), what the pixels with all four corners inside
@@ -189,6 +206,11 @@ private:
     static const int64_t kMaxInnerAlphas = 4 * 50;
     int64_t m_innerAlphaCount = 0;
     uint16_t m_innerAlphas[kMaxInnerAlphas];
+    // With those alphas, the falloff index m_h4 x d2 / m_r2 as
+    // floor(m_h4 x d2 x m_inverseR2 + m_halfStepR2): m_h4 x d2 stays below
+    // 2^26 inside the radius.
+    double m_inverseR2 = 0.0;
+    double m_halfStepR2 = 0.0;
     int32_t m_fade = 0; // width of the rim fade in pixels
     float m_fx = 0.0f;
     float m_fy = 0.0f;
@@ -290,11 +312,7 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     // grid, prepared at once, each counted as its band of rows. Grids with
     // the longer step along x stack their columns instead, as rows of the
     // transposed grid.
-    // Rows of anti-aliased dabs above the small radius read the counts of
-    // their rim pixels alone, which their own prepared rows give for less.
     const bool byColumn = m_grid.m_stepX > m_grid.m_stepY;
-    if (!byColumn && !m_small)
-        return;
     TDabSampleGrid stacked = byColumn ? TransposeDabSampleGrid(m_grid) : m_grid;
     const int32_t bands = byColumn ? rect.w : rect.h;
     const int32_t across = byColumn ? rect.h : rect.w;
@@ -306,9 +324,21 @@ void CFlatDabAlpha::PrepareCountBlock(const TRect& rect)
     const int64_t sy0 = n * rect.y - m_cny;
     if (!(byColumn ? m_ranges.Prepare(stacked, sy0, sx0, m_rn2) : m_ranges.Prepare(stacked, sx0, sy0, m_rn2)))
         return;
+    if (!byColumn && !m_small) {
+        // Rows of anti-aliased dabs above the small radius need the counts of
+        // their rim pixels alone: each row counts its own span, narrower than
+        // the block, from the stacked rows once the span is known.
+        m_stackedX = rect.x;
+        m_stackedY = rect.y;
+        m_stackedBand = static_cast<int32_t>(band);
+        m_softRows = m_style.m_soft && m_innerAlphaCount > 0 && m_target.m_mask == nullptr &&
+                     m_target.m_texture == nullptr && m_fade == 0;
+        return;
+    }
     for (int32_t i = 0; i < bands; ++i) {
         const int32_t first = static_cast<int32_t>(band * i);
-        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), across, m_blockCounts + i * kBlockSide);
+        m_ranges.CountBandPixels(first, first + static_cast<int32_t>(band), 0, across,
+                                 m_blockCounts + i * kBlockSide);
     }
     m_blockStrideX = byColumn ? kBlockSide : 1;
     m_blockStrideY = byColumn ? 1 : kBlockSide;
@@ -325,6 +355,8 @@ void CFlatDabAlpha::PrepareInnerAlphas()
     for (int64_t i = 0; i < m_h4; ++i)
         m_innerAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, i));
     m_innerAlphaCount = m_h4;
+    m_inverseR2 = 1.0 / static_cast<double>(m_r2);
+    m_halfStepR2 = 0.5 / static_cast<double>(m_r2);
 }
 
 bool CFlatDabAlpha::GetRowSpan(int32_t y, bool simple, int32_t& x0, int32_t& x1, int32_t& inner0,
@@ -366,6 +398,13 @@ void CFlatDabAlpha::BeginRow(int32_t y, int32_t x0, int32_t count)
     m_countedY = INT32_MIN;
     if (!m_valid || m_style.m_samples <= 0 || m_blockW > 0)
         return;
+    if (m_stackedBand > 0) {
+        const int32_t first = m_stackedBand * (y - m_stackedY);
+        m_ranges.CountBandPixels(first, first + m_stackedBand, x0 - m_stackedX, count, m_rowCounts);
+        m_rangesX0 = x0;
+        m_countedY = y;
+        return;
+    }
     const int64_t n = m_style.m_samples;
     if ((m_small || m_style.m_antiAlias) && count <= CSampleRowRanges::kMaxPixels &&
         m_ranges.Prepare(m_grid, n * x0 - m_cnx, n * y - m_cny, m_rn2)) {
@@ -508,7 +547,7 @@ void CFlatDabAlpha::GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t&
 void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
     int32_t indices[kAlphaRun];
-    GetFalloffIndexRow(x0 - m_icx, dy2, count, m_inverseF, m_halfStepF, indices);
+    GetFalloffIndexRow(x0 - m_icx, 1, dy2, 4, count, m_inverseF, m_halfStepF, indices);
     const uint16_t* byIndex = m_falloffAlphas.data();
     for (int32_t i = 0; i < count; ++i)
         alphas[i] = byIndex[indices[i]];
@@ -547,6 +586,12 @@ void CFlatDabAlpha::WriteFullRow(int32_t y, int32_t x0, int32_t x1, int32_t inne
     const bool plainInner = m_target.m_mask == nullptr && m_target.m_texture == nullptr && m_fade == 0;
     const bool plainSmall = plainInner && m_small && (m_blockW > 0 || y == m_rangesY);
     uint16_t alphas[kAlphaRun];
+    if (m_softRows) {
+        // A row of a stacked block, far narrower than a run.
+        GetSoftRowAlphas(y, x0, x1, inner0, inner1, writer, alphas);
+        writer.WriteRow(x0, x1 - x0, alphas);
+        return;
+    }
     for (int32_t start = x0; start < x1; start += kAlphaRun) {
         const int32_t end = std::min(start + kAlphaRun, x1);
         if (plainSmall) {
@@ -581,20 +626,32 @@ void CFlatDabAlpha::GetFullAlphas(int32_t y, int32_t x0, int32_t x1, bool inner,
 template <class TWriter>
 void CFlatDabAlpha::GetInnerAlphas(int32_t y, int32_t x0, int32_t x1, const TWriter& writer, uint16_t* out) const
 {
+    // Hard dabs, and soft ones at a masked opacity of 0, take the masked
+    // opacity everywhere inside.
+    const uint32_t opacity = m_maskedOpacity;
+    if (opacity == 0 || !m_style.m_soft) {
+        for (int32_t x = x0; x < x1; ++x)
+            out[x - x0] = static_cast<uint16_t>(opacity != 0 && writer.Skip(x) ? 0 : opacity);
+        return;
+    }
     const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
     const int64_t dy2 = dy * dy;
-    for (int32_t x = x0; x < x1; ++x) {
-        uint32_t a = m_maskedOpacity;
-        if (a != 0 && m_style.m_soft) {
-            const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
-            const int64_t d2 = dx * dx + dy2;
-            if (d2 >= m_r2)
-                a = 0;
-            else if (m_innerAlphaCount > 0)
-                a = m_innerAlphas[GetFullFalloffIndex(d2)];
-            else
-                a = ScaleByFalloff(a, GetFullFalloffIndex(d2));
+    if (m_innerAlphaCount > 0) {
+        // Every pixel's centre lies inside the radius, and so its index
+        // below m_innerAlphaCount.
+        int32_t indices[kAlphaRun];
+        GetFalloffIndexRow(m_c8x - 8 * static_cast<int64_t>(x0) - 4, -8, dy2, m_h4, x1 - x0, m_inverseR2,
+                           m_halfStepR2, indices);
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t a = m_innerAlphas[indices[x - x0]];
+            out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
         }
+        return;
+    }
+    for (int32_t x = x0; x < x1; ++x) {
+        const int64_t dx = m_c8x - 8 * static_cast<int64_t>(x) - 4;
+        const int64_t d2 = dx * dx + dy2;
+        const uint32_t a = d2 < m_r2 ? ScaleByFalloff(opacity, GetFullFalloffIndex(d2)) : 0;
         out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
     }
 }
@@ -613,6 +670,44 @@ void CFlatDabAlpha::GetSmallAlphas(int32_t y, int32_t x0, int32_t x1, const TWri
         const bool drawn = a != 0 && ApplyMask(x, y, a) && ApplyFullFalloff(x, y, a) && !writer.Skip(x);
         out[x - x0] = static_cast<uint16_t>(drawn ? a : 0);
     }
+}
+
+// GetFullAlphas of a soft anti-aliased row above the small radius without
+// mask image, texture or rim fade, from the row's counts, with the per-dab
+// table of falloff alphas: the pixels [inner0, inner1) with all four corners
+// inside as GetInnerAlphas takes them, the rim pixels around them by
+// GetSoftRimAlpha, all through the falloff indices of the row at once. The
+// row is one of a stacked block, at most a block side wide.
+template <class TWriter>
+void CFlatDabAlpha::GetSoftRowAlphas(int32_t y, int32_t x0, int32_t x1, int32_t inner0, int32_t inner1,
+                                     const TWriter& writer, uint16_t* out) const
+{
+    const int64_t dy = m_c8y - 8 * static_cast<int64_t>(y) - 4;
+    int32_t indices[kBlockSide];
+    GetFalloffIndexRow(m_c8x - 8 * static_cast<int64_t>(x0) - 4, -8, dy * dy, m_h4, x1 - x0, m_inverseR2,
+                       m_halfStepR2, indices);
+    for (int32_t x = x0; x < inner0; ++x)
+        out[x - x0] = static_cast<uint16_t>(writer.Skip(x) ? 0 : GetSoftRimAlpha(x, indices[x - x0]));
+    for (int32_t x = inner0; x < inner1; ++x) {
+        const uint32_t a = m_innerAlphas[indices[x - x0]];
+        out[x - x0] = static_cast<uint16_t>(a != 0 && writer.Skip(x) ? 0 : a);
+    }
+    for (int32_t x = inner1; x < x1; ++x)
+        out[x - x0] = static_cast<uint16_t>(writer.Skip(x) ? 0 : GetSoftRimAlpha(x, indices[x - x0]));
+}
+
+// GetFull of a rim pixel of such a row at its falloff index. Every pixel of
+// a soft row's span has its centre inside the radius, and so a corner inside
+// too: of the corners the one nearest the dab's centre is nearer than the
+// pixel centre, or within half a diagonal of the dab's centre, well inside a
+// radius above 3. Outside the pixels with all four corners inside every
+// pixel is thus partly covered.
+VASK_DAB_PIXEL_STEP uint32_t CFlatDabAlpha::GetSoftRimAlpha(int32_t x, int32_t index) const
+{
+    uint32_t a = MulDiv255(ScaleDabCoverage(m_grid, m_rowCounts[x - m_rangesX0]), m_style.m_opacity);
+    if (!ApplyMaskOpacity(a))
+        return 0;
+    return ScaleByFalloff(a, index);
 }
 
 // The linear fade over the last (fade + 1) pixels inside the radius,
@@ -634,14 +729,19 @@ uint32_t CFlatDabAlpha::FadeRim(int32_t x, int32_t y, uint32_t a) const
 // false when it is 0 and the pixel is to be left alone.
 VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyMask(int32_t x, int32_t y, uint32_t& a) const
 {
-    if (m_target.m_mask == nullptr) {
-        // The same for every pixel: worked out once for the opacity.
-        if (a != m_style.m_opacity)
-            return ApplyDabMask(a, m_target.m_maskOpacity) && a != 0;
-        a = m_maskedOpacity;
-        return a != 0;
-    }
+    if (m_target.m_mask == nullptr)
+        return ApplyMaskOpacity(a);
     return ApplyDabMask(a, m_target.m_mask->GetPixel(x, y).m_v) && a != 0;
+}
+
+// ApplyMask without a mask image: the same for every pixel, worked out once
+// for the opacity.
+VASK_DAB_PIXEL_STEP bool CFlatDabAlpha::ApplyMaskOpacity(uint32_t& a) const
+{
+    if (a != m_style.m_opacity)
+        return ApplyDabMask(a, m_target.m_maskOpacity) && a != 0;
+    a = m_maskedOpacity;
+    return a != 0;
 }
 
 // Soft styles: small dabs evaluate the bell at the pixel centre, larger ones

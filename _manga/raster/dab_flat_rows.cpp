@@ -118,32 +118,32 @@ void MaxGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* al
     MaxGreyScalar(row + i, count - i, value, alphas + i);
 }
 
-void GetFalloffIndexRow(int64_t dx0, int64_t dy2, int32_t count, double inverse, double halfStep,
-                        int32_t* indices)
+void GetFalloffIndexRow(int64_t dx0, int64_t step, int64_t dy2, int64_t scale, int32_t count, double inverse,
+                        double halfStep, int32_t* indices)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
     // Every term is a whole number below 2^53, exact in double precision.
-    const __m128d scale = _mm_set1_pd(inverse);
+    const __m128d scaleLanes = _mm_set1_pd(static_cast<double>(scale));
+    const __m128d inverseLanes = _mm_set1_pd(inverse);
     const __m128d half = _mm_set1_pd(halfStep);
-    const __m128d four = _mm_set1_pd(4.0);
     const __m128d rowTerm = _mm_set1_pd(static_cast<double>(dy2));
-    const __m128d two = _mm_set1_pd(2.0);
-    __m128d dx = _mm_set_pd(static_cast<double>(dx0 + 1), static_cast<double>(dx0));
+    const __m128d twoSteps = _mm_set1_pd(static_cast<double>(2 * step));
+    __m128d dx = _mm_set_pd(static_cast<double>(dx0 + step), static_cast<double>(dx0));
     for (; i + 4 <= count; i += 4) {
-        const __m128d dxNext = _mm_add_pd(dx, two);
-        const __m128d w0 = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(dx, dx), rowTerm), four);
-        const __m128d w1 = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(dxNext, dxNext), rowTerm), four);
-        const __m128i q0 = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(w0, scale), half));
-        const __m128i q1 = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(w1, scale), half));
+        const __m128d dxNext = _mm_add_pd(dx, twoSteps);
+        const __m128d w0 = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(dx, dx), rowTerm), scaleLanes);
+        const __m128d w1 = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(dxNext, dxNext), rowTerm), scaleLanes);
+        const __m128i q0 = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(w0, inverseLanes), half));
+        const __m128i q1 = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(w1, inverseLanes), half));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + i), _mm_unpacklo_epi64(q0, q1));
-        dx = _mm_add_pd(dxNext, two);
+        dx = _mm_add_pd(dxNext, twoSteps);
     }
 #endif
     for (; i < count; ++i) {
-        const int64_t dx = dx0 + i;
+        const int64_t dx = dx0 + i * step;
         const int64_t w = dx * dx + dy2;
-        indices[i] = static_cast<int32_t>(static_cast<double>(w * 4) * inverse + halfStep);
+        indices[i] = static_cast<int32_t>(static_cast<double>(w * scale) * inverse + halfStep);
     }
 }
 

@@ -14,12 +14,13 @@ void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* a
 void MaxGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
 void MaxGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
 
-// indices[i] = floor(4 w x inverse + halfStep) in double precision for
-// w = (dx0 + i)^2 + dy2, inverse = 1 / f and halfStep = 1 / 2f: the falloff
-// index 4 w / f exactly for f below 2^20 and w below f^2, as the rounding
-// errors stay far below the distance 1 / 2f of the sum from the next whole
-// number.
-void GetFalloffIndexRow(int64_t dx0, int64_t dy2, int32_t count, double inverse, double halfStep,
-                        int32_t* indices);
+// indices[i] = floor(scale w x inverse + halfStep) in double precision for
+// w = (dx0 + i step)^2 + dy2, inverse = 1 / d and halfStep = 1 / 2d: the
+// falloff index scale w / d exactly while scale w stays below 2^49 (the
+// simple rasteriser's 4 w / f for f below 2^20 and w below f^2, the full
+// one's h4 d2 / r2 in 1/8 pixel), as the rounding errors stay far below the
+// distance 1 / 2d of the sum from the next whole number.
+void GetFalloffIndexRow(int64_t dx0, int64_t step, int64_t dy2, int64_t scale, int32_t count, double inverse,
+                        double halfStep, int32_t* indices);
 
 } // namespace vask

@@ -23,16 +23,12 @@ constexpr int32_t kEmptyLast = -(1 << 29);
 
 #if defined(__SSE2__)
 // CountBandPixels in 16-bit lanes: a pixel's count is at most 64 x 64, and
-// its lattice offset p x columns lies in [0, 8192) (p < 128, columns <= 64).
+// its lattice offset p x columns lies in [0, 8192) (p < 128, columns <= 64);
+// the lanes past the last pixel, which are not stored, stay below 136 x 64.
 // Range ends saturate to 16 bits and every difference saturates too: an end
 // that saturates lies before or after every column of every pixel either
 // way, and a saturated difference counts nothing, as the exact one does.
 static_assert(CSampleRowRanges::kMaxPixels * kGridLimit <= 8192, "lattice offsets fit below 8192");
-
-int16_t SaturateToLane(int32_t v)
-{
-    return static_cast<int16_t>(std::min(std::max(v, -32768), 32767));
-}
 
 // Lane k of the low four of v in every lane.
 template <int k>
@@ -99,7 +95,8 @@ bool CSampleRowRanges::Prepare(const TDabSampleGrid& grid, int64_t sx0, int64_t 
 // Rows outside [m_countBegin, m_countEnd) lie wholly outside the circle
 // (and were not prepared), the padding rows past the grid's are empty: both
 // count nothing, so the pixels' sums leave them out.
-void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t count, int32_t* out) const
+void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t first, int32_t count,
+                                       int32_t* out) const
 {
     const int32_t begin = std::max(rowBegin, m_countBegin);
     const int32_t end = std::min({rowEnd, m_countEnd, m_gridRows});
@@ -108,7 +105,8 @@ void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t
     const __m128i lastColumn = _mm_set1_epi16(static_cast<int16_t>(m_columns - 1));
     const __m128i pixelStep = _mm_set1_epi16(static_cast<int16_t>(8 * m_columns));
     const __m128i columns = _mm_set1_epi16(static_cast<int16_t>(m_columns));
-    __m128i offset = _mm_mullo_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), columns);
+    const __m128i firstLane = _mm_set1_epi16(static_cast<int16_t>(first));
+    __m128i offset = _mm_mullo_epi16(_mm_add_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), firstLane), columns);
     for (int32_t p = 0; p < count; p += 8) {
         __m128i sum = zero;
         const auto addRow = [&](__m128i first, __m128i last) {
@@ -123,8 +121,17 @@ void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t
             addRow(BroadcastLane<2>(first), BroadcastLane<2>(last));
             addRow(BroadcastLane<3>(first), BroadcastLane<3>(last));
         }
-        for (; j < end; ++j)
-            addRow(_mm_set1_epi16(SaturateToLane(m_first[j])), _mm_set1_epi16(SaturateToLane(m_last[j])));
+        if (j < end) {
+            // The last one to three rows from one group, its lanes past the
+            // end left out.
+            const __m128i first = LoadRangeEnds(m_first + j);
+            const __m128i last = LoadRangeEnds(m_last + j);
+            addRow(BroadcastLane<0>(first), BroadcastLane<0>(last));
+            if (j + 1 < end)
+                addRow(BroadcastLane<1>(first), BroadcastLane<1>(last));
+            if (j + 2 < end)
+                addRow(BroadcastLane<2>(first), BroadcastLane<2>(last));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), _mm_unpacklo_epi16(sum, zero));
         if (p + 4 < count)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p + 4), _mm_unpackhi_epi16(sum, zero));
@@ -132,7 +139,7 @@ void CSampleRowRanges::CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t
     }
 #else
     for (int32_t p = 0; p < count; ++p)
-        out[p] = end > begin ? CountLatticeSamples(m_first + begin, m_last + begin, end - begin, p * m_columns,
+        out[p] = end > begin ? CountLatticeSamples(m_first + begin, m_last + begin, end - begin, (first + p) * m_columns,
                                                    m_columns - 1)
                              : 0;
 #endif

@@ -35,11 +35,13 @@ public:
     // Count of the pixels 0 .. count - 1 (count <= kMaxPixels) into out,
     // which holds count rounded up to a multiple of four: eight pixels at a
     // time on SSE2, over the grid's sample rows that can hold samples inside.
-    void CountPixels(int32_t count, int32_t* out) const { CountBandPixels(0, m_gridRows, count, out); }
-    // CountPixels over the grid's sample rows [rowBegin, rowEnd) alone: a
+    void CountPixels(int32_t count, int32_t* out) const { CountBandPixels(0, m_gridRows, 0, count, out); }
+    // CountPixels of the pixels first .. first + count - 1 (first + count <=
+    // kMaxPixels) over the grid's sample rows [rowBegin, rowEnd) alone: a
     // grid of several pixel rows stacked, prepared at once, counts each of
-    // them as its own.
-    void CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t count, int32_t* out) const;
+    // them as its own, and a row narrower than the stack from its own first
+    // pixel.
+    void CountBandPixels(int32_t rowBegin, int32_t rowEnd, int32_t first, int32_t count, int32_t* out) const;
 
 private:
     void PrepareScalar(const TDabSampleGrid& grid, int64_t sx0, int64_t sy0, int64_t rn2);
@@ -47,8 +49,9 @@ private:
 
     // Per sample row, the lattice columns first..last (k for the sample at
     // sx0 + k x step) inside the circle; empty ranges past the grid's rows.
-    alignas(16) int32_t m_first[kMaxRows];
-    alignas(16) int32_t m_last[kMaxRows];
+    // Three more entries let a group of four be read from any row.
+    alignas(16) int32_t m_first[kMaxRows + 4];
+    alignas(16) int32_t m_last[kMaxRows + 4];
     int32_t m_rows = 0; // the grid's rows rounded up to a multiple of four
     int32_t m_gridRows = 0;
     // The rows Count sums, [begin, end) in whole groups of four; the others

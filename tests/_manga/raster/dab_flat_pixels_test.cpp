@@ -235,6 +235,18 @@ TEST(DabFlatPixels, BoxedSmallDabsKeepTheirPixels)
     EXPECT_EQ(DrawBoxedDabs<CImage32>(10, 0.2, 3.0), 0xd13b95b5331a7fdau);
 }
 
+// Dabs above the small radius in their boxes, as the brush engine draws its
+// soft and hard tips of diameter 8 to 24: the rim pixels take their
+// supersampled counts, the pixels with all four corners inside the short
+// rule.
+TEST(DabFlatPixels, BoxedRimDabsKeepTheirPixels)
+{
+    EXPECT_EQ(DrawBoxedDabs<CImage8>(11, 3.0, 12.0), 0xe112a8cad28c45acu);
+    EXPECT_EQ(DrawBoxedDabs<CImage16>(12, 3.0, 12.0), 0x75c02f7839f5acd7u);
+    EXPECT_EQ(DrawBoxedDabs<CImage32>(13, 3.0, 12.0), 0xce41a0efee64c6f3u);
+    EXPECT_EQ(DrawBoxedDabs<CImage64>(14, 3.0, 12.0), 0x48611c2a19e82196u);
+}
+
 // A random operation of the 64-bit writer with a colour of any alpha; the
 // clone and displacement sources hold random pixels.
 class CRandomOperation64 {

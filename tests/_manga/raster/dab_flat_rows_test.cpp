@@ -1,13 +1,17 @@
 // The grey row kernels against their rule pixel by pixel: every row length
 // around the groups of eight lanes, edge and random values and alphas, and
-// the values past the row left alone.
+// the values past the row left alone; and the falloff indices of a row
+// against the exact quotients.
 #include "_manga/raster/dab_flat_rows.h"
 
 #include "_manga/pixel/pixel_math.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -41,6 +45,62 @@ TEST(GreyRows, SixteenBitLerpFollowsItsRuleAtEveryLength)
                 ASSERT_EQ(row[i], expected) << "count " << count << " pixel " << i << " value " << value
                                             << " alpha " << a << " was " << before[i];
             }
+        }
+    }
+}
+
+// The falloff indices of a row are the exact quotients scale w / d, for the
+// simple rasteriser's 4 w / f (unit steps, f up to 2^20) and the full one's
+// h4 d2 / r2 (steps of -8 in 1/8 pixel, radii up to 50), at every row length
+// around the groups of four lanes, with the quotients next to whole numbers
+// that the rounding must not cross.
+TEST(GreyRows, FalloffIndicesAreTheExactQuotients)
+{
+    std::mt19937 rng(12);
+    for (int32_t trial = 0; trial < 4000; ++trial) {
+        const bool simple = trial % 2 == 0;
+        int64_t d = 0;
+        int64_t scale = 0;
+        int64_t step = 0;
+        int64_t limit = 0; // w stays below d for the full rasteriser's d2 < r2, below f^2 for the simple one
+        if (simple) {
+            const int64_t f = trial % 8 == 0 ? (int64_t(1) << 20) - 1 - int64_t(rng() % 16) : 1 + int64_t(rng() % 4000);
+            d = f;
+            scale = 4;
+            step = 1;
+            limit = f * f;
+        } else {
+            const int64_t r8 = 25 + int64_t(rng() % 375);
+            d = r8 * r8;
+            scale = r8 / 2;
+            step = -8;
+            limit = d;
+        }
+        const int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(limit - 1)));
+        const int32_t count = 1 + int32_t(rng() % 24);
+        const int64_t span = (count - 1) * std::abs(step);
+        const int64_t dx0 = int64_t(rng() % (2 * root + 1)) - root;
+        const int64_t dxEnd = dx0 + (count - 1) * step;
+        const int64_t dx2 = std::max(dx0 * dx0, dxEnd * dxEnd);
+        if (dx2 >= limit || span > 2 * root)
+            continue;
+        const int64_t room = limit - 1 - dx2;
+        // Rows whose w lands on or next to a multiple of the divisor.
+        int64_t dy2 = int64_t(rng() % (room + 1));
+        if (rng() % 2 == 0) {
+            const int64_t w = dx0 * dx0 + dy2;
+            const int64_t whole = (w * scale / d) * d;
+            const int64_t target = (whole + d - 1) / scale + int64_t(rng() % 3) - 1;
+            dy2 = std::min(std::max<int64_t>(target - dx0 * dx0, 0), room);
+        }
+        int32_t indices[24];
+        GetFalloffIndexRow(dx0, step, dy2, scale, count, 1.0 / static_cast<double>(d), 0.5 / static_cast<double>(d),
+                           indices);
+        for (int32_t i = 0; i < count; ++i) {
+            const int64_t dx = dx0 + i * step;
+            const int64_t expected = (dx * dx + dy2) * scale / d;
+            ASSERT_EQ(indices[i], expected) << (simple ? "simple" : "full") << " d " << d << " scale " << scale
+                                            << " dx " << dx << " dy2 " << dy2 << " pixel " << i;
         }
     }
 }

@@ -48,7 +48,8 @@ TEST(SampleRowRanges, CountsMatchCountingEverySampleRow)
 }
 
 // Pixel rows stacked into one grid, where the row step divides the units,
-// count band by band what each row prepared on its own counts.
+// count band by band what each row prepared on its own counts, from any
+// first pixel of the row.
 TEST(SampleRowRanges, StackedRowsCountAsEachRowAlone)
 {
     std::mt19937 rng(10);
@@ -71,11 +72,12 @@ TEST(SampleRowRanges, StackedRowsCountAsEachRowAlone)
             CSampleRowRanges alone;
             ASSERT_TRUE(alone.Prepare(grid, sx0, sy0 + int64_t(k) * g[0], rn2));
             int32_t counts[16];
-            all.CountBandPixels(k * band, (k + 1) * band, count, counts);
-            for (int32_t p = 0; p < count; ++p)
-                ASSERT_EQ(counts[p], alone.Count(p)) << "grid " << g[0] << "/" << g[1] << "/" << g[2] << " rn2 "
-                                                     << rn2 << " at " << sx0 << "," << sy0 << " row " << k << " pixel "
-                                                     << p;
+            const int32_t first = int32_t(rng() % count);
+            all.CountBandPixels(k * band, (k + 1) * band, first, count - first, counts);
+            for (int32_t p = first; p < count; ++p)
+                ASSERT_EQ(counts[p - first], alone.Count(p)) << "grid " << g[0] << "/" << g[1] << "/" << g[2]
+                                                             << " rn2 " << rn2 << " at " << sx0 << "," << sy0 << " row "
+                                                             << k << " pixel " << p << " from " << first;
         }
     }
 }
