@@ -253,6 +253,77 @@ TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
     }
 }
 
+// A grey ground under rectangles of a few colours, some one channel step
+// from the ground or from each other: wide uniform runs whose edges fall
+// anywhere in a row.
+void FillBlocks(CImage32& image)
+{
+    const uint32_t colours[] = {0xFF808081u, 0xFF818080u, 0x00000000u, 0xFFFFFFFFu, 0x7F00FF00u, 0xFF808080u};
+    image.Fill(TPixel32{0xFF808080u});
+    uint32_t state = 777;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 8) % n);
+    };
+    for (int32_t k = 0; k < 60; ++k) {
+        const int32_t x = next(static_cast<uint32_t>(image.m_width));
+        const int32_t y = next(static_cast<uint32_t>(image.m_height));
+        const int32_t w = 3 + next(40);
+        const int32_t h = 2 + next(20);
+        image.FillRect(x, y, w, h, TPixel32{colours[next(6)]});
+    }
+}
+
+// Unturned rows over wide uniform runs, at the view's scales (a source
+// step from under 1 to nearly 2), with the source's left and right edges
+// inside the rows, in rectangles of every width modulo eight: the same
+// pixels as the pixel-at-a-time sampler of a display-image source, and
+// FNV-1a of the whole rectangle recorded from that sampler.
+TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
+{
+    CImage32 src(230, 70);
+    FillBlocks(src);
+    CImageView viewSource(230, 70);
+    viewSource.CopyAt(0, 0, src);
+    const double mirror[2] = {-1.0, 1.0};
+    struct TCase {
+        double scale;
+        const double* pair;
+        int32_t x, y, w, h, cx, cy;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {0.665, nullptr, 0, 0, 160, 48, 115, 35, 0x436bf40965a5d5e3ull},
+        {0.75, nullptr, 3, 1, 150, 46, 110, 30, 0xc73584bb20024368ull},
+        {0.51, nullptr, 0, 0, 160, 48, 115, 35, 0x287efaa22ba837aaull},
+        {0.9, mirror, 1, 0, 157, 48, 120, 36, 0x2d0efbdd3c04a491ull},
+        {1.5, nullptr, 0, 2, 160, 44, 60, 20, 0x549b0795ec274b2aull},
+        {0.665, nullptr, 0, 0, 160, 48, 200, 35, 0x171d3e17c4ea3768ull},
+        {0.6, nullptr, 5, 0, 151, 48, 20, 40, 0xe06a956b068b7378ull},
+        {0.999, nullptr, 0, 0, 160, 48, 100, 35, 0x873f55240aaa3104ull},
+    };
+    for (const TCase& c : cases) {
+        for (int32_t trim = 0; trim < 8; ++trim) {
+            CImage32 flat = Marked(160, 48);
+            RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+            CImage32 reference = Marked(160, 48);
+            RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+            EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
+            if (trim != 0)
+                continue;
+            uint64_t hash = 1469598103934665603ull;
+            for (int32_t y = 0; y < flat.m_height; ++y) {
+                for (int32_t x = 0; x < flat.m_width; ++x) {
+                    const uint32_t v = At(flat, x, y);
+                    for (int32_t b = 0; b < 32; b += 8)
+                        hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
+                }
+            }
+            EXPECT_EQ(hash, c.hash) << "scale " << c.scale << " cx " << c.cx << std::hex << " 0x" << hash;
+        }
+    }
+}
+
 // ---- 64-bit positions ----
 
 TEST(RotateMapping, SmallScalesOnWideImagesDoNotOverflow)
