@@ -275,7 +275,7 @@ void FillBlocks(CImage32& image)
 }
 
 // Unturned rows over wide uniform runs, at the view's scales (a source
-// step from under 1 to nearly 2), with the source's left and right edges
+// step from under 1 to nearly 2) and at steps past 2, with the source's left and right edges
 // inside the rows, in rectangles of every width modulo eight: the same
 // pixels as the pixel-at-a-time sampler of a display-image source, and
 // FNV-1a of the whole rectangle recorded from that sampler.
@@ -301,6 +301,8 @@ TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
         {0.665, nullptr, 0, 0, 160, 48, 200, 35, 0x171d3e17c4ea3768ull},
         {0.6, nullptr, 5, 0, 151, 48, 20, 40, 0xe06a956b068b7378ull},
         {0.999, nullptr, 0, 0, 160, 48, 100, 35, 0x873f55240aaa3104ull},
+        {0.45, nullptr, 0, 0, 160, 48, 115, 35, 0x1c2cfcc613feff2bull},
+        {0.3325, mirror, 2, 0, 158, 48, 115, 35, 0x7d2a2a6e899b3385ull},
     };
     for (const TCase& c : cases) {
         for (int32_t trim = 0; trim < 8; ++trim) {
