@@ -313,12 +313,14 @@ VASK_ROTATE_AVX2 inline __m256i WidenHalf(__m256i pixels, int32_t half)
 }
 
 // Pixels 0 .. 7 of the 16 in low and high: each lane picks the pixel its
-// index names.
+// index (0 .. 15) names, from high where bit 3 of the index, moved to the
+// lane's sign bit, is set.
 VASK_ROTATE_AVX2 inline __m256i PickPixels(__m256i low, __m256i high, __m256i index)
 {
-    const __m256i fromHigh = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
-    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index), _mm256_permutevar8x32_epi32(high, index),
-                              fromHigh);
+    const __m256 fromHigh = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, index)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, index)),
+                                                fromHigh));
 }
 
 // Eight 16-bit values, one a 32-bit lane, each made four lanes: pixels 0,
