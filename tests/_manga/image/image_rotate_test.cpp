@@ -55,6 +55,51 @@ CImage32 Marked(int32_t w, int32_t h)
     return image;
 }
 
+// FNV-1a of the image's pixels, their bytes from the lowest.
+uint64_t HashPixels(const CImage32& image)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint32_t v = At(image, x, y);
+            for (int32_t b = 0; b < 32; b += 8)
+                hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// An unturned bilinear rectangle; hash, when checked, is HashPixels of the
+// whole destination.
+struct TUnturnedCase {
+    double scale;
+    const double* pair;
+    int32_t x, y, w, h, cx, cy;
+    uint64_t hash = 0;
+};
+
+// The case drawn from a flat source and from the same pixels in a display
+// image (the pixel-at-a-time sampler) into marked w x h images, with the
+// rectangle trimmed by 0 .. trims - 1 columns: the same pixels each time.
+// Returns HashPixels of the untrimmed drawing from the flat source.
+uint64_t ExpectFlatEqualsDisplaySource(const CImage32& src, const TUnturnedCase& c, int32_t trims, int32_t w,
+                                       int32_t h)
+{
+    CImageView viewSource(src.m_width, src.m_height);
+    viewSource.CopyAt(0, 0, src);
+    uint64_t hash = 0;
+    for (int32_t trim = trims - 1; trim >= 0; --trim) {
+        CImage32 flat = Marked(w, h);
+        RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+        CImage32 reference = Marked(w, h);
+        RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+        EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
+        if (trim == 0)
+            hash = HashPixels(flat);
+    }
+    return hash;
+}
+
 // ---- the mapping ----
 
 TEST(RotateMapping, IdentityReproducesTheSourceWithNearestSampling)
@@ -201,14 +246,7 @@ TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
     for (const TCase& c : cases) {
         CImage32 dst = Marked(c.w, c.h);
         RotateImage(dst, src, c.angle, c.scale, true, c.pair, c.cx, c.cy);
-        uint64_t hash = 1469598103934665603ull;
-        for (int32_t y = 0; y < dst.m_height; ++y) {
-            for (int32_t x = 0; x < dst.m_width; ++x) {
-                const uint32_t v = At(dst, x, y);
-                for (int32_t b = 0; b < 32; b += 8)
-                    hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
-            }
-        }
+        const uint64_t hash = HashPixels(dst);
         EXPECT_EQ(hash, c.hash) << std::hex << "0x" << hash << " angle " << c.angle << " scale " << c.scale;
     }
 }
@@ -227,30 +265,16 @@ TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
         src.SetPixel(x, 5, TPixel32{extremes[x % 6]});
         src.SetPixel(x, 6, TPixel32{extremes[(x / 2) % 6]});
     }
-    CImageView viewSource(83, 57);
-    viewSource.CopyAt(0, 0, src);
     const double mirror[2] = {-1.0, 1.0};
-    struct TCase {
-        double scale;
-        const double* pair;
-        int32_t x, y, w, h, cx, cy;
-    };
-    const TCase cases[] = {
+    const TUnturnedCase cases[] = {
         {0.665, nullptr, 0, 0, 61, 40, 41, 28},  {0.3325, nullptr, 3, 2, 37, 21, 41, 28},
         {1.5, nullptr, 1, 0, 62, 40, 10, 30},    {0.75, mirror, 0, 0, 61, 40, 41, 28},
         {2.0, mirror, 2, 1, 59, 38, 80, 5},      {1.0, nullptr, 0, 0, 63, 40, 30, 20},
         {0.5, nullptr, 0, 0, 61, 40, 41, 28},    {1.33, nullptr, 5, 3, 4, 9, 2, 55},
         {0.665, nullptr, 0, 0, 61, 40, 900, 28}, {1.7, nullptr, 7, 0, 50, 40, 41, -300},
     };
-    for (const TCase& c : cases) {
-        for (int32_t trim = 0; trim < 4; ++trim) {
-            CImage32 flat = Marked(63, 40);
-            RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-            CImage32 reference = Marked(63, 40);
-            RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-            EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
-        }
-    }
+    for (const TUnturnedCase& c : cases)
+        ExpectFlatEqualsDisplaySource(src, c, 4, 63, 40);
 }
 
 // A grey ground under rectangles of a few colours, some one channel step
@@ -283,16 +307,8 @@ TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
 {
     CImage32 src(230, 70);
     FillBlocks(src);
-    CImageView viewSource(230, 70);
-    viewSource.CopyAt(0, 0, src);
     const double mirror[2] = {-1.0, 1.0};
-    struct TCase {
-        double scale;
-        const double* pair;
-        int32_t x, y, w, h, cx, cy;
-        uint64_t hash;
-    };
-    const TCase cases[] = {
+    const TUnturnedCase cases[] = {
         {0.665, nullptr, 0, 0, 160, 48, 115, 35, 0x436bf40965a5d5e3ull},
         {0.75, nullptr, 3, 1, 150, 46, 110, 30, 0xc73584bb20024368ull},
         {0.51, nullptr, 0, 0, 160, 48, 115, 35, 0x287efaa22ba837aaull},
@@ -304,25 +320,9 @@ TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
         {0.45, nullptr, 0, 0, 160, 48, 115, 35, 0x1c2cfcc613feff2bull},
         {0.3325, mirror, 2, 0, 158, 48, 115, 35, 0x7d2a2a6e899b3385ull},
     };
-    for (const TCase& c : cases) {
-        for (int32_t trim = 0; trim < 8; ++trim) {
-            CImage32 flat = Marked(160, 48);
-            RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-            CImage32 reference = Marked(160, 48);
-            RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-            EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
-            if (trim != 0)
-                continue;
-            uint64_t hash = 1469598103934665603ull;
-            for (int32_t y = 0; y < flat.m_height; ++y) {
-                for (int32_t x = 0; x < flat.m_width; ++x) {
-                    const uint32_t v = At(flat, x, y);
-                    for (int32_t b = 0; b < 32; b += 8)
-                        hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
-                }
-            }
-            EXPECT_EQ(hash, c.hash) << "scale " << c.scale << " cx " << c.cx << std::hex << " 0x" << hash;
-        }
+    for (const TUnturnedCase& c : cases) {
+        const uint64_t hash = ExpectFlatEqualsDisplaySource(src, c, 8, 160, 48);
+        EXPECT_EQ(hash, c.hash) << "scale " << c.scale << " cx " << c.cx << std::hex << " 0x" << hash;
     }
 }
 
