@@ -156,6 +156,19 @@ void RenderRowBilinear(TPixel32* row, int32_t count, int64_t u, int64_t v, int64
     }
 }
 
+// A group of eight pixels of an unturned bilinear row: the first of 16
+// source columns that hold all its corners, or -1 when its corners span
+// more than 16 columns or the 16 from the first of them run past the
+// source's right edge; and the factors of its corner weights, 256 - fx and
+// fx + 1 of its pixels, each pixel's four times over (one 16-bit lane per
+// channel) for pixels 0, 1, 4, 5 (half 0) and 2, 3, 6, 7 (half 1), as the
+// group's channels are widened.
+struct TColumnGroup {
+    uint16_t m_a[2][16];
+    uint16_t m_b[2][16];
+    int32_t m_start;
+};
+
 // The source columns of an unturned bilinear row, the same for every row:
 // the left column of each destination pixel and its horizontal fraction.
 // The columns move monotonically, so the pixels on the source are one run,
@@ -166,8 +179,9 @@ struct TColumnTaps {
     int32_t m_sourceWidth = 0;
     std::vector<int32_t> m_left;
     std::vector<uint8_t> m_fraction;
-    // With AVX2 the spans of the groups of eight (MakeGroupSpans), else empty.
-    std::vector<int32_t> m_groupSpans;
+    // With AVX2 the groups of eight pixels from m_first on (MakeColumnGroups),
+    // else empty.
+    std::vector<TColumnGroup> m_groups;
 };
 
 TColumnTaps MakeColumnTaps(int32_t count, int64_t u, int64_t du, uint64_t sw)
@@ -282,23 +296,6 @@ inline void BlendColumn(TPixel32* row, const TPixel32* top, const TPixel32* bott
 
 // ---- unturned bilinear rows, eight pixels at a time with AVX2 ----
 
-// The spans of the groups of eight pixels of the row from m_first on: the
-// first of 16 source columns that hold every corner of the group, or -1
-// when its corners span more than 16 columns or the 16 from the first of
-// them run past the source's right edge.
-void MakeGroupSpans(TColumnTaps& taps)
-{
-    const int32_t groups = (taps.m_end - taps.m_first) / 8;
-    taps.m_groupSpans.resize(static_cast<size_t>(groups));
-    for (int32_t g = 0; g < groups; ++g) {
-        const int32_t* left = taps.m_left.data() + taps.m_first + g * 8;
-        // The columns run left to right, or right to left in a mirrored view.
-        const int32_t start = std::min(left[0], left[7]);
-        const bool fits = std::max(left[0], left[7]) + 2 - start <= 16 && start + 16 <= taps.m_sourceWidth;
-        taps.m_groupSpans[static_cast<size_t>(g)] = fits ? start : -1;
-    }
-}
-
 VASK_ROTATE_AVX2 inline __m256i LoadEight(const TPixel32* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -332,14 +329,38 @@ VASK_ROTATE_AVX2 inline __m256i SpreadLanes(__m256i values, int32_t half)
     return half == 0 ? _mm256_unpacklo_epi32(both, both) : _mm256_unpackhi_epi32(both, both);
 }
 
-// The channels of a half of the group (SpreadLanes) weighted and summed,
-// rounded as BlendBilinear rounds them: MakeCornerWeights from the factors
-// 256 - fx and fx + 1 and the row's 255 - fy and fy.
-VASK_ROTATE_AVX2 inline __m256i BlendHalf(const __m256i* corners, __m256i a32, __m256i b32, __m256i gy, __m256i fy,
+// The groups of eight pixels of the row from m_first on.
+VASK_ROTATE_AVX2 void MakeColumnGroups(TColumnTaps& taps)
+{
+    const int32_t groups = (taps.m_end - taps.m_first) / 8;
+    taps.m_groups.resize(static_cast<size_t>(groups));
+    for (int32_t g = 0; g < groups; ++g) {
+        TColumnGroup& group = taps.m_groups[static_cast<size_t>(g)];
+        const int32_t first = taps.m_first + g * 8;
+        const int32_t* left = taps.m_left.data() + first;
+        // The columns run left to right, or right to left in a mirrored view.
+        const int32_t start = std::min(left[0], left[7]);
+        const bool fits = std::max(left[0], left[7]) + 2 - start <= 16 && start + 16 <= taps.m_sourceWidth;
+        group.m_start = fits ? start : -1;
+        const __m256i fx =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps.m_fraction.data() + first)));
+        const __m256i a = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
+        const __m256i b = _mm256_add_epi32(fx, _mm256_set1_epi32(1));
+        for (int32_t half = 0; half < 2; ++half) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(group.m_a[half]), SpreadLanes(a, half));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(group.m_b[half]), SpreadLanes(b, half));
+        }
+    }
+}
+
+// The channels of a half of the group weighted and summed, rounded as
+// BlendBilinear rounds them: MakeCornerWeights from the group's factors
+// and the row's 255 - fy and fy.
+VASK_ROTATE_AVX2 inline __m256i BlendHalf(const __m256i* corners, const TColumnGroup& group, __m256i gy, __m256i fy,
                                           int32_t half)
 {
-    const __m256i a = SpreadLanes(a32, half);
-    const __m256i b = SpreadLanes(b32, half);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.m_a[half]));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.m_b[half]));
     const __m256i w0 = _mm256_srli_epi16(_mm256_mullo_epi16(a, gy), 8);
     const __m256i w1 = _mm256_srli_epi16(_mm256_mullo_epi16(b, gy), 8);
     const __m256i w2 = _mm256_srli_epi16(_mm256_mullo_epi16(a, fy), 8);
@@ -353,13 +374,14 @@ VASK_ROTATE_AVX2 inline __m256i BlendHalf(const __m256i* corners, __m256i a32, _
 }
 
 // Pixels first .. first + 7 of an unturned bilinear row, every one on the
-// source, their corners in the 16 source columns from start on:
-// RenderRowBilinear's values. Every product and sum stays below 65536, so
+// source, their corners in the 16 source columns from the group's start
+// on: RenderRowBilinear's values. Every product and sum stays below 65536, so
 // 16-bit lanes give the scalar blend's values.
 VASK_ROTATE_AVX2 inline void BlendEightColumns(TPixel32* row, const TPixel32* top, const TPixel32* bottom,
-                                               const TColumnTaps& taps, int32_t first, int32_t start, __m256i gy,
-                                               __m256i fy)
+                                               const TColumnTaps& taps, int32_t first, const TColumnGroup& group,
+                                               __m256i gy, __m256i fy)
 {
+    const int32_t start = group.m_start;
     const __m256i index = _mm256_sub_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps.m_left.data() + first)), _mm256_set1_epi32(start));
     const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
@@ -379,12 +401,8 @@ VASK_ROTATE_AVX2 inline void BlendEightColumns(TPixel32* row, const TPixel32* to
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), p0);
         return;
     }
-    const __m256i fx =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps.m_fraction.data() + first)));
-    const __m256i a = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
-    const __m256i b = _mm256_add_epi32(fx, _mm256_set1_epi32(1));
     const __m256i blended = _mm256_or_si256(
-        _mm256_packus_epi16(BlendHalf(corners, a, b, gy, fy, 0), BlendHalf(corners, a, b, gy, fy, 1)),
+        _mm256_packus_epi16(BlendHalf(corners, group, gy, fy, 0), BlendHalf(corners, group, gy, fy, 1)),
         _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(blended, p0, uniform));
 }
@@ -399,9 +417,9 @@ VASK_ROTATE_AVX2 void RenderRowAxisBilinearAvx2(TPixel32* row, int32_t count, co
     const __m256i gy16 = _mm256_set1_epi16(static_cast<int16_t>(255 - fy));
     const __m256i fy16 = _mm256_set1_epi16(static_cast<int16_t>(fy));
     int32_t k = taps.m_first;
-    for (const int32_t start : taps.m_groupSpans) {
-        if (start >= 0) {
-            BlendEightColumns(row, top, bottom, taps, k, start, gy16, fy16);
+    for (const TColumnGroup& group : taps.m_groups) {
+        if (group.m_start >= 0) {
+            BlendEightColumns(row, top, bottom, taps, k, group, gy16, fy16);
         } else {
             for (int32_t n = k; n < k + 8; ++n)
                 BlendColumn(row, top, bottom, taps, n, fy);
@@ -437,7 +455,7 @@ void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t
     const int64_t u = r.m_originU + r.m_colU * x + r.m_colU / 2;
     TColumnTaps taps = MakeColumnTaps(w, u, r.m_colU, sw);
     if (g_rotateOnAvx2)
-        MakeGroupSpans(taps);
+        MakeColumnGroups(taps);
     std::vector<TPairWeights> weights(g_rotateOnAvx2 ? 0 : 256);
     uint32_t weightsFy = 256;
     for (int64_t y = firstRow; y < endRow; ++y) {
