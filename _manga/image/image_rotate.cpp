@@ -1,17 +1,23 @@
 #include "_manga/image/image_rotate.h"
 
 #include "_manga/image/blit_clip.h"
+#include "_manga/core/cpu_features.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/rect.h"
 #include "_manga/pixel/span_32_simd.h"
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 #include <vector>
+
+#define VASK_ROTATE_AVX2 __attribute__((target("avx2")))
 
 namespace vask {
 
 namespace {
+
+const bool g_rotateOnAvx2 = CpuHasAvx2();
 
 // The inverse mapping in 16.16 fixed point: destination pixel (X, Y) samples
 // source position (m_u0 + m_du x X + m_dv x Y, ...) plus half a step of each.
@@ -150,6 +156,19 @@ void RenderRowBilinear(TPixel32* row, int32_t count, int64_t u, int64_t v, int64
     }
 }
 
+// A group of eight pixels of an unturned bilinear row: the first of 16
+// source columns that hold all its corners, or -1 when its corners span
+// more than 16 columns or the 16 from the first of them run past the
+// source's right edge; and the factors of its corner weights, 256 - fx and
+// fx + 1 of its pixels, each pixel's four times over (one 16-bit lane per
+// channel) for pixels 0, 1, 4, 5 (half 0) and 2, 3, 6, 7 (half 1), as the
+// group's channels are widened.
+struct TColumnGroup {
+    uint16_t m_a[2][16];
+    uint16_t m_b[2][16];
+    int32_t m_start;
+};
+
 // The source columns of an unturned bilinear row, the same for every row:
 // the left column of each destination pixel and its horizontal fraction.
 // The columns move monotonically, so the pixels on the source are one run,
@@ -157,8 +176,12 @@ void RenderRowBilinear(TPixel32* row, int32_t count, int64_t u, int64_t v, int64
 struct TColumnTaps {
     int32_t m_first = 0;
     int32_t m_end = 0;
+    int32_t m_sourceWidth = 0;
     std::vector<int32_t> m_left;
     std::vector<uint8_t> m_fraction;
+    // With AVX2 the groups of eight pixels from m_first on (MakeColumnGroups),
+    // else empty.
+    std::vector<TColumnGroup> m_groups;
 };
 
 TColumnTaps MakeColumnTaps(int32_t count, int64_t u, int64_t du, uint64_t sw)
@@ -167,6 +190,7 @@ TColumnTaps MakeColumnTaps(int32_t count, int64_t u, int64_t du, uint64_t sw)
     taps.m_left.resize(static_cast<size_t>(count));
     taps.m_fraction.resize(static_cast<size_t>(count));
     taps.m_first = count;
+    taps.m_sourceWidth = static_cast<int32_t>(sw);
     u -= 0x8000;
     for (int32_t k = 0; k < count; ++k, u += du) {
         const int64_t i = u >> 16;
@@ -259,6 +283,154 @@ inline void BlendFourColumns(TPixel32* row, const TPixel32* top, const TPixel32*
     Store4(row + first, Select(uniform, p0, blended));
 }
 
+// Pixel k of an unturned bilinear row, on the source: RenderRowBilinear's
+// value.
+inline void BlendColumn(TPixel32* row, const TPixel32* top, const TPixel32* bottom, const TColumnTaps& taps,
+                        int32_t k, uint32_t fy)
+{
+    const TPixel32* t = top + taps.m_left[k];
+    const TPixel32* b = bottom + taps.m_left[k];
+    const bool uniform = ((t[0].m_v ^ t[1].m_v) | (t[0].m_v ^ b[0].m_v) | (t[0].m_v ^ b[1].m_v)) == 0;
+    row[k].m_v = uniform ? t[0].m_v : BlendBilinear(t[0].m_v, t[1].m_v, b[0].m_v, b[1].m_v, taps.m_fraction[k], fy);
+}
+
+// ---- unturned bilinear rows, eight pixels at a time with AVX2 ----
+
+VASK_ROTATE_AVX2 inline __m256i LoadEight(const TPixel32* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The channels of pixels 0, 1, 4, 5 (half 0) or 2, 3, 6, 7 (half 1) of
+// eight as 16-bit lanes.
+VASK_ROTATE_AVX2 inline __m256i WidenHalf(__m256i pixels, int32_t half)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    return half == 0 ? _mm256_unpacklo_epi8(pixels, zero) : _mm256_unpackhi_epi8(pixels, zero);
+}
+
+// Pixels 0 .. 7 of the 16 in low and high: each lane picks the pixel its
+// index (0 .. 15) names, from high where bit 3 of the index, moved to the
+// lane's sign bit, is set.
+VASK_ROTATE_AVX2 inline __m256i PickPixels(__m256i low, __m256i high, __m256i index)
+{
+    const __m256 fromHigh = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, index)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, index)),
+                                                fromHigh));
+}
+
+// Eight 16-bit values, one a 32-bit lane, each made four lanes: pixels 0,
+// 1, 4, 5 of a group (half 0) or 2, 3, 6, 7 (half 1), as the groups'
+// channels are widened.
+VASK_ROTATE_AVX2 inline __m256i SpreadLanes(__m256i values, int32_t half)
+{
+    const __m256i both = _mm256_or_si256(values, _mm256_slli_epi32(values, 16));
+    return half == 0 ? _mm256_unpacklo_epi32(both, both) : _mm256_unpackhi_epi32(both, both);
+}
+
+// The groups of eight pixels of the row from m_first on.
+VASK_ROTATE_AVX2 void MakeColumnGroups(TColumnTaps& taps)
+{
+    const int32_t groups = (taps.m_end - taps.m_first) / 8;
+    taps.m_groups.resize(static_cast<size_t>(groups));
+    for (int32_t g = 0; g < groups; ++g) {
+        TColumnGroup& group = taps.m_groups[static_cast<size_t>(g)];
+        const int32_t first = taps.m_first + g * 8;
+        const int32_t* left = taps.m_left.data() + first;
+        // The columns run left to right, or right to left in a mirrored view.
+        const int32_t start = std::min(left[0], left[7]);
+        const bool fits = std::max(left[0], left[7]) + 2 - start <= 16 && start + 16 <= taps.m_sourceWidth;
+        group.m_start = fits ? start : -1;
+        const __m256i fx =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps.m_fraction.data() + first)));
+        const __m256i a = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
+        const __m256i b = _mm256_add_epi32(fx, _mm256_set1_epi32(1));
+        for (int32_t half = 0; half < 2; ++half) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(group.m_a[half]), SpreadLanes(a, half));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(group.m_b[half]), SpreadLanes(b, half));
+        }
+    }
+}
+
+// The channels of a half of the group weighted and summed, rounded as
+// BlendBilinear rounds them: MakeCornerWeights from the group's factors
+// and the row's 255 - fy and fy.
+VASK_ROTATE_AVX2 inline __m256i BlendHalf(const __m256i* corners, const TColumnGroup& group, __m256i gy, __m256i fy,
+                                          int32_t half)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.m_a[half]));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.m_b[half]));
+    const __m256i w0 = _mm256_srli_epi16(_mm256_mullo_epi16(a, gy), 8);
+    const __m256i w1 = _mm256_srli_epi16(_mm256_mullo_epi16(b, gy), 8);
+    const __m256i w2 = _mm256_srli_epi16(_mm256_mullo_epi16(a, fy), 8);
+    const __m256i w3 = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), w0), w1), w2);
+    const __m256i sum = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(WidenHalf(corners[0], half), w0),
+                         _mm256_mullo_epi16(WidenHalf(corners[1], half), w1)),
+        _mm256_add_epi16(_mm256_mullo_epi16(WidenHalf(corners[2], half), w2),
+                         _mm256_mullo_epi16(WidenHalf(corners[3], half), w3)));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(510)), 8);
+}
+
+// Pixels first .. first + 7 of an unturned bilinear row, every one on the
+// source, their corners in the 16 source columns from the group's start
+// on: RenderRowBilinear's values. Every product and sum stays below 65536, so
+// 16-bit lanes give the scalar blend's values.
+VASK_ROTATE_AVX2 inline void BlendEightColumns(TPixel32* row, const TPixel32* top, const TPixel32* bottom,
+                                               const TColumnTaps& taps, int32_t first, const TColumnGroup& group,
+                                               __m256i gy, __m256i fy)
+{
+    const int32_t start = group.m_start;
+    const __m256i index = _mm256_sub_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps.m_left.data() + first)), _mm256_set1_epi32(start));
+    const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
+    const __m256i top0 = LoadEight(top + start);
+    const __m256i top1 = LoadEight(top + start + 8);
+    const __m256i bottom0 = LoadEight(bottom + start);
+    const __m256i bottom1 = LoadEight(bottom + start + 8);
+    // Top-left, top-right, bottom-left and bottom-right corners.
+    const __m256i corners[4] = {PickPixels(top0, top1, index), PickPixels(top0, top1, next),
+                                PickPixels(bottom0, bottom1, index), PickPixels(bottom0, bottom1, next)};
+    const __m256i p0 = corners[0];
+    const __m256i uniform = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi32(p0, corners[1]), _mm256_cmpeq_epi32(p0, corners[2])),
+        _mm256_cmpeq_epi32(p0, corners[3]));
+    TPixel32* out = row + first;
+    if (_mm256_movemask_epi8(uniform) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), p0);
+        return;
+    }
+    const __m256i blended = _mm256_or_si256(
+        _mm256_packus_epi16(BlendHalf(corners, group, gy, fy, 0), BlendHalf(corners, group, gy, fy, 1)),
+        _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(blended, p0, uniform));
+}
+
+// One unturned bilinear row (source rows top and bottom with the fraction
+// fy): RenderRowBilinear's pixels from the column taps, the groups of
+// eight that fit their spans eight at a time, the others one at a time.
+VASK_ROTATE_AVX2 void RenderRowAxisBilinearAvx2(TPixel32* row, int32_t count, const TColumnTaps& taps,
+                                                const TPixel32* top, const TPixel32* bottom, uint32_t fy)
+{
+    std::fill(row, row + taps.m_first, TPixel32{0});
+    const __m256i gy16 = _mm256_set1_epi16(static_cast<int16_t>(255 - fy));
+    const __m256i fy16 = _mm256_set1_epi16(static_cast<int16_t>(fy));
+    int32_t k = taps.m_first;
+    for (const TColumnGroup& group : taps.m_groups) {
+        if (group.m_start >= 0) {
+            BlendEightColumns(row, top, bottom, taps, k, group, gy16, fy16);
+        } else {
+            for (int32_t n = k; n < k + 8; ++n)
+                BlendColumn(row, top, bottom, taps, n, fy);
+        }
+        k += 8;
+    }
+    for (; k < taps.m_end; ++k)
+        BlendColumn(row, top, bottom, taps, k, fy);
+    std::fill(row + taps.m_end, row + count, TPixel32{0});
+}
+
 // One unturned bilinear row (source rows top and bottom with the fraction
 // fy, whose weights are given): RenderRowBilinear's pixels from the column
 // taps.
@@ -269,24 +441,22 @@ void RenderRowAxisBilinear(TPixel32* row, int32_t count, const TColumnTaps& taps
     int32_t k = taps.m_first;
     for (; k + 4 <= taps.m_end; k += 4)
         BlendFourColumns(row, top, bottom, taps, k, weights);
-    for (; k < taps.m_end; ++k) {
-        const TPixel32* t = top + taps.m_left[k];
-        const TPixel32* b = bottom + taps.m_left[k];
-        const bool uniform = ((t[0].m_v ^ t[1].m_v) | (t[0].m_v ^ b[0].m_v) | (t[0].m_v ^ b[1].m_v)) == 0;
-        row[k].m_v =
-            uniform ? t[0].m_v : BlendBilinear(t[0].m_v, t[1].m_v, b[0].m_v, b[1].m_v, taps.m_fraction[k], fy);
-    }
+    for (; k < taps.m_end; ++k)
+        BlendColumn(row, top, bottom, taps, k, fy);
     std::fill(row + taps.m_end, row + count, TPixel32{0});
 }
 
 // Rows of an unturned bilinear mapping (the row step moves only v, the
-// column step only u): the column positions are worked out once.
+// column step only u): the column positions are worked out once, and
+// without AVX2 the weights of each row's fraction.
 void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t sw, uint64_t sh,
                             const TRotation& r, int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
 {
     const int64_t u = r.m_originU + r.m_colU * x + r.m_colU / 2;
-    const TColumnTaps taps = MakeColumnTaps(w, u, r.m_colU, sw);
-    std::vector<TPairWeights> weights(256);
+    TColumnTaps taps = MakeColumnTaps(w, u, r.m_colU, sw);
+    if (g_rotateOnAvx2)
+        MakeColumnGroups(taps);
+    std::vector<TPairWeights> weights(g_rotateOnAvx2 ? 0 : 256);
     uint32_t weightsFy = 256;
     for (int64_t y = firstRow; y < endRow; ++y) {
         TPixel32* row = dst.PixelPtr(x, static_cast<int32_t>(y));
@@ -299,10 +469,14 @@ void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t
             continue;
         }
         const uint32_t fy = static_cast<uint32_t>(v >> 8) & 0xFFu;
+        const TPixel32* top = source.At(0, j);
+        if (g_rotateOnAvx2) {
+            RenderRowAxisBilinearAvx2(row, w, taps, top, top + source.m_width, fy);
+            continue;
+        }
         if (fy != weightsFy)
             MakeRowWeights(weights.data(), fy);
         weightsFy = fy;
-        const TPixel32* top = source.At(0, j);
         RenderRowAxisBilinear(row, w, taps, top, top + source.m_width, fy, weights.data());
     }
 }
@@ -423,3 +597,5 @@ void RotateBandWorker(void* param)
 }
 
 } // namespace vask
+
+#undef VASK_ROTATE_AVX2

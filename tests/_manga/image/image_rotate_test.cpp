@@ -55,6 +55,51 @@ CImage32 Marked(int32_t w, int32_t h)
     return image;
 }
 
+// FNV-1a of the image's pixels, their bytes from the lowest.
+uint64_t HashPixels(const CImage32& image)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint32_t v = At(image, x, y);
+            for (int32_t b = 0; b < 32; b += 8)
+                hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// An unturned bilinear rectangle; hash, when checked, is HashPixels of the
+// whole destination.
+struct TUnturnedCase {
+    double scale;
+    const double* pair;
+    int32_t x, y, w, h, cx, cy;
+    uint64_t hash = 0;
+};
+
+// The case drawn from a flat source and from the same pixels in a display
+// image (the pixel-at-a-time sampler) into marked w x h images, with the
+// rectangle trimmed by 0 .. trims - 1 columns: the same pixels each time.
+// Returns HashPixels of the untrimmed drawing from the flat source.
+uint64_t ExpectFlatEqualsDisplaySource(const CImage32& src, const TUnturnedCase& c, int32_t trims, int32_t w,
+                                       int32_t h)
+{
+    CImageView viewSource(src.m_width, src.m_height);
+    viewSource.CopyAt(0, 0, src);
+    uint64_t hash = 0;
+    for (int32_t trim = trims - 1; trim >= 0; --trim) {
+        CImage32 flat = Marked(w, h);
+        RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+        CImage32 reference = Marked(w, h);
+        RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+        EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
+        if (trim == 0)
+            hash = HashPixels(flat);
+    }
+    return hash;
+}
+
 // ---- the mapping ----
 
 TEST(RotateMapping, IdentityReproducesTheSourceWithNearestSampling)
@@ -201,14 +246,7 @@ TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
     for (const TCase& c : cases) {
         CImage32 dst = Marked(c.w, c.h);
         RotateImage(dst, src, c.angle, c.scale, true, c.pair, c.cx, c.cy);
-        uint64_t hash = 1469598103934665603ull;
-        for (int32_t y = 0; y < dst.m_height; ++y) {
-            for (int32_t x = 0; x < dst.m_width; ++x) {
-                const uint32_t v = At(dst, x, y);
-                for (int32_t b = 0; b < 32; b += 8)
-                    hash = (hash ^ ((v >> b) & 0xFFu)) * 1099511628211ull;
-            }
-        }
+        const uint64_t hash = HashPixels(dst);
         EXPECT_EQ(hash, c.hash) << std::hex << "0x" << hash << " angle " << c.angle << " scale " << c.scale;
     }
 }
@@ -227,29 +265,64 @@ TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
         src.SetPixel(x, 5, TPixel32{extremes[x % 6]});
         src.SetPixel(x, 6, TPixel32{extremes[(x / 2) % 6]});
     }
-    CImageView viewSource(83, 57);
-    viewSource.CopyAt(0, 0, src);
     const double mirror[2] = {-1.0, 1.0};
-    struct TCase {
-        double scale;
-        const double* pair;
-        int32_t x, y, w, h, cx, cy;
-    };
-    const TCase cases[] = {
+    const TUnturnedCase cases[] = {
         {0.665, nullptr, 0, 0, 61, 40, 41, 28},  {0.3325, nullptr, 3, 2, 37, 21, 41, 28},
         {1.5, nullptr, 1, 0, 62, 40, 10, 30},    {0.75, mirror, 0, 0, 61, 40, 41, 28},
         {2.0, mirror, 2, 1, 59, 38, 80, 5},      {1.0, nullptr, 0, 0, 63, 40, 30, 20},
         {0.5, nullptr, 0, 0, 61, 40, 41, 28},    {1.33, nullptr, 5, 3, 4, 9, 2, 55},
         {0.665, nullptr, 0, 0, 61, 40, 900, 28}, {1.7, nullptr, 7, 0, 50, 40, 41, -300},
     };
-    for (const TCase& c : cases) {
-        for (int32_t trim = 0; trim < 4; ++trim) {
-            CImage32 flat = Marked(63, 40);
-            RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-            CImage32 reference = Marked(63, 40);
-            RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-            EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
-        }
+    for (const TUnturnedCase& c : cases)
+        ExpectFlatEqualsDisplaySource(src, c, 4, 63, 40);
+}
+
+// A grey ground under rectangles of a few colours, some one channel step
+// from the ground or from each other: wide uniform runs whose edges fall
+// anywhere in a row.
+void FillBlocks(CImage32& image)
+{
+    const uint32_t colours[] = {0xFF808081u, 0xFF818080u, 0x00000000u, 0xFFFFFFFFu, 0x7F00FF00u, 0xFF808080u};
+    image.Fill(TPixel32{0xFF808080u});
+    uint32_t state = 777;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 8) % n);
+    };
+    for (int32_t k = 0; k < 60; ++k) {
+        const int32_t x = next(static_cast<uint32_t>(image.m_width));
+        const int32_t y = next(static_cast<uint32_t>(image.m_height));
+        const int32_t w = 3 + next(40);
+        const int32_t h = 2 + next(20);
+        image.FillRect(x, y, w, h, TPixel32{colours[next(6)]});
+    }
+}
+
+// Unturned rows over wide uniform runs, at the view's scales (a source
+// step from under 1 to nearly 2) and at steps past 2, with the source's left and right edges
+// inside the rows, in rectangles of every width modulo eight: the same
+// pixels as the pixel-at-a-time sampler of a display-image source, and
+// FNV-1a of the whole rectangle recorded from that sampler.
+TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
+{
+    CImage32 src(230, 70);
+    FillBlocks(src);
+    const double mirror[2] = {-1.0, 1.0};
+    const TUnturnedCase cases[] = {
+        {0.665, nullptr, 0, 0, 160, 48, 115, 35, 0x436bf40965a5d5e3ull},
+        {0.75, nullptr, 3, 1, 150, 46, 110, 30, 0xc73584bb20024368ull},
+        {0.51, nullptr, 0, 0, 160, 48, 115, 35, 0x287efaa22ba837aaull},
+        {0.9, mirror, 1, 0, 157, 48, 120, 36, 0x2d0efbdd3c04a491ull},
+        {1.5, nullptr, 0, 2, 160, 44, 60, 20, 0x549b0795ec274b2aull},
+        {0.665, nullptr, 0, 0, 160, 48, 200, 35, 0x171d3e17c4ea3768ull},
+        {0.6, nullptr, 5, 0, 151, 48, 20, 40, 0xe06a956b068b7378ull},
+        {0.999, nullptr, 0, 0, 160, 48, 100, 35, 0x873f55240aaa3104ull},
+        {0.45, nullptr, 0, 0, 160, 48, 115, 35, 0x1c2cfcc613feff2bull},
+        {0.3325, mirror, 2, 0, 158, 48, 115, 35, 0x7d2a2a6e899b3385ull},
+    };
+    for (const TUnturnedCase& c : cases) {
+        const uint64_t hash = ExpectFlatEqualsDisplaySource(src, c, 8, 160, 48);
+        EXPECT_EQ(hash, c.hash) << "scale " << c.scale << " cx " << c.cx << std::hex << " 0x" << hash;
     }
 }
 
