@@ -239,6 +239,10 @@ public:
                       bool overlays);
     // AssembleRect over the placement's own rectangle: its tile alone.
     void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays);
+    // AssembleTile of an unscaled placement from own, a copy of its tile
+    // that takes the grid (through a CTileWindow) before it is streamed into
+    // target; the snap guides go over target then.
+    void PlaceRenderedTile(CImage32& target, const TTilePlacement& placement, CImage32& own, bool overlays);
 
     // ---- dirty list ----
     // Marks the rectangle of the image (cells of 128 pixels) under the view
@@ -284,6 +288,9 @@ private:
                               const TViewUpdate& options);
     // The grid and snap-ruler marks over target's clip rectangle.
     void DrawDocOverlays(CImage32& target, const TRect& clip);
+    // The part of the clip rectangle over the document in the work image:
+    // where the document-space overlays go.
+    TRect DocOverlayPart(const TRect& clip) const;
     // The layer image is composed in place of the work image: no turn, no
     // scale, the two of one size.
     bool IsDirectLayer(const TViewUpdate& options) const;

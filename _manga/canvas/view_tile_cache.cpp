@@ -1,8 +1,8 @@
 #include "_manga/canvas/view_tile_cache.h"
 
 #include "_manga/canvas/view_compositor.h"
+#include "_manga/core/stream_copy.h"
 #include "_manga/image/blt.h"
-#include "_manga/image/image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,63 @@ namespace {
 const double kBytesPerMB = 1024.0 * 1024.0;
 const double kSlotBytes = 65536.0;
 
+// The address bytes after p: arithmetic on the value, as the window's rows
+// may start outside the tile.
+TPixel32* Offset(TPixel32* p, ptrdiff_t bytes)
+{
+    return reinterpret_cast<TPixel32*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
+}
+
 } // namespace
+
+// The CImage32 part gives up the buffer its constructor made: every pixel
+// goes through the pixel-pointer members.
+CTileWindow::CTileWindow(CImage32& tile, int32_t w, int32_t h, int32_t x0, int32_t y0)
+    : m_tile(tile), m_x0(x0), m_y0(y0)
+{
+    CImage32::Free();
+    SetGeometry(w, h, kBits);
+}
+
+CTileWindow::~CTileWindow() = default;
+
+bool CTileWindow::HasDirectPixels() const
+{
+    return false;
+}
+
+void CTileWindow::Free()
+{
+}
+
+bool CTileWindow::Resize(int32_t, int32_t)
+{
+    return false;
+}
+
+TPixel32* CTileWindow::PixelPtr(int32_t x, int32_t y)
+{
+    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(m_width) ||
+        static_cast<uint32_t>(y) >= static_cast<uint32_t>(m_height))
+        return nullptr;
+    return PixelPtrUnchecked(x, y);
+}
+
+const TPixel32* CTileWindow::PixelPtrConst(int32_t x, int32_t y) const
+{
+    return const_cast<CTileWindow*>(this)->PixelPtr(x, y);
+}
+
+TPixel32* CTileWindow::PixelPtrUnchecked(int32_t x, int32_t y)
+{
+    TPixel32* row = Offset(m_tile.PixelPtrUnchecked(0, 0), static_cast<ptrdiff_t>(y - m_y0) * m_tile.m_stride);
+    return Offset(row, static_cast<ptrdiff_t>(x - m_x0) * static_cast<ptrdiff_t>(sizeof(TPixel32)));
+}
+
+const TPixel32* CTileWindow::PixelPtrUncheckedConst(int32_t x, int32_t y) const
+{
+    return const_cast<CTileWindow*>(this)->PixelPtrUnchecked(x, y);
+}
 
 CViewTileCache::CViewTileCache(CMangaView* view)
     : m_view(view), m_slots(nullptr), m_slotCount(0), m_useCounter(0), m_hitPercent(0)
@@ -185,17 +241,32 @@ int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale)
     return index;
 }
 
+bool CViewTileCache::IsWholeRender(const TViewTileSlot& slot, int32_t t)
+{
+    return slot.m_dirty.IsEmpty() || (slot.m_dirty.w == t && slot.m_dirty.h == t);
+}
+
+bool CViewTileCache::HoldsTile(int32_t index) const
+{
+    return index >= 0 && index < m_slotCount && m_slots[index].m_image != nullptr;
+}
+
+void CViewTileCache::MarkRendered(TViewTileSlot& slot)
+{
+    slot.m_dirty = TRect();
+    slot.m_version = ++m_versionCounter;
+}
+
 void CViewTileCache::RenderTile(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y, int32_t level,
                                 double scale, int32_t worker)
 {
-    if (index < 0 || index >= m_slotCount || m_slots[index].m_image == nullptr)
+    if (!HoldsTile(index))
         return;
     TViewTileSlot& slot = m_slots[index];
     const int32_t t = TileSpan(scale);
-    if (slot.m_dirty.IsEmpty() || (slot.m_dirty.w == t && slot.m_dirty.h == t)) {
+    if (IsWholeRender(slot, t)) {
         compositor->RenderTileEdge(slot.m_image, TRect(x, y, t, t), level, scale, worker);
-        slot.m_dirty = TRect();
-        slot.m_version = ++m_versionCounter;
+        MarkRendered(slot);
         return;
     }
     TRect part = slot.m_dirty;
@@ -209,8 +280,26 @@ void CViewTileCache::RenderTile(CViewCompositor* compositor, int32_t index, int3
     BltWhole<CImage32, CImage32>(ctx, *slot.m_image, static_cast<int32_t>(std::floor(part.x * scale)),
                                  static_cast<int32_t>(std::floor(part.y * scale)), piece);
     compositor->FillBeyondDoc(slot.m_image, docRect, scale);
-    slot.m_dirty = TRect();
-    slot.m_version = ++m_versionCounter;
+    MarkRendered(slot);
+}
+
+CImage32* CViewTileCache::RenderTileStreamed(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y,
+                                             int32_t level, double scale, int32_t worker)
+{
+    const int32_t t = TileSpan(scale);
+    if (!HoldsTile(index) || worker < 0 || worker >= MAX_PARALLEL_TASKS || !IsWholeRender(m_slots[index], t))
+        return nullptr;
+    TViewTileSlot& slot = m_slots[index];
+    std::unique_ptr<CImage32>& own = m_workerTiles[worker];
+    if (!own)
+        own.reset(new CImage32(kTileSize, kTileSize));
+    compositor->RenderTileEdge(own.get(), TRect(x, y, t, t), level, scale, worker);
+    const size_t rowBytes = static_cast<size_t>(kTileSize) * sizeof(TPixel32);
+    for (int32_t row = 0; row < kTileSize; ++row)
+        CopyStreaming(slot.m_image->PixelPtrUnchecked(0, row), own->PixelPtrUncheckedConst(0, row), rowBytes);
+    FinishStreaming();
+    MarkRendered(slot);
+    return own.get();
 }
 
 void CViewTileCache::Invalidate(const TRect& area, double scale)

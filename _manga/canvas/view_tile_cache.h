@@ -6,17 +6,20 @@
 // the view compositor and recycled least recently used once every slot holds
 // a tile. The images of dropped tiles serve the next new ones.
 //
-// Threads: RenderTile may run for distinct slots on several workers at once
-// (the view's parallel tile pass); the slot table does not change during
-// such a pass. Everything else runs on the thread that updates the view.
+// Threads: RenderTile and RenderTileStreamed may run for distinct slots on
+// several workers at once (the view's parallel tile pass); the slot table
+// does not change during such a pass. Everything else runs on the thread that
+// updates the view.
 #pragma once
 
+#include "_manga/core/parallel.h"
 #include "_manga/core/rect.h"
-#include "_manga/image/image_fwd.h"
+#include "_manga/image/image.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +28,32 @@ namespace vask {
 
 class CMangaView;
 class CViewCompositor;
+
+// A w x h image whose pixel (x, y) is the tile's pixel (x - x0, y - y0): the
+// tile seen at its place in a larger image, so that what the larger image
+// gets over the tile can be drawn while the tile is still in cache. Only the
+// pixels over the tile may be read or written; the tile outlives it.
+class CTileWindow : public CImage32 {
+public:
+    CTileWindow(CImage32& tile, int32_t w, int32_t h, int32_t x0, int32_t y0);
+    ~CTileWindow() override;
+    CTileWindow(const CTileWindow&) = delete;
+    CTileWindow& operator=(const CTileWindow&) = delete;
+
+    bool HasDirectPixels() const override;
+    void Free() override;
+    // The size is the larger image's: nothing changes (false).
+    bool Resize(int32_t w, int32_t h) override;
+    TPixel32* PixelPtr(int32_t x, int32_t y) override;
+    const TPixel32* PixelPtrConst(int32_t x, int32_t y) const override;
+    TPixel32* PixelPtrUnchecked(int32_t x, int32_t y) override;
+    const TPixel32* PixelPtrUncheckedConst(int32_t x, int32_t y) const override;
+
+private:
+    CImage32& m_tile;
+    int32_t m_x0;
+    int32_t m_y0;
+};
 
 // One slot of the cache.
 struct TViewTileSlot {
@@ -74,6 +103,15 @@ public:
     // is stale) with the worker's buffers; nothing for -1 or a free slot.
     void RenderTile(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y, int32_t level, double scale,
                     int32_t worker);
+    // For a tile placed in a larger image right away: a slot that needs
+    // rendering whole is rendered into the worker's own tile image, which
+    // stays in the worker's cache, and streamed into the slot, whose lines
+    // are then not fetched to be overwritten. The worker's image (its pixels
+    // until the worker's next call), or null with nothing done for a slot
+    // with a stale part only, a free slot, -1 or no worker of a parallel
+    // pass (RenderTile then).
+    CImage32* RenderTileStreamed(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y, int32_t level,
+                                 double scale, int32_t worker);
 
     // A document rectangle changed: wholly covered grid squares drop their
     // tiles at every scale; partly covered ones drop tiles of other scales
@@ -115,6 +153,11 @@ private:
 
     // Side of the document square of a tile at the scale.
     static int32_t TileSpan(double scale);
+    // Whether RenderTile renders the slot's tile whole (all or nothing of it stale).
+    static bool IsWholeRender(const TViewTileSlot& slot, int32_t t);
+    bool HoldsTile(int32_t index) const;
+    // The slot just rendered whole: current, with a new version.
+    void MarkRendered(TViewTileSlot& slot);
     void FreeSlot(TViewTileSlot& slot);
     void FreeAll();
     // Evicts the least recently used tile when no slot is free.
@@ -139,6 +182,8 @@ private:
     // tile is rendered whole before it is read, so none is cleared or freed
     // until the slots go (at most one image per slot in all).
     std::vector<CImage32*> m_spareImages;
+    // RenderTileStreamed's images, one per worker slot, made at first use.
+    std::unique_ptr<CImage32> m_workerTiles[MAX_PARALLEL_TASKS];
     std::vector<TRect> m_tileRects;
     std::vector<TRect> m_tileDestRects;
     int32_t m_hitPercent;

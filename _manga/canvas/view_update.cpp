@@ -8,6 +8,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/profiling.h"
+#include "_manga/core/stream_copy.h"
 #include "_manga/core/timing.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
@@ -192,8 +193,18 @@ void RenderTileJob(void* param)
         (*job.m_first)();
     for (size_t item = (*job.m_next)++; item < job.m_slots->size(); item = (*job.m_next)++) {
         const TRect& r = (*job.m_rects)[item];
-        job.m_cache->RenderTile(job.m_compositor, (*job.m_slots)[item], r.x, r.y, job.m_level, job.m_scale,
-                                p->GetWorkerIndex());
+        const int32_t slot = (*job.m_slots)[item];
+        // A tile placed unscaled right away goes to the layer image from the
+        // worker's own copy, which is still in cache.
+        CImage32* own = job.m_placements != nullptr && job.m_up == 1
+                            ? job.m_cache->RenderTileStreamed(job.m_compositor, slot, r.x, r.y, job.m_level,
+                                                              job.m_scale, p->GetWorkerIndex())
+                            : nullptr;
+        if (own != nullptr) {
+            job.m_view->PlaceRenderedTile(*job.m_target, (*job.m_placements)[item], *own, job.m_overlays);
+            continue;
+        }
+        job.m_cache->RenderTile(job.m_compositor, slot, r.x, r.y, job.m_level, job.m_scale, p->GetWorkerIndex());
         if (job.m_placements != nullptr)
             job.m_view->AssembleTile(*job.m_target, (*job.m_placements)[item], job.m_up, job.m_overlays);
     }
@@ -954,13 +965,40 @@ void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement,
         DrawDocOverlays(target, clip);
 }
 
-void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
+void CMangaView::PlaceRenderedTile(CImage32& target, const TTilePlacement& placement, CImage32& own, bool overlays)
+{
+    const TRect clip = GetIntersectRect(placement.m_out, TRect(target.GetWidth(), target.GetHeight()));
+    if (clip.IsEmpty())
+        return;
+    const int32_t x0 = placement.m_out.x - placement.m_part.x;
+    const int32_t y0 = placement.m_out.y - placement.m_part.y;
+    const TRect part = overlays ? DocOverlayPart(clip) : TRect();
+    // The grid stays inside the part; the snap guides may reach further and
+    // go over the layer image's pixels afterwards, as they would.
+    if (!part.IsEmpty()) {
+        CTileWindow window(own, target.GetWidth(), target.GetHeight(), x0, y0);
+        m_overlay->DrawGrid(&window, m_tileFactor, m_workOriginX, m_workOriginY, part);
+    }
+    const size_t rowBytes = static_cast<size_t>(clip.w) * sizeof(TPixel32);
+    for (int32_t y = clip.y; y < clip.GetBottom(); ++y)
+        CopyStreaming(target.PixelPtrUnchecked(clip.x, y), own.PixelPtrUncheckedConst(clip.x - x0, y - y0), rowBytes);
+    FinishStreaming();
+    if (!part.IsEmpty())
+        m_overlay->DrawSnapRuler(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);
+}
+
+TRect CMangaView::DocOverlayPart(const TRect& clip) const
 {
     const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
     const double work = m_transform->GetZoom() > 1.0 ? m_tileFactor : levelScale;
     const TRect docArea(m_workOriginX, m_workOriginY, static_cast<int32_t>(m_doc->GetWidth() * work),
                         static_cast<int32_t>(m_doc->GetHeight() * work));
-    const TRect part = GetIntersectRect(clip, docArea);
+    return GetIntersectRect(clip, docArea);
+}
+
+void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
+{
+    const TRect part = DocOverlayPart(clip);
     if (part.IsEmpty())
         return;
     m_overlay->DrawGrid(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);

@@ -137,5 +137,60 @@ TEST_F(ViewTileCacheTest, ANewTileInADroppedTilesImageShowsOnlyItsOwnPixels)
             ASSERT_EQ(kPaper, tile->GetPixel(x, y).m_v) << x << "," << y;
 }
 
+TEST_F(ViewTileCacheTest, AStreamedTileEqualsTheRenderedOne)
+{
+    m_doc.SetBackgroundColor(kInkRed);
+    // Squares of 426 pixels: this one passes the document's edge.
+    const double scale = 0.3;
+    const int32_t corner = 1704;
+    const int32_t level = GetLevelOfScale(scale);
+    CImage32 expected(128, 128);
+    expected.CopyFrom(*Get(corner, corner, scale));
+    m_cache.Clear();
+    const int32_t slot = m_cache.AcquireTile(corner, corner, scale);
+    ASSERT_NE(-1, slot);
+    const uint64_t version = m_cache.GetSlot(slot).m_version;
+    EXPECT_EQ(nullptr, m_cache.RenderTileStreamed(m_view.GetCompositor(), slot, corner, corner, level, scale, -1));
+    EXPECT_EQ(version, m_cache.GetSlot(slot).m_version);
+    const CImage32* own = m_cache.RenderTileStreamed(m_view.GetCompositor(), slot, corner, corner, level, scale, 3);
+    ASSERT_NE(nullptr, own);
+    const CImage32& stored = *m_cache.GetSlot(slot).m_image;
+    ASSERT_NE(&stored, own);
+    EXPECT_NE(version, m_cache.GetSlot(slot).m_version);
+    for (int32_t y = 0; y < 128; ++y) {
+        for (int32_t x = 0; x < 128; ++x) {
+            ASSERT_EQ(expected.GetPixel(x, y).m_v, stored.GetPixel(x, y).m_v) << x << "," << y;
+            ASSERT_EQ(expected.GetPixel(x, y).m_v, own->GetPixel(x, y).m_v) << x << "," << y;
+        }
+    }
+    // A stale part only is left to RenderTile.
+    m_cache.Invalidate(TRect(corner + 10, corner + 10, 5, 5), scale);
+    EXPECT_EQ(nullptr, m_cache.RenderTileStreamed(m_view.GetCompositor(), slot, corner, corner, level, scale, 3));
+    EXPECT_TRUE(m_cache.HasDirtyTiles());
+}
+
+// A 4 x 3 tile seen at (6, 5) of a 20 x 10 image: fills and the column
+// blend (rows addressed from x = 0) land on the tile's own pixels.
+TEST(CTileWindow, ShowsTheTileAtItsPlace)
+{
+    CImage32 tile(4, 3);
+    tile.Fill(TPixel32{kPaper});
+    CTileWindow window(tile, 20, 10, 6, 5);
+    EXPECT_EQ(20, window.GetWidth());
+    EXPECT_EQ(10, window.GetHeight());
+    EXPECT_EQ(nullptr, window.PixelPtr(20, 6));
+    EXPECT_EQ(nullptr, window.PixelPtr(7, -1));
+    EXPECT_EQ(tile.PixelPtr(1, 2), window.PixelPtr(7, 7));
+    window.FillRect(7, 6, 2, 1, TPixel32{kInkRed});
+    const CImage32::TColumnRun runs[2] = {{6, 5, 7, TPixel32{0xFF0000FFu}, 255}, {9, 7, 7, TPixel32{0xFF0000FFu}, 255}};
+    window.BlendVLines(runs, 2);
+    const uint32_t expected[3][4] = {{0xFF0000FFu, kPaper, kPaper, kPaper},
+                                     {0xFF0000FFu, kInkRed, kInkRed, kPaper},
+                                     {0xFF0000FFu, kPaper, kPaper, 0xFF0000FFu}};
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(expected[y][x], tile.GetPixel(x, y).m_v) << x << "," << y;
+}
+
 } // namespace
 } // namespace vask

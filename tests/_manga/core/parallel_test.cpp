@@ -193,6 +193,25 @@ TEST_F(ParallelForTest, NoWorkerSlotIsUsedTwiceAtOnce)
     }
 }
 
+// Runs closely one after the other: pool threads still polling after the
+// last run take the next run's tasks; each runs once, on a slot of its own.
+TEST_F(ParallelForTest, BackToBackRunsRunEveryItemOnceOnSlotsOfTheirOwn)
+{
+    SetThreadCount(8);
+    for (int run = 0; run < 300; ++run) {
+        std::vector<TItem> items = MakeItems(run % 3 == 0 ? 8 : 5);
+        TParallelFunc job(RecordWork);
+        ParallelFor(job, PointersTo(items));
+        ASSERT_EQ(job.m_state, PARALLEL_FINISHED);
+        for (size_t k = 0; k < items.size(); ++k) {
+            ASSERT_EQ(items[k].runs, 1) << "run " << run;
+            ASSERT_EQ(items[k].index, static_cast<int>(k)) << "run " << run;
+        }
+    }
+    EXPECT_EQ(g_slotClashes.load(), 0);
+    EXPECT_EQ(g_done.load(), 100 * 8 + 200 * 5);
+}
+
 TEST_F(ParallelForTest, OneItemRunsSeriallyOnTheCallingThread)
 {
     SetThreadCount(5);
