@@ -327,4 +327,41 @@ TEST(TransformImageTest, ReplacedRowsKeepTheirBytes)
     EXPECT_EQ(hash8, 0x8ce0e87c2a985647ull) << std::hex << hash8;
 }
 
+// Pins 8-bit destinations whose rows are the whole image, narrow ones
+// included (fewer pixels a row than a group of eight samples), at every
+// kind: the whole image, and each band of a split alone over a sentinel, so
+// that the rows outside the band keep their bytes too.
+TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
+{
+    CImage32 noise(8, 8);
+    FillRandom(noise, 7u);
+    uint64_t hash = kByteHashStart;
+    for (const int32_t side : {5, 8}) {
+        CImage8 src(side, side);
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x)
+                src.SetPixel(x, y, TPixel8{static_cast<uint8_t>(noise.GetPixel(x, y).m_v)});
+        for (const int32_t w : {1, 2, 3, 5, 7, 8, 9, 13, 16, 17}) {
+            for (const int32_t h : {1, 2, 5, 9}) {
+                for (int32_t kind = 0; kind <= 2; ++kind) {
+                    for (const double angle : {0.3, -1.9}) {
+                        for (int32_t split = 0; split <= h; split += h > 2 ? h / 2 : 1) {
+                            for (const bool upper : {false, true}) {
+                                CImage8 dst(w, h);
+                                dst.Fill(TPixel8{0x5A});
+                                const int32_t first = upper ? 0 : split;
+                                const int32_t count = upper ? split : h - split;
+                                TransformImageRows(dst, src, angle, 0.85, kind, nullptr, 0, 0, w, h, first, count,
+                                                   side / 2.0, side / 2.0, 0.25, -0.375);
+                                hash = AddToHash(hash, dst.m_pixels, static_cast<size_t>(dst.GetPixelBytes()));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(hash, 0xe00c9fd4155b5e3dull) << std::hex << hash;
+}
+
 } // namespace
