@@ -208,11 +208,11 @@ void RunTipBand(TTipBandItem& item)
     const double* stepScale = item.m_hasStepScale ? item.m_stepScale : nullptr;
     const TRect& band = item.m_band;
     if (item.m_dst8 != nullptr && item.m_src8 != nullptr)
-        ResampleRotatedBand(*item.m_dst8, *item.m_src8, item.m_angle, item.m_scale, item.m_kind, stepScale, band.x,
+        ResampleRotatedBand(*item.m_dst8, *item.m_src8, item.m_turn, item.m_scale, item.m_kind, stepScale, band.x,
                             band.y, band.w, band.h, item.m_srcCenterX, item.m_srcCenterY, item.m_offsetX,
                             item.m_offsetY);
     else if (item.m_dst32 != nullptr && item.m_src32 != nullptr)
-        TransformImageRows(*item.m_dst32, *item.m_src32, item.m_angle, item.m_scale, item.m_kind, stepScale, band.x,
+        TransformImageRows(*item.m_dst32, *item.m_src32, item.m_turn, item.m_scale, item.m_kind, stepScale, band.x,
                            0, band.w, item.m_dst32->m_height, band.y, band.h, item.m_srcCenterX, item.m_srcCenterY,
                            item.m_offsetX, item.m_offsetY);
 }

@@ -39,11 +39,11 @@ struct TAffineMap {
     int32_t m_uy;
     int32_t m_vy;
 
-    TAffineMap(int32_t dstW, int32_t dstH, double angle, double scale, const double* stepScaleXY, double centerX,
+    TAffineMap(int32_t dstW, int32_t dstH, const TTurn& turn, double scale, const double* stepScaleXY, double centerX,
                double centerY, double offsetX, double offsetY)
     {
-        m_c = std::cos(angle);
-        m_s = std::sin(angle);
+        m_c = turn.m_cos;
+        m_s = turn.m_sin;
         const double inv = 1.0 / scale;
         m_a = stepScaleXY != nullptr ? stepScaleXY[0] * inv : inv;
         m_d = stepScaleXY != nullptr ? stepScaleXY[1] * inv : inv;
@@ -257,12 +257,12 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
 {
     if (!NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
         return;
-    TransformImageRows(dst, src, angle, scale, kind, stepScaleXY, x, y, w, h, y, h, srcCenterX, srcCenterY, offsetX,
-                       offsetY);
+    TransformImageRows(dst, src, GetTurn(angle), scale, kind, stepScaleXY, x, y, w, h, y, h, srcCenterX, srcCenterY,
+                       offsetX, offsetY);
 }
 
 template <class TDst, class TSrc>
-void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind,
+void TransformImageRows(TDst& dst, const TSrc& src, const TTurn& turn, double scale, int32_t kind,
                         const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, int32_t first,
                         int32_t count, double srcCenterX, double srcCenterY, double offsetX, double offsetY)
 {
@@ -272,7 +272,7 @@ void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, 
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(first) + count, y + h));
     if (top >= end)
         return;
-    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
+    const TAffineMap map(dst.m_width, dst.m_height, turn, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
                          offsetY);
     const CNearestSource<TSrc> nearest(src);
     const CBilinearRows<TSrc> bilinear(src, kind, static_cast<int64_t>(w) * (end - top));
@@ -303,8 +303,8 @@ void TransformImageBlend(TDst& dst, const TSrc& src, double angle, double scale,
 {
     if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
         return;
-    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
-                         offsetY);
+    const TAffineMap map(dst.m_width, dst.m_height, GetTurn(angle), scale, stepScaleXY, srcCenterX, srcCenterY,
+                         offsetX, offsetY);
     for (int32_t row = y; row < y + h; ++row) {
         int32_t u = 0;
         int32_t v = 0;
@@ -319,12 +319,12 @@ template void TransformImage<CImage32, CImage32>(CImage32&, const CImage32&, dou
                                                  int32_t, int32_t, int32_t, int32_t, double, double, double, double);
 template void TransformImage<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
                                                int32_t, int32_t, int32_t, int32_t, double, double, double, double);
-template void TransformImageRows<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
+template void TransformImageRows<CImage32, CImage32>(CImage32&, const CImage32&, const TTurn&, double, int32_t,
                                                      const double*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                                      int32_t, double, double, double, double);
-template void TransformImageRows<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
-                                                   int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double,
-                                                   double, double, double);
+template void TransformImageRows<CImage8, CImage8>(CImage8&, const CImage8&, const TTurn&, double, int32_t,
+                                                   const double*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                   double, double, double, double);
 template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                       const double*, int32_t, int32_t, int32_t, int32_t, double,
                                                       double, double, double, TProgressFunc);

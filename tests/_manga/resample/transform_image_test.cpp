@@ -229,8 +229,8 @@ TEST(TransformImageTest, BilinearRowsOf8BitSourcesTakeThePlainSamples)
         dst.Fill(TPixel8{0xA5});
         // A band of rows first, then the rest, as the brushes' bands split them.
         const int32_t band = h / 2;
-        TransformImageRows(dst, src, angle, scale, 1, nullptr, 0, 0, w, h, 0, band, cx, cy, offsetX, offsetY);
-        TransformImageRows(dst, src, angle, scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX, offsetY);
+        TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, 0, band, cx, cy, offsetX, offsetY);
+        TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX, offsetY);
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         const double a = 1.0 / scale;
@@ -312,12 +312,12 @@ TEST(TransformImageTest, ReplacedRowsKeepTheirBytes)
             for (const TCase& c : cases) {
                 CImage32 dst32(21, 17);
                 dst32.Fill(TPixel32{kSentinel});
-                TransformImageRows(dst32, src32, c.angle, c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
+                TransformImageRows(dst32, src32, GetTurn(c.angle), c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
                                    c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
                 hash32 = AddToHash(hash32, dst32.m_pixels, static_cast<size_t>(dst32.GetPixelBytes()));
                 CImage8 dst8(21, 17);
                 dst8.Fill(TPixel8{0x5A});
-                TransformImageRows(dst8, src8, c.angle, c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
+                TransformImageRows(dst8, src8, GetTurn(c.angle), c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
                                    c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
                 hash8 = AddToHash(hash8, dst8.m_pixels, static_cast<size_t>(dst8.GetPixelBytes()));
             }
@@ -351,7 +351,7 @@ TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
                                 dst.Fill(TPixel8{0x5A});
                                 const int32_t first = upper ? 0 : split;
                                 const int32_t count = upper ? split : h - split;
-                                TransformImageRows(dst, src, angle, 0.85, kind, nullptr, 0, 0, w, h, first, count,
+                                TransformImageRows(dst, src, GetTurn(angle), 0.85, kind, nullptr, 0, 0, w, h, first, count,
                                                    side / 2.0, side / 2.0, 0.25, -0.375);
                                 hash = AddToHash(hash, dst.m_pixels, static_cast<size_t>(dst.GetPixelBytes()));
                             }
