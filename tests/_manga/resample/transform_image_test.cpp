@@ -364,4 +364,29 @@ TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
     EXPECT_EQ(hash, 0xe00c9fd4155b5e3dull) << std::hex << hash;
 }
 
+// Pins 8-bit rectangles short of their rows' ends (the columns beside them
+// keep their bytes), the rows sampled whole and by bands.
+TEST(TransformImageTest, InnerRectanglesOfNarrowImagesKeepTheirBytes)
+{
+    CImage32 noise(6, 6);
+    FillRandom(noise, 11u);
+    CImage8 src(6, 6);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            src.SetPixel(x, y, TPixel8{static_cast<uint8_t>(noise.GetPixel(x, y).m_v)});
+    uint64_t hash = kByteHashStart;
+    for (const int32_t w : {3, 9, 13, 17}) {
+        for (const int32_t x : {0, 1, 2}) {
+            for (const int32_t first : {0, 3}) {
+                CImage8 dst(w + 2, 7);
+                dst.Fill(TPixel8{0x5A});
+                TransformImageRows(dst, src, GetTurn(0.6), 0.9, 1, nullptr, x, 0, w, 7, first, 7 - first, 3.0, 3.0,
+                                   0.125, 0.25);
+                hash = AddToHash(hash, dst.m_pixels, static_cast<size_t>(dst.GetPixelBytes()));
+            }
+        }
+    }
+    EXPECT_EQ(hash, 0x6bb16466a7849947ull) << std::hex << hash;
+}
+
 } // namespace
