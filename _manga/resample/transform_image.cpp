@@ -120,13 +120,15 @@ void StepRow(int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx, TVisit vis
         visit(i, u, v);
 }
 
-// The bilinear rows of a source: sampled from the source itself.
+// The bilinear rows of a source: sampled from the source itself. Sample
+// may also write the spare bytes that follow the row's w pixels (bytes the
+// call writes again later).
 template <class TSrc>
 class CBilinearRows {
 public:
     CBilinearRows(const TSrc& src, int32_t, int64_t) : m_src(src) {}
 
-    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, typename TSrc::TPixel* row) const
+    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, int64_t, typename TSrc::TPixel* row) const
     {
         SampleBilinearRow(m_src, u, v, ux, vx, w, row);
     }
@@ -156,14 +158,19 @@ public:
         m_isFramed = true;
     }
 
-    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row) const
+    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, int64_t spare, TPixel8* row) const
     {
         if (!m_isFramed) {
             SampleBilinearRow(m_src, u, v, ux, vx, w, row);
             return;
         }
-        // The framed sampler writes whole groups of eight: a piece at a time
-        // through a buffer of such groups.
+        // The framed sampler writes whole groups of eight: straight into the
+        // row when the spare bytes take the last group's rest, else a piece
+        // at a time through a buffer of such groups.
+        if (((w + 7) & ~7) - w <= spare) {
+            SampleBilinearRow(m_framed, u, v, ux, vx, w, false, row);
+            return;
+        }
         if (w <= kPiece) {
             SampleBilinearRow(m_framed, u, v, ux, vx, w, false, m_piece);
             std::copy(m_piece, m_piece + w, row);
@@ -187,11 +194,22 @@ private:
     mutable TPixel8 m_piece[kPiece];
 };
 
-// One destination row of the replacing form: w pixels from address row.
+// The bytes that follow each row's w pixels from column x and that the
+// rows after it rewrite, per row after it: a row's pixels when the rows are
+// the image's whole rows, one straight after the other; else none.
+template <class TDst>
+int64_t GetRewrittenBytesPerRow(const TDst& dst, int32_t x, int32_t w)
+{
+    const int64_t rowBytes = static_cast<int64_t>(w) * static_cast<int64_t>(sizeof(typename TDst::TPixel));
+    return x == 0 && rowBytes == dst.m_stride ? rowBytes : 0;
+}
+
+// One destination row of the replacing form: w pixels from address row, the
+// spare bytes after them free to be written (CBilinearRows).
 template <class TSrc>
 void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSource<TSrc>& nearest,
-                const CBilinearRows<TSrc>& bilinear, int32_t kind, int32_t w, int32_t u, int32_t v, int32_t ux,
-                int32_t vx)
+                const CBilinearRows<TSrc>& bilinear, int32_t kind, int32_t w, int64_t spare, int32_t u, int32_t v,
+                int32_t ux, int32_t vx)
 {
     switch (kind) {
     case 0:
@@ -201,7 +219,7 @@ void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSourc
         });
         break;
     case 1:
-        bilinear.Sample(u, v, ux, vx, w, row);
+        bilinear.Sample(u, v, ux, vx, w, spare, row);
         break;
     case 2:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
@@ -287,9 +305,10 @@ void TransformImageRows(TDst& dst, const TSrc& src, const TTurn& turn, double sc
     uint8_t* rowBytes = reinterpret_cast<uint8_t*>(dst.PixelPtr(x, top));
     if (rowBytes == nullptr)
         return;
+    const int64_t rewritten = GetRewrittenBytesPerRow(dst, x, w);
     for (int32_t row = top; row < end; ++row) {
-        ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w, u, v, map.m_ux,
-                   map.m_vx);
+        ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w,
+                   (end - 1 - row) * rewritten, u, v, map.m_ux, map.m_vx);
         rowBytes += dst.m_stride;
         u = AddFixed(u, map.m_uy);
         v = AddFixed(v, map.m_vy);

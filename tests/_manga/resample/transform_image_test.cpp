@@ -230,7 +230,8 @@ TEST(TransformImageTest, BilinearRowsOf8BitSourcesTakeThePlainSamples)
         // A band of rows first, then the rest, as the brushes' bands split them.
         const int32_t band = h / 2;
         TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, 0, band, cx, cy, offsetX, offsetY);
-        TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX, offsetY);
+        TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX,
+                           offsetY);
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         const double a = 1.0 / scale;
@@ -351,8 +352,8 @@ TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
                                 dst.Fill(TPixel8{0x5A});
                                 const int32_t first = upper ? 0 : split;
                                 const int32_t count = upper ? split : h - split;
-                                TransformImageRows(dst, src, GetTurn(angle), 0.85, kind, nullptr, 0, 0, w, h, first, count,
-                                                   side / 2.0, side / 2.0, 0.25, -0.375);
+                                TransformImageRows(dst, src, GetTurn(angle), 0.85, kind, nullptr, 0, 0, w, h, first,
+                                                   count, side / 2.0, side / 2.0, 0.25, -0.375);
                                 hash = AddToHash(hash, dst.m_pixels, static_cast<size_t>(dst.GetPixelBytes()));
                             }
                         }
