@@ -81,6 +81,15 @@ struct TAffineMap {
     }
 };
 
+// The position (u, v) moved on by rows row steps of the map, as wrapping
+// additions.
+void SkipRows(int32_t rows, const TAffineMap& map, int32_t& u, int32_t& v)
+{
+    const uint32_t n = static_cast<uint32_t>(rows);
+    u = static_cast<int32_t>(static_cast<uint32_t>(u) + n * static_cast<uint32_t>(map.m_uy));
+    v = static_cast<int32_t>(static_cast<uint32_t>(v) + n * static_cast<uint32_t>(map.m_vy));
+}
+
 // Nearest-pixel reads by address: straight from the buffer when the source
 // has direct pixels, else through its pixel-address member.
 template <class TSrc>
@@ -120,15 +129,20 @@ void StepRow(int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx, TVisit vis
         visit(i, u, v);
 }
 
-// The bilinear rows of a source: sampled from the source itself. Sample
-// may also write the spare bytes that follow the row's w pixels (bytes the
-// call writes again later).
+// The bilinear rows of a source: sampled from the source itself, row by
+// row (no leading rows at once).
 template <class TSrc>
 class CBilinearRows {
 public:
     CBilinearRows(const TSrc& src, int32_t, int64_t) : m_src(src) {}
 
-    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, int64_t, typename TSrc::TPixel* row) const
+    int32_t SampleLeadingRows(typename TSrc::TPixel*, ptrdiff_t, int64_t, int32_t, int32_t, int32_t, int32_t,
+                              int32_t, int32_t, int32_t, int32_t) const
+    {
+        return 0;
+    }
+
+    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, typename TSrc::TPixel* row) const
     {
         SampleBilinearRow(m_src, u, v, ux, vx, w, row);
     }
@@ -158,17 +172,31 @@ public:
         m_isFramed = true;
     }
 
-    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, int64_t spare, TPixel8* row) const
+    // The framed sampler writes whole groups of eight, the last one past the
+    // row's w pixels. The first rows of the rows rows from row on (stride
+    // bytes apart) whose bytes past their pixels the rows after them write
+    // again (rewritten bytes for each row after, GetRewrittenBytesPerRow) are
+    // sampled at once straight into place, (u, v) stepping by (ux, vx) a
+    // pixel and (uy, vy) a row; returns how many.
+    int32_t SampleLeadingRows(TPixel8* row, ptrdiff_t stride, int64_t rewritten, int32_t rows, int32_t w, int32_t u,
+                              int32_t v, int32_t ux, int32_t vx, int32_t uy, int32_t vy) const
+    {
+        if (!m_isFramed)
+            return 0;
+        const int64_t past = ((w + 7) & ~7) - w;
+        const int64_t rowsAfter = past == 0 ? 0 : rewritten == 0 ? rows : (past + rewritten - 1) / rewritten;
+        const int32_t count = static_cast<int32_t>(std::max<int64_t>(rows - rowsAfter, 0));
+        if (count > 0)
+            SampleBilinearRows(m_framed, u, v, ux, vx, uy, vy, w, count, row, stride);
+        return count;
+    }
+
+    // One row: the framed sampler's a piece at a time through a buffer of
+    // whole groups.
+    void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row) const
     {
         if (!m_isFramed) {
             SampleBilinearRow(m_src, u, v, ux, vx, w, row);
-            return;
-        }
-        // The framed sampler writes whole groups of eight: straight into the
-        // row when the spare bytes take the last group's rest, else a piece
-        // at a time through a buffer of such groups.
-        if (((w + 7) & ~7) - w <= spare) {
-            SampleBilinearRow(m_framed, u, v, ux, vx, w, false, row);
             return;
         }
         if (w <= kPiece) {
@@ -204,12 +232,11 @@ int64_t GetRewrittenBytesPerRow(const TDst& dst, int32_t x, int32_t w)
     return x == 0 && rowBytes == dst.m_stride ? rowBytes : 0;
 }
 
-// One destination row of the replacing form: w pixels from address row, the
-// spare bytes after them free to be written (CBilinearRows).
+// One destination row of the replacing form: w pixels from address row.
 template <class TSrc>
 void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSource<TSrc>& nearest,
-                const CBilinearRows<TSrc>& bilinear, int32_t kind, int32_t w, int64_t spare, int32_t u, int32_t v,
-                int32_t ux, int32_t vx)
+                const CBilinearRows<TSrc>& bilinear, int32_t kind, int32_t w, int32_t u, int32_t v, int32_t ux,
+                int32_t vx)
 {
     switch (kind) {
     case 0:
@@ -219,7 +246,7 @@ void ReplaceRow(typename TSrc::TPixel* row, const TSrc& src, const CNearestSourc
         });
         break;
     case 1:
-        bilinear.Sample(u, v, ux, vx, w, spare, row);
+        bilinear.Sample(u, v, ux, vx, w, row);
         break;
     case 2:
         StepRow(w, u, v, ux, vx, [&](int32_t i, int32_t pu, int32_t pv) {
@@ -298,17 +325,23 @@ void TransformImageRows(TDst& dst, const TSrc& src, const TTurn& turn, double sc
     int32_t v = 0;
     map.SteppedStart(x, y, u, v);
     // The whole call's row steps up to the first row, as wrapping additions.
-    const uint32_t skipped = static_cast<uint32_t>(top - y);
-    u = static_cast<int32_t>(static_cast<uint32_t>(u) + skipped * static_cast<uint32_t>(map.m_uy));
-    v = static_cast<int32_t>(static_cast<uint32_t>(v) + skipped * static_cast<uint32_t>(map.m_vy));
+    SkipRows(top - y, map, u, v);
     // Rows of a flat image lie m_stride bytes apart.
     uint8_t* rowBytes = reinterpret_cast<uint8_t*>(dst.PixelPtr(x, top));
     if (rowBytes == nullptr)
         return;
-    const int64_t rewritten = GetRewrittenBytesPerRow(dst, x, w);
-    for (int32_t row = top; row < end; ++row) {
-        ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w,
-                   (end - 1 - row) * rewritten, u, v, map.m_ux, map.m_vx);
+    int32_t row = top;
+    if (kind == 1) {
+        const int32_t leading = bilinear.SampleLeadingRows(
+            reinterpret_cast<typename TDst::TRow*>(rowBytes), dst.m_stride, GetRewrittenBytesPerRow(dst, x, w),
+            end - top, w, u, v, map.m_ux, map.m_vx, map.m_uy, map.m_vy);
+        row += leading;
+        rowBytes += static_cast<ptrdiff_t>(leading) * dst.m_stride;
+        SkipRows(leading, map, u, v);
+    }
+    for (; row < end; ++row) {
+        ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w, u, v, map.m_ux,
+                   map.m_vx);
         rowBytes += dst.m_stride;
         u = AddFixed(u, map.m_uy);
         v = AddFixed(v, map.m_vy);
