@@ -390,4 +390,37 @@ TEST(TransformImageTest, InnerRectanglesOfNarrowImagesKeepTheirBytes)
     EXPECT_EQ(hash, 0x6bb16466a7849947ull) << std::hex << hash;
 }
 
+// Pins rectangles that reach one pixel over each edge of the destination,
+// or end on it, at every kind and both pixel sizes, all their rows: the
+// clip keeps the part inside.
+TEST(TransformImageTest, RectanglesAtTheEdgesKeepTheirBytes)
+{
+    CImage32 src32(7, 6);
+    FillRandom(src32, 3u);
+    CImage8 src8(7, 6);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 7; ++x)
+            src8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(src32.GetPixel(x, y).m_v)});
+    const TRect rects[] = {{-1, 2, 6, 5}, {3, -1, 6, 5}, {4, 2, 7, 5}, {4, 3, 6, 7}, {5, 4, 6, 6}, {0, 0, 10, 9},
+                           {1, 1, 8, 8}, {2, 3, -3, -2}};
+    uint64_t hash8 = kByteHashStart;
+    uint64_t hash32 = kByteHashStart;
+    for (int32_t kind = 0; kind <= 2; ++kind) {
+        for (const TRect& r : rects) {
+            CImage32 dst32(10, 9);
+            dst32.Fill(TPixel32{kSentinel});
+            TransformImageRows(dst32, src32, GetTurn(0.4), 0.8, kind, nullptr, r.x, r.y, r.w, r.h, -2, 20, 3.5, 3.0,
+                               0.25, 0.0);
+            hash32 = AddToHash(hash32, dst32.m_pixels, static_cast<size_t>(dst32.GetPixelBytes()));
+            CImage8 dst8(10, 9);
+            dst8.Fill(TPixel8{0x5A});
+            TransformImageRows(dst8, src8, GetTurn(0.4), 0.8, kind, nullptr, r.x, r.y, r.w, r.h, -2, 20, 3.5, 3.0, 0.25,
+                               0.0);
+            hash8 = AddToHash(hash8, dst8.m_pixels, static_cast<size_t>(dst8.GetPixelBytes()));
+        }
+    }
+    EXPECT_EQ(hash32, 0x31fbe6596ea62e82ull) << std::hex << hash32;
+    EXPECT_EQ(hash8, 0x1c2713aea96cebc7ull) << std::hex << hash8;
+}
+
 } // namespace
