@@ -81,6 +81,13 @@ struct TAffineMap {
     }
 };
 
+// Whether the rectangle lies inside a width x height destination as it is:
+// one that NormalizeAndClipRect keeps whole.
+bool LiesInside(int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && w <= width - x && h <= height - y;
+}
+
 // The position (u, v) moved on by rows row steps of the map, as wrapping
 // additions.
 void SkipRows(int32_t rows, const TAffineMap& map, int32_t& u, int32_t& v)
@@ -184,7 +191,8 @@ public:
         if (!m_isFramed)
             return 0;
         const int64_t past = ((w + 7) & ~7) - w;
-        const int64_t rowsAfter = past == 0 ? 0 : rewritten == 0 ? rows : (past + rewritten - 1) / rewritten;
+        const int64_t rowsAfter =
+            past == 0 ? 0 : rewritten == 0 ? rows : rewritten >= past ? 1 : (past + rewritten - 1) / rewritten;
         const int32_t count = static_cast<int32_t>(std::max<int64_t>(rows - rowsAfter, 0));
         if (count > 0)
             SampleBilinearRows(m_framed, u, v, ux, vx, uy, vy, w, count, row, stride);
@@ -311,7 +319,8 @@ void TransformImageRows(TDst& dst, const TSrc& src, const TTurn& turn, double sc
                         const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, int32_t first,
                         int32_t count, double srcCenterX, double srcCenterY, double offsetX, double offsetY)
 {
-    if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+    if (scale == 0 || (!LiesInside(dst.m_width, dst.m_height, x, y, w, h) &&
+                       !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h)))
         return;
     const int32_t top = std::max(first, y);
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(first) + count, y + h));
