@@ -37,6 +37,29 @@ void FillRandom(CImage32& image, uint32_t seed)
             image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(rng())});
 }
 
+CImage32 GetRandomImage(int32_t w, int32_t h, uint32_t seed)
+{
+    CImage32 image(w, h);
+    FillRandom(image, seed);
+    return image;
+}
+
+// The low bytes of the top-left w x h pixels of image.
+CImage8 GetLowBytes(const CImage32& image, int32_t w, int32_t h)
+{
+    CImage8 bytes(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            bytes.SetPixel(x, y, TPixel8{static_cast<uint8_t>(image.GetPixel(x, y).m_v)});
+    return bytes;
+}
+
+template <class TImage>
+uint64_t AddPixelsToHash(uint64_t hash, const TImage& image)
+{
+    return AddToHash(hash, image.m_pixels, static_cast<size_t>(image.GetPixelBytes()));
+}
+
 TEST(TransformImageTest, IdentityIsAnExactCopy)
 {
     CImage32 src(16, 10);
@@ -305,22 +328,19 @@ TEST(TransformImageTest, ReplacedRowsKeepTheirBytes)
     for (const int32_t side : {9, 40}) {
         CImage32 src32(side, side + 3);
         FillRandom(src32, static_cast<uint32_t>(side));
-        CImage8 src8(side, side + 3);
-        for (int32_t y = 0; y < src8.m_height; ++y)
-            for (int32_t x = 0; x < src8.m_width; ++x)
-                src8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(src32.GetPixel(x, y).m_v)});
+        const CImage8 src8 = GetLowBytes(src32, side, side + 3);
         for (int32_t kind = 0; kind <= 2; ++kind) {
             for (const TCase& c : cases) {
                 CImage32 dst32(21, 17);
                 dst32.Fill(TPixel32{kSentinel});
                 TransformImageRows(dst32, src32, GetTurn(c.angle), c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
                                    c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
-                hash32 = AddToHash(hash32, dst32.m_pixels, static_cast<size_t>(dst32.GetPixelBytes()));
+                hash32 = AddPixelsToHash(hash32, dst32);
                 CImage8 dst8(21, 17);
                 dst8.Fill(TPixel8{0x5A});
                 TransformImageRows(dst8, src8, GetTurn(c.angle), c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
                                    c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
-                hash8 = AddToHash(hash8, dst8.m_pixels, static_cast<size_t>(dst8.GetPixelBytes()));
+                hash8 = AddPixelsToHash(hash8, dst8);
             }
         }
     }
@@ -334,14 +354,10 @@ TEST(TransformImageTest, ReplacedRowsKeepTheirBytes)
 // that the rows outside the band keep their bytes too.
 TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
 {
-    CImage32 noise(8, 8);
-    FillRandom(noise, 7u);
+    const CImage32 noise = GetRandomImage(8, 8, 7u);
     uint64_t hash = kByteHashStart;
     for (const int32_t side : {5, 8}) {
-        CImage8 src(side, side);
-        for (int32_t y = 0; y < side; ++y)
-            for (int32_t x = 0; x < side; ++x)
-                src.SetPixel(x, y, TPixel8{static_cast<uint8_t>(noise.GetPixel(x, y).m_v)});
+        const CImage8 src = GetLowBytes(noise, side, side);
         for (const int32_t w : {1, 2, 3, 5, 7, 8, 9, 13, 16, 17}) {
             for (const int32_t h : {1, 2, 5, 9}) {
                 for (int32_t kind = 0; kind <= 2; ++kind) {
@@ -354,7 +370,7 @@ TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
                                 const int32_t count = upper ? split : h - split;
                                 TransformImageRows(dst, src, GetTurn(angle), 0.85, kind, nullptr, 0, 0, w, h, first,
                                                    count, side / 2.0, side / 2.0, 0.25, -0.375);
-                                hash = AddToHash(hash, dst.m_pixels, static_cast<size_t>(dst.GetPixelBytes()));
+                                hash = AddPixelsToHash(hash, dst);
                             }
                         }
                     }
@@ -369,23 +385,20 @@ TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
 // keep their bytes), the rows sampled whole and by bands.
 TEST(TransformImageTest, InnerRectanglesOfNarrowImagesKeepTheirBytes)
 {
-    CImage32 noise(6, 6);
-    FillRandom(noise, 11u);
-    CImage8 src(6, 6);
-    for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = 0; x < 6; ++x)
-            src.SetPixel(x, y, TPixel8{static_cast<uint8_t>(noise.GetPixel(x, y).m_v)});
+    const CImage8 src = GetLowBytes(GetRandomImage(6, 6, 11u), 6, 6);
+    // Widths 3, 9, 13 and 17 in turn, each at columns 0, 1 and 2 of an image
+    // two wider, each from row 0 and from row 3.
+    const int32_t widths[] = {3, 9, 13, 17};
     uint64_t hash = kByteHashStart;
-    for (const int32_t w : {3, 9, 13, 17}) {
-        for (const int32_t x : {0, 1, 2}) {
-            for (const int32_t first : {0, 3}) {
-                CImage8 dst(w + 2, 7);
-                dst.Fill(TPixel8{0x5A});
-                TransformImageRows(dst, src, GetTurn(0.6), 0.9, 1, nullptr, x, 0, w, 7, first, 7 - first, 3.0, 3.0,
-                                   0.125, 0.25);
-                hash = AddToHash(hash, dst.m_pixels, static_cast<size_t>(dst.GetPixelBytes()));
-            }
-        }
+    for (int32_t i = 0; i < 24; ++i) {
+        const int32_t w = widths[i / 6];
+        const int32_t x = i / 2 % 3;
+        const int32_t first = i % 2 * 3;
+        CImage8 dst(w + 2, 7);
+        dst.Fill(TPixel8{0x5A});
+        TransformImageRows(dst, src, GetTurn(0.6), 0.9, 1, nullptr, x, 0, w, 7, first, 7 - first, 3.0, 3.0, 0.125,
+                           0.25);
+        hash = AddPixelsToHash(hash, dst);
     }
     EXPECT_EQ(hash, 0x6bb16466a7849947ull) << std::hex << hash;
 }
@@ -395,12 +408,8 @@ TEST(TransformImageTest, InnerRectanglesOfNarrowImagesKeepTheirBytes)
 // clip keeps the part inside.
 TEST(TransformImageTest, RectanglesAtTheEdgesKeepTheirBytes)
 {
-    CImage32 src32(7, 6);
-    FillRandom(src32, 3u);
-    CImage8 src8(7, 6);
-    for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = 0; x < 7; ++x)
-            src8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(src32.GetPixel(x, y).m_v)});
+    const CImage32 src32 = GetRandomImage(7, 6, 3u);
+    const CImage8 src8 = GetLowBytes(src32, 7, 6);
     const TRect rects[] = {{-1, 2, 6, 5}, {3, -1, 6, 5}, {4, 2, 7, 5}, {4, 3, 6, 7}, {5, 4, 6, 6}, {0, 0, 10, 9},
                            {1, 1, 8, 8}, {2, 3, -3, -2}};
     uint64_t hash8 = kByteHashStart;
@@ -411,12 +420,12 @@ TEST(TransformImageTest, RectanglesAtTheEdgesKeepTheirBytes)
             dst32.Fill(TPixel32{kSentinel});
             TransformImageRows(dst32, src32, GetTurn(0.4), 0.8, kind, nullptr, r.x, r.y, r.w, r.h, -2, 20, 3.5, 3.0,
                                0.25, 0.0);
-            hash32 = AddToHash(hash32, dst32.m_pixels, static_cast<size_t>(dst32.GetPixelBytes()));
+            hash32 = AddPixelsToHash(hash32, dst32);
             CImage8 dst8(10, 9);
             dst8.Fill(TPixel8{0x5A});
             TransformImageRows(dst8, src8, GetTurn(0.4), 0.8, kind, nullptr, r.x, r.y, r.w, r.h, -2, 20, 3.5, 3.0, 0.25,
                                0.0);
-            hash8 = AddToHash(hash8, dst8.m_pixels, static_cast<size_t>(dst8.GetPixelBytes()));
+            hash8 = AddPixelsToHash(hash8, dst8);
         }
     }
     EXPECT_EQ(hash32, 0x31fbe6596ea62e82ull) << std::hex << hash32;
