@@ -224,11 +224,11 @@ double GetScatterAmount(double strength, double distance, double radius)
     return radius == 0.0 ? 0.0 : strength * distance / (2.0 * radius);
 }
 
-void GetRotatedDabSize(int32_t w, int32_t h, double scale, double angle, int32_t& outW, int32_t& outH)
+void GetRotatedDabSize(int32_t w, int32_t h, double scale, const TTurn& turn, int32_t& outW, int32_t& outH)
 {
     double bw = 0.0;
     double bh = 0.0;
-    GetRotatedBoundsSize(TRect(0, 0, w, h), angle, bw, bh);
+    GetRotatedBoundsSize(TRect(0, 0, w, h), turn, bw, bh);
     const auto side = [scale](double bound) {
         const int32_t e = TruncToInt32(std::ceil(bound * scale));
         return e + (e % 2 == 0 ? 1 : 0) + 2;

@@ -16,6 +16,7 @@ class TUnifiedTip;
 struct TBrushTip;
 struct TDab;
 struct TTipImage;
+struct TTurn;
 
 // Completes a placed dab: size, and for bitmap, scatter and unified brushes
 // the angle, the tip image and the scatter offsets.
@@ -52,9 +53,9 @@ double GetScatterStrength(const CBrushInfo& brush);
 // strength x distance / (2 x radius); 0 for radius 0.
 double GetScatterAmount(double strength, double distance, double radius);
 
-// The w x h box rotated by angle, times scale, rounded up, made odd and
-// widened by 2.
-void GetRotatedDabSize(int32_t w, int32_t h, double scale, double angle, int32_t& outW, int32_t& outH);
+// The w x h box rotated by the turn's angle, times scale, rounded up, made
+// odd and widened by 2.
+void GetRotatedDabSize(int32_t w, int32_t h, double scale, const TTurn& turn, int32_t& outW, int32_t& outH);
 
 // The tip image of a dab with its size, angle (negated when mirrored) and
 // the scale from the image's larger side to the size; null without one.

@@ -176,9 +176,11 @@ bool BuildDabImage(const CBrushInfo& brush, const TDab& dab, const CBrushEngine&
     const CImage32& colour = entry->GetColorLevel(level);
     const int32_t srcW = maskMode ? ink.m_width : colour.m_width;
     const int32_t srcH = maskMode ? ink.m_height : colour.m_height;
+    // Worked out once for the image's size and for its transform.
+    const TTurn turn = GetTurn(angle);
     int32_t w = 0;
     int32_t h = 0;
-    GetRotatedDabSize(srcW, srcH, scale, angle, w, h);
+    GetRotatedDabSize(srcW, srcH, scale, turn, w, h);
     if (!(w > 0 && h > 0 && w <= kMaxDabImageSide && h <= kMaxDabImageSide))
         return false;
     out.m_isMask = maskMode;
@@ -195,7 +197,7 @@ bool BuildDabImage(const CBrushInfo& brush, const TDab& dab, const CBrushEngine&
     if (measureOnly || UseTriLinear(brush, dab.m_size))
         return true;
     TTipBandItem item;
-    item.m_angle = angle;
+    item.m_turn = turn;
     item.m_scale = scale;
     item.m_kind = dab.m_color != nullptr && dab.m_color->m_antiAlias != 0 ? 1 : 0;
     item.m_band = TRect(0, 0, w, h);

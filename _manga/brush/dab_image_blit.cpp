@@ -72,8 +72,9 @@ bool ForEachImageTileItem(const TPaintContext<typename TDst::TPixel>& ctx, TDst&
     if (!ClipBltRect(src.m_width, src.m_height, dst.m_width, dst.m_height, blt))
         return false;
     const TRect area(blt.dx, blt.dy, blt.w, blt.h);
+    const int32_t size = TDst::kTileSize;
     TRect cells = area;
-    cells.ToCells(TDst::kTileSize);
+    cells.ToCells(size);
     TImageTileBltItem<typename TDst::TImageType, TSrc> item;
     item.m_ctx = ctx;
     item.m_width = blt.w;
@@ -83,11 +84,13 @@ bool ForEachImageTileItem(const TPaintContext<typename TDst::TPixel>& ctx, TDst&
     item.m_src = &src;
     for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
         for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
-            const int32_t tileX = col * TDst::kTileSize;
-            const int32_t tileY = row * TDst::kTileSize;
-            TRect part = GetIntersectRect(TRect(tileX, tileY, TDst::kTileSize, TDst::kTileSize), area);
-            if (part.w <= 0 || part.h <= 0)
-                continue;
+            const int32_t tileX = col * size;
+            const int32_t tileY = row * size;
+            // Every tile of the range holds a part of the area.
+            const int32_t left = std::max(tileX, area.x);
+            const int32_t top = std::max(tileY, area.y);
+            TRect part(left, top, std::min(tileX + size, area.x + area.w) - left,
+                       std::min(tileY + size, area.y + area.h) - top);
             typename TDst::TImageType* tile = GetDestTile(dst, col, row);
             if (tile == nullptr)
                 continue;
@@ -208,11 +211,11 @@ void RunTipBand(TTipBandItem& item)
     const double* stepScale = item.m_hasStepScale ? item.m_stepScale : nullptr;
     const TRect& band = item.m_band;
     if (item.m_dst8 != nullptr && item.m_src8 != nullptr)
-        ResampleRotatedBand(*item.m_dst8, *item.m_src8, item.m_angle, item.m_scale, item.m_kind, stepScale, band.x,
+        ResampleRotatedBand(*item.m_dst8, *item.m_src8, item.m_turn, item.m_scale, item.m_kind, stepScale, band.x,
                             band.y, band.w, band.h, item.m_srcCenterX, item.m_srcCenterY, item.m_offsetX,
                             item.m_offsetY);
     else if (item.m_dst32 != nullptr && item.m_src32 != nullptr)
-        TransformImageRows(*item.m_dst32, *item.m_src32, item.m_angle, item.m_scale, item.m_kind, stepScale, band.x,
+        TransformImageRows(*item.m_dst32, *item.m_src32, item.m_turn, item.m_scale, item.m_kind, stepScale, band.x,
                            0, band.w, item.m_dst32->m_height, band.y, band.h, item.m_srcCenterX, item.m_srcCenterY,
                            item.m_offsetX, item.m_offsetY);
 }

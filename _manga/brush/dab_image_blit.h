@@ -7,6 +7,7 @@
 // sources are only read.
 #pragma once
 
+#include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
@@ -107,7 +108,8 @@ struct TTipBandItem {
     const CImage8* m_src8 = nullptr;
     CImage32* m_dst32 = nullptr;
     const CImage32* m_src32 = nullptr;
-    double m_angle = 0.0;
+    // The cosine and sine of the angle (GetTurn).
+    TTurn m_turn;
     double m_scale = 1.0;
     int32_t m_kind = 1;
     // Per-axis factors, used when m_hasStepScale is set.

@@ -3,6 +3,7 @@
 #include "_manga/brush/blt_tiles.h"
 
 #include "_manga/pixel/dab_falloff.h"
+#include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
 #include "_manga/pixel/mask_combine.h"
 #include "_manga/pixel/pixel_math.h"
@@ -400,9 +401,11 @@ void CTipStamp<TTile, TLevels>::Run(double cx, double cy, double scale, double a
     m_cx = cx;
     m_cy = cy;
     const CImageBase& level = m_levels.GetLevel();
+    // Worked out once for the bounds and for the steps.
+    const TTurn turn = GetTurn(angle);
     double bw = 0.0;
     double bh = 0.0;
-    GetRotatedBoundsSize(TRect(0, 0, level.m_width, level.m_height), angle, bw, bh);
+    GetRotatedBoundsSize(TRect(0, 0, level.m_width, level.m_height), turn, bw, bh);
     const double ox = std::ceil(scale / 2 * bw);
     const double oy = std::ceil(scale / 2 * bh);
     if (!std::isfinite(ox) || !std::isfinite(oy))
@@ -418,8 +421,8 @@ void CTipStamp<TTile, TLevels>::Run(double cx, double cy, double scale, double a
     if (!(firstX < endX) || !(firstY < endY))
         return;
     const double inv = 1.0 / scale;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const double c = turn.m_cos;
+    const double s = turn.m_sin;
     const int64_t stepU = static_cast<int64_t>(c * inv * kFixedOne);
     const int64_t stepV = static_cast<int64_t>(s * inv * kFixedOne);
     const int64_t skip = static_cast<int64_t>(firstX - x0);

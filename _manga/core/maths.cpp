@@ -153,6 +153,11 @@ double Atan2(double y, double x)
     return std::atan2(y, x);
 }
 
+TTurn GetTurn(double radians)
+{
+    return TTurn{std::cos(radians), std::sin(radians)};
+}
+
 double DegToRad(double degrees)
 {
     return degrees / 360.0 * (2.0 * kPi);

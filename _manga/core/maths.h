@@ -38,6 +38,13 @@ int DpiToDpm(double dpi);
 double Atan2(double y, double x);
 double DegToRad(double degrees);
 double RadToDeg(double radians);
+// The cosine and sine of one angle in radians, worked out once by code that
+// needs them in more than one place.
+struct TTurn {
+    double m_cos = 1.0;
+    double m_sin = 0.0;
+};
+TTurn GetTurn(double radians);
 // Angle of step i of n equal steps around a circle.
 double StepAngle(int i, int n);
 // x to a multiple of 0.5: fractions below 0.25 go down, above 0.75 up, the

@@ -1,5 +1,7 @@
 #include "_manga/core/rect.h"
 
+#include "_manga/core/maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <climits>
@@ -214,8 +216,13 @@ TRect ScaleRect(const TRect& rect, double factor)
 
 void GetRotatedBoundsSize(const TRect& r, double angle, double& outW, double& outH)
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    GetRotatedBoundsSize(r, GetTurn(angle), outW, outH);
+}
+
+void GetRotatedBoundsSize(const TRect& r, const TTurn& turn, double& outW, double& outH)
+{
+    const double c = turn.m_cos;
+    const double s = turn.m_sin;
     const double hw = r.w / 2.0;
     const double hh = r.h / 2.0;
     // Opposite corners turn to exactly negated points: two corners decide.

@@ -91,9 +91,13 @@ TRect GetFitAspectRect(int32_t boxW, int32_t boxH, int32_t w, int32_t h);
 // x, y, w and h each multiplied by factor and truncated toward zero.
 TRect ScaleRect(const TRect& rect, double factor);
 
+struct TTurn;
+
 // Size of the axis-aligned bounding box of an r.w x r.h rectangle rotated by
-// angle radians about its centre.
+// angle radians about its centre; the turn form takes the angle's cosine and
+// sine (GetTurn in maths.h).
 void GetRotatedBoundsSize(const TRect& r, double angle, double& outW, double& outH);
+void GetRotatedBoundsSize(const TRect& r, const TTurn& turn, double& outW, double& outH);
 
 // Largest multiple of b (b > 0) not above a.
 int32_t FloorToMultiple(int32_t a, int32_t b);

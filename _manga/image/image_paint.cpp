@@ -77,13 +77,20 @@ bool CImage32::BlendTRect(const TRect& rect, TPixel32 c, uint32_t o)
     return BlendRect(rect.x, rect.y, rect.w, rect.h, c, o);
 }
 
-// The copying fill stores the colour: each clipped row is filled directly.
+// The copying fill stores the colour: each clipped row is filled directly,
+// plain rows m_stride bytes apart.
 bool CImage32::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, TPixel32 c)
 {
     TRect r(x, y, w, h);
     if (!ClipRectToSize(m_width, m_height, r))
         return false;
     const int32_t bytes = r.w * static_cast<int32_t>(sizeof(TPixel32));
+    if (m_plainPixels) {
+        uint8_t* d = reinterpret_cast<uint8_t*>(PixelPtrUnchecked(r.x, r.y));
+        for (int32_t row = 0; row < r.h; ++row, d += m_stride)
+            FillRow32(d, bytes, c.m_v);
+        return true;
+    }
     for (int32_t row = r.y; row < r.y + r.h; ++row) {
         if (TPixel32* d = At(0, row))
             FillRow32(d + r.x, bytes, c.m_v);

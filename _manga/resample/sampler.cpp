@@ -464,13 +464,13 @@ VASK_AVX2 inline __m256i FramedBlockIndex(__m256i p, int32_t last)
 
 // SampleBilinearRow of a framed image on AVX2: every group of eight gathered
 // as GatherBilinear8 gathers the blocks inside (a group wholly outside is 0
-// without a gather), the last one whole.
-VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
-                                   int32_t count, bool halved, TPixel8* out)
+// without a gather), the last one whole; steps from GetRowSteps8(dx, dy) and
+// stride the image's m_stride in every lane.
+VASK_AVX2 inline void SampleFramedGroupsAvx2(const TFramedImage8& src, const TRowSteps8& steps, __m256i stride,
+                                             uint32_t x, uint32_t y, uint32_t dx, uint32_t dy, int32_t count,
+                                             bool halved, TPixel8* out)
 {
-    const TRowSteps8 steps = GetRowSteps8(dx, dy);
     const int* pairs = reinterpret_cast<const int*>(src.m_origin);
-    const __m256i stride = _mm256_set1_epi32(src.m_stride);
     for (int32_t i = 0; i < count; i += 8, x += 8 * dx, y += 8 * dy) {
         __m256i us = GetRowPositions8(x, steps.m_x);
         __m256i vs = GetRowPositions8(y, steps.m_y);
@@ -488,6 +488,24 @@ VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_
                                                  _mm256_slli_epi32(FramedBlockIndex(us, src.m_width), 1));
         MixPairs8(_mm256_i32gather_epi32(pairs, offsets, 1), us, vs, out + i);
     }
+}
+
+VASK_AVX2 void SampleFramedRowAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
+                                   int32_t count, bool halved, TPixel8* out)
+{
+    SampleFramedGroupsAvx2(src, GetRowSteps8(dx, dy), _mm256_set1_epi32(src.m_stride), x, y, dx, dy, count, halved,
+                           out);
+}
+
+// SampleBilinearRows on AVX2: the rows' steps made once.
+VASK_AVX2 void SampleFramedRowsAvx2(const TFramedImage8& src, uint32_t x, uint32_t y, uint32_t dx, uint32_t dy,
+                                    uint32_t rowDx, uint32_t rowDy, int32_t count, int32_t rows, TPixel8* out,
+                                    ptrdiff_t outStride)
+{
+    const TRowSteps8 steps = GetRowSteps8(dx, dy);
+    const __m256i stride = _mm256_set1_epi32(src.m_stride);
+    for (int32_t r = 0; r < rows; ++r, x += rowDx, y += rowDy, out += outStride)
+        SampleFramedGroupsAvx2(src, steps, stride, x, y, dx, dy, count, false, out);
 }
 
 // SampleBilinear8 of the eight positions from (x, y) on, gathered where it can be.
@@ -670,6 +688,13 @@ __attribute__((noinline)) void SampleFramedRowScalar(const TFramedImage8& src, u
 // Asked once, at start-up: the rows of a small tip are short and come by the
 // thousand. A row sampled before then takes the scalar loop, to the same values.
 const bool g_framedRowsOnAvx2 = CpuHasAvx2();
+
+// Whether the gathers' 32-bit byte offsets reach every pair row of src.
+bool FramedGathersReach(const TFramedImage8& src)
+{
+    const int64_t frame = TFramedImage8::kFrame;
+    return src.m_stride * (src.m_height + 2 * frame) <= std::numeric_limits<int32_t>::max();
+}
 #endif
 
 } // namespace
@@ -680,13 +705,29 @@ void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t d
     const uint32_t u = static_cast<uint32_t>(x);
     const uint32_t v = static_cast<uint32_t>(y);
 #if defined(VASK_SAMPLER_AVX2)
-    const int64_t frame = TFramedImage8::kFrame;
-    if (g_framedRowsOnAvx2 && src.m_stride * (src.m_height + 2 * frame) <= std::numeric_limits<int32_t>::max()) {
+    if (g_framedRowsOnAvx2 && FramedGathersReach(src)) {
         SampleFramedRowAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, halved, out);
         return;
     }
 #endif
     SampleFramedRowScalar(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, halved, out);
+}
+
+void SampleBilinearRows(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t rowDx,
+                        int32_t rowDy, int32_t count, int32_t rows, TPixel8* out, ptrdiff_t outStride)
+{
+    uint32_t u = static_cast<uint32_t>(x);
+    uint32_t v = static_cast<uint32_t>(y);
+#if defined(VASK_SAMPLER_AVX2)
+    if (g_framedRowsOnAvx2 && FramedGathersReach(src)) {
+        SampleFramedRowsAvx2(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy),
+                             static_cast<uint32_t>(rowDx), static_cast<uint32_t>(rowDy), count, rows, out, outStride);
+        return;
+    }
+#endif
+    for (int32_t r = 0; r < rows; ++r, u += static_cast<uint32_t>(rowDx), v += static_cast<uint32_t>(rowDy),
+                 out += outStride)
+        SampleFramedRowScalar(src, u, v, static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), count, false, out);
 }
 
 template <class TSource>

@@ -19,6 +19,7 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vask {
@@ -75,6 +76,12 @@ TFramedImage8 FrameImageForThread(const CImage8& src, TFrameSlot slot);
 // multiple of eight samples: those past count are overwritten with others.
 void SampleBilinearRow(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t count,
                        bool halved, TPixel8* out);
+// rows rows of that row sampler (positions not halved): row r from
+// (x + r rowDx, y + r rowDy), 32-bit additions wrapping around, into
+// out + r outStride, each writing as a row does (count rounded up to a
+// multiple of eight samples), one row after the other.
+void SampleBilinearRows(const TFramedImage8& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t rowDx,
+                        int32_t rowDy, int32_t count, int32_t rows, TPixel8* out, ptrdiff_t outStride);
 
 // SampleBilinear<CImageTile32> at (px + i stepX, py + i stepY) for a run
 // from i = 0 of at most count samples, and the run's length: the longest

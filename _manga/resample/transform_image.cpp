@@ -39,11 +39,11 @@ struct TAffineMap {
     int32_t m_uy;
     int32_t m_vy;
 
-    TAffineMap(int32_t dstW, int32_t dstH, double angle, double scale, const double* stepScaleXY, double centerX,
+    TAffineMap(int32_t dstW, int32_t dstH, const TTurn& turn, double scale, const double* stepScaleXY, double centerX,
                double centerY, double offsetX, double offsetY)
     {
-        m_c = std::cos(angle);
-        m_s = std::sin(angle);
+        m_c = turn.m_cos;
+        m_s = turn.m_sin;
         const double inv = 1.0 / scale;
         m_a = stepScaleXY != nullptr ? stepScaleXY[0] * inv : inv;
         m_d = stepScaleXY != nullptr ? stepScaleXY[1] * inv : inv;
@@ -80,6 +80,22 @@ struct TAffineMap {
         v = TruncToInt32(65536.0 * (m_centerY + 0.5 + m_s * px + m_c * py));
     }
 };
+
+// Whether the rectangle lies inside a width x height destination as it is:
+// one that NormalizeAndClipRect keeps whole.
+bool LiesInside(int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && w <= width - x && h <= height - y;
+}
+
+// The position (u, v) moved on by rows row steps of the map, as wrapping
+// additions.
+void SkipRows(int32_t rows, const TAffineMap& map, int32_t& u, int32_t& v)
+{
+    const uint32_t n = static_cast<uint32_t>(rows);
+    u = static_cast<int32_t>(static_cast<uint32_t>(u) + n * static_cast<uint32_t>(map.m_uy));
+    v = static_cast<int32_t>(static_cast<uint32_t>(v) + n * static_cast<uint32_t>(map.m_vy));
+}
 
 // Nearest-pixel reads by address: straight from the buffer when the source
 // has direct pixels, else through its pixel-address member.
@@ -120,11 +136,18 @@ void StepRow(int32_t w, int32_t u, int32_t v, int32_t ux, int32_t vx, TVisit vis
         visit(i, u, v);
 }
 
-// The bilinear rows of a source: sampled from the source itself.
+// The bilinear rows of a source: sampled from the source itself, row by
+// row (no leading rows at once).
 template <class TSrc>
 class CBilinearRows {
 public:
     CBilinearRows(const TSrc& src, int32_t, int64_t) : m_src(src) {}
+
+    int32_t SampleLeadingRows(typename TSrc::TPixel*, ptrdiff_t, int64_t, int32_t, int32_t, int32_t, int32_t,
+                              int32_t, int32_t, int32_t, int32_t) const
+    {
+        return 0;
+    }
 
     void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, typename TSrc::TPixel* row) const
     {
@@ -156,14 +179,34 @@ public:
         m_isFramed = true;
     }
 
+    // The framed sampler writes whole groups of eight, the last one past the
+    // row's w pixels. The first rows of the rows rows from row on (stride
+    // bytes apart) whose bytes past their pixels the rows after them write
+    // again (rewritten bytes for each row after, GetRewrittenBytesPerRow) are
+    // sampled at once straight into place, (u, v) stepping by (ux, vx) a
+    // pixel and (uy, vy) a row; returns how many.
+    int32_t SampleLeadingRows(TPixel8* row, ptrdiff_t stride, int64_t rewritten, int32_t rows, int32_t w, int32_t u,
+                              int32_t v, int32_t ux, int32_t vx, int32_t uy, int32_t vy) const
+    {
+        if (!m_isFramed)
+            return 0;
+        const int64_t past = ((w + 7) & ~7) - w;
+        const int64_t rowsAfter =
+            past == 0 ? 0 : rewritten == 0 ? rows : rewritten >= past ? 1 : (past + rewritten - 1) / rewritten;
+        const int32_t count = static_cast<int32_t>(std::max<int64_t>(rows - rowsAfter, 0));
+        if (count > 0)
+            SampleBilinearRows(m_framed, u, v, ux, vx, uy, vy, w, count, row, stride);
+        return count;
+    }
+
+    // One row: the framed sampler's a piece at a time through a buffer of
+    // whole groups.
     void Sample(int32_t u, int32_t v, int32_t ux, int32_t vx, int32_t w, TPixel8* row) const
     {
         if (!m_isFramed) {
             SampleBilinearRow(m_src, u, v, ux, vx, w, row);
             return;
         }
-        // The framed sampler writes whole groups of eight: a piece at a time
-        // through a buffer of such groups.
         if (w <= kPiece) {
             SampleBilinearRow(m_framed, u, v, ux, vx, w, false, m_piece);
             std::copy(m_piece, m_piece + w, row);
@@ -186,6 +229,16 @@ private:
     // The piece buffer of every row of the call.
     mutable TPixel8 m_piece[kPiece];
 };
+
+// The bytes that follow each row's w pixels from column x and that the
+// rows after it rewrite, per row after it: a row's pixels when the rows are
+// the image's whole rows, one straight after the other; else none.
+template <class TDst>
+int64_t GetRewrittenBytesPerRow(const TDst& dst, int32_t x, int32_t w)
+{
+    const int64_t rowBytes = static_cast<int64_t>(w) * static_cast<int64_t>(sizeof(typename TDst::TPixel));
+    return x == 0 && rowBytes == dst.m_stride ? rowBytes : 0;
+}
 
 // One destination row of the replacing form: w pixels from address row.
 template <class TSrc>
@@ -257,22 +310,23 @@ void TransformImage(TDst& dst, const TSrc& src, double angle, double scale, int3
 {
     if (!NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
         return;
-    TransformImageRows(dst, src, angle, scale, kind, stepScaleXY, x, y, w, h, y, h, srcCenterX, srcCenterY, offsetX,
-                       offsetY);
+    TransformImageRows(dst, src, GetTurn(angle), scale, kind, stepScaleXY, x, y, w, h, y, h, srcCenterX, srcCenterY,
+                       offsetX, offsetY);
 }
 
 template <class TDst, class TSrc>
-void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, int32_t kind,
+void TransformImageRows(TDst& dst, const TSrc& src, const TTurn& turn, double scale, int32_t kind,
                         const double* stepScaleXY, int32_t x, int32_t y, int32_t w, int32_t h, int32_t first,
                         int32_t count, double srcCenterX, double srcCenterY, double offsetX, double offsetY)
 {
-    if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+    if (scale == 0 || (!LiesInside(dst.m_width, dst.m_height, x, y, w, h) &&
+                       !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h)))
         return;
     const int32_t top = std::max(first, y);
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(first) + count, y + h));
     if (top >= end)
         return;
-    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
+    const TAffineMap map(dst.m_width, dst.m_height, turn, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
                          offsetY);
     const CNearestSource<TSrc> nearest(src);
     const CBilinearRows<TSrc> bilinear(src, kind, static_cast<int64_t>(w) * (end - top));
@@ -280,14 +334,21 @@ void TransformImageRows(TDst& dst, const TSrc& src, double angle, double scale, 
     int32_t v = 0;
     map.SteppedStart(x, y, u, v);
     // The whole call's row steps up to the first row, as wrapping additions.
-    const uint32_t skipped = static_cast<uint32_t>(top - y);
-    u = static_cast<int32_t>(static_cast<uint32_t>(u) + skipped * static_cast<uint32_t>(map.m_uy));
-    v = static_cast<int32_t>(static_cast<uint32_t>(v) + skipped * static_cast<uint32_t>(map.m_vy));
+    SkipRows(top - y, map, u, v);
     // Rows of a flat image lie m_stride bytes apart.
     uint8_t* rowBytes = reinterpret_cast<uint8_t*>(dst.PixelPtr(x, top));
     if (rowBytes == nullptr)
         return;
-    for (int32_t row = top; row < end; ++row) {
+    int32_t row = top;
+    if (kind == 1) {
+        const int32_t leading = bilinear.SampleLeadingRows(
+            reinterpret_cast<typename TDst::TRow*>(rowBytes), dst.m_stride, GetRewrittenBytesPerRow(dst, x, w),
+            end - top, w, u, v, map.m_ux, map.m_vx, map.m_uy, map.m_vy);
+        row += leading;
+        rowBytes += static_cast<ptrdiff_t>(leading) * dst.m_stride;
+        SkipRows(leading, map, u, v);
+    }
+    for (; row < end; ++row) {
         ReplaceRow(reinterpret_cast<typename TDst::TRow*>(rowBytes), src, nearest, bilinear, kind, w, u, v, map.m_ux,
                    map.m_vx);
         rowBytes += dst.m_stride;
@@ -303,8 +364,8 @@ void TransformImageBlend(TDst& dst, const TSrc& src, double angle, double scale,
 {
     if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
         return;
-    const TAffineMap map(dst.m_width, dst.m_height, angle, scale, stepScaleXY, srcCenterX, srcCenterY, offsetX,
-                         offsetY);
+    const TAffineMap map(dst.m_width, dst.m_height, GetTurn(angle), scale, stepScaleXY, srcCenterX, srcCenterY,
+                         offsetX, offsetY);
     for (int32_t row = y; row < y + h; ++row) {
         int32_t u = 0;
         int32_t v = 0;
@@ -319,12 +380,12 @@ template void TransformImage<CImage32, CImage32>(CImage32&, const CImage32&, dou
                                                  int32_t, int32_t, int32_t, int32_t, double, double, double, double);
 template void TransformImage<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
                                                int32_t, int32_t, int32_t, int32_t, double, double, double, double);
-template void TransformImageRows<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
+template void TransformImageRows<CImage32, CImage32>(CImage32&, const CImage32&, const TTurn&, double, int32_t,
                                                      const double*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                                      int32_t, double, double, double, double);
-template void TransformImageRows<CImage8, CImage8>(CImage8&, const CImage8&, double, double, int32_t, const double*,
-                                                   int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double,
-                                                   double, double, double);
+template void TransformImageRows<CImage8, CImage8>(CImage8&, const CImage8&, const TTurn&, double, int32_t,
+                                                   const double*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                   double, double, double, double);
 template void TransformImageBlend<CImage32, CImage32>(CImage32&, const CImage32&, double, double, int32_t,
                                                       const double*, int32_t, int32_t, int32_t, int32_t, double,
                                                       double, double, double, TProgressFunc);

@@ -81,13 +81,13 @@ TEST(DabHelpersTest, SizesOfRotatedDabsAndScatter)
 {
     int32_t w = 0;
     int32_t h = 0;
-    GetRotatedDabSize(10, 10, 1.0, 0.0, w, h);
+    GetRotatedDabSize(10, 10, 1.0, GetTurn(0.0), w, h);
     EXPECT_EQ(w, 13);
     EXPECT_EQ(h, 13);
-    GetRotatedDabSize(11, 6, 2.0, 0.0, w, h);
+    GetRotatedDabSize(11, 6, 2.0, GetTurn(0.0), w, h);
     EXPECT_EQ(w, 25);
     EXPECT_EQ(h, 15);
-    GetRotatedDabSize(10, 10, 1.0, kPi / 4, w, h);
+    GetRotatedDabSize(10, 10, 1.0, GetTurn(kPi / 4), w, h);
     EXPECT_EQ(w, 17); // ceil(14.14) = 15, odd, plus 2
     EXPECT_DOUBLE_EQ(GetScatterSize(5.0, 50.0, 0.0), 5.0);
     const double jittered = GetScatterSize(5.0, 50.0, 100.0);

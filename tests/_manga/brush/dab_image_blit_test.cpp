@@ -174,7 +174,7 @@ TEST(ResampleRotatedBandTest, NearestKeepsPixelsOutsideAndBilinearSamples)
     CImage8 dst(8, 8);
     dst.Fill(TPixel8{7});
     // Scale 1, no turn: destination (X, Y) reads source (X - 4 + 2, Y - 4 + 2).
-    ResampleRotatedBand(dst, src, 0.0, 1.0, 0, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
+    ResampleRotatedBand(dst, src, GetTurn(0.0), 1.0, 0, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
     EXPECT_EQ(dst.GetPixel(3, 3).m_v, 90);
     EXPECT_EQ(dst.GetPixel(4, 4).m_v, 200);
     EXPECT_EQ(dst.GetPixel(2, 2).m_v, 0);
@@ -183,7 +183,7 @@ TEST(ResampleRotatedBandTest, NearestKeepsPixelsOutsideAndBilinearSamples)
     // Only the band's rows change; scale 0 draws nothing.
     CImage8 band(8, 8);
     band.Fill(TPixel8{7});
-    ResampleRotatedBand(band, src, 0.0, 1.0, 1, nullptr, 0, 4, 8, 2, 2.0, 2.0, 0.0, 0.0);
+    ResampleRotatedBand(band, src, GetTurn(0.0), 1.0, 1, nullptr, 0, 4, 8, 2, 2.0, 2.0, 0.0, 0.0);
     EXPECT_EQ(band.GetPixel(4, 3).m_v, 7);
     EXPECT_EQ(band.GetPixel(4, 6).m_v, 7);
     // Bilinear reads between pixel centres: a quarter of pixel (2, 2).
@@ -191,7 +191,7 @@ TEST(ResampleRotatedBandTest, NearestKeepsPixelsOutsideAndBilinearSamples)
     EXPECT_EQ(band.GetPixel(0, 4).m_v, 0);
     CImage8 untouched(8, 8);
     untouched.Fill(TPixel8{7});
-    ResampleRotatedBand(untouched, src, 0.0, 0.0, 1, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
+    ResampleRotatedBand(untouched, src, GetTurn(0.0), 0.0, 1, nullptr, 0, 0, 8, 8, 2.0, 2.0, 0.0, 0.0);
     EXPECT_TRUE(untouched.IsFilledWith(TPixel8{7}));
 }
 

@@ -70,7 +70,7 @@ TEST(DabImageBlitThreads, TipBandsEqualOneAfterAnother)
             TTipBandItem band;
             band.m_dst32 = &dst;
             band.m_src32 = &tip;
-            band.m_angle = 0.7;
+            band.m_turn = GetTurn(0.7);
             band.m_scale = 2.5;
             band.m_kind = 1;
             band.m_hasStepScale = true;
@@ -125,7 +125,7 @@ TEST(DabImageBlitThreads, InkBandsEqualOneAfterAnother)
             TTipBandItem band;
             band.m_dst8 = &dst;
             band.m_src8 = &tip;
-            band.m_angle = 0.4;
+            band.m_turn = GetTurn(0.4);
             band.m_scale = 1.7;
             band.m_kind = kind;
             band.m_hasStepScale = true;

@@ -121,6 +121,53 @@ TEST(SamplerPoints, FramedRowEqualsThePixelSampler)
     }
 }
 
+// Rows of the framed row sampler at once, over any start and steps across
+// and down, wrapping around 32 bits, against the pixel sampler: rows 0 .. 5
+// of 0 .. 40 samples, each row at its own place, the bytes between the rows'
+// whole groups left alone.
+TEST(SamplerPoints, FramedRowsEqualThePixelSampler)
+{
+    std::mt19937 random(13);
+    for (int32_t round = 0; round < 600; ++round) {
+        const CImage8 image = MakeRandomImage(random, 255);
+        std::vector<uint8_t> buffer(GetFramedBytes(image), 0xA5);
+        const TFramedImage8 framed = FrameImage(image, buffer.data());
+        const bool inside = round % 4 < 2;
+        const int32_t x = PickPosition(random, image.m_width, inside);
+        const int32_t y = PickPosition(random, image.m_height, inside);
+        const auto pickStep = [&random]() {
+            return random() % 8 == 0 ? static_cast<int32_t>(random())
+                                     : static_cast<int32_t>(random() % 400000) - 200000;
+        };
+        const int32_t dx = pickStep();
+        const int32_t dy = pickStep();
+        const int32_t rowDx = pickStep();
+        const int32_t rowDy = pickStep();
+        const int32_t count = static_cast<int32_t>(random() % 41);
+        const int32_t rows = static_cast<int32_t>(random() % 6);
+        const int32_t whole = (count + 7) & ~7;
+        const int32_t stride = whole + static_cast<int32_t>(random() % 3);
+        std::vector<TPixel8> out(static_cast<size_t>(rows * stride + 1), TPixel8{0xA5});
+        SampleBilinearRows(framed, x, y, dx, dy, rowDx, rowDy, count, rows, out.data(), stride);
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint32_t u0 = static_cast<uint32_t>(x) + static_cast<uint32_t>(r) * static_cast<uint32_t>(rowDx);
+            const uint32_t v0 = static_cast<uint32_t>(y) + static_cast<uint32_t>(r) * static_cast<uint32_t>(rowDy);
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t u = static_cast<int32_t>(u0 + static_cast<uint32_t>(i) * static_cast<uint32_t>(dx));
+                const int32_t v = static_cast<int32_t>(v0 + static_cast<uint32_t>(i) * static_cast<uint32_t>(dy));
+                TPixel8 expected;
+                SampleBilinear<CImage8>(image, u, v, &expected);
+                ASSERT_EQ(out[static_cast<size_t>(r * stride + i)].m_v, expected.m_v)
+                    << "round " << round << " row " << r << " sample " << i << " at " << u << ", " << v << " of "
+                    << image.m_width << " x " << image.m_height;
+            }
+            for (int32_t i = whole; i < stride; ++i)
+                ASSERT_EQ(out[static_cast<size_t>(r * stride + i)].m_v, 0xA5) << "round " << round << " row " << r;
+        }
+        EXPECT_EQ(out[static_cast<size_t>(rows * stride)].m_v, 0xA5) << "wrote past the last row";
+    }
+}
+
 // The thread's framed copy follows its image: the same image framed again
 // after a pixel changed in place, an image of other pixels in the same slot,
 // and another slot each give the frame of what they hold now.

@@ -37,6 +37,29 @@ void FillRandom(CImage32& image, uint32_t seed)
             image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(rng())});
 }
 
+CImage32 GetRandomImage(int32_t w, int32_t h, uint32_t seed)
+{
+    CImage32 image(w, h);
+    FillRandom(image, seed);
+    return image;
+}
+
+// The low bytes of the top-left w x h pixels of image.
+CImage8 GetLowBytes(const CImage32& image, int32_t w, int32_t h)
+{
+    CImage8 bytes(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            bytes.SetPixel(x, y, TPixel8{static_cast<uint8_t>(image.GetPixel(x, y).m_v)});
+    return bytes;
+}
+
+template <class TImage>
+uint64_t AddPixelsToHash(uint64_t hash, const TImage& image)
+{
+    return AddToHash(hash, image.m_pixels, static_cast<size_t>(image.GetPixelBytes()));
+}
+
 TEST(TransformImageTest, IdentityIsAnExactCopy)
 {
     CImage32 src(16, 10);
@@ -229,8 +252,9 @@ TEST(TransformImageTest, BilinearRowsOf8BitSourcesTakeThePlainSamples)
         dst.Fill(TPixel8{0xA5});
         // A band of rows first, then the rest, as the brushes' bands split them.
         const int32_t band = h / 2;
-        TransformImageRows(dst, src, angle, scale, 1, nullptr, 0, 0, w, h, 0, band, cx, cy, offsetX, offsetY);
-        TransformImageRows(dst, src, angle, scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX, offsetY);
+        TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, 0, band, cx, cy, offsetX, offsetY);
+        TransformImageRows(dst, src, GetTurn(angle), scale, 1, nullptr, 0, 0, w, h, band, h - band, cx, cy, offsetX,
+                           offsetY);
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         const double a = 1.0 / scale;
@@ -304,27 +328,108 @@ TEST(TransformImageTest, ReplacedRowsKeepTheirBytes)
     for (const int32_t side : {9, 40}) {
         CImage32 src32(side, side + 3);
         FillRandom(src32, static_cast<uint32_t>(side));
-        CImage8 src8(side, side + 3);
-        for (int32_t y = 0; y < src8.m_height; ++y)
-            for (int32_t x = 0; x < src8.m_width; ++x)
-                src8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(src32.GetPixel(x, y).m_v)});
+        const CImage8 src8 = GetLowBytes(src32, side, side + 3);
         for (int32_t kind = 0; kind <= 2; ++kind) {
             for (const TCase& c : cases) {
                 CImage32 dst32(21, 17);
                 dst32.Fill(TPixel32{kSentinel});
-                TransformImageRows(dst32, src32, c.angle, c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
+                TransformImageRows(dst32, src32, GetTurn(c.angle), c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
                                    c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
-                hash32 = AddToHash(hash32, dst32.m_pixels, static_cast<size_t>(dst32.GetPixelBytes()));
+                hash32 = AddPixelsToHash(hash32, dst32);
                 CImage8 dst8(21, 17);
                 dst8.Fill(TPixel8{0x5A});
-                TransformImageRows(dst8, src8, c.angle, c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
+                TransformImageRows(dst8, src8, GetTurn(c.angle), c.scale, kind, nullptr, c.x, c.y, c.w, c.h, c.first,
                                    c.count, side / 2.0, side / 2.0 + 1.0, c.offsetX, c.offsetY);
-                hash8 = AddToHash(hash8, dst8.m_pixels, static_cast<size_t>(dst8.GetPixelBytes()));
+                hash8 = AddPixelsToHash(hash8, dst8);
             }
         }
     }
     EXPECT_EQ(hash32, 0x20f2eb87421b57adull) << std::hex << hash32;
     EXPECT_EQ(hash8, 0x8ce0e87c2a985647ull) << std::hex << hash8;
+}
+
+// Pins 8-bit destinations whose rows are the whole image, narrow ones
+// included (fewer pixels a row than a group of eight samples), at every
+// kind: the whole image, and each band of a split alone over a sentinel, so
+// that the rows outside the band keep their bytes too.
+TEST(TransformImageTest, WholeRowsOfNarrowImagesKeepTheirBytes)
+{
+    const CImage32 noise = GetRandomImage(8, 8, 7u);
+    uint64_t hash = kByteHashStart;
+    for (const int32_t side : {5, 8}) {
+        const CImage8 src = GetLowBytes(noise, side, side);
+        for (const int32_t w : {1, 2, 3, 5, 7, 8, 9, 13, 16, 17}) {
+            for (const int32_t h : {1, 2, 5, 9}) {
+                for (int32_t kind = 0; kind <= 2; ++kind) {
+                    for (const double angle : {0.3, -1.9}) {
+                        for (int32_t split = 0; split <= h; split += h > 2 ? h / 2 : 1) {
+                            for (const bool upper : {false, true}) {
+                                CImage8 dst(w, h);
+                                dst.Fill(TPixel8{0x5A});
+                                const int32_t first = upper ? 0 : split;
+                                const int32_t count = upper ? split : h - split;
+                                TransformImageRows(dst, src, GetTurn(angle), 0.85, kind, nullptr, 0, 0, w, h, first,
+                                                   count, side / 2.0, side / 2.0, 0.25, -0.375);
+                                hash = AddPixelsToHash(hash, dst);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(hash, 0xe00c9fd4155b5e3dull) << std::hex << hash;
+}
+
+// Pins 8-bit rectangles short of their rows' ends (the columns beside them
+// keep their bytes), the rows sampled whole and by bands.
+TEST(TransformImageTest, InnerRectanglesOfNarrowImagesKeepTheirBytes)
+{
+    const CImage8 src = GetLowBytes(GetRandomImage(6, 6, 11u), 6, 6);
+    // Widths 3, 9, 13 and 17 in turn, each at columns 0, 1 and 2 of an image
+    // two wider, each from row 0 and from row 3.
+    const int32_t widths[] = {3, 9, 13, 17};
+    uint64_t hash = kByteHashStart;
+    for (int32_t i = 0; i < 24; ++i) {
+        const int32_t w = widths[i / 6];
+        const int32_t x = i / 2 % 3;
+        const int32_t first = i % 2 * 3;
+        CImage8 dst(w + 2, 7);
+        dst.Fill(TPixel8{0x5A});
+        TransformImageRows(dst, src, GetTurn(0.6), 0.9, 1, nullptr, x, 0, w, 7, first, 7 - first, 3.0, 3.0, 0.125,
+                           0.25);
+        hash = AddPixelsToHash(hash, dst);
+    }
+    EXPECT_EQ(hash, 0x6bb16466a7849947ull) << std::hex << hash;
+}
+
+// Pins rectangles that reach one pixel over each edge of the destination,
+// or end on it, at every kind and both pixel sizes, all their rows: the
+// clip keeps the part inside.
+TEST(TransformImageTest, RectanglesAtTheEdgesKeepTheirBytes)
+{
+    const CImage32 src32 = GetRandomImage(7, 6, 3u);
+    const CImage8 src8 = GetLowBytes(src32, 7, 6);
+    const TRect rects[] = {{-1, 2, 6, 5}, {3, -1, 6, 5}, {4, 2, 7, 5}, {4, 3, 6, 7}, {5, 4, 6, 6}, {0, 0, 10, 9},
+                           {1, 1, 8, 8}, {2, 3, -3, -2}};
+    uint64_t hash8 = kByteHashStart;
+    uint64_t hash32 = kByteHashStart;
+    for (int32_t kind = 0; kind <= 2; ++kind) {
+        for (const TRect& r : rects) {
+            CImage32 dst32(10, 9);
+            dst32.Fill(TPixel32{kSentinel});
+            TransformImageRows(dst32, src32, GetTurn(0.4), 0.8, kind, nullptr, r.x, r.y, r.w, r.h, -2, 20, 3.5, 3.0,
+                               0.25, 0.0);
+            hash32 = AddPixelsToHash(hash32, dst32);
+            CImage8 dst8(10, 9);
+            dst8.Fill(TPixel8{0x5A});
+            TransformImageRows(dst8, src8, GetTurn(0.4), 0.8, kind, nullptr, r.x, r.y, r.w, r.h, -2, 20, 3.5, 3.0, 0.25,
+                               0.0);
+            hash8 = AddPixelsToHash(hash8, dst8);
+        }
+    }
+    EXPECT_EQ(hash32, 0x31fbe6596ea62e82ull) << std::hex << hash32;
+    EXPECT_EQ(hash8, 0x1c2713aea96cebc7ull) << std::hex << hash8;
 }
 
 } // namespace
