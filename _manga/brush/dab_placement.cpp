@@ -87,14 +87,16 @@ VASK_WALK_STEP double RaisePixelStep(double h, double length, double minPixels)
 struct TStepRule {
     bool m_triLinear = false;
     bool m_dot = false;
-    bool m_softType = false;
     bool m_tipImage = false;
-    bool m_program = false;
-    bool m_scatter = false;
-    // The step in percent of the radius below radius 15 for hard tips, and elsewhere.
-    double m_hardPercent = 20.0;
+    // A script that sets its own interval.
+    bool m_scripted = false;
+    // The step in percent of the radius below radius 15 (the soft percent
+    // for soft tips), and elsewhere.
+    double m_smallPercent = 20.0;
     double m_softPercent = 2.0;
     double m_scriptInterval = 0.0;
+    // The least pixel step below radius 1.5 (0.01 elsewhere).
+    double m_smallMinPixels = 0.1;
 };
 
 TStepRule MakeStepRule(const CBrushInfo& brush, int32_t drawType, double baseInterval, bool scatter)
@@ -102,17 +104,16 @@ TStepRule MakeStepRule(const CBrushInfo& brush, int32_t drawType, double baseInt
     TStepRule rule;
     rule.m_triLinear = brush.IsUnified() && brush.m_unified.GetTriLinear();
     rule.m_dot = drawType == kBrushDot;
-    rule.m_softType = brush.IsSoftType();
     rule.m_tipImage = brush.UsesTipImage();
-    rule.m_program = drawType == kBrushProgram;
-    rule.m_scatter = scatter;
     // Scripts keep their percent; other brushes take the interval's where it is smaller.
     const auto percent = [&](double o) {
         return (o > baseInterval * 100.0 && drawType != kBrushProgram) ? baseInterval * 100.0 : o;
     };
-    rule.m_hardPercent = percent(20.0);
     rule.m_softPercent = percent(2.0);
+    rule.m_smallPercent = brush.IsSoftType() ? rule.m_softPercent : percent(20.0);
     rule.m_scriptInterval = GetScriptInterval();
+    rule.m_scripted = drawType == kBrushProgram && rule.m_scriptInterval != 0.0;
+    rule.m_smallMinPixels = scatter ? 0.01 : 0.1;
     return rule;
 }
 
@@ -127,13 +128,13 @@ VASK_WALK_STEP double GetStep(const TStepRule& rule, double radius, double segme
     }
     if (rule.m_dot)
         return 0.005 / length;
-    const double e = (r < 15.0 && !rule.m_softType) ? rule.m_hardPercent : rule.m_softPercent;
+    const double e = r < 15.0 ? rule.m_smallPercent : rule.m_softPercent;
     h = r * e / 100.0 / length;
     if (rule.m_tipImage)
         h /= 5.0;
-    if (rule.m_program && length != 0.0 && rule.m_scriptInterval != 0.0)
+    if (rule.m_scripted && length != 0.0)
         h = rule.m_scriptInterval / length;
-    h = RaisePixelStep(h, length, (!rule.m_scatter && r < 1.5) ? 0.1 : 0.01);
+    h = RaisePixelStep(h, length, r < 1.5 ? rule.m_smallMinPixels : 0.01);
     return std::min(h, 0.2);
 }
 
@@ -528,7 +529,7 @@ bool CBrushEngine::PlaceDabs(CPenStroke& stroke, TStrokeColor& color, int32_t fi
     const TStepRule stepRule = MakeStepRule(*brush, m_drawType, interval, scatter);
     const TDabRadiusRule radiusRule(*brush, color, tip, m_drawType, m_sizeBoost);
     const bool gated = IsGatedBlock(*brush, *this, tip);
-    const bool scripted = stepRule.m_program && stepRule.m_scriptInterval != 0.0;
+    const bool scripted = stepRule.m_scripted;
     // An empty list lends its storage: a regenerated stroke reuses what its last dabs took.
     std::vector<TDab> placed;
     const bool borrowed = list.empty();

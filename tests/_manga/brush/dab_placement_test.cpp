@@ -1,5 +1,6 @@
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
+#include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_color.h"
 
@@ -146,6 +147,13 @@ TEST(DabPlacementTest, StepFollowsRadiusAndSegment)
     EXPECT_NEAR(f.engine.ComputeStep(f.brush, 0.2, 100.0, 0.1, false) * 100.0, 0.1, 1e-12);
     f.engine.SetDrawType(kBrushDot);
     EXPECT_DOUBLE_EQ(f.engine.ComputeStep(f.brush, 10.0, 1.0, 0.1, false), 0.005);
+    // A script's own interval sets the step of the script brush alone.
+    SetScriptInterval(0.3);
+    f.engine.SetDrawType(kBrushPen);
+    EXPECT_NEAR(f.engine.ComputeStep(f.brush, 10.0, 100.0, 0.1, false) * 100.0, 1.0, 1e-12);
+    f.engine.SetDrawType(kBrushProgram);
+    EXPECT_EQ(f.engine.ComputeStep(f.brush, 10.0, 100.0, 0.1, false), 0.3 / 100.0);
+    SetScriptInterval(0.0);
 }
 
 TEST(DabPlacementTest, PenPlacesAtTheIntervalAlongTheStroke)
