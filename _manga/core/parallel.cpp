@@ -8,18 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <utility>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vask {
 
@@ -36,37 +29,6 @@ const int SERIAL_ID_BASE = 2000000;
 // The worker slot of the task running on this thread; -1 outside every task.
 thread_local int t_runningSlot = -1;
 
-// How long a pool thread that finished a task, and a caller whose batch is
-// still running, poll before they sleep: runs that follow each other closely
-// then go on without waking threads (tens of microseconds each), and an idle
-// thread stops using the processor soon.
-const std::chrono::microseconds kSpinTime(50);
-
-// One step of a polling loop: lets the other hardware thread of the core run.
-void PausePolling()
-{
-#if defined(__SSE2__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-// Polls ready for up to kSpinTime; whether it answered true.
-template <class TReady>
-bool PollFor(TReady ready)
-{
-    const auto end = std::chrono::steady_clock::now() + kSpinTime;
-    for (;;) {
-        if (ready())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        for (int i = 0; i < 16; ++i)
-            PausePolling();
-    }
-}
-
 // Waits until every task of a batch has finished, and keeps the first exception one threw.
 class CBatchBarrier {
 public:
@@ -74,7 +36,6 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending = pending;
-        m_left.store(pending, std::memory_order_relaxed);
     }
 
     // Called by each task as its last step; the caller may return as soon as Wait does.
@@ -83,16 +44,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (failure && !m_failure)
             m_failure = std::move(failure);
-        m_left.store(m_pending - 1, std::memory_order_relaxed);
         if (--m_pending == 0)
             m_allDone.notify_one();
     }
 
-    // Waits for the batch (polling a while before it sleeps), then rethrows
-    // the first exception of its tasks.
+    // Waits for the batch, then rethrows the first exception of its tasks.
     void Wait()
     {
-        PollFor([this] { return m_left.load(std::memory_order_relaxed) == 0; });
         std::unique_lock<std::mutex> lock(m_mutex);
         m_allDone.wait(lock, [this] { return m_pending == 0; });
         if (m_failure)
@@ -103,77 +61,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_allDone;
     int m_pending = 0;
-    // m_pending for polling without the lock (the lock still orders the tasks' work).
-    std::atomic<int> m_left{0};
     std::exception_ptr m_failure;
 };
-
-class CParallelTask;
-
-// Pool threads that finished a task and poll a while for the next one: a run
-// that starts meanwhile hands its tasks to them instead of queueing them on
-// the pool, whose idle threads sleep until woken.
-class CPollingWorkers {
-public:
-    // The task taken by a polling thread that has none yet; false when no
-    // such thread is left.
-    bool Offer(CParallelTask* task)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_polling <= static_cast<int>(m_offered.size()))
-            return false;
-        m_offered.push_back(task);
-        m_offeredCount.store(static_cast<int>(m_offered.size()), std::memory_order_relaxed);
-        return true;
-    }
-
-    // An offered task no thread has taken yet taken back; false once taken.
-    bool Withdraw(CParallelTask* task)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = std::find(m_offered.begin(), m_offered.end(), task);
-        if (found == m_offered.end())
-            return false;
-        m_offered.erase(found);
-        m_offeredCount.store(static_cast<int>(m_offered.size()), std::memory_order_relaxed);
-        return true;
-    }
-
-    // A pool thread after its task: runs the tasks offered to it until none
-    // comes for kSpinTime.
-    void Poll();
-
-private:
-    // An offered task, its thread counted out of the polling ones; null when
-    // none is offered (the thread then counted out when leave).
-    CParallelTask* Take(bool leave)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_offered.empty()) {
-            m_polling -= leave ? 1 : 0;
-            return nullptr;
-        }
-        CParallelTask* task = m_offered.back();
-        m_offered.pop_back();
-        m_offeredCount.store(static_cast<int>(m_offered.size()), std::memory_order_relaxed);
-        --m_polling;
-        return task;
-    }
-
-    std::mutex m_mutex;
-    // Threads in Poll without a task; a thread leaves only while nothing is
-    // offered, so that every offered task has a thread to run it.
-    int m_polling = 0;
-    std::vector<CParallelTask*> m_offered;
-    std::atomic<int> m_offeredCount{0};
-};
-
-// Never destroyed: pool threads may still poll while the process ends.
-CPollingWorkers& PollingWorkers()
-{
-    static CPollingWorkers* s_workers = new CPollingWorkers;
-    return *s_workers;
-}
 
 // One worker slot of a run: a pool task owned by the caller's stack, reused batch after batch.
 class CParallelTask : public QRunnable {
@@ -190,16 +79,8 @@ public:
         m_handoff.store(true, std::memory_order_release);
     }
 
-    // On a pool thread: the task, then a while of polling for the next one.
-    // The task may be gone once it has run (its run returned).
-    void run() override
-    {
-        RunTask();
-        PollingWorkers().Poll();
-    }
-
     // Never throws: the pool cannot take an exception, and the barrier must hear of every task.
-    void RunTask()
+    void run() override
     {
         m_handoff.load(std::memory_order_acquire);
         std::exception_ptr failure;
@@ -221,26 +102,8 @@ private:
     std::atomic<bool> m_handoff{false};
 };
 
-void CPollingWorkers::Poll()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_polling;
-    }
-    for (;;) {
-        CParallelTask* task = nullptr;
-        PollFor([&] { return m_offeredCount.load(std::memory_order_relaxed) > 0 && (task = Take(false)) != nullptr; });
-        if (task == nullptr && (task = Take(true)) == nullptr)
-            return;
-        task->RunTask();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_polling;
-    }
-}
-
-// Runs the items first .. first + count - 1 (count at most width) as concurrent tasks,
-// slot i taking item first + i, and waits for all of them: handed to pool threads that
-// poll after their last task, else queued on the global pool.
+// Runs the items first .. first + count - 1 (count at most width) as concurrent tasks on
+// the global pool, slot i taking item first + i, and waits for all of them.
 void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first, int count, int width,
               CParallelTask* tasks, CBatchBarrier& barrier)
 {
@@ -255,21 +118,19 @@ void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first
         tasks[i].Prepare(func, param, &barrier);
     }
     for (int i = 0; i + 1 < count; ++i) {
-        if (PollingWorkers().Offer(&tasks[i]))
-            continue;
         try {
             pool->start(&tasks[i]);
         } catch (...) {
-            tasks[i].RunTask(); // the pool could not queue it (no memory): run it here
+            tasks[i].run(); // the pool could not queue it (no memory): run it here
         }
     }
     // The caller works instead of sleeping: it runs the batch's last task itself, then every
-    // task that no thread has taken yet, so a caller that is itself a pool task cannot
+    // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
     // starve its own batch either.
-    tasks[count - 1].RunTask();
+    tasks[count - 1].run();
     for (int i = 0; i + 1 < count; ++i) {
-        if (PollingWorkers().Withdraw(&tasks[i]) || pool->tryTake(&tasks[i]))
-            tasks[i].RunTask();
+        if (pool->tryTake(&tasks[i]))
+            tasks[i].run();
     }
     barrier.Wait();
 }
