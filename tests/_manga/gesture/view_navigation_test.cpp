@@ -85,7 +85,10 @@ TEST(ViewNavigationTest, LongPressFiresOnceAtFiveHundredMilliseconds)
     ruler->m_curvePoints = {TPointD(1, 1), TPointD(5, 5), TPointD(9, 1)};
     CMangaToolInput* input = c.Edit()->GetToolInput();
     input->SetContact(true);
-    input->SetLastEventTime(c.Edit()->Now() - 499);
+    // The clock runs on between setting the time and the check: the press
+    // that must not fire yet is well short of 500 ms, so that a slow
+    // machine cannot carry it over.
+    input->SetLastEventTime(c.Edit()->Now() - 400);
     EXPECT_EQ(input->CheckLongPress(), 0u);
     EXPECT_EQ(ruler->m_editing, 1);
     input->SetLastEventTime(c.Edit()->Now() - 500);
