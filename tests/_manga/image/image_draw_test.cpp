@@ -181,7 +181,7 @@ TEST(ImageDrawRuns, BatchOfDistinctColumnsEqualsTheRunsOneByOne)
     struct TCase {
         int32_t runs;
         bool sameRows;
-        bool shared; // run 5 on run 1's column
+        bool shared; // run 6 on run 2's column
     };
     const TCase cases[] = {{8, true, false},   {16, true, false},  {27, true, false},
                            {16, false, false}, {20, false, false}, {16, true, true}};
@@ -193,7 +193,7 @@ TEST(ImageDrawRuns, BatchOfDistinctColumnsEqualsTheRunsOneByOne)
             const int32_t y1 = c.sameRows ? h - 1 : h - 1 - static_cast<int32_t>((state >> 26) & 7);
             const uint32_t opacity = k == 0 ? 255 : k == 1 ? 0 : (state >> 8) & 0xFF;
             const uint32_t colour = k == 2 ? 0xFFFFFFFFu : k == 3 ? 0x00000000u : state * 2654435761u;
-            const int32_t x = c.shared && k == 5 ? 7 * 1 + 3 : 7 * k + 3;
+            const int32_t x = c.shared && k == 6 ? 7 * 2 + 3 : 7 * k + 3;
             runs.push_back(CImage32::TColumnRun{x, y0, y1, TPixel32{colour}, opacity});
         }
         CImage32 batch(w, h);
