@@ -9,8 +9,6 @@
 #include "_manga/core/cpu_features.h"
 #include "_manga/pixel/pixel_math.h"
 
-#include <cstring>
-
 namespace vask {
 
 void SetOctetPixel(TPixelOctet& octet, int32_t k, int32_t x, uint32_t colour, uint32_t weight)
@@ -18,12 +16,10 @@ void SetOctetPixel(TPixelOctet& octet, int32_t k, int32_t x, uint32_t colour, ui
     octet.m_x[k] = x;
     const int32_t half = (k >> 1) & 1;
     const int32_t lane = (k >> 2) * 8 + (k & 1) * 4;
-    // The four channels' bytes spread to 16-bit lanes, as one 64-bit store.
-    const uint64_t c = colour;
-    const uint64_t channels = (c & 0xFFu) | ((c & 0xFF00u) << 8) | ((c & 0xFF0000u) << 16) | ((c & 0xFF000000u) << 24);
-    const uint64_t weights = static_cast<uint64_t>(weight & 0xFFFFu) * 0x0001000100010001ull;
-    std::memcpy(&octet.m_colour[half][lane], &channels, sizeof(channels));
-    std::memcpy(&octet.m_weight[half][lane], &weights, sizeof(weights));
+    for (int32_t channel = 0; channel < 4; ++channel) {
+        octet.m_colour[half][lane + channel] = static_cast<uint16_t>((colour >> (8 * channel)) & 0xFFu);
+        octet.m_weight[half][lane + channel] = static_cast<uint16_t>(weight);
+    }
 }
 
 } // namespace vask
