@@ -329,7 +329,8 @@ TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
 // Unturned mappings drawn one after another on one thread, each the same
 // as the one before (the columns kept from it) or differing in one thing
 // the columns depend on: the centre, the scale, the source's width and the
-// rectangle's width. Each gives the pixels of the pixel-at-a-time sampler.
+// rectangle's width, and the scale alone with the first column kept. Each
+// gives the pixels of the pixel-at-a-time sampler.
 TEST(RotateBilinear, UnturnedMappingsInTurnGetTheirOwnColumns)
 {
     CImage32 wide(96, 24);
@@ -342,7 +343,10 @@ TEST(RotateBilinear, UnturnedMappingsInTurnGetTheirOwnColumns)
         int32_t w, cx;
     };
     const TStep steps[] = {{&wide, 0.7, 48, 30},   {&wide, 0.7, 48, 30},   {&wide, 0.7, 48, 26},
-                           {&wide, 0.6, 48, 26},   {&narrow, 0.6, 48, 26}, {&narrow, 0.6, 44, 26}};
+                           {&wide, 0.6, 48, 26},   {&narrow, 0.6, 48, 26}, {&narrow, 0.6, 44, 26},
+                           // The first column at the same place, 24.5 / scale left of the
+                           // centre, with another step.
+                           {&wide, 0.5, 48, 10},   {&wide, 0.25, 48, 59}};
     for (const TStep& step : steps) {
         CImageView viewSource(step.src->m_width, step.src->m_height);
         viewSource.CopyAt(0, 0, *step.src);
