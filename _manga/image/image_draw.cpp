@@ -9,6 +9,7 @@
 #include "_manga/pixel/pixel_math.h"
 #include "_manga/pixel/paint_context.h"
 #include "_manga/pixel/span_32_simd.h"
+#include "_manga/core/cpu_features.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,6 +301,39 @@ bool BlendQuadOverOpaque(TPixel32* row, const TColumnQuad& q)
     return true;
 }
 
+// With AVX2, the quads in pairs as octets of eight pixels, for the rows
+// top .. bottom that every quad blends as a vector; none (and no rows)
+// unless every pair has eight distinct columns.
+std::vector<TPixelOctet> MakeOctets(const std::vector<TColumnQuad>& quads, const std::vector<uint32_t>& weights,
+                                    int32_t& top, int32_t& bottom)
+{
+    std::vector<TPixelOctet> octets;
+    if (!CpuHasAvx2() || quads.size() < 2)
+        return octets;
+    top = INT32_MIN;
+    bottom = INT32_MAX;
+    octets.resize(quads.size() / 2);
+    for (size_t k = 0; k < octets.size(); ++k) {
+        const TColumnQuad* pair = &quads[2 * k];
+        for (int32_t n = 0; n < 8; ++n) {
+            const TColumnQuad& q = pair[n / 4];
+            const CImage32::TColumnRun& r = q.m_runs[n % 4];
+            SetOctetPixel(octets[k], n, r.m_x, r.m_colour.m_v, weights[8 * k + n]);
+            for (int32_t m = 0; m < n; ++m) {
+                if (octets[k].m_x[m] == r.m_x)
+                    top = INT32_MAX;
+            }
+        }
+        for (const TColumnQuad* q = pair; q != pair + 2; ++q) {
+            top = q->m_vector ? std::max(top, q->m_y0) : INT32_MAX;
+            bottom = std::min(bottom, q->m_y1);
+        }
+    }
+    if (top > bottom)
+        octets.clear();
+    return octets;
+}
+
 } // namespace
 
 bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_t o)
@@ -349,6 +383,9 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
     std::vector<TColumnQuad> quads;
     for (size_t k = 0; k + 4 <= kept.size(); k += 4)
         quads.push_back(MakeColumnQuad(&kept[k], &weights[k]));
+    int32_t octetTop = 0;
+    int32_t octetBottom = -1;
+    const std::vector<TPixelOctet> octets = MakeOctets(quads, weights, octetTop, octetBottom);
     for (int32_t y = top; y <= bottom; ++y) {
         TPixel32* row = At(0, y);
         const auto blendRuns = [&](size_t first, size_t end) {
@@ -358,11 +395,24 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
                     BlendRunPixel(row[r.m_x], r.m_colour, r.m_opacity, weights[k]);
             }
         };
-        for (size_t i = 0; i < quads.size(); ++i) {
+        const auto blendQuad = [&](size_t i) {
             const TColumnQuad& q = quads[i];
             if (!(q.m_vector && y >= q.m_y0 && y <= q.m_y1 && BlendQuadOverOpaque(row, q)))
                 blendRuns(4 * i, 4 * i + 4);
+        };
+        size_t i = 0;
+        if (y >= octetTop && y <= octetBottom) {
+            // Octet k is quads 2k and 2k + 1; one with a pixel that is not
+            // opaque goes quad by quad.
+            for (size_t k = 0; (k = MixOctetsOverOpaque32Avx2(row, octets.data(), k, octets.size())) < octets.size();
+                 ++k) {
+                blendQuad(2 * k);
+                blendQuad(2 * k + 1);
+            }
+            i = 2 * octets.size();
         }
+        for (; i < quads.size(); ++i)
+            blendQuad(i);
         blendRuns(4 * quads.size(), kept.size());
     }
 }

@@ -446,6 +446,28 @@ void RenderRowAxisBilinear(TPixel32* row, int32_t count, const TColumnTaps& taps
     std::fill(row + taps.m_end, row + count, TPixel32{0});
 }
 
+// The column taps (with AVX2 their groups too) of MakeColumnTaps(count, u,
+// du, sw), kept from the thread's last call: a view scaled band by band asks
+// for the same columns for every band.
+const TColumnTaps& GetColumnTaps(int32_t count, int64_t u, int64_t du, uint64_t sw)
+{
+    struct TKey {
+        int32_t m_count;
+        int64_t m_u;
+        int64_t m_du;
+        uint64_t m_sw;
+    };
+    thread_local TKey s_key{-1, 0, 0, 0};
+    thread_local TColumnTaps s_taps;
+    if (s_key.m_count == count && s_key.m_u == u && s_key.m_du == du && s_key.m_sw == sw)
+        return s_taps;
+    s_taps = MakeColumnTaps(count, u, du, sw);
+    if (g_rotateOnAvx2)
+        MakeColumnGroups(s_taps);
+    s_key = TKey{count, u, du, sw};
+    return s_taps;
+}
+
 // Rows of an unturned bilinear mapping (the row step moves only v, the
 // column step only u): the column positions are worked out once, and
 // without AVX2 the weights of each row's fraction.
@@ -453,9 +475,7 @@ void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t
                             const TRotation& r, int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
 {
     const int64_t u = r.m_originU + r.m_colU * x + r.m_colU / 2;
-    TColumnTaps taps = MakeColumnTaps(w, u, r.m_colU, sw);
-    if (g_rotateOnAvx2)
-        MakeColumnGroups(taps);
+    const TColumnTaps& taps = GetColumnTaps(w, u, r.m_colU, sw);
     std::vector<TPairWeights> weights(g_rotateOnAvx2 ? 0 : 256);
     uint32_t weightsFy = 256;
     for (int64_t y = firstRow; y < endRow; ++y) {

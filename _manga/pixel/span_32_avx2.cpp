@@ -1,11 +1,28 @@
 // The normal painters into 32-bit pixels eight pixels at a time with AVX2,
-// chosen at run time: 32 -> 32 op 4 and op 28 of 8-bit coverage rows.
+// chosen at run time: 32 -> 32 op 4, op 28 of 8-bit coverage rows, the
+// blended normal fill and octets of scattered pixels mixed over opaque.
 // The arithmetic is that of the four-pixel SSE2 groups in span_32_to_32.cpp
 // and span_8_to_32.cpp on twice the width: Div255 of 16-bit lanes as
 // (x x 0x8081) >> 23, exact for every x up to 65025.
 #include "_manga/pixel/span_32_simd.h"
 
 #include "_manga/core/cpu_features.h"
+#include "_manga/pixel/pixel_math.h"
+
+namespace vask {
+
+void SetOctetPixel(TPixelOctet& octet, int32_t k, int32_t x, uint32_t colour, uint32_t weight)
+{
+    octet.m_x[k] = x;
+    const int32_t half = (k >> 1) & 1;
+    const int32_t lane = (k >> 2) * 8 + (k & 1) * 4;
+    for (int32_t channel = 0; channel < 4; ++channel) {
+        octet.m_colour[half][lane + channel] = static_cast<uint16_t>((colour >> (8 * channel)) & 0xFFu);
+        octet.m_weight[half][lane + channel] = static_cast<uint16_t>(weight);
+    }
+}
+
+} // namespace vask
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -123,7 +140,91 @@ VASK_AVX2 int32_t PaintCoverageByEight(uint32_t c, uint32_t o, TPixel32* dst, co
     return i;
 }
 
+// The normal fill of colour c at opacity o (1 to 255) on groups of eight
+// pixels whose alphas are all 0 or 255, the SSE2 groups' arithmetic of
+// span_32_fill.cpp; other groups go pixel by pixel.
+VASK_AVX2 int32_t FillNormalByEight(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(c | kOpaque)), zero);
+    const __m256i e16 = _mm256_set1_epi16(int16_t(Div255(o * (c >> 24))));
+    TPixel32 overClear{0};
+    FillNormal32Pixels(c, o, &overClear, 1);
+    const __m256i clear = _mm256_set1_epi32(int32_t(overClear.m_v));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = Load8(dst + i);
+        const __m256i opaque = AlphaIs(d, 255);
+        if (!AllLanes(_mm256_or_si256(opaque, AlphaIs(d, 0)))) {
+            FillNormal32Pixels(c, o, dst + i, 8);
+            continue;
+        }
+        const __m256i mixed = _mm256_packus_epi16(MixHalf(_mm256_unpacklo_epi8(d, zero), c16, e16),
+                                                  MixHalf(_mm256_unpackhi_epi8(d, zero), c16, e16));
+        Store8(dst + i, Select(opaque, mixed, clear));
+    }
+    return i;
+}
+
+// Pixels at[0] .. at[3] of the row.
+VASK_AVX2 inline __m128i GatherFour(const TPixel32* row, const int32_t* at)
+{
+    const __m128i v = _mm_cvtsi32_si128(int32_t(row[at[0]].m_v));
+    const __m128i w = _mm_insert_epi32(v, int32_t(row[at[1]].m_v), 1);
+    return _mm_insert_epi32(_mm_insert_epi32(w, int32_t(row[at[2]].m_v), 2), int32_t(row[at[3]].m_v), 3);
+}
+
+VASK_AVX2 inline __m256i LoadLanes(const uint16_t* p)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The octet's mixes (TPixelOctet) written over its pixels of the row; false
+// (nothing written) unless all eight are opaque.
+VASK_AVX2 inline bool MixOctet(TPixel32* row, const TPixelOctet& octet)
+{
+    const int32_t* x = octet.m_x;
+    const __m256i d = _mm256_inserti128_si256(_mm256_castsi128_si256(GatherFour(row, x)), GatherFour(row, x + 4), 1);
+    if (!AllLanes(AlphaIs(d, 255)))
+        return false;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo =
+        MixHalf(_mm256_unpacklo_epi8(d, zero), LoadLanes(octet.m_colour[0]), LoadLanes(octet.m_weight[0]));
+    const __m256i hi =
+        MixHalf(_mm256_unpackhi_epi8(d, zero), LoadLanes(octet.m_colour[1]), LoadLanes(octet.m_weight[1]));
+    const __m256i mixed = _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int32_t(kOpaque)));
+    const __m128i low = _mm256_castsi256_si128(mixed);
+    const __m128i high = _mm256_extracti128_si256(mixed, 1);
+    row[x[0]].m_v = uint32_t(_mm_cvtsi128_si32(low));
+    row[x[1]].m_v = uint32_t(_mm_extract_epi32(low, 1));
+    row[x[2]].m_v = uint32_t(_mm_extract_epi32(low, 2));
+    row[x[3]].m_v = uint32_t(_mm_extract_epi32(low, 3));
+    row[x[4]].m_v = uint32_t(_mm_cvtsi128_si32(high));
+    row[x[5]].m_v = uint32_t(_mm_extract_epi32(high, 1));
+    row[x[6]].m_v = uint32_t(_mm_extract_epi32(high, 2));
+    row[x[7]].m_v = uint32_t(_mm_extract_epi32(high, 3));
+    return true;
+}
+
+VASK_AVX2 size_t MixOctetsByEight(TPixel32* row, const TPixelOctet* octets, size_t first, size_t n)
+{
+    size_t k = first;
+    while (k < n && MixOctet(row, octets[k]))
+        ++k;
+    return k;
+}
+
 } // namespace
+
+size_t MixOctetsOverOpaque32Avx2(TPixel32* row, const TPixelOctet* octets, size_t first, size_t n)
+{
+    return CpuHasAvx2() ? MixOctetsByEight(row, octets, first, n) : first;
+}
+
+int32_t FillNormal32Avx2(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
+{
+    return CpuHasAvx2() ? FillNormalByEight(c, o, dst, count) : 0;
+}
 
 int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count)
 {
@@ -144,6 +245,8 @@ int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8
 
 namespace vask {
 
+size_t MixOctetsOverOpaque32Avx2(TPixel32*, const TPixelOctet*, size_t first, size_t) { return first; }
+int32_t FillNormal32Avx2(uint32_t, uint32_t, TPixel32*, int32_t) { return 0; }
 int32_t PaintProtectNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }
 int32_t PaintCoverage32Avx2(uint32_t, uint32_t, TPixel32*, const TPixel8*, int32_t) { return 0; }
 

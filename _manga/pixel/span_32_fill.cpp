@@ -77,7 +77,7 @@ int32_t FillNormalGroups(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
         const __m128i d = Load4(dst + i);
         const __m128i opaque = AlphaIs(d, 255);
         if (!AllLanes(_mm_or_si128(opaque, AlphaIs(d, 0)))) {
-            FillModePixels<kernel::NormalProtect32, kernel::Normal32>(c, o, dst + i, 4);
+            FillNormal32Pixels(c, o, dst + i, 4);
             continue;
         }
         const __m128i mixed = _mm_packus_epi16(MixHalf(_mm_unpacklo_epi8(d, zero), c16, e16),
@@ -110,11 +110,11 @@ void FillNormalZero(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
 
 void FillNormalBlended(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
 {
-    int32_t done = 0;
+    int32_t done = FillNormal32Avx2(c, o, dst, count);
 #if defined(__SSE2__)
-    done = FillNormalGroups(c, o, dst, count);
+    done += FillNormalGroups(c, o, dst + done, count - done);
 #endif
-    FillModePixels<kernel::NormalProtect32, kernel::Normal32>(c, o, dst + done, count - done);
+    FillNormal32Pixels(c, o, dst + done, count - done);
 }
 
 void FillNormal(const TPaintContext32& ctx, TPixel32* dst, int32_t count)
@@ -139,6 +139,11 @@ inline void BlendCoverage(uint32_t c, TPixel32& pixel, uint32_t w)
 }
 
 } // namespace
+
+void FillNormal32Pixels(uint32_t c, uint32_t o, TPixel32* dst, int32_t count)
+{
+    FillModePixels<kernel::NormalProtect32, kernel::Normal32>(c, o, dst, count);
+}
 
 TFillFunc32 GetFillFunc32(const TPaintContext32& ctx)
 {

@@ -54,6 +54,33 @@ inline bool AllLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 // lacks AVX2. The source must not run into the destination from the left.
 int32_t PaintProtectNormal32Avx2(uint32_t o, TPixel32* dst, const TPixel32* src, int32_t count);
 
+// The normal fill of colour c at opacity o (1 to 255, or 255 with a colour
+// alpha below 255): one pixel at a time, the fallback of vector groups whose
+// destination alphas are not all 0 or 255; and in groups of eight pixels
+// with AVX2, returning the number of leading pixels painted (0 without AVX2).
+void FillNormal32Pixels(uint32_t c, uint32_t o, TPixel32* dst, int32_t count);
+int32_t FillNormal32Avx2(uint32_t c, uint32_t o, TPixel32* dst, int32_t count);
+
+// Eight pixels of a row at distinct columns m_x, each mixed over opaque by
+// its own colour and weight e: Div255(d x (255 - e) + c x e) per channel,
+// alpha 255. The colours and weights are widened to 16-bit lanes (each
+// weight four times) in the order eight pixels unpack to: pixels 0, 1, 4, 5
+// in m_colour[0] and m_weight[0], pixels 2, 3, 6, 7 in m_colour[1] and m_weight[1].
+struct TPixelOctet {
+    alignas(32) uint16_t m_colour[2][16];
+    alignas(32) uint16_t m_weight[2][16];
+    int32_t m_x[8];
+};
+
+// Fills the octet's lanes for pixel k (0 to 7).
+void SetOctetPixel(TPixelOctet& octet, int32_t k, int32_t x, uint32_t colour, uint32_t weight);
+
+// Octets first, first + 1, ... of the n given mixed into row in turn while
+// the eight pixels of each are opaque, with AVX2. It returns the index of
+// the first octet with a pixel that is not opaque (nothing written for it),
+// n when there is none; first without AVX2.
+size_t MixOctetsOverOpaque32Avx2(TPixel32* row, const TPixelOctet* octets, size_t first, size_t n);
+
 // Op 28 of 8-bit coverage rows (colour c at opacity o, no gamma, no
 // texture): one pixel at a time, the fallback of vector groups whose
 // destination alphas are not all 0 or 255; and in groups of eight pixels

@@ -160,6 +160,54 @@ TEST(ImageDrawRuns, BatchOfVerticalRunsEqualsTheRunsOneByOne)
     EXPECT_FALSE(batch.Equals(base));
 }
 
+// Batches whose runs pair up as eight distinct columns (the grid's case,
+// taken eight pixels at a time with AVX2) equal their runs one by one: every
+// row opaque, rows with a pixel that is not opaque under one of the columns,
+// runs of different lengths, a leftover quad and runs past the pairs, and
+// a pair of fours that share a column.
+TEST(ImageDrawRuns, BatchOfDistinctColumnsEqualsTheRunsOneByOne)
+{
+    const int32_t w = 200;
+    const int32_t h = 24;
+    CImage32 base(w, h);
+    uint32_t state = 5;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            state = state * 1103515245u + 12345u;
+            const bool clear = y % 5 == 3 && x == 7 * (y % 4 + 1) + 3;
+            base.SetPixel(x, y, TPixel32{clear ? (state & 0x7FFFFFFFu) : (state | 0xFF000000u)});
+        }
+    }
+    struct TCase {
+        int32_t runs;
+        bool sameRows;
+        bool shared; // run 6 on run 2's column
+    };
+    const TCase cases[] = {{8, true, false},   {16, true, false},  {27, true, false},
+                           {16, false, false}, {20, false, false}, {16, true, true}};
+    for (const TCase& c : cases) {
+        std::vector<CImage32::TColumnRun> runs;
+        for (int32_t k = 0; k < c.runs; ++k) {
+            state = state * 1103515245u + 12345u;
+            const int32_t y0 = c.sameRows ? 0 : static_cast<int32_t>(state >> 29);
+            const int32_t y1 = c.sameRows ? h - 1 : h - 1 - static_cast<int32_t>((state >> 26) & 7);
+            const uint32_t opacity = k == 0 ? 255 : k == 1 ? 0 : (state >> 8) & 0xFF;
+            const uint32_t colour = k == 2 ? 0xFFFFFFFFu : k == 3 ? 0x00000000u : state * 2654435761u;
+            const int32_t x = c.shared && k == 6 ? 7 * 2 + 3 : 7 * k + 3;
+            runs.push_back(CImage32::TColumnRun{x, y0, y1, TPixel32{colour}, opacity});
+        }
+        CImage32 batch(w, h);
+        batch.CopyFrom(base);
+        batch.BlendVLines(runs.data(), runs.size());
+        CImage32 oneByOne(w, h);
+        oneByOne.CopyFrom(base);
+        for (const CImage32::TColumnRun& r : runs)
+            oneByOne.BlendVLine(r.m_x, r.m_y0, r.m_y1, r.m_colour, r.m_opacity);
+        EXPECT_TRUE(batch.Equals(oneByOne)) << c.runs << " runs";
+        EXPECT_FALSE(batch.Equals(base));
+    }
+}
+
 TEST(ImageDrawRuns, AntialiasedVerticalRunWeighsItsEnds)
 {
     // Over transparent pixels the stored alpha is the weight at opacity 255.

@@ -326,6 +326,39 @@ TEST(RotateBilinear, UnturnedRowsOverWideRunsEqualThePixelAtATimeSampler)
     }
 }
 
+// Unturned mappings drawn one after another on one thread, each the same
+// as the one before (the columns kept from it) or differing in one thing
+// the columns depend on: the centre, the scale, the source's width and the
+// rectangle's width, and the scale alone with the first column kept. Each
+// gives the pixels of the pixel-at-a-time sampler.
+TEST(RotateBilinear, UnturnedMappingsInTurnGetTheirOwnColumns)
+{
+    CImage32 wide(96, 24);
+    FillPattern(wide);
+    CImage32 narrow(40, 24);
+    FillPattern(narrow);
+    struct TStep {
+        const CImage32* src;
+        double scale;
+        int32_t w, cx;
+    };
+    const TStep steps[] = {{&wide, 0.7, 48, 30},   {&wide, 0.7, 48, 30},   {&wide, 0.7, 48, 26},
+                           {&wide, 0.6, 48, 26},   {&narrow, 0.6, 48, 26}, {&narrow, 0.6, 44, 26},
+                           // The first column at the same place, 24.5 / scale left of the
+                           // centre, with another step.
+                           {&wide, 0.5, 48, 10},   {&wide, 0.25, 48, 59}};
+    for (const TStep& step : steps) {
+        CImageView viewSource(step.src->m_width, step.src->m_height);
+        viewSource.CopyAt(0, 0, *step.src);
+        CImage32 reference = Marked(50, 24);
+        RotateImageRect(reference, viewSource, 0.0, step.scale, true, nullptr, 0, 0, step.w, 24, step.cx, 12);
+        CImage32 flat = Marked(50, 24);
+        RotateImageRect(flat, *step.src, 0.0, step.scale, true, nullptr, 0, 0, step.w, 24, step.cx, 12);
+        EXPECT_TRUE(flat.Equals(reference)) << "scale " << step.scale << " width " << step.w << " cx " << step.cx
+                                            << " source " << step.src->m_width;
+    }
+}
+
 // ---- 64-bit positions ----
 
 TEST(RotateMapping, SmallScalesOnWideImagesDoNotOverflow)
