@@ -91,6 +91,9 @@ TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(5);
     }
+    // The worker takes the queue's lock after drawing to the resting pen:
+    // taking it here orders that drawing before the reads below.
+    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
     const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
     const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
     mouse(QEvent::MouseButtonRelease, 250, 200);
