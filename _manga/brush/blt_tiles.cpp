@@ -158,7 +158,7 @@ bool BltTiles(TBltContext<TDst>& ctx, TDst& dst, int32_t dx, int32_t dy, const T
             const bool wholeTile = local.w == size && local.h == size;
             if (srcTile == nullptr && skip && wholeTile && TTileFormat<TSrcImage>::Bits(value) == 0)
                 continue;
-            typename TDst::TImageType* dstTile = GetDestTile(dst, tx + shiftX, ty + shiftY);
+            typename TDst::TImageType* dstTile = GetDestTile(dst, tx + shiftX, ty + shiftY, local);
             if (dstTile == nullptr)
                 continue;
             PaintTile<TDst, TSrc>(ctx, painter, *dstTile, srcTile, value, tx * size, ty * size, local);

@@ -22,17 +22,24 @@
 namespace vask {
 
 // The destination tile (col, row) ready for writing with its revision counted
-// once; null outside the grid or when it cannot be created.
+// once; null outside the grid or when it cannot be created. A tile created
+// here has the lines of local (tile coordinates, inside the tile; empty for
+// none), the part the caller writes next, fetched ahead: its block has
+// waited cold in the pool since the stroke started.
 template <class TDst>
-typename TDst::TImageType* GetDestTile(TDst& dst, int32_t col, int32_t row)
+typename TDst::TImageType* GetDestTile(TDst& dst, int32_t col, int32_t row, const TRect& local = TRect())
 {
     if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(dst.m_tilesX) ||
         static_cast<uint32_t>(row) >= static_cast<uint32_t>(dst.m_tilesY))
         return nullptr;
     const int32_t n = col + row * dst.m_tilesX;
     typename TDst::TImageType* tile = dst.m_tiles[n];
-    if (tile == nullptr)
-        return dst.GetTileForWrite(col, row);
+    if (tile == nullptr) {
+        tile = dst.GetTileForWrite(col, row);
+        if (tile != nullptr)
+            tile->PrefetchRectForWrite(local.x, local.y, local.w, local.h);
+        return tile;
+    }
     dst.TouchTile(n);
     return tile;
 }

@@ -89,9 +89,10 @@ bool ForEachImageTileItem(const TPaintContext<typename TDst::TPixel>& ctx, TDst&
             // Every tile of the range holds a part of the area.
             const int32_t left = std::max(tileX, area.x);
             const int32_t top = std::max(tileY, area.y);
-            TRect part(left, top, std::min(tileX + size, area.x + area.w) - left,
-                       std::min(tileY + size, area.y + area.h) - top);
-            typename TDst::TImageType* tile = GetDestTile(dst, col, row);
+            const TRect part(left, top, std::min(tileX + size, area.x + area.w) - left,
+                             std::min(tileY + size, area.y + area.h) - top);
+            const TRect local(part.x - tileX, part.y - tileY, part.w, part.h);
+            typename TDst::TImageType* tile = GetDestTile(dst, col, row, local);
             if (tile == nullptr)
                 continue;
             item.m_srcX = blt.sx + part.x - blt.dx;
@@ -99,8 +100,7 @@ bool ForEachImageTileItem(const TPaintContext<typename TDst::TPixel>& ctx, TDst&
             item.m_tileX = tileX;
             item.m_tileY = tileY;
             item.m_tile = tile;
-            part.Offset(-tileX, -tileY);
-            item.m_rect = part;
+            item.m_rect = local;
             visit(item);
         }
     }

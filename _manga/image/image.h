@@ -100,6 +100,11 @@ public:
     void SetGeometry(int32_t w, int32_t h, int32_t bitsPerPixel);
     // True when the rectangle keeps a non-empty part inside the image.
     bool IntersectsRect(int32_t x, int32_t y, int32_t w, int32_t h) const;
+    // Asks the processor to fetch the cache lines of the rectangle's rows for
+    // writing, all at once: a block not touched for long (a new tile) then
+    // waits for memory once instead of row by row. The rectangle must lie
+    // inside the image; the pixels do not change.
+    void PrefetchRectForWrite(int32_t x, int32_t y, int32_t w, int32_t h) const;
 
 protected:
     CImageBase();

@@ -108,6 +108,23 @@ bool CImageBase::IntersectsRect(int32_t x, int32_t y, int32_t w, int32_t h) cons
     return ClipRectToSize(m_width, m_height, rect);
 }
 
+void CImageBase::PrefetchRectForWrite(int32_t x, int32_t y, int32_t w, int32_t h) const
+{
+    constexpr size_t kLine = 64;
+    if (w <= 0 || h <= 0 || m_width <= 0)
+        return;
+    const size_t stride = static_cast<size_t>(m_stride);
+    const size_t width = static_cast<size_t>(m_width);
+    // The bytes of columns x .. x + w - 1 in each row, from the line holding the first.
+    const size_t first = static_cast<size_t>(x) * stride / width / kLine * kLine;
+    const size_t end = (static_cast<size_t>(x + w) * stride + width - 1) / width;
+    const uint8_t* row = m_pixels + static_cast<size_t>(y) * stride;
+    for (int32_t k = 0; k < h; ++k, row += stride) {
+        for (size_t offset = first; offset < end; offset += kLine)
+            __builtin_prefetch(row + offset, 1, 3);
+    }
+}
+
 void CImageBase::FreePixels()
 {
     if (m_pixels != m_inlinePixel)

@@ -22,16 +22,34 @@ namespace {
 constexpr size_t kSmallestPooled = size_t(16) << 10;
 constexpr int kPoolClasses = 4; // 16, 32, 64 and 128 KiB
 
-// A waiting block holds the next one of its size in its first bytes.
-struct TFreeBlock {
-    TFreeBlock* next;
-};
+static_assert(kImageBlockPoolBytes % (kSmallestPooled << (kPoolClasses - 1)) == 0,
+              "every size class holds a whole number of blocks under the bound");
+
+// The most blocks of size class k that fit under the bound.
+constexpr size_t ClassCapacity(int k)
+{
+    return kImageBlockPoolBytes / kSmallestPooled >> k;
+}
+
+// Where the slots of size class k start in the one table of them all: the
+// capacities halve from one class to the next, so the classes before k hold
+// twice the difference between the first capacity and k's.
+constexpr size_t ClassStart(int k)
+{
+    return 2 * (ClassCapacity(0) - ClassCapacity(k));
+}
+
+constexpr size_t kPoolSlots = ClassStart(kPoolClasses);
 
 // Constant-initialised and never destroyed, so that images freed during
-// static destruction still find it; the blocks stay reachable from it.
+// static destruction still find it; the blocks stay reachable from it. The
+// waiting blocks of a size are a stack of addresses in the table, the last
+// released on top: a block taken is not read, so taking it costs no wait
+// for its memory.
 struct TBlockPool {
     std::mutex mutex;
-    TFreeBlock* heads[kPoolClasses];
+    void* slots[kPoolSlots];
+    size_t counts[kPoolClasses];
     size_t bytes;
 };
 
@@ -47,7 +65,9 @@ int PoolClass(size_t bytes)
     return -1;
 }
 
-// Counts bytes more as waiting when they fit under the bound.
+// Counts bytes more as waiting when they fit under the bound. The bound
+// keeps every class within its slots: the bytes counted cover the blocks
+// on the stacks and those about to be pushed.
 bool ReservePoolRoom(size_t bytes)
 {
     std::lock_guard<std::mutex> lock(g_blockPool.mutex);
@@ -64,17 +84,17 @@ void* TakePooledImageBlock(size_t bytes)
     const int k = PoolClass(bytes);
     if (k < 0)
         return nullptr;
-    TFreeBlock* block;
+    void* block;
     {
         std::lock_guard<std::mutex> lock(g_blockPool.mutex);
-        block = g_blockPool.heads[k];
-        if (block == nullptr)
+        size_t& count = g_blockPool.counts[k];
+        if (count == 0)
             return nullptr;
-        g_blockPool.heads[k] = block->next;
+        --count;
+        block = g_blockPool.slots[ClassStart(k) + count];
         g_blockPool.bytes -= bytes;
     }
     VASK_UNPOISON_BLOCK(block, bytes);
-    block->next = nullptr;
     return block;
 }
 
@@ -90,12 +110,9 @@ void ReleaseImageBlock(void* block, size_t bytes)
     }
     // Cleared outside the lock: the room is already counted, so the pool stays bounded.
     std::memset(block, 0, bytes);
-    TFreeBlock* waiting = static_cast<TFreeBlock*>(block);
-    // The link stays readable so the leak checker follows the chain.
-    VASK_POISON_BLOCK(waiting + 1, bytes - sizeof(TFreeBlock));
+    VASK_POISON_BLOCK(block, bytes);
     std::lock_guard<std::mutex> lock(g_blockPool.mutex);
-    waiting->next = g_blockPool.heads[k];
-    g_blockPool.heads[k] = waiting;
+    g_blockPool.slots[ClassStart(k) + g_blockPool.counts[k]++] = block;
 }
 
 size_t GetPooledImageBytes()

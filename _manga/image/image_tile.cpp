@@ -667,9 +667,16 @@ void VASK_TILE::CopyCell(const CImageTile& src, int32_t col, int32_t row, const 
         }
         const bool filledWithSource = source == nullptr && F::Bits(sourceValue) == F::Bits(m_uniform[n]);
         tile = CreateTile(n);
-        // A new tile already shows its old uniform value everywhere.
-        if (tile == nullptr || filledWithSource)
+        if (tile == nullptr)
             return;
+        // A new tile already shows its old uniform value everywhere. The
+        // caller is about to write the rectangle (the area application paints
+        // the stroke over what it restored), into a block that has waited
+        // cold in the pool.
+        if (filledWithSource) {
+            tile->PrefetchRectForWrite(local.x, local.y, local.w, local.h);
+            return;
+        }
     }
     if (source != nullptr)
         tile->CopyRect(*source, local);

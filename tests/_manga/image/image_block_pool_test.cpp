@@ -44,8 +44,8 @@ TEST(ImageBlockPoolTest, TileSizedBlocksWaitForTheNextTileOfTheirSize)
 }
 
 // Every pooled size: a block released full of old pixels is taken back with
-// every byte 0, the link word included; a replaced allocator's blocks are
-// cleared when asked for zeroed memory.
+// every byte 0; a replaced allocator's blocks are cleared when asked for
+// zeroed memory.
 TEST(ImageBlockPoolTest, BlocksComeBackCleared)
 {
     for (size_t bytes : {size_t(16) << 10, size_t(32) << 10, size_t(64) << 10, size_t(128) << 10}) {
@@ -67,6 +67,36 @@ TEST(ImageBlockPoolTest, BlocksComeBackCleared)
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(std::vector<uint8_t>(3000, 0), std::vector<uint8_t>(block, block + 3000));
     std::free(const_cast<uint8_t*>(block));
+}
+
+// Blocks of the four sizes released in turn: each size gives back its own
+// blocks, the last released first (the one most likely still in the
+// caches), and then nothing.
+TEST(ImageBlockPoolTest, EachSizeGivesBackItsOwnBlocksLastReleasedFirst)
+{
+    const size_t sizes[] = {size_t(16) << 10, size_t(32) << 10, size_t(64) << 10, size_t(128) << 10};
+    for (size_t bytes : sizes) {
+        while (void* waiting = TakePooledImageBlock(bytes))
+            std::free(waiting);
+    }
+    const int kRounds = 5;
+    std::vector<void*> released[4];
+    for (int round = 0; round < kRounds; ++round) {
+        for (int k = 0; k < 4; ++k) {
+            void* block = std::malloc(sizes[k]);
+            ASSERT_NE(nullptr, block);
+            released[k].push_back(block);
+            ReleaseImageBlock(block, sizes[k]);
+        }
+    }
+    for (int k = 3; k >= 0; --k) {
+        for (int round = kRounds - 1; round >= 0; --round) {
+            void* block = TakePooledImageBlock(sizes[k]);
+            EXPECT_EQ(released[k][round], block) << sizes[k] << " round " << round;
+            std::free(block);
+        }
+        EXPECT_EQ(nullptr, TakePooledImageBlock(sizes[k])) << sizes[k];
+    }
 }
 
 TEST(ImageBlockPoolTest, OtherSizesGoBackToTheHeap)
