@@ -102,6 +102,7 @@ CImage32* CMangaView::GetOverlayImage()
 
 CImage32* CMangaView::GetWorkImage()
 {
+    AssembleWorkImage();
     RestoreWorkImage();
     return &m_workImage;
 }

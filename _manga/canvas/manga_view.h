@@ -282,12 +282,20 @@ private:
     // work image filled, assembled and scaled into the layer image band by
     // band, each band's work rows just before the layer rows that sample
     // them, so that they are read while still in cache (the same pixels as
-    // AssembleTiles, then RotateToLayerImage).
+    // AssembleTiles, then RotateToLayerImage). With the view's own overlay
+    // and no snap marks the rows are assembled in a small band image
+    // instead, and the work image is left to AssembleWorkImage.
     bool IsBandedScaling(const TViewUpdate& options) const;
     void ComposeScaledByBands(const TRect& rect, double levelScale, double factor, bool overlays,
                               const TViewUpdate& options);
+    // The work image the banded scaling left unassembled, assembled as it
+    // would have been, before anything reads it.
+    void AssembleWorkImage();
     // The grid and snap-ruler marks over target's clip rectangle.
     void DrawDocOverlays(CImage32& target, const TRect& clip);
+    // The document-space overlays (when drawn) write only inside the clip
+    // rectangle they are given: the view's own overlay without snap marks.
+    bool AreDocOverlaysBounded(bool overlays) const;
     // The part of the clip rectangle over the document in the work image:
     // where the document-space overlays go.
     TRect DocOverlayPart(const TRect& clip) const;
@@ -366,6 +374,9 @@ private:
     CImageView m_viewImage;
     CImageView m_toolImage;
     CReusableImage32 m_workImage;
+    // The work rows the bands of the banded scaling sample, assembled here
+    // while in cache.
+    CImage32 m_bandRows;
     // A display image too, so that a whole new frame is presented by trading
     // pixels with the display.
     CImageView m_layerImage;
@@ -374,6 +385,12 @@ private:
     bool m_workFillPending = false;
     // The layer image was composed in its place: the work image is behind.
     bool m_workStale = false;
+    // The last whole update was scaled by bands in the band image: the work
+    // image lacks its pixels. Its zoom and whether it drew the
+    // document-space overlays, for AssembleWorkImage.
+    bool m_workUnassembled = false;
+    double m_unassembledZoom = 1.0;
+    bool m_unassembledOverlays = false;
     // RenderMissingTiles placed every listed tile in the layer image.
     bool m_tilesPlaced = false;
     // The last whole update's key and its listed tiles' versions; valid

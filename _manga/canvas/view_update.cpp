@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <typeinfo>
 
 namespace vask {
 
@@ -45,6 +46,11 @@ const int32_t kKeepBandRows = 4;
 // Rows of work image composed at a time: tiles, then the grid over them
 // while they are still in cache.
 const int32_t kAssembleRows = 16;
+// Work rows beyond kAssembleRows / residual a band of layer rows may sample:
+// the rounding of its first and last rows and the row below the last.
+const int32_t kBandSlackRows = 8;
+// Bands of work rows the band image of the banded scaling holds.
+const int32_t kBandsHeld = 4;
 const int32_t kMaxFactor = 128;
 const double kRightAngleReach = 0.1;
 const int32_t kDebugTintOpacity = 64;
@@ -631,6 +637,10 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     bool full = false;
     if (!PrepareUpdateRect(rect, full))
         return true;
+    // Only a whole update with a new work image does not read the old one;
+    // the tiles the banded scaling placed are still as they were.
+    if (!full || !options.m_resizeWorkImage)
+        AssembleWorkImage();
     int32_t level = 0;
     double levelScale = 1.0;
     double factor = 1.0;
@@ -782,6 +792,7 @@ void CMangaView::SizeWorkImage(double residual)
 void CMangaView::ResizeWorkImage(double residual)
 {
     SizeWorkImage(residual);
+    m_workUnassembled = false;
     m_workImage.Fill(TPixel32{m_doc->GetSettings()->m_outsideColor});
     m_workFillPending = false;
 }
@@ -940,6 +951,11 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     return written;
 }
 
+bool CMangaView::AreDocOverlaysBounded(bool overlays) const
+{
+    return !overlays || (typeid(*m_overlay) == typeid(CViewOverlay) && !m_overlay->DrawsSnapMarks());
+}
+
 void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
                               const TRect& rect, bool overlays)
 {
@@ -1025,6 +1041,8 @@ void CMangaView::ComposeLayerImage(const TRect& rect, bool full, double factor, 
     const double levelScale = TViewMipChoice(m_transform->GetZoom()).m_levelScale;
     // A whole update composes in place only when it fills every pixel.
     const bool direct = IsDirectLayer(options) && (!full || m_workFillPending);
+    if (full && (direct || m_workFillPending))
+        m_workUnassembled = false; // the layer image takes over, or the work image is filled whole
     if (direct && full)
         m_layerStale.ClearAll();
     else if (direct)
@@ -1098,46 +1116,84 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(workW, workH));
-    // The work rows top to bottom: the bands AssembleTiles cuts the written
-    // area into, and the rows above and below it in bands of as many rows.
-    struct TSpan {
-        TRect rows;
-        bool tiles;
-    };
-    std::vector<TSpan> spans;
-    const int32_t top = written.IsEmpty() ? workH : written.y;
-    for (int32_t y = 0; y < top; y += kAssembleRows)
-        spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, top - y)), false});
-    for (const TRect& band : CutIntoBands(written, kAssembleRows))
-        spans.push_back(TSpan{band, true});
-    for (int32_t y = written.IsEmpty() ? workH : written.GetBottom(); y < workH; y += kAssembleRows)
-        spans.push_back(TSpan{TRect(0, y, workW, std::min(kAssembleRows, workH - y)), false});
     const TRect bounds = PlacedBounds(work, placements);
     const TPixel32 outside{m_doc->GetSettings()->m_outsideColor};
-    size_t next = 0;
-    int32_t ready = 0;
-    // Work rows up to need complete: the fill around the tiles, then the tiles
-    // and the document-space overlays, span by span.
-    const auto assembleTo = [&](int32_t need) {
-        for (; ready < need && next < spans.size(); ++next) {
-            const TSpan& span = spans[next];
-            FillAroundBand(work, bounds, span.rows, outside);
-            if (span.tiles)
-                AssembleRect(work, placements, up, span.rows, overlays);
-            ready = span.rows.GetBottom();
+    // A band of layer rows samples at most rows work rows (see need and
+    // keep below); the band image holds a few bands' worth, so that the rows
+    // still sampled move to its top only now and then.
+    const int32_t rows = static_cast<int32_t>(std::ceil(kAssembleRows / m_residualScale)) + kBandSlackRows;
+    const int32_t capacity = std::min(workH, kBandsHeld * rows);
+    const bool banded = AreDocOverlaysBounded(overlays) && m_bandRows.Resize(workW, capacity);
+    CImage32& held = banded ? m_bandRows : work;
+    int32_t top = 0;   // the work row in row 0 of held
+    int32_t ready = 0; // work rows from top up to this one are assembled
+    // Work rows r0 .. r1 - 1 into held: the fill around the tiles, then the
+    // tiles and the document-space overlays (AssembleTiles' pixels).
+    const auto assemble = [&](int32_t r0, int32_t r1) {
+        CTileWindow window(held, workW, workH, 0, top);
+        CImage32& target = banded ? static_cast<CImage32&>(window) : work;
+        FillAroundBand(target, bounds, TRect(0, r0, workW, r1 - r0), outside);
+        const int32_t t0 = std::max(r0, written.y);
+        const int32_t t1 = std::min(r1, written.GetBottom());
+        if (t0 < t1)
+            AssembleRect(target, placements, up, TRect(written.x, t0, written.w, t1 - t0), overlays);
+    };
+    // Work rows keep .. need - 1 assembled and held (need - keep <= rows).
+    // In the band image the rows no band samples are left out, and the rows
+    // from keep on move to its top when need would not fit.
+    const auto advance = [&](int32_t keep, int32_t need) {
+        if (banded && ready < keep) {
+            ready = keep;
+            top = keep;
+        } else if (banded && need - top > capacity) {
+            std::memmove(held.PixelPtrUnchecked(0, 0), held.PixelPtrUncheckedConst(0, keep - top),
+                         static_cast<size_t>(ready - keep) * workW * sizeof(TPixel32));
+            top = keep;
+        }
+        if (ready < need) {
+            assemble(ready, need);
+            ready = need;
         }
     };
+    const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
+    const int32_t cx = workW / 2;
     const int32_t cy = workH / 2;
     for (int32_t y = 0; y < m_height; y += kAssembleRows) {
         const int32_t end = std::min(m_height, y + kAssembleRows);
         // Layer row r samples work rows floor(v) and floor(v) + 1 with
         // v = cy + (r + 0.5 - height / 2) / residual - 0.5.
+        const double first = cy + (y - m_height / 2.0) / m_residualScale;
         const double last = cy + (end - m_height / 2.0) / m_residualScale;
-        assembleTo(static_cast<int32_t>(std::min<double>(workH, std::ceil(last) + 2)));
-        RotateToLayerImage(TRect(0, y, m_width, end - y), false, options);
+        const int32_t need = static_cast<int32_t>(std::min<double>(workH, std::ceil(last) + 2));
+        const int32_t keep = std::max(0, std::min(need, static_cast<int32_t>(std::floor(first)) - 2));
+        advance(keep, need);
+        if (!banded || !RotateImageRectFromRows(m_layerImage, held, top, workH, m_residualScale, pair, 0, y, m_width,
+                                                end - y, cx, cy))
+            RotateToLayerImage(TRect(0, y, m_width, end - y), false, options);
     }
-    assembleTo(workH);
+    advance(workH, workH);
     m_workFillPending = false;
+    // The work image itself is assembled only when something reads it.
+    m_workUnassembled = banded;
+    m_unassembledZoom = m_transform->GetZoom();
+    m_unassembledOverlays = overlays;
+}
+
+void CMangaView::AssembleWorkImage()
+{
+    if (!m_workUnassembled)
+        return;
+    m_workUnassembled = false;
+    // The tiles, the tile list, the work origin and the factor are still
+    // those the banded scaling placed; the view's zoom is set back to its
+    // zoom while the tiles are placed and the overlays drawn.
+    const double zoom = m_transform->GetZoom();
+    m_transform->SetZoom(m_unassembledZoom);
+    const double placedScale = m_unassembledZoom > 1.0 ? 1.0 : TViewMipChoice(m_unassembledZoom).m_levelScale;
+    m_workFillPending = true;
+    AssembleTiles(m_workImage, TRect(m_doc->GetWidth(), m_doc->GetHeight()), placedScale, m_tileFactor,
+                  m_unassembledOverlays);
+    m_transform->SetZoom(zoom);
 }
 
 TRect CMangaView::ListedSquares() const

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <immintrin.h>
 #include <vector>
 
@@ -71,10 +72,16 @@ TRotation MakeRotation(int32_t dstW, int32_t dstH, double angle, double scale, c
 
 // Source reads: straight from the buffer of an image with direct pixels,
 // through the virtual pixel pointer otherwise (display images).
+// The unturned bilinear rows read only rows m_top .. m_top + m_rows - 1,
+// m_base holding the first of them.
 struct TDirectSource {
     const TPixel32* m_base;
     int64_t m_width;
+    int64_t m_top = 0;
+    int64_t m_rows = INT64_MAX;
     const TPixel32* At(int64_t i, int64_t j) const { return m_base + j * m_width + i; }
+    bool HoldsRows(int64_t j) const { return j >= m_top && j + 1 < m_top + m_rows; }
+    const TPixel32* Row(int64_t j) const { return m_base + (j - m_top) * m_width; }
 };
 
 struct TVirtualSource {
@@ -488,8 +495,10 @@ void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t
             std::fill(row, row + w, TPixel32{0});
             continue;
         }
+        if (!source.HoldsRows(j))
+            continue;
         const uint32_t fy = static_cast<uint32_t>(v >> 8) & 0xFFu;
-        const TPixel32* top = source.At(0, j);
+        const TPixel32* top = source.Row(j);
         if (g_rotateOnAvx2) {
             RenderRowAxisBilinearAvx2(row, w, taps, top, top + source.m_width, fy);
             continue;
@@ -546,6 +555,22 @@ void RotateImageRect(CImage32& dst, const CImage32& src, double angle, double sc
     if (scale == 0 || !NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
         return;
     RenderRotated(dst, src, angle, scale, aa, pair, x, w, y, int64_t(y) + h, cx, cy);
+}
+
+bool RotateImageRectFromRows(CImage32& dst, const CImage32& rows, int32_t top, int32_t height, double scale,
+                             const double* pair, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy)
+{
+    if (scale == 0 || !rows.HasDirectPixels() || rows.m_pixels == nullptr || height < 0)
+        return false;
+    const TRotation r = MakeRotation(dst.m_width, dst.m_height, 0.0, scale, pair, cx, cy);
+    if (r.m_colV != 0 || r.m_rowU != 0)
+        return false;
+    if (!NormalizeAndClipRect(dst.m_width, dst.m_height, x, y, w, h))
+        return true;
+    const TDirectSource source{reinterpret_cast<const TPixel32*>(rows.m_pixels), rows.m_width, top, rows.m_height};
+    RenderRowsAxisBilinear(dst, source, static_cast<uint64_t>(rows.m_width), static_cast<uint64_t>(height), r, x, w,
+                           y, int64_t(y) + h);
+    return true;
 }
 
 void RotateImage(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,

@@ -24,6 +24,13 @@ void RotateImageRect(CImage32& dst, const CImage32& src, double angle, double sc
                      int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy);
 void RotateImage(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
                  int32_t cx, int32_t cy);
+// RotateImageRect's pixels for an unturned bilinear scaling (angle 0,
+// aa) of a source image of rows.GetWidth() x height of which rows holds rows
+// top .. top + rows.GetHeight() - 1: only those are read, and a destination
+// row that would sample another is left as it is. False (nothing drawn) when
+// the mapping is not such a scaling or rows has no direct pixels.
+bool RotateImageRectFromRows(CImage32& dst, const CImage32& rows, int32_t top, int32_t height, double scale,
+                             const double* pair, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy);
 // The same pixels, the rows split among GetThreadCount worker tasks.
 void RotateImageRectMT(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
                        int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy);

@@ -416,6 +416,42 @@ TEST(ViewUpdateThreadsTest, ZoomSequenceFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// The work image behind a whole update scaled band by band on one thread
+// (reduced and enlarged tiles, the grid and not, a zoom changed since) is,
+// once read, byte for byte the one the parallel update assembles whole;
+// a drawing update after it shows the cold frame.
+TEST(ViewUpdateThreadsTest, WorkImageBehindABandedScalingEqualsTheWholeOne)
+{
+    const bool saved = IsMultiThread();
+    for (double zoom : {0.665, 1.5, 0.3325}) {
+        for (bool grid : {false, true}) {
+            std::vector<uint8_t> works[2];
+            for (bool parallel : {false, true}) {
+                SetMultiThread(parallel);
+                TBusyView busy;
+                busy.doc.GetSettings()->m_grid.SetGridVisible(grid);
+                CMangaView& view = *busy.view;
+                view.GetViewTransform()->SetZoom(zoom);
+                view.GetViewTransform()->SetPan(23, -11);
+                view.UpdateAll();
+                view.GetViewTransform()->SetZoom(2.0);
+                works[parallel] = ImageBytes(*view.GetWorkImage());
+            }
+            EXPECT_TRUE(works[0] == works[1]) << zoom << " grid " << grid;
+            SetMultiThread(false);
+            TBusyView busy;
+            busy.doc.GetSettings()->m_grid.SetGridVisible(grid);
+            CMangaView& view = *busy.view;
+            view.GetViewTransform()->SetZoom(zoom);
+            view.UpdateAll();
+            Repaint(busy, 250, 255, 0xFF2060A0u);
+            view.UpdateRect(TRect(250, 255, 60, 50));
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << zoom << " grid " << grid << " drawn";
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // The canvas thread presents while the GUI thread reads the display image
 // under the view mutex: every read sees whole presents, never a mix.
 TEST(ViewUpdateThreadsTest, PresentAndAGuiReadShareTheDisplayImage)
