@@ -82,7 +82,7 @@ void LerpGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* al
 
 void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
 {
-    int32_t i = 0;
+    int32_t i = LerpGreyRowAvx2(row, count, value, alphas);
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
     for (; i + 8 <= count; i += 8)
