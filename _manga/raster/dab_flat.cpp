@@ -297,7 +297,11 @@ void CFlatDabAlpha::PrepareSimpleRows(const TRect& rect)
     // One entry past the largest index, for the gather of GetFalloffAlphaRowAvx2.
     const size_t entries = static_cast<size_t>(m_byF(farthest * 4)) + 1;
     m_falloffAlphas.resize(entries + 1);
-    for (size_t i = 0; i < entries; ++i)
+    size_t i = 0;
+    if (m_style.m_wide && entries <= static_cast<size_t>(INT32_MAX))
+        i = static_cast<size_t>(ScaleFalloffRowAvx2(m_maskedOpacity, m_target.m_falloff, static_cast<int32_t>(entries),
+                                                    m_falloffAlphas.data()));
+    for (; i < entries; ++i)
         m_falloffAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, static_cast<int64_t>(i)));
     m_falloffAlphas[entries] = 0;
     m_inverseF = 1.0 / static_cast<double>(m_f);

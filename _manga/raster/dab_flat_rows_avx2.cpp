@@ -1,5 +1,6 @@
 // The grey flat dab row kernels on AVX2, sixteen pixels a group, chosen at
-// run time: the 16-bit lerp and the falloff alphas of soft rows. The
+// run time: the 16-bit lerp, the falloff alphas of soft rows and their
+// table. The
 // arithmetic is that of the SSE2 groups in dab_flat_rows.cpp and
 // dab_lanes_sse2.h on twice the width, the falloff index in the same double
 // operations in the same order (no fused multiply-add), so every lane comes
@@ -111,7 +112,27 @@ int32_t GetFalloffAlphaGroups(int64_t dx0, int64_t step, int64_t dy2, int64_t sc
     return i;
 }
 
+int32_t ScaleFalloffGroups(uint32_t opacity, const uint32_t* factors, int32_t count, uint16_t* alphas)
+{
+    const __m256i a = _mm256_set1_epi32(static_cast<int32_t>(opacity));
+    const __m256i full = _mm256_set1_epi32(65535);
+    int32_t i = 0;
+    for (; i + kGroup <= count; i += kGroup) {
+        const __m256i* p = reinterpret_cast<const __m256i*>(factors + i);
+        const __m256i low = _mm256_mullo_epi32(a, _mm256_min_epu32(_mm256_loadu_si256(p), full));
+        const __m256i high = _mm256_mullo_epi32(a, _mm256_min_epu32(_mm256_loadu_si256(p + 1), full));
+        const __m256i packed = _mm256_packus_epi32(Div65535Lanes(low), Div65535Lanes(high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(alphas + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    return i;
+}
+
 } // namespace
+
+int32_t ScaleFalloffRowAvx2(uint32_t opacity, const uint32_t* factors, int32_t count, uint16_t* alphas)
+{
+    return CpuHasAvx2() ? ScaleFalloffGroups(opacity, factors, count, alphas) : 0;
+}
 
 int32_t LerpGreyRowAvx2(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
 {
@@ -136,6 +157,7 @@ int32_t GetFalloffAlphaRowAvx2(int64_t dx0, int64_t step, int64_t dy2, int64_t s
 
 namespace vask {
 
+int32_t ScaleFalloffRowAvx2(uint32_t, const uint32_t*, int32_t, uint16_t*) { return 0; }
 int32_t LerpGreyRowAvx2(uint16_t*, int32_t, uint32_t, const uint16_t*) { return 0; }
 int32_t GetFalloffAlphaRowAvx2(int64_t, int64_t, int64_t, int64_t, int32_t, double, double, const uint16_t*,
                                uint16_t*)

@@ -1,7 +1,8 @@
 // The grey row kernels against their rule pixel by pixel: every row length
 // around the groups of eight lanes, edge and random values and alphas, and
 // the values past the row left alone; the falloff indices of a row against
-// the exact quotients, and the AVX2 falloff alphas against those indices.
+// the exact quotients, the AVX2 falloff alphas against those indices and the
+// AVX2 falloff table against its rule.
 #include "_manga/raster/dab_flat_rows.h"
 
 #include "_manga/core/cpu_features.h"
@@ -162,6 +163,33 @@ TEST(GreyRows, FalloffAlphasOnAvx2AreTheTableAtTheIndices)
             const uint16_t expected = i < done ? byIndex[static_cast<size_t>(indices[i])] : 0x5A5A;
             ASSERT_EQ(alphas[i], expected) << (simple ? "simple" : "full") << " d " << d << " dx0 " << dx0 << " dy2 "
                                            << dy2 << " pixel " << i << " of " << count;
+        }
+    }
+}
+
+// The AVX2 falloff table of a 16-bit opacity: MulDiv65535 of the opacity and
+// the factor capped at 65535, for edge and random factors (above the cap
+// too) and opacities, at every length around the groups of sixteen.
+TEST(GreyRows, FalloffTableOnAvx2ScalesTheCappedFactors)
+{
+    if (!CpuHasAvx2())
+        GTEST_SKIP() << "no AVX2";
+    std::mt19937 rng(14);
+    static const uint32_t kFactors[] = {0, 1, 2, 32767, 32768, 65534, 65535, 65536, 0x7FFFFFFFu, 0xFFFFFFFFu};
+    const int32_t kGuard = 5;
+    for (int32_t count = 0; count <= 70; ++count) {
+        for (uint32_t opacity : {0u, 1u, 255u, 32768u, 65534u, 65535u}) {
+            std::vector<uint32_t> factors(count + kGuard);
+            for (uint32_t& factor : factors)
+                factor = rng() % 2 ? kFactors[rng() % (sizeof(kFactors) / sizeof(kFactors[0]))] : rng() % 70000;
+            std::vector<uint16_t> alphas(count + kGuard, 0x5A5A);
+            const int32_t done = ScaleFalloffRowAvx2(opacity, factors.data(), count, alphas.data());
+            ASSERT_EQ(done, count / 16 * 16) << "count " << count;
+            for (int32_t i = 0; i < count + kGuard; ++i) {
+                const uint32_t capped = std::min<uint32_t>(factors[i], 65535);
+                const uint32_t expected = i < done ? MulDiv65535(opacity, capped) : 0x5A5A;
+                ASSERT_EQ(alphas[i], expected) << "opacity " << opacity << " factor " << factors[i] << " pixel " << i;
+            }
         }
     }
 }
