@@ -554,8 +554,9 @@ void CFlatDabAlpha::GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t&
 void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
     const uint16_t* byIndex = m_falloffAlphas.data();
-    const int32_t done =
-        GetFalloffAlphaRowAvx2(x0 - m_icx, 1, dy2, 4, count, m_inverseF, m_halfStepF, byIndex, alphas);
+    int32_t done = 0;
+    if (count >= kGreyRowGroup)
+        done = GetFalloffAlphaRowAvx2(x0 - m_icx, 1, dy2, 4, count, m_inverseF, m_halfStepF, byIndex, alphas);
     int32_t indices[kAlphaRun];
     GetFalloffIndexRow(x0 + done - m_icx, 1, dy2, 4, count - done, m_inverseF, m_halfStepF, indices);
     for (int32_t i = done; i < count; ++i)

@@ -23,6 +23,9 @@ void MaxGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* al
 void GetFalloffIndexRow(int64_t dx0, int64_t step, int64_t dy2, int64_t scale, int32_t count, double inverse,
                         double halfStep, int32_t* indices);
 
+// The pixels of the AVX2 groups below; shorter rows skip the call.
+constexpr int32_t kGreyRowGroup = 16;
+
 // The pixels [0, n) of the 16-bit LerpGreyRow on AVX2, n being count
 // rounded down to whole groups of sixteen; 0 (nothing done) on processors
 // without it.

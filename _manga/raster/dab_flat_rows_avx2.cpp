@@ -26,8 +26,6 @@ namespace vask {
 
 namespace {
 
-constexpr int32_t kGroup = 16;
-
 // Div65535 of eight 32-bit lanes holding at most 65535 x 65535.
 __m256i Div65535Lanes(__m256i x)
 {
@@ -63,7 +61,7 @@ int32_t LerpGreyGroups(uint16_t* row, int32_t count, uint32_t value, const uint1
 {
     const __m256i v = _mm256_set1_epi16(static_cast<int16_t>(value));
     int32_t i = 0;
-    for (; i + kGroup <= count; i += kGroup) {
+    for (; i + kGreyRowGroup <= count; i += kGreyRowGroup) {
         __m256i* p = reinterpret_cast<__m256i*>(row + i);
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alphas + i));
         _mm256_storeu_si256(p, Lerp65535Lanes(_mm256_loadu_si256(p), v, a));
@@ -99,7 +97,7 @@ int32_t GetFalloffAlphaGroups(int64_t dx0, int64_t step, int64_t dy2, int64_t sc
     const double s = static_cast<double>(step);
     __m256d dx = _mm256_set_pd(first + 3 * s, first + 2 * s, first + s, first);
     int32_t i = 0;
-    for (; i + kGroup <= count; i += kGroup) {
+    for (; i + kGreyRowGroup <= count; i += kGreyRowGroup) {
         __m128i q[4];
         for (__m128i& quad : q) {
             quad = GetFourIndices(dx, rowTerm, scaleLanes, inverseLanes, half);
@@ -117,7 +115,7 @@ int32_t ScaleFalloffGroups(uint32_t opacity, const uint32_t* factors, int32_t co
     const __m256i a = _mm256_set1_epi32(static_cast<int32_t>(opacity));
     const __m256i full = _mm256_set1_epi32(65535);
     int32_t i = 0;
-    for (; i + kGroup <= count; i += kGroup) {
+    for (; i + kGreyRowGroup <= count; i += kGreyRowGroup) {
         const __m256i* p = reinterpret_cast<const __m256i*>(factors + i);
         const __m256i low = _mm256_mullo_epi32(a, _mm256_min_epu32(_mm256_loadu_si256(p), full));
         const __m256i high = _mm256_mullo_epi32(a, _mm256_min_epu32(_mm256_loadu_si256(p + 1), full));
