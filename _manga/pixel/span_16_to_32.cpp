@@ -81,7 +81,7 @@ void NormalFullOpacity(uint32_t c, TPixel32* dst, const TPixel16* src, int32_t c
         const int32_t n = std::min(kNormalPiece, count - first);
         TPixel32* row = dst + first;
         bool blend = false;
-        int32_t i = 0;
+        int32_t i = n >= 8 ? PaintClear16To32Avx2(c, row, src + first, n, alphas, blend) : 0;
 #if defined(__SSE2__)
         for (; i + 4 <= n; i += 4) {
             if (PaintClearFour(c, row + i, src + first + i, alphas + i))

@@ -1,5 +1,6 @@
 // The normal painters into 32-bit pixels eight pixels at a time with AVX2,
 // chosen at run time: 32 -> 32 op 4, op 28 of 8-bit coverage rows, the
+// first pass of op 28 from 16-bit coverage at full opacity, the
 // blended normal fill and octets of scattered pixels mixed over opaque.
 // The arithmetic is that of the four-pixel SSE2 groups in span_32_to_32.cpp
 // and span_8_to_32.cpp on twice the width: Div255 of 16-bit lanes as
@@ -7,6 +8,7 @@
 #include "_manga/pixel/span_32_simd.h"
 
 #include "_manga/core/cpu_features.h"
+#include "_manga/pixel/blend.h"
 #include "_manga/pixel/pixel_math.h"
 
 namespace vask {
@@ -166,6 +168,36 @@ VASK_AVX2 int32_t FillNormalByEight(uint32_t c, uint32_t o, TPixel32* dst, int32
     return i;
 }
 
+// The first pass of op 28 from 16-bit coverage at full opacity on eight
+// pixels, PaintClearFour of span_16_to_32.cpp twice as wide: transparent
+// pixels with s != 0 take the colour at alpha hi(s); the alphas of the
+// others with s != 0 are set for blending (kDabSkip elsewhere). True when
+// there are such.
+VASK_AVX2 inline bool PaintClearEight(__m256i colour, TPixel32* row, const TPixel16* src, uint32_t* alphas)
+{
+    const __m256i s = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    const __m256i d = Load8(row);
+    const __m256i none = _mm256_cmpeq_epi32(s, _mm256_setzero_si256());
+    const __m256i clear = AlphaIs(d, 0);
+    const __m256i high = _mm256_srli_epi32(s, 8);
+    Store8(row, Select(_mm256_andnot_si256(none, clear), _mm256_or_si256(colour, _mm256_slli_epi32(high, 24)), d));
+    const __m256i kept = _mm256_or_si256(none, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(alphas), Select(kept, _mm256_set1_epi32(int32_t(kDabSkip)), high));
+    return !AllLanes(kept);
+}
+
+VASK_AVX2 int32_t PaintClearByEight(uint32_t c, TPixel32* row, const TPixel16* src, int32_t count, uint32_t* alphas,
+                                    bool& blend)
+{
+    const __m256i colour = _mm256_set1_epi32(int32_t(c & 0x00FFFFFFu));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (PaintClearEight(colour, row + i, src + i, alphas + i))
+            blend = true;
+    }
+    return i;
+}
+
 // Pixels at[0] .. at[3] of the row.
 VASK_AVX2 inline __m128i GatherFour(const TPixel32* row, const int32_t* at)
 {
@@ -216,6 +248,12 @@ VASK_AVX2 size_t MixOctetsByEight(TPixel32* row, const TPixelOctet* octets, size
 
 } // namespace
 
+int32_t PaintClear16To32Avx2(uint32_t c, TPixel32* row, const TPixel16* src, int32_t count, uint32_t* alphas,
+                             bool& blend)
+{
+    return CpuHasAvx2() ? PaintClearByEight(c, row, src, count, alphas, blend) : 0;
+}
+
 size_t MixOctetsOverOpaque32Avx2(TPixel32* row, const TPixelOctet* octets, size_t first, size_t n)
 {
     return CpuHasAvx2() ? MixOctetsByEight(row, octets, first, n) : first;
@@ -245,6 +283,7 @@ int32_t PaintCoverage32Avx2(uint32_t c, uint32_t o, TPixel32* dst, const TPixel8
 
 namespace vask {
 
+int32_t PaintClear16To32Avx2(uint32_t, TPixel32*, const TPixel16*, int32_t, uint32_t*, bool&) { return 0; }
 size_t MixOctetsOverOpaque32Avx2(TPixel32*, const TPixelOctet*, size_t first, size_t) { return first; }
 int32_t FillNormal32Avx2(uint32_t, uint32_t, TPixel32*, int32_t) { return 0; }
 int32_t PaintProtectNormal32Avx2(uint32_t, TPixel32*, const TPixel32*, int32_t) { return 0; }

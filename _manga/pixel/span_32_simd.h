@@ -81,6 +81,14 @@ void SetOctetPixel(TPixelOctet& octet, int32_t k, int32_t x, uint32_t colour, ui
 // n when there is none; first without AVX2.
 size_t MixOctetsOverOpaque32Avx2(TPixel32* row, const TPixelOctet* octets, size_t first, size_t n);
 
+// The first pass of op 28 from 16-bit coverage at full opacity without
+// gamma (colour c) in groups of eight pixels with AVX2: pixels with s = 0
+// stay, transparent ones take c at alpha hi(s), and alphas[i] is hi(s) for
+// each other pixel (blend set then), kDabSkip for the rest. It returns the
+// number of leading pixels done, a multiple of 8; 0 without AVX2.
+int32_t PaintClear16To32Avx2(uint32_t c, TPixel32* row, const TPixel16* src, int32_t count, uint32_t* alphas,
+                             bool& blend);
+
 // Op 28 of 8-bit coverage rows (colour c at opacity o, no gamma, no
 // texture): one pixel at a time, the fallback of vector groups whose
 // destination alphas are not all 0 or 255; and in groups of eight pixels

@@ -294,9 +294,16 @@ void CFlatDabAlpha::PrepareSimpleRows(const TRect& rect)
     const int64_t farthest = std::min(dx * dx + dy * dy, m_f2 - 1);
     if (farthest < 0)
         return;
-    m_falloffAlphas.resize(static_cast<size_t>(m_byF(farthest * 4)) + 1);
-    for (size_t i = 0; i < m_falloffAlphas.size(); ++i)
+    // One entry past the largest index, for the gather of GetFalloffAlphaRowAvx2.
+    const size_t entries = static_cast<size_t>(m_byF(farthest * 4)) + 1;
+    m_falloffAlphas.resize(entries + 1);
+    size_t i = 0;
+    if (m_style.m_wide && entries <= static_cast<size_t>(INT32_MAX))
+        i = static_cast<size_t>(ScaleFalloffRowAvx2(m_maskedOpacity, m_target.m_falloff, static_cast<int32_t>(entries),
+                                                    m_falloffAlphas.data()));
+    for (; i < entries; ++i)
         m_falloffAlphas[i] = static_cast<uint16_t>(ScaleByFalloff(m_maskedOpacity, static_cast<int64_t>(i)));
+    m_falloffAlphas[entries] = 0;
     m_inverseF = 1.0 / static_cast<double>(m_f);
     m_halfStepF = 0.5 / static_cast<double>(m_f);
 }
@@ -546,11 +553,14 @@ void CFlatDabAlpha::GetInnerRun(int64_t dy2, int32_t x0, int32_t count, int32_t&
 // prepared falloff alphas.
 void CFlatDabAlpha::GetSoftAlphas(int64_t dy2, int32_t x0, int32_t count, uint16_t* alphas) const
 {
-    int32_t indices[kAlphaRun];
-    GetFalloffIndexRow(x0 - m_icx, 1, dy2, 4, count, m_inverseF, m_halfStepF, indices);
     const uint16_t* byIndex = m_falloffAlphas.data();
-    for (int32_t i = 0; i < count; ++i)
-        alphas[i] = byIndex[indices[i]];
+    int32_t done = 0;
+    if (count >= kGreyRowGroup)
+        done = GetFalloffAlphaRowAvx2(x0 - m_icx, 1, dy2, 4, count, m_inverseF, m_halfStepF, byIndex, alphas);
+    int32_t indices[kAlphaRun];
+    GetFalloffIndexRow(x0 + done - m_icx, 1, dy2, 4, count - done, m_inverseF, m_halfStepF, indices);
+    for (int32_t i = done; i < count; ++i)
+        alphas[i] = byIndex[indices[i - done]];
 }
 
 // The rim band's fade of the alphas of pixels [i0, i1) of the run.

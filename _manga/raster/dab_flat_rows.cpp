@@ -80,7 +80,9 @@ void LerpGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* al
     LerpGreyScalar(row + i, count - i, value, alphas + i);
 }
 
-void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+namespace {
+
+void LerpGreyLanes(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
@@ -89,6 +91,23 @@ void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* a
         StoreLanes(row + i, Lerp65535Lanes(LoadLanes(row + i), v, LoadLanes(alphas + i)));
 #endif
     LerpGreyScalar(row + i, count - i, value, alphas + i);
+}
+
+// Apart, so that the short rows reach the lanes without the call's set-up.
+__attribute__((noinline)) void LerpLongGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    const int32_t done = LerpGreyRowAvx2(row, count, value, alphas);
+    LerpGreyLanes(row + done, count - done, value, alphas + done);
+}
+
+} // namespace
+
+void LerpGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas)
+{
+    if (count >= kGreyRowGroup)
+        LerpLongGreyRow(row, count, value, alphas);
+    else
+        LerpGreyLanes(row, count, value, alphas);
 }
 
 void MaxGreyRow(uint8_t* row, int32_t count, uint32_t value, const uint16_t* alphas)

@@ -23,4 +23,20 @@ void MaxGreyRow(uint16_t* row, int32_t count, uint32_t value, const uint16_t* al
 void GetFalloffIndexRow(int64_t dx0, int64_t step, int64_t dy2, int64_t scale, int32_t count, double inverse,
                         double halfStep, int32_t* indices);
 
+// The pixels of the AVX2 groups below; shorter rows skip the call.
+constexpr int32_t kGreyRowGroup = 16;
+
+// The pixels [0, n) of the 16-bit LerpGreyRow on AVX2, n being count
+// rounded down to whole groups of sixteen; 0 (nothing done) on processors
+// without it.
+int32_t LerpGreyRowAvx2(uint16_t* row, int32_t count, uint32_t value, const uint16_t* alphas);
+// alphas[i] = MulDiv65535(opacity, min(factors[i], 65535)), the 16-bit
+// falloff alphas of an opacity up to 65535, likewise.
+int32_t ScaleFalloffRowAvx2(uint32_t opacity, const uint32_t* factors, int32_t count, uint16_t* alphas);
+// alphas[i] = byIndex[GetFalloffIndexRow's indices[i]] likewise for the
+// pixels [0, n) on AVX2; byIndex holds one entry past the largest index
+// (the gather reads each entry with the one after it).
+int32_t GetFalloffAlphaRowAvx2(int64_t dx0, int64_t step, int64_t dy2, int64_t scale, int32_t count, double inverse,
+                               double halfStep, const uint16_t* byIndex, uint16_t* alphas);
+
 } // namespace vask

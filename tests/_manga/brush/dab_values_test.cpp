@@ -247,6 +247,8 @@ TEST(DabValuesTest, DabsAndPixelsOfTheRecordedStrokeKeepTheirValues)
         {{kBrushPen, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 43383, 0x97a8187cb202f4ad}, 0x33aa0808252c71e9},
         {{kBrushAir, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 22918, 0x7dcb318a39eb3e1c}, 0x2393a58e899b1bc7},
         {{kBrushAir, 32.0, true, UNIFIED_NONE, PLACE_EVENTS, 6245, 0xf94cf2b1cd4eeef0}, 0xc3560bbb18bf9cc7},
+        {{kBrushAir, 128.0, true, UNIFIED_NONE, PLACE_EVENTS, 1570, 0x899ad649a2804483}, 0x6e93ce96e3704071},
+        {{kBrushAir, 512.0, true, UNIFIED_NONE, PLACE_EVENTS, 404, 0x14807dffb591b697}, 0x3416fc154481a98},
         {{kBrushBitmap, 8.0, true, UNIFIED_NONE, PLACE_EVENTS, 5706, 0xebb10bf9ce4ccff}, 0x805f256ad4222325},
         {{kBrushUnified, 8.0, true, UNIFIED_MONO, PLACE_EVENTS, 29063, 0xc006fea08fc66531}, 0x769da0a0255f6724},
         {{kBrushUnified, 8.0, false, UNIFIED_MONO, PLACE_EVENTS, 29063, 0xc006fea08fc66531}, 0xccdda78c73ca67d5},

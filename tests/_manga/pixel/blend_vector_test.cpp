@@ -424,6 +424,44 @@ TEST(BlendVector, PublicRowsMatchTheKernelsWithTails)
     }
 }
 
+// Op 28 at the opacity with a colour of the alpha.
+TPaintContext32 MakeNormalContext(std::mt19937& rng, uint32_t opacity, uint32_t colourAlpha)
+{
+    TPaintContext32 ctx;
+    ctx.m_op = PAINT_NORMAL;
+    ctx.m_opacity = static_cast<uint8_t>(opacity);
+    ctx.m_color.m_v = PickPixel(rng, colourAlpha);
+    return ctx;
+}
+
+// The destinations of MakeRows.
+std::vector<TPixel32> MakeDestinationRow(std::mt19937& rng, int32_t count)
+{
+    std::vector<uint32_t> dst, unused;
+    MakeRows(rng, count, dst, unused);
+    std::vector<TPixel32> row(dst.size());
+    for (size_t i = 0; i < dst.size(); ++i)
+        row[i].m_v = dst[i];
+    return row;
+}
+
+// The row painted whole (groups of eight where the processor has AVX2) and
+// in spans of seven (groups of four) gives the expected pixels.
+template <class TCoverage>
+void ExpectCoverageSpans(void (*paint)(const TPaintContext32&, const TCoverage*, int32_t, TPixel32*, int32_t, int32_t),
+                         const TPaintContext32& ctx, const std::vector<TCoverage>& coverage,
+                         std::vector<TPixel32> row, const std::vector<TPixel32>& expected)
+{
+    std::vector<TPixel32> bySeven = row;
+    paint(ctx, coverage.data(), 0, row.data(), 0, int32_t(row.size()));
+    for (int32_t x = 0; x < int32_t(row.size()); x += 7)
+        paint(ctx, coverage.data(), x, bySeven.data(), x, std::min(7, int32_t(row.size()) - x));
+    for (size_t i = 0; i < row.size(); ++i) {
+        ASSERT_EQ(row[i].m_v, expected[i].m_v) << "opacity " << int(ctx.m_opacity) << " pixel " << i;
+        ASSERT_EQ(bySeven[i].m_v, expected[i].m_v) << "opacity " << int(ctx.m_opacity) << " pixel " << i;
+    }
+}
+
 // Op 28 from 8-bit coverage: the row painter (vector groups over opaque and
 // transparent destinations) against the same pixels painted one at a time.
 TEST(BlendVector, CoverageRowMatchesPixelByPixel)
@@ -431,31 +469,40 @@ TEST(BlendVector, CoverageRowMatchesPixelByPixel)
     std::mt19937 rng(5);
     for (uint32_t opacity : kOpacities) {
         for (uint32_t colourAlpha : {255u, 128u, 0u}) {
-            TPaintContext32 ctx;
-            ctx.m_op = PAINT_NORMAL;
-            ctx.m_opacity = static_cast<uint8_t>(opacity);
-            ctx.m_color.m_v = PickPixel(rng, colourAlpha);
-            std::vector<uint32_t> dst, unused;
-            MakeRows(rng, 197, dst, unused);
-            std::vector<TPixel32> row(dst.size());
-            std::vector<TPixel8> coverage(dst.size());
-            for (size_t i = 0; i < dst.size(); ++i) {
-                row[i].m_v = dst[i];
+            const TPaintContext32 ctx = MakeNormalContext(rng, opacity, colourAlpha);
+            const std::vector<TPixel32> row = MakeDestinationRow(rng, 197);
+            std::vector<TPixel8> coverage(row.size());
+            for (size_t i = 0; i < row.size(); ++i)
                 coverage[i].m_v = i % 16 < 4 ? 0 : PickValue(rng);
-            }
             std::vector<TPixel32> expected(row.size());
             for (size_t i = 0; i < row.size(); ++i)
                 expected[i] = PaintPixel8To32(ctx, &row[i], &coverage[i]);
-            // The whole row (groups of eight where the processor has AVX2),
-            // and spans of seven (groups of four).
-            std::vector<TPixel32> bySeven = row;
-            PaintSpan8To32(ctx, coverage.data(), 0, row.data(), 0, int32_t(row.size()));
-            for (int32_t x = 0; x < int32_t(row.size()); x += 7)
-                PaintSpan8To32(ctx, coverage.data(), x, bySeven.data(), x, std::min(7, int32_t(row.size()) - x));
-            for (size_t i = 0; i < row.size(); ++i) {
-                ASSERT_EQ(row[i].m_v, expected[i].m_v) << "opacity " << opacity << " pixel " << i;
-                ASSERT_EQ(bySeven[i].m_v, expected[i].m_v) << "opacity " << opacity << " pixel " << i;
+            ExpectCoverageSpans(PaintSpan8To32, ctx, coverage, row, expected);
+        }
+    }
+}
+
+// Op 28 from 16-bit coverage into 32-bit pixels (at full opacity the first
+// pass in groups of eight with AVX2, of four with SSE2, then the dabs'
+// vector rows) against the same pixels painted one at a time, over runs of
+// transparent, opaque and mixed destinations and coverage with zeros and
+// full values.
+TEST(BlendVector, Coverage16RowInto32MatchesPixelByPixel)
+{
+    std::mt19937 rng(6);
+    for (uint32_t opacity : {255u, 254u}) {
+        for (uint32_t colourAlpha : {255u, 128u, 0u}) {
+            const TPaintContext32 ctx = MakeNormalContext(rng, opacity, colourAlpha);
+            const std::vector<TPixel32> row = MakeDestinationRow(rng, 301);
+            std::vector<TPixel16> coverage(row.size());
+            for (TPixel16& s : coverage) {
+                const uint32_t pick = rng() % 4;
+                s.m_v = static_cast<uint16_t>(pick == 0 ? 0 : pick == 1 ? 65535 : rng());
             }
+            std::vector<TPixel32> expected = row;
+            for (int32_t x = 0; x < int32_t(row.size()); ++x)
+                PaintSpan16To32(ctx, coverage.data(), x, expected.data(), x, 1);
+            ExpectCoverageSpans(PaintSpan16To32, ctx, coverage, row, expected);
         }
     }
 }
