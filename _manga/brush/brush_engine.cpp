@@ -436,12 +436,15 @@ bool CBrushEngine::DrawDab(DabRenderer renderer, TDab& dab, CDirtyRegion& region
     return drawn != 0;
 }
 
-std::vector<TRect> CBrushEngine::GetAreaRects(const CDirtyRegion& region, const TRect& rect) const
+void CBrushEngine::GetAreaRects(const CDirtyRegion& region, const TRect& rect, std::vector<TRect>& list) const
 {
     const bool byRects = m_drawType == kBrushProgram || IsBrushDirtyFor(region, IsSingleCopy());
     if (!byRects)
-        return std::vector<TRect>(1, rect);
-    return IsSingleCopy() ? region.GetRowRectList() : region.GetDirtyRectList();
+        list.assign(1, rect);
+    else if (IsSingleCopy())
+        region.GetRowRects(list);
+    else
+        region.GetDirtyRects(list);
 }
 
 bool CBrushEngine::UpdateArea(CBrushInfo* brush, TStrokeColor* color, TRect& rect, CDirtyRegion& region)
@@ -456,7 +459,8 @@ bool CBrushEngine::UpdateArea(CBrushInfo* brush, TStrokeColor* color, TRect& rec
     GetProfileTimer().Start(kProbeArea);
     if (m_drawType == kBrushProgram)
         rect.Inflate(2, 2);
-    for (const TRect& part : GetAreaRects(region, rect))
+    GetAreaRects(region, rect, m_areaRects);
+    for (const TRect& part : m_areaRects)
         ApplyAreaForKind(brush, color, part);
     GetProfileTimer().Stop(kProbeArea);
     m_dirtyBounds.Include(rect);

@@ -196,8 +196,8 @@ public:
     // Composites the region's area into the target; false when it is empty.
     bool UpdateArea(CBrushInfo* brush, TStrokeColor* color, TRect& rect, CDirtyRegion& region);
     // The rectangles the area update applies for a region whose bounds
-    // (grown for scripts) are rect.
-    std::vector<TRect> GetAreaRects(const CDirtyRegion& region, const TRect& rect) const;
+    // (grown for scripts) are rect, into list.
+    void GetAreaRects(const CDirtyRegion& region, const TRect& rect, std::vector<TRect>& list) const;
     // The copy's position of a work-area point. Inline: the placement maps
     // every dab with it.
     void MapToCopy(int32_t copy, double& x, double& y) const
@@ -490,6 +490,8 @@ private:
     double m_cachedSegmentLength = 0.0;
     // The dabs DrawRange places for one tip block and draws.
     std::vector<TDab> m_rangeDabs;
+    // The area update's rectangles: every event reuses their storage.
+    std::vector<TRect> m_areaRects;
     TPixel64 m_tipColor[kTipCount];
     double m_tipRandom[kTipCount] = {};
     TBrushScriptState m_scriptState;

@@ -318,11 +318,14 @@ inline bool IsDue(TDab& dab, const TLastDab& last, double interval, bool scripte
 }
 
 // The step after a position at radius r of a segment of the length (at
-// least 0.01), never below kMinStep.
+// least 0.01), never below kMinStep (also for a step that is not a number).
+// The greater-than form is the processor's maximum, one instruction on the
+// chain from one position to the next; at a step equal to kMinStep either
+// side gives the same value.
 VASK_WALK_STEP double GetWalkStep(const TStepRule& rule, double radius, double length)
 {
     const double step = GetStep(rule, radius, length);
-    return step >= kMinStep ? step : kMinStep;
+    return step > kMinStep ? step : kMinStep;
 }
 
 // What every position of a placement call reads.

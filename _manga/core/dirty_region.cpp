@@ -148,8 +148,14 @@ void CDirtyRegion::AddRect(const TRect& r)
 
 void CDirtyRegion::AddRegion(const CDirtyRegion& other)
 {
-    for (const TRect& r : other.GetDirtyRectList())
-        AddRect(r);
+    // The rectangles of GetDirtyRects, in its order, without a list: a
+    // region added to itself marks only cells it visits anyway.
+    if (other.m_empty)
+        return;
+    other.VisitUsedCells([this](const TDirtyCell& cell) {
+        if (cell.m_marked && !cell.m_rect.IsEmpty())
+            AddRect(cell.m_rect);
+    });
 }
 
 bool CDirtyRegion::IsEmpty() const

@@ -235,28 +235,34 @@ TEST(BrushEngineTest, AreaUpdateChoosesRectangleRowsOrCells)
     engine.SetDrawType(kBrushPen);
     const CDirtyRegion sparse = MakeSparseRegion();
     const TRect bounds = sparse.GetBounds();
+    // The list is filled afresh: what it held before goes.
+    std::vector<TRect> list(5, TRect(1, 2, 3, 4));
+    const auto areaRects = [&](const CDirtyRegion& region, const TRect& rect) {
+        engine.GetAreaRects(region, rect, list);
+        return list;
+    };
     {
         CBrushDirtyScope off(false);
-        EXPECT_EQ(engine.GetAreaRects(sparse, bounds).size(), 1u);
+        EXPECT_EQ(areaRects(sparse, bounds).size(), 1u);
         engine.SetDrawType(kBrushProgram);
-        EXPECT_EQ(engine.GetAreaRects(sparse, bounds).size(), 2u);
+        EXPECT_EQ(areaRects(sparse, bounds).size(), 2u);
         engine.SetDrawType(kBrushPen);
     }
     CBrushDirtyScope on(true);
-    const std::vector<TRect> rows = engine.GetAreaRects(sparse, bounds);
+    const std::vector<TRect> rows = areaRects(sparse, bounds);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], TRect(0, 0, 138, 10));
     EXPECT_EQ(rows[1], TRect(600, 500, 10, 10));
 
     CDirtyRegion dense(1024, 1024, 128);
     dense.AddRectXYWH(0, 0, 100, 100);
-    EXPECT_EQ(engine.GetAreaRects(dense, dense.GetBounds()).size(), 1u);
+    EXPECT_EQ(areaRects(dense, dense.GetBounds()).size(), 1u);
 
     CSymmetryRuler mirror;
     mirror.m_mode = kSymmetryMirror;
     engine.SetSymmetry(mirror);
-    EXPECT_EQ(engine.GetAreaRects(sparse, bounds).size(), 3u);
-    EXPECT_EQ(engine.GetAreaRects(dense, dense.GetBounds()).size(), 1u);
+    EXPECT_EQ(areaRects(sparse, bounds).size(), 3u);
+    EXPECT_EQ(areaRects(dense, dense.GetBounds()).size(), 1u);
 }
 
 TEST(BrushEngineTest, AreaUpdateGrowsTheStrokeDirtyState)
