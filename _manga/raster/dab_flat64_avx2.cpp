@@ -8,6 +8,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
+#include "_manga/raster/dab_lanes_avx2.h"
+
 #include <immintrin.h>
 
 #if defined(__clang__)
@@ -34,47 +36,12 @@ __m256i SelectQuad(__m256i mask, __m256i ifSet, __m256i ifClear)
     return _mm256_blendv_epi8(ifClear, ifSet, mask);
 }
 
-// Div65535 of eight 32-bit lanes holding at most 65535 x 65535.
-__m256i Div65535Quad(__m256i x)
-{
-    const __m256i y = _mm256_add_epi32(x, _mm256_set1_epi32(1));
-    return _mm256_srli_epi32(_mm256_add_epi32(y, _mm256_srli_epi32(y, 16)), 16);
-}
-
-void MultiplyQuad(__m256i a, __m256i b, __m256i& low, __m256i& high)
-{
-    const __m256i lo = _mm256_mullo_epi16(a, b);
-    const __m256i hi = _mm256_mulhi_epu16(a, b);
-    low = _mm256_unpacklo_epi16(lo, hi);
-    high = _mm256_unpackhi_epi16(lo, hi);
-}
-
-__m256i PackQuad(__m256i low, __m256i high)
-{
-    const __m256i bias = _mm256_set1_epi32(32768);
-    const __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(low, bias), _mm256_sub_epi32(high, bias));
-    return _mm256_xor_si256(packed, _mm256_set1_epi16(static_cast<int16_t>(0x8000)));
-}
-
 __m256i MulDiv65535Quad(__m256i a, __m256i b)
 {
     __m256i low;
     __m256i high;
-    MultiplyQuad(a, b, low, high);
-    return PackQuad(Div65535Quad(low), Div65535Quad(high));
-}
-
-__m256i Lerp65535Quad(__m256i d, __m256i s, __m256i w)
-{
-    __m256i sourceLow;
-    __m256i sourceHigh;
-    MultiplyQuad(s, w, sourceLow, sourceHigh);
-    __m256i keptLow;
-    __m256i keptHigh;
-    MultiplyQuad(d, _mm256_xor_si256(w, _mm256_set1_epi16(-1)), keptLow, keptHigh);
-    const __m256i low = Div65535Quad(_mm256_add_epi32(sourceLow, keptLow));
-    const __m256i high = Div65535Quad(_mm256_add_epi32(sourceHigh, keptHigh));
-    return PackQuad(low, high);
+    MultiplyLanes(a, b, low, high);
+    return _mm256_packus_epi32(Div65535Lanes(low), Div65535Lanes(high));
 }
 
 // PaintPairWithoutDivision of dab_flat64.cpp for four pixels: false, with
@@ -96,7 +63,7 @@ bool PaintQuad(TPixel64* quad, const uint16_t* alphas, __m256i colour, __m256i c
                                                   _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
     const __m256i sA = MulDiv65535Quad(colourAlpha, a);
     const __m256i alphaWeight = kRule == kDab64AlphaLerp ? _mm256_and_si256(alphaLanes, a) : _mm256_setzero_si256();
-    __m256i painted = Lerp65535Quad(d, colour, _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sA), alphaWeight));
+    __m256i painted = Lerp65535Lanes(d, colour, _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sA), alphaWeight));
     painted = SelectQuad(_mm256_andnot_si256(alphaLanes, clear), colour, painted);
     if (kRule == kDab64AlphaOver) {
         const __m256i dA = SpreadAlphaQuad(d);

@@ -105,8 +105,9 @@ TEST(DabPlacementTest, DueExactlyWhereTheMeasuredDistanceReachesTheInterval)
             const double ratio = pen.engine.MeasureDabDistance(measured, 0);
             const bool expected = scripted || ratio >= interval;
             EXPECT_EQ(pen.engine.IsDabDue(dab, 0, interval, scripted), expected) << d;
-            if (expected)
+            if (expected) {
                 EXPECT_EQ(dab.m_distance, measured.m_distance) << d;
+            }
         }
     }
 }
