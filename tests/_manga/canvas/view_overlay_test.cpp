@@ -277,6 +277,24 @@ TEST_F(GridTest, GridDrawnSquareBySquareIsTheGridDrawnWhole)
         }
         EXPECT_EQ(0, differing);
         EXPECT_GT(inked, 0);
+        // Bands of rows of every height from 1 to 40 with the columns' set-up
+        // shared from band to band, first over part of the width, then over
+        // all of it: the set-up made for the narrower bands must not serve
+        // the wider ones.
+        m_target.Fill(TPixel32{kWhitePixel});
+        TGridColumns columns;
+        int32_t rows = 1;
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t y = 0, h = 0; y < 600; y += h, rows = rows % 40 + 1) {
+                h = std::min(rows, (y < 300 ? 300 : 600) - y);
+                const TRect band = pass == 1 ? TRect(0, y, 1100, h) : TRect(y < 300 ? 0 : 1100 - 333, y, 333, h);
+                Painter().DrawGridWith(m_target, c.scale, c.ox, c.oy, band, &columns);
+            }
+        }
+        CImage32 twice(whole);
+        Painter().DrawGrid(&twice, c.scale, c.ox, c.oy, TRect(0, 0, 333, 300));
+        Painter().DrawGrid(&twice, c.scale, c.ox, c.oy, TRect(1100 - 333, 300, 333, 300));
+        EXPECT_TRUE(m_target.Equals(twice));
     }
 }
 
