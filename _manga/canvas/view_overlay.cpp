@@ -72,15 +72,25 @@ void BlendColumn(CImage32& target, int32_t x, double y0, double y1, const TRect&
         target.BlendVLine(run.m_x, run.m_y0, run.m_y1, run.m_colour, run.m_opacity);
 }
 
+bool IsSameFamily(const TGridFamilyKey& a, const TGridFamilyKey& b)
+{
+    return a.m_scale == b.m_scale && a.m_step == b.m_step && a.m_bottom == b.m_bottom && a.m_origin == b.m_origin && a.m_oy == b.m_oy &&
+           a.m_count == b.m_count && a.m_clipX == b.m_clipX && a.m_clipW == b.m_clipW && a.m_width == b.m_width &&
+           a.m_height == b.m_height && a.m_opacity == b.m_opacity && a.m_colour == b.m_colour;
+}
+
 // Columns gathered to be blended in one pass over the rows of clip. They
 // are gathered over the whole height of the target, so that a set-up shared
-// through shared serves every band of rows with the same columns.
+// through shared serves every band of rows with the same columns; a family
+// made from the same key is not gathered again (IsKnown).
 class CColumnBatch {
 public:
-    CColumnBatch(CImage32& target, const TRect& clip, CColumnRunSet* shared)
-        : m_target(target), m_clip(clip), m_columnClip(clip.x, 0, clip.w, target.GetHeight()), m_shared(shared)
+    CColumnBatch(CImage32& target, const TRect& clip, TGridFamily* shared, const TGridFamilyKey& key)
+        : m_target(target), m_clip(clip), m_columnClip(clip.x, 0, clip.w, target.GetHeight()), m_shared(shared),
+          m_key(key)
     {
     }
+    bool IsKnown() const { return m_shared != nullptr && IsSameFamily(m_shared->m_key, m_key); }
     void Add(int32_t x, double y0, double y1, uint32_t colour, int32_t opacity)
     {
         CImage32::TColumnRun run;
@@ -90,11 +100,12 @@ public:
     void Blend() const
     {
         CColumnRunSet own;
-        CColumnRunSet& set = m_shared != nullptr ? *m_shared : own;
-        const int32_t w = m_target.GetWidth();
-        const int32_t h = m_target.GetHeight();
-        if (!set.Holds(m_runs.data(), m_runs.size(), w, h))
-            set.Set(m_runs.data(), m_runs.size(), w, h);
+        CColumnRunSet& set = m_shared != nullptr ? m_shared->m_set : own;
+        if (!IsKnown()) {
+            set.Set(m_runs.data(), m_runs.size(), m_target.GetWidth(), m_target.GetHeight());
+            if (m_shared != nullptr)
+                m_shared->m_key = m_key;
+        }
         set.Blend(m_target, m_clip.y, m_clip.GetBottom() - 1);
     }
 
@@ -102,7 +113,8 @@ private:
     CImage32& m_target;
     TRect m_clip;
     TRect m_columnClip; // the clip's columns over every row
-    CColumnRunSet* m_shared;
+    TGridFamily* m_shared;
+    TGridFamilyKey m_key;
     std::vector<CImage32::TColumnRun> m_runs;
 };
 
@@ -298,9 +310,11 @@ void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_
         // tile by tile.
         int32_t first = 0;
         int32_t last = 0;
-        CColumnBatch fineColumns(target, clip, columns != nullptr ? &columns->m_fine : nullptr);
+        const TGridFamilyKey key{scale, cxPixels, bottom, ox, oy, nx, clip.x, clip.w, target.GetWidth(),
+                                 target.GetHeight(), kHalfCmOpacity, colour};
+        CColumnBatch fineColumns(target, clip, columns != nullptr ? &columns->m_fine : nullptr, key);
         GetLineRange(ox, scale * cxPixels / 10, 2 * (5 * nx + 5), clip.x - 1, clip.x + clip.w, first, last);
-        for (int32_t i = first; i <= last; ++i) {
+        for (int32_t i = first; i <= last && !fineColumns.IsKnown(); ++i) {
             const int32_t x = static_cast<int32_t>(std::floor(i * scale * cxPixels / 10 + ox));
             fineColumns.Add(x, oy, bottom, colour, i % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
@@ -317,7 +331,7 @@ void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_
 
 void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
                                   double stepX, double stepY, uint32_t colour, int32_t opacity,
-                                  CColumnRunSet* shared)
+                                  TGridFamily* shared)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
     const double right = ox + scale * doc->GetWidth();
@@ -326,9 +340,11 @@ void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, in
     const int32_t ny = static_cast<int32_t>(doc->GetHeight() / stepY);
     int32_t first = 0;
     int32_t last = 0;
-    CColumnBatch columns(target, clip, shared);
+    const TGridFamilyKey key{scale, stepX, bottom, ox, oy, nx, clip.x, clip.w, target.GetWidth(), target.GetHeight(),
+                             opacity, colour};
+    CColumnBatch columns(target, clip, shared, key);
     GetLineRange(ox, scale * stepX, nx, clip.x - 1, clip.x + clip.w, first, last);
-    for (int32_t i = first; i <= last; ++i)
+    for (int32_t i = first; i <= last && !columns.IsKnown(); ++i)
         columns.Add(static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, colour, opacity);
     columns.Blend();
     GetLineRange(oy, scale * stepY, ny, clip.y - 1, clip.y + clip.h, first, last);

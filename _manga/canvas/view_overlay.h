@@ -51,11 +51,35 @@ struct TViewMark {
     void Click();
 };
 
+// What the columns of one family of grid lines are made from: lines i at
+// scale, step and origin within the clip's columns, each over the rows oy ..
+// bottom of a width x height target. A width of -1 matches nothing.
+struct TGridFamilyKey {
+    double m_scale = 0.0;
+    double m_step = 0.0;
+    double m_bottom = 0.0;
+    int32_t m_origin = 0;
+    int32_t m_oy = 0;
+    int32_t m_count = 0;
+    int32_t m_clipX = 0;
+    int32_t m_clipW = 0;
+    int32_t m_width = -1;
+    int32_t m_height = 0;
+    int32_t m_opacity = 0;
+    uint32_t m_colour = 0;
+};
+
+// One family's set-up and what it was made from.
+struct TGridFamily {
+    TGridFamilyKey m_key;
+    CColumnRunSet m_set;
+};
+
 // The set-ups of the grid's column batches (the finer lines, then the
 // coarser ones over them), kept from one band of work rows to the next.
 struct TGridColumns {
-    CColumnRunSet m_fine;
-    CColumnRunSet m_coarse;
+    TGridFamily m_fine;
+    TGridFamily m_coarse;
 };
 
 // One ruler label as drawn: its number and its box in the ruler image.
@@ -167,7 +191,7 @@ private:
                     TGridColumns* columns);
     // Grid lines 1..nx at ox + scale step x across and 1..ny down, each over the document.
     void DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, double stepX,
-                        double stepY, uint32_t colour, int32_t opacity, CColumnRunSet* shared);
+                        double stepY, uint32_t colour, int32_t opacity, TGridFamily* shared);
     void DrawDivisionGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
                           uint32_t colour);
 

@@ -363,7 +363,6 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
 }
 
 struct CColumnRunSet::TSetup {
-    std::vector<CImage32::TColumnRun> m_given; // the runs as given, to know them again
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::vector<CImage32::TColumnRun> m_kept; // inside the image, ends in order
@@ -380,21 +379,9 @@ CColumnRunSet::CColumnRunSet() : m_setup(new TSetup) {}
 
 CColumnRunSet::~CColumnRunSet() = default;
 
-bool CColumnRunSet::Holds(const CImage32::TColumnRun* runs, size_t n, int32_t w, int32_t h) const
-{
-    const TSetup& s = *m_setup;
-    const auto same = [](const CImage32::TColumnRun& a, const CImage32::TColumnRun& b) {
-        return a.m_x == b.m_x && a.m_y0 == b.m_y0 && a.m_y1 == b.m_y1 && a.m_colour.m_v == b.m_colour.m_v &&
-               a.m_opacity == b.m_opacity;
-    };
-    return s.m_width == w && s.m_height == h && s.m_given.size() == n &&
-           std::equal(s.m_given.begin(), s.m_given.end(), runs, same);
-}
-
 void CColumnRunSet::Set(const CImage32::TColumnRun* runs, size_t n, int32_t w, int32_t h)
 {
     TSetup& s = *m_setup;
-    s.m_given.assign(runs, runs + n);
     s.m_width = w;
     s.m_height = h;
     // The kept runs are written in place: a run built aside and copied in

@@ -24,8 +24,6 @@ public:
     CColumnRunSet(const CColumnRunSet&) = delete;
     CColumnRunSet& operator=(const CColumnRunSet&) = delete;
 
-    // True when the set was made from these n runs for a w x h image.
-    bool Holds(const CImage32::TColumnRun* runs, size_t n, int32_t w, int32_t h) const;
     // The set-up of the n runs for a w x h image.
     void Set(const CImage32::TColumnRun* runs, size_t n, int32_t w, int32_t h);
     // The runs on rows y0 .. y1 (both included) of target: the pixels

@@ -212,8 +212,7 @@ TEST(ImageDrawRuns, BatchOfDistinctColumnsEqualsTheRunsOneByOne)
 // frame) equals the runs one by one over random batches (grids of distinct
 // columns in steps, random columns with repeats and columns off the image,
 // opacities above 255) and random band heights, with pixels of every alpha
-// under them. Holds knows the runs and size it was made from again and no
-// others; a target of another size is left alone.
+// under them; a target of another size is left alone.
 TEST(ImageDrawRuns, RunSetBlendedBandByBandEqualsTheRunsOneByOne)
 {
     const int32_t w = 300;
@@ -248,7 +247,6 @@ TEST(ImageDrawRuns, RunSetBlendedBandByBandEqualsTheRunsOneByOne)
         for (const CImage32::TColumnRun& r : runs)
             oneByOne.BlendVLine(r.m_x, r.m_y0, r.m_y1, r.m_colour, r.m_opacity);
         CColumnRunSet set;
-        EXPECT_FALSE(set.Holds(runs.data(), runs.size(), w, h));
         set.Set(runs.data(), runs.size(), w, h);
         CImage32 banded(w, h);
         banded.CopyFrom(base);
@@ -261,25 +259,6 @@ TEST(ImageDrawRuns, RunSetBlendedBandByBandEqualsTheRunsOneByOne)
         whole.CopyFrom(base);
         whole.BlendVLines(runs.data(), runs.size());
         EXPECT_TRUE(whole.Equals(oneByOne)) << "trial " << trial;
-        EXPECT_TRUE(set.Holds(runs.data(), runs.size(), w, h));
-        EXPECT_FALSE(set.Holds(runs.data(), runs.size(), w, h + 1));
-        EXPECT_FALSE(set.Holds(runs.data(), runs.size(), w + 1, h));
-        if (n > 0) {
-            EXPECT_FALSE(set.Holds(runs.data(), n - 1, w, h));
-            int32_t CImage32::TColumnRun::*const fields[] = {&CImage32::TColumnRun::m_x, &CImage32::TColumnRun::m_y0,
-                                                            &CImage32::TColumnRun::m_y1};
-            for (int32_t CImage32::TColumnRun::*field : fields) {
-                std::vector<CImage32::TColumnRun> changed = runs;
-                changed[n / 2].*field += 1;
-                EXPECT_FALSE(set.Holds(changed.data(), n, w, h));
-            }
-            std::vector<CImage32::TColumnRun> changed = runs;
-            changed[n - 1].m_colour.m_v ^= 1;
-            EXPECT_FALSE(set.Holds(changed.data(), n, w, h));
-            changed = runs;
-            changed[0].m_opacity ^= 1;
-            EXPECT_FALSE(set.Holds(changed.data(), n, w, h));
-        }
     }
     CColumnRunSet set;
     const CImage32::TColumnRun run{1, 0, 5, TPixel32{0xFF123456u}, 200};
