@@ -39,6 +39,7 @@ class CTransformSession;
 class CViewCompositor;
 class CViewControl;
 class CViewOverlay;
+struct TGridColumns;
 class CViewTileCache;
 class CViewTransform;
 struct TFilterContext;
@@ -234,9 +235,11 @@ public:
     // rectangles may run at once.
     void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect);
     // The placed tiles' pixels inside target's rect, then the document-space
-    // overlays over it when overlays. Runs for disjoint rectangles may run at once.
+    // overlays over it when overlays (the grid's set-up kept in columns when
+    // not null). Runs for disjoint rectangles may run at once, each with
+    // columns of its own.
     void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                      bool overlays);
+                      bool overlays, TGridColumns* columns);
     // AssembleRect over the placement's own rectangle: its tile alone.
     void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays);
     // AssembleTile of an unscaled placement from own, a copy of its tile
@@ -291,8 +294,9 @@ private:
     // The work image the banded scaling left unassembled, assembled as it
     // would have been, before anything reads it.
     void AssembleWorkImage();
-    // The grid and snap-ruler marks over target's clip rectangle.
-    void DrawDocOverlays(CImage32& target, const TRect& clip);
+    // The grid and snap-ruler marks over target's clip rectangle; columns
+    // (may be null) keeps the grid's set-up for the next band of target.
+    void DrawDocOverlays(CImage32& target, const TRect& clip, TGridColumns* columns);
     // The document-space overlays (when drawn) write only inside the clip
     // rectangle they are given: the view's own overlay without snap marks.
     bool AreDocOverlaysBounded(bool overlays) const;

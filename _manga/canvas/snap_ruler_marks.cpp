@@ -108,7 +108,7 @@ void CViewOverlay::DrawSnapRuler(CImage32* target, double scale, int32_t ox, int
         DrawCircleRuler(*target, scale, ox, oy, clip);
         break;
     case kSnapGrid:
-        DrawGridUnit(*target, scale, ox, oy, clip, kGridRulerColour, true);
+        DrawGridUnit(*target, scale, ox, oy, clip, kGridRulerColour, true, nullptr);
         break;
     default:
         break;

@@ -72,18 +72,49 @@ void BlendColumn(CImage32& target, int32_t x, double y0, double y1, const TRect&
         target.BlendVLine(run.m_x, run.m_y0, run.m_y1, run.m_colour, run.m_opacity);
 }
 
-// Columns gathered to be blended in one pass over the rows.
+bool IsSameFamily(const TGridFamilyKey& a, const TGridFamilyKey& b)
+{
+    return a.m_scale == b.m_scale && a.m_step == b.m_step && a.m_bottom == b.m_bottom && a.m_origin == b.m_origin && a.m_oy == b.m_oy &&
+           a.m_count == b.m_count && a.m_clipX == b.m_clipX && a.m_clipW == b.m_clipW && a.m_width == b.m_width &&
+           a.m_height == b.m_height && a.m_opacity == b.m_opacity && a.m_colour == b.m_colour;
+}
+
+// Columns gathered to be blended in one pass over the rows of clip. They
+// are gathered over the whole height of the target, so that a set-up shared
+// through shared serves every band of rows with the same columns; a family
+// made from the same key is not gathered again (IsKnown).
 class CColumnBatch {
 public:
-    void Add(int32_t x, double y0, double y1, const TRect& clip, uint32_t colour, int32_t opacity)
+    CColumnBatch(CImage32& target, const TRect& clip, TGridFamily* shared, const TGridFamilyKey& key)
+        : m_target(target), m_clip(clip), m_columnClip(clip.x, 0, clip.w, target.GetHeight()), m_shared(shared),
+          m_key(key)
+    {
+    }
+    bool IsKnown() const { return m_shared != nullptr && IsSameFamily(m_shared->m_key, m_key); }
+    void Add(int32_t x, double y0, double y1, uint32_t colour, int32_t opacity)
     {
         CImage32::TColumnRun run;
-        if (ClipColumn(x, y0, y1, clip, colour, opacity, run))
+        if (ClipColumn(x, y0, y1, m_columnClip, colour, opacity, run))
             m_runs.push_back(run);
     }
-    void Blend(CImage32& target) const { target.BlendVLines(m_runs.data(), m_runs.size()); }
+    void Blend() const
+    {
+        CColumnRunSet own;
+        CColumnRunSet& set = m_shared != nullptr ? m_shared->m_set : own;
+        if (!IsKnown()) {
+            set.Set(m_runs.data(), m_runs.size(), m_target.GetWidth(), m_target.GetHeight());
+            if (m_shared != nullptr)
+                m_shared->m_key = m_key;
+        }
+        set.Blend(m_target, m_clip.y, m_clip.GetBottom() - 1);
+    }
 
 private:
+    CImage32& m_target;
+    TRect m_clip;
+    TRect m_columnClip; // the clip's columns over every row
+    TGridFamily* m_shared;
+    TGridFamilyKey m_key;
     std::vector<CImage32::TColumnRun> m_runs;
 };
 
@@ -187,16 +218,22 @@ CImage32& CViewOverlay::Overlay() const
 
 void CViewOverlay::DrawGrid(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip)
 {
+    DrawGridWith(*target, scale, ox, oy, clip, nullptr);
+}
+
+void CViewOverlay::DrawGridWith(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
+                                TGridColumns* columns)
+{
     const CMangaDoc* doc = m_view->GetDocConst();
     const CToolState* tools = doc->GetToolState();
     const CSnapRuler* ruler = doc->GetSnapRuler();
     if (tools != nullptr && tools->IsBrushGroup() && ruler != nullptr && ruler->IsGrid())
         return;
-    DrawGridUnit(*target, scale, ox, oy, clip, kGridColour, false);
+    DrawGridUnit(target, scale, ox, oy, clip, kGridColour, false, columns);
 }
 
 void CViewOverlay::DrawGridUnit(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
-                                uint32_t colour, bool forced)
+                                uint32_t colour, bool forced, TGridColumns* columns)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
     const CGridSettings& grid = doc->GetSettings()->m_grid;
@@ -210,9 +247,9 @@ void CViewOverlay::DrawGridUnit(CImage32& target, double scale, int32_t ox, int3
         if (unit == CGridSettings::kUnitPixels)
             DrawSpacingGrid(target, scale, ox, oy, clip, grid.GetPixelWidth(), grid.GetPixelHeight(), colour, false);
         else if (unit == CGridSettings::kUnitCm)
-            DrawCmGrid(target, scale, ox, oy, clip, colour);
+            DrawCmGrid(target, scale, ox, oy, clip, colour, columns);
         else if (unit == CGridSettings::kUnitMm)
-            DrawMmGrid(target, scale, ox, oy, clip, colour);
+            DrawMmGrid(target, scale, ox, oy, clip, colour, columns);
     }
     if (on && unit == CGridSettings::kUnitDivisions)
         DrawDivisionGrid(target, scale, ox, oy, clip, colour);
@@ -255,7 +292,7 @@ void CViewOverlay::DrawSpacingGrid(CImage32& target, double scale, int32_t ox, i
 }
 
 void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
-                              uint32_t colour)
+                              uint32_t colour, TGridColumns* columns)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
     const CGridSettings& grid = doc->GetSettings()->m_grid;
@@ -273,24 +310,28 @@ void CViewOverlay::DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_
         // tile by tile.
         int32_t first = 0;
         int32_t last = 0;
-        CColumnBatch columns;
+        const TGridFamilyKey key{scale, cxPixels, bottom, ox, oy, nx, clip.x, clip.w, target.GetWidth(),
+                                 target.GetHeight(), kHalfCmOpacity, colour};
+        CColumnBatch fineColumns(target, clip, columns != nullptr ? &columns->m_fine : nullptr, key);
         GetLineRange(ox, scale * cxPixels / 10, 2 * (5 * nx + 5), clip.x - 1, clip.x + clip.w, first, last);
-        for (int32_t i = first; i <= last; ++i) {
+        for (int32_t i = first; i <= last && !fineColumns.IsKnown(); ++i) {
             const int32_t x = static_cast<int32_t>(std::floor(i * scale * cxPixels / 10 + ox));
-            columns.Add(x, oy, bottom, clip, colour, i % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
+            fineColumns.Add(x, oy, bottom, colour, i % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
-        columns.Blend(target);
+        fineColumns.Blend();
         GetLineRange(oy, scale * cyPixels / 10, 2 * (5 * ny + 5), clip.y - 1, clip.y + clip.h, first, last);
         for (int32_t j = first; j <= last; ++j) {
             const int32_t y = static_cast<int32_t>(std::floor(j * scale * cyPixels / 10 + oy));
             BlendRow(target, y, ox, right, clip, colour, j % 10 == 5 ? kHalfCmOpacity : kGridMinorOpacity);
         }
     }
-    DrawLineFamily(target, scale, ox, oy, clip, cxPixels, cyPixels, colour, kGridMajorOpacity);
+    DrawLineFamily(target, scale, ox, oy, clip, cxPixels, cyPixels, colour, kGridMajorOpacity,
+                   columns != nullptr ? &columns->m_coarse : nullptr);
 }
 
 void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
-                                  double stepX, double stepY, uint32_t colour, int32_t opacity)
+                                  double stepX, double stepY, uint32_t colour, int32_t opacity,
+                                  TGridFamily* shared)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
     const double right = ox + scale * doc->GetWidth();
@@ -299,24 +340,26 @@ void CViewOverlay::DrawLineFamily(CImage32& target, double scale, int32_t ox, in
     const int32_t ny = static_cast<int32_t>(doc->GetHeight() / stepY);
     int32_t first = 0;
     int32_t last = 0;
-    CColumnBatch columns;
+    const TGridFamilyKey key{scale, stepX, bottom, ox, oy, nx, clip.x, clip.w, target.GetWidth(), target.GetHeight(),
+                             opacity, colour};
+    CColumnBatch columns(target, clip, shared, key);
     GetLineRange(ox, scale * stepX, nx, clip.x - 1, clip.x + clip.w, first, last);
-    for (int32_t i = first; i <= last; ++i)
-        columns.Add(static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, clip, colour, opacity);
-    columns.Blend(target);
+    for (int32_t i = first; i <= last && !columns.IsKnown(); ++i)
+        columns.Add(static_cast<int32_t>(std::floor(ox + scale * stepX * i)), oy, bottom, colour, opacity);
+    columns.Blend();
     GetLineRange(oy, scale * stepY, ny, clip.y - 1, clip.y + clip.h, first, last);
     for (int32_t j = first; j <= last; ++j)
         BlendRow(target, static_cast<int32_t>(std::floor(oy + scale * stepY * j)), ox, right, clip, colour, opacity);
 }
 
 void CViewOverlay::DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
-                              uint32_t colour)
+                              uint32_t colour, TGridColumns* columns)
 {
     const CMangaDoc* doc = m_view->GetDocConst();
     const CGridSettings& grid = doc->GetSettings()->m_grid;
     const int32_t dpi = doc->GetDpi();
     DrawLineFamily(target, scale, ox, oy, clip, MmToPixelF(grid.GetMmWidth(), dpi), MmToPixelF(grid.GetMmHeight(), dpi),
-                   colour, kGridMajorOpacity);
+                   colour, kGridMajorOpacity, columns != nullptr ? &columns->m_coarse : nullptr);
 }
 
 void CViewOverlay::DrawDivisionGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,

@@ -12,6 +12,7 @@
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 #include "_manga/image/image.h"
+#include "_manga/image/image_draw.h"
 #include "_manga/image/image_fwd.h"
 #include "_manga/text_render/text_image_cache.h"
 
@@ -48,6 +49,37 @@ struct TViewMark {
     bool IsEnabled() const { return m_enabled; }
     // The action with the mark, else the plain action with the argument.
     void Click();
+};
+
+// What the columns of one family of grid lines are made from: lines i at
+// scale, step and origin within the clip's columns, each over the rows oy ..
+// bottom of a width x height target. A width of -1 matches nothing.
+struct TGridFamilyKey {
+    double m_scale = 0.0;
+    double m_step = 0.0;
+    double m_bottom = 0.0;
+    int32_t m_origin = 0;
+    int32_t m_oy = 0;
+    int32_t m_count = 0;
+    int32_t m_clipX = 0;
+    int32_t m_clipW = 0;
+    int32_t m_width = -1;
+    int32_t m_height = 0;
+    int32_t m_opacity = 0;
+    uint32_t m_colour = 0;
+};
+
+// One family's set-up and what it was made from.
+struct TGridFamily {
+    TGridFamilyKey m_key;
+    CColumnRunSet m_set;
+};
+
+// The set-ups of the grid's column batches (the finer lines, then the
+// coarser ones over them), kept from one band of work rows to the next.
+struct TGridColumns {
+    TGridFamily m_fine;
+    TGridFamily m_coarse;
 };
 
 // One ruler label as drawn: its number and its box in the ruler image.
@@ -90,6 +122,10 @@ public:
     // ---- document-space marks into the work image (scale: the tile
     // factor; (ox, oy): the document origin there; clip: the redrawn part) ----
     virtual void DrawGrid(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip);
+    // DrawGrid of this class; columns (may be null) keeps the set-up of its
+    // column batches from one band of rows of target to the next.
+    void DrawGridWith(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
+                      TGridColumns* columns);
     virtual void DrawSnapRuler(CImage32* target, double scale, int32_t ox, int32_t oy, const TRect& clip);
     // DrawSnapRuler draws something: the guide is shown for the current
     // tool, and a ruler is set or the brush's script has a guide point.
@@ -144,15 +180,18 @@ private:
     // ---- grids (work image) ----
     // The grid painters of the record's unit; forced draws them with the grid
     // switched off (the grid ruler's marks).
+    // columns (may be null) keeps the set-up of the column batches.
     void DrawGridUnit(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour,
-                      bool forced);
+                      bool forced, TGridColumns* columns);
     void DrawSpacingGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, double px,
                          double py, uint32_t colour, bool pixelGrid);
-    void DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour);
-    void DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour);
+    void DrawCmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour,
+                    TGridColumns* columns);
+    void DrawMmGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, uint32_t colour,
+                    TGridColumns* columns);
     // Grid lines 1..nx at ox + scale step x across and 1..ny down, each over the document.
     void DrawLineFamily(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip, double stepX,
-                        double stepY, uint32_t colour, int32_t opacity);
+                        double stepY, uint32_t colour, int32_t opacity, TGridFamily* shared);
     void DrawDivisionGrid(CImage32& target, double scale, int32_t ox, int32_t oy, const TRect& clip,
                           uint32_t colour);
 

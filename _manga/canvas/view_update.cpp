@@ -442,6 +442,7 @@ struct TAssembleJob {
     std::vector<int32_t> m_items;
     int32_t m_up;
     bool m_overlays;
+    TGridColumns* m_columns; // the job's own: its bands go one after another
 };
 
 void AssembleJob(void* param)
@@ -450,7 +451,7 @@ void AssembleJob(void* param)
     const TAssembleJob& job = *static_cast<const TAssembleJob*>(p->GetData());
     for (int32_t item : job.m_items)
         job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
-                                 job.m_overlays);
+                                 job.m_overlays, job.m_columns);
 }
 
 // The part of the image no placement lands in: the placements are disjoint
@@ -939,14 +940,18 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
     const std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
     if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
+        std::vector<std::vector<int32_t>> split = SplitWorkItems(bands.size(), 0);
+        std::vector<TGridColumns> columns(split.size());
         std::vector<TAssembleJob> jobs;
-        for (std::vector<int32_t>& items : SplitWorkItems(bands.size(), 0))
-            jobs.push_back(TAssembleJob{this, &target, &placements, &bands, std::move(items), up, overlays});
+        for (size_t i = 0; i < split.size(); ++i)
+            jobs.push_back(
+                TAssembleJob{this, &target, &placements, &bands, std::move(split[i]), up, overlays, &columns[i]});
         TParallelFunc job(AssembleJob);
         ParallelForEach(job, jobs);
     } else {
+        TGridColumns columns;
         for (const TRect& band : bands)
-            AssembleRect(target, placements, up, band, overlays);
+            AssembleRect(target, placements, up, band, overlays, &columns);
     }
     return written;
 }
@@ -957,7 +962,7 @@ bool CMangaView::AreDocOverlaysBounded(bool overlays) const
 }
 
 void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                              const TRect& rect, bool overlays)
+                              const TRect& rect, bool overlays, TGridColumns* columns)
 {
     for (const TTilePlacement& placement : placements) {
         // Most placements lie in other rows of tiles: their rows are compared first.
@@ -968,7 +973,7 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
             PlaceTile(target, placement, up, rect);
     }
     if (overlays)
-        DrawDocOverlays(target, rect);
+        DrawDocOverlays(target, rect, columns);
 }
 
 void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays)
@@ -978,7 +983,7 @@ void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement,
         return;
     PlaceTile(target, placement, up, clip);
     if (overlays)
-        DrawDocOverlays(target, clip);
+        DrawDocOverlays(target, clip, nullptr);
 }
 
 void CMangaView::PlaceRenderedTile(CImage32& target, const TTilePlacement& placement, CImage32& own, bool overlays)
@@ -1012,12 +1017,16 @@ TRect CMangaView::DocOverlayPart(const TRect& clip) const
     return GetIntersectRect(clip, docArea);
 }
 
-void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip)
+void CMangaView::DrawDocOverlays(CImage32& target, const TRect& clip, TGridColumns* columns)
 {
     const TRect part = DocOverlayPart(clip);
     if (part.IsEmpty())
         return;
-    m_overlay->DrawGrid(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);
+    // A class of overlay of its own draws its own grid.
+    if (columns != nullptr && typeid(*m_overlay) == typeid(CViewOverlay))
+        m_overlay->DrawGridWith(target, m_tileFactor, m_workOriginX, m_workOriginY, part, columns);
+    else
+        m_overlay->DrawGrid(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);
     m_overlay->DrawSnapRuler(&target, m_tileFactor, m_workOriginX, m_workOriginY, part);
 }
 
@@ -1125,6 +1134,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     const int32_t capacity = std::min(workH, kBandsHeld * rows);
     const bool banded = AreDocOverlaysBounded(overlays) && m_bandRows.Resize(workW, capacity);
     CImage32& held = banded ? m_bandRows : work;
+    TGridColumns gridColumns;
     int32_t top = 0;   // the work row in row 0 of held
     int32_t ready = 0; // work rows from top up to this one are assembled
     // Work rows r0 .. r1 - 1 into held: the fill around the tiles, then the
@@ -1136,7 +1146,8 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
         const int32_t t0 = std::max(r0, written.y);
         const int32_t t1 = std::min(r1, written.GetBottom());
         if (t0 < t1)
-            AssembleRect(target, placements, up, TRect(written.x, t0, written.w, t1 - t0), overlays);
+            AssembleRect(target, placements, up, TRect(written.x, t0, written.w, t1 - t0), overlays,
+                         &gridColumns);
     };
     // Work rows keep .. need - 1 assembled and held (need - keep <= rows).
     // In the band image the rows no band samples are left out, and the rows
@@ -1210,7 +1221,7 @@ void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, in
     if (r.IsEmpty())
         return;
     m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
-    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays);
+    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, nullptr);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)

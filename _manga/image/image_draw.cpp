@@ -243,9 +243,12 @@ inline void BlendRunPixel(TPixel32& d, TPixel32 c, uint32_t o, uint32_t e)
         BlendLinePixel(d, c, o);
 }
 
+} // namespace
+
 // Four runs of a batch blended together on the rows all of them cover: over
 // four distinct columns (so that their order does not matter) with
-// opacities of at most 255 (so that opaque pixels take MixOverOpaque).
+// opacities of at most 255 (so that opaque pixels take MixOverOpaque). Out
+// of the unnamed namespace: CColumnRunSet keeps them.
 struct TColumnQuad {
     const CImage32::TColumnRun* m_runs;
     int32_t m_y0;
@@ -255,6 +258,8 @@ struct TColumnQuad {
     __m128i m_weightHi;
     bool m_vector;
 };
+
+namespace {
 
 TColumnQuad MakeColumnQuad(const CImage32::TColumnRun* runs, const uint32_t* weights)
 {
@@ -352,23 +357,51 @@ bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, TPixel32 c, uint32_
 
 void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
 {
+    CColumnRunSet set;
+    set.Set(runs, n, m_width, m_height);
+    set.Blend(*this, 0, m_height - 1);
+}
+
+struct CColumnRunSet::TSetup {
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::vector<CImage32::TColumnRun> m_kept; // inside the image, ends in order
+    std::vector<uint32_t> m_weights;
+    std::vector<TColumnQuad> m_quads; // point into m_kept
+    std::vector<TPixelOctet> m_octets;
+    int32_t m_top = 0; // rows some run covers
+    int32_t m_bottom = -1;
+    int32_t m_octetTop = 0;
+    int32_t m_octetBottom = -1;
+};
+
+CColumnRunSet::CColumnRunSet() : m_setup(new TSetup) {}
+
+CColumnRunSet::~CColumnRunSet() = default;
+
+void CColumnRunSet::Set(const CImage32::TColumnRun* runs, size_t n, int32_t w, int32_t h)
+{
+    TSetup& s = *m_setup;
+    s.m_width = w;
+    s.m_height = h;
     // The kept runs are written in place: a run built aside and copied in
     // would be read back whole right after its fields were stored one by one.
-    std::vector<TColumnRun> kept(n);
+    std::vector<CImage32::TColumnRun>& kept = s.m_kept;
+    kept.resize(n);
     size_t count = 0;
-    int32_t top = m_height;
-    int32_t bottom = -1;
+    s.m_top = h;
+    s.m_bottom = -1;
     for (size_t k = 0; k < n; ++k) {
-        const TColumnRun& r = runs[k];
-        if (r.m_x < 0 || r.m_x >= m_width)
+        const CImage32::TColumnRun& r = runs[k];
+        if (r.m_x < 0 || r.m_x >= w)
             continue;
         const int32_t y0 = std::max(std::min(r.m_y0, r.m_y1), 0);
-        const int32_t y1 = std::min(std::max(r.m_y0, r.m_y1), m_height - 1);
+        const int32_t y1 = std::min(std::max(r.m_y0, r.m_y1), h - 1);
         if (y1 < y0)
             continue;
-        top = std::min(top, y0);
-        bottom = std::max(bottom, y1);
-        TColumnRun& out = kept[count++];
+        s.m_top = std::min(s.m_top, y0);
+        s.m_bottom = std::max(s.m_bottom, y1);
+        CImage32::TColumnRun& out = kept[count++];
         out.m_x = r.m_x;
         out.m_y0 = y0;
         out.m_y1 = y1;
@@ -376,23 +409,33 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
         out.m_opacity = r.m_opacity;
     }
     kept.resize(count);
-    std::vector<uint32_t> weights;
-    weights.reserve(kept.size());
-    for (const TColumnRun& r : kept)
-        weights.push_back(Div255(r.m_opacity * AlphaOf(r.m_colour.m_v)));
-    std::vector<TColumnQuad> quads;
+    s.m_weights.clear();
+    for (const CImage32::TColumnRun& r : kept)
+        s.m_weights.push_back(Div255(r.m_opacity * AlphaOf(r.m_colour.m_v)));
+    s.m_quads.clear();
     for (size_t k = 0; k + 4 <= kept.size(); k += 4)
-        quads.push_back(MakeColumnQuad(&kept[k], &weights[k]));
-    int32_t octetTop = 0;
-    int32_t octetBottom = -1;
-    const std::vector<TPixelOctet> octets = MakeOctets(quads, weights, octetTop, octetBottom);
-    for (int32_t y = top; y <= bottom; ++y) {
-        TPixel32* row = At(0, y);
+        s.m_quads.push_back(MakeColumnQuad(&kept[k], &s.m_weights[k]));
+    s.m_octetTop = 0;
+    s.m_octetBottom = -1;
+    s.m_octets = MakeOctets(s.m_quads, s.m_weights, s.m_octetTop, s.m_octetBottom);
+}
+
+bool CColumnRunSet::Blend(CImage32& target, int32_t y0, int32_t y1) const
+{
+    const TSetup& s = *m_setup;
+    if (target.GetWidth() != s.m_width || target.GetHeight() != s.m_height)
+        return false;
+    const std::vector<CImage32::TColumnRun>& kept = s.m_kept;
+    const std::vector<TColumnQuad>& quads = s.m_quads;
+    const std::vector<TPixelOctet>& octets = s.m_octets;
+    const int32_t last = std::min(y1, s.m_bottom);
+    for (int32_t y = std::max(y0, s.m_top); y <= last; ++y) {
+        TPixel32* row = target.PixelPtr(0, y);
         const auto blendRuns = [&](size_t first, size_t end) {
             for (size_t k = first; k < end; ++k) {
-                const TColumnRun& r = kept[k];
+                const CImage32::TColumnRun& r = kept[k];
                 if (y >= r.m_y0 && y <= r.m_y1)
-                    BlendRunPixel(row[r.m_x], r.m_colour, r.m_opacity, weights[k]);
+                    BlendRunPixel(row[r.m_x], r.m_colour, r.m_opacity, s.m_weights[k]);
             }
         };
         const auto blendQuad = [&](size_t i) {
@@ -401,7 +444,7 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
                 blendRuns(4 * i, 4 * i + 4);
         };
         size_t i = 0;
-        if (y >= octetTop && y <= octetBottom) {
+        if (y >= s.m_octetTop && y <= s.m_octetBottom) {
             // Octet k is quads 2k and 2k + 1; one with a pixel that is not
             // opaque goes quad by quad.
             for (size_t k = 0; (k = MixOctetsOverOpaque32Avx2(row, octets.data(), k, octets.size())) < octets.size();
@@ -415,6 +458,7 @@ void CImage32::BlendVLines(const TColumnRun* runs, size_t n)
             blendQuad(i);
         blendRuns(4 * quads.size(), kept.size());
     }
+    return true;
 }
 
 bool CImage32::BlendVLineAA(int32_t x, double y0, double y1, TPixel32 c, uint32_t o)

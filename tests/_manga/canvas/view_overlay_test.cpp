@@ -241,11 +241,12 @@ TEST_F(GridTest, GridDrawnSquareBySquareIsTheGridDrawnWhole)
         int32_t ox;
         int32_t oy;
     };
-    const TCase cases[] = {{0, 1.0, 0, 0},   {0, 8.0, -37, 11}, {1, 1.0, 0, 0},  {1, 1.0, -301, 77},
-                           {1, 0.5, 13, -5}, {1, 2.0, -91, -3}, {2, 1.0, 5, 9},  {2, 0.25, 40, 20},
-                           {3, 1.0, -7, 3}};
+    const TCase cases[] = {{0, 1.0, 0, 0},    {0, 8.0, -37, 11}, {1, 1.0, 0, 0},  {1, 1.0, -301, 77},
+                           {1, 1.0, -37, 77}, {1, 0.5, 13, -5},  {1, 2.0, -91, -3}, {2, 1.0, 5, 9},
+                           {2, 0.25, 40, 20}, {3, 1.0, -7, 3}};
     m_doc.SetDpi(254);
     const int32_t square = 128;
+    TGridColumns columns;
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " scale " << c.scale << " at " << c.ox << ", "
                                           << c.oy);
@@ -277,6 +278,25 @@ TEST_F(GridTest, GridDrawnSquareBySquareIsTheGridDrawnWhole)
         }
         EXPECT_EQ(0, differing);
         EXPECT_GT(inked, 0);
+        // Bands of rows of every height from 1 to 40 with the columns' set-up
+        // shared from band to band and from case to case, over all of the
+        // width and over part of it (each case starts and ends over all of
+        // it): a set-up made for other columns, another origin or scale
+        // must not serve.
+        m_target.Fill(TPixel32{kWhitePixel});
+        int32_t rows = 1;
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t y = 0, h = 0; y < 600; y += h, rows = rows % 40 + 1) {
+                h = std::min(rows, (y < 300 ? 300 : 600) - y);
+                const bool whole = (pass == 0) == (y < 300);
+                const TRect band = whole ? TRect(0, y, 1100, h) : TRect(y < 300 ? 0 : 1100 - 333, y, 333, h);
+                Painter().DrawGridWith(m_target, c.scale, c.ox, c.oy, band, &columns);
+            }
+        }
+        CImage32 twice(whole);
+        Painter().DrawGrid(&twice, c.scale, c.ox, c.oy, TRect(0, 0, 333, 300));
+        Painter().DrawGrid(&twice, c.scale, c.ox, c.oy, TRect(1100 - 333, 300, 333, 300));
+        EXPECT_TRUE(m_target.Equals(twice));
     }
 }
 

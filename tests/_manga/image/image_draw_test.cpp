@@ -208,6 +208,68 @@ TEST(ImageDrawRuns, BatchOfDistinctColumnsEqualsTheRunsOneByOne)
     }
 }
 
+// A set-up made once and blended band by band (the grid over the bands of a
+// frame) equals the runs one by one over random batches (grids of distinct
+// columns in steps, random columns with repeats and columns off the image,
+// opacities above 255) and random band heights, with pixels of every alpha
+// under them; a target of another size is left alone.
+TEST(ImageDrawRuns, RunSetBlendedBandByBandEqualsTheRunsOneByOne)
+{
+    const int32_t w = 300;
+    const int32_t h = 70;
+    uint32_t state = 11;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    CImage32 base(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t v = next() * 2654435761u;
+            base.SetPixel(x, y, TPixel32{next() % 97 == 0 ? v & 0x7FFFFFFFu : v | 0xFF000000u});
+        }
+    }
+    for (int32_t trial = 0; trial < 60; ++trial) {
+        const size_t n = next() % 45;
+        const bool grid = trial % 2 == 0;
+        const int32_t step = 2 + static_cast<int32_t>(next() % 9);
+        const int32_t first = -static_cast<int32_t>(next() % 8);
+        std::vector<CImage32::TColumnRun> runs;
+        for (size_t k = 0; k < n; ++k) {
+            const int32_t x = grid ? first + step * static_cast<int32_t>(k) : static_cast<int32_t>(next() % (w + 8)) - 4;
+            const int32_t y0 = grid ? -3 : static_cast<int32_t>(next() % (h + 10)) - 5;
+            const int32_t y1 = grid ? h + 2 : static_cast<int32_t>(next() % (h + 10)) - 5;
+            const uint32_t opacity = next() % 23 == 0 ? 256 + next() % 100 : next() & 0xFF;
+            runs.push_back(CImage32::TColumnRun{x, y0, y1, TPixel32{next() * 2654435761u}, opacity});
+        }
+        CImage32 oneByOne(w, h);
+        oneByOne.CopyFrom(base);
+        for (const CImage32::TColumnRun& r : runs)
+            oneByOne.BlendVLine(r.m_x, r.m_y0, r.m_y1, r.m_colour, r.m_opacity);
+        CColumnRunSet set;
+        set.Set(runs.data(), runs.size(), w, h);
+        CImage32 banded(w, h);
+        banded.CopyFrom(base);
+        for (int32_t y = -2, rows = 0; y < h + 2; y += rows) {
+            rows = 1 + static_cast<int32_t>(next() % 24);
+            ASSERT_TRUE(set.Blend(banded, y, y + rows - 1));
+        }
+        EXPECT_TRUE(banded.Equals(oneByOne)) << "trial " << trial;
+        CImage32 whole(w, h);
+        whole.CopyFrom(base);
+        whole.BlendVLines(runs.data(), runs.size());
+        EXPECT_TRUE(whole.Equals(oneByOne)) << "trial " << trial;
+    }
+    CColumnRunSet set;
+    const CImage32::TColumnRun run{1, 0, 5, TPixel32{0xFF123456u}, 200};
+    set.Set(&run, 1, w, h);
+    CImage32 other(w, h + 1);
+    other.Fill(TPixel32{0xFF808080u});
+    CImage32 untouched(other);
+    EXPECT_FALSE(set.Blend(other, 0, h));
+    EXPECT_TRUE(other.Equals(untouched));
+}
+
 TEST(ImageDrawRuns, AntialiasedVerticalRunWeighsItsEnds)
 {
     // Over transparent pixels the stored alpha is the weight at opacity 255.
