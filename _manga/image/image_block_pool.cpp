@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -43,14 +44,20 @@ constexpr size_t kPoolSlots = ClassStart(kPoolClasses);
 
 // Constant-initialised and never destroyed, so that images freed during
 // static destruction still find it; the blocks stay reachable from it. The
-// waiting blocks of a size are a stack of addresses in the table, the last
-// released on top: a block taken is not read, so taking it costs no wait
-// for its memory.
+// waiting blocks of a size are a ring of addresses in the table, oldest at
+// the bottom: a block is taken from the top, the last released, and is not
+// read, so taking it costs no wait for its memory. Each slot keeps when its
+// block came in, so that a full pool makes room by freeing the oldest block
+// of any size: the blocks kept are those most likely still in the caches
+// and of the sizes in use now.
 struct TBlockPool {
     std::mutex mutex;
     void* slots[kPoolSlots];
+    uint64_t arrivals[kPoolSlots];
+    size_t bottoms[kPoolClasses];
     size_t counts[kPoolClasses];
     size_t bytes;
+    uint64_t released;
 };
 
 TBlockPool g_blockPool{};
@@ -65,16 +72,36 @@ int PoolClass(size_t bytes)
     return -1;
 }
 
-// Counts bytes more as waiting when they fit under the bound. The bound
-// keeps every class within its slots: the bytes counted cover the blocks
-// on the stacks and those about to be pushed.
-bool ReservePoolRoom(size_t bytes)
+// The table slot of the block n places above the bottom of class k's ring.
+size_t RingSlot(int k, size_t n)
 {
-    std::lock_guard<std::mutex> lock(g_blockPool.mutex);
-    if (g_blockPool.bytes + bytes > kImageBlockPoolBytes)
-        return false;
-    g_blockPool.bytes += bytes;
-    return true;
+    return ClassStart(k) + (g_blockPool.bottoms[k] + n) % ClassCapacity(k);
+}
+
+// The class whose bottom block came in first, or -1 when none waits; the
+// caller holds the lock.
+int OldestClass()
+{
+    int oldest = -1;
+    for (int k = 0; k < kPoolClasses; ++k) {
+        if (g_blockPool.counts[k] != 0 &&
+            (oldest < 0 || g_blockPool.arrivals[RingSlot(k, 0)] < g_blockPool.arrivals[RingSlot(oldest, 0)]))
+            oldest = k;
+    }
+    return oldest;
+}
+
+// Takes the oldest waiting block out of the pool and gives its size; the
+// caller holds the lock and frees the block.
+void* TakeOldestBlock(size_t& bytes)
+{
+    const int k = OldestClass();
+    void* block = g_blockPool.slots[RingSlot(k, 0)];
+    g_blockPool.bottoms[k] = (g_blockPool.bottoms[k] + 1) % ClassCapacity(k);
+    --g_blockPool.counts[k];
+    bytes = kSmallestPooled << k;
+    g_blockPool.bytes -= bytes;
+    return block;
 }
 
 } // namespace
@@ -91,7 +118,7 @@ void* TakePooledImageBlock(size_t bytes)
         if (count == 0)
             return nullptr;
         --count;
-        block = g_blockPool.slots[ClassStart(k) + count];
+        block = g_blockPool.slots[RingSlot(k, count)];
         g_blockPool.bytes -= bytes;
     }
     VASK_UNPOISON_BLOCK(block, bytes);
@@ -104,15 +131,32 @@ void ReleaseImageBlock(void* block, size_t bytes)
         return;
     // The size check guards against a geometry changed behind the block's back.
     const int k = PoolClass(bytes);
-    if (k < 0 || malloc_usable_size(block) < bytes || !ReservePoolRoom(bytes)) {
+    if (k < 0 || malloc_usable_size(block) < bytes) {
         std::free(block);
         return;
     }
-    // Cleared outside the lock: the room is already counted, so the pool stays bounded.
+    // Cleared outside the lock; the largest block leaves room for at most this many of the smallest.
+    constexpr int kMostOldFreed = 1 << (kPoolClasses - 1);
     std::memset(block, 0, bytes);
     VASK_POISON_BLOCK(block, bytes);
-    std::lock_guard<std::mutex> lock(g_blockPool.mutex);
-    g_blockPool.slots[ClassStart(k) + g_blockPool.counts[k]++] = block;
+    void* oldBlocks[kMostOldFreed];
+    size_t oldSizes[kMostOldFreed];
+    int oldCount = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+        while (g_blockPool.bytes + bytes > kImageBlockPoolBytes) {
+            oldBlocks[oldCount] = TakeOldestBlock(oldSizes[oldCount]);
+            ++oldCount;
+        }
+        const size_t slot = RingSlot(k, g_blockPool.counts[k]++);
+        g_blockPool.slots[slot] = block;
+        g_blockPool.arrivals[slot] = ++g_blockPool.released;
+        g_blockPool.bytes += bytes;
+    }
+    for (int i = 0; i < oldCount; ++i) {
+        VASK_UNPOISON_BLOCK(oldBlocks[i], oldSizes[i]);
+        std::free(oldBlocks[i]);
+    }
 }
 
 size_t GetPooledImageBytes()

@@ -4,8 +4,10 @@
 // heap hands blocks of that size back to the system when they are freed (the
 // largest are mapped one by one), so every new tile would fault its pages in
 // afresh. Released blocks of those sizes wait here instead, up to
-// kImageBlockPoolBytes in all; beyond that they go back to the heap. The
-// pooled blocks are plain heap blocks: whoever takes one may free it.
+// kImageBlockPoolBytes in all; a block released into a full pool goes in
+// all the same and the oldest waiting blocks, of any size, go back to the
+// heap, so that the pool holds the sizes in use now. The pooled blocks are
+// plain heap blocks: whoever takes one may free it.
 // A block is cleared to zero when it enters the pool, so that a new tile of
 // value 0 (the common case) needs no clearing in the event that creates it;
 // tiles are released where a stroke or an edit starts afresh, away from the
@@ -20,8 +22,9 @@ constexpr size_t kImageBlockPoolBytes = size_t(32) << 20;
 
 // A pooled block of exactly bytes bytes, every byte 0, or null.
 void* TakePooledImageBlock(size_t bytes);
-// Clears a heap block of bytes bytes and keeps it for reuse, or frees it;
-// null is ignored.
+// Clears a heap block of a pooled size and keeps it for reuse, freeing the
+// oldest waiting blocks if the pool is full; frees a block of any other
+// size; null is ignored.
 void ReleaseImageBlock(void* block, size_t bytes);
 // Bytes waiting in the pool.
 size_t GetPooledImageBytes();

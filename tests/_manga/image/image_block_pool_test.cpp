@@ -117,6 +117,49 @@ TEST(ImageBlockPoolTest, BlocksBeyondTheBoundAreFreed)
     EXPECT_GT(GetPooledImageBytes(), kImageBlockPoolBytes - kTile32Bytes);
 }
 
+// A full pool takes every block released into it and frees the oldest
+// waiting blocks, whatever their size, to make room: a size that was in
+// use long ago gives way to the one in use now.
+TEST(ImageBlockPoolTest, AFullPoolFreesItsOldestBlocksOfAnySize)
+{
+    const size_t small = size_t(16) << 10;
+    const size_t large = size_t(128) << 10;
+    for (size_t bytes : {small, size_t(32) << 10, size_t(64) << 10, large}) {
+        while (void* waiting = TakePooledImageBlock(bytes))
+            std::free(waiting);
+    }
+    auto release = [](size_t bytes) {
+        void* block = std::malloc(bytes);
+        ReleaseImageBlock(block, bytes);
+        return block;
+    };
+    release(large);
+    std::vector<void*> smalls;
+    const size_t fill = kImageBlockPoolBytes / small;
+    for (size_t i = 0; i < fill; ++i)
+        smalls.push_back(release(small));
+    // The oldest, the large block, made room for the last eight small ones.
+    EXPECT_EQ(kImageBlockPoolBytes, GetPooledImageBytes());
+    EXPECT_EQ(nullptr, TakePooledImageBlock(large));
+    void* newLarge = release(large);
+    // Then the eight oldest small blocks made room for a large one, and the
+    // oldest after them for each small one released after it.
+    for (int i = 0; i < 3; ++i)
+        smalls.push_back(release(small));
+    EXPECT_EQ(kImageBlockPoolBytes, GetPooledImageBytes());
+    EXPECT_EQ(newLarge, TakePooledImageBlock(large));
+    std::free(newLarge);
+    size_t kept = 0;
+    for (size_t i = smalls.size(); i-- > 11;) {
+        void* block = TakePooledImageBlock(small);
+        kept += block == smalls[i];
+        std::free(block);
+    }
+    EXPECT_EQ(smalls.size() - 11, kept);
+    EXPECT_EQ(nullptr, TakePooledImageBlock(small));
+    EXPECT_EQ(0u, GetPooledImageBytes());
+}
+
 TEST(ImageBlockPoolTest, AReplacedAllocatorIsAskedEvenWhenBlocksWait)
 {
     ReleaseImageBlock(std::malloc(kTile32Bytes), kTile32Bytes);
