@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,36 @@ TEST_F(ViewUpdateTest, SmallRectUpdatesMatchAFullRender)
         for (int32_t y = 0; y < full.GetHeight(); ++y)
             for (int32_t x = 0; x < full.GetWidth(); ++x)
                 ASSERT_EQ(full.GetPixel(x, y).m_v, partial.GetPixel(x, y).m_v) << zoom << ": " << x << "," << y;
+    }
+}
+
+// Random small edits, each updated alone, at zooms that show reduced levels
+// (a display pixel there holds several document pixels) and enlarged ones:
+// the view ends as a cold frame of the same document shows it.
+TEST_F(ViewUpdateTest, RandomRectUpdatesMatchAColdFrame)
+{
+    std::mt19937 random(7);
+    for (double zoom : {0.125, 0.25, 0.375, 0.5, 0.75, 1.5, 3.0}) {
+        Transform().SetZoom(zoom);
+        m_view.UpdateAll();
+        for (int32_t k = 0; k < 40; ++k) {
+            const TRect r(static_cast<int32_t>(random() % 990), static_cast<int32_t>(random() % 490),
+                          1 + static_cast<int32_t>(random() % 9), 1 + static_cast<int32_t>(random() % 9));
+            FillLayerRect32(*m_doc.GetLayer(0), r.x, r.y, r.w, r.h, 0xFF000000u | (random() & 0xFFFFFFu));
+            m_view.InvalidateRect(r);
+            m_view.UpdateRect(r, TViewUpdate());
+        }
+        CMangaView cold(&m_doc);
+        cold.Resize(800, 600);
+        cold.GetViewTransform()->SetZoom(zoom);
+        cold.Update();
+        const CImage32& warm = *m_view.GetDisplayImage();
+        const CImage32& fresh = *cold.GetDisplayImage();
+        int32_t differing = 0;
+        for (int32_t y = 0; y < fresh.GetHeight(); ++y)
+            for (int32_t x = 0; x < fresh.GetWidth(); ++x)
+                differing += fresh.GetPixel(x, y).m_v != warm.GetPixel(x, y).m_v ? 1 : 0;
+        EXPECT_EQ(0, differing) << "zoom " << zoom;
     }
 }
 
