@@ -654,6 +654,7 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
         }
         m_compositor->PrepareTransformPreview(level);
     }
+    m_tileCache->KeepSurroundColour(m_doc->GetSettings()->m_outsideColor, m_doc->GetWidth(), m_doc->GetHeight());
     BuildTileList(rect, levelScale, factor, residual);
     const bool rulers = full && AreRulersShown();
     // Beside the tile pass: the rulers of a whole update, and the overlay's

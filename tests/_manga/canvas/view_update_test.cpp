@@ -31,6 +31,15 @@ double Degrees(double d)
     return d * kPi / 180.0;
 }
 
+int32_t CountDifferingPixels(const CImage32& a, const CImage32& b)
+{
+    int32_t differing = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        for (int32_t x = 0; x < a.GetWidth(); ++x)
+            differing += a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v ? 1 : 0;
+    return differing;
+}
+
 // Records the painters the pipeline calls, in order.
 class CRecordingOverlay : public CViewOverlay {
 public:
@@ -287,13 +296,30 @@ TEST_F(ViewUpdateTest, RandomRectUpdatesMatchAColdFrame)
         cold.Resize(800, 600);
         cold.GetViewTransform()->SetZoom(zoom);
         cold.Update();
-        const CImage32& warm = *m_view.GetDisplayImage();
-        const CImage32& fresh = *cold.GetDisplayImage();
-        int32_t differing = 0;
-        for (int32_t y = 0; y < fresh.GetHeight(); ++y)
-            for (int32_t x = 0; x < fresh.GetWidth(); ++x)
-                differing += fresh.GetPixel(x, y).m_v != warm.GetPixel(x, y).m_v ? 1 : 0;
-        EXPECT_EQ(0, differing) << "zoom " << zoom;
+        EXPECT_EQ(0, CountDifferingPixels(*cold.GetDisplayImage(), *m_view.GetDisplayImage())) << "zoom " << zoom;
+    }
+}
+
+// The surround colour changes (the window style) while tiles at the
+// document's right and bottom edge are cached: after a scroll the view shows
+// what a fresh view shows, no band of the old colour.
+TEST_F(ViewUpdateTest, NewSurroundColourReachesTheCachedEdgeTiles)
+{
+    for (double zoom : {1.0, 0.5, 0.375, 2.0}) {
+        Settings().m_outsideColor = kSurroundGrey;
+        Transform().SetZoom(zoom);
+        Transform().SetPan(0.0, 0.0);
+        m_view.UpdateAll();
+        Settings().m_outsideColor = 0xFF383838u;
+        m_view.Update();
+        Transform().SetPan(-37.0, -23.0);
+        m_view.Update();
+        CMangaView fresh(&m_doc);
+        fresh.Resize(800, 600);
+        fresh.GetViewTransform()->SetZoom(zoom);
+        fresh.GetViewTransform()->SetPan(-37.0, -23.0);
+        fresh.Update();
+        EXPECT_EQ(0, CountDifferingPixels(*fresh.GetDisplayImage(), *m_view.GetDisplayImage())) << "zoom " << zoom;
     }
 }
 
