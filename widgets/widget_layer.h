@@ -2,6 +2,7 @@
 #pragma once
 
 #include "_manga/image/image.h"
+#include "_manga/project/project_file.h"
 #include "widgets/layer_list.h"
 #include "widgets/widget_layer_bottom.h"
 #include "widgets/widget_layer_panel.h"
@@ -98,6 +99,9 @@ private:
     void refreshPanels();
     void scrollBy(int delta);
     void importProject(const QString& path);
+    // Why a project's layers did not come in: the file at path holding
+    // layers, the document having room for room more.
+    void warnImportRefused(vask::TProjectImport reason, const vask::WString& path, int layers, int room);
     // Actions 4 to 7 of a press.
     void carryOut(vask::CMangaEvent* edit, const vask::TLayerListAction& action);
     // After a layer move: the onion-skin play window and the debug log.

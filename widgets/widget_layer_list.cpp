@@ -13,6 +13,7 @@
 #include "_manga/format/image_load.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/project_file.h"
+#include "_manga/project/project_xml.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
@@ -396,19 +397,49 @@ void WidgetLayerList::importProject(const QString& path)
 {
     vask::CMangaEdit* edit = layerPanelEdit();
     vask::CMangaDoc* doc = edit->GetDoc();
-    if (!doc->CanImportProject()) {
-        QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
+    const vask::WString file = path.toStdU16String();
+    // What cannot come in is refused before anything is recorded.
+    int32_t layers = 0;
+    const vask::TProjectImport allowed = vask::CheckProjectImport(*doc, file, layers);
+    if (allowed != vask::PROJECT_IMPORT_DONE) {
+        warnImportRefused(allowed, file, layers, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
         return;
     }
-    // A file that does not verify changes neither the document nor the history.
-    const vask::WString file = path.toStdU16String();
-    if (!vask::VerifyProject(file))
-        return;
     vask::CMangaUndo* undo = edit->GetUndo();
+    const bool wasModified = doc->IsModified();
     undo->PushAll(*doc, nullptr, "");
     beginProcessing();
-    const bool loaded = vask::ImportProject(*doc, file);
+    vask::TProjectLoadInfo info;
+    const vask::TProjectImport result = vask::ImportProject(*doc, file, info);
     endProcessing();
-    if (!loaded)
-        vask::UndoStep(doc, edit->GetView(), undo, nullptr);
+    if (result == vask::PROJECT_IMPORT_DONE) {
+        doc->SetModified();
+        return;
+    }
+    // Half an import is none: the document, its history and its modified
+    // mark go back to what they were.
+    vask::RevertStep(doc, edit->GetView(), undo);
+    if (!wasModified)
+        doc->ClearModified();
+    if (result == vask::PROJECT_IMPORT_DAMAGED)
+        WidgetCanvas::warnMissingLayers(this, info.m_missingLayers);
+    else
+        warnImportRefused(result, file, layers, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
+}
+
+void WidgetLayerList::warnImportRefused(vask::TProjectImport reason, const vask::WString& path, int layers,
+                                        int room)
+{
+    if (reason == vask::PROJECT_IMPORT_POSITION) {
+        QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
+    } else if (reason == vask::PROJECT_IMPORT_NO_ROOM) {
+        QMessageBox::warning(this, QString(),
+                             QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)")
+                                     .arg(layers)
+                                     .arg(room)
+                                     .arg(vask::CMangaDoc::kMaxLayers),
+                             QMessageBox::Ok);
+    } else {
+        WidgetCanvas::warnInvalidProject(this, path);
+    }
 }
