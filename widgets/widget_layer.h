@@ -38,6 +38,10 @@ public:
     void editVectorText(int layer, int object);
     // Adds an image file as a layer or a project's layers to the current document.
     void importFile(const QString& path);
+    // importFile for each file in order while the document has room for a
+    // layer (an image into a current vector layer, which takes it as an
+    // object, only when intoVectorLayer); then says how many did not come in.
+    void importFiles(const QStringList& paths, bool intoVectorLayer);
 
     vask::CLayerList& engine() { return m_list; }
 

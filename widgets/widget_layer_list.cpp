@@ -73,6 +73,23 @@ bool isProcessing()
     return central != nullptr && central->isProcessing();
 }
 
+// The image file as a new layer named after the file, or as an object of
+// a current vector layer, which keeps its name; nothing when it does not load.
+void addImageFile(vask::CMangaEdit* edit, const QString& path)
+{
+    QImage image(path);
+    if (image.isNull())
+        return;
+    if (image.depth() != 32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    vask::CMangaDoc* doc = edit->GetDoc();
+    const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
+    const bool intoVector = current != nullptr && current->IsVector();
+    vask::CImage32 pixels;
+    if (vask::QImageToImage(image, pixels) && vask::AddLayerFromImage32(edit, &pixels, 0, 0, "") && !intoVector)
+        doc->GetLayer(doc->GetCurrentIndex())->SetName(QFileInfo(path).fileName().toStdU16String());
+}
+
 } // namespace
 
 WidgetLayerList::WidgetLayerList(QWidget* parent) : QWidget(parent), scrollBar(new QScrollBar(Qt::Vertical, this))
@@ -359,14 +376,33 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
 
     if (layerPanelCanvas() == nullptr || !event->mimeData()->hasUrls())
         return;
-    for (const QUrl& url : event->mimeData()->urls()) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.append(url.toLocalFile());
+    importFiles(paths, false);
+}
+
+void WidgetLayerList::importFiles(const QStringList& paths, bool intoVectorLayer)
+{
+    int skipped = 0;
+    for (const QString& path : paths) {
+        // Checked again for every file: one import must not pass the layer limit.
         const vask::CMangaDoc* doc = currentView()->GetDoc();
         const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
-        // Checked again for every file: one drop must not pass the layer limit.
-        if (!doc->CanAddLayer() || (current != nullptr && current->IsVector()))
-            break;
-        importFile(url.toLocalFile());
+        const bool vector = current != nullptr && current->IsVector();
+        if (vector ? !intoVectorLayer : !doc->CanAddLayer()) {
+            ++skipped;
+            continue;
+        }
+        importFile(path);
     }
+    if (skipped == 0)
+        return;
+    const QString full = QStringLiteral("the document holds %1 layers, the most it can");
+    const QString reason =
+        currentView()->GetDoc()->CanAddLayer() ? textLayer(108) : full.arg(vask::CMangaDoc::kMaxLayers);
+    const QString text = QStringLiteral("%1 of the %2 files were not added: %3");
+    QMessageBox::warning(this, QString(), text.arg(skipped).arg(paths.size()).arg(reason), QMessageBox::Ok);
 }
 
 void WidgetLayerList::importFile(const QString& path)
@@ -377,16 +413,7 @@ void WidgetLayerList::importFile(const QString& path)
     const QString extension = QFileInfo(path).suffix().toLower();
     vask::CWaitCursorScope wait;
     if (vask::IsQtImageExt(extension)) {
-        QImage image(path);
-        if (!image.isNull()) {
-            if (image.depth() != 32)
-                image = image.convertToFormat(QImage::Format_ARGB32);
-            vask::CImage32 pixels;
-            if (vask::QImageToImage(image, pixels) && vask::AddLayerFromImage32(edit, &pixels, 0, 0, "")) {
-                vask::CMangaDoc* doc = edit->GetDoc();
-                doc->GetLayer(doc->GetCurrentIndex())->SetName(QFileInfo(path).fileName().toStdU16String());
-            }
-        }
+        addImageFile(edit, path);
     } else if (extension == QStringLiteral("kzp")) {
         importProject(path);
     }
@@ -407,7 +434,7 @@ void WidgetLayerList::importProject(const QString& path)
     }
     vask::CMangaUndo* undo = edit->GetUndo();
     const bool wasModified = doc->IsModified();
-    undo->PushAll(*doc, nullptr, "");
+    const bool recorded = undo->PushAll(*doc, nullptr, "");
     beginProcessing();
     vask::TProjectLoadInfo info;
     const vask::TProjectImport result = vask::ImportProject(*doc, file, info);
@@ -417,10 +444,15 @@ void WidgetLayerList::importProject(const QString& path)
         return;
     }
     // Half an import is none: the document, its history and its modified
-    // mark go back to what they were.
-    vask::RevertStep(doc, edit->GetView(), undo);
-    if (!wasModified)
-        doc->ClearModified();
+    // mark go back to what they were. Without a record (the capture ran out
+    // of memory) what came in stays, as unsaved work.
+    if (recorded) {
+        vask::RevertStep(doc, edit->GetView(), undo);
+        if (!wasModified)
+            doc->ClearModified();
+    } else {
+        doc->SetModified();
+    }
     if (result == vask::PROJECT_IMPORT_DAMAGED)
         WidgetCanvas::warnMissingLayers(this, info.m_missingLayers);
     else

@@ -198,6 +198,46 @@ TEST_F(WidgetLayerListTest, DroppedImagesBecomeLayersNamedAfterTheirFiles)
     EXPECT_EQ(u"b.png", doc()->GetLayer(before + 1)->GetName());
 }
 
+// Files past the layer limit are not dropped silently: the user is told how
+// many of the files did not come in.
+TEST_F(WidgetLayerListTest, DroppedImagesPastTheLayerLimitAreCounted)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QStringList paths;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        paths.append(m_dir.filePath(name));
+        ASSERT_TRUE(image.save(paths.back()));
+    }
+    fill(1022);
+    doc()->SetCurrentLayer(1021);
+    MessageBoxesAnswered boxes;
+    drop(paths);
+    QTest::qWait(50);
+    EXPECT_EQ(1024, doc()->GetLayerCount());
+    EXPECT_EQ(u"b.png", doc()->GetLayer(1023)->GetName());
+    ASSERT_EQ(1, boxes.m_texts.size());
+    EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("1 of the 3 files"))) << boxes.m_texts[0].toStdString();
+}
+
+// An image opened into a current vector layer becomes one of its objects;
+// the layer keeps its name, and Undo gives the document back exactly.
+TEST_F(WidgetLayerListTest, AnImageIntoAVectorLayerLeavesItsNameAndUndoesExactly)
+{
+    int index = 0;
+    vask::CMangaLayer* frames = doc()->AddVectorLayer(&index, false);
+    frames->SetName(u"frames");
+    const std::string before = vask::Fingerprint(*doc());
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(m_dir.filePath("a.png")));
+    m_list->importFiles({m_dir.filePath("a.png")}, true);
+    ASSERT_EQ(1, frames->GetVectorList().GetObjects().GetCount());
+    EXPECT_EQ(u"frames", frames->GetName());
+    m_canvas->undo();
+    EXPECT_EQ("", vask::LineDiff(before, vask::Fingerprint(*doc())));
+}
+
 TEST_F(WidgetLayerListTest, AProjectDroppedInsideAFolderIsRefused)
 {
     vask::BuildStack(*doc(), {{50, -1, 6}});
