@@ -79,6 +79,13 @@ void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WS
     QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
+{
+    const QString text = QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)");
+    QMessageBox::warning(parent, QString(), text.arg(layers).arg(room).arg(vask::CMangaDoc::kMaxLayers),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 void WidgetCanvas::resetFromImage32(const vask::CImage32& image)
 {
     canvas->GetDoc()->ResetFromImage(image);

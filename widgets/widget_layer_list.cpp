@@ -465,12 +465,7 @@ void WidgetLayerList::warnImportRefused(vask::TProjectImport reason, const vask:
     if (reason == vask::PROJECT_IMPORT_POSITION) {
         QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
     } else if (reason == vask::PROJECT_IMPORT_NO_ROOM) {
-        QMessageBox::warning(this, QString(),
-                             QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)")
-                                     .arg(layers)
-                                     .arg(room)
-                                     .arg(vask::CMangaDoc::kMaxLayers),
-                             QMessageBox::Ok);
+        WidgetCanvas::warnNoLayerRoom(this, layers, room);
     } else {
         WidgetCanvas::warnInvalidProject(this, path);
     }
