@@ -384,6 +384,8 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
 
 void WidgetLayerList::importFiles(const QStringList& paths, bool intoVectorLayer)
 {
+    if (currentView() == nullptr)
+        return;
     int skipped = 0;
     for (const QString& path : paths) {
         // Checked again for every file: one import must not pass the layer limit.
