@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
 
@@ -44,4 +45,14 @@ bool isSitePage(const QUrl& page)
     const QUrl base(VornelNet::baseUrl());
     return !base.isEmpty() && page.scheme() == base.scheme() &&
            page.host().compare(base.host(), Qt::CaseInsensitive) == 0 && defaultPort(page) == defaultPort(base);
+}
+
+bool isSiteFrame(const QWebFrame& frame)
+{
+    return isSitePage(frame.url());
+}
+
+void addBridgeObject(QWebFrame& frame, QObject* bridge)
+{
+    frame.addToJavaScriptWindowObject(QStringLiteral("dialogStore"), bridge);
 }

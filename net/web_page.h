@@ -5,10 +5,11 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWebFrame>
 
 class QDialog;
+class QObject;
 class QUrl;
+class QWebFrame;
 class QVBoxLayout;
 class QWebView;
 
@@ -22,6 +23,10 @@ QVBoxLayout* beginPageDialog(QDialog& dialog, const QString& title, QWebView*& v
 // Whether the address has the web site's origin: the base address's scheme,
 // host and port; never while the base address is not set.
 bool isSitePage(const QUrl& page);
+// isSitePage of the frame's address.
+bool isSiteFrame(const QWebFrame& frame);
+// The bridge as the frame's script object "dialogStore".
+void addBridgeObject(QWebFrame& frame, QObject* bridge);
 
 // Called whenever the frame clears its script window object: a page of the
 // site gets the bridge as the object "dialogStore", other pages nothing. The
@@ -30,9 +35,9 @@ bool isSitePage(const QUrl& page);
 template <class TBridge, class TOwner>
 void offerSiteBridge(QWebFrame& frame, TOwner& owner, QPointer<TBridge>& bridge)
 {
-    if (!isSitePage(frame.url()))
+    if (!isSiteFrame(frame))
         return;
     if (bridge.isNull())
         bridge = new TBridge(&owner);
-    frame.addToJavaScriptWindowObject(QStringLiteral("dialogStore"), bridge.data());
+    addBridgeObject(frame, bridge.data());
 }
