@@ -521,7 +521,9 @@ public:
     QString getOpenImageFileName(const QString& folder);
     // The "Open Image" dialog in the last open folder; "" when cancelled.
     QString chooseOpenFile();
-    // Opens the folder in the system's file browser, under the wait cursor.
+    // Opens the folder in the system's file browser, under the wait cursor;
+    // when the desktop cannot open it (no file browser), a box shows its path
+    // as text that can be selected and copied.
     static void openFolderInBrowser(const QString& folder);
     // Shows the pen-input API question preset to tabletApi; an accepted
     // choice is stored and applied.

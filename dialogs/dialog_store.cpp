@@ -78,7 +78,7 @@ void DialogStore::addBridge()
 void runBrushStoreDialog()
 {
     if (DialogStore::pageUrl().isEmpty()) {
-        VornelNet::warnNotReady(mainWindow());
+        VornelNet::warnNotSetUp(mainWindow());
         return;
     }
     DialogStore store(nullptr);
