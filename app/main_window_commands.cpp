@@ -34,11 +34,16 @@ void MainWindow::onHelpConfig()
     openFolderInBrowser(AppContext::instance()->m_dataFolder);
 }
 
-void MainWindow::openFolderInBrowser(const QString& folder)
+bool MainWindow::tryOpenFolderInBrowser(const QString& folder)
 {
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     vask::EndWaitCursor(cursor);
-    if (!opened)
+    return opened;
+}
+
+void MainWindow::openFolderInBrowser(const QString& folder)
+{
+    if (!tryOpenFolderInBrowser(folder))
         showFolderPath(folder);
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -85,6 +86,21 @@ TEST(FolderEntriesTest, EachEntryShowsThePathSelectableWhenTheFolderCannotBeOpen
         EXPECT_EQ(boxes.m_texts.join(QLatin1Char('|')), expected.join(QLatin1Char('|'))) << c.entry;
         EXPECT_EQ(boxes.m_selectable, std::vector<bool>(static_cast<size_t>(c.folders.size()), true)) << c.entry;
     }
+}
+
+// The start after an unfinished one shows the settings folder when it can,
+// and goes on without a box when it cannot.
+TEST(FolderEntriesTest, AStartAfterAnUnfinishedStartAsksNothing)
+{
+    QFile marker(AppContext::instance()->m_dataFolder + QStringLiteral("_Abort.dat"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    FolderBoxes boxes;
+    {
+        MainWindow window;
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(boxes.m_texts.isEmpty()) << boxes.m_texts.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
