@@ -5,16 +5,14 @@
 #include "app/app_context.h"
 #include "app/main_window.h"
 #include "dialogs/widget_new_file.h"
-#include "text/text_tables.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -23,31 +21,6 @@
 #include <vector>
 
 namespace {
-
-// While it lives, keeps the text of every message box that comes up and
-// whether that text can be selected, and presses Ok.
-class FolderBoxes
-{
-public:
-    FolderBoxes()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            m_texts.append(box->text());
-            m_selectable.push_back((box->textInteractionFlags() & Qt::TextSelectableByMouse) != 0);
-            box->button(QMessageBox::Ok)->click();
-        });
-        m_timer.start(10);
-    }
-
-    QStringList m_texts;
-    std::vector<bool> m_selectable;
-
-private:
-    QTimer m_timer;
-};
 
 QString folderMessage(const QString& folder)
 {
@@ -78,7 +51,7 @@ TEST(FolderEntriesTest, EachEntryShowsThePathSelectableWhenTheFolderCannotBeOpen
          {window.newTemplateFolder}},
     };
     for (const auto& c : cases) {
-        FolderBoxes boxes;
+        MessageBoxesAnswered boxes;
         c.run();
         QStringList expected;
         for (const QString& folder : c.folders)
@@ -95,7 +68,7 @@ TEST(FolderEntriesTest, AStartAfterAnUnfinishedStartAsksNothing)
     QFile marker(AppContext::instance()->m_dataFolder + QStringLiteral("_Abort.dat"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
-    FolderBoxes boxes;
+    MessageBoxesAnswered boxes;
     {
         MainWindow window;
         QApplication::processEvents();
