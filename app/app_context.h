@@ -109,8 +109,9 @@ public:
 
     // The monitor's ICC profile and the installed and user profile folders.
     void initColorProfiles();
-    // Registers the profiles of the installed folder and of m_iccProfileFolder
-    // in the engine's profile list; neither when no installed folder is found.
+    // Registers the profiles of the system colour folders and their
+    // sub-folders (vask::FindSystemColorProfiles), then those of
+    // m_iccProfileFolder, in the engine's profile list.
     void scanProfileFolders();
     // Registers every *.icc and *.icm file directly in the folder (subfolders
     // are not entered); files that are no RGB or CMYK profile add nothing.

@@ -1,5 +1,6 @@
-// Colour-profile discovery: the monitor's ICC profile and the profiles of the
-// installed and the user's own profile folders.
+// Colour-profile discovery: the monitor's ICC profile, the profiles of the
+// system colour folders and their sub-folders and those of the user's own
+// profile folder.
 #include "app/app_context.h"
 
 #include "_manga/brush/brush_env.h"
@@ -7,6 +8,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
+#include "platform/color_directory.h"
 #include "platform/monitor_profile.h"
 
 #include <QDir>
@@ -55,10 +57,9 @@ void AppContext::initColorProfiles()
 
 void AppContext::scanProfileFolders()
 {
-    const vask::WString system = vask::GetColorDirectory();
-    if (system.empty())
-        return;
-    scanProfileFolder(vask::ToQString(system));
+    vask::TIccProfileList& profiles = vask::GetMangaEngine()->GetBrushEnv()->GetIccProfileList();
+    for (const vask::WString& path : vask::FindSystemColorProfiles())
+        profiles.AddProfileFile(path);
     scanProfileFolder(m_iccProfileFolder);
 }
 

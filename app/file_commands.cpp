@@ -10,16 +10,15 @@
 #include "dialogs/dialog_lapse.h"
 #include "dialogs/dialog_new_template.h"
 #include "dialogs/print_canvas.h"
+#include "net/web_client.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMdiSubWindow>
-#include <QUrl>
 
 #include <memory>
 
@@ -27,8 +26,6 @@ namespace {
 
 const int kToolOpenImage = 55;
 const int kToolImages = 56;
-// The web site cannot be reached: its address is not set.
-const int kGeneralWebNotReady = 38;
 
 // The canvas window of the File command, after the floating state is settled.
 WidgetCanvas* fileCommandCanvas(MainWindow* window)
@@ -38,13 +35,6 @@ WidgetCanvas* fileCommandCanvas(MainWindow* window)
 }
 
 } // namespace
-
-void MainWindow::openFolderInBrowser(const QString& folder)
-{
-    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    vask::EndWaitCursor(cursor);
-}
 
 QString MainWindow::getOpenImageFileName(const QString& folder)
 {
@@ -65,8 +55,7 @@ void MainWindow::onFileNewTemplate()
 {
     endFloating(true);
     if (DialogNewTemplate::catalogueUrl().isEmpty()) {
-        QMessageBox::warning(this, QString(), textGeneral(kGeneralWebNotReady), QMessageBox::Ok,
-                             QMessageBox::NoButton);
+        VornelNet::warnNotSetUp(this);
         return;
     }
     std::unique_ptr<DialogNewTemplate> dialog(new DialogNewTemplate(this));

@@ -16,12 +16,10 @@
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/dialog_staff.h"
 #include "net/web_client.h"
-#include "net/web_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_canvas.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -54,9 +52,11 @@ void runModal(QWidget* parent)
 
 void MainWindow::onHelpOfficial()
 {
-    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://" QM_WEB_HOST "/")));
-    vask::EndWaitCursor(cursor);
+    const QString site = VornelNet::officialSite();
+    if (site.isEmpty())
+        VornelNet::warnNotSetUp(this);
+    else
+        VornelNet::openInBrowser(QUrl(site));
 }
 
 void MainWindow::onHelpAbout()
@@ -67,7 +67,7 @@ void MainWindow::onHelpAbout()
 void MainWindow::onHelpStaff()
 {
     if (DialogStaff::pageUrl().isEmpty())
-        VornelNet::warnNotReady(this);
+        VornelNet::warnNotSetUp(this);
     else
         runModal<DialogStaff>(this);
 }

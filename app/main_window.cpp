@@ -164,7 +164,8 @@ void MainWindow::checkAbortMarker()
         writeStartupLogHeader();
     traceStep("HelpConfig", [this, markerLeft] {
         if (markerLeft)
-            traceStep("HelpConfig Open", [this] { onHelpConfig(); });
+            // Shown without a box: the start goes on whether it opens or not.
+            traceStep("HelpConfig Open", [] { tryOpenFolderInBrowser(AppContext::instance()->m_dataFolder); });
     });
     traceLine(QString());
     traceStep("CreateAbort", [&marker] {

@@ -84,6 +84,10 @@ public:
     // folder (saveFolder) while none is stored.
     QString openFolder() const;
     void setOpenFolder(const QString& folder);
+    // "main/printFolder": the folder of the last PDF file printed into; the
+    // last save folder (saveFolder) while none is stored.
+    QString printFolder() const;
+    void setPrintFolder(const QString& folder);
 
     // 0 automatic, 1 English, 2..13 the other UI languages ("language/index").
     int languageIndex = 0;
@@ -521,8 +525,12 @@ public:
     QString getOpenImageFileName(const QString& folder);
     // The "Open Image" dialog in the last open folder; "" when cancelled.
     QString chooseOpenFile();
-    // Opens the folder in the system's file browser, under the wait cursor.
+    // Opens the folder in the system's file browser, under the wait cursor;
+    // when the desktop cannot open it (no file browser), a box shows its path
+    // as text that can be selected and copied.
     static void openFolderInBrowser(const QString& folder);
+    // The same without the box: false when the desktop could not open it.
+    static bool tryOpenFolderInBrowser(const QString& folder);
     // Shows the pen-input API question preset to tabletApi; an accepted
     // choice is stored and applied.
     void askTabletApi();

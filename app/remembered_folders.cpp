@@ -12,6 +12,7 @@ namespace {
 const char kBsEditorFolderKey[] = "main/bsEditorFolder";
 const char kOpenFolderKey[] = "main/openFolder";
 const char kOpenLayerFolderKey[] = "main/openLayerFolder";
+const char kPrintFolderKey[] = "main/printFolder";
 const char kSaveFolderKey[] = "main/saveFolder";
 
 // The stored text, or the desktop folder when it is empty or missing.
@@ -58,6 +59,17 @@ QString MainWindow::openLayerFolder() const
 void MainWindow::setOpenLayerFolder(const QString& folder)
 {
     storeFolder(settings, kOpenLayerFolderKey, folder);
+}
+
+QString MainWindow::printFolder() const
+{
+    const QString folder = settings != nullptr ? settings->value(QLatin1String(kPrintFolderKey)).toString() : QString();
+    return folder.isEmpty() ? saveFolder() : folder;
+}
+
+void MainWindow::setPrintFolder(const QString& folder)
+{
+    storeFolder(settings, kPrintFolderKey, folder);
 }
 
 QString MainWindow::saveFolder() const

@@ -19,13 +19,11 @@
 #include "widgets/widget_canvas.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -62,7 +60,7 @@ uint32_t appendTimedBounds(DialogDebug* window, int32_t index, TGetter getter)
 
 void openDebugFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppContext::instance()->m_debugFolder));
+    MainWindow::openFolderInBrowser(AppContext::instance()->m_debugFolder);
 }
 
 void setProfilingRecording(bool on)

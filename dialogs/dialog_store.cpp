@@ -70,7 +70,7 @@ void DialogStore::addBridge()
 void runBrushStoreDialog()
 {
     if (DialogStore::pageUrl().isEmpty()) {
-        VornelNet::warnNotReady(mainWindow());
+        VornelNet::warnNotSetUp(mainWindow());
         return;
     }
     DialogStore store(nullptr);

@@ -7,22 +7,31 @@
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/edit_frame.h"
+#include "app/main_window.h"
 #include "dialogs/dialog_print.h"
 #include "text/text_tables.h"
+#include "widgets/file_dialog.h"
 #include "widgets/widget_canvas.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-constexpr int kPrintNoPrinter = 4;
+constexpr int kPrintTitle = 0;
+constexpr int kFileSaveFailed = 3;
 
 // The printer's whole paper in device pixels.
 QSize pagePixels(const QPrinter& printer)
@@ -48,6 +57,35 @@ QImage renderForPrint(vask::CMangaDoc& doc)
     if (!picture.isNull())
         vask::ImageToQImage(image, picture, doc.GetDpi());
     return picture;
+}
+
+// The picture as a PDF file of one page of its size at the resolution,
+// written first into a scratch file and then put in place whole.
+bool writePdf(const QString& path, const QImage& picture, int dpi)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid() || dpi <= 0)
+        return false;
+    const QString draft = scratch.filePath(QStringLiteral("print.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(draft);
+        printer.setResolution(dpi);
+        printer.setFullPage(true);
+        const QPageSize size(QSizeF(double(picture.width()) / dpi, double(picture.height()) / dpi), QPageSize::Inch,
+                             QString(), QPageSize::ExactMatch);
+        if (!printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
+            return false;
+        if (!PrintPicture(printer, picture, PrintTargetRect(printer, picture.size(), dpi, 0, 100)))
+            return false;
+    }
+    QFile written(draft);
+    QSaveFile target(path);
+    if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = written.readAll();
+    return !bytes.isEmpty() && target.write(bytes) == bytes.size() && target.commit();
 }
 
 } // namespace
@@ -97,6 +135,29 @@ void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
     PrintPicture(printer, picture, target);
 }
 
+void PrintCanvasToPdf(QWidget* parent, WidgetCanvas* canvas)
+{
+    MainWindow* window = mainWindow();
+    const QString folder = window != nullptr ? window->printFolder() : vask::GetDesktopFolder();
+    const QString path =
+        FileDialog::getSaveFileName(parent, textPrint(kPrintTitle), folder, QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
+    const QImage picture = renderForPrint(doc);
+    bool written = false;
+    {
+        vask::CWaitCursorScope wait;
+        written = !picture.isNull() && writePdf(path, picture, doc.GetDpi());
+    }
+    if (!written) {
+        QMessageBox::warning(parent, QString(), textFile(kFileSaveFailed), QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    if (window != nullptr)
+        window->setPrintFolder(QFileInfo(path).absolutePath());
+}
+
 void PrintCanvas(QWidget* parent, WidgetCanvas* canvas)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -109,7 +170,7 @@ void PrintCanvas(QWidget* parent, WidgetCanvas* canvas)
         }
     }
     if (info.isNull()) {
-        QMessageBox::warning(parent, QString(), textPrint(kPrintNoPrinter));
+        PrintCanvasToPdf(parent, canvas);
         return;
     }
     QPrinter printer(info, QPrinter::PrinterResolution);

@@ -1,6 +1,7 @@
 // Printing the document of a canvas window on the system's default printer
 // (else the first one there is): the flattened document, fitted to the paper
 // or at the document's resolution with a zoom, after "Print" is confirmed.
+// Without a printer the document is printed into a PDF file instead.
 #pragma once
 
 class QImage;
@@ -23,6 +24,12 @@ bool PrintPicture(QPrinter& printer, const QImage& picture, const QRect& target)
 // Asks "Print" for the canvas's document and prints it on the printer.
 void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas);
 
+// Asks for a PDF file (in the folder the last one went to) and prints the
+// canvas's document into it: one page of the document's size at its
+// resolution, the picture filling it. A file that cannot be written leaves
+// any old file as it was and is reported over the parent.
+void PrintCanvasToPdf(QWidget* parent, WidgetCanvas* canvas);
+
 // Finds the printer and prints the canvas's document on it; without a
-// printer only a warning over the parent is shown.
+// printer, into a PDF file.
 void PrintCanvas(QWidget* parent, WidgetCanvas* canvas);

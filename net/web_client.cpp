@@ -38,12 +38,14 @@ std::vector<PendingRequest>& pendingWebRequests()
 namespace VornelNet {
 
 const char kBaseUrlKey[] = "web/baseUrl";
+const char kOfficialSiteKey[] = "web/officialSite";
 
 namespace {
 
 const int kBuildRevision = 2326;
 const int kToolPostFailed = 135;
 const int kGeneralNotReady = 38;
+const int kGeneralNotSetUp = 44;
 
 // An https address, or an http one of a loopback host (a local test server).
 bool isSafeBase(const QUrl& url)
@@ -169,6 +171,11 @@ QString baseUrl()
     return safeAddress(kBaseUrlKey);
 }
 
+QString officialSite()
+{
+    return safeAddress(kOfficialSiteKey);
+}
+
 bool openInBrowser(const QUrl& url)
 {
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
@@ -184,6 +191,11 @@ bool openInBrowser(const QUrl& url)
 void warnNotReady(QWidget* parent)
 {
     QMessageBox::warning(parent, QString(), textGeneral(kGeneralNotReady), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void warnNotSetUp(QWidget* parent)
+{
+    QMessageBox::warning(parent, QString(), textGeneral(kGeneralNotSetUp), QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 QString queryCountry()

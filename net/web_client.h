@@ -33,6 +33,11 @@ QString baseUrl();
 // The address under the settings key by the same rules.
 QString safeAddress(const char* key);
 
+// The settings key of the official web site's address, whose pages the
+// browser opens; the same rules as the base address.
+extern const char kOfficialSiteKey[];
+QString officialSite();
+
 // The settings keys of the pixiv Sketch service's root address (its API
 // lies below it) and of its web page; the same rules as the base address.
 extern const char kPixivRootKey[];
@@ -43,9 +48,12 @@ QString pixivPage();
 // Hands the address to the system web browser under the wait cursor when
 // its scheme is http or https; anything else is dropped and logged.
 bool openInBrowser(const QUrl& url);
-// The box that a web command shows instead of sending anything while its
-// address is not set: general text 38.
+// The box that a post shows when it is not ready (no access token): general
+// text 38.
 void warnNotReady(QWidget* parent);
+// The box that a web command shows instead of sending or opening anything
+// while its address is not set: general text 44.
+void warnNotSetUp(QWidget* parent);
 
 // The query parts that describe the running program.
 QString queryCountry();

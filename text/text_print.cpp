@@ -52,7 +52,6 @@ const TTextRow kRows[] = {
       nullptr,
       "Facteur d'échelle",
       "Кратность"}},
-    {4, {"No printer is available.", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
 };
 
 }  // namespace

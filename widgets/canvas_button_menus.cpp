@@ -8,13 +8,11 @@
 #include "app/main_window.h"
 #include "dialogs/dialog_post_vornel.h"
 #include "net/web_client.h"
-#include "net/web_host.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
 #include "widgets/ui_icon_manager.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
@@ -157,7 +155,7 @@ void WidgetCanvas::onActVornelClear(bool)
 void WidgetCanvas::onActVornelGetShare(bool)
 {
     if (VornelNet::baseUrl().isEmpty()) {
-        VornelNet::warnNotReady(this);
+        VornelNet::warnNotSetUp(this);
         return;
     }
     std::unique_ptr<DialogPostVornelParam> options(new DialogPostVornelParam(nullptr));
@@ -172,9 +170,13 @@ void WidgetCanvas::onActVornelGetShare(bool)
 
 void WidgetCanvas::onActVornelGetWeb(bool)
 {
+    const QString site = VornelNet::officialSite();
+    if (site.isEmpty()) {
+        VornelNet::warnNotSetUp(this);
+        return;
+    }
     const bool japanese = UILanguage::instance()->language() == kLanguageJapanese;
-    QDesktopServices::openUrl(QUrl(japanese ? QStringLiteral("https://" QM_WEB_HOST "/ja/get/")
-                                            : QStringLiteral("https://" QM_WEB_HOST "/get/")));
+    VornelNet::openInBrowser(QUrl(site + (japanese ? QStringLiteral("ja/get/") : QStringLiteral("get/"))));
 }
 
 void WidgetCanvas::onActVornelWork(bool)
@@ -195,7 +197,7 @@ void WidgetCanvas::onActVornelEndLapse(bool)
 void WidgetCanvas::onActVornelPixivShare(bool)
 {
     if (VornelNet::baseUrl().isEmpty() || VornelNet::pixivRoot().isEmpty()) {
-        VornelNet::warnNotReady(this);
+        VornelNet::warnNotSetUp(this);
         return;
     }
     if (mainWindow() != nullptr)
@@ -206,7 +208,7 @@ void WidgetCanvas::onActVornelPixivWeb(bool)
 {
     const QString page = VornelNet::pixivPage();
     if (page.isEmpty())
-        VornelNet::warnNotReady(this);
+        VornelNet::warnNotSetUp(this);
     else
         VornelNet::openInBrowser(QUrl(page));
 }

@@ -21,7 +21,6 @@
 #include "dialogs/dialog_png.h"
 #include "dialogs/dialog_psd.h"
 #include "dialogs/dialog_raster.h"
-#include "dialogs/dialog_print.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -851,17 +850,17 @@ TEST_F(FileCommandsTest, RasterizeMakesANewUntitledGreyCanvas)
     WidgetRasterOption::remembered() = RasterChoices();
 }
 
-// Without a printer only the warning comes up; without a canvas nothing.
-TEST_F(FileCommandsTest, PrintWithoutAPrinterOnlyWarns)
+// Without a printer the PDF file is asked for; without a canvas nothing.
+TEST_F(FileCommandsTest, PrintWithoutAPrinterAsksForAPdfFile)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this machine has a printer";
     {
         MessageBoxesAnswered boxes;
-        DialogAnswer<DialogPrint> print([](DialogPrint* dialog) { dialog->reject(); });
+        DialogAnswer<QFileDialog> pdf([](QFileDialog* dialog) { dialog->reject(); });
         m_window.onFilePrint();
-        EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("No printer is available.")});
-        EXPECT_FALSE(print.m_shown);
+        EXPECT_TRUE(pdf.m_shown);
+        EXPECT_TRUE(boxes.m_texts.isEmpty());
     }
     m_window.onFileClose();
     QApplication::processEvents();

@@ -28,6 +28,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
@@ -528,11 +529,28 @@ bool saveRgbProfile(const QString& file)
     return saved;
 }
 
-TEST(ColorProfilesTest, UserProfilesBesideAnEmptyInstalledFolder)
+// The system colour folders of a test tree: the user's data folder, home and
+// one system data folder, nothing of the machine's own.
+class ColorFoldersTest : public ::testing::Test
 {
-    // The installed folder is the first that exists: $XDG_DATA_HOME/icc, empty here.
-    const QString installed = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("icc"));
-    ASSERT_TRUE(QDir().mkpath(installed));
+protected:
+    QString path(const char* relative) const { return m_root.filePath(QLatin1String(relative)); }
+
+    void copyProfile(const char* from, const char* to)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path(to)).absolutePath()));
+        ASSERT_TRUE(QFile::copy(QLatin1String(from), path(to)));
+    }
+
+    QTemporaryDir m_root;
+    vask::CScopedEnv m_home{"HOME", path("home").toStdString()};
+    vask::CScopedEnv m_dataHome{"XDG_DATA_HOME", path("data").toStdString()};
+    vask::CScopedEnv m_dataDirs{"XDG_DATA_DIRS", path("sys").toStdString()};
+    const vask::TIccProfileList& m_list = vask::GetMangaEngine()->GetBrushEnv()->GetIccProfileList();
+};
+
+TEST_F(ColorFoldersTest, UserProfileFolderIsScannedWithoutItsSubFolders)
+{
     AppContext* context = AppContext::instance();
     const QDir user(context->m_iccProfileFolder);
     ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("sub"))));
@@ -540,13 +558,40 @@ TEST(ColorProfilesTest, UserProfilesBesideAnEmptyInstalledFolder)
     ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("b.icm"))));
     ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("sub/c.icc"))));
     ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("d.txt"))));
-
-    const vask::TIccProfileList& list = vask::GetMangaEngine()->GetBrushEnv()->GetIccProfileList();
-    const size_t before = list.m_rgbPaths.size();
-    context->scanProfileFolder(installed);
-    EXPECT_EQ(list.m_rgbPaths.size(), before);
+    const size_t before = m_list.m_rgbPaths.size();
+    // No system colour folder exists in the tree.
     context->scanProfileFolders();
-    EXPECT_EQ(list.m_rgbPaths.size(), before + 2);
+    EXPECT_EQ(m_list.m_rgbPaths.size(), before + 2);
+    for (const char* name : {"a.icc", "b.icm", "sub/c.icc", "d.txt"})
+        ASSERT_TRUE(QFile::remove(user.filePath(QLatin1String(name))));
+}
+
+// The profiles the system installs in sub-folders of its colour folders
+// (the ghostscript CMYK ones) are offered, each once, past a link loop.
+TEST_F(ColorFoldersTest, ProfilesInSubFoldersOfEveryColourFolderAreFound)
+{
+    const char kCmyk[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    const char kRgb[] = "/usr/share/color/icc/ghostscript/default_rgb.icc";
+    copyProfile(kCmyk, "sys/color/icc/ghostscript/default_cmyk.icc");
+    copyProfile(kRgb, "data/icc/vendor/deep/rgb.ICC");
+    copyProfile(kCmyk, "home/.color/icc/print.icm");
+    ASSERT_TRUE(QFile::link(path("data/icc"), path("data/icc/vendor/loop")));
+    ASSERT_TRUE(QFile::link(path("data/icc/vendor/deep/rgb.ICC"), path("sys/color/icc/again.icc")));
+    const size_t rgbBefore = m_list.m_rgbPaths.size();
+    const size_t cmykBefore = m_list.m_cmykPaths.size();
+
+    AppContext::instance()->scanProfileFolders();
+
+    const std::string root = QFileInfo(m_root.path()).canonicalFilePath().toStdString();
+    const auto added = [&root](const std::vector<vask::WString>& paths, size_t from) {
+        std::vector<std::string> names;
+        for (size_t i = from; i < paths.size(); ++i)
+            names.push_back(vask::WStringToUtf8(paths[i]).substr(root.size()));
+        return names;
+    };
+    EXPECT_EQ(added(m_list.m_rgbPaths, rgbBefore), std::vector<std::string>{"/data/icc/vendor/deep/rgb.ICC"});
+    EXPECT_EQ(added(m_list.m_cmykPaths, cmykBefore),
+              (std::vector<std::string>{"/home/.color/icc/print.icm", "/sys/color/icc/ghostscript/default_cmyk.icc"}));
 }
 
 TEST(ColorProfilesTest, MonitorProfileIsTheFirstReported)

@@ -1,6 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // "Print" with its preview and the page placement, printed into PDF files,
-// and "Rasterize Option" with its area choice. The raster choices live for
+// File > Print into a PDF file without a printer, and "Rasterize Option"
+// with its area choice. The raster choices live for
 // the whole process, so the first-use test runs first.
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/comic_guide.h"
@@ -11,6 +12,7 @@
 #include "dialogs/dialog_print.h"
 #include "dialogs/dialog_raster.h"
 #include "dialogs/print_canvas.h"
+#include "text/text_tables.h"
 #include "widgets/small_widgets.h"
 
 #include "tests/support/answer_modal.h"
@@ -20,10 +22,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,6 +185,131 @@ TEST_F(PrintDialogTest, PrintsIntoTheGivenPrinter)
         EXPECT_EQ(pdf.open(QIODevice::ReadOnly), c.file) << c.name;
         EXPECT_EQ(pdf.readAll().contains("/Subtype /Image"), c.picture) << c.name;
     }
+}
+
+// ---- printing into a PDF file where no printer is installed ----
+
+// What a PDF file holds: the page boxes and the pixel sizes of its images.
+struct TPdfContents {
+    QStringList pages;
+    QStringList images;
+};
+
+TPdfContents pdfContents(const QString& path)
+{
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
+    TPdfContents contents;
+    QRegularExpressionMatchIterator boxes =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).globalMatch(text);
+    while (boxes.hasNext()) {
+        // Each number as its shortest text: "288.000000" reads "288".
+        QStringList numbers;
+        for (const QString& number : boxes.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            numbers.append(QString::number(number.toDouble()));
+        contents.pages.append(numbers.join(QLatin1Char(' ')));
+    }
+    QRegularExpressionMatchIterator images =
+        QRegularExpression(QStringLiteral("/Subtype\\s*/Image\\s*/Width\\s+(\\d+)\\s*/Height\\s+(\\d+)"))
+            .globalMatch(text);
+    while (images.hasNext()) {
+        const QRegularExpressionMatch image = images.next();
+        contents.images.append(image.captured(1) + QLatin1Char('x') + image.captured(2));
+    }
+    return contents;
+}
+
+class PrintToPdfTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            GTEST_SKIP() << "this machine has a printer";
+        theMainWindow()->setSaveFolder(dir.path());
+        theMainWindow()->settings->remove(QStringLiteral("main/printFolder"));
+    }
+    void TearDown() override { closeMainCanvases(); }
+
+    // Runs File > Print on the canvas, typing the path into the file dialog
+    // (cancelling it for an empty path); the folder the dialog opened in.
+    QString printTo(WidgetCanvas* canvas, const QString& path)
+    {
+        QString opened;
+        DialogAnswer<QFileDialog> fileDialog([&opened, path](QFileDialog* dialog) {
+            opened = dialog->directory().absolutePath();
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        PrintCanvas(theMainWindow(), canvas);
+        EXPECT_TRUE(fileDialog.m_shown);
+        return opened;
+    }
+
+    QTemporaryDir dir;
+};
+
+// One page of the document's size at its resolution (72 points an inch),
+// holding the picture at its own pixels; the dialog remembers its folder.
+TEST_F(PrintToPdfTest, OnePageOfTheDocumentSizeInTheChosenFile)
+{
+    const struct {
+        int width;
+        int height;
+        int dpi;
+        const char* page;
+    } cases[] = {
+        {2100, 2970, 300, "0 0 504 713"},
+        {600, 300, 150, "0 0 288 144"},
+        {350, 350, 350, "0 0 72 72"},
+    };
+    QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    for (const auto& c : cases) {
+        WidgetCanvas* canvas = openPlacedMainCanvas(c.width, c.height);
+        canvas->mangaCanvas()->GetDoc()->SetDpi(c.dpi);
+        const QString size = QString::number(c.width) + QLatin1Char('x') + QString::number(c.height);
+        const QString path = dir.filePath(size + QStringLiteral("/print.pdf"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        DialogAnswer<DialogPrint> print([](DialogPrint* dialog) { dialog->reject(); });
+        MessageBoxesAnswered boxes;
+        EXPECT_EQ(printTo(canvas, path).toStdString(), folder.toStdString()) << c.page;
+        EXPECT_FALSE(print.m_shown) << c.page;
+        EXPECT_TRUE(boxes.m_texts.isEmpty()) << c.page;
+        const TPdfContents pdf = pdfContents(path);
+        EXPECT_EQ(pdf.pages.join(QLatin1Char('|')).toStdString(), c.page);
+        EXPECT_EQ(pdf.images.join(QLatin1Char('|')), size) << c.page;
+        folder = QFileInfo(path).absolutePath();
+    }
+}
+
+// Cancelling writes nothing; a file that cannot be written is reported and
+// leaves no file and the remembered folder as it was.
+TEST_F(PrintToPdfTest, CancelWritesNothingAndAFailedWriteIsReported)
+{
+    WidgetCanvas* canvas = openPlacedMainCanvas(40, 30);
+    {
+        MessageBoxesAnswered boxes;
+        printTo(canvas, QString());
+        EXPECT_TRUE(boxes.m_texts.isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+    // A folder that cannot be made: its parent is a file.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = dir.filePath(QStringLiteral("file/print.pdf"));
+    MessageBoxesAnswered boxes;
+    printTo(canvas, path);
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(3)});
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"file"});
+    MessageBoxesAnswered none;
+    EXPECT_EQ(printTo(canvas, QString()), QFileInfo(dir.path()).absoluteFilePath());
 }
 
 // ---- rasterize ----

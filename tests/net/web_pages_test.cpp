@@ -47,7 +47,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -226,7 +229,7 @@ TEST_F(WebPagesTest, PixivOptionsStartAt800AndKeepWhatWasAccepted)
     EXPECT_EQ(640, m_window->settings->value(QStringLiteral("pixivSketchDialog/width")).toInt());
 }
 
-TEST_F(WebPagesTest, PixivPostWithoutTokenOrAddressSaysNotReadyAndSendsNothing)
+TEST_F(WebPagesTest, PixivPostWithoutTokenSaysNotReadyWithoutAddressNotSetUp)
 {
     openMainCanvas(40, 30);
     {
@@ -243,7 +246,7 @@ TEST_F(WebPagesTest, PixivPostWithoutTokenOrAddressSaysNotReadyAndSendsNothing)
     canvas->actPixivShare->trigger();
     canvas->actPixivWeb->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(QStringList({textGeneral(38), textGeneral(38)}), boxes.m_texts);
+    EXPECT_EQ(QStringList({textGeneral(44), textGeneral(44)}), boxes.m_texts);
     EXPECT_TRUE(m_server.requests().isEmpty());
     EXPECT_TRUE(m_browser.m_urls.isEmpty());
 }
@@ -535,19 +538,57 @@ TEST_F(WebPagesTest, TheStorePageDownloadsThroughTheBridgeOnlyOnItsOwnHost)
     EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore")));
 }
 
-TEST_F(WebPagesTest, WithoutABaseAddressThePagesSayNotReady)
+// Every web entry of the menus, with the addresses it needs.
+TEST_F(WebPagesTest, WithoutAnAddressEachWebEntrySaysNotSetUpAndOpensNothing)
 {
     setSetting(VornelNet::kBaseUrlKey, QString());
     setSetting(DialogAd::kCheckKey, QStringLiteral("0123456789ab"));
-    MessageBoxesAnswered boxes;
-    m_window->onBrushStore();
-    m_window->onHelpStaff();
-    EXPECT_EQ(QStringList({textGeneral(38), textGeneral(38)}), boxes.m_texts);
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"File > Create New from Template", [this] { m_window->onFileNewTemplate(); }},
+        {"Brush > Add a Brush from the Brush Store", [this] { m_window->onBrushStore(); }},
+        {"Help > Staff", [this] { m_window->onHelpStaff(); }},
+        {"Help > Official Website", [this] { m_window->onHelpOfficial(); }},
+    };
+    for (const auto& entry : entries) {
+        MessageBoxesAnswered boxes;
+        entry.second();
+        EXPECT_EQ(QStringList{QStringLiteral("The web service is not set up.")}, boxes.m_texts) << entry.first;
+    }
+    EXPECT_TRUE(m_browser.m_urls.isEmpty());
     EXPECT_FALSE(DialogAd::wanted());
     EXPECT_TRUE(m_server.requests().isEmpty());
     EXPECT_FALSE(VornelNet::openInBrowser(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_FALSE(VornelNet::openInBrowser(QUrl(QStringLiteral("mailto:a@b.c"))));
     EXPECT_TRUE(m_browser.m_urls.isEmpty());
+}
+
+// The official web site is a setting like the other addresses.
+TEST_F(WebPagesTest, OfficialWebsiteOpensTheSetAddressOnly)
+{
+    const struct {
+        const char* setting;
+        const char* opened;  // nullptr: the not-set-up box instead
+    } cases[] = {
+        {"https://site.test", "https://site.test/"},
+        {"https://site.test/ja/", "https://site.test/ja/"},
+        {"http://site.test/", nullptr},
+        {"file:///etc/", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        setSetting(VornelNet::kOfficialSiteKey, QLatin1String(c.setting));
+        m_browser.m_urls.clear();
+        MessageBoxesAnswered boxes;
+        m_window->onHelpOfficial();
+        if (c.opened != nullptr) {
+            EXPECT_EQ(QList<QUrl>{QUrl(QLatin1String(c.opened))}, m_browser.m_urls) << c.setting;
+            EXPECT_TRUE(boxes.m_texts.isEmpty()) << c.setting;
+        } else {
+            EXPECT_TRUE(m_browser.m_urls.isEmpty()) << c.setting;
+            EXPECT_EQ(QStringList{textGeneral(44)}, boxes.m_texts) << c.setting;
+        }
+    }
+    setSetting(VornelNet::kOfficialSiteKey, QString());
 }
 
 // ---- credits and advertisement ----

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 // Runs the dialog's exec(); once the dialog is up, `during` runs inside its
 // event loop (and ends the run).
@@ -61,7 +62,7 @@ private:
 };
 
 // While it lives, presses Ok on every message box that comes up and keeps
-// their texts.
+// their texts and whether each text could be selected with the mouse.
 class MessageBoxesAnswered
 {
 public:
@@ -72,6 +73,7 @@ public:
             if (box == nullptr || !box->isVisible())
                 return;
             m_texts.append(box->text());
+            m_selectable.push_back((box->textInteractionFlags() & Qt::TextSelectableByMouse) != 0);
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
@@ -81,6 +83,7 @@ public:
     }
 
     QStringList m_texts;
+    std::vector<bool> m_selectable;
 
 private:
     QTimer m_timer;

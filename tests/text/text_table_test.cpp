@@ -142,7 +142,7 @@ Coverage BrushEditCoverage()
 }
 
 const Ranges kGeneralIds = {
-    {0, 2},       {10, 17},     {20, 21},     {30, 43},     {100, 105},   {800, 816},
+    {0, 2},       {10, 17},     {20, 21},     {30, 45},     {100, 105},   {800, 816},
     {900, 901},   {1700, 1701}, {1800, 1804}, {2000, 2013}, {2020, 2028}, {2100, 2114},
     {2200, 2201}, {2205, 2207}, {2300, 2301}, {2400, 2401}, {2500, 2501}, {2600, 2600},
     {2602, 2604}, {2680, 2682}, {2700, 2705}, {2800, 2801}, {2900, 2902}, {3000, 3001},
@@ -243,7 +243,7 @@ const std::vector<TableSpec>& Specs()
         {"textPalette", textPalette, {{0, 3}, {100, 104}, {200, 202}}, 12, {{DE, {{102, 102}}}}},
         {"textSaveOption", textSaveOption, {{0, 5}, {14, 14}}, 7,
          Merge(EveryLanguageBut({{2, 2}}), {{FR, {{1, 1}}}, {PT, {{14, 14}}}})},
-        {"textPrint", textPrint, {{0, 4}}, 5, Merge(EveryLanguageBut({{4, 4}}), {{DE, {{0, 3}}}})},
+        {"textPrint", textPrint, {{0, 3}}, 4, {{DE, {{0, 3}}}}},
         {"textFilter", textFilter,
          {{0, 3}, {100, 104}, {200, 201}, {300, 304}, {310, 314}, {400, 400}, {500, 503},
           {600, 602}, {700, 702}, {800, 803}, {900, 901}, {1000, 1018}, {1050, 1058},
@@ -312,7 +312,7 @@ const std::vector<TableSpec>& Specs()
           {FR, {{1, 1}, {11, 11}, {16, 17}, {49, 49}, {60, 60}}},
           {PT, {{17, 17}, {81, 81}, {104, 104}}},
           {ES, {{104, 104}}}}},
-        {"textGeneral", textGeneral, kGeneralIds, 292, GeneralCoverage(), false,
+        {"textGeneral", textGeneral, kGeneralIds, 294, GeneralCoverage(), false,
          {{2007, 2009}, {2021, 2021}, {3139, 3139}}},
         {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
         {"textRaster", textRaster, {{0, 11}, {20, 23}}, 16, {{ES, {{2, 2}}}, {FR, {{10, 10}}}}},

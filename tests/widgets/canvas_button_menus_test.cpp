@@ -1,5 +1,5 @@
 // The canvas buttons' pop-up menus: which entries they enable, and the
-// sharing actions while the web client cannot post.
+// sharing actions while the web addresses are not set.
 #include "tests/widgets/main_window_canvas.h"
 
 #include "_manga/document/manga_doc.h"
@@ -99,16 +99,16 @@ TEST_F(CanvasButtonMenusTest, RecordingSwapsTheTimeLapseEntries)
     }
 }
 
-TEST_F(CanvasButtonMenusTest, SharingSaysThePostIsNotReady)
+TEST_F(CanvasButtonMenusTest, SharingWithoutAnAddressSaysNotSetUp)
 {
     const std::map<QString, bool> entries = menuEntries([this] { canvas->showPixivMenu(); });
     EXPECT_EQ(2u, entries.size());
     EXPECT_TRUE(entries.at(textGeneral(34)));
-    for (QAction* action : {canvas->actShare, canvas->actPixivShare}) {
+    for (QAction* action : {canvas->actShare, canvas->actShareWeb, canvas->actPixivShare}) {
         MessageBoxesAnswered boxes;
         action->trigger();
         QCoreApplication::processEvents();
-        EXPECT_EQ(QStringList{textGeneral(38)}, boxes.m_texts);
+        EXPECT_EQ(QStringList{textGeneral(44)}, boxes.m_texts);
     }
 }
 
