@@ -445,7 +445,8 @@ void DialogText::getTextInfo(vask::CTextInfo& text)
 
 bool DialogText::hasText() const
 {
-    return !textEdit->toPlainText().isEmpty();
+    const QString text = textEdit->toPlainText();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
 }
 
 QString DialogText::plainText() const

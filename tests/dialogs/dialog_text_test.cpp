@@ -215,7 +215,9 @@ TEST_F(DialogTextTest, ARecordRoundTripsThroughTheControls)
     EXPECT_EQ(0xFF00FF00u, written().m_edgeColor[0]);
 }
 
-TEST_F(DialogTextTest, AnEmptyFieldGivesNoLinesAndKeepsOkOff)
+// OK needs a line with something to show; line breaks and white space
+// alone still give their lines but keep OK off.
+TEST_F(DialogTextTest, OkNeedsAVisibleCharacter)
 {
     m_dialog->initNewText(true);
     EXPECT_FALSE(okEnabled(*m_dialog));
@@ -224,10 +226,23 @@ TEST_F(DialogTextTest, AnEmptyFieldGivesNoLinesAndKeepsOkOff)
     EXPECT_TRUE(okEnabled(*m_dialog));
     m_dialog->textEdit->clear();
     EXPECT_FALSE(okEnabled(*m_dialog));
-    // A lone line feed is text: one empty line.
     QTest::keyClick(m_dialog->textEdit, Qt::Key_Return);
-    EXPECT_TRUE(okEnabled(*m_dialog));
+    EXPECT_FALSE(okEnabled(*m_dialog));
     EXPECT_EQ(1, written().GetLineCount());
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"\n\n", false}, {" \t\n ", false}, {"\u3000", false}, {"\n\n.", true}, {" x ", true}};
+    for (const auto& c : cases) {
+        m_dialog->textEdit->setPlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(c.ok, okEnabled(*m_dialog)) << c.text;
+    }
+    // A loaded text is tested alike.
+    vask::CTextInfo blank;
+    blank.AddLine(u"");
+    blank.AddLine(u" ");
+    m_dialog->setTextInfo(blank);
+    EXPECT_FALSE(okEnabled(*m_dialog));
 }
 
 TEST_F(DialogTextTest, AVerticalFaceSetsTheColumnLayout)
