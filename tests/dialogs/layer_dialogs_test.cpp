@@ -79,13 +79,17 @@ TEST_F(LayerDialogsTest, MergeBoxesStartFromTheLastMergeAndLoseTheBackgroundWhen
 
 // ---- opacity ----
 
+// Above 100 counts as 100; a negative number or text that is no whole
+// number gives no opacity (-1) and keeps the remembered percent.
 TEST_F(LayerDialogsTest, OpacityPercentToAlphaAndTheRememberedPercent)
 {
     const struct {
         const char* text;
         int alpha;
         int remembered;
-    } cases[] = {{"66", 168, 66}, {"50", 128, 50}, {"100", 255, 100}, {"150", 255, 100}, {"-3", 0, 0}, {"x", 0, 0}};
+    } cases[] = {{"66", 168, 66},   {"50", 128, 50},   {"100", 255, 100}, {"150", 255, 100}, {"40", 102, 40},
+                 {"-3", -1, 40},    {"x", -1, 40},     {"", -1, 40},      {"nan", -1, 40},   {"inf", -1, 40},
+                 {"1e2", -1, 40},   {"99999999999", -1, 40}};
     for (const auto& c : cases) {
         DialogLayerOpacity dialog;
         dialog.m_edit->setText(QLatin1String(c.text));
