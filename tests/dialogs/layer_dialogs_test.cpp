@@ -310,6 +310,15 @@ TEST_F(LayerDialogsTest, PanelDialogsControls)
     EXPECT_EQ(koma.m_position->currentText(), QStringLiteral("Unspecified"));
     koma.setLineWidth(130);
     EXPECT_EQ(koma.lineWidth(), 100);
+    // An emptied or unfinished entry keeps the width.
+    for (const char* typed : {"", "0", "-"}) {
+        koma.setLineWidth(30);
+        QLineEdit* entry = koma.m_width->findChild<QLineEdit*>();
+        entry->selectAll();
+        QTest::keyClick(entry, Qt::Key_Backspace);
+        QTest::keyClicks(entry, QLatin1String(typed));
+        EXPECT_EQ(koma.lineWidth(), 30) << typed;
+    }
     EXPECT_FALSE(koma.isForegroundColor());
     koma.m_color->setCurrentIndex(1);
     EXPECT_TRUE(koma.isForegroundColor());
