@@ -65,6 +65,7 @@ public:
     // colour the brush environment's foreground colour.
     void initNewText(bool antiAlias);
     void setTextInfo(const vask::CTextInfo& text);
+    // A size box that holds no size above 0 leaves the record's size.
     void getTextInfo(vask::CTextInfo& text);
     // Whether the text field holds a line with something to show: a
     // character other than white space. OK is enabled by it, and a caller

@@ -124,6 +124,20 @@ TEST_F(DialogTextTest, SizeStepsFollowTheUnit)
     EXPECT_DOUBLE_EQ(10.0, text.m_charSize);
 }
 
+// A size box that holds no finite size above 0 leaves the record's size.
+TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
+{
+    for (const char* typed : {"nan", "inf", "abc", "", "-3", "0", "1e400"}) {
+        m_dialog->sizeCombo->setEditText(QLatin1String(typed));
+        vask::CTextInfo text;
+        text.m_charSize = 12.0;
+        m_dialog->getTextInfo(text);
+        EXPECT_DOUBLE_EQ(12.0, text.m_charSize) << typed;
+    }
+    m_dialog->sizeCombo->setEditText(QStringLiteral("7.5"));
+    EXPECT_DOUBLE_EQ(7.5, written().m_charSize);
+}
+
 TEST_F(DialogTextTest, RotationLoadsAsWholeDegreesWithinTheSlider)
 {
     struct Case {
