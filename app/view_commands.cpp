@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace {
 
 vask::CMangaSettings* engineSettings()
@@ -66,23 +68,42 @@ void fillGridDialog(DialogGrid* dialog, const vask::CGridSettings& grid)
     dialog->m_div->m_comboHeight->setCurrentIndex(grid.GetDivisionsY() - 1);
 }
 
-// The current tab's values into the grid; texts that are not numbers read as 0.
+// The field's whole number, or old when it holds none above 0.
+double wholeSpacing(const QLineEdit* edit, double old)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    return ok && value > 0 ? value : old;
+}
+
+// The field's finite number, or old when it holds none above 0.
+double spacing(const QLineEdit* edit, double old)
+{
+    bool ok = false;
+    const double value = edit->text().toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0.0 ? value : old;
+}
+
+// The current tab's values into the grid; a field that holds no number
+// above 0 (for pixels and millimetres no whole one) keeps its value.
 void readGridDialog(const DialogGrid* dialog, vask::CGridSettings& grid)
 {
     switch (dialog->currentIndex()) {
     case DialogGrid::kTabCm:
-        grid.SetCmGrid(dialog->m_cm->m_editWidth->text().toDouble(), dialog->m_cm->m_editHeight->text().toDouble());
+        grid.SetCmGrid(spacing(dialog->m_cm->m_editWidth, grid.GetCmWidth()),
+                       spacing(dialog->m_cm->m_editHeight, grid.GetCmHeight()));
         break;
     case DialogGrid::kTabMm:
-        grid.SetMmGrid(dialog->m_mm->m_editWidth->text().toInt(), dialog->m_mm->m_editHeight->text().toInt());
+        grid.SetMmGrid(wholeSpacing(dialog->m_mm->m_editWidth, grid.GetMmWidth()),
+                       wholeSpacing(dialog->m_mm->m_editHeight, grid.GetMmHeight()));
         break;
     case DialogGrid::kTabDivision:
         grid.SetDivisionGrid(dialog->m_div->m_comboWidth->currentIndex() + 1,
                              dialog->m_div->m_comboHeight->currentIndex() + 1);
         break;
     default:
-        grid.SetPixelGrid(dialog->m_pixel->m_editWidth->text().toInt(),
-                          dialog->m_pixel->m_editHeight->text().toInt());
+        grid.SetPixelGrid(static_cast<int32_t>(wholeSpacing(dialog->m_pixel->m_editWidth, grid.GetPixelWidth())),
+                          static_cast<int32_t>(wholeSpacing(dialog->m_pixel->m_editHeight, grid.GetPixelHeight())));
         grid.SetSubdivisions(dialog->m_pixel->m_comboSub->currentIndex() + 1);
         break;
     }

@@ -264,7 +264,7 @@ void DialogBrushEdit::onEditWidthUp()
         return;
     bool ok = false;
     double size = m_widthEdit->text().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(size) || size <= 0.0)
         return;
     if (size > vask::kMaxBrushSize) {
         size = vask::kMaxBrushSize;

@@ -74,6 +74,7 @@ void DialogCanvasReso2::setValues(int width, int height, int dpi)
     setWidthText(width);
     setHeightText(height);
     m_editDpi->setText(QString::number(dpi));
+    m_oldDpi = dpi;
 }
 
 void DialogCanvasReso2::setWidthText(int width)
@@ -100,7 +101,9 @@ int DialogCanvasReso2::getHeight() const
 
 int DialogCanvasReso2::getResolution() const
 {
-    return m_editDpi->text().toInt(nullptr, 10);
+    bool ok = false;
+    const int dpi = m_editDpi->text().toInt(&ok, 10);
+    return ok && dpi > 0 ? dpi : m_oldDpi;
 }
 
 void DialogCanvasReso2::fitHeightToWidth()

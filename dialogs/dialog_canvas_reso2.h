@@ -36,7 +36,8 @@ public:
     void setHeightText(int height);
     int getWidth() const;
     int getHeight() const;
-    // The resolution field's whole number, 0 when it holds none.
+    // The resolution field's whole number; the old resolution when it holds
+    // none above 0.
     int getResolution() const;
     // The kept proportions after a typed size.
     void fitHeightToWidth();
@@ -52,6 +53,7 @@ public:
     int m_oldHeight = 1;
     int m_width = 1;
     int m_height = 1;
+    int m_oldDpi = 1;
 
 public Q_SLOTS:
     void showEvent(QShowEvent* event) override;

@@ -10,12 +10,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +57,13 @@ double readNumber(const QLineEdit* edit)
     return edit->text().toDouble();
 }
 
+bool isLength(const QLineEdit* edit)
+{
+    bool ok = false;
+    const double value = edit->text().toDouble(&ok);
+    return ok && std::isfinite(value) && value >= 0.0;
+}
+
 } // namespace
 
 DialogComicGuide::DialogComicGuide(QWidget* parent)
@@ -79,12 +91,36 @@ DialogComicGuide::DialogComicGuide(QWidget* parent)
     spreadRow->addWidget(m_checkSpread, 2);
     addLengthRow(m_top, textNewCanvas(kGuideSpine), m_editSpine, m_comboSpineUnit);
     m_editSpine->setEnabled(false);
-    for (QLineEdit* edit : {m_editOuterWidth, m_editOuterHeight, m_editInnerWidth, m_editInnerHeight, m_editBleed,
-                            m_editSpine})
+    for (QLineEdit* edit : lengthFields()) {
         edit->setValidator(m_validator);
+        connect(edit, SIGNAL(textChanged(QString)), this, SLOT(onLengthEdited()));
+    }
     connect(m_checkSpread, SIGNAL(toggled(bool)), m_editSpine, SLOT(setEnabled(bool)));
     addOkCancelRow();
     installLayout(textNewCanvas(kGuideTitle), QSize(vask::ScaleUI(kGuideHintWidth), 1));
+}
+
+std::array<QLineEdit*, 6> DialogComicGuide::lengthFields() const
+{
+    return {m_editOuterWidth, m_editOuterHeight, m_editInnerWidth, m_editInnerHeight, m_editBleed, m_editSpine};
+}
+
+bool DialogComicGuide::hasValidLengths() const
+{
+    const std::array<QLineEdit*, 6> fields = lengthFields();
+    return std::all_of(fields.begin(), fields.end(), isLength);
+}
+
+void DialogComicGuide::accept()
+{
+    if (hasValidLengths())
+        OptionDialog::accept();
+}
+
+void DialogComicGuide::onLengthEdited()
+{
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(hasValidLengths());
 }
 
 void DialogComicGuide::setComicGuide(vask::CMangaView* view)

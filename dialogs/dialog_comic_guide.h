@@ -7,6 +7,8 @@
 
 #include "dialogs/option_dialog.h"
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleValidator;
@@ -29,6 +31,9 @@ public:
     void setComicGuide(vask::CMangaView* view);
     // The controls into the guide, which becomes set up and visible.
     void getComicGuide(vask::CMangaView* view);
+    // Whether every length field holds a finite number from 0 up; OK is
+    // enabled only while they do.
+    bool hasValidLengths() const;
 
     QGroupBox* m_groupOuter;
     QLineEdit* m_editOuterWidth;
@@ -46,4 +51,13 @@ public:
     QLineEdit* m_editSpine;
     QComboBox* m_comboSpineUnit;
     QDoubleValidator* m_validator;
+
+public Q_SLOTS:
+    // Closes with OK only while hasValidLengths.
+    void accept() override;
+    void onLengthEdited();
+
+private:
+    // The six length fields, top to bottom.
+    std::array<QLineEdit*, 6> lengthFields() const;
 };

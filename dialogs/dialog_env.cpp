@@ -167,10 +167,14 @@ int rotateStep(int item)
     return item >= 1 && item <= 3 ? kRotateSteps[item] : kRotateSteps[0];
 }
 
-// The typed longest side: 0 for text that is no number, then into 16..8192.
-int thumbSide(const QString& text)
+// The typed longest side into 16..8192; old for text that is no whole
+// number above 0.
+int thumbSide(const QString& text, int old)
 {
-    const int side = text.toInt();
+    bool ok = false;
+    const int side = text.toInt(&ok);
+    if (!ok || side <= 0)
+        return old;
     return side < kThumbSideMin ? kThumbSideMin : std::min(side, kThumbSideMax);
 }
 
@@ -368,7 +372,7 @@ void DialogEnv::run(MainWindow* window)
     settings.m_rightHanded = dialog->m_etc->m_hand->currentIndex() != 1 ? 1 : 0;
     const QString folder = dialog->m_etc->m_thumbFolder->text();
     window->autoThumbFolder = folder.isEmpty() ? QLatin1String(kThumbFolder) : folder;
-    window->autoThumbMax = thumbSide(dialog->m_etc->m_thumbMax->currentText());
+    window->autoThumbMax = thumbSide(dialog->m_etc->m_thumbMax->currentText(), window->autoThumbMax);
     delete dialog;
     refreshAfterEnvironment(window, wasRightHanded != (settings.m_rightHanded != 0));
 }

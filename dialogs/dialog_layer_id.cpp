@@ -34,13 +34,52 @@ bool reachesId(const vask::CMangaDoc& doc, int32_t parentId, int32_t ownId)
 
 } // namespace
 
-void SetLayerIdsChecked(const vask::CMangaDoc& doc, vask::CMangaLayer& layer, int32_t id, int32_t parentId)
+QString CheckLayerIds(const vask::CMangaDoc& doc, const vask::CMangaLayer& layer, const QString& idText,
+                      const QString& parentText, int32_t& id, int32_t& parentId)
 {
+    bool ok = false;
+    id = idText.trimmed().toInt(&ok, 10);
+    if (!ok || id < 0)
+        return QStringLiteral("The ID must be a whole number from 0 to 2147483647.");
     const vask::CMangaLayer* holder = doc.FindLayerById(id);
-    if (holder == nullptr || holder == &layer)
-        layer.SetId(id);
-    if (!reachesId(doc, parentId, layer.GetId()))
-        layer.SetParentId(parentId);
+    if (holder != nullptr && holder != &layer)
+        return QStringLiteral("The ID %1 is already used by another layer.").arg(id);
+    parentId = parentText.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return QStringLiteral("The parent ID must be -1 (the top level) or the ID of a folder.");
+    if (parentId == -1 || parentId == layer.GetParentId())
+        return QString();
+    // The members follow the layer's new id: below either id it would be
+    // inside itself.
+    if (parentId == id || reachesId(doc, parentId, layer.GetId()))
+        return QStringLiteral("A layer cannot be placed inside itself.");
+    const vask::CMangaLayer* folder = doc.FindLayerById(parentId);
+    if (folder == nullptr || !folder->IsFolder())
+        return QStringLiteral("The parent ID must be -1 (the top level) or the ID of a folder.");
+    return QString();
+}
+
+std::vector<int> LayersOfIdChange(const vask::CMangaDoc& doc, int index)
+{
+    std::vector<int> layers{index};
+    const int32_t id = doc.GetLayer(index)->GetId();
+    for (int i = 0; i < doc.GetLayerCount(); ++i) {
+        if (i != index && doc.GetLayer(i)->GetParentId() == id)
+            layers.push_back(i);
+    }
+    return layers;
+}
+
+void SetLayerIds(vask::CMangaDoc& doc, int index, int32_t id, int32_t parentId)
+{
+    const std::vector<int> layers = LayersOfIdChange(doc, index);
+    for (size_t k = 1; k < layers.size(); ++k)
+        doc.GetLayer(layers[k])->SetParentId(id);
+    vask::CMangaLayer& layer = *doc.GetLayer(index);
+    layer.SetId(id);
+    layer.SetParentId(parentId);
+    doc.RefreshCurrentLayer();
+    doc.SetModified();
 }
 
 DialogLayerID::DialogLayerID(QWidget* parent)

@@ -4,7 +4,10 @@
 
 #include "dialogs/option_dialog.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <vector>
 
 class QLineEdit;
 
@@ -13,10 +16,22 @@ class CMangaDoc;
 class CMangaLayer;
 } // namespace vask
 
-// Gives the layer of the document the id and the parent id, each only when
-// the stack stays sound: an id another layer has, or a parent id that would
-// make the layer its own ancestor, keeps the old value.
-void SetLayerIdsChecked(const vask::CMangaDoc& doc, vask::CMangaLayer& layer, int32_t id, int32_t parentId);
+// Why the two entries cannot become the ids of the layer, or an empty text
+// when they can (id and parentId then hold them). The id must be a whole
+// number from 0 up that no other layer has; the parent id -1 (the top
+// level), the layer's parent id as it stands, or the id of a folder that is
+// neither the layer nor inside it.
+QString CheckLayerIds(const vask::CMangaDoc& doc, const vask::CMangaLayer& layer, const QString& idText,
+                      const QString& parentText, int32_t& id, int32_t& parentId);
+
+// The layer at index, then the layers directly inside it: the layers whose
+// properties a change of its ids touches.
+std::vector<int> LayersOfIdChange(const vask::CMangaDoc& doc, int index);
+
+// Gives the layer at index the ids; the layers directly inside it follow
+// the new id, so that they stay inside. The cached parent links are
+// refreshed and the document is marked modified.
+void SetLayerIds(vask::CMangaDoc& doc, int index, int32_t id, int32_t parentId);
 
 class DialogLayerID : public OptionDialog
 {

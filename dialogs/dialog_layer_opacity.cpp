@@ -45,6 +45,8 @@ int DialogLayerOpacity::getOpacity()
 {
     bool ok = false;
     const int percent = m_edit->text().trimmed().toInt(&ok);
-    setLayerCustomOpacity(ok ? percent : 0);
+    if (!ok || percent < 0)
+        return -1;
+    setLayerCustomOpacity(percent);
     return vask::PercentTo255(s_customOpacity);
 }

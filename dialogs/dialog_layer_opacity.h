@@ -18,8 +18,9 @@ class DialogLayerOpacity : public OptionDialog
 public:
     explicit DialogLayerOpacity(QWidget* parent = nullptr);
 
-    // The entered percentage (0 for text that is no number) clamped to
-    // 0..100, stored as the custom percentage; returned as 0..255.
+    // The entered percentage, at most 100, stored as the custom percentage
+    // and returned as 0..255; -1, the custom percentage kept, for text that
+    // is no whole number or a negative one.
     int getOpacity();
 
     QLineEdit* m_edit;

@@ -93,7 +93,7 @@ QHBoxLayout* indentedRow(QHBoxLayout* row, QWidget* control)
 
 DialogLayerProp::DialogLayerProp(const vask::CImage32& thumbnail, vask::CMangaLayer* layer, QWidget* parent)
     : OptionDialog(parent), nameEdit(new QLineEdit), draftCheck(new QCheckBox(layerText(kPropDraft))),
-      lumiCheck(new QCheckBox(layerText(kPropEmission)))
+      lumiCheck(new QCheckBox(layerText(kPropEmission))), m_shownLines(kLineDefault)
 {
     g_currentLayerProp = this;
     addRow()->addWidget(new WidgetImage32(&thumbnail), 0, Qt::AlignCenter);
@@ -216,6 +216,8 @@ void DialogLayerProp::setHalftone(const vask::TLayerProp& prop)
     halftoneCheck->setChecked(prop.m_halftoneType != 0);
     halftoneTypeCombo->setCurrentIndex(prop.m_halftoneType == 2 ? 1 : prop.m_halftoneType == 3 ? 2 : 0);
     halftoneLineCombo->setCurrentText(QString::number(prop.m_halftoneLine));
+    const bool inRange = prop.m_halftoneLine >= kLineMin && prop.m_halftoneLine <= kLineMax;
+    m_shownLines = inRange ? prop.m_halftoneLine : kLineDefault;
     updateHalftoneEnabled();
 }
 
@@ -294,7 +296,11 @@ void DialogLayerProp::editChannel(const QString& text, int shift)
 {
     const uint32_t picked = colorPicker->m_picker.GetColor();
     debugLog(QStringLiteral("GetColor: ") + channelsText(picked));
-    const uint32_t value = static_cast<uint32_t>(std::clamp(text.toInt(), 0, 255));
+    bool number = false;
+    const int typed = text.toInt(&number);
+    if (!number)
+        return;
+    const uint32_t value = static_cast<uint32_t>(std::clamp(typed, 0, 255));
     applyColor((picked & ~(0xFFu << shift)) | (value << shift));
 }
 
@@ -343,7 +349,7 @@ int DialogLayerProp::getHalftoneLine() const
 {
     bool number = false;
     const int lines = halftoneLineCombo->currentText().toInt(&number);
-    return number ? std::clamp(lines, kLineMin, kLineMax) : kLineDefault;
+    return number && lines > 0 ? std::clamp(lines, kLineMin, kLineMax) : m_shownLines;
 }
 
 int DialogLayerProp::getEffect() const

@@ -55,7 +55,8 @@ public:
     uint32_t getColor() const;
     // 0 off, else 1 circle, 2 horizontal, 3 vertical lines.
     int getHalftoneType() const;
-    // The density text clamped to 10..100; 60 for text that is no number.
+    // The density text clamped to 10..100; the lines setHalftone showed (60
+    // before) for text that is no whole number above 0.
     int getHalftoneLine() const;
     int getEffect() const;
     int getEdgeWidth() const;
@@ -94,9 +95,11 @@ private:
     void addHalftoneSection();
     void addEffectSection();
     void addFramesSection(int frames);
-    // The field's number (0 when it is none, clamped to 0..255) into the
-    // picker's colour at the bit shift.
+    // The field's number, clamped to 0..255, into the picker's colour at
+    // the bit shift; text that is no number changes nothing.
     void editChannel(const QString& text, int shift);
+
+    int m_shownLines;
 };
 
 // The callbacks of the current dialog's picker (after a release) and width

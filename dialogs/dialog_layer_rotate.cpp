@@ -157,7 +157,7 @@ void DialogLayerRotate::onRotate()
 {
     bool ok = false;
     const double value = m_field->text().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         return;
     m_dial->m_angle = value;
     m_dial->repaint();

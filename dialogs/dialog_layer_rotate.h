@@ -56,7 +56,7 @@ public:
     QLineEdit* m_field;
 
 public Q_SLOTS:
-    // The field's text, when it is a number, becomes the dial's angle.
+    // The field's text, when it is a finite number, becomes the dial's angle.
     void onRotate();
     void showEvent(QShowEvent* event) override;
 

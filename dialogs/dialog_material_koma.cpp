@@ -78,7 +78,7 @@ void DialogMaterialKoma::setLineWidth(int width)
 
 int DialogMaterialKoma::lineWidth() const
 {
-    return m_width->text().toInt(nullptr, 10);
+    return m_width->value();
 }
 
 bool DialogMaterialKoma::isForegroundColor() const

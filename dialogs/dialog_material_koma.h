@@ -27,7 +27,8 @@ public:
     // "Unspecified".
     void setPositionEnabled(bool on);
     void setLineWidth(int width);
-    // The width as the spin box shows it; 0 when that is no number.
+    // The spin box's width: an emptied or unfinished entry keeps the last
+    // width it held.
     int lineWidth() const;
     // "Foreground Color" chosen.
     bool isForegroundColor() const;

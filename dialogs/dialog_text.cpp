@@ -418,7 +418,10 @@ void DialogText::getTextInfo(vask::CTextInfo& text)
     text.m_lines.clear();
     for (const QString& part : parts)
         text.AddLine(part.toStdU16String());
-    text.m_charSize = sizeBoxValue();
+    // A size box that holds no size leaves the record's size.
+    const double size = sizeBoxValue();
+    if (size > 0.0)
+        text.m_charSize = size;
     text.m_unit = unitCombo->currentIndex();
     text.m_charMargin = charSpacingSpin->value();
     text.m_lineMargin = lineSpacingSpin->value();
@@ -445,7 +448,8 @@ void DialogText::getTextInfo(vask::CTextInfo& text)
 
 bool DialogText::hasText() const
 {
-    return !textEdit->toPlainText().isEmpty();
+    const QString text = textEdit->toPlainText();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
 }
 
 QString DialogText::plainText() const
@@ -631,7 +635,7 @@ double DialogText::sizeBoxValue() const
 {
     bool ok = false;
     const double value = sizeCombo->currentText().toDouble(&ok);
-    return ok ? value : 0.0;
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 void DialogText::setSizeText(const QString& text)
@@ -643,7 +647,9 @@ void DialogText::setSizeText(const QString& text)
 void DialogText::onCharSize()
 {
     markChanged();
-    textMemory().size = sizeBoxValue();
+    const double size = sizeBoxValue();
+    if (size > 0.0)
+        textMemory().size = size;
 }
 
 void DialogText::onSizeMinus()

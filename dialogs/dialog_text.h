@@ -65,8 +65,11 @@ public:
     // colour the brush environment's foreground colour.
     void initNewText(bool antiAlias);
     void setTextInfo(const vask::CTextInfo& text);
+    // A size box that holds no size above 0 leaves the record's size.
     void getTextInfo(vask::CTextInfo& text);
-    // False only while the text field is empty.
+    // Whether the text field holds a line with something to show: a
+    // character other than white space. OK is enabled by it, and a caller
+    // treats an accepted dialog without one as cancelled.
     bool hasText() const;
     // Selects face i of the font box and remembers it.
     void setFontIndex(int index);

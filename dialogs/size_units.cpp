@@ -27,16 +27,20 @@ int LimitPhysicalPixels(int64_t pixels)
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(pixels, 1), kMaxCanvasSide));
 }
 
-// The whole number of the text, 0 when it is none.
-int64_t ReadWholeNumber(const QLineEdit* edit)
-{
-    return edit->text().toInt(nullptr, 10);
-}
-
-double ReadLength(const QLineEdit* edit)
+// The whole number of the text, 0 when it is none or not above 0.
+int64_t ReadPositiveWholeNumber(const QLineEdit* edit)
 {
     bool ok = false;
-    return ReadSizeNumber(edit->text(), &ok);
+    const int value = edit->text().toInt(&ok, 10);
+    return ok && value > 0 ? value : 0;
+}
+
+// The length of the text, 0 when it is no finite number above 0.
+double ReadPositiveLength(const QLineEdit* edit)
+{
+    bool ok = false;
+    const double value = ReadSizeNumber(edit->text(), &ok);
+    return ok && std::isfinite(value) && value > 0.0 ? value : 0.0;
 }
 
 int PercentOf(int64_t size, int64_t base)
@@ -281,21 +285,19 @@ QString PhysicalSizeText(double pixels, int dpi, bool inch)
 
 int ReadSizeField(const QLineEdit* edit, int unit, int oldSize, int dpi)
 {
+    const bool physical = unit == kSizeUnitCm || unit == kSizeUnitInch;
+    const double typed = physical ? ReadPositiveLength(edit) : static_cast<double>(ReadPositiveWholeNumber(edit));
+    // An emptied or unreadable field keeps the old size rather than shrink
+    // the document to a pixel.
+    if (typed <= 0.0)
+        return LimitPhysicalPixels(oldSize);
     int64_t pixels = 0;
-    switch (unit) {
-    case kSizeUnitPixel:
-        pixels = ReadWholeNumber(edit);
-        break;
-    case kSizeUnitPercent:
-        pixels = ReadWholeNumber(edit) * oldSize / 100;
-        break;
-    case kSizeUnitCm:
-    case kSizeUnitInch:
-        pixels = LengthToPixels(ReadLength(edit), dpi, unit == kSizeUnitInch);
-        break;
-    default:
-        break;
-    }
+    if (unit == kSizeUnitPixel)
+        pixels = static_cast<int64_t>(typed);
+    else if (unit == kSizeUnitPercent)
+        pixels = static_cast<int64_t>(typed) * oldSize / 100;
+    else if (physical)
+        pixels = LengthToPixels(typed, dpi, unit == kSizeUnitInch);
     return LimitPhysicalPixels(pixels);
 }
 

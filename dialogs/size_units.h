@@ -124,8 +124,8 @@ QString PhysicalSizeText(double pixels, int dpi, bool inch);
 
 // The pixels a canvas or image size field stands for, clamped to
 // 1..kMaxCanvasSide: pixels and percentages of the old size read whole
-// numbers only (anything else is 0), centimetres and inches any number,
-// truncated toward zero at dpi.
+// numbers only, centimetres and inches any finite number, truncated toward
+// zero at dpi. A field that holds none above 0 stands for the old size.
 int ReadSizeField(const QLineEdit* edit, int unit, int oldSize, int dpi);
 
 // Writes the size into the field in the unit: whole pixels, the whole

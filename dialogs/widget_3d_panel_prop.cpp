@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const int kAxisX = 0;
@@ -26,6 +28,14 @@ const int kAxisZ = 2;
 QString propNumber(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// The size in the field, or old when it holds no finite number above 0.
+double sizeOf(const QLineEdit* edit, double old)
+{
+    bool ok = false;
+    const double value = edit->text().toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0.0 ? value : old;
 }
 
 QString degreesText(const QString& number)
@@ -187,9 +197,9 @@ void Widget3DPanelProp::updateButton()
 
 void Widget3DPanelProp::editBox(vask::C3DObject& object)
 {
-    object.m_boxX = m_sizeEdit[kAxisX]->text().toDouble();
-    object.m_boxY = m_sizeEdit[kAxisY]->text().toDouble();
-    object.m_boxZ = m_sizeEdit[kAxisZ]->text().toDouble();
+    object.m_boxX = sizeOf(m_sizeEdit[kAxisX], object.m_boxX);
+    object.m_boxY = sizeOf(m_sizeEdit[kAxisY], object.m_boxY);
+    object.m_boxZ = sizeOf(m_sizeEdit[kAxisZ], object.m_boxZ);
     object.m_divLong = m_divLong->value();
     object.m_divShort = m_divShort->value();
     checkBoxDivision(object.m_boxX, object.m_boxY, object.m_boxZ);
@@ -198,8 +208,8 @@ void Widget3DPanelProp::editBox(vask::C3DObject& object)
 
 void Widget3DPanelProp::editPlane(vask::C3DObject& object)
 {
-    object.m_planeX = m_sizeEdit[kAxisX]->text().toDouble();
-    object.m_planeZ = m_sizeEdit[kAxisZ]->text().toDouble();
+    object.m_planeX = sizeOf(m_sizeEdit[kAxisX], object.m_planeX);
+    object.m_planeZ = sizeOf(m_sizeEdit[kAxisZ], object.m_planeZ);
     object.m_divLong = m_divLong->value();
     object.m_divShort = m_divShort->value();
     checkPlaneDivision(object.m_planeX, object.m_planeZ);

@@ -179,7 +179,8 @@ void runTextLayerDialog(vask::CMangaEdit& edit, int index)
     saved.CopyFrom(layer, &doc);
     auto dialog = std::make_unique<DialogText>();
     dialog->setTextInfo(layer.GetText());
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // A text with nothing to show keeps the old one.
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
     // The preview changed the live layer: the record must hold the old state.
     layer.CopyFrom(saved, &doc);
     if (!accepted)
@@ -260,7 +261,7 @@ void WidgetLayerList::editVectorText(int index, int objectIndex)
     const TTextObjectSnapshot saved(*object);
     auto dialog = std::make_unique<DialogText>();
     dialog->setTextInfo(object->GetTextInfo());
-    if (dialog->exec() == QDialog::Accepted) {
+    if (dialog->exec() == QDialog::Accepted && dialog->hasText()) {
         saved.restore(*object);
         object->RenderText();
         edit->GetUndo()->PushVector(*object, index, objectIndex, "Text");

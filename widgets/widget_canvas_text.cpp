@@ -1,5 +1,6 @@
 // The text tool's release: a new text layer at the released point, written
-// in the text dialog; Cancel takes the layer away again.
+// in the text dialog; Cancel, or a text with nothing to show, takes the
+// layer away again.
 #include "widgets/widget_canvas.h"
 
 #include "_manga/brush/brush_env.h"
@@ -21,20 +22,6 @@
 
 #include <cmath>
 #include <memory>
-
-namespace {
-
-// A text with at least one line that is not empty.
-bool hasVisibleLine(const vask::CTextInfo& text)
-{
-    for (const vask::WString& line : text.m_lines) {
-        if (!line.empty())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void WidgetCanvas::placeTextAtRelease(double x, double y)
 {
@@ -63,22 +50,20 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         layer->GetText().SetOfs(releaseX, releaseY);
         layer->GetText().m_color = vask::GetMangaEngine()->GetBrushEnv()->GetForeColor();
     }
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // A text with nothing to show counts as cancelled: the layer must not
+    // stay without its undo record.
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
     if (layer != nullptr && !accepted) {
         doc->RemoveLayer(added);
         doc->SetCurrentLayer(previous);
     } else if (layer != nullptr) {
-        vask::CTextInfo text;
-        dialog->getTextInfo(text);
-        if (hasVisibleLine(text)) {
-            canvas->GetHolder()->GetUndo()->PushLayerAdd(added, previous, "Layer (Add Text)");
-            dialog->getTextInfo(layer->GetText());
-            layer->RenderText();
-            doc->RefreshCurrentLayer();
-            layer->SetName(layer->GetText().GetFirstLine());
-            doc->SetModified();
-            doc->MarkLayerChanged(layer);
-        }
+        canvas->GetHolder()->GetUndo()->PushLayerAdd(added, previous, "Layer (Add Text)");
+        dialog->getTextInfo(layer->GetText());
+        layer->RenderText();
+        doc->RefreshCurrentLayer();
+        layer->SetName(layer->GetText().GetFirstLine());
+        doc->SetModified();
+        doc->MarkLayerChanged(layer);
     }
     if (mainWindow() != nullptr)
         mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 
 namespace {
 
@@ -41,6 +42,27 @@ QAction* newMenuAction(const QString& text, QWidget* owner, const char* slot)
 vask::CMangaEdit* commandEdit()
 {
     return isLayerPanelBlocked() ? nullptr : layerPanelEdit();
+}
+
+// The layer id dialog's entries given to the layer at index as one undo
+// step (the layer and the members that follow its id), or refused with a
+// message; entries left as they were change nothing.
+void applyLayerIds(QWidget* parent, vask::CMangaEdit& edit, int index, const QString& idText,
+                   const QString& parentText)
+{
+    vask::CMangaDoc& doc = *edit.GetDoc();
+    const vask::CMangaLayer& layer = *doc.GetLayer(index);
+    int32_t id = 0;
+    int32_t parentId = 0;
+    const QString problem = CheckLayerIds(doc, layer, idText, parentText, id, parentId);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(parent, QStringLiteral("Edit Layer ID"), problem);
+        return;
+    }
+    if (id == layer.GetId() && parentId == layer.GetParentId())
+        return;
+    edit.GetUndo()->PushLayerPropMany(doc, LayersOfIdChange(doc, index), std::string());
+    SetLayerIds(doc, index, id, parentId);
 }
 
 } // namespace
@@ -225,11 +247,8 @@ void WidgetLayerList::onMenuEditID()
     std::unique_ptr<DialogLayerID> dialog(new DialogLayerID(this));
     dialog->m_editId->setText(QString::number(layer->GetId()));
     dialog->m_editParentId->setText(QString::number(layer->GetParentId()));
-    if (dialog->exec() == QDialog::Accepted) {
-        vask::PushPropOf(*edit->GetUndo(), *layer, index, std::string());
-        SetLayerIdsChecked(*edit->GetDoc(), *layer, dialog->m_editId->text().toInt(nullptr, 10),
-                           dialog->m_editParentId->text().toInt(nullptr, 10));
-    }
+    if (dialog->exec() == QDialog::Accepted)
+        applyLayerIds(this, *edit, index, dialog->m_editId->text(), dialog->m_editParentId->text());
     dialog.reset();
     layerPanelUpdate(UpdateFlags::LAYER);
 }

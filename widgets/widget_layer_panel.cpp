@@ -367,8 +367,11 @@ void WidgetLayerPanel::onActAlphaDialog()
     if (isLayerPanelBlocked())
         return;
     std::unique_ptr<DialogLayerOpacity> dialog(new DialogLayerOpacity(this));
-    if (dialog->exec() == QDialog::Accepted)
-        applyOpacity(dialog->getOpacity());
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const int alpha = dialog->getOpacity();
+    if (alpha >= 0)
+        applyOpacity(alpha);
 }
 
 // ---- the layer flag commands ----

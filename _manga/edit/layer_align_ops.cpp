@@ -92,7 +92,16 @@ uint32_t RotateLayer(CMangaEdit* edit, double degrees, int32_t flag, TProgressFu
     CMangaDoc* doc = edit->GetDoc();
     const int32_t index = doc->GetCurrentIndex();
     CMangaLayer* layer = doc->GetLayer(index);
-    if (layer == nullptr)
+    if (layer == nullptr || !std::isfinite(degrees))
+        return 0;
+    // Into -180..180 (angles there stay exact): whole turns would only
+    // resample the pixels, and equal angles turn alike.
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees > 180.0)
+        degrees -= 360.0;
+    else if (degrees <= -180.0)
+        degrees += 360.0;
+    if (degrees == 0.0)
         return 0;
     edit->GetUndo()->PushLayer(*layer, index, "Rotate Layer");
     layer->Rotate(degrees * 2.0 * M_PI / 360.0, (flag & 0xFF) != 0, progress);

@@ -61,7 +61,9 @@ void NudgeLayers(CMangaEdit* edit, double dx, double dy);
 // content to that place of the canvas ("Align Layer", "Align Text"; a
 // folder moves with its members as "Move Layers"). Nothing when already there.
 void AlignLayer(CMangaEdit* edit, int32_t position);
-// "Rotate Layer" by degrees about the layer's content; 0x920.
+// "Rotate Layer" by degrees about the layer's content; 0x920. The angle is
+// taken into -180..180 first: a whole number of turns, or an angle that is
+// no finite number, changes nothing and returns 0.
 uint32_t RotateLayer(CMangaEdit* edit, double degrees, int32_t flag, TProgressFunc progress);
 // "Layer (Homogenize)": every inked pixel of an 8-bit grey layer (inside the
 // selection when there is one) becomes value.

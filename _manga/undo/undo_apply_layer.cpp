@@ -244,6 +244,8 @@ void ApplyPropMany(const TUndoApply& a)
     for (size_t i = 0; i < indexes.size() && i < a.record.props.size(); ++i)
         if (CMangaLayer* layer = a.doc.GetLayer(indexes[i]))
             layer->GetProp() = a.record.props[i];
+    // The records may hold ids and parent ids: the cached links follow.
+    a.doc.RefreshCurrentLayer();
 }
 
 void ApplyMaskEnabled(const TUndoApply& a)

@@ -181,6 +181,7 @@ TEST_F(CommandsTest, TurningTheCanvasKeepsTheDocumentPointAtTheCentre)
     EXPECT_EQ(lastCaption(), "Rotate (Right)");
 }
 
+// The setters' limits; text that is no whole number above 0 keeps the spacing.
 TEST_F(CommandsTest, GridDialogClampsWhatItReads)
 {
     const struct {
@@ -188,7 +189,8 @@ TEST_F(CommandsTest, GridDialogClampsWhatItReads)
         const char* text;
         int pixels;
         double mm;
-    } cases[] = {{0, "3", 5, -1}, {0, "2000", 1000, -1}, {0, "x", 5, -1}, {2, "2.5", -1, 1.0}, {2, "40", -1, 40.0}};
+    } cases[] = {{0, "3", 5, -1},    {0, "2000", 1000, -1}, {0, "x", 1000, -1}, {0, "-7", 1000, -1},
+                 {2, "40", -1, 40.0}, {2, "2.5", -1, 40.0},  {2, "", -1, 40.0}};
     vask::CGridSettings& grid = vask::GetMangaEngine()->GetSettings()->m_grid;
     for (const auto& c : cases) {
         answerModal<DialogGrid>([&c](DialogGrid* dialog) {

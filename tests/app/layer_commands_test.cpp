@@ -369,6 +369,47 @@ TEST_F(LayerCommandsTest, RotateDegreeRunsWithTheDialAngle)
     EXPECT_EQ(vask::Fingerprint(*doc()), byCommand);
 }
 
+// Only a finite angle turns the layer, and by what is left after whole
+// turns; an angle that is no number, or a whole number of turns, changes
+// nothing and records nothing. Each text arrives at once, as a paste does.
+TEST_F(LayerCommandsTest, RotateDegreeTakesFiniteAnglesModuloAWholeTurn)
+{
+    paintSquare(40, 30);
+    doc()->ClearModified();
+    const std::string square = vask::Fingerprint(*doc());
+    std::string quarter;
+    // Records done, not counting those undone.
+    const auto records = [this] { return undo()->m_index + undo()->m_undone; };
+    const struct {
+        const char* typed;
+        bool turns;
+    } cases[] = {{"nan", false}, {"inf", false},  {"-inf", false}, {"", false},    {"abc", false},  {"360", false},
+                 {"720", false}, {"-360", false}, {"1e400", false}, {"90", true},  {"450", true},   {"-270", true}};
+    for (const auto& c : cases) {
+        const int count = records();
+        answerModal<DialogLayerRotate>([&c](DialogLayerRotate* dialog) {
+            dialog->m_field->setText(QLatin1String(c.typed));
+            dialog->onRotate();
+            dialog->accept();
+        });
+        window->onLayerRotateDegree();
+        if (!c.turns) {
+            EXPECT_EQ(records(), count) << c.typed;
+            EXPECT_EQ(vask::Fingerprint(*doc()), square) << c.typed;
+            EXPECT_FALSE(doc()->IsModified()) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(records(), count + 1) << c.typed;
+        EXPECT_TRUE(doc()->IsModified()) << c.typed;
+        if (quarter.empty())
+            quarter = vask::Fingerprint(*doc());
+        EXPECT_EQ(vask::Fingerprint(*doc()), quarter) << c.typed << " turns as 90 does";
+        window->onEditUndo();
+        EXPECT_EQ(vask::Fingerprint(*doc()), square) << c.typed;
+        doc()->ClearModified();
+    }
+}
+
 // The arrows step by 1, or by 10 with "10 px"; with undo-each off a run of
 // moves becomes one record when the floating state ends.
 TEST_F(LayerCommandsTest, MoveBarArrows)

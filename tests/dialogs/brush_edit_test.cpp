@@ -83,9 +83,12 @@ TEST_F(BrushEditTest, TheWidthFieldIsClampedAndLargeTrackbarWidthsRounded)
     editor.onEditWidthUp();
     EXPECT_EQ(editor.m_widthEdit->text(), QStringLiteral("0.01"));
     EXPECT_EQ(brushes[0].m_curR, 0.1);
-    editor.m_widthEdit->setText(QStringLiteral("abc"));
-    editor.onEditWidthUp();
-    EXPECT_EQ(brushes[0].m_curR, 0.1);
+    // Text that is no finite number above 0 keeps the width.
+    for (const char* text : {"abc", "", "nan", "inf", "-inf", "-5", "0", "1e400"}) {
+        editor.m_widthEdit->setText(QLatin1String(text));
+        editor.onEditWidthUp();
+        EXPECT_EQ(brushes[0].m_curR, 0.1) << text;
+    }
 
     struct Case { double value; double size; const char* text; };
     const Case cases[] = {{14.6, 14.6, "14.6"}, {15.5, 16.0, "16"}, {15.4, 15.0, "15"}, {3.0, 3.0, "3"}};

@@ -443,7 +443,9 @@ TEST_F(DialogLayerPropTest, HalftoneAndDensityReadBackAsBounded)
     const struct {
         const char* text;
         int lines;
-    } typed[] = {{"5", 10}, {"150", 100}, {"abc", 60}, {"10", 10}, {"100", 100}, {"", 60}};
+    } typed[] = {{"5", 10},  {"150", 100}, {"10", 10},  {"100", 100},
+                 // No number above 0: the layer's lines as shown.
+                 {"abc", 80}, {"", 80},     {"-5", 80},  {"0", 80},   {"nan", 80}, {"99999999999", 80}};
     for (const auto& c : typed) {
         dialog.halftoneLineCombo->setCurrentText(QLatin1String(c.text));
         EXPECT_EQ(c.lines, dialog.getHalftoneLine()) << c.text;
@@ -508,6 +510,12 @@ TEST_F(DialogLayerPropTest, OkIsOneUndoStepHoldingTheColourFromBefore)
     run([&](DialogLayerProp* dialog) {
         EXPECT_TRUE(dialog->lumiCheck->isEnabled());
         QTest::keyClicks(dialog->editR, QStringLiteral("9"));
+        // An emptied field keeps its channel.
+        dialog->editG->selectAll();
+        QTest::keyClick(dialog->editG, Qt::Key_Backspace);
+        dialog->editR->selectAll();
+        QTest::keyClick(dialog->editR, Qt::Key_Backspace);
+        EXPECT_EQ(0xFF090000u, grey.GetColor());
         dialog->nameEdit->clear();
         dialog->halftoneCheck->click();
         dialog->halftoneTypeCombo->setCurrentIndex(2);

@@ -133,6 +133,7 @@ TEST_F(DialogEnvTest, TheRotationStepShowsOneOfFourAndAnOddStoredStepTurnsInto90
     }
 }
 
+// Text that is no whole number above 0 keeps the side.
 TEST_F(DialogEnvTest, TheThumbnailSideIsBoundedAndAnEmptyFolderBecomesTheDefault)
 {
     const struct {
@@ -140,7 +141,8 @@ TEST_F(DialogEnvTest, TheThumbnailSideIsBoundedAndAnEmptyFolderBecomesTheDefault
         int stored;
         const char* folder;
         const char* storedFolder;
-    } cases[] = {{"abc", 16, "", "_thumb_"},     {"15", 16, "pics", "pics"}, {"16", 16, "", "_thumb_"},
+    } cases[] = {{"700", 700, "x", "x"},        {"abc", 700, "", "_thumb_"},  {"-5", 700, "", "_thumb_"},
+                 {"", 700, "", "_thumb_"},       {"15", 16, "pics", "pics"},   {"16", 16, "", "_thumb_"},
                  {"8192", 8192, "a b", "a b"},  {"10000", 8192, "", "_thumb_"}, {"700", 700, "x", "x"}};
     for (const auto& c : cases) {
         runEnv([&](DialogEnv* dialog) {

@@ -124,6 +124,20 @@ TEST_F(DialogTextTest, SizeStepsFollowTheUnit)
     EXPECT_DOUBLE_EQ(10.0, text.m_charSize);
 }
 
+// A size box that holds no finite size above 0 leaves the record's size.
+TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
+{
+    for (const char* typed : {"nan", "inf", "abc", "", "-3", "0", "1e400"}) {
+        m_dialog->sizeCombo->setEditText(QLatin1String(typed));
+        vask::CTextInfo text;
+        text.m_charSize = 12.0;
+        m_dialog->getTextInfo(text);
+        EXPECT_DOUBLE_EQ(12.0, text.m_charSize) << typed;
+    }
+    m_dialog->sizeCombo->setEditText(QStringLiteral("7.5"));
+    EXPECT_DOUBLE_EQ(7.5, written().m_charSize);
+}
+
 TEST_F(DialogTextTest, RotationLoadsAsWholeDegreesWithinTheSlider)
 {
     struct Case {
@@ -215,7 +229,9 @@ TEST_F(DialogTextTest, ARecordRoundTripsThroughTheControls)
     EXPECT_EQ(0xFF00FF00u, written().m_edgeColor[0]);
 }
 
-TEST_F(DialogTextTest, AnEmptyFieldGivesNoLinesAndKeepsOkOff)
+// OK needs a line with something to show; line breaks and white space
+// alone still give their lines but keep OK off.
+TEST_F(DialogTextTest, OkNeedsAVisibleCharacter)
 {
     m_dialog->initNewText(true);
     EXPECT_FALSE(okEnabled(*m_dialog));
@@ -224,10 +240,23 @@ TEST_F(DialogTextTest, AnEmptyFieldGivesNoLinesAndKeepsOkOff)
     EXPECT_TRUE(okEnabled(*m_dialog));
     m_dialog->textEdit->clear();
     EXPECT_FALSE(okEnabled(*m_dialog));
-    // A lone line feed is text: one empty line.
     QTest::keyClick(m_dialog->textEdit, Qt::Key_Return);
-    EXPECT_TRUE(okEnabled(*m_dialog));
+    EXPECT_FALSE(okEnabled(*m_dialog));
     EXPECT_EQ(1, written().GetLineCount());
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"\n\n", false}, {" \t\n ", false}, {"\u3000", false}, {"\n\n.", true}, {" x ", true}};
+    for (const auto& c : cases) {
+        m_dialog->textEdit->setPlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(c.ok, okEnabled(*m_dialog)) << c.text;
+    }
+    // A loaded text is tested alike.
+    vask::CTextInfo blank;
+    blank.AddLine(u"");
+    blank.AddLine(u" ");
+    m_dialog->setTextInfo(blank);
+    EXPECT_FALSE(okEnabled(*m_dialog));
 }
 
 TEST_F(DialogTextTest, AVerticalFaceSetsTheColumnLayout)

@@ -27,7 +27,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -231,8 +233,7 @@ TEST_F(DocumentDialogsTest, GridOkReadsTheCurrentTabThroughTheSetterLimits)
         double y;
     } cases[] = {{DialogGrid::kTabPixel, "3", "2000", vask::CGridSettings::kUnitPixels, 5, 1000},
                  {DialogGrid::kTabCm, "0.05", "250", vask::CGridSettings::kUnitCm, 0.1, 100},
-                 {DialogGrid::kTabCm, "2.5", "x", vask::CGridSettings::kUnitCm, 2.5, 0.1},
-                 {DialogGrid::kTabMm, "2.5", "40", vask::CGridSettings::kUnitMm, 1, 40}};
+                 {DialogGrid::kTabMm, "1500", "40", vask::CGridSettings::kUnitMm, 1000, 40}};
     for (const auto& c : cases) {
         runAnswered<DialogGrid>(&MainWindow::onViewGridSettings, [&c](DialogGrid* d) {
             d->setCurrentIndex(c.tab);
@@ -249,6 +250,40 @@ TEST_F(DocumentDialogsTest, GridOkReadsTheCurrentTabThroughTheSetterLimits)
                                    {grid().GetMmWidth(), grid().GetMmHeight()}};
         EXPECT_DOUBLE_EQ(sizes[c.tab][0], c.x) << c.width;
         EXPECT_DOUBLE_EQ(sizes[c.tab][1], c.y) << c.height;
+    }
+}
+
+// A field of the current tab that holds no number above 0 (for pixels and
+// millimetres no whole one) keeps the grid's value; the other field is taken.
+TEST_F(DocumentDialogsTest, GridFieldsWithoutAPositiveNumberKeepTheirValues)
+{
+    const struct {
+        int tab;
+        const char* text;
+    } cases[] = {{DialogGrid::kTabPixel, ""},    {DialogGrid::kTabPixel, "x"},   {DialogGrid::kTabPixel, "-5"},
+                 {DialogGrid::kTabPixel, "0"},   {DialogGrid::kTabPixel, "99999999999"},
+                 {DialogGrid::kTabCm, "nan"},    {DialogGrid::kTabCm, "inf"},    {DialogGrid::kTabCm, "-2"},
+                 {DialogGrid::kTabCm, ""},       {DialogGrid::kTabCm, "1e400"},  {DialogGrid::kTabMm, "abc"},
+                 {DialogGrid::kTabMm, "-1"},     {DialogGrid::kTabMm, "2.5"}};
+    for (const auto& c : cases) {
+        grid().SetPixelGrid(20, 30);
+        grid().SetCmGrid(2.5, 3);
+        grid().SetMmGrid(4, 6);
+        runAnswered<DialogGrid>(&MainWindow::onViewGridSettings, [&c](DialogGrid* d) {
+            d->setCurrentIndex(c.tab);
+            QLineEdit* edits[][2] = {{d->m_pixel->m_editWidth, d->m_pixel->m_editHeight},
+                                     {d->m_cm->m_editWidth, d->m_cm->m_editHeight},
+                                     {d->m_mm->m_editWidth, d->m_mm->m_editHeight}};
+            edits[c.tab][0]->setText(QLatin1String(c.text));
+            edits[c.tab][1]->setText(QStringLiteral("7"));
+            d->accept();
+        });
+        const double sizes[][2] = {{double(grid().GetPixelWidth()), double(grid().GetPixelHeight())},
+                                   {grid().GetCmWidth(), grid().GetCmHeight()},
+                                   {grid().GetMmWidth(), grid().GetMmHeight()}};
+        const double old[] = {20, 2.5, 4};
+        EXPECT_DOUBLE_EQ(sizes[c.tab][0], old[c.tab]) << c.tab << " " << c.text;
+        EXPECT_DOUBLE_EQ(sizes[c.tab][1], 7) << c.tab << " " << c.text;
     }
 }
 
@@ -347,14 +382,14 @@ TEST_F(DocumentDialogsTest, ComicGuideOkRecordsOneStepAndShowsTheGuide)
     const std::string before = vask::Fingerprint(*doc());
     const std::string guideBefore = guideText(doc()->GetComicGuide());
     const int index = undo()->m_index;
-    // Inches keep the typed number; empty lengths store 0; the spine is
+    // Inches keep the typed number; zero lengths store 0; the spine is
     // taken although the spread is off again.
     auto edit = [](DialogComicGuide* d) {
         typeInto(d->m_editOuterWidth, QStringLiteral("18.2"));
         d->m_comboOuterWidthUnit->setCurrentIndex(kUnitInch);
         EXPECT_EQ(d->m_editOuterWidth->text(), QStringLiteral("18.2"));
-        typeInto(d->m_editOuterHeight, QString());
-        typeInto(d->m_editInnerHeight, QString());
+        typeInto(d->m_editOuterHeight, QStringLiteral("0"));
+        typeInto(d->m_editInnerHeight, QStringLiteral("0"));
         typeInto(d->m_editBleed, QStringLiteral("5"));
         d->m_checkSpread->setChecked(true);
         typeInto(d->m_editSpine, QStringLiteral("12.5"));
@@ -375,6 +410,37 @@ TEST_F(DocumentDialogsTest, ComicGuideOkRecordsOneStepAndShowsTheGuide)
     EXPECT_EQ(undo()->m_index, index + 1);
     EXPECT_EQ(lastCaption(), "Change ComicGuide");
     EXPECT_EQ(vask::Fingerprint(*doc()), before) << "the pixels stay";
+}
+
+// A length field that holds no finite number from 0 up turns OK off and
+// keeps the dialog open on an accept; Cancel then leaves the guide and the
+// history as they were.
+TEST_F(DocumentDialogsTest, ComicGuideRefusesLengthsThatAreNoNumbers)
+{
+    open(2000, 3000, 600);
+    const std::string guideBefore = guideText(doc()->GetComicGuide());
+    const int index = undo()->m_index;
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"", false},    {"-3", false},  {"nan", false}, {"inf", false}, {"1e400", false},
+                 {"abc", false}, {".", false},   {"0", true},    {"12.5", true}};
+    for (const auto& c : cases) {
+        for (const bool spine : {false, true}) {
+            runAnswered<DialogComicGuide>(&MainWindow::onViewComicSettings, [&c, spine](DialogComicGuide* d) {
+                (spine ? d->m_editSpine : d->m_editOuterWidth)->setText(QLatin1String(c.text));
+                QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                EXPECT_EQ(ok->isEnabled(), c.ok) << c.text << " spine " << spine;
+                d->accept();
+                EXPECT_EQ(d->isVisible(), !c.ok) << c.text << " spine " << spine;
+                d->reject();
+            });
+            if (!c.ok) {
+                EXPECT_EQ(undo()->m_index, index) << c.text;
+                EXPECT_EQ(guideText(doc()->GetComicGuide()), guideBefore) << c.text;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -79,13 +79,17 @@ TEST_F(LayerDialogsTest, MergeBoxesStartFromTheLastMergeAndLoseTheBackgroundWhen
 
 // ---- opacity ----
 
+// Above 100 counts as 100; a negative number or text that is no whole
+// number gives no opacity (-1) and keeps the remembered percent.
 TEST_F(LayerDialogsTest, OpacityPercentToAlphaAndTheRememberedPercent)
 {
     const struct {
         const char* text;
         int alpha;
         int remembered;
-    } cases[] = {{"66", 168, 66}, {"50", 128, 50}, {"100", 255, 100}, {"150", 255, 100}, {"-3", 0, 0}, {"x", 0, 0}};
+    } cases[] = {{"66", 168, 66},   {"50", 128, 50},   {"100", 255, 100}, {"150", 255, 100}, {"40", 102, 40},
+                 {"-3", -1, 40},    {"x", -1, 40},     {"", -1, 40},      {"nan", -1, 40},   {"inf", -1, 40},
+                 {"1e2", -1, 40},   {"99999999999", -1, 40}};
     for (const auto& c : cases) {
         DialogLayerOpacity dialog;
         dialog.m_edit->setText(QLatin1String(c.text));
@@ -105,38 +109,51 @@ TEST_F(LayerDialogsTest, OpacityPercentToAlphaAndTheRememberedPercent)
 
 // ---- layer id ----
 
-// A folder (id 20) holding a layer (id 10), -1 the top level: an id
-// another layer holds and a parent id that would make a layer its own
-// ancestor keep the old values; the other entry is set as typed.
-TEST_F(LayerDialogsTest, LayerIdsKeepTheStackATree)
+// Folder 20 holding folder 30 holding layer 10: the entries as read, or
+// refused (an empty text means accepted).
+TEST_F(LayerDialogsTest, LayerIdEntriesAreReadOrRefused)
 {
     int32_t index = 0;
-    vask::CMangaLayer* folder = doc()->AddFolder(&index, false);
-    ASSERT_NE(folder, nullptr);
-    vask::CMangaLayer* inner = doc()->GetLayer(0) != folder ? doc()->GetLayer(0) : doc()->GetLayer(1);
-    folder->SetId(20);
-    folder->SetParentId(-1);
+    vask::CMangaLayer* outer = doc()->AddFolder(&index, false);
+    vask::CMangaLayer* middle = doc()->AddFolder(&index, false);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(middle, nullptr);
+    vask::CMangaLayer* inner = doc()->GetLayer(0);
+    outer->SetId(20);
+    outer->SetParentId(-1);
+    middle->SetId(30);
+    middle->SetParentId(20);
     inner->SetId(10);
-    inner->SetParentId(20);
-
-    SetLayerIdsChecked(*doc(), *inner, 20, -1);
-    EXPECT_EQ(inner->GetId(), 10) << "the folder's id";
-    EXPECT_EQ(inner->GetParentId(), -1);
-
-    inner->SetParentId(20);
-    SetLayerIdsChecked(*doc(), *folder, 20, 10);
-    EXPECT_EQ(folder->GetParentId(), -1) << "below its own member";
-    SetLayerIdsChecked(*doc(), *folder, 20, 20);
-    EXPECT_EQ(folder->GetParentId(), -1) << "its own parent";
-    SetLayerIdsChecked(*doc(), *folder, 30, -1);
-    EXPECT_EQ(folder->GetId(), 30) << "a new id";
-
-    SetLayerIdsChecked(*doc(), *inner, 500, 30);
-    EXPECT_EQ(inner->GetId(), 500);
-    EXPECT_EQ(inner->GetParentId(), 30);
-    SetLayerIdsChecked(*doc(), *inner, 500, 7);
-    EXPECT_EQ(inner->GetId(), 500) << "its own id again";
-    EXPECT_EQ(inner->GetParentId(), 7) << "no such folder: set as typed";
+    inner->SetParentId(30);
+    doc()->UpdateParentIndices();
+    const struct {
+        vask::CMangaLayer* layer;
+        const char* id;
+        const char* parent;
+        bool accepted;
+        int32_t readId;
+        int32_t readParent;
+    } cases[] = {
+        {inner, " 11 ", " -1 ", true, 11, -1},
+        {inner, "10", "20", true, 10, 20},
+        {outer, "2147483647", "-1", true, 2147483647, -1},
+        {outer, "20", "30", false, 0, 0},  // inside its own member
+        {outer, "20", "10", false, 0, 0},  // inside a member's member, which is no folder
+        {middle, "31", "31", false, 0, 0}, // its own new id
+        {inner, "12", "0x1E", false, 0, 0},
+        {inner, "2147483648", "-1", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t id = 0;
+        int32_t parent = 0;
+        const QString problem =
+            CheckLayerIds(*doc(), *c.layer, QLatin1String(c.id), QLatin1String(c.parent), id, parent);
+        EXPECT_EQ(c.accepted, problem.isEmpty()) << c.id << " " << c.parent;
+        if (c.accepted) {
+            EXPECT_EQ(c.readId, id) << c.id;
+            EXPECT_EQ(c.readParent, parent) << c.parent;
+        }
+    }
 
     DialogLayerID dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Layer ID"));
@@ -293,6 +310,15 @@ TEST_F(LayerDialogsTest, PanelDialogsControls)
     EXPECT_EQ(koma.m_position->currentText(), QStringLiteral("Unspecified"));
     koma.setLineWidth(130);
     EXPECT_EQ(koma.lineWidth(), 100);
+    // An emptied or unfinished entry keeps the width.
+    for (const char* typed : {"", "0", "-"}) {
+        koma.setLineWidth(30);
+        QLineEdit* entry = koma.m_width->findChild<QLineEdit*>();
+        entry->selectAll();
+        QTest::keyClick(entry, Qt::Key_Backspace);
+        QTest::keyClicks(entry, QLatin1String(typed));
+        EXPECT_EQ(koma.lineWidth(), 30) << typed;
+    }
     EXPECT_FALSE(koma.isForegroundColor());
     koma.m_color->setCurrentIndex(1);
     EXPECT_TRUE(koma.isForegroundColor());

@@ -216,9 +216,12 @@ TEST_F(SizeFieldsTest, UnitsShowAndReadTheSizeAsTheTablesSay)
         int unit;
         const char* text;
         int pixels;
-    } cases[] = {{kSizeUnitPercent, "50", 800},    {kSizeUnitPercent, "12.5", 1},  {kSizeUnitPixel, "12.5", 1},
-                 {kSizeUnitPixel, "", 1},          {kSizeUnitPixel, "25000", 20000}, {kSizeUnitPercent, "", 1},
-                 {kSizeUnitPercent, "2000", 20000}, {kSizeUnitInch, "1.5", 900}};
+    } cases[] = {{kSizeUnitPercent, "50", 800},     {kSizeUnitPixel, "25000", 20000}, {kSizeUnitPercent, "2000", 20000},
+                 {kSizeUnitInch, "1.5", 900},      {kSizeUnitPercent, "1", 16},
+                 // No positive number, or no whole one for pixels and percent: the old size.
+                 {kSizeUnitPercent, "12.5", 1600}, {kSizeUnitPixel, "12.5", 1600},  {kSizeUnitPixel, "", 1600},
+                 {kSizeUnitPercent, "", 1600},     {kSizeUnitPixel, "0", 1600},     {kSizeUnitPercent, "0", 1600},
+                 {kSizeUnitCm, "", 1600},          {kSizeUnitInch, "0", 1600}};
     for (const auto& c : cases) {
         chooseUnit(m_dialog.m_comboWidthUnit, c.unit);
         typeInto(m_dialog.m_editWidth, QLatin1String(c.text));
@@ -227,7 +230,7 @@ TEST_F(SizeFieldsTest, UnitsShowAndReadTheSizeAsTheTablesSay)
     }
 }
 
-TEST_F(SizeFieldsTest, CentimetresFollowTheResolutionFieldAndAnEmptyOneReadsNothing)
+TEST_F(SizeFieldsTest, CentimetresFollowTheResolutionFieldAndAnEmptyOneKeepsTheOld)
 {
     chooseUnit(m_dialog.m_comboWidthUnit, kSizeUnitCm);
     typeInto(m_dialog.m_editWidth, QStringLiteral("10"));
@@ -239,12 +242,13 @@ TEST_F(SizeFieldsTest, CentimetresFollowTheResolutionFieldAndAnEmptyOneReadsNoth
     typeInto(m_dialog.m_editDpi, QStringLiteral("2147483647"));
     typeInto(m_dialog.m_editWidth, QStringLiteral("30000"));
     EXPECT_EQ(m_dialog.getWidth(), 20000);
-    typeInto(m_dialog.m_editDpi, QString());
-    EXPECT_EQ(m_dialog.getResolution(), 0);
-    EXPECT_EQ(m_dialog.getWidth(), 1);
-    chooseUnit(m_dialog.m_comboHeightUnit, kSizeUnitInch);
-    EXPECT_EQ(m_dialog.m_editHeight->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(m_dialog.getHeight(), 1);
+    // A resolution that is no positive whole number: the old one.
+    for (const char* typed : {"", "abc", "-300", "0", "1e3", "99999999999"}) {
+        typeInto(m_dialog.m_editDpi, QLatin1String(typed));
+        EXPECT_EQ(m_dialog.getResolution(), 600) << typed;
+    }
+    typeInto(m_dialog.m_editWidth, QStringLiteral("10"));
+    EXPECT_EQ(m_dialog.getWidth(), 2362);
 }
 
 TEST_F(SizeFieldsTest, ConstrainedProportionsRewriteTheOtherFieldInItsUnit)
@@ -306,27 +310,34 @@ TEST_F(SizeDialogsTest, ImageSizeCancelAndUnchangedOkLeaveTheDocumentAlone)
 }
 
 // A new resolution with the size kept: one record of both resolutions with
-// an empty caption, the pixels untouched; an empty field ends at 600.
+// an empty caption, the pixels untouched. A field that holds no positive
+// whole number keeps the old resolution: nothing changes.
 TEST_F(SizeDialogsTest, ImageSizeResolutionOnlyRecordsTheResolution)
 {
     const struct {
         std::function<bool(WidgetCanvas*)> run;
         const char* typed;
         int oldDpi;
-        int recorded;
         int dpi;
-    } cases[] = {{DialogCanvasReso2::run, "300", 600, 300, 300},
-                 {DialogTimeline::run, "300", 600, 300, 300},
-                 {DialogCanvasReso2::run, "", 350, 0, 600},
-                 {DialogTimeline::run, "abc", 350, 0, 600}};
+    } cases[] = {{DialogCanvasReso2::run, "300", 600, 300}, {DialogTimeline::run, "300", 600, 300},
+                 {DialogCanvasReso2::run, "", 350, 350},    {DialogTimeline::run, "abc", 350, 350},
+                 {DialogCanvasReso2::run, "-5", 350, 350},  {DialogCanvasReso2::run, "0", 350, 350}};
     for (const auto& c : cases) {
         open(160, 120, c.oldDpi);
+        doc()->ClearModified();
         const std::string before = vask::Fingerprint(*doc());
         const int index = undo()->m_index;
-        EXPECT_TRUE(runAnswered<DialogCanvasReso2>(c.run, [&c](DialogCanvasReso2* d) {
+        const bool changed = runAnswered<DialogCanvasReso2>(c.run, [&c](DialogCanvasReso2* d) {
             typeInto(d->m_editDpi, QLatin1String(c.typed));
             d->accept();
-        }));
+        });
+        EXPECT_EQ(changed, c.dpi != c.oldDpi) << c.typed;
+        if (!changed) {
+            EXPECT_EQ(undo()->m_index, index) << c.typed;
+            EXPECT_FALSE(doc()->IsModified()) << c.typed;
+            EXPECT_EQ(vask::Fingerprint(*doc()), before) << c.typed;
+            continue;
+        }
         EXPECT_EQ(undo()->m_index, index + 1) << c.typed;
         const vask::TUndoRecord* record = undo()->GetRecord(undo()->m_index - 1);
         EXPECT_EQ(record->caption, "");

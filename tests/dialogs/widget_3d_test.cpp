@@ -395,10 +395,15 @@ TEST_F(Prop3DTest, EqualSidesFixTheLongSideCountAtOne)
     EXPECT_EQ(10.0, box.m_boxY);
     EXPECT_TRUE(p.m_divLong->isEnabled());
     EXPECT_EQ(1, box.m_divLong);
-    // Text that is no number is a size of 0.
+    // Text that is no finite number above 0 keeps the size.
     p.m_sizeEdit[2]->selectAll();
     QTest::keyClicks(p.m_sizeEdit[2], QStringLiteral("x"));
-    EXPECT_EQ(0.0, box.m_boxZ);
+    EXPECT_EQ(100.0, box.m_boxZ);
+    for (const char* text : {"", "nan", "inf", "-5", "0", "1e400"}) {
+        p.m_sizeEdit[2]->setText(QLatin1String(text));
+        p.onEditControl();
+        EXPECT_EQ(100.0, box.m_boxZ) << text;
+    }
 }
 
 TEST_F(Prop3DTest, TheSliderMovesTheViewAndUpdateStoresIt)

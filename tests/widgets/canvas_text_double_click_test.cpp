@@ -15,6 +15,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,41 @@ TEST_F(CanvasTextDoubleClickTest, AClickAwayFromTextPlacesANewTextLayer)
         ASSERT_EQ(before + 1, records());
         EXPECT_EQ("Layer (Add Text)", edit()->GetUndo()->GetRecord(records() - 1)->caption);
     }
+}
+
+// A text of nothing but line breaks and white space cannot be accepted;
+// should the dialog end accepted all the same, the new layer goes as on
+// Cancel. The history, which names layers by their place in the stack,
+// then still matches: undoing an edit of the layer above the new text's
+// place gives back exactly that layer.
+TEST_F(CanvasTextDoubleClickTest, ATextWithoutAVisibleLineLeavesTheStackAndHistoryAsTheyWere)
+{
+    const int above = addLayer(4);
+    doc()->SetCurrentLayer(0);
+    const std::string unpainted = vask::Fingerprint(*doc());
+    vask::CMangaLayer* upper = doc()->GetLayer(above);
+    ASSERT_TRUE(edit()->GetUndo()->PushLayer(*upper, above, "Paint"));
+    upper->m_image32.FillRect(0, 0, 50, 50, vask::TPixel32{0xFF2040C0u});
+    upper->UpdateAll();
+    doc()->ClearModified();
+    const std::string painted = vask::Fingerprint(*doc());
+    const int before = records();
+    for (const char* typed : {"\n\n", " \n\t\n\u3000"}) {
+        bool okEnabled = true;
+        const DialogAnswer<DialogText> answer([&okEnabled, typed](DialogText* dialog) {
+            dialog->textEdit->setPlainText(QString::fromUtf8(typed));
+            okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+            dialog->accept();
+        });
+        clickAt(QPoint(40, 30));
+        ASSERT_TRUE(answer.m_shown) << typed;
+        EXPECT_FALSE(okEnabled) << typed;
+        EXPECT_EQ(painted, vask::Fingerprint(*doc())) << typed;
+        EXPECT_EQ(before, records()) << typed;
+        EXPECT_FALSE(doc()->IsModified()) << typed;
+    }
+    m_canvas->mangaCanvas()->Undo();
+    EXPECT_EQ(unpainted, vask::Fingerprint(*doc()));
 }
 
 TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)

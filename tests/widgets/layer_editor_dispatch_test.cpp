@@ -15,12 +15,16 @@
 #include "dialogs/dialog_layer_prop.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -183,6 +187,42 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextLayerIsRenamedToItsFirstLineAndUnd
     m_list->openLayerDialog(index);
     EXPECT_EQ(after, records());
     EXPECT_EQ(1, layer(index).GetText().GetLineCount());
+}
+
+// A text layer or text object edited down to line breaks and white space
+// cannot be accepted, and a dialog that ends accepted all the same changes
+// nothing: the old text stays and nothing is recorded.
+TEST_F(LayerEditorDispatchTest, AnEditWithoutAVisibleLineKeepsTheOldText)
+{
+    const int textIndex = addLayer(8);
+    layer(textIndex).GetText().AddLine(u"Old");
+    layer(textIndex).SetName(u"Old");
+    layer(textIndex).RenderText();
+    const int vectorIndex = addLayer(7);
+    vask::CVectorObject* object = doc()->InsertVectorObject(&layer(vectorIndex), -1);
+    object->SetText(u"caption");
+    object->GetTextInfo() = textOf({u"Note"}, 0xFF102030u);
+    object->RenderText();
+    doc()->ClearModified();
+    const std::string unchanged = vask::Fingerprint(*doc());
+    const int before = records();
+    for (const bool onObject : {false, true}) {
+        bool okEnabled = true;
+        const DialogAnswer<DialogText> answer([&okEnabled](DialogText* dialog) {
+            dialog->textEdit->setPlainText(QStringLiteral("\n \n\t"));
+            okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+            dialog->accept();
+        });
+        if (onObject)
+            m_list->editVectorText(vectorIndex, 0);
+        else
+            m_list->openLayerDialog(textIndex);
+        ASSERT_TRUE(answer.m_shown) << onObject;
+        EXPECT_FALSE(okEnabled) << onObject;
+        EXPECT_EQ(before, records()) << onObject;
+        EXPECT_EQ(unchanged, vask::Fingerprint(*doc())) << onObject;
+        EXPECT_FALSE(doc()->IsModified()) << onObject;
+    }
 }
 
 TEST_F(LayerEditorDispatchTest, OnlyAnAccepted3DEditOfTheCurrentObjectIsRecorded)

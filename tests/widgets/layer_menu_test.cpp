@@ -12,6 +12,8 @@
 #include "_manga/undo/manga_undo.h"
 #include "dialogs/dialog_layer_id.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/layer_stack.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
 
@@ -20,6 +22,9 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,60 +161,126 @@ TEST_F(LayerMenuTest, LabelColoursGoToTheMarkedLayersInOneStep)
     EXPECT_EQ(doc()->GetLayer(2)->GetUiColor(), 0xFF79C07Eu);
 }
 
-// An id another layer holds or a parent id that loops back to the layer
-// keeps the old value; Undo gives back both ids.
-TEST_F(LayerMenuTest, EditLayerIdRefusesRepeatsAndLoopsAndUndoes)
-{
-    const int32_t id = doc()->GetLayer(0)->GetId();
-    const int32_t parent = doc()->GetLayer(0)->GetParentId();
-    const int32_t other = doc()->GetLayer(1)->GetId();
-    doc()->GetLayer(1)->SetParentId(id);
-    const struct {
-        QString id;
-        QString parent;
-        int32_t newId;
-        int32_t newParent;
-    } cases[] = {
-        {QString::number(other), QString::number(parent), id, parent},
-        {QString::number(id), QString::number(other), id, parent},
-        {QString::number(id), QString::number(id), id, parent},
-        {QStringLiteral("600"), QStringLiteral("x"), 600, 0},
-    };
-    for (const auto& c : cases) {
-        answerModal<DialogLayerID>([&c](DialogLayerID* dialog) {
-            dialog->m_editId->setText(c.id);
-            dialog->m_editParentId->setText(c.parent);
+// Layer 0 at the top level; a folder on top (current) holding layer 1 and
+// an inner folder.
+class LayerMenuIdTest : public LayerMenuTest {
+protected:
+    void SetUp() override
+    {
+        LayerMenuTest::SetUp();
+        m_inner = vask::AddCurrentLayer(*doc(), 6);
+        m_folder = vask::AddCurrentLayer(*doc(), 6);
+        for (const int member : {1, m_inner})
+            doc()->GetLayer(member)->SetParentId(id(m_folder));
+        doc()->UpdateParentIndices();
+        doc()->ClearModified();
+    }
+
+    int32_t id(int index) const { return doc()->GetLayer(index)->GetId(); }
+    int records() const { return undo()->m_index + undo()->m_undone; }
+    // Runs the command on the current layer with the two entries; the texts
+    // of the messages it showed.
+    QStringList editIds(const QString& newId, const QString& newParent)
+    {
+        const MessageBoxesAnswered boxes;
+        answerModal<DialogLayerID>([&newId, &newParent](DialogLayerID* dialog) {
+            dialog->m_editId->setText(newId);
+            dialog->m_editParentId->setText(newParent);
             dialog->accept();
         });
         m_list->onMenuEditID();
-        EXPECT_EQ(doc()->GetLayer(0)->GetId(), c.newId) << c.id.toStdString();
-        EXPECT_EQ(doc()->GetLayer(0)->GetParentId(), c.newParent) << c.parent.toStdString();
-        if (c.newId != id) {
-            theMainWindow()->onEditUndo();
-            EXPECT_EQ(doc()->GetLayer(0)->GetId(), id);
-            EXPECT_EQ(doc()->GetLayer(0)->GetParentId(), parent);
-        }
+        return boxes.m_texts;
     }
-}
 
-TEST_F(LayerMenuTest, EditLayerIdStoresBothNumbersAfterOneRecord)
+    int m_inner = -1;
+    int m_folder = -1;
+};
+
+// Entries that would break the stack are refused with a message, and
+// nothing changes: ids, history and the modified mark.
+TEST_F(LayerMenuIdTest, EntriesThatWouldBreakTheStackAreRefused)
 {
-    const int before = undo()->GetCount();
-    answerModal<DialogLayerID>([](DialogLayerID* dialog) {
-        EXPECT_EQ(dialog->m_editParentId->text(), QStringLiteral("-1"));
-        dialog->m_editId->setText(QStringLiteral("77"));
-        dialog->m_editParentId->setText(QStringLiteral("x9"));
-        dialog->accept();
-    });
-    m_list->onMenuEditID();
-    EXPECT_EQ(doc()->GetLayer(0)->GetId(), 77);
-    EXPECT_EQ(doc()->GetLayer(0)->GetParentId(), 0) << "no number reads as 0";
-    EXPECT_EQ(undo()->GetCount(), before + 1);
-    EXPECT_EQ(lastCaption(), "");
-
+    const QString own = QString::number(id(m_folder));
+    const struct {
+        QString id;
+        QString parent;
+        const char* why;
+    } cases[] = {
+        {QString::number(id(0)), QStringLiteral("-1"), "another layer's id"},
+        {QStringLiteral("-5"), QStringLiteral("-1"), "negative"},
+        {QStringLiteral("99999999999"), QStringLiteral("-1"), "beyond 32 bits"},
+        {QStringLiteral("abc"), QStringLiteral("-1"), "no number"},
+        {QString(), QStringLiteral("-1"), "empty"},
+        {QStringLiteral("1e3"), QStringLiteral("-1"), "not a whole number"},
+        {own, QStringLiteral("x9"), "parent no number"},
+        {own, QString(), "parent empty"},
+        {own, QStringLiteral("-2"), "parent below -1"},
+        {own, own, "its own parent"},
+        {own, QString::number(id(m_inner)), "inside its own member"},
+        {own, QString::number(id(1)), "a layer that is no folder"},
+        {own, QStringLiteral("4242"), "no such layer"},
+    };
+    const std::string before = vask::Fingerprint(*doc());
+    const int done = records();
+    for (const auto& c : cases) {
+        const QStringList messages = editIds(c.id, c.parent);
+        EXPECT_EQ(1, messages.size()) << c.why;
+        EXPECT_EQ(before, vask::Fingerprint(*doc())) << c.why;
+        EXPECT_EQ(done, records()) << c.why;
+        EXPECT_FALSE(doc()->IsModified()) << c.why;
+    }
     answerModal<DialogLayerID>([](DialogLayerID* dialog) { dialog->reject(); });
     m_list->onMenuEditID();
-    EXPECT_EQ(undo()->GetCount(), before + 1);
+    EXPECT_EQ(done, records());
+}
+
+// A folder's new id is followed by its members, so that they stay inside
+// it; a new parent id moves a layer into that folder. Each is one step that
+// marks the document modified, and Undo and Redo give back exactly the
+// states before and after.
+TEST_F(LayerMenuIdTest, MembersFollowTheirFolderAndUndoRedoAreExact)
+{
+    const struct {
+        int layer;
+        int32_t newId;
+        int parentLayer;  // -1 the top level
+    } cases[] = {{m_folder, 900, -1}, {0, 901, m_folder}, {m_inner, 902, m_folder}};
+    for (const auto& c : cases) {
+        doc()->SetCurrentLayer(c.layer);
+        doc()->ClearModified();
+        const std::string before = vask::Fingerprint(*doc());
+        const int done = records();
+        const int32_t newParent = c.parentLayer < 0 ? -1 : id(c.parentLayer);
+        std::vector<int> members;
+        for (int i = 0; i < doc()->GetLayerCount(); ++i)
+            if (doc()->GetLayer(i)->GetParentId() == id(c.layer))
+                members.push_back(i);
+        EXPECT_TRUE(editIds(QString::number(c.newId), QString::number(newParent)).isEmpty()) << c.newId;
+        EXPECT_EQ(c.newId, id(c.layer));
+        EXPECT_EQ(newParent, doc()->GetLayer(c.layer)->GetParentId()) << c.newId;
+        EXPECT_EQ(c.parentLayer, doc()->GetLayer(c.layer)->GetParentIndex()) << c.newId;
+        for (const int member : members) {
+            EXPECT_EQ(c.newId, doc()->GetLayer(member)->GetParentId()) << c.newId << " member " << member;
+            EXPECT_EQ(c.layer, doc()->GetLayer(member)->GetParentIndex()) << c.newId << " member " << member;
+        }
+        EXPECT_TRUE(doc()->IsModified()) << c.newId;
+        EXPECT_EQ(done + 1, records()) << c.newId;
+        EXPECT_EQ("", lastCaption());
+        const std::string after = vask::Fingerprint(*doc());
+        theMainWindow()->onEditUndo();
+        EXPECT_EQ(before, vask::Fingerprint(*doc())) << c.newId;
+        for (const int member : members)
+            EXPECT_EQ(c.layer, doc()->GetLayer(member)->GetParentIndex()) << c.newId << " member " << member;
+        theMainWindow()->onEditRedo();
+        EXPECT_EQ(after, vask::Fingerprint(*doc())) << c.newId;
+        EXPECT_EQ(c.parentLayer, doc()->GetLayer(c.layer)->GetParentIndex()) << c.newId;
+    }
+    // Entries left as they were change nothing.
+    doc()->ClearModified();
+    const int done = records();
+    EXPECT_TRUE(editIds(QString::number(id(m_inner)), QString::number(id(m_folder))).isEmpty());
+    EXPECT_EQ(done, records());
+    EXPECT_FALSE(doc()->IsModified());
 }
 
 } // namespace

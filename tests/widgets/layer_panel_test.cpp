@@ -175,9 +175,13 @@ TEST_F(LayerPanelTest, TheEntryDialogClampsAndBecomesTheCustomValue)
         int alpha;
         int custom;
     };
-    const Case cases[] = {{"150", 255, 100}, {"abc", 0, 0}, {"inf", 0, 0}, {"-5", 0, 0}, {" 40 ", 102, 40}};
+    // Text that is no whole number, or a negative one, changes nothing:
+    // the layer keeps its opacity, nothing is recorded, the custom value stays.
+    const Case cases[] = {{"150", 255, 100}, {"abc", 7, 100}, {"inf", 7, 100}, {"", 7, 100},
+                          {"-5", 7, 100},    {" 40 ", 102, 40}, {"nan", 7, 40}};
     for (const Case& c : cases) {
         doc()->GetLayer(0)->SetAlpha(7);
+        const int records = undo()->GetCount();
         const QString text = QString::fromLatin1(c.text);
         answerModal<DialogLayerOpacity>([text](DialogLayerOpacity* dialog) {
             dialog->m_edit->setText(text);
@@ -186,6 +190,7 @@ TEST_F(LayerPanelTest, TheEntryDialogClampsAndBecomesTheCustomValue)
         m_strip->onActAlphaDialog();
         EXPECT_EQ(doc()->GetLayer(0)->GetAlpha(), c.alpha) << c.text;
         EXPECT_EQ(layerCustomOpacity(), c.custom) << c.text;
+        EXPECT_EQ(undo()->GetCount(), records + (c.alpha != 7 ? 1 : 0)) << c.text;
     }
     doc()->GetLayer(0)->SetAlpha(7);
     m_strip->onActAlphaCustom();
