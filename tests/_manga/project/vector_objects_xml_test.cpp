@@ -59,6 +59,17 @@ void ReadLayerXml(TVectorCanvas& canvas, const std::string& xml, CChunkReader* r
     EXPECT_TRUE(ReadVectorObjects(canvas.m_layer, doc->RootElement(), reader, prefix, nullptr, nullptr));
 }
 
+// An archive of count empty entries "v0", "v1", ..., opened in reader.
+void OpenEmptyEntries(CProjectFolder& folder, CChunkReader& reader, int count)
+{
+    CChunkWriter writer;
+    ASSERT_TRUE(writer.Open(folder.Path("a.bin")));
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "v" + IntToStr(i), kChunkZlib));
+    ASSERT_TRUE(writer.Close());
+    ASSERT_TRUE(reader.Open(folder.Path("a.bin")));
+}
+
 void AddStage(CVectorObject& object)
 {
     object.Set3D(u"stage");
@@ -311,13 +322,8 @@ TEST(VectorObjectsXmlTest, ImageWithoutItsEntryKeepsKindZeroWithItsValues)
 TEST(VectorObjectsXmlTest, BitmapSizesOutsideTheLimitsCountAsMissing)
 {
     CProjectFolder folder;
-    CChunkWriter writer;
-    ASSERT_TRUE(writer.Open(folder.Path("a.bin")));
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "v" + IntToStr(i), kChunkZlib));
-    ASSERT_TRUE(writer.Close());
     CChunkReader reader;
-    ASSERT_TRUE(reader.Open(folder.Path("a.bin")));
+    OpenEmptyEntries(folder, reader, 4);
     TVectorCanvas canvas;
     ReadLayerXml(canvas,
                  "<Layer><S type=\"img\" width=\"32761\" height=\"1\" bpp=\"8\"/>"
@@ -338,13 +344,8 @@ TEST(VectorObjectsXmlTest, BitmapSizesOutsideTheLimitsCountAsMissing)
 TEST(VectorObjectsXmlTest, FarEdgesBeyondTheIntRangeAreHeldInside)
 {
     CProjectFolder folder;
-    CChunkWriter writer;
-    ASSERT_TRUE(writer.Open(folder.Path("a.bin")));
-    for (int i = 0; i < 8; ++i)
-        ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "v" + IntToStr(i), kChunkZlib));
-    ASSERT_TRUE(writer.Close());
     CChunkReader reader;
-    ASSERT_TRUE(reader.Open(folder.Path("a.bin")));
+    OpenEmptyEntries(folder, reader, 8);
     const struct {
         const char* element;
         TRect rect;
