@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -16,8 +17,6 @@ constexpr char kSpecials[] = "^$*+?.([%-";
 constexpr int32_t kMaxCaptures = LUA_MAXCAPTURES;
 constexpr ptrdiff_t kCaptureOpen = -1;
 constexpr ptrdiff_t kCapturePosition = -2;
-// The deadline is looked at after every so many steps.
-constexpr uint32_t kStepsPerCheck = 4096;
 
 int Byte(char c)
 {
@@ -32,7 +31,7 @@ struct TCapture {
 class CMatcher {
 public:
     CMatcher(lua_State* state, const char* subject, size_t length)
-        : m_state(state), m_begin(subject), m_end(subject + length)
+        : m_state(state), m_limits(GetBrushScriptLimits(state)), m_begin(subject), m_end(subject + length)
     {
     }
 
@@ -43,8 +42,9 @@ public:
     int PushCaptures(const char* s, const char* e);
     // Pushes capture i (the whole match s..e for i 0 without captures).
     void PushCapture(int i, const char* s, const char* e);
-    // One more unit of work; the deadline is looked at now and then.
-    void Step();
+    // Units of work (a byte scanned or compared, an item tried), counted
+    // in the run's limits; the deadline is looked at now and then.
+    void Step(size_t steps = 1);
 
     const char* Begin() const { return m_begin; }
     const char* End() const { return m_end; }
@@ -58,17 +58,19 @@ private:
     const char* EndCapture(const char* s, const char* p);
     const char* MatchBalance(const char* s, const char* p);
     const char* MatchBackReference(const char* s, int l);
-    const char* ClassEnd(const char* p) const;
+    const char* ClassEnd(const char* p);
+    // Whether the item p..ep matches the character at s (none at the end).
+    bool MatchesAt(const char* s, const char* p, const char* ep);
     int CaptureToClose() const;
     int CheckCapture(int l) const;
     int At(const char* s) const { return s < m_end ? Byte(*s) : 0; }
 
     lua_State* m_state;
+    CBrushScriptLimits& m_limits;
     const char* m_begin;
     const char* m_end;
     int32_t m_level = 0;
     int32_t m_depth = 0;
-    uint32_t m_steps = 0;
     TCapture m_captures[kMaxCaptures];
 };
 
@@ -125,10 +127,19 @@ bool SingleMatch(int c, const char* p, const char* ep)
     }
 }
 
-void CMatcher::Step()
+void CMatcher::Step(size_t steps)
 {
-    if (++m_steps % kStepsPerCheck == 0)
+    if (m_limits.CountSteps(steps))
         CheckBrushScriptDeadline(m_state);
+}
+
+bool CMatcher::MatchesAt(const char* s, const char* p, const char* ep)
+{
+    if (s >= m_end)
+        return false;
+    if (*p == '[')
+        Step(static_cast<size_t>(ep - p));
+    return SingleMatch(Byte(*s), p, ep);
 }
 
 const char* CMatcher::MatchAt(const char* s, const char* p)
@@ -148,8 +159,10 @@ const char* CMatcher::Match(const char* s, const char* p)
     return result;
 }
 
-const char* CMatcher::ClassEnd(const char* p) const
+// A set's scan counts its bytes.
+const char* CMatcher::ClassEnd(const char* p)
 {
+    const char* const item = p;
     switch (*p++) {
     case kPatternEscape:
         if (*p == '\0')
@@ -164,6 +177,7 @@ const char* CMatcher::ClassEnd(const char* p) const
             if (*(p++) == kPatternEscape && *p != '\0')
                 ++p;
         } while (*p != ']');
+        Step(static_cast<size_t>(p + 1 - item));
         return p + 1;
     default:
         return p;
@@ -217,6 +231,7 @@ const char* CMatcher::MatchItems(const char* s, const char* p)
                 if (*p != '[')
                     luaL_error(m_state, "missing '[' after '%%f' in pattern");
                 const char* ep = ClassEnd(p);
+                Step(2 * static_cast<size_t>(ep - p));
                 const int previous = s == m_begin ? 0 : Byte(s[-1]);
                 if (MatchBracketClass(previous, p, ep - 1) || !MatchBracketClass(At(s), p, ep - 1))
                     return nullptr;
@@ -236,7 +251,7 @@ const char* CMatcher::MatchItems(const char* s, const char* p)
         }
         // A single-character item with its optional quantifier.
         const char* ep = ClassEnd(p);
-        const bool m = s < m_end && SingleMatch(Byte(*s), p, ep);
+        const bool m = MatchesAt(s, p, ep);
         switch (*ep) {
         case '?':
             if (m) {
@@ -265,7 +280,7 @@ const char* CMatcher::MatchItems(const char* s, const char* p)
 const char* CMatcher::MaxExpand(const char* s, const char* p, const char* ep)
 {
     ptrdiff_t i = 0;
-    while (s + i < m_end && SingleMatch(Byte(s[i]), p, ep)) {
+    while (MatchesAt(s + i, p, ep)) {
         ++i;
         Step();
     }
@@ -281,7 +296,7 @@ const char* CMatcher::MinExpand(const char* s, const char* p, const char* ep)
     for (;;) {
         if (const char* result = Match(s, ep + 1))
             return result;
-        if (s >= m_end || !SingleMatch(Byte(*s), p, ep))
+        if (!MatchesAt(s, p, ep))
             return nullptr;
         ++s;
     }
@@ -332,8 +347,11 @@ const char* CMatcher::MatchBalance(const char* s, const char* p)
 const char* CMatcher::MatchBackReference(const char* s, int l)
 {
     l = CheckCapture(l);
+    // A position capture's length is negative: it matches nothing.
     const size_t length = static_cast<size_t>(m_captures[l].m_length);
-    if (static_cast<size_t>(m_end - s) >= length && std::memcmp(m_captures[l].m_init, s, length) == 0)
+    const size_t left = static_cast<size_t>(m_end - s);
+    Step(std::min(length, left));
+    if (left >= length && std::memcmp(m_captures[l].m_init, s, length) == 0)
         return s + length;
     return nullptr;
 }
@@ -400,8 +418,7 @@ const char* FindPlain(CMatcher& matcher, const char* start, const char* needle, 
         if (first == nullptr)
             return nullptr;
         const char* at = static_cast<const char*>(first);
-        for (size_t i = 0; i < length; i += kStepsPerCheck / 4)
-            matcher.Step();
+        matcher.Step(static_cast<size_t>(at - start) + length);
         if (std::memcmp(at + 1, needle + 1, length - 1) == 0)
             return at;
         start = at + 1;
@@ -411,6 +428,7 @@ const char* FindPlain(CMatcher& matcher, const char* start, const char* needle, 
 
 int FindOrMatch(lua_State* state, bool find)
 {
+    CheckBrushScriptDeadline(state);
     size_t subjectLength = 0;
     size_t patternLength = 0;
     const char* subject = CheckSubject(state, subjectLength);
@@ -460,6 +478,7 @@ int BoundedMatch(lua_State* state)
 // The iterator of gmatch: upvalues subject, pattern and the next start.
 int NextMatch(lua_State* state)
 {
+    CheckBrushScriptDeadline(state);
     size_t length = 0;
     const char* subject = lua_tolstring(state, lua_upvalueindex(1), &length);
     const char* p = lua_tostring(state, lua_upvalueindex(2));
@@ -480,6 +499,7 @@ int NextMatch(lua_State* state)
 
 int BoundedGmatch(lua_State* state)
 {
+    CheckBrushScriptDeadline(state);
     size_t length = 0;
     CheckSubject(state, length);
     CheckPattern(state, 2, length);
@@ -494,6 +514,7 @@ void AddReplacementText(CMatcher& matcher, lua_State* state, luaL_Buffer& buffer
 {
     size_t length = 0;
     const char* text = lua_tolstring(state, 3, &length);
+    matcher.Step(length);
     for (size_t i = 0; i < length; ++i) {
         if (text[i] != kPatternEscape) {
             luaL_addchar(&buffer, text[i]);
@@ -539,6 +560,7 @@ void AddReplacement(CMatcher& matcher, lua_State* state, luaL_Buffer& buffer, co
 
 int BoundedGsub(lua_State* state)
 {
+    CheckBrushScriptDeadline(state);
     size_t subjectLength = 0;
     size_t patternLength = 0;
     const char* s = CheckSubject(state, subjectLength);

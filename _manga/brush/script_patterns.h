@@ -2,10 +2,12 @@
 // library's own matcher runs in C, where the instruction hook never looks at
 // the deadline, and recurses once per optional or repeated item: a short
 // pattern can keep it busy for hours, a long one overflows the stack. These
-// take the same patterns and give the same results, but the matcher counts
-// its steps and looks at the run's deadline every so many, its recursion is
-// capped, and patterns and subjects have fixed upper lengths. Passing a
-// bound is an ordinary Lua error of the script.
+// take the same patterns and give the same results, but every function looks
+// at the run's deadline when called, the matcher counts its steps (a set or
+// a back-reference by the bytes it compares) in the run's limits and looks
+// at the deadline every so many, however many calls share them, its
+// recursion is capped, and patterns and subjects have fixed upper lengths.
+// Passing a bound is an ordinary Lua error of the script.
 #pragma once
 
 #include <cstddef>

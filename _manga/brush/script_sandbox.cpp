@@ -322,7 +322,18 @@ void CBrushScriptLimits::BeginRun()
 {
     m_running = true;
     m_stopped = false;
+    m_stepsToCheck = kStepsPerCheck;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetThreadScriptTimeLimit());
+}
+
+bool CBrushScriptLimits::CountSteps(size_t steps)
+{
+    if (steps < m_stepsToCheck) {
+        m_stepsToCheck -= steps;
+        return false;
+    }
+    m_stepsToCheck = kStepsPerCheck;
+    return true;
 }
 
 void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)

@@ -29,6 +29,10 @@ public:
     static constexpr int32_t kTimeLimitMs = 1000;
     // The deadline is looked at after every so many instructions.
     static constexpr int32_t kHookInstructions = 10000;
+    // ... and after every so many steps of work the hook does not see (the
+    // pattern matcher's, a byte compared or scanned a step), counted over
+    // the whole run however many calls it takes.
+    static constexpr size_t kStepsPerCheck = 4096;
 
     CBrushScriptLimits() = default;
     CBrushScriptLimits(const CBrushScriptLimits&) = delete;
@@ -39,6 +43,8 @@ public:
     bool IsPastDeadline() const;
     void BeginRun();
     void EndRun() { m_running = false; }
+    // Counts steps of the run; whether the deadline is due to be looked at.
+    bool CountSteps(size_t steps);
     // Whether the last run hit the time limit or the memory cap: its state
     // is not to be run again in this stroke.
     bool WasStopped() const { return m_stopped; }
@@ -51,6 +57,7 @@ private:
     size_t m_memoryUsed = 0;
     bool m_running = false;
     bool m_stopped = false;
+    size_t m_stepsToCheck = kStepsPerCheck;
     std::chrono::steady_clock::time_point m_deadline;
 };
 

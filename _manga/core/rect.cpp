@@ -191,6 +191,18 @@ void NormalizeRect(double& x, double& y, double& w, double& h)
     NormalizeRectOf(x, y, w, h);
 }
 
+void HoldFarEdgesBySize(TRect& r)
+{
+    r.w = static_cast<int32_t>(SaturateToInt32(int64_t{r.x} + r.w) - int64_t{r.x});
+    r.h = static_cast<int32_t>(SaturateToInt32(int64_t{r.y} + r.h) - int64_t{r.y});
+}
+
+void HoldFarEdgesByPosition(TRect& r)
+{
+    r.x = static_cast<int32_t>(SaturateToInt32(int64_t{r.x} + r.w) - int64_t{r.w});
+    r.y = static_cast<int32_t>(SaturateToInt32(int64_t{r.y} + r.h) - int64_t{r.h});
+}
+
 void FitAspectSize(int32_t boxW, int32_t boxH, int32_t w, int32_t h, TRect& out)
 {
     const long double aspect = h == 0 ? 1.0L : static_cast<long double>(w) / h;

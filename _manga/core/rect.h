@@ -84,6 +84,12 @@ TRect GetIntersectRect(const TRect& a, const TRect& b);
 void NormalizeRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h);
 void NormalizeRect(double& x, double& y, double& w, double& h);
 
+// Rectangles from files: a far edge (x + w, y + h) beyond the int32 range is
+// brought back to the range's bound, by shortening the size ...
+void HoldFarEdgesBySize(TRect& r);
+// ... or, when the size is fixed (a bitmap's), by moving the rectangle.
+void HoldFarEdgesByPosition(TRect& r);
+
 // Largest size of aspect ratio w : h inside a boxW x boxH box, at (0, 0).
 void FitAspectSize(int32_t boxW, int32_t boxH, int32_t w, int32_t h, TRect& out);
 TRect GetFitAspectRect(int32_t boxW, int32_t boxH, int32_t w, int32_t h);

@@ -14,6 +14,8 @@ namespace vask {
 namespace {
 
 constexpr int kAnimationControlData = 8;
+constexpr uint8_t kDisposeBackground = 1;
+constexpr uint8_t kDisposePrevious = 2;
 
 enum {
     kChunkIhdr = 1,
@@ -319,11 +321,22 @@ void CApngReader::ReadAnimationControl()
     m_playCount = LoadPngU32(m_data.data() + 4);
 }
 
+// A first fcTL after the default image: that image is no frame of the
+// animation, which starts on transparent black.
 void CApngReader::ReadFrameControl()
 {
     LoadApngFrameControl(m_data.data(), m_frameControl);
-    if (m_frameCounter == 1 && m_frameControl.m_sequence == 0)
+    if (m_frameCounter == 1 && m_frameControl.m_sequence == 0) {
         m_defaultImage = false;
+        m_canvas.Fill(TPixel32{0});
+    }
+}
+
+uint8_t CApngReader::GetDisposeOp() const
+{
+    return m_frameControl.m_sequence == 0 && m_frameControl.m_disposeOp == kDisposePrevious
+               ? kDisposeBackground
+               : m_frameControl.m_disposeOp;
 }
 
 bool CApngReader::AppendData(uint32_t offset)
@@ -343,7 +356,7 @@ void CApngReader::UpdatePalette(int32_t id)
 
 bool CApngReader::SaveAndDecode(uint32_t width, uint32_t height, CImage32& saved, CImage32& decoded)
 {
-    if (m_frameControl.m_disposeOp == 2 && !saved.Copy(m_canvas))
+    if (GetDisposeOp() == kDisposePrevious && !saved.Copy(m_canvas))
         return false;
     return DecodePngImage(static_cast<int32_t>(width), static_cast<int32_t>(height), m_header, m_collector, m_palette,
                           decoded);
@@ -382,10 +395,11 @@ bool CApngReader::EmitAnimationFrame(CImage32& frame)
 
 void CApngReader::Dispose(const CImage32& saved, int32_t width, int32_t height)
 {
-    if (m_frameControl.m_disposeOp == 1)
+    const uint8_t op = GetDisposeOp();
+    if (op == kDisposeBackground)
         m_canvas.FillRect(static_cast<int32_t>(m_frameControl.m_x), static_cast<int32_t>(m_frameControl.m_y), width,
                           height, TPixel32{0});
-    else if (m_frameControl.m_disposeOp == 2)
+    else if (op == kDisposePrevious)
         m_canvas.CopyFrom(saved);
 }
 

@@ -129,7 +129,8 @@ public:
     // True when the file opened, starts with the signature and a walk over
     // all of its chunks (CApngChunkRules) did not refuse it; GetError tells
     // why it was. A file that is not a sound animation reads as a still image:
-    // the IDAT image alone.
+    // the IDAT image alone. A default image outside the animation comes out
+    // first, as a frame of its own; the animation starts on transparent black.
     bool Open(const WString& path);
     // Processes one chunk; when that or the end of the file ends a frame, the
     // composed canvas goes into frame and gotFrame is set. False at "IEND" and
@@ -156,6 +157,9 @@ private:
     bool SaveAndDecode(uint32_t width, uint32_t height, CImage32& saved, CImage32& decoded);
     bool EmitDefaultImage(CImage32& frame);
     bool EmitAnimationFrame(CImage32& frame);
+    // The current frame's dispose op; "previous" on the first frame counts
+    // as "background".
+    uint8_t GetDisposeOp() const;
     void Dispose(const CImage32& saved, int32_t width, int32_t height);
 
     int64_t m_fileLength = 0;

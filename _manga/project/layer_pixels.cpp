@@ -3,6 +3,7 @@
 #include "_manga/core/chunk.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/profiling.h"
+#include "_manga/core/rect.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
@@ -123,7 +124,9 @@ bool ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkR
     if (reader.ReadChunk(entry, header, data) && data != nullptr)
         whole = DecodeMaskPayload(*mask, payloadType, data, header.m_rawSize);
     std::free(data);
-    mask->SetOfs(ReadIntAttr(element, "ofsx", 0), ReadIntAttr(element, "ofsy", 0));
+    TRect box(ReadIntAttr(element, "ofsx", 0), ReadIntAttr(element, "ofsy", 0), mask->GetWidth(), mask->GetHeight());
+    HoldFarEdgesByPosition(box);
+    mask->SetOfs(box.x, box.y);
     layer.m_prop.m_maskLinked = StrToBool(XmlGetAttr(element, "link"), true) ? 1 : 0;
     mask->m_enabled = StrToBool(XmlGetAttr(element, "enabled"), true) ? 1 : 0;
     return whole;

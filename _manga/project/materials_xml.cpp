@@ -13,6 +13,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +82,19 @@ double ReadReal(const TiXmlElement& e, const char* name, double defaultValue)
     return StrToDoubleDef(XmlGetAttr(&e, name), defaultValue);
 }
 
+// A coordinate of a file, held margin inside the int range.
+double HoldInInt32(double v, int32_t margin)
+{
+    return std::clamp(v, static_cast<double>(INT32_MIN) + margin, static_cast<double>(INT32_MAX) - margin);
+}
+
+// A picture is centred on its position: the whole of it stays in the int range.
+void HoldPicturePosition(TMaterialParam& param, int32_t width, int32_t height)
+{
+    param.m_x = HoldInInt32(param.m_x, width);
+    param.m_y = HoldInInt32(param.m_y, height);
+}
+
 void ReadFrameStyle(const TiXmlElement& e, TMaterialParam& param)
 {
     param.m_frameWidth = StrToIntDef(XmlGetAttr(&e, "fw"), 4);
@@ -103,21 +118,23 @@ void ReadBitmapItem(const TiXmlElement& e, CMaterialList& list, CChunkReader& re
     if (!IsReadableBitmapSize(w, h)) {
         CImage32 transparent(1, 1);
         transparent.Fill(TPixel32{0});
+        HoldPicturePosition(param, transparent.m_width, transparent.m_height);
         list.AddImage(transparent, param, false);
         return;
     }
     CImageTile32 image(w, h);
     DecodeRowCodedEntry(image, payload);
+    HoldPicturePosition(param, w, h);
     list.AddTiledImage(image, param, false);
 }
 
 void ReadFrameRectItem(const TiXmlElement& e, CMaterialList& list)
 {
     TMaterialParam param;
-    param.m_x0 = ReadReal(e, "x0", 0.0);
-    param.m_y0 = ReadReal(e, "y0", 0.0);
-    param.m_x1 = ReadReal(e, "x1", 100.0);
-    param.m_y1 = ReadReal(e, "y1", 100.0);
+    param.m_x0 = HoldInInt32(ReadReal(e, "x0", 0.0), 0);
+    param.m_y0 = HoldInInt32(ReadReal(e, "y0", 0.0), 0);
+    param.m_x1 = HoldInInt32(ReadReal(e, "x1", 100.0), 0);
+    param.m_y1 = HoldInInt32(ReadReal(e, "y1", 100.0), 0);
     ReadFrameStyle(e, param);
     list.Add(param, true, false);
 }

@@ -4,6 +4,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/lexical.h"
 #include "_manga/core/profiling.h"
+#include "_manga/core/rect.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/document/doc_mipmap.h"
@@ -172,6 +173,23 @@ void UpdateCachesAfterPixels(CMangaLayer& layer, bool updateCaches)
     timer.Stop(kLayerCacheSlot);
 }
 
+// The offsets of a file; a far edge (offset + size) beyond the int range
+// moves the layer back inside it.
+void SetHeldLayerOfs(CMangaLayer& layer, int32_t x, int32_t y)
+{
+    TRect box(x, y, layer.GetWidth(), layer.GetHeight());
+    HoldFarEdgesByPosition(box);
+    layer.SetOfs(box.x, box.y);
+}
+
+// The same for the box of a text layer's rendered text.
+void SetHeldTextOfs(CMangaLayer& layer, int32_t x, int32_t y)
+{
+    TRect box(x, y, layer.m_image32.m_width, layer.m_image32.m_height);
+    HoldFarEdgesByPosition(box);
+    layer.GetText().SetOfs(box.x, box.y);
+}
+
 void ReadGreyAttributes(const TiXmlElement& e, CMangaLayer& layer)
 {
     TLayerProp& prop = layer.GetProp();
@@ -189,7 +207,7 @@ void ReadGreyAttributes(const TiXmlElement& e, CMangaLayer& layer)
         prop.m_halftoneDensityValue = IntOr(Attr(e, "halftoneDensityValue"), 10);
     }
     try {
-        layer.SetOfs(XmlGetInt(e, "ofsx"), XmlGetInt(e, "ofsy"));
+        SetHeldLayerOfs(layer, XmlGetInt(e, "ofsx"), XmlGetInt(e, "ofsy"));
     } catch (const boost::bad_lexical_cast&) {
     }
     layer.UpdateHalftone();
@@ -271,7 +289,7 @@ void ReadKindParts(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
 void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainLoad)
 {
     TLayerProp& prop = layer.GetProp();
-    layer.SetOfs(XmlGetInt(e, "ofsx"), XmlGetInt(e, "ofsy"));
+    SetHeldLayerOfs(layer, XmlGetInt(e, "ofsx"), XmlGetInt(e, "ofsy"));
     if (!layer.IsOfsZero())
         layer.Move(0, 0);
     layer.SetName(XmlGetAttrW(&e, "name"));
@@ -293,7 +311,7 @@ void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainL
     if (plainLoad)
         layer.SetNew(false);
     if (layer.IsText()) {
-        layer.GetText().SetOfs(StrToIntDef(Attr(e, "tofsx"), 0), StrToIntDef(Attr(e, "tofsy"), 0));
+        SetHeldTextOfs(layer, StrToIntDef(Attr(e, "tofsx"), 0), StrToIntDef(Attr(e, "tofsy"), 0));
         layer.GetText().GetTextObject().m_antiAlias = StrToBool(Attr(e, "taa"), true);
         layer.GetText().GetTextObject().m_color = ParseHex(Attr(e, "color"));
     }

@@ -2,6 +2,7 @@
 
 #include "_manga/core/chunk.h"
 #include "_manga/core/lexical.h"
+#include "_manga/core/rect.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/vector_list.h"
@@ -398,8 +399,32 @@ void ReadTextBitmapObject(const TiXmlElement& e, CVectorObject& object, CChunkRe
         object.RenderText();
 }
 
+// Holds the far edges of a box read from a file to the int range: a shape's
+// by its size, a bitmap's or 3D picture's by its position.
+void HoldObjectBox(CVectorObject& object)
+{
+    if (object.IsBoxShape())
+        HoldFarEdgesBySize(object.m_rect);
+    else if (object.HasBox())
+        HoldFarEdgesByPosition(object.m_rect);
+}
+
+// Holds the object's box on every way out of its reading, a number that does
+// not parse included.
+class CObjectBoxHold {
+public:
+    explicit CObjectBoxHold(CVectorObject& object) : m_object(object) {}
+    CObjectBoxHold(const CObjectBoxHold&) = delete;
+    CObjectBoxHold& operator=(const CObjectBoxHold&) = delete;
+    ~CObjectBoxHold() { HoldObjectBox(m_object); }
+
+private:
+    CVectorObject& m_object;
+};
+
 void ReadObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader, const std::string& name)
 {
+    const CObjectBoxHold hold(object);
     ReadCommon(e, object);
     const std::string type = XmlGetAttr(&e, "type");
     if (type.empty())

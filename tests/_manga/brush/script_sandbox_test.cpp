@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -217,6 +218,9 @@ TEST_F(ScriptSandboxTest, PatternFunctionsGiveTheLibrarysResults)
         "string.match('THE (quick) fox', '%f[%a]%a+', 5)",
         "string.match('hello', '()ll()')",
         "string.match('abcabc', '(abc)%1')",
+        "string.find('xaab', '(a)%1(b?)')",
+        "string.find('aa', '()a%1')",
+        "string.gsub('a1b22c', '[%d]+', '#')",
         "string.match('2024-01-02', '^(%d+)-(%d+)-(%d+)$')",
         "string.match('x$y', '$y')",
         "string.match('aaab', 'a-b')",
@@ -283,6 +287,30 @@ TEST_F(ScriptSandboxTest, SlowPatternsEndAtTheDeadline)
     };
     for (const char* script : scripts)
         EXPECT_NE(Run(script).find("script timed out"), std::string::npos) << script;
+    SetThreadScriptTimeLimit(0);
+}
+
+// Calls that each stay under the matcher's check interval, but scan a long
+// bracket set at every byte or compare long back-references, add up within
+// the run: the script still ends near its deadline.
+TEST_F(ScriptSandboxTest, ManyShortPatternCallsEndNearTheDeadline)
+{
+    constexpr int32_t kLimitMs = 200;
+    const char* const scripts[] = {
+        "local s, set = string.rep('a', 4000), '[' .. string.rep('b', 4094) .. ']'\n"
+        "for i = 1, 600 do string.find(s, set) end",
+        "local s, p = string.rep('a', 900 * 2001) .. 'x', '(a-)' .. string.rep('%1', 2000) .. 'x'\n"
+        "for i = 1, 300 do string.find(s, p) end",
+    };
+    SetThreadScriptTimeLimit(kLimitMs);
+    for (const char* script : scripts) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string error = Run(script);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(error.find("script timed out"), std::string::npos) << script;
+        EXPECT_LT(ms, 3 * kLimitMs) << script;
+    }
     SetThreadScriptTimeLimit(0);
 }
 

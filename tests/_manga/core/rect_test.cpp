@@ -127,6 +127,28 @@ TEST(Rect, InflateHoldsSidesToTheInt32Range)
     EXPECT_EQ(r, TRect(INT32_MIN, 10 - INT32_MAX / 8, 38, INT32_MAX));
 }
 
+TEST(Rect, FarEdgesAreHeldToTheInt32RangeBySizeOrByPosition)
+{
+    const struct {
+        TRect r, bySize, byPosition;
+    } cases[] = {
+        {TRect(2, 0, INT32_MAX, 10), TRect(2, 0, INT32_MAX - 2, 10), TRect(0, 0, INT32_MAX, 10)},
+        {TRect(-5, -2, 10, INT32_MIN), TRect(-5, -2, 10, INT32_MIN + 2), TRect(-5, 0, 10, INT32_MIN)},
+        {TRect(INT32_MAX, INT32_MIN, 4, -3), TRect(INT32_MAX, INT32_MIN, 0, 0),
+         TRect(INT32_MAX - 4, INT32_MIN + 3, 4, -3)},
+        {TRect(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN), TRect(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN),
+         TRect(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN)},
+    };
+    for (const auto& c : cases) {
+        TRect bySize = c.r;
+        HoldFarEdgesBySize(bySize);
+        EXPECT_EQ(bySize, c.bySize) << c.r;
+        TRect byPosition = c.r;
+        HoldFarEdgesByPosition(byPosition);
+        EXPECT_EQ(byPosition, c.byPosition) << c.r;
+    }
+}
+
 TEST(Rect, AlignOutAndCells)
 {
     struct Case {

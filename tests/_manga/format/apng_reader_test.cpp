@@ -563,6 +563,34 @@ TEST_F(ApngReaderFile, AnimationRulesBrokenFallBackToTheStillImage)
     }
 }
 
+// The default image (opaque red) is not a frame: the animation starts on
+// transparent black, and a first frame disposed "previous" is cleared.
+TEST_F(ApngReaderFile, ADefaultImageOutsideTheAnimationLeavesTheFramesOnTransparentBlack)
+{
+    const uint8_t kPrevious = 2, kOver = 1;
+    const std::string bytes =
+        PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(2, 1, 6)) + PngChunk("acTL", PngU32(2) + PngU32(0)) +
+        PngChunk("IDAT", SolidRows(2, 1, 0xFF0000FFu)) +
+        PngChunk("fcTL", PngFrameControl(0, 2, 1, 0, 0, 1, 10, kPrevious, kOver)) +
+        PngChunk("fdAT", PngU32(1) + SolidRows(2, 1, 0x00FF0080u)) +
+        PngChunk("fcTL", PngFrameControl(2, 1, 1, 1, 0, 1, 10, 0, kOver)) +
+        PngChunk("fdAT", PngU32(3) + SolidRows(1, 1, 0x0000FFFFu)) + PngChunk("IEND", "");
+    ASSERT_TRUE(PutFileBytes(m_path, bytes));
+    TImageList list;
+    ASSERT_TRUE(LoadApngFrames(m_path, list));
+    std::vector<std::vector<uint32_t>> frames;
+    for (int i = 0; i < list.m_count; ++i) {
+        frames.emplace_back();
+        for (int32_t x = 0; x < list.m_images[i]->GetWidth(); ++x) {
+            const uint32_t v = list.m_images[i]->GetPixel(x, 0).m_v;
+            frames.back().push_back(v << 8 | v >> 24);
+        }
+    }
+    const std::vector<std::vector<uint32_t>> expected = {
+        {0xFF0000FFu, 0xFF0000FFu}, {0x00FF0080u, 0x00FF0080u}, {0x00000000u, 0x0000FFFFu}};
+    EXPECT_EQ(frames, expected);
+}
+
 std::string WithChecksumBroken(std::vector<std::string> parts, size_t index)
 {
     parts[index] = WithBadChecksum(parts[index]);

@@ -110,6 +110,33 @@ TEST_F(MaterialsXmlTest, ReadingDefaultsAndMissingBitmaps)
     EXPECT_EQ(1.0, bitmap.m_param.m_mulx);
 }
 
+// A picture is centred on its position and a frame spans its corners: both
+// are held where the int range still holds the whole picture or frame.
+TEST_F(MaterialsXmlTest, PlacesBeyondTheIntRangeAreHeldInside)
+{
+    CImage32 picture(4, 6);
+    picture.Fill(TPixel32{0xFF0000FFu});
+    Source().AddImage(picture, TMaterialParam(), false);
+    std::string xml = Write("a.bin", m_layer);
+    const std::string place = "x=\"0\" y=\"0\"";
+    xml.replace(xml.find(place), place.size(), "x=\"-2147483648\" y=\"1e300\"");
+    xml.replace(xml.find("</Layer>"), 8,
+                "<Material type=\"frameRect\" x0=\"-1e20\" y0=\"2\" x1=\"1e20\" y1=\"2147483648\"/></Layer>");
+    Read("a.bin", xml);
+    ASSERT_EQ(2, Loaded().GetCount());
+    const TMaterialParam& bitmap = Loaded().GetItem(0)->m_param;
+    EXPECT_EQ(-2147483644.0, bitmap.m_x);
+    EXPECT_EQ(2147483641.0, bitmap.m_y);
+    const TMaterialParam& frame = Loaded().GetItem(1)->m_param;
+    EXPECT_EQ(-2147483648.0, frame.m_x0);
+    EXPECT_EQ(2147483647.0, frame.m_x1);
+    EXPECT_EQ(2147483647.0, frame.m_y1);
+    const TRect rect = frame.GetFrameRect();
+    EXPECT_EQ(-1, int64_t{rect.x} + rect.w);
+    EXPECT_EQ(2147483647, int64_t{rect.y} + rect.h);
+    EXPECT_NE(Loaded().GetRenderedCacheLevel(0), nullptr);
+}
+
 TEST_F(MaterialsXmlTest, OversizedBitmapIsTransparentAndBadNumbersThrow)
 {
     CImage32 picture(3, 3);

@@ -4,6 +4,7 @@
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
 #include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/rect_print.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,33 @@ TEST_F(ProjectXml, LayerAttributesAndDefaults)
     EXPECT_EQ(60, grey->GetHalftoneLine());
     EXPECT_EQ(10, grey->GetProp().m_halftoneDensityValue);
     EXPECT_EQ(1, doc.GetLayer(2)->GetVectorList().GetObjectCounter());
+}
+
+// Offsets whose far edge (offset + size) would leave the int range move
+// back inside it: a layer's, a text's and a mask's.
+TEST_F(ProjectXml, OffsetsBeyondTheIntRangeAreHeldInside)
+{
+    const std::string far = "ofsx=\"2147483647\" ofsy=\"-2147483648\"";
+    ASSERT_TRUE(LoadXml(kHead + "<Ostrel width=\"40\" height=\"30\"><Layers>" +
+                        "<Layer name=\"v\" width=\"40\" height=\"30\" " + far + " type=\"vector\"/>" +
+                        "<Layer name=\"t\" width=\"40\" height=\"30\" " + far +
+                        " tofsx=\"2147483647\" tofsy=\"-2147483648\" type=\"text\"/>" +
+                        "<Layer name=\"m\" width=\"40\" height=\"30\" type=\"vector\">" +
+                        "<LayerMask width=\"40\" height=\"30\" ofsx=\"2147483647\" ofsy=\"2147483640\"/></Layer>" +
+                        "</Layers></Ostrel>"));
+    CMangaDoc& doc = m_project.m_doc;
+    ASSERT_EQ(3, doc.GetLayerCount());
+    CMangaLayer& vector = *doc.GetLayer(0);
+    CMangaLayer& text = *doc.GetLayer(1);
+    EXPECT_EQ(TRect(2147483607, -2147483648, 40, 30),
+              TRect(vector.GetOfsX(), vector.GetOfsY(), vector.GetWidth(), vector.GetHeight()));
+    EXPECT_EQ(TRect(2147483607, -2147483648, 40, 30),
+              TRect(text.GetOfsX(), text.GetOfsY(), text.GetWidth(), text.GetHeight()));
+    EXPECT_EQ(TRect(2147483607, -2147483648, 40, 30), text.GetText().GetTextRect(text.m_image32));
+    ASSERT_TRUE(doc.GetLayer(2)->HasMask());
+    const CLayerMask& mask = *doc.GetLayer(2)->GetMask();
+    EXPECT_EQ(TRect(2147483607, 2147483617, 40, 30),
+              TRect(mask.GetOfsX(), mask.GetOfsY(), mask.GetWidth(), mask.GetHeight()));
 }
 
 TEST_F(ProjectXml, HiddenLayerPixelsSkippedWithVisibleOnly)

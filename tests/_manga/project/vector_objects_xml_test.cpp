@@ -8,6 +8,7 @@
 #include "_manga/layer/vector_object.h"
 #include "tests/_manga/project/project_test_files.h"
 #include "tests/_manga/project/project_xml_test_util.h"
+#include "tests/support/rect_print.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -56,6 +57,17 @@ void ReadLayerXml(TVectorCanvas& canvas, const std::string& xml, CChunkReader* r
 {
     auto doc = ParseXml(xml);
     EXPECT_TRUE(ReadVectorObjects(canvas.m_layer, doc->RootElement(), reader, prefix, nullptr, nullptr));
+}
+
+// An archive of count empty entries "v0", "v1", ..., opened in reader.
+void OpenEmptyEntries(CProjectFolder& folder, CChunkReader& reader, int count)
+{
+    CChunkWriter writer;
+    ASSERT_TRUE(writer.Open(folder.Path("a.bin")));
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "v" + IntToStr(i), kChunkZlib));
+    ASSERT_TRUE(writer.Close());
+    ASSERT_TRUE(reader.Open(folder.Path("a.bin")));
 }
 
 void AddStage(CVectorObject& object)
@@ -310,13 +322,8 @@ TEST(VectorObjectsXmlTest, ImageWithoutItsEntryKeepsKindZeroWithItsValues)
 TEST(VectorObjectsXmlTest, BitmapSizesOutsideTheLimitsCountAsMissing)
 {
     CProjectFolder folder;
-    CChunkWriter writer;
-    ASSERT_TRUE(writer.Open(folder.Path("a.bin")));
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "v" + IntToStr(i), kChunkZlib));
-    ASSERT_TRUE(writer.Close());
     CChunkReader reader;
-    ASSERT_TRUE(reader.Open(folder.Path("a.bin")));
+    OpenEmptyEntries(folder, reader, 4);
     TVectorCanvas canvas;
     ReadLayerXml(canvas,
                  "<Layer><S type=\"img\" width=\"32761\" height=\"1\" bpp=\"8\"/>"
@@ -329,6 +336,47 @@ TEST(VectorObjectsXmlTest, BitmapSizesOutsideTheLimitsCountAsMissing)
     EXPECT_EQ(0, canvas.At(2).GetKind());
     EXPECT_EQ(7, canvas.At(3).GetKind());
     EXPECT_EQ(TRect(4, 0, 32760, 3), canvas.At(3).m_rect);
+}
+
+// A box whose far edge (x + w or y + h) would leave the int range is held
+// inside it: shapes are shortened, boxes of a fixed size (bitmaps and 3D
+// pictures) moved, also when a later attribute ends the object's reading.
+TEST(VectorObjectsXmlTest, FarEdgesBeyondTheIntRangeAreHeldInside)
+{
+    CProjectFolder folder;
+    CChunkReader reader;
+    OpenEmptyEntries(folder, reader, 8);
+    const struct {
+        const char* element;
+        TRect rect;
+    } cases[] = {
+        {"<S type=\"rect\" x=\"2\" y=\"0\" w=\"2147483647\" h=\"10\"/>", TRect(2, 0, 2147483645, 10)},
+        {"<S type=\"ellipse\" x=\"-5\" y=\"-2\" w=\"10\" h=\"-2147483648\"/>",
+         TRect(-5, -2, 10, -2147483646)},
+        {"<S type=\"frect\" r=\"3\" x=\"2\" y=\"1e12\" w=\"2147483647\" h=\"10\"/>",
+         TRect(2, 2147483647, 2147483645, 0)},
+        {"<S type=\"rect\" x=\"1e10\" w=\"5\" h=\"5\" roundRate=\"x\"/>", TRect(2147483647, 0, 0, 5)},
+        {"<S type=\"img\" x=\"2147483647\" y=\"-2147483648\" width=\"4\" height=\"3\" bpp=\"32\"/>",
+         TRect(2147483643, -2147483648, 4, 3)},
+        {"<S type=\"img\" x=\"2147483646\" width=\"4\" height=\"3\" bpp=\"8\" zoomx=\"x\"/>",
+         TRect(2147483643, 0, 4, 3)},
+        {"<S type=\"text\" ofsx=\"2147483647\" ofsy=\"5\" width=\"4\" height=\"3\" bpp=\"32\"/>",
+         TRect(2147483643, 5, 4, 3)},
+        {"<S type=\"3d\" x=\"2147483647\" y=\"7\" w=\"64\" h=\"48\"/>", TRect(2147483583, 7, 64, 48)},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        SCOPED_TRACE(cases[i].element);
+        TVectorCanvas canvas;
+        auto doc = ParseXml(std::string("<Layer>") + cases[i].element + "</Layer>");
+        try {
+            ReadVectorObjects(canvas.m_layer, doc->RootElement(), &reader, "v", nullptr, nullptr);
+        } catch (const boost::bad_lexical_cast&) {
+        }
+        ASSERT_EQ(1, canvas.List().GetCount());
+        EXPECT_EQ(cases[i].rect, canvas.At(0).m_rect);
+        canvas.At(0).ResetThumb();
+        canvas.At(0).RenderThumb();
+    }
 }
 
 TEST(VectorObjectsXmlTest, ImageWithoutResolutionOrZoomRendersSafely)
