@@ -315,7 +315,8 @@ QByteArray WithoutRefusedValues(const QByteArray& text)
 // ---- the files refused ----
 
 // The settings files whose last read failed, by absolute path: Qt would
-// write only the keys changed since over them.
+// write only the keys changed since over them. One that is gone since
+// (Qt reads no missing file) holds nothing to keep.
 QMutex& RefusedFilesLock()
 {
     static QMutex lock;
@@ -341,12 +342,6 @@ void MarkRead(const QIODevice& device, bool read)
         RefusedFiles().remove(DevicePath(device));
     else
         RefusedFiles().insert(DevicePath(device));
-}
-
-bool IsRefusedFile(const QIODevice& device)
-{
-    const QMutexLocker locker(&RefusedFilesLock());
-    return RefusedFiles().contains(DevicePath(device));
 }
 
 // ---- Qt's reader and writer on a scratch copy ----
@@ -385,7 +380,7 @@ bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
 
 bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
-    if (IsRefusedFile(device))
+    if (IsUnreadSettingsFile(DevicePath(device)))
         return false;
     const QTemporaryDir folder;
     if (!folder.isValid())
@@ -412,6 +407,13 @@ QSettings::Format GetSettingsIniFormat()
 {
     static const QSettings::Format format = QSettings::registerFormat("ini", ReadSettingsIni, WriteSettingsIni);
     return format;
+}
+
+bool IsUnreadSettingsFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QMutexLocker locker(&RefusedFilesLock());
+    return file.exists() && RefusedFiles().contains(file.absoluteFilePath());
 }
 
 } // namespace vask

@@ -15,9 +15,14 @@
 #pragma once
 
 #include <QSettings>
+#include <QString>
 
 namespace vask {
 
 QSettings::Format GetSettingsIniFormat();
+
+// Whether the settings file at the path exists and its last read failed:
+// whatever replaces or removes such a file by other means leaves it alone.
+bool IsUnreadSettingsFile(const QString& path);
 
 } // namespace vask

@@ -5,6 +5,8 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 
+#include "tests/support/scoped_env.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDoubleValidator>
@@ -544,20 +546,26 @@ TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
     const QString path = dir.filePath("Config.ini");
     const QByteArray text = "[main]\nzoom=3\nstyle=dark\n";
     WriteSettingsText(path, text);
-    // A file in place of the temporary folder: no scratch copy can be made.
-    const QByteArray temp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(path));
-    std::unique_ptr<QSettings> settings(NewSettings(path));
-    if (temp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", temp);
+    std::unique_ptr<QSettings> settings;
+    {
+        // A file in place of the temporary folder: no scratch copy can be made.
+        const CScopedEnv noScratch("TMPDIR", QFile::encodeName(path).toStdString());
+        settings.reset(NewSettings(path));
+    }
     EXPECT_NE(settings->status(), QSettings::NoError);
     settings->setValue("main/grid", true);
     settings.reset();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), text);
+    file.close();
+    EXPECT_TRUE(IsUnreadSettingsFile(path));
+
+    // Once the file is gone there is nothing left to keep.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(IsUnreadSettingsFile(path));
+    std::unique_ptr<QSettings>(NewSettings(path))->setValue("main/grid", true);
+    EXPECT_TRUE(std::unique_ptr<QSettings>(NewSettings(path))->value("main/grid").toBool());
 }
 
 // ---- folders ----
