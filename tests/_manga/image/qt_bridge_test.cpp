@@ -485,6 +485,8 @@ TEST(QtBridgeTest, SettingsFilesDropOnlyTheSerializedValues)
         {"a=\"x\n@Variant(\\0\\0\\0\\t)\"\nb=1", "a b"}, // one quoted value over two lines
         {"k@Variant(2)=1\n;c=@Variant(\\0\\0\\0\\t)\nb=2;@Variant(\\0\\0\\0\\t)\n", "b k@Variant(2)"},
         {"[g@Variant(1)]\na=1", "g@Variant(1)/a"},
+        // Lines Qt's reader cannot place cost only themselves.
+        {"a=1\nstray\n[s\nb=2", "a s/b"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
