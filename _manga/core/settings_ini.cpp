@@ -135,6 +135,12 @@ int HexValue(char c)
     return -1;
 }
 
+QTextCodec* Utf8Codec()
+{
+    static QTextCodec* const codec = QTextCodec::codecForName("UTF-8");
+    return codec;
+}
+
 // The items of one value: one, or several for a comma-separated list.
 // Blanks around an unquoted item go, escapes are decoded, the other bytes
 // are UTF-8 text decoded run by run, as Qt's reader decodes them.
@@ -142,7 +148,7 @@ class CIniValueReader
 {
 public:
     CIniValueReader(const QByteArray& text, int from, int to)
-        : m_text(text), m_at(from), m_end(to), m_codec(QTextCodec::codecForName("UTF-8"))
+        : m_text(text), m_at(from), m_end(to), m_codec(Utf8Codec())
     {
     }
 
