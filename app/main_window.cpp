@@ -5,7 +5,9 @@
 #include "_manga/core/file.h"
 #include "_manga/core/profiling.h"
 #include "_manga/image/qt_bridge.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/format/image_load.h"
 #include "_manga/brush/brush_script_host.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
@@ -71,6 +73,20 @@ bool systemMemoryMiB(uint64_t& total, uint64_t& available)
     return true;
 }
 
+// The curve ruler's title-bar buttons, by the UI scale: close, mirror,
+// up-down and rotate.
+void loadCurveRulerIcons()
+{
+    static const char* const paths[vask::CSnapRuler::kCurveIcons] = {
+        ":/images/curve_close.png", ":/images/curve_mirror.png", ":/images/curve_updown.png",
+        ":/images/curve_rotate.png"};
+    for (int32_t i = 0; i < vask::CSnapRuler::kCurveIcons; ++i) {
+        vask::CImage32& icon = vask::GetCurveIcon(i);
+        vask::LoadImageQt(QString::fromLatin1(paths[i]), icon);
+        vask::ScaleIconImage(icon, 1.0);
+    }
+}
+
 } // namespace
 
 MainWindow* mainWindow()
@@ -122,6 +138,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     syncGapControls();
     updateSnapButton();
     initSymmetryPresets();
+    loadCurveRulerIcons();
     setAttribute(Qt::WA_InputMethodEnabled, false);
     AppContext::instance()->initColorProfiles();
     vask::TraceEnd();

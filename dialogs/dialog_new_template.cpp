@@ -5,6 +5,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "app/main_window.h"
 #include "net/web_client.h"
+#include "net/web_page.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
 
@@ -20,15 +21,14 @@ const int kGeneralNewTemplate = 2801;
 constexpr int kHintWidth = 1100;
 constexpr int kHintHeight = 800;
 
-// Same scheme, host and port.
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
-               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 } // namespace
+
+DialogNewTemplateBridge::DialogNewTemplateBridge(DialogNewTemplate* dialog) : QObject(dialog), m_dialog(dialog) {}
+
+void DialogNewTemplateBridge::template_dl(int item)
+{
+    m_dialog->template_dl(item);
+}
 
 DialogNewTemplate::DialogNewTemplate(QWidget* parent)
     : QDialog(parent), m_layout(new QVBoxLayout), m_view(new QWebView)
@@ -67,9 +67,7 @@ QUrl DialogNewTemplate::catalogueUrl()
 
 void DialogNewTemplate::addBridge()
 {
-    const QUrl base(VornelNet::baseUrl());
-    if (!base.isEmpty() && sameOrigin(m_view->page()->mainFrame()->url(), base))
-        m_view->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("dialogStore"), this);
+    offerSiteBridge(*m_view->page()->mainFrame(), *this, m_bridge);
 }
 
 void DialogNewTemplate::onLink(const QUrl& url)

@@ -1,16 +1,34 @@
 // New from an online template: the web site's template catalogue in a web
-// view. Pages of the site's own origin reach the dialog as the script
-// object "dialogStore", whose template_dl(number) downloads that template
-// through the main window, which opens it as a new untitled canvas. Links
-// open in the system browser.
+// view. Pages of the site's own origin reach the script object
+// "dialogStore", a bridge whose template_dl(number) downloads that template
+// through the main window, which opens it as a new untitled canvas; nothing
+// of the dialog itself reaches a page. Links open in the system browser.
 #pragma once
 
 #include <QDialog>
+#include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QUrl>
 
+class DialogNewTemplate;
 class QVBoxLayout;
 class QWebView;
+
+// The page's bridge: one slot, nothing of the dialog.
+class DialogNewTemplateBridge : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DialogNewTemplateBridge(DialogNewTemplate* dialog);
+
+public Q_SLOTS:
+    void template_dl(int item);
+
+private:
+    DialogNewTemplate* m_dialog;
+};
 
 class DialogNewTemplate : public QDialog
 {
@@ -42,4 +60,6 @@ private Q_SLOTS:
 private:
     QVBoxLayout* m_layout;
     QWebView* m_view;
+    // A child of the dialog, made anew should a page have deleted it.
+    QPointer<DialogNewTemplateBridge> m_bridge;
 };

@@ -62,17 +62,9 @@ void DialogStore::onLink(const QUrl& url)
     VornelNet::openInBrowser(url);
 }
 
-// Only the store's own pages get the bridge.
 void DialogStore::addBridge()
 {
-    QWebFrame* frame = m_view->page()->mainFrame();
-    const QUrl base(VornelNet::baseUrl());
-    const QUrl page = frame->url();
-    if (base.isEmpty() || page.scheme() != base.scheme() || page.host() != base.host())
-        return;
-    if (m_bridge == nullptr)
-        m_bridge = new DialogStoreBridge(this);
-    frame->addToJavaScriptWindowObject(QStringLiteral("dialogStore"), m_bridge);
+    offerSiteBridge(*m_view->page()->mainFrame(), *this, m_bridge);
 }
 
 void runBrushStoreDialog()

@@ -1,7 +1,7 @@
 // The brush store page of the product web site. Its scripts start brush
 // downloads through the object "dialogStore", which only the store's own
-// pages (the base address's scheme and host) see and which offers nothing
-// but brush_dl.
+// pages (the base address's scheme, host and port) see and which offers
+// nothing but brush_dl.
 #pragma once
 
 #include <QDialog>

@@ -2,10 +2,13 @@
 
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
+#include "net/web_client.h"
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
 
@@ -26,4 +29,30 @@ QVBoxLayout* beginPageDialog(QDialog& dialog, const QString& title, QWebView*& v
     layout->setContentsMargins(0, 0, 0, 0);
     view = newPageView();
     return layout;
+}
+
+namespace {
+
+int defaultPort(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+bool isSitePage(const QUrl& page)
+{
+    const QUrl base(VornelNet::baseUrl());
+    return !base.isEmpty() && page.scheme() == base.scheme() &&
+           page.host().compare(base.host(), Qt::CaseInsensitive) == 0 && defaultPort(page) == defaultPort(base);
+}
+
+bool isSiteFrame(const QWebFrame& frame)
+{
+    return isSitePage(frame.url());
+}
+
+void addBridgeObject(QWebFrame& frame, QObject* bridge)
+{
+    frame.addToJavaScriptWindowObject(QStringLiteral("dialogStore"), bridge);
 }

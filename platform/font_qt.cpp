@@ -171,6 +171,37 @@ uint32_t GlyphOf(const QRawFont& raw, char32_t c)
     return glyphs.isEmpty() ? 0 : glyphs[0];
 }
 
+// Whether a 1-bit image's pixel is set.
+bool MonoBit(const uchar* row, int x, bool leastFirst)
+{
+    const int shift = leastFirst ? (x & 7) : 7 - (x & 7);
+    return ((row[x >> 3] >> shift) & 1) != 0;
+}
+
+// The coverage of a 1-bit glyph image (unsmoothed text), read by its bits:
+// a palette entry is ink when it is light and opaque enough (Qt's glyph
+// images are white ink on clear or on black); without a palette a set bit
+// is ink. Qt's own conversion would take every opaque entry as ink.
+QImage MonoCoverage(const QImage& mono)
+{
+    uchar levels[2] = {0, 255};
+    if (mono.colorCount() == 2) {
+        for (int i = 0; i < 2; ++i) {
+            const QRgb entry = mono.color(i);
+            levels[i] = qAlpha(entry) * qGray(entry) >= 128 * 255 ? 255 : 0;
+        }
+    }
+    const bool leastFirst = mono.format() == QImage::Format_MonoLSB;
+    QImage map(mono.size(), QImage::Format_Alpha8);
+    for (int y = 0; y < mono.height(); ++y) {
+        const uchar* bits = mono.constScanLine(y);
+        uchar* row = map.scanLine(y);
+        for (int x = 0; x < mono.width(); ++x)
+            row[x] = levels[MonoBit(bits, x, leastFirst) ? 1 : 0];
+    }
+    return map;
+}
+
 // The glyph's coverage, 0..255 per pixel, with the position of its top-left
 // pixel relative to the glyph origin; every pixel on or off when not
 // anti-aliased.
@@ -182,6 +213,8 @@ QImage GlyphCoverage(const CFontHandle& font, uint32_t glyph, int32_t& left, int
     top = RoundToInt(box.y());
     if (map.isNull())
         return map;
+    if (map.format() == QImage::Format_Mono || map.format() == QImage::Format_MonoLSB)
+        return MonoCoverage(map);
     map = map.convertToFormat(QImage::Format_Alpha8);
     if (!font.m_antiAlias) {
         for (int y = 0; y < map.height(); ++y) {

@@ -2,8 +2,9 @@
 """Draws the navigator's button icons (20 x 20 and "_x2" at 40 x 40), the tool,
 snap, undo and redo icons (24 x 24 and "_x2" at 48 x 48), the small gear of
 the gradient button (12 x 12), the layer list's gear (18 x 18) and its lock,
-draft, clip and folder bitmaps (with "_x2" at double size) into
-resources/images/, and writes
+draft, clip and folder bitmaps (with "_x2" at double size), the material
+bar's buttons (30 x 30) and the curve ruler's title-bar buttons (20 x 20,
+white) into resources/images/, and writes
 resources/icons.qrc.
 
 Each icon is a set of strokes and discs in a 20-unit square, rendered with
@@ -420,6 +421,7 @@ def main():
                       render(shape, w * scale, w, ICON_RGB, h * scale))
             names.append(name + suffix + ".png")
     write_material_icons(names)
+    write_curve_icons(names)
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/images">']
     lines += ['        <file alias="%s">images/%s</file>' % (n, n) for n in names]
     lines += ['    </qresource>', '</RCC>', '']
@@ -441,6 +443,38 @@ MATERIAL_ICONS = {
 def write_material_icons(names):
     for name, shape in MATERIAL_ICONS.items():
         write_png(os.path.join(OUT, name + ".png"), 30, 30, render(shape, 30, 20, ICON_RGB))
+        names.append(name + ".png")
+
+
+# The four buttons on the curve ruler's title bar, 20 x 20, white: the bar
+# is filled with the first snap guide colour (red by default).
+def mirror_arrows(updown):
+    """Two arrows pointing away from a dashed axis: left and right of an
+    upright axis, or up and down from a level one."""
+    def at(x, y):
+        return (y, x) if updown else (x, y)
+    s = Shape()
+    for a in (2, 8, 14):
+        s.line(*at(10, a), *at(10, a + 4), 1.4)
+    for side in (-1, 1):
+        tip = 10 + 8 * side
+        base = 10 + 3 * side
+        s.line(*at(base, 10), *at(tip - 3 * side, 10), 1.8)
+        s.triangle(at(tip, 10), at(tip - 4 * side, 6), at(tip - 4 * side, 14))
+    return s
+
+
+CURVE_ICONS = {
+    "curve_close": Shape().line(5, 5, 15, 15, 2.2).line(15, 5, 5, 15, 2.2),
+    "curve_mirror": mirror_arrows(False),
+    "curve_updown": mirror_arrows(True),
+    "curve_rotate": rotate(True),
+}
+
+
+def write_curve_icons(names):
+    for name, shape in CURVE_ICONS.items():
+        write_png(os.path.join(OUT, name + ".png"), 20, 20, render(shape, 20, 20, (0xff, 0xff, 0xff)))
         names.append(name + ".png")
 
 

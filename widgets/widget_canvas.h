@@ -134,6 +134,13 @@ public:
     void copyDocument(const vask::CMangaDoc& source);
     // Loads the project file; false, after a warning, when it cannot be read.
     bool loadProject(const vask::WString& path);
+    // The warnings of a project file that cannot be read at all, and of one
+    // whose named layers could not be read whole (nothing for no names).
+    static void warnInvalidProject(QWidget* parent, const vask::WString& path);
+    static void warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names);
+    // The warning that layers more layers do not fit in a document with room
+    // for room more under the layer limit.
+    static void warnNoLayerRoom(QWidget* parent, int layers, int room);
     // Imports the PSD file; false, after a warning, when it is not a valid one.
     bool loadPsd(const vask::WString& path);
     // Asks for image or project files and adds each, in the order chosen, to

@@ -46,10 +46,8 @@ void WidgetCanvas::fileOpenAsLayer()
         FileDialog::getOpenFileNames(this, textFile(kFileImportAsLayer), window->openLayerFolder(), filter);
     if (files.isEmpty())
         return;
-    for (const QString& file : files) {
-        if (window->widgetLayer != nullptr)
-            window->widgetLayer->list->importFile(file);
-    }
+    if (window->widgetLayer != nullptr)
+        window->widgetLayer->list->importFiles(files, true);
     window->setOpenLayerFolder(QFileInfo(files.last()).absolutePath());
 }
 

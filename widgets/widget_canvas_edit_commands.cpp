@@ -157,7 +157,14 @@ void WidgetCanvas::paste()
         refresh(0);
         return;
     }
-    refresh(vask::GetMangaEngine()->Paste(canvas, source == 1));
+    vask::CMangaEngine* engine = vask::GetMangaEngine();
+    if (source == 1 && !engine->CanPasteOwnLayers(*canvas->GetDoc())) {
+        warnNoLayerRoom(this, engine->GetOwnClipboardLayerCount(),
+                        vask::CMangaDoc::kMaxLayers - canvas->GetDoc()->GetLayerCount());
+        refresh(0);
+        return;
+    }
+    refresh(engine->Paste(canvas, source == 1));
 }
 
 void WidgetCanvas::trimming()

@@ -52,16 +52,6 @@ void logProjectLoad(int64_t elapsedMs, const vask::TProjectLoadInfo& info)
         benchLog(vask::ToQString(step.second) + QStringLiteral(" -> ") + milliseconds(step.first));
 }
 
-void warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names)
-{
-    if (names.empty())
-        return;
-    QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
-    for (const vask::WString& name : names)
-        text += vask::ToQString(name) + QStringLiteral(", ");
-    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
-}
-
 // A layer outside the folder it names is put back on the top level when the user agrees.
 void offerTreeRepair(QWidget* parent, vask::CMangaDoc& doc)
 {
@@ -73,6 +63,28 @@ void offerTreeRepair(QWidget* parent, vask::CMangaDoc& doc)
 }
 
 } // namespace
+
+void WidgetCanvas::warnInvalidProject(QWidget* parent, const vask::WString& path)
+{
+    warn(parent, textTool(kToolInvalidProject), path);
+}
+
+void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names)
+{
+    if (names.empty())
+        return;
+    QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
+    for (const vask::WString& name : names)
+        text += vask::ToQString(name) + QStringLiteral(", ");
+    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
+{
+    const QString text = QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)");
+    QMessageBox::warning(parent, QString(), text.arg(layers).arg(room).arg(vask::CMangaDoc::kMaxLayers),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
 
 void WidgetCanvas::resetFromImage32(const vask::CImage32& image)
 {
@@ -137,7 +149,7 @@ bool WidgetCanvas::loadProject(const vask::WString& path)
     vask::EndWaitCursor(cursor);
     setupDocumentView();
     if (!loaded) {
-        warn(this, textTool(kToolInvalidProject), path);
+        warnInvalidProject(this, path);
         return false;
     }
     warnMissingLayers(this, info.m_missingLayers);

@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
@@ -163,21 +164,27 @@ void WidgetCentral::dropEvent(QDropEvent* event)
     if (isProcessing() || window == nullptr || !event->mimeData()->hasUrls())
         return;
     event->acceptProposedAction();
-    openDroppedFiles(event->mimeData()->urls(),
-                     [window](const QString& path) { window->openFile(path, true, false); });
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const int unopened =
+        openDroppedFiles(urls, [window](const QString& path) { window->openFile(path, true, false); });
+    if (unopened > 0) {
+        const QString text = QStringLiteral("%1 of the %2 files were not opened: no more documents can be open");
+        QMessageBox::warning(this, QString(), text.arg(unopened).arg(urls.size()), QMessageBox::Ok);
+    }
     if (WidgetCanvas* canvas = window->currentCanvas())
         canvas->updateLayout();
 }
 
-void openDroppedFiles(const QList<QUrl>& urls, const std::function<void(const QString&)>& open)
+int openDroppedFiles(const QList<QUrl>& urls, const std::function<void(const QString&)>& open)
 {
-    for (const QUrl& url : urls) {
+    for (int i = 0; i < urls.size(); ++i) {
         if (!vask::GetMangaEngine()->CanOpenDocument())
-            break;
-        debugLog(url.path(QUrl::FullyDecoded));
-        debugLog(url.toLocalFile());
-        open(url.toLocalFile());
+            return urls.size() - i;
+        debugLog(urls[i].path(QUrl::FullyDecoded));
+        debugLog(urls[i].toLocalFile());
+        open(urls[i].toLocalFile());
     }
+    return 0;
 }
 
 void beginProcessing()

@@ -88,8 +88,9 @@ private:
 };
 
 // Opens the files of the URLs in order while the engine has a free document
-// slot, logging each URL's path and local file name.
-void openDroppedFiles(const QList<QUrl>& urls, const std::function<void(const QString&)>& open);
+// slot, logging each URL's path and local file name; the number of files
+// left unopened for want of a slot.
+int openDroppedFiles(const QList<QUrl>& urls, const std::function<void(const QString&)>& open);
 
 // Shows the wait cursor and marks the processing bar busy. The pair does not nest.
 void beginProcessing();

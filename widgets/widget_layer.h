@@ -2,6 +2,7 @@
 #pragma once
 
 #include "_manga/image/image.h"
+#include "_manga/project/project_file.h"
 #include "widgets/layer_list.h"
 #include "widgets/widget_layer_bottom.h"
 #include "widgets/widget_layer_panel.h"
@@ -37,6 +38,10 @@ public:
     void editVectorText(int layer, int object);
     // Adds an image file as a layer or a project's layers to the current document.
     void importFile(const QString& path);
+    // importFile for each file in order while the document has room for a
+    // layer (an image into a current vector layer, which takes it as an
+    // object, only when intoVectorLayer); then says how many did not come in.
+    void importFiles(const QStringList& paths, bool intoVectorLayer);
 
     vask::CLayerList& engine() { return m_list; }
 
@@ -98,6 +103,9 @@ private:
     void refreshPanels();
     void scrollBy(int delta);
     void importProject(const QString& path);
+    // Why a project's layers did not come in: the file at path holding
+    // layers, the document having room for room more.
+    void warnImportRefused(vask::TProjectImport reason, const vask::WString& path, int layers, int room);
     // Actions 4 to 7 of a press.
     void carryOut(vask::CMangaEvent* edit, const vask::TLayerListAction& action);
     // After a layer move: the onion-skin play window and the debug log.

@@ -13,6 +13,7 @@
 #include "_manga/format/image_load.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/project_file.h"
+#include "_manga/project/project_xml.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
@@ -70,6 +71,23 @@ bool isProcessing()
 {
     WidgetCentral* central = UIHub::instance()->m_widgetCentral;
     return central != nullptr && central->isProcessing();
+}
+
+// The image file as a new layer named after the file, or as an object of
+// a current vector layer, which keeps its name; nothing when it does not load.
+void addImageFile(vask::CMangaEdit* edit, const QString& path)
+{
+    QImage image(path);
+    if (image.isNull())
+        return;
+    if (image.depth() != 32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    vask::CMangaDoc* doc = edit->GetDoc();
+    const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
+    const bool intoVector = current != nullptr && current->IsVector();
+    vask::CImage32 pixels;
+    if (vask::QImageToImage(image, pixels) && vask::AddLayerFromImage32(edit, &pixels, 0, 0, "") && !intoVector)
+        doc->GetLayer(doc->GetCurrentIndex())->SetName(QFileInfo(path).fileName().toStdU16String());
 }
 
 } // namespace
@@ -358,14 +376,35 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
 
     if (layerPanelCanvas() == nullptr || !event->mimeData()->hasUrls())
         return;
-    for (const QUrl& url : event->mimeData()->urls()) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.append(url.toLocalFile());
+    importFiles(paths, false);
+}
+
+void WidgetLayerList::importFiles(const QStringList& paths, bool intoVectorLayer)
+{
+    if (currentView() == nullptr)
+        return;
+    int skipped = 0;
+    for (const QString& path : paths) {
+        // Checked again for every file: one import must not pass the layer limit.
         const vask::CMangaDoc* doc = currentView()->GetDoc();
         const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
-        // Checked again for every file: one drop must not pass the layer limit.
-        if (!doc->CanAddLayer() || (current != nullptr && current->IsVector()))
-            break;
-        importFile(url.toLocalFile());
+        const bool vector = current != nullptr && current->IsVector();
+        if (vector ? !intoVectorLayer : !doc->CanAddLayer()) {
+            ++skipped;
+            continue;
+        }
+        importFile(path);
     }
+    if (skipped == 0)
+        return;
+    const QString full = QStringLiteral("the document holds %1 layers, the most it can");
+    const QString reason =
+        currentView()->GetDoc()->CanAddLayer() ? textLayer(108) : full.arg(vask::CMangaDoc::kMaxLayers);
+    const QString text = QStringLiteral("%1 of the %2 files were not added: %3");
+    QMessageBox::warning(this, QString(), text.arg(skipped).arg(paths.size()).arg(reason), QMessageBox::Ok);
 }
 
 void WidgetLayerList::importFile(const QString& path)
@@ -376,16 +415,7 @@ void WidgetLayerList::importFile(const QString& path)
     const QString extension = QFileInfo(path).suffix().toLower();
     vask::CWaitCursorScope wait;
     if (vask::IsQtImageExt(extension)) {
-        QImage image(path);
-        if (!image.isNull()) {
-            if (image.depth() != 32)
-                image = image.convertToFormat(QImage::Format_ARGB32);
-            vask::CImage32 pixels;
-            if (vask::QImageToImage(image, pixels) && vask::AddLayerFromImage32(edit, &pixels, 0, 0, "")) {
-                vask::CMangaDoc* doc = edit->GetDoc();
-                doc->GetLayer(doc->GetCurrentIndex())->SetName(QFileInfo(path).fileName().toStdU16String());
-            }
-        }
+        addImageFile(edit, path);
     } else if (extension == QStringLiteral("kzp")) {
         importProject(path);
     }
@@ -396,19 +426,49 @@ void WidgetLayerList::importProject(const QString& path)
 {
     vask::CMangaEdit* edit = layerPanelEdit();
     vask::CMangaDoc* doc = edit->GetDoc();
-    if (!doc->CanImportProject()) {
-        QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
+    const vask::WString file = path.toStdU16String();
+    // What cannot come in is refused before anything is recorded.
+    int32_t layers = 0;
+    const vask::TProjectImport allowed = vask::CheckProjectImport(*doc, file, layers);
+    if (allowed != vask::PROJECT_IMPORT_DONE) {
+        warnImportRefused(allowed, file, layers, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
         return;
     }
-    // A file that does not verify changes neither the document nor the history.
-    const vask::WString file = path.toStdU16String();
-    if (!vask::VerifyProject(file))
-        return;
     vask::CMangaUndo* undo = edit->GetUndo();
-    undo->PushAll(*doc, nullptr, "");
+    const bool wasModified = doc->IsModified();
+    const bool recorded = undo->PushAll(*doc, nullptr, "");
     beginProcessing();
-    const bool loaded = vask::ImportProject(*doc, file);
+    vask::TProjectLoadInfo info;
+    const vask::TProjectImport result = vask::ImportProject(*doc, file, info);
     endProcessing();
-    if (!loaded)
-        vask::UndoStep(doc, edit->GetView(), undo, nullptr);
+    if (result == vask::PROJECT_IMPORT_DONE) {
+        doc->SetModified();
+        return;
+    }
+    // Half an import is none: the document, its history and its modified
+    // mark go back to what they were. Without a record (the capture ran out
+    // of memory) what came in stays, as unsaved work.
+    if (recorded) {
+        vask::RevertStep(doc, edit->GetView(), undo);
+        if (!wasModified)
+            doc->ClearModified();
+    } else {
+        doc->SetModified();
+    }
+    if (result == vask::PROJECT_IMPORT_DAMAGED)
+        WidgetCanvas::warnMissingLayers(this, info.m_missingLayers);
+    else
+        warnImportRefused(result, file, layers, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
+}
+
+void WidgetLayerList::warnImportRefused(vask::TProjectImport reason, const vask::WString& path, int layers,
+                                        int room)
+{
+    if (reason == vask::PROJECT_IMPORT_POSITION) {
+        QMessageBox::warning(this, QString(), textLayer(108), QMessageBox::Ok);
+    } else if (reason == vask::PROJECT_IMPORT_NO_ROOM) {
+        WidgetCanvas::warnNoLayerRoom(this, layers, room);
+    } else {
+        WidgetCanvas::warnInvalidProject(this, path);
+    }
 }

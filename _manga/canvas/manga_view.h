@@ -226,7 +226,8 @@ public:
     // and scale step into the layer image.
     void ComposeLayerImage(const TRect& rect, bool full, double factor, const TViewUpdate& options);
     bool UseSmoothing(double residual, double angle, const TViewUpdate& options) const;
-    // The view pixels a document rectangle may touch.
+    // The view pixels a document rectangle may touch: at a reduced level,
+    // the pixels of the level squares that hold it.
     TRect DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);

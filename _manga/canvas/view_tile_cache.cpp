@@ -345,6 +345,18 @@ void CViewTileCache::MarkAllDirty()
     }
 }
 
+void CViewTileCache::KeepSurroundColour(uint32_t colour, int32_t docW, int32_t docH)
+{
+    if (colour == m_surroundColour)
+        return;
+    m_surroundColour = colour;
+    for (int32_t i = 0; i < m_slotCount; ++i) {
+        TViewTileSlot& slot = m_slots[i];
+        if (slot.m_image != nullptr && (slot.m_rect.GetRight() > docW || slot.m_rect.GetBottom() > docH))
+            FreeSlot(slot);
+    }
+}
+
 bool CViewTileCache::HasDirtyTiles() const
 {
     return CountDirtyTiles() > 0;

@@ -119,6 +119,10 @@ public:
     void Invalidate(const TRect& area, double scale);
     // Every cached tile wholly stale, kept for reuse.
     void MarkAllDirty();
+    // Tiles reaching past the right or bottom edge of a docW x docH document
+    // show the surround colour there: when the colour is not the one of the
+    // last call, those tiles are dropped.
+    void KeepSurroundColour(uint32_t colour, int32_t docW, int32_t docH);
     bool HasDirtyTiles() const;
     int32_t CountDirtyTiles() const;
 
@@ -187,6 +191,7 @@ private:
     std::vector<TRect> m_tileRects;
     std::vector<TRect> m_tileDestRects;
     int32_t m_hitPercent;
+    uint32_t m_surroundColour = 0;
 };
 
 } // namespace vask

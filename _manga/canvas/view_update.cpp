@@ -654,6 +654,7 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
         }
         m_compositor->PrepareTransformPreview(level);
     }
+    m_tileCache->KeepSurroundColour(m_doc->GetSettings()->m_outsideColor, m_doc->GetWidth(), m_doc->GetHeight());
     BuildTileList(rect, levelScale, factor, residual);
     const bool rulers = full && AreRulersShown();
     // Beside the tile pass: the rulers of a whole update, and the overlay's
@@ -1269,6 +1270,17 @@ bool CMangaView::UseSmoothing(double residual, double angle, const TViewUpdate& 
 
 TRect CMangaView::DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const
 {
+    // A pixel of a reduced level holds a square of document pixels: the
+    // rectangle grows to whole squares first, or the pixel holding its
+    // first row or column may start outside the bounds.
+    if (m_tileFactor < 1.0) {
+        TRect squares(x, y, w, h);
+        squares.AlignOutSquare(static_cast<int32_t>(std::lround(1.0 / m_tileFactor)));
+        x = squares.x;
+        y = squares.y;
+        w = squares.w;
+        h = squares.h;
+    }
     double cx = 0.0;
     double cy = 0.0;
     CanvasToView(x + w / 2.0, y + h / 2.0, cx, cy);

@@ -451,7 +451,9 @@ public:
     // The layers not hidden in a closed folder, with their indices.
     void GetTreeRows(std::vector<CMangaLayer*>& layers, std::vector<int32_t>& indices) const;
     // Layers whose parent is missing or does not enclose them move to the top level.
-    void RepairFolderTree();
+    void RepairFolderTree() { RepairFolderTree(0, GetLayerCount()); }
+    // The same for the count layers from index from only.
+    void RepairFolderTree(int32_t from, int32_t count);
     std::vector<TLayerProp> GetLayerProps() const;
     // The names of the 3D objects of the vector layers, each once.
     void CollectObjectNames(std::vector<WString>& names) const;

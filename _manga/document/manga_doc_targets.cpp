@@ -239,14 +239,17 @@ void CMangaDoc::GetTreeRows(std::vector<CMangaLayer*>& layers, std::vector<int32
     }
 }
 
-void CMangaDoc::RepairFolderTree()
+void CMangaDoc::RepairFolderTree(int32_t from, int32_t count)
 {
-    for (int32_t i = 0; i < GetLayerCount(); ++i) {
+    const int32_t begin = std::max(from, 0);
+    const int32_t end =
+        static_cast<int32_t>(std::min<int64_t>(GetLayerCount(), static_cast<int64_t>(begin) + std::max(count, 0)));
+    for (int32_t i = begin; i < end; ++i) {
         CMangaLayer* layer = GetLayer(i);
         if (layer->IsFolder() && FindLayerById(layer->GetParentId()) == nullptr)
             layer->SetParentId(-1);
     }
-    for (int32_t i = 0; i < GetLayerCount(); ++i) {
+    for (int32_t i = begin; i < end; ++i) {
         CMangaLayer* layer = GetLayer(i);
         if (layer->IsTopLevel())
             continue;

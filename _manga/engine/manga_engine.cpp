@@ -123,14 +123,25 @@ uint32_t CMangaEngine::PasteLayers(CMangaCanvas* canvas, bool own)
 {
     if (!own && HasClipboardImage())
         vask::Paste(canvas->GetEdit());
-    if (own && HasOwnClipboard()) {
-        if (m_ownClipboard.GetHolder()->GetDoc()->GetLayerCount() == 1)
+    if (own && HasOwnClipboard() && CanPasteOwnLayers(*canvas->GetDoc())) {
+        if (GetOwnClipboardLayerCount() == 1)
             PasteOwnLayer(canvas);
         else
             PasteOwnLayers(canvas);
         canvas->GetDoc()->RefreshCurrentLayer();
+        canvas->GetDoc()->SetModified();
     }
     return kPasteUpdateFlags;
+}
+
+int32_t CMangaEngine::GetOwnClipboardLayerCount() const
+{
+    return HasOwnClipboard() ? m_ownClipboard.GetHolder()->GetDoc()->GetLayerCount() : 0;
+}
+
+bool CMangaEngine::CanPasteOwnLayers(const CMangaDoc& doc) const
+{
+    return GetOwnClipboardLayerCount() <= CMangaDoc::kMaxLayers - doc.GetLayerCount();
 }
 
 // The one clipboard layer directly above the current layer, in its folder,

@@ -72,9 +72,13 @@ public:
     // The layers into the own clipboard first, then the system-clipboard cut.
     void CutLayers(CMangaCanvas* canvas);
     // The system clipboard's image (own false) or the own clipboard's layers
-    // (own true) into the canvas's document; always the update flags
-    // NAVI_R | OBJECT_R | CHILD_R | LAYER_R.
+    // (own true, all of them or, when CanPasteOwnLayers says no, none) into
+    // the canvas's document, which is marked modified; always the update
+    // flags NAVI_R | OBJECT_R | CHILD_R | LAYER_R.
     uint32_t PasteLayers(CMangaCanvas* canvas, bool own);
+    // The own clipboard's layers fit under the document's layer limit.
+    bool CanPasteOwnLayers(const CMangaDoc& doc) const;
+    int32_t GetOwnClipboardLayerCount() const;
     // The canvas window's names of the three clipboard commands.
     void Cut(CMangaCanvas* canvas) { CutLayers(canvas); }
     void Copy(CMangaCanvas* canvas) { CopyLayers(canvas); }

@@ -181,6 +181,13 @@ uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, con
 
 bool VerifyProject(const WString& path)
 {
+    int32_t layers = 0;
+    return VerifyProject(path, layers);
+}
+
+bool VerifyProject(const WString& path, int32_t& layers)
+{
+    layers = 0;
     if (!CheckProjectFile(path))
         return false;
     std::vector<char> xml;
@@ -200,6 +207,7 @@ bool VerifyProject(const WString& path)
         if (present.count(name) == 0)
             return false;
     }
+    layers = CountLoadableLayers(XmlGetChild(root, "Layers", 0));
     return true;
 }
 
@@ -223,17 +231,33 @@ bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProject
     return loaded;
 }
 
-bool ImportProject(CMangaDoc& doc, const WString& path)
+TProjectImport CheckProjectImport(const CMangaDoc& doc, const WString& path, int32_t& layers)
 {
-    if (!doc.CanImportProject() || !VerifyProject(path))
-        return false;
+    layers = 0;
+    if (doc.CanAddLayer() && !doc.CanImportProject())
+        return PROJECT_IMPORT_POSITION;
+    if (!VerifyProject(path, layers) || layers == 0)
+        return PROJECT_IMPORT_INVALID;
+    if (layers > CMangaDoc::kMaxLayers - doc.GetLayerCount())
+        return PROJECT_IMPORT_NO_ROOM;
+    return PROJECT_IMPORT_DONE;
+}
+
+TProjectImport ImportProject(CMangaDoc& doc, const WString& path, TProjectLoadInfo& info)
+{
+    int32_t layers = 0;
+    const TProjectImport allowed = CheckProjectImport(doc, path, layers);
+    if (allowed != PROJECT_IMPORT_DONE)
+        return allowed;
     const int32_t before = doc.GetLayerCount();
-    TProjectLoadInfo info;
+    info = TProjectLoadInfo();
     info.m_append = true;
     info.m_updateCaches = true;
     info.m_loadPixels = true;
     info.m_onlyLayer = -1;
-    return LoadProject(doc, path, nullptr, info, nullptr) && doc.GetLayerCount() > before;
+    if (!LoadProject(doc, path, nullptr, info, nullptr) || doc.GetLayerCount() == before)
+        return PROJECT_IMPORT_INVALID;
+    return info.m_missingLayers.empty() ? PROJECT_IMPORT_DONE : PROJECT_IMPORT_DAMAGED;
 }
 
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path)

@@ -45,6 +45,9 @@ uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, con
 // binary end, and every entry the XML names is there: the pixel entries of
 // raster and text layers, the layer masks, the thumbnail and the profiles.
 bool VerifyProject(const WString& path);
+// The same; layers gets the number of layers a load creates
+// (CountLoadableLayers), 0 for a file that does not verify.
+bool VerifyProject(const WString& path, int32_t& layers);
 
 // Unpacks the XML part into a temporary file of its own (always removed)
 // and reads the document from it and the project file. No exception leaves
@@ -62,12 +65,26 @@ void RecordProjectFile(CMangaDoc& doc, const WString& path, const std::string& s
 // recorded one.
 bool IsRecordedProjectFile(const CMangaDoc& doc, const WString& path, const std::string& saveId);
 
+// What adding a project file's layers to a document came to.
+enum TProjectImport {
+    PROJECT_IMPORT_DONE = 0,    // every layer added whole
+    PROJECT_IMPORT_POSITION,    // CMangaDoc::CanImportProject refuses the current layer's place
+    PROJECT_IMPORT_INVALID,     // the file does not verify, does not load or holds no layer
+    PROJECT_IMPORT_NO_ROOM,     // more layers than the 1024-layer limit leaves room for
+    PROJECT_IMPORT_DAMAGED,     // added, but the layers info.m_missingLayers names are not whole
+};
+
+// Whether ImportProject may add the file's layers now: PROJECT_IMPORT_DONE,
+// or why not (a full document counts as no room, not as a bad position).
+// layers gets the number of layers the file holds (0 when it does not
+// verify). Changes nothing.
+TProjectImport CheckProjectImport(const CMangaDoc& doc, const WString& path, int32_t& layers);
 // Adds the layers of a project file above the current layer, the last one
-// added becoming current, with their pixels, names and modes; the
-// document's own settings stay. Only where CMangaDoc::CanImportProject
-// allows it, and only a file that verifies: otherwise, and when nothing
-// was added, false.
-bool ImportProject(CMangaDoc& doc, const WString& path);
+// added becoming current, with their pixels, names and modes and fresh ids;
+// the document's own settings and layers stay. Nothing changes unless
+// CheckProjectImport allows it. When the load then fails (out of memory) or
+// leaves layers damaged, what was added stays: the caller takes it back.
+TProjectImport ImportProject(CMangaDoc& doc, const WString& path, TProjectLoadInfo& info);
 // The layers and settings without pixels, caches rebuilt.
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path);
 

@@ -44,7 +44,9 @@ struct TProjectLoadInfo {
     // out: raster and text layers without pixel entry, and layers whose pixel
     // or mask entry did not decode whole (what could be read is loaded)
     std::vector<WString> m_missingLayers;
-    bool m_append;                         // add the file's layers above the current one
+    // add the file's layers above the current one, with fresh ids (the file's
+    // ids only link them to the file's own folders)
+    bool m_append;
     bool m_reload;                         // refill the layers of the same ids
     bool m_updateCaches;                   // rebuild reductions and renders after the pixels
     bool m_visibleOnly;                    // pixels of visible layers only
@@ -70,9 +72,10 @@ bool WriteProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& binP
 // and 1 GiB, nested at most 64 deep) and the entries of the project file
 // between binStart and binEnd into the document. False, the document
 // untouched, when the project file cannot be opened or is not binEnd bytes
-// long, when the XML part does not parse, or when the document's size,
-// resolution, creation time or revision is not a number. Fonts are handed
-// to the vector-object reader. Throws nothing but std::bad_alloc.
+// long, when the XML part does not parse, when the document's size,
+// resolution, creation time or revision is not a number, or when an append
+// would pass the document's layer limit (CountLoadableLayers). Fonts are
+// handed to the vector-object reader. Throws nothing but std::bad_alloc.
 bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& projectPath, int64_t binStart,
                     int64_t binEnd, CFontList* fonts, TProjectLoadInfo& info, TProgressFunc progress);
 
@@ -82,6 +85,10 @@ bool WriteLayerMaskXml(CMangaLayer& layer, TiXmlElement* layerElement, CChunkWri
                        const std::string& name, const TProjectSaveInfo& info);
 // The edge effect of a 32 or 64-bit layer; sets updateCaches when one is read.
 void ReadLayerEffectXml(const TiXmlElement* layerElement, CMangaLayer& layer, bool& updateCaches);
+
+// The layers a load of the "Layers" element (null: none) creates: its
+// "Layer" children of a known "type" whose sides are 1..kMaxProjectLayerSide.
+int32_t CountLoadableLayers(const TiXmlElement* layers);
 
 // A new layer of the kind (1..10; anything else an adjustment layer) directly
 // above the current one at the top level, as the reader adds them; null

@@ -25,8 +25,11 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vask {
 
@@ -48,15 +51,23 @@ int32_t KindFromType(const std::string& type)
     return TYPE_NONE;
 }
 
+// Append mode: a layer added, and the ids the file gave it (kNoFileId
+// while its element has not got so far).
+struct TAddedLayer {
+    static constexpr int64_t kNoFileId = INT64_MIN;
+
+    CMangaLayer* m_layer;
+    int64_t m_fileId;
+    int64_t m_fileParentId;
+};
+
 // What one load shares between its "Layer" elements.
 struct TLayerReader {
     CMangaDoc& m_doc;
     CChunkReader& m_chunks;
     TProjectLoadInfo& m_info;
     CFontList* m_fonts;
-    int32_t m_idBase;        // added to every id in append mode
-    int32_t m_lastAddedId;   // append mode: the shifted id of the last layer read
-    bool m_addedAny;
+    std::vector<TAddedLayer> m_added; // append mode, in file order
 };
 
 // The element's values every step of reading one layer shares.
@@ -292,24 +303,28 @@ void ReadCommonAttributes(const TiXmlElement& e, CMangaLayer& layer, bool plainL
 // kind, else a new one. Null when there is none to be had.
 CMangaLayer* GetLayerFor(TLayerReader& r, int32_t kind, int32_t id)
 {
-    if (!r.m_info.m_reload)
-        return AddLayerOfKind(r.m_doc, kind);
+    if (!r.m_info.m_reload) {
+        CMangaLayer* layer = AddLayerOfKind(r.m_doc, kind);
+        if (layer != nullptr && r.m_info.m_append)
+            r.m_added.push_back({layer, TAddedLayer::kNoFileId, TAddedLayer::kNoFileId});
+        return layer;
+    }
     CMangaLayer* layer = r.m_doc.FindLayerById(id);
     return layer != nullptr && layer->GetKind() == kind ? layer : nullptr;
 }
 
+// An appended layer keeps the fresh id it was added with; the file's ids
+// only link it to the file's folders once every element is read.
 void ApplyIds(TLayerReader& r, CMangaLayer& layer, int32_t id, int32_t parentId)
 {
     if (r.m_info.m_append) {
-        id = static_cast<int32_t>(static_cast<int64_t>(id) + r.m_idBase);
-        if (parentId != -1)
-            parentId = static_cast<int32_t>(static_cast<int64_t>(parentId) + r.m_idBase);
         layer.FitToCanvas(r.m_doc.GetWidth(), r.m_doc.GetHeight());
-        r.m_lastAddedId = id;
-        r.m_addedAny = true;
+        r.m_added.back().m_fileId = id;
+        r.m_added.back().m_fileParentId = parentId;
+    } else {
+        layer.SetId(id);
+        layer.SetParentId(parentId);
     }
-    layer.SetId(id);
-    layer.SetParentId(parentId);
     layer.SetHistogramStale(true);
 }
 
@@ -358,6 +373,41 @@ void ReadLayers(TLayerReader& r, const TiXmlElement* layers, TProgressFunc progr
     }
 }
 
+// The appended layers' parents: the one added layer the file gave the
+// parent's id; a parent id the file gives no layer, or more than one, puts
+// the layer on the top level.
+void LinkAddedLayers(const std::vector<TAddedLayer>& added)
+{
+    std::map<int64_t, CMangaLayer*> byFileId;
+    for (const TAddedLayer& a : added) {
+        if (a.m_fileId == TAddedLayer::kNoFileId)
+            continue;
+        const auto found = byFileId.find(a.m_fileId);
+        if (found == byFileId.end())
+            byFileId.emplace(a.m_fileId, a.m_layer);
+        else
+            found->second = nullptr;
+    }
+    for (const TAddedLayer& a : added) {
+        const auto parent = a.m_fileParentId == -1 ? byFileId.end() : byFileId.find(a.m_fileParentId);
+        const bool linked = parent != byFileId.end() && parent->second != nullptr && parent->second != a.m_layer;
+        a.m_layer->SetParentId(linked ? parent->second->GetId() : -1);
+    }
+}
+
+// Append mode: the added layers lie together above the layer that was
+// current; only they are linked and repaired, the last one becomes current.
+void FinishAppend(TLayerReader& r)
+{
+    CMangaDoc& doc = r.m_doc;
+    if (r.m_added.empty())
+        return;
+    LinkAddedLayers(r.m_added);
+    const int32_t first = doc.FindLayerIndex(r.m_added.front().m_layer->GetId());
+    doc.RepairFolderTree(first, static_cast<int32_t>(r.m_added.size()));
+    doc.SetCurrentLayer(doc.FindLayerIndex(r.m_added.back().m_layer->GetId()));
+}
+
 void FinishLoad(TLayerReader& r, int32_t active)
 {
     CMangaDoc& doc = r.m_doc;
@@ -365,10 +415,13 @@ void FinishLoad(TLayerReader& r, int32_t active)
         int32_t index = 0;
         doc.AddLayer32(&index, false, false);
     }
-    const int32_t current = r.m_info.m_append && r.m_addedAny ? doc.FindLayerIndex(r.m_lastAddedId) : active;
-    doc.FixDuplicateLayerIds();
-    doc.RepairFolderTree();
-    doc.SetCurrentLayer(current);
+    if (r.m_info.m_append) {
+        FinishAppend(r);
+    } else {
+        doc.FixDuplicateLayerIds();
+        doc.RepairFolderTree();
+        doc.SetCurrentLayer(active);
+    }
     if (doc.GetMipmap() != nullptr)
         doc.GetMipmap()->InvalidateAll();
 }
@@ -399,6 +452,18 @@ TProjectLoadInfo::TProjectLoadInfo()
       m_onlyLayer(-1),
       m_maxLayerSide(kMaxProjectLayerSide)
 {
+}
+
+int32_t CountLoadableLayers(const TiXmlElement* layers)
+{
+    int32_t count = 0;
+    if (layers == nullptr)
+        return count;
+    for (const TiXmlElement* e = layers->FirstChildElement("Layer"); e != nullptr; e = e->NextSiblingElement("Layer")) {
+        count += KindFromType(Attr(*e, "type")) != TYPE_NONE && ReadSide(*e, "width", kMaxProjectLayerSide) != 0 &&
+                 ReadSide(*e, "height", kMaxProjectLayerSide) != 0;
+    }
+    return count;
 }
 
 CMangaLayer* AddLayerOfKind(CMangaDoc& doc, int32_t kind)
@@ -461,7 +526,7 @@ bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& proje
     text.clear();
     text.shrink_to_fit();
     chunks.SetBaseOffset(binStart);
-    TLayerReader reader{doc, chunks, info, fonts, doc.GetNewLayerId(), -1, false};
+    TLayerReader reader{doc, chunks, info, fonts, {}};
     int32_t active = 0;
     if (const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0)) {
         const bool plain = !info.m_append && !info.m_reload;
@@ -472,7 +537,11 @@ bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& proje
         else
             info.m_noCreateTime = 1;
         info.m_saveId = XmlGetAttr(root, "saveId");
-        if (const TiXmlElement* layers = XmlGetChild(root, "Layers", 0)) {
+        const TiXmlElement* layers = XmlGetChild(root, "Layers", 0);
+        // An append that cannot take every layer takes none.
+        if (info.m_append && CountLoadableLayers(layers) > CMangaDoc::kMaxLayers - doc.GetLayerCount())
+            return false;
+        if (layers != nullptr) {
             active = IntOr(XmlGetAttr(layers, "active"), 0);
             ReadLayers(reader, layers, progress);
         }

@@ -137,6 +137,16 @@ TUndoRecord* CMangaUndo::TakeRedo()
     return &m_redo[slot];
 }
 
+void CMangaUndo::DropUndone()
+{
+    while (m_undone < 0) {
+        m_index = Wrap(m_index - 1);
+        ClearSlot(m_index);
+        m_count -= 1;
+        m_undone += 1;
+    }
+}
+
 TUndoRecord& CMangaUndo::Begin(int kind, const std::string& caption)
 {
     TUndoRecord& record = *NewRecord();

@@ -59,6 +59,8 @@ public:
     TUndoRecord* TakeUndo(CMangaDoc* doc);
     // Steps one record forward: the twin to apply, or null.
     TUndoRecord* TakeRedo();
+    // Forgets the undone records: nothing is left to redo.
+    void DropUndone();
 
     // ---- pushes (manga_undo_push.cpp) ----
     bool PushAll(CMangaDoc& doc, TProgressFunc progress, const std::string& caption);

@@ -645,6 +645,26 @@ TEST_F(CommandsTest, PasteChoosesTheSourceOrAsks)
     engine->GetOwnClipboard()->Clear();
 }
 
+// Layers that do not fit under the layer limit are refused with the counts.
+TEST_F(CommandsTest, LayersPastTheLayerLimitAreRefusedWithTheCounts)
+{
+    vask::CMangaEngine* engine = vask::GetMangaEngine();
+    QGuiApplication::clipboard()->clear();
+    int32_t index = 0;
+    doc()->AddLayer32(&index, false, false);
+    doc()->SelectLayers({0, 1});
+    engine->GetOwnClipboard()->Store(engine, doc());
+    while (doc()->GetLayerCount() < 1023)
+        doc()->InsertLayer(-1)->SetId(doc()->GetNewLayerId());
+    MessageBoxesAnswered boxes;
+    canvas->paste();
+    EXPECT_EQ(doc()->GetLayerCount(), 1023);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("2 layers"))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("1 more"))) << boxes.m_texts[0].toStdString();
+    engine->GetOwnClipboard()->Clear();
+}
+
 TEST_F(CommandsTest, OversizedClipboardImageIsRefused)
 {
     vask::GetMangaEngine()->GetOwnClipboard()->Clear();

@@ -3,6 +3,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/ruler/saved_snap.h"
 #include "_manga/ruler/snap_ruler.h"
+#include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_snap.h"
@@ -239,4 +240,29 @@ TEST_F(SnapCommandsTest, WithoutACanvasNeitherDialogOpens)
 int main(int argc, char** argv)
 {
     return runWindowTests(argc, argv);
+}
+
+// The curve ruler's title bar shows four buttons; each icon is loaded at the
+// button's side, has ink and differs from the others.
+TEST(CurveRulerIconsTest, MainWindowLoadsFourDistinctButtonIcons)
+{
+    ASSERT_NE(theMainWindow(), nullptr);
+    std::vector<std::vector<uint32_t>> inks;
+    for (int32_t i = 0; i < vask::CSnapRuler::kCurveIcons; ++i) {
+        const vask::CImage32& icon = vask::GetCurveIcon(i);
+        ASSERT_EQ(icon.GetWidth(), vask::ScaleUI(20)) << i;
+        ASSERT_EQ(icon.GetHeight(), vask::ScaleUI(20)) << i;
+        std::vector<uint32_t> pixels;
+        int32_t opaque = 0;
+        for (int32_t y = 0; y < icon.GetHeight(); ++y) {
+            for (int32_t x = 0; x < icon.GetWidth(); ++x) {
+                pixels.push_back(icon.GetPixel(x, y).m_v);
+                opaque += (icon.GetPixel(x, y).m_v >> 24) >= 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(opaque, icon.GetWidth() * icon.GetHeight() / 20) << i;
+        for (const std::vector<uint32_t>& other : inks)
+            EXPECT_NE(other, pixels) << i;
+        inks.push_back(pixels);
+    }
 }

@@ -22,8 +22,11 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebFrame>
@@ -68,10 +71,13 @@ QByteArray requestTarget(const QByteArray& request)
     return words.size() == 3 ? words[1] : QByteArray();
 }
 
-// What the page's script sees as "dialogStore".
-QString bridgeType(QWebView* view)
+// What the page's script sees as "dialogStore" or one of its members.
+QString bridgeType(QWebView* view, const char* member = nullptr)
 {
-    return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("typeof dialogStore")).toString();
+    QString script = QStringLiteral("typeof dialogStore");
+    if (member != nullptr)
+        script += QLatin1Char('.') + QLatin1String(member);
+    return view->page()->mainFrame()->evaluateJavaScript(script).toString();
 }
 
 class DialogNewTemplateTest : public ::testing::Test
@@ -175,6 +181,54 @@ TEST_F(DialogNewTemplateTest, OnlyPagesOfTheSiteSeeTheBridge)
         dialog.view()->setHtml(QString::fromLatin1(page), url);
         EXPECT_EQ(bridgeType(dialog.view()), origin.second) << origin.first;
     }
+}
+
+// The names a page's script finds on a window object, sorted.
+QStringList scriptNames(QWebView* view, const QString& object)
+{
+    const QString script = QStringLiteral("var names = []; for (var k in %1) names.push(k); names.sort().join(',')");
+    return view->page()->mainFrame()->evaluateJavaScript(script.arg(object)).toString().split(QLatin1Char(','));
+}
+
+// Of the dialog the page reaches the template download only: nothing else
+// than what every script object carries (a plain QObject's names).
+TEST_F(DialogNewTemplateTest, ThePageReachesNothingButTheDownload)
+{
+    m_server.queue(htmlReply("<html><body>catalogue</body></html>"));
+    DialogNewTemplate dialog(m_window);
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return bridgeType(dialog.view()) == "object"; }));
+    QObject plain;
+    dialog.view()->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("plainObject"), &plain);
+    QStringList expected = scriptNames(dialog.view(), QStringLiteral("plainObject"));
+    expected << QStringLiteral("template_dl(int)");
+    expected.sort();
+    EXPECT_EQ(scriptNames(dialog.view(), QStringLiteral("dialogStore")).join(' ').toStdString(),
+              expected.join(' ').toStdString());
+    for (const char* member : {"close", "accept", "reject", "exec", "onLink", "setStyleSheet", "hide"})
+        EXPECT_EQ(bridgeType(dialog.view(), member), "undefined") << member;
+    // What its class declares beyond a plain QObject: the one slot.
+    const QMetaObject& meta = DialogNewTemplateBridge::staticMetaObject;
+    QStringList own;
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta.methodCount(); ++i)
+        own << QString::fromLatin1(meta.method(i).methodSignature());
+    EXPECT_EQ(own, QStringList{QStringLiteral("template_dl(int)")});
+    EXPECT_EQ(meta.propertyCount(), QObject::staticMetaObject.propertyCount());
+}
+
+// A page deleting its script object leaves the dialog (which its opener
+// deletes after exec()) alone; the next page of the site gets a new one.
+TEST_F(DialogNewTemplateTest, APageDeletingTheBridgeLeavesTheDialog)
+{
+    m_server.queue(htmlReply("<html><body>catalogue</body></html>"));
+    QPointer<DialogNewTemplate> dialog(new DialogNewTemplate(m_window));
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return bridgeType(dialog->view()) == "object"; }));
+    QWebView* view = dialog->view();
+    view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("dialogStore.deleteLater()"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(dialog.isNull());
+    view->setHtml(QStringLiteral("<html><body>next</body></html>"), QUrl(m_server.baseUrl() + "next.html"));
+    EXPECT_EQ(bridgeType(view, "template_dl"), "function");
+    delete dialog.data();
 }
 
 TEST_F(DialogNewTemplateTest, LinksGoToTheBrowserOnlyOverHttpOrHttps)

@@ -534,6 +534,9 @@ TEST_F(WebPagesTest, TheStorePageDownloadsThroughTheBridgeOnlyOnItsOwnHost)
     evaluate(view, QStringLiteral("location.href = 'data:text/html,<p>x</p>'"));
     ASSERT_TRUE(waitLoaded(loads));
     EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore")));
+    // Nor does a page of the same host on another port.
+    view->setHtml(QStringLiteral("<p>x</p>"), QUrl(QStringLiteral("http://127.0.0.1:1/")));
+    EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore")));
 }
 
 TEST_F(WebPagesTest, WithoutABaseAddressThePagesSayNotReady)

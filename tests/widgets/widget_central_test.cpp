@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -134,10 +135,10 @@ TEST(DropTest, FilesOpenWhileDocumentSlotsAreFree)
         taken.pop_back();
     }
     QStringList opened;
-    openDroppedFiles(threeFiles(), [&](const QString& path) {
-        opened << path;
-        taken.push_back(engine->OpenDocument());
-    });
+    EXPECT_EQ(1, openDroppedFiles(threeFiles(), [&](const QString& path) {
+                  opened << path;
+                  taken.push_back(engine->OpenDocument());
+              }));
     EXPECT_EQ(opened, (QStringList{QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/b c.png")}));
     for (vask::CMangaDocHolder* holder : taken)
         engine->ReleaseDocument(holder);
@@ -172,6 +173,28 @@ TEST(DropTest, TextAndDropsWhileProcessingAreLeftAlone)
     MessageBoxesAnswered answered;
     EXPECT_TRUE(drop(&central, &files));
     EXPECT_EQ(answered.m_texts.size(), 3);
+}
+
+// Files that find no free document slot are not left out silently.
+TEST(DropTest, FilesBeyondTheFreeDocumentSlotsAreCounted)
+{
+    theMainWindow();
+    WidgetCentral central;
+    vask::CMangaEngine* engine = vask::GetMangaEngine();
+    std::vector<vask::CMangaDocHolder*> taken;
+    while (engine->CanOpenDocument())
+        taken.push_back(engine->OpenDocument());
+    QMimeData files;
+    files.setUrls(threeFiles());
+    {
+        MessageBoxesAnswered answered;
+        EXPECT_TRUE(drop(&central, &files));
+        QTest::qWait(50);
+        ASSERT_EQ(answered.m_texts.size(), 1);
+        EXPECT_TRUE(answered.m_texts[0].contains(QStringLiteral("3 of the 3 files"))) << answered.m_texts[0].toStdString();
+    }
+    for (vask::CMangaDocHolder* holder : taken)
+        engine->ReleaseDocument(holder);
 }
 
 } // namespace

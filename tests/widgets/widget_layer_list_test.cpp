@@ -2,8 +2,10 @@
 // the main window's own layer panel and a canvas window.
 #include "tests/widgets/main_window_canvas.h"
 
+#include "_manga/core/chunk.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/project/project_container.h"
 #include "_manga/project/project_file.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/project/project_save_info.h"
@@ -13,6 +15,7 @@
 #include "dialogs/dialog_debug.h"
 #include "dialogs/dialog_onion_play.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/playback_cache.h"
 #include "text/text_tables.h"
@@ -35,6 +38,44 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Strokes of differing colours over the layer's first tile, so that its
+// stored entry is compressed data that a flipped byte spoils.
+void paintStrokes(vask::CMangaLayer* layer)
+{
+    for (int y = 0; y < 100; ++y) {
+        for (int x = (y * 7) % 5; x < 120; x += 3)
+            layer->m_image32.SetPixel(x, y, vask::TPixel32{0xFF000000u | static_cast<uint32_t>(x * 131 + y * 17 + 1)});
+    }
+}
+
+// Flips one byte a third into the named entry of a project file.
+void damageEntry(const QString& path, const std::string& name)
+{
+    std::vector<char> xml;
+    int64_t binStart = 0;
+    int64_t binEnd = 0;
+    ASSERT_TRUE(vask::ReadProjectXmlPart(path.toStdU16String(), xml, binStart, binEnd));
+    vask::CChunkReader reader;
+    ASSERT_TRUE(reader.Open(path.toStdU16String()));
+    reader.SetBaseOffset(binStart);
+    std::vector<vask::TChunkEntry> entries;
+    ASSERT_TRUE(reader.ListChunks(entries, 100));
+    for (const vask::TChunkEntry& entry : entries) {
+        if (entry.m_header.GetName() != name)
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 at = entry.m_payloadOffset + entry.m_header.m_storedSize / 3;
+        ASSERT_TRUE(file.seek(at));
+        char byte = 0;
+        ASSERT_TRUE(file.getChar(&byte));
+        ASSERT_TRUE(file.seek(at));
+        ASSERT_TRUE(file.putChar(static_cast<char>(byte ^ 0x04)));
+        return;
+    }
+    FAIL() << name;
+}
 
 class WidgetLayerListTest : public ::testing::Test {
 protected:
@@ -80,6 +121,19 @@ protected:
         QCoreApplication::sendEvent(m_list, &event);
     }
 
+    // The document saved as a project in the test's folder, left unmodified
+    // as a save leaves it.
+    QString saveDocument(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        vask::TProjectSaveInfo info;
+        EXPECT_TRUE(vask::SaveProject(*doc(), path.toStdU16String(), info));
+        doc()->ClearModified();
+        return path;
+    }
+
+    vask::CMangaUndo* undo() const { return m_canvas->mangaCanvas()->GetEdit()->GetUndo(); }
+
     // Layers up to count, scrolled to the middle.
     void fill(int count)
     {
@@ -92,6 +146,7 @@ protected:
 
     WidgetCanvas* m_canvas = nullptr;
     WidgetLayerList* m_list = nullptr;
+    QTemporaryDir m_dir;
 };
 
 TEST_F(WidgetLayerListTest, AWheelStepIsOneRowInTheDirectionOfItsSign)
@@ -143,6 +198,46 @@ TEST_F(WidgetLayerListTest, DroppedImagesBecomeLayersNamedAfterTheirFiles)
     EXPECT_EQ(u"b.png", doc()->GetLayer(before + 1)->GetName());
 }
 
+// Files past the layer limit are not dropped silently: the user is told how
+// many of the files did not come in.
+TEST_F(WidgetLayerListTest, DroppedImagesPastTheLayerLimitAreCounted)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QStringList paths;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        paths.append(m_dir.filePath(name));
+        ASSERT_TRUE(image.save(paths.back()));
+    }
+    fill(1022);
+    doc()->SetCurrentLayer(1021);
+    MessageBoxesAnswered boxes;
+    drop(paths);
+    QTest::qWait(50);
+    EXPECT_EQ(1024, doc()->GetLayerCount());
+    EXPECT_EQ(u"b.png", doc()->GetLayer(1023)->GetName());
+    ASSERT_EQ(1, boxes.m_texts.size());
+    EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("1 of the 3 files"))) << boxes.m_texts[0].toStdString();
+}
+
+// An image opened into a current vector layer becomes one of its objects;
+// the layer keeps its name, and Undo gives the document back exactly.
+TEST_F(WidgetLayerListTest, AnImageIntoAVectorLayerLeavesItsNameAndUndoesExactly)
+{
+    int index = 0;
+    vask::CMangaLayer* frames = doc()->AddVectorLayer(&index, false);
+    frames->SetName(u"frames");
+    const std::string before = vask::Fingerprint(*doc());
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(m_dir.filePath("a.png")));
+    m_list->importFiles({m_dir.filePath("a.png")}, true);
+    ASSERT_EQ(1, frames->GetVectorList().GetObjects().GetCount());
+    EXPECT_EQ(u"frames", frames->GetName());
+    m_canvas->undo();
+    EXPECT_EQ("", vask::LineDiff(before, vask::Fingerprint(*doc())));
+}
+
 TEST_F(WidgetLayerListTest, AProjectDroppedInsideAFolderIsRefused)
 {
     vask::BuildStack(*doc(), {{50, -1, 6}});
@@ -163,7 +258,8 @@ TEST_F(WidgetLayerListTest, AProjectDroppedInsideAFolderIsRefused)
 }
 
 // A dropped project: its layers land above the current layer as one undo
-// step; a damaged copy changes neither the layers nor the history.
+// step; a damaged copy is named as File > Open names it and changes neither
+// the layers nor the history.
 TEST_F(WidgetLayerListTest, ADroppedProjectAddsItsLayersAsOneUndoStep)
 {
     int index = 0;
@@ -189,10 +285,89 @@ TEST_F(WidgetLayerListTest, ADroppedProjectAddsItsLayersAsOneUndoStep)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() - 7));
     file.close();
+    MessageBoxesAnswered boxes;
     drop({path});
+    QTest::qWait(50);
+    EXPECT_EQ(QStringList{textTool(91) + QStringLiteral("\n\n") + path}, boxes.m_texts);
     EXPECT_EQ(4, doc()->GetLayerCount());
     EXPECT_EQ(records + 1, undo->m_index);
     EXPECT_FALSE(undo->CanRedo());
+}
+
+// The imported layers are unsaved work: closing asks. Undo gives the saved
+// document back and Redo the imported layers, both exactly.
+TEST_F(WidgetLayerListTest, ADroppedProjectIsUnsavedWorkThatUndoesExactly)
+{
+    doc()->GetLayer(0)->SetName(u"ink");
+    paintStrokes(doc()->GetLayer(0));
+    const QString path = saveDocument("p.kzp");
+    const std::string saved = vask::Fingerprint(*doc());
+    drop({path});
+    ASSERT_EQ(2, doc()->GetLayerCount());
+    EXPECT_TRUE(doc()->IsModified());
+    const std::string imported = vask::Fingerprint(*doc());
+    {
+        DialogAnswer<QMessageBox> asked([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+        ASSERT_FALSE(m_canvas->parentWidget()->close());
+        EXPECT_TRUE(asked.m_shown);
+    }
+    m_canvas->undo();
+    EXPECT_EQ("", vask::LineDiff(saved, vask::Fingerprint(*doc())));
+    m_canvas->redo();
+    EXPECT_EQ("", vask::LineDiff(imported, vask::Fingerprint(*doc())));
+    EXPECT_TRUE(doc()->IsModified());
+}
+
+// A layer whose pixels do not decode whole takes the whole import back and
+// is named, in the words of opening a damaged project; the document, its
+// history and its modified mark stay as they were.
+TEST_F(WidgetLayerListTest, ADroppedProjectWithADamagedLayerIsTakenBack)
+{
+    doc()->GetLayer(0)->SetName(u"painted");
+    paintStrokes(doc()->GetLayer(0));
+    const QString path = saveDocument("p.kzp");
+    damageEntry(path, "layer0img");
+    const std::string before = vask::Fingerprint(*doc());
+    const int records = undo()->m_index;
+    MessageBoxesAnswered boxes;
+    drop({path});
+    QTest::qWait(50);
+    EXPECT_EQ(QStringList{textFile(11) + QStringLiteral("\n\npainted, ")}, boxes.m_texts);
+    EXPECT_EQ("", vask::LineDiff(before, vask::Fingerprint(*doc())));
+    EXPECT_EQ(records, undo()->m_index);
+    EXPECT_FALSE(undo()->CanRedo());
+    EXPECT_FALSE(doc()->IsModified());
+}
+
+// More layers than the document has room for: refused with the counts,
+// nothing added and nothing recorded; a project that just fits comes in.
+TEST_F(WidgetLayerListTest, ADroppedProjectBeyondTheLayerLimitIsRefused)
+{
+    for (int i = 1; i < 8; ++i) {
+        int index = 0;
+        doc()->AddLayer32(&index, false, false);
+    }
+    const QString eight = saveDocument("eight.kzp");
+    while (doc()->GetLayerCount() > 4)
+        doc()->RemoveLayer(doc()->GetLayerCount() - 1);
+    const QString four = saveDocument("four.kzp");
+    fill(1020);
+    doc()->SetCurrentLayer(1019);
+    doc()->ClearModified();
+    const int records = undo()->m_index;
+    {
+        MessageBoxesAnswered boxes;
+        drop({eight});
+        QTest::qWait(50);
+        ASSERT_EQ(1, boxes.m_texts.size());
+        EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("8 layers"))) << boxes.m_texts[0].toStdString();
+        EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("4 more"))) << boxes.m_texts[0].toStdString();
+    }
+    EXPECT_EQ(1020, doc()->GetLayerCount());
+    EXPECT_EQ(records, undo()->m_index);
+    EXPECT_FALSE(doc()->IsModified());
+    drop({four});
+    EXPECT_EQ(1024, doc()->GetLayerCount());
 }
 
 TEST_F(WidgetLayerListTest, AHeldPressOutsideTheWidgetScrollsOneRowPerTick)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ const uint32_t kSurroundGrey = 0xff707070u;
 double Degrees(double d)
 {
     return d * kPi / 180.0;
+}
+
+int32_t CountDifferingPixels(const CImage32& a, const CImage32& b)
+{
+    int32_t differing = 0;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        for (int32_t x = 0; x < a.GetWidth(); ++x)
+            differing += a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v ? 1 : 0;
+    return differing;
 }
 
 // Records the painters the pipeline calls, in order.
@@ -263,6 +273,53 @@ TEST_F(ViewUpdateTest, SmallRectUpdatesMatchAFullRender)
         for (int32_t y = 0; y < full.GetHeight(); ++y)
             for (int32_t x = 0; x < full.GetWidth(); ++x)
                 ASSERT_EQ(full.GetPixel(x, y).m_v, partial.GetPixel(x, y).m_v) << zoom << ": " << x << "," << y;
+    }
+}
+
+// Random small edits, each updated alone, at zooms that show reduced levels
+// (a display pixel there holds several document pixels) and enlarged ones:
+// the view ends as a cold frame of the same document shows it.
+TEST_F(ViewUpdateTest, RandomRectUpdatesMatchAColdFrame)
+{
+    std::mt19937 random(7);
+    for (double zoom : {0.125, 0.25, 0.375, 0.5, 0.75, 1.5, 3.0}) {
+        Transform().SetZoom(zoom);
+        m_view.UpdateAll();
+        for (int32_t k = 0; k < 40; ++k) {
+            const TRect r(static_cast<int32_t>(random() % 990), static_cast<int32_t>(random() % 490),
+                          1 + static_cast<int32_t>(random() % 9), 1 + static_cast<int32_t>(random() % 9));
+            FillLayerRect32(*m_doc.GetLayer(0), r.x, r.y, r.w, r.h, 0xFF000000u | (random() & 0xFFFFFFu));
+            m_view.InvalidateRect(r);
+            m_view.UpdateRect(r, TViewUpdate());
+        }
+        CMangaView cold(&m_doc);
+        cold.Resize(800, 600);
+        cold.GetViewTransform()->SetZoom(zoom);
+        cold.Update();
+        EXPECT_EQ(0, CountDifferingPixels(*cold.GetDisplayImage(), *m_view.GetDisplayImage())) << "zoom " << zoom;
+    }
+}
+
+// The surround colour changes (the window style) while tiles at the
+// document's right and bottom edge are cached: after a scroll the view shows
+// what a fresh view shows, no band of the old colour.
+TEST_F(ViewUpdateTest, NewSurroundColourReachesTheCachedEdgeTiles)
+{
+    for (double zoom : {1.0, 0.5, 0.375, 2.0}) {
+        Settings().m_outsideColor = kSurroundGrey;
+        Transform().SetZoom(zoom);
+        Transform().SetPan(0.0, 0.0);
+        m_view.UpdateAll();
+        Settings().m_outsideColor = 0xFF383838u;
+        m_view.Update();
+        Transform().SetPan(-37.0, -23.0);
+        m_view.Update();
+        CMangaView fresh(&m_doc);
+        fresh.Resize(800, 600);
+        fresh.GetViewTransform()->SetZoom(zoom);
+        fresh.GetViewTransform()->SetPan(-37.0, -23.0);
+        fresh.Update();
+        EXPECT_EQ(0, CountDifferingPixels(*fresh.GetDisplayImage(), *m_view.GetDisplayImage())) << "zoom " << zoom;
     }
 }
 

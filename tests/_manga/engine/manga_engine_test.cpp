@@ -206,6 +206,35 @@ TEST_F(OwnPasteTest, SeveralLayersKeepTheirIdSpacingAndInnerFolderLinks)
     EXPECT_EQ("Paste Own Clipboard", LastUndo().caption);
 }
 
+// Pasted layers are unsaved work, one or several.
+TEST_F(OwnPasteTest, PastedLayersMarkTheDocumentModified)
+{
+    m_engine->CopyLayers(&m_canvas);
+    for (const std::vector<TLayerSpec>& layers :
+         {std::vector<TLayerSpec>{{5, -1, 4}}, std::vector<TLayerSpec>{{4, 77, 4}, {9, 6, 4}, {6, -1, 6}}}) {
+        BuildSizedDoc(*Clip(), 400, 300, layers);
+        Doc()->ClearModified();
+        m_engine->PasteLayers(&m_canvas, true);
+        EXPECT_TRUE(Doc()->IsModified()) << layers.size();
+    }
+}
+
+// Layers that do not all fit under the 1024-layer limit are not cut: none
+// is pasted and nothing is recorded.
+TEST_F(OwnPasteTest, SeveralLayersPastTheLayerLimitPasteNone)
+{
+    m_engine->CopyLayers(&m_canvas);
+    BuildSizedDoc(*Clip(), 400, 300, {{4, 77, 4}, {9, 6, 4}, {6, -1, 6}});
+    while (Doc()->GetLayerCount() < 1022)
+        Doc()->InsertLayer(-1)->SetId(Doc()->GetNewLayerId());
+    EXPECT_FALSE(m_engine->CanPasteOwnLayers(*Doc()));
+    EXPECT_EQ(kPasteFlags, m_engine->PasteLayers(&m_canvas, true));
+    EXPECT_EQ(1022, Doc()->GetLayerCount());
+    EXPECT_FALSE(m_canvas.GetHolder()->GetUndo()->CanUndo());
+    Doc()->RemoveLayer(1021);
+    EXPECT_TRUE(m_engine->CanPasteOwnLayers(*Doc()));
+}
+
 TEST_F(OwnPasteTest, EmptyClipboardsChangeNothingAndStillReportTheFlags)
 {
     EXPECT_EQ(kPasteFlags, m_engine->PasteLayers(&m_canvas, true));

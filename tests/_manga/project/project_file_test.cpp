@@ -43,6 +43,12 @@ QStringList OtherFiles(const CProjectFolder& folder, const QStringList& known)
     return names;
 }
 
+TProjectImport Import(CMangaDoc& doc, const WString& path)
+{
+    TProjectLoadInfo info;
+    return ImportProject(doc, path, info);
+}
+
 class ProjectFile : public ::testing::Test {
 protected:
     CFixedProjectClock m_clock;
@@ -224,7 +230,7 @@ TEST_F(ProjectFile, AnEntryThatDoesNotDecodeWholeReportsItsLayer)
         const std::string entry = StoredEntry(path, name);
         ASSERT_FALSE(entry.empty());
         // One flipped byte, a third into the entry: the load still succeeds
-        // with what can be read, and the layer is named.
+        // with what can be read, and the layer is named; so does an import.
         TBytes damaged = good;
         damaged[text.find(entry) + entry.size() / 3] ^= 0x04;
         const WString copy = m_folder.Path("damaged.kzp");
@@ -233,6 +239,9 @@ TEST_F(ProjectFile, AnEntryThatDoesNotDecodeWholeReportsItsLayer)
         TProjectLoadInfo load = PixelLoad();
         ASSERT_TRUE(LoadProject(loaded.m_doc, copy, nullptr, load, nullptr));
         EXPECT_EQ(std::vector<WString>{u"painted"}, load.m_missingLayers);
+        TProjectLoadInfo import;
+        EXPECT_EQ(PROJECT_IMPORT_DAMAGED, ImportProject(loaded.m_doc, copy, import));
+        EXPECT_EQ(std::vector<WString>{u"painted"}, import.m_missingLayers);
     }
 }
 
@@ -298,7 +307,7 @@ TEST_F(ProjectFile, ImportAddsTheLayersAboveTheCurrentOne)
     target.Add(4)->SetName(u"bottom");
     target.Add(4)->SetName(u"top");
     target.m_doc.SetCurrentLayer(0);
-    ASSERT_TRUE(ImportProject(target.m_doc, path));
+    ASSERT_EQ(PROJECT_IMPORT_DONE, Import(target.m_doc, path));
     CMangaDoc& doc = target.m_doc;
     ASSERT_EQ(4, doc.GetLayerCount());
     EXPECT_EQ(u"bottom", doc.GetLayer(0)->GetName());
@@ -333,7 +342,7 @@ TEST_F(ProjectFile, ImportOfADamagedFileAddsNothing)
     TProjectDoc target(32, 32);
     target.Add(4);
     for (const WString& file : {damaged, missing, m_folder.Path("absent.kzp")}) {
-        EXPECT_FALSE(ImportProject(target.m_doc, file));
+        EXPECT_EQ(PROJECT_IMPORT_INVALID, Import(target.m_doc, file));
         EXPECT_EQ(1, target.m_doc.GetLayerCount());
     }
     CMangaLayer* folder = target.Add(6);
@@ -341,8 +350,34 @@ TEST_F(ProjectFile, ImportOfADamagedFileAddsNothing)
     inside->SetParentId(folder->GetId());
     target.m_doc.UpdateParentIndices();
     target.m_doc.SetCurrentLayer(2);
-    EXPECT_FALSE(ImportProject(target.m_doc, path));
+    EXPECT_EQ(PROJECT_IMPORT_POSITION, Import(target.m_doc, path));
     EXPECT_EQ(3, target.m_doc.GetLayerCount());
+}
+
+// The layers are counted against the room left under the 1024-layer limit
+// first: a project that does not fit adds none, one that just fits comes in.
+TEST_F(ProjectFile, ImportBeyondTheLayerLimitAddsNothing)
+{
+    auto save = [this](int layers, const char* name) {
+        TProjectDoc source(16, 16);
+        for (int i = 0; i < layers; ++i)
+            source.Add(4);
+        TProjectSaveInfo info;
+        EXPECT_TRUE(SaveProject(source.m_doc, m_folder.Path(name), info));
+        return m_folder.Path(name);
+    };
+    const WString eight = save(8, "eight.kzp");
+    const WString four = save(4, "four.kzp");
+    TProjectDoc target(16, 16);
+    CMangaDoc& doc = target.m_doc;
+    while (doc.GetLayerCount() < 1020)
+        doc.InsertLayer(-1)->SetId(doc.GetNewLayerId());
+    EXPECT_EQ(PROJECT_IMPORT_NO_ROOM, Import(doc, eight));
+    EXPECT_EQ(1020, doc.GetLayerCount());
+    EXPECT_EQ(1019, doc.GetCurrentIndex());
+    EXPECT_EQ(PROJECT_IMPORT_DONE, Import(doc, four));
+    EXPECT_EQ(1024, doc.GetLayerCount());
+    EXPECT_EQ(PROJECT_IMPORT_NO_ROOM, Import(doc, four)); // full: no room, whatever the position
 }
 
 TEST_F(ProjectFile, FailedLoadLeavesNoTemporaryPart)

@@ -1,4 +1,5 @@
 #include "_manga/core/chunk.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace vask {
@@ -158,29 +160,67 @@ TEST_F(ProjectXml, ActiveBeyondTheStackMakesTheTopLayerCurrent)
     EXPECT_EQ(3u, m_info.m_layerTimes.size());
 }
 
-TEST_F(ProjectXml, AppendShiftsIdsAboveTheHighest)
+// Appended layers get fresh ids. The file's ids only link its layers to its
+// own folders: an id the document also uses (a hostile -1 lands on the
+// highest id when shifted), a parent outside the file and an id the file
+// gives twice never move the document's layers; a plain load keeps the
+// stored ids.
+TEST_F(ProjectXml, AppendGivesFreshIdsLinkedOnlyToTheFileFolders)
 {
     CMangaDoc& doc = m_project.m_doc;
-    m_project.Add(4)->SetId(7);
-    m_project.Add(4)->SetId(2);
+    CMangaLayer* member = m_project.Add(4);
+    CMangaLayer* folder = m_project.Add(6);
+    member->SetId(2);
+    folder->SetId(7);
+    member->SetParentId(7);
+    doc.UpdateParentIndices();
+    doc.SetCurrentLayer(1);
+    const std::string layer = "<Layer width=\"50\" height=\"50\" ";
+    const std::string xml = kHead + "<Ostrel width=\"50\" height=\"50\"><Layers>" +
+                            layer + "name=\"A\" id=\"3\" parentId=\"1\" type=\"32bpp\"/>" +
+                            layer + "name=\"F\" id=\"1\" type=\"folder\"/>" +
+                            layer + "name=\"stray\" id=\"8\" parentId=\"7\" type=\"vector\"/>" +
+                            layer + "name=\"neg\" id=\"-1\" type=\"folder\"/>" +
+                            layer + "name=\"in\" id=\"5\" parentId=\"6\" type=\"vector\"/>" +
+                            layer + "name=\"D1\" id=\"6\" type=\"folder\"/>" +
+                            layer + "name=\"D2\" id=\"6\" type=\"folder\"/>" +
+                            layer + "name=\"B\" id=\"4\" type=\"8bpp\"/>" + "</Layers></Ostrel>";
     TProjectLoadInfo info;
     info.m_append = true;
-    ASSERT_TRUE(LoadXml(kHead + "<Ostrel width=\"50\" height=\"50\"><Layers>" +
-                            "<Layer name=\"A\" width=\"50\" height=\"50\" id=\"3\" parentId=\"1\" type=\"32bpp\"/>" +
-                            "<Layer name=\"F\" width=\"50\" height=\"50\" id=\"1\" type=\"folder\"/>" +
-                            "<Layer name=\"B\" width=\"50\" height=\"50\" id=\"4\" type=\"8bpp\"/>" +
-                            "</Layers></Ostrel>",
-                        info));
+    ASSERT_TRUE(LoadXml(xml, info));
     EXPECT_EQ(100, doc.GetWidth()); // settings not read
     EXPECT_EQ(1, m_info.m_noCreateTime);
-    ASSERT_EQ(5, doc.GetLayerCount());
-    const CMangaLayer* a = doc.FindLayerById(11);
-    ASSERT_NE(nullptr, a);
-    EXPECT_EQ(u"A", a->GetName());
-    EXPECT_EQ(9, a->GetParentId());
-    EXPECT_EQ(-1, doc.FindLayerById(12)->GetParentId());
-    EXPECT_EQ(doc.FindLayerIndex(12), doc.GetCurrentIndex());
-    EXPECT_EQ(100, doc.FindLayerById(12)->GetWidth()); // fitted to the document
+    ASSERT_EQ(10, doc.GetLayerCount());
+    EXPECT_EQ(member, doc.GetLayer(0));
+    EXPECT_EQ(2, member->GetId());
+    EXPECT_EQ(7, member->GetParentId());
+    EXPECT_EQ(7, folder->GetId());
+    std::set<int32_t> ids;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
+        ids.insert(doc.GetLayer(i)->GetId());
+    EXPECT_EQ(10u, ids.size());
+    const struct {
+        int32_t index;
+        const char16_t* name;
+        int32_t parentIndex; // -1 top level
+    } expected[] = {{2, u"A", 3}, {3, u"F", -1}, {4, u"stray", -1}, {5, u"neg", -1},
+                    {6, u"in", -1}, {7, u"D1", -1}, {8, u"D2", -1}, {9, u"B", -1}};
+    for (const auto& e : expected) {
+        const CMangaLayer* imported = doc.GetLayer(e.index);
+        EXPECT_EQ(e.name, imported->GetName());
+        EXPECT_EQ(e.parentIndex < 0 ? -1 : doc.GetLayer(e.parentIndex)->GetId(), imported->GetParentId())
+            << WStringToUtf8(e.name);
+    }
+    EXPECT_EQ(9, doc.GetCurrentIndex());
+    EXPECT_EQ(100, doc.GetLayer(9)->GetWidth()); // fitted to the document
+
+    ASSERT_TRUE(LoadXml(xml));
+    ASSERT_EQ(8, doc.GetLayerCount());
+    EXPECT_EQ(3, doc.GetLayer(0)->GetId());
+    EXPECT_EQ(1, doc.GetLayer(0)->GetParentId());
+    EXPECT_EQ(6, doc.GetLayer(5)->GetId());
+    EXPECT_NE(6, doc.GetLayer(6)->GetId());
+    EXPECT_EQ(-1, doc.GetLayer(4)->GetParentId());
 }
 
 TEST_F(ProjectXml, BadNumbersEndTheirElementOrTheLoad)

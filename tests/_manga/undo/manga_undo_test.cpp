@@ -97,6 +97,23 @@ TEST_F(MangaUndoTest, UndoRedoAndGivingUpUndoneRecords)
     EXPECT_FALSE(m_undo.CanRedo());
 }
 
+// Dropping the undone records leaves the older history as it was, with
+// nothing to redo, across the ring's wrap.
+TEST_F(MangaUndoTest, DroppingUndoneRecordsKeepsTheOlderOnes)
+{
+    PushMany(130);
+    for (int i = 0; i < 3; ++i)
+        m_undo.TakeUndo(&m_doc);
+    m_undo.DropUndone();
+    EXPECT_FALSE(m_undo.CanRedo());
+    EXPECT_EQ(125, m_undo.m_count);
+    EXPECT_EQ(127, m_undo.m_index);
+    EXPECT_EQ(127, m_doc.GetChangeCount());
+    const TUndoRecord* newest = m_undo.TakeUndo(&m_doc);
+    ASSERT_NE(nullptr, newest);
+    EXPECT_EQ(126, newest->iparam[0]);
+}
+
 TEST_F(MangaUndoTest, BudgetKeepsTheNewestRecords)
 {
     PushMany(3);
