@@ -8,6 +8,7 @@
 #include "_manga/core/file.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/safe_save.h"
+#include "_manga/core/settings_ini.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/gradient/gradient_file.h"
 #include "app/app_context.h"
@@ -43,9 +44,12 @@ QVariant byteValue(uint32_t color, int shift)
 
 // The settings store fills an empty INI file in a scratch folder; its bytes
 // then replace the file at the path in one step. An empty list gives an
-// empty file.
+// empty file. A file whose read failed at start is not replaced: the list
+// in memory never held what it holds.
 bool writeIniFile(const QString& path, const std::function<void(QSettings&)>& fill)
 {
+    if (vask::IsUnreadSettingsFile(path))
+        return false;
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return false;
@@ -180,10 +184,12 @@ void MainWindow::saveSettingsColorPalette()
     for (int slot = 0; slot < WidgetPaletteList::kPaletteCount; ++slot) {
         const QString path = palettePath(slot);
         // An emptied first palette stays as an empty file: without a file it
-        // would come back as the default palette.
-        if (slot != 0 && widgetPalette->m_list->m_palettes[static_cast<size_t>(slot)].empty())
+        // would come back as the default palette. A file whose read failed
+        // is neither removed nor written over.
+        const bool emptied = slot != 0 && widgetPalette->m_list->m_palettes[static_cast<size_t>(slot)].empty();
+        if (emptied && !vask::IsUnreadSettingsFile(path))
             QFile::remove(path);
-        else if (!writePalette(path, slot))
+        else if (emptied || !writePalette(path, slot))
             reportFailedWrite(path);
     }
 }

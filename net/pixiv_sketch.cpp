@@ -34,6 +34,7 @@
 #include <picojson.h>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 namespace VornelNet {
@@ -67,11 +68,18 @@ std::string stringMember(const picojson::value& value, const char* name)
     return value.get(name).get<std::string>();
 }
 
+// A reply that is no JSON the parser accepts is not understood; that
+// includes what the parser throws for (a number out of the double range, no
+// memory left).
 bool parseJson(const QByteArray& body, picojson::value& root)
 {
     const char* begin = body.constData();
     std::string error;
-    picojson::parse(root, begin, begin + body.size(), &error);
+    try {
+        picojson::parse(root, begin, begin + body.size(), &error);
+    } catch (const std::exception&) {
+        return false;
+    }
     return error.empty();
 }
 

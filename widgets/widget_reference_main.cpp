@@ -183,6 +183,9 @@ void WidgetReferenceMain::restoreReference()
         return;
     {
         const std::unique_ptr<QSettings> store(vask::NewSettings(iniPath()));
+        // A file that could not be read stays for the next start.
+        if (store->status() != QSettings::NoError)
+            return;
         for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot) {
             const QVariant path = store->value(slotKey(slot));
             if (!path.isNull())

@@ -1,11 +1,15 @@
 #include "widgets/window_state_manager.h"
 
+#include "_manga/image/qt_bridge.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -23,14 +27,14 @@ const char* const WindowStateManager::kVersion = "2.13.26";
 WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window, const QString& initializeIniPath)
     : QObject(window), m_settings(settings), m_window(window), m_initializeIniPath(initializeIniPath)
 {
-    QSettings initial(m_initializeIniPath, QSettings::IniFormat);
-    if (initial.value(QLatin1String(kVersionKey)).toString() != QLatin1String(kVersion)) {
-        initial.clear();
-        initial.setValue(QLatin1String(kVersionKey), QLatin1String(kVersion));
+    const std::unique_ptr<QSettings> initial(vask::NewSettings(m_initializeIniPath));
+    if (initial->value(QLatin1String(kVersionKey)).toString() != QLatin1String(kVersion)) {
+        initial->clear();
+        initial->setValue(QLatin1String(kVersionKey), QLatin1String(kVersion));
         return;
     }
-    initial.beginGroup(screenKey());
-    if (initial.contains(QLatin1String(kInitialGeometryKey)) && initial.contains(QLatin1String(kInitialStateKey)))
+    initial->beginGroup(screenKey());
+    if (initial->contains(QLatin1String(kInitialGeometryKey)) && initial->contains(QLatin1String(kInitialStateKey)))
         setHasInitialState(true);
 }
 
@@ -102,10 +106,10 @@ bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
 
 void WindowStateManager::saveInitialState()
 {
-    QSettings initial(m_initializeIniPath, QSettings::IniFormat);
-    initial.beginGroup(screenKey());
-    initial.setValue(QLatin1String(kInitialGeometryKey), m_window->saveGeometry());
-    initial.setValue(QLatin1String(kInitialStateKey), m_window->saveState(0));
+    const std::unique_ptr<QSettings> initial(vask::NewSettings(m_initializeIniPath));
+    initial->beginGroup(screenKey());
+    initial->setValue(QLatin1String(kInitialGeometryKey), m_window->saveGeometry());
+    initial->setValue(QLatin1String(kInitialStateKey), m_window->saveState(0));
     setHasInitialState(true);
 }
 
@@ -113,17 +117,17 @@ void WindowStateManager::restoreInitialState()
 {
     if (!m_hasInitialState)
         return;
-    QSettings initial(m_initializeIniPath, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> initial(vask::NewSettings(m_initializeIniPath));
     const QString key = screenKey();
     if (key.isEmpty())
         return;
-    QStringList groups = initial.childGroups();
+    QStringList groups = initial->childGroups();
     groups.removeOne(QStringLiteral("main"));
     if (groups.isEmpty())
         return;
-    initial.beginGroup(groups.contains(key) ? key : groups.front());
-    const QByteArray geometry = initial.value(QLatin1String(kInitialGeometryKey)).toByteArray();
-    const QByteArray state = initial.value(QLatin1String(kInitialStateKey)).toByteArray();
+    initial->beginGroup(groups.contains(key) ? key : groups.front());
+    const QByteArray geometry = initial->value(QLatin1String(kInitialGeometryKey)).toByteArray();
+    const QByteArray state = initial->value(QLatin1String(kInitialStateKey)).toByteArray();
     if (geometry.isEmpty() || state.isEmpty())
         return;
     m_window->restoreGeometry(geometry);

@@ -1,7 +1,13 @@
 #include "_manga/core/settings_ini.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +18,6 @@ namespace vask {
 
 namespace {
 
-const char kSimpleEscapes[] = "abfnrtv\"?'\\";
-// Stands for a character that is no Latin-1 byte of a serialized value.
-const char16_t kOther = 0xFFFF;
 const QLatin1String kVariantPrefix("@Variant(");
 const QLatin1String kDateTimePrefix("@DateTime(");
 
@@ -22,6 +25,99 @@ const QLatin1String kDateTimePrefix("@DateTime(");
 // that decode in a fixed number of bytes: bool, the integers, double and
 // float, QChar. Palette files hold bytes of this kind.
 const uint32_t kFixedSizeTypes[] = {1, 2, 3, 4, 5, 6, 7, 129, 130, 131, 132, 133, 134, 135};
+
+// The simple escapes of Qt's INI values and the characters they stand for.
+const char kEscapeNames[] = "abfnrtv\"?'\\";
+const char kEscapeChars[] = "\a\b\f\n\r\t\v\"?'\\";
+
+// ---- lines, as Qt's INI reader splits a file ----
+
+// A line of the text: [m_start, m_start + m_length); m_equals is the index
+// of its first "=" outside quotes, or -1.
+struct TIniLine {
+    int m_start = 0;
+    int m_length = 0;
+    int m_equals = -1;
+};
+
+bool IsIniSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The byte after a backslash at text[i - 1] and a line break paired with
+// it; the index after them.
+int SkipEscapedByte(const QByteArray& text, int i)
+{
+    if (i >= text.size())
+        return i;
+    const char escaped = text[i++];
+    if (i < text.size() && IsLineBreak(escaped) && IsLineBreak(text[i]) && text[i] != escaped)
+        ++i;
+    return i;
+}
+
+// The comment starting at text[i - 1] and the blanks after it; the index
+// after them.
+int SkipComment(const QByteArray& text, int i)
+{
+    while (i < text.size() && !IsLineBreak(text[i]))
+        ++i;
+    while (i < text.size() && IsIniSpace(text[i]))
+        ++i;
+    return i;
+}
+
+// The next line from pos on, as Qt's reader finds it: leading blanks and
+// empty lines are skipped, a line break or ";" outside quotes ends the line,
+// a backslash takes the next byte along, a ";" starting a line starts a
+// comment. False when no line is left; pos moves past the line.
+bool NextIniLine(const QByteArray& text, int& pos, TIniLine& line)
+{
+    int start = pos;
+    while (start < text.size() && IsIniSpace(text[start]))
+        ++start;
+    line.m_equals = -1;
+    bool inQuotes = false;
+    int i = start;
+    while (i < text.size()) {
+        const char c = text[i++];
+        if (c == '=') {
+            if (!inQuotes && line.m_equals < 0)
+                line.m_equals = i - 1;
+        } else if (IsLineBreak(c)) {
+            if (i == start + 1)
+                ++start;
+            else if (!inQuotes) {
+                --i;
+                break;
+            }
+        } else if (c == '\\') {
+            i = SkipEscapedByte(text, i);
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';') {
+            if (i == start + 1) {
+                i = SkipComment(text, i);
+                start = i;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        }
+    }
+    pos = i;
+    line.m_start = start;
+    line.m_length = i - start;
+    return line.m_length > 0;
+}
+
+// ---- values, as Qt's INI reader unescapes them ----
 
 bool IsOctalDigit(char c)
 {
@@ -39,84 +135,141 @@ int HexValue(char c)
     return -1;
 }
 
-// A decoded character: Qt keeps the low 16 bits of an escape's value.
-void AppendCode(QString& out, uint32_t code)
+QTextCodec* Utf8Codec()
 {
-    out += QChar(static_cast<char16_t>(code & 0xFFFFu));
+    static QTextCodec* const codec = QTextCodec::codecForName("UTF-8");
+    return codec;
 }
 
-// The escape after a backslash at text[i - 1], decoded into out; the index
-// after it. Unknown escapes vanish as in Qt's reader.
-int DecodeEscape(const QByteArray& text, int i, QString& out)
+// The items of one value: one, or several for a comma-separated list.
+// Blanks around an unquoted item go, escapes are decoded, the other bytes
+// are UTF-8 text decoded run by run, as Qt's reader decodes them.
+class CIniValueReader
 {
-    const char e = text[i++];
-    if (e == 'x') {
+public:
+    CIniValueReader(const QByteArray& text, int from, int to)
+        : m_text(text), m_at(from), m_end(to), m_codec(Utf8Codec())
+    {
+    }
+
+    QStringList Items()
+    {
+        SkipBlanks();
+        while (m_at < m_end) {
+            const char c = m_text[m_at];
+            if (c == '\\')
+                ReadEscape();
+            else if (c == '"')
+                ReadQuote();
+            else if (c == ',' && !m_inQuotes)
+                EndItem();
+            else
+                ReadRun();
+        }
+        EndItem();
+        return m_items;
+    }
+
+private:
+    void SkipBlanks()
+    {
+        while (m_at < m_end && (m_text[m_at] == ' ' || m_text[m_at] == '\t'))
+            ++m_at;
+        m_chopFrom = m_item.size();
+    }
+
+    void AppendCode(uint32_t code) { m_item += QChar(static_cast<char16_t>(code & 0xFFFFu)); }
+
+    void ReadEscape()
+    {
+        ++m_at;
+        if (m_at < m_end) {
+            const char e = m_text[m_at++];
+            const char* simple = e != '\0' ? std::strchr(kEscapeNames, e) : nullptr;
+            if (simple != nullptr)
+                m_item += QLatin1Char(kEscapeChars[simple - kEscapeNames]);
+            else if (e == 'x')
+                ReadNumber(16);
+            else if (IsOctalDigit(e)) {
+                --m_at;
+                ReadNumber(8);
+            } else if (IsLineBreak(e) && m_at < m_end && IsLineBreak(m_text[m_at]) && m_text[m_at] != e)
+                ++m_at;
+        }
+        m_chopFrom = m_item.size();
+    }
+
+    // The digits of a numeric escape; none at all (after "\x") stand for
+    // nothing.
+    void ReadNumber(int base)
+    {
         uint32_t code = 0;
-        const int start = i;
-        for (int digit; i < text.size() && (digit = HexValue(text[i])) >= 0; ++i)
-            code = code * 16 + static_cast<uint32_t>(digit);
-        if (i > start)
-            AppendCode(out, code);
-    } else if (IsOctalDigit(e)) {
-        uint32_t code = static_cast<uint32_t>(e - '0');
-        for (; i < text.size() && IsOctalDigit(text[i]); ++i)
-            code = code * 8 + static_cast<uint32_t>(text[i] - '0');
-        AppendCode(out, code);
-    } else if (e == '\n' || e == '\r') {
-        if (i < text.size() && (text[i] == '\n' || text[i] == '\r') && text[i] != e)
-            ++i;
-    } else if (e != '\0' && std::strchr(kSimpleEscapes, e) != nullptr) {
-        out += QChar(kOther);
+        const int first = m_at;
+        for (int digit; m_at < m_end && (digit = HexValue(m_text[m_at])) >= 0 && digit < base; ++m_at)
+            code = code * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        if (m_at > first)
+            AppendCode(code);
     }
-    return i;
-}
 
-// A byte of UTF-8 text at text[i - 1]: two-byte forms of U+0080..U+00FF
-// decode (they are Latin-1 bytes to Qt's reader), any other non-ASCII byte
-// stands for no byte at all. The index after it.
-int DecodeByte(const QByteArray& text, int i, QString& out)
-{
-    const uint8_t lead = static_cast<uint8_t>(text[i - 1]);
-    if (lead < 0x80) {
-        out += QLatin1Char(static_cast<char>(lead));
-        return i;
+    void ReadQuote()
+    {
+        ++m_at;
+        m_quoted = true;
+        m_inQuotes = !m_inQuotes;
+        if (!m_inQuotes)
+            SkipBlanks();
     }
-    const uint8_t next = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-    if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80) {
-        AppendCode(out, static_cast<uint32_t>((lead & 0x1F) << 6 | (next & 0x3F)));
-        return i + 1;
-    }
-    out += QChar(kOther);
-    return i;
-}
 
-// The text as Qt's reader unescapes values: quotes dropped, escapes
-// decoded, joined lines joined.
-QString UnescapeLoosely(const QByteArray& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (int i = 0; i < text.size();) {
-        const char c = text[i++];
-        if (c == '\\') {
-            if (i < text.size())
-                i = DecodeEscape(text, i, plain);
-        } else if (c != '"') {
-            i = DecodeByte(text, i, plain);
+    // The bytes up to the next backslash, quote or comma (the first byte,
+    // a comma inside quotes, included).
+    void ReadRun()
+    {
+        int end = m_at + 1;
+        while (end < m_end && m_text[end] != '\\' && m_text[end] != '"' && m_text[end] != ',')
+            ++end;
+        m_item += m_codec->toUnicode(m_text.constData() + m_at, end - m_at);
+        m_at = end;
+    }
+
+    void EndItem()
+    {
+        if (!m_quoted) {
+            int keep = m_item.size();
+            while (keep > m_chopFrom && (m_item[keep - 1] == QLatin1Char(' ') || m_item[keep - 1] == QLatin1Char('\t')))
+                --keep;
+            m_item.truncate(keep);
+        }
+        m_items.append(m_item);
+        m_item.clear();
+        m_quoted = false;
+        if (m_at < m_end) {
+            ++m_at;
+            SkipBlanks();
         }
     }
-    return plain;
-}
 
-// Whether the serialized value whose type number starts at plain[at] decodes
+    const QByteArray& m_text;
+    int m_at;
+    const int m_end;
+    QTextCodec* const m_codec;
+    QStringList m_items;
+    QString m_item;
+    int m_chopFrom = 0; // trailing blanks of an unquoted item go from here on
+    bool m_quoted = false;
+    bool m_inQuotes = false;
+};
+
+// ---- the values refused ----
+
+// Whether the serialized value whose type number starts at item[at] decodes
 // in a fixed number of bytes.
-bool IsFixedSizeValue(const QString& plain, int at)
+bool IsFixedSizeValue(const QString& item, int at)
 {
-    if (at + 4 > plain.size())
+    if (at + 4 > item.size())
         return false;
     uint32_t type = 0;
     for (int k = 0; k < 4; ++k) {
-        const char16_t unit = plain[at + k].unicode();
+        const char16_t unit = item[at + k].unicode();
         if (unit > 0xFF)
             return false;
         type = type << 8 | unit;
@@ -124,18 +277,80 @@ bool IsFixedSizeValue(const QString& plain, int at)
     return std::find(std::begin(kFixedSizeTypes), std::end(kFixedSizeTypes), type) != std::end(kFixedSizeTypes);
 }
 
-// Whether the prefix occurs where a value could start ("@@" starts text that
-// itself begins with "@") and, for a variant, holds more than a fixed-size value.
-bool HoldsPrefix(const QString& plain, const QLatin1String& prefix)
+// Whether Qt's reader would decode the item through its data stream as a
+// value other than a fixed-size one. Qt also wants a closing ")"; the mark
+// alone is refused, as Qt never writes text starting so.
+bool IsRefusedItem(const QString& item)
 {
-    for (int at = plain.indexOf(prefix); at >= 0; at = plain.indexOf(prefix, at + 1)) {
-        if (at > 0 && plain[at - 1] == QLatin1Char('@'))
-            continue;
-        if (prefix != kVariantPrefix || !IsFixedSizeValue(plain, at + prefix.size()))
-            return true;
-    }
-    return false;
+    if (item.startsWith(kDateTimePrefix))
+        return true;
+    return item.startsWith(kVariantPrefix) && !IsFixedSizeValue(item, kVariantPrefix.size());
 }
+
+bool HoldsRefusedValue(const QByteArray& text, const TIniLine& line)
+{
+    if (text[line.m_start] == '[' || line.m_equals < 0)
+        return false; // a section header, a comment or no setting at all
+    const QStringList items = CIniValueReader(text, line.m_equals + 1, line.m_start + line.m_length).Items();
+    return std::any_of(items.cbegin(), items.cend(), IsRefusedItem);
+}
+
+bool StartsWithUtf8Mark(const QByteArray& text)
+{
+    return text.startsWith("\xEF\xBB\xBF");
+}
+
+// The text without the lines of the refused values; everything else stays
+// byte for byte, so Qt's reader splits the rest as before.
+QByteArray WithoutRefusedValues(const QByteArray& text)
+{
+    QByteArray kept;
+    int copied = 0;
+    int pos = StartsWithUtf8Mark(text) ? 3 : 0;
+    TIniLine line;
+    while (NextIniLine(text, pos, line)) {
+        if (HoldsRefusedValue(text, line)) {
+            kept += text.mid(copied, line.m_start - copied);
+            copied = line.m_start + line.m_length;
+        }
+    }
+    kept += text.mid(copied);
+    return kept;
+}
+
+// ---- the files refused ----
+
+// The settings files whose last read failed, by absolute path: Qt would
+// write only the keys changed since over them. One that is gone since
+// (Qt reads no missing file) holds nothing to keep.
+QMutex& RefusedFilesLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QSet<QString>& RefusedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+QString DevicePath(const QIODevice& device)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    return file != nullptr ? QFileInfo(file->fileName()).absoluteFilePath() : QString();
+}
+
+void MarkRead(const QIODevice& device, bool read)
+{
+    const QMutexLocker locker(&RefusedFilesLock());
+    if (read)
+        RefusedFiles().remove(DevicePath(device));
+    else
+        RefusedFiles().insert(DevicePath(device));
+}
+
+// ---- Qt's reader and writer on a scratch copy ----
 
 // Qt's INI reader and writer work on files: the copy they work on lives in
 // a private folder (the settings may name the user's folders and files).
@@ -144,11 +359,10 @@ QString CopyPath(const QTemporaryDir& folder)
     return folder.filePath(QStringLiteral("settings.ini"));
 }
 
-bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
+// Lines Qt's reader cannot place (no "=", a section without "]") cost only
+// themselves, as in Qt's own INI files.
+bool ReadIniText(const QByteArray& text, QSettings::SettingsMap& map)
 {
-    const QByteArray text = device.readAll();
-    if (HoldsSerializedIniValue(text))
-        return true;
     const QTemporaryDir folder;
     QFile copy(CopyPath(folder));
     if (!folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size() || !copy.flush())
@@ -157,11 +371,23 @@ bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
     ini.setIniCodec("UTF-8");
     for (const QString& key : ini.allKeys())
         map.insert(key, ini.value(key));
-    return ini.status() == QSettings::NoError;
+    return ini.status() != QSettings::AccessError;
+}
+
+bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
+{
+    const QByteArray text = device.readAll();
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    const bool read = (file == nullptr || file->error() == QFileDevice::NoError) &&
+                      ReadIniText(WithoutRefusedValues(text), map);
+    MarkRead(device, read);
+    return read;
 }
 
 bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
+    if (IsUnreadSettingsFile(DevicePath(device)))
+        return false;
     const QTemporaryDir folder;
     if (!folder.isValid())
         return false;
@@ -189,10 +415,11 @@ QSettings::Format GetSettingsIniFormat()
     return format;
 }
 
-bool HoldsSerializedIniValue(const QByteArray& text)
+bool IsUnreadSettingsFile(const QString& path)
 {
-    const QString plain = UnescapeLoosely(text);
-    return HoldsPrefix(plain, kVariantPrefix) || HoldsPrefix(plain, kDateTimePrefix);
+    const QFileInfo file(path);
+    const QMutexLocker locker(&RefusedFilesLock());
+    return file.exists() && RefusedFiles().contains(file.absoluteFilePath());
 }
 
 } // namespace vask

@@ -12,6 +12,7 @@
 
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCoreApplication>
@@ -210,6 +211,30 @@ TEST_F(SettingsFilesTest, ListsReadAtStartComeBackFromTheClose)
     const std::vector<PaletteEntry>& history = window->widgetColorHistory->m_list->m_entries;
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[1].m_color, 0xFF28323Cu);
+}
+
+// List files that could not be read at start are neither removed nor
+// written over by the close.
+TEST_F(SettingsFilesTest, ListFilesUnreadAtStartOutliveTheClose)
+{
+    writeText("BrushSize.ini", "[0]\nsize=7\n[1]\nsize=9\n");
+    writeText("Palette5.ini", "[0]\nname=Unread\nr=1\ng=2\nb=3\n");
+    writeText("ColorHistory.ini", "[0]\nr=70\ng=80\nb=90\n");
+    const char* const files[] = {"BrushSize.ini", "Palette5.ini", "ColorHistory.ini"};
+    std::map<std::string, QByteArray> before;
+    for (const char* name : files)
+        before[name] = bytesOf(dataPath(name));
+    std::unique_ptr<MainWindow> window;
+    {
+        // A file in place of the temporary folder: no settings file can be read.
+        const vask::CScopedEnv noScratch("TMPDIR", QFile::encodeName(dataPath("Palette5.ini")).toStdString());
+        window = Start();
+    }
+    EXPECT_TRUE(window->widgetPalette->m_list->m_palettes[4].empty());
+    EXPECT_TRUE(window->widgetColorHistory->m_list->m_entries.empty());
+    Close(*window);
+    for (const char* name : files)
+        EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
 }
 
 TEST_F(SettingsFilesTest, PaletteImportReplacesOnlyTheCurrentSlotAndSlotsOutsideTheRangeAreIgnored)

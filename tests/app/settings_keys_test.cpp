@@ -432,8 +432,8 @@ TEST(SettingValueTest, ConvertsClampsAndRefusesNonFiniteNumbers)
     EXPECT_EQ(value, QVariant(4));
 }
 
-// A damaged main settings file with a serialized value among its keys: every
-// key of the file falls back to its default.
+// A damaged main settings file with a serialized value among its keys: that
+// key falls back to its default, the others read as stored.
 TEST(SettingValueTest, SerializedValuesInTheFileReadAsMissingKeys)
 {
     QTemporaryDir folder;
@@ -444,12 +444,13 @@ TEST(SettingValueTest, SerializedValuesInTheFileReadAsMissingKeys)
     file.write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
     file.close();
     const std::unique_ptr<QSettings> store(vask::NewSettings(path));
-    for (const char* name : {"env/rotate", "env/zoom"}) {
-        QVariant value;
-        EXPECT_FALSE(readSettingValue(*store, SettingKey{name, SettingKey::Type::Int, 0, 90, QVariant(), nullptr, nullptr},
-                                      value))
-            << name;
-    }
+    const auto intKey = [](const char* name) {
+        return SettingKey{name, SettingKey::Type::Int, 0, 90, QVariant(), nullptr, nullptr};
+    };
+    QVariant value;
+    EXPECT_FALSE(readSettingValue(*store, intKey("env/rotate"), value));
+    ASSERT_TRUE(readSettingValue(*store, intKey("env/zoom"), value));
+    EXPECT_EQ(value, QVariant(3));
 }
 
 } // namespace

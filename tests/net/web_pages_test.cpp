@@ -339,6 +339,10 @@ TEST_F(WebPagesTest, RedirectsAndTokensOfOtherShapesCountAsMissing)
         {R"({"data":"https://x/"})", "", ""},
         {R"({"data":null})", "", ""},
         {"", "", ""},
+        // Numbers out of the double range.
+        {"1111E11111", "", ""},
+        {R"({"token":"abc","n":-1e400})", "", ""},
+        {R"({"data":{"redirect_url":"https://x/","n":[1E999]}})", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QByteArray(c.token), VornelNet::tokenOfReply(c.body)) << c.body;

@@ -14,6 +14,7 @@
 #include "widgets/widget_reference.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/scoped_env.h"
 
 #include <QAction>
 #include <QDir>
@@ -205,6 +206,28 @@ TEST_F(WidgetReferenceTest, ReferenceIniBringsThePictureBackAtTheNextStart)
     EXPECT_FALSE(gone.m_view.HasImage());
     EXPECT_FALSE(gone.isCommandEnabled(1));
     EXPECT_FALSE(QFile::exists(WidgetReferenceMain::iniPath()));
+}
+
+// A "Reference.ini" that could not be read stays for the next start.
+TEST_F(WidgetReferenceTest, AnUnreadReferenceIniIsKept)
+{
+    const QString path = picture();
+    const QByteArray text = "path=" + QFile::encodeName(path) + "\n";
+    QFile file(WidgetReferenceMain::iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    {
+        WidgetReferenceMain next;
+        {
+            // A file in place of the temporary folder: no settings file can be read.
+            const vask::CScopedEnv noScratch("TMPDIR", QFile::encodeName(path).toStdString());
+            next.restoreReference();
+        }
+        EXPECT_FALSE(next.m_view.HasImage());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text);
 }
 
 TEST_F(WidgetReferenceTest, UnreadableOrOversizedPicturesFailAndLeaveTheViewEmpty)

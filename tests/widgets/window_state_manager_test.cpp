@@ -2,9 +2,12 @@
 // layouts per screen in "Initialize.ini".
 #include "widgets/window_state_manager.h"
 
+#include "_manga/image/qt_bridge.h"
+
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -140,6 +143,31 @@ TEST_F(WindowStateTest, InitialLayoutOfAnotherScreenIsUsedWhenThisScreenHasNone)
     manager->setHasInitialState(true);
     manager->restoreInitialState();
     EXPECT_EQ(m_window.dockWidgetArea(m_dock), Qt::RightDockWidgetArea);
+}
+
+// "Initialize.ini" is read as every settings file is: a serialized value of
+// another type stays out of the program while the ordinary keys apply.
+TEST_F(WindowStateTest, InitialLayoutsKeepOutSerializedValues)
+{
+    const QString key = WindowStateManager::screenKey();
+    const QByteArray geometry = m_window.saveGeometry();
+    const QByteArray state = m_window.saveState(0);
+    // Qt's own INI writer makes the file elsewhere: Qt shares what it read
+    // of a path between stores of every format.
+    const QString source = m_dir.filePath(QStringLiteral("source.ini"));
+    {
+        QSettings plain(source, QSettings::IniFormat);
+        plain.setValue(QStringLiteral("main/version"), QLatin1String(WindowStateManager::kVersion));
+        plain.setValue(key + QStringLiteral("/geometry2"), QVariantList{geometry});
+        plain.setValue(key + QStringLiteral("/windowState2"), state);
+        plain.setValue(QStringLiteral("1x1_1/geometry2"), geometry);
+        EXPECT_EQ(plain.value(key + QStringLiteral("/geometry2")), QVariant(QVariantList{geometry}));
+    }
+    ASSERT_TRUE(QFile::copy(source, m_initPath));
+    EXPECT_FALSE(Make()->hasInitialState());
+    const std::unique_ptr<QSettings> initial(vask::NewSettings(m_initPath));
+    EXPECT_EQ(initial->value(QStringLiteral("1x1_1/geometry2")).toByteArray(), geometry) << "the file was kept";
+    EXPECT_EQ(initial->value(key + QStringLiteral("/windowState2")).toByteArray(), state);
 }
 
 TEST_F(WindowStateTest, ARestoredWindowOffEveryScreenMovesOntoThePrimaryScreen)

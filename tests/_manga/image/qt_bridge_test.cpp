@@ -5,6 +5,8 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 
+#include "tests/support/scoped_env.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDoubleValidator>
@@ -417,62 +419,25 @@ TEST(QtBridgeTest, SettingsAreUtf8IniFiles)
     EXPECT_EQ(again->value("main/title").toString(), QString::fromUtf8("漫画"));
 }
 
-// Text that Qt's reader would decode as a value of another Qt type, however
-// it is quoted, escaped or joined, and text that holds none.
-TEST(QtBridgeTest, SerializedSettingValuesAreFoundThroughQuotesAndEscapes)
+void WriteSettingsText(const QString& path, const QByteArray& text)
 {
-    const struct {
-        const char* text;
-        bool held;
-    } cases[] = {
-        {"[env]\nrotate=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n", true}, // a list
-        {"a=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1x)", true},                  // a named type
-        {"a=@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)", true},                      // a polygon
-        {"a=@Variant(\xc2\x80\\0\\0\\x86\\0)", true},
-        {"a=@Variant(\\0\\0\\0", true},
-        {"[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\ng=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", false},
-        {"a=@Variant(\\0\\0\\0\xc2\x86\\0)", false},
-        {"a=\"@Var\"iant(\\0\\0\\0\\t)", true},
-        {"a=\\x40Variant(\\0\\0\\0\\t)", true},
-        {"a=\\100\\x56\\x0061riant(\\0\\0\\0\\t)", true},
-        {"a=@Vari\\\nant(\\0\\0\\0\\t)", true},
-        {"a=@Var\\qiant(\\0\\0\\0\\t)", true},
-        {"a=1, @DateTime(x)", true},
-        {"a=@ByteArray(\\x1\\x61\\0\\\"@)\nb=x@y.z\nc=\"@String(a, b)\"\n", false},
-        {"a=@Var\\\"iant(x)", false},
-        {"a=@Varia\\x80nt(x)", false},
-        {"a=@variant(x)", false},
-        {"a=@@Variant(x)\nb=\"@\"@DateTime(x)", false}, // text starting with "@"
-        {"a=@@Variant(x)\nb=@Variant(x)", true}, // too short for a type
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(HoldsSerializedIniValue(QByteArray(c.text)), c.held) << c.text;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text), text.size());
 }
 
-// A settings file holding a serialized value other than a fixed-size one
-// reads as empty; others read as Qt's INI files, and what is written reads
-// back.
-TEST(QtBridgeTest, SettingsFilesWithSerializedContainersReadAsEmpty)
+// Plain values and serialized values of a fixed size read as in Qt's INI
+// files, and what is written reads back.
+TEST(QtBridgeTest, SettingsFilesKeepPlainAndFixedSizeValues)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Config.ini");
-    const auto write = [&path](const QByteArray& text) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(text), text.size());
-    };
-    write("[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
-    std::unique_ptr<QSettings> damaged(NewSettings(path));
-    EXPECT_TRUE(damaged->allKeys().isEmpty());
-    EXPECT_EQ(damaged->status(), QSettings::NoError);
-    damaged.reset();
-
     // Palette files hold their bytes as serialized values of a fixed size.
-    write("[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\n");
+    WriteSettingsText(path, "[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\n");
     EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("0/r").toInt(), 44);
 
-    write("[env]\nrotate=5\nlist=a, \"b,c\"\ngeometry=@ByteArray(\\0\\x1\\x61)\n");
+    WriteSettingsText(path, "[env]\nrotate=5\nlist=a, \"b,c\"\ngeometry=@ByteArray(\\0\\x1\\x61)\n");
     std::unique_ptr<QSettings> plain(NewSettings(path));
     EXPECT_EQ(plain->value("env/rotate").toString(), "5");
     EXPECT_EQ(plain->value("env/list").toStringList(), QStringList({"a", "b,c"}));
@@ -485,6 +450,124 @@ TEST(QtBridgeTest, SettingsFilesWithSerializedContainersReadAsEmpty)
     EXPECT_EQ(again->value("env/geometry").toByteArray(), QByteArray("\0\1a", 3));
     EXPECT_EQ(again->value("view/grid").toString(), "true");
     EXPECT_EQ(again->value("view/size").toStringList(), QStringList({"1", "2"}));
+}
+
+// Each value is judged as Qt's reader splits and unescapes it: only a value
+// that would decode as a serialized value other than a fixed-size one is
+// dropped, whatever the rest of the file holds. The keys left are listed.
+TEST(QtBridgeTest, SettingsFilesDropOnlyTheSerializedValues)
+{
+    const struct {
+        const char* text;
+        const char* keys; // the keys read, sorted and joined by spaces
+    } cases[] = {
+        {"[env]\nrotate=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\nzoom=3\n", "env/zoom"}, // a list
+        {"a=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1x)\nb=1", "b"},                            // a named type
+        {"a=@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)\nb=1", "b"},                          // a polygon
+        {"a=@Variant(\xc2\x80\\0\\0\\x86\\0)\nb=1", "b"},
+        {"a=@Variant(\\0\\0\\0\nb=1", "b"},
+        {"[0]\nr=@Variant(\\0\\0\\0\\x86\\x2c)\ng=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", "0/g 0/r"},
+        {"a=@Variant(\\0\\0\\0\xc2\x86\\0)", "a"},
+        {"a=\"@Var\"iant(\\0\\0\\0\\t)\nb=1", "b"},
+        {"a=\\x40Variant(\\0\\0\\0\\t)\nb=1", "b"},
+        {"a=\\100\\x56\\x0061riant(\\0\\0\\0\\t)\nb=1", "b"},
+        {"a=@Vari\\\nant(\\0\\0\\0\\t)\nb=1", "b"},
+        {"a=@Var\\qiant(\\0\\0\\0\\t)\nb=1", "b"},
+        {"a=  @Variant(\\0\\0\\0\\t)  \nb=1", "b"},
+        {"a=1, @DateTime(x)\nb=1", "b"},
+        {"a=x,@@Variant(y), \"@Variant(\\0\\0\\0\\t)\"\nb=1", "b"},
+        {"a=@@Variant(x)\nb=@Variant(x)", "a"}, // too short for a type
+        // No value starts with a serialized value.
+        {"a=@ByteArray(\\x1\\x61\\0\\\"@)\nb=x@y.z\nc=\"@String(a, b)\"\n", "a b c"},
+        {"a=@Var\\\"iant(x)\nb=@Varia\\x80nt(x)\nc=@variant(x)", "a b c"},
+        {"a=@@Variant(x)\nb=\"@\"@DateTime(x)", "a b"}, // text starting with "@"
+        {"file0=/home/u/page@Variant(2).png\nfile1=a, b@DateTime(1)", "file0 file1"},
+        {"a=\"x\n@Variant(\\0\\0\\0\\t)\"\nb=1", "a b"}, // one quoted value over two lines
+        {"k@Variant(2)=1\n;c=@Variant(\\0\\0\\0\\t)\nb=2;@Variant(\\0\\0\\0\\t)\n", "b k@Variant(2)"},
+        {"[g@Variant(1)]\na=1", "g@Variant(1)/a"},
+        // Lines Qt's reader cannot place cost only themselves.
+        {"a=1\nstray\n[s\nb=2", "a s/b"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::number(n++) + ".ini");
+        WriteSettingsText(path, c.text);
+        std::unique_ptr<QSettings> settings(NewSettings(path));
+        EXPECT_EQ(settings->allKeys().join(QLatin1Char(' ')).toStdString(), c.keys) << c.text;
+        EXPECT_EQ(settings->status(), QSettings::NoError) << c.text;
+    }
+}
+
+// A recent file whose name merely holds the mark of a serialized value keeps
+// its place and every other setting across runs; a dropped value costs only
+// itself when the file is written again.
+TEST(QtBridgeTest, SettingsValuesHoldingTheSerializedMarkRoundTrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    const QString recent = "/home/u/page@Variant(2).png";
+    {
+        std::unique_ptr<QSettings> first(NewSettings(path));
+        first->setValue("mru/file0", recent);
+        first->setValue("mru/file1", QStringList({"@Variant(1)", "b"}));
+        first->setValue("view/zoom", 3);
+    }
+    {
+        std::unique_ptr<QSettings> second(NewSettings(path));
+        EXPECT_EQ(second->value("mru/file0").toString(), recent);
+        EXPECT_EQ(second->value("mru/file1").toStringList(), QStringList({"@Variant(1)", "b"}));
+        EXPECT_EQ(second->value("view/zoom").toInt(), 3);
+        second->setValue("view/grid", true);
+    }
+    std::unique_ptr<QSettings> third(NewSettings(path));
+    EXPECT_EQ(third->allKeys(), QStringList({"mru/file0", "mru/file1", "view/grid", "view/zoom"}));
+    EXPECT_EQ(third->value("mru/file0").toString(), recent);
+    third.reset();
+
+    const QString damaged = dir.filePath("Damaged.ini");
+    WriteSettingsText(damaged, "[env]\nrotate=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x5)\nzoom=3\n");
+    {
+        std::unique_ptr<QSettings> read(NewSettings(damaged));
+        EXPECT_FALSE(read->contains("env/rotate"));
+        EXPECT_EQ(read->value("env/zoom").toInt(), 3);
+        read->setValue("env/grid", 2);
+    }
+    std::unique_ptr<QSettings> again(NewSettings(damaged));
+    EXPECT_EQ(again->allKeys(), QStringList({"env/grid", "env/zoom"}));
+}
+
+// A settings file that could not be read at all is not written over with
+// only the changes of this run, even when writing works again.
+TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    const QByteArray text = "[main]\nzoom=3\nstyle=dark\n";
+    WriteSettingsText(path, text);
+    std::unique_ptr<QSettings> settings;
+    {
+        // A file in place of the temporary folder: no scratch copy can be made.
+        const CScopedEnv noScratch("TMPDIR", QFile::encodeName(path).toStdString());
+        settings.reset(NewSettings(path));
+    }
+    EXPECT_NE(settings->status(), QSettings::NoError);
+    settings->setValue("main/grid", true);
+    settings.reset();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text);
+    file.close();
+    EXPECT_TRUE(IsUnreadSettingsFile(path));
+
+    // Once the file is gone there is nothing left to keep.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(IsUnreadSettingsFile(path));
+    std::unique_ptr<QSettings>(NewSettings(path))->setValue("main/grid", true);
+    EXPECT_TRUE(std::unique_ptr<QSettings>(NewSettings(path))->value("main/grid").toBool());
 }
 
 // ---- folders ----
