@@ -25,7 +25,6 @@
 
 namespace {
 
-const int kFileSaveFailed = 3;
 const int kFileSavingLapse = 21;
 const int kFileConvertLapse = 22;
 const int kLapseFrameSide = 720;
@@ -49,8 +48,7 @@ void WidgetCanvas::fileLapseBegin()
     if (path.isEmpty())
         return;
     if (!startLapse(path))
-        QMessageBox::warning(this, QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path,
-                             QMessageBox::Ok, QMessageBox::NoButton);
+        WarnNotWritten(this, path);
 }
 
 bool WidgetCanvas::startLapse(const QString& path)
