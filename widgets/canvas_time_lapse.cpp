@@ -82,6 +82,12 @@ void WidgetCanvas::fileLapseEnd(bool askConvert)
     debugLog(QStringLiteral("Time-lapse End"));
     const QString report = vask::ToQString(timeLapse.GetEndReport());
     debugLog(report.mid(report.indexOf(QStringLiteral("Cache: "))));
+    // A recording the disk could not hold is no animation to convert.
+    if (timeLapse.GetWriter().HasWriteFailed()) {
+        WarnNotWritten(this, vask::ToQString(timeLapse.GetPath()));
+        onUpdate();
+        return;
+    }
     if (askConvert && QMessageBox::question(this, QString(), textFile(kFileConvertLapse),
                                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         ConvertApngToGifDialog(vask::ToQString(timeLapse.GetPath()));

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -535,6 +536,22 @@ TEST_F(TimeLapseTest, EndingAsksToConvertOnlyWhenTold)
     const TGifBlocks gif = ReadGifBlocks(fileBytes(path("again.gif")));
     EXPECT_TRUE(gif.ok);
     EXPECT_GE(gif.images, 1);
+}
+
+TEST_F(TimeLapseTest, ARecordingTheDiskCouldNotHoldIsToldAtItsEndAndNotOfferedForConversion)
+{
+    WidgetCanvas* canvas = openMainCanvas(60, 40);
+    ASSERT_TRUE(canvas->startLapse(path("lapse.png")));
+    recordAFrame(canvas);
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(QFileInfo(path("lapse.png")).size()));
+        ASSERT_TRUE(limit.IsSet());
+        canvas->fileLapseEnd(true);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + path("lapse.png")}, boxes.m_texts);
+    EXPECT_FALSE(canvas->isRecordingLapse());
 }
 
 TEST_F(TimeLapseTest, AFileThatCannotBeWrittenStartsNothing)
