@@ -798,6 +798,32 @@ bool turnOnCmykProof(vask::CMangaDoc& doc)
     return manager->CanCmykView();
 }
 
+// Runs the write over an old file at the target on a nearly full disk: it
+// answers false, says so with the save-failed message naming the target and
+// leaves the old file alone, with nothing beside it.
+void expectRefusedOverOldFile(const QString& target, const std::function<bool()>& write)
+{
+    const QString name = QFileInfo(target).fileName();
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") == 12);
+    old.close();
+    QString warned;
+    answerMessageBox(QMessageBox::Ok, &warned);
+    bool written = true;
+    {
+        const vask::CFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        written = write();
+    }
+    EXPECT_FALSE(written) << name.toStdString();
+    EXPECT_EQ(warned, textFile(3) + QStringLiteral("\n\n") + target) << name.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old contents")) << name.toStdString();
+    old.close();
+    EXPECT_EQ(QFileInfo(target).absoluteDir().entryList(QDir::Files), QStringList(name)) << name.toStdString();
+    old.remove();
+}
+
 TEST_F(FileCommandsTest, StillExportsThatCannotWriteWarnAndKeepTheOldFile)
 {
     ASSERT_TRUE(turnOnCmykProof(*doc()));
@@ -817,25 +843,10 @@ TEST_F(FileCommandsTest, StillExportsThatCannotWriteWarnAndKeepTheOldFile)
     };
     for (const auto& c : cases) {
         const QString target = path(QLatin1String(c.name));
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") == 12);
-        old.close();
-        answerFileDialog(target);
-        QString warned;
-        answerMessageBox(QMessageBox::Ok, &warned);
-        bool exported = true;
-        {
-            const vask::CFileSizeLimit limit(64);
-            ASSERT_TRUE(limit.IsSet());
-            exported = c.run(m_canvas);
-        }
-        EXPECT_FALSE(exported) << c.name;
-        EXPECT_EQ(warned, textFile(3) + QStringLiteral("\n\n") + target) << c.name;
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), QByteArray("old contents")) << c.name;
-        old.close();
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList(QLatin1String(c.name))) << c.name;
-        old.remove();
+        expectRefusedOverOldFile(target, [&] {
+            answerFileDialog(target);
+            return c.run(m_canvas);
+        });
     }
     EXPECT_FALSE(doc()->IsModified());
 }
@@ -843,45 +854,30 @@ TEST_F(FileCommandsTest, StillExportsThatCannotWriteWarnAndKeepTheOldFile)
 TEST_F(FileCommandsTest, FlatSavesAndExportsThatCannotWriteWarnAndKeepTheOldFile)
 {
     paintBlock();
+    for (const char* name : {"saved.png", "saved.jpg", "saved.bmp"}) {
+        const QString target = path(QLatin1String(name));
+        expectRefusedOverOldFile(target, [&] {
+            bool proposed = false;
+            if (target.endsWith(QLatin1String(".png")))
+                answerPngDialog(proposed);
+            else if (target.endsWith(QLatin1String(".jpg")))
+                answerJpegDialog(95);
+            return m_canvas->saveFile(target, true, false);
+        });
+    }
     const struct {
         const char* name;
-        int exportFormat;  // -1: saved through the save path
-    } cases[] = {{"saved.png", -1}, {"saved.jpg", -1}, {"saved.bmp", -1},
-                 {"opaque.png", 0}, {"clear.png", 1},  {"lossy.jpg", 2}, {"plain.bmp", 3}};
-    for (const auto& c : cases) {
-        const QString target = path(QLatin1String(c.name));
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") == 12);
-        old.close();
-        bool written = true;
-        QString warned;
-        {
-            const vask::CFileSizeLimit limit(64);
-            ASSERT_TRUE(limit.IsSet());
-            if (c.exportFormat < 0) {
-                bool proposed = false;
-                if (target.endsWith(QLatin1String(".png")))
-                    answerPngDialog(proposed);
-                else if (target.endsWith(QLatin1String(".jpg")))
-                    answerJpegDialog(95);
-                answerMessageBox(QMessageBox::Ok, &warned);
-                written = m_canvas->saveFile(target, true, false);
-            } else {
-                TExportChoice choice;
-                choice.format = c.exportFormat;
-                answerExportDialog(choice);
-                answerFileDialog(target);
-                answerMessageBox(QMessageBox::Ok, &warned);
-                written = m_canvas->fileExport();
-            }
-        }
-        EXPECT_FALSE(written) << c.name;
-        EXPECT_EQ(warned, textFile(3) + QStringLiteral("\n\n") + target) << c.name;
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), QByteArray("old contents")) << c.name;
-        old.close();
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList(QLatin1String(c.name))) << c.name;
-        old.remove();
+        int format;
+    } exports[] = {{"opaque.png", 0}, {"clear.png", 1}, {"lossy.jpg", 2}, {"plain.bmp", 3}};
+    for (const auto& e : exports) {
+        const QString target = path(QLatin1String(e.name));
+        expectRefusedOverOldFile(target, [&] {
+            TExportChoice choice;
+            choice.format = e.format;
+            answerExportDialog(choice);
+            answerFileDialog(target);
+            return m_canvas->fileExport();
+        });
     }
     AppContext::instance()->m_jpegQuality = 95;
 }
