@@ -11,6 +11,7 @@
 #include "dialogs/dialog_grad_edit.h"
 #include "widgets/file_dialog.h"
 #include "widgets/swatch_list.h"
+#include "widgets/widget_canvas.h"
 #include "widgets/widget_color.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_color_picker.h"
@@ -110,8 +111,8 @@ void MainWindow::onColorExportPalette()
         return;
     const QString path =
         FileDialog::getSaveFileName(this, toolText(kTextExportPalette), saveFolder(), toolText(kTextPaletteFilter));
-    if (!path.isEmpty())
-        writePalette(path, widgetPalette->m_list->currentPalette());
+    if (!path.isEmpty() && !writePalette(path, widgetPalette->m_list->currentPalette()))
+        WarnNotWritten(this, path);
 }
 
 void MainWindow::onColorImportACO()

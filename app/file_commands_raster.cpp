@@ -27,7 +27,6 @@
 
 namespace {
 
-const int kFileSaveFailed = 3;
 const int kToolFileExists = 93;
 const int kToolTransparentBackground = 95;
 
@@ -132,8 +131,7 @@ bool exportSerialPng()
                                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     for (int32_t n = 0; n < paths.size(); ++n) {
         if (!writeSerialFrame(doc, frames, n, base, keepTransparent, paths[n])) {
-            QMessageBox::warning(window, QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + paths[n],
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+            WarnNotWritten(window, paths[n]);
             return false;
         }
     }

@@ -623,11 +623,13 @@ public:
     // Copies the user data (brush lists, sizes and folders, gradients,
     // palettes, shortcuts, new-canvas history, colour profiles, templates)
     // from source into target (both ending in "/"); reload: each copied group
-    // is read into the program again, else "_version.txt" is written.
-    void copySettings(const QString& target, const QString& source, bool reload);
+    // is read into the program again, else "_version.txt" is written. False
+    // when something could not be copied or written.
+    bool copySettings(const QString& target, const QString& source, bool reload);
     // A copy of the user data in a new folder of the backup folder named by
-    // the date and time ("yyyyMMdd_hhmm", made unique); that folder.
-    QString backupSettings();
+    // the date and time ("yyyyMMdd_hhmm", made unique), which folder gets; a
+    // copy that failed is removed again and answers false.
+    bool backupSettings(QString& folder);
     // The backup of that name copied into the settings folder and reloaded,
     // after the current data was written and backed up. Nothing for a name
     // that is no folder of the backup folder.

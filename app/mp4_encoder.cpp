@@ -39,6 +39,8 @@ public:
     Mp4Encoder* q;
     // Read by the frame writers on the pool threads.
     std::atomic<bool> running{false};
+    // Set by a frame writer that failed: the job then ends before ffmpeg.
+    std::atomic<bool> frameFailed{false};
     int total = 0;
     int progress = 0;
     // Guards frames and the preparing count with its signal.
@@ -141,6 +143,7 @@ QStringList Mp4Encoder::arguments(int fps, const QString& codec)
 void Mp4Encoder::Private::encode(const QString& outputPath, int fps, const QString& programPath)
 {
     running = true;
+    frameFailed = false;
     jobOpen = true;
     if (progress != 0) {
         progress = 0;
@@ -183,11 +186,12 @@ void Mp4Encoder::Private::encode(const QString& outputPath, int fps, const QStri
 
 void Mp4Encoder::Private::writeFrame(const QString& folderPath, const QList<QImage>& jobFrames, int index)
 {
-    if (!running)
+    if (!running || frameFailed)
         return;
     const QString path = folderPath + QStringLiteral("/%1.png").arg(index, 6, 10, QLatin1Char('0'));
     if (!jobFrames.at(index).save(path)) {
         qDebug() << "cannot write temporary image:" << path;
+        frameFailed = true;
         return;
     }
     QMutexLocker lock(&mutex);
@@ -197,7 +201,8 @@ void Mp4Encoder::Private::writeFrame(const QString& folderPath, const QList<QIma
 
 void Mp4Encoder::Private::startFfmpeg(const QString& outputPath, int fps)
 {
-    if (!running) {
+    // A missing frame would leave a gap the video fills with its neighbour.
+    if (!running || frameFailed) {
         end(true);
         return;
     }

@@ -2,7 +2,8 @@
 // program. A job writes the frames as numbered PNG files into a new
 // temporary folder on Qt's global thread pool, then runs ffmpeg there as a
 // child process (an argument list, no shell) writing "out.mp4", which is
-// copied beside the chosen path and renamed over it. The chosen path never
+// copied beside the chosen path and renamed over it. A frame that cannot be
+// written fails the job before ffmpeg starts. The chosen path never
 // reaches ffmpeg.
 //
 // Threads: the encoder lives on the thread that made it, which must run an

@@ -5,6 +5,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"
@@ -14,6 +15,7 @@
 #include "text/text_tables.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_size.h"
+#include "widgets/widget_canvas.h"
 #include "widgets/widget_palette.h"
 
 #include <QDateTime>
@@ -30,23 +32,25 @@ const char kVersionText[] = "2.13.26";
 // After the step the target holds the source's file, or no file when the
 // source has none. A symbolic link counts as no file: what it points at may
 // lie outside the settings folder. The copy goes through a temporary beside
-// the target, so a failed copy keeps the old file.
-void copyDataFile(const QString& target, const QString& source)
+// the target, so a failed copy keeps the old file. False when the step failed.
+bool copyDataFile(const QString& target, const QString& source)
 {
     const QFileInfo info(source);
-    if (!info.isFile() || info.isSymLink()) {
-        QFile::remove(target);
-        return;
-    }
-    vask::CopyFileOverwrite(vask::FromQString(source), vask::FromQString(target));
+    if (!info.isFile() || info.isSymLink())
+        return !QFileInfo::exists(target) || QFile::remove(target);
+    return vask::CopyFileOverwrite(vask::FromQString(source), vask::FromQString(target));
 }
 
 // The target keeps its sub-folders but loses its own files, then takes the
-// source's tree; it exists afterwards even without a source.
-void copyDataFolder(const QString& target, const QString& source)
+// source's tree; it exists afterwards even without a source. False when a
+// file could not be copied.
+bool copyDataFolder(const QString& target, const QString& source)
 {
     vask::DeleteFilesInFolder(target);
-    vask::CopyFolder(target, source);
+    const QFileInfo info(source);
+    if (!info.isDir() || info.isSymLink())
+        return QDir().mkpath(target);
+    return vask::CopyFolder(target, source);
 }
 
 bool answeredOk(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
@@ -66,15 +70,15 @@ bool isBackupName(const QString& name)
 
 bool MainWindow::browserEnabled = true;
 
-void MainWindow::copySettings(const QString& target, const QString& source, bool reload)
+bool MainWindow::copySettings(const QString& target, const QString& source, bool reload)
 {
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    QDir().mkpath(target);
+    bool copied = QDir().mkpath(target);
     for (const QString& name : {brushListFileName(), eraserListFileName(), brushSizeFileName()})
-        copyDataFile(target + name, source + name);
+        copied = copyDataFile(target + name, source + name) && copied;
     for (const QString& name :
          {brushBitmapFolderName(), brushScriptFolderName(), brushTextureFolderName(), brushPathFolderName()})
-        copyDataFolder(target + name, source + name);
+        copied = copyDataFolder(target + name, source + name) && copied;
     if (reload) {
         openSettingsBrush();
         openSettingsBrushGroup();
@@ -82,40 +86,43 @@ void MainWindow::copySettings(const QString& target, const QString& source, bool
         widgetBrush->list->updateList();
         widgetBrushSize->relayout();
     }
-    copyDataFile(target + gradientListFileName(), source + gradientListFileName());
+    copied = copyDataFile(target + gradientListFileName(), source + gradientListFileName()) && copied;
     if (reload)
         loadGradients();
     for (int slot = 0; slot < WidgetPaletteList::kPaletteCount; ++slot)
-        copyDataFile(target + paletteFileName(slot), source + paletteFileName(slot));
+        copied = copyDataFile(target + paletteFileName(slot), source + paletteFileName(slot)) && copied;
     if (reload) {
         openSettingsColorPalette();
         widgetPalette->m_list->relayout();
     }
-    copyDataFile(target + shortcutFileName(), source + shortcutFileName());
+    copied = copyDataFile(target + shortcutFileName(), source + shortcutFileName()) && copied;
     if (reload)
         reloadShortcuts();
-    copyDataFile(target + newHistoryFileName(), source + newHistoryFileName());
-    copyDataFolder(target + iccProfileFolderName(), source + iccProfileFolderName());
-    copyDataFolder(target + newTemplateFolderName(), source + newTemplateFolderName());
+    copied = copyDataFile(target + newHistoryFileName(), source + newHistoryFileName()) && copied;
+    copied = copyDataFolder(target + iccProfileFolderName(), source + iccProfileFolderName()) && copied;
+    copied = copyDataFolder(target + newTemplateFolderName(), source + newTemplateFolderName()) && copied;
     if (!reload) {
-        QFile version(target + QStringLiteral("_version.txt"));
-        if (version.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            version.write(kVersionText, sizeof kVersionText - 1);
+        const QString version = target + QStringLiteral("_version.txt");
+        copied = vask::SaveFileSafely(vask::FromQString(version), kVersionText, sizeof kVersionText - 1) && copied;
     }
     vask::EndWaitCursor(cursor);
+    return copied;
 }
 
-QString MainWindow::backupSettings()
+bool MainWindow::backupSettings(QString& folder)
 {
-    QString folder = backupSettingsFolder + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmm"));
+    folder = backupSettingsFolder + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmm"));
     if (QFileInfo::exists(folder)) {
         // The claimed name is an empty file; the backup replaces it by a folder.
         folder = vask::ToQString(vask::MakeUniqueFileName(vask::FromQString(folder)));
         QFile::remove(folder);
     }
     folder += QLatin1Char('/');
-    copySettings(folder, AppContext::instance()->m_dataFolder, false);
-    return folder;
+    if (copySettings(folder, AppContext::instance()->m_dataFolder, false))
+        return true;
+    // A partial backup would pass for a whole one at the next import.
+    QDir(folder).removeRecursively();
+    return false;
 }
 
 void MainWindow::onHelpExportSettings()
@@ -123,7 +130,11 @@ void MainWindow::onHelpExportSettings()
     if (!answeredOk(this, textTool(314), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok))
         return;
     saveAllSettings();
-    const QString folder = backupSettings();
+    QString folder;
+    if (!backupSettings(folder)) {
+        WarnNotWritten(this, folder);
+        return;
+    }
     const QString done = textTool(313) + QStringLiteral("\n\n") + folder;
     if (answeredOk(this, done, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) && browserEnabled)
         openFolderInBrowser(folder);
@@ -148,6 +159,10 @@ void MainWindow::importSettings(const QString& name)
         return;
     // The data replaced is kept as a backup of its own, so the import can be undone.
     saveAllSettings();
-    backupSettings();
+    QString backup;
+    if (!backupSettings(backup)) {
+        WarnNotWritten(this, backup);
+        return;
+    }
     copySettings(AppContext::instance()->m_dataFolder, source, true);
 }

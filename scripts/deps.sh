@@ -16,7 +16,7 @@ PACKAGES=(
   ffmpeg
   qttranslations5-l10n
   fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
-  xvfb xauth xdotool faketime
+  xvfb xauth xdotool faketime python3-xlib
 )
 
 missing=()

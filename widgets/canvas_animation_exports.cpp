@@ -28,7 +28,6 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QSettings>
 
 #include <memory>
@@ -36,16 +35,9 @@
 
 namespace {
 
-const int kFileSaveFailed = 3;
 const int kFileExportApng = 15;
 const int kFileExportAgif = 16;
 const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-
-void warnNotWritten(QWidget* parent, const QString& path)
-{
-    QMessageBox::warning(parent, QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path,
-                         QMessageBox::Ok, QMessageBox::NoButton);
-}
 
 // How many animation frames the frame layer lasts; 1 for an index that names no layer.
 int frameCount(const vask::CMangaDoc& doc, int32_t index)
@@ -140,7 +132,7 @@ bool WidgetCanvas::fileExportAGIF()
     written = written && gif.commit();
     DialogAGIF::rememberedLoop() = loop;
     if (!written)
-        warnNotWritten(this, path);
+        WarnNotWritten(this, path);
     return written;
 }
 
@@ -178,7 +170,7 @@ bool WidgetCanvas::fileExportAPNG()
         vask::RemoveFile(temporary);
     DialogAPNG::remembered() = options;
     if (!written)
-        warnNotWritten(this, path);
+        WarnNotWritten(this, path);
     return written;
 }
 
@@ -221,6 +213,6 @@ bool WidgetCanvas::fileExportMP4()
     mp4Encoder = nullptr;
     doc.SetBusy(false);
     if (failed)
-        warnNotWritten(this, path);
+        WarnNotWritten(this, path);
     return !failed;
 }

@@ -25,7 +25,6 @@
 
 namespace {
 
-const int kFileSaveFailed = 3;
 const int kFileSavingLapse = 21;
 const int kFileConvertLapse = 22;
 const int kLapseFrameSide = 720;
@@ -49,8 +48,7 @@ void WidgetCanvas::fileLapseBegin()
     if (path.isEmpty())
         return;
     if (!startLapse(path))
-        QMessageBox::warning(this, QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path,
-                             QMessageBox::Ok, QMessageBox::NoButton);
+        WarnNotWritten(this, path);
 }
 
 bool WidgetCanvas::startLapse(const QString& path)
@@ -84,6 +82,12 @@ void WidgetCanvas::fileLapseEnd(bool askConvert)
     debugLog(QStringLiteral("Time-lapse End"));
     const QString report = vask::ToQString(timeLapse.GetEndReport());
     debugLog(report.mid(report.indexOf(QStringLiteral("Cache: "))));
+    // A recording the disk could not hold is no animation to convert.
+    if (timeLapse.GetWriter().HasWriteFailed()) {
+        WarnNotWritten(this, vask::ToQString(timeLapse.GetPath()));
+        onUpdate();
+        return;
+    }
     if (askConvert && QMessageBox::question(this, QString(), textFile(kFileConvertLapse),
                                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         ConvertApngToGifDialog(vask::ToQString(timeLapse.GetPath()));

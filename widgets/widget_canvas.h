@@ -394,3 +394,6 @@ void FlattenTilesOver(vask::CImageTile32& image, uint32_t colour);
 // Writes the image through a file beside the path renamed over it, so an
 // existing file survives a failed write; false when any step failed.
 bool SaveImageReplacing(const QImage& image, const QString& path, const char* format, int quality);
+
+// Tells the user that the file at the path could not be written.
+void WarnNotWritten(QWidget* parent, const QString& path);

@@ -5,6 +5,7 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/base64.h"
+#include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-const int kFileSaveFailed = 3;
 const int kFileMemoryError = 5;
 const int kFileExportCmyk = 8;
 const int kFileCmykProofOff = 9;
@@ -163,7 +163,7 @@ bool WidgetCanvas::fileExport()
         settingsStore()->setValue(QStringLiteral("main/exportFolder"), QFileInfo(path).absolutePath());
     vask::EndWaitCursor(cursor);
     if (!saved)
-        warnText(this, textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path);
+        WarnNotWritten(this, path);
     return saved;
 }
 
@@ -179,8 +179,10 @@ bool WidgetCanvas::fileExportCMYK()
                                                      QStringLiteral("PSD (*.psd)"));
     if (path.isEmpty())
         return false;
-    vask::ExportPsdFlat(vask::FromQString(path), *doc, nullptr, nullptr, nullptr);
-    return true;
+    const bool written = vask::ExportPsdFlat(vask::FromQString(path), *doc, nullptr, nullptr, nullptr);
+    if (!written)
+        WarnNotWritten(this, path);
+    return written;
 }
 
 bool WidgetCanvas::fileExportICO()
@@ -195,9 +197,14 @@ bool WidgetCanvas::fileExportICO()
     if (path.isEmpty())
         return false;
     vask::CImage32 image;
-    if (!renderPlain(*doc, image))
+    if (!renderPlain(*doc, image)) {
+        warnText(this, textFile(kFileMemoryError));
         return false;
-    return vask::SaveIco(vask::FromQString(path), image);
+    }
+    const bool written = vask::SaveIco(vask::FromQString(path), image);
+    if (!written)
+        WarnNotWritten(this, path);
+    return written;
 }
 
 bool WidgetCanvas::fileExportBase64()
@@ -225,9 +232,11 @@ bool WidgetCanvas::fileExportBase64()
         QSaveFile file(path);
         written = file.open(QIODevice::WriteOnly) &&
                   file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                  file.commit();
+                  vask::CommitSaveFile(file);
     }
     vask::EndWaitCursor(cursor);
+    if (!written)
+        WarnNotWritten(this, path);
     return written;
 }
 
@@ -237,6 +246,9 @@ void WidgetCanvas::fileExportWorkspace()
     if (path.isEmpty() || mainWindow() == nullptr)
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    mainWindow()->grab(QRect(0, 0, -1, -1)).save(QDir::toNativeSeparators(path));
+    const QImage shot = mainWindow()->grab(QRect(0, 0, -1, -1)).toImage();
+    const bool written = !shot.isNull() && SaveImageReplacing(shot, QDir::toNativeSeparators(path), "PNG", -1);
     vask::EndWaitCursor(cursor);
+    if (!written)
+        WarnNotWritten(this, path);
 }

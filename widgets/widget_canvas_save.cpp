@@ -112,7 +112,12 @@ bool SaveImageReplacing(const QImage& image, const QString& path, const char* fo
         file.commit();
         return false;
     }
-    return file.commit();
+    return vask::CommitSaveFile(file);
+}
+
+void WarnNotWritten(QWidget* parent, const QString& path)
+{
+    warnText(parent, textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path);
 }
 
 QString WidgetCanvas::saveFilter()
@@ -351,7 +356,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         saved = outcome == PsdSave::Saved;
     }
     if (!saved) {
-        warnText(this, textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path);
+        WarnNotWritten(this, path);
         return false;
     }
     if (adoptPath) {

@@ -1,6 +1,7 @@
 #include "widgets/widget_reference.h"
 
 #include "_manga/brush/brush_env.h"
+#include "_manga/core/file.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
@@ -215,7 +216,7 @@ void WidgetReferenceMain::importFromClipboard()
     bool saved = false;
     if (!image.isNull()) {
         QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+        saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && vask::CommitSaveFile(file);
     }
     vask::EndWaitCursor(cursor);
     if (saved)

@@ -406,6 +406,16 @@ bool RemoveFolder(const WString& path)
     return !path.empty() && QDir().rmdir(ToQString(path));
 }
 
+bool CommitSaveFile(QSaveFile& file)
+{
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
 bool CopyFileOverwrite(const WString& source, const WString& destination)
 {
     QFile in(ToQString(source));
@@ -423,7 +433,7 @@ bool CopyFileOverwrite(const WString& source, const WString& destination)
     }
     const QFileInfo replaced(ToQString(destination));
     out.setPermissions(replaced.exists() ? replaced.permissions() : in.permissions());
-    return out.commit();
+    return CommitSaveFile(out);
 }
 
 bool CopyFileByStdio(const WString& source, const WString& destination)
@@ -452,7 +462,7 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
         remaining -= block;
         return block;
     });
-    return copied && out.commit();
+    return copied && CommitSaveFile(out);
 }
 
 namespace {

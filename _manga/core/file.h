@@ -9,6 +9,8 @@
 
 #include "_manga/core/wstring.h"
 
+class QSaveFile;
+
 namespace vask {
 
 // A binary file that counts the bytes it moves and remembers failures, so a
@@ -105,6 +107,10 @@ private:
     bool m_syncFailed = false;
 };
 
+// Commits the file only when its last buffered bytes reach the disk too:
+// Qt's own commit misses a failure of the flush it makes; a failed one
+// removes the new file and leaves the destination as it was.
+bool CommitSaveFile(QSaveFile& file);
 // The path with symbolic links followed (up to 40) as far as they lead, the
 // last one possibly to a file that does not exist yet; the path itself
 // when it is no link.

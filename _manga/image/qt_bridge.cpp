@@ -1,7 +1,9 @@
 #include "_manga/image/qt_bridge.h"
 
 #include "_manga/core/bitmask.h"
+#include "_manga/core/file.h"
 #include "_manga/core/settings_ini.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/pixel/pixel.h"
@@ -322,18 +324,18 @@ bool CopyFolder(const QString& destination, const QString& source)
     }
     const QStringList names = QDir(source).entryList(
         QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    bool copied = true;
     for (const QString& name : names) {
         const QString from = source + QLatin1Char('/') + name;
         const QString to = destination + QLatin1Char('/') + name;
         if (QFileInfo(from).isDir()) {
             QDir().mkpath(to);
-            CopyFolder(to, from);
+            copied = CopyFolder(to, from) && copied;
         } else {
-            QFile::remove(to);
-            QFile::copy(from, to);
+            copied = CopyFileOverwrite(FromQString(from), FromQString(to)) && copied;
         }
     }
-    return true;
+    return copied;
 }
 
 int32_t DeleteFilesInFolder(const QString& folder)

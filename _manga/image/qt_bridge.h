@@ -91,8 +91,9 @@ QString GetDesktopFolder();
 // jpeg, jpe, png, bmp and gif.
 bool IsQtImageExt(const QString& extension);
 // Copies the source folder's files and sub-folders into the destination
-// (created when missing), replacing files of the same name; single failures
-// are skipped. True when both are folders.
+// (created when missing), replacing files of the same name (a failed copy
+// keeps the old file). Single failures are skipped. True when both are
+// folders and every file was copied.
 bool CopyFolder(const QString& destination, const QString& source);
 // Removes the files (not the sub-folders) directly inside the folder; the
 // number removed.

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/update_flags.h"
 #include "app/debug_log.h"
+#include "platform/native_window_loss.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
@@ -74,6 +75,12 @@ DialogFilterFrame::DialogFilterFrame(QWidget* parent, TFilterDialogPlace* place,
     : QDialog(parent), m_layout(new QVBoxLayout(this)), m_place(place), m_values(values)
 {
     vask::RemoveHelpButton(this);
+    // A window another program destroyed ends the dialog as Cancel does;
+    // Qt would otherwise wait on it, unseen, for good.
+    vask::WatchNativeWindowLoss(this, [this] {
+        if (isVisible())
+            reject();
+    });
 }
 
 QSize DialogFilterFrame::sizeHint() const

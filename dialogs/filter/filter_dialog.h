@@ -1,6 +1,8 @@
 // The frame every filter dialog shares: the layout rows, the "Preview" box,
 // the button row, the position each dialog class remembers, and the idle
-// rule that runs a preview once the controls have rested for a while.
+// rule that runs a preview once the controls have rested for a while. Every
+// way of closing the window without OK cancels, also the loss of its native
+// window to another program.
 #pragma once
 
 #include <QDialog>

@@ -8,11 +8,13 @@
 #include "app/brush_commands.h"
 #include "app/main_window.h"
 #include "app/settings_lists.h"
+#include "text/text_tables.h"
 #include "widgets/swatch_list.h"
 #include "widgets/widget_color_history.h"
 #include "widgets/widget_palette.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
 
 #include <QDir>
@@ -166,6 +168,36 @@ TEST_F(ColorBrushCommandsTest, SwatchExportWritesVersionOneAndReadsBack)
     EXPECT_EQ(colorsOf(palette(6)), colorsOf(palette(7)));
     EXPECT_FALSE(window().exportAco(path("sixteen.aco"), 16));
     EXPECT_FALSE(QFile::exists(path("sixteen.aco")));
+}
+
+TEST_F(ColorBrushCommandsTest, PaletteExportsThatCannotBeWrittenWarnAndKeepTheOldFile)
+{
+    window().widgetPalette->setCurrentPalette(3);
+    palette(3).assign(40, PaletteEntry{0xFF102030u, u"Swatch"});
+    const struct {
+        const char* name;
+        void (MainWindow::*command)();
+        QString warning;
+    } cases[] = {
+        {"out.ini", &MainWindow::onColorExportPalette, textFile(3) + QStringLiteral("\n\n") + path("out.ini")},
+        {"out.aco", &MainWindow::onColorExportACO, QStringLiteral("Save ACO Failed")},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path(c.name), "old contents");
+        answerFileDialog(path(c.name));
+        MessageBoxesAnswered boxes;
+        {
+            const vask::CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            (window().*c.command)();
+        }
+        EXPECT_EQ(QStringList{c.warning}, boxes.m_texts) << c.name;
+        QFile file(path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QByteArray("old contents"), file.readAll()) << c.name;
+        EXPECT_EQ(QStringList(QLatin1String(c.name)), QDir(m_dir.path()).entryList(QDir::Files)) << c.name;
+        file.remove();
+    }
 }
 
 TEST_F(ColorBrushCommandsTest, ImportCommandWarnsAboutARefusedFileAndKeepsThePalette)

@@ -3,6 +3,7 @@
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/document/color_manager.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
@@ -26,6 +27,7 @@
 #include "widgets/widget_central.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -53,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -772,6 +775,110 @@ TEST_F(FileCommandsTest, IconUpTo256PixelsAndBase64OfThePng)
     answerMessageBox(QMessageBox::Ok, &refused);
     EXPECT_FALSE(m_canvas->fileExportICO());
     EXPECT_EQ(refused, textFile(17));
+}
+
+// Soft-proofs the document through the system's CMYK profile; false when
+// the profiles are missing.
+bool turnOnCmykProof(vask::CMangaDoc& doc)
+{
+    QFile cmyk(QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc"));
+    QFile rgb(QStringLiteral("/usr/share/color/icc/colord/sRGB.icc"));
+    if (!cmyk.open(QIODevice::ReadOnly) || !rgb.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cmykBytes = cmyk.readAll();
+    const QByteArray rgbBytes = rgb.readAll();
+    vask::CColorManager* manager = doc.GetColorManager();
+    if (!manager->LoadCmykProfile(reinterpret_cast<const uint8_t*>(cmykBytes.constData()), cmykBytes.size()) ||
+        !manager->LoadRgbProfile(reinterpret_cast<const uint8_t*>(rgbBytes.constData()), rgbBytes.size()))
+        return false;
+    manager->SetEnabled(true);
+    manager->SetCmykView(true);
+    manager->ResetTransforms();
+    return manager->CanCmykView();
+}
+
+// Runs the write over an old file at the target on a nearly full disk: it
+// answers false, says so with the save-failed message naming the target and
+// leaves the old file alone, with nothing beside it.
+void expectRefusedOverOldFile(const QString& target, const std::function<bool()>& write)
+{
+    const QString name = QFileInfo(target).fileName();
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") == 12);
+    old.close();
+    QString warned;
+    answerMessageBox(QMessageBox::Ok, &warned);
+    bool written = true;
+    {
+        const vask::CFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        written = write();
+    }
+    EXPECT_FALSE(written) << name.toStdString();
+    EXPECT_EQ(warned, textFile(3) + QStringLiteral("\n\n") + target) << name.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old contents")) << name.toStdString();
+    old.close();
+    EXPECT_EQ(QFileInfo(target).absoluteDir().entryList(QDir::Files), QStringList(name)) << name.toStdString();
+    old.remove();
+}
+
+TEST_F(FileCommandsTest, StillExportsThatCannotWriteWarnAndKeepTheOldFile)
+{
+    ASSERT_TRUE(turnOnCmykProof(*doc()));
+    paintBlock();
+    const struct {
+        const char* name;
+        std::function<bool(WidgetCanvas*)> run;
+    } cases[] = {
+        {"cmyk.psd", [](WidgetCanvas* canvas) { return canvas->fileExportCMYK(); }},
+        {"icon.ico", [](WidgetCanvas* canvas) { return canvas->fileExportICO(); }},
+        {"text.txt", [](WidgetCanvas* canvas) { return canvas->fileExportBase64(); }},
+        {"window.png",
+         [](WidgetCanvas* canvas) {
+             canvas->fileExportWorkspace();
+             return false;
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString target = path(QLatin1String(c.name));
+        expectRefusedOverOldFile(target, [&] {
+            answerFileDialog(target);
+            return c.run(m_canvas);
+        });
+    }
+    EXPECT_FALSE(doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, FlatSavesAndExportsThatCannotWriteWarnAndKeepTheOldFile)
+{
+    paintBlock();
+    for (const char* name : {"saved.png", "saved.jpg", "saved.bmp"}) {
+        const QString target = path(QLatin1String(name));
+        expectRefusedOverOldFile(target, [&] {
+            bool proposed = false;
+            if (target.endsWith(QLatin1String(".png")))
+                answerPngDialog(proposed);
+            else if (target.endsWith(QLatin1String(".jpg")))
+                answerJpegDialog(95);
+            return m_canvas->saveFile(target, true, false);
+        });
+    }
+    const struct {
+        const char* name;
+        int format;
+    } exports[] = {{"opaque.png", 0}, {"clear.png", 1}, {"lossy.jpg", 2}, {"plain.bmp", 3}};
+    for (const auto& e : exports) {
+        const QString target = path(QLatin1String(e.name));
+        expectRefusedOverOldFile(target, [&] {
+            TExportChoice choice;
+            choice.format = e.format;
+            answerExportDialog(choice);
+            answerFileDialog(target);
+            return m_canvas->fileExport();
+        });
+    }
+    AppContext::instance()->m_jpegQuality = 95;
 }
 
 // ---- File commands ----

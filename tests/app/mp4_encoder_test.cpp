@@ -4,6 +4,7 @@
 // show without a real encoder.
 #include "app/mp4_encoder.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
 
 #include <QDir>
@@ -178,6 +179,41 @@ TEST_F(Mp4EncoderTest, FailuresEndWithErrorThenFinishedAndNoFile)
         EXPECT_EQ((QStringList{QStringLiteral("error"), QStringLiteral("finished")}), order) << c.name;
         EXPECT_FALSE(QFile::exists(output())) << c.name;
     }
+}
+
+TEST_F(Mp4EncoderTest, AFrameThatCannotBeWrittenFailsTheJobBeforeTheProgramRuns)
+{
+    const QString program = fakeFfmpeg(QStringLiteral("echo frame > out.mp4\n"));
+    QFile old(output());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old video") == 9);
+    old.close();
+    // Plain frames fit under the limit; the noisy middle one does not.
+    QImage noisy(256, 256, QImage::Format_ARGB32);
+    uint32_t seed = 1;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    Mp4Encoder encoder;
+    QStringList order;
+    QObject::connect(&encoder, &Mp4Encoder::error, [&order] { order.append(QStringLiteral("error")); });
+    QObject::connect(&encoder, &Mp4Encoder::finished, [&order] { order.append(QStringLiteral("finished")); });
+    encoder.appendFrame(frame(256, 256));
+    encoder.appendFrame(noisy);
+    encoder.appendFrame(frame(256, 256));
+    {
+        const vask::CFileSizeLimit limit(16384);
+        ASSERT_TRUE(limit.IsSet());
+        runJob(encoder, output(), 12, program);
+    }
+    EXPECT_EQ((QStringList{QStringLiteral("error"), QStringLiteral("finished")}), order);
+    EXPECT_FALSE(encoder.isRunning());
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("args.txt")))) << "the program ran";
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("old video"), old.readAll());
+    EXPECT_TRUE(g_messages.filter(QStringLiteral("cannot write temporary image:")).size() == 1) << g_messages.join(
+        QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Mp4EncoderTest, MissingProgramFailsAtOnceWithoutATemporaryFolder)

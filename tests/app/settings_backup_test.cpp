@@ -10,6 +10,7 @@
 
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
 
 #include <QDir>
@@ -114,7 +115,8 @@ TEST_F(SettingsBackupTest, ExportLeavesLinkedFilesAndFoldersOut)
     ASSERT_TRUE(QFile::link(outside, dataPath(QStringLiteral("new_template"))));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("private.txt"), dataPath(QStringLiteral("NewHistory.ini"))));
 
-    const QString root = m_window->backupSettings();
+    QString root;
+    ASSERT_TRUE(m_window->backupSettings(root));
 
     EXPECT_EQ(bytesOf(root + QStringLiteral("brush_bitmap/own.png")), QByteArray("own"));
     for (const char* item : {"brush_bitmap/link.png", "brush_bitmap/linked_folder", "new_template/private.txt",
@@ -122,6 +124,28 @@ TEST_F(SettingsBackupTest, ExportLeavesLinkedFilesAndFoldersOut)
         EXPECT_FALSE(QFileInfo::exists(root + QLatin1String(item))) << item;
     EXPECT_EQ(bytesOf(outside + QStringLiteral("private.txt")), QByteArray("private"));
     QDir(outside).removeRecursively();
+}
+
+// A full disk: the backup is not offered as done, and no partial backup is
+// left for a later import to take as whole.
+TEST_F(SettingsBackupTest, ExportThatCannotBeWrittenWarnsAndLeavesNoBackup)
+{
+    writeFile(dataPath(QStringLiteral("brush_bitmap/small.png")), "small");
+    writeFile(dataPath(QStringLiteral("brush_texture/large.png")), QByteArray(64 * 1024, 'x'));
+    m_window->saveAllSettings();
+    QStringList texts;
+    {
+        const vask::CFileSizeLimit limit(32 * 1024);
+        ASSERT_TRUE(limit.IsSet());
+        MessageBoxesAnswered boxes;
+        m_window->onHelpExportSettings();
+        texts = boxes.m_texts;
+    }
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], textTool(314));
+    EXPECT_TRUE(texts[1].startsWith(textFile(3) + QStringLiteral("\n\n") + dataPath(QStringLiteral("_backup_settings/"))))
+        << texts[1].toStdString();
+    EXPECT_TRUE(backups().isEmpty()) << backups().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(SettingsBackupTest, ExportAnsweredCancelWritesNothing)

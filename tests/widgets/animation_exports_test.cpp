@@ -15,9 +15,11 @@
 #include "dialogs/dialog_apng.h"
 #include "dialogs/dialog_convert_gif.h"
 #include "dialogs/dialog_mp4.h"
+#include "text/text_tables.h"
 #include "widgets/apng_gif_conversion.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/gif_blocks.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/scoped_env.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -39,6 +42,8 @@
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -306,6 +311,54 @@ TEST_F(AnimationExportTest, ConversionDialogFitsTheGifIntoItsSeconds)
     EXPECT_FALSE(QFile::exists(path("forty.gif")));
 }
 
+TEST_F(AnimationExportTest, AnimationsThatCannotBeWrittenWarnAndKeepTheOldFile)
+{
+    ASSERT_TRUE(writeFortyFrames(path("forty.png")));
+    WidgetCanvas* canvas = openAnimation(64, 64, 12, {1, 1, 1});
+    const struct {
+        const char* target;
+        std::function<void()> run;
+    } cases[] = {
+        {"anim.gif",
+         [this, canvas] {
+             answerSaveDialog(path("anim.gif"));
+             answerGifDialog(true);
+             EXPECT_FALSE(canvas->fileExportAGIF());
+         }},
+        {"anim.png",
+         [this, canvas] {
+             answerSaveDialog(path("anim.png"));
+             answerApngDialog(ApngOptions{false, true, 1});
+             EXPECT_FALSE(canvas->fileExportAPNG());
+         }},
+        {"forty.gif",
+         [this] {
+             answerModal<DialogConvertGif>([this](DialogConvertGif* dialog) {
+                 answerSaveDialog(path("forty.gif"));
+                 dialog->accept();
+             });
+             ConvertApngToGifDialog(path("forty.png"));
+         }},
+    };
+    for (const auto& c : cases) {
+        QFile old(path(c.target));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") == 12);
+        old.close();
+        const QStringList before = QDir(m_folder.path()).entryList(QDir::Files);
+        MessageBoxesAnswered boxes;
+        {
+            const vask::CFileSizeLimit limit(256);
+            ASSERT_TRUE(limit.IsSet());
+            c.run();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.m_texts, QStringList(textFile(3) + QStringLiteral("\n\n") + path(c.target))) << c.target;
+        EXPECT_EQ(fileBytes(path(c.target)), QByteArray("old contents")) << c.target;
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), before) << c.target;
+        QFile::remove(path(c.target));
+    }
+}
+
 TEST_F(AnimationExportTest, ConversionKeepsEveryFrameOrFitsTheTarget)
 {
     // Eight different one-second frames.
@@ -483,6 +536,22 @@ TEST_F(TimeLapseTest, EndingAsksToConvertOnlyWhenTold)
     const TGifBlocks gif = ReadGifBlocks(fileBytes(path("again.gif")));
     EXPECT_TRUE(gif.ok);
     EXPECT_GE(gif.images, 1);
+}
+
+TEST_F(TimeLapseTest, ARecordingTheDiskCouldNotHoldIsToldAtItsEndAndNotOfferedForConversion)
+{
+    WidgetCanvas* canvas = openMainCanvas(60, 40);
+    ASSERT_TRUE(canvas->startLapse(path("lapse.png")));
+    recordAFrame(canvas);
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(QFileInfo(path("lapse.png")).size()));
+        ASSERT_TRUE(limit.IsSet());
+        canvas->fileLapseEnd(true);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + path("lapse.png")}, boxes.m_texts);
+    EXPECT_FALSE(canvas->isRecordingLapse());
 }
 
 TEST_F(TimeLapseTest, AFileThatCannotBeWrittenStartsNothing)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "_manga/core/text_encoding.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
 
 namespace vask {
@@ -367,6 +368,31 @@ TEST_F(FileTest, FailedCopyKeepsTheDestination)
     EXPECT_EQ("old contents", ReadFile(destination));
     EXPECT_FALSE(CopyFileOverwrite(destination, Path("no/such/folder/x.bin")));
     EXPECT_EQ(QStringList({"dst.bin", "folder"}), Entries());
+}
+
+TEST_F(FileTest, CopiesThatTheDiskCannotHoldFailAndKeepTheDestination)
+{
+    // Small copies end in bytes still buffered when the copy is committed.
+    using TCopy = bool (*)(const WString&, const WString&);
+    const struct {
+        const char* name;
+        TCopy copy;
+    } copies[] = {{"overwrite", CopyFileOverwrite}, {"stdio", CopyFileByStdio}};
+    for (const auto& c : copies) {
+        for (int size : {200, 5000, 70000}) {
+            const WString source = WriteFile("src.bin", Pattern(size));
+            const WString destination = WriteFile("dst.bin", "old contents");
+            bool copied = true;
+            {
+                const CFileSizeLimit limit(100);
+                ASSERT_TRUE(limit.IsSet());
+                copied = c.copy(source, destination);
+            }
+            EXPECT_FALSE(copied) << c.name << " " << size;
+            EXPECT_EQ("old contents", ReadFile(destination)) << c.name << " " << size;
+            EXPECT_EQ(QStringList({"dst.bin", "src.bin"}), Entries()) << c.name << " " << size;
+        }
+    }
 }
 
 TEST_F(FileTest, CopyOntoItselfKeepsTheFile)

@@ -10,6 +10,7 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/psd_read_back.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -524,15 +522,12 @@ TEST_F(PsdExport, FailedSaveKeepsTheOldFileAndRestoresTheDocument)
     m_doc.SetCheckerBG(false);
     ASSERT_TRUE(PutFileBytes(m_path, "old contents"));
     // Writes past 300 bytes fail.
-    rlimit saved{};
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-    rlimit small = saved;
-    small.rlim_cur = 300;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-    const bool written = ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, nullptr);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    {
+        const CFileSizeLimit limit(300);
+        ASSERT_TRUE(limit.IsSet());
+        written = ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, nullptr);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ("old contents", GetFileBytes(m_path));
     EXPECT_EQ(1, m_doc.GetLayerCount());

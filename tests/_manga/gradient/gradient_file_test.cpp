@@ -5,14 +5,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "_manga/core/file.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/image/gradient_shape.h"
+#include "tests/support/file_size_limit.h"
 
 namespace vask {
 namespace {
@@ -203,16 +202,14 @@ TEST_F(GradientFileTest, FailedSaveKeepsTheOldFile)
     list[1].SetHasSource(false);
     list[1].SetName(std::u16string(4096, u'x'));
 
-    struct rlimit saved;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-    const bool listSaved = SaveGradientList(path, list);
-    const bool fileSaved = SaveGradientFile(single, list[1]);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool listSaved = true;
+    bool fileSaved = true;
+    {
+        const CFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.IsSet());
+        listSaved = SaveGradientList(path, list);
+        fileSaved = SaveGradientFile(single, list[1]);
+    }
 
     EXPECT_FALSE(listSaved);
     EXPECT_FALSE(fileSaved);

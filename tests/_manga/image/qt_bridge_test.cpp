@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "tests/support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -626,6 +628,27 @@ TEST(QtBridgeTest, CopyFolderCopiesTreesAndReplacesFiles)
 
     EXPECT_FALSE(CopyFolder(dir.filePath("other"), dir.filePath("no_such_folder")));
     EXPECT_FALSE(CopyFolder(src + "/a.png", src));
+}
+
+TEST(QtBridgeTest, CopyFolderThatCannotCopyAFileSaysSoAndKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src");
+    const QString dst = dir.filePath("dst");
+    ASSERT_TRUE(QDir().mkpath(src + "/sub") && QDir().mkpath(dst + "/sub"));
+    WriteFile(src + "/small.txt", "small");
+    WriteFile(src + "/sub/large.bin", QByteArray(8192, 'x'));
+    WriteFile(dst + "/sub/large.bin", "old large");
+    bool copied = true;
+    {
+        const CFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        copied = CopyFolder(dst, src);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(ReadFile(dst + "/small.txt"), "small");
+    EXPECT_EQ(ReadFile(dst + "/sub/large.bin"), "old large");
+    EXPECT_EQ(QDir(dst + "/sub").entryList(QDir::Files), QStringList("large.bin"));
 }
 
 TEST(QtBridgeTest, DeleteFilesInFolderKeepsSubFolders)

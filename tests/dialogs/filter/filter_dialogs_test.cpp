@@ -43,6 +43,7 @@
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -53,13 +54,19 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
+#include <QTimer>
 #include <QTimerEvent>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -223,6 +230,85 @@ TEST_F(FilterDialogTest, CancelLeavesPixelsAndUndoOkPushesOneStepAndLogsItsTime)
     const QString log = benchLogWindow()->logText();
     EXPECT_TRUE(log.startsWith(QStringLiteral("Gaussian Blur: ")) && log.endsWith(QStringLiteral(" [ms]"))) << log.toStdString();
     benchLogWindow()->hide();
+}
+
+// The layer's pixels, row by row.
+std::vector<uint32_t> layerPixels(vask::CMangaDoc* doc)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < doc->GetHeight(); ++y)
+        for (int x = 0; x < doc->GetWidth(); ++x)
+            pixels.push_back(doc->GetLayer(0)->m_image32.GetPixel(x, y).m_v);
+    return pixels;
+}
+
+// The X server's note that the window was destroyed, as Qt's event filters get it.
+void deliverDestroyNotify(QWidget* window)
+{
+    xcb_destroy_notify_event_t event{};
+    event.response_type = XCB_DESTROY_NOTIFY;
+    event.event = static_cast<xcb_window_t>(window->internalWinId());
+    event.window = event.event;
+    long result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+TEST_F(FilterDialogTest, EveryWayOfClosingADialogCancelsItsFilter)
+{
+    using TMake = std::function<DialogFilterFrame*()>;
+    const struct {
+        const char* name;
+        TMake make;
+    } dialogs[] = {
+        {"gauss", [] { return new DialogFilterGauss; }},
+        {"mosaic", [] { return new DialogFilterMosaic; }},
+        {"poster", [] { return new DialogFilterPoster; }},
+        {"lens", [] { return new DialogFilterLensBlur; }},
+        {"noise", [] { return new DialogFilterNoise; }},
+        {"pattern", [] { return new DialogFilterWagara; }},
+        {"focus lines", [] { return new DialogFilterLineConcent; }},
+        {"parallel lines", [] { return new DialogFilterLineRyusen; }},
+        {"urchin", [] { return new DialogFilterLineUrchin; }},
+    };
+    using TClose = std::function<void(DialogFilterFrame*)>;
+    const struct {
+        const char* name;
+        TClose close;
+    } routes[] = {
+        {"cancel", [](DialogFilterFrame* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); }},
+        {"escape", [](DialogFilterFrame* d) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(d, &press);
+         }},
+        {"close", [](DialogFilterFrame* d) { d->close(); }},
+        {"hide", [](DialogFilterFrame* d) { d->hide(); }},
+        {"destroyed by another program", deliverDestroyNotify},
+    };
+    const std::vector<uint32_t> before = layerPixels(doc());
+    const int steps = undoIndex();
+    for (const auto& d : dialogs) {
+        for (const auto& r : routes) {
+            DialogFilterFrame* dialog = d.make();
+            const TClose close = r.close;
+            answerModal<DialogFilterFrame>([close](DialogFilterFrame* shown) {
+                shown->updatePreview();
+                close(shown);
+            });
+            // A dialog still up after the route fails the case instead of hanging the test.
+            QPointer<DialogFilterFrame> watched(dialog);
+            QTimer::singleShot(3000, [watched, &d, &r] {
+                if (watched == nullptr || !watched->isVisible())
+                    return;
+                ADD_FAILURE() << d.name << " stayed up after " << r.name;
+                watched->reject();
+            });
+            runFilterDialog(s_window, m_canvas, dialog);
+            vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+            EXPECT_TRUE(layerPixels(doc()) == before) << d.name << " / " << r.name;
+            EXPECT_EQ(undoIndex(), steps) << d.name << " / " << r.name;
+        }
+    }
+    EXPECT_FALSE(doc()->IsModified());
 }
 
 // ---- Gaussian blur ----

@@ -1,0 +1,148 @@
+// test-program: own (runs the program itself on a virtual X display)
+// A filter dialog closed from outside the program, on a display without a
+// window manager: by a close message to its window (what a window manager's
+// close button sends) and by another client destroying its window outright
+// (`xdotool windowclose`). Either is Cancel: the layer keeps its pixels, the
+// history gains no step, and the program goes on taking commands.
+#include "tests/app/program_on_display.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sends WM_DELETE_WINDOW to the window given as the first argument.
+const char kCloseMessageScript[] = R"(
+import sys
+from Xlib import X, display
+from Xlib.protocol import event
+d = display.Display()
+w = d.create_resource_object('window', int(sys.argv[1]))
+message = event.ClientMessage(window=w, client_type=d.intern_atom('WM_PROTOCOLS'),
+                              data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))
+w.send_event(message, event_mask=X.NoEventMask)
+d.flush()
+)";
+
+class FilterWindowCloseTest : public ProgramOnDisplayTest
+{
+protected:
+    // A Python with the X library, or "".
+    static QString pythonWithXlib()
+    {
+        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            QProcess probe;
+            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import Xlib")});
+            if (probe.waitForFinished(kStepTimeoutMs) && probe.exitStatus() == QProcess::NormalExit &&
+                probe.exitCode() == 0)
+                return candidate;
+        }
+        return QString();
+    }
+
+    bool sendCloseMessage(const QString& python, const QString& window)
+    {
+        QProcess sender;
+        sender.setProcessEnvironment(m_x11);
+        sender.start(python, {QStringLiteral("-c"), QLatin1String(kCloseMessageScript), window});
+        return sender.waitForFinished(kStepTimeoutMs) && sender.exitCode() == 0;
+    }
+
+    // The filter dialog the menu keys open, once it is up.
+    QString openFilter(const QString& mainWindow, const QStringList& menuKeys, const QString& title)
+    {
+        keys(mainWindow, QStringLiteral("alt+r"));
+        QThread::msleep(300);
+        for (const QString& key : menuKeys)
+            xdotool({QStringLiteral("key"), key});
+        return waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"));
+    }
+};
+
+TEST_F(FilterWindowCloseTest, ADialogClosedFromOutsideCancelsItsFilter)
+{
+    const QString python = pythonWithXlib();
+    startProgram();
+    const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+    ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
+    QThread::msleep(1500);
+    keys(mainWindow, QStringLiteral("ctrl+n"));
+    const QString newDialog = waitForWindow(QStringLiteral("^Create New Image$"));
+    ASSERT_FALSE(newDialog.isEmpty());
+    keys(newDialog, QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^Create New Image$")); }));
+    QThread::msleep(500);
+    const QPoint centre = windowGeometry(mainWindow).center();
+    drag({centre.x() - 120, centre.y() - 40, centre.x() + 120, centre.y() + 40});
+    QThread::msleep(500);
+    const QString folder = m_home.filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(saveAs(mainWindow, folder + QStringLiteral("/painted.png")));
+    const QImage painted(folder + QStringLiteral("/painted.png"));
+    ASSERT_FALSE(painted.isNull());
+
+    const struct {
+        const char* title;
+        QStringList menuKeys;
+    } filters[] = {
+        {"Mosaic", {QStringLiteral("s")}},
+        // "g" first reaches the gradient map, which shares the letter.
+        {"Gaussian Blur", {QStringLiteral("g"), QStringLiteral("g"), QStringLiteral("Return")}},
+    };
+    const struct {
+        const char* name;
+        bool message;  // false: the window destroyed outright
+        int waitMs;    // after the dialog is up: within or after its first preview
+    } routes[] = {{"close message", true, 0}, {"close message", true, 2000}, {"destroyed", false, 0},
+                  {"destroyed", false, 2000}};
+    int saved = 0;
+    for (const auto& f : filters) {
+        for (const auto& r : routes) {
+            if (r.message && python.isEmpty()) {
+                ADD_FAILURE() << "python3-xlib is needed to send the close message (scripts/deps.sh installs it)";
+                continue;
+            }
+            const QString what = QLatin1String(f.title) + QStringLiteral(" / ") + QLatin1String(r.name) +
+                                 QStringLiteral(" after ") + QString::number(r.waitMs);
+            const QString dialog = openFilter(mainWindow, f.menuKeys, QLatin1String(f.title));
+            ASSERT_FALSE(dialog.isEmpty()) << what.toStdString();
+            QThread::msleep(static_cast<unsigned long>(r.waitMs));
+            if (r.message)
+                ASSERT_TRUE(sendCloseMessage(python, dialog)) << what.toStdString();
+            else
+                xdotool({QStringLiteral("windowclose"), dialog});
+            EXPECT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^") + QLatin1String(f.title) + "$"); }))
+                << what.toStdString();
+            QThread::msleep(500);
+            const QString path = folder + QStringLiteral("/closed%1.png").arg(++saved);
+            ASSERT_TRUE(saveAs(mainWindow, path)) << "no command after " << what.toStdString();
+            EXPECT_EQ(QImage(path), painted) << what.toStdString();
+        }
+    }
+    // The last step of the history is still the stroke.
+    keys(mainWindow, QStringLiteral("ctrl+z"));
+    QThread::msleep(500);
+    const QString undone = folder + QStringLiteral("/undone.png");
+    ASSERT_TRUE(saveAs(mainWindow, undone));
+    const QImage blank(undone);
+    ASSERT_EQ(blank.size(), painted.size());
+    int marked = 0;
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            marked += blank.pixel(x, y) != blank.pixel(0, 0) ? 1 : 0;
+    EXPECT_EQ(marked, 0) << "Undo took back something other than the stroke";
+    EXPECT_NE(blank, painted);
+    m_program.kill();
+    m_program.waitForFinished(kStepTimeoutMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
