@@ -618,6 +618,9 @@ public:
     bool layerRemoveWarning = false;
     // "tool/frameWidth": the line width a new panel frame starts from.
     int frameLineWidth = 10;
+    // "tool/textVertical": the direction of the last accepted new text; the
+    // next new text starts from it.
+    bool textVertical = false;
 
     // ---- settings backup, export and import ----
     // Copies the user data (brush lists, sizes and folders, gradients,

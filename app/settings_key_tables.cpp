@@ -256,6 +256,7 @@ std::vector<SettingKey> MainWindow::toolSettingKeys()
         comboKey("tool/divideUnitX", barDivideUnitX, 0, 1),
         comboKey("tool/divideUnitY", barDivideUnitY, 0, 1),
         checkKey("tool/textAA", barTextAA),
+        boolKey("tool/textVertical", textVertical),
         intKey("tool/frameWidth", frameLineWidth),
         boolKey("tool/spoitIgnoreLayerColor", env.m_spoitIgnoreLayerColor),
         boolKey("tool/spoitIgnoreDraft", env.m_spoitIgnoreDraft),

@@ -143,6 +143,20 @@ int faceIndexOf(const vask::WString& face)
     return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
+// A face named with a leading "@" draws its glyphs turned for column
+// layout; the font list holds both forms of the faces that have them.
+bool isColumnFace(const vask::WString& face)
+{
+    return !face.empty() && face[0] == u'@';
+}
+
+// The face in the form for the direction; an empty name stays empty.
+vask::WString faceForDirection(const vask::WString& face, bool vertical)
+{
+    const vask::WString upright = isColumnFace(face) ? face.substr(1) : face;
+    return vertical && !upright.empty() ? u"@" + upright : upright;
+}
+
 QLabel* rowLabel(const QString& text, QWidget* parent)
 {
     return new QLabel(text, parent);
@@ -276,14 +290,16 @@ void DialogText::buildStyleRow()
     for (int id : {6, 7, 8})
         alignCombo->addItem(textTextEdit(id));
     alignCombo->setCurrentIndex(memory.align);
+    verticalCheck = new QCheckBox(textTextEdit(13), this);
     boldCheck = new QCheckBox(textTextEdit(9), this);
     boldCheck->setChecked(memory.bold);
     italicCheck = new QCheckBox(textTextEdit(10), this);
     italicCheck->setChecked(memory.italic);
     strikeCheck = new QCheckBox(textTextEdit(11), this);
     strikeCheck->setChecked(memory.strike);
-    for (QWidget* widget : {static_cast<QWidget*>(alignCombo), static_cast<QWidget*>(boldCheck),
-                            static_cast<QWidget*>(italicCheck), static_cast<QWidget*>(strikeCheck)})
+    for (QWidget* widget : {static_cast<QWidget*>(alignCombo), static_cast<QWidget*>(verticalCheck),
+                            static_cast<QWidget*>(boldCheck), static_cast<QWidget*>(italicCheck),
+                            static_cast<QWidget*>(strikeCheck)})
         row->addWidget(widget, 0);
 }
 
@@ -354,6 +370,7 @@ void DialogText::connectControls()
     connect(outerWidthSpin, SIGNAL(valueChanged(int)), this, SLOT(onEdge(int)));
     connect(clearButton, SIGNAL(clicked(bool)), this, SLOT(onClear(bool)));
     connect(swapButton, SIGNAL(clicked(bool)), this, SLOT(onSwap(bool)));
+    connect(verticalCheck, SIGNAL(clicked()), this, SLOT(onVertical()));
     for (QCheckBox* box : {boldCheck, italicCheck, strikeCheck, antiAliasCheck})
         connect(box, SIGNAL(clicked()), this, SLOT(onBoldItalicStrike()));
     connect(alignCombo, SIGNAL(activated(int)), this, SLOT(onBoldItalicStrike()));
@@ -366,11 +383,13 @@ void DialogText::connectControls()
     connect(angleCombo, SIGNAL(editTextChanged(QString)), this, SLOT(onComboRot2(QString)));
 }
 
-void DialogText::initNewText(bool antiAlias)
+void DialogText::initNewText(bool antiAlias, bool vertical)
 {
     textEdit->clear();
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     antiAliasCheck->setChecked(antiAlias);
+    verticalCheck->setChecked(vertical);
+    matchFaceToDirection();
     textMemory().textColor = vask::GetMangaEngine()->GetBrushEnv()->GetForeColor();
     updateEdgeControls();
 }
@@ -382,9 +401,12 @@ void DialogText::setTextInfo(const vask::CTextInfo& text)
     for (const vask::WString& line : text.m_lines)
         textEdit->insertPlainText(QString::fromStdU16String(line) + QLatin1Char('\n'));
     m_pending = false;
-    const int face = faceIndexOf(text.m_fontName);
+    int face = faceIndexOf(text.m_fontName);
+    if (face < 0)
+        face = faceIndexOf(faceForDirection(text.m_fontName, false));
     if (face >= 0)
         fontCombo->setCurrentIndex(face);
+    verticalCheck->setChecked(text.m_column);
     sizeCombo->setEditText(sizeText(text.m_charSize));
     unitCombo->setCurrentIndex(text.m_unit);
     charSpacingSpin->setValue(truncatedSpacing(text.m_charMargin));
@@ -434,7 +456,8 @@ void DialogText::getTextInfo(vask::CTextInfo& text)
     const int face = fontCombo->currentIndex();
     if (face >= 0 && face < static_cast<int>(memory.fontNames.size()))
         text.SetFont(memory.fontNames[static_cast<size_t>(face)], memory.fontCharSets[static_cast<size_t>(face)]);
-    text.m_column = !text.m_fontName.empty() && text.m_fontName[0] == u'@';
+    text.m_column = verticalCheck->isChecked();
+    text.m_fontName = faceForDirection(text.m_fontName, text.m_column);
     text.m_color = memory.textColor;
     text.m_edgeColor[0] = memory.innerEdgeColor;
     text.m_edgePixel[0] = innerWidthSpin->value();
@@ -461,6 +484,7 @@ void DialogText::setFontIndex(int index)
 {
     fontCombo->setCurrentIndex(index);
     textMemory().fontIndex = index;
+    matchDirectionToFace();
     markChanged();
 }
 
@@ -622,7 +646,36 @@ void DialogText::applyToDocument(vask::CMangaDoc* doc)
 void DialogText::onFontSelect(int index)
 {
     textMemory().fontIndex = index;
+    matchDirectionToFace();
     markChanged();
+}
+
+void DialogText::onVertical()
+{
+    matchFaceToDirection();
+    onBoldItalicStrike();
+}
+
+void DialogText::matchDirectionToFace()
+{
+    const std::vector<vask::WString>& names = textMemory().fontNames;
+    const int index = fontCombo->currentIndex();
+    if (index >= 0 && index < static_cast<int>(names.size()))
+        verticalCheck->setChecked(isColumnFace(names[static_cast<size_t>(index)]));
+}
+
+void DialogText::matchFaceToDirection()
+{
+    TTextDialogMemory& memory = textMemory();
+    const int index = fontCombo->currentIndex();
+    if (index < 0 || index >= static_cast<int>(memory.fontNames.size()))
+        return;
+    const int form = faceIndexOf(faceForDirection(memory.fontNames[static_cast<size_t>(index)],
+                                                  verticalCheck->isChecked()));
+    if (form >= 0) {
+        fontCombo->setCurrentIndex(form);
+        memory.fontIndex = form;
+    }
 }
 
 void DialogText::onFontPreview(bool)

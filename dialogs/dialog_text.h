@@ -61,9 +61,9 @@ public:
     // The most recently constructed dialog; null when it is gone.
     static DialogText* current();
 
-    // A new text: empty field, OK off, anti-aliasing as given, the text
-    // colour the brush environment's foreground colour.
-    void initNewText(bool antiAlias);
+    // A new text: empty field, OK off, anti-aliasing and direction as given,
+    // the text colour the brush environment's foreground colour.
+    void initNewText(bool antiAlias, bool vertical);
     void setTextInfo(const vask::CTextInfo& text);
     // A size box that holds no size above 0 leaves the record's size.
     void getTextInfo(vask::CTextInfo& text);
@@ -101,6 +101,8 @@ public:
     QToolButton* sizePlusButton = nullptr;
     QComboBox* unitCombo = nullptr;
     QCheckBox* antiAliasCheck = nullptr;
+    // "Vertical": the text is laid out in columns, its glyphs upright.
+    QCheckBox* verticalCheck = nullptr;
     QSpinBox* charSpacingSpin = nullptr;
     QSpinBox* lineSpacingSpin = nullptr;
     QComboBox* alignCombo = nullptr;
@@ -137,6 +139,9 @@ public Q_SLOTS:
     void onClear(bool checked = false);
     void onSwap(bool checked = false);
     void onBoldItalicStrike();
+    // "Vertical" clicked: the font box takes the face's form for the new
+    // direction where the list has it.
+    void onVertical();
     void onSliderRot(int value);
     void onSliderRotDone();
     void onComboRot(int index = 0);
@@ -153,6 +158,11 @@ private:
     double sizeBoxValue() const;
     void setSizeText(const QString& text);
     void applyToDocument(vask::CMangaDoc* doc);
+    // A face chosen in its column form ("@" before the name) ticks
+    // "Vertical", the upright form clears it ...
+    void matchDirectionToFace();
+    // ... and the box's direction selects the face's form of it.
+    void matchFaceToDirection();
 
     int m_timerId = 0;
     uint32_t m_changeTime = 0;

@@ -38,7 +38,8 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         !edit->CanPlaceText(releaseX, releaseY))
         return;
     auto dialog = std::make_unique<DialogText>();
-    dialog->initNewText(mainWindow() == nullptr || mainWindow()->barTextAA->isChecked());
+    dialog->initNewText(mainWindow() == nullptr || mainWindow()->barTextAA->isChecked(),
+                        mainWindow() != nullptr && mainWindow()->textVertical);
     dialog->textEdit->setFocus(Qt::OtherFocusReason);
     vask::CMangaDoc* doc = canvas->GetDoc();
     const int previous = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
@@ -64,6 +65,8 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         layer->SetName(layer->GetText().GetFirstLine());
         doc->SetModified();
         doc->MarkLayerChanged(layer);
+        if (mainWindow() != nullptr)
+            mainWindow()->textVertical = layer->GetText().m_column;
     }
     if (mainWindow() != nullptr)
         mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);

@@ -233,7 +233,7 @@ TEST_F(DialogTextTest, ARecordRoundTripsThroughTheControls)
 // alone still give their lines but keep OK off.
 TEST_F(DialogTextTest, OkNeedsAVisibleCharacter)
 {
-    m_dialog->initNewText(true);
+    m_dialog->initNewText(true, false);
     EXPECT_FALSE(okEnabled(*m_dialog));
     EXPECT_EQ(0, written().GetLineCount());
     QTest::keyClicks(m_dialog->textEdit, QStringLiteral("a"));
@@ -276,6 +276,33 @@ TEST_F(DialogTextTest, AVerticalFaceSetsTheColumnLayout)
     EXPECT_FALSE(text.m_column);
     EXPECT_EQ(128, DialogText::charSetOfFace(u"@IPAGothic"));
     EXPECT_EQ(0, DialogText::charSetOfFace(u"dejavu sans"));
+
+    // The "Vertical" box follows the face's form and picks the form of the
+    // face; a face without a column form is drawn turned all the same.
+    m_dialog->setFontIndex(faceIndex(u"IPAGothic"));
+    EXPECT_FALSE(m_dialog->verticalCheck->isChecked());
+    m_dialog->verticalCheck->click();
+    EXPECT_EQ(vertical, m_dialog->fontCombo->currentIndex());
+    m_dialog->getTextInfo(text);
+    EXPECT_EQ(u"@IPAGothic", text.m_fontName);
+    EXPECT_TRUE(text.m_column);
+    m_dialog->verticalCheck->click();
+    m_dialog->getTextInfo(text);
+    EXPECT_EQ(u"IPAGothic", text.m_fontName);
+    EXPECT_FALSE(text.m_column);
+    m_dialog->setFontIndex(plain);
+    m_dialog->verticalCheck->click();
+    EXPECT_EQ(plain, m_dialog->fontCombo->currentIndex());
+    m_dialog->getTextInfo(text);
+    EXPECT_EQ(u"@DejaVu Sans", text.m_fontName);
+    EXPECT_TRUE(text.m_column);
+    m_dialog->setTextInfo(text);
+    EXPECT_TRUE(m_dialog->verticalCheck->isChecked());
+    EXPECT_EQ(plain, m_dialog->fontCombo->currentIndex());
+    m_dialog->initNewText(true, false);
+    m_dialog->getTextInfo(text);
+    EXPECT_EQ(u"DejaVu Sans", text.m_fontName);
+    EXPECT_FALSE(text.m_column);
 
     // A face not listed leaves the selection, and the record keeps its face
     // while nothing is selected.
@@ -494,7 +521,7 @@ TEST_F(DialogTextLiveTest, NewTextIsRemovedOnCancelAndRecordedOnOk)
         const int layers = doc()->GetLayerCount();
         const int records = undo->m_index;
         auto dialog = std::make_unique<DialogText>();
-        dialog->initNewText(true);
+        dialog->initNewText(true, false);
         int added = 0;
         vask::CMangaLayer* layer = addTextLayer(&added);
         ASSERT_NE(nullptr, layer);

@@ -12,6 +12,11 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "_manga/brush/tool_state.h"
+#include "_manga/core/wstring.h"
+#include "_manga/image/image.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
+#include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
@@ -25,7 +30,9 @@
 #include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -121,8 +128,28 @@ protected:
     WidgetCanvas* m_canvas = nullptr;
 };
 
-// Cancel takes the new layer away and the current layer back; OK records
-// "Layer (Add Text)" and names the layer after its first line.
+// A text layer's pixels, row by row, after its size; every clear pixel as
+// 0 (a file keeps no colour under alpha 0).
+std::vector<uint32_t> pixelsOf(const vask::CImageTile32& image)
+{
+    std::vector<uint32_t> pixels{static_cast<uint32_t>(image.m_width), static_cast<uint32_t>(image.m_height)};
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x) {
+            const uint32_t v = image.GetPixel(x, y).m_v;
+            pixels.push_back((v >> 24) == 0 ? 0u : v);
+        }
+    }
+    return pixels;
+}
+
+// The text layer's pixels are the record's own drawing of itself.
+void expectDrawnAsTheRecordDrawsIt(vask::CMangaLayer& layer, const char* step)
+{
+    vask::CImage32 drawn;
+    layer.GetText().Render32(drawn, 350);
+    EXPECT_EQ(pixelsOf(vask::CImageTile32(drawn)), pixelsOf(layer.m_image32)) << step;
+}
+
 TEST_F(CanvasTextDoubleClickTest, AClickAwayFromTextPlacesANewTextLayer)
 {
     for (const bool accept : {false, true}) {
@@ -187,6 +214,76 @@ TEST_F(CanvasTextDoubleClickTest, ATextWithoutAVisibleLineLeavesTheStackAndHisto
     }
     m_canvas->mangaCanvas()->Undo();
     EXPECT_EQ(unpainted, vask::Fingerprint(*doc()));
+}
+
+// "Vertical" lays a text out in columns; the next new text starts in the
+// direction of the last accepted one; an edit turns it back, and the file
+// keeps each direction.
+TEST_F(CanvasTextDoubleClickTest, AVerticalTextIsPlacedTurnedBackAndKeptByTheFile)
+{
+    MainWindow* window = theMainWindow();
+    window->textVertical = false;
+    bool startedVertical = true;
+    answerModal<DialogText>([&startedVertical](DialogText* dialog) {
+        startedVertical = dialog->verticalCheck->isChecked();
+        dialog->verticalCheck->click();
+        QTest::keyClicks(dialog->textEdit, QStringLiteral("ABCD"));
+        dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    clickAt(QPoint(40, 30));
+    EXPECT_FALSE(startedVertical);
+    const int index = doc()->GetCurrentIndex();
+    vask::CMangaLayer* layer = doc()->GetLayer(index);
+    ASSERT_TRUE(layer->IsText());
+    EXPECT_TRUE(layer->GetText().m_column);
+    EXPECT_EQ(u'@', layer->GetText().m_fontName.at(0));
+    EXPECT_TRUE(window->textVertical);
+    EXPECT_GT(layer->m_image32.m_height, layer->m_image32.m_width);
+    expectDrawnAsTheRecordDrawsIt(*layer, "placed");
+    const vask::TRect verticalBox = layer->GetDetailRect();
+
+    QTemporaryDir folder;
+    const vask::WString verticalPath = vask::Utf8ToWString(folder.filePath(QStringLiteral("v.kzp")).toStdString());
+    vask::TProjectSaveInfo saved;
+    ASSERT_TRUE(vask::SaveProject(*doc(), verticalPath, saved));
+    const std::vector<uint32_t> verticalPixels = pixelsOf(layer->m_image32);
+
+    // The next new text starts vertical; cancelled.
+    answerModal<DialogText>([&startedVertical](DialogText* dialog) {
+        startedVertical = dialog->verticalCheck->isChecked();
+        dialog->reject();
+    });
+    clickAt(QPoint(150, 120));
+    EXPECT_TRUE(startedVertical);
+
+    bool shownVertical = false;
+    answerModal<DialogText>([&shownVertical](DialogText* dialog) {
+        shownVertical = dialog->verticalCheck->isChecked();
+        dialog->verticalCheck->click();
+        dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    doubleClickAt(centreOf(verticalBox));
+    EXPECT_TRUE(shownVertical);
+    layer = doc()->GetLayer(index);
+    EXPECT_FALSE(layer->GetText().m_column);
+    EXPECT_NE(u'@', layer->GetText().m_fontName.at(0));
+    EXPECT_GT(layer->m_image32.m_width, layer->m_image32.m_height);
+    expectDrawnAsTheRecordDrawsIt(*layer, "turned back");
+    const vask::WString uprightPath = vask::Utf8ToWString(folder.filePath(QStringLiteral("h.kzp")).toStdString());
+    ASSERT_TRUE(vask::SaveProject(*doc(), uprightPath, saved));
+    const std::vector<uint32_t> uprightPixels = pixelsOf(layer->m_image32);
+
+    for (const bool vertical : {true, false}) {
+        vask::TDocEnv env;
+        vask::CMangaDoc reopened(&env);
+        vask::TProjectLoadInfo load;
+        load.m_loadPixels = true;
+        ASSERT_TRUE(vask::LoadProject(reopened, vertical ? verticalPath : uprightPath, nullptr, load, nullptr));
+        vask::CMangaLayer& text = *reopened.GetLayer(index);
+        EXPECT_EQ(vertical, text.GetText().m_column) << vertical;
+        EXPECT_EQ(vertical ? verticalPixels : uprightPixels, pixelsOf(text.m_image32)) << vertical;
+    }
+    window->textVertical = false;
 }
 
 TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)
