@@ -1,9 +1,19 @@
 // Pen-to-screen latency of the canvas window: 5 s of mouse moves at 1 kHz
 // with the left button held, posted to a 1920 x 1080 view of an offscreen
-// canvas window (WidgetCanvas) drawing a stroke with the pen brush of size 12
-// on a colour layer, with threaded drawing on (the canvas event thread's
+// canvas window (WidgetCanvas) drawing a stroke with the pen brush on the
+// drawn colour layer, with threaded drawing on (the canvas event thread's
 // worker drives the controller; the window's 20 ms brush timer repaints) and
-// off (the GUI thread draws and repaints after each move).
+// off (the GUI thread draws and repaints after each move). The engine runs
+// 8 worker threads; the run prints how many cores it had.
+//
+// The cases:
+// - (none): one empty 1920 x 1080 layer, a 12-px pen.
+// - page: a 4961 x 7323 page (A4 at 350 dpi) whose drawn layer lies over 19
+//   layers painted in half-transparent colour on every tile.
+// - page_sparse: the same page with its 19 layers made as real pages are:
+//   about 40 % of the tiles empty, 20 % one flat colour, 40 % painted.
+// - thin: the 1920 x 1080 canvas with a 3-px pen on a spiral at 4 px a move,
+//   so that only a move's own segment can ink its point.
 //
 // A move's latency runs from posting its event to the end of the first paint
 // event whose rectangle holds the move's point after the stroke has taken
@@ -13,11 +23,11 @@
 //
 // Peer in the same run: a plain QWidget that fills a 64 x 64 rectangle of a
 // 1920 x 1080 QImage with QPainter for each of the same posted events and
-// repaints it, measured the same way (once, compared with both modes).
+// repaints it, measured the same way (once, compared with every case).
 //
-// pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>: milliseconds;
-// paint_ms (the peer's) is the mean time per move of its fill. The aim: p95
-// under 8 ms and under twice the peer's (a ratio of x0.5 or more).
+// pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>[/case]:
+// milliseconds; paint_ms (the peer's) is the mean time per move of its fill.
+// The aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or more).
 #include "_manga/brush/brush_info.h"
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
@@ -25,6 +35,10 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/image/image_tile.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
@@ -38,6 +52,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <sched.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,6 +60,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +73,7 @@ typedef std::chrono::steady_clock TClock;
 
 const int kWidth = 1920;
 const int kHeight = 1080;
+const int kWorkers = 8;
 const int kRect = 64;
 const int kMoves = 5000;
 const std::chrono::microseconds kPeriod(1000);
@@ -64,13 +81,66 @@ const std::chrono::microseconds kPoll(50);
 // How long the loop waits for the last moves to show.
 const std::chrono::seconds kSettle(2);
 
-// The pen's path: a Lissajous figure over the window, up to 2 pixels per move.
-QPoint MovePos(int move)
+typedef std::vector<QPoint> TPath;
+
+enum EPath { PATH_LISSAJOUS, PATH_SPIRAL };
+enum EUnder { UNDER_NONE, UNDER_DENSE, UNDER_SPARSE };
+
+struct TCase {
+    const char* name;
+    int32_t width;
+    int32_t height;
+    double penSize;
+    EPath path;
+    EUnder under;
+};
+
+const TCase kCases[] = {
+    {"", kWidth, kHeight, 12.0, PATH_LISSAJOUS, UNDER_NONE},
+    {"page", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE},
+    {"page_sparse", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_SPARSE},
+    {"thin", kWidth, kHeight, 3.0, PATH_SPIRAL, UNDER_NONE},
+};
+
+// A Lissajous figure over the window, up to 2 pixels per move.
+QPoint LissajousPos(int move)
 {
     const double t = move * 0.001;
     const double x = kWidth / 2 + (kWidth / 2 - kRect) * std::sin(2 * kPi * 0.37 * t);
     const double y = kHeight / 2 + (kHeight / 2 - kRect) * std::sin(2 * kPi * 0.53 * t);
     return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+// An inward spiral at 4 pixels a move whose turns lie 8 pixels apart: no
+// earlier segment of a 3-px pen comes near the point of a move.
+QPoint SpiralPos(int move)
+{
+    const double step = 4.0;
+    const double gap = 8.0;
+    const double r0 = kHeight / 2 - kRect;
+    // Arc length s = (r0^2 - r^2) * pi / gap along r = r0 - gap * angle / (2 pi).
+    const double s = step * move;
+    const double r = std::sqrt(std::max(r0 * r0 - s * gap / kPi, 1.0));
+    const double angle = 2 * kPi * (r0 - r) / gap;
+    const double x = kWidth / 2 + r * std::cos(angle);
+    const double y = kHeight / 2 + r * std::sin(angle);
+    return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+// The pen's points, one per move.
+TPath MakePath(EPath kind)
+{
+    TPath path(kMoves);
+    for (int move = 0; move < kMoves; ++move)
+        path[static_cast<size_t>(move)] = kind == PATH_SPIRAL ? SpiralPos(move) : LissajousPos(move);
+    return path;
+}
+
+int CountCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
 QRect MoveRect(const QPoint& centre)
@@ -96,6 +166,10 @@ struct TLatency {
 // Send times and latencies of the moves, on the GUI thread.
 class CLatencyLog {
 public:
+    explicit CLatencyLog(const TPath& path) : m_path(path) {}
+
+    const QPoint& MovePos(int move) const { return m_path[static_cast<size_t>(move)]; }
+
     void Sent(int move)
     {
         m_sent[static_cast<size_t>(move)] = TClock::now();
@@ -148,6 +222,7 @@ public:
     }
 
 private:
+    TPath m_path;
     std::vector<TClock::time_point> m_sent = std::vector<TClock::time_point>(kMoves);
     std::vector<double> m_ms = std::vector<double>(kMoves, -1.0);
     int m_sentCount = 0;
@@ -224,11 +299,11 @@ void EnsureApplication()
     ::EnsureApplication(s_name);
 }
 
-void Post(QWidget* widget, QEvent::Type type, int move)
+void Post(QWidget* widget, const CLatencyLog& log, QEvent::Type type, int move)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QCoreApplication::postEvent(widget, new QMouseEvent(type, QPointF(MovePos(move)), button, buttons, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(type, QPointF(log.MovePos(move)), button, buttons, Qt::NoModifier));
 }
 
 void Pump(const std::function<void()>& poll)
@@ -242,20 +317,20 @@ void Pump(const std::function<void()>& poll)
 // or the settling time ran out, the release.
 void Drive(QWidget* widget, CLatencyLog& log, const std::function<void()>& poll)
 {
-    Post(widget, QEvent::MouseButtonPress, 0);
+    Post(widget, log, QEvent::MouseButtonPress, 0);
     QCoreApplication::processEvents();
     const TClock::time_point start = TClock::now();
     for (int move = 0; move < kMoves; ++move) {
         while (TClock::now() < start + move * kPeriod)
             Pump(poll);
         log.Sent(move);
-        Post(widget, QEvent::MouseMove, move);
+        Post(widget, log, QEvent::MouseMove, move);
     }
     const TClock::time_point end = TClock::now() + kSettle;
     while (!log.AllShown() && TClock::now() < end)
         Pump(poll);
     log.Close();
-    Post(widget, QEvent::MouseButtonRelease, kMoves - 1);
+    Post(widget, log, QEvent::MouseButtonRelease, kMoves - 1);
     QCoreApplication::processEvents();
 }
 
@@ -266,19 +341,67 @@ void ShowWidget(QWidget* widget)
     QCoreApplication::processEvents();
 }
 
-TLatency MeasureOurs(bool threaded)
+// A painted tile: a colour of half alpha that varies over the tile, so that
+// the tile is not one value.
+void PaintTile(CImage32& tile, uint32_t base)
+{
+    for (int32_t y = 0; y < tile.m_height; ++y) {
+        TPixel32* row = tile.RowPtr(0, y);
+        for (int32_t x = 0; x < tile.m_width; ++x)
+            row[x].m_v = base | static_cast<uint32_t>(((x ^ y) & 0x3F) * 0x010101);
+    }
+}
+
+// Paints every tile of the layer (dense) or, per tile, leaves it empty (40 %),
+// gives it one flat colour (20 %) or paints it (40 %).
+void PaintUnderLayer(CImageTile32& image, EUnder under, std::mt19937& rng)
+{
+    // Light colours: the page stays lighter than the ink the check looks for.
+    const uint32_t base = 0x80B0B0B0u | static_cast<uint32_t>(rng() & 0x0F0F0Fu);
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            const uint32_t pick = under == UNDER_DENSE ? 99u : rng() % 100u;
+            if (pick < 40u)
+                continue;
+            if (pick < 60u)
+                image.FillTile(col, row, TPixel32{base | 0x202020u});
+            else if (CImage32* tile = image.GetTileForWrite(col, row))
+                PaintTile(*tile, base);
+        }
+    }
+}
+
+// Puts 19 layers under the drawn one; the drawn layer is the top one.
+void BuildPage(CMangaDoc& doc, EUnder under)
+{
+    if (under == UNDER_NONE)
+        return;
+    std::mt19937 rng(11);
+    for (int32_t i = 0; i < 19; ++i) {
+        int32_t index = 0;
+        doc.AddLayer32(&index, false, false);
+    }
+    for (int32_t i = 0; i + 1 < doc.GetLayerCount(); ++i) {
+        PaintUnderLayer(doc.GetLayer(i)->m_image32, under, rng);
+        doc.GetLayer(i)->UpdateAll();
+    }
+    doc.SetCurrentLayerKeepMarks(doc.GetLayerCount() - 1);
+}
+
+TLatency MeasureOurs(const TCase& c, bool threaded)
 {
     GetMangaEngine()->GetSettings()->m_eventThread = threaded ? 1 : 0;
     static CBrushInfo brush;
     brush.SetTypePen();
-    brush.SetSize(12.0, true);
+    brush.SetSize(c.penSize, true);
     GetMangaEngine()->SelectBrush(&brush);
-    CLatencyLog log;
+    CLatencyLog log(MakePath(c.path));
     TLatency latency;
     {
         CLatencyCanvas widget(&log);
         CMangaCanvas* canvas = widget.mangaCanvas();
-        canvas->ResetDocument(kWidth, kHeight, 4, 600);
+        canvas->ResetDocument(c.width, c.height, 4, 600);
+        BuildPage(*canvas->GetDoc(), c.under);
         widget.placed = true;
         // The view is the window less its scroll bars.
         widget.resize(kWidth + 20, kHeight + 20);
@@ -298,7 +421,7 @@ TLatency MeasureOurs(bool threaded)
 
 TLatency MeasurePeer()
 {
-    CLatencyLog log;
+    CLatencyLog log(MakePath(PATH_LISSAJOUS));
     CPeerWidget widget(&log);
     ShowWidget(&widget);
     Drive(&widget, log, [] {});
@@ -308,43 +431,51 @@ TLatency MeasurePeer()
 }
 
 // Each configuration runs once; its three figures are read from here.
-const TLatency& Measured(const std::string& impl, bool threaded)
+const TLatency& Measured(const std::string& impl, const TCase& c, bool threaded)
 {
     static std::map<std::string, TLatency> s_results;
-    const std::string key = impl == "vask" ? impl + (threaded ? "/threaded" : "/direct") : impl;
+    const std::string key = impl == "vask" ? impl + (threaded ? "/threaded/" : "/direct/") + c.name : impl;
     auto it = s_results.find(key);
     if (it != s_results.end())
         return it->second;
     EnsureApplication();
-    return s_results[key] = impl == "vask" ? MeasureOurs(threaded) : MeasurePeer();
+    SetThreadCount(kWorkers);
+    return s_results[key] = impl == "vask" ? MeasureOurs(c, threaded) : MeasurePeer();
 }
 
-void Report(benchmark::State& state, const std::string& impl, bool threaded, double TLatency::*figure)
+void Report(benchmark::State& state, const std::string& impl, const TCase& c, bool threaded,
+            double TLatency::*figure)
 {
-    const TLatency& latency = Measured(impl, threaded);
+    const TLatency& latency = Measured(impl, c, threaded);
     if (latency.shown != kMoves) {
         state.SkipWithError((std::to_string(kMoves - latency.shown) + " moves never shown before the release").c_str());
         return;
     }
     for (auto _ : state)
         state.SetIterationTime(latency.*figure / 1000.0);
+    state.counters["cores"] = CountCores();
     if (impl != "vask")
         state.counters["paint_ms"] = latency.paint;
 }
 
 const bool s_registered = [] {
+    std::printf("pen_latency_bench: %d cores, %d worker threads\n", CountCores(), kWorkers);
     const std::pair<const char*, double TLatency::*> figures[] = {
         {"pen_latency_p50", &TLatency::p50}, {"pen_latency_p95", &TLatency::p95}, {"pen_latency_max", &TLatency::max}};
-    for (const auto& figure : figures) {
-        for (bool threaded : {true, false}) {
-            for (const char* impl : {"vask", "qwidget"}) {
-                const std::string name = std::string(figure.first) + "/" + impl + (threaded ? "/threaded" : "/direct");
-                double TLatency::*member = figure.second;
-                benchmark::RegisterBenchmark(name.c_str(),
-                                             [=](benchmark::State& state) { Report(state, impl, threaded, member); })
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(1);
+    for (const TCase& c : kCases) {
+        const std::string suffix = *c.name != 0 ? std::string("/") + c.name : std::string();
+        for (const auto& figure : figures) {
+            for (bool threaded : {true, false}) {
+                for (const char* impl : {"vask", "qwidget"}) {
+                    const std::string name =
+                        std::string(figure.first) + "/" + impl + (threaded ? "/threaded" : "/direct") + suffix;
+                    double TLatency::*member = figure.second;
+                    benchmark::RegisterBenchmark(
+                        name.c_str(), [=](benchmark::State& state) { Report(state, impl, c, threaded, member); })
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(1);
+                }
             }
         }
     }

@@ -397,18 +397,47 @@ void VASK_TILE::OptimizeRect(const TRect& rect)
 VASK_TILE_TEMPLATE
 TRect VASK_TILE::GetTileBounds() const
 {
+    // Finds the first and last used rows from the ends of the table, then in
+    // each row between them only looks at the columns outside the span found
+    // so far: a layer painted all over costs a few tiles a row.
     typedef TTileFormat<TImage> F;
-    TRect bounds;
-    for (int32_t n = 0; n < m_tileCount; ++n) {
-        if (m_tiles[n] != nullptr || F::Bits(m_uniform[n]) != 0) {
-            // Each square clipped to the image on its own: the last ones of the widest
-            // images would otherwise end past an int.
-            const int32_t x = (n % m_tilesX) * kTileSize;
-            const int32_t y = (n / m_tilesX) * kTileSize;
-            bounds.Include(TRect(x, y, std::min(kTileSize, m_width - x), std::min(kTileSize, m_height - y)));
+    auto used = [this](int32_t n) { return m_tiles[n] != nullptr || F::Bits(m_uniform[n]) != 0; };
+    int32_t first = 0;
+    while (first < m_tileCount && !used(first))
+        ++first;
+    if (first == m_tileCount)
+        return TRect();
+    int32_t last = m_tileCount - 1;
+    while (!used(last))
+        --last;
+    const int32_t top = first / m_tilesX;
+    const int32_t bottom = last / m_tilesX;
+    int32_t left = first % m_tilesX;
+    int32_t right = last % m_tilesX;
+    if (left > right)
+        std::swap(left, right);
+    for (int32_t row = top; row <= bottom; ++row) {
+        const int32_t base = row * m_tilesX;
+        for (int32_t col = 0; col < left; ++col) {
+            if (used(base + col)) {
+                left = col;
+                break;
+            }
+        }
+        for (int32_t col = m_tilesX - 1; col > right; --col) {
+            if (used(base + col)) {
+                right = col;
+                break;
+            }
         }
     }
-    return bounds;
+    // The last squares clipped to the image on their own: those of the
+    // widest images would otherwise end past an int.
+    const int32_t x = left * kTileSize;
+    const int32_t y = top * kTileSize;
+    const int32_t x1 = right * kTileSize;
+    const int32_t y1 = bottom * kTileSize;
+    return TRect(x, y, x1 - x + std::min(kTileSize, m_width - x1), y1 - y + std::min(kTileSize, m_height - y1));
 }
 
 VASK_TILE_TEMPLATE

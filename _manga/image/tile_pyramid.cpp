@@ -73,6 +73,8 @@ struct TLevelFormat<CImageTile8> {
     static TPixel8 Zero() { return TPixel8{0}; }
     static bool IsZero(TPixel8 v) { return v.m_v == 0; }
     static void Reduce(const TPixel8* s, TPixel8* d, TPixel8 v) { ReduceQuadrant8(s, d, v); }
+    static TPixel8 Block(const TPixel8* p) { return Average2x2Value8(p, kTileSize); }
+    static bool ReducesToItself(TPixel8) { return true; }
     static TJob MakeJob(const TPixel8* s, TPixel8* d, TPixel8 v) { return TJob{s, d, v.m_v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched8(jobs, 0); }
 };
@@ -84,6 +86,8 @@ struct TLevelFormat<CImageTile16> {
     static TPixel16 Zero() { return TPixel16{0}; }
     static bool IsZero(TPixel16 v) { return v.m_v == 0; }
     static void Reduce(const TPixel16* s, TPixel16* d, TPixel16 v) { ReduceQuadrant16(s, d, v); }
+    static TPixel16 Block(const TPixel16* p) { return Average2x2Value16(p, kTileSize); }
+    static bool ReducesToItself(TPixel16) { return true; }
     static TJob MakeJob(const TPixel16* s, TPixel16* d, TPixel16 v) { return TJob{s, d, v.m_v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched16(jobs, 0); }
 };
@@ -95,6 +99,8 @@ struct TLevelFormat<CImageTile32> {
     static TPixel32 Zero() { return TPixel32{0}; }
     static bool IsZero(TPixel32 v) { return v.m_v == 0; }
     static void Reduce(const TPixel32* s, TPixel32* d, TPixel32 v) { ReduceQuadrant32(s, d, v); }
+    static TPixel32 Block(const TPixel32* p) { return ReduceBlock32(p); }
+    static bool ReducesToItself(TPixel32 v) { return v.m_v == 0 || (v.m_v >> 24) != 0; }
     static TJob MakeJob(const TPixel32* s, TPixel32* d, TPixel32 v) { return TJob{s, d, v.m_v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched32(jobs, 0); }
 };
@@ -106,6 +112,8 @@ struct TLevelFormat<CImageTile64> {
     static TPixel64 Zero() { return TPixel64{0, 0, 0, 0}; }
     static bool IsZero(TPixel64 v) { return v.m_b == 0 && v.m_g == 0 && v.m_r == 0 && v.m_a == 0; }
     static void Reduce(const TPixel64* s, TPixel64* d, TPixel64 v) { ReduceQuadrant64(s, d, v); }
+    static TPixel64 Block(const TPixel64* p) { return ReduceBlock64(p); }
+    static bool ReducesToItself(TPixel64 v) { return IsZero(v) || v.m_a != 0; }
     static TJob MakeJob(const TPixel64* s, TPixel64* d, TPixel64 v) { return TJob{s, d, v}; }
     static void RunJobs(const std::vector<TJob>& jobs) { RunReduceJobsBatched64(jobs, 0); }
 };
@@ -132,6 +140,9 @@ struct TQuadrantWork {
     const TPixel* m_source;
     TPixel* m_destination;
     TPixel m_value;
+    // The quadrant already holds the reduction of the source tile as it
+    // was before the change: only the changed blocks need reducing.
+    bool m_current;
 };
 
 // Decides what source tile (col, row) does to its quadrant and, when it
@@ -150,6 +161,13 @@ bool PlanQuadrant(TTile& dst, const TTile& src, int32_t col, int32_t row, TQuadr
         source = src.m_tiles[n];
         value = src.m_uniform[n];
     }
+    // A destination tile made now holds its uniform value, not the
+    // reduction; a tile of the last column or row reduces pixels past the
+    // image's edge, which writes may change outside their rectangle; a
+    // source tile made now from a value that does not reduce to itself
+    // changes all of its quadrant.
+    work.m_current = source != nullptr && F::ReducesToItself(value) && col + 1 < src.m_tilesX &&
+                     row + 1 < src.m_tilesY && dst.m_tiles[col / 2 + (row / 2) * dst.m_tilesX] != nullptr;
     if (source == nullptr && (!inSource || F::IsZero(value))) {
         // Zeroes the quadrant, but never over a destination tile that is
         // absent with value 0 already.
@@ -169,14 +187,41 @@ bool PlanQuadrant(TTile& dst, const TTile& src, int32_t col, int32_t row, TQuadr
     return true;
 }
 
+// Reduces the destination pixels of the quadrant whose source blocks meet
+// span, a rectangle of the source tile's pixels.
 template <class TTile>
-void ReduceTilesSerial(TTile& dst, const TTile& src, const TRect& cells)
+void ReduceQuadrantPart(const TQuadrantWork<TTile>& work, const TRect& span)
+{
+    typedef TLevelFormat<TTile> F;
+    const int32_t i0 = span.x / 2;
+    const int32_t i1 = (span.x + span.w + 1) / 2;
+    const int32_t j1 = (span.y + span.h + 1) / 2;
+    for (int32_t j = span.y / 2; j < j1; ++j) {
+        typename F::TPixel* out = work.m_destination + j * kTileSize;
+        const typename F::TPixel* in = work.m_source + 2 * j * kTileSize;
+        for (int32_t i = i0; i < i1; ++i)
+            out[i] = F::Block(in + 2 * i);
+    }
+}
+
+// changed: the changed pixels of the source level, or null for whole
+// quadrants.
+template <class TTile>
+void ReduceTilesSerial(TTile& dst, const TTile& src, const TRect& cells, const TRect* changed)
 {
     for (int32_t row = cells.y; row < cells.y + cells.h; ++row) {
         for (int32_t col = cells.x; col < cells.x + cells.w; ++col) {
             TQuadrantWork<TTile> work;
-            if (PlanQuadrant(dst, src, col, row, work))
+            if (!PlanQuadrant(dst, src, col, row, work))
+                continue;
+            if (changed == nullptr || !work.m_current) {
                 TLevelFormat<TTile>::Reduce(work.m_source, work.m_destination, work.m_value);
+                continue;
+            }
+            TRect span;
+            span.SetIntersect(TRect(*changed, -col * kTileSize, -row * kTileSize), TRect(kTileSize, kTileSize));
+            if (!span.IsEmpty())
+                ReduceQuadrantPart(work, span);
         }
     }
 }
@@ -214,7 +259,7 @@ template <class TTile>
 void ReduceTilesChecked(TTile* dst, const TTile* src, const TRect& cells)
 {
     if (dst != nullptr && src != nullptr)
-        ReduceTilesSerial(*dst, *src, ClipCells(*dst, *src, cells));
+        ReduceTilesSerial(*dst, *src, ClipCells(*dst, *src, cells), nullptr);
 }
 
 // ---- rectangle updates ----
@@ -236,24 +281,43 @@ TRect GetLevelCells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
                  static_cast<int32_t>(std::clamp<int64_t>(y1, -1, limit) - top + 1));
 }
 
+// The pixels of level k whose 2 x 2 blocks hold a level-k pixel that
+// pixels [x, x + w) x [y, y + h) of level 0 reduce into.
+TRect GetLevelPixels(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
+{
+    const int32_t shift = k + 1;
+    const int64_t x0 = (static_cast<int64_t>(x) >> shift) * 2;
+    const int64_t y0 = (static_cast<int64_t>(y) >> shift) * 2;
+    const int64_t x1 = ((static_cast<int64_t>(x) + w - 1) >> shift) * 2 + 2;
+    const int64_t y1 = ((static_cast<int64_t>(y) + h - 1) >> shift) * 2 + 2;
+    const int64_t low = INT32_MIN / 2;
+    const int64_t high = INT32_MAX / 2;
+    const int64_t left = std::clamp<int64_t>(x0, low, high);
+    const int64_t top = std::clamp<int64_t>(y0, low, high);
+    return TRect(static_cast<int32_t>(left), static_cast<int32_t>(top),
+                 static_cast<int32_t>(std::clamp<int64_t>(x1, low, high) - left),
+                 static_cast<int32_t>(std::clamp<int64_t>(y1, low, high) - top));
+}
+
 enum TUpdateMode { UPDATE_PARALLEL, UPDATE_SERIAL };
 
-// The tile-range reduction, in parallel for 16 or more cells when allowed.
+// The tile-range reduction, in parallel for 16 or more cells when allowed;
+// changed as ReduceTilesSerial's.
 template <class TTile>
-void ReduceTilesIn(TTile& dst, const TTile& src, const TRect& cells, TUpdateMode mode)
+void ReduceTilesIn(TTile& dst, const TTile& src, const TRect& cells, TUpdateMode mode, const TRect* changed)
 {
     const TRect clipped = ClipCells(dst, src, cells);
     if (mode == UPDATE_PARALLEL && static_cast<int64_t>(clipped.w) * clipped.h >= kParallelTileCount)
         ReduceTilesParallel(dst, src, clipped);
     else
-        ReduceTilesSerial(dst, src, clipped);
+        ReduceTilesSerial(dst, src, clipped, changed);
 }
 
 template <class TTile>
 void ReduceTilesInParallel(TTile* dst, const TTile* src, const TRect& cells)
 {
     if (dst != nullptr && src != nullptr)
-        ReduceTilesIn(*dst, *src, cells, UPDATE_PARALLEL);
+        ReduceTilesIn(*dst, *src, cells, UPDATE_PARALLEL, nullptr);
 }
 
 template <class TTile>
@@ -269,7 +333,8 @@ void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, 
                 return;
             continue;
         }
-        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), mode);
+        const TRect changed = GetLevelPixels(x, y, w, h, k);
+        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), mode, &changed);
     }
 }
 

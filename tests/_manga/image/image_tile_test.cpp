@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
@@ -695,6 +696,51 @@ TEST(ImageTileTest, TileBoundsCoverPresentAndNonZeroTilesClippedToTheImage)
     EXPECT_TRUE(valued.HasContent());
     EXPECT_EQ(TRect(128, 0, 128, 128), valued.GetTileBounds());
     EXPECT_EQ(TRect(128, 0, 128, 128), valued.GetContentBounds());
+}
+
+// The union of the used tiles' squares, each clipped to the image.
+TRect UsedSquares(const CImageTile8& img)
+{
+    TRect bounds;
+    for (int32_t n = 0; n < img.m_tileCount; ++n) {
+        if (img.m_tiles[n] != nullptr || img.m_uniform[n].m_v != 0) {
+            const int32_t x = (n % img.m_tilesX) * 128;
+            const int32_t y = (n / img.m_tilesX) * 128;
+            bounds.Include(TRect(x, y, std::min(128, img.m_width - x), std::min(128, img.m_height - y)));
+        }
+    }
+    return bounds;
+}
+
+TEST(ImageTileTest, TileBoundsEqualTheUnionOfUsedSquaresForAnyPattern)
+{
+    // Sizes: one tile, one row, one column, ragged edges; per size a few
+    // densities of present tiles and of tiles with a non-zero value, and the
+    // same tiles made absent again one by one.
+    const std::pair<int32_t, int32_t> sizes[] = {{100, 90}, {1000, 100}, {100, 1000}, {1300, 1025}, {640, 640}};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (const auto& size : sizes) {
+        for (uint32_t percent : {1u, 5u, 30u, 100u}) {
+            CImageTile8 img(size.first, size.second);
+            for (int32_t row = 0; row < img.m_tilesY; ++row) {
+                for (int32_t col = 0; col < img.m_tilesX; ++col) {
+                    if (next() % 100 >= percent)
+                        continue;
+                    if (next() % 2 == 0)
+                        img.GetTileForWrite(col, row);
+                    else
+                        img.FillTile(col, row, V(7));
+                }
+            }
+            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", " << percent << " %");
+            EXPECT_EQ(UsedSquares(img), img.GetTileBounds());
+            for (int32_t n = 0; n < img.m_tileCount; n += 3) {
+                img.ClearTile(n % img.m_tilesX, n / img.m_tilesX);
+                ASSERT_EQ(UsedSquares(img), img.GetTileBounds()) << "after clearing tile " << n;
+            }
+        }
+    }
 }
 
 TEST(ImageTileTest, TileBoundsAtTheRightEdgeOfTheWidestImage)

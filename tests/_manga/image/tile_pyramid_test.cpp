@@ -533,7 +533,11 @@ void ExpectRectUpdatesMatchAWholeUpdate(TMakePixel make, void (TTilePyramid::*up
     FillMixed(b.m_base, 9, make);
     (a.m_pyramid.*updateAll)();
     const TRect edits[] = {{10, 10, 64, 64},   {100, 90, 64, 64}, {200, 60, 64, 64}, {360, 100, 64, 64},
-                           {250, 250, 64, 64}, {500, 500, 1, 1},  {836, 1037, 64, 64}, {511, 767, 3, 3}};
+                           {250, 250, 64, 64}, {500, 500, 1, 1},  {836, 1037, 64, 64}, {511, 767, 3, 3},
+                           // Over tiles the edits above have made, across tile corners, at odd
+                           // places, long and thin, and again where an edit was.
+                           {127, 127, 2, 2},   {3, 5, 1, 1},      {255, 511, 1, 3},   {600, 300, 290, 5},
+                           {20, 30, 7, 9},     {10, 10, 64, 64}};
     uint32_t state = 77;
     for (const TRect& r : edits) {
         for (int32_t y = r.y; y < r.GetBottom(); ++y) {
