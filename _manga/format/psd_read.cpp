@@ -41,6 +41,7 @@ public:
 
 private:
     bool ReadPalette();
+    bool ReadLayerCount();
     void ReadChannels(int32_t compression);
     bool DecodeChannel(int32_t compression, int32_t channel, int64_t count);
     void WritePlane(int32_t channel);
@@ -54,6 +55,9 @@ private:
     std::array<uint8_t, kIndexedPaletteBytes> m_palette{};
     std::vector<uint16_t> m_rowCounts;
     CImage8 m_plane;
+    // Layers stored under a positive count: the first channel after the
+    // colours is a saved selection and the merged image is opaque.
+    bool m_hasSelectionChannel = false;
 };
 
 bool CPsdImageReader::Run(const WString& path)
@@ -67,13 +71,27 @@ bool CPsdImageReader::Run(const WString& path)
     m_image.Fill(TPixel32{kOpaqueWhite});
     uint16_t compression = 0;
     if (!ReadPalette() || !m_stream.WalkResources([](uint16_t, int64_t) { return true; }) ||
-        !m_stream.PassSection() || !m_stream.ReadU16(compression))
+        !ReadLayerCount() || !m_stream.ReadU16(compression))
         return true;
     if (compression == 1 &&
         !m_stream.ReadRowCounts(m_rowCounts, static_cast<int64_t>(h.m_channels) * h.m_height))
         return true;
     ReadChannels(compression);
     return true;
+}
+
+// Passes over the layer and mask section, noting the sign of its layer count.
+bool CPsdImageReader::ReadLayerCount()
+{
+    int64_t end = 0;
+    uint32_t infoLength = 0;
+    uint16_t count = 0;
+    if (!m_stream.ReadSectionEnd(end))
+        return false;
+    if (end - m_stream.GetFile().GetPosition() >= 6 && m_stream.ReadU32(infoLength) && infoLength >= 2 &&
+        m_stream.ReadU16(count))
+        m_hasSelectionChannel = static_cast<int16_t>(count) > 0;
+    return m_stream.SkipTo(end);
 }
 
 bool CPsdImageReader::ReadPalette()
@@ -129,8 +147,10 @@ void CPsdImageReader::WritePlane(int32_t channel)
         WriteIndexed();
     else if (depth == 8 || (h.m_mode == kPsdModeGrey && channel == 0))
         WriteByte(0, 0xFF000000u, true);
-    else if ((h.m_mode == kPsdModeGrey && channel == 1) || (h.m_mode == kPsdModeRgb && channel == 3))
-        WriteAlpha();
+    else if ((h.m_mode == kPsdModeGrey && channel == 1) || (h.m_mode == kPsdModeRgb && channel == 3)) {
+        if (!m_hasSelectionChannel)
+            WriteAlpha();
+    }
     else if (h.m_mode == kPsdModeRgb && channel < 3) {
         static const int32_t kShifts[3] = {16, 8, 0};
         WriteByte(kShifts[channel], ~(0xFFu << kShifts[channel]), false);

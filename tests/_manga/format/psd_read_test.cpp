@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@ TEST_F(PsdRead, RgbWithoutFourthChannelIsOpaqueAndTheFourthIsAlpha)
     EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 4, 3, planes)), m_image));
     EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
+}
+
+// With layers, only a negative layer count makes the first extra channel the
+// merged image's transparency; under a positive count it is a saved selection.
+TEST_F(PsdRead, FourthChannelIsTransparencyOnlyUnderANegativeLayerCount)
+{
+    const std::string merged = CPsdBytes().U16(0).Bytes(std::string("\x10\x20\x30\x00", 4)).Get();
+    const std::string start = Header(1, 1, 4, 3) + CPsdBytes().U32(0).U32(0).Get();
+    struct TCase {
+        int32_t count;
+        uint32_t expected;
+    } cases[] = {{1, 0xFF102030u}, {2, 0xFF102030u}, {-1, 0u}, {-2, 0u}};
+    for (const TCase& c : cases) {
+        std::string records;
+        for (int32_t k = 0; k < std::abs(c.count); ++k)
+            records += EmptyRecord("fill");
+        ASSERT_TRUE(ReadPsdImage(Put(start + LayerInfoSection(c.count, records) + merged), m_image)) << c.count;
+        EXPECT_EQ(c.expected, m_image.GetPixel(0, 0).m_v) << c.count;
+    }
 }
 
 // Translucent merged colours were flattened over white: each colour becomes
