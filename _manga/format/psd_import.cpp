@@ -99,6 +99,12 @@ bool MakeRect(const int32_t edges[4], TRect& rect)
     return true;
 }
 
+// "lsct", or "lsdk" with the same layout, which groups nested deeply use.
+bool IsSectionDividerKey(const char* key)
+{
+    return std::memcmp(key, "lsct", 4) == 0 || std::memcmp(key, "lsdk", 4) == 0;
+}
+
 bool IsEmpty(const TRect& rect)
 {
     return rect.w <= 0 || rect.h <= 0;
@@ -582,7 +588,7 @@ bool CPsdImport::ReadAdditionalBlock(TRecord& record, CMangaLayer& layer, int32_
         if (!ReadBytes(name.data(), static_cast<int64_t>(name.size())))
             return false;
         SetLayerNameFromUtf16BE(layer, name.data(), static_cast<int32_t>(name.size()));
-    } else if (std::memcmp(key, "lsct", 4) == 0 && length >= 4) {
+    } else if (IsSectionDividerKey(key) && length >= 4) {
         uint32_t type = 0;
         char blendSignature[4];
         char blendKey[4];

@@ -256,6 +256,38 @@ TEST(PsdImportFixtures, GroupsNestAndTheTopLayerIsCurrent)
     EXPECT_EQ(6, doc.GetCurrentIndex());
 }
 
+// Deep groups store their inner section dividers under "lsdk", laid out as
+// "lsct".
+TEST(PsdImportGroups, DeepGroupsUnderEitherDividerKey)
+{
+    constexpr int32_t kDepth = 10;
+    const auto key = [](int32_t level) { return level < 5 ? "lsct" : "lsdk"; };
+    std::string records;
+    for (int32_t level = 0; level < kDepth; ++level)
+        records += EmptyRecord("</Layer group>", key(level), 3);
+    records += EmptyRecord("paint");
+    for (int32_t level = kDepth - 1; level >= 0; --level)
+        records += EmptyRecord("folder " + std::to_string(level), key(level), 1);
+    const std::string file = Header(4, 4, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                             LayerInfoSection(2 * kDepth + 1, records) + RawMerged(4, 4, 3, 0);
+    const WString path = GetTempFolder() + u"psd_import_deep_groups.psd";
+    ASSERT_TRUE(PutFileBytes(path, file));
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    TPsdImportOptions options;
+    ASSERT_TRUE(ImportPsd(path, doc, options, nullptr));
+    RemoveFile(path);
+    EXPECT_TRUE(options.m_valid);
+    // paint, then the folders from the innermost out.
+    ASSERT_EQ(kDepth + 1, doc.GetLayerCount());
+    for (int32_t index = 1; index <= kDepth; ++index) {
+        const CMangaLayer* folder = doc.GetLayer(index);
+        EXPECT_TRUE(folder->IsFolder()) << index;
+        EXPECT_EQ(WString(u"folder ") + Utf8ToWString(std::to_string(kDepth - index)), folder->GetName());
+        EXPECT_EQ(folder->GetId(), doc.GetLayer(index - 1)->GetParentId()) << index;
+    }
+    EXPECT_EQ(-1, doc.GetLayer(kDepth)->GetParentId());
+}
+
 TEST(PsdImportFixtures, ResourcesAndLayerCount)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
