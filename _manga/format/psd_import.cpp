@@ -4,6 +4,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
+#include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_channel.h"
@@ -48,6 +49,8 @@ constexpr uint16_t kIdTransparency = 0xFFFF;
 constexpr uint16_t kIdUserMask = 0xFFFE;
 constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
+constexpr int32_t kCompressionZip = 2;
+constexpr int32_t kCompressionZipPredicted = 3;
 // Fixed part of a layer record: rectangle, channel count, blend signature
 // and key, opacity, clipping, flags, filler, extra data length.
 constexpr int64_t kRecordFixedBytes = 34;
@@ -251,8 +254,10 @@ private:
     bool IsChannelPlaced(TPlacement placement, uint16_t id) const;
     bool PrepareScratch(const TRecord& record);
     bool ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end);
-    // The channel's samples into the plane, sized w x h.
-    bool DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t end);
+    // The channel's samples, stored bytes after its compression field, into
+    // the plane, sized w x h.
+    bool DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end);
+    bool InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end);
     void PlacePlane(TPlacement placement, uint16_t id);
     void ApplyMask(const TRecord& record);
     bool FinishLayer(const TRecord& record);
@@ -685,7 +690,8 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
         // compression field is passed over.
         return channel.m_length <= 2 || (Fits(channel.m_length - 2, end) && SkipTo(start + channel.m_length));
     }
-    if (!DecodePlane(compression, rect.w, rect.h, end))
+    const int64_t stored = static_cast<int64_t>(channel.m_length) - 2;
+    if (!DecodePlane(compression, rect.w, rect.h, stored, end))
         return false;
     if (mask)
         ApplyMask(record);
@@ -694,9 +700,11 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
     return true;
 }
 
-bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t end)
+bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end)
 {
     const int64_t count = static_cast<int64_t>(width) * height;
+    if (compression == kCompressionZip || compression == kCompressionZipPredicted)
+        return InflatePlane(compression == kCompressionZipPredicted, width, height, stored, end);
     if (compression == 0)
         return Fits(count, end) && m_plane.Resize(width, height) && ReadBytes(m_plane.m_pixels, count);
     if (compression != 1 || !Fits(2 * static_cast<int64_t>(height), end) ||
@@ -708,6 +716,27 @@ bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height,
     if (!Fits(packed, end) || packed < MinPackedBytes(width, height) || !m_plane.Resize(width, height))
         return false;
     return PackBitsDecodePlane(m_file, m_plane, count, m_rowCounts, 0);
+}
+
+// The stored bytes are one zlib stream that inflates to exactly the plane;
+// predicted rows hold each sample as its difference from the one before.
+bool CPsdImport::InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end)
+{
+    const int64_t count = static_cast<int64_t>(width) * height;
+    if (stored <= 0 || stored > INT_MAX || count > INT_MAX || !Fits(stored, end) || !m_plane.Resize(width, height))
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(stored));
+    int inflated = 0;
+    if (!ReadBytes(bytes.data(), stored) ||
+        !UncompressZlib(bytes.data(), static_cast<int>(stored), m_plane.m_pixels, inflated, static_cast<int>(count)) ||
+        inflated != count)
+        return false;
+    for (int32_t y = 0; predicted && y < height; ++y) {
+        uint8_t* row = m_plane.m_pixels + static_cast<ptrdiff_t>(y) * m_plane.m_stride;
+        for (int32_t x = 1; x < width; ++x)
+            row[x] = static_cast<uint8_t>(row[x] + row[x - 1]);
+    }
+    return true;
 }
 
 void CPsdImport::PlacePlane(TPlacement placement, uint16_t id)

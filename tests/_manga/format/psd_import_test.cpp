@@ -3,6 +3,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_cmyk.h"
@@ -316,11 +317,46 @@ TEST(PsdImportFixtures, UnicodeNameOverLongShiftJisName)
     EXPECT_EQ(WString(u"\u30EC\u30A4\u30E4\u30FC"), doc.GetLayer(1)->GetName());
 }
 
-TEST_F(PsdImport, ZipChannelsAreRefused)
+// Compression 2 stores a channel as one zlib stream, 3 the same with each
+// row's samples as differences from the one before; a stream that does not
+// inflate to exactly the plane is refused.
+TEST_F(PsdImport, ZipChannelsInflateToExactlyTheirPlane)
 {
-    EXPECT_FALSE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
-                        LayerSection(2, 2, {{0, 1}, {1, 2}, {2, 3}}, 2) + RawMerged(2, 2, 3, 0)));
-    EXPECT_FALSE(m_options.m_valid);
+    const auto zip = [](const std::string& samples) {
+        std::string stream(64, '\0');
+        int length = 0;
+        EXPECT_TRUE(CompressZlib(samples.data(), static_cast<int>(samples.size()), &stream[0], length, 64));
+        stream.resize(static_cast<size_t>(length));
+        return stream;
+    };
+    struct TCase {
+        const char* what;
+        uint32_t compression;
+        std::string red;
+        bool valid;
+    } cases[] = {
+        {"zip", 2, zip(std::string("\x01\x02\x05\x06", 4)), true},
+        {"zip with prediction", 3, zip(std::string("\x01\x01\x05\x01", 4)), true},
+        {"not a zlib stream", 2, std::string("\x01\x02\x05\x06", 4), false},
+        {"a sample short", 2, zip(std::string("\x01\x02\x05", 3)), false},
+        {"a sample over", 2, zip(std::string("\x01\x02\x05\x06\x07", 5)), false},
+        {"cut short", 2, zip(std::string("\x01\x02\x05\x06", 4)).substr(0, 6), false},
+    };
+    for (const TCase& c : cases) {
+        // Green and blue 0x10 throughout.
+        const std::string same =
+            zip(c.compression == 3 ? std::string("\x10\x00\x10\x00", 4) : std::string(4, '\x10'));
+        const TLayerRecord layer{{0, 0, 2, 2}, {{0, c.red}, {1, same}, {2, same}}};
+        const bool imported = Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                                     LayerSection({layer}, c.compression) + RawMerged(2, 2, 3, 0));
+        EXPECT_EQ(c.valid, imported && m_options.m_valid) << c.what;
+        if (!c.valid)
+            continue;
+        const CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+        EXPECT_EQ(0xFF021010u, image.GetPixel(1, 0).m_v) << c.what;
+        EXPECT_EQ(0xFF051010u, image.GetPixel(0, 1).m_v) << c.what;
+        EXPECT_EQ(0xFF061010u, image.GetPixel(1, 1).m_v) << c.what;
+    }
 }
 
 TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)
