@@ -1066,6 +1066,7 @@ bool CPsdImport::Run(const WString& path)
         return false;
     m_header = m_stream.GetHeader();
     if (!IsHeaderValid()) {
+        m_options.m_refusal = DescribePsdRefusal(m_header);
         ResetDocument();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "_manga/format/psd_read.h"
 
 #include "_manga/core/bitmask.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_layout.h"
 #include "_manga/format/psd_stream.h"
@@ -231,9 +232,13 @@ bool CheckPsdFile(const WString& path, std::vector<std::string>& messages)
         messages.push_back("open file failed");
         return false;
     }
-    // Samples of another depth do not end where 8-bit ones would.
-    bool sized = stream.ReadHeader() && IsPsdDepthReadable(stream.GetHeader());
+    bool sized = stream.ReadHeader();
     const TPsdHeader& h = stream.GetHeader();
+    // Samples of another depth are not checked: the message says why.
+    if (sized && !IsPsdDepthReadable(h)) {
+        messages.push_back(WStringToUtf8(DescribePsdRefusal(h)));
+        return false;
+    }
     uint32_t colourLength = 0;
     sized = sized && stream.ReadU32(colourLength);
     if (sized && h.m_mode == kPsdModeIndexed)

@@ -23,8 +23,8 @@ bool ReadPsdImage(const WString& path, CImage32& image);
 
 // Appends "open file failed", "Unpack RLE failed" and "File size error" as
 // met; false when the file cannot be opened or does not end where its merged
-// image ends. Samples of a depth the readers do not decode give "File size
-// error".
+// image ends. Samples of a depth the readers do not decode give false and
+// DescribePsdRefusal's text alone, in UTF-8.
 bool CheckPsdFile(const WString& path, std::vector<std::string>& messages);
 
 } // namespace vask

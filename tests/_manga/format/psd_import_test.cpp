@@ -378,6 +378,45 @@ TEST_F(PsdImport, IgnoredChannelsKeepLaterChannelsInStep)
     EXPECT_EQ(0x800A141Eu, m_doc.GetLayer(0)->m_image32.GetPixel(0, 1).m_v);
 }
 
+// A refused depth or colour mode is named for the user, colour mode first.
+TEST_F(PsdImport, RefusedDepthsAndModesAreNamed)
+{
+    const std::string modeTail =
+        " and cannot be opened. RGB, CMYK, Grayscale, Indexed and Bitmap PSD files can be opened.";
+    const auto depthText = [](const char* bits) {
+        return std::string("This PSD file uses ") + bits +
+               " bits per channel and cannot be opened. 8-bit PSD files can be opened.";
+    };
+    struct TCase {
+        uint32_t depth, mode, channels;
+        std::string message;
+    } cases[] = {
+        {16, 3, 3, depthText("16")},
+        {32, 3, 4, depthText("32")},
+        {16, 1, 1, depthText("16")},
+        {1, 3, 3, depthText("1")},
+        {1, 0, 2, depthText("1")},
+        {9, 9, 3, "This PSD file is in Lab color mode" + modeTail},
+        {16, 9, 3, "This PSD file is in Lab color mode" + modeTail},
+        {8, 7, 2, "This PSD file is in Multichannel color mode" + modeTail},
+        {8, 8, 1, "This PSD file is in Duotone color mode" + modeTail},
+        {8, 5, 3, "This PSD file uses the unknown color mode 5" + modeTail},
+        {8, 3, 3, ""},
+        {8, 4, 4, ""},
+        {8, 2, 1, ""},
+        {1, 0, 1, ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string file = Header(2, 2, c.channels, c.mode, c.depth) +
+                                 CPsdBytes().U32(0).U32(0).U32(0).Get() +
+                                 RawMerged(2, 2, static_cast<int32_t>(c.channels), 0);
+        m_options = TPsdImportOptions();
+        Import(file);
+        const std::string where = std::to_string(c.depth) + " bits, mode " + std::to_string(c.mode);
+        EXPECT_EQ(c.message, WStringToUtf8(m_options.m_refusal)) << where;
+    }
+}
+
 TEST_F(PsdImport, RefusedHeaders)
 {
     const std::string empty = CPsdBytes().U32(0).U32(0).U32(0).Get();

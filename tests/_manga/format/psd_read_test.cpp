@@ -140,19 +140,20 @@ TEST_F(PsdRead, RefusedFilesLeaveTheImageAlone)
 }
 
 // 16 and 32-bit samples are not decoded: the reader refuses them with the
-// image untouched and the check gives its size error. The packed grey file
-// is laid out right for 16 bits, each row two runs of half its bytes.
+// image untouched and the check names the depth. The packed grey file is
+// laid out right for 16 bits, each row two runs of half its bytes.
 TEST_F(PsdRead, WiderSamplesAreRefused)
 {
     const std::string packedRow = CPsdBytes().U8(0xFF).U8(0x12).U8(0xFF).U8(0x34).Get();
     struct TCase {
         const char* what;
+        const char* bits;
         std::string bytes;
     } cases[] = {
-        {"16-bit RGB", Header(2, 2, 3, 3, 16) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 6, 0x55)},
-        {"16-bit packed grey", Header(2, 2, 1, 1, 16) + CPsdBytes().U32(0).U32(0).U32(0).U16(1).U16(4).U16(4).Get() +
+        {"16-bit RGB", "16", Header(2, 2, 3, 3, 16) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 6, 0x55)},
+        {"16-bit packed grey", "16", Header(2, 2, 1, 1, 16) + CPsdBytes().U32(0).U32(0).U32(0).U16(1).U16(4).U16(4).Get() +
                                    packedRow + packedRow},
-        {"32-bit grey", Header(2, 2, 1, 1, 32) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 4, 0x3F)},
+        {"32-bit grey", "32", Header(2, 2, 1, 1, 32) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 4, 0x3F)},
     };
     for (const TCase& c : cases) {
         m_image.Resize(3, 3);
@@ -160,7 +161,9 @@ TEST_F(PsdRead, WiderSamplesAreRefused)
         EXPECT_FALSE(ReadPsdImage(Put(c.bytes), m_image)) << c.what;
         EXPECT_EQ(3, m_image.m_width) << c.what;
         EXPECT_FALSE(CheckPsdFile(m_path, m_messages)) << c.what;
-        EXPECT_EQ(std::vector<std::string>{"File size error"}, m_messages) << c.what;
+        const std::string named = std::string("This PSD file uses ") + c.bits +
+                                  " bits per channel and cannot be opened. 8-bit PSD files can be opened.";
+        EXPECT_EQ(std::vector<std::string>{named}, m_messages) << c.what;
     }
 }
 
