@@ -18,10 +18,6 @@ constexpr int kRefusedMultichannelText = 39;
 constexpr int kRefusedDuotoneText = 40;
 constexpr int kRefusedModeText = 41;
 
-constexpr int32_t kModeMultichannel = 7;
-constexpr int32_t kModeDuotone = 8;
-constexpr int32_t kModeLab = 9;
-
 WString TextWithNumber(int id, int32_t number)
 {
     WString text = GetMessageText(id);
@@ -140,9 +136,9 @@ bool IsPsdDepthReadable(const TPsdHeader& header)
 WString DescribePsdRefusal(const TPsdHeader& header)
 {
     switch (header.m_mode) {
-    case kModeMultichannel: return GetMessageText(kRefusedMultichannelText);
-    case kModeDuotone: return GetMessageText(kRefusedDuotoneText);
-    case kModeLab: return GetMessageText(kRefusedLabText);
+    case kPsdModeMultichannel: return GetMessageText(kRefusedMultichannelText);
+    case kPsdModeDuotone: return GetMessageText(kRefusedDuotoneText);
+    case kPsdModeLab: return GetMessageText(kRefusedLabText);
     default: break;
     }
     if (header.m_mode > kPsdModeCmyk)
