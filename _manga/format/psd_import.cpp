@@ -51,6 +51,8 @@ constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
 constexpr int32_t kCompressionZip = 2;
 constexpr int32_t kCompressionZipPredicted = 3;
+// The most bytes one byte of a deflate stream inflates to.
+constexpr int64_t kDeflateMaxRatio = 1032;
 // Fixed part of a layer record: rectangle, channel count, blend signature
 // and key, opacity, clipping, flags, filler, extra data length.
 constexpr int64_t kRecordFixedBytes = 34;
@@ -723,7 +725,9 @@ bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height,
 bool CPsdImport::InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end)
 {
     const int64_t count = static_cast<int64_t>(width) * height;
-    if (stored <= 0 || stored > INT_MAX || count > INT_MAX || !Fits(stored, end) || !m_plane.Resize(width, height))
+    // A plane the stream could never fill is refused before it is allocated.
+    if (stored <= 0 || stored > INT_MAX || count > INT_MAX || count > kDeflateMaxRatio * stored ||
+        !Fits(stored, end) || !m_plane.Resize(width, height))
         return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(stored));
     int inflated = 0;
