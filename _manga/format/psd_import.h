@@ -2,7 +2,8 @@
 // becomes a layer with its pixels, position, opacity, blend mode, flags, name
 // and mask; folders come back from the section dividers; resolution, guides,
 // target layer and ICC profile come from the image resources; CMYK data turns
-// into RGB. A file without layer records becomes one layer of its merged
+// into RGB. Layer channels may be raw, PackBits or zip (with or without
+// prediction). A file without layer records becomes one layer of its merged
 // image.
 //
 // Files come from users: every length and count is checked against the bytes
