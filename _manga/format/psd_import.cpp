@@ -63,7 +63,7 @@ struct TChannelInfo {
 };
 
 // How the colour channels of a layer go into the 32-bit scratch image.
-enum TPlacement { PLACE_GREY, PLACE_GREY_ALPHA, PLACE_RGB, PLACE_CMYK };
+enum TPlacement { PLACE_GREY, PLACE_GREY_ALPHA, PLACE_RGB, PLACE_CMYK, PLACE_INDEXED };
 
 struct TRecord {
     int32_t m_layerId = -1;
@@ -640,6 +640,8 @@ TPlacement CPsdImport::GetPlacement(const TRecord& record) const
 {
     if (m_header.m_mode == kModeCmyk)
         return PLACE_CMYK;
+    if (m_header.m_mode == kModeIndexed)
+        return PLACE_INDEXED;
     switch (record.ColourChannelCount()) {
     case 1: return PLACE_GREY;
     case 2: return PLACE_GREY_ALPHA;
@@ -654,6 +656,7 @@ bool CPsdImport::IsChannelPlaced(TPlacement placement, uint16_t id) const
     case PLACE_GREY_ALPHA: return id == 0 || id == kIdTransparency;
     case PLACE_RGB: return id <= 2 || id == kIdTransparency;
     case PLACE_CMYK: return id <= 3 || id == kIdTransparency;
+    case PLACE_INDEXED: return id == 0 || id == kIdTransparency;
     }
     return false;
 }
@@ -750,6 +753,7 @@ void CPsdImport::PlacePlane(TPlacement placement, uint16_t id)
     case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, m_plane, id); break;
     case PLACE_RGB: StorePsdPlaneRgb(m_scratch, m_plane, id); break;
     case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, m_plane, id); break;
+    case PLACE_INDEXED: StorePsdPlaneIndexed(m_scratch, m_plane, id, m_palette.data()); break;
     }
 }
 

@@ -104,3 +104,21 @@ TEST_F(PsdFromConvert, FlatFilesReadAsTheirMergedImage)
         EXPECT_EQ(kRed, doc.GetLayer(0)->m_image32.GetPixel(10, 40).m_v) << compression;
     }
 }
+
+// A source of one colour makes an Indexed file, whose layers hold indexes
+// into the file's palette. (Convert writes the first source's palette only,
+// so every layer here comes from the same source.)
+TEST_F(PsdFromConvert, IndexedLayersTakeTheirPaletteColours)
+{
+    ASSERT_TRUE(Convert({"-size", "64x48", "xc:red", Path("red.png")}));
+    for (const char* compression : kCompressions) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        ASSERT_TRUE(ImportPsd(Write({"red.png", "red.png", "red.png"}, compression), doc, options, nullptr))
+            << compression;
+        EXPECT_TRUE(options.m_valid) << compression;
+        ASSERT_EQ(2, doc.GetLayerCount()) << compression;
+        for (int32_t index = 0; index < 2; ++index)
+            EXPECT_EQ(kRed, doc.GetLayer(index)->m_image32.GetPixel(30, 20).m_v) << compression;
+    }
+}

@@ -367,6 +367,22 @@ TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)
     EXPECT_EQ(0xFF0A141Eu, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
 }
 
+// The layers of an Indexed file hold palette indexes.
+TEST_F(PsdImport, IndexedLayersTakeTheirPaletteColours)
+{
+    std::string palette(768, '\0');
+    palette[1] = '\x11';
+    palette[256 + 1] = '\x22';
+    palette[512 + 1] = '\x33';
+    const std::string start = Header(2, 2, 1, 2) + CPsdBytes().Section(palette).U32(0).Get();
+    ASSERT_TRUE(Import(start + LayerSection(2, 2, {{0, 1}}) + RawMerged(2, 2, 1, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(0xFF112233u, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
+    ASSERT_TRUE(Import(start + LayerSection(2, 2, {{-1, 0x80}, {0, 1}}) + RawMerged(2, 2, 1, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(0x80112233u, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
+}
+
 // Ignored channels (-3 and unknown ids) are passed over by their stored
 // length, so the channels after them stay in step.
 TEST_F(PsdImport, IgnoredChannelsKeepLaterChannelsInStep)
