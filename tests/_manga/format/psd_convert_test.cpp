@@ -66,20 +66,24 @@ protected:
         return ToWString(target);
     }
 
+    // The layered import of the file, which must run to the file's end.
+    bool ImportsValid(const WString& path, CMangaDoc& doc)
+    {
+        TPsdImportOptions options;
+        return ImportPsd(path, doc, options, nullptr) && options.m_valid;
+    }
+
     QTemporaryDir m_folder;
+    CMangaDoc m_doc{nullptr, nullptr, nullptr, nullptr};
 };
 
 TEST_F(PsdFromConvert, LayeredFilesImportWithTheirLayersAndTransparency)
 {
     for (const char* compression : kCompressions) {
-        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        TPsdImportOptions options;
-        ASSERT_TRUE(ImportPsd(Write({"a.png", "a.png", "b.png"}, compression), doc, options, nullptr))
-            << compression;
-        EXPECT_TRUE(options.m_valid) << compression;
-        ASSERT_EQ(2, doc.GetLayerCount()) << compression;
-        const CImageTile32& bottom = doc.GetLayer(0)->m_image32;
-        const CImageTile32& top = doc.GetLayer(1)->m_image32;
+        ASSERT_TRUE(ImportsValid(Write({"a.png", "a.png", "b.png"}, compression), m_doc)) << compression;
+        ASSERT_EQ(2, m_doc.GetLayerCount()) << compression;
+        const CImageTile32& bottom = m_doc.GetLayer(0)->m_image32;
+        const CImageTile32& top = m_doc.GetLayer(1)->m_image32;
         EXPECT_EQ(kRed, bottom.GetPixel(10, 40).m_v) << compression;
         EXPECT_EQ(0u, bottom.GetPixel(50, 40).m_v >> 24) << compression;
         EXPECT_EQ(kBlue, top.GetPixel(50, 10).m_v) << compression;
@@ -96,12 +100,9 @@ TEST_F(PsdFromConvert, FlatFilesReadAsTheirMergedImage)
         ASSERT_EQ(64, image.m_width);
         EXPECT_EQ(kRed, image.GetPixel(10, 40).m_v) << compression;
         EXPECT_EQ(0u, image.GetPixel(50, 40).m_v >> 24) << compression;
-        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        TPsdImportOptions options;
-        ASSERT_TRUE(ImportPsd(path, doc, options, nullptr)) << compression;
-        EXPECT_TRUE(options.m_valid) << compression;
-        ASSERT_EQ(1, doc.GetLayerCount()) << compression;
-        EXPECT_EQ(kRed, doc.GetLayer(0)->m_image32.GetPixel(10, 40).m_v) << compression;
+        ASSERT_TRUE(ImportsValid(path, m_doc)) << compression;
+        ASSERT_EQ(1, m_doc.GetLayerCount()) << compression;
+        EXPECT_EQ(kRed, m_doc.GetLayer(0)->m_image32.GetPixel(10, 40).m_v) << compression;
     }
 }
 
@@ -112,13 +113,9 @@ TEST_F(PsdFromConvert, IndexedLayersTakeTheirPaletteColours)
 {
     ASSERT_TRUE(Convert({"-size", "64x48", "xc:red", Path("red.png")}));
     for (const char* compression : kCompressions) {
-        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        TPsdImportOptions options;
-        ASSERT_TRUE(ImportPsd(Write({"red.png", "red.png", "red.png"}, compression), doc, options, nullptr))
-            << compression;
-        EXPECT_TRUE(options.m_valid) << compression;
-        ASSERT_EQ(2, doc.GetLayerCount()) << compression;
+        ASSERT_TRUE(ImportsValid(Write({"red.png", "red.png", "red.png"}, compression), m_doc)) << compression;
+        ASSERT_EQ(2, m_doc.GetLayerCount()) << compression;
         for (int32_t index = 0; index < 2; ++index)
-            EXPECT_EQ(kRed, doc.GetLayer(index)->m_image32.GetPixel(30, 20).m_v) << compression;
+            EXPECT_EQ(kRed, m_doc.GetLayer(index)->m_image32.GetPixel(30, 20).m_v) << compression;
     }
 }
