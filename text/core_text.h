@@ -6,8 +6,10 @@
 // the text-table answer in the current UI language (UILanguage).
 
 // The engine's text table: default names of layers, folders and shape
-// objects (0-12) and the tool hints of the status line (13-36). The shape
-// names 6-10 and 12 are English in every language; id 11 holds no text.
+// objects (0-12), the tool hints of the status line (13-36) and the reasons a
+// PSD file's depth or colour mode is refused (37-41, "%1" the depth or the
+// mode's number). The shape names 6-10 and 12 are English in every language;
+// id 11 holds no text.
 vask::WString textCore(int id);
 
 // What the engine asks for its texts: textCore of the same id.

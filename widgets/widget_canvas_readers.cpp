@@ -166,7 +166,9 @@ bool WidgetCanvas::loadPsd(const vask::WString& path)
     endProcessing();
     vask::EndWaitCursor(cursor);
     if (!options.m_valid)
-        warn(this, QStringLiteral("Not a valid PSD file"), path);
+        warn(this,
+             options.m_refusal.empty() ? QStringLiteral("Not a valid PSD file") : vask::ToQString(options.m_refusal),
+             path);
     setupDocumentView();
     return options.m_valid;
 }

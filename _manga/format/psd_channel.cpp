@@ -446,6 +446,18 @@ void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane)
     });
 }
 
+void StorePsdPlaneIndexed(CImageTile32& target, const CImage8& plane, uint16_t channelId, const uint8_t* palette)
+{
+    if (channelId == 0xFFFF)
+        StoreRows(target, plane, [](uint32_t pixel, uint8_t sample) { return SetPixelByte(pixel, 24, sample); });
+    if (channelId != 0)
+        return;
+    StoreRows(target, plane, [palette](uint32_t pixel, uint8_t index) {
+        return (pixel & 0xFF000000u) | static_cast<uint32_t>(palette[index]) << 16 |
+               static_cast<uint32_t>(palette[256 + index]) << 8 | palette[512 + index];
+    });
+}
+
 uint32_t RemovePsdWhiteMatte(uint32_t pixel)
 {
     const int32_t alpha = static_cast<int32_t>(pixel >> 24);

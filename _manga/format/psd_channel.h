@@ -89,6 +89,9 @@ void StorePsdPlaneRgb(CImageTile32& target, const CImage8& plane, uint16_t chann
 void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t channelId);
 // Grey in red, green and blue, alpha 255.
 void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane);
+// Channel 0 holds indexes into the palette (256 red, then 256 green, then 256
+// blue bytes) and gives the colour; 0xFFFF gives alpha.
+void StorePsdPlaneIndexed(CImageTile32& target, const CImage8& plane, uint16_t channelId, const uint8_t* palette);
 
 // ---- merged images ----
 

@@ -4,6 +4,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/rect.h"
+#include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_channel.h"
@@ -48,6 +49,10 @@ constexpr uint16_t kIdTransparency = 0xFFFF;
 constexpr uint16_t kIdUserMask = 0xFFFE;
 constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
+constexpr int32_t kCompressionZip = 2;
+constexpr int32_t kCompressionZipPredicted = 3;
+// The most bytes one byte of a deflate stream inflates to.
+constexpr int64_t kDeflateMaxRatio = 1032;
 // Fixed part of a layer record: rectangle, channel count, blend signature
 // and key, opacity, clipping, flags, filler, extra data length.
 constexpr int64_t kRecordFixedBytes = 34;
@@ -58,7 +63,7 @@ struct TChannelInfo {
 };
 
 // How the colour channels of a layer go into the 32-bit scratch image.
-enum TPlacement { PLACE_GREY, PLACE_GREY_ALPHA, PLACE_RGB, PLACE_CMYK };
+enum TPlacement { PLACE_GREY, PLACE_GREY_ALPHA, PLACE_RGB, PLACE_CMYK, PLACE_INDEXED };
 
 struct TRecord {
     int32_t m_layerId = -1;
@@ -97,6 +102,12 @@ bool MakeRect(const int32_t edges[4], TRect& rect)
     rect = empty ? TRect(edges[1], edges[0], 0, 0)
                  : TRect(edges[1], edges[0], static_cast<int32_t>(width), static_cast<int32_t>(height));
     return true;
+}
+
+// "lsct", or "lsdk" with the same layout, which groups nested deeply use.
+bool IsSectionDividerKey(const char* key)
+{
+    return std::memcmp(key, "lsct", 4) == 0 || std::memcmp(key, "lsdk", 4) == 0;
 }
 
 bool IsEmpty(const TRect& rect)
@@ -245,8 +256,10 @@ private:
     bool IsChannelPlaced(TPlacement placement, uint16_t id) const;
     bool PrepareScratch(const TRecord& record);
     bool ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end);
-    // The channel's samples into the plane, sized w x h.
-    bool DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t end);
+    // The channel's samples, stored bytes after its compression field, into
+    // the plane, sized w x h.
+    bool DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end);
+    bool InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end);
     void PlacePlane(TPlacement placement, uint16_t id);
     void ApplyMask(const TRecord& record);
     bool FinishLayer(const TRecord& record);
@@ -582,7 +595,7 @@ bool CPsdImport::ReadAdditionalBlock(TRecord& record, CMangaLayer& layer, int32_
         if (!ReadBytes(name.data(), static_cast<int64_t>(name.size())))
             return false;
         SetLayerNameFromUtf16BE(layer, name.data(), static_cast<int32_t>(name.size()));
-    } else if (std::memcmp(key, "lsct", 4) == 0 && length >= 4) {
+    } else if (IsSectionDividerKey(key) && length >= 4) {
         uint32_t type = 0;
         char blendSignature[4];
         char blendKey[4];
@@ -627,6 +640,8 @@ TPlacement CPsdImport::GetPlacement(const TRecord& record) const
 {
     if (m_header.m_mode == kModeCmyk)
         return PLACE_CMYK;
+    if (m_header.m_mode == kModeIndexed)
+        return PLACE_INDEXED;
     switch (record.ColourChannelCount()) {
     case 1: return PLACE_GREY;
     case 2: return PLACE_GREY_ALPHA;
@@ -641,6 +656,7 @@ bool CPsdImport::IsChannelPlaced(TPlacement placement, uint16_t id) const
     case PLACE_GREY_ALPHA: return id == 0 || id == kIdTransparency;
     case PLACE_RGB: return id <= 2 || id == kIdTransparency;
     case PLACE_CMYK: return id <= 3 || id == kIdTransparency;
+    case PLACE_INDEXED: return id == 0 || id == kIdTransparency;
     }
     return false;
 }
@@ -679,7 +695,8 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
         // compression field is passed over.
         return channel.m_length <= 2 || (Fits(channel.m_length - 2, end) && SkipTo(start + channel.m_length));
     }
-    if (!DecodePlane(compression, rect.w, rect.h, end))
+    const int64_t stored = static_cast<int64_t>(channel.m_length) - 2;
+    if (!DecodePlane(compression, rect.w, rect.h, stored, end))
         return false;
     if (mask)
         ApplyMask(record);
@@ -688,9 +705,11 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
     return true;
 }
 
-bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t end)
+bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end)
 {
     const int64_t count = static_cast<int64_t>(width) * height;
+    if (compression == kCompressionZip || compression == kCompressionZipPredicted)
+        return InflatePlane(compression == kCompressionZipPredicted, width, height, stored, end);
     if (compression == 0)
         return Fits(count, end) && m_plane.Resize(width, height) && ReadBytes(m_plane.m_pixels, count);
     if (compression != 1 || !Fits(2 * static_cast<int64_t>(height), end) ||
@@ -704,6 +723,29 @@ bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height,
     return PackBitsDecodePlane(m_file, m_plane, count, m_rowCounts, 0);
 }
 
+// The stored bytes are one zlib stream that inflates to exactly the plane;
+// predicted rows hold each sample as its difference from the one before.
+bool CPsdImport::InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end)
+{
+    const int64_t count = static_cast<int64_t>(width) * height;
+    // A plane the stream could never fill is refused before it is allocated.
+    if (stored <= 0 || stored > INT_MAX || count > INT_MAX || count > kDeflateMaxRatio * stored ||
+        !Fits(stored, end) || !m_plane.Resize(width, height))
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(stored));
+    int inflated = 0;
+    if (!ReadBytes(bytes.data(), stored) ||
+        !UncompressZlib(bytes.data(), static_cast<int>(stored), m_plane.m_pixels, inflated, static_cast<int>(count)) ||
+        inflated != count)
+        return false;
+    for (int32_t y = 0; predicted && y < height; ++y) {
+        uint8_t* row = m_plane.m_pixels + static_cast<ptrdiff_t>(y) * m_plane.m_stride;
+        for (int32_t x = 1; x < width; ++x)
+            row[x] = static_cast<uint8_t>(row[x] + row[x - 1]);
+    }
+    return true;
+}
+
 void CPsdImport::PlacePlane(TPlacement placement, uint16_t id)
 {
     switch (placement) {
@@ -711,6 +753,7 @@ void CPsdImport::PlacePlane(TPlacement placement, uint16_t id)
     case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, m_plane, id); break;
     case PLACE_RGB: StorePsdPlaneRgb(m_scratch, m_plane, id); break;
     case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, m_plane, id); break;
+    case PLACE_INDEXED: StorePsdPlaneIndexed(m_scratch, m_plane, id, m_palette.data()); break;
     }
 }
 
@@ -1031,6 +1074,7 @@ bool CPsdImport::Run(const WString& path)
         return false;
     m_header = m_stream.GetHeader();
     if (!IsHeaderValid()) {
+        m_options.m_refusal = DescribePsdRefusal(m_header);
         ResetDocument();
         return false;
     }

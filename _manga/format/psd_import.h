@@ -2,7 +2,8 @@
 // becomes a layer with its pixels, position, opacity, blend mode, flags, name
 // and mask; folders come back from the section dividers; resolution, guides,
 // target layer and ICC profile come from the image resources; CMYK data turns
-// into RGB. A file without layer records becomes one layer of its merged
+// into RGB. Layer channels may be raw, PackBits or zip (with or without
+// prediction). A file without layer records becomes one layer of its merged
 // image.
 //
 // Files come from users: every length and count is checked against the bytes
@@ -23,7 +24,7 @@ class CMangaDoc;
 constexpr uint32_t PSD_WARN_NO_CMYK_PROFILE = 1;
 constexpr uint32_t PSD_WARN_NO_DISPLAY_PROFILE = 2;
 
-// Options and result of one import; every member starts at 0.
+// Options and result of one import; every member starts at 0 or empty.
 struct TPsdImportOptions {
     TPsdImportOptions();
 
@@ -35,6 +36,9 @@ struct TPsdImportOptions {
     uint32_t m_warnings;
     // out: reading ended exactly at the end of the file.
     bool m_valid;
+    // out: why the header's colour mode or depth was refused, for the user
+    // (DescribePsdRefusal); empty for any other outcome.
+    WString m_refusal;
 };
 
 // Replaces every layer of the document by the file's. True when the import

@@ -28,6 +28,10 @@ constexpr int32_t kPsdModeGrey = 1;
 constexpr int32_t kPsdModeIndexed = 2;
 constexpr int32_t kPsdModeRgb = 3;
 constexpr int32_t kPsdModeCmyk = 4;
+// Modes no reader takes.
+constexpr int32_t kPsdModeMultichannel = 7;
+constexpr int32_t kPsdModeDuotone = 8;
+constexpr int32_t kPsdModeLab = 9;
 
 // The 26-byte file header in host order; width and height are capped at
 // INT32_MAX.

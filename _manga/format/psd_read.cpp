@@ -1,6 +1,7 @@
 #include "_manga/format/psd_read.h"
 
 #include "_manga/core/bitmask.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_layout.h"
 #include "_manga/format/psd_stream.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     bool ReadPalette();
+    bool ReadLayerCount();
     void ReadChannels(int32_t compression);
     bool DecodeChannel(int32_t compression, int32_t channel, int64_t count);
     void WritePlane(int32_t channel);
@@ -54,6 +56,9 @@ private:
     std::array<uint8_t, kIndexedPaletteBytes> m_palette{};
     std::vector<uint16_t> m_rowCounts;
     CImage8 m_plane;
+    // Layers stored under a positive count: the first channel after the
+    // colours is a saved selection and the merged image is opaque.
+    bool m_hasSelectionChannel = false;
 };
 
 bool CPsdImageReader::Run(const WString& path)
@@ -67,13 +72,27 @@ bool CPsdImageReader::Run(const WString& path)
     m_image.Fill(TPixel32{kOpaqueWhite});
     uint16_t compression = 0;
     if (!ReadPalette() || !m_stream.WalkResources([](uint16_t, int64_t) { return true; }) ||
-        !m_stream.PassSection() || !m_stream.ReadU16(compression))
+        !ReadLayerCount() || !m_stream.ReadU16(compression))
         return true;
     if (compression == 1 &&
         !m_stream.ReadRowCounts(m_rowCounts, static_cast<int64_t>(h.m_channels) * h.m_height))
         return true;
     ReadChannels(compression);
     return true;
+}
+
+// Passes over the layer and mask section, noting the sign of its layer count.
+bool CPsdImageReader::ReadLayerCount()
+{
+    int64_t end = 0;
+    uint32_t infoLength = 0;
+    uint16_t count = 0;
+    if (!m_stream.ReadSectionEnd(end))
+        return false;
+    if (end - m_stream.GetFile().GetPosition() >= 6 && m_stream.ReadU32(infoLength) && infoLength >= 2 &&
+        m_stream.ReadU16(count))
+        m_hasSelectionChannel = static_cast<int16_t>(count) > 0;
+    return m_stream.SkipTo(end);
 }
 
 bool CPsdImageReader::ReadPalette()
@@ -129,8 +148,10 @@ void CPsdImageReader::WritePlane(int32_t channel)
         WriteIndexed();
     else if (depth == 8 || (h.m_mode == kPsdModeGrey && channel == 0))
         WriteByte(0, 0xFF000000u, true);
-    else if ((h.m_mode == kPsdModeGrey && channel == 1) || (h.m_mode == kPsdModeRgb && channel == 3))
-        WriteAlpha();
+    else if ((h.m_mode == kPsdModeGrey && channel == 1) || (h.m_mode == kPsdModeRgb && channel == 3)) {
+        if (!m_hasSelectionChannel)
+            WriteAlpha();
+    }
     else if (h.m_mode == kPsdModeRgb && channel < 3) {
         static const int32_t kShifts[3] = {16, 8, 0};
         WriteByte(kShifts[channel], ~(0xFFu << kShifts[channel]), false);
@@ -211,9 +232,13 @@ bool CheckPsdFile(const WString& path, std::vector<std::string>& messages)
         messages.push_back("open file failed");
         return false;
     }
-    // Samples of another depth do not end where 8-bit ones would.
-    bool sized = stream.ReadHeader() && IsPsdDepthReadable(stream.GetHeader());
+    bool sized = stream.ReadHeader();
     const TPsdHeader& h = stream.GetHeader();
+    // Samples of another depth are not checked: the message says why.
+    if (sized && !IsPsdDepthReadable(h)) {
+        messages.push_back(WStringToUtf8(DescribePsdRefusal(h)));
+        return false;
+    }
     uint32_t colourLength = 0;
     sized = sized && stream.ReadU32(colourLength);
     if (sized && h.m_mode == kPsdModeIndexed)

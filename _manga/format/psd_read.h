@@ -16,13 +16,15 @@ namespace vask {
 // a colour mode above RGB or samples of a depth other than 8 (1 in a
 // one-channel Bitmap file); the image is then untouched. True otherwise,
 // however far the pixel data could be read. Translucent pixels lose the
-// white the file's merged colours were flattened over.
+// white the file's merged colours were flattened over. The first channel after
+// the colours is the transparency unless the file stores layers under a
+// positive layer count: it is then a saved selection and the image opaque.
 bool ReadPsdImage(const WString& path, CImage32& image);
 
 // Appends "open file failed", "Unpack RLE failed" and "File size error" as
 // met; false when the file cannot be opened or does not end where its merged
-// image ends. Samples of a depth the readers do not decode give "File size
-// error".
+// image ends. Samples of a depth the readers do not decode give false and
+// DescribePsdRefusal's text alone, in UTF-8.
 bool CheckPsdFile(const WString& path, std::vector<std::string>& messages);
 
 } // namespace vask

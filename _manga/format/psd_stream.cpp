@@ -1,10 +1,33 @@
 #include "_manga/format/psd_stream.h"
 
+#include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/raster/list_draw.h"
+#include "text/core_text.h"
 
 namespace vask {
+
+namespace {
+
+// Engine texts of the refusals; the depth's and the unknown mode's take the
+// number in place of "%1".
+constexpr int kRefusedDepthText = 37;
+constexpr int kRefusedLabText = 38;
+constexpr int kRefusedMultichannelText = 39;
+constexpr int kRefusedDuotoneText = 40;
+constexpr int kRefusedModeText = 41;
+
+WString TextWithNumber(int id, int32_t number)
+{
+    WString text = GetMessageText(id);
+    const size_t at = text.find(u"%1");
+    if (at != WString::npos)
+        text.replace(at, 2, IntToWStr(number));
+    return text;
+}
+
+} // namespace
 
 bool CPsdStream::OpenFile(const WString& path)
 {
@@ -108,6 +131,19 @@ bool IsPsdSizeReadable(const TPsdHeader& header)
 bool IsPsdDepthReadable(const TPsdHeader& header)
 {
     return header.m_depth == 8 || (header.m_depth == 1 && header.m_mode == kPsdModeBitmap && header.m_channels == 1);
+}
+
+WString DescribePsdRefusal(const TPsdHeader& header)
+{
+    switch (header.m_mode) {
+    case kPsdModeMultichannel: return GetMessageText(kRefusedMultichannelText);
+    case kPsdModeDuotone: return GetMessageText(kRefusedDuotoneText);
+    case kPsdModeLab: return GetMessageText(kRefusedLabText);
+    default: break;
+    }
+    if (header.m_mode > kPsdModeCmyk)
+        return TextWithNumber(kRefusedModeText, header.m_mode);
+    return IsPsdDepthReadable(header) ? WString() : TextWithNumber(kRefusedDepthText, header.m_depth);
 }
 
 } // namespace vask

@@ -58,5 +58,9 @@ bool IsPsdSizeReadable(const TPsdHeader& header);
 // Whether the readers decode the header's samples: 8 bits each, or 1 bit in
 // a one-channel Bitmap file. Wider samples (16 and 32 bits) are not read.
 bool IsPsdDepthReadable(const TPsdHeader& header);
+// Why the layered import refuses the header, in the user's language: its
+// colour mode (Multichannel, Duotone, Lab or an unknown one) before its
+// depth; empty for a mode and depth it reads.
+WString DescribePsdRefusal(const TPsdHeader& header);
 
 } // namespace vask

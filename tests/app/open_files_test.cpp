@@ -359,6 +359,31 @@ TEST_F(OpenDocumentTest, PsdOpensWithItsSize)
     EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetHeight(), 10);
 }
 
+// A 16-bit file is refused with its depth named; a damaged one as not valid.
+TEST_F(OpenDocumentTest, RefusedPsdWarningsSayWhy)
+{
+    const QByteArray header16 = QByteArray::fromHex("3842505300010000000000000003000000020000000200100003");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString warning;
+    } cases[] = {
+        {"deep.psd", header16 + QByteArray(14 + 24, '\0'),
+         QStringLiteral("This PSD file uses 16 bits per channel and cannot be opened. 8-bit PSD files can be opened.")},
+        {"cut.psd", header16.left(22) + QByteArray::fromHex("00080003000000ff"), QStringLiteral("Not a valid PSD file")},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QLatin1String(c.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(c.bytes), c.bytes.size());
+        out.close();
+        QString warning;
+        open(file, &warning);
+        EXPECT_EQ(warning, c.warning + QStringLiteral("\n\n") + QDir::toNativeSeparators(file)) << c.name;
+    }
+}
+
 TEST_F(OpenDocumentTest, OneFileUnderTwoSpellingsAsksFirst)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));

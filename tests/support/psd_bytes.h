@@ -73,6 +73,30 @@ inline std::string Resource(uint32_t id, const std::string& data)
     return out.Get();
 }
 
+// A layer record of an empty rectangle without channels, named, with a
+// section divider block of the type under the key ("lsct") unless the key is
+// empty.
+inline std::string EmptyRecord(const std::string& name, const char* key = "", uint32_t type = 0)
+{
+    CPsdBytes extra;
+    extra.U32(0).U32(0).U8(static_cast<uint32_t>(name.size())).Bytes(name);
+    for (size_t padded = name.size() + 1; padded % 4 != 0; ++padded)
+        extra.U8(0);
+    if (*key != '\0')
+        extra.Text("8BIM").Text(key).U32(4).U32(type);
+    return CPsdBytes().U32(0).U32(0).U32(0).U32(0).U16(0).Text("8BIMnorm").U8(255).U8(0).U8(0).U8(0)
+        .Section(extra.Get())
+        .Get();
+}
+
+// The layer and mask section of the records (without channel data) under the
+// stored layer count.
+inline std::string LayerInfoSection(int32_t count, const std::string& records)
+{
+    const std::string info = CPsdBytes().U16(static_cast<uint32_t>(count)).Bytes(records).Get();
+    return CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Get()).Get();
+}
+
 // A raw merged image of every channel filled with one value.
 inline std::string RawMerged(int32_t w, int32_t h, int32_t channels, uint8_t value)
 {

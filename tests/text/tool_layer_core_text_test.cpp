@@ -205,9 +205,9 @@ TEST(CoreTextTest, ShapeNamesAreEnglishAndIdElevenIsEmpty)
             EXPECT_EQ(Wide(textCore(6)), "Rect");
             EXPECT_EQ(Wide(textCore(10)), "Frame");
             EXPECT_EQ(Wide(textCore(12)), "Stroke");
-            for (int id : {11, -1, 37})
+            for (int id : {11, -1, 42})
                 EXPECT_TRUE(textCore(id).empty()) << column << " " << id;
-            for (int id = -2; id <= 40; ++id)
+            for (int id = -2; id <= 45; ++id)
                 EXPECT_EQ(GetMessageText(id), textCore(id)) << column << " " << id;
         }
     }

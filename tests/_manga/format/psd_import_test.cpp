@@ -3,6 +3,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_cmyk.h"
@@ -256,6 +257,38 @@ TEST(PsdImportFixtures, GroupsNestAndTheTopLayerIsCurrent)
     EXPECT_EQ(6, doc.GetCurrentIndex());
 }
 
+// Deep groups store their inner section dividers under "lsdk", laid out as
+// "lsct".
+TEST(PsdImportGroups, DeepGroupsUnderEitherDividerKey)
+{
+    constexpr int32_t kDepth = 10;
+    const auto key = [](int32_t level) { return level < 5 ? "lsct" : "lsdk"; };
+    std::string records;
+    for (int32_t level = 0; level < kDepth; ++level)
+        records += EmptyRecord("</Layer group>", key(level), 3);
+    records += EmptyRecord("paint");
+    for (int32_t level = kDepth - 1; level >= 0; --level)
+        records += EmptyRecord("folder " + std::to_string(level), key(level), 1);
+    const std::string file = Header(4, 4, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                             LayerInfoSection(2 * kDepth + 1, records) + RawMerged(4, 4, 3, 0);
+    const WString path = GetTempFolder() + u"psd_import_deep_groups.psd";
+    ASSERT_TRUE(PutFileBytes(path, file));
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    TPsdImportOptions options;
+    ASSERT_TRUE(ImportPsd(path, doc, options, nullptr));
+    RemoveFile(path);
+    EXPECT_TRUE(options.m_valid);
+    // paint, then the folders from the innermost out.
+    ASSERT_EQ(kDepth + 1, doc.GetLayerCount());
+    for (int32_t index = 1; index <= kDepth; ++index) {
+        const CMangaLayer* folder = doc.GetLayer(index);
+        EXPECT_TRUE(folder->IsFolder()) << index;
+        EXPECT_EQ(WString(u"folder ") + Utf8ToWString(std::to_string(kDepth - index)), folder->GetName());
+        EXPECT_EQ(folder->GetId(), doc.GetLayer(index - 1)->GetParentId()) << index;
+    }
+    EXPECT_EQ(-1, doc.GetLayer(kDepth)->GetParentId());
+}
+
 TEST(PsdImportFixtures, ResourcesAndLayerCount)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
@@ -284,11 +317,46 @@ TEST(PsdImportFixtures, UnicodeNameOverLongShiftJisName)
     EXPECT_EQ(WString(u"\u30EC\u30A4\u30E4\u30FC"), doc.GetLayer(1)->GetName());
 }
 
-TEST_F(PsdImport, ZipChannelsAreRefused)
+// Compression 2 stores a channel as one zlib stream, 3 the same with each
+// row's samples as differences from the one before; a stream that does not
+// inflate to exactly the plane is refused.
+TEST_F(PsdImport, ZipChannelsInflateToExactlyTheirPlane)
 {
-    EXPECT_FALSE(Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
-                        LayerSection(2, 2, {{0, 1}, {1, 2}, {2, 3}}, 2) + RawMerged(2, 2, 3, 0)));
-    EXPECT_FALSE(m_options.m_valid);
+    const auto zip = [](const std::string& samples) {
+        std::string stream(64, '\0');
+        int length = 0;
+        EXPECT_TRUE(CompressZlib(samples.data(), static_cast<int>(samples.size()), &stream[0], length, 64));
+        stream.resize(static_cast<size_t>(length));
+        return stream;
+    };
+    struct TCase {
+        const char* what;
+        uint32_t compression;
+        std::string red;
+        bool valid;
+    } cases[] = {
+        {"zip", 2, zip(std::string("\x01\x02\x05\x06", 4)), true},
+        {"zip with prediction", 3, zip(std::string("\x01\x01\x05\x01", 4)), true},
+        {"not a zlib stream", 2, std::string("\x01\x02\x05\x06", 4), false},
+        {"a sample short", 2, zip(std::string("\x01\x02\x05", 3)), false},
+        {"a sample over", 2, zip(std::string("\x01\x02\x05\x06\x07", 5)), false},
+        {"cut short", 2, zip(std::string("\x01\x02\x05\x06", 4)).substr(0, 6), false},
+    };
+    for (const TCase& c : cases) {
+        // Green and blue 0x10 throughout.
+        const std::string same =
+            zip(c.compression == 3 ? std::string("\x10\x00\x10\x00", 4) : std::string(4, '\x10'));
+        const TLayerRecord layer{{0, 0, 2, 2}, {{0, c.red}, {1, same}, {2, same}}};
+        const bool imported = Import(Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                                     LayerSection({layer}, c.compression) + RawMerged(2, 2, 3, 0));
+        EXPECT_EQ(c.valid, imported && m_options.m_valid) << c.what;
+        if (!c.valid)
+            continue;
+        const CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+        EXPECT_EQ(0xFF021010u, image.GetPixel(1, 0).m_v) << c.what;
+        EXPECT_EQ(0xFF051010u, image.GetPixel(0, 1).m_v) << c.what;
+        EXPECT_EQ(0xFF061010u, image.GetPixel(1, 1).m_v) << c.what;
+    }
 }
 
 TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)
@@ -297,6 +365,22 @@ TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)
                        LayerSection(2, 2, {{0, 10}, {1, 20}, {2, 30}}) + RawMerged(2, 2, 3, 0)));
     EXPECT_TRUE(m_options.m_valid);
     EXPECT_EQ(0xFF0A141Eu, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
+}
+
+// The layers of an Indexed file hold palette indexes.
+TEST_F(PsdImport, IndexedLayersTakeTheirPaletteColours)
+{
+    std::string palette(768, '\0');
+    palette[1] = '\x11';
+    palette[256 + 1] = '\x22';
+    palette[512 + 1] = '\x33';
+    const std::string start = Header(2, 2, 1, 2) + CPsdBytes().Section(palette).U32(0).Get();
+    ASSERT_TRUE(Import(start + LayerSection(2, 2, {{0, 1}}) + RawMerged(2, 2, 1, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(0xFF112233u, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
+    ASSERT_TRUE(Import(start + LayerSection(2, 2, {{-1, 0x80}, {0, 1}}) + RawMerged(2, 2, 1, 0)));
+    EXPECT_TRUE(m_options.m_valid);
+    EXPECT_EQ(0x80112233u, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v);
 }
 
 // Ignored channels (-3 and unknown ids) are passed over by their stored
@@ -308,6 +392,45 @@ TEST_F(PsdImport, IgnoredChannelsKeepLaterChannelsInStep)
                        RawMerged(2, 2, 3, 0)));
     EXPECT_TRUE(m_options.m_valid);
     EXPECT_EQ(0x800A141Eu, m_doc.GetLayer(0)->m_image32.GetPixel(0, 1).m_v);
+}
+
+// A refused depth or colour mode is named for the user, colour mode first.
+TEST_F(PsdImport, RefusedDepthsAndModesAreNamed)
+{
+    const std::string modeTail =
+        " and cannot be opened. RGB, CMYK, Grayscale, Indexed and Bitmap PSD files can be opened.";
+    const auto depthText = [](const char* bits) {
+        return std::string("This PSD file uses ") + bits +
+               " bits per channel and cannot be opened. 8-bit PSD files can be opened.";
+    };
+    struct TCase {
+        uint32_t depth, mode, channels;
+        std::string message;
+    } cases[] = {
+        {16, 3, 3, depthText("16")},
+        {32, 3, 4, depthText("32")},
+        {16, 1, 1, depthText("16")},
+        {1, 3, 3, depthText("1")},
+        {1, 0, 2, depthText("1")},
+        {9, 9, 3, "This PSD file is in Lab color mode" + modeTail},
+        {16, 9, 3, "This PSD file is in Lab color mode" + modeTail},
+        {8, 7, 2, "This PSD file is in Multichannel color mode" + modeTail},
+        {8, 8, 1, "This PSD file is in Duotone color mode" + modeTail},
+        {8, 5, 3, "This PSD file uses the unknown color mode 5" + modeTail},
+        {8, 3, 3, ""},
+        {8, 4, 4, ""},
+        {8, 2, 1, ""},
+        {1, 0, 1, ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string file = Header(2, 2, c.channels, c.mode, c.depth) +
+                                 CPsdBytes().U32(0).U32(0).U32(0).Get() +
+                                 RawMerged(2, 2, static_cast<int32_t>(c.channels), 0);
+        m_options = TPsdImportOptions();
+        Import(file);
+        const std::string where = std::to_string(c.depth) + " bits, mode " + std::to_string(c.mode);
+        EXPECT_EQ(c.message, WStringToUtf8(m_options.m_refusal)) << where;
+    }
 }
 
 TEST_F(PsdImport, RefusedHeaders)

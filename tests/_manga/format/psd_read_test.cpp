@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@ TEST_F(PsdRead, RgbWithoutFourthChannelIsOpaqueAndTheFourthIsAlpha)
     EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(1, 1, 4, 3, planes)), m_image));
     EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
+}
+
+// With layers, only a negative layer count makes the first extra channel the
+// merged image's transparency; under a positive count it is a saved selection.
+TEST_F(PsdRead, FourthChannelIsTransparencyOnlyUnderANegativeLayerCount)
+{
+    const std::string merged = CPsdBytes().U16(0).Bytes(std::string("\x10\x20\x30\x00", 4)).Get();
+    const std::string start = Header(1, 1, 4, 3) + CPsdBytes().U32(0).U32(0).Get();
+    struct TCase {
+        int32_t count;
+        uint32_t expected;
+    } cases[] = {{1, 0xFF102030u}, {2, 0xFF102030u}, {-1, 0u}, {-2, 0u}};
+    for (const TCase& c : cases) {
+        std::string records;
+        for (int32_t k = 0; k < std::abs(c.count); ++k)
+            records += EmptyRecord("fill");
+        ASSERT_TRUE(ReadPsdImage(Put(start + LayerInfoSection(c.count, records) + merged), m_image)) << c.count;
+        EXPECT_EQ(c.expected, m_image.GetPixel(0, 0).m_v) << c.count;
+    }
 }
 
 // Translucent merged colours were flattened over white: each colour becomes
@@ -120,19 +140,20 @@ TEST_F(PsdRead, RefusedFilesLeaveTheImageAlone)
 }
 
 // 16 and 32-bit samples are not decoded: the reader refuses them with the
-// image untouched and the check gives its size error. The packed grey file
-// is laid out right for 16 bits, each row two runs of half its bytes.
+// image untouched and the check names the depth. The packed grey file is
+// laid out right for 16 bits, each row two runs of half its bytes.
 TEST_F(PsdRead, WiderSamplesAreRefused)
 {
     const std::string packedRow = CPsdBytes().U8(0xFF).U8(0x12).U8(0xFF).U8(0x34).Get();
     struct TCase {
         const char* what;
+        const char* bits;
         std::string bytes;
     } cases[] = {
-        {"16-bit RGB", Header(2, 2, 3, 3, 16) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 6, 0x55)},
-        {"16-bit packed grey", Header(2, 2, 1, 1, 16) + CPsdBytes().U32(0).U32(0).U32(0).U16(1).U16(4).U16(4).Get() +
+        {"16-bit RGB", "16", Header(2, 2, 3, 3, 16) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 6, 0x55)},
+        {"16-bit packed grey", "16", Header(2, 2, 1, 1, 16) + CPsdBytes().U32(0).U32(0).U32(0).U16(1).U16(4).U16(4).Get() +
                                    packedRow + packedRow},
-        {"32-bit grey", Header(2, 2, 1, 1, 32) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 4, 0x3F)},
+        {"32-bit grey", "32", Header(2, 2, 1, 1, 32) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 4, 0x3F)},
     };
     for (const TCase& c : cases) {
         m_image.Resize(3, 3);
@@ -140,7 +161,9 @@ TEST_F(PsdRead, WiderSamplesAreRefused)
         EXPECT_FALSE(ReadPsdImage(Put(c.bytes), m_image)) << c.what;
         EXPECT_EQ(3, m_image.m_width) << c.what;
         EXPECT_FALSE(CheckPsdFile(m_path, m_messages)) << c.what;
-        EXPECT_EQ(std::vector<std::string>{"File size error"}, m_messages) << c.what;
+        const std::string named = std::string("This PSD file uses ") + c.bits +
+                                  " bits per channel and cannot be opened. 8-bit PSD files can be opened.";
+        EXPECT_EQ(std::vector<std::string>{named}, m_messages) << c.what;
     }
 }
 
