@@ -189,6 +189,30 @@ TEST_F(CanvasTextDoubleClickTest, ATextWithoutAVisibleLineLeavesTheStackAndHisto
     EXPECT_EQ(unpainted, vask::Fingerprint(*doc()));
 }
 
+// A full stack has no room for the new text layer: the user is told before
+// writing a text that could not be kept, and nothing changes.
+TEST_F(CanvasTextDoubleClickTest, AFullStackRefusesANewTextBeforeTheDialog)
+{
+    while (doc()->CanAddLayer())
+        addLayer(1);
+    doc()->SetCurrentLayer(0);
+    doc()->ClearModified();
+    const std::string before = vask::Fingerprint(*doc());
+    const int done = records();
+    const DialogAnswer<DialogText> answer([](DialogText* dialog) {
+        dialog->textEdit->setPlainText(QStringLiteral("lost words"));
+        dialog->accept();
+    });
+    MessageBoxesAnswered boxes;
+    clickAt(QPoint(40, 30));
+    QTest::qWait(20);
+    EXPECT_FALSE(answer.m_shown);
+    EXPECT_EQ(1, boxes.m_texts.size());
+    EXPECT_EQ(before, vask::Fingerprint(*doc()));
+    EXPECT_EQ(done, records());
+    EXPECT_FALSE(doc()->IsModified());
+}
+
 TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)
 {
     const QPoint centre = centreOf(addTextLayer());
