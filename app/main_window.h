@@ -635,7 +635,8 @@ public:
     bool backupSettings(QString& folder);
     // The backup of that name copied into the settings folder and reloaded,
     // after the current data was written and backed up. Nothing for a name
-    // that is no folder of the backup folder.
+    // that is no folder of the backup folder. A copy that fails halfway
+    // brings that backup back and warns.
     void importSettings(const QString& name);
     // Off in tests: the export's answer Yes opens no file browser.
     static bool browserEnabled;

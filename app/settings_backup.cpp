@@ -164,5 +164,10 @@ void MainWindow::importSettings(const QString& name)
         WarnNotWritten(this, backup);
         return;
     }
-    copySettings(AppContext::instance()->m_dataFolder, source, true);
+    const QString data = AppContext::instance()->m_dataFolder;
+    if (copySettings(data, source, true))
+        return;
+    // Half an import is none: the data of before come back from that backup.
+    copySettings(data, backup, true);
+    WarnNotWritten(this, data);
 }

@@ -32,6 +32,16 @@ bool reachesId(const vask::CMangaDoc& doc, int32_t parentId, int32_t ownId)
     return false;
 }
 
+// The ids to layers[0] (LayersOfIdChange), its members following its id.
+void assignIds(vask::CMangaDoc& doc, const std::vector<int>& layers, int32_t id, int32_t parentId)
+{
+    for (size_t k = 1; k < layers.size(); ++k)
+        doc.GetLayer(layers[k])->SetParentId(id);
+    vask::CMangaLayer& layer = *doc.GetLayer(layers.front());
+    layer.SetId(id);
+    layer.SetParentId(parentId);
+}
+
 } // namespace
 
 QString CheckLayerIds(const vask::CMangaDoc& doc, const vask::CMangaLayer& layer, const QString& idText,
@@ -70,14 +80,24 @@ std::vector<int> LayersOfIdChange(const vask::CMangaDoc& doc, int index)
     return layers;
 }
 
+bool KeepsTreeSound(vask::CMangaDoc& doc, int index, int32_t id, int32_t parentId)
+{
+    // A stack already unsound may be the one the user is mending.
+    if (!doc.IsTreeConsistent())
+        return true;
+    const std::vector<int> layers = LayersOfIdChange(doc, index);
+    const vask::CMangaLayer& layer = *doc.GetLayer(index);
+    const int32_t oldId = layer.GetId();
+    const int32_t oldParentId = layer.GetParentId();
+    assignIds(doc, layers, id, parentId);
+    const bool sound = doc.IsTreeConsistent();
+    assignIds(doc, layers, oldId, oldParentId);
+    return sound;
+}
+
 void SetLayerIds(vask::CMangaDoc& doc, int index, int32_t id, int32_t parentId)
 {
-    const std::vector<int> layers = LayersOfIdChange(doc, index);
-    for (size_t k = 1; k < layers.size(); ++k)
-        doc.GetLayer(layers[k])->SetParentId(id);
-    vask::CMangaLayer& layer = *doc.GetLayer(index);
-    layer.SetId(id);
-    layer.SetParentId(parentId);
+    assignIds(doc, LayersOfIdChange(doc, index), id, parentId);
     doc.RefreshCurrentLayer();
     doc.SetModified();
 }

@@ -28,6 +28,12 @@ QString CheckLayerIds(const vask::CMangaDoc& doc, const vask::CMangaLayer& layer
 // properties a change of its ids touches.
 std::vector<int> LayersOfIdChange(const vask::CMangaDoc& doc, int index);
 
+// Whether the ids (CheckLayerIds allowed them) keep a sound stack sound:
+// every layer lies in the block of the folder it names, also the layers a
+// changed parent id of this one leaves behind. The document is as before
+// afterwards. True for a stack that is not sound already.
+bool KeepsTreeSound(vask::CMangaDoc& doc, int index, int32_t id, int32_t parentId);
+
 // Gives the layer at index the ids; the layers directly inside it follow
 // the new id, so that they stay inside. The cached parent links are
 // refreshed and the document is marked modified.

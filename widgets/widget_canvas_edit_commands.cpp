@@ -13,6 +13,7 @@
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/edit/canvas_ops.h"
 #include "_manga/edit/clipboard_ops.h"
 #include "_manga/edit/transform_commit.h"
@@ -158,9 +159,17 @@ void WidgetCanvas::paste()
         return;
     }
     vask::CMangaEngine* engine = vask::GetMangaEngine();
-    if (source == 1 && !engine->CanPasteOwnLayers(*canvas->GetDoc())) {
-        warnNoLayerRoom(this, engine->GetOwnClipboardLayerCount(),
-                        vask::CMangaDoc::kMaxLayers - canvas->GetDoc()->GetLayerCount());
+    const vask::CMangaDoc* doc = canvas->GetDoc();
+    const int room = vask::CMangaDoc::kMaxLayers - doc->GetLayerCount();
+    if (source == 1 && !engine->CanPasteOwnLayers(*doc)) {
+        warnNoLayerRoom(this, engine->GetOwnClipboardLayerCount(), room);
+        refresh(0);
+        return;
+    }
+    // An image becomes a new layer, unless a current vector layer takes it as an object.
+    const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
+    if (source == 0 && !doc->CanAddLayer() && (current == nullptr || !current->IsVector())) {
+        warnNoLayerRoom(this, 1, room);
         refresh(0);
         return;
     }

@@ -1,6 +1,6 @@
 // The text tool's release: a new text layer at the released point, written
 // in the text dialog; Cancel, or a text with nothing to show, takes the
-// layer away again.
+// layer away again. A full stack refuses before the dialog opens.
 #include "widgets/widget_canvas.h"
 
 #include "_manga/brush/brush_env.h"
@@ -37,11 +37,16 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
     if (!edit->CanPlaceText(static_cast<int32_t>(press.x), static_cast<int32_t>(press.y)) ||
         !edit->CanPlaceText(releaseX, releaseY))
         return;
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    // A text written for a layer the full stack cannot take would be lost.
+    if (!doc->CanAddLayer()) {
+        warnNoLayerRoom(this, 1, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
+        return;
+    }
     auto dialog = std::make_unique<DialogText>();
     dialog->initNewText(mainWindow() == nullptr || mainWindow()->barTextAA->isChecked(),
                         mainWindow() != nullptr && mainWindow()->textVertical);
     dialog->textEdit->setFocus(Qt::OtherFocusReason);
-    vask::CMangaDoc* doc = canvas->GetDoc();
     const int previous = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
     int32_t added = -1;
     vask::CMangaLayer* layer = doc->AddTextLayer(&added, true);

@@ -61,6 +61,11 @@ void applyLayerIds(QWidget* parent, vask::CMangaEdit& edit, int index, const QSt
     }
     if (id == layer.GetId() && parentId == layer.GetParentId())
         return;
+    if (!KeepsTreeSound(doc, index, id, parentId)) {
+        QMessageBox::warning(parent, QStringLiteral("Edit Layer ID"),
+                             QStringLiteral("A layer must lie inside the folder it belongs to; move it there first."));
+        return;
+    }
     edit.GetUndo()->PushLayerPropMany(doc, LayersOfIdChange(doc, index), std::string());
     SetLayerIds(doc, index, id, parentId);
 }

@@ -667,6 +667,37 @@ TEST_F(CommandsTest, LayersPastTheLayerLimitAreRefusedWithTheCounts)
     engine->GetOwnClipboard()->Clear();
 }
 
+// An image pasted into a full stack is refused with a message, not dropped
+// without a word; into a vector layer it still becomes an object.
+TEST_F(CommandsTest, AClipboardImageIntoAFullStackIsRefusedWithAMessage)
+{
+    vask::GetMangaEngine()->GetOwnClipboard()->Clear();
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(0xFF102030u);
+    QGuiApplication::clipboard()->setImage(image);
+    while (doc()->CanAddLayer())
+        doc()->InsertLayer(-1)->SetId(doc()->GetNewLayerId());
+    const int records = undo()->m_index;
+    {
+        MessageBoxesAnswered boxes;
+        canvas->paste();
+        EXPECT_EQ(doc()->GetLayerCount(), 1024);
+        EXPECT_EQ(records, undo()->m_index);
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("0 more"))) << boxes.m_texts[0].toStdString();
+    }
+    doc()->RemoveLayer(doc()->GetLayerCount() - 1);
+    int32_t index = 0;
+    vask::CMangaLayer* frames = doc()->AddVectorLayer(&index, false);
+    ASSERT_NE(frames, nullptr);
+    doc()->SetCurrentLayer(index);
+    MessageBoxesAnswered boxes;
+    canvas->paste();
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+    EXPECT_EQ(1, frames->GetVectorList().GetObjects().GetCount());
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST_F(CommandsTest, OversizedClipboardImageIsRefused)
 {
     vask::GetMangaEngine()->GetOwnClipboard()->Clear();

@@ -194,6 +194,33 @@ TEST_F(SettingsBackupTest, ImportReplacesAndReloadsTheCopiedGroupsAndBacksUpTheO
     EXPECT_TRUE(QFile::exists(automatic + QStringLiteral("Palette4.ini")));
 }
 
+// A full disk halfway through an import: the user is told, and the data
+// are those of before, not half of each.
+TEST_F(SettingsBackupTest, ImportThatCannotBeWrittenWarnsAndKeepsTheOldData)
+{
+    const QString big = dataPath(QStringLiteral("_backup_settings/big/"));
+    writeFile(big + QStringLiteral("Palette.ini"), "[0]\nname=one\nr=1\ng=2\nb=3\n");
+    writeFile(big + QStringLiteral("brush_texture/large.png"), QByteArray(4 * 1024 * 1024, 'x'));
+    writeFile(dataPath(QStringLiteral("brush_texture/own.png")), "own");
+    m_window->widgetPalette->m_list->m_palettes[0].resize(2);
+    m_window->saveAllSettings();
+    const QByteArray palette = bytesOf(dataPath(QStringLiteral("Palette.ini")));
+    QStringList texts;
+    {
+        const vask::CFileSizeLimit limit(2 * 1024 * 1024);
+        ASSERT_TRUE(limit.IsSet());
+        MessageBoxesAnswered boxes;
+        m_window->importSettings(QStringLiteral("big"));
+        texts = boxes.m_texts;
+    }
+    ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(textFile(3) + QStringLiteral("\n\n"))) << texts[0].toStdString();
+    EXPECT_EQ(bytesOf(dataPath(QStringLiteral("brush_texture/own.png"))), QByteArray("own"));
+    EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("brush_texture/large.png"))));
+    EXPECT_EQ(bytesOf(dataPath(QStringLiteral("Palette.ini"))), palette);
+    EXPECT_EQ(m_window->widgetPalette->m_list->m_palettes[0].size(), 2u);
+}
+
 TEST_F(SettingsBackupTest, ANameOutsideTheBackupFolderOrNoChoiceImportsNothing)
 {
     writeFile(dataPath(QStringLiteral("outside/Palette.ini")), "[0]\nname=one\nr=1\ng=2\nb=3\n");

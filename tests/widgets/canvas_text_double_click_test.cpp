@@ -3,6 +3,7 @@
 // places a new text layer.
 #include "tests/widgets/main_window_canvas.h"
 
+#include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -122,6 +124,16 @@ protected:
             QMouseEvent event(type, QPointF(vx, vy), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(m_canvas, &event);
+            // The canvas thread takes the press; the release reads where it was.
+            waitForCanvasThread();
+        }
+    }
+
+    void waitForCanvasThread()
+    {
+        for (int i = 0; i < 5000 && m_canvas->canvasThread->IsBusy(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
         }
     }
 
@@ -284,6 +296,30 @@ TEST_F(CanvasTextDoubleClickTest, AVerticalTextIsPlacedTurnedBackAndKeptByTheFil
         EXPECT_EQ(vertical ? verticalPixels : uprightPixels, pixelsOf(text.m_image32)) << vertical;
     }
     window->textVertical = false;
+}
+
+// A full stack has no room for the new text layer: the user is told before
+// writing a text that could not be kept, and nothing changes.
+TEST_F(CanvasTextDoubleClickTest, AFullStackRefusesANewTextBeforeTheDialog)
+{
+    while (doc()->CanAddLayer())
+        addLayer(1);
+    doc()->SetCurrentLayer(0);
+    doc()->ClearModified();
+    const std::string before = vask::Fingerprint(*doc());
+    const int done = records();
+    const DialogAnswer<DialogText> answer([](DialogText* dialog) {
+        dialog->textEdit->setPlainText(QStringLiteral("lost words"));
+        dialog->accept();
+    });
+    MessageBoxesAnswered boxes;
+    clickAt(QPoint(40, 30));
+    QTest::qWait(20);
+    EXPECT_FALSE(answer.m_shown);
+    EXPECT_EQ(1, boxes.m_texts.size());
+    EXPECT_EQ(before, vask::Fingerprint(*doc()));
+    EXPECT_EQ(done, records());
+    EXPECT_FALSE(doc()->IsModified());
 }
 
 TEST_F(CanvasTextDoubleClickTest, ATextLayerUnderThePointerOpensInTheTextEditor)

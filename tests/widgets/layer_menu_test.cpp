@@ -283,4 +283,59 @@ TEST_F(LayerMenuIdTest, MembersFollowTheirFolderAndUndoRedoAreExact)
     EXPECT_FALSE(doc()->IsModified());
 }
 
+// A sound stack: layers 0 and 1 (8-bit) and 2 (1-bit), a folder holding 1
+// and 2 above them, and a top-level layer on top.
+class LayerMenuSoundTreeTest : public LayerMenuIdTest {
+protected:
+    void SetUp() override
+    {
+        LayerMenuTest::SetUp();
+        m_folder = vask::AddCurrentLayer(*doc(), 6);
+        for (const int member : {1, 2})
+            doc()->GetLayer(member)->SetParentId(id(m_folder));
+        m_top = vask::AddCurrentLayer(*doc(), 2);
+        doc()->UpdateParentIndices();
+        doc()->ClearModified();
+        ASSERT_TRUE(doc()->IsTreeConsistent());
+    }
+
+    int m_top = -1;
+};
+
+// Ids that would leave a layer outside the block of the folder it names
+// are refused: the stack stays sound and nothing changes. A layer directly
+// below a folder's block may join it.
+TEST_F(LayerMenuSoundTreeTest, IdsThatLeaveALayerOutsideItsFolderAreRefused)
+{
+    const struct {
+        int layer;
+        int parentLayer; // -1 the top level
+        bool taken;
+        const char* why;
+    } cases[] = {
+        {m_top, m_folder, false, "above the folder"},
+        {2, -1, false, "the upper member leaves layer 1 apart from its folder"},
+        {0, m_folder, true, "directly below the folder's block"},
+    };
+    for (const auto& c : cases) {
+        doc()->SetCurrentLayer(c.layer);
+        const std::string before = vask::Fingerprint(*doc());
+        const int done = records();
+        const int32_t parent = c.parentLayer < 0 ? -1 : id(c.parentLayer);
+        const QStringList messages = editIds(QString::number(id(c.layer)), QString::number(parent));
+        EXPECT_TRUE(doc()->IsTreeConsistent()) << c.why;
+        if (c.taken) {
+            EXPECT_TRUE(messages.isEmpty()) << c.why;
+            EXPECT_EQ(parent, doc()->GetLayer(c.layer)->GetParentId()) << c.why;
+            theMainWindow()->onEditUndo();
+            EXPECT_EQ(before, vask::Fingerprint(*doc())) << c.why;
+            continue;
+        }
+        EXPECT_EQ(1, messages.size()) << c.why;
+        EXPECT_EQ(before, vask::Fingerprint(*doc())) << c.why;
+        EXPECT_EQ(done, records()) << c.why;
+        EXPECT_FALSE(doc()->IsModified()) << c.why;
+    }
+}
+
 } // namespace
