@@ -44,11 +44,13 @@ protected:
     void SetUp() override
     {
         m_canvas = openPlacedMainCanvas(200, 150);
-        vask::GetMangaEngine()->GetToolState()->SetTextTool();
+        // Through the main window, as its tool bar does: a window that
+        // becomes active again takes the tool the main window shows.
+        theMainWindow()->setTextTool();
     }
     void TearDown() override
     {
-        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+        theMainWindow()->setBrushTool();
         closeMainCanvases();
     }
 
@@ -113,9 +115,13 @@ protected:
         QCoreApplication::sendEvent(m_canvas, &click);
     }
 
-    // A left click at the document point: press and release.
+    // A left click of the text tool at the document point: press and
+    // release. The tool is chosen again first: the main window's deferred
+    // start (panels restored, the brush tool chosen) may still be pending
+    // when the first test of the process runs.
     void clickAt(const QPoint& docPoint)
     {
+        theMainWindow()->setTextTool();
         double vx = 0.0;
         double vy = 0.0;
         m_canvas->mangaCanvas()->GetView()->CanvasToView(docPoint.x(), docPoint.y(), vx, vy);
@@ -210,6 +216,7 @@ TEST_F(CanvasTextDoubleClickTest, ATextWithoutAVisibleLineLeavesTheStackAndHisto
     doc()->ClearModified();
     const std::string painted = vask::Fingerprint(*doc());
     const int before = records();
+    int x = 40;
     for (const char* typed : {"\n\n", " \n\t\n\u3000"}) {
         bool okEnabled = true;
         const DialogAnswer<DialogText> answer([&okEnabled, typed](DialogText* dialog) {
@@ -217,7 +224,8 @@ TEST_F(CanvasTextDoubleClickTest, ATextWithoutAVisibleLineLeavesTheStackAndHisto
             okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
             dialog->accept();
         });
-        clickAt(QPoint(40, 30));
+        clickAt(QPoint(x, 30));
+        x += 60;
         ASSERT_TRUE(answer.m_shown) << typed;
         EXPECT_FALSE(okEnabled) << typed;
         EXPECT_EQ(painted, vask::Fingerprint(*doc())) << typed;
