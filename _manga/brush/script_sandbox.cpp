@@ -24,13 +24,17 @@ const char kEscape = '\x1B';
 // Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
 const int kRandomMax = 32767;
 
-// The hook looks at the deadline every so many instructions; past it, at
-// every instruction.
+// The hook looks at the deadline at every function call (a library function
+// can work long in C between two instructions: a loop of them would pass
+// thousands of such calls between two counts) and every so many
+// instructions; past it, at every instruction.
+constexpr int kDeadlineHookMask = LUA_MASKCALL | LUA_MASKCOUNT;
+
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
     CheckBrushScriptDeadline(state);
     if (lua_gethookcount(state) != CBrushScriptLimits::kHookInstructions)
-        lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, CBrushScriptLimits::kHookInstructions);
+        lua_sethook(state, DeadlineHook, kDeadlineHookMask, CBrushScriptLimits::kHookInstructions);
 }
 
 bool IsBinaryChunk(const char* text, size_t length)
@@ -386,7 +390,7 @@ void CheckBrushScriptDeadline(lua_State* state)
     if (!limits.IsPastDeadline())
         return;
     limits.MarkStopped();
-    lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, 1);
+    lua_sethook(state, DeadlineHook, kDeadlineHookMask, 1);
     luaL_error(state, kTimeLimitMessage);
 }
 
@@ -397,7 +401,7 @@ lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error)
         error = "not enough memory";
         return nullptr;
     }
-    lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, CBrushScriptLimits::kHookInstructions);
+    lua_sethook(state, DeadlineHook, kDeadlineHookMask, CBrushScriptLimits::kHookInstructions);
     if (lua_cpcall(state, OpenSandbox, nullptr) != 0) {
         error = TakeMessage(state);
         CloseBrushScriptState(state);

@@ -314,6 +314,30 @@ TEST_F(ScriptSandboxTest, ManyShortPatternCallsEndNearTheDeadline)
     SetThreadScriptTimeLimit(0);
 }
 
+// Library functions that do long work in C between two instructions (a
+// copy of a long string, a shift of a long table) are seen by the deadline
+// at their next call, not thousands of calls later.
+TEST_F(ScriptSandboxTest, LongLibraryCallsInALoopEndNearTheDeadline)
+{
+    constexpr int32_t kLimitMs = 200;
+    const char* const scripts[] = {
+        "local s = string.rep('a', 2^22) while true do local u = s:upper() end",
+        "local s = string.rep('a', 2^22) while true do local r = s:reverse() end",
+        "local t = {} for i = 1, 2^20 do t[i] = 'x' end while true do local c = table.concat(t) end",
+        "local t = {} for i = 1, 2^20 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+    };
+    SetThreadScriptTimeLimit(kLimitMs);
+    for (const char* script : scripts) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string error = Run(script);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(error.find("script timed out"), std::string::npos) << script;
+        EXPECT_LT(ms, 3 * kLimitMs) << script;
+    }
+    SetThreadScriptTimeLimit(0);
+}
+
 // Patterns that would nest the matcher too deeply, and patterns and subjects
 // beyond their bounds, fail the call; the script may catch it.
 TEST_F(ScriptSandboxTest, DeepPatternsFailCleanly)
