@@ -290,10 +290,13 @@ TEST_F(ScriptSandboxTest, SlowPatternsEndAtTheDeadline)
     SetThreadScriptTimeLimit(0);
 }
 
-// Calls that each stay under the matcher's check interval, but scan a long
-// bracket set at every byte or compare long back-references, add up within
-// the run: the script still ends near its deadline.
-TEST_F(ScriptSandboxTest, ManyShortPatternCallsEndNearTheDeadline)
+// Work that the instruction count does not see adds up within the run, and
+// the script still ends near its deadline: pattern calls that each stay
+// under the matcher's check interval, but scan a long bracket set at every
+// byte or compare long back-references; library functions that work long in
+// C between two instructions (a copy of a long string, a shift of a long
+// table), called in a loop.
+TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
 {
     constexpr int32_t kLimitMs = 200;
     const char* const scripts[] = {
@@ -301,26 +304,6 @@ TEST_F(ScriptSandboxTest, ManyShortPatternCallsEndNearTheDeadline)
         "for i = 1, 600 do string.find(s, set) end",
         "local s, p = string.rep('a', 900 * 2001) .. 'x', '(a-)' .. string.rep('%1', 2000) .. 'x'\n"
         "for i = 1, 300 do string.find(s, p) end",
-    };
-    SetThreadScriptTimeLimit(kLimitMs);
-    for (const char* script : scripts) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::string error = Run(script);
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_NE(error.find("script timed out"), std::string::npos) << script;
-        EXPECT_LT(ms, 3 * kLimitMs) << script;
-    }
-    SetThreadScriptTimeLimit(0);
-}
-
-// Library functions that do long work in C between two instructions (a
-// copy of a long string, a shift of a long table) are seen by the deadline
-// at their next call, not thousands of calls later.
-TEST_F(ScriptSandboxTest, LongLibraryCallsInALoopEndNearTheDeadline)
-{
-    constexpr int32_t kLimitMs = 200;
-    const char* const scripts[] = {
         "local s = string.rep('a', 2^22) while true do local u = s:upper() end",
         "local s = string.rep('a', 2^22) while true do local r = s:reverse() end",
         "local t = {} for i = 1, 2^20 do t[i] = 'x' end while true do local c = table.concat(t) end",
