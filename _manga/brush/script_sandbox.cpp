@@ -150,6 +150,43 @@ void ReplaceStringRep(lua_State* state)
     lua_pop(state, 1);
 }
 
+// The comparison of the library's sort without an order function.
+int LessThan(lua_State* state)
+{
+    lua_pushboolean(state, lua_lessthan(state, 1, 2));
+    return 1;
+}
+
+// The library's table.sort (upvalue 1) compares in C when it is given no
+// order function, where no hook sees the time pass: a long table takes
+// seconds. This one hands it an order function of the same comparisons,
+// whose every call the deadline hook sees; the order and the errors stay
+// the library's.
+int WatchedSort(lua_State* state)
+{
+    luaL_checktype(state, 1, LUA_TTABLE);
+    if (!lua_isnoneornil(state, 2))
+        luaL_checktype(state, 2, LUA_TFUNCTION);
+    lua_settop(state, 2);
+    if (lua_isnil(state, 2)) {
+        lua_pushcfunction(state, LessThan);
+        lua_replace(state, 2);
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, 2, 0);
+    return 0;
+}
+
+void ReplaceTableSort(lua_State* state)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
+    lua_getfield(state, -1, "sort");
+    lua_pushcclosure(state, WatchedSort, 1);
+    lua_setfield(state, -2, "sort");
+    lua_pop(state, 1);
+}
+
 int32_t CheckScriptInteger(lua_State* state, int index)
 {
     return ScriptInteger(luaL_checknumber(state, index));
@@ -289,6 +326,7 @@ int OpenSandbox(lua_State* state)
     SetGlobalFunction(state, "load", GuardedLoad);
     KeepOnlyTraceback(state);
     ReplaceStringRep(state);
+    ReplaceTableSort(state);
     ReplaceMathRandom(state);
     RegisterBrushScriptApi(state);
     lua_pushlightuserdata(state, &g_callerKey);

@@ -249,6 +249,15 @@ TEST_F(ScriptSandboxTest, PatternFunctionsGiveTheLibrarysResults)
         "(function() local n = 0 for w in ('abc'):gmatch('') do n = n + 1 end return n end)()",
         "(function() local t = {} for p in string.gfind('a1b22', '()%d+') do t[#t + 1] = p end "
         "return table.concat(t, ',') end)()",
+        "(function() local t = {5, 2, 8, 1, 9, 3} table.sort(t) return table.concat(t, ',') end)()",
+        "(function() local t = {'b', 'a', 'c'} table.sort(t, nil) return table.concat(t, ',') end)()",
+        "(function() local t = {5, 2, 8} table.sort(t, function(a, b) return a > b end) "
+        "return table.concat(t, ',') end)()",
+        "pcall(table.sort, {3, 'x', 1})",
+        "pcall(table.sort, {3, 2, 1}, 5)",
+        "pcall(table.sort)",
+        "pcall(function() table.sort({}, {}) end)",
+        "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)",
     };
     lua_State* library = luaL_newstate();
     ASSERT_NE(library, nullptr);
@@ -319,6 +328,25 @@ TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
         EXPECT_LT(ms, 3 * kLimitMs) << script;
     }
     SetThreadScriptTimeLimit(0);
+}
+
+// The library's sort compares in C when no order function is given: one
+// call on a long table of an earlier run still ends near its deadline.
+TEST_F(ScriptSandboxTest, SortingALongTableEndsNearTheDeadline)
+{
+    constexpr int32_t kLimitMs = 200;
+    TStatePtr state = NewState();
+    std::string error;
+    ASSERT_TRUE(RunBrushScriptText(state.get(), "t = {} for i = 1, 2^22 do t[i] = (i * 7919) % 1000003 end", error))
+        << error;
+    SetThreadScriptTimeLimit(kLimitMs);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunBrushScriptText(state.get(), "table.sort(t)", error));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    SetThreadScriptTimeLimit(0);
+    EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
+    EXPECT_LT(ms, 3 * kLimitMs);
 }
 
 // Patterns that would nest the matcher too deeply, and patterns and subjects
