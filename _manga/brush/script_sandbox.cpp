@@ -52,6 +52,53 @@ int LoadResult(lua_State* state, int status)
     return 2;
 }
 
+// The parser is C work that no hook sees: it gets a chunk in slices of at
+// most this many bytes, and the deadline is looked at before each.
+constexpr size_t kParseSlice = static_cast<size_t>(64) << 10;
+
+// A chunk for the parser: the text of loadstring, or the pieces of load's
+// function (stack slot 1), the current one kept in slot 3.
+struct TPieceReader {
+    bool m_fromFunction = false;
+    bool m_first = true;
+    bool m_binary = false;
+    const char* m_rest = nullptr;
+    size_t m_left = 0;
+};
+
+// The next piece of load's function; false at its end or at a binary chunk.
+bool FetchPiece(lua_State* state, TPieceReader& reader)
+{
+    luaL_checkstack(state, 2, "too many nested functions");
+    lua_pushvalue(state, 1);
+    lua_call(state, 0, 1);
+    if (lua_isnil(state, -1))
+        return false;
+    if (!lua_isstring(state, -1))
+        luaL_error(state, "reader function must return a string");
+    lua_replace(state, 3);
+    reader.m_rest = lua_tolstring(state, 3, &reader.m_left);
+    if (reader.m_first && reader.m_left > 0) {
+        reader.m_first = false;
+        reader.m_binary = IsBinaryChunk(reader.m_rest, reader.m_left);
+    }
+    return !reader.m_binary;
+}
+
+const char* ReadPiece(lua_State* state, void* ud, size_t* size)
+{
+    TPieceReader& reader = *static_cast<TPieceReader*>(ud);
+    *size = 0;
+    CheckBrushScriptDeadline(state);
+    if (reader.m_binary || (reader.m_left == 0 && (!reader.m_fromFunction || !FetchPiece(state, reader))))
+        return nullptr;
+    const char* slice = reader.m_rest;
+    *size = std::min(reader.m_left, kParseSlice);
+    reader.m_rest += *size;
+    reader.m_left -= *size;
+    return slice;
+}
+
 int GuardedLoadString(lua_State* state)
 {
     size_t length = 0;
@@ -62,39 +109,10 @@ int GuardedLoadString(lua_State* state)
         lua_pushstring(state, kBinaryChunkMessage);
         return 2;
     }
-    return LoadResult(state, luaL_loadbuffer(state, text, length, name));
-}
-
-struct TPieceReader {
-    bool m_first = true;
-    bool m_binary = false;
-};
-
-// Reads the pieces of load's function (stack slot 1) into slot 3.
-const char* ReadPiece(lua_State* state, void* ud, size_t* size)
-{
-    TPieceReader& reader = *static_cast<TPieceReader*>(ud);
-    *size = 0;
-    if (reader.m_binary)
-        return nullptr;
-    luaL_checkstack(state, 2, "too many nested functions");
-    lua_pushvalue(state, 1);
-    lua_call(state, 0, 1);
-    if (lua_isnil(state, -1))
-        return nullptr;
-    if (!lua_isstring(state, -1))
-        luaL_error(state, "reader function must return a string");
-    lua_replace(state, 3);
-    const char* piece = lua_tolstring(state, 3, size);
-    if (reader.m_first && *size > 0) {
-        reader.m_first = false;
-        if (IsBinaryChunk(piece, *size)) {
-            reader.m_binary = true;
-            *size = 0;
-            return nullptr;
-        }
-    }
-    return piece;
+    TPieceReader reader;
+    reader.m_rest = text;
+    reader.m_left = length;
+    return LoadResult(state, lua_load(state, ReadPiece, &reader, name));
 }
 
 int GuardedLoad(lua_State* state)
@@ -103,6 +121,7 @@ int GuardedLoad(lua_State* state)
     luaL_checktype(state, 1, LUA_TFUNCTION);
     lua_settop(state, 3);
     TPieceReader reader;
+    reader.m_fromFunction = true;
     const int status = lua_load(state, ReadPiece, &reader, name);
     if (reader.m_binary) {
         lua_pushnil(state);

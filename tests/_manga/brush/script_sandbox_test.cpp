@@ -330,23 +330,36 @@ TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
     SetThreadScriptTimeLimit(0);
 }
 
-// The library's sort compares in C when no order function is given: one
-// call on a long table of an earlier run still ends near its deadline.
-TEST_F(ScriptSandboxTest, SortingALongTableEndsNearTheDeadline)
+// Single library calls that work long in C on data an earlier run made: the
+// sort without an order function, the parser of a long chunk (given to
+// loadstring, or to load in one piece). Each still ends near its deadline.
+TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
 {
     constexpr int32_t kLimitMs = 200;
-    TStatePtr state = NewState();
-    std::string error;
-    ASSERT_TRUE(RunBrushScriptText(state.get(), "t = {} for i = 1, 2^22 do t[i] = (i * 7919) % 1000003 end", error))
-        << error;
-    SetThreadScriptTimeLimit(kLimitMs);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(RunBrushScriptText(state.get(), "table.sort(t)", error));
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    SetThreadScriptTimeLimit(0);
-    EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
-    EXPECT_LT(ms, 3 * kLimitMs);
+    const struct {
+        const char* data;
+        const char* call;
+    } cases[] = {
+        {"t = {} for i = 1, 2^22 do t[i] = (i * 7919) % 1000003 end", "table.sort(t)"},
+        {"src = string.rep('x = {1, 2, 3, 4, 5, 6, 7} ', 2^21)", "local f, m = loadstring(src) assert(f, m)"},
+        {"src = string.rep('x = {1, 2, 3, 4, 5, 6, 7} ', 2^21)",
+         "local given local f, m = load(function() if not given then given = true return src end end)\n"
+         "assert(f, m)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        TStatePtr state = NewState();
+        std::string error;
+        ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        SetThreadScriptTimeLimit(kLimitMs);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(RunBrushScriptText(state.get(), c.call, error));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        SetThreadScriptTimeLimit(0);
+        EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
+        EXPECT_LT(ms, 3 * kLimitMs);
+    }
 }
 
 // Patterns that would nest the matcher too deeply, and patterns and subjects
