@@ -99,6 +99,15 @@ const char* ReadPiece(lua_State* state, void* ud, size_t* size)
     return slice;
 }
 
+// As luaL_loadbuffer, the text handed to the parser in slices.
+int LoadText(lua_State* state, const char* text, size_t length, const char* name)
+{
+    TPieceReader reader;
+    reader.m_rest = text;
+    reader.m_left = length;
+    return lua_load(state, ReadPiece, &reader, name);
+}
+
 int GuardedLoadString(lua_State* state)
 {
     size_t length = 0;
@@ -109,10 +118,7 @@ int GuardedLoadString(lua_State* state)
         lua_pushstring(state, kBinaryChunkMessage);
         return 2;
     }
-    TPieceReader reader;
-    reader.m_rest = text;
-    reader.m_left = length;
-    return LoadResult(state, lua_load(state, ReadPiece, &reader, name));
+    return LoadResult(state, LoadText(state, text, length, name));
 }
 
 int GuardedLoad(lua_State* state)
@@ -478,17 +484,17 @@ void CloseBrushScriptState(lua_State* state)
 bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& error)
 {
     const char* chunk = text.c_str();
-    if (IsBinaryChunk(chunk, std::char_traits<char>::length(chunk))) {
+    const size_t length = std::char_traits<char>::length(chunk);
+    if (IsBinaryChunk(chunk, length)) {
         error = kBinaryChunkMessage;
         return false;
     }
-    if (luaL_loadstring(state, chunk) != 0) {
-        error = TakeMessage(state);
-        return false;
-    }
+    // The parse belongs to the run: a long text ends at the deadline too.
     CBrushScriptLimits& limits = GetBrushScriptLimits(state);
     limits.BeginRun();
-    const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    int status = LoadText(state, chunk, length, chunk);
+    if (status == 0)
+        status = lua_pcall(state, 0, LUA_MULTRET, 0);
     limits.EndRun();
     if (status != 0) {
         error = TakeMessage(state);

@@ -362,6 +362,26 @@ TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
     }
 }
 
+// A long script file is parsed within its run's time limit too.
+TEST_F(ScriptSandboxTest, ALongScriptTextEndsNearTheDeadline)
+{
+    constexpr int32_t kLimitMs = 200;
+    std::string text;
+    for (int32_t i = 0; i < (1 << 21); ++i)
+        text += "x = {1, 2, 3, 4, 5, 6, 7} ";
+    TStatePtr state = NewState();
+    std::string error;
+    SetThreadScriptTimeLimit(kLimitMs);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunBrushScriptText(state.get(), text, error));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    SetThreadScriptTimeLimit(0);
+    EXPECT_NE(error.find("script timed out"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(ms, 3 * kLimitMs);
+    EXPECT_TRUE(m_limits.WasStopped());
+}
+
 // Patterns that would nest the matcher too deeply, and patterns and subjects
 // beyond their bounds, fail the call; the script may catch it.
 TEST_F(ScriptSandboxTest, DeepPatternsFailCleanly)
