@@ -20,6 +20,11 @@ struct TStateCloser {
 };
 using TStatePtr = std::unique_ptr<lua_State, TStateCloser>;
 
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A fresh sandboxed state of its own limits.
 class ScriptSandboxTest : public ::testing::Test {
 protected:
@@ -322,8 +327,7 @@ TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
     for (const char* script : scripts) {
         const auto start = std::chrono::steady_clock::now();
         const std::string error = Run(script);
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        const int64_t ms = MillisecondsSince(start);
         EXPECT_NE(error.find("script timed out"), std::string::npos) << script;
         EXPECT_LT(ms, 3 * kLimitMs) << script;
     }
@@ -354,8 +358,7 @@ TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
         SetThreadScriptTimeLimit(kLimitMs);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(RunBrushScriptText(state.get(), c.call, error));
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        const int64_t ms = MillisecondsSince(start);
         SetThreadScriptTimeLimit(0);
         EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
         EXPECT_LT(ms, 3 * kLimitMs);
@@ -374,8 +377,7 @@ TEST_F(ScriptSandboxTest, ALongScriptTextEndsNearTheDeadline)
     SetThreadScriptTimeLimit(kLimitMs);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(RunBrushScriptText(state.get(), text, error));
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const int64_t ms = MillisecondsSince(start);
     SetThreadScriptTimeLimit(0);
     EXPECT_NE(error.find("script timed out"), std::string::npos) << error.substr(0, 200);
     EXPECT_LT(ms, 3 * kLimitMs);
