@@ -79,6 +79,8 @@ public:
     void SearchFolder(const fs::path& folder, int depth)
     {
         std::error_code error;
+        if (m_folders.size() >= static_cast<size_t>(kColorFolderLimit))
+            return;
         const fs::path canonical = fs::canonical(folder, error);
         if (error || !m_folders.insert(canonical).second)
             return;

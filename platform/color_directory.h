@@ -19,8 +19,11 @@ bool GetSystemColorDirectory(WString& folder);
 // and their sub-folders, down to a depth of kColorFolderDepth below the
 // folder: each file once, by its canonical path, folder by folder, the
 // entries of a folder in name order. Links are followed; a folder reached
-// again (a link loop, a folder linked twice) is not searched again.
+// again (a link loop, a folder linked twice) is not searched again. The
+// search ends after kColorFolderLimit folders (the top folders counted), so
+// a link to a huge tree (the file system's root) cannot hold up the start.
 constexpr int kColorFolderDepth = 8;
+constexpr int kColorFolderLimit = 256;
 std::vector<WString> FindSystemColorProfiles();
 
 } // namespace vask

@@ -27,6 +27,8 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
 
 QString FileDialog::withoutExtension(const QString& proposed)
 {
+    if (QFileInfo(proposed).isDir())
+        return proposed;
     const int dot = proposed.lastIndexOf(QLatin1Char('.'));
     return dot > proposed.lastIndexOf(QLatin1Char('/')) ? proposed.left(dot) : proposed;
 }

@@ -18,6 +18,7 @@ public:
                                         const QString& filter);
     // The proposed name loses its extension (the filter decides it): it is cut
     // at its last "." when that "." lies in the file name, after the last "/".
+    // An existing folder (a remembered folder "v1.2") is proposed whole.
     // The chosen file name, or "" when cancelled.
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                    const QString& filter);

@@ -24,13 +24,17 @@ const char kEscape = '\x1B';
 // Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
 const int kRandomMax = 32767;
 
-// The hook looks at the deadline every so many instructions; past it, at
-// every instruction.
+// The hook looks at the deadline at every function call (a library function
+// can work long in C between two instructions: a loop of them would pass
+// thousands of such calls between two counts) and every so many
+// instructions; past it, at every instruction.
+constexpr int kDeadlineHookMask = LUA_MASKCALL | LUA_MASKCOUNT;
+
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
     CheckBrushScriptDeadline(state);
     if (lua_gethookcount(state) != CBrushScriptLimits::kHookInstructions)
-        lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, CBrushScriptLimits::kHookInstructions);
+        lua_sethook(state, DeadlineHook, kDeadlineHookMask, CBrushScriptLimits::kHookInstructions);
 }
 
 bool IsBinaryChunk(const char* text, size_t length)
@@ -48,6 +52,62 @@ int LoadResult(lua_State* state, int status)
     return 2;
 }
 
+// The parser is C work that no hook sees: it gets a chunk in slices of at
+// most this many bytes, and the deadline is looked at before each.
+constexpr size_t kParseSlice = static_cast<size_t>(64) << 10;
+
+// A chunk for the parser: the text of loadstring, or the pieces of load's
+// function (stack slot 1), the current one kept in slot 3.
+struct TPieceReader {
+    bool m_fromFunction = false;
+    bool m_first = true;
+    bool m_binary = false;
+    const char* m_rest = nullptr;
+    size_t m_left = 0;
+};
+
+// The next piece of load's function; false at its end or at a binary chunk.
+bool FetchPiece(lua_State* state, TPieceReader& reader)
+{
+    luaL_checkstack(state, 2, "too many nested functions");
+    lua_pushvalue(state, 1);
+    lua_call(state, 0, 1);
+    if (lua_isnil(state, -1))
+        return false;
+    if (!lua_isstring(state, -1))
+        luaL_error(state, "reader function must return a string");
+    lua_replace(state, 3);
+    reader.m_rest = lua_tolstring(state, 3, &reader.m_left);
+    if (reader.m_first && reader.m_left > 0) {
+        reader.m_first = false;
+        reader.m_binary = IsBinaryChunk(reader.m_rest, reader.m_left);
+    }
+    return !reader.m_binary;
+}
+
+const char* ReadPiece(lua_State* state, void* ud, size_t* size)
+{
+    TPieceReader& reader = *static_cast<TPieceReader*>(ud);
+    *size = 0;
+    CheckBrushScriptDeadline(state);
+    if (reader.m_binary || (reader.m_left == 0 && (!reader.m_fromFunction || !FetchPiece(state, reader))))
+        return nullptr;
+    const char* slice = reader.m_rest;
+    *size = std::min(reader.m_left, kParseSlice);
+    reader.m_rest += *size;
+    reader.m_left -= *size;
+    return slice;
+}
+
+// As luaL_loadbuffer, the text handed to the parser in slices.
+int LoadText(lua_State* state, const char* text, size_t length, const char* name)
+{
+    TPieceReader reader;
+    reader.m_rest = text;
+    reader.m_left = length;
+    return lua_load(state, ReadPiece, &reader, name);
+}
+
 int GuardedLoadString(lua_State* state)
 {
     size_t length = 0;
@@ -58,39 +118,7 @@ int GuardedLoadString(lua_State* state)
         lua_pushstring(state, kBinaryChunkMessage);
         return 2;
     }
-    return LoadResult(state, luaL_loadbuffer(state, text, length, name));
-}
-
-struct TPieceReader {
-    bool m_first = true;
-    bool m_binary = false;
-};
-
-// Reads the pieces of load's function (stack slot 1) into slot 3.
-const char* ReadPiece(lua_State* state, void* ud, size_t* size)
-{
-    TPieceReader& reader = *static_cast<TPieceReader*>(ud);
-    *size = 0;
-    if (reader.m_binary)
-        return nullptr;
-    luaL_checkstack(state, 2, "too many nested functions");
-    lua_pushvalue(state, 1);
-    lua_call(state, 0, 1);
-    if (lua_isnil(state, -1))
-        return nullptr;
-    if (!lua_isstring(state, -1))
-        luaL_error(state, "reader function must return a string");
-    lua_replace(state, 3);
-    const char* piece = lua_tolstring(state, 3, size);
-    if (reader.m_first && *size > 0) {
-        reader.m_first = false;
-        if (IsBinaryChunk(piece, *size)) {
-            reader.m_binary = true;
-            *size = 0;
-            return nullptr;
-        }
-    }
-    return piece;
+    return LoadResult(state, LoadText(state, text, length, name));
 }
 
 int GuardedLoad(lua_State* state)
@@ -99,6 +127,7 @@ int GuardedLoad(lua_State* state)
     luaL_checktype(state, 1, LUA_TFUNCTION);
     lua_settop(state, 3);
     TPieceReader reader;
+    reader.m_fromFunction = true;
     const int status = lua_load(state, ReadPiece, &reader, name);
     if (reader.m_binary) {
         lua_pushnil(state);
@@ -143,6 +172,43 @@ void ReplaceStringRep(lua_State* state)
     lua_getfield(state, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
     lua_pushcfunction(state, FastRep);
     lua_setfield(state, -2, "rep");
+    lua_pop(state, 1);
+}
+
+// The comparison of the library's sort without an order function.
+int LessThan(lua_State* state)
+{
+    lua_pushboolean(state, lua_lessthan(state, 1, 2));
+    return 1;
+}
+
+// The library's table.sort (upvalue 1) compares in C when it is given no
+// order function, where no hook sees the time pass: a long table takes
+// seconds. This one hands it an order function of the same comparisons,
+// whose every call the deadline hook sees; the order and the errors stay
+// the library's.
+int WatchedSort(lua_State* state)
+{
+    luaL_checktype(state, 1, LUA_TTABLE);
+    if (!lua_isnoneornil(state, 2))
+        luaL_checktype(state, 2, LUA_TFUNCTION);
+    lua_settop(state, 2);
+    if (lua_isnil(state, 2)) {
+        lua_pushcfunction(state, LessThan);
+        lua_replace(state, 2);
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, 2, 0);
+    return 0;
+}
+
+void ReplaceTableSort(lua_State* state)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
+    lua_getfield(state, -1, "sort");
+    lua_pushcclosure(state, WatchedSort, 1);
+    lua_setfield(state, -2, "sort");
     lua_pop(state, 1);
 }
 
@@ -285,6 +351,7 @@ int OpenSandbox(lua_State* state)
     SetGlobalFunction(state, "load", GuardedLoad);
     KeepOnlyTraceback(state);
     ReplaceStringRep(state);
+    ReplaceTableSort(state);
     ReplaceMathRandom(state);
     RegisterBrushScriptApi(state);
     lua_pushlightuserdata(state, &g_callerKey);
@@ -386,7 +453,7 @@ void CheckBrushScriptDeadline(lua_State* state)
     if (!limits.IsPastDeadline())
         return;
     limits.MarkStopped();
-    lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, 1);
+    lua_sethook(state, DeadlineHook, kDeadlineHookMask, 1);
     luaL_error(state, kTimeLimitMessage);
 }
 
@@ -397,7 +464,7 @@ lua_State* NewBrushScriptState(CBrushScriptLimits& limits, std::string& error)
         error = "not enough memory";
         return nullptr;
     }
-    lua_sethook(state, DeadlineHook, LUA_MASKCOUNT, CBrushScriptLimits::kHookInstructions);
+    lua_sethook(state, DeadlineHook, kDeadlineHookMask, CBrushScriptLimits::kHookInstructions);
     if (lua_cpcall(state, OpenSandbox, nullptr) != 0) {
         error = TakeMessage(state);
         CloseBrushScriptState(state);
@@ -417,17 +484,17 @@ void CloseBrushScriptState(lua_State* state)
 bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& error)
 {
     const char* chunk = text.c_str();
-    if (IsBinaryChunk(chunk, std::char_traits<char>::length(chunk))) {
+    const size_t length = std::char_traits<char>::length(chunk);
+    if (IsBinaryChunk(chunk, length)) {
         error = kBinaryChunkMessage;
         return false;
     }
-    if (luaL_loadstring(state, chunk) != 0) {
-        error = TakeMessage(state);
-        return false;
-    }
+    // The parse belongs to the run: a long text ends at the deadline too.
     CBrushScriptLimits& limits = GetBrushScriptLimits(state);
     limits.BeginRun();
-    const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    int status = LoadText(state, chunk, length, chunk);
+    if (status == 0)
+        status = lua_pcall(state, 0, LUA_MULTRET, 0);
     limits.EndRun();
     if (status != 0) {
         error = TakeMessage(state);

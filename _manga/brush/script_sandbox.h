@@ -27,7 +27,8 @@ class CBrushScriptLimits {
 public:
     static constexpr size_t kMemoryCap = static_cast<size_t>(256) << 20;
     static constexpr int32_t kTimeLimitMs = 1000;
-    // The deadline is looked at after every so many instructions.
+    // The deadline is looked at at every function call and after every so
+    // many instructions.
     static constexpr int32_t kHookInstructions = 10000;
     // ... and after every so many steps of work the hook does not see (the
     // pattern matcher's, a byte compared or scanned a step), counted over

@@ -287,6 +287,23 @@ TEST_F(PrintToPdfTest, OnePageOfTheDocumentSizeInTheChosenFile)
     }
 }
 
+// A remembered folder whose name has a dot is opened as it is, not as the
+// folder of a file of that name without its "extension".
+TEST_F(PrintToPdfTest, AFolderWithADotInItsNameIsOpenedAgain)
+{
+    WidgetCanvas* canvas = openPlacedMainCanvas(40, 30);
+    const QString folder = QFileInfo(dir.filePath(QStringLiteral("pages.v2"))).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    MessageBoxesAnswered boxes;
+    printTo(canvas, folder + QStringLiteral("/print.pdf"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/print.pdf")));
+    EXPECT_EQ(printTo(canvas, QString()).toStdString(), folder.toStdString());
+    theMainWindow()->setSaveFolder(folder);
+    theMainWindow()->settings->remove(QStringLiteral("main/printFolder"));
+    EXPECT_EQ(printTo(canvas, QString()).toStdString(), folder.toStdString());
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+}
+
 // Cancelling writes nothing; a file that cannot be written is reported and
 // leaves no file and the remembered folder as it was.
 TEST_F(PrintToPdfTest, CancelWritesNothingAndAFailedWriteIsReported)

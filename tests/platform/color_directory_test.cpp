@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,25 @@ TEST_F(ColorDirectoryTest, SearchStopsBelowTheDepthLimitAndTakesOnlyProfileFiles
     expected.push_back("b/color/icc/y.Icm");
     expected.push_back("b/color/icc/z.icc/inner.icm");
     EXPECT_EQ(found(), expected);
+}
+
+// A colour folder that links to a huge tree (the file system's root, the
+// home folder) must not make the start walk all of it: the search stops
+// after kColorFolderLimit folders, the top folders counted.
+TEST_F(ColorDirectoryTest, SearchOfAHugeTreeStopsAtTheFolderLimit)
+{
+    const CScopedEnv dataDirs("XDG_DATA_DIRS", m_root + "/a:" + m_root + "/b");
+    for (int i = 0; i < kColorFolderLimit + 50; ++i)
+        touch("a/icc/f" + std::to_string(10000 + i) + "/p.icc");
+    touch("b/icc/late.icc");
+    EXPECT_EQ(found().size(), static_cast<size_t>(kColorFolderLimit - 1));
+
+    fs::create_directories(m_root + "/c/icc");
+    fs::create_directory_symlink("/", m_root + "/c/icc/everything");
+    const CScopedEnv rootLinked("XDG_DATA_DIRS", m_root + "/c");
+    const auto start = std::chrono::steady_clock::now();
+    FindSystemColorProfiles();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(ColorDirectoryTest, NoFolderGivesNoProfiles)

@@ -20,6 +20,11 @@ struct TStateCloser {
 };
 using TStatePtr = std::unique_ptr<lua_State, TStateCloser>;
 
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A fresh sandboxed state of its own limits.
 class ScriptSandboxTest : public ::testing::Test {
 protected:
@@ -249,6 +254,15 @@ TEST_F(ScriptSandboxTest, PatternFunctionsGiveTheLibrarysResults)
         "(function() local n = 0 for w in ('abc'):gmatch('') do n = n + 1 end return n end)()",
         "(function() local t = {} for p in string.gfind('a1b22', '()%d+') do t[#t + 1] = p end "
         "return table.concat(t, ',') end)()",
+        "(function() local t = {5, 2, 8, 1, 9, 3} table.sort(t) return table.concat(t, ',') end)()",
+        "(function() local t = {'b', 'a', 'c'} table.sort(t, nil) return table.concat(t, ',') end)()",
+        "(function() local t = {5, 2, 8} table.sort(t, function(a, b) return a > b end) "
+        "return table.concat(t, ',') end)()",
+        "pcall(table.sort, {3, 'x', 1})",
+        "pcall(table.sort, {3, 2, 1}, 5)",
+        "pcall(table.sort)",
+        "pcall(function() table.sort({}, {}) end)",
+        "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)",
     };
     lua_State* library = luaL_newstate();
     ASSERT_NE(library, nullptr);
@@ -290,10 +304,13 @@ TEST_F(ScriptSandboxTest, SlowPatternsEndAtTheDeadline)
     SetThreadScriptTimeLimit(0);
 }
 
-// Calls that each stay under the matcher's check interval, but scan a long
-// bracket set at every byte or compare long back-references, add up within
-// the run: the script still ends near its deadline.
-TEST_F(ScriptSandboxTest, ManyShortPatternCallsEndNearTheDeadline)
+// Work that the instruction count does not see adds up within the run, and
+// the script still ends near its deadline: pattern calls that each stay
+// under the matcher's check interval, but scan a long bracket set at every
+// byte or compare long back-references; library functions that work long in
+// C between two instructions (a copy of a long string, a shift of a long
+// table), called in a loop.
+TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
 {
     constexpr int32_t kLimitMs = 200;
     const char* const scripts[] = {
@@ -301,17 +318,70 @@ TEST_F(ScriptSandboxTest, ManyShortPatternCallsEndNearTheDeadline)
         "for i = 1, 600 do string.find(s, set) end",
         "local s, p = string.rep('a', 900 * 2001) .. 'x', '(a-)' .. string.rep('%1', 2000) .. 'x'\n"
         "for i = 1, 300 do string.find(s, p) end",
+        "local s = string.rep('a', 2^22) while true do local u = s:upper() end",
+        "local s = string.rep('a', 2^22) while true do local r = s:reverse() end",
+        "local t = {} for i = 1, 2^20 do t[i] = 'x' end while true do local c = table.concat(t) end",
+        "local t = {} for i = 1, 2^20 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
     };
     SetThreadScriptTimeLimit(kLimitMs);
     for (const char* script : scripts) {
         const auto start = std::chrono::steady_clock::now();
         const std::string error = Run(script);
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        const int64_t ms = MillisecondsSince(start);
         EXPECT_NE(error.find("script timed out"), std::string::npos) << script;
         EXPECT_LT(ms, 3 * kLimitMs) << script;
     }
     SetThreadScriptTimeLimit(0);
+}
+
+// Single library calls that work long in C on data an earlier run made: the
+// sort without an order function, the parser of a long chunk (given to
+// loadstring, or to load in one piece). Each still ends near its deadline.
+TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
+{
+    constexpr int32_t kLimitMs = 200;
+    const struct {
+        const char* data;
+        const char* call;
+    } cases[] = {
+        {"t = {} for i = 1, 2^22 do t[i] = (i * 7919) % 1000003 end", "table.sort(t)"},
+        {"src = string.rep('x = {1, 2, 3, 4, 5, 6, 7} ', 2^21)", "local f, m = loadstring(src) assert(f, m)"},
+        {"src = string.rep('x = {1, 2, 3, 4, 5, 6, 7} ', 2^21)",
+         "local given local f, m = load(function() if not given then given = true return src end end)\n"
+         "assert(f, m)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        TStatePtr state = NewState();
+        std::string error;
+        ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        SetThreadScriptTimeLimit(kLimitMs);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(RunBrushScriptText(state.get(), c.call, error));
+        const int64_t ms = MillisecondsSince(start);
+        SetThreadScriptTimeLimit(0);
+        EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
+        EXPECT_LT(ms, 3 * kLimitMs);
+    }
+}
+
+// A long script file is parsed within its run's time limit too.
+TEST_F(ScriptSandboxTest, ALongScriptTextEndsNearTheDeadline)
+{
+    constexpr int32_t kLimitMs = 200;
+    std::string text;
+    for (int32_t i = 0; i < (1 << 21); ++i)
+        text += "x = {1, 2, 3, 4, 5, 6, 7} ";
+    TStatePtr state = NewState();
+    std::string error;
+    SetThreadScriptTimeLimit(kLimitMs);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunBrushScriptText(state.get(), text, error));
+    const int64_t ms = MillisecondsSince(start);
+    SetThreadScriptTimeLimit(0);
+    EXPECT_NE(error.find("script timed out"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(ms, 3 * kLimitMs);
+    EXPECT_TRUE(m_limits.WasStopped());
 }
 
 // Patterns that would nest the matcher too deeply, and patterns and subjects
