@@ -14,6 +14,7 @@
 #include "widgets/small_widgets.h"
 #include "widgets/widget_brush_control.h"
 
+#include "tests/support/offscreen_screen.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
@@ -384,20 +385,26 @@ TEST(DialogTabletApiTest, SetAndReadTheChoiceAsOneTable)
     EXPECT_EQ(0, dialog.stylusAPI());
 }
 
-TEST(DialogTabletApiTest, OkWithoutAChoiceKeepsItOpenAndAStoredChoiceIsShown)
+// Without a stored choice the question comes with the pen tablet chosen,
+// inside the main window.
+TEST(DialogTabletApiTest, ThePenTabletIsPreselectedAndAStoredChoiceIsShown)
 {
     MainWindow* window = theMainWindow();
+    window->setGeometry(0, 0, 1280, 720);
+    window->show();
     window->tabletApi = -1;
     window->applyTabletApi();
     {
-        DialogAnswer<DialogTabletAPI> answered([](DialogTabletAPI* dialog) {
-            EXPECT_EQ(-1, dialog->stylusAPI());
+        DialogAnswer<DialogTabletAPI> answered([window](DialogTabletAPI* dialog) {
+            EXPECT_EQ(1, dialog->stylusAPI());
+            EXPECT_TRUE(dialog->m_buttons[0]->isChecked());
+            EXPECT_TRUE(window->frameGeometry().contains(dialog->frameGeometry()));
             dialog->accept();
         });
         window->onFileStylusAPI();
         EXPECT_TRUE(answered.m_shown);
     }
-    EXPECT_EQ(-1, window->tabletApi);
+    EXPECT_EQ(1, window->tabletApi);
     EXPECT_EQ(1, settings().GetTabletApi());
     window->tabletApi = 0;
     bool touchChecked = false;
@@ -427,6 +434,8 @@ TEST(DialogTabletApiTest, ThePicturesAreThreeDrawingsOf300By200)
 
 TEST(DialogTabletApiTest, Screenshot)
 {
+    // The dialog is wider than the offscreen screen, which would shrink it.
+    setOffscreenScreenSize(QSize(1920, 1080));
     const QImage shot = pinnedFusionShot(
         [] {
             auto dialog = std::make_unique<DialogTabletAPI>();
@@ -434,6 +443,7 @@ TEST(DialogTabletApiTest, Screenshot)
             return dialog;
         },
         QSize(940, 300));
+    setOffscreenScreenSize(QSize(800, 600));
     ASSERT_FALSE(shot.isNull());
     compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("tablet_api"),
                          shot.width() * shot.height() / 200);
