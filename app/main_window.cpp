@@ -16,7 +16,6 @@
 #include "app/ui_language_choice.h"
 #include "app/ui_main_window.h"
 #include "text/ui_language.h"
-#include "widgets/dialog_screen_fit.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_canvas.h"
@@ -98,7 +97,6 @@ MainWindow* mainWindow()
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
     g_mainWindow = this;
-    DialogScreenFit::install();
     ui->setupUi(this);
     setContextMenuPolicy(Qt::NoContextMenu);
     setProgramNames();

@@ -19,7 +19,10 @@ void MainWindow::askTabletApi()
     auto* dialog = new DialogTabletAPI(nullptr);
     // Without a stored choice the pen tablet, what a desktop computer has.
     dialog->setStylusAPI(tabletApi >= 0 ? tabletApi : kPenTabletApi);
+    // Inside the main window, which may be narrower than the three pictures.
     dialog->adjustSize();
+    // The dialog framed as the window is, inside the window's frame.
+    dialog->fitWidth(width() - (frameGeometry().width() - width()));
     vask::MoveToCenter(dialog, this);
     if (dialog->exec() == QDialog::Accepted) {
         tabletApi = dialog->stylusAPI();

@@ -1,6 +1,7 @@
 // test-program: own (makes its own Qt application object and sizes its screen)
 #include "app/app_context.h"
 #include "app/main_window.h"
+#include "widgets/dialog_screen_fit.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_canvas.h"
 #include "_manga/engine/manga_canvas.h"
@@ -45,6 +46,8 @@ protected:
     {
         ASSERT_TRUE(vask::LoadPinnedFonts());
         setOffscreenScreenSize(GetParam());
+        // As the program does at its start.
+        DialogScreenFit::install();
         m_font = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
     }

@@ -14,7 +14,6 @@
 #include "widgets/small_widgets.h"
 #include "widgets/widget_brush_control.h"
 
-#include "tests/support/offscreen_screen.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
@@ -28,6 +27,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -385,19 +385,24 @@ TEST(DialogTabletApiTest, SetAndReadTheChoiceAsOneTable)
     EXPECT_EQ(0, dialog.stylusAPI());
 }
 
-// Without a stored choice the question comes with the pen tablet chosen,
-// inside the main window.
+// Without a stored choice the question (its first line) comes with the pen
+// tablet chosen, inside the main window.
 TEST(DialogTabletApiTest, ThePenTabletIsPreselectedAndAStoredChoiceIsShown)
 {
     MainWindow* window = theMainWindow();
-    window->setGeometry(0, 0, 1280, 720);
+    // The window settles at the screen's size (800 x 600), narrower than the
+    // three pictures side by side.
     window->show();
+    QTest::qWait(200);
     window->tabletApi = -1;
     window->applyTabletApi();
     {
         DialogAnswer<DialogTabletAPI> answered([window](DialogTabletAPI* dialog) {
             EXPECT_EQ(1, dialog->stylusAPI());
             EXPECT_TRUE(dialog->m_buttons[0]->isChecked());
+            const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+            ASSERT_FALSE(labels.isEmpty());
+            EXPECT_EQ(QStringLiteral("Which pen input does this computer have?"), labels.front()->text());
             EXPECT_TRUE(window->frameGeometry().contains(dialog->frameGeometry()));
             dialog->accept();
         });
@@ -434,8 +439,6 @@ TEST(DialogTabletApiTest, ThePicturesAreThreeDrawingsOf300By200)
 
 TEST(DialogTabletApiTest, Screenshot)
 {
-    // The dialog is wider than the offscreen screen, which would shrink it.
-    setOffscreenScreenSize(QSize(1920, 1080));
     const QImage shot = pinnedFusionShot(
         [] {
             auto dialog = std::make_unique<DialogTabletAPI>();
@@ -443,7 +446,6 @@ TEST(DialogTabletApiTest, Screenshot)
             return dialog;
         },
         QSize(940, 300));
-    setOffscreenScreenSize(QSize(800, 600));
     ASSERT_FALSE(shot.isNull());
     compareWithReference(shot, "tests/dialogs/reference", QStringLiteral("tablet_api"),
                          shot.width() * shot.height() / 200);
