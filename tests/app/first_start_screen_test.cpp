@@ -10,9 +10,9 @@
 #include "widgets/widget_layer.h"
 #include "widgets/window_state_manager.h"
 
+#include "tests/app/first_layout_fixture.h"
 #include "tests/support/discard_changes.h"
 #include "tests/support/offscreen_screen.h"
-#include "tests/support/pinned_fonts.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -31,30 +31,18 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The main window at the first start (a fresh settings folder) on screens of
 // 1280 x 720 and 1920 x 1080, without a window manager to maximise it.
-class FirstStartScreenTest : public ::testing::TestWithParam<QSize>
+class FirstStartScreenTest : public FirstLayoutTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(vask::LoadPinnedFonts());
+        FirstLayoutTest::SetUp();
         setOffscreenScreenSize(GetParam());
         // As the program does at its start.
         DialogScreenFit::install();
-        m_font = QApplication::font();
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
     }
-
-    void TearDown() override { QApplication::setFont(m_font); }
-
-    QFont m_font;
 };
 
 TEST_P(FirstStartScreenTest, WindowAndPanelsFitTheScreen)
@@ -67,7 +55,7 @@ TEST_P(FirstStartScreenTest, WindowAndPanelsFitTheScreen)
     if (restored.isEmpty()) {
         ASSERT_TRUE(restored.wait(10000)) << "the window state was never restored";
     }
-    settle();
+    settleLayout();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     // The natural size of the window is wider than either screen: it takes
     // the screen (the offscreen platform draws a frame of its own around it).
@@ -105,12 +93,12 @@ TEST_P(FirstStartScreenTest, MenuDialogsFitTheScreen)
     MainWindow window;
     window.setWindowState(Qt::WindowNoState);
     window.show();
-    settle();
+    settleLayout();
     window.tabletApi = 0;
     auto* canvas = new WidgetCanvas(&window);
     canvas->mangaCanvas()->ResetDocument(1600, 1200, 4, 350);
     AppContext::instance()->addCanvasWindow(canvas, u"page");
-    settle();
+    settleLayout();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<std::string> outside;
     int measured = 0;
@@ -139,7 +127,7 @@ TEST_P(FirstStartScreenTest, MenuDialogsFitTheScreen)
         answer.start(20);
         action->trigger();
         answer.stop();
-        settle();
+        settleLayout();
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top != &window && top->isVisible() && qobject_cast<QDialog*>(top) != nullptr) {
                 measure(top, entry);
