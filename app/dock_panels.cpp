@@ -51,6 +51,11 @@ const TDockSpec kDocks[MainWindow::kPanelCount] = {
 // The rows of brushes the first layout keeps in view before the brush
 // control gets the full height of its rows.
 const int kFirstLayoutBrushRows = 6;
+// The layer rows the first layout keeps in view.
+const int kFirstLayoutLayerRows = 5;
+// The share of the window's width a dock column takes at most in the first
+// layout, so that the canvas keeps half of it.
+const int kFirstColumnWidthPercent = 25;
 
 // The brush control in a scroll area, so that its dock can be made shorter
 // than its rows (a short screen): the size row stays in view, the rest
@@ -118,8 +123,10 @@ void MainWindow::InitWidgets()
 
 void MainWindow::arrangeFirstLayout()
 {
+    fitFirstColumnWidths();
     // The heights below are those of the layout as it is now.
     layout()->activate();
+    arrangeFirstRightColumn();
     QDockWidget* const column[] = {dockColor, dockPalette, dockBrushPreview, dockBrushControl, dockBrush};
     int free = 0;
     for (QDockWidget* dock : column) {
@@ -146,6 +153,39 @@ void MainWindow::arrangeFirstLayout()
     docks.append(dockBrush);
     heights.append(std::max(dockBrush->minimumSizeHint().height(), free - control));
     resizeDocks(docks, heights, Qt::Vertical);
+}
+
+void MainWindow::fitFirstColumnWidths()
+{
+    const int widest = width() * kFirstColumnWidthPercent / 100;
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (QDockWidget* dock : {dockColor, dockNavi}) {
+        if (dock->isVisible() && !dock->isFloating() && dock->width() > widest) {
+            docks.append(dock);
+            widths.append(widest);
+        }
+    }
+    resizeDocks(docks, widths, Qt::Horizontal);
+}
+
+void MainWindow::arrangeFirstRightColumn()
+{
+    QDockWidget* const column[] = {dockNavi, dockLayer, dockBrushSize};
+    int free = 0;
+    for (QDockWidget* dock : column) {
+        if (dock->isHidden() || dock->isFloating() || dockWidgetArea(dock) != Qt::RightDockWidgetArea)
+            return;
+        free += dock->height();
+    }
+    const WidgetLayerList* list = widgetLayer->list;
+    const int layerWanted =
+        dockHeightFor(dockLayer, widgetLayer->height() - list->height() + kFirstLayoutLayerRows * vask::CLayerList::RowHeight());
+    const int layer = std::max(dockLayer->height(), std::min(layerWanted, free - dockNavi->minimumSizeHint().height() -
+                                                                            dockBrushSize->minimumSizeHint().height()));
+    const int others = dockNavi->height() + dockBrushSize->height();
+    const int navi = others > 0 ? (free - layer) * dockNavi->height() / others : 0;
+    resizeDocks({dockNavi, dockLayer, dockBrushSize}, {navi, layer, free - layer - navi}, Qt::Vertical);
 }
 
 std::array<QWidget*, MainWindow::kPanelCount> MainWindow::panelWidgets() const

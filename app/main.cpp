@@ -1,10 +1,11 @@
 // The program entry: one instance per title (a later start hands its files to
-// the running one and ends), the UI scale of the primary screen, the main
-// window and the event loop.
+// the running one and ends), the UI scale of the primary screen, every
+// dialog kept inside its screen, the main window and the event loop.
 #include "_manga/core/ui_scale.h"
 #include "app/app_context.h"
 #include "app/main_window.h"
 #include "app/program_start.h"
+#include "widgets/dialog_screen_fit.h"
 #include "widgets/tablet_application.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     }
     TabletApplication app(argc, argv);
     vask::SetUIScaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+    DialogScreenFit::install();
     MainWindow window;
     window.setWindowTitle(title);
     app.setMainWindow(&window);

@@ -1231,6 +1231,10 @@ private:
     bool switchTool(int index, const char* barName, TSelect select, int listKind);
     void applyEngineStartValues();
     void openSettings();
+    // Where the window's natural size is larger than the primary screen's
+    // available area, the window takes that area: the maximised state of a
+    // first start needs a window manager to act on it.
+    void fitFirstWindowToScreen();
     void openSettingsBrush();
     void openSettingsBrushGroup();
     void openSettingsColorPalette();
@@ -1264,6 +1268,11 @@ private:
     // The first layout of the left column: the panels above the brush list
     // as tall as their contents need, the brush list the rest.
     void arrangeFirstLayout();
+    // Each dock column of the first layout a quarter of the window's width at most.
+    void fitFirstColumnWidths();
+    // The layer list of the first layout shows its rows; the navigator and
+    // the brush sizes share the rest of the right column.
+    void arrangeFirstRightColumn();
 
     // The work of the 50, 200, 100 and 500 ms timers.
     void timerCanvasUpkeep();

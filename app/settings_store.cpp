@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QUuid>
 
@@ -80,8 +82,10 @@ void MainWindow::openSettings()
             }
         }
     }
-    if (!settings->contains(QStringLiteral("main/windowState2")))
+    if (!settings->contains(QStringLiteral("main/windowState2"))) {
+        fitFirstWindowToScreen();
         setWindowState(QMainWindow::windowState() | Qt::WindowMaximized);
+    }
     adjustIconSize = settings->value(QStringLiteral("main/adjustIconSize"), false).toBool();
     readSettingGroups(*settings);
     AppContext::instance()->loadRecent(*settings);
@@ -89,6 +93,17 @@ void MainWindow::openSettings()
     const QString uuid = settings->value(QStringLiteral("uuid")).toString();
     installationId = uuid.isEmpty() ? QUuid::createUuid().toString() : uuid;
     setBrushTool();
+}
+
+void MainWindow::fitFirstWindowToScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize natural = sizeHint().expandedTo(size());
+    if (natural.width() > area.width() || natural.height() > area.height())
+        setGeometry(area);
 }
 
 void MainWindow::openSettingsBrushSize()

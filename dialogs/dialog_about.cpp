@@ -5,6 +5,7 @@
 #include "app/tool_windows.h"
 #include "widgets/small_widgets.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,7 +25,13 @@ const char* const kLibraries[] = {
     "Little CMS - https://www.littlecms.com/",
     "Lua - https://www.lua.org/",
     "PicoJSON - https://github.com/kazuho/picojson",
+    "HarfBuzz - https://harfbuzz.github.io/",
+    "zlib - https://zlib.net/",
+    "libdeflate - https://github.com/ebiggers/libdeflate",
 };
+
+// The version the title and the box show.
+const char kVersionText[] = "ver 2.13.26";
 
 } // namespace
 
@@ -32,10 +39,12 @@ DialogAbout::DialogAbout(QWidget* parent) : QDialog(parent)
 {
     vask::RemoveHelpButton(this);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    setWindowTitle(QStringLiteral("ver ") + QStringLiteral("2.13.26"));
+    setWindowTitle(QLatin1String(kVersionText));
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(new WidgetResource(QStringLiteral(":/images/about_free.png"), this), 0, Qt::AlignCenter);
+    m_version = new QLabel(QCoreApplication::applicationName() + QLatin1Char(' ') + QLatin1String(kVersionText), this);
+    layout->addWidget(m_version, 0, Qt::AlignCenter);
     auto* label = new QLabel(QStringLiteral("We use the following library"), this);
     label->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(label);

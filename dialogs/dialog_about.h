@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QListWidget;
 
 class DialogAbout : public QDialog
@@ -16,6 +17,8 @@ public:
 
     QSize sizeHint() const override;
 
+    // The program's name and version under the picture.
+    QLabel* m_version;
     QListWidget* m_libraries;
 
 protected Q_SLOTS:

@@ -152,6 +152,8 @@ void DialogBrushEdit::buildLeftColumn(QBoxLayout* column)
 void DialogBrushEdit::buildRightColumn(QBoxLayout* column)
 {
     m_tabs = new QTabWidget(this);
+    // The column is as wide as the tabs, so that none hides behind arrows.
+    m_tabs->setUsesScrollButtons(false);
     column->addWidget(m_tabs);
     m_revert = new QPushButton(text(101), this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

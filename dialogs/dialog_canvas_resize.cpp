@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -56,11 +58,14 @@ QSize WidgetResizeImage::sizeHint() const
 
 void WidgetResizeImage::setDocument(vask::CMangaDoc* doc)
 {
-    const vask::TRect fit = vask::GetFitAspectRect(m_view.m_width, m_view.m_height, doc->GetWidth(), doc->GetHeight());
+    m_doc = doc;
+    m_docWidth = doc->GetWidth();
+    m_docHeight = doc->GetHeight();
+    const vask::TRect fit = vask::GetFitAspectRect(m_view.m_width, m_view.m_height, m_docWidth, m_docHeight);
     if (!m_thumb.Resize(fit.w, fit.h))
         return;
-    m_scaleX = static_cast<double>(m_thumb.m_width) / doc->GetWidth();
-    m_scaleY = static_cast<double>(m_thumb.m_height) / doc->GetHeight();
+    m_scaleX = static_cast<double>(m_thumb.m_width) / m_docWidth;
+    m_scaleY = static_cast<double>(m_thumb.m_height) / m_docHeight;
     vask::RenderDocumentImage(*doc, m_thumb);
 }
 
@@ -71,17 +76,48 @@ void WidgetResizeImage::setOutline(int anchor, int width, int height)
     m_outlineHeight = height;
 }
 
+const vask::CImage32& WidgetResizeImage::thumbnailOf(int width, int height)
+{
+    if (width == m_thumb.m_width && height == m_thumb.m_height)
+        return m_thumb;
+    if ((m_smallThumb.m_width != width || m_smallThumb.m_height != height) && m_doc != nullptr &&
+        m_smallThumb.Resize(width, height))
+        vask::RenderDocumentImage(*m_doc, m_smallThumb);
+    return m_smallThumb;
+}
+
 void WidgetResizeImage::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
     m_view.FillChecker(vask::TPixel32{0xFFE0E0E0u}, vask::TPixel32{0x00C0C0C0u}, 8);
-    const int tx = m_view.m_width / 2 - m_thumb.m_width / 2;
-    const int ty = m_view.m_height / 2 - m_thumb.m_height / 2;
-    m_view.CopyAt(tx, ty, m_thumb);
-    const int g = static_cast<int>(m_outlineWidth * m_scaleX + 0.5);
-    const int h = static_cast<int>(m_outlineHeight * m_scaleY + 0.5);
-    const int x = tx + anchorShift(m_anchor % 3, m_thumb.m_width - g);
-    const int y = ty + anchorShift(m_anchor / 3, m_thumb.m_height - h);
+    // The new canvas in document pixels, from the document's top left.
+    const int outX = anchorShift(m_anchor % 3, m_docWidth - m_outlineWidth);
+    const int outY = anchorShift(m_anchor / 3, m_docHeight - m_outlineHeight);
+    // The document and the new canvas together, fitted into the view: the
+    // thumbnail's own scale while the new canvas lies inside the document.
+    const int left = std::min(0, outX);
+    const int top = std::min(0, outY);
+    const int spanW = std::max(m_docWidth, outX + m_outlineWidth) - left;
+    const int spanH = std::max(m_docHeight, outY + m_outlineHeight) - top;
+    double scaleX = m_scaleX;
+    double scaleY = m_scaleY;
+    if (spanW > m_docWidth || spanH > m_docHeight) {
+        const double shrink = std::min(static_cast<double>(m_docWidth) / spanW,
+                                       static_cast<double>(m_docHeight) / spanH);
+        scaleX *= shrink;
+        scaleY *= shrink;
+    }
+    const vask::CImage32& thumb = thumbnailOf(std::max(1, static_cast<int>(m_docWidth * scaleX + 0.5)),
+                                              std::max(1, static_cast<int>(m_docHeight * scaleY + 0.5)));
+    const int originX = (m_view.m_width - static_cast<int>(spanW * scaleX + 0.5)) / 2 -
+                        static_cast<int>(left * scaleX - 0.5);
+    const int originY = (m_view.m_height - static_cast<int>(spanH * scaleY + 0.5)) / 2 -
+                        static_cast<int>(top * scaleY - 0.5);
+    m_view.CopyAt(originX, originY, thumb);
+    const int g = static_cast<int>(m_outlineWidth * scaleX + 0.5);
+    const int h = static_cast<int>(m_outlineHeight * scaleY + 0.5);
+    const int x = originX + static_cast<int>(std::floor(outX * scaleX + 0.5));
+    const int y = originY + static_cast<int>(std::floor(outY * scaleY + 0.5));
     vask::DrawRectOutline(m_view, x, y, g, h, vask::TPixel32{0xFFFF0000u}, 128);
     if (g - 2 > 0 && h - 2 > 0)
         vask::DrawRectOutline(m_view, x + 1, y + 1, g - 2, h - 2, vask::TPixel32{0xFFFFFFFFu}, 128);

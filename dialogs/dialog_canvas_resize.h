@@ -43,9 +43,18 @@ public Q_SLOTS:
     void resizeEvent(QResizeEvent* event) override;
 
 public:
+    // The document's thumbnail at the size: the fitted one, or a smaller
+    // one rendered on demand (kept while the size stays).
+    const vask::CImage32& thumbnailOf(int width, int height);
+
+    vask::CMangaDoc* m_doc = nullptr;
+    int m_docWidth = 1;
+    int m_docHeight = 1;
     vask::CImage32 m_thumb;
+    vask::CImage32 m_smallThumb;
     vask::CImageView m_view;
-    // Thumbnail pixels per document pixel.
+    // Thumbnail pixels per document pixel; the preview shrinks below them
+    // while the new canvas reaches outside the document.
     double m_scaleX = 1.0;
     double m_scaleY = 1.0;
     int m_anchor = 4;

@@ -35,6 +35,7 @@ const int kPropTitle = 2;
 const int kPropColor = 3;
 const int kPropEffect = 11;
 const int kPropEffectNone = 12;
+const int kPropEdgeWidth = 16;
 const int kPropHalftoning = 18;
 const int kPropDensity = 19;
 const int kPropLines = 20;
@@ -190,7 +191,10 @@ void DialogLayerProp::addEffectSection()
     QHBoxLayout* effectRow = addRow();
     effectRow->addWidget(new QLabel(layerText(kPropEffect)));
     effectRow->addWidget(effectCombo);
-    QHBoxLayout* widthRow = indentedRow(addRow(), edgeBar);
+    edgeCaption = new QLabel(layerText(kPropEdgeWidth));
+    QHBoxLayout* widthRow = addRow();
+    widthRow->addWidget(edgeCaption);
+    widthRow->addWidget(edgeBar, 1);
     widthRow->addWidget(edgeLabel);
     connect(effectCombo, SIGNAL(activated(int)), this, SLOT(onComboEffect()));
     edgeBar->m_onPress = onLayerPropEdgeMoved;
@@ -246,6 +250,7 @@ void DialogLayerProp::updateEffectControls(vask::CMangaLayer* layer)
     const bool edge = kind == 1 || kind == 2;
     edgeBar->m_model.m_enabled = edge;
     edgeLabel->setEnabled(edge);
+    edgeCaption->setEnabled(edge);
     if (edge) {
         edgeBar->m_model.SetValue(layer->GetEffect().GetEdgePx());
         edgeBar->update();

@@ -78,6 +78,8 @@ public:
     QComboBox* effectCombo = nullptr;
     WidgetTrackbarStep* edgeBar = nullptr;
     QLabel* edgeLabel = nullptr;
+    // "Width" before the edge bar.
+    QLabel* edgeCaption = nullptr;
     QSpinBox* frameSpin = nullptr;
     QLabel* framesLabel = nullptr;
 

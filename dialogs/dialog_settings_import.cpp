@@ -26,7 +26,8 @@ DialogSettingsImport::DialogSettingsImport(QWidget* parent) : OptionDialog(paren
     m_top->addWidget(m_list);
     addOkCancelRow();
     m_top->addStretch();
-    installLayout(textGeneral(kTextTitle), QSize(vask::ScaleUI(350), vask::ScaleUI(200)));
+    // As tall as its rows.
+    installLayout(textGeneral(kTextTitle), QSize(vask::ScaleUI(350), 1));
     fillList();
 }
 

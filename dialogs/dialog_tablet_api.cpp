@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ const TApiColumn kApiColumns[3] = {
 
 const int kApiTitle = 3200;
 const int kApiNote = 3201;
+const int kApiQuestion = 3202;
 const int kApiMargin = 6;
 const int kApiWidth = 300;
 const int kApiHeight = 200;
@@ -50,6 +52,7 @@ DialogTabletAPI::DialogTabletAPI(QWidget* parent)
     auto* top = new QVBoxLayout;
     const int margin = vask::ScaleUI(kApiMargin);
     top->setContentsMargins(margin, margin, margin, margin);
+    top->addWidget(new QLabel(textGeneral(kApiQuestion)));
     auto* columns = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_pictures[i] = new WidgetResource(QLatin1String(kApiColumns[i].picture));
@@ -92,4 +95,19 @@ int DialogTabletAPI::stylusAPI() const
             return kApiColumns[i].api;
     }
     return -1;
+}
+
+void DialogTabletAPI::fitWidth(int width)
+{
+    const int natural = layout()->sizeHint().width();
+    const QSize picture = m_pictures[0]->sizeHint();
+    const int pictures = 3 * picture.width();
+    const int others = natural - pictures;
+    if (natural <= width || pictures <= 0 || width <= others)
+        return;
+    const double scale = static_cast<double>(width - others) / pictures;
+    const QSize fitted(static_cast<int>(picture.width() * scale), static_cast<int>(picture.height() * scale));
+    for (WidgetResource* each : m_pictures)
+        each->setFixedSize(fitted);
+    adjustSize();
 }

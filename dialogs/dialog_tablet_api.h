@@ -1,6 +1,6 @@
-// The pen-input API question: three pictures of machines with a radio button
-// under each, none checked until the user picks one; OK and Cancel. It is
-// placed wherever a parentless dialog goes and remembers nothing.
+// The pen-input API question: the question, three pictures of machines with a
+// radio button under each, none checked until one is set or picked; OK and
+// Cancel. It remembers nothing.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +21,9 @@ public:
     void setStylusAPI(int api);
     // The value of the checked button; -1 when none is checked.
     int stylusAPI() const;
+    // Where the dialog would be wider than the width, its pictures shrink
+    // (keeping their shape) so that it is not; the dialog takes its new size.
+    void fitWidth(int width);
 
     // In column order: "PC + Pen Tablet" (1), "Tablet PC" (2), "Touch PC +
     // Pen Tablet" (0).

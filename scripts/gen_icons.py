@@ -4,8 +4,8 @@ snap, undo and redo icons (24 x 24 and "_x2" at 48 x 48), the small gear of
 the gradient button (12 x 12), the layer list's gear (18 x 18) and its lock,
 draft, clip and folder bitmaps (with "_x2" at double size), the material
 bar's buttons (30 x 30) and the curve ruler's title-bar buttons (20 x 20,
-white) into resources/images/, and writes
-resources/icons.qrc.
+white) into resources/images/, light copies of the grey ones for the dark
+window style into resources/images/dark/, and writes resources/icons.qrc.
 
 Each icon is a set of strokes and discs in a 20-unit square, rendered with
 4 x 4 supersampling as one colour with alpha. The gear is black with alpha so
@@ -19,6 +19,11 @@ from gen_cursors import write_png
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "resources", "images")
 ICON_RGB = (0x50, 0x50, 0x50)
+# The dark window style's copies of the grey icons, light on its dark grey;
+# the program finds them through the style's file selector.
+DARK_ICON_RGB = (0xDC, 0xDC, 0xDC)
+DARK_FOLDER = "dark"
+DARK_SELECTOR = "+fusion dark"
 SAMPLES = 4
 
 
@@ -102,6 +107,21 @@ def render(shape, size, units, rgb, height=None):
             row.append(bytes((rgb[0], rgb[1], rgb[2], alpha) if alpha else (0, 0, 0, 0)))
         rows.append(b"".join(row))
     return rows
+
+
+def write_grey(names, name, width, units, shape, height=None):
+    """The grey icon name.png and its copy for the dark style."""
+    rows_height = width if height is None else height
+    for folder, rgb in ((OUT, ICON_RGB), (os.path.join(OUT, DARK_FOLDER), DARK_ICON_RGB)):
+        write_png(os.path.join(folder, name + ".png"), width, rows_height, render(shape, width, units, rgb, height))
+    names.append(name + ".png")
+    names.append(DARK_FOLDER + "/" + name + ".png")
+
+
+def qrc_alias(name):
+    """The resource name: a dark copy under the dark style's selector."""
+    prefix = DARK_FOLDER + "/"
+    return DARK_SELECTOR + "/" + name[len(prefix):] if name.startswith(prefix) else name
 
 
 def magnifier(sign):
@@ -401,29 +421,25 @@ BAR_ICONS = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(os.path.join(OUT, DARK_FOLDER), exist_ok=True)
     names = []
     for name, shape in ICONS.items():
         for suffix, size in (("", 20), ("_x2", 40)):
-            write_png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size, 20, ICON_RGB))
-            names.append(name + suffix + ".png")
+            write_grey(names, name + suffix, size, 20, shape)
     for name, shape in BAR_ICONS.items():
         for suffix, size in (("", 24), ("_x2", 48)):
-            write_png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size, 20, ICON_RGB))
-            names.append(name + suffix + ".png")
+            write_grey(names, name + suffix, size, 20, shape)
     write_png(os.path.join(OUT, "gear_12.png"), 12, 12, render(gear(), 12, 12, (0, 0, 0)))
     names.append("gear_12.png")
     write_png(os.path.join(OUT, "gear_18.png"), 18, 18, render(gear_18(), 18, 18, (0, 0, 0)))
     names.append("gear_18.png")
     for name, (shape, w, h) in LAYER_ICONS.items():
         for suffix, scale in (("", 1), ("_x2", 2)):
-            write_png(os.path.join(OUT, name + suffix + ".png"), w * scale, h * scale,
-                      render(shape, w * scale, w, ICON_RGB, h * scale))
-            names.append(name + suffix + ".png")
+            write_grey(names, name + suffix, w * scale, w, shape, h * scale)
     write_material_icons(names)
     write_curve_icons(names)
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/images">']
-    lines += ['        <file alias="%s">images/%s</file>' % (n, n) for n in names]
+    lines += ['        <file alias="%s">images/%s</file>' % (qrc_alias(n), n) for n in names]
     lines += ['    </qresource>', '</RCC>', '']
     with open(os.path.join(ROOT, "resources", "icons.qrc"), "w") as f:
         f.write("\n".join(lines))
@@ -442,8 +458,7 @@ MATERIAL_ICONS = {
 
 def write_material_icons(names):
     for name, shape in MATERIAL_ICONS.items():
-        write_png(os.path.join(OUT, name + ".png"), 30, 30, render(shape, 30, 20, ICON_RGB))
-        names.append(name + ".png")
+        write_grey(names, name, 30, 20, shape)
 
 
 # The four buttons on the curve ruler's title bar, 20 x 20, white: the bar

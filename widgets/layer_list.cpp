@@ -42,11 +42,6 @@ bool IsNoModifier()
     return !IsKeyDown(kVkControl) && !IsKeyDown(kVkShift) && !IsKeyDown(kVkAlt);
 }
 
-int32_t RowHeight()
-{
-    return ScaleUI(40);
-}
-
 CMangaDoc* DocOf(const CMangaView* view)
 {
     return view != nullptr ? view->GetDoc() : nullptr;
@@ -77,6 +72,11 @@ int32_t MarkedCount(const CMangaDoc* doc)
 }
 
 } // namespace
+
+int32_t CLayerList::RowHeight()
+{
+    return ScaleUI(40);
+}
 
 void GetLayerListRows(const CMangaView* view, std::vector<CMangaLayer*>& layers, std::vector<int32_t>& indices)
 {

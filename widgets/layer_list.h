@@ -146,6 +146,9 @@ public:
     int32_t m_debugInsertDestType = -1;
     int32_t m_debugInsertParent = -1;
 
+    // The height of one layer's row.
+    static int32_t RowHeight();
+
 private:
     int32_t ScrollValue() const;
     int32_t ListHeight() const;

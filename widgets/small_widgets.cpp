@@ -5,6 +5,7 @@
 #include "_manga/image/image.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
 
@@ -106,6 +107,9 @@ int fullHintWidth(const QLayout* layout)
 {
     if (layout == nullptr)
         return 0;
+    // A grid's columns side by side, each as wide as its widest cell.
+    if (qobject_cast<const QGridLayout*>(layout) != nullptr)
+        return layout->sizeHint().width();
     const QMargins margins = layout->contentsMargins();
     const auto* box = qobject_cast<const QBoxLayout*>(layout);
     const bool row = box != nullptr && (box->direction() == QBoxLayout::LeftToRight ||

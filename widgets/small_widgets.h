@@ -84,6 +84,7 @@ private:
 class QLayout;
 
 // The narrowest width at which every widget of the layout gets at least its
-// size hint, rows sharing their space by their stretch factors; a panel
+// size hint, rows sharing their space by their stretch factors (a grid's
+// columns each as wide as their widest cell); a panel
 // takes it as its minimum width so that no text of its rows is cut.
 int fullHintWidth(const QLayout* layout);

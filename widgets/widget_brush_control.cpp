@@ -128,13 +128,14 @@ WidgetBrushControl::WidgetBrushControl(QWidget* parent)
     m_opacityBar->m_onRelease = &onOpacityBarRelease;
     auto* layout = new QVBoxLayout(this);
     buildRows(layout);
+    // The panel keeps room for every caption and choice of its rows in full;
+    // the option area below wraps its hint and shares its rows by stretch.
+    setMinimumWidth(fullHintWidth(layout));
+    const int rowsHeight = layout->minimumSize().height();
     buildOptionArea();
     layout->addWidget(m_optionArea, 0);
     layout->addStretch();
-    // The rows may shrink their captions, but the panel keeps room for
-    // every caption and choice in full.
-    setMinimumWidth(fullHintWidth(layout));
-    setMinimumHeight(vask::ScaleUI(130));
+    setMinimumHeight(std::max(vask::ScaleUI(130), rowsHeight));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     connect(m_sizeEdit, SIGNAL(textEdited(QString)), this, SLOT(onEditChange()));
     connect(m_stabilizerCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(onStabilizer(int)));
@@ -174,14 +175,10 @@ void WidgetBrushControl::buildRows(QVBoxLayout* layout)
     } comboRows[] = {{textTool(21), m_stabilizerCombo}, {textGeneral(2205), m_aaCombo}};
     layout->addLayout(sizeRow);
     layout->addLayout(opacityRow);
+    // Each caption above its choice, so that the panel fits a narrow column.
     for (const auto& row : comboRows) {
-        auto* label = new QLabel(row.text, this);
-        label->setMinimumWidth(vask::ScaleUI(10));
-        row.combo->setMinimumWidth(vask::ScaleUI(10));
-        auto* box = new QHBoxLayout();
-        box->addWidget(label, 1);
-        box->addWidget(row.combo, 2);
-        layout->addLayout(box);
+        layout->addWidget(new QLabel(row.text, this));
+        layout->addWidget(row.combo);
     }
 }
 

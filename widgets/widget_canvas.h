@@ -229,6 +229,8 @@ public:
     static QString memorySizeText(uint64_t bytes);
     // The document is marked modified (whatever the undo history holds).
     bool isModified() const;
+    // Another canvas window shows this window's document.
+    bool hasOtherView() const;
 
     // ---- still-image exports ----
     bool fileExport();

@@ -10,6 +10,7 @@
 #include "_manga/document/color_manager.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
+#include "app/app_context.h"
 #include "app/main_window.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
@@ -62,6 +63,15 @@ bool WidgetCanvas::convertForDisplay(WidgetCanvas* window, vask::CImage32& image
     return true;
 }
 
+bool WidgetCanvas::hasOtherView() const
+{
+    for (const WidgetCanvas* other : AppContext::instance()->canvasWindows()) {
+        if (other != this && other->canvas->GetDoc() == canvas->GetDoc())
+            return true;
+    }
+    return false;
+}
+
 void WidgetCanvas::closeEvent(QCloseEvent* e)
 {
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
@@ -70,7 +80,8 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    const bool modified = isModified();
+    // The document stays open in its other view, which asks when it closes.
+    const bool modified = isModified() && !hasOtherView();
     e->accept();
     if (!m_reopenedFromAutoSave && !modified) {
         Q_EMIT closed(this);

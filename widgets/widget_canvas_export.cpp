@@ -56,11 +56,33 @@ QSettings* settingsStore()
     return mainWindow() != nullptr ? mainWindow()->settings : nullptr;
 }
 
-// The desktop folder + "/" + the document's file name without extension.
-QString desktopProposal(const vask::CMangaDoc& doc)
+// The folder + "/" + the document's file name without extension.
+QString proposalIn(const QString& folder, const vask::CMangaDoc& doc)
 {
     const QString base = vask::ToQString(vask::ReplaceFileExt(vask::GetFileName(doc.GetName()), vask::WString()));
-    return vask::GetDesktopFolder() + QLatin1Char('/') + base;
+    return folder + QLatin1Char('/') + base;
+}
+
+QString desktopProposal(const vask::CMangaDoc& doc)
+{
+    return proposalIn(vask::GetDesktopFolder(), doc);
+}
+
+// The folder the image exports start in: the last export's, until the
+// first export the folder of the last save.
+QString exportFolder()
+{
+    const QString stored =
+        settingsStore() != nullptr ? settingsStore()->value(QStringLiteral("main/exportFolder")).toString() : QString();
+    if (!stored.isEmpty())
+        return stored;
+    return mainWindow() != nullptr ? mainWindow()->saveFolder() : vask::GetDesktopFolder();
+}
+
+void rememberExportFolder(const QString& path)
+{
+    if (settingsStore() != nullptr)
+        settingsStore()->setValue(QStringLiteral("main/exportFolder"), QFileInfo(path).absolutePath());
 }
 
 // The composite as the icon and Base64 exports take it: the transparent
@@ -137,12 +159,7 @@ bool WidgetCanvas::fileExport()
         tiles = std::move(scaled);
         vask::EndWaitCursor(cursor);
     }
-    // Until the first export, the folder of the last save.
-    QString folder = mainWindow() != nullptr ? mainWindow()->saveFolder() : vask::GetDesktopFolder();
-    const QString stored =
-        settingsStore() != nullptr ? settingsStore()->value(QStringLiteral("main/exportFolder")).toString() : QString();
-    if (!stored.isEmpty())
-        folder = stored;
+    const QString folder = exportFolder();
     const QString filter = format == 2   ? QStringLiteral("JPEG (*.jpg)")
                            : format == 3 ? QStringLiteral("Bitmap (*.bmp)")
                                          : QStringLiteral("PNG (*.png)");
@@ -159,8 +176,7 @@ bool WidgetCanvas::fileExport()
     vask::TileImageToQImage(*tiles, picture, doc->GetDpi());
     const char* kind = format == 2 ? "jpg" : format == 3 ? "bmp" : "png";
     const bool saved = SaveImageReplacing(picture, path, kind, format == 2 ? dialog->getJpegQuality() : -1);
-    if (settingsStore() != nullptr)
-        settingsStore()->setValue(QStringLiteral("main/exportFolder"), QFileInfo(path).absolutePath());
+    rememberExportFolder(path);
     vask::EndWaitCursor(cursor);
     if (!saved)
         WarnNotWritten(this, path);
@@ -210,10 +226,12 @@ bool WidgetCanvas::fileExportICO()
 bool WidgetCanvas::fileExportBase64()
 {
     vask::CMangaDoc* doc = canvas->GetDoc();
-    const QString path = FileDialog::getSaveFileName(this, textFile(kFileExportIco), desktopProposal(*doc),
+    const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage),
+                                                     proposalIn(exportFolder(), *doc),
                                                      QStringLiteral("Base64 PNG (*.txt)"));
     if (path.isEmpty())
         return false;
+    rememberExportFolder(path);
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     vask::CImage32 image;
     QImage picture(doc->GetWidth(), doc->GetHeight(), QImage::Format_ARGB32);

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -42,7 +43,9 @@ namespace {
 const int kBlendTextIds[] = {310, 311, 312, 335, 330, 328, 313, 314, 316, 317, 318,
                              329, 319, 320, 333, 321, 322, 323, 324, 325, 326, 334};
 
-QCheckBox* newFlagBox(QHBoxLayout* row, int textId, int tipId, QWidget* owner, const char* slot)
+// A check box of the flag grid, in its cell (row, column, columns spanned).
+QCheckBox* newFlagBox(QGridLayout* grid, QPoint cell, int span, int textId, int tipId, QWidget* owner,
+                      const char* slot)
 {
     auto* box = new QCheckBox(textLayer(textId));
     box->setToolTip(textLayer(tipId));
@@ -50,7 +53,7 @@ QCheckBox* newFlagBox(QHBoxLayout* row, int textId, int tipId, QWidget* owner, c
     box->setFocusPolicy(Qt::NoFocus);
     box->setMinimumWidth(vask::ScaleUI(10));
     QObject::connect(box, SIGNAL(clicked()), owner, slot);
-    row->addWidget(box, 0);
+    grid->addWidget(box, cell.y(), cell.x(), 1, span);
     return box;
 }
 
@@ -129,7 +132,8 @@ WidgetLayerPanel::WidgetLayerPanel(QWidget* parent)
     QHBoxLayout* row1 = newRow(column);
     row1->addWidget(new QLabel(textLayer(300)), 2);
     row1->addWidget(m_opacityBar, 5);
-    row1->addWidget(m_opacityLabel, 1);
+    // The value keeps its own width: a share of the row would widen the panel.
+    row1->addWidget(m_opacityLabel, 0);
     m_opacityBar->m_onPress = onOpacityTrackDrag;
     m_opacityBar->m_onMove = onOpacityTrackDrag;
     m_opacityBar->m_onRelease = onOpacityTrackRelease;
@@ -146,13 +150,14 @@ WidgetLayerPanel::WidgetLayerPanel(QWidget* parent)
     fillBlendCombo(true);
     connect(m_blendCombo, SIGNAL(activated(int)), this, SLOT(modeChange(int)));
 
-    QHBoxLayout* row3 = newRow(column);
-    m_protectAlphaBox = newFlagBox(row3, 302, 350, this, SLOT(onProtect()));
-    m_clippingBox = newFlagBox(row3, 303, 351, this, SLOT(onClip()));
-    m_lockBox = newFlagBox(row3, 304, 352, this, SLOT(onLock()));
-    QHBoxLayout* row4 = newRow(column);
-    m_showActiveBox = newFlagBox(row4, 331, 353, this, SLOT(onShowActive()));
-    m_referenceBox = newFlagBox(row4, 308, 354, this, SLOT(onReference()));
+    // Two flags a row, so that the panel fits a narrow column.
+    auto* flags = new QGridLayout();
+    column->addLayout(flags, 0);
+    m_protectAlphaBox = newFlagBox(flags, QPoint(0, 0), 1, 302, 350, this, SLOT(onProtect()));
+    m_clippingBox = newFlagBox(flags, QPoint(1, 0), 1, 303, 351, this, SLOT(onClip()));
+    m_lockBox = newFlagBox(flags, QPoint(0, 1), 1, 304, 352, this, SLOT(onLock()));
+    m_referenceBox = newFlagBox(flags, QPoint(1, 1), 1, 308, 354, this, SLOT(onReference()));
+    m_showActiveBox = newFlagBox(flags, QPoint(0, 2), 2, 331, 353, this, SLOT(onShowActive()));
     column->addStretch();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // Room for every check box's text in full.

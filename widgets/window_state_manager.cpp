@@ -2,6 +2,7 @@
 
 #include "_manga/image/qt_bridge.h"
 
+#include <QDataStream>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -19,6 +20,29 @@ const char kInitialGeometryKey[] = "geometry2";
 const char kInitialStateKey[] = "windowState2";
 const char kVersionKey[] = "main/version";
 const int kRestoreSettleMs = 60;
+const quint32 kGeometryMagic = 0x1D9D0CB;
+
+// The window's geometry as saved, when it had no frame then (no window
+// manager) and was neither maximised nor full screen; an invalid rectangle
+// otherwise or for an unknown blob.
+QRect framelessGeometry(const QByteArray& saved)
+{
+    QDataStream stream(saved);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    qint32 screen = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    stream >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (stream.status() != QDataStream::Ok || magic != kGeometryMagic || frame != normal || maximized != 0 ||
+        fullScreen != 0)
+        return QRect();
+    return normal;
+}
 
 } // namespace
 
@@ -70,8 +94,7 @@ void WindowStateManager::loadState()
 {
     if (hasUserState()) {
         if (m_restoreTimer == nullptr) {
-            m_window->restoreGeometry(m_settings->value(QLatin1String(kGeometryKey)).toByteArray());
-            keepOnScreen();
+            restoreGeometry(m_settings->value(QLatin1String(kGeometryKey)).toByteArray());
         }
         m_window->restoreState(m_settings->value(QLatin1String(kStateKey)).toByteArray(), 0);
     }
@@ -130,8 +153,7 @@ void WindowStateManager::restoreInitialState()
     const QByteArray state = initial->value(QLatin1String(kInitialStateKey)).toByteArray();
     if (geometry.isEmpty() || state.isEmpty())
         return;
-    m_window->restoreGeometry(geometry);
-    keepOnScreen();
+    restoreGeometry(geometry);
     m_window->restoreState(state, 0);
 }
 
@@ -141,6 +163,16 @@ void WindowStateManager::setHasInitialState(bool has)
         return;
     m_hasInitialState = has;
     Q_EMIT hasInitialStateChanged(has);
+}
+
+void WindowStateManager::restoreGeometry(const QByteArray& saved)
+{
+    m_window->restoreGeometry(saved);
+    // Qt keeps room for a title bar above the window, which a frameless one lacks.
+    const QRect frameless = framelessGeometry(saved);
+    if (frameless.isValid())
+        m_window->setGeometry(frameless);
+    keepOnScreen();
 }
 
 void WindowStateManager::keepOnScreen()

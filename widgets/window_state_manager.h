@@ -50,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The saved geometry applied, a frameless window's exactly, then kept on a screen.
+    void restoreGeometry(const QByteArray& saved);
     // Moves a restored window that meets no available screen onto the primary one.
     void keepOnScreen();
 

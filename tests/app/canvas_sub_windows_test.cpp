@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -150,6 +152,35 @@ TEST(TabletApiTest, ACancelledQuestionKeepsNoChoice)
 }
 
 // ---- canvas sub-windows ----
+
+// A modified document shown in two views: closing everything asks once,
+// when its last view closes; Cancel there keeps that view open.
+TEST(CanvasSubWindowsTest, TwoViewsOfOneModifiedDocumentAskOnce)
+{
+    MainWindow window;
+    vask::CImageTile32 image(40, 30);
+    window.newCanvasFromTiledImage(&image, nullptr);
+    window.onWindowNewView();
+    ASSERT_EQ(windowCount(), 2);
+    AppContext::instance()->canvasWindows().front()->mangaCanvas()->GetDoc()->SetModified();
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        int asked = 0;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&asked, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            ++asked;
+            box->button(answer)->click();
+        });
+        answering.start(10);
+        window.widgetCentral()->mdiArea()->closeAllSubWindows();
+        answering.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(asked, 1) << answer;
+        EXPECT_EQ(windowCount(), answer == QMessageBox::Cancel ? 1 : 0) << answer;
+    }
+}
 
 TEST(CanvasSubWindowsTest, NewCanvasIsOneMaximisedUntitledWindow)
 {

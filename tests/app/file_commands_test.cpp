@@ -881,6 +881,28 @@ TEST_F(FileCommandsTest, FlatSavesAndExportsThatCannotWriteWarnAndKeepTheOldFile
     AppContext::instance()->m_jpegQuality = 95;
 }
 
+// The Base64 export asks as the image export does: its title, the folder
+// of the last export, and a chosen folder remembered.
+TEST_F(FileCommandsTest, Base64ExportStartsInTheExportFolderAndRemembersIt)
+{
+    m_window.settings->setValue(QStringLiteral("main/exportFolder"), m_dir.path());
+    QString title;
+    QString folder;
+    answerModal<QFileDialog>([&title, &folder](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    EXPECT_FALSE(m_canvas->fileExportBase64());
+    EXPECT_EQ(title, textGeneral(103));
+    EXPECT_EQ(folder, QFileInfo(m_dir.path()).absoluteFilePath());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    answerFileDialog(path(QStringLiteral("sub/b64.txt")));
+    ASSERT_TRUE(m_canvas->fileExportBase64());
+    EXPECT_EQ(m_window.settings->value(QStringLiteral("main/exportFolder")).toString(),
+              QFileInfo(path(QStringLiteral("sub"))).absoluteFilePath());
+}
+
 // ---- File commands ----
 
 TEST_F(FileCommandsTest, SerialPathsHaveAtLeastThreeDigits)

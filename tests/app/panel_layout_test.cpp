@@ -3,7 +3,7 @@
 #include "widgets/widget_brush.h"
 #include "widgets/window_state_manager.h"
 
-#include "tests/support/pinned_fonts.h"
+#include "tests/app/first_layout_fixture.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractButton>
@@ -198,29 +198,7 @@ void collectFaults(const QWidget* root, std::vector<std::string>& faults)
     }
 }
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// The texts are measured in DejaVu Sans at 12 points, loaded from its file:
-// the font the offscreen platform picks on Debian, larger than a desktop's
-// usual one, whatever fonts the machine has installed.
-class PanelLayoutTest : public ::testing::TestWithParam<QSize>
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(vask::LoadPinnedFonts());
-        m_font = QApplication::font();
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-    }
-
-    void TearDown() override { QApplication::setFont(m_font); }
-
-    QFont m_font;
-};
+using PanelLayoutTest = FirstLayoutTest;
 
 TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
 {
@@ -234,7 +212,7 @@ TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
     if (restored.isEmpty()) {
         ASSERT_TRUE(restored.wait(10000)) << "the window state was never restored";
     }
-    settle();
+    settleLayout();
     ASSERT_EQ(window.size(), GetParam());
     // A screen of 720 lines keeps room for a title bar and a panel of the desktop's.
     EXPECT_LE(window.minimumSizeHint().height(), 720 - 64);
@@ -257,7 +235,7 @@ TEST_P(PanelLayoutTest, TextsFitAndSiblingsDoNotOverlap)
     for (QToolBar* bar : window.findChildren<QToolBar*>()) {
         window.clearToolSelection();
         bar->setVisible(true);
-        settle();
+        settleLayout();
         std::vector<std::string> faults;
         collectFaults(bar, faults);
         for (const std::string& fault : faults)

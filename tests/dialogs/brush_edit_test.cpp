@@ -24,6 +24,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -194,6 +198,21 @@ TEST_F(BrushEditTest, OptionSlidersApplyAfterTheyRestOrOnRelease)
     slider->setValue(before);
     Q_EMIT slider->sliderReleased();
     EXPECT_EQ(brushes[0].m_params.m_value[0], before);
+}
+
+// At its own size every tab of a classic brush shows, none behind scroll arrows.
+TEST_F(BrushEditTest, EveryTabShowsAtTheDefaultSize)
+{
+    editor.getBrushInfo(&brushes[0], false, true);
+    ASSERT_EQ(editor.m_tabs->count(), 4);
+    editor.resize(editor.sizeHint());
+    editor.show();
+    QCoreApplication::processEvents();
+    const QTabBar* bar = editor.m_tabs->tabBar();
+    EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width() - 1);
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
+    editor.hide();
 }
 
 TEST_F(BrushEditTest, TheEditorReopensWhereItWasHidden)

@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -434,7 +435,11 @@ TEST(DeveloperWindowsTest, AboutListsTheLinkedLibraries)
         rows << about.m_libraries->item(i)->text().section(QStringLiteral(" - "), 0, 0);
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Qt"), QStringLiteral("Boost"), QStringLiteral("Snappy"),
                                  QStringLiteral("TinyXml"), QStringLiteral("Little CMS"), QStringLiteral("Lua"),
-                                 QStringLiteral("PicoJSON")}));
+                                 QStringLiteral("PicoJSON"), QStringLiteral("HarfBuzz"), QStringLiteral("zlib"),
+                                 QStringLiteral("libdeflate")}));
+    // The version shows in the box itself, not only in the title bar.
+    EXPECT_TRUE(about.m_version->text().endsWith(QStringLiteral("ver 2.13.26"))) << about.m_version->text().toStdString();
+    EXPECT_TRUE(about.isAncestorOf(about.m_version));
 }
 
 // Clicks on the About box's own background.

@@ -420,6 +420,22 @@ TEST_F(DialogLayerPropTest, EachKindGetsItsSections)
     doc()->GetAnime()->SetEnabled(false);
 }
 
+// The edge width row of a 32-bit layer names its bar, and the caption is
+// enabled with it.
+TEST_F(DialogLayerPropTest, TheEdgeWidthRowHasItsCaption)
+{
+    vask::CMangaLayer& layer = addLayer(4);
+    DialogLayerProp dialog(vask::CImage32(4, 4), &layer);
+    ASSERT_NE(dialog.edgeCaption, nullptr);
+    EXPECT_EQ(QStringLiteral("Width"), dialog.edgeCaption->text());
+    for (int kind : {0, 1}) {
+        layer.GetEffect().SetEffect(kind);
+        dialog.setEffect(&layer);
+        EXPECT_EQ(kind == 1, dialog.edgeCaption->isEnabled()) << kind;
+        EXPECT_EQ(kind == 1, dialog.edgeLabel->isEnabled()) << kind;
+    }
+}
+
 TEST_F(DialogLayerPropTest, HalftoneAndDensityReadBackAsBounded)
 {
     vask::CMangaLayer& grey = addLayer(2);

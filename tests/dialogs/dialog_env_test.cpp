@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -386,20 +387,31 @@ TEST(DialogTabletApiTest, SetAndReadTheChoiceAsOneTable)
     EXPECT_EQ(0, dialog.stylusAPI());
 }
 
-TEST(DialogTabletApiTest, OkWithoutAChoiceKeepsItOpenAndAStoredChoiceIsShown)
+// Without a stored choice the question (its first line) comes with the pen
+// tablet chosen, inside the main window.
+TEST(DialogTabletApiTest, ThePenTabletIsPreselectedAndAStoredChoiceIsShown)
 {
     MainWindow* window = theMainWindow();
+    // The window settles at the screen's size (800 x 600), narrower than the
+    // three pictures side by side.
+    window->show();
+    QTest::qWait(200);
     window->tabletApi = -1;
     window->applyTabletApi();
     {
-        DialogAnswer<DialogTabletAPI> answered([](DialogTabletAPI* dialog) {
-            EXPECT_EQ(-1, dialog->stylusAPI());
+        DialogAnswer<DialogTabletAPI> answered([window](DialogTabletAPI* dialog) {
+            EXPECT_EQ(1, dialog->stylusAPI());
+            EXPECT_TRUE(dialog->m_buttons[0]->isChecked());
+            const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+            ASSERT_FALSE(labels.isEmpty());
+            EXPECT_EQ(QStringLiteral("Which pen input does this computer have?"), labels.front()->text());
+            EXPECT_TRUE(window->frameGeometry().contains(dialog->frameGeometry()));
             dialog->accept();
         });
         window->onFileStylusAPI();
         EXPECT_TRUE(answered.m_shown);
     }
-    EXPECT_EQ(-1, window->tabletApi);
+    EXPECT_EQ(1, window->tabletApi);
     EXPECT_EQ(1, settings().GetTabletApi());
     window->tabletApi = 0;
     bool touchChecked = false;

@@ -7,10 +7,13 @@
 #include "tests/support/window_test_main.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +70,21 @@ TEST_F(DialogSettingsImportTest, TheNextDialogOpensWhereTheLastWasHidden)
     DialogSettingsImport dialog;
     dialog.show();
     EXPECT_EQ(last, dialog.pos());
+    dialog.hide();
+}
+
+// The dialog is as tall as its rows: no blank band below the buttons.
+TEST_F(DialogSettingsImportTest, TheDialogIsAsTallAsItsRows)
+{
+    DialogSettingsImport dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    int bottom = 0;
+    for (const QWidget* child : dialog.findChildren<QWidget*>()) {
+        if (child->isVisible() && child->parentWidget() == &dialog)
+            bottom = std::max(bottom, child->geometry().bottom());
+    }
+    EXPECT_LE(dialog.height() - bottom, 24) << dialog.height() << " tall, rows end at " << bottom;
     dialog.hide();
 }
 

@@ -148,7 +148,7 @@ TEST_F(OptionDialogTest, TitlesSizeHintsAndButtons)
         {[] { return new DialogConvertGif; }, "Animated GIF Conversion", QSize(vask::ScaleUI(450), vask::ScaleUI(100))},
         {[] { return new DialogOpenApng; }, "Loading APNG Files", QSize(vask::ScaleUI(400), vask::ScaleUI(50))},
         {[] { return new DialogMP4; }, "MP4 Settings", QSize(vask::ScaleUI(240), 1)},
-        {[] { return new DialogSettingsImport; }, "Import Settings", QSize(vask::ScaleUI(350), vask::ScaleUI(200))},
+        {[] { return new DialogSettingsImport; }, "Import Settings", QSize(vask::ScaleUI(350), 1)},
     };
     for (const auto& c : cases) {
         std::unique_ptr<QDialog> dialog(c.make());

@@ -483,12 +483,17 @@ TEST_F(SizeDialogsTest, CanvasSizePreviewDrawsTheOutlineByTheAnchor)
         EXPECT_FALSE(reddish(c.left + 50, 100)) << c.anchor;
         EXPECT_FALSE(reddish(c.left + 50, 10)) << "the checkerboard above the thumbnail";
     }
-    // Twice the document's width at anchor 8: a 400-pixel outline from -200, clipped.
+    // Twice the document's width at anchor 8: the preview shrinks to show the
+    // whole new canvas, a 200 x 50 outline at (0, 75) with the document, now
+    // 100 x 50, at its right end.
     typeInto(dialog.m_editWidth, QStringLiteral("200"));
     preview->grab();
+    EXPECT_TRUE(reddish(0, 100));
     EXPECT_TRUE(reddish(199, 100));
-    EXPECT_TRUE(reddish(10, 50));
-    EXPECT_FALSE(reddish(0, 100));
+    EXPECT_TRUE(reddish(50, 75));
+    EXPECT_TRUE(reddish(150, 75));
+    EXPECT_FALSE(reddish(100, 50)) << "the checkerboard above the new canvas";
+    EXPECT_FALSE(reddish(100, 100)) << "inside the outline";
     dialog.hide();
 }
 

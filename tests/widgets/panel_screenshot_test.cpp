@@ -10,6 +10,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "app/settings_lists.h"
+#include "widgets/ui_icon_manager.h"
 #include "widgets/widget_brush_control.h"
 #include "widgets/widget_brush_preview.h"
 #include "widgets/widget_brush_size.h"
@@ -78,6 +79,8 @@ protected:
         m_dark = vask::IsDarkTheme();
         vask::SetUIScale(GetParam().scale);
         vask::SetDarkTheme(GetParam().dark);
+        // The icons the window style's menu entry picks.
+        updateIconStyle(GetParam().dark ? QStringLiteral("fusion dark") : QString());
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(vask::ScaleUI(11));
         font.setHintingPreference(QFont::PreferNoHinting);
@@ -89,6 +92,7 @@ protected:
         QApplication::setFont(m_font);
         vask::SetUIScale(m_scale);
         vask::SetDarkTheme(m_dark);
+        updateIconStyle(QString());
         closeMainCanvases();
     }
 

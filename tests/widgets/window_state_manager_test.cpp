@@ -181,4 +181,21 @@ TEST_F(WindowStateTest, ARestoredWindowOffEveryScreenMovesOntoThePrimaryScreen)
     Wait(finished);
 }
 
+// Without a window manager the window has no frame: a window saved at the
+// top of the screen comes back there, not a title bar's height lower, at
+// every restart.
+TEST_F(WindowStateTest, AFramelessWindowComesBackWhereItWasSaved)
+{
+    for (const QPoint place : {QPoint(0, 0), QPoint(30, 5), QPoint(100, 80)}) {
+        m_window.setGeometry(QRect(place, QSize(400, 300)));
+        std::unique_ptr<WindowStateManager> manager = Make();
+        manager->save();
+        m_window.move(200, 200);
+        QSignalSpy finished(manager.get(), &WindowStateManager::restoreFinished);
+        manager->restore();
+        ASSERT_TRUE(Wait(finished));
+        EXPECT_EQ(m_window.geometry(), QRect(place, QSize(400, 300))) << place.x() << "," << place.y();
+    }
+}
+
 } // namespace

@@ -1,0 +1,110 @@
+// test-program: own (makes its own Qt application object and switches the application's style)
+#include "app/main_window.h"
+#include "widgets/ui_icon_manager.h"
+
+#include "tests/support/window_test_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPalette>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// In either window style every icon the program tracks for its tool column,
+// option bars and panel buttons stands out from the background the style
+// paints behind it by a relative-luminance contrast of 3:1 at least.
+namespace {
+
+double channel(double value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& colour)
+{
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mean colour of the icon's solid pixels (alpha of one half or more);
+// invalid for an icon without any.
+QColor ink(const QImage& icon)
+{
+    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    double r = 0, g = 0, b = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) < 128)
+                continue;
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return QColor();
+    return QColor(static_cast<int>(r / count), static_cast<int>(g / count), static_cast<int>(b / count));
+}
+
+void chooseStyle(MainWindow& window, const QString& name)
+{
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("menu_Style"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->data().toString() == name)
+            action->trigger();
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST(IconContrastTest, EveryTrackedIconStandsOutInBothStyles)
+{
+    MainWindow window;
+    window.show();
+    for (const QString style : {QStringLiteral("Fusion dark"), QStringLiteral("Default")}) {
+        chooseStyle(window, style);
+        int measured = 0;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            const QString path = UIIconManager::instance()->iconPath(action);
+            if (path.isEmpty() || action->icon().isNull())
+                continue;
+            const QColor colour = ink(action->icon().pixmap(24, 24).toImage());
+            if (!colour.isValid())
+                continue;
+            const QList<QWidget*> shown = action->associatedWidgets();
+            const QWidget* host = shown.isEmpty() ? &window : shown.front();
+            const QColor background = host->palette().color(host->backgroundRole());
+            ++measured;
+            EXPECT_GE(contrast(colour, background), 3.0)
+                << style.toStdString() << " " << path.toStdString() << " ink " << colour.name().toStdString()
+                << " on " << background.name().toStdString();
+        }
+        EXPECT_GT(measured, 40) << style.toStdString();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
