@@ -282,21 +282,19 @@ TRect GetLevelCells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
 }
 
 // The pixels of level k whose 2 x 2 blocks hold a level-k pixel that
-// pixels [x, x + w) x [y, y + h) of level 0 reduce into.
+// pixels [x, x + w) x [y, y + h) of level 0 reduce into, within the
+// non-negative coordinates an int holds: every pixel of the widest level
+// lies there, and a tile's offset taken from them cannot overflow.
 TRect GetLevelPixels(int32_t x, int32_t y, int32_t w, int32_t h, int32_t k)
 {
     const int32_t shift = k + 1;
-    const int64_t x0 = (static_cast<int64_t>(x) >> shift) * 2;
-    const int64_t y0 = (static_cast<int64_t>(y) >> shift) * 2;
-    const int64_t x1 = ((static_cast<int64_t>(x) + w - 1) >> shift) * 2 + 2;
-    const int64_t y1 = ((static_cast<int64_t>(y) + h - 1) >> shift) * 2 + 2;
-    const int64_t low = INT32_MIN / 2;
-    const int64_t high = INT32_MAX / 2;
-    const int64_t left = std::clamp<int64_t>(x0, low, high);
-    const int64_t top = std::clamp<int64_t>(y0, low, high);
-    return TRect(static_cast<int32_t>(left), static_cast<int32_t>(top),
-                 static_cast<int32_t>(std::clamp<int64_t>(x1, low, high) - left),
-                 static_cast<int32_t>(std::clamp<int64_t>(y1, low, high) - top));
+    const auto inRange = [](int64_t v) { return std::clamp<int64_t>(v, 0, INT32_MAX); };
+    const int64_t left = inRange((static_cast<int64_t>(x) >> shift) * 2);
+    const int64_t top = inRange((static_cast<int64_t>(y) >> shift) * 2);
+    const int64_t right = inRange(((static_cast<int64_t>(x) + w - 1) >> shift) * 2 + 2);
+    const int64_t bottom = inRange(((static_cast<int64_t>(y) + h - 1) >> shift) * 2 + 2);
+    return TRect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+                 static_cast<int32_t>(bottom - top));
 }
 
 enum TUpdateMode { UPDATE_PARALLEL, UPDATE_SERIAL };

@@ -561,6 +561,28 @@ TEST(TilePyramidUpdate, SmallRectUpdatesMatchAWholeUpdate)
     ExpectRectUpdatesMatchAWholeUpdate<CImageTile64>(Make64, &TTilePyramid::UpdateRect64, &TTilePyramid::UpdateAll64);
 }
 
+// Beyond pixel 2^30 of a level 0 as wide as an int allows, a second edit of
+// a tile that is there already still reaches the level below (only levels 0
+// and 1 exist, to keep the tile tables small).
+TEST(TilePyramidUpdate, RepeatedEditPastPixelTwoToTheThirtyReachesTheLevelBelow)
+{
+    const int32_t width = (1 << 30) + 1024;
+    CImageTile8 base(width, 256);
+    CImageTile8 level1(GetPyramidLevelSize(width, 1), GetPyramidLevelSize(256, 1));
+    ASSERT_EQ(width, base.m_width);
+    TTilePyramid pyramid;
+    pyramid.m_levels[0] = &base;
+    pyramid.m_levels[1] = &level1;
+    const int32_t x = (1 << 30) + 300;
+    for (const uint8_t value : {100, 200}) {
+        for (int32_t y = 10; y < 12; ++y)
+            for (int32_t i = x; i < x + 2; ++i)
+                base.SetPixel(i, y, TPixel8{value});
+        pyramid.UpdateRect8(x, 10, 2, 2);
+        EXPECT_EQ(value, level1.GetPixel(x / 2, 5).m_v) << "after writing " << int(value);
+    }
+}
+
 // ---- full rebuilds ----
 
 TEST(TilePyramidRebuild, ClearedLevelZeroLeavesNoTiles)
