@@ -1,27 +1,48 @@
 // Frames of the canvas view: a 3840 x 2160 view over a 6000 x 4000 document
 // of three 32-bit layers (normal, multiply at opacity 200, normal at 128),
-// on 1 and 8 worker threads:
-//   cold    every cached tile dropped, then a whole update (UpdateAll);
-//   warm    a whole update with every tile current (Update);
-//   pan     a scroll of 100 view pixels, then Update;
-//   rotate  30 degrees at zoom 0.75, bilinear, with every tile current;
+// on 1 and 8 worker threads (the context line "cores" gives the cores the
+// run may use):
+//   cold       every cached tile dropped, then a whole update (UpdateAll);
+//   unchanged  a whole update with every tile current and nothing changed
+//              (Update; the frame is reused);
+//   recompose  the same, with the frame key forced (SetDoc of the same
+//              document), so the frame is composed again from the cached
+//              tiles;
+//   pan        a scroll of 100 view pixels, then Update;
+//   rotate     30 degrees at zoom 0.75, bilinear, with every tile current
+//              (the angle set once, so the timed frames change nothing);
+//   turn       the same view with the angle 30 and 31 degrees in turn, a
+//              new angle every frame;
+//   edit       a 60 x 50 rectangle of the top layer repainted (its caches
+//              refreshed, the view's rectangle invalidated), then Update;
 //   zoom    60 wheel steps, five in from 0.3325 to 2 and five back out, six
 //           times (one iteration is the whole sequence); the tiles of every
 //           level the sequence shows are rendered before timing, as the
 //           peer's composited picture is.
-// Peer in the same run: QPainter with smooth pixmap transforms drawing the
-// composited document (a QImage) with the same zoom, pan and rotation into a
-// 3840 x 2160 QImage, on one thread. The peer's target is allocated and drawn
-// once before timing, so every case and thread count measures it alike.
+// Peers in the same run, on one thread, drawing into a 3840 x 2160 QImage
+// allocated and drawn once before timing, so every case and thread count
+// measures them alike:
+//   qpainter    QPainter with smooth pixmap transforms drawing the composited
+//               document (a QImage) with the same zoom, pan and rotation
+//               (angles in turn for turn); for edit the rectangle repainted
+//               in its picture, then only that rectangle of the frame drawn;
+//   qscroll     (pan) the frame's rows moved by the scroll, then only the
+//               uncovered 100-pixel strip drawn;
+//   qcomposite  (cold) the three layer pictures composited by QPainter with
+//               their modes and opacities into the frame.
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
+#include "_manga/core/rect.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/pixel/blend.h"
 #include "tests/support/layer_stack.h"
+
+#include "bench/support/core_count.h"
 
 #include <QImage>
 #include <QPainter>
@@ -42,13 +63,18 @@ const int32_t kViewW = 3840;
 const int32_t kViewH = 2160;
 const int32_t kPanStep = 100;
 const double kRotateDegrees = 30.0;
+const double kTurnDegrees = 31.0;
+const int32_t kEditW = 60;
+const int32_t kEditH = 50;
 const double kRotateZoom = 0.75;
 const int kThreadCounts[] = {1, 8};
 const double kZoomStart = 0.3325;
 const int32_t kZoomFrames = 60;
 const int32_t kZoomRun = 5;
 
-enum TCase { CASE_COLD, CASE_WARM, CASE_PAN, CASE_ROTATE, CASE_ZOOM };
+enum TCase { CASE_COLD, CASE_UNCHANGED, CASE_RECOMPOSE, CASE_PAN, CASE_ROTATE, CASE_TURN, CASE_ZOOM, CASE_EDIT };
+
+enum TPeer { PEER_QPAINTER, PEER_QSCROLL, PEER_QCOMPOSITE };
 
 // Wheel direction of frame i of the zoom sequence: kZoomRun steps in, then
 // kZoomRun steps out.
@@ -61,6 +87,7 @@ struct TBenchDoc {
     TDocEnv env;
     CMangaDoc doc{&env};
     QImage composite;
+    QImage layers[3];
 };
 
 TBenchDoc& GetDoc()
@@ -94,14 +121,47 @@ TBenchDoc& GetDoc()
     s_doc->composite = QImage(kDocW, kDocH, QImage::Format_ARGB32_Premultiplied);
     for (int32_t y = 0; y < kDocH; ++y)
         std::memcpy(s_doc->composite.scanLine(y), flat.PixelPtrUncheckedConst(0, y), size_t(kDocW) * 4);
+    for (int32_t i = 0; i < 3; ++i) {
+        s_doc->layers[i] = QImage(kDocW, kDocH, QImage::Format_ARGB32_Premultiplied);
+        s_doc->layers[i].fill(Qt::transparent);
+        TileImageToQImage(doc.GetLayer(i)->m_image32, s_doc->layers[i], 72.0);
+    }
     return *s_doc;
+}
+
+bool IsTurned(TCase c)
+{
+    return c == CASE_ROTATE || c == CASE_TURN;
 }
 
 void Place(CViewTransform& t, TCase c)
 {
-    t.SetZoom(c == CASE_ROTATE ? kRotateZoom : c == CASE_ZOOM ? kZoomStart : 1.0);
-    t.SetAngle(c == CASE_ROTATE ? kRotateDegrees * kPi / 180.0 : 0.0);
+    t.SetZoom(IsTurned(c) ? kRotateZoom : c == CASE_ZOOM ? kZoomStart : 1.0);
+    t.SetAngle(IsTurned(c) ? kRotateDegrees * kPi / 180.0 : 0.0);
     t.SetPan(0, 0);
+}
+
+// The document rectangle the edit case repaints: at the document's centre,
+// which the view shows at its own centre.
+TRect EditRect()
+{
+    return TRect(kDocW / 2, kDocH / 2, kEditW, kEditH);
+}
+
+// The edit colour of frame i: two colours in turn, so every frame changes
+// the pixels.
+uint32_t EditColour(int64_t i)
+{
+    return i % 2 == 0 ? 0xFF20C040u : 0xFFC02040u;
+}
+
+void RepaintTopLayer(CMangaDoc& doc, CMangaView& view, int64_t i)
+{
+    const TRect rect = EditRect();
+    CMangaLayer& layer = *doc.GetLayer(2);
+    layer.m_image32.FillRect(rect.x, rect.y, rect.w, rect.h, TPixel32{EditColour(i)});
+    layer.UpdateCacheRect(rect);
+    view.InvalidateRect(rect);
 }
 
 // The view through the whole zoom sequence, back at its start.
@@ -130,7 +190,9 @@ void RunVask(benchmark::State& state, TCase c, int threads)
     if (c == CASE_ZOOM)
         RunZoomSequence(view);
     int32_t step = kPanStep;
+    int64_t frame = 0;
     for (auto _ : state) {
+        ++frame;
         if (c == CASE_COLD) {
             view.UpdateAll();
         } else if (c == CASE_ZOOM) {
@@ -140,6 +202,12 @@ void RunVask(benchmark::State& state, TCase c, int threads)
             step = -step;
             view.Update();
         } else {
+            if (c == CASE_RECOMPOSE)
+                view.SetDoc(&doc);
+            else if (c == CASE_TURN)
+                view.GetViewTransform()->SetAngle((frame % 2 == 0 ? kRotateDegrees : kTurnDegrees) * kPi / 180.0);
+            else if (c == CASE_EDIT)
+                RepaintTopLayer(doc, view, frame);
             view.Update();
         }
         std::lock_guard<std::mutex> lock(view.GetViewMutex());
@@ -148,29 +216,91 @@ void RunVask(benchmark::State& state, TCase c, int threads)
     SetThreadCount(0);
 }
 
-// One peer frame: grey background, then the composite at (zoom, degrees),
-// shifted by pan view pixels.
-void DrawQt(QImage& target, const QImage& source, double zoom, double degrees, double pan)
+// The peer's painter on target, clipped to clip (view pixels), its
+// transform placing the document at (zoom, degrees) shifted by pan view
+// pixels, the clip filled with the grey background.
+void BeginQtFrame(QPainter& painter, const QRect& clip, double zoom, double degrees, double pan)
 {
-    QPainter painter(&target);
-    painter.fillRect(target.rect(), QColor(0x70, 0x70, 0x70));
+    painter.setClipRect(clip);
+    painter.fillRect(clip, QColor(0x70, 0x70, 0x70));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.translate(kViewW / 2.0 + pan, kViewH / 2.0);
     painter.rotate(-degrees);
     painter.scale(zoom, zoom);
     painter.translate(-kDocW / 2.0, -kDocH / 2.0);
+}
+
+// One peer frame, or the part of it under clip: grey background, then the
+// composite at (zoom, degrees), shifted by pan view pixels.
+void DrawQt(QImage& target, const QImage& source, double zoom, double degrees, double pan,
+            const QRect& clip = QRect(0, 0, kViewW, kViewH))
+{
+    QPainter painter(&target);
+    BeginQtFrame(painter, clip, zoom, degrees, pan);
     painter.drawImage(0, 0, source);
     painter.end();
     benchmark::DoNotOptimize(target.constBits());
 }
 
-void RunQt(benchmark::State& state, TCase c)
+// One frame composed from the three layer pictures as the document blends
+// them: white paper, normal, multiply at 200, normal at 128.
+void DrawQtLayers(QImage& target, const QImage (&layers)[3])
+{
+    QPainter painter(&target);
+    BeginQtFrame(painter, QRect(0, 0, kViewW, kViewH), 1.0, 0.0, 0.0);
+    painter.fillRect(QRect(0, 0, kDocW, kDocH), Qt::white);
+    painter.drawImage(0, 0, layers[0]);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.setOpacity(200.0 / 255.0);
+    painter.drawImage(0, 0, layers[1]);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(128.0 / 255.0);
+    painter.drawImage(0, 0, layers[2]);
+    painter.end();
+    benchmark::DoNotOptimize(target.constBits());
+}
+
+// The frame's rows moved by dx pixels (the scroll of a pan to pan), then the
+// uncovered strip drawn.
+void ScrollQt(QImage& target, const QImage& source, double pan, int32_t dx)
+{
+    const int32_t shift = dx < 0 ? -dx : dx;
+    const size_t kept = size_t(kViewW - shift) * 4;
+    for (int32_t y = 0; y < kViewH; ++y) {
+        uchar* row = target.scanLine(y);
+        if (dx > 0)
+            std::memmove(row + size_t(shift) * 4, row, kept);
+        else
+            std::memmove(row, row + size_t(shift) * 4, kept);
+    }
+    const QRect strip = dx > 0 ? QRect(0, 0, shift, kViewH) : QRect(kViewW - shift, 0, shift, kViewH);
+    DrawQt(target, source, 1.0, 0.0, pan, strip);
+}
+
+// The view rectangle showing the document rectangle at zoom 1.
+QRect ViewRectOf(const TRect& rect)
+{
+    return QRect(rect.x - kDocW / 2 + kViewW / 2, rect.y - kDocH / 2 + kViewH / 2, rect.w, rect.h);
+}
+
+void EditQt(QImage& target, QImage& picture, int64_t i)
+{
+    const TRect rect = EditRect();
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(rect.x, rect.y, rect.w, rect.h), QColor::fromRgba(EditColour(i)));
+    }
+    DrawQt(target, picture, 1.0, 0.0, 0.0, ViewRectOf(rect));
+}
+
+void RunQt(benchmark::State& state, TCase c, TPeer peer)
 {
     const QImage& source = GetDoc().composite;
     QImage target(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
-    const double zoom = c == CASE_ROTATE ? kRotateZoom : 1.0;
-    const double degrees = c == CASE_ROTATE ? kRotateDegrees : 0.0;
+    const double zoom = IsTurned(c) ? kRotateZoom : 1.0;
+    const double degrees = IsTurned(c) ? kRotateDegrees : 0.0;
     DrawQt(target, source, zoom, degrees, 0.0);
+    QImage picture = c == CASE_EDIT ? source.copy() : QImage();
     std::vector<double> zooms;
     if (c == CASE_ZOOM) {
         CViewTransform steps(nullptr);
@@ -184,19 +314,39 @@ void RunQt(benchmark::State& state, TCase c)
         }
     }
     double pan = 0.0;
+    int64_t frame = 0;
     for (auto _ : state) {
+        ++frame;
         if (c == CASE_ZOOM) {
             for (double z : zooms)
                 DrawQt(target, source, z, 0.0, 0.0);
             continue;
         }
+        if (peer == PEER_QCOMPOSITE) {
+            DrawQtLayers(target, GetDoc().layers);
+            continue;
+        }
+        if (c == CASE_EDIT) {
+            EditQt(target, picture, frame);
+            continue;
+        }
         if (c == CASE_PAN)
             pan = pan == 0.0 ? kPanStep : 0.0;
-        DrawQt(target, source, zoom, degrees, pan);
+        if (peer == PEER_QSCROLL) {
+            ScrollQt(target, source, pan, pan == 0.0 ? -kPanStep : kPanStep);
+            continue;
+        }
+        const double angle = c == CASE_TURN && frame % 2 != 0 ? kTurnDegrees : degrees;
+        DrawQt(target, source, zoom, angle, pan);
     }
 }
 
-void Register(const char* name, TCase c)
+const char* PeerName(TPeer peer)
+{
+    return peer == PEER_QSCROLL ? "/qscroll" : peer == PEER_QCOMPOSITE ? "/qcomposite" : "/qpainter";
+}
+
+void Register(const char* name, TCase c, std::vector<TPeer> peers = {PEER_QPAINTER})
 {
     for (int threads : kThreadCounts) {
         const std::string suffix = "/" + std::to_string(threads);
@@ -204,19 +354,24 @@ void Register(const char* name, TCase c)
                                      [=](benchmark::State& state) { RunVask(state, c, threads); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string(name) + "/qpainter" + suffix).c_str(),
-                                     [=](benchmark::State& state) { RunQt(state, c); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        for (TPeer peer : peers)
+            benchmark::RegisterBenchmark((std::string(name) + PeerName(peer) + suffix).c_str(),
+                                         [=](benchmark::State& state) { RunQt(state, c, peer); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     }
 }
 
 const bool s_registered = [] {
-    Register("view_cold", CASE_COLD);
-    Register("view_warm", CASE_WARM);
-    Register("view_pan", CASE_PAN);
+    bench_support::AddCoreCountContext();
+    Register("view_cold", CASE_COLD, {PEER_QPAINTER, PEER_QCOMPOSITE});
+    Register("view_unchanged", CASE_UNCHANGED);
+    Register("view_recompose", CASE_RECOMPOSE);
+    Register("view_pan", CASE_PAN, {PEER_QPAINTER, PEER_QSCROLL});
     Register("view_rotate", CASE_ROTATE);
+    Register("view_turn", CASE_TURN);
     Register("view_zoom", CASE_ZOOM);
+    Register("view_edit", CASE_EDIT);
     return true;
 }();
 

@@ -1,15 +1,18 @@
 #include "_manga/undo/undo_tiles.h"
 
 #include "_manga/core/dirty_region.h"
+#include "_manga/core/parallel.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/image_tile_format.h"
 
 #include <snappy.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vask {
@@ -20,6 +23,19 @@ constexpr int kCaptureStep = 1048576;
 constexpr int kStoreStep = 1024;
 // col, row, tag, revision: the least an entry takes.
 constexpr int kEntryHeadBytes = 16;
+// Captures and restores of fewer entries than this run on the calling
+// thread; the worker threads' start costs more than they save.
+constexpr size_t kWorkerMinEntries = 16;
+
+struct TTileCell {
+    int32_t m_col;
+    int32_t m_row;
+};
+
+bool UseWorkers(size_t entries)
+{
+    return entries >= kWorkerMinEntries && IsMultiThread() && GetThreadCount() > 1;
+}
 
 template <class TTiled>
 constexpr int TileBufferBytes()
@@ -131,6 +147,87 @@ private:
     CMemStream& m_out;
 };
 
+// One worker's share of a parallel capture: the entries of its cells (every
+// k-th cell of the capture, k the number of shares) written to its own
+// stream; its j-th entry lies at [m_begin[j], m_begin[j + 1]).
+template <class TTiled>
+struct TCaptureShare {
+    const TTiled* m_image;
+    int m_mode;
+    bool m_uniformTest;
+    const std::vector<TTileCell>* m_cells;
+    std::vector<int32_t> m_indices;
+    std::vector<int> m_begin;
+    std::unique_ptr<CMemStream> m_stream;
+};
+
+template <class TTiled>
+void WriteCaptureShare(void* param)
+{
+    auto& share = *static_cast<TCaptureShare<TTiled>*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    CMemStream& out = *share.m_stream;
+    ReserveEntries<TTiled>(out, static_cast<int64_t>(share.m_indices.size()));
+    CEntryWriter<TTiled> writer(*share.m_image, share.m_mode, share.m_uniformTest, out);
+    share.m_begin.reserve(share.m_indices.size() + 1);
+    for (int32_t i : share.m_indices) {
+        share.m_begin.push_back(out.m_bytePos);
+        const TTileCell& cell = (*share.m_cells)[static_cast<size_t>(i)];
+        writer.Write(cell.m_col, cell.m_row);
+    }
+    share.m_begin.push_back(out.m_bytePos);
+}
+
+// The entries written by the shares, put together in the cells' order: the
+// same bytes one writer gives, as every entry starts and ends 4-byte aligned.
+template <class TTiled>
+void JoinCaptureShares(const std::vector<TCaptureShare<TTiled>>& shares, size_t count, CMemStream& written)
+{
+    int64_t total = 4;
+    for (const TCaptureShare<TTiled>& share : shares) {
+        if (share.m_stream->m_failed) {
+            written.m_failed = true;
+            return;
+        }
+        total += share.m_stream->m_bytePos;
+    }
+    if (total > INT_MAX) {
+        written.m_failed = true;
+        return;
+    }
+    if (!written.Reserve(static_cast<int>(total)))
+        return;
+    written.WriteInt32(static_cast<int>(count));
+    const size_t k = shares.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TCaptureShare<TTiled>& share = shares[i % k];
+        const size_t j = i / k;
+        written.WriteBytes(share.m_stream->m_data + share.m_begin[j], share.m_begin[j + 1] - share.m_begin[j]);
+    }
+}
+
+// The count, then the entry of every cell in order: on the worker threads,
+// each tile compressed by one of them, for enough cells.
+template <class TTiled>
+void WriteEntries(const TTiled& image, int mode, bool uniformTest, const std::vector<TTileCell>& cells,
+                  CMemStream& written)
+{
+    if (!UseWorkers(cells.size())) {
+        ReserveEntries<TTiled>(written, static_cast<int64_t>(cells.size()));
+        written.WriteInt32(static_cast<int>(cells.size()));
+        CEntryWriter<TTiled> writer(image, mode, uniformTest, written);
+        for (const TTileCell& cell : cells)
+            writer.Write(cell.m_col, cell.m_row);
+        return;
+    }
+    std::vector<TCaptureShare<TTiled>> shares;
+    for (std::vector<int32_t>& indices : SplitWorkItems(cells.size(), 0))
+        shares.push_back(TCaptureShare<TTiled>{&image, mode, uniformTest, &cells, std::move(indices), {},
+                                               std::make_unique<CMemStream>(kCaptureStep)});
+    TParallelFunc job(&WriteCaptureShare<TTiled>);
+    ParallelForEach(job, shares);
+    JoinCaptureShares(shares, cells.size(), written);
+}
+
 // Reads of a restore, bounded by the bytes the capture wrote.
 class CBoundedReader {
 public:
@@ -176,55 +273,139 @@ void SetRevision(TTiled& image, int64_t n, int revision)
         image.m_revisions[n].m_edit = static_cast<uint32_t>(revision);
 }
 
-// The pixels of one present tile: tag 0, 2 or another tag (keeps its fill).
-template <class TTiled>
-bool ReadPixels(CBoundedReader& in, int tag, typename TTiled::TImageType& tile)
+// The stored bytes of one present tile, checked, to be read into its pixels.
+struct TPixelRead {
+    char* m_pixels;
+    const char* m_bytes;
+    int m_length;
+    bool m_packed;
+};
+
+bool ReadPixelBytes(const TPixelRead& read)
 {
-    const int bytes = TileBufferBytes<TTiled>();
-    char* pixels = reinterpret_cast<char*>(tile.m_pixels);
-    int length = 0;
-    if (tag == TUndoTileStore::kTagRaw)
-        return in.Int(length) && length == bytes && in.Bytes(pixels, length);
-    if (tag != TUndoTileStore::kTagCompressed)
+    if (!read.m_packed) {
+        std::memcpy(read.m_pixels, read.m_bytes, static_cast<size_t>(read.m_length));
         return true;
-    if (!in.Int(length))
-        return false;
-    const char* packed = in.Take(length);
-    size_t declared = 0;
-    return packed != nullptr && snappy::GetUncompressedLength(packed, static_cast<size_t>(length), &declared) &&
-           declared == static_cast<size_t>(bytes) && snappy::RawUncompress(packed, static_cast<size_t>(length), pixels);
+    }
+    return snappy::RawUncompress(read.m_bytes, static_cast<size_t>(read.m_length), read.m_pixels);
 }
 
-template <class TTiled>
-bool ReadEntry(CBoundedReader& in, TTiled& image)
+// One worker's share of the pixel reads of a restore.
+struct TPixelReadShare {
+    const std::vector<TPixelRead>* m_reads;
+    std::vector<int32_t> m_indices;
+    bool m_read;
+};
+
+void ReadPixelShare(void* param)
 {
+    auto& share = *static_cast<TPixelReadShare*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    for (int32_t i : share.m_indices)
+        share.m_read = ReadPixelBytes((*share.m_reads)[static_cast<size_t>(i)]) && share.m_read;
+}
+
+// false when one of the reads failed.
+bool ReadAllPixels(const std::vector<TPixelRead>& reads)
+{
+    bool read = true;
+    if (!UseWorkers(reads.size())) {
+        for (const TPixelRead& r : reads)
+            read = ReadPixelBytes(r) && read;
+        return read;
+    }
+    std::vector<TPixelReadShare> shares;
+    for (std::vector<int32_t>& indices : SplitWorkItems(reads.size(), 0))
+        shares.push_back(TPixelReadShare{&reads, std::move(indices), true});
+    TParallelFunc job(&ReadPixelShare);
+    ParallelForEach(job, shares);
+    for (const TPixelReadShare& share : shares)
+        read = share.m_read && read;
+    return read;
+}
+
+// The entries of a restore in order. Uniform and absent tiles are set at
+// once; the pixels of present tiles are checked and gathered, then read in
+// one go on the worker threads. An entry for a tile whose pixels are still
+// to be read lets the gathered reads run first, so the result is the one of
+// taking every entry in turn.
+template <class TTiled>
+class CEntryReader {
+public:
     typedef typename TTiled::TPixel TPixel;
-    int col = 0, row = 0, tag = 0, revision = 0;
-    if (!in.Int(col) || !in.Int(row) || !in.Int(tag) || !in.Int(revision))
-        return false;
-    // An absent tile outside the grid is skipped; any other entry there is damage.
-    if (!InsideGrid(col, row, image.m_tilesX, image.m_tilesY))
-        return tag == TUndoTileStore::kTagAbsent;
-    const int64_t n = static_cast<int64_t>(row) * image.m_tilesX + col;
-    if (tag == TUndoTileStore::kTagAbsent) {
-        image.ClearTile(col, row);
-        SetRevision(image, n, revision);
+
+    CEntryReader(CBoundedReader& in, TTiled& image)
+        : m_in(in), m_image(image), m_pending(static_cast<size_t>(image.m_tileCount), 0)
+    {
+    }
+
+    // Reads one entry; false when it is damaged.
+    bool Read()
+    {
+        int col = 0, row = 0, tag = 0, revision = 0;
+        if (!m_in.Int(col) || !m_in.Int(row) || !m_in.Int(tag) || !m_in.Int(revision))
+            return false;
+        // An absent tile outside the grid is skipped; any other entry there is damage.
+        if (!InsideGrid(col, row, m_image.m_tilesX, m_image.m_tilesY))
+            return tag == TUndoTileStore::kTagAbsent;
+        const int64_t n = static_cast<int64_t>(row) * m_image.m_tilesX + col;
+        if (m_pending[static_cast<size_t>(n)] != 0 && !Finish())
+            return false;
+        if (tag == TUndoTileStore::kTagAbsent) {
+            m_image.ClearTile(col, row);
+        } else if (tag == TUndoTileStore::kTagUniform) {
+            TPixel v;
+            if (!m_in.Bytes(&v, static_cast<int>(sizeof v)))
+                return false;
+            m_image.FillTile(col, row, v);
+        } else {
+            typename TTiled::TImageType* tile = m_image.GetTileForWrite(col, row);
+            if (tile == nullptr || tile->m_width != TTiled::kTileSize || tile->m_height != TTiled::kTileSize ||
+                !Gather(tag, *tile, n))
+                return false;
+        }
+        SetRevision(m_image, n, revision);
         return true;
     }
-    if (tag == TUndoTileStore::kTagUniform) {
-        TPixel v;
-        if (!in.Bytes(&v, static_cast<int>(sizeof v)))
-            return false;
-        image.FillTile(col, row, v);
-    } else {
-        typename TTiled::TImageType* tile = image.GetTileForWrite(col, row);
-        if (tile == nullptr || tile->m_width != TTiled::kTileSize || tile->m_height != TTiled::kTileSize ||
-            !ReadPixels<TTiled>(in, tag, *tile))
-            return false;
+
+    // Reads the gathered pixels; false when one of them failed.
+    bool Finish()
+    {
+        const bool read = ReadAllPixels(m_reads);
+        m_reads.clear();
+        std::fill(m_pending.begin(), m_pending.end(), 0);
+        return read;
     }
-    SetRevision(image, n, revision);
-    return true;
-}
+
+private:
+    // The pixel bytes of tag 0 or 2, checked and kept for reading into the
+    // tile; another tag keeps the tile's fill.
+    bool Gather(int tag, typename TTiled::TImageType& tile, int64_t n)
+    {
+        if (tag != TUndoTileStore::kTagRaw && tag != TUndoTileStore::kTagCompressed)
+            return true;
+        const int bytes = TileBufferBytes<TTiled>();
+        int length = 0;
+        if (!m_in.Int(length) || (tag == TUndoTileStore::kTagRaw && length != bytes))
+            return false;
+        const char* at = m_in.Take(length);
+        if (at == nullptr)
+            return false;
+        size_t declared = 0;
+        if (tag == TUndoTileStore::kTagCompressed &&
+            (!snappy::GetUncompressedLength(at, static_cast<size_t>(length), &declared) ||
+             declared != static_cast<size_t>(bytes)))
+            return false;
+        m_reads.push_back(TPixelRead{reinterpret_cast<char*>(tile.m_pixels), at, length,
+                                     tag == TUndoTileStore::kTagCompressed});
+        m_pending[static_cast<size_t>(n)] = 1;
+        return true;
+    }
+
+    CBoundedReader& m_in;
+    TTiled& m_image;
+    std::vector<TPixelRead> m_reads;
+    std::vector<uint8_t> m_pending;
+};
 
 } // namespace
 
@@ -284,12 +465,12 @@ bool TUndoTileStore::CaptureImage(const TTiled& image, const TRect* rect, bool u
         area.ToCells(TTiled::kTileSize);
     else
         area.Clear();
-    ReserveEntries<TTiled>(written, static_cast<int64_t>(area.w) * area.h);
-    written.WriteInt32(area.w * area.h);
-    CEntryWriter<TTiled> writer(image, m_mode, uniformTest, written);
+    std::vector<TTileCell> cells;
+    cells.reserve(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
     for (int32_t row = area.y; row < area.y + area.h; ++row)
         for (int32_t col = area.x; col < area.x + area.w; ++col)
-            writer.Write(col, row);
+            cells.push_back(TTileCell{col, row});
+    WriteEntries(image, m_mode, uniformTest, cells, written);
     return Keep(written);
 }
 
@@ -298,16 +479,16 @@ bool TUndoTileStore::CaptureCells(const TTiled& image, const CDirtyRegion& regio
 {
     m_width = image.m_width;
     m_height = image.m_height;
-    std::vector<TRect> cells;
-    region.GetRects(cells);
-    if (cells.empty())
+    std::vector<TRect> rects;
+    region.GetRects(rects);
+    if (rects.empty())
         return true;
+    std::vector<TTileCell> cells;
+    cells.reserve(rects.size());
+    for (const TRect& rect : rects)
+        cells.push_back(TTileCell{rect.x / TTiled::kTileSize, rect.y / TTiled::kTileSize});
     CMemStream written(kCaptureStep);
-    ReserveEntries<TTiled>(written, static_cast<int64_t>(cells.size()));
-    written.WriteInt32(static_cast<int>(cells.size()));
-    CEntryWriter<TTiled> writer(image, m_mode, uniformTest, written);
-    for (const TRect& cell : cells)
-        writer.Write(cell.x / TTiled::kTileSize, cell.y / TTiled::kTileSize);
+    WriteEntries(image, m_mode, uniformTest, cells, written);
     return Keep(written);
 }
 
@@ -320,10 +501,13 @@ bool TUndoTileStore::RestoreImage(TTiled& image)
     int count = 0;
     if (!in.Int(count) || count < 0 || count > in.Left() / kEntryHeadBytes)
         return false;
+    CEntryReader<TTiled> reader(in, image);
     for (int i = 0; i < count; ++i)
-        if (!ReadEntry(in, image))
+        if (!reader.Read()) {
+            reader.Finish();
             return false;
-    return true;
+        }
+    return reader.Finish();
 }
 
 #define QM_UNDO_TILES_DEPTH(STORE, TILED)                                                                    \

@@ -1,6 +1,7 @@
 #include "_manga/undo/manga_undo.h"
 
 #include "_manga/core/dirty_region.h"
+#include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
@@ -15,9 +16,11 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace vask {
 namespace {
@@ -329,10 +332,25 @@ uint64_t MappedBytes()
     return pages * 4096u;
 }
 
+void HoldWorker(void*)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// Every worker thread of the pool started, as in a program that has run
+// its kernels: under the limit below no new thread could start.
+void StartWorkerThreads()
+{
+    std::vector<int> items(static_cast<size_t>(GetThreadCount()));
+    TParallelFunc job(&HoldWorker);
+    ParallelForEach(job, items);
+}
+
 // In a child limited to a few megabytes more than it maps: a capture of
 // 16 MB of noise cannot grow its stream.
 void PushUnderMemoryLimit(CMangaDoc& doc, CMangaUndo& undo)
 {
+    StartWorkerThreads();
     undo.PushDpi(72, 144, "Resolution");
     CImageTile32 noise(2048, 2048);
     uint32_t state = 12345;
