@@ -5,6 +5,7 @@
 #include "_manga/core/mem_stream.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/zlib_block.h"
+#include "_manga/core/zlib_repeat.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/project/le_bytes.h"
@@ -90,9 +91,8 @@ public:
     {
         const uint64_t bits = TTileFormat<typename TTile::TImageType>::Bits(value);
         if (!m_valid || bits != m_bits) {
-            m_tile->Fill(value);
             int length = 0;
-            m_compressed = CompressTile<TTile>(m_tile->m_pixels, zlib, scratch, capacity, length);
+            m_compressed = CompressFill(value, zlib, scratch, capacity, length);
             m_packed.assign(scratch, scratch + length);
             m_bits = bits;
             m_valid = true;
@@ -103,6 +103,22 @@ public:
     }
 
 private:
+    typedef TTileFormat<typename TTile::TImageType> F;
+
+    // A zlib tile of one value is one row repeated, coded without the tile;
+    // snappy, and zlib when that cannot be had, compress the filled tile.
+    bool CompressFill(typename TTile::TPixel value, bool zlib, uint8_t* scratch, int capacity, int& length)
+    {
+        if (zlib) {
+            uint8_t row[F::kChunkBytes];
+            F::FillChunk(row, value);
+            if (CompressZlibRepeated(row, F::kChunkBytes, 128, scratch, length, capacity))
+                return true;
+        }
+        m_tile->Fill(value);
+        return CompressTile<TTile>(m_tile->m_pixels, zlib, scratch, capacity, length);
+    }
+
     std::unique_ptr<typename TTile::TImageType> m_tile;
     std::vector<uint8_t> m_packed;
     uint64_t m_bits = 0;
