@@ -2,7 +2,8 @@
 // document of 20 layers (17 painted 32-bit, two 8-bit, one 1-bit) at 1 and
 // 8 worker threads, against libtiff writing and reading the same layers as
 // a 20-directory 128 x 128 tiled Deflate TIFF (each directory read into its
-// tiles, then released). Each layer has painted areas (colour ramps with
+// tiles, then released). The peer takes our tiles row by row, so its time is
+// libtiff's own; the usable core count is printed in the context. Each layer has painted areas (colour ramps with
 // soft noise), flat areas and empty ones.
 //
 // The incremental save of the same document after one 32-bit layer changed
