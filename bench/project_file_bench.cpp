@@ -2,7 +2,8 @@
 // document of 20 layers (17 painted 32-bit, two 8-bit, one 1-bit) at 1 and
 // 8 worker threads, against libtiff writing and reading the same layers as
 // a 20-directory 128 x 128 tiled Deflate TIFF (each directory read into its
-// tiles, then released). Each layer has painted areas (colour ramps with
+// tiles, then released). The peer takes our tiles row by row, so its time is
+// libtiff's own; the usable core count is printed in the context. Each layer has painted areas (colour ramps with
 // soft noise), flat areas and empty ones.
 //
 // The incremental save of the same document after one 32-bit layer changed
@@ -19,6 +20,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/image/image_tile_format.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/auto_save.h"
 #include "_manga/project/project_file.h"
@@ -28,15 +30,18 @@
 #include "_manga/undo/manga_undo.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,27 +137,36 @@ TBenchDoc& Document()
 
 // ---- the peer ----
 
+// A tile's bytes for the peer, row by row from our tile (an absent tile's
+// rows filled with its value), so that the peer's time is its own work.
 template <class TTiled>
-void CopyTile(const TTiled& image, int32_t col, int32_t row, std::vector<uint8_t>& out, int bytesPerPixel)
+void CopyTile(const TTiled& image, int32_t col, int32_t row, std::vector<uint8_t>& out)
 {
-    std::fill(out.begin(), out.end(), 0);
+    typedef TTileFormat<typename TTiled::TImageType> F;
+    const int32_t n = row * image.m_tilesX + col;
+    const auto* tile = image.m_tiles[n];
     for (int32_t y = 0; y < kTile; ++y) {
-        for (int32_t x = 0; x < kTile; ++x) {
-            const auto pixel = image.GetPixel(col * kTile + x, row * kTile + y);
-            std::memcpy(&out[(size_t(y) * kTile + x) * bytesPerPixel], &pixel, bytesPerPixel);
-        }
+        uint8_t* line = &out[size_t(y) * F::kChunkBytes];
+        if (tile != nullptr)
+            std::memcpy(line, tile->m_pixels + size_t(y) * tile->m_stride, F::kChunkBytes);
+        else
+            F::FillChunk(line, image.m_uniform[n]);
     }
 }
 
-void CopyTile1(const CImageTile1& image, int32_t col, int32_t row, std::vector<uint8_t>& out)
+// The peer stores 1-bit rows with the first pixel in the high bit, we in the low one.
+void ReverseBits(std::vector<uint8_t>& bytes)
 {
-    std::fill(out.begin(), out.end(), 0);
-    for (int32_t y = 0; y < kTile; ++y) {
-        for (int32_t x = 0; x < kTile; ++x) {
-            if (image.GetPixel(col * kTile + x, row * kTile + y).m_v)
-                out[size_t(y) * (kTile / 8) + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    static const auto s_reversed = [] {
+        std::array<uint8_t, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            for (int bit = 0; bit < 8; ++bit)
+                table[v] |= static_cast<uint8_t>(((v >> bit) & 1) << (7 - bit));
         }
-    }
+        return table;
+    }();
+    for (uint8_t& byte : bytes)
+        byte = s_reversed[byte];
 }
 
 void SetTiffLayout(TIFF* tiff, int bits, int samples)
@@ -185,12 +199,14 @@ void WriteTiff(const std::string& path)
         tile.assign(size_t(kTile) * kTile * samples * bits / 8, 0);
         for (int32_t row = 0; row * kTile < kHeight; ++row) {
             for (int32_t col = 0; col * kTile < kWidth; ++col) {
-                if (layer.IsKind1())
-                    CopyTile1(layer.m_image1, col, row, tile);
-                else if (layer.IsKind8())
-                    CopyTile(layer.m_image8, col, row, tile, 1);
-                else
-                    CopyTile(layer.m_image32, col, row, tile, 4);
+                if (layer.IsKind1()) {
+                    CopyTile(layer.m_image1, col, row, tile);
+                    ReverseBits(tile);
+                } else if (layer.IsKind8()) {
+                    CopyTile(layer.m_image8, col, row, tile);
+                } else {
+                    CopyTile(layer.m_image32, col, row, tile);
+                }
                 TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, col * kTile, row * kTile, 0, 0), tile.data(),
                                      static_cast<tmsize_t>(tile.size()));
             }
@@ -465,8 +481,17 @@ void RunChildOperation(const char* request)
     std::_Exit(0);
 }
 
+// The cores this process may run on (taskset narrows them).
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : int(sysconf(_SC_NPROCESSORS_ONLN));
+}
+
 const bool s_registered = [] {
     TIFFSetWarningHandler(nullptr);
+    benchmark::AddCustomContext("usable_cores", std::to_string(UsableCores()));
     if (const char* request = std::getenv("QM_PROJECT_BENCH_CHILD"))
         RunChildOperation(request);
     Register("save", SaveVask, SaveTiff);

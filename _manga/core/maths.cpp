@@ -2,7 +2,7 @@
 
 #include "platform/crt_random.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -431,17 +431,10 @@ double HashIntSeedUnit(int v, uint32_t seed)
 
 uint32_t CCrc32::Update(uint32_t crc, const void* data, size_t length)
 {
-    // zlib's CRC-32 is the same code, faster, taking and giving the
+    // libdeflate's CRC-32 is the same code, several times faster than a
+    // table (it folds with carry-less multiplies), taking and giving the
     // inverted register.
-    const auto* bytes = static_cast<const Bytef*>(data);
-    uLong value = ~crc;
-    while (length > 0) {
-        const uInt block = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
-        value = ::crc32(value, bytes, block);
-        bytes += block;
-        length -= block;
-    }
-    return ~static_cast<uint32_t>(value);
+    return ~libdeflate_crc32(~crc, data, length);
 }
 
 uint32_t CCrc32::Calc(const void* data, size_t length)

@@ -5,9 +5,9 @@
 //   the compressed tile, zero bytes up to the next multiple of 4.
 // A tile's bytes are its 128 rows as the flat images hold them in memory.
 // Written are the present tiles and the absent tiles of a non-zero value
-// (filled out to a whole tile); absent tiles of value 0 never are. Large
-// images are encoded on the parallel-for, one memory stream per worker,
-// appended in worker order; readers do not depend on the record order.
+// (filled out to a whole tile); absent tiles of value 0 never are. Records
+// are in row-major tile order, also when large images are encoded on the
+// parallel-for; readers do not depend on the record order.
 // One instance per tiled format (CImageTile1, 8, 16, 32, 64).
 #pragma once
 
@@ -27,25 +27,10 @@ enum TTileCodec : uint32_t {
 };
 
 class CFile;
-class CMemStream;
-
-// The work of one encoding worker: the records of list positions
-// m_index, m_index + m_count, ... into its own stream.
-template <class TTile>
-struct TTileStreamJob {
-    const TTile* m_image;               // read only
-    uint8_t* m_scratch;                 // compressed tile, m_scratchSize bytes
-    int m_scratchSize;
-    const std::vector<int32_t>* m_list; // tile numbers to encode, shared, read only
-    bool m_zlib;
-    CMemStream* m_stream;               // this worker's
-    int m_index;
-    int m_count;
-    uint8_t m_error;                    // set by the worker
-};
 
 // Writes one tile-stream payload at the file's position: serially, or on the
-// parallel-for when there are about 4 MiB of raw tiles per worker. zlib when
+// parallel-for when there are about 4 MiB of raw tiles per worker (the
+// workers write the file in turn while the others encode). zlib when
 // zlib is true, else snappy. False when a tile cannot be compressed, memory
 // runs out or a write fails.
 template <class TTile>
@@ -54,10 +39,6 @@ bool WriteTileStream(const TTile& image, CFile& file, bool zlib);
 // The serial form: records in row-major tile order.
 template <class TTile>
 bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib);
-
-// Work function of the parallel encoder; its item is a TTileStreamJob<TTile>.
-template <class TTile>
-void EncodeTileStreamJob(void* param);
 
 // Decodes a payload into the image, sized by the caller. Each decoded tile
 // is optimised (a uniform tile becomes its value; 32 and 64 bits: alpha-0

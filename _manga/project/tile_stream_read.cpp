@@ -11,6 +11,8 @@
 
 #include <snappy.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <new>
@@ -160,12 +162,20 @@ bool DecodeTilesSerial(TTile& image, const std::vector<TRecordHead>& records)
 // Records a worker should have before decoding goes parallel: a few
 // megabytes of tiles.
 const size_t kRecordsPerWorker = 64;
+// Records a worker claims at a time, so that a worker the system holds up
+// leaves its share to the others.
+const size_t kRecordsPerClaim = 4;
+
+template <class TTile>
+struct TTileDecodeShared {
+    TTile* m_image;
+    const std::vector<TRecordHead>* m_records;
+    std::atomic<size_t> m_next{0};
+};
 
 template <class TTile>
 struct TTileDecodeJob {
-    TTile* m_image;
-    const std::vector<TRecordHead>* m_records;
-    const std::vector<int32_t>* m_share; // record indices, in file order
+    TTileDecodeShared<TTile>* m_shared;
     bool m_whole;
 };
 
@@ -173,11 +183,19 @@ template <class TTile>
 void RunTileDecodeJob(void* param)
 {
     TTileDecodeJob<TTile>& job = *static_cast<TTileDecodeJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    for (const int32_t i : *job.m_share) {
-        const TDecodeResult result = DecodeTile(*job.m_image, (*job.m_records)[static_cast<size_t>(i)]);
-        job.m_whole = job.m_whole && result == DECODE_DONE;
-        if (result == DECODE_REJECTED)
+    TTileDecodeShared<TTile>& shared = *job.m_shared;
+    const std::vector<TRecordHead>& records = *shared.m_records;
+    for (;;) {
+        const size_t first = shared.m_next.fetch_add(kRecordsPerClaim);
+        if (first >= records.size())
             return;
+        const size_t end = std::min(records.size(), first + kRecordsPerClaim);
+        for (size_t i = first; i < end; ++i) {
+            const TDecodeResult result = DecodeTile(*shared.m_image, records[i]);
+            job.m_whole = job.m_whole && result == DECODE_DONE;
+            if (result == DECODE_REJECTED)
+                return;
+        }
     }
 }
 
@@ -202,10 +220,8 @@ bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
     const int workers = GetThreadCountFor(static_cast<int>(records.size() / kRecordsPerWorker));
     if (!IsMultiThread() || workers <= 1 || HasRepeatedTile(image, records))
         return DecodeTilesSerial(image, records);
-    const std::vector<std::vector<int32_t>> shares = SplitWorkItems(records.size(), workers);
-    std::vector<TTileDecodeJob<TTile>> jobs;
-    for (const std::vector<int32_t>& share : shares)
-        jobs.push_back(TTileDecodeJob<TTile>{&image, &records, &share, true});
+    TTileDecodeShared<TTile> shared{&image, &records};
+    const std::vector<TTileDecodeJob<TTile>> jobs(static_cast<size_t>(workers), TTileDecodeJob<TTile>{&shared, true});
     TParallelFunc run(&RunTileDecodeJob<TTile>);
     run.m_maxTasks = static_cast<int>(jobs.size());
     ParallelForEach(run, jobs);

@@ -5,6 +5,7 @@
 #include "_manga/core/mem_stream.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/zlib_block.h"
+#include "_manga/core/zlib_repeat.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/image_tile_format.h"
 #include "_manga/project/le_bytes.h"
@@ -12,8 +13,9 @@
 #include <snappy.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace vask {
@@ -89,9 +91,8 @@ public:
     {
         const uint64_t bits = TTileFormat<typename TTile::TImageType>::Bits(value);
         if (!m_valid || bits != m_bits) {
-            m_tile->Fill(value);
             int length = 0;
-            m_compressed = CompressTile<TTile>(m_tile->m_pixels, zlib, scratch, capacity, length);
+            m_compressed = CompressFill(value, zlib, scratch, capacity, length);
             m_packed.assign(scratch, scratch + length);
             m_bits = bits;
             m_valid = true;
@@ -102,6 +103,22 @@ public:
     }
 
 private:
+    typedef TTileFormat<typename TTile::TImageType> F;
+
+    // A zlib tile of one value is one row repeated, coded without the tile;
+    // snappy, and zlib when that cannot be had, compress the filled tile.
+    bool CompressFill(typename TTile::TPixel value, bool zlib, uint8_t* scratch, int capacity, int& length)
+    {
+        if (zlib) {
+            uint8_t row[F::kChunkBytes];
+            F::FillChunk(row, value);
+            if (CompressZlibRepeated(row, F::kChunkBytes, 128, scratch, length, capacity))
+                return true;
+        }
+        m_tile->Fill(value);
+        return CompressTile<TTile>(m_tile->m_pixels, zlib, scratch, capacity, length);
+    }
+
     std::unique_ptr<typename TTile::TImageType> m_tile;
     std::vector<uint8_t> m_packed;
     uint64_t m_bits = 0;
@@ -154,25 +171,115 @@ bool WriteStreamHead(CFile& file, size_t count)
     return file.WriteInt32(static_cast<uint32_t>(count)) && (count == 0 || file.WriteInt32(kTileStreamTileSize));
 }
 
-// Malloc blocks freed together.
-class CScratchBlocks {
+// Tiles a worker claims at a time. Claimed blocks finish in any order, but
+// they are written in list order as soon as the blocks before them are: the
+// file is the serial one, and writing goes on while the workers encode.
+const size_t kTilesPerBlock = 8;
+
+// The records of one block, once encoded.
+struct TEncodedBlock {
+    std::unique_ptr<CMemStream> m_stream;
+    std::atomic<bool> m_done{false};
+};
+
+// What the workers of one payload share.
+template <class TTile>
+class CBlockEncoder {
 public:
-    ~CScratchBlocks()
+    CBlockEncoder(const TTile& image, const std::vector<int32_t>& list, bool zlib, CFile& file)
+        : m_image(image), m_list(list), m_zlib(zlib), m_file(file),
+          m_blockCount((list.size() + kTilesPerBlock - 1) / kTilesPerBlock)
     {
-        for (uint8_t* block : m_blocks)
-            std::free(block);
     }
-    uint8_t* Add(size_t size)
+
+    bool Init()
     {
-        uint8_t* block = static_cast<uint8_t*>(std::malloc(size));
-        if (block != nullptr)
-            m_blocks.push_back(block);
-        return block;
+        m_blocks.reset(new (std::nothrow) TEncodedBlock[m_blockCount]);
+        return m_blocks != nullptr;
+    }
+
+    // One worker: claims and encodes blocks until none is left or one failed,
+    // writing the finished ones whenever no other worker is writing.
+    void Work()
+    {
+        const int capacity = 2 * TileBytes<TTile>();
+        std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
+        CFillTileCache<TTile> fills;
+        if (!scratch || !fills.Init()) {
+            m_failed = true;
+            return;
+        }
+        while (!m_failed) {
+            const size_t block = m_nextBlock.fetch_add(1);
+            if (block >= m_blockCount)
+                return;
+            if (!EncodeBlock(block, fills, scratch.get(), capacity)) {
+                m_failed = true;
+                return;
+            }
+            m_blocks[block].m_done = true;
+            WriteFinished();
+        }
+    }
+
+    // After every worker has returned: writes what is left; false when a
+    // block could not be encoded or written.
+    bool Finish()
+    {
+        WriteFinished();
+        return !m_failed && m_written == m_blockCount;
     }
 
 private:
-    std::vector<uint8_t*> m_blocks;
+    bool EncodeBlock(size_t block, CFillTileCache<TTile>& fills, uint8_t* scratch, int capacity)
+    {
+        std::unique_ptr<CMemStream> stream(new (std::nothrow) CMemStream(1024));
+        if (!stream)
+            return false;
+        const size_t end = std::min(m_list.size(), (block + 1) * kTilesPerBlock);
+        for (size_t i = block * kTilesPerBlock; i < end; ++i) {
+            TTileRecord record;
+            if (!EncodeTile(m_image, m_list[i], fills, m_zlib, scratch, capacity, record) ||
+                !AppendRecord(*stream, record))
+                return false;
+        }
+        m_blocks[block].m_stream = std::move(stream);
+        return true;
+    }
+
+    // Writes the finished blocks that follow the written ones, unless another
+    // worker is writing (that one or the caller's Finish writes them then).
+    void WriteFinished()
+    {
+        std::unique_lock<std::mutex> lock(m_writer, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        while (!m_failed && m_written < m_blockCount && m_blocks[m_written].m_done) {
+            const std::unique_ptr<CMemStream> stream = std::move(m_blocks[m_written].m_stream);
+            if (stream->m_bytePos > 0 && !m_file.Write(stream->m_data, stream->m_bytePos))
+                m_failed = true;
+            ++m_written;
+        }
+    }
+
+    const TTile& m_image;
+    const std::vector<int32_t>& m_list;
+    const bool m_zlib;
+    CFile& m_file; // under m_writer
+    const size_t m_blockCount;
+    std::unique_ptr<TEncodedBlock[]> m_blocks;
+    std::atomic<size_t> m_nextBlock{0};
+    std::atomic<bool> m_failed{false};
+    std::mutex m_writer;
+    size_t m_written = 0; // under m_writer
 };
+
+// Its item is one of the workers' pointers to the shared encoder.
+template <class TTile>
+void RunBlockEncoder(void* param)
+{
+    (*static_cast<CBlockEncoder<TTile>* const*>(static_cast<TParallelFuncParam*>(param)->GetData()))->Work();
+}
 
 template <class TTile>
 bool WriteTileStreamParallel(const TTile& image, CFile& file, bool zlib, const std::vector<int32_t>& list,
@@ -180,51 +287,17 @@ bool WriteTileStreamParallel(const TTile& image, CFile& file, bool zlib, const s
 {
     if (!WriteStreamHead(file, list.size()))
         return false;
-    const int capacity = 2 * TileBytes<TTile>();
-    CScratchBlocks scratch;
-    std::vector<std::unique_ptr<CMemStream>> streams;
-    std::vector<TTileStreamJob<TTile>> jobs(static_cast<size_t>(workers));
-    for (int w = 0; w < workers; ++w) {
-        uint8_t* block = scratch.Add(static_cast<size_t>(capacity));
-        if (block == nullptr)
-            return false;
-        streams.emplace_back(new CMemStream(1024));
-        jobs[static_cast<size_t>(w)] = TTileStreamJob<TTile>{&image, block, capacity, &list, zlib,
-                                                             streams.back().get(), w, workers, 0};
-    }
-    TParallelFunc run(&EncodeTileStreamJob<TTile>);
+    CBlockEncoder<TTile> encoder(image, list, zlib, file);
+    if (!encoder.Init())
+        return false;
+    const std::vector<CBlockEncoder<TTile>*> items(static_cast<size_t>(workers), &encoder);
+    TParallelFunc run(&RunBlockEncoder<TTile>);
     run.m_maxTasks = workers;
-    ParallelForEach(run, jobs);
-    bool ok = true;
-    for (const TTileStreamJob<TTile>& job : jobs) {
-        ok = ok && job.m_error == 0;
-        if (ok && job.m_stream->m_bytePos > 0)
-            ok = file.Write(job.m_stream->m_data, job.m_stream->m_bytePos);
-    }
-    return ok;
+    ParallelForEach(run, items);
+    return encoder.Finish();
 }
 
 } // namespace
-
-template <class TTile>
-void EncodeTileStreamJob(void* param)
-{
-    TTileStreamJob<TTile>& job = *static_cast<TTileStreamJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    CFillTileCache<TTile> fills;
-    if (!fills.Init()) {
-        job.m_error = 1;
-        return;
-    }
-    const std::vector<int32_t>& list = *job.m_list;
-    for (size_t i = static_cast<size_t>(job.m_index); i < list.size(); i += static_cast<size_t>(job.m_count)) {
-        TTileRecord record;
-        if (!EncodeTile(*job.m_image, list[i], fills, job.m_zlib, job.m_scratch, job.m_scratchSize, record) ||
-            !AppendRecord(*job.m_stream, record)) {
-            job.m_error = 1;
-            return;
-        }
-    }
-}
 
 template <class TTile>
 bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib)
@@ -263,8 +336,7 @@ bool WriteTileStream(const TTile& image, CFile& file, bool zlib)
 
 #define VASK_TILE_STREAM_WRITE_INSTANCE(TTile)                                       \
     template bool WriteTileStream<TTile>(const TTile& image, CFile& file, bool zlib); \
-    template bool WriteTileStreamSerial<TTile>(const TTile& image, CFile& file, bool zlib); \
-    template void EncodeTileStreamJob<TTile>(void* param);
+    template bool WriteTileStreamSerial<TTile>(const TTile& image, CFile& file, bool zlib);
 
 VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile1)
 VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile8)

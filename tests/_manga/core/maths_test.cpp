@@ -1,6 +1,7 @@
 #include "_manga/core/maths.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -348,6 +349,15 @@ TEST(MathsCrc32, StandardCheckValueAndChaining)
     uint32_t c = crc.Update(0xFFFFFFFFu, "1234", 4);
     c = crc.Update(c, "56789", 5);
     EXPECT_EQ(~c, 0xCBF43926u);
+
+    // Long runs, split at odd places, against zlib's own CRC-32.
+    std::vector<uint8_t> bytes(1 << 20);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    const uint32_t expected = static_cast<uint32_t>(::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+    EXPECT_EQ(crc.Calc(bytes.data(), bytes.size()), expected);
+    const uint32_t head = crc.Update(0xFFFFFFFFu, bytes.data(), 12345);
+    EXPECT_EQ(~crc.Update(head, bytes.data() + 12345, bytes.size() - 12345), expected);
 }
 
 TEST(MathsLanguage, CodesById)

@@ -128,16 +128,14 @@ TEST(TileStream, OneBitUniformOneIsAWholeTileOfSetBits)
     }
 }
 
-TEST(TileStream, ParallelRecordsFollowTheWorkersAndSerialOnesTheRows)
+// Workers finish their blocks in any order; the records still follow the
+// rows, so the parallel payload is the serial one byte for byte.
+TEST(TileStream, ParallelAndSerialRecordsFollowTheRows)
 {
     CImageTile32 image(128 * 30, 128 * 20);
     for (int32_t n = 0; n < 600; ++n)
         image.SetPixel((n % 30) * 128 + n % 7, (n / 30) * 128, TPixel32{0xFF000000u | static_cast<uint32_t>(n)});
-    std::vector<int32_t> byWorkers;
-    for (int32_t w = 0; w < 4; ++w) {
-        for (int32_t n = w; n < 600; n += 4)
-            byWorkers.push_back(n);
-    }
+    image.FillTile(4, 19, TPixel32{0xFF102030u});
     std::vector<int32_t> rowMajor(600);
     for (int32_t n = 0; n < 600; ++n)
         rowMajor[static_cast<size_t>(n)] = n;
@@ -146,20 +144,18 @@ TEST(TileStream, ParallelRecordsFollowTheWorkersAndSerialOnesTheRows)
     {
         CThreadSetting threads(4);
         parallel = EncodeTileStream(image, true);
-        EXPECT_EQ(byWorkers, RecordTiles(parallel, 30));
     }
     TBytes serial;
     {
         CThreadSetting threads(1);
         serial = EncodeTileStream(image, true);
-        EXPECT_EQ(rowMajor, RecordTiles(serial, 30));
     }
-    EXPECT_EQ(rowMajor, RecordTiles(EncodeTileStream(image, false, true), 30));
-    for (const TBytes* payload : {&parallel, &serial}) {
-        CImageTile32 back(image.m_width, image.m_height);
-        EXPECT_TRUE(ReadTileStream(back, payload->data(), static_cast<int64_t>(payload->size())));
-        ExpectSamePixels(image, back);
-    }
+    EXPECT_EQ(rowMajor, RecordTiles(serial, 30));
+    EXPECT_EQ(serial, parallel);
+    EXPECT_EQ(serial, EncodeTileStream(image, true, true));
+    CImageTile32 back(image.m_width, image.m_height);
+    EXPECT_TRUE(ReadTileStream(back, parallel.data(), static_cast<int64_t>(parallel.size())));
+    ExpectSamePixels(image, back);
 }
 
 TEST(TileStream, MixedCodecsDecodeAndAnUnknownCodecKeepsItsTile)

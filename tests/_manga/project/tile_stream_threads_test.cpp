@@ -1,6 +1,7 @@
 // test-labels: threads
 #include "_manga/project/tile_stream.h"
 
+#include "_manga/core/file.h"
 #include "_manga/image/image_tile.h"
 #include "tests/_manga/project/project_test_files.h"
 #include "tests/support/thread_setting.h"
@@ -10,8 +11,8 @@
 namespace vask {
 namespace {
 
-// Workers share the image and the tile list and write only their own
-// streams: the parallel file must decode to what the serial one does.
+// Workers share the image, the tile list and the file: the parallel payload
+// must be the serial one.
 TEST(TileStreamThreads, ParallelEncodingMatchesSerial)
 {
     CImageTile64 image(128 * 12, 128 * 10);
@@ -27,11 +28,25 @@ TEST(TileStreamThreads, ParallelEncodingMatchesSerial)
             parallel = EncodeTileStream(image, zlib);
         }
         const TBytes serial = EncodeTileStream(image, zlib, true);
-        EXPECT_EQ(serial.size(), parallel.size());
-        EXPECT_NE(serial, parallel);
+        EXPECT_EQ(serial, parallel);
         CImageTile64 back(image.m_width, image.m_height);
         EXPECT_TRUE(ReadTileStream(back, parallel.data(), static_cast<int64_t>(parallel.size())));
         ExpectSamePixels(image, back);
+    }
+}
+
+// The workers write the file themselves: a write that fails on one of them
+// (a full disk) fails the payload.
+TEST(TileStreamThreads, FailedWriteOnAWorkerFailsThePayload)
+{
+    CImageTile32 image(128 * 30, 128 * 20);
+    for (int32_t n = 0; n < image.m_tileCount; ++n)
+        image.SetPixel((n % 30) * 128, (n / 30) * 128, TPixel32{0xFF000000u | static_cast<uint32_t>(n)});
+    CThreadSetting threads(4);
+    for (const bool zlib : {true, false}) {
+        CFile full;
+        ASSERT_TRUE(full.OpenWrite(u"/dev/full"));
+        EXPECT_FALSE(WriteTileStream(image, full, zlib));
     }
 }
 
