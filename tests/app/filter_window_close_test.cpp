@@ -109,12 +109,19 @@ TEST_F(FilterWindowCloseTest, ADialogClosedFromOutsideCancelsItsFilter)
             const QString dialog = openFilter(mainWindow, f.menuKeys, QLatin1String(f.title));
             ASSERT_FALSE(dialog.isEmpty()) << what.toStdString();
             QThread::msleep(static_cast<unsigned long>(r.waitMs));
-            if (r.message)
-                ASSERT_TRUE(sendCloseMessage(python, dialog)) << what.toStdString();
-            else
+            const auto closed = [&] { return !windowShown(QStringLiteral("^") + QLatin1String(f.title) + "$"); };
+            if (r.message) {
+                // A message that reaches the window in the instant it is
+                // mapped may come before the toolkit listens for it (seen on
+                // a loaded machine): sent again, as a user clicks again.
+                for (int attempt = 0; attempt < 5 && !closed(); ++attempt) {
+                    ASSERT_TRUE(sendCloseMessage(python, dialog)) << what.toStdString();
+                    waitFor(closed, 3000);
+                }
+            } else {
                 xdotool({QStringLiteral("windowclose"), dialog});
-            EXPECT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^") + QLatin1String(f.title) + "$"); }))
-                << what.toStdString();
+            }
+            EXPECT_TRUE(waitFor(closed)) << what.toStdString();
             QThread::msleep(500);
             const QString path = folder + QStringLiteral("/closed%1.png").arg(++saved);
             ASSERT_TRUE(saveAs(mainWindow, path)) << "no command after " << what.toStdString();
