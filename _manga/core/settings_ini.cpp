@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -384,6 +385,121 @@ bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
     return read;
 }
 
+// ---- characters of two UTF-16 units ----
+
+// Qt's INI writer hands a text to the codec one UTF-16 unit at a time, so a
+// character beyond the first 65536 (a pair of units) would be lost. Each is
+// written as a stand-in of one unit that no text of the settings holds, and
+// the stand-in's UTF-8 bytes are then replaced by the character's.
+class CWideCharStandIns
+{
+public:
+    explicit CWideCharStandIns(const QSettings::SettingsMap& map)
+    {
+        for (QVariant value : map)
+            ForEachText(value, [this](QString& text) { NoteUnits(text); });
+    }
+
+    // The value with its wide characters replaced; false when no stand-in
+    // is left.
+    bool Replace(QVariant& value)
+    {
+        bool replaced = true;
+        ForEachText(value, [this, &replaced](QString& text) { replaced = Replace(text) && replaced; });
+        return replaced;
+    }
+
+    // The written text with the wide characters in place of their stand-ins.
+    QByteArray Restore(const QByteArray& text) const
+    {
+        if (m_restored.isEmpty())
+            return text;
+        QByteArray restored;
+        for (int i = 0; i < text.size();) {
+            const auto found = i + 2 < text.size() ? m_restored.constFind(Utf8Unit(text, i)) : m_restored.cend();
+            if (found != m_restored.cend()) {
+                restored += found.value();
+                i += 3;
+            } else
+                restored += text[i++];
+        }
+        return restored;
+    }
+
+private:
+    template <typename TChange>
+    static void ForEachText(QVariant& value, const TChange& change)
+    {
+        if (value.userType() == QMetaType::QString) {
+            QString text = value.toString();
+            change(text);
+            value = text;
+        } else if (value.userType() == QMetaType::QStringList) {
+            QStringList texts = value.toStringList();
+            for (QString& text : texts)
+                change(text);
+            value = texts;
+        } else if (value.userType() == QMetaType::QVariantList) {
+            QVariantList items = value.toList();
+            for (QVariant& item : items)
+                ForEachText(item, change);
+            value = items;
+        }
+    }
+
+    // The unit whose three UTF-8 bytes start at text[i], or 0.
+    static char16_t Utf8Unit(const QByteArray& text, int i)
+    {
+        const auto byte = [&text](int k) { return static_cast<unsigned char>(text[k]); };
+        if ((byte(i) & 0xF0) != 0xE0 || (byte(i + 1) & 0xC0) != 0x80 || (byte(i + 2) & 0xC0) != 0x80)
+            return 0;
+        return static_cast<char16_t>((byte(i) & 0x0F) << 12 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F));
+    }
+
+    void NoteUnits(const QString& text)
+    {
+        for (const QChar unit : text)
+            m_used.insert(unit.unicode());
+    }
+
+    bool Replace(QString& text)
+    {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (!text.at(i).isHighSurrogate() || !text.at(i + 1).isLowSurrogate())
+                continue;
+            const uint code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            QChar standIn;
+            if (!StandInFor(code, standIn))
+                return false;
+            text.replace(i, 2, standIn);
+        }
+        return true;
+    }
+
+    bool StandInFor(uint code, QChar& standIn)
+    {
+        const auto known = m_standIns.constFind(code);
+        if (known != m_standIns.cend()) {
+            standIn = known.value();
+            return true;
+        }
+        // Units of three UTF-8 bytes, neither surrogates nor non-characters.
+        while (m_next <= 0xFDCF && (m_used.contains(m_next) || (m_next >= 0xD800 && m_next < 0xE000)))
+            ++m_next;
+        if (m_next > 0xFDCF)
+            return false;
+        standIn = QChar(m_next++);
+        m_standIns.insert(code, standIn);
+        m_restored.insert(standIn.unicode(), QString::fromUcs4(&code, 1).toUtf8());
+        return true;
+    }
+
+    QSet<char16_t> m_used;            // the units the texts hold
+    QHash<uint, QChar> m_standIns;    // character -> its stand-in
+    QHash<char16_t, QByteArray> m_restored; // stand-in -> the character's UTF-8 bytes
+    char16_t m_next = 0x800;
+};
+
 bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
     if (IsUnreadSettingsFile(DevicePath(device)))
@@ -391,11 +507,16 @@ bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
     const QTemporaryDir folder;
     if (!folder.isValid())
         return false;
+    CWideCharStandIns standIns(map);
     {
         QSettings ini(CopyPath(folder), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            ini.setValue(it.key(), it.value());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            QVariant value = it.value();
+            if (!standIns.Replace(value))
+                return false;
+            ini.setValue(it.key(), value);
+        }
         ini.sync();
         if (ini.status() != QSettings::NoError)
             return false;
@@ -403,7 +524,7 @@ bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
     QFile written(CopyPath(folder));
     if (!written.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = written.readAll();
+    const QByteArray text = standIns.Restore(written.readAll());
     return device.write(text) == text.size();
 }
 

@@ -428,6 +428,35 @@ void WriteSettingsText(const QString& path, const QByteArray& text)
     ASSERT_EQ(file.write(text), text.size());
 }
 
+// Characters outside the first 65536 (two UTF-16 units each) are written as
+// their UTF-8 bytes, in texts and in lists, and read back the same.
+TEST(QtBridgeTest, SettingsKeepCharactersBeyondTheBasicPlane)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    const QString title = QString::fromUtf8("\xF0\x9F\x8E\xA8 page\xF4\x85\x85\x85\xEE\x80\x80");
+    const QStringList files({QString::fromUtf8("/home/u/\xF0\x9F\x93\x81, a"), "b"});
+    {
+        std::unique_ptr<QSettings> settings(NewSettings(path));
+        settings->setValue("main/title", title);
+        settings->setValue("main/files", files);
+        settings->setValue("main/bytes", QByteArray("\xF0\x9F\x8E\xA8"));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("title=\xF0\x9F\x8E\xA8 page\xF4\x85\x85\x85\xEE\x80\x80\n")) << text.constData();
+    EXPECT_TRUE(text.contains("bytes=@ByteArray(\\xf0\\x9f\\x8e\\xa8)\n")) << text.constData();
+    // Read from a copy: the file just written is still held by the settings cache.
+    const QString copy = dir.filePath("Copy.ini");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    std::unique_ptr<QSettings> again(NewSettings(copy));
+    EXPECT_EQ(again->value("main/title").toString(), title);
+    EXPECT_EQ(again->value("main/files").toStringList(), files);
+    EXPECT_EQ(again->value("main/bytes").toByteArray(), QByteArray("\xF0\x9F\x8E\xA8"));
+}
+
 // Plain values and serialized values of a fixed size read as in Qt's INI
 // files, and what is written reads back.
 TEST(QtBridgeTest, SettingsFilesKeepPlainAndFixedSizeValues)
