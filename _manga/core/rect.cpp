@@ -80,18 +80,16 @@ void TRect::Include(const TRect& r)
         *this = r;
         return;
     }
-    if (r.x < x) {
-        w += x - r.x;
-        x = r.x;
-    }
-    if (r.y < y) {
-        h += y - r.y;
-        y = r.y;
-    }
-    if (x + w < r.x + r.w)
-        w = r.x + r.w - x;
-    if (y + h < r.y + r.h)
-        h = r.y + r.h - y;
+    // In 64 bits: rectangles far apart (positions from a file) may span
+    // more than an int holds; the size then stops at the largest int.
+    const int64_t left = std::min(x, r.x);
+    const int64_t top = std::min(y, r.y);
+    const int64_t right = std::max(int64_t{x} + w, int64_t{r.x} + r.w);
+    const int64_t bottom = std::max(int64_t{y} + h, int64_t{r.y} + r.h);
+    x = static_cast<int32_t>(left);
+    y = static_cast<int32_t>(top);
+    w = SaturateToInt32(right - left);
+    h = SaturateToInt32(bottom - top);
 }
 
 void TRect::SetIntersect(const TRect& a, const TRect& b)

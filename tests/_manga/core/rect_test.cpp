@@ -127,6 +127,25 @@ TEST(Rect, InflateHoldsSidesToTheInt32Range)
     EXPECT_EQ(r, TRect(INT32_MIN, 10 - INT32_MAX / 8, 38, INT32_MAX));
 }
 
+// Two rectangles whose union spans more than an int holds (a layer a file
+// placed at the far end of the range, and the document): the union keeps
+// the nearer corner and its size stops at the largest int.
+TEST(Rect, UnionsWiderThanTheInt32RangeSaturate)
+{
+    const struct {
+        TRect a, b, both;
+    } cases[] = {
+        {TRect(0, 0, 40, 30), TRect(0, INT32_MIN, 40, 30), TRect(0, INT32_MIN, 40, INT32_MAX)},
+        {TRect(INT32_MIN, 0, 10, 10), TRect(INT32_MAX - 10, 0, 10, 10), TRect(INT32_MIN, 0, INT32_MAX, 10)},
+        {TRect(5, 5, 10, 10), TRect(-5, 0, 4, 30), TRect(-5, 0, 20, 30)},
+    };
+    for (const auto& c : cases) {
+        TRect both = c.a;
+        both.Include(c.b);
+        EXPECT_EQ(both, c.both) << c.a << " " << c.b;
+    }
+}
+
 TEST(Rect, FarEdgesAreHeldToTheInt32RangeBySizeOrByPosition)
 {
     const struct {
