@@ -362,6 +362,46 @@ TEST_F(CanvasTextDoubleClickTest, ATextObjectIsFoundBeforeTheTextLayerAndItsLaye
     EXPECT_EQ(0, records());
 }
 
+// The text layer under the pointer need not be current: the editor's live
+// preview goes into it, never into the current text layer, whichever way the
+// dialog ends.
+TEST_F(CanvasTextDoubleClickTest, EditingATextLayerThatIsNotCurrentPreviewsIntoItAndLeavesTheCurrentOneAlone)
+{
+    for (const bool accept : {true, false}) {
+        SetUp();
+        const int edited = doc()->GetLayerCount();
+        const QPoint centre = centreOf(addTextLayer());
+        const int other = addLayer(8);
+        vask::CMangaLayer& far = *doc()->GetLayer(other);
+        far.GetText().AddLine(u"Far");
+        far.GetText().SetOfs(150, 120);
+        far.SetName(u"Far");
+        far.RenderText();
+        ASSERT_FALSE(far.GetDetailRect().Contains(centre.x(), centre.y()));
+        doc()->SetCurrentLayer(other);
+        const std::string farBefore = vask::PixelPrint(far.m_image32);
+        vask::WString previewed;
+        answerModal<DialogText>([this, edited, accept, &previewed](DialogText* dialog) {
+            dialog->textEdit->setPlainText(QStringLiteral("Changed"));
+            dialog->markChangedNow();
+            QTest::qWait(300);
+            previewed = doc()->GetLayer(edited)->GetText().GetFirstLine();
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        doubleClickAt(centre);
+        EXPECT_EQ(u"Changed", previewed) << accept;
+        EXPECT_EQ(farBefore, vask::PixelPrint(far.m_image32)) << accept;
+        EXPECT_EQ(u"Far", far.GetText().GetFirstLine()) << accept;
+        const vask::WString kept = accept ? u"Changed" : u"Hello";
+        EXPECT_EQ(kept, doc()->GetLayer(edited)->GetText().GetFirstLine()) << accept;
+        EXPECT_EQ(accept ? 1 : 0, records()) << accept;
+        EXPECT_EQ(other, doc()->GetCurrentIndex()) << accept;
+    }
+}
+
 // Away from any text, or with another tool, the double click goes on to the
 // canvas as a press: no editor opens (it would be left waiting).
 TEST_F(CanvasTextDoubleClickTest, NoTextUnderThePointerOrAnotherToolOpensNothing)
