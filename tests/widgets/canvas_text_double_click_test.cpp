@@ -19,6 +19,7 @@
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
@@ -399,6 +400,14 @@ TEST_F(CanvasTextDoubleClickTest, EditingATextLayerThatIsNotCurrentPreviewsIntoI
         EXPECT_EQ(kept, doc()->GetLayer(edited)->GetText().GetFirstLine()) << accept;
         EXPECT_EQ(accept ? 1 : 0, records()) << accept;
         EXPECT_EQ(other, doc()->GetCurrentIndex()) << accept;
+        if (!accept)
+            continue;
+        vask::CMangaView* view = m_canvas->mangaCanvas()->GetView();
+        vask::UndoStep(doc(), view, edit()->GetUndo(), nullptr);
+        EXPECT_EQ(u"Hello", doc()->GetLayer(edited)->GetText().GetFirstLine());
+        vask::RedoStep(doc(), view, edit()->GetUndo(), nullptr);
+        EXPECT_EQ(u"Changed", doc()->GetLayer(edited)->GetName());
+        EXPECT_EQ(u"Far", doc()->GetLayer(other)->GetText().GetFirstLine());
     }
 }
 
