@@ -618,12 +618,12 @@ void DialogText::timerEvent(QTimerEvent* event)
     vask::EndWaitCursor(previous);
 }
 
-// The controls into the text of the current layer or text object.
+// The controls into the text of the preview layer or the current text object.
 void DialogText::applyToDocument(vask::CMangaDoc* doc)
 {
     if (doc == nullptr)
         return;
-    vask::CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
+    vask::CMangaLayer* layer = doc->GetLayer(m_previewLayer >= 0 ? m_previewLayer : doc->GetCurrentIndex());
     if (layer == nullptr)
         return;
     const uint32_t colour = textMemory().textColor;

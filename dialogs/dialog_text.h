@@ -80,6 +80,9 @@ public:
     static const std::vector<vask::WString>& fontNames();
     static const std::vector<int>& fontCharSets();
     QString plainText() const;
+    // The layer the live preview writes into; the current layer (its text or
+    // its current text object) while none is given.
+    void setPreviewLayer(int index) { m_previewLayer = index; }
 
     void updateEdgeControls();
     // A change applied one second after the last one / at the next tick.
@@ -165,6 +168,7 @@ private:
     void matchFaceToDirection();
 
     int m_timerId = 0;
+    int m_previewLayer = -1;
     uint32_t m_changeTime = 0;
     bool m_pending = false;
 };

@@ -179,18 +179,21 @@ void runTextLayerDialog(vask::CMangaEdit& edit, int index)
     saved.CopyFrom(layer, &doc);
     auto dialog = std::make_unique<DialogText>();
     dialog->setTextInfo(layer.GetText());
+    // The edited layer need not be current (a double click on the canvas).
+    dialog->setPreviewLayer(index);
     // A text with nothing to show keeps the old one.
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
     // The preview changed the live layer: the record must hold the old state.
     layer.CopyFrom(saved, &doc);
-    if (!accepted)
-        return;
-    edit.GetUndo()->PushLayer(layer, index, "Text");
-    dialog->getTextInfo(layer.GetText());
-    layer.RenderText();
-    layer.SetName(layer.GetText().GetFirstLine());
-    doc.SetModified();
-    doc.MarkLayerChanged(&layer);
+    if (accepted) {
+        edit.GetUndo()->PushLayer(layer, index, "Text");
+        dialog->getTextInfo(layer.GetText());
+        layer.RenderText();
+        layer.SetName(layer.GetText().GetFirstLine());
+        doc.SetModified();
+        doc.MarkLayerChanged(&layer);
+    }
+    doc.RefreshCurrentLayer();
 }
 
 void run3DDialog(vask::CMangaEdit& edit, vask::CMangaLayer& layer)
@@ -236,15 +239,19 @@ void WidgetLayerList::openLayerDialog(int index)
     vask::CMangaLayer* layer = edit->GetDoc()->GetLayer(index);
     if (layer == nullptr)
         return;
-    if (layer->IsVector())
+    uint32_t flags = UpdateFlags::NAVI_R;
+    if (layer->IsVector()) {
         run3DDialog(*edit, *layer);
-    else if (layer->IsText())
+    } else if (layer->IsText()) {
         runTextLayerDialog(*edit, index);
-    else
+        // As after a new text.
+        flags |= UpdateFlags::CHILD_R | UpdateFlags::LAYER_R;
+    } else {
         runPropertyDialog(*edit, index);
+    }
     canvas->onUpdateDirty();
     update();
-    layerPanelUpdate(UpdateFlags::NAVI_R);
+    layerPanelUpdate(flags);
 }
 
 void WidgetLayerList::editVectorText(int index, int objectIndex)

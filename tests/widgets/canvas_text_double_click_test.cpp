@@ -19,6 +19,7 @@
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
 #include "dialogs/dialog_text.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
@@ -360,6 +361,54 @@ TEST_F(CanvasTextDoubleClickTest, ATextObjectIsFoundBeforeTheTextLayerAndItsLaye
     EXPECT_EQ(QStringLiteral("Note"), shown);
     EXPECT_EQ(vectorIndex, doc()->GetCurrentIndex());
     EXPECT_EQ(0, records());
+}
+
+// The text layer under the pointer need not be current: the editor's live
+// preview goes into it, never into the current text layer, whichever way the
+// dialog ends.
+TEST_F(CanvasTextDoubleClickTest, EditingATextLayerThatIsNotCurrentPreviewsIntoItAndLeavesTheCurrentOneAlone)
+{
+    for (const bool accept : {true, false}) {
+        SetUp();
+        const int edited = doc()->GetLayerCount();
+        const QPoint centre = centreOf(addTextLayer());
+        const int other = addLayer(8);
+        vask::CMangaLayer& far = *doc()->GetLayer(other);
+        far.GetText().AddLine(u"Far");
+        far.GetText().SetOfs(150, 120);
+        far.SetName(u"Far");
+        far.RenderText();
+        ASSERT_FALSE(far.GetDetailRect().Contains(centre.x(), centre.y()));
+        doc()->SetCurrentLayer(other);
+        const std::string farBefore = vask::PixelPrint(far.m_image32);
+        vask::WString previewed;
+        answerModal<DialogText>([this, edited, accept, &previewed](DialogText* dialog) {
+            dialog->textEdit->setPlainText(QStringLiteral("Changed"));
+            dialog->markChangedNow();
+            QTest::qWait(300);
+            previewed = doc()->GetLayer(edited)->GetText().GetFirstLine();
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        doubleClickAt(centre);
+        EXPECT_EQ(u"Changed", previewed) << accept;
+        EXPECT_EQ(farBefore, vask::PixelPrint(far.m_image32)) << accept;
+        EXPECT_EQ(u"Far", far.GetText().GetFirstLine()) << accept;
+        const vask::WString kept = accept ? u"Changed" : u"Hello";
+        EXPECT_EQ(kept, doc()->GetLayer(edited)->GetText().GetFirstLine()) << accept;
+        EXPECT_EQ(accept ? 1 : 0, records()) << accept;
+        EXPECT_EQ(other, doc()->GetCurrentIndex()) << accept;
+        if (!accept)
+            continue;
+        vask::CMangaView* view = m_canvas->mangaCanvas()->GetView();
+        vask::UndoStep(doc(), view, edit()->GetUndo(), nullptr);
+        EXPECT_EQ(u"Hello", doc()->GetLayer(edited)->GetText().GetFirstLine());
+        vask::RedoStep(doc(), view, edit()->GetUndo(), nullptr);
+        EXPECT_EQ(u"Changed", doc()->GetLayer(edited)->GetName());
+        EXPECT_EQ(u"Far", doc()->GetLayer(other)->GetText().GetFirstLine());
+    }
 }
 
 // Away from any text, or with another tool, the double click goes on to the
