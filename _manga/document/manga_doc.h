@@ -612,9 +612,9 @@ public:
     // The enclosing pass-through folders by cached parent indices, nearest
     // first; with stopAtFolder only the direct parent. Empty for a folder.
     std::vector<CMangaLayer*> GetPassThroughAncestors(int32_t index, bool stopAtFolder) const;
+    // Every folder's bounds: the union of the cached bounds of the visible
+    // non-folder layers inside it.
     void UpdateAllFolderBounds();
-    // The union of the cached bounds of the visible non-folder layers inside the folder.
-    void UpdateFolderBounds(int32_t folderIndex);
     void RemoveCurrentLayerMask();
     void ApplyCurrentLayerMask();
 

@@ -8,6 +8,7 @@
 #include "_manga/layer/manga_layer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vask {
 
@@ -116,24 +117,37 @@ void CMangaDoc::UpdatePassThroughChains(bool stopAtFolder)
     }
 }
 
-void CMangaDoc::UpdateFolderBounds(int32_t folderIndex)
-{
-    CMangaLayer* folder = GetLayer(folderIndex);
-    if (folder == nullptr || !folder->IsFolder())
-        return;
-    TRect bounds;
-    for (int32_t i : GetDescendants(folderIndex)) {
-        const CMangaLayer* layer = GetLayer(i);
-        if (layer->IsVisible() && !layer->IsFolder())
-            bounds.Include(layer->GetCachedBounds());
-    }
-    folder->m_bounds = bounds;
-}
-
+// Each folder's bounds: the union of the visible layers in it (as IsInFolder
+// finds them), folders aside. One climb per layer, each step an id looked up
+// in a map, adds its bounds to every folder id met, in the order of the list.
 void CMangaDoc::UpdateAllFolderBounds()
 {
+    std::unordered_map<int32_t, int32_t> indexOfId;
     for (int32_t i = 0; i < GetLayerCount(); ++i)
-        UpdateFolderBounds(i);
+        indexOfId.emplace(GetLayer(i)->GetId(), i); // the first, as FindLayerIndex
+    std::unordered_map<int32_t, TRect> boundsOfId;
+    for (int32_t i = 0; i < GetLayerCount(); ++i) {
+        const CMangaLayer* layer = GetLayer(i);
+        if (!layer->IsVisible() || layer->IsFolder())
+            continue;
+        const TRect& bounds = layer->GetCachedBounds();
+        boundsOfId[layer->GetParentId()].Include(bounds);
+        // A damaged file may link parents in a cycle: no more steps than layers.
+        for (int32_t steps = 0; !layer->IsTopLevel() && steps < GetLayerCount(); ++steps) {
+            const auto parent = indexOfId.find(layer->GetParentId());
+            if (parent == indexOfId.end())
+                break;
+            layer = GetLayer(parent->second);
+            boundsOfId[layer->GetParentId()].Include(bounds);
+        }
+    }
+    for (int32_t i = 0; i < GetLayerCount(); ++i) {
+        CMangaLayer* folder = GetLayer(i);
+        if (!folder->IsFolder())
+            continue;
+        const auto bounds = boundsOfId.find(folder->GetId());
+        folder->m_bounds = bounds != boundsOfId.end() ? bounds->second : TRect();
+    }
 }
 
 void CMangaDoc::RemoveCurrentLayerMask()

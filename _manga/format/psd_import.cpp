@@ -1056,7 +1056,9 @@ int32_t CPsdImport::FindFolderRecord(int32_t index, int32_t depth) const
     return -1;
 }
 
-// Highest stack index first.
+// Highest stack index first, each layer once (a record may hold two divider
+// blocks), without refreshing the document per layer: the current layer
+// set after them rebuilds the parent indices and the folder bounds once.
 void CPsdImport::DeleteDividers()
 {
     std::vector<int32_t> indices;
@@ -1064,8 +1066,9 @@ void CPsdImport::DeleteDividers()
         if (record < static_cast<int32_t>(m_records.size()))
             indices.push_back(m_doc.FindLayerIndex(m_records[static_cast<size_t>(record)].m_layerId));
     std::sort(indices.rbegin(), indices.rend());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     for (int32_t index : indices)
-        m_doc.DeleteLayer(index);
+        m_doc.RemoveLayer(index);
 }
 
 bool CPsdImport::Run(const WString& path)

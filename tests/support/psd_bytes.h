@@ -73,16 +73,16 @@ inline std::string Resource(uint32_t id, const std::string& data)
     return out.Get();
 }
 
-// A layer record of an empty rectangle without channels, named, with a
-// section divider block of the type under the key ("lsct") unless the key is
-// empty.
-inline std::string EmptyRecord(const std::string& name, const char* key = "", uint32_t type = 0)
+// A layer record of an empty rectangle without channels, named, with
+// (blocks times) a section divider block of the type under the key ("lsct")
+// unless the key is empty.
+inline std::string EmptyRecord(const std::string& name, const char* key = "", uint32_t type = 0, int32_t blocks = 1)
 {
     CPsdBytes extra;
     extra.U32(0).U32(0).U8(static_cast<uint32_t>(name.size())).Bytes(name);
     for (size_t padded = name.size() + 1; padded % 4 != 0; ++padded)
         extra.U8(0);
-    if (*key != '\0')
+    for (int32_t block = 0; *key != '\0' && block < blocks; ++block)
         extra.Text("8BIM").Text(key).U32(4).U32(type);
     return CPsdBytes().U32(0).U32(0).U32(0).U32(0).U16(0).Text("8BIMnorm").U8(255).U8(0).U8(0).U8(0)
         .Section(extra.Get())

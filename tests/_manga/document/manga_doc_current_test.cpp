@@ -103,6 +103,45 @@ TEST_F(CurrentFixture, FolderAndDocumentBounds)
     EXPECT_TRUE(m_doc.GetLayer(4)->GetCachedBounds().IsEmpty());
 }
 
+// Trees a damaged file can make: a hidden folder still bounds what is
+// visible inside it, parents linked in a cycle, two folders sharing an id,
+// a parent that is not there. Kind 6 is a folder.
+TEST(FolderBounds, DamagedTrees)
+{
+    const TRect a(0, 0, 2, 2);
+    const TRect b(10, 10, 1, 1);
+    struct TCase {
+        const char* name;
+        std::vector<TLayerSpec> stack;
+        std::vector<TRect> layerBounds;
+        std::vector<TRect> expected; // of every layer, folders recomputed
+        int32_t hidden;
+    } const cases[] = {
+        {"hidden folder",
+         {{10, 2, 4}, {11, 1, 4}, {2, 1, 6}, {1, -1, 6}, {12, -1, 4}},
+         {a, b, TRect(), TRect(), TRect(3, 3, 1, 1)},
+         {a, b, a, TRect(0, 0, 11, 11), TRect(3, 3, 1, 1)},
+         2},
+        {"cycle", {{10, 1, 4}, {1, 2, 6}, {2, 1, 6}}, {a, TRect(), TRect()}, {a, a, a}, -1},
+        {"shared id", {{10, 5, 4}, {5, -1, 6}, {11, 5, 4}, {5, -1, 6}}, {a, TRect(), b, TRect()},
+         {a, TRect(0, 0, 11, 11), b, TRect(0, 0, 11, 11)},
+         -1},
+        {"missing parent", {{10, 99, 4}, {11, 1, 4}, {1, 98, 6}}, {a, b, TRect()}, {a, b, b}, -1},
+    };
+    for (const TCase& c : cases) {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        doc.Clear(64, 64);
+        BuildStack(doc, c.stack);
+        for (size_t i = 0; i < c.stack.size(); ++i)
+            doc.GetLayer(static_cast<int32_t>(i))->m_bounds = c.layerBounds[i];
+        if (c.hidden >= 0)
+            doc.GetLayer(c.hidden)->SetVisible(false);
+        doc.UpdateAllFolderBounds();
+        for (size_t i = 0; i < c.stack.size(); ++i)
+            EXPECT_EQ(c.expected[i], doc.GetLayer(static_cast<int32_t>(i))->GetCachedBounds()) << c.name << " " << i;
+    }
+}
+
 TEST_F(CurrentFixture, SelectionIsRememberedByEveryEnclosingFolder)
 {
     for (int32_t i = 2; i <= 4; ++i)

@@ -254,39 +254,82 @@ TEST(PsdImportFixtures, GroupsNestAndTheTopLayerIsCurrent)
     EXPECT_EQ(outer->GetId(), inner->GetParentId());
     EXPECT_EQ(-1, doc.GetLayer(0)->GetParentId());
     EXPECT_EQ(-1, doc.GetLayer(6)->GetParentId());
+    const std::vector<int32_t> parentIndices{-1, 5, 4, 4, 5, -1, -1};
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        EXPECT_EQ(parentIndices[i], doc.GetLayer(i)->GetParentIndex()) << i;
+        EXPECT_EQ(i == 6, doc.IsLayerMarked(i)) << i;
+    }
     EXPECT_EQ(6, doc.GetCurrentIndex());
 }
 
-// Deep groups store their inner section dividers under "lsdk", laid out as
-// "lsct".
-TEST(PsdImportGroups, DeepGroupsUnderEitherDividerKey)
+// Folders nested to the depth around one empty layer "paint", the outer
+// ones under "lsct", the inner ones under "lsdk" (laid out as "lsct").
+std::string NestedGroupsFile(int32_t depth, int32_t lsctLevels)
 {
-    constexpr int32_t kDepth = 10;
-    const auto key = [](int32_t level) { return level < 5 ? "lsct" : "lsdk"; };
+    const auto key = [lsctLevels](int32_t level) { return level < lsctLevels ? "lsct" : "lsdk"; };
     std::string records;
-    for (int32_t level = 0; level < kDepth; ++level)
+    for (int32_t level = 0; level < depth; ++level)
         records += EmptyRecord("</Layer group>", key(level), 3);
     records += EmptyRecord("paint");
-    for (int32_t level = kDepth - 1; level >= 0; --level)
+    for (int32_t level = depth - 1; level >= 0; --level)
         records += EmptyRecord("folder " + std::to_string(level), key(level), 1);
-    const std::string file = Header(4, 4, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
-                             LayerInfoSection(2 * kDepth + 1, records) + RawMerged(4, 4, 3, 0);
-    const WString path = GetTempFolder() + u"psd_import_deep_groups.psd";
+    return Header(4, 4, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerInfoSection(2 * depth + 1, records) +
+           RawMerged(4, 4, 3, 0);
+}
+
+// Paint at the bottom, then the folders from the innermost out, each the
+// parent of the layer below it; the outermost is current.
+void ExpectNestedGroups(const CMangaDoc& doc, int32_t depth)
+{
+    ASSERT_EQ(depth + 1, doc.GetLayerCount());
+    EXPECT_EQ(WString(u"paint"), doc.GetLayer(0)->GetName());
+    for (int32_t index = 1; index <= depth; ++index) {
+        const CMangaLayer* folder = doc.GetLayer(index);
+        EXPECT_TRUE(folder->IsFolder()) << index;
+        EXPECT_EQ(WString(u"folder ") + Utf8ToWString(std::to_string(depth - index)), folder->GetName());
+        EXPECT_EQ(folder->GetId(), doc.GetLayer(index - 1)->GetParentId()) << index;
+        EXPECT_EQ(index, doc.GetLayer(index - 1)->GetParentIndex()) << index;
+    }
+    EXPECT_EQ(-1, doc.GetLayer(depth)->GetParentId());
+    EXPECT_EQ(-1, doc.GetLayer(depth)->GetParentIndex());
+    EXPECT_EQ(depth, doc.GetCurrentIndex());
+}
+
+// Deep groups store their inner section dividers under "lsdk"; a hostile
+// file nests them hundreds deep, which must still open at once (one pass
+// over the dividers, not one pass per divider).
+TEST(PsdImportGroups, DeepGroupsUnderEitherDividerKey)
+{
+    for (const int32_t depth : {10, 500}) {
+        const WString path = GetTempFolder() + u"psd_import_deep_groups.psd";
+        ASSERT_TRUE(PutFileBytes(path, NestedGroupsFile(depth, 5)));
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        ASSERT_TRUE(ImportPsd(path, doc, options, nullptr)) << depth;
+        RemoveFile(path);
+        EXPECT_TRUE(options.m_valid) << depth;
+        ExpectNestedGroups(doc, depth);
+    }
+}
+
+// A divider record holding two divider blocks is still one layer to drop:
+// the layer above it stays.
+TEST(PsdImportGroups, DividerWithTwoBlocksDropsOneLayer)
+{
+    const std::string records = EmptyRecord("</Layer group>", "lsct", 3, 2) + EmptyRecord("paint") +
+                                EmptyRecord("folder", "lsct", 1) + EmptyRecord("top");
+    const std::string file = Header(4, 4, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerInfoSection(4, records) +
+                             RawMerged(4, 4, 3, 0);
+    const WString path = GetTempFolder() + u"psd_import_double_divider.psd";
     ASSERT_TRUE(PutFileBytes(path, file));
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     TPsdImportOptions options;
     ASSERT_TRUE(ImportPsd(path, doc, options, nullptr));
     RemoveFile(path);
-    EXPECT_TRUE(options.m_valid);
-    // paint, then the folders from the innermost out.
-    ASSERT_EQ(kDepth + 1, doc.GetLayerCount());
-    for (int32_t index = 1; index <= kDepth; ++index) {
-        const CMangaLayer* folder = doc.GetLayer(index);
-        EXPECT_TRUE(folder->IsFolder()) << index;
-        EXPECT_EQ(WString(u"folder ") + Utf8ToWString(std::to_string(kDepth - index)), folder->GetName());
-        EXPECT_EQ(folder->GetId(), doc.GetLayer(index - 1)->GetParentId()) << index;
-    }
-    EXPECT_EQ(-1, doc.GetLayer(kDepth)->GetParentId());
+    ASSERT_EQ(3, doc.GetLayerCount());
+    EXPECT_EQ(WString(u"paint"), doc.GetLayer(0)->GetName());
+    EXPECT_EQ(doc.GetLayer(1)->GetId(), doc.GetLayer(0)->GetParentId());
+    EXPECT_EQ(WString(u"top"), doc.GetLayer(2)->GetName());
 }
 
 TEST(PsdImportFixtures, ResourcesAndLayerCount)
