@@ -202,6 +202,25 @@ void WriteMirrorCell(typename TTile::TImageType& dst, const TTile& source, const
                        });
 }
 
+// The scratch takes over the image's tiles and uniform values, the image is
+// left as Clear leaves it (every tile absent of value 0, each one that
+// changed counting one edit); false, nothing moved, when the scratch's
+// tables cannot be made.
+template <class TTile>
+bool MoveTilesToScratch(TTile& image, TTile& scratch)
+{
+    if (!scratch.Resize(image.m_width, image.m_height) || scratch.m_width != image.m_width ||
+        scratch.m_height != image.m_height)
+        return false;
+    std::swap(image.m_tiles, scratch.m_tiles);
+    std::swap(image.m_uniform, scratch.m_uniform);
+    for (int32_t n = 0; n < image.m_tileCount; ++n) {
+        if (scratch.m_tiles[n] != nullptr || !IsZeroValue(scratch.m_uniform[n]))
+            image.TouchTile(n);
+    }
+    return true;
+}
+
 template <class TTile>
 struct TMirrorJob {
     const TTile* source;
@@ -227,9 +246,8 @@ void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
 {
     typedef typename TTile::TPixel TPixel;
     TTile scratch(0, 0);
-    if (!TakeScratchCopy(image, scratch))
+    if (!MoveTilesToScratch(image, scratch))
         return;
-    image.Clear();
     const int32_t size = TTile::kTileSize;
     std::vector<TMirrorJob<TTile>> jobs;
     for (int32_t row = 0; row < image.m_tilesY; ++row) {
